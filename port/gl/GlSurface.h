@@ -1,0 +1,33 @@
+#pragma once
+// The drawable the renderer draws into: a window's GL surface or an offscreen pbuffer.
+// Contract: MakeCurrent/ReleaseCurrent may be called from any thread, but the context is
+// current on at most one thread at a time (the caller's responsibility). Present swaps
+// (a pbuffer keeps its contents, like a retained backing).
+
+#include <cstdint>
+#include <vector>
+
+namespace port {
+
+class GlSurface {
+public:
+    virtual ~GlSurface() = default;
+
+    virtual bool MakeCurrent() = 0;
+    virtual void ReleaseCurrent() = 0;
+    virtual void Present() = 0;
+    // Size of the drawable in pixels.
+    virtual int PixelWidth() const = 0;
+    virtual int PixelHeight() const = 0;
+    // Address of a GL or GL extension entry point (for the OES framebuffer calls).
+    virtual void* ProcAddress(const char* name) const = 0;
+
+    // Reads the current framebuffer as RGBA rows, top row first. Context must be current.
+    std::vector<uint8_t> ReadPixelsTopDown() const;
+
+    // The surface the engine draws into; set by the application driver.
+    static void SetActive(GlSurface* surface);
+    static GlSurface* Active();
+};
+
+} // namespace port
