@@ -1,4 +1,19 @@
-int main()
+#include "app/AppDelegate.h"
+#include "port/app/AppDriver.h"
+#include "port/app/AppOptions.h"
+#include "port/core/Paths.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    port::AppOptions options;
+    if (!port::AppOptions::Parse(argc, argv, &options))
+        return 1;
+    if (!options.bundle.empty())
+        port::Paths::SetBundle(options.bundle);
+    if (!options.home.empty())
+        port::Paths::SetHome(options.home);
+
+    // The application object lives as long as the process.
+    AppDelegate* application = new AppDelegate();
+    return port::AppDriver::Create(options)->Run(*application);
 }

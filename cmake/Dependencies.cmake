@@ -17,6 +17,11 @@ pkg_check_modules(GLESV1 REQUIRED IMPORTED_TARGET glesv1_cm)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The Ogg encoder writes test fixtures only.
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+# Test support only (the loopback fake servers); its flags must reach every includer.
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # Everything the game links, in one interface target.
 add_library(glimmerfolk_third_party INTERFACE)
@@ -24,5 +29,5 @@ target_link_libraries(glimmerfolk_third_party INTERFACE
   Threads::Threads ZLIB::ZLIB PNG::PNG CURL::libcurl OpenSSL::SSL OpenSSL::Crypto
   SQLite::SQLite3 Freetype::Freetype Fontconfig::Fontconfig OpenAL::OpenAL box2d::box2d
   PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLESV1 PkgConfig::MINIZIP PkgConfig::JSONCPP
-  PkgConfig::TINYXML ${CMAKE_DL_LIBS})
+  PkgConfig::TINYXML PkgConfig::STB ${CMAKE_DL_LIBS})
 target_include_directories(glimmerfolk_third_party INTERFACE /usr/include/stb)

@@ -1,7 +1,11 @@
 #pragma once
-// The renderer: one process-wide object that owns the GL context's framebuffers.
+// The renderer: one process-wide object that owns the GL framebuffers, the render-state
+// stack, the texture cache and the primitive drawer, created in that order.
 
+#include "engine/graphics/VtGraphicDrawer2D.h"
 #include "engine/graphics/VtGraphicFrameBuffer2D.h"
+#include "engine/graphics/VtGraphicResourceManager2D.h"
+#include "engine/graphics/VtGraphicStateStack.h"
 
 class VtGraphic2D {
 public:
@@ -10,9 +14,15 @@ public:
     static VtGraphic2D* Instance();
 
     VtGraphicFrameBuffer2D& FrameBuffer() { return m_frameBuffer; }
+    VtGraphicStateStack& StateStack() { return m_stateStack; }
+    VtGraphicResourceManager2D& ResourceManager() { return m_resourceManager; }
+    VtGraphicDrawer2D& Drawer() { return m_drawer; }
 
 private:
-    VtGraphic2D() = default;
+    VtGraphic2D();
 
     VtGraphicFrameBuffer2D m_frameBuffer;
+    VtGraphicStateStack m_stateStack;
+    VtGraphicResourceManager2D m_resourceManager;
+    VtGraphicDrawer2D m_drawer;
 };

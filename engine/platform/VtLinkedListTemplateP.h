@@ -90,10 +90,20 @@ public:
         return node->data;
     }
 
-    void RemoveAt(int index) { RemoveNode(NodeAt(m_first, index)); }
+    // Indexes walk the circle unchecked; only an empty list is refused.
+    void RemoveAt(int index)
+    {
+        if (m_count == 0) {
+            VtDebug_Log("VtLinkedListTemplateP : RemoveAt(%d) on an empty list", index);
+            return;
+        }
+        RemoveNode(NodeAt(m_first, index));
+    }
 
     void RemoveCurrent()
     {
+        if (m_count == 0)
+            return;
         RemoveAt(m_cursorIndex);
         --m_cursorIndex;
     }
@@ -110,7 +120,7 @@ public:
         }
     }
 
-    T* GetAt(int index) const { return NodeAt(m_first, index)->data; }
+    T* GetAt(int index) const { return m_count == 0 ? nullptr : NodeAt(m_first, index)->data; }
 
     // Follows n next links from `start` (previous links for negative n).
     static Node* NodeAt(Node* start, int n)

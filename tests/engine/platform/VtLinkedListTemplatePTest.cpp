@@ -79,6 +79,19 @@ TEST(LinkedList, CopyModeKeepsAnIndependentCopy)
     EXPECT_EQ(7, list.GetAt(0)->value);
 }
 
+TEST(LinkedList, EmptyListRefusesIndexedAccessWithoutCrashing)
+{
+    VtLinkedListTemplateP<Item> list(2, false);
+    EXPECT_EQ(nullptr, list.GetAt(0));
+    list.RemoveAt(0);
+    list.Lock();
+    list.RemoveCurrent();
+    EXPECT_TRUE(list.IsEnd());
+    EXPECT_EQ(nullptr, list.Current());
+    list.Unlock();
+    EXPECT_EQ(0, list.GetCount());
+}
+
 TEST(LinkedList, RemoveByElementTakesTheFirstMatchOnly)
 {
     Item a{1}, b{2};
@@ -124,24 +137,26 @@ TEST(LinkedListDeathTest, NonOwningModeWithFinaliseIsFatal)
     EXPECT_EXIT(
         { VtLinkedListTemplateP<Item> list(2, true); },
         testing::ExitedWithCode(1),
-        "ERROR!!! : VtLinkedListTemplateP \\.\\.\\. doFinalizeNodeDataWhenNodeIsFreed must be false");
+        "^ ERROR!!! : VtLinkedListTemplateP \\.\\.\\. doFinalizeNodeDataWhenNodeIsFreed must be false \n$");
 }
 
 TEST(EngineList, CopiesRecordsAndNumbersNodesFromOne)
 {
-    VtList list;
-    VtList_Init(&list, 2);
+    // These lists live for the whole process and never free their nodes.
+    static VtList* list = VtList_Create(2);
+    EXPECT_EQ(2, list->tag);
     int a = 10, b = 20, c = 30;
-    int* first = static_cast<int*>(VtList_Insert(&list, 0, &a, sizeof a));
-    VtList_Insert(&list, 0, &b, sizeof b);
-    VtList_Insert(&list, VtList_GetCount(&list), &c, sizeof c);
+    int* first = static_cast<int*>(VtList_Insert(list, 0, &a, sizeof a));
+    VtList_Insert(list, 0, &b, sizeof b);
+    VtList_Insert(list, VtList_GetCount(list), &c, sizeof c);
     a = 0;
     EXPECT_EQ(10, *first);
-    EXPECT_EQ(1, list.first->next->id);
+    EXPECT_EQ(1, list->first->next->id);
+    EXPECT_EQ(3, list->last->id);
 
     std::vector<int> order;
-    for (VtList_Rewind(&list); !VtList_IsEnd(&list); VtList_Next(&list))
-        order.push_back(*static_cast<int*>(VtList_Current(&list)));
+    for (VtList_Rewind(list); !VtList_IsEnd(list); VtList_Next(list))
+        order.push_back(*static_cast<int*>(VtList_Current(list)));
     EXPECT_EQ((std::vector<int>{20, 10, 30}), order);
 }
 

@@ -1,0 +1,368 @@
+#include "engine/ios/VtGraphicTexture2D_IOS.h"
+
+#include "engine/graphics/VtGraphic2D.h"
+#include "engine/ios/VtTexturePixels.h"
+#include "engine/platform/VtDebug.h"
+#include "port/graphics/PngReader.h"
+#include "port/graphics/TextRasterizer.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr double kMinimumArea = 1e-9;
+
+struct GlPixelFormat {
+    GLenum format;
+    GLenum type;
+};
+
+bool GlFormatOf(int pixelFormat, GlPixelFormat* out)
+{
+    switch (pixelFormat) {
+    case VtGraphicTexture2D_IOS::kRGBA8888: *out = {GL_RGBA, GL_UNSIGNED_BYTE}; return true;
+    case VtGraphicTexture2D_IOS::kRGB565: *out = {GL_RGB, GL_UNSIGNED_SHORT_5_6_5}; return true;
+    case VtGraphicTexture2D_IOS::kA8: *out = {GL_ALPHA, GL_UNSIGNED_BYTE}; return true;
+    case VtGraphicTexture2D_IOS::kRGBA4444: *out = {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4}; return true;
+    default: return false;
+    }
+}
+
+const VtGraphicRenderState& RenderState() { return VtGraphic2D::GetInstance()->StateStack().Current(); }
+
+template <typename Point>
+void Grow(Point** list, int count)
+{
+    *list = static_cast<Point*>(std::realloc(*list, sizeof(Point) * static_cast<size_t>(count)));
+}
+
+double SignedArea(double ax, double ay, double bx, double by, double mx, double my)
+{
+    return ((ax - mx) * (by - my) - (ay - my) * (bx - mx)) / 2;
+}
+
+} // namespace
+
+VtGraphicTexture2D_IOS::VtGraphicTexture2D_IOS() { VertexBuffer_Initialize(); }
+
+VtGraphicTexture2D_IOS::~VtGraphicTexture2D_IOS()
+{
+    if (_name)
+        glDeleteTextures(1, &_name);
+    VertexBuffer_Finalize();
+}
+
+bool VtGraphicTexture2D_IOS::initWithData(const void* data, int pixelFormat, unsigned pixelsWide,
+                                          unsigned pixelsHigh, VtPoint contentSize)
+{
+    VertexBuffer_Initialize();
+    GlPixelFormat gl{};
+    if (!GlFormatOf(pixelFormat, &gl)) {
+        VtDebug_Log("VtGraphicTexture2D_IOS : unknown pixel format %d", pixelFormat);
+        m_ready = false;
+        return false;
+    }
+    if (!_name)
+        glGenTextures(1, &_name);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint boundBefore = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.format), static_cast<GLsizei>(pixelsWide),
+                 static_cast<GLsizei>(pixelsHigh), 0, gl.format, gl.type, data);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundBefore));
+    _size[0] = static_cast<float>(contentSize.x);
+    _size[1] = static_cast<float>(contentSize.y);
+    _width = pixelsWide;
+    _height = pixelsHigh;
+    _format = pixelFormat;
+    _maxS = static_cast<float>(contentSize.x / pixelsWide);
+    _maxT = static_cast<float>(contentSize.y / pixelsHigh);
+    hasPremultipliedAlpha_ = false;
+    return true;
+}
+
+bool VtGraphicTexture2D_IOS::initWithImage(const port::DecodedImage& image)
+{
+    if (image.width <= 0 || image.height <= 0 || image.rgba.empty())
+        return false;
+    int textureWidth = 0, textureHeight = 0, halvings = 0;
+    VtTexturePixels::FitSize(image.width, image.height, &textureWidth, &textureHeight, &halvings);
+    std::vector<uint8_t> pixels = image.rgba;
+    if (image.hasAlpha)
+        VtTexturePixels::Premultiply(&pixels);
+    int width = image.width;
+    int height = image.height;
+    for (int i = 0; i < halvings; ++i)
+        VtTexturePixels::Halve(&pixels, &width, &height);
+    std::vector<uint8_t> texture = VtTexturePixels::Place(pixels.data(), width, height, 4, textureWidth, textureHeight);
+    const int format = image.hasAlpha ? kRGBA8888 : kRGB565;
+    if (format == kRGB565)
+        texture = VtTexturePixels::ToRGB565(texture);
+    const double shrink = std::ldexp(1.0, -halvings);
+    m_nImageWidth = image.width;
+    m_nImageHeight = image.height;
+    if (!initWithData(texture.data(), format, static_cast<unsigned>(textureWidth), static_cast<unsigned>(textureHeight),
+                      VtPoint::Make(image.width * shrink, image.height * shrink)))
+        return false;
+    hasPremultipliedAlpha_ = image.hasAlpha;
+    m_ready = true;
+    return true;
+}
+
+bool VtGraphicTexture2D_IOS::initWithSize(int width, int height)
+{
+    int textureWidth = 0, textureHeight = 0, halvings = 0;
+    VtTexturePixels::FitSize(width, height, &textureWidth, &textureHeight, &halvings);
+    const std::vector<uint8_t> zeros(static_cast<size_t>(textureWidth) * textureHeight * 4, 0);
+    m_nImageWidth = width;
+    m_nImageHeight = height;
+    m_ready = initWithData(zeros.data(), kRGBA8888, static_cast<unsigned>(textureWidth),
+                           static_cast<unsigned>(textureHeight), VtPoint::Make(textureWidth, textureHeight));
+    return m_ready;
+}
+
+bool VtGraphicTexture2D_IOS::initWithBitmapPixelBuffer(int formatFlag, int width, int height, const void* pixels)
+{
+    if (!pixels || width <= 0 || height <= 0 || (formatFlag != 0 && formatFlag != 1)) {
+        VtDebug_Log("VtGraphicTexture2D_IOS : bad pixel buffer (flag %d, %d x %d)", formatFlag, width, height);
+        return false;
+    }
+    int textureWidth = 0, textureHeight = 0, halvings = 0;
+    VtTexturePixels::FitSize(width, height, &textureWidth, &textureHeight, &halvings);
+    std::vector<uint8_t> texture = VtTexturePixels::Place(static_cast<const uint8_t*>(pixels), width, height, 4,
+                                                          textureWidth, textureHeight);
+    if (formatFlag == 1)
+        texture = VtTexturePixels::ToRGBA4444(texture);
+    m_nImageWidth = width;
+    m_nImageHeight = height;
+    const VtPoint content = VtPoint::Make(std::min(width, textureWidth), std::min(height, textureHeight));
+    if (!initWithData(texture.data(), formatFlag == 1 ? kRGBA4444 : kRGBA8888, static_cast<unsigned>(textureWidth),
+                      static_cast<unsigned>(textureHeight), content))
+        return false;
+    hasPremultipliedAlpha_ = true;
+    m_ready = true;
+    return true;
+}
+
+bool VtGraphicTexture2D_IOS::initWithString(const char* text, VtPoint dimensions, int alignment,
+                                            const char* fontName, float fontSize, float fontStrokeWidth)
+{
+    int textureWidth = 0, textureHeight = 0, halvings = 0;
+    VtTexturePixels::FitSize(static_cast<int>(dimensions.x), static_cast<int>(dimensions.y), &textureWidth,
+                             &textureHeight, &halvings);
+    m_nImageWidth = textureWidth;
+    m_nImageHeight = textureHeight;
+    std::vector<uint8_t> grey;
+    if (text && dimensions.x > 0 && dimensions.y > 0) {
+        try {
+            grey.assign(static_cast<size_t>(textureWidth) * textureHeight, 0);
+        } catch (const std::bad_alloc&) {
+            grey.clear();
+        }
+    }
+    if (grey.empty()) {
+        VtDebug_Log("initWithString Error!!! CGBitmapContext is null!");
+        VtDebug_Log("      string : %s, width : %d, height : %d, data : %d, rect : %f,%f, fontSize : %f",
+                    text ? text : "(null)", textureWidth, textureHeight, 0, dimensions.x, dimensions.y, fontSize);
+        return false;
+    }
+    port::TextRasterRequest request;
+    request.utf8 = text;
+    request.fontName = fontName;
+    request.fontSize = fontSize;
+    request.bitmap = grey.data();
+    request.bitmapWidth = textureWidth;
+    request.bitmapHeight = textureHeight;
+    request.boxWidth = static_cast<float>(std::min<double>(dimensions.x, textureWidth));
+    request.boxHeight = static_cast<float>(std::min<double>(dimensions.y, textureHeight));
+    request.alignment = alignment;
+    request.strokeWidth = fontStrokeWidth;
+    const port::TextRasterSize drawn = port::TextRasterizer::Draw(request);
+    m_stringDrawingSize = VtPoint::Make(drawn.width, drawn.height);
+    if (!initWithData(grey.data(), kA8, static_cast<unsigned>(textureWidth), static_cast<unsigned>(textureHeight),
+                      VtPoint::Make(request.boxWidth, request.boxHeight)))
+        return false;
+    m_ready = true;
+    return true;
+}
+
+void VtGraphicTexture2D_IOS::Blending_Apply() const
+{
+    const VtGraphicRenderState& state = RenderState();
+    const float alpha = static_cast<float>(state.alpha);
+    if (state.additiveBlend) {
+        glColor4f(1, 1, 1, alpha);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    } else if (hasPremultipliedAlpha_) {
+        glColor4f(alpha, alpha, alpha, alpha);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glColor4f(1, 1, 1, alpha);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void VtGraphicTexture2D_IOS::Filter_Apply() const
+{
+    const GLint filter = RenderState().filter == 1 ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void VtGraphicTexture2D_IOS::DrawTexture(double x, double y, double w, double h, double sourceX, double sourceY,
+                                         double sourceW, double sourceH, int cornerOrder)
+{
+    if (!m_ready)
+        return;
+    const float left = static_cast<float>(sourceX / _width);
+    const float top = static_cast<float>(sourceY / _height);
+    const float right = left + static_cast<float>(sourceW / _width);
+    const float bottom = top + static_cast<float>(sourceH / _height);
+    const float x0 = static_cast<float>(x);
+    const float y0 = static_cast<float>(y);
+    const float x1 = static_cast<float>(x + w);
+    const float y1 = static_cast<float>(y + h);
+    const GLfloat vertices[] = {x0, y0, 0, x1, y0, 0, x0, y1, 0, x1, y1, 0};
+    const GLfloat corners[4][8] = {
+        {left, top, right, top, left, bottom, right, bottom},
+        {right, top, left, top, right, bottom, left, bottom},
+        {left, bottom, right, bottom, left, top, right, top},
+        {right, bottom, left, bottom, right, top, left, top},
+    };
+    Blending_Apply();
+    Filter_Apply();
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, corners[cornerOrder & 3]);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void VtGraphicTexture2D_IOS::DrawTextureWithVertex(int count, const VtPoint* vertices, const VtPoint* texturePoints,
+                                                   int mode)
+{
+    if (!m_ready || count <= 0 || !vertices || !texturePoints)
+        return;
+    if (mode == 0 && count < 3)
+        return;
+    m_bufferDrawIndex = 0;
+    VertexBuffer_Alloc(0, count);
+    TAG_Texture2D_Buffer& polygon = m_bufferGroupList[0];
+    for (int i = 0; i < count; ++i) {
+        polygon.pVertexList[i] = {static_cast<float>(vertices[i].x), static_cast<float>(vertices[i].y), 0};
+        polygon.pTextureList[i] = {static_cast<float>(texturePoints[i].x / _width),
+                                   static_cast<float>(texturePoints[i].y / _height)};
+    }
+    polygon.countAssigned = count;
+    if (mode == 0 || mode == 1) {
+        VertexBuffer_Swap();
+        VertexBuffer_DividePolygon(mode);
+    }
+    const TAG_Texture2D_Buffer& drawn = m_bufferGroupList[m_bufferDrawIndex];
+    Blending_Apply();
+    Filter_Apply();
+    glVertexPointer(3, GL_FLOAT, 0, drawn.pVertexList);
+    glTexCoordPointer(2, GL_FLOAT, 0, drawn.pTextureList);
+    glDrawArrays(GL_TRIANGLES, 0, drawn.countAssigned);
+}
+
+void VtGraphicTexture2D_IOS::VertexBuffer_Initialize()
+{
+    for (TAG_Texture2D_Buffer& group : m_bufferGroupList)
+        group.countAssigned = 0;
+    m_bufferDrawIndex = 0;
+}
+
+void VtGraphicTexture2D_IOS::VertexBuffer_Alloc(int group, int count)
+{
+    TAG_Texture2D_Buffer& buffer = m_bufferGroupList[group];
+    if (count <= buffer.countAlloced)
+        return;
+    Grow(&buffer.pVertexList, count);
+    Grow(&buffer.pTextureList, count);
+    buffer.countAlloced = count;
+}
+
+void VtGraphicTexture2D_IOS::VertexBuffer_Swap() { m_bufferDrawIndex = 1 - m_bufferDrawIndex; }
+
+void VtGraphicTexture2D_IOS::VertexBuffer_DividePolygon(int mode)
+{
+    const TAG_Texture2D_Buffer& polygon = m_bufferGroupList[0];
+    TAG_Texture2D_Buffer& triangles = m_bufferGroupList[1];
+    const int n = polygon.countAssigned;
+    const int triangleCount = mode == 0 ? n - 2 : n;
+    VertexBuffer_Alloc(1, triangleCount * 3);
+    TAG_Texture2D_VertexPoint centre{};
+    TAG_Texture2D_TexturePoint textureCentre{};
+    if (mode == 1)
+        VertexBuffer_ComputeCenter(polygon, &centre, &textureCentre);
+    int out = 0;
+    for (int i = 0; i < triangleCount; ++i) {
+        const int corners[3] = {mode == 0 ? 0 : -1, mode == 0 ? i + 1 : i, mode == 0 ? i + 2 : (i + 1) % n};
+        for (int corner : corners) {
+            triangles.pVertexList[out] = corner < 0 ? centre : polygon.pVertexList[corner];
+            triangles.pTextureList[out] = corner < 0 ? textureCentre : polygon.pTextureList[corner];
+            ++out;
+        }
+    }
+    triangles.countAssigned = out;
+}
+
+void VtGraphicTexture2D_IOS::VertexBuffer_ComputeCenter(const TAG_Texture2D_Buffer& polygon,
+                                                        TAG_Texture2D_VertexPoint* centre,
+                                                        TAG_Texture2D_TexturePoint* textureCentre) const
+{
+    const int n = polygon.countAssigned;
+    double mean[5] = {};
+    for (int i = 0; i < n; ++i) {
+        mean[0] += polygon.pVertexList[i].x;
+        mean[1] += polygon.pVertexList[i].y;
+        mean[2] += polygon.pVertexList[i].z;
+        mean[3] += polygon.pTextureList[i].u;
+        mean[4] += polygon.pTextureList[i].v;
+    }
+    for (double& m : mean)
+        m /= n;
+    double areaSum = 0, textureAreaSum = 0;
+    double weighted[5] = {};
+    for (int j = 0; j < n; ++j) {
+        const TAG_Texture2D_VertexPoint& a = polygon.pVertexList[j];
+        const TAG_Texture2D_VertexPoint& b = polygon.pVertexList[(j + 1) % n];
+        const TAG_Texture2D_TexturePoint& ta = polygon.pTextureList[j];
+        const TAG_Texture2D_TexturePoint& tb = polygon.pTextureList[(j + 1) % n];
+        const double area = SignedArea(a.x, a.y, b.x, b.y, mean[0], mean[1]);
+        const double textureArea = SignedArea(ta.u, ta.v, tb.u, tb.v, mean[3], mean[4]);
+        areaSum += area;
+        textureAreaSum += textureArea;
+        weighted[0] += area * (mean[0] + a.x + b.x) / 3;
+        weighted[1] += area * (mean[1] + a.y + b.y) / 3;
+        weighted[2] += area * (mean[2] + a.z + b.z) / 3;
+        weighted[3] += textureArea * (mean[3] + ta.u + tb.u) / 3;
+        weighted[4] += textureArea * (mean[4] + ta.v + tb.v) / 3;
+    }
+    const bool flat = std::fabs(areaSum) < kMinimumArea;
+    const bool textureFlat = std::fabs(textureAreaSum) < kMinimumArea;
+    *centre = {static_cast<float>(flat ? mean[0] : weighted[0] / areaSum),
+               static_cast<float>(flat ? mean[1] : weighted[1] / areaSum),
+               static_cast<float>(flat ? mean[2] : weighted[2] / areaSum)};
+    *textureCentre = {static_cast<float>(textureFlat ? mean[3] : weighted[3] / textureAreaSum),
+                      static_cast<float>(textureFlat ? mean[4] : weighted[4] / textureAreaSum)};
+}
+
+void VtGraphicTexture2D_IOS::VertexBuffer_Finalize()
+{
+    for (TAG_Texture2D_Buffer& group : m_bufferGroupList) {
+        std::free(group.pVertexList);
+        std::free(group.pTextureList);
+        group = TAG_Texture2D_Buffer{};
+    }
+}

@@ -1,0 +1,270 @@
+#include "engine/ios/VtZipArchive.h"
+
+#include "engine/ios/VtZipArchiveDelegate.h"
+#include "engine/platform/VtDebug.h"
+#include "engine/platform/VtSafePath.h"
+#include "port/core/Settings.h"
+#include "port/fs/AtomicFile.h"
+#include "port/fs/FileSystem.h"
+
+#include <unzip.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr size_t kPieceSize = 4096;
+constexpr long long kDefaultByteLimit = 512LL * 1024 * 1024;
+
+bool ReadWholeFile(const char* path, std::vector<char>* bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+zip_fileinfo EntryDate(const char* sourcePath)
+{
+    zip_fileinfo info{};
+    int64_t seconds = 0;
+    if (!port::FileSystem::GetModificationTime(sourcePath, &seconds))
+        return info;
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&time, &local);
+    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    return info;
+}
+
+int64_t EntryTime(const tm_unz& date)
+{
+    std::tm local{};
+    local.tm_sec = static_cast<int>(date.tm_sec);
+    local.tm_min = static_cast<int>(date.tm_min);
+    local.tm_hour = static_cast<int>(date.tm_hour);
+    local.tm_mday = static_cast<int>(date.tm_mday);
+    local.tm_mon = static_cast<int>(date.tm_mon);
+    local.tm_year = static_cast<int>(date.tm_year) - 1900;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local));
+}
+
+bool ReadEntryName(unzFile archive, unz_file_info64* info, std::string* name)
+{
+    if (unzGetCurrentFileInfo64(archive, info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    std::vector<char> buffer(info->size_filename + 1, '\0');
+    if (unzGetCurrentFileInfo64(archive, info, buffer.data(), static_cast<uLong>(buffer.size()), nullptr, 0, nullptr,
+                                0) != UNZ_OK)
+        return false;
+    name->assign(buffer.data(), info->size_filename);
+    return true;
+}
+
+std::string ParentOf(const std::string& relative)
+{
+    const size_t slash = relative.rfind('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+} // namespace
+
+VtZipArchive::VtZipArchive() = default;
+
+VtZipArchive::~VtZipArchive()
+{
+    CloseZipFile2();
+    UnzipCloseFile();
+}
+
+bool VtZipArchive::CreateZipFile2(const char* path)
+{
+    if (!path)
+        return false;
+    m_zipFile = zipOpen(path, APPEND_STATUS_CREATE);
+    return m_zipFile != nullptr;
+}
+
+bool VtZipArchive::CreateZipFile2(const char* path, const char* password)
+{
+    m_password = password ? password : "";
+    return CreateZipFile2(path);
+}
+
+bool VtZipArchive::addFileToZip(const char* sourcePath, const char* newName)
+{
+    if (!m_zipFile || !sourcePath || !newName)
+        return false;
+    zip_fileinfo info = EntryDate(sourcePath);
+    std::vector<char> bytes;
+    if (!ReadWholeFile(sourcePath, &bytes))
+        return false;
+    int opened;
+    if (!m_password.empty()) {
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+        opened = zipOpenNewFileInZip3(m_zipFile, newName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION, 0, 15, 8, Z_DEFAULT_STRATEGY, m_password.c_str(), crc);
+    } else {
+        opened = zipOpenNewFileInZip(m_zipFile, newName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                     Z_DEFAULT_COMPRESSION);
+    }
+    if (opened != ZIP_OK)
+        return false;
+    const bool written =
+        bytes.empty() || zipWriteInFileInZip(m_zipFile, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
+    const bool closed = zipCloseFileInZip(m_zipFile) == ZIP_OK;
+    return written && closed;
+}
+
+bool VtZipArchive::CloseZipFile2()
+{
+    m_password.clear();
+    if (!m_zipFile)
+        return false;
+    const bool closed = zipClose(m_zipFile, nullptr) == ZIP_OK;
+    m_zipFile = nullptr;
+    return closed;
+}
+
+bool VtZipArchive::UnzipOpenFile(const char* path)
+{
+    if (!path)
+        return false;
+    m_unzFile = unzOpen64(path);
+    return m_unzFile != nullptr;
+}
+
+bool VtZipArchive::UnzipOpenFile(const char* path, const char* password)
+{
+    m_password = password ? password : "";
+    return UnzipOpenFile(path);
+}
+
+bool VtZipArchive::UnzipFileTo(const char* targetFolder, bool overWrite)
+{
+    if (!m_unzFile || !targetFolder)
+        return false;
+    m_bytesWritten = 0;
+    m_byteLimit = port::Settings::GetInt("zip_max_total_bytes", kDefaultByteLimit);
+    int status = unzGoToFirstFile(m_unzFile);
+    if (status != UNZ_OK)
+        OutputErrorMessage("Failed");
+    while (status == UNZ_OK) {
+        if (!UnzipCurrentEntry(targetFolder, overWrite))
+            return false;
+        status = unzGoToNextFile(m_unzFile);
+    }
+    return status == UNZ_END_OF_LIST_OF_FILE;
+}
+
+bool VtZipArchive::UnzipCurrentEntry(const std::string& target, bool overWrite)
+{
+    unz_file_info64 info{};
+    std::string name;
+    if (!ReadEntryName(m_unzFile, &info, &name)) {
+        OutputErrorMessage("Error occurs while getting file info");
+        return false;
+    }
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    const bool isFolder = !name.empty() && name.back() == '/';
+    if (isFolder)
+        name.pop_back();
+    std::string path;
+    const std::string folder = isFolder ? name : ParentOf(name);
+    if (!VtSafePath::IsAcceptable(name.c_str(), true) || !port::FileSystem::CreateFoldersInside(target, folder) ||
+        !VtSafePath::Join(target.c_str(), name.c_str(), true, &path)) {
+        VtDebug_Log("VtZipArchive : refused entry [%s]", name.c_str());
+        return false;
+    }
+    if (isFolder)
+        return true;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    if (exists && !overWrite && !OverWrite(path.c_str()))
+        return true;
+    if (!CopyCurrentEntryTo(path))
+        return false;
+    if (!port::FileSystem::SetModificationTime(path, EntryTime(info.tmu_date)))
+        VtDebug_Log("Failed to set attributes");
+    return true;
+}
+
+bool VtZipArchive::CopyCurrentEntryTo(const std::string& path)
+{
+    const int opened = m_password.empty() ? unzOpenCurrentFile(m_unzFile)
+                                          : unzOpenCurrentFilePassword(m_unzFile, m_password.c_str());
+    if (opened != UNZ_OK) {
+        OutputErrorMessage("Error occurs");
+        VtDebug_Log("VtZipArchive : [%s] cannot be opened", path.c_str());
+        return false;
+    }
+    port::AtomicFile file(path);
+    bool ok = file.Open();
+    if (!ok)
+        VtDebug_Log("VtZipArchive : [%s] cannot be created", path.c_str());
+    char piece[kPieceSize];
+    for (int read = 1; ok && read > 0;) {
+        read = unzReadCurrentFile(m_unzFile, piece, sizeof piece);
+        if (read < 0) {
+            OutputErrorMessage("Failed to reading zip file");
+            VtDebug_Log("VtZipArchive : [%s] damaged entry", path.c_str());
+            ok = false;
+        } else if ((m_bytesWritten += read) > m_byteLimit) {
+            VtDebug_Log("VtZipArchive : archive exceeds %lld bytes", static_cast<long long>(m_byteLimit));
+            ok = false;
+        } else if (!file.Write(piece, static_cast<size_t>(read))) {
+            VtDebug_Log("VtZipArchive : [%s] write failed", path.c_str());
+            ok = false;
+        }
+    }
+    const int closed = unzCloseCurrentFile(m_unzFile);
+    if (ok && closed != UNZ_OK)
+        VtDebug_Log("VtZipArchive : [%s] fails its CRC check", path.c_str());
+    if (!ok || closed != UNZ_OK || !file.Commit()) {
+        file.Discard();
+        return false;
+    }
+    return true;
+}
+
+bool VtZipArchive::UnzipCloseFile()
+{
+    m_password.clear();
+    if (!m_unzFile)
+        return true;
+    const bool closed = unzClose(m_unzFile) == UNZ_OK;
+    m_unzFile = nullptr;
+    return closed;
+}
+
+void VtZipArchive::OutputErrorMessage(const char* text)
+{
+    if (m_delegate)
+        m_delegate->ErrorMessage(text);
+}
+
+bool VtZipArchive::OverWrite(const char* path) { return m_delegate ? m_delegate->OverWriteOperation(path) : true; }
+
+int64_t VtZipArchive::Date1980()
+{
+    std::tm local{};
+    local.tm_year = 80;
+    local.tm_mday = 1;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local));
+}

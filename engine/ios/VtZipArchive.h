@@ -1,0 +1,50 @@
+#pragma once
+// Reads and writes zip archives through minizip. Unpacking is guarded: every entry name
+// must be a safe relative path, folders are made 0700 without following links, and each
+// file is written to a temporary beside it and renamed into place only after its whole
+// body passed the CRC check, so a damaged or hostile archive changes nothing outside its
+// target and never leaves a half-written file. Unpacking stops at the first failure.
+
+#include <cstdint>
+#include <string>
+
+class VtZipArchiveDelegate;
+
+class VtZipArchive {
+public:
+    VtZipArchive();
+    ~VtZipArchive();
+    VtZipArchive(const VtZipArchive&) = delete;
+    VtZipArchive& operator=(const VtZipArchive&) = delete;
+
+    void SetDelegate(VtZipArchiveDelegate* delegate) { m_delegate = delegate; }
+
+    bool CreateZipFile2(const char* path);
+    bool CreateZipFile2(const char* path, const char* password);
+    bool addFileToZip(const char* sourcePath, const char* newName);
+    bool CloseZipFile2();
+
+    bool UnzipOpenFile(const char* path);
+    bool UnzipOpenFile(const char* path, const char* password);
+    // True when every entry was written (or kept by choice).
+    bool UnzipFileTo(const char* targetFolder, bool overWrite);
+    bool UnzipCloseFile();
+
+    void OutputErrorMessage(const char* text);
+    // The delegate's answer, or true without a delegate.
+    bool OverWrite(const char* path);
+    // 1 January 1980, local time, in seconds since the epoch.
+    static int64_t Date1980();
+
+private:
+    // Unpacks the entry under the reader's cursor.
+    bool UnzipCurrentEntry(const std::string& target, bool overWrite);
+    bool CopyCurrentEntryTo(const std::string& path);
+
+    void* m_zipFile = nullptr;
+    void* m_unzFile = nullptr;
+    std::string m_password;
+    VtZipArchiveDelegate* m_delegate = nullptr;
+    int64_t m_bytesWritten = 0;
+    int64_t m_byteLimit = 0;
+};

@@ -1,0 +1,33 @@
+#include "engine/platform/VtEngine.h"
+
+#include "engine/graphics/VtGraphic2D.h"
+#include "engine/platform/VtDebug.h"
+#include "engine/platform/VtDevice.h"
+#include "engine/platform/VtRandom.h"
+#include "engine/platform/VtTimer.h"
+#include "engine/platform/VtTouch.h"
+
+namespace {
+VantrelViewController* g_viewController = nullptr;
+VantrelView* g_view = nullptr;
+VtSceneManager* g_sceneManager = nullptr;
+} // namespace
+
+void VtEngine_Initialize(VantrelViewController* viewController, VantrelView* view)
+{
+    g_sceneManager = nullptr;
+    g_viewController = viewController;
+    g_view = view;
+
+    VtDevice_Initialize();
+    VtDebug_Initialize();
+    VtGraphic2D::GetInstance();
+    VtTimer::Initialize();
+    VtRandom::SeedWithTime();
+    VtTouch_Reset();
+}
+
+VantrelViewController* VtEngine_GetViewController() { return g_viewController; }
+VantrelView* VtEngine_GetView() { return g_view; }
+VtSceneManager* VtEngine_GetSceneManager() { return g_sceneManager; }
+void VtEngine_SetSceneManager(VtSceneManager* manager) { g_sceneManager = manager; }

@@ -1,0 +1,52 @@
+#include "engine/scene/VantrelSceneManager.h"
+
+#include "engine/platform/VtDebug.h"
+#include "engine/platform/VtDevice.h"
+#include "engine/platform/VtKeyChain.h"
+#include "game/foundation/UserDataManager.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kKeyChainService = "Glimmerfolk";
+constexpr const char* kKeyChainAccount = "UUID";
+
+} // namespace
+
+VantrelSceneManager* VantrelSceneManager::GetInstance()
+{
+    static VantrelSceneManager* instance = new VantrelSceneManager();
+    return instance;
+}
+
+VantrelSceneManager::VantrelSceneManager()
+{
+    SetMasterSwitch(false);
+    VtDebug_Enable(0);
+}
+
+void VantrelSceneManager::StartFirstScene()
+{
+    UserDataManager::Initialize();
+    LoadDeviceId();
+    Scene_Set(0, false, true);
+}
+
+void VantrelSceneManager::LoadDeviceId()
+{
+    UserDataManager* userData = UserDataManager::GetInstance();
+    VtKeyChain* keyChain = VtKeyChain::GetInstance();
+    if (keyChain->Password_Exist(kKeyChainService, kKeyChainAccount)) {
+        userData->SetDeviceId(keyChain->Password_Get(kKeyChainService, kKeyChainAccount));
+        return;
+    }
+    char* uuid = VtDevice_CreateUUID();
+    if (!uuid) {
+        VtDebug_Log("VantrelSceneManager : no device identifier could be made");
+        return;
+    }
+    userData->SetDeviceId(uuid);
+    std::free(uuid);
+    keyChain->Password_Set(kKeyChainService, kKeyChainAccount, userData->GetDeviceId());
+}

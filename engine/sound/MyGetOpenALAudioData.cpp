@@ -1,0 +1,50 @@
+#include "engine/sound/MyGetOpenALAudioData.h"
+
+#include "engine/platform/VtDebug.h"
+#include "port/audio/AudioDecoder.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+void* MyGetOpenALAudioData(const char* path, ALsizei* outDataSize, ALenum* outDataFormat, ALsizei* outSampleRate)
+{
+    *outDataSize = 0;
+    long error = port::kAudioDecoderNoError;
+    std::unique_ptr<port::AudioDecoder> decoder = port::AudioDecoder::Open(path ? path : "", &error);
+    if (!decoder) {
+        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileOpenURL FAILED, Error = %ld\n", error);
+        return nullptr;
+    }
+    const int channels = decoder->Channels();
+    if (channels < 1 || decoder->SampleRate() < 1) {
+        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileGetProperty(kExtAudioFileProperty_FileDataFormat) FAILED, "
+                    "Error = %ld\n",
+                    static_cast<long>(port::kAudioDecoderBadHeader));
+        return nullptr;
+    }
+    if (channels > 2) {
+        VtDebug_Log("MyGetOpenALAudioData - Unsupported Format, channel count is greater than stereo\n");
+        return nullptr;
+    }
+    const int bytesPerFrame = 2 * channels;
+    const int64_t frames = decoder->LengthFrames();
+    if (frames <= 0 || frames > INT_MAX / bytesPerFrame) {
+        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileGetProperty(kExtAudioFileProperty_FileLengthFrames) FAILED, "
+                    "Error = %ld\n",
+                    static_cast<long>(port::kAudioDecoderNoFrames));
+        return nullptr;
+    }
+    auto* data = static_cast<int16_t*>(std::malloc(static_cast<size_t>(frames) * bytesPerFrame));
+    const long read = data ? decoder->ReadFrames(data, static_cast<long>(frames)) : -1;
+    if (read <= 0) {
+        std::free(data);
+        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileRead FAILED, Error = %ld\n",
+                    static_cast<long>(port::kAudioDecoderReadFailed));
+        return nullptr;
+    }
+    *outDataSize = static_cast<ALsizei>(read * bytesPerFrame);
+    *outDataFormat = channels < 2 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    *outSampleRate = decoder->SampleRate();
+    return data;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The co-op attack game being played.
+
+#include <cstdint>
+
+struct AttackGameRecord {
+    int32_t gameIdx = 0;
+    int32_t hpMax = 0;
+    int32_t hpIs = 0;
+    int32_t timeCounter = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// One owned item, copied by value between the inventory, pending lists, saves, shop, drops
+// and rewards. ItemPropertyManager::GetIemProperty builds it from its property.
+
+#include <cstdint>
+
+class ItemData {
+public:
+    static constexpr int kStatSlots = 16;
+
+    // The server's item number; -1 for an item rolled on the device.
+    int32_t databaseSequenceNumber = 0;
+    uint8_t newFlag = 0;
+    uint8_t equippedFlag = 0;
+    // Hero type wearing the item, -1 when nobody does.
+    int32_t wornBy = 0;
+    int8_t bagNumber = 0;
+    int16_t bagSlot = 0;
+    int32_t kind = 0;
+    // 1-3; 0 = none.
+    int32_t grade = 0;
+    int16_t itemIndex = 0;
+    int32_t upgradeCount = 0;
+    int32_t upgradeLimit = 0;
+    int32_t upgradeValue = 0;
+    int16_t costumeSymbol = 0;
+    int16_t value4 = 0;
+    int16_t itemLevel = 0;
+    int32_t value7 = 0;
+    int32_t baseValue = 0;
+    // 0 none, 1 or 2.
+    uint8_t option1Type = 0;
+    // 0 none, 3 or 4.
+    uint8_t option2Type = 0;
+    int16_t option1Value = 0;
+    int16_t option2Value = 0;
+    char name[64] = {};
+    int32_t groupMask = 0;
+    int16_t statSlots[kStatSlots] = {};
+};

@@ -1,0 +1,8 @@
+#include "game/foundation/StageMapData.h"
+
+StageMapData* StageMapData::GetInstance()
+{
+    static StageMapData* instance = new StageMapData();
+    return instance;
+}
+

@@ -1,0 +1,50 @@
+#pragma once
+// The world-events part of the profile: 136 bytes kept as they lie in the save file,
+// with accessors for the fields the game names. Bytes without a name are stored and
+// restored unchanged.
+
+#include <cstddef>
+#include <cstdint>
+
+class WorldEvents {
+  public:
+    static constexpr size_t kSize = 136;
+    static constexpr int kOnceFlagCount = 12;
+
+    int32_t GetDefenceWeekAcknowledged() const { return ReadInt(kDefenceWeekAcknowledged); }
+    void SetDefenceWeekAcknowledged(int32_t week) { WriteInt(kDefenceWeekAcknowledged, week); }
+    int32_t GetDefenceWeekNumber() const { return ReadInt(kDefenceWeekNumber); }
+    void SetDefenceWeekNumber(int32_t week) { WriteInt(kDefenceWeekNumber, week); }
+
+    // False for an index outside 0..11; the setter ignores such an index.
+    bool GetOnceFlag(int index) const;
+    void SetOnceFlag(int index, bool on);
+
+    int32_t GetArmyAwakeEnable() const { return ReadInt(kArmyAwakeEnable); }
+    void SetArmyAwakeEnable(int32_t value) { WriteInt(kArmyAwakeEnable, value); }
+    // 0xff reads as -1.
+    int GetHellWorldEnabled() const { return ReadSwitch(kHellWorldEnabled); }
+    void SetHellWorldEnabled(uint8_t value) { m_bytes[kHellWorldEnabled] = value; }
+    int GetChaosWorldEnabled() const { return ReadSwitch(kChaosWorldEnabled); }
+    void SetChaosWorldEnabled(uint8_t value) { m_bytes[kChaosWorldEnabled] = value; }
+    int32_t GetArmySecondAwakeEnable() const { return ReadInt(kArmySecondAwakeEnable); }
+    void SetArmySecondAwakeEnable(int32_t value) { WriteInt(kArmySecondAwakeEnable, value); }
+
+    const uint8_t* Bytes() const { return m_bytes; }
+    uint8_t* Bytes() { return m_bytes; }
+
+  private:
+    static constexpr size_t kDefenceWeekAcknowledged = 0;
+    static constexpr size_t kDefenceWeekNumber = 4;
+    static constexpr size_t kOnceFlags = 9;
+    static constexpr size_t kArmyAwakeEnable = 104;
+    static constexpr size_t kHellWorldEnabled = 112;
+    static constexpr size_t kChaosWorldEnabled = 120;
+    static constexpr size_t kArmySecondAwakeEnable = 124;
+
+    int32_t ReadInt(size_t offset) const;
+    void WriteInt(size_t offset, int32_t value);
+    int ReadSwitch(size_t offset) const { return m_bytes[offset] == 0xff ? -1 : m_bytes[offset]; }
+
+    uint8_t m_bytes[kSize] = {};
+};

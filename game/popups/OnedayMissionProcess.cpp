@@ -1,0 +1,14 @@
+#include "game/popups/OnedayMissionProcess.h"
+
+#include "game/foundation/UserDataManager.h"
+
+OnedayMissionProcess* OnedayMissionProcess::GetInstance()
+{
+    static OnedayMissionProcess* instance = new OnedayMissionProcess();
+    return instance;
+}
+
+void OnedayMissionProcess::ResetProgress()
+{
+    UserDataManager::GetInstance()->DeleteSaveFile("rx_private_odmf.dat");
+}

@@ -1,0 +1,24 @@
+#include "game/social/SocialManager.h"
+
+#include "game/foundation/SocialUser.h"
+
+SocialManager* SocialManager::GetInstance()
+{
+    static SocialManager* instance = new SocialManager();
+    return instance;
+}
+
+SocialManager::SocialManager() = default;
+SocialManager::~SocialManager() = default;
+
+void SocialManager::SetMyUser(std::unique_ptr<SocialUser> user)
+{
+    m_myUser = std::move(user);
+}
+
+void SocialManager::ReleaseProfileImages() {}
+
+bool SocialManager::UpdateNetworkFailAlert()
+{
+    return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The tutorial progress. For now: whether the stage is the tutorial stage and the reset
+// that forgets the saved progress.
+
+class TutorialManager {
+  public:
+    static TutorialManager* GetInstance();
+
+    bool IsTutorialStage() const { return false; }
+    // Deletes "tutorial.sav" from the save folder when it exists.
+    void Reset();
+
+  private:
+    TutorialManager() = default;
+};

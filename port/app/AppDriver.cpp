@@ -1,0 +1,28 @@
+#include "port/app/AppDriver.h"
+
+#include "port/app/AppOptions.h"
+#include "port/app/OffscreenDriver.h"
+#include "port/app/WindowDriver.h"
+
+#include <cstdlib>
+
+namespace port {
+namespace {
+
+bool DisplayExists()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+} // namespace
+
+std::unique_ptr<AppDriver> AppDriver::Create(const AppOptions& options)
+{
+    if (!options.offscreen && DisplayExists())
+        return std::make_unique<WindowDriver>(options);
+    return std::make_unique<OffscreenDriver>(options);
+}
+
+} // namespace port

@@ -1,0 +1,26 @@
+#pragma once
+// The application host: it stands in for the phone's main loop. A driver owns the GL
+// surface the engine draws into, launches the client, then on the main thread turns
+// display refreshes into DisplayLink ticks, input into touches and window changes into
+// application events, and hands the main-thread queue to the client, until the run ends.
+
+#include <memory>
+
+namespace port {
+
+class AppClient;
+struct AppOptions;
+
+class AppDriver {
+public:
+    virtual ~AppDriver() = default;
+
+    // Runs the application to its end; returns the process exit status.
+    virtual int Run(AppClient& client) = 0;
+
+    // The window driver when a display exists and offscreen was not asked for,
+    // otherwise the offscreen driver.
+    static std::unique_ptr<AppDriver> Create(const AppOptions& options);
+};
+
+} // namespace port

@@ -1,0 +1,122 @@
+#include "port/app/WindowDriver.h"
+
+#include "port/app/AppClient.h"
+#include "port/app/DisplayLink.h"
+#include "port/app/MainThreadQueue.h"
+#include "port/app/SdlGlWindow.h"
+#include "port/core/Clock.h"
+#include "port/core/PlatformLog.h"
+#include "port/core/Screen.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace port {
+
+WindowDriver::WindowDriver(const AppOptions& options)
+    : m_options(options)
+{
+}
+
+int WindowDriver::Run(AppClient& client)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const std::string line = std::string("WindowDriver : SDL_Init failed (") + SDL_GetError() + ")";
+        PlatformLog::Write(line.c_str());
+        return 1;
+    }
+    const int status = RunWithVideo(client);
+    SDL_Quit();
+    return status;
+}
+
+int WindowDriver::RunWithVideo(AppClient& client)
+{
+    SdlGlWindow window;
+    if (!window.Open(m_options.width, m_options.height) || !window.MakeCurrent())
+        return 1;
+    SDL_DisableScreenSaver();
+    Screen::Set(m_options.width, m_options.height, window.Scale());
+    GlSurface::SetActive(&window);
+    client.Launch();
+    window.ReleaseCurrent();
+
+    Loop(client, window);
+    client.WaitFrameIdle();
+    GlSurface::SetActive(nullptr);
+    return 0;
+}
+
+void WindowDriver::Loop(AppClient& client, SdlGlWindow& window)
+{
+    const double interval = window.RefreshInterval();
+    double nextRefresh = Clock::Monotonic();
+    for (long long n = 0; m_options.frames < 0 || n < m_options.frames; ++n) {
+        if (!PumpEvents(client))
+            return;
+        if (MainThreadQueue::HasPending())
+            client.RunMainThreadTasks();
+        DisplayLink::TickAll();
+        nextRefresh += interval;
+        const double wait = nextRefresh - Clock::Monotonic();
+        if (wait > 0)
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        else
+            nextRefresh = Clock::Monotonic(); // fell behind: do not try to catch up
+    }
+    client.HandleAppEvent(AppEvent::WillTerminate);
+}
+
+bool WindowDriver::PumpEvents(AppClient& client)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            client.HandleAppEvent(AppEvent::WillTerminate);
+            return false;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            HandleWindowEvent(client, event.window.event);
+            continue;
+        }
+        int phase = 0;
+        std::vector<TouchPoint> touches;
+        if (m_touches.Translate(event, m_options.width, m_options.height, &phase, &touches))
+            client.Touches(phase, touches);
+    }
+    return true;
+}
+
+void WindowDriver::HandleWindowEvent(AppClient& client, int windowEvent)
+{
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        CancelTouches(client);
+        client.HandleAppEvent(AppEvent::WillResignActive);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_minimised = true;
+        client.HandleAppEvent(AppEvent::DidEnterBackground);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (m_minimised)
+            client.HandleAppEvent(AppEvent::WillEnterForeground);
+        m_minimised = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        client.HandleAppEvent(AppEvent::DidBecomeActive);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowDriver::CancelTouches(AppClient& client)
+{
+    std::vector<TouchPoint> touches;
+    if (m_touches.CancelAll(&touches))
+        client.Touches(4, touches);
+}
+
+} // namespace port

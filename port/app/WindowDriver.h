@@ -1,0 +1,37 @@
+#pragma once
+// Runs the application in an SDL window with a GLES 1.1 context. The main thread ticks
+// the display links once per display refresh (a timed wait, as the swap interval is 0),
+// turns the mouse and fingers into touches in window points and window changes into
+// application events: focus lost = will resign active, minimised = did enter
+// background, restored = will enter foreground, focus gained = did become active,
+// quit = will terminate. The screen saver stays off while it runs.
+// Exit status 1 when SDL cannot give the window.
+
+#include "port/app/AppDriver.h"
+#include "port/app/AppOptions.h"
+#include "port/app/SdlTouchTracker.h"
+
+namespace port {
+
+class SdlGlWindow;
+
+class WindowDriver : public AppDriver {
+public:
+    explicit WindowDriver(const AppOptions& options);
+
+    int Run(AppClient& client) override;
+
+private:
+    int RunWithVideo(AppClient& client);
+    void Loop(AppClient& client, SdlGlWindow& window);
+    // Handles the waiting SDL events; false once the application should end.
+    bool PumpEvents(AppClient& client);
+    void HandleWindowEvent(AppClient& client, int windowEvent);
+    void CancelTouches(AppClient& client);
+
+    AppOptions m_options;
+    SdlTouchTracker m_touches;
+    bool m_minimised = false;
+};
+
+} // namespace port

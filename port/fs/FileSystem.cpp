@@ -1,0 +1,96 @@
+#include "port/fs/FileSystem.h"
+
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace port {
+namespace {
+
+bool Resolve(const std::string& path, std::string* resolved)
+{
+    char buffer[PATH_MAX];
+    if (!::realpath(path.c_str(), buffer))
+        return false;
+    *resolved = buffer;
+    return true;
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool EnsureRealFolder(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    return ::mkdir(path.c_str(), 0700) == 0;
+}
+
+} // namespace
+
+bool FileSystem::CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
+
+bool FileSystem::CreateFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    ::mkdir(path.c_str(), 0700);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileSystem::CreateFoldersInside(const std::string& root, const std::string& relative)
+{
+    std::string path = root;
+    size_t start = 0;
+    while (start < relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos)
+            end = relative.size();
+        if (end > start) {
+            path += "/" + relative.substr(start, end - start);
+            if (!EnsureRealFolder(path))
+                return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool FileSystem::SetModificationTime(const std::string& path, int64_t secondsSinceEpoch)
+{
+    struct timespec times[2] = {};
+    times[0].tv_sec = static_cast<time_t>(secondsSinceEpoch);
+    times[1].tv_sec = static_cast<time_t>(secondsSinceEpoch);
+    return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool FileSystem::GetModificationTime(const std::string& path, int64_t* secondsSinceEpoch)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    *secondsSinceEpoch = static_cast<int64_t>(info.st_mtime);
+    return true;
+}
+
+bool FileSystem::IsInside(const std::string& folder, const std::string& path)
+{
+    std::string root;
+    std::string parent;
+    if (!Resolve(folder, &root) || !Resolve(ParentOf(path), &parent))
+        return false;
+    if (parent == root)
+        return true;
+    const std::string prefix = root == "/" ? root : root + "/";
+    return parent.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace port

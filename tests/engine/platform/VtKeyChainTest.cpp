@@ -1,0 +1,112 @@
+#include "engine/platform/VtKeyChain.h"
+
+#include "engine/platform/VtDebug.h"
+#include "port/keychain/KeychainStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestRoots.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Keychain : public testing::Test {
+protected:
+    testsupport::TestRoots m_roots;
+    VtKeyChain* m_keychain = VtKeyChain::GetInstance();
+};
+
+TEST_F(Keychain, SettingTwiceKeepsOneItemWithTheSecondValue)
+{
+    EXPECT_EQ(1, m_keychain->Password_Set("Glimmerfolk", "UUID", "first"));
+    EXPECT_EQ(1, m_keychain->Password_Set("Glimmerfolk", "UUID", "second"));
+    EXPECT_STREQ("second", m_keychain->Password_Get("Glimmerfolk", "UUID"));
+
+    std::string service = "Glimmerfolk";
+    std::vector<port::KeychainStore::Item> items;
+    port::KeychainStore::List(&service, &items);
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ("UUID", items[0].account);
+}
+
+TEST_F(Keychain, MissingItemGivesNullAndKeepsTheHeldCopy)
+{
+    m_keychain->Password_Set("Glimmerfolk", "UUID", "kept");
+    const char* held = m_keychain->Password_Get("Glimmerfolk", "UUID");
+    EXPECT_EQ(nullptr, m_keychain->Password_Get("Glimmerfolk", "never set"));
+    EXPECT_FALSE(m_keychain->Password_Exist("Other", "UUID"));
+    EXPECT_STREQ("kept", held);
+}
+
+TEST_F(Keychain, SuccessiveReadsShareTheHeldBuffer)
+{
+    m_keychain->Password_Set("Glimmerfolk", "a", "first value");
+    m_keychain->Password_Set("Glimmerfolk", "b", "2nd");
+    const char* first = m_keychain->Password_Get("Glimmerfolk", "a");
+    const char* second = m_keychain->Password_Get("Glimmerfolk", "b");
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ("2nd", first); // no remains of the longer value
+}
+
+TEST_F(Keychain, ExistReadsAndReplacesTheHeldCopy)
+{
+    m_keychain->Password_Set("Glimmerfolk", "a", "alpha");
+    m_keychain->Password_Set("Glimmerfolk", "b", "beta");
+    const char* held = m_keychain->Password_Get("Glimmerfolk", "a");
+    EXPECT_TRUE(m_keychain->Password_Exist("Glimmerfolk", "b"));
+    EXPECT_STREQ("beta", held);
+}
+
+TEST_F(Keychain, EmptyValueCountsAsNoPassword)
+{
+    EXPECT_EQ(1, m_keychain->Password_Set("Glimmerfolk", "UUID", ""));
+    EXPECT_EQ(nullptr, m_keychain->Password_Get("Glimmerfolk", "UUID"));
+    EXPECT_FALSE(m_keychain->Password_Exist("Glimmerfolk", "UUID"));
+}
+
+TEST_F(Keychain, MissingArgumentsFailQuietly)
+{
+    EXPECT_EQ(0, m_keychain->Password_Set(nullptr, "UUID", "x"));
+    EXPECT_EQ(0, m_keychain->Password_Set("Glimmerfolk", nullptr, "x"));
+    EXPECT_EQ(0, m_keychain->Password_Set("Glimmerfolk", "UUID", nullptr));
+    EXPECT_EQ(nullptr, m_keychain->Password_Get(nullptr, "UUID"));
+    EXPECT_EQ(nullptr, m_keychain->Password_Get("Glimmerfolk", nullptr));
+}
+
+TEST_F(Keychain, StoreIsPrivate)
+{
+    m_keychain->Password_Set("Glimmerfolk", "UUID", "secret");
+    const std::string folder = port::KeychainStore::Folder();
+    EXPECT_EQ(m_roots.Home() + "/keychain", folder);
+    struct stat info;
+    ASSERT_EQ(0, stat(folder.c_str(), &info));
+    EXPECT_EQ(0700u, info.st_mode & 0777);
+
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ASSERT_EQ(0, stat(entry.path().c_str(), &info));
+        EXPECT_EQ(0600u, info.st_mode & 0777) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(1, files); // no temporary left behind
+}
+
+TEST_F(Keychain, ValuesNeverReachTheLog)
+{
+    testsupport::LogCapture log;
+    VtDebug_Enable(1);
+    const char* secret = "S3cr3t-Value";
+    m_keychain->Password_Set("Glimmerfolk", "UUID", secret);
+    m_keychain->Password_Get("Glimmerfolk", "UUID");
+    m_keychain->Password_Exist("Glimmerfolk", "UUID");
+    const std::string tooLong(port::KeychainStore::kMaxNameLength + 1, 'a');
+    EXPECT_EQ(0, m_keychain->Password_Set("Glimmerfolk", tooLong.c_str(), secret));
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(std::string::npos, line.find(secret)) << line;
+}
+
+} // namespace

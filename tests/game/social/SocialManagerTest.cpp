@@ -1,0 +1,30 @@
+#include "game/social/SocialManager.h"
+
+#include "game/foundation/SocialUser.h"
+#include "tests/support/PlayerFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(SocialManager, BeforeSignInThereIsNoOwnUserOnThePublisherNetwork)
+{
+    SocialManager* social = SocialManager::GetInstance();
+    EXPECT_EQ(social->GetMyUser(), nullptr);
+    EXPECT_EQ(social->GetSocialType(), 5);
+    EXPECT_FALSE(social->UpdateNetworkFailAlert());
+    social->ReleaseProfileImages();
+}
+
+TEST(SocialManager, OwnUserKeepsItsIdTextAndPet)
+{
+    const std::string longId(70, 'k');
+    testsupport::SetOwnSocialUser(longId.c_str(), 12);
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(std::string(me->idText), longId.substr(0, 62));
+    EXPECT_EQ(me->petType, 12);
+    EXPECT_EQ(me->profileTexture, nullptr);
+
+    EXPECT_EQ(SocialUser{}.petType, -1);
+}

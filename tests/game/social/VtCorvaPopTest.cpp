@@ -1,0 +1,53 @@
+#include "game/social/VtCorvaPop.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> g_functionCalls;
+
+void RecordCall(int code, int a, int b)
+{
+    g_functionCalls.insert(g_functionCalls.end(), {code, a, b});
+}
+
+class RecordingListener : public VtCorvaPop::Listener {
+  public:
+    void OnEvent(int event, int value, void* data) override
+    {
+        calls.insert(calls.end(), {event, value});
+        EXPECT_EQ(data, nullptr);
+    }
+    std::vector<int> calls;
+};
+
+} // namespace
+
+TEST(CorvaPop, NothingRegisteredMeansNothingHappens)
+{
+    VtCorvaPop::GetInstance()->SystemCallback(3, 0, 0);
+    EXPECT_TRUE(g_functionCalls.empty());
+}
+
+TEST(CorvaPop, PlainFunctionGetsTheEvent)
+{
+    VtCorvaPop::GetInstance()->Callback_Set(RecordCall);
+    VtCorvaPop::GetInstance()->SystemCallback(4, 0, 0);
+    EXPECT_EQ(g_functionCalls, (std::vector<int>{4, 0, 0}));
+}
+
+TEST(CorvaPop, ListenerWinsOverThePlainFunction)
+{
+    RecordingListener listener;
+    VtCorvaPop::GetInstance()->Callback_Set(RecordCall);
+    VtCorvaPop::GetInstance()->Listener_Set(&listener);
+    VtCorvaPop::GetInstance()->SystemCallback(1, 0, 0);
+    EXPECT_EQ(listener.calls, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(g_functionCalls.empty());
+
+    VtCorvaPop::GetInstance()->Listener_Set(nullptr);
+    VtCorvaPop::GetInstance()->SystemCallback(5, 0, 0);
+    EXPECT_EQ(g_functionCalls, (std::vector<int>{5, 0, 0}));
+}

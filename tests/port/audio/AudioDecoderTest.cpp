@@ -1,0 +1,226 @@
+#include "port/audio/AudioDecoder.h"
+#include "port/audio/AudioDevice.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/sounds/OggFixtureWriter.h"
+#include "tests/support/TestRoots.h"
+#include "tests/support/sounds/WavFixtureWriter.h"
+
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::LogCapture;
+using testsupport::OggFixtureWriter;
+using testsupport::TestRoots;
+using testsupport::WavFixture;
+using testsupport::WavFixtureWriter;
+
+WavFixture Wav(int rate, int channels, int bits)
+{
+    WavFixture f;
+    f.sampleRate = rate;
+    f.channels = channels;
+    f.bitsPerSample = bits;
+    return f;
+}
+
+std::vector<int16_t> ReadAll(port::AudioDecoder& decoder)
+{
+    std::vector<int16_t> all;
+    std::vector<int16_t> block(1000 * static_cast<size_t>(decoder.Channels()));
+    for (;;) {
+        const long got = decoder.ReadFrames(block.data(), 1000);
+        if (got <= 0)
+            return all;
+        all.insert(all.end(), block.begin(), block.begin() + got * decoder.Channels());
+    }
+}
+
+size_t LinesContaining(const LogCapture& log, const std::string& text)
+{
+    const auto lines = log.Lines();
+    return static_cast<size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+TEST(AudioDecoder, WavFilesGiveTheirFormatAndEverySample)
+{
+    TestRoots roots;
+    struct Case {
+        const char* name;
+        WavFixture fixture;
+    };
+    std::vector<Case> cases = {{"8-bit mono", Wav(8000, 1, 8)},    {"8-bit stereo", Wav(11025, 2, 8)},
+                               {"16-bit mono", Wav(22050, 1, 16)}, {"16-bit stereo", Wav(44100, 2, 16)},
+                               {"six channels", Wav(22050, 6, 16)}};
+    cases.push_back({"extensible", Wav(22050, 2, 16)});
+    cases.back().fixture.extensible = true;
+    cases.push_back({"odd chunk before data", Wav(8000, 1, 8)});
+    cases.back().fixture.oddChunk = true;
+    cases.push_back({"silence", Wav(8000, 1, 8)});
+    cases.back().fixture.silence = true;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = roots.Base() + "/tone.wav";
+        WavFixtureWriter::Write(path, c.fixture);
+        long error = -1;
+        auto decoder = port::AudioDecoder::Open(path, &error);
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(port::kAudioDecoderNoError, error);
+        EXPECT_EQ(c.fixture.channels, decoder->Channels());
+        EXPECT_EQ(c.fixture.sampleRate, decoder->SampleRate());
+        EXPECT_EQ(WavFixtureWriter::Frames(c.fixture), decoder->LengthFrames());
+        const std::vector<int16_t> samples = ReadAll(*decoder);
+        ASSERT_EQ(static_cast<size_t>(decoder->LengthFrames() * c.fixture.channels), samples.size());
+        for (size_t i = 0; i < samples.size(); i += 97)
+            ASSERT_EQ(WavFixtureWriter::Sample(c.fixture, static_cast<int64_t>(i) / c.fixture.channels,
+                                               static_cast<int>(i % c.fixture.channels)),
+                      samples[i])
+                << "sample " << i;
+    }
+}
+
+TEST(AudioDecoder, OggTonesGiveTheirFormatAndLengthAndRewind)
+{
+    TestRoots roots;
+    const struct {
+        int channels;
+        int rate;
+    } cases[] = {{1, 22050}, {2, 44100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channels);
+        const std::string path = roots.Base() + "/tone.ogg";
+        ASSERT_TRUE(OggFixtureWriter::Write(path, c.channels, c.rate, 0.2));
+        long error = -1;
+        auto decoder = port::AudioDecoder::Open(path, &error);
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(c.channels, decoder->Channels());
+        EXPECT_EQ(c.rate, decoder->SampleRate());
+        EXPECT_EQ(OggFixtureWriter::Frames(c.rate, 0.2), decoder->LengthFrames());
+        const auto first = ReadAll(*decoder);
+        EXPECT_EQ(static_cast<size_t>(decoder->LengthFrames() * c.channels), first.size());
+        ASSERT_TRUE(decoder->Rewind());
+        EXPECT_EQ(first, ReadAll(*decoder));
+    }
+}
+
+TEST(AudioDecoder, BrokenFilesFailWithTheirReasonAndALogLine)
+{
+    TestRoots roots;
+    const WavFixture tone = Wav(8000, 1, 16);
+    std::string lyingFormat = WavFixtureWriter::Bytes(tone);
+    lyingFormat[16] = '\xFF';
+    lyingFormat[17] = '\xFF';
+    const struct {
+        const char* name;
+        std::string bytes;
+        long error;
+        bool logged;
+    } cases[] = {
+        {"empty file", "", port::kAudioDecoderUnknownContainer, false},
+        {"mp3", std::string("ID3\x03\x00\x00\x00\x00\x00\x00\xFF\xFB", 12), port::kAudioDecoderUnknownContainer, false},
+        {"cut inside the header", WavFixtureWriter::Bytes(tone).substr(0, 30), port::kAudioDecoderBadHeader, true},
+        {"format chunk longer than the file", lyingFormat, port::kAudioDecoderBadHeader, true},
+        {"24-bit samples", WavFixtureWriter::Bytes(Wav(8000, 1, 24)), port::kAudioDecoderUnsupportedEncoding, true},
+        {"no samples after the header", WavFixtureWriter::Bytes(tone).substr(0, 12), port::kAudioDecoderBadHeader, true},
+        {"broken Ogg header", std::string("OggS") + std::string(60, '\x01'), port::kAudioDecoderBadHeader, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const std::string path = roots.Base() + "/broken.snd";
+        TestRoots::WriteFile(path, c.bytes);
+        long error = 0;
+        EXPECT_FALSE(port::AudioDecoder::Open(path, &error));
+        EXPECT_EQ(c.error, error);
+        EXPECT_EQ(c.logged ? 1u : 0u, log.Count());
+    }
+    long error = 0;
+    EXPECT_FALSE(port::AudioDecoder::Open(roots.Base() + "/missing.wav", &error));
+    EXPECT_EQ(port::kAudioDecoderCannotOpen, error);
+}
+
+TEST(AudioDecoder, DataLongerThanTheFileIsReadToTheEndInWholeFrames)
+{
+    TestRoots roots;
+    WavFixture cut = Wav(8000, 2, 16);
+    cut.truncateTo = WavFixtureWriter::DataOffset(cut) + 4 * 50 + 3;
+    WavFixture lying = Wav(8000, 2, 16);
+    lying.claimedDataSize = 0x7FFFFFF0;
+    const struct {
+        const char* name;
+        WavFixture fixture;
+        int64_t frames;
+    } cases[] = {{"truncated", cut, 50}, {"lying size", lying, WavFixtureWriter::Frames(lying)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const std::string path = roots.Base() + "/short.wav";
+        WavFixtureWriter::Write(path, c.fixture);
+        long error = -1;
+        auto decoder = port::AudioDecoder::Open(path, &error);
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(c.frames, decoder->LengthFrames());
+        EXPECT_EQ(static_cast<size_t>(c.frames * 2), ReadAll(*decoder).size());
+        EXPECT_TRUE(log.Contains("longer than the file"));
+    }
+}
+
+TEST(AudioDecoder, TruncatedOggStopsEarlyWithoutReadingPastTheEnd)
+{
+    TestRoots roots;
+    const std::string path = roots.Base() + "/tone.ogg";
+    ASSERT_TRUE(OggFixtureWriter::Write(path, 2, 22050, 0.5));
+    std::string bytes;
+    ASSERT_TRUE(TestRoots::ReadFile(path, &bytes));
+    TestRoots::WriteFile(path, bytes.substr(0, bytes.size() * 2 / 3));
+    long error = -1;
+    auto decoder = port::AudioDecoder::Open(path, &error);
+    if (decoder) {
+        EXPECT_LT(ReadAll(*decoder).size(), static_cast<size_t>(OggFixtureWriter::Frames(22050, 0.5) * 2));
+    }
+}
+
+TEST(AudioDecoder, ForcedLoopbackFallbackPlaysASoundToTheEnd)
+{
+    TestRoots roots;
+    LogCapture log;
+    port::AudioDevice::ForceLoopbackForTests(true);
+    port::AudioDevice& device = port::AudioDevice::Instance();
+    ASSERT_TRUE(device.Open());
+    EXPECT_TRUE(device.IsMuted());
+    EXPECT_EQ(1u, LinesContaining(log, "audio: no output device, sound is muted"));
+
+    const std::string path = roots.Base() + "/beep.wav";
+    WavFixtureWriter::Write(path, Wav(22050, 1, 16));
+    long error = 0;
+    auto decoder = port::AudioDecoder::Open(path, &error);
+    ASSERT_TRUE(decoder);
+    const std::vector<int16_t> pcm = ReadAll(*decoder);
+    ALuint buffer = 0, source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2), 22050);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    const auto start = std::chrono::steady_clock::now();
+    alSourcePlay(source);
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(AL_PLAYING, state);
+    while (state == AL_PLAYING && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+    }
+    EXPECT_EQ(AL_STOPPED, state);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(80));
+    EXPECT_EQ(AL_NO_ERROR, alGetError());
+}
+
+} // namespace

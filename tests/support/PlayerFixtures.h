@@ -1,0 +1,26 @@
+#pragma once
+// Player-side fixtures: the own social user, the hero record and the level table, and
+// markers that show whether the tutorial and daily-mission progress were reset.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+constexpr int kHeroCharacterId = 30;
+
+// Signs in a social user with this id text and selected pet type.
+void SetOwnSocialUser(const char* idText, int16_t petType);
+
+// Installs exp thresholds into the player record.
+void InstallLevelTable(const std::vector<int32_t>& thresholds);
+// Adds the hero character record with this base maximum level.
+void InstallHeroRecord(uint8_t maximumLevel);
+
+// Plants the tutorial and daily-mission progress files in the save folder.
+void PlantResetMarkers();
+bool TutorialProgressExists();
+bool DailyMissionProgressExists();
+
+} // namespace testsupport

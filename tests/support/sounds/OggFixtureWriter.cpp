@@ -1,0 +1,116 @@
+#include "tests/support/sounds/OggFixtureWriter.h"
+
+#include "tests/support/sounds/FixtureFileWriter.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace testsupport {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kBlock = 1024;
+
+// Owns the encoder state of one file.
+class Encoder {
+public:
+    Encoder(int channels, int sampleRate) : m_channels(channels)
+    {
+        vorbis_info_init(&m_info);
+        m_ok = vorbis_encode_init_vbr(&m_info, channels, sampleRate, 0.3f) == 0;
+        if (!m_ok)
+            return;
+        vorbis_comment_init(&m_comment);
+        vorbis_analysis_init(&m_dsp, &m_info);
+        vorbis_block_init(&m_dsp, &m_block);
+        ogg_stream_init(&m_stream, 1);
+        ogg_packet header, comments, codebooks;
+        vorbis_analysis_headerout(&m_dsp, &m_comment, &header, &comments, &codebooks);
+        ogg_stream_packetin(&m_stream, &header);
+        ogg_stream_packetin(&m_stream, &comments);
+        ogg_stream_packetin(&m_stream, &codebooks);
+        ogg_page page;
+        while (ogg_stream_flush(&m_stream, &page) != 0)
+            Append(page);
+    }
+
+    ~Encoder()
+    {
+        if (m_ok) {
+            ogg_stream_clear(&m_stream);
+            vorbis_block_clear(&m_block);
+            vorbis_dsp_clear(&m_dsp);
+            vorbis_comment_clear(&m_comment);
+        }
+        vorbis_info_clear(&m_info);
+    }
+
+    bool Ok() const { return m_ok; }
+    const std::string& Bytes() const { return m_bytes; }
+
+    // Feeds `frames` frames of the tone starting at `first`; 0 frames ends the stream.
+    void Feed(int64_t first, int frames, int sampleRate)
+    {
+        if (frames > 0) {
+            float** buffer = vorbis_analysis_buffer(&m_dsp, frames);
+            for (int i = 0; i < frames; ++i)
+                for (int c = 0; c < m_channels; ++c)
+                    buffer[c][i] = 0.5f * static_cast<float>(std::sin(kTwoPi * 440.0 * (first + i) / sampleRate + c));
+        }
+        vorbis_analysis_wrote(&m_dsp, frames);
+        Drain();
+    }
+
+private:
+    void Drain()
+    {
+        ogg_packet packet;
+        ogg_page page;
+        while (vorbis_analysis_blockout(&m_dsp, &m_block) == 1) {
+            vorbis_analysis(&m_block, nullptr);
+            vorbis_bitrate_addblock(&m_block);
+            while (vorbis_bitrate_flushpacket(&m_dsp, &packet)) {
+                ogg_stream_packetin(&m_stream, &packet);
+                while (ogg_stream_pageout(&m_stream, &page) != 0)
+                    Append(page);
+            }
+        }
+        while (ogg_stream_flush(&m_stream, &page) != 0)
+            Append(page);
+    }
+
+    void Append(const ogg_page& page)
+    {
+        m_bytes.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+        m_bytes.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+    }
+
+    int m_channels;
+    bool m_ok = false;
+    vorbis_info m_info;
+    vorbis_comment m_comment;
+    vorbis_dsp_state m_dsp;
+    vorbis_block m_block;
+    ogg_stream_state m_stream;
+    std::string m_bytes;
+};
+
+} // namespace
+
+int64_t OggFixtureWriter::Frames(int sampleRate, double seconds) { return static_cast<int64_t>(sampleRate * seconds); }
+
+bool OggFixtureWriter::Write(const std::string& path, int channels, int sampleRate, double seconds)
+{
+    Encoder encoder(channels, sampleRate);
+    if (!encoder.Ok())
+        return false;
+    const int64_t frames = Frames(sampleRate, seconds);
+    for (int64_t first = 0; first < frames; first += kBlock)
+        encoder.Feed(first, static_cast<int>(std::min<int64_t>(kBlock, frames - first)), sampleRate);
+    encoder.Feed(frames, 0, sampleRate);
+    return FixtureFileWriter::Write(path, encoder.Bytes());
+}
+
+} // namespace testsupport

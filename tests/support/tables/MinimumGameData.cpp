@@ -1,0 +1,294 @@
+#include "tests/support/tables/MinimumGameData.h"
+
+#include "tests/support/tables/AchievementFileRow.h"
+#include "tests/support/tables/CharacterFileRow.h"
+#include "tests/support/tables/CostumeFileRow.h"
+#include "tests/support/tables/HeroLevelFileRow.h"
+#include "tests/support/tables/InfinityFileRow.h"
+#include "tests/support/tables/ItemDropFileRow.h"
+#include "tests/support/tables/ItemFileRow.h"
+#include "tests/support/tables/LevelUpFileRow.h"
+#include "tests/support/tables/SkillFileRow.h"
+#include "tests/support/tables/SlotFloorFileRow.h"
+#include "tests/support/tables/StageFileRow.h"
+#include "tests/support/tables/WaveFileRow.h"
+#include "tests/support/tables/WorldBuyFileRow.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int32_t kEveryGroup = 2147483647;
+constexpr int kItemKinds = 7;
+constexpr int kSkillCount = 11;
+constexpr int kLevelUpRows = 6;
+constexpr int kLuckRow = 4;
+constexpr int kFirstEnemy = 12;
+constexpr int kFirstPet = 50;
+constexpr int kPetLevels = 5;
+
+CharacterFileRow Character(int id, const std::string& name)
+{
+    CharacterFileRow row;
+    row.id = id;
+    row.hitPoints = 100;
+    row.hitPointsPerLevel = 10;
+    row.attackMinimum = 5;
+    row.attackMaximum = 10;
+    row.secondAttackMinimum = 5;
+    row.secondAttackMaximum = 10;
+    row.attackRange = 64;
+    row.attackInterval = 1000;
+    row.areaRadius = 16;
+    row.levelUpPrice = 100;
+    row.coolTime = 1000;
+    row.baseMaximumLevel = 20;
+    row.name = name;
+    return row;
+}
+
+} // namespace
+
+MinimumGameData::MinimumGameData()
+    : m_files{Characters(), Items(), Skills(), LevelUpRows(), Stages(), Waves(), Achievements(),
+              Costumes(), ItemDrops(), Infinity(), HeroLevels(), WorldBuys(), SkillFloors()}
+{
+}
+
+TableFixtureFile* MinimumGameData::Find(const std::string& name)
+{
+    for (TableFixtureFile& file : m_files) {
+        if (file.Name() == name)
+            return &file;
+    }
+    return nullptr;
+}
+
+void MinimumGameData::Omit(const std::string& name)
+{
+    m_files.erase(std::remove_if(m_files.begin(), m_files.end(),
+                                 [&name](const TableFixtureFile& file) { return file.Name() == name; }),
+                  m_files.end());
+}
+
+bool MinimumGameData::WriteInto(const std::string& saveFolder, std::string* error) const
+{
+    for (const TableFixtureFile& file : m_files) {
+        if (!file.WriteInto(saveFolder, error))
+            return false;
+    }
+    return true;
+}
+
+TableFixtureFile MinimumGameData::Characters()
+{
+    TableFixtureFile file = TableFixtureFile::Of<CharacterFileRow>();
+    for (int id = 0; id < kFirstEnemy; ++id)
+        file.Add(Character(id, "army_" + std::to_string(id)));
+    for (int id = kFirstEnemy; id < kFirstEnemy + 3; ++id) {
+        CharacterFileRow enemy = Character(id, "enemy_" + std::to_string(id));
+        enemy.blueDropChance = 500;
+        enemy.itemDropChance = 300;
+        file.Add(enemy);
+    }
+    CharacterFileRow hero = Character(kHeroId, "hero");
+    hero.hitPoints = 1000;
+    hero.baseMaximumLevel = kHeroMaximumLevel;
+    file.Add(hero);
+    for (int level = 1; level <= kPetLevels; ++level) {
+        CharacterFileRow pet = Character(kFirstPet + level - 1, "pet_1_" + std::to_string(level));
+        pet.petAttackBonus = static_cast<uint16_t>(10 * level);
+        pet.petDefenceShare = static_cast<uint16_t>(10 * level);
+        file.Add(pet);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::Items()
+{
+    TableFixtureFile file = TableFixtureFile::Of<ItemFileRow>();
+    for (int kind = 0; kind < kItemKinds; ++kind) {
+        ItemFileRow item;
+        item.kind = kind;
+        item.itemLevel = 1;
+        item.baseStat = 10;
+        item.baseValue = 100;
+        item.optionRange1Minimum = 1;
+        item.optionRange1Maximum = 5;
+        item.optionRange2Minimum = 1;
+        item.optionRange2Maximum = 5;
+        item.optionRange3Minimum = 1;
+        item.optionRange3Maximum = 5;
+        item.optionRange4Minimum = 1;
+        item.optionRange4Maximum = 5;
+        item.groupMask = kind == 5 ? 1 : kEveryGroup;
+        item.upgradeLimit = 5;
+        item.name = "item_" + std::to_string(kind);
+        file.Add(item);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::Skills()
+{
+    TableFixtureFile file = TableFixtureFile::Of<SkillFileRow>();
+    for (int id = 0; id < kSkillCount; ++id) {
+        SkillFileRow skill;
+        skill.id = id;
+        skill.basePower = 10;
+        skill.powerPerLevel = 2;
+        skill.coolTime = 5000;
+        skill.skillParameter = 1;
+        skill.name = "skill_" + std::to_string(id);
+        file.Add(skill);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::LevelUpRows()
+{
+    TableFixtureFile file = TableFixtureFile::Of<LevelUpFileRow>();
+    for (int key = 0; key < kLevelUpRows; ++key) {
+        LevelUpFileRow row;
+        row.key = key;
+        row.maximumLevel = 10;
+        row.basePrice = 100;
+        row.pricePerLevel = 50;
+        row.effectPerLevel = key == kLuckRow ? 20 : 10;
+        row.name = "upgrade_" + std::to_string(key);
+        row.text = "upgrade text " + std::to_string(key);
+        file.Add(row);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::Stages()
+{
+    TableFixtureFile file = TableFixtureFile::Of<StageFileRow>();
+    const int keys[][2] = {{0, 0}, {0, 1}, {1, 0}};
+    for (const auto& key : keys) {
+        StageFileRow stage;
+        stage.world = key[0];
+        stage.stage = key[1];
+        stage.blueMinimum = 1;
+        stage.blueMaximum = 5;
+        stage.dropWeight1 = 1;
+        stage.dropWeight2 = 1;
+        stage.dropWeight3 = 1;
+        stage.dropLevelMinimum = 1;
+        stage.dropLevelMaximum = 5;
+        stage.stageRewardKind = -1;
+        stage.grade2Chance = 50;
+        stage.grade3Factor = 3;
+        stage.soulCost = 1;
+        stage.mapName = "stage_" + std::to_string(key[0]) + "_" + std::to_string(key[1]);
+        stage.threeStarTime = 60;
+        file.Add(stage);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::Waves()
+{
+    TableFixtureFile file = TableFixtureFile::Of<WaveFileRow>();
+    for (int trigger = 0; trigger < 3; ++trigger) {
+        WaveFileRow wave;
+        wave.enemyCharacter = kFirstEnemy;
+        wave.strengthCode = 101010;
+        wave.triggerKind = trigger;
+        wave.repeatLimit = 1;
+        wave.startTime = 1000;
+        wave.healthPercent = 50;
+        wave.interval = 5000;
+        file.Add(wave);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::Achievements()
+{
+    TableFixtureFile file = TableFixtureFile::Of<AchievementFileRow>();
+    for (int id = 0; id < 3; ++id) {
+        AchievementFileRow achievement;
+        achievement.id = id;
+        achievement.conditionKind = id + 1;
+        achievement.target = 10;
+        achievement.rewardAmount = 100;
+        achievement.name = "achievement_" + std::to_string(id);
+        achievement.description = "achievement description " + std::to_string(id);
+        file.Add(achievement);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::Costumes()
+{
+    TableFixtureFile file = TableFixtureFile::Of<CostumeFileRow>();
+    for (int character = kFirstEnemy; character < kFirstEnemy + 2; ++character) {
+        CostumeFileRow costume;
+        costume.character = character;
+        costume.firstSymbol = 1;
+        costume.secondSymbol = 2;
+        file.Add(costume);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::ItemDrops()
+{
+    TableFixtureFile file = TableFixtureFile::Of<ItemDropFileRow>();
+    ItemDropFileRow drop;
+    drop.pairs[0][0] = 1;
+    drop.pairs[0][1] = 5;
+    file.Add(drop);
+    return file;
+}
+
+TableFixtureFile MinimumGameData::Infinity()
+{
+    TableFixtureFile file = TableFixtureFile::Of<InfinityFileRow>();
+    for (int type = 0; type <= 4; ++type) {
+        InfinityFileRow record;
+        record.type = type;
+        for (int i = 0; i < 20; ++i)
+            record.fields[i] = static_cast<uint16_t>(i + 1);
+        file.Add(record);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::HeroLevels()
+{
+    TableFixtureFile file = TableFixtureFile::Of<HeroLevelFileRow>();
+    for (int level = 0; level < kHeroMaximumLevel; ++level) {
+        HeroLevelFileRow row;
+        row.index = level;
+        row.experience = 100 * level * (level + 1) / 2;
+        file.Add(row);
+    }
+    return file;
+}
+
+TableFixtureFile MinimumGameData::WorldBuys()
+{
+    TableFixtureFile file = TableFixtureFile::Of<WorldBuyFileRow>();
+    WorldBuyFileRow purchase;
+    purchase.value1 = 1;
+    purchase.value2 = 100;
+    file.Add(purchase);
+    return file;
+}
+
+TableFixtureFile MinimumGameData::SkillFloors()
+{
+    TableFixtureFile file = TableFixtureFile::Of<SlotFloorFileRow>();
+    SlotFloorFileRow row;
+    for (uint16_t& level : row.minimumLevels)
+        level = 1;
+    file.Add(row);
+    return file;
+}
+
+} // namespace testsupport
