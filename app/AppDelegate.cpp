@@ -6,12 +6,18 @@
 #include "engine/platform/VtDebug.h"
 #include "engine/platform/VtDevice.h"
 #include "engine/platform/VtEngine.h"
+#include "engine/platform/VtNotificationManager.h"
 #include "engine/scene/VantrelSceneManager.h"
+#include "port/app/LocalNotificationCenter.h"
 #include "port/app/MainThreadQueue.h"
+#include "port/app/RemoteNotifications.h"
 #include "port/clients/CrashReportClient.h"
 #include "port/clients/FacebookClient.h"
+#include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 #include "port/gl/GlSurface.h"
+
+#include <string>
 
 namespace {
 
@@ -59,6 +65,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const void* launchOptions)
     VtEngine_SetSceneManager(VantrelSceneManager::GetInstance());
     VantrelSceneManager::GetInstance()->StartFirstScene();
     View()->setTimer();
+    port::LocalNotificationCenter::SetApplicationBadgeNumber(0);
+    port::RemoteNotifications::Register(
+        [this](const std::string& token) { didRegisterForRemoteNotificationsWithDeviceToken(token.c_str()); },
+        [this](const std::string& error) { didFailToRegisterForRemoteNotificationsWithError(error.c_str()); });
 
     CVDelegate::corvaneSettingWithAuthentication("corvanes_configuration", nullptr, nullptr);
     CVDelegate::didFinishLaunchingWithOptions(launchOptions);
@@ -72,6 +82,17 @@ void AppDelegate::SetUpLogicalScreen()
     const int height = LogicalHeightFor(device.width, device.height);
     VtDebug_Enable(0);
     VtDevice_SetLogicalScreen(kFitModeStretch, kLogicalWidth, height);
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const char* deviceToken)
+{
+    VtNotificationManager::GetInstance()->DeviceToken_Set(deviceToken);
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const char* error)
+{
+    const std::string line = std::string("FailToRegisterForRemoteNotification error :") + (error ? error : "");
+    port::PlatformLog::Write(line.c_str());
 }
 
 VantrelView* AppDelegate::View() const

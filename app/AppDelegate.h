@@ -20,6 +20,9 @@ public:
     void applicationWillTerminate();
     // Whether the Facebook session handled the URL.
     bool openURL(const char* url);
+    // The push registration's outcome; the token in the platform's description form.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const char* deviceToken);
+    void didFailToRegisterForRemoteNotificationsWithError(const char* error);
 
     // Logical height for an 800-wide logical screen on a device of that size in pixels
     // (landscape): 480 at 5:3, else 800 * height / width truncated, made even upwards.

@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "engine/scene/RXProjectSceneMain.h"
+#include "engine/scene/VantrelSceneLogo.h"
 #include "port/app/AppDriver.h"
 #include "port/app/AppOptions.h"
 #include "port/core/Paths.h"
@@ -12,6 +14,10 @@ int main(int argc, char** argv)
         port::Paths::SetBundle(options.bundle);
     if (!options.home.empty())
         port::Paths::SetHome(options.home);
+
+    // The two engine scenes register themselves with the scene manager as IDs 0 and 1.
+    VantrelSceneLogo::GetInstance();
+    RXProjectSceneMain::GetInstance();
 
     // The application object lives as long as the process.
     AppDelegate* application = new AppDelegate();

@@ -5,6 +5,8 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
+
 namespace {
 
 VtRect WholeLogicalScreen()
@@ -206,8 +208,9 @@ void VtGraphicStateStack::ClipRect_Apply() const
     const VtRect& clip = m_current.clipRect;
     const bool offscreen = m_frameBuffer.IsOffscreenBound() && m_current.pushCount > 0;
     const double top = offscreen ? clip.y * sy : viewport.height - (clip.y + clip.height) * sy;
-    glScissor(static_cast<GLint>(clip.x * sx), static_cast<GLint>(top), static_cast<GLsizei>(clip.width * sx),
-              static_cast<GLsizei>(clip.height * sy));
+    const GLsizei width = static_cast<GLsizei>(std::max(0.0, clip.width * sx));
+    const GLsizei height = static_cast<GLsizei>(std::max(0.0, clip.height * sy));
+    glScissor(static_cast<GLint>(clip.x * sx), static_cast<GLint>(top), width, height);
 }
 
 void VtGraphicStateStack::Lighting_Set(int flag)

@@ -6,6 +6,7 @@
 #include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/VtRect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>

@@ -1,6 +1,8 @@
 #include "engine/ios/VtZipArchive.h"
 
 #include "engine/ios/VtZipArchiveDelegate.h"
+#include "engine/ios/VtZipCrypto.h"
+#include "engine/ios/VtZipInflater.h"
 #include "engine/platform/VtDebug.h"
 #include "engine/platform/VtSafePath.h"
 #include "port/core/Settings.h"
@@ -11,6 +13,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +83,51 @@ std::string ParentOf(const std::string& relative)
     return slash == std::string::npos ? std::string() : relative.substr(0, slash);
 }
 
+bool DeflateRaw(const std::vector<char>& bytes, std::vector<uint8_t>* out)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    out->resize(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = out->data();
+    stream.avail_out = static_cast<uInt>(out->size());
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out->resize(stream.total_out);
+    deflateEnd(&stream);
+    return done;
+}
+
+// Enciphered entries are written raw: deflated and enciphered here, flagged as enciphered.
+bool AddEnciphered(zipFile zip, const char* newName, const zip_fileinfo& info, const char* password,
+                   const std::vector<char>& bytes)
+{
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    std::vector<uint8_t> body;
+    if (!DeflateRaw(bytes, &body))
+        return false;
+    VtZipCrypto crypto(password);
+    uint8_t header[VtZipCrypto::kHeaderSize];
+    crypto.MakeHeader(static_cast<uint8_t>(crc >> 24), header);
+    crypto.Encrypt(body.data(), body.size());
+    body.insert(body.begin(), header, header + VtZipCrypto::kHeaderSize);
+    if (zipOpenNewFileInZip4(zip, newName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                             1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1) != ZIP_OK)
+        return false;
+    const bool written = zipWriteInFileInZip(zip, body.data(), static_cast<unsigned>(body.size())) == ZIP_OK;
+    const bool closed = zipCloseFileInZipRaw(zip, static_cast<uLong>(bytes.size()), crc) == ZIP_OK;
+    return written && closed;
+}
+
 } // namespace
+
+struct VtZipArchive::EntryFacts {
+    bool enciphered;
+    uint32_t crc;
+    uint64_t uncompressedSize;
+    uint8_t checkByte;
+};
 
 VtZipArchive::VtZipArchive() = default;
 
@@ -94,6 +141,8 @@ bool VtZipArchive::CreateZipFile2(const char* path)
 {
     if (!path)
         return false;
+    if (m_zipFile)
+        zipClose(m_zipFile, nullptr);
     m_zipFile = zipOpen(path, APPEND_STATUS_CREATE);
     return m_zipFile != nullptr;
 }
@@ -112,16 +161,10 @@ bool VtZipArchive::addFileToZip(const char* sourcePath, const char* newName)
     std::vector<char> bytes;
     if (!ReadWholeFile(sourcePath, &bytes))
         return false;
-    int opened;
-    if (!m_password.empty()) {
-        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-        opened = zipOpenNewFileInZip3(m_zipFile, newName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION, 0, 15, 8, Z_DEFAULT_STRATEGY, m_password.c_str(), crc);
-    } else {
-        opened = zipOpenNewFileInZip(m_zipFile, newName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                     Z_DEFAULT_COMPRESSION);
-    }
-    if (opened != ZIP_OK)
+    if (!m_password.empty())
+        return AddEnciphered(m_zipFile, newName, info, m_password.c_str(), bytes);
+    if (zipOpenNewFileInZip(m_zipFile, newName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION) != ZIP_OK)
         return false;
     const bool written =
         bytes.empty() || zipWriteInFileInZip(m_zipFile, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
@@ -143,6 +186,8 @@ bool VtZipArchive::UnzipOpenFile(const char* path)
 {
     if (!path)
         return false;
+    if (m_unzFile)
+        unzClose(m_unzFile);
     m_unzFile = unzOpen64(path);
     return m_unzFile != nullptr;
 }
@@ -155,7 +200,7 @@ bool VtZipArchive::UnzipOpenFile(const char* path, const char* password)
 
 bool VtZipArchive::UnzipFileTo(const char* targetFolder, bool overWrite)
 {
-    if (!m_unzFile || !targetFolder)
+    if (!m_unzFile || !targetFolder || !port::FileSystem::CreateFolders(targetFolder))
         return false;
     m_bytesWritten = 0;
     m_byteLimit = port::Settings::GetInt("zip_max_total_bytes", kDefaultByteLimit);
@@ -197,26 +242,38 @@ bool VtZipArchive::UnzipCurrentEntry(const std::string& target, bool overWrite)
     const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, error));
     if (exists && !overWrite && !OverWrite(path.c_str()))
         return true;
-    if (!CopyCurrentEntryTo(path))
+    const EntryFacts entry{(info.flag & 1u) != 0, static_cast<uint32_t>(info.crc), info.uncompressed_size,
+                           static_cast<uint8_t>((info.flag & 8u) ? (info.dosDate >> 8) : (info.crc >> 24))};
+    if (!CopyCurrentEntryTo(path, entry))
         return false;
     if (!port::FileSystem::SetModificationTime(path, EntryTime(info.tmu_date)))
         VtDebug_Log("Failed to set attributes");
     return true;
 }
 
-bool VtZipArchive::CopyCurrentEntryTo(const std::string& path)
+bool VtZipArchive::CopyCurrentEntryTo(const std::string& path, const EntryFacts& entry)
 {
-    const int opened = m_password.empty() ? unzOpenCurrentFile(m_unzFile)
-                                          : unzOpenCurrentFilePassword(m_unzFile, m_password.c_str());
-    if (opened != UNZ_OK) {
+    port::AtomicFile file(path);
+    if (!file.Open()) {
+        VtDebug_Log("VtZipArchive : [%s] cannot be created", path.c_str());
+        return false;
+    }
+    const bool copied = entry.enciphered ? CopyEnciphered(path, entry, &file) : CopyPlain(path, &file);
+    if (!copied || !file.Commit()) {
+        file.Discard();
+        return false;
+    }
+    return true;
+}
+
+bool VtZipArchive::CopyPlain(const std::string& path, port::AtomicFile* file)
+{
+    if (unzOpenCurrentFile(m_unzFile) != UNZ_OK) {
         OutputErrorMessage("Error occurs");
         VtDebug_Log("VtZipArchive : [%s] cannot be opened", path.c_str());
         return false;
     }
-    port::AtomicFile file(path);
-    bool ok = file.Open();
-    if (!ok)
-        VtDebug_Log("VtZipArchive : [%s] cannot be created", path.c_str());
+    bool ok = true;
     char piece[kPieceSize];
     for (int read = 1; ok && read > 0;) {
         read = unzReadCurrentFile(m_unzFile, piece, sizeof piece);
@@ -224,19 +281,63 @@ bool VtZipArchive::CopyCurrentEntryTo(const std::string& path)
             OutputErrorMessage("Failed to reading zip file");
             VtDebug_Log("VtZipArchive : [%s] damaged entry", path.c_str());
             ok = false;
-        } else if ((m_bytesWritten += read) > m_byteLimit) {
-            VtDebug_Log("VtZipArchive : archive exceeds %lld bytes", static_cast<long long>(m_byteLimit));
-            ok = false;
-        } else if (!file.Write(piece, static_cast<size_t>(read))) {
-            VtDebug_Log("VtZipArchive : [%s] write failed", path.c_str());
-            ok = false;
+        } else {
+            ok = Emit(path, piece, static_cast<size_t>(read), file);
         }
     }
     const int closed = unzCloseCurrentFile(m_unzFile);
     if (ok && closed != UNZ_OK)
         VtDebug_Log("VtZipArchive : [%s] fails its CRC check", path.c_str());
-    if (!ok || closed != UNZ_OK || !file.Commit()) {
-        file.Discard();
+    return ok && closed == UNZ_OK;
+}
+
+bool VtZipArchive::CopyEnciphered(const std::string& path, const EntryFacts& entry, port::AtomicFile* file)
+{
+    int method = 0;
+    int level = 0;
+    if (m_password.empty() || unzOpenCurrentFile2(m_unzFile, &method, &level, 1) != UNZ_OK ||
+        (method != 0 && method != Z_DEFLATED)) {
+        OutputErrorMessage("Error occurs");
+        VtDebug_Log("VtZipArchive : [%s] cannot be opened", path.c_str());
+        unzCloseCurrentFile(m_unzFile);
+        return false;
+    }
+    VtZipCrypto crypto(m_password.c_str());
+    VtZipInflater body(method == Z_DEFLATED);
+    uint8_t header[VtZipCrypto::kHeaderSize];
+    bool ok = unzReadCurrentFile(m_unzFile, header, sizeof header) == static_cast<int>(sizeof header);
+    crypto.Decrypt(header, sizeof header);
+    if (!ok || header[VtZipCrypto::kHeaderSize - 1] != entry.checkByte) {
+        OutputErrorMessage("Error occurs");
+        VtDebug_Log("VtZipArchive : [%s] wrong password", path.c_str());
+        ok = false;
+    }
+    uint8_t piece[kPieceSize];
+    for (int read = 1; ok && read > 0 && !body.Finished();) {
+        read = unzReadCurrentFile(m_unzFile, piece, sizeof piece);
+        crypto.Decrypt(piece, read > 0 ? static_cast<size_t>(read) : 0);
+        ok = read >= 0 && body.Feed(piece, static_cast<size_t>(std::max(read, 0)), [&](const uint8_t* out, size_t n) {
+            return Emit(path, out, n, file);
+        });
+    }
+    unzCloseCurrentFile(m_unzFile);
+    if (ok && !body.Matches(entry.crc, entry.uncompressedSize)) {
+        OutputErrorMessage("Failed to reading zip file");
+        VtDebug_Log("VtZipArchive : [%s] fails its CRC check", path.c_str());
+        ok = false;
+    }
+    return ok;
+}
+
+bool VtZipArchive::Emit(const std::string& path, const void* bytes, size_t length, port::AtomicFile* file)
+{
+    m_bytesWritten += static_cast<int64_t>(length);
+    if (m_bytesWritten > m_byteLimit) {
+        VtDebug_Log("VtZipArchive : archive exceeds %lld bytes", static_cast<long long>(m_byteLimit));
+        return false;
+    }
+    if (!file->Write(bytes, length)) {
+        VtDebug_Log("VtZipArchive : [%s] write failed", path.c_str());
         return false;
     }
     return true;

@@ -5,10 +5,14 @@
 // body passed the CRC check, so a damaged or hostile archive changes nothing outside its
 // target and never leaves a half-written file. Unpacking stops at the first failure.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class VtZipArchiveDelegate;
+namespace port {
+class AtomicFile;
+}
 
 class VtZipArchive {
 public:
@@ -39,7 +43,12 @@ public:
 private:
     // Unpacks the entry under the reader's cursor.
     bool UnzipCurrentEntry(const std::string& target, bool overWrite);
-    bool CopyCurrentEntryTo(const std::string& path);
+    struct EntryFacts;
+    bool CopyCurrentEntryTo(const std::string& path, const EntryFacts& entry);
+    bool CopyPlain(const std::string& path, port::AtomicFile* file);
+    bool CopyEnciphered(const std::string& path, const EntryFacts& entry, port::AtomicFile* file);
+    // Counts the bytes against the archive's limit, then writes them.
+    bool Emit(const std::string& path, const void* bytes, size_t length, port::AtomicFile* file);
 
     void* m_zipFile = nullptr;
     void* m_unzFile = nullptr;

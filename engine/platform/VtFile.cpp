@@ -23,14 +23,11 @@ char* CopyText(const std::string& text)
     return copy;
 }
 
-bool ReadSlice(const std::string& path, long offset, char* buffer, long count)
+void ReadSlice(const std::string& path, long offset, char* buffer, long count)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
     in.seekg(offset);
     in.read(buffer, count);
-    return true;
 }
 
 } // namespace

@@ -1,11 +1,22 @@
 #include "engine/platform/VtNotificationManager.h"
 
 #include "engine/platform/VtDebug.h"
+#include "port/app/LocalNotificationCenter.h"
+#include "port/core/Clock.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
+
+constexpr const char* kNotificationIdKey = "notificationID";
+
+bool HasId(const port::LocalNotification& notification, int id)
+{
+    auto found = notification.userInfo.find(kNotificationIdKey);
+    return found != notification.userInfo.end() && std::atoi(found->second.c_str()) == id;
+}
 
 bool IsBracket(char c) { return c == '<' || c == '>'; }
 
@@ -51,4 +62,27 @@ void VtNotificationManager::DeviceToken_Set(const char* description)
 const char* VtNotificationManager::DeviceToken_Get() const
 {
     return m_deviceToken[0] ? m_deviceToken : nullptr;
+}
+
+void VtNotificationManager::LocalNotification_Schedule(int id, double seconds, const char* text)
+{
+    LocalNotification_Cancel(id);
+    port::LocalNotification notification;
+    notification.userInfo[kNotificationIdKey] = std::to_string(id);
+    notification.fireTime = port::Clock::RealTime() + seconds;
+    notification.body = text ? text : "";
+    notification.badgeNumber = port::LocalNotificationCenter::ApplicationBadgeNumber() + 1;
+    notification.defaultSound = true;
+    port::LocalNotificationCenter::Schedule(notification);
+}
+
+void VtNotificationManager::LocalNotification_Cancel(int id)
+{
+    const std::vector<port::LocalNotification> scheduled = port::LocalNotificationCenter::Scheduled();
+    for (size_t i = 0; i < scheduled.size(); ++i) {
+        if (HasId(scheduled[i], id)) {
+            port::LocalNotificationCenter::Cancel(i);
+            return;
+        }
+    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps what the game needs of the platform's notification services: the push device
-// token as plain hexadecimal text and the callback that receives platform notifications
-// (the scene manager's event handler). Used from the main thread or from the frame
-// thread while the other leaves it alone; no lock.
+// token as plain hexadecimal text, local notifications by integer id (one per id), and
+// the callback that receives platform notifications (the scene manager's event handler).
+// Used from the main thread or from the frame thread while the other leaves it alone.
 
 #include "engine/platform/VtClassCallback.h"
 
@@ -23,6 +23,12 @@ public:
     void DeviceToken_Set(const char* description);
     // The token text, or null while none has arrived.
     const char* DeviceToken_Get() const;
+
+    // Schedules `text` to show `seconds` from now, replacing a notification of the same
+    // id; the badge becomes the application's current badge number plus 1.
+    void LocalNotification_Schedule(int id, double seconds, const char* text);
+    // Cancels the first notification of that id; nothing when there is none.
+    void LocalNotification_Cancel(int id);
 
 private:
     VtNotificationManager() = default;

@@ -1,6 +1,6 @@
 #include "engine/sound/VtAudioPlayerTable.h"
 
-#include "engine/platform/VtFile.h"
+#include "engine/platform/VtFileLookup.h"
 #include "engine/platform/VtList.h"
 #include "engine/platform/VtMemory.h"
 #include "engine/platform/VtSafePath.h"
@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kTableCount = 2;
 constexpr int kTableTag = 2;
+constexpr int kLocationBundle = 1;
 
 VtList* Tables()
 {
@@ -75,11 +76,13 @@ VtAudioPlayerTableEntry* VtAudioPlayerTable_FindOrAdd(const char* name, int tabl
 
 port::AudioPlayer* VtAudioPlayerTable_Load(const char* name)
 {
-    VtFile* file = VtFile::GetInstance();
-    if (!name || !VtSafePath::IsAcceptable(name, true) || file->File_Exist(file->GetDocumentsPath(), name) ||
-        !file->File_Exist(file->GetBundlePath(), name))
+    // Only a bundle copy that no Documents copy shadows plays; a name that could leave its
+    // folder counts as missing.
+    if (!name || !VtSafePath::IsAcceptable(name, true) || VtFile_FindLocation(name) != kLocationBundle)
         return nullptr;
-    char* path = file->File_GetFullPath(file->GetBundlePath(), name);
+    char* path = VtFile_FindFullPath(name);
+    if (!path)
+        return nullptr;
     VtOpenAL::GetInstance(); // the players share the table's device and context
     VtAudioPlayerTableEntry* entry = VtAudioPlayerTable_FindOrAdd(name, 0);
     ReleasePlayer(entry);

@@ -1,7 +1,7 @@
 #include "engine/sound/VtOpenALUnit.h"
 
 #include "engine/platform/VtDebug.h"
-#include "engine/platform/VtFile.h"
+#include "engine/platform/VtFileLookup.h"
 #include "engine/platform/VtMath.h"
 #include "engine/platform/VtMemory.h"
 #include "engine/platform/VtSafePath.h"
@@ -23,12 +23,12 @@ VtOpenALUnit::~VtOpenALUnit()
 
 char* VtOpenALUnit::ResolvePath(const char* name)
 {
-    VtFile* file = VtFile::GetInstance();
-    if (VtSafePath::IsAcceptable(name, true)) {
-        if (file->File_Exist(file->GetDocumentsPath(), name))
-            return file->File_GetFullPath(file->GetDocumentsPath(), name);
-        if (file->File_Exist(file->GetBundlePath(), name))
-            return file->File_GetFullPath(file->GetBundlePath(), name);
+    // Names come from downloaded lists: one that could leave its folder counts as missing.
+    if (name && VtSafePath::IsAcceptable(name, true)) {
+        if (VtFile_ExistInBundle(name))
+            return VtFile_FindFullPath(name);
+        if (VtFile_ExistInDocuments(name))
+            return VtFile_DocumentsFullPath(name);
     }
     VtDebug_Log("VtOpenALUnit::Load() Error. SoundFile %s Not Found.", name);
     return nullptr;

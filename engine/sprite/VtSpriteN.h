@@ -41,10 +41,8 @@ public:
     int GetSymbolIndex() const { return m_symbolIndex; }
     int GetDrawMode() const { return m_drawMode; }
 
-protected:
-    static void DrawSymbolAt(const VtSpriteNSymbol& symbol, const VtPoint* vertices);
-
 private:
+    static void DrawSymbolAt(const VtSpriteNSymbol& symbol, const VtPoint* vertices);
     void ClearSprite();
     void DrawFrameLayers() const;
 

@@ -1,46 +1,120 @@
 #pragma once
-// Owns the open popups, each under an integer handle. For now a popup is a record of
-// its type, parameter, text and buttons; a click is set with ClickButton (the touch path
-// comes with the popup classes). Handles only increase, so a handle kept after its popup
-// closed never names another popup.
+// Owns every open popup under an integer handle. A screen opens a popup by type number,
+// then adds buttons, polls clicks, hands it data and closes it, always by handle. Each
+// frame the host updates the visible popups (closing at most one that finished by
+// itself), draws them and offers touches to the newest one first.
+// Handles only increase, so a handle kept after its popup closed never names another one.
+// Popups may open and close popups from inside any of their calls: a popup closed while
+// the manager is inside a call is unlisted and closed at once and deleted when the
+// outermost call returns. Frame thread; touches arrive between frames.
 
+#include <cstdint>
 #include <map>
-#include <set>
-#include <string>
 #include <vector>
+
+class ItemData;
+class PopupBase;
+class PopupItemBase;
+class PopupWindow;
+struct ItemShopContents;
+struct ItemUpgradeInfo;
+struct ItemUpgradeResult;
 
 typedef int PopupHandle;
 
 class PopupManager {
-  public:
-    struct OpenPopupRecord {
-        int type = 0;
-        int param = 0;
-        std::string text;
-        std::vector<int> buttons;
-        std::set<int> clicked;
-    };
+public:
+    static constexpr int kLastType = 50;
+    static constexpr int kBannerType = 19;
+    static constexpr int kWebOfferType = 50;
+    static constexpr int kAutoEquipSeqCount = 10;
 
     static PopupManager* GetInstance();
+    PopupManager(const PopupManager&) = delete;
+    PopupManager& operator=(const PopupManager&) = delete;
 
-    // Types 0 to 50; -1 when nothing opened.
+    // Types 0 to 50; -1 when nothing opened (another type, or a banner whose text is shown).
     PopupHandle OpenPopup(int type, int param, const char* text);
+    // Lists a popup constructed elsewhere as one of that type and sets it up; takes
+    // ownership. -1 (and the popup deleted) for a type outside 0 to 50.
+    PopupHandle AdoptPopup(PopupBase* popup, int type, int param, const char* text);
+
+    void Update();
+    void Draw();
+    // True when a popup took the touch.
+    bool Touch();
+
+    // An unknown handle does nothing.
+    void ClosePopup(PopupHandle handle);
+    void ClosePopupByPointer(PopupBase* popup);
+    void CloseAll();
+    void Clear() { CloseAll(); }
+
+    PopupBase* FindPopup(PopupHandle handle) const;
+    // The popup when it is open, of that type and of that class; otherwise null.
+    template <class T> T* FindPopupAs(PopupHandle handle, int type) const;
+    // The oldest open popup of that type.
+    PopupBase* FindPopupByType(int type) const;
+    int GetCount() const { return static_cast<int>(m_popups.size()); }
+    // Oldest first.
+    std::vector<PopupHandle> GetHandles() const;
+
+    void ShowPopup(PopupHandle handle);
+    void HidePopup(PopupHandle handle);
+
     // Id -1 is ignored.
     void AddButton(PopupHandle handle, int id);
     // Consumes the click.
     bool IsButtonClicked(PopupHandle handle, int id);
-    void ClosePopup(PopupHandle handle);
-    void CloseAll();
-    int GetCount() const { return static_cast<int>(m_popups.size()); }
+    void AddCheckBox(PopupHandle handle);
+    bool IsChecked(PopupHandle handle) const;
+    void SetPopupTag(PopupHandle handle, int tag);
 
-    // The open popup under the handle, or null.
-    const OpenPopupRecord* FindOpen(PopupHandle handle) const;
-    // Presses a button the popup has.
-    void ClickButton(PopupHandle handle, int id);
+    // Item hand-overs: 0 when done or when the handle is not open, the popup's type when it
+    // is of another type.
+    // -1 unless an item popup of types 4 to 8 is open under the handle.
+    int GetItemSeq(PopupHandle handle) const;
+    int SetPopupItem(PopupHandle handle, const ItemData& item, int flag);
+    int SetShopContents(PopupHandle handle, const ItemShopContents& contents);
+    int SetUpgradeInfo(PopupHandle handle, const ItemUpgradeInfo& info);
+    int SetUpgradeResult(PopupHandle handle, const ItemUpgradeResult& result);
+    // The hero's five item sequence numbers before the automatic equipment pass, then the five after.
+    int SetAutoEquipItems(PopupHandle handle, const int (&itemSeqs)[kAutoEquipSeqCount]);
+    int CreateItemPopupButtons(PopupHandle handle);
+    int SetLevelUpTarget(PopupHandle handle, bool isArmy, int index);
 
-  private:
+    // True when a popup was opened after the newest web offer, or popups are open and none is one.
+    bool HasPopupAboveWebOffer() const;
+
+    void SetServerErrorPending(bool pending) { m_serverErrorPending = pending; }
+    bool IsServerErrorPending() const { return m_serverErrorPending; }
+
+private:
     PopupManager() = default;
 
-    std::map<PopupHandle, OpenPopupRecord> m_popups;
+    static PopupBase* Construct(int type);
+    PopupBase* FindPopupOfType(PopupHandle handle, int type) const;
+    bool IsBannerShown(const char* text) const;
+    // The popup under the handle is still the one the walk holds.
+    bool IsListed(PopupHandle handle, const PopupBase* popup) const;
+    PopupWindow* FindWindow(PopupHandle handle, bool (*accepts)(int type)) const;
+    // The item popup under the handle when its type is in the set (one bit per type).
+    PopupItemBase* FindItemPopupOf(PopupHandle handle, uint64_t types) const;
+    // Finds the item popup for a hand-over; *answer is what to return when there is none.
+    PopupItemBase* FindItemPopup(PopupHandle handle, int type, int* answer) const;
+    // Unlists, closes and (after the outermost call) deletes.
+    void Dispose(std::map<PopupHandle, PopupBase*>::iterator entry);
+    void Enter() { ++m_depth; }
+    void Leave();
+
+    std::map<PopupHandle, PopupBase*> m_popups;
     PopupHandle m_nextHandle = 0;
+    bool m_serverErrorPending = false;
+    int m_depth = 0;
+    std::vector<PopupBase*> m_closed;
 };
+
+template <class T> T* PopupManager::FindPopupAs(PopupHandle handle, int type) const
+{
+    return dynamic_cast<T*>(FindPopupOfType(handle, type));
+}

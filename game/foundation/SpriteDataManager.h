@@ -32,7 +32,6 @@ public:
     VtSpriteNAnimation* GetAnimation(int index) const;
     VtRect GetFrameRect(uint8_t frameIndex) const;
     VtRect GetAnimationFrameRect(uint8_t animationIndex, int stepIndex, int frameOffset) const;
-    void SetCostume(int part, int type) { VtSpriteN::SetCostume(part, type); }
     // Puts the symbol on every layer of type `typeIndex`, slot `slotIndex` of the group's animations.
     void ReplaceLayerSymbol(int group, int typeIndex, int slotIndex, VtSpriteNSymbol* symbol);
     // The step DrawAnimation would draw: 0 when the animation is missing, -1 without steps.

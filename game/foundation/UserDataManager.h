@@ -39,6 +39,9 @@ class UserDataManager {
     static constexpr int kDeckOpenPriceCount = 4;
     static constexpr int kInventoryOpenPriceCount = 9;
     static constexpr int kFormatWord = 103;
+    static constexpr int kItemKinds = 7;
+    static constexpr int kMaximumBattleBlue = 99999;
+    static constexpr int kLotteryCounter = 13;
 
     static UserDataManager* GetInstance();
 
@@ -121,12 +124,129 @@ class UserDataManager {
     uint64_t GetWorldClearBits(int world) const;
     void SetWorldClearBit(int world, int stage);
 
-    // Local save files.
+    // Items by kind (0-6) and the items gained but not yet placed.
+    int32_t GetItemCountOfKind(int kind) const;
+    int32_t GetItemCount() const;
+    // Null for a kind outside 0-6 or n outside its list.
+    ItemData* GetItem(int kind, int n);
+    // Copies the item into its kind's list, ordered by the sort field (equal values keep
+    // their order); an equipped copy is hung on the hero's slot for its kind.
+    void AddItem(const ItemData& item, bool isNew);
+    void DeleteItem(ItemData* item);
+    // Takes the item out of its list without freeing it; the caller owns it.
+    std::unique_ptr<ItemData> RemoveItemBySeq(int32_t databaseSequenceNumber);
+    void ClearInventory();
+    void RenumberItemSlots();
+    void AddIncomingItem(const ItemData& item);
+    ItemData* FindIncomingItem(int slot);
+    ItemData* FindIncomingItemBySeq(int32_t databaseSequenceNumber);
+    bool RemoveIncomingItem(int32_t databaseSequenceNumber);
+    void DeleteIncomingItemBySeq(int32_t databaseSequenceNumber) { RemoveIncomingItem(databaseSequenceNumber); }
+    void ClearIncomingItems();
+    int32_t GetIncomingItemCount() const { return static_cast<int32_t>(m_incomingItems.size()); }
+    // Puts incoming items on the free positions of every page, then saves.
+    void PlaceIncomingItems();
+
+    // Pets.
+    PetRecord* FindPet(int petType);
+    PetRecord* GetPetAt(int index);
+    int32_t GetPetCount() const { return static_cast<int32_t>(m_pets.size()); }
+    void RemovePet(int petType);
+    void ClearPets() { m_pets.clear(); }
+    // A type of 0 or less selects none; false when no pet has the type.
+    bool SelectPet(int petType);
+    int16_t GetSelectedPetType() const { return m_selectedPetType; }
+
+    // Stage progress and world flags.
+    void SetStageInfo(const StageProgress& progress);
+    StageProgress* FindStageInfo(int world, int stage);
+    bool GetWorldFlag(int world) const;
+    void SetWorldFlag(int world, bool on);
+    bool GetSecondWorldFlag(int world) const;
+    void SetSecondWorldFlag(int world, bool on);
+
+    // The battle being played.
+    void BeginBattle(int world, int stage);
+    BattleRecord* GetBattle() { return &m_battle; }
+    // Positive gains scaled by the stage map's reward factor, rounded up.
+    void AddBattleExp(int32_t exp);
+    void AddBattleSecondGain(int32_t gain);
+    // Capped at 99999.
+    void AddBattleBlue(int32_t blue);
+    int32_t GetBattleBlue() const { return m_battleBlue; }
+    // Only while the battle runs; below 0 stores 0.
+    void AddBattleDamage(int32_t damage);
+    void AddSkillDamage(int32_t damage);
+    int32_t GetBattleDamage() const { return m_damageDealt; }
+    int32_t GetSkillDamage() const { return m_skillDamage; }
+    void AddThirdBattleCounter(int32_t value);
+    void SetBattleRunning(bool running) { m_battleRunning = running ? 1 : 0; }
+    bool IsBattleRunning() const { return m_battleRunning != 0; }
+    void SetBattleResult(int resultCode, double endTime);
+    void AddBlueSpentInBattle(int32_t blue) { m_blueSpentInBattle += blue; }
+    int32_t GetBlueSpentInBattle() const { return m_blueSpentInBattle; }
+    void ResetBlueSpentInBattle() { m_blueSpentInBattle = 0; }
+    void AddBattleTime(int32_t seconds);
+    void SetAttackGame(int32_t gameIndex, int32_t maximumHp, int32_t currentHp);
+
+    // Event and offer arrays.
+    void SetRestEvents(const void* records, int count);
+    void SetSaleOffers(const void* records, int count);
+    // The 64-byte offer record, its image address (at most 255 characters) and the last word.
+    void SetEventGoods(const void* record, const char* imageUrl, int32_t lastWord);
+    const uint8_t* GetSaleOffer() const;
+    void ClearAttendance();
+    void IncreaseUsageCounter(int index);
+    const int16_t* GetUsageMirror();
+    void PushRecommendOffer(const RecommendOffer& offer);
+    void RemoveRecommendOffers(int32_t inAppType);
+    void ClearRecommendOffers() { m_recommendOffers.clear(); }
+    const std::deque<RecommendOffer>& GetRecommendOffers() const { return m_recommendOffers; }
+
+    // Achievement counters and marks (indexes 0-63).
+    void IncreaseAchievementCounter(int conditionType);
+    int32_t GetAchievementCounter(int conditionType) const;
+    int32_t GetDefeatCount() const { return m_achievement.counters[0]; }
+    void IncreaseDefeatCount() { ++m_achievement.counters[0]; }
+    int32_t GetLotterySpinCount() const { return m_achievement.counters[kLotteryCounter]; }
+    void IncreaseLotterySpinCount();
+    void MarkItemSold();
+    bool IsItemSold() const { return m_achievement.itemSold != 0; }
+    void AddSkillPurchaseCount(int skill, int32_t count);
+    int32_t GetSkillPurchaseCount(int skill) const;
+    void SetAchievementDone(int index, bool save);
+    void SetAchievementRewarded(int index, bool save);
+    bool IsAchievementDone(int index) const;
+    bool IsAchievementRewarded(int index) const;
+    AchievementData* GetAchievementData() { return &m_achievement; }
+    // Step of the table load: zeroes the profile copies from the level to the hero upgrades.
+    void ClearProgressCopies() { m_profile.ClearProgressCopies(); }
+
+    // Local save files. Writes are atomic: a failed one returns false and keeps the old file.
+    // Writes rx_private.xml and rx_private_data.dat.
     bool Save();
     bool LoadPrivateXml();
+    // An unusable file is kept aside as "rx_private_data.dat.bad" and the record starts afresh.
     void LoadPrivateData();
+    bool SaveSoftData();
     void LoadSoftData();
+    bool SaveSupportCooldowns();
     bool LoadSupportCooldowns();
+    // Expiry = the wall clock + the seconds; a known friend keeps its expiry unless `overwrite`.
+    void SetSupportCooldown(int64_t friendId, double seconds, bool overwrite);
+    // The expiry in wall-clock seconds, or 0.
+    uint64_t FindSupportCooldown(int64_t friendId) const;
+    // The equipment of the hero and the army units.
+    bool SaveDeckInfo();
+    // False without the file or when its check count differs (what was applied stays).
+    bool LoadDeckInfo();
+    bool SaveAchievementData();
+    // Damaged files load as zeros; another owner's block is zeroed and saved for this one.
+    void LoadAchievementData();
+    // An empty text deletes the file.
+    bool SavePushId(const char* text);
+    // Null without a file or for an empty one.
+    std::unique_ptr<char[]> LoadPushId() const;
     void DeletePushIdFile();
     // Deletes a file of the save folder when it exists; nothing before Initialize.
     void DeleteSaveFile(const char* name) const;
@@ -156,6 +276,18 @@ class UserDataManager {
     void ApplyDeviceLanguage();
     bool SaveFileExists(const char* name) const;
     void ClearAccountProfile();
+    // Positions of the page taken by owned items, as long as the page's capacity.
+    std::vector<bool> OccupiedPositions(int page, int capacity) const;
+    int32_t ScaleByRewardFactor(int32_t gain) const;
+    void SaveAchievementCounters(int conditionType);
+    std::string BuildPrivateXml() const;
+    void ReadDecks(const char* xmlText);
+    bool IsPrivateDataUsable(const std::vector<uint8_t>& file) const;
+    void RecoverUnusablePrivateData();
+    // The whole file, or false when it is missing or cannot be read.
+    bool ReadSaveFile(const char* name, std::vector<uint8_t>* bytes) const;
+    bool WriteSaveFile(const char* name, const void* bytes, size_t length) const;
+    void ApplyDeckEquipment(int characterId, int32_t databaseSequenceNumber, bool setOwner);
 
     int32_t m_formatWord = kFormatWord;
     ProfileBlock m_profile;
@@ -221,4 +353,5 @@ class UserDataManager {
     uint8_t m_softFlags[2] = {0, 1};
     int32_t m_bossPetBits = 0;
     int32_t m_localeFlag = 0;
+    bool m_recoveringPrivateData = false;
 };

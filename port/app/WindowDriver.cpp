@@ -7,6 +7,8 @@
 #include "port/core/Clock.h"
 #include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
+#include "port/ui/DialogLayer.h"
+#include "port/ui/OverlaySurface.h"
 
 #include <SDL.h>
 
@@ -38,7 +40,9 @@ int WindowDriver::RunWithVideo(AppClient& client)
         return 1;
     SDL_DisableScreenSaver();
     Screen::Set(m_options.width, m_options.height, window.Scale());
-    GlSurface::SetActive(&window);
+    OverlaySurface surface(window);
+    DialogLayer::SetBackend(DialogLayer::Backend::Window);
+    GlSurface::SetActive(&surface);
     client.Launch();
     window.ReleaseCurrent();
 
@@ -80,6 +84,8 @@ bool WindowDriver::PumpEvents(AppClient& client)
             HandleWindowEvent(client, event.window.event);
             continue;
         }
+        if (m_overlayPointer.Takes(event, m_options.width, m_options.height))
+            continue;
         int phase = 0;
         std::vector<TouchPoint> touches;
         if (m_touches.Translate(event, m_options.width, m_options.height, &phase, &touches))

@@ -4,12 +4,14 @@
 // turns the mouse and fingers into touches in window points and window changes into
 // application events: focus lost = will resign active, minimised = did enter
 // background, restored = will enter foreground, focus gained = did become active,
-// quit = will terminate. The screen saver stays off while it runs.
+// quit = will terminate. The screen saver stays off while it runs. The dialog layer
+// draws its overlays over each frame and takes the presses that fall on them.
 // Exit status 1 when SDL cannot give the window.
 
 #include "port/app/AppDriver.h"
 #include "port/app/AppOptions.h"
 #include "port/app/SdlTouchTracker.h"
+#include "port/ui/OverlayPointer.h"
 
 namespace port {
 
@@ -31,6 +33,7 @@ private:
 
     AppOptions m_options;
     SdlTouchTracker m_touches;
+    OverlayPointer m_overlayPointer;
     bool m_minimised = false;
 };
 

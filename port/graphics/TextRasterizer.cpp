@@ -1,10 +1,203 @@
 #include "port/graphics/TextRasterizer.h"
 
+#include "port/graphics/GlyphBitmap.h"
+#include "port/graphics/SystemFontFaces.h"
+#include "port/graphics/TextLineLayout.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
 namespace port {
 
-TextRasterSize TextRasterizer::Draw(const TextRasterRequest&)
+namespace {
+
+constexpr unsigned int kEllipsis = 0x2026;
+constexpr float kLargestFontSize = 1024.0f;
+
+std::mutex& RasterMutex()
 {
-    return TextRasterSize();
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Code points of the UTF-8 text; a sequence cut off by the end stops decoding, a stray byte is skipped.
+std::vector<unsigned int> DecodeUtf8(const char* text)
+{
+    std::vector<unsigned int> codePoints;
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(text);
+    while (*c) {
+        const int length = *c < 0x80 ? 1 : (*c >> 5) == 0x6 ? 2 : (*c >> 4) == 0xE ? 3 : (*c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0) {
+            ++c;
+            continue;
+        }
+        unsigned int codePoint = length == 1 ? *c : *c & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            if ((c[k] & 0xC0) != 0x80)
+                return codePoints;
+            codePoint = (codePoint << 6) | (c[k] & 0x3F);
+        }
+        codePoints.push_back(codePoint);
+        c += length;
+    }
+    return codePoints;
+}
+
+struct Canvas {
+    uint8_t* pixels;
+    int width;
+    int height;
+    int stride;
+};
+
+class GlyphPainter {
+public:
+    GlyphPainter(const TextRasterRequest& request, const Canvas& canvas) : m_request(request), m_canvas(canvas)
+    {
+        if (request.strokeWidth > 0.0f && !FT_Stroker_New(SystemFontFaces::Instance().Library(), &m_stroker))
+            FT_Stroker_Set(m_stroker, static_cast<FT_Fixed>(request.strokeWidth * 32.0f), FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
+    }
+    ~GlyphPainter()
+    {
+        if (m_stroker)
+            FT_Stroker_Done(m_stroker);
+    }
+    GlyphPainter(const GlyphPainter&) = delete;
+    GlyphPainter& operator=(const GlyphPainter&) = delete;
+
+    // The face of the code point at the request's size, or null. Sizing runs the face's
+    // hinting setup, so each face is sized once per request.
+    FT_Face SizedFace(unsigned int codePoint)
+    {
+        FT_Face face = SystemFontFaces::Instance().FaceFor(m_request.fontName, codePoint);
+        if (face && std::find(m_sized.begin(), m_sized.end(), face) == m_sized.end()) {
+            FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(m_request.fontSize * 64.0f)), 72, 72);
+            m_sized.push_back(face);
+        }
+        return face;
+    }
+
+    float Advance(unsigned int codePoint)
+    {
+        FT_Face face = SizedFace(codePoint);
+        if (!face || FT_Load_Char(face, codePoint, FT_LOAD_NO_BITMAP))
+            return 0.0f;
+        return static_cast<float>(face->glyph->advance.x) / 64.0f;
+    }
+
+    // Stroke, then fill, with the pen at (x, baseline).
+    void Paint(unsigned int codePoint, int x, int baseline)
+    {
+        FT_Face face = SizedFace(codePoint);
+        FT_Glyph glyph = nullptr;
+        if (!face || FT_Load_Char(face, codePoint, FT_LOAD_NO_BITMAP) || FT_Get_Glyph(face->glyph, &glyph))
+            return;
+        if (m_stroker) {
+            FT_Glyph stroked = nullptr;
+            if (!FT_Glyph_Copy(glyph, &stroked) && !FT_Glyph_Stroke(&stroked, m_stroker, 1))
+                Blit(stroked, x, baseline);
+            if (stroked)
+                FT_Done_Glyph(stroked);
+        }
+        Blit(glyph, x, baseline);
+        FT_Done_Glyph(glyph);
+    }
+
+private:
+    void Blit(FT_Glyph& glyph, int x, int baseline) const
+    {
+        if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1))
+            return;
+        const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+            return;
+        const int width = static_cast<int>(bitmap.width);
+        const int rows = static_cast<int>(bitmap.rows);
+        const std::vector<uint8_t> coverage = GlyphBitmap::CopyRows(bitmap.buffer, width, rows, bitmap.pitch);
+        const int left = x + bitmapGlyph->left;
+        const int top = baseline - bitmapGlyph->top;
+        for (int row = 0; row < rows && !coverage.empty(); ++row) {
+            const int y = top + row;
+            if (y < 0 || y >= m_canvas.height)
+                continue;
+            for (int column = 0; column < width; ++column) {
+                const int px = left + column;
+                if (px < 0 || px >= m_canvas.width)
+                    continue;
+                uint8_t& pixel = m_canvas.pixels[static_cast<size_t>(y) * m_canvas.stride + px];
+                pixel = std::max(pixel, coverage[static_cast<size_t>(row) * width + column]);
+            }
+        }
+    }
+
+    const TextRasterRequest& m_request;
+    const Canvas m_canvas;
+    FT_Stroker m_stroker = nullptr;
+    std::vector<FT_Face> m_sized;
+};
+
+float LineOffset(int alignment, float boxWidth, float lineWidth)
+{
+    if (alignment == 1)
+        return std::floor((boxWidth - lineWidth) / 2.0f);
+    if (alignment == 2)
+        return std::floor(boxWidth - lineWidth);
+    return 0.0f;
+}
+
+bool IsDrawable(const TextRasterRequest& request)
+{
+    return request.utf8 && request.bitmap && request.bitmapWidth > 0 && request.bitmapHeight > 0 &&
+           request.fontSize > 0.0f && request.fontSize <= kLargestFontSize && request.boxWidth > 0.0f &&
+           request.boxHeight > 0.0f;
+}
+
+} // namespace
+
+TextRasterSize TextRasterizer::Draw(const TextRasterRequest& request)
+{
+    if (!IsDrawable(request))
+        return TextRasterSize();
+    std::lock_guard<std::mutex> lock(RasterMutex());
+    const Canvas canvas = {request.bitmap, std::min(request.bitmapWidth, static_cast<int>(request.boxWidth)),
+                           std::min(request.bitmapHeight, static_cast<int>(request.boxHeight)), request.bitmapWidth};
+    GlyphPainter painter(request, canvas);
+    FT_Face primary = painter.SizedFace('A');
+    if (!primary)
+        return TextRasterSize();
+    const float lineHeight = static_cast<float>(primary->size->metrics.height) / 64.0f;
+    const float ascender = static_cast<float>(primary->size->metrics.ascender) / 64.0f;
+    std::vector<TextLineLayout::Item> items;
+    for (unsigned int codePoint : DecodeUtf8(request.utf8))
+        items.push_back({codePoint, TextLineLayout::IsLineFeed(codePoint) ? 0.0f : painter.Advance(codePoint)});
+    const float ellipsisAdvance = painter.Advance(kEllipsis);
+    const std::vector<TextLineLayout::Line> lines =
+        TextLineLayout::Break(items, request.boxWidth, request.boxHeight, lineHeight, ellipsisAdvance);
+    TextRasterSize drawn;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const TextLineLayout::Line& line = lines[k];
+        const int baseline = static_cast<int>(std::lround(k * lineHeight + ascender));
+        float x = LineOffset(request.alignment, request.boxWidth, line.width);
+        for (size_t i = line.begin; i < line.end; ++i) {
+            if (!TextLineLayout::IsSpace(items[i].codePoint))
+                painter.Paint(items[i].codePoint, static_cast<int>(std::lround(x)), baseline);
+            x += items[i].advance;
+        }
+        if (line.ellipsis)
+            painter.Paint(kEllipsis, static_cast<int>(std::lround(x)), baseline);
+        drawn.width = std::max(drawn.width, line.width);
+    }
+    drawn.height = lineHeight * static_cast<float>(lines.size());
+    return drawn;
 }
 
 } // namespace port

@@ -1,7 +1,11 @@
 #pragma once
-// Draws text with a system font as white ink into an 8-bit grey bitmap (row 0 at the top).
-// This build draws nothing and reports a drawn size of (0, 0).
-// Contract: any thread; never writes outside the bitmap.
+// Draws text with a system font as white ink into an 8-bit grey bitmap (row 0 at the top),
+// on FreeType with faces chosen by fontconfig (a CJK face for characters the system face
+// lacks). The text wraps at spaces inside the box width (a word wider than the box breaks
+// between glyphs); lines follow the face's line height; text that overflows the box height
+// ends its last visible line with an ellipsis; alignment applies per line. A stroke of the
+// given width is drawn under the fill, both combined by maximum coverage.
+// Contract: any thread (calls are serialised); never writes outside the bitmap.
 
 #include <cstdint>
 
@@ -30,6 +34,7 @@ struct TextRasterSize {
 
 class TextRasterizer {
 public:
+    // The drawn size: the widest line by the height of the lines drawn.
     static TextRasterSize Draw(const TextRasterRequest& request);
 };
 

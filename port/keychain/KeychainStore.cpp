@@ -1,6 +1,7 @@
 #include "port/keychain/KeychainStore.h"
 
 #include "port/core/Paths.h"
+#include "port/core/PlatformLog.h"
 #include "port/fs/AtomicFile.h"
 #include "port/fs/FileSystem.h"
 
@@ -10,7 +11,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace port {
 namespace {
@@ -18,6 +22,50 @@ namespace {
 constexpr mode_t kFolderMode = 0700;
 constexpr const char* kItemSuffix = ".item";
 constexpr char kNameSeparator = '-';
+constexpr char kMagic[4] = {'G', 'F', 'K', 'C'};
+constexpr size_t kHeaderSize = sizeof kMagic + 4;
+constexpr const char* kCorruptSuffix = ".corrupt";
+// Longer files are not ours: reading stops there and the item counts as corrupt.
+constexpr size_t kMaxFileSize = kHeaderSize + KeychainStore::kMaxValueLength;
+
+std::mutex& StoreMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Magic, the value's length (32-bit little-endian), the value.
+std::string Encode(const std::string& value)
+{
+    std::string bytes(kMagic, sizeof kMagic);
+    const uint32_t length = static_cast<uint32_t>(value.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((length >> shift) & 0xFF);
+    return bytes + value;
+}
+
+bool Decode(const std::string& bytes, std::string* value)
+{
+    if (bytes.size() < kHeaderSize || bytes.compare(0, sizeof kMagic, kMagic, sizeof kMagic) != 0)
+        return false;
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i)
+        length |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[sizeof kMagic + i])) << (8 * i);
+    if (length != bytes.size() - kHeaderSize)
+        return false;
+    value->assign(bytes, kHeaderSize, length);
+    return true;
+}
+
+void MoveAside(const std::string& path)
+{
+    const std::string aside = path + kCorruptSuffix;
+    const bool moved = rename(path.c_str(), aside.c_str()) == 0;
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string line = "KeychainStore : [" + name + "] does not parse, " +
+                             (moved ? "moved aside" : "could not be moved aside") + "; the item is empty";
+    PlatformLog::Write(line.c_str());
+}
 
 std::string Hex(const std::string& text)
 {
@@ -98,7 +146,7 @@ KeychainStore::Status ReadFile(const std::string& path, std::string* bytes)
     bytes->clear();
     char chunk[512];
     ssize_t n;
-    while ((n = read(fd, chunk, sizeof chunk)) != 0) {
+    while (bytes->size() <= kMaxFileSize && (n = read(fd, chunk, sizeof chunk)) != 0) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -119,15 +167,28 @@ KeychainStore::Status KeychainStore::Read(const std::string& service, const std:
 {
     if (!IsValidName(service) || !IsValidName(account) || !value)
         return kBadParameter;
-    return ReadFile(ItemPath(service, account), value);
+    std::lock_guard<std::mutex> lock(StoreMutex());
+    const std::string path = ItemPath(service, account);
+    std::string bytes;
+    const Status status = ReadFile(path, &bytes);
+    if (status != kSuccess)
+        return status;
+    if (!Decode(bytes, value)) {
+        value->clear();
+        MoveAside(path);
+        return kItemNotFound;
+    }
+    return kSuccess;
 }
 
 KeychainStore::Status KeychainStore::Write(const std::string& service, const std::string& account,
                                            const std::string& value)
 {
-    if (!IsValidName(service) || !IsValidName(account))
+    if (!IsValidName(service) || !IsValidName(account) || value.size() > kMaxValueLength)
         return kBadParameter;
-    if (!EnsureFolder() || !AtomicFile::WriteWhole(ItemPath(service, account), value.data(), value.size()))
+    std::lock_guard<std::mutex> lock(StoreMutex());
+    const std::string bytes = Encode(value);
+    if (!EnsureFolder() || !AtomicFile::WriteWhole(ItemPath(service, account), bytes.data(), bytes.size()))
         return kIoError;
     return kSuccess;
 }
@@ -136,6 +197,7 @@ KeychainStore::Status KeychainStore::Delete(const std::string& service, const st
 {
     if (!IsValidName(service) || !IsValidName(account))
         return kBadParameter;
+    std::lock_guard<std::mutex> lock(StoreMutex());
     if (unlink(ItemPath(service, account).c_str()) == 0)
         return kSuccess;
     return errno == ENOENT ? kItemNotFound : kIoError;
@@ -146,6 +208,7 @@ KeychainStore::Status KeychainStore::List(const std::string* service, std::vecto
     if (!items)
         return kBadParameter;
     items->clear();
+    std::lock_guard<std::mutex> lock(StoreMutex());
     std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(Folder().c_str()), closedir);
     if (!folder)
         return errno == ENOENT ? kItemNotFound : kIoError;

@@ -1,9 +1,11 @@
 #pragma once
 // The keychain of this machine: items addressed by (service, account) in a private
 // folder under the home (Home + "/keychain", mode 0700, outside Documents and Caches),
-// one file per item (mode 0600) named from the hex of service and account. Writes go
-// to a temporary file that is synced and renamed over the old one, so an item is
-// either the old or the new value. Values are never logged. Calls are not locked.
+// one file per item (mode 0600) named from the hex of service and account, holding a
+// magic, the value's length and the value. Writes go to a temporary file that is synced
+// and renamed over the old one, so an item is either the old or the new value. An item
+// file that does not parse is renamed aside (".corrupt") with a log line and reads as
+// missing. Values are never logged. Calls from any thread; one lock serialises them.
 
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ public:
     // Longest service or account name the store accepts, in bytes (both in hex, plus
     // the temporary's suffix, must fit one file name).
     static constexpr size_t kMaxNameLength = 60;
+    // Longest value the store keeps, in bytes.
+    static constexpr size_t kMaxValueLength = 64 * 1024;
 
     static Status Read(const std::string& service, const std::string& account, std::string* value);
     static Status Write(const std::string& service, const std::string& account, const std::string& value);

@@ -1,7 +1,9 @@
-// gen_game_data: writes the consistent minimum set of game tables into a save folder.
+// gen_game_data: writes the consistent minimum set of game tables into a save folder, and a
+// map file (a ground piece, both bases, one decoration) for every stage record.
 //   gen_game_data SAVE_FOLDER
 //   gen_game_data --home HOME      (the save folder HOME/Library/Caches/glimmerfolk)
 
+#include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <cstdio>
@@ -55,6 +57,15 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("%s %d records %zu bytes\n", file.RelativePath().c_str(), file.RecordCount(), file.Bytes().size());
+    }
+    const testsupport::MapFileWriter map = testsupport::MapFileWriter::StandardMap();
+    for (const std::string& mapName : testsupport::MinimumGameData::MapNames()) {
+        std::string error;
+        if (!map.WriteInto(saveFolder, mapName, &error)) {
+            std::fprintf(stderr, "gen_game_data : %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("map/%s %zu bytes\n", mapName.c_str(), map.Bytes().size());
     }
     return 0;
 }

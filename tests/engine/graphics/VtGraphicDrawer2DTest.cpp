@@ -68,9 +68,9 @@ TEST(Drawer, LineWidthIsOneAfterWideOutlines)
 
 TEST(Drawer, HalfAlphaRectangleIsHalfTransparentWhateverTheAdditiveFlag)
 {
+    GlTestContext gl;
+    VtGraphicStateStack& stack = VtGraphic2D::GetInstance()->StateStack();
     for (int additive : {0, 1}) {
-        GlTestContext gl;
-        VtGraphicStateStack& stack = VtGraphic2D::GetInstance()->StateStack();
         Vtgraphic_Clear(0, 0, 0);
         Vtgraphic_State_Push();
         stack.AdditiveBlend_Set(additive);

@@ -14,13 +14,13 @@
 
 namespace {
 
-class Keychain : public testing::Test {
+class KeyChain : public testing::Test {
 protected:
     testsupport::TestRoots m_roots;
     VtKeyChain* m_keychain = VtKeyChain::GetInstance();
 };
 
-TEST_F(Keychain, SettingTwiceKeepsOneItemWithTheSecondValue)
+TEST_F(KeyChain, SettingTwiceKeepsOneItemWithTheSecondValue)
 {
     EXPECT_EQ(1, m_keychain->Password_Set("Glimmerfolk", "UUID", "first"));
     EXPECT_EQ(1, m_keychain->Password_Set("Glimmerfolk", "UUID", "second"));
@@ -33,7 +33,7 @@ TEST_F(Keychain, SettingTwiceKeepsOneItemWithTheSecondValue)
     EXPECT_EQ("UUID", items[0].account);
 }
 
-TEST_F(Keychain, MissingItemGivesNullAndKeepsTheHeldCopy)
+TEST_F(KeyChain, MissingItemGivesNullAndKeepsTheHeldCopy)
 {
     m_keychain->Password_Set("Glimmerfolk", "UUID", "kept");
     const char* held = m_keychain->Password_Get("Glimmerfolk", "UUID");
@@ -42,7 +42,7 @@ TEST_F(Keychain, MissingItemGivesNullAndKeepsTheHeldCopy)
     EXPECT_STREQ("kept", held);
 }
 
-TEST_F(Keychain, SuccessiveReadsShareTheHeldBuffer)
+TEST_F(KeyChain, SuccessiveReadsShareTheHeldBuffer)
 {
     m_keychain->Password_Set("Glimmerfolk", "a", "first value");
     m_keychain->Password_Set("Glimmerfolk", "b", "2nd");
@@ -52,7 +52,7 @@ TEST_F(Keychain, SuccessiveReadsShareTheHeldBuffer)
     EXPECT_STREQ("2nd", first); // no remains of the longer value
 }
 
-TEST_F(Keychain, ExistReadsAndReplacesTheHeldCopy)
+TEST_F(KeyChain, ExistReadsAndReplacesTheHeldCopy)
 {
     m_keychain->Password_Set("Glimmerfolk", "a", "alpha");
     m_keychain->Password_Set("Glimmerfolk", "b", "beta");
@@ -61,14 +61,14 @@ TEST_F(Keychain, ExistReadsAndReplacesTheHeldCopy)
     EXPECT_STREQ("beta", held);
 }
 
-TEST_F(Keychain, EmptyValueCountsAsNoPassword)
+TEST_F(KeyChain, EmptyValueCountsAsNoPassword)
 {
     EXPECT_EQ(1, m_keychain->Password_Set("Glimmerfolk", "UUID", ""));
     EXPECT_EQ(nullptr, m_keychain->Password_Get("Glimmerfolk", "UUID"));
     EXPECT_FALSE(m_keychain->Password_Exist("Glimmerfolk", "UUID"));
 }
 
-TEST_F(Keychain, MissingArgumentsFailQuietly)
+TEST_F(KeyChain, MissingArgumentsFailQuietly)
 {
     EXPECT_EQ(0, m_keychain->Password_Set(nullptr, "UUID", "x"));
     EXPECT_EQ(0, m_keychain->Password_Set("Glimmerfolk", nullptr, "x"));
@@ -77,7 +77,7 @@ TEST_F(Keychain, MissingArgumentsFailQuietly)
     EXPECT_EQ(nullptr, m_keychain->Password_Get("Glimmerfolk", nullptr));
 }
 
-TEST_F(Keychain, StoreIsPrivate)
+TEST_F(KeyChain, StoreIsPrivate)
 {
     m_keychain->Password_Set("Glimmerfolk", "UUID", "secret");
     const std::string folder = port::KeychainStore::Folder();
@@ -95,7 +95,28 @@ TEST_F(Keychain, StoreIsPrivate)
     EXPECT_EQ(1, files); // no temporary left behind
 }
 
-TEST_F(Keychain, ValuesNeverReachTheLog)
+TEST_F(KeyChain, CorruptStoreFileIsMovedAsideAndReadsAsNone)
+{
+    ASSERT_EQ(1, m_keychain->Password_Set("Glimmerfolk", "UUID", "device-id"));
+    const char* held = m_keychain->Password_Get("Glimmerfolk", "UUID");
+    std::string itemFile;
+    for (const auto& entry : std::filesystem::directory_iterator(port::KeychainStore::Folder()))
+        itemFile = entry.path().string();
+    testsupport::TestRoots::WriteFile(itemFile, "GFKC\x40\x00\x00\x00short");
+
+    testsupport::LogCapture log;
+    EXPECT_EQ(nullptr, m_keychain->Password_Get("Glimmerfolk", "UUID"));
+    EXPECT_STREQ("device-id", held);
+    EXPECT_TRUE(std::filesystem::exists(itemFile + ".corrupt"));
+    EXPECT_FALSE(std::filesystem::exists(itemFile));
+    ASSERT_EQ(1u, log.Lines().size());
+    EXPECT_NE(std::string::npos, log.Lines()[0].find("does not parse, moved aside"));
+
+    EXPECT_EQ(1, m_keychain->Password_Set("Glimmerfolk", "UUID", "fresh"));
+    EXPECT_STREQ("fresh", m_keychain->Password_Get("Glimmerfolk", "UUID"));
+}
+
+TEST_F(KeyChain, ValuesNeverReachTheLog)
 {
     testsupport::LogCapture log;
     VtDebug_Enable(1);

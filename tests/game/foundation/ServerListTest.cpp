@@ -5,6 +5,7 @@
 #include "game/foundation/PopupManager.h"
 #include "game/foundation/UserDataManager.h"
 #include "port/net/Reachability.h"
+#include "tests/support/PopupInspector.h"
 #include "tests/support/TestRoots.h"
 #include "tests/support/TextTableWriter.h"
 
@@ -74,14 +75,14 @@ TEST_F(ServerListTest, FailedSendsKeepOneMessageBoxWithRetryAndGiveUp)
     EXPECT_FALSE(list->SendPacket());
     EXPECT_FALSE(list->SendPacket());
     ASSERT_EQ(1, popups->GetCount());
-    const PopupManager::OpenPopupRecord* box = popups->FindOpen(1);
-    ASSERT_NE(nullptr, box);
+    const std::optional<testsupport::PopupListing> box = testsupport::PopupInspector::Find(1);
+    ASSERT_TRUE(box.has_value());
     EXPECT_EQ(1, box->type);
     EXPECT_EQ(24, box->param);
     EXPECT_EQ("Connection lost", box->text);
-    EXPECT_EQ((std::vector<int>{11, 104}), box->buttons);
+    EXPECT_EQ((std::vector<int>{11, 104}), box->ButtonIds());
 
-    popups->ClickButton(1, 104);
+    testsupport::PopupInspector::ClickButton(1, 104);
     ServerPacket packet;
     EXPECT_FALSE(list->PollPacket(&packet));
     EXPECT_EQ(0, popups->GetCount());
@@ -95,7 +96,7 @@ TEST_F(ServerListTest, RetryClosesTheMessageBox)
 {
     ServerList* list = ServerList::GetInstance();
     EXPECT_FALSE(list->SendPacket());
-    PopupManager::GetInstance()->ClickButton(0, 11);
+    testsupport::PopupInspector::ClickButton(0, 11);
     ServerPacket packet;
     list->PollPacket(&packet);
     EXPECT_EQ(0, PopupManager::GetInstance()->GetCount());

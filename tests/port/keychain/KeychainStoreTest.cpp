@@ -123,6 +123,41 @@ TEST_F(KeychainStoreTest, KeychainListsByServiceAndDeletes)
     EXPECT_TRUE(items.empty());
 }
 
+TEST_F(KeychainStoreTest, KeychainMovesItemFilesThatDoNotParseAside)
+{
+    const std::string header("GFKC\x03\x00\x00\x00", 8);
+    const std::string cases[] = {
+        "",                                  // empty
+        "GFKC\x03",                          // header cut short
+        "XXXX" + header.substr(4) + "abc",  // wrong magic
+        header + "ab",                       // value shorter than its length
+        header + "abcd",                     // trailing bytes
+        header + std::string(KeychainStore::kMaxValueLength + 16, 'x'), // far too long
+    };
+    ASSERT_EQ(KeychainStore::kSuccess, KeychainStore::Write("svc", "acct", "v"));
+    const std::string item = KeychainStore::Folder() + "/" + FilesInStore()[0];
+    for (const std::string& bytes : cases) {
+        std::filesystem::remove(item + ".corrupt");
+        testsupport::TestRoots::WriteFile(item, bytes);
+        std::string value = "left over";
+        EXPECT_EQ(KeychainStore::kItemNotFound, KeychainStore::Read("svc", "acct", &value)) << bytes.size();
+        EXPECT_EQ("", value);
+        EXPECT_TRUE(std::filesystem::exists(item + ".corrupt"));
+        std::vector<KeychainStore::Item> items;
+        EXPECT_EQ(KeychainStore::kItemNotFound, KeychainStore::List(nullptr, &items));
+    }
+}
+
+TEST_F(KeychainStoreTest, KeychainRefusesOverlongValues)
+{
+    EXPECT_EQ(KeychainStore::kSuccess, KeychainStore::Write("s", "a", std::string(KeychainStore::kMaxValueLength, 'v')));
+    EXPECT_EQ(KeychainStore::kBadParameter,
+              KeychainStore::Write("s", "a", std::string(KeychainStore::kMaxValueLength + 1, 'v')));
+    std::string value;
+    EXPECT_EQ(KeychainStore::kSuccess, KeychainStore::Read("s", "a", &value));
+    EXPECT_EQ(KeychainStore::kMaxValueLength, value.size());
+}
+
 TEST_F(KeychainStoreTest, KeychainIgnoresStrayFiles)
 {
     KeychainStore::Write("svc", "acct", "v");

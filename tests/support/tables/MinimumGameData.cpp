@@ -28,6 +28,12 @@ constexpr int kLuckRow = 4;
 constexpr int kFirstEnemy = 12;
 constexpr int kFirstPet = 50;
 constexpr int kPetLevels = 5;
+constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}};
+
+std::string MapName(int world, int stage)
+{
+    return "stage_" + std::to_string(world) + "_" + std::to_string(stage);
+}
 
 CharacterFileRow Character(int id, const std::string& name)
 {
@@ -55,6 +61,14 @@ MinimumGameData::MinimumGameData()
     : m_files{Characters(), Items(), Skills(), LevelUpRows(), Stages(), Waves(), Achievements(),
               Costumes(), ItemDrops(), Infinity(), HeroLevels(), WorldBuys(), SkillFloors()}
 {
+}
+
+std::vector<std::string> MinimumGameData::MapNames()
+{
+    std::vector<std::string> names;
+    for (const auto& key : kStageKeys)
+        names.push_back(MapName(key[0], key[1]));
+    return names;
 }
 
 TableFixtureFile* MinimumGameData::Find(const std::string& name)
@@ -167,8 +181,7 @@ TableFixtureFile MinimumGameData::LevelUpRows()
 TableFixtureFile MinimumGameData::Stages()
 {
     TableFixtureFile file = TableFixtureFile::Of<StageFileRow>();
-    const int keys[][2] = {{0, 0}, {0, 1}, {1, 0}};
-    for (const auto& key : keys) {
+    for (const auto& key : kStageKeys) {
         StageFileRow stage;
         stage.world = key[0];
         stage.stage = key[1];
@@ -183,7 +196,7 @@ TableFixtureFile MinimumGameData::Stages()
         stage.grade2Chance = 50;
         stage.grade3Factor = 3;
         stage.soulCost = 1;
-        stage.mapName = "stage_" + std::to_string(key[0]) + "_" + std::to_string(key[1]);
+        stage.mapName = MapName(key[0], key[1]);
         stage.threeStarTime = 60;
         file.Add(stage);
     }

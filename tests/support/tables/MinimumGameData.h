@@ -26,6 +26,8 @@ public:
     TableFixtureFile* Find(const std::string& name);
     // Leaves the file out of the set.
     void Omit(const std::string& name);
+    // The map names of the stage records, in record order.
+    static std::vector<std::string> MapNames();
     // Writes every file below the save folder; stops at the first failure.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 

@@ -1,0 +1,83 @@
+#include "engine/scene/GameSceneFactory.h"
+
+#include "engine/platform/VtDevice.h"
+#include "engine/scene/RXProjectSceneMain.h"
+#include "game/battle/SceneGameDefenceMode.h"
+#include "game/battle/SceneResult.h"
+#include "game/foundation/MoneyManager.h"
+#include "game/foundation/SoundManager.h"
+#include "game/foundation/UserDataManager.h"
+#include "game/lobby/SceneChrarterSelect.h"
+#include "game/lobby/SceneLeafBlueShop.h"
+#include "game/lobby/SceneLobby.h"
+#include "game/stageselect/SceneStageSelect.h"
+#include "game/startup/CutScene.h"
+#include "game/startup/SceneTitle.h"
+#include "game/startup/SceneUpdate.h"
+
+namespace {
+
+constexpr int kWorldLayers = 4;
+constexpr float kGravityX = 0.0f;
+constexpr float kGravityY = 19.6f;
+constexpr int kLobbyLayers = 10;
+constexpr int kDefaultLobbyLayer = 19;
+constexpr int kLobbyMusic = 75;
+constexpr int kStageSelectMusic = 137;
+
+} // namespace
+
+void GameSceneFactory::PlayMusic(int id)
+{
+    SoundManager* sound = SoundManager::GetInstance();
+    if (sound->GetCurrentBGM() == id)
+        return;
+    sound->ReleaseStreams();
+    sound->PlaySound(id);
+}
+
+Scene* GameSceneFactory::BuildLobby()
+{
+    PlayMusic(kLobbyMusic);
+    MoneyManager* money = MoneyManager::GetInstance();
+    const int stored = money->GetLobbyStartLayer();
+    if (stored != 0)
+        money->SetLobbyStartLayer(0);
+    return new SceneLobby(kLobbyLayers, &RXProjectSceneMain::ChangeScene, stored != 0 ? stored : kDefaultLobbyLayer);
+}
+
+Scene* GameSceneFactory::Build(int index)
+{
+    MoneyManager* money = MoneyManager::GetInstance();
+    switch (index) {
+    case 0: {
+        CutScene* cutScene = new CutScene();
+        cutScene->SetReturnToLobby(true);
+        return cutScene;
+    }
+    case 1:
+        return new SceneUpdate(kWorldLayers, kGravityX, kGravityY, VtDevice_GetScreenRect());
+    case 2:
+        return new SceneTitle(1);
+    case 3:
+        money->SetLobbyStartLayer(0);
+        if (UserDataManager::GetInstance()->IsDefenceBattle())
+            return new SceneGameDefenceMode(kWorldLayers, kGravityX, kGravityY, VtDevice_GetScreenRect());
+        return new SceneGame(kWorldLayers, kGravityX, kGravityY, VtDevice_GetScreenRect());
+    case 4:
+        return BuildLobby();
+    case 5:
+        PlayMusic(kStageSelectMusic);
+        money->SetLobbyStartLayer(0);
+        return new SceneStageSelect(1, &RXProjectSceneMain::ChangeScene, 0);
+    case 6:
+        money->SetLobbyStartLayer(0);
+        return new SceneResult(1, 0);
+    case 7:
+        return new SceneChrarterSelect(1);
+    case 8:
+        return new SceneLeafBlueShop(1);
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,287 @@
+#include "engine/scene/RXProjectSceneMain.h"
+
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic2D.h"
+#include "engine/graphics/Vtgraphic.h"
+#include "engine/platform/VtDebug.h"
+#include "engine/platform/VtDevice.h"
+#include "engine/scene/GameSceneFactory.h"
+#include "engine/scene/VantrelSceneManager.h"
+#include "engine/sprite/VtSpriteNManager.h"
+#include "game/battle/BattleBackgroundFlag.h"
+#include "game/battle/BattlePauseFlag.h"
+#include "game/battle/EventQueue.h"
+#include "game/battle/GameCamera.h"
+#include "game/battle/Scene.h"
+#include "game/coop/CoopRequest.h"
+#include "game/foundation/ActivityIndicator.h"
+#include "game/foundation/GameDataTable.h"
+#include "game/foundation/GameLogManager.h"
+#include "game/foundation/ItemPropertyManager.h"
+#include "game/foundation/MoneyManager.h"
+#include "game/foundation/NumberFont.h"
+#include "game/foundation/PNGManager.h"
+#include "game/foundation/ParticleManager.h"
+#include "game/foundation/PopupManager.h"
+#include "game/foundation/RXHttp.h"
+#include "game/foundation/RequestCipher.h"
+#include "game/foundation/ServerList.h"
+#include "game/foundation/SoundManager.h"
+#include "game/foundation/SpriteDataManagerAtlas.h"
+#include "game/foundation/StageMapData.h"
+#include "game/foundation/StageTable.h"
+#include "game/foundation/TimeManager.h"
+#include "game/foundation/Tween.h"
+#include "game/foundation/UserDataManager.h"
+#include "game/lobby/SceneLobby.h"
+#include "game/popups/AchievementManager.h"
+#include "game/popups/AppReviewState.h"
+#include "game/social/SocialManager.h"
+#include "game/startup/ScheduleLocalNotifications.h"
+#include "game/store/PurchaseResultReporter.h"
+#include "port/core/PlatformLog.h"
+
+namespace {
+
+constexpr int kUpdateScene = 1;
+constexpr int kTitleScene = 2;
+constexpr int kLastSceneIndex = 8;
+constexpr float kFadeSeconds = 0.12f;
+constexpr int kLinear = 0;
+
+} // namespace
+
+RXProjectSceneMain* RXProjectSceneMain::GetInstance()
+{
+    static RXProjectSceneMain* instance = [] {
+        RXProjectSceneMain* scene = new RXProjectSceneMain();
+        scene->Name_Set("RXProjectSceneMain_ID");
+        scene->ID_Set(kSceneId);
+        VantrelSceneManager::GetInstance()->Scene_Register(scene);
+        return scene;
+    }();
+    return instance;
+}
+
+RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build) {}
+
+void RXProjectSceneMain::SetSceneBuilder(SceneBuilder builder)
+{
+    m_builder = builder ? builder : &GameSceneFactory::Build;
+}
+
+void RXProjectSceneMain::ChangeScene(int index, Scene* /*scene*/)
+{
+    if (index < 0 || index > kLastSceneIndex) {
+        VtDebug_Log("RXProjectSceneMain::ChangeScene invalid index %d", index);
+        return;
+    }
+    RXProjectSceneMain* host = GetInstance();
+    host->m_nextIndex = index;
+    host->StartSceneChange();
+}
+
+void RXProjectSceneMain::DeleteTweens()
+{
+    delete m_fadeOut;
+    m_fadeOut = nullptr;
+    delete m_fadeIn;
+    m_fadeIn = nullptr;
+}
+
+void RXProjectSceneMain::StartSceneChange()
+{
+    DeleteTweens();
+    if (m_currentIndex == kUpdateScene && m_nextIndex == kTitleScene) {
+        delete m_pendingScene;
+        m_pendingScene = m_builder(kTitleScene);
+        if (m_pendingScene)
+            m_pendingScene->SetChangeSceneCallback(&RXProjectSceneMain::ChangeScene);
+        m_currentIndex = kTitleScene;
+        m_nextIndex = -1;
+        return;
+    }
+    m_switched = 0;
+    m_switching = 1;
+    m_fadeOut = new Tween();
+    m_fadeOut->Start(0, 0, 1, 0, kFadeSeconds, kLinear);
+}
+
+void RXProjectSceneMain::SwitchScene()
+{
+    delete m_gameScene;
+    m_gameScene = nullptr;
+    SocialManager::GetInstance()->ReleaseProfileImages();
+    StringManager::GetInstance()->ReleaseAll();
+    ParticleManager::GetInstance()->Clear();
+    SpriteDataManagerAtlas::GetInstance()->ReleaseAll();
+    VtSpriteNManager::GetInstance()->ReleaseAll();
+    PNGManager::GetInstance()->ReleaseAll();
+    VtGraphic2D::GetInstance()->ResourceManager().Image_ReleaseAll();
+    MoneyManager::GetInstance()->BuildButtons();
+    m_gameScene = m_builder(m_nextIndex);
+    if (!m_gameScene)
+        return;
+    m_gameScene->SetChangeSceneCallback(&RXProjectSceneMain::ChangeScene);
+    m_currentIndex = m_nextIndex;
+    m_nextIndex = -1;
+}
+
+void RXProjectSceneMain::CreateServices()
+{
+    GameLogManager::GetInstance();
+    TimeManager::GetInstance();
+    PNGManager::GetInstance();
+    VtSpriteNManager::GetInstance();
+    SpriteDataManagerAtlas::GetInstance();
+    AchievementManager::GetInstance();
+    GameCamera::GetInstance();
+    RequestCipher::GetInstance();
+    EventQueue::GetInstance();
+    CoopRequest::GetInstance();
+    ItemPropertyManager::GetInstance();
+    StageMapData::GetInstance();
+    StageTable::GetInstance();
+    ServerList::GetInstance();
+    NumberFont::GetInstance();
+    ParticleManager::GetInstance();
+    PopupManager::GetInstance();
+    SocialManager::GetInstance();
+    SoundManager::GetInstance();
+    StringManager::GetInstance();
+    PurchaseResultReporter::GetInstance();
+    RXHttp::GetInstance();
+    UserDataManager::GetInstance();
+}
+
+void RXProjectSceneMain::Event_Initialize()
+{
+    port::PlatformLog::Write("RXProjectSceneMain : game-scene host started");
+    CreateServices();
+    // A scene left from an earlier start is dropped, not deleted: it may own running transfers.
+    m_gameScene = nullptr;
+    m_pendingScene = nullptr;
+    m_fadeOut = nullptr;
+    m_fadeIn = nullptr;
+    m_switching = 0;
+    m_switched = 0;
+    m_nextIndex = kUpdateScene;
+    SwitchScene();
+}
+
+void RXProjectSceneMain::Event_Finalize() { GameDataTable::GetInstance()->Release(); }
+
+void RXProjectSceneMain::UpdateSwitch()
+{
+    if (m_fadeOut) {
+        m_fadeOut->Update();
+        if (m_fadeOut->IsActive())
+            return;
+        if (!m_switched) {
+            SwitchScene();
+            m_switched = 1;
+            return;
+        }
+        delete m_fadeOut;
+        m_fadeOut = nullptr;
+        m_fadeIn = new Tween();
+        m_fadeIn->Start(1, 0, 0, 0, kFadeSeconds, kLinear);
+        m_switched = 0;
+    } else if (m_fadeIn) {
+        m_fadeIn->Update();
+        if (m_fadeIn->IsActive())
+            return;
+        DeleteTweens();
+        m_switching = 0;
+        if (m_gameScene)
+            m_gameScene->OnEnter();
+    }
+}
+
+void RXProjectSceneMain::Event_Update()
+{
+    TimeManager::GetInstance()->Tick();
+    PopupManager::GetInstance()->Update();
+    MoneyManager::GetInstance()->Update();
+    AchievementManager::GetInstance()->Update();
+    ActivityIndicator::GetInstance()->Update();
+    if (m_pendingScene) {
+        delete m_gameScene;
+        m_gameScene = m_pendingScene;
+        m_pendingScene = nullptr;
+        m_gameScene->OnEnter();
+    }
+    if (m_gameScene) {
+        m_gameScene->Update();
+        if (SocialManager::GetInstance()->UpdateNetworkFailAlert())
+            return;
+    }
+    if (m_switching)
+        UpdateSwitch();
+}
+
+void RXProjectSceneMain::DrawFadeLayer() const
+{
+    double value = m_fadeOut ? m_fadeOut->current.x : 0.0;
+    if (m_fadeIn)
+        value = m_fadeIn->current.x;
+    if (value <= 0.0)
+        return;
+    const VtRect screen = VtDevice_GetScreenRect();
+    Vtgraphic_State_Push();
+    Vtgraphic_Color_Set(0, 0, 0);
+    Vtgraphic_Alpha_Set(value);
+    Vtgraphic_Rect_Fill(screen.x, screen.y, screen.width, screen.height);
+    Vtgraphic_State_Pop();
+}
+
+void RXProjectSceneMain::Event_Draw()
+{
+    if (m_switched)
+        return;
+    const SceneLobby* lobby = nullptr;
+    if (m_gameScene) {
+        m_gameScene->Draw(0);
+        if (m_gameScene->GetKind() == SceneLobby::kKind)
+            lobby = dynamic_cast<const SceneLobby*>(m_gameScene);
+    }
+    if (lobby) {
+        Vtgraphic_State_Push();
+        Vtgraphic_Alpha_Set(1.0 - lobby->GetFadeAmount());
+    }
+    MoneyManager::GetInstance()->Draw();
+    PopupManager::GetInstance()->Draw();
+    if (lobby)
+        Vtgraphic_State_Pop();
+    DrawFadeLayer();
+    AchievementManager::GetInstance()->Draw();
+    ActivityIndicator::GetInstance()->Draw();
+}
+
+void RXProjectSceneMain::Event_Touch()
+{
+    if (m_switching)
+        return;
+    if (PopupManager::GetInstance()->Touch())
+        return;
+    if (MoneyManager::GetInstance()->Touch())
+        return;
+    if (m_gameScene)
+        m_gameScene->Touch(0);
+}
+
+void RXProjectSceneMain::Event_WillResignActive() { SoundManager::GetInstance()->StopAllSounds(); }
+
+void RXProjectSceneMain::Event_DidBecomeActive()
+{
+    if (!BattlePauseFlag.load())
+        SoundManager::GetInstance()->PlayCurrentBGM();
+    if (AppReviewState == 1)
+        AppReviewState = 2;
+}
+
+void RXProjectSceneMain::Event_DidEnterBackground()
+{
+    BattleBackgroundFlag.store(1);
+    ScheduleLocalNotifications();
+}

@@ -1,0 +1,3 @@
+#include "game/popups/AppReviewState.h"
+
+int AppReviewState = 0;

@@ -1,0 +1,3 @@
+#include "game/startup/ScheduleLocalNotifications.h"
+
+void ScheduleLocalNotifications() {}

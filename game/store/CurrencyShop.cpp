@@ -1,0 +1,11 @@
+#include "game/store/CurrencyShop.h"
+
+namespace {
+
+int g_tab = 0;
+
+} // namespace
+
+void CurrencyShop::SetTab(int tab) { g_tab = tab; }
+
+int CurrencyShop::GetTab() { return g_tab; }

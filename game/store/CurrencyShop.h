@@ -1,0 +1,22 @@
+#pragma once
+// The leaf, blue and soul shop component. In this form it lists nothing: never shown,
+// always closed.
+
+class CurrencyShop {
+public:
+    explicit CurrencyShop(bool /*specialProducts*/) {}
+    ~CurrencyShop() = default;
+    CurrencyShop(const CurrencyShop&) = delete;
+    CurrencyShop& operator=(const CurrencyShop&) = delete;
+
+    // The product tab opened next: 0 all, 1 to 3 one product type.
+    static void SetTab(int tab);
+    static int GetTab();
+    void SetDisplayFlags(bool /*closeAnimation*/, bool /*backgroundTween*/) {}
+    void RefreshList() {}
+    void Update(void* /*owner*/) {}
+    void Draw() {}
+    void Touch() {}
+    bool IsClosed() const { return true; }
+    bool IsShown() const { return false; }
+};

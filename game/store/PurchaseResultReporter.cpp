@@ -1,0 +1,8 @@
+#include "game/store/PurchaseResultReporter.h"
+
+PurchaseResultReporter* PurchaseResultReporter::GetInstance()
+{
+    static PurchaseResultReporter* instance = new PurchaseResultReporter();
+    return instance;
+}
+

@@ -1,0 +1,25 @@
+#pragma once
+// Registration for push notifications. The token comes from the setting "push_token"
+// (hexadecimal): when set, the first registration posts it to the main-thread queue in
+// the platform's description form ("<" + groups of 8 hex digits separated by spaces +
+// ">"); without it (or when it is not hexadecimal) the failure callback gets a reason.
+// Later registrations deliver nothing: the token arrives once per run.
+
+#include <functional>
+#include <string>
+
+namespace port {
+
+class RemoteNotifications {
+public:
+    using TokenCallback = std::function<void(const std::string& description)>;
+    using FailureCallback = std::function<void(const std::string& reason)>;
+
+    static void Register(TokenCallback onToken, FailureCallback onFailure);
+    // "<0123abcd 4567ef89>" for "0123abcd4567ef89"; empty for a text that is not hex.
+    static std::string Describe(const std::string& hexToken);
+    // Lets a run register again (tests).
+    static void ResetForTesting();
+};
+
+} // namespace port

@@ -1,0 +1,58 @@
+#pragma once
+// Plain records of what the dialog layer shows over the game, in view points (top-left
+// origin). They are copied out of the layer for drawing, hit tests and tests.
+
+#include <string>
+#include <vector>
+
+namespace port {
+
+struct OverlayRect {
+    double x = 0, y = 0, width = 0, height = 0;
+
+    bool Contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
+struct IndicatorOverlay {
+    bool active = false;
+    // 0 the spinner at `frame`, 1 the looping images, centred; others show nothing.
+    int type = 0;
+    OverlayRect frame;
+};
+
+struct AlertOverlay {
+    int id = 0;
+    bool hasTitle = false;
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+};
+
+struct WebViewOverlay {
+    int id = 0;
+    std::string url;
+    OverlayRect frame;
+    double red = 1, green = 1, blue = 1, alpha = 1;
+    bool active = false;
+    // Times the view was shown, i.e. asked to load its URL.
+    int loads = 0;
+    bool buttonEnabled = false;
+    std::string normalButtonImage;
+    std::string downButtonImage;
+    OverlayRect buttonFrame;
+};
+
+struct StoreSheetRequest {
+    std::string itemId;
+    std::string fallbackUrl;
+};
+
+struct UrlHandOff {
+    std::string url;
+    std::vector<std::string> argv;
+};
+
+// What a web view reports to its owner (on the main thread, through the queue).
+enum class WebViewReport { Finished, Failed, ClosePressed };
+
+} // namespace port

@@ -1,0 +1,324 @@
+#include "port/ui/OverlayDrawer.h"
+
+#include "port/core/Clock.h"
+#include "port/core/Paths.h"
+#include "port/graphics/PngReader.h"
+#include "port/graphics/TextRasterizer.h"
+#include "port/ui/OverlayLayout.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace port {
+namespace {
+
+constexpr int kLoadingImages = 10;
+constexpr double kLoadingCycle = 1.8;
+constexpr int kSpinnerBars = 12;
+constexpr size_t kMaxCachedTexts = 64;
+constexpr float kTextSize = 16.0f;
+
+// The GL state the overlays change, restored when they are done.
+class SavedGlState {
+public:
+    SavedGlState()
+    {
+        glGetIntegerv(GL_VIEWPORT, m_viewport);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_texture);
+        glGetIntegerv(GL_BLEND_SRC, &m_blendSrc);
+        glGetIntegerv(GL_BLEND_DST, &m_blendDst);
+        glGetFloatv(GL_CURRENT_COLOR, m_color);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &m_texEnvMode);
+        m_blend = glIsEnabled(GL_BLEND);
+        m_texture2D = glIsEnabled(GL_TEXTURE_2D);
+        m_vertexArray = glIsEnabled(GL_VERTEX_ARRAY);
+        m_texCoordArray = glIsEnabled(GL_TEXTURE_COORD_ARRAY);
+        m_colorArray = glIsEnabled(GL_COLOR_ARRAY);
+        m_scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+    }
+    ~SavedGlState()
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_texture));
+        glBlendFunc(static_cast<GLenum>(m_blendSrc), static_cast<GLenum>(m_blendDst));
+        glColor4f(m_color[0], m_color[1], m_color[2], m_color[3]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, m_texEnvMode);
+        Set(GL_BLEND, m_blend);
+        Set(GL_TEXTURE_2D, m_texture2D);
+        Set(GL_SCISSOR_TEST, m_scissor);
+        SetClient(GL_VERTEX_ARRAY, m_vertexArray);
+        SetClient(GL_TEXTURE_COORD_ARRAY, m_texCoordArray);
+        SetClient(GL_COLOR_ARRAY, m_colorArray);
+    }
+
+private:
+    static void Set(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
+    static void SetClient(GLenum array, GLboolean on) { on ? glEnableClientState(array) : glDisableClientState(array); }
+
+    GLint m_viewport[4] = {};
+    GLint m_texture = 0, m_blendSrc = GL_ONE, m_blendDst = GL_ZERO, m_texEnvMode = GL_MODULATE;
+    GLfloat m_color[4] = {1, 1, 1, 1};
+    GLboolean m_blend, m_texture2D, m_vertexArray, m_texCoordArray, m_colorArray, m_scissor;
+};
+
+bool ReadWhole(const std::string& path, std::string* bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Bundle root first, then the game's image folder.
+bool DecodeBundleImage(const std::string& name, DecodedImage* image)
+{
+    if (name.empty() || name.find("..") != std::string::npos || name[0] == '/')
+        return false;
+    for (const std::string& folder : {Paths::Bundle() + "/", Paths::Bundle() + "/Game/Image/"}) {
+        std::string bytes;
+        if (ReadWhole(folder + name, &bytes) && PngReader::Decode(bytes.data(), bytes.size(), image))
+            return true;
+    }
+    return false;
+}
+
+OverlayRect Inset(const OverlayRect& rect, double by)
+{
+    OverlayRect inner = rect;
+    inner.x += by;
+    inner.y += by;
+    inner.width = std::max(0.0, rect.width - 2 * by);
+    inner.height = std::max(0.0, rect.height - 2 * by);
+    return inner;
+}
+
+} // namespace
+
+OverlayDrawer& OverlayDrawer::Instance()
+{
+    static OverlayDrawer* drawer = new OverlayDrawer();
+    return *drawer;
+}
+
+void OverlayDrawer::Draw(const OverlayScene& scene)
+{
+    if (!scene.indicator.active && scene.webViews.empty() && scene.alerts.empty())
+        return;
+    SavedGlState saved;
+    m_scale = scene.scale > 0 ? scene.scale : 1;
+    m_viewWidth = scene.viewWidth;
+    m_viewHeight = scene.viewHeight;
+    const GLsizei pixelWidth = static_cast<GLsizei>(std::lround(m_viewWidth * m_scale));
+    const GLsizei pixelHeight = static_cast<GLsizei>(std::lround(m_viewHeight * m_scale));
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight), 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_SCISSOR_TEST);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+
+    DrawIndicator(scene.indicator);
+    for (const WebViewOverlay& view : scene.webViews)
+        DrawWebView(view);
+    for (const AlertOverlay& alert : scene.alerts)
+        DrawAlert(alert);
+}
+
+void OverlayDrawer::DrawIndicator(const IndicatorOverlay& indicator)
+{
+    if (!indicator.active)
+        return;
+    if (indicator.type == 0)
+        DrawSpinner(indicator.frame);
+    else if (indicator.type == 1)
+        DrawLoadingImages();
+}
+
+void OverlayDrawer::DrawSpinner(const OverlayRect& frame)
+{
+    const double radius = std::min(frame.width, frame.height) / 2;
+    if (radius <= 0)
+        return;
+    const double cx = frame.x + frame.width / 2;
+    const double cy = frame.y + frame.height / 2;
+    const int lead = static_cast<int>(std::fmod(Clock::Monotonic(), 1.0) * kSpinnerBars);
+    for (int i = 0; i < kSpinnerBars; ++i) {
+        const double angle = 2 * M_PI * i / kSpinnerBars;
+        const double bx = cx + std::cos(angle) * radius * 0.65;
+        const double by = cy + std::sin(angle) * radius * 0.65;
+        const double side = std::max(1.0, radius * 0.25);
+        const int age = (lead - i + kSpinnerBars) % kSpinnerBars;
+        OverlayRect bar;
+        bar.x = bx - side / 2;
+        bar.y = by - side / 2;
+        bar.width = side;
+        bar.height = side;
+        Fill(bar, {0.5f, 0.5f, 0.5f, 1.0f - 0.07f * static_cast<float>(age)});
+    }
+}
+
+void OverlayDrawer::DrawLoadingImages()
+{
+    const int index = static_cast<int>(std::fmod(Clock::Monotonic(), kLoadingCycle) / kLoadingCycle * kLoadingImages);
+    const Texture* image = ImageTexture("loading" + std::to_string(1 + index % kLoadingImages) + ".png");
+    const Texture* first = ImageTexture("loading1.png");
+    if (!image || !first) {
+        OverlayRect frame = OverlayLayout::LoadingImage(96, 96, m_viewWidth, m_viewHeight);
+        DrawSpinner(frame);
+        return;
+    }
+    const OverlayRect frame = OverlayLayout::LoadingImage(first->width, first->height, m_viewWidth, m_viewHeight);
+    DrawTexture(*image, frame, {1, 1, 1, 1});
+}
+
+void OverlayDrawer::DrawWebView(const WebViewOverlay& view)
+{
+    Fill(view.frame, {static_cast<float>(view.red), static_cast<float>(view.green), static_cast<float>(view.blue),
+                      static_cast<float>(view.alpha)});
+    DrawText(view.url, OverlayLayout::UrlLine(view), kTextSize, {0.1f, 0.1f, 0.1f, 1}, 1);
+    DrawButton(OverlayLayout::BrowserButton(view), "open in browser");
+    if (!view.buttonEnabled)
+        return;
+    if (const Texture* image = ImageTexture(view.normalButtonImage))
+        DrawTexture(*image, view.buttonFrame, {1, 1, 1, 1});
+    else
+        DrawButton(view.buttonFrame, "X");
+}
+
+void OverlayDrawer::DrawAlert(const AlertOverlay& alert)
+{
+    const AlertLayout layout = OverlayLayout::Alert(alert, m_viewWidth, m_viewHeight);
+    Fill(Inset(layout.panel, -2), {0.2f, 0.2f, 0.25f, 0.9f});
+    Fill(layout.panel, {0.95f, 0.95f, 0.95f, 0.97f});
+    if (alert.hasTitle)
+        DrawText(alert.title, layout.title, kTextSize + 2, {0, 0, 0, 1}, 1);
+    DrawText(alert.message, layout.message, kTextSize, {0.15f, 0.15f, 0.15f, 1}, 1);
+    for (size_t i = 0; i < layout.buttons.size(); ++i)
+        DrawButton(layout.buttons[i], alert.buttons[i]);
+}
+
+void OverlayDrawer::DrawButton(const OverlayRect& rect, const std::string& caption)
+{
+    Fill(rect, {0.2f, 0.45f, 0.85f, 1});
+    DrawText(caption, Inset(rect, 4), kTextSize, {1, 1, 1, 1}, 1);
+}
+
+void OverlayDrawer::Fill(const OverlayRect& rect, const Color& color)
+{
+    const float s = static_cast<float>(m_scale);
+    const float x0 = static_cast<float>(rect.x) * s, y0 = static_cast<float>(rect.y) * s;
+    const float x1 = x0 + static_cast<float>(rect.width) * s, y1 = y0 + static_cast<float>(rect.height) * s;
+    const GLfloat vertices[] = {x0, y0, x1, y0, x0, y1, x1, y1};
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColor4f(color.r, color.g, color.b, color.a);
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void OverlayDrawer::DrawTexture(const Texture& texture, const OverlayRect& rect, const Color& tint)
+{
+    const float s = static_cast<float>(m_scale);
+    const float x0 = static_cast<float>(rect.x) * s, y0 = static_cast<float>(rect.y) * s;
+    const float x1 = x0 + static_cast<float>(rect.width) * s, y1 = y0 + static_cast<float>(rect.height) * s;
+    const GLfloat vertices[] = {x0, y0, x1, y0, x0, y1, x1, y1};
+    const GLfloat coords[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColor4f(tint.r, tint.g, tint.b, tint.a);
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, coords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void OverlayDrawer::DrawText(const std::string& text, const OverlayRect& box, float size, const Color& color,
+                             int alignment)
+{
+    if (const Texture* texture = TextTexture(text, box, size, alignment))
+        DrawTexture(*texture, box, color);
+}
+
+const OverlayDrawer::Texture* OverlayDrawer::TextTexture(const std::string& text, const OverlayRect& box, float size,
+                                                         int alignment)
+{
+    const int width = static_cast<int>(box.width * m_scale);
+    const int height = static_cast<int>(box.height * m_scale);
+    if (text.empty() || width <= 0 || height <= 0)
+        return nullptr;
+    const std::string key = std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(size) + "/" +
+                            std::to_string(alignment) + "/" + text;
+    auto found = m_texts.find(key);
+    if (found != m_texts.end())
+        return &found->second;
+    if (m_texts.size() >= kMaxCachedTexts) {
+        for (auto& entry : m_texts)
+            glDeleteTextures(1, &entry.second.name);
+        m_texts.clear();
+    }
+    std::vector<uint8_t> bitmap(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    TextRasterRequest request;
+    request.utf8 = text.c_str();
+    request.fontSize = size * static_cast<float>(m_scale);
+    request.bitmap = bitmap.data();
+    request.bitmapWidth = width;
+    request.bitmapHeight = height;
+    request.boxWidth = static_cast<float>(width);
+    request.boxHeight = static_cast<float>(height);
+    request.alignment = alignment;
+    TextRasterizer::Draw(request);
+    Texture texture{Upload(width, height, bitmap.data(), true), box.width, box.height};
+    return &(m_texts[key] = texture);
+}
+
+const OverlayDrawer::Texture* OverlayDrawer::ImageTexture(const std::string& name)
+{
+    auto found = m_images.find(name);
+    if (found != m_images.end())
+        return found->second.get();
+    std::unique_ptr<Texture>& slot = m_images[name];
+    DecodedImage image;
+    if (DecodeBundleImage(name, &image)) {
+        slot = std::make_unique<Texture>();
+        slot->name = Upload(image.width, image.height, image.rgba.data(), false);
+        slot->width = image.width;
+        slot->height = image.height;
+    }
+    return slot.get();
+}
+
+unsigned OverlayDrawer::Upload(int width, int height, const uint8_t* pixels, bool alphaOnly)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = alphaOnly ? GL_ALPHA : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    return name;
+}
+
+} // namespace port

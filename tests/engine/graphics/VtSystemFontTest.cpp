@@ -1,0 +1,153 @@
+#include "engine/graphics/VtSystemFont.h"
+#include "engine/graphics/VtSystemFontUnit.h"
+#include "engine/graphics/Vtgraphic.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestRoots.h"
+#include "tests/support/TextInk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Request {
+    VtRect box = VtRect::Make(10, 20, 200, 40);
+    double fontSize = 19;
+    int32_t alignment = 1;
+    const char* text = "Sword";
+    float stroke = 1.5f;
+};
+
+class SystemFontTest : public ::testing::Test {
+protected:
+    VtSystemFontUnit* Create(const Request& r)
+    {
+        return VtSystemFont::GetInstance()->Create(r.box, r.fontSize, r.alignment, r.text, r.stroke);
+    }
+
+    testsupport::TestRoots m_roots;
+    testsupport::GlTestContext m_gl;
+};
+
+TEST_F(SystemFontTest, IsSameIgnoresPositionAndFontNameOnly)
+{
+    const Request base;
+    VtSystemFontUnit* unit = VtSystemFont::GetInstance()->CreateUnit("Other", base.box, base.fontSize, base.alignment,
+                                                                      base.text, base.stroke);
+    const struct {
+        const char* change;
+        Request request;
+        bool same;
+    } cases[] = {
+        {"nothing", base, true},
+        {"position", [&] { Request r = base; r.box.x = 300; r.box.y = -5; return r; }(), true},
+        {"width", [&] { Request r = base; r.box.width = 201; return r; }(), false},
+        {"height", [&] { Request r = base; r.box.height = 41; return r; }(), false},
+        {"size", [&] { Request r = base; r.fontSize = 19.5; return r; }(), false},
+        {"alignment", [&] { Request r = base; r.alignment = 2; return r; }(), false},
+        {"text", [&] { Request r = base; r.text = "Sword "; return r; }(), false},
+        {"stroke", [&] { Request r = base; r.stroke = 0; return r; }(), false},
+    };
+    for (const auto& c : cases) {
+        const Request& r = c.request;
+        EXPECT_EQ(c.same, unit->IsSame(r.box, r.fontSize, r.alignment, r.text, r.stroke)) << c.change;
+    }
+}
+
+TEST_F(SystemFontTest, RequestsDifferingOnlyInPositionShareOneUnit)
+{
+    Request first;
+    Request moved;
+    moved.box.x = 400;
+    moved.box.y = 300;
+    VtSystemFontUnit* unit = Create(first);
+    EXPECT_EQ(unit, Create(moved));
+    VtSystemFont::GetInstance()->Draw(moved.box, moved.fontSize, moved.alignment, moved.text, moved.stroke);
+    EXPECT_EQ(1, VtSystemFont::GetInstance()->GetCount());
+    EXPECT_TRUE(unit->IsReady());
+    EXPECT_GT(unit->GetStringSize().x, 0);
+}
+
+TEST_F(SystemFontTest, DrawTintsTheTextWithTheFontColour)
+{
+    Request r;
+    r.box = VtRect::Make(50, 60, 200, 40);
+    r.fontSize = 30;
+    r.alignment = 0;
+    Vtgraphic_Clear(0, 0, 0);
+    VtSystemFont::GetInstance()->SetColor(VtGraphic_Color::Make(0, 1, 0));
+    VtSystemFont::GetInstance()->Draw(r.box, r.fontSize, r.alignment, r.text, r.stroke);
+
+    const testsupport::InkPicture picture = testsupport::ReadRegion(m_gl, 0, 0, 300, 120);
+    testsupport::TextSamples samples;
+    samples.Keep("green", picture);
+    const testsupport::InkBounds ink = testsupport::FindInk(picture);
+    ASSERT_FALSE(ink.empty);
+    EXPECT_GE(ink.left, 50);
+    EXPECT_GE(ink.top, 60);
+    EXPECT_LT(ink.bottom, 100);
+    const testsupport::Rgba colour = testsupport::DominantInk(picture);
+    EXPECT_LT(colour.r, 30);
+    EXPECT_GT(colour.g, 200);
+    EXPECT_LT(colour.b, 30);
+}
+
+TEST_F(SystemFontTest, KoreanAndJapaneseTextsHaveInk)
+{
+    testsupport::TextSamples samples;
+    const struct {
+        const char* name;
+        const char* text;
+    } texts[] = {{"korean", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4"}, {"japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}};
+    for (const auto& t : texts) {
+        Vtgraphic_Clear(0, 0, 0);
+        VtSystemFont::GetInstance()->SetColor(VtGraphic_Color::Make(1, 1, 1));
+        VtSystemFont::GetInstance()->Draw(VtRect::Make(0, 0, 200, 40), 24, 0, t.text, 0);
+        const testsupport::InkPicture picture = testsupport::ReadRegion(m_gl, 0, 0, 200, 40);
+        samples.Keep(t.name, picture);
+        EXPECT_GT(testsupport::FindInk(picture).Width(), 60) << t.name;
+    }
+}
+
+TEST_F(SystemFontTest, DeleteOfNullIsLoggedAndUnknownUnitsAreIgnored)
+{
+    Create(Request());
+    testsupport::LogCapture log;
+    VtSystemFont::GetInstance()->Delete(nullptr);
+    EXPECT_TRUE(log.Contains("VtSystemFont::Delete() : pSystemFontUnitToDelete is NULL"));
+
+    VtSystemFontUnit stranger;
+    VtSystemFont::GetInstance()->Delete(&stranger);
+    EXPECT_EQ(1, VtSystemFont::GetInstance()->GetCount());
+}
+
+TEST_F(SystemFontTest, DeleteMatchingRemovesTheFirstMatchOnly)
+{
+    const Request r;
+    VtSystemFont* font = VtSystemFont::GetInstance();
+    VtSystemFontUnit* older = font->CreateUnit(VtSystemFont::kFontName, r.box, r.fontSize, r.alignment, r.text, r.stroke);
+    font->CreateUnit(VtSystemFont::kFontName, r.box, r.fontSize, r.alignment, r.text, r.stroke);
+    Request other = r;
+    other.text = "Shield";
+    Create(other);
+    ASSERT_EQ(3, font->GetCount());
+
+    font->DeleteMatching(r.box, r.fontSize, r.alignment, r.text, r.stroke);
+    EXPECT_EQ(2, font->GetCount());
+    // New units go to the front, so the newer twin was the first match.
+    EXPECT_EQ(older, Create(r));
+}
+
+TEST_F(SystemFontTest, ReleaseAllEmptiesTheList)
+{
+    Request r;
+    Create(r);
+    r.text = "Bow";
+    Create(r);
+    VtSystemFont::GetInstance()->ReleaseAll();
+    EXPECT_EQ(0, VtSystemFont::GetInstance()->GetCount());
+    Create(r);
+    EXPECT_EQ(1, VtSystemFont::GetInstance()->GetCount());
+}
+
+} // namespace

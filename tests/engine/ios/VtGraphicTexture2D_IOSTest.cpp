@@ -1,0 +1,196 @@
+#include "engine/graphics/VtGraphic2D.h"
+#include "engine/graphics/VtGraphicTexture2D.h"
+#include "engine/graphics/Vtgraphic.h"
+#include "engine/ios/VtGraphicTexture2D_IOS.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PngFixture.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::GlTestContext;
+using testsupport::PngFixture;
+
+const uint8_t kRed[4] = {255, 0, 0, 255};
+const uint8_t kHalfRed[4] = {255, 0, 0, 128};
+const uint8_t kBlue[4] = {0, 0, 255, 255};
+
+std::unique_ptr<VtGraphicTexture2D> TextureFrom(const std::string& png)
+{
+    auto texture = std::make_unique<VtGraphicTexture2D>();
+    texture->CreateFromData(png.data(), png.size());
+    return texture;
+}
+
+std::string Picture(int width, int height, PngFixture::Channels channels, const uint8_t background[4])
+{
+    const std::vector<uint8_t> rgba = PngFixture::MarkedRgba(width, height, background, 0, 0, kBlue);
+    return PngFixture::Encode(width, height, channels, PngFixture::FromRgba(rgba, channels));
+}
+
+void ClearBlack()
+{
+    glDisable(GL_SCISSOR_TEST);
+    Vtgraphic_Clear(0, 0, 0);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+TEST(Texture, PictureWithAlphaBecomesPremultipliedRgba8888)
+{
+    GlTestContext gl;
+    auto texture = TextureFrom(Picture(100, 60, PngFixture::kRgba, kHalfRed));
+    const VtGraphicTexture2D_IOS* platform = texture->GetPlatformTexture();
+    ASSERT_NE(nullptr, platform);
+    EXPECT_EQ(VtGraphicTexture2D_IOS::kRGBA8888, platform->Format());
+    EXPECT_EQ(128u, platform->PixelsWide());
+    EXPECT_EQ(64u, platform->PixelsHigh());
+    EXPECT_EQ(100, texture->GetWidth());
+    EXPECT_EQ(60, texture->GetHeight());
+    EXPECT_FLOAT_EQ(0.78125f, platform->MaxS());
+    EXPECT_FLOAT_EQ(0.9375f, platform->MaxT());
+    EXPECT_TRUE(platform->HasPremultipliedAlpha());
+
+    ClearBlack();
+    texture->Draw(0, 0);
+    EXPECT_NEAR(128, gl.LogicalPixelAt(50, 30).r, 2) << "half red over black";
+    EXPECT_EQ(255, gl.LogicalPixelAt(0, 0).b) << "the mark sits at the top-left";
+}
+
+TEST(Texture, PictureTooWideIsHalvedToFit)
+{
+    GlTestContext gl;
+    auto texture = TextureFrom(Picture(3000, 10, PngFixture::kRgba, kRed));
+    const VtGraphicTexture2D_IOS* platform = texture->GetPlatformTexture();
+    ASSERT_NE(nullptr, platform);
+    EXPECT_EQ(2048u, platform->PixelsWide());
+    EXPECT_EQ(8u, platform->PixelsHigh());
+    EXPECT_EQ(1500, texture->GetWidth());
+    EXPECT_EQ(5, texture->GetHeight());
+}
+
+TEST(Texture, OpaqueAndGreyPicturesBecomeRgb565)
+{
+    GlTestContext gl;
+    for (auto channels : {PngFixture::kRgb, PngFixture::kGrey}) {
+        for (int width : {1, 2}) {
+            auto texture = TextureFrom(Picture(width, 3, channels, kRed));
+            ASSERT_NE(nullptr, texture->GetPlatformTexture()) << channels << " " << width;
+            EXPECT_EQ(VtGraphicTexture2D_IOS::kRGB565, texture->GetPlatformTexture()->Format());
+            EXPECT_FALSE(texture->GetPlatformTexture()->HasPremultipliedAlpha());
+        }
+    }
+    auto grey = TextureFrom(Picture(2, 3, PngFixture::kGrey, kRed));
+    ClearBlack();
+    grey->Draw(0, 0);
+    const testsupport::Rgba pixel = gl.LogicalPixelAt(1, 2);
+    EXPECT_EQ(pixel.r, pixel.g) << "grey stays grey";
+    EXPECT_GT(pixel.r, 240);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+TEST(Texture, CornerOrderOneMirrorsThePartInPlace)
+{
+    GlTestContext gl;
+    // Four columns: red, green, blue, white.
+    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto texture = TextureFrom(PngFixture::Encode(4, 1, PngFixture::kRgba, rgba));
+    ClearBlack();
+    texture->DrawPart(10, 10, 4, 1, 0, 0, 0);
+    texture->DrawPart(10, 20, 4, 1, 0, 0, 1);
+    for (int column = 0; column < 4; ++column) {
+        const testsupport::Rgba normal = gl.LogicalPixelAt(10 + column, 10);
+        const testsupport::Rgba mirrored = gl.LogicalPixelAt(13 - column, 20);
+        EXPECT_EQ(normal.r, mirrored.r) << column;
+        EXPECT_EQ(normal.g, mirrored.g) << column;
+        EXPECT_EQ(normal.b, mirrored.b) << column;
+    }
+    EXPECT_EQ(255, gl.LogicalPixelAt(10, 10).r);
+    EXPECT_EQ(255, gl.LogicalPixelAt(13, 20).r);
+}
+
+TEST(Texture, ZeroWidthDrawsTheWholeContent)
+{
+    GlTestContext gl;
+    auto texture = TextureFrom(Picture(30, 20, PngFixture::kRgb, kRed));
+    ClearBlack();
+    texture->DrawPart(0, 0, 0, 5, 0, 0, 0);
+    EXPECT_EQ(255, gl.LogicalPixelAt(29, 19).r);
+    EXPECT_EQ(0, gl.LogicalPixelAt(31, 19).r);
+    EXPECT_EQ(0, gl.LogicalPixelAt(29, 21).r);
+}
+
+TEST(Texture, DamagedPicturesDrawNothing)
+{
+    GlTestContext gl;
+    const std::string png = Picture(16, 16, PngFixture::kRgba, kRed);
+    testsupport::LogCapture log;
+    for (const std::string& bytes : {PngFixture::Corrupted(png), PngFixture::Truncated(png, png.size() / 2),
+                                     PngFixture::Truncated(png, 8), std::string("GIF89a not a png")}) {
+        auto texture = TextureFrom(bytes);
+        ClearBlack();
+        texture->Draw(0, 0);
+        texture->DrawVertices(3, nullptr, nullptr, 0);
+        EXPECT_EQ(0, gl.LogicalPixelAt(5, 5).r);
+        EXPECT_EQ(0, texture->GetWidth());
+    }
+    EXPECT_TRUE(log.Contains("undecodable image"));
+}
+
+TEST(Texture, UnknownPixelFormatLeavesTheTextureNotReady)
+{
+    GlTestContext gl;
+    testsupport::LogCapture log;
+    VtGraphicTexture2D_IOS texture;
+    const uint8_t pixels[16] = {};
+    EXPECT_FALSE(texture.initWithData(pixels, 9, 2, 2, VtPoint::Make(2, 2)));
+    EXPECT_FALSE(texture.IsReady());
+    EXPECT_TRUE(log.Contains("unknown pixel format 9"));
+}
+
+TEST(Texture, OversizedPixelBufferCopiesOnlyWhatFits)
+{
+    GlTestContext gl;
+    const std::vector<uint8_t> pixels(3000u * 4u * 4u, 0xff);
+    VtGraphicTexture2D texture;
+    texture.CreateFromPixels(0, 3000, 4, pixels.data());
+    ASSERT_NE(nullptr, texture.GetPlatformTexture());
+    EXPECT_EQ(2048u, texture.GetPlatformTexture()->PixelsWide());
+    EXPECT_EQ(2u, texture.GetPlatformTexture()->PixelsHigh());
+    EXPECT_LE(texture.GetWidth(), 2048);
+}
+
+TEST(Texture, PolygonDrawsCoverTheShapeInEveryMode)
+{
+    GlTestContext gl;
+    auto texture = TextureFrom(Picture(16, 16, PngFixture::kRgb, kRed));
+    for (int mode : {0, 1, 2}) {
+        for (int n = 3; n <= 8; ++n) {
+            std::vector<VtPoint> vertices, texturePoints;
+            for (int i = 0; i < n; ++i) {
+                const double angle = 6.283185307 * i / n;
+                vertices.push_back(VtPoint::Make(100 + 40 * std::cos(angle), 100 + 40 * std::sin(angle)));
+                texturePoints.push_back(VtPoint::Make(8 + 6 * std::cos(angle), 8 + 6 * std::sin(angle)));
+            }
+            ClearBlack();
+            texture->DrawVertices(n, vertices.data(), texturePoints.data(), mode);
+            if (mode != 2) {
+                EXPECT_EQ(255, gl.LogicalPixelAt(100, 100).r) << "mode " << mode << ", " << n << " points";
+            }
+        }
+    }
+    const VtPoint flat[4] = {{10, 10}, {20, 10}, {30, 10}, {20, 10}};
+    for (int mode : {0, 1, 2})
+        texture->DrawVertices(4, flat, flat, mode);
+    texture->DrawVertices(2, flat, flat, 0);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "port/fs/FileSystem.h"
+#include "tests/support/TestRoots.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::TestRoots;
+namespace fs = std::filesystem;
+
+unsigned ModeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777u : 0u;
+}
+
+TEST(FileSystem, CreatesPrivateFolders)
+{
+    TestRoots roots;
+    EXPECT_TRUE(port::FileSystem::CreateFolders(roots.Home() + "/a/b/c"));
+    EXPECT_EQ(0700u, ModeOf(roots.Home() + "/a"));
+    EXPECT_EQ(0700u, ModeOf(roots.Home() + "/a/b/c"));
+    EXPECT_TRUE(port::FileSystem::CreateFoldersInside(roots.Home(), "x/y"));
+    EXPECT_EQ(0700u, ModeOf(roots.Home() + "/x/y"));
+}
+
+TEST(FileSystem, CreateInsideNeverPassesThroughALinkOrAFile)
+{
+    TestRoots roots;
+    ASSERT_EQ(0, ::symlink(roots.Bundle().c_str(), (roots.Home() + "/link").c_str()));
+    TestRoots::WriteFile(roots.Home() + "/file", "x");
+    EXPECT_FALSE(port::FileSystem::CreateFoldersInside(roots.Home(), "link/new"));
+    EXPECT_FALSE(port::FileSystem::CreateFoldersInside(roots.Home(), "file/new"));
+    EXPECT_FALSE(fs::exists(roots.Bundle() + "/new"));
+}
+
+TEST(FileSystem, ContainmentFollowsTheResolvedParent)
+{
+    TestRoots roots;
+    fs::create_directories(roots.Home() + "/in");
+    ASSERT_EQ(0, ::symlink(roots.Bundle().c_str(), (roots.Home() + "/out").c_str()));
+    EXPECT_TRUE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/file"));
+    EXPECT_TRUE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/in/file"));
+    EXPECT_FALSE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/out/file"));
+    EXPECT_FALSE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/../file"));
+    EXPECT_FALSE(port::FileSystem::IsInside(roots.Home() + "/in", roots.Home() + "/inner"));
+    EXPECT_FALSE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/missing/file"));
+}
+
+TEST(FileSystem, ModificationTimeRoundTrips)
+{
+    TestRoots roots;
+    const std::string path = roots.Home() + "/f";
+    TestRoots::WriteFile(path, "x");
+    ASSERT_TRUE(port::FileSystem::SetModificationTime(path, 1600000000));
+    int64_t seconds = 0;
+    ASSERT_TRUE(port::FileSystem::GetModificationTime(path, &seconds));
+    EXPECT_EQ(1600000000, seconds);
+    EXPECT_FALSE(port::FileSystem::SetModificationTime(roots.Home() + "/missing", 1));
+}
+
+} // namespace

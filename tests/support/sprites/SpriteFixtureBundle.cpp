@@ -1,0 +1,108 @@
+#include "tests/support/sprites/SpriteFixtureBundle.h"
+
+#include "tests/support/sprites/VtFixtureWriter.h"
+
+#include <fstream>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kSheetSide = 64;
+constexpr int kLayerType = 2;
+
+SpriteFixtureSet::Symbol Cut(int x, int y, int width, int height)
+{
+    SpriteFixtureSet::Symbol symbol;
+    symbol.x = x;
+    symbol.y = y;
+    symbol.width = width;
+    symbol.height = height;
+    return symbol;
+}
+
+SpriteFixtureSet::Layer TypedLayer(int symbol, int slot)
+{
+    SpriteFixtureSet::Layer layer;
+    layer.symbol = symbol;
+    layer.type = kLayerType;
+    layer.slot = slot;
+    return layer;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+SpriteSheet SpriteFixtureBundle::Sheet() { return SpriteSheet::Gradient(kSheetSide, kSheetSide); }
+
+SpriteFixtureSet SpriteFixtureBundle::LogoSet()
+{
+    SpriteFixtureSet set;
+    set.images = {"sheet.png"};
+    SpriteFixtureSet::Symbol logo = Cut(0, 0, 48, 24);
+    logo.hotX = 24;
+    logo.hotY = 12;
+    set.symbols = {logo};
+    set.AddSymbolFrame(0);
+    set.AddAnimation({0}, {1000}, true);
+    return set;
+}
+
+SpriteFixtureSet SpriteFixtureBundle::AnimalSet()
+{
+    SpriteFixtureSet set;
+    set.images = {"sheet.png"};
+    set.symbols = {Cut(0, 0, 8, 8), Cut(8, 0, 8, 8)};
+    for (int group = 0; group < kArmyGroups; ++group) {
+        SpriteFixtureSet::Frame frame;
+        frame.layers = {TypedLayer(0, 1), TypedLayer(1, 0)};
+        set.frames.push_back(frame);
+        for (int a = 0; a < 6; ++a)
+            set.AddAnimation({group}, {100}, true);
+    }
+    return set;
+}
+
+SpriteFixtureSet SpriteFixtureBundle::CostumeSet()
+{
+    SpriteFixtureSet set;
+    set.images = {"sheet.png"};
+    for (int i = 0; i < 8; ++i)
+        set.symbols.push_back(Cut(i * 8, 16, 8, 8));
+    return set;
+}
+
+SpriteFixtureSet SpriteFixtureBundle::PetSet()
+{
+    SpriteFixtureSet set;
+    set.images = {"sheet.png"};
+    for (int i = 0; i < kPetSymbols; ++i)
+        set.symbols.push_back(Cut((i % 8) * 8, 24 + (i / 8) * 4, 8, 4));
+    SpriteFixtureSet::Frame frame;
+    for (int symbol : {0, 22, 30})
+        frame.layers.push_back(TypedLayer(symbol, 0));
+    set.frames.push_back(frame);
+    set.AddAnimation({0}, {100}, true);
+    set.AddAnimation({0}, {100}, true);
+    return set;
+}
+
+bool SpriteFixtureBundle::Write(const std::string& folder)
+{
+    bool written = Sheet().Write(folder + "/sheet.png");
+    written = WriteBytes(folder + "/logo.vt", VtFixtureWriter::Encode(LogoSet())) && written;
+    written = WriteBytes(folder + "/animal.vt", VtFixtureWriter::Encode(AnimalSet())) && written;
+    written = WriteBytes(folder + "/costume.vt", VtFixtureWriter::Encode(CostumeSet())) && written;
+    const std::string pet = VtFixtureWriter::Encode(PetSet());
+    written = WriteBytes(folder + "/character_01.vt", pet) && written;
+    written = WriteBytes(folder + "/character_19.vt", pet) && written;
+    return written;
+}
+
+} // namespace testsupport

@@ -1,0 +1,100 @@
+// gen_sample_bundle: writes the sample application bundle the program runs against.
+//   gen_sample_bundle BUNDLE_FOLDER
+// For now: the opening logo ("logo.vt", sprite 184, animation 0) and its sheet
+// "logo.png", drawn from simple shapes; the sound list and the tones it names.
+
+#include "tests/support/sounds/SampleBundleSounds.h"
+#include "tests/support/sprites/SpriteFixtureSet.h"
+#include "tests/support/sprites/SpriteSheet.h"
+#include "tests/support/sprites/VtFixtureWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 160;
+
+void Put(testsupport::SpriteSheet& sheet, int x, int y, uint8_t r, uint8_t g, uint8_t b)
+{
+    if (x < 0 || y < 0 || x >= sheet.width || y >= sheet.height)
+        return;
+    uint8_t* p = &sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4];
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+    p[3] = 255;
+}
+
+// A sun over three hills and a bar underneath, on a transparent ground.
+testsupport::SpriteSheet LogoSheet()
+{
+    testsupport::SpriteSheet sheet;
+    sheet.width = kWidth;
+    sheet.height = kHeight;
+    sheet.rgba.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int sx = x - 160, sy = y - 60;
+            if (sx * sx + sy * sy < 40 * 40)
+                Put(sheet, x, y, 240, 170, 40);
+            for (int hill = 0; hill < 3; ++hill) {
+                const int hx = x - (80 + hill * 80), hy = y - 125;
+                if (hy < 0 && hx * hx + 4 * hy * hy < 70 * 70)
+                    Put(sheet, x, y, 40, 120 + hill * 30, 80);
+            }
+            if (y >= 132 && y < 146 && x >= 20 && x < 300)
+                Put(sheet, x, y, 30, 60, 110);
+        }
+    }
+    return sheet;
+}
+
+testsupport::SpriteFixtureSet LogoSet()
+{
+    testsupport::SpriteFixtureSet set;
+    set.images = {"logo.png"};
+    testsupport::SpriteFixtureSet::Symbol logo;
+    logo.width = kWidth;
+    logo.height = kHeight;
+    logo.hotX = kWidth / 2;
+    logo.hotY = kHeight / 2;
+    set.symbols = {logo};
+    set.AddSymbolFrame(0);
+    set.AddAnimation({0}, {1000}, true);
+    return set;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gen_sample_bundle BUNDLE_FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "gen_sample_bundle : %s is not a folder; nothing written\n", folder.c_str());
+        return 1;
+    }
+    std::ofstream out(folder + "/logo.vt", std::ios::binary);
+    out << testsupport::VtFixtureWriter::Encode(LogoSet());
+    out.close();
+    if (!out || !LogoSheet().Write(folder + "/logo.png")) {
+        std::fprintf(stderr, "gen_sample_bundle : writing into %s failed\n", folder.c_str());
+        return 1;
+    }
+    std::string soundError;
+    if (!testsupport::SampleBundleSounds::Write(folder, &soundError)) {
+        std::fprintf(stderr, "gen_sample_bundle : %s\n", soundError.c_str());
+        return 1;
+    }
+    return 0;
+}
