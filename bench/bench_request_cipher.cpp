@@ -30,8 +30,8 @@ RequestParams TypicalUpload()
     RequestParams params;
     params.SetInt("seq", 123456).Set("email", "player@example.org");
     for (const char* name : {"nBlue", "nLeaf", "nSoul", "nSoulBonus", "nMaxSoul", "nHeroLv", "nExp", "byDeckCount",
-                             "bySlotCount", "byLvBase", "byLvManaMax", "byLvManaSpeed", "byLvCooltimeUnit",
-                             "byLvLucky", "byLvExp", "byPetType", "nMinigame", "nBossPetBit"})
+                             "bySlotCount", "byLvBase", "byLvManaMax", "byLvManaSpeed", "byLvCooltimeUnit", "byLvLucky",
+                             "byLvExp", "byPetType", "nMinigame", "nBossPetBit"})
         params.SetInt(name, 4321);
     params.SetInt("ArmyCount", 12).SetIntList("ArmyIndex", Series(12, 0, 1)).SetIntList("Lv", Series(12, 20, 3));
     params.SetIntList("AwakeLv", Series(12, 0, 0));
@@ -40,8 +40,8 @@ RequestParams TypicalUpload()
     params.SetInt("PetCount", 10).SetIntList("PetType", Series(10, 1, 1)).SetIntList("PetLevel", Series(10, 1, 0));
     params.SetIntList("PetExp", Series(10, 100, 250));
     params.SetInt("ItemCount", 60);
-    for (const char* name : {"ItemDBSeq", "ItemType", "ItemIndex", "ItemGrade", "UpgradeCount", "UpgradeValue",
-                             "Opt_1", "Opt_2", "Opt_Value_1", "Opt_Value_2"})
+    for (const char* name : {"ItemDBSeq", "ItemType", "ItemIndex", "ItemGrade", "UpgradeCount", "UpgradeValue", "Opt_1",
+                             "Opt_2", "Opt_Value_1", "Opt_Value_2"})
         params.SetIntList(name, Series(60, 1000000, 977));
     params.SetInt("ResultCount", 3);
     for (const char* name : {"byClear", "byWorldIndex", "byStageIndex", "byScoreStar", "nGetExp", "nGetBlue",

@@ -175,10 +175,10 @@ void BM_LoadSet(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_DrawSymbolOneSheet)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawSymbolTwoSheets)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawAnimation)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSymbolOneSheet)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawSymbolTwoSheets)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawAnimation)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

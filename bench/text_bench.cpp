@@ -95,10 +95,22 @@ void SystemFontRender(benchmark::State& state, const char* text, const VtRect& b
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_TrueTypeLine(benchmark::State& state) { TrueTypeRender(state, kLine, kLineBox); }
-void BM_TrueTypeParagraph(benchmark::State& state) { TrueTypeRender(state, kParagraph, kParagraphBox); }
-void BM_SystemFontLine(benchmark::State& state) { SystemFontRender(state, kLine, kLineBox); }
-void BM_SystemFontParagraph(benchmark::State& state) { SystemFontRender(state, kParagraph, kParagraphBox); }
+void BM_TrueTypeLine(benchmark::State& state)
+{
+    TrueTypeRender(state, kLine, kLineBox);
+}
+void BM_TrueTypeParagraph(benchmark::State& state)
+{
+    TrueTypeRender(state, kParagraph, kParagraphBox);
+}
+void BM_SystemFontLine(benchmark::State& state)
+{
+    SystemFontRender(state, kLine, kLineBox);
+}
+void BM_SystemFontParagraph(benchmark::State& state)
+{
+    SystemFontRender(state, kParagraph, kParagraphBox);
+}
 
 void BM_LayoutTextTwentyWords(benchmark::State& state)
 {

@@ -51,8 +51,8 @@ std::string StringManager::MakeKey(const VtRect& box, const char* text, int32_t,
                                    int32_t fontSize, float) const
 {
     const char* format = "_%d_%.0f_%.0f_%.1f_%.1f_%.1f";
-    const int length = std::snprintf(nullptr, 0, format, fontSize, box.width, box.height, color.red, color.green,
-                                     color.blue);
+    const int length =
+        std::snprintf(nullptr, 0, format, fontSize, box.width, box.height, color.red, color.green, color.blue);
     std::string suffix(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
     std::snprintf(&suffix[0], suffix.size(), format, fontSize, box.width, box.height, color.red, color.green,
                   color.blue);
@@ -67,8 +67,7 @@ StringUnit* StringManager::Find(const std::string& key) const
 }
 
 StringUnit* StringManager::CreateString(const VtRect& box, const char* text, int32_t alignment,
-                                        const VtGraphic_Color& color, int32_t fontSize, float spacing,
-                                        bool breakLines)
+                                        const VtGraphic_Color& color, int32_t fontSize, float spacing, bool breakLines)
 {
     const std::string key = MakeKey(box, text, alignment, color, fontSize, spacing);
     StringUnit* unit = Find(key);

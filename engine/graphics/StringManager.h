@@ -15,7 +15,7 @@
 class StringUnit;
 
 class StringManager {
-public:
+  public:
     static StringManager* GetInstance();
     virtual ~StringManager();
 
@@ -45,7 +45,7 @@ public:
 
     size_t GetCount() const { return m_units.size(); }
 
-private:
+  private:
     StringManager();
 
     void DrawTrueType(const VtPoint& position, StringUnit* unit, const VtGraphic_Color& color) const;

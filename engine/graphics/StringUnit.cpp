@@ -46,8 +46,8 @@ void StringUnit::Create(const VtRect& box, const char* text, int32_t alignment, 
         m_fontKind = 0;
     }
     // A unit of its own: a shared one would be freed under the other holder by Release.
-    m_systemFontUnit = VtSystemFont::GetInstance()->CreateUnit(VtSystemFont::kFontName, box, fontSize - 1.0,
-                                                               alignment, text, kSystemFontStroke);
+    m_systemFontUnit = VtSystemFont::GetInstance()->CreateUnit(VtSystemFont::kFontName, box, fontSize - 1.0, alignment,
+                                                               text, kSystemFontStroke);
 }
 
 void StringUnit::CreateTrueType(const VtRect& box, const char* text, int32_t alignment, int32_t fontSize)
@@ -59,8 +59,8 @@ void StringUnit::CreateTrueType(const VtRect& box, const char* text, int32_t ali
         m_trueTypeUnit = fonts->CreateFromFolder(box, fontSize, alignment, white, folder.c_str(), kTrueTypeFontFile,
                                                  text, 0, 0, nullptr);
     else
-        m_trueTypeUnit = fonts->CreateFromBundle(box, fontSize, alignment, white, kTrueTypeFontFile, text, 0, 0,
-                                                 nullptr);
+        m_trueTypeUnit =
+            fonts->CreateFromBundle(box, fontSize, alignment, white, kTrueTypeFontFile, text, 0, 0, nullptr);
 }
 
 bool StringUnit::Release(bool force)
@@ -76,9 +76,15 @@ bool StringUnit::Release(bool force)
     return true;
 }
 
-bool StringUnit::IsSystemFont() const { return m_fontKind != 1 && m_systemFontUnit; }
+bool StringUnit::IsSystemFont() const
+{
+    return m_fontKind != 1 && m_systemFontUnit;
+}
 
-bool StringUnit::IsTrueType() const { return m_fontKind == 1 && m_trueTypeUnit; }
+bool StringUnit::IsTrueType() const
+{
+    return m_fontKind == 1 && m_trueTypeUnit;
+}
 
 VtPoint StringUnit::GetSize() const
 {

@@ -13,7 +13,7 @@ class VtSystemFontUnit;
 class VtTrueTypeFontUnit;
 
 class StringUnit {
-public:
+  public:
     // Takes the manager's current font kind.
     StringUnit();
     virtual ~StringUnit();
@@ -21,8 +21,8 @@ public:
     StringUnit& operator=(const StringUnit&) = delete;
 
     // Renders the text; a TrueType failure falls back to the system font (kind 0).
-    void Create(const VtRect& box, const char* text, int32_t alignment, const VtGraphic_Color& color,
-                int32_t fontSize, float spacing);
+    void Create(const VtRect& box, const char* text, int32_t alignment, const VtGraphic_Color& color, int32_t fontSize,
+                float spacing);
     void AddReference() { ++m_referenceCount; }
     // Takes one reference away; frees the rendered text and returns true when none is left or when forced.
     bool Release(bool force);
@@ -39,10 +39,9 @@ public:
     const VtGraphic_Color& GetColor() const { return m_color; }
     int32_t GetReferenceCount() const { return m_referenceCount; }
     int32_t GetFontKind() const { return m_fontKind; }
-    VtSystemFontUnit* GetSystemFontUnit() const { return m_systemFontUnit; }
     VtTrueTypeFontUnit* GetTrueTypeUnit() const { return m_trueTypeUnit; }
 
-private:
+  private:
     void CreateTrueType(const VtRect& box, const char* text, int32_t alignment, int32_t fontSize);
 
     VtGraphic_Color m_color = VtGraphic_Color::Make(1.0, 1.0, 1.0);

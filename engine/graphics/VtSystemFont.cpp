@@ -7,7 +7,10 @@
 namespace {
 
 // The list deletes its units when they are removed.
-VtLinkedListTemplateP<VtSystemFontUnit>* NewUnitList() { return new VtLinkedListTemplateP<VtSystemFontUnit>(1, true); }
+VtLinkedListTemplateP<VtSystemFontUnit>* NewUnitList()
+{
+    return new VtLinkedListTemplateP<VtSystemFontUnit>(1, true);
+}
 
 } // namespace
 
@@ -43,8 +46,8 @@ void VtSystemFont::Draw(const VtRect& box, double fontSize, int32_t alignment, c
     Create(box, fontSize, alignment, text, strokeWidth)->Draw(box.x, box.y);
 }
 
-VtSystemFontUnit* VtSystemFont::CreateUnit(const char* fontName, const VtRect& box, double fontSize,
-                                           int32_t alignment, const char* text, float strokeWidth)
+VtSystemFontUnit* VtSystemFont::CreateUnit(const char* fontName, const VtRect& box, double fontSize, int32_t alignment,
+                                           const char* text, float strokeWidth)
 {
     VtSystemFontUnit* unit = new VtSystemFontUnit();
     unit->SetText(text);
@@ -93,4 +96,7 @@ void VtSystemFont::ReleaseAll()
     delete old;
 }
 
-int VtSystemFont::GetCount() const { return m_units->GetCount(); }
+int VtSystemFont::GetCount() const
+{
+    return m_units->GetCount();
+}

@@ -9,11 +9,10 @@
 #include <cstdint>
 
 class VtSystemFontUnit;
-template <typename T>
-class VtLinkedListTemplateP;
+template <typename T> class VtLinkedListTemplateP;
 
 class VtSystemFont {
-public:
+  public:
     static constexpr const char* kFontName = "Helvetica";
 
     static VtSystemFont* GetInstance();
@@ -37,11 +36,10 @@ public:
 
     int GetCount() const;
 
-private:
+  private:
     VtSystemFont();
 
-    VtSystemFontUnit* Find(const VtRect& box, double fontSize, int32_t alignment, const char* text,
-                           float strokeWidth);
+    VtSystemFontUnit* Find(const VtRect& box, double fontSize, int32_t alignment, const char* text, float strokeWidth);
 
     VtLinkedListTemplateP<VtSystemFontUnit>* m_units;
     VtGraphic_Color m_color;

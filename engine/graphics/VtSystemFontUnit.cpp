@@ -10,7 +10,10 @@
 
 namespace {
 
-char* CopyOf(const char* text) { return strdup(text ? text : ""); }
+char* CopyOf(const char* text)
+{
+    return strdup(text ? text : "");
+}
 
 } // namespace
 
@@ -71,8 +74,7 @@ void VtSystemFontUnit::Render()
 {
     delete m_texture;
     m_texture = new VtGraphicTexture2D();
-    m_texture->CreateFromString(m_text, m_fontName, m_box.width, m_box.height, m_alignment, m_fontSize,
-                                m_strokeWidth);
+    m_texture->CreateFromString(m_text, m_fontName, m_box.width, m_box.height, m_alignment, m_fontSize, m_strokeWidth);
     m_stringSize = m_texture->GetStringSize();
     m_ready = 1;
     m_textureRect = VtRect::Make(0, 0, m_texture->GetWidth(), m_texture->GetHeight());

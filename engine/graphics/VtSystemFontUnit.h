@@ -10,7 +10,7 @@
 class VtGraphicTexture2D;
 
 class VtSystemFontUnit {
-public:
+  public:
     VtSystemFontUnit() = default;
     ~VtSystemFontUnit();
     VtSystemFontUnit(const VtSystemFontUnit&) = delete;
@@ -35,11 +35,10 @@ public:
     const VtRect& GetTextureRect() const { return m_textureRect; }
     const VtPoint& GetStringSize() const { return m_stringSize; }
     double GetFontSize() const { return m_fontSize; }
-    float GetStrokeWidth() const { return m_strokeWidth; }
     int32_t GetAlign() const { return m_alignment; }
     VtGraphicTexture2D* GetTexture() const { return m_texture; }
 
-private:
+  private:
     uint8_t m_ready = 0;
     char* m_text = nullptr;
     char* m_fontName = nullptr;

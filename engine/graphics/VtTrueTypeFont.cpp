@@ -45,21 +45,21 @@ VtTrueTypeFontUnit* VtTrueTypeFont::CreateFromBundle(const VtRect& box, double f
                                                      const char* text, int32_t newlineMode, int32_t autoSizeMode,
                                                      int32_t* slotOut)
 {
-    return Create(Request{box, fontSize, alignment, color, nullptr, fontFileName, text, newlineMode, autoSizeMode,
-                          slotOut});
+    return Create(
+        Request{box, fontSize, alignment, color, nullptr, fontFileName, text, newlineMode, autoSizeMode, slotOut});
 }
 
 VtTrueTypeFontUnit* VtTrueTypeFont::CreateFromFolder(const VtRect& box, double fontSize, int32_t alignment,
                                                      const VtGraphic_Color& color, const char* folder,
-                                                     const char* fontFileName, const char* text,
-                                                     int32_t newlineMode, int32_t autoSizeMode, int32_t* slotOut)
+                                                     const char* fontFileName, const char* text, int32_t newlineMode,
+                                                     int32_t autoSizeMode, int32_t* slotOut)
 {
     if (!folder) {
         VtDebug_Log("VtTrueTypeFont : CreateFromFolder without a folder");
         return nullptr;
     }
-    return Create(Request{box, fontSize, alignment, color, folder, fontFileName, text, newlineMode, autoSizeMode,
-                          slotOut});
+    return Create(
+        Request{box, fontSize, alignment, color, folder, fontFileName, text, newlineMode, autoSizeMode, slotOut});
 }
 
 VtTrueTypeFontUnit* VtTrueTypeFont::Create(const Request& request)
@@ -104,8 +104,8 @@ VtTrueTypeFont_TTFFileData* VtTrueTypeFont::FindOrLoadFont(const char* folder, c
         if (std::strcmp(font->GetFileName(), fontFileName) == 0)
             return font;
     VtTrueTypeFont_TTFFileData* font = new VtTrueTypeFont_TTFFileData();
-    const int loaded = folder ? font->LoadWithFileName(folder, fontFileName)
-                              : font->LoadWithFileNameInBundle(fontFileName);
+    const int loaded =
+        folder ? font->LoadWithFileName(folder, fontFileName) : font->LoadWithFileNameInBundle(fontFileName);
     if (!loaded) {
         delete font;
         return nullptr;

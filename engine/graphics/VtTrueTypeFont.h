@@ -16,7 +16,7 @@ class VtTrueTypeFontUnit;
 class VtTrueTypeFont_TTFFileData;
 
 class VtTrueTypeFont {
-public:
+  public:
     // Created on the first call; a FreeType start failure ends the process.
     static VtTrueTypeFont* GetInstance();
 
@@ -26,8 +26,7 @@ public:
                                          int32_t newlineMode, int32_t autoSizeMode, int32_t* slotOut);
     VtTrueTypeFontUnit* CreateFromFolder(const VtRect& box, double fontSize, int32_t alignment,
                                          const VtGraphic_Color& color, const char* folder, const char* fontFileName,
-                                         const char* text, int32_t newlineMode, int32_t autoSizeMode,
-                                         int32_t* slotOut);
+                                         const char* text, int32_t newlineMode, int32_t autoSizeMode, int32_t* slotOut);
     // Frees the unit and its slot and nulls the pointer; nothing for a unit without a slot.
     void Delete(VtTrueTypeFontUnit*& unit);
     // Frees every unit and slot; loaded fonts stay.
@@ -36,7 +35,7 @@ public:
     FT_LibraryRec_* GetLibrary() const { return m_library; }
     size_t GetUnitCount() const { return m_units.size(); }
 
-private:
+  private:
     struct Request;
 
     VtTrueTypeFont();

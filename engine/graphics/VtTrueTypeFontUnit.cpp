@@ -10,6 +10,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +43,15 @@ constexpr int kLargestCanvasSide = 4096;
 constexpr size_t kColourMarkLength = 12;
 constexpr int kEmptyAutoSizeSide = 5;
 
-bool IsWhiteSpace(unsigned int c) { return c == 9 || c == 11 || c == 12 || c == 32 || c == 0x3000; }
+bool IsWhiteSpace(unsigned int c)
+{
+    return c == 9 || c == 11 || c == 12 || c == 32 || c == 0x3000;
+}
 
-bool IsLineFeed(unsigned int c) { return c == 10 || c == 13; }
+bool IsLineFeed(unsigned int c)
+{
+    return c == 10 || c == 13;
+}
 
 void SetItalic(FT_Face face, bool italic)
 {
@@ -86,9 +93,9 @@ VtTrueTypeFontUnit::~VtTrueTypeFontUnit()
     m_slot = -1;
 }
 
-void VtTrueTypeFontUnit::Layout(VtTrueTypeFont_TTFFileData* font, const VtRect& box, double fontSize,
-                                int32_t alignment, const VtGraphic_Color& color, const char* text,
-                                int32_t newlineMode, int32_t autoSizeMode)
+void VtTrueTypeFontUnit::Layout(VtTrueTypeFont_TTFFileData* font, const VtRect& box, double fontSize, int32_t alignment,
+                                const VtGraphic_Color& color, const char* text, int32_t newlineMode,
+                                int32_t autoSizeMode)
 {
     m_box = box;
     m_fontSize = fontSize;
@@ -108,8 +115,8 @@ void VtTrueTypeFontUnit::Layout(VtTrueTypeFont_TTFFileData* font, const VtRect& 
     }
     const size_t length = std::strlen(m_text);
     std::vector<unsigned int> codePoints(length + 1, 0);
-    const int decoded = VtString_UTF8ToUnicode(static_cast<int>(length), m_text, codePoints.data(),
-                                               static_cast<int>(length));
+    const int decoded =
+        VtString_UTF8ToUnicode(static_cast<int>(length), m_text, codePoints.data(), static_cast<int>(length));
     codePoints.resize(static_cast<size_t>(std::max(decoded, 0)));
     std::vector<Mark> marks;
     const std::vector<unsigned int> plain = ParseMarkup(codePoints, &marks);
@@ -367,8 +374,7 @@ void VtTrueTypeFontUnit::RenderEmpty()
     const int width = m_autoSizeMode == 1 ? kEmptyAutoSizeSide : static_cast<int>(m_box.width);
     const int height = m_autoSizeMode == 1 ? kEmptyAutoSizeSide : static_cast<int>(m_box.height);
     const bool drawable = width > 0 && height > 0 && width <= kLargestCanvasSide && height <= kLargestCanvasSide;
-    ReplaceTexture(width, height,
-                   std::vector<uint8_t>(drawable ? static_cast<size_t>(width) * height * 4 : 0, 0));
+    ReplaceTexture(width, height, std::vector<uint8_t>(drawable ? static_cast<size_t>(width) * height * 4 : 0, 0));
 }
 
 void VtTrueTypeFontUnit::ReplaceTexture(int width, int height, const std::vector<uint8_t>& pixels)

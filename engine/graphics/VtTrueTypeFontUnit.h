@@ -14,7 +14,7 @@ class VtGraphicTexture2D;
 class VtTrueTypeFont_TTFFileData;
 
 class VtTrueTypeFontUnit {
-public:
+  public:
     struct Mark {
         int32_t charIndex;
         char kind; // 'C' colour, 'I' italic, 'R' reset
@@ -32,8 +32,7 @@ public:
                 const VtGraphic_Color& color, const char* text, int32_t newlineMode, int32_t autoSizeMode);
 
     // Removes the marks from the code points and returns them in order; never reads past the end.
-    static std::vector<unsigned int> ParseMarkup(const std::vector<unsigned int>& codePoints,
-                                                 std::vector<Mark>* marks);
+    static std::vector<unsigned int> ParseMarkup(const std::vector<unsigned int>& codePoints, std::vector<Mark>* marks);
 
     VtGraphicTexture2D* GetTexture() const { return m_texture; }
     const VtRect& GetInkRect() const { return m_inkRect; }
@@ -45,7 +44,7 @@ public:
     int32_t GetSlot() const { return m_slot; }
     void SetSlot(int32_t slot) { m_slot = slot; }
 
-private:
+  private:
     struct Glyph;
     struct Pen;
 

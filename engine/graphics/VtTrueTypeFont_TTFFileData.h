@@ -5,7 +5,7 @@
 struct FT_FaceRec_;
 
 class VtTrueTypeFont_TTFFileData {
-public:
+  public:
     VtTrueTypeFont_TTFFileData() = default;
     ~VtTrueTypeFont_TTFFileData();
     VtTrueTypeFont_TTFFileData(const VtTrueTypeFont_TTFFileData&) = delete;
@@ -19,7 +19,7 @@ public:
     FT_FaceRec_* GetFace() const { return m_face; }
     const char* GetFileName() const { return m_fileName; }
 
-private:
+  private:
     struct LogTexts;
 
     int Load(const char* folder, const char* fileName, const LogTexts& texts);

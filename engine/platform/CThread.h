@@ -6,7 +6,7 @@
 #include <atomic>
 
 class CThread {
-public:
+  public:
     // Creates the thread; `attempt` lets tests replace pthread_create's result.
     using StartFunction = int (*)(CThread* thread);
 
@@ -27,7 +27,7 @@ public:
     // Replaces thread creation (null restores the real one).
     static void SetStartFunctionForTesting(StartFunction start);
 
-private:
+  private:
     static int StartDetached(CThread* thread);
 
     std::atomic<bool> m_running{true};

@@ -5,18 +5,27 @@
 #include <cstring>
 
 DataStream::DataStream(const void* data, int32_t length)
-    : m_position(static_cast<const uint8_t*>(data))
-    , m_remaining(data ? length : 0)
+    : m_position(static_cast<const uint8_t*>(data)), m_remaining(data ? length : 0)
 {
+}
+
+bool DataStream::CanRead(int32_t length) const
+{
+    return m_position && length >= 0 && m_remaining >= length;
+}
+
+void DataStream::Advance(int32_t length)
+{
+    m_position += length;
+    m_remaining -= length;
 }
 
 bool DataStream::Take(void* destination, int32_t length)
 {
-    if (!m_position || length < 0 || m_remaining < length)
+    if (!CanRead(length))
         return false;
     std::memcpy(destination, m_position, static_cast<size_t>(length));
-    m_position += length;
-    m_remaining -= length;
+    Advance(length);
     return true;
 }
 
@@ -43,12 +52,11 @@ uint32_t DataStream::GetDword()
 void DataStream::GetString(std::string* out, int32_t length)
 {
     out->clear();
-    if (!m_position || length < 0 || m_remaining < length) {
+    if (!CanRead(length)) {
         VtDebug_Log("DataStream::GetString()");
         return;
     }
     const char* text = reinterpret_cast<const char*>(m_position);
     out->assign(text, strnlen(text, static_cast<size_t>(length)));
-    m_position += length;
-    m_remaining -= length;
+    Advance(length);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 class DataStream {
-public:
+  public:
     DataStream(const void* data, int32_t length);
 
     int32_t GetInt();
@@ -16,7 +16,9 @@ public:
 
     int32_t GetRemaining() const { return m_remaining; }
 
-private:
+  private:
+    bool CanRead(int32_t length) const;
+    void Advance(int32_t length);
     bool Take(void* destination, int32_t length);
 
     const uint8_t* m_position;

@@ -1,7 +1,7 @@
 #include "engine/platform/VtAdtrace.h"
 
-#include "port/app/MainThreadQueue.h"
-#include "port/clients/AdAttributionClient.h"
+#include "engine/ios/VtAdtraceIOS.h"
+#include "engine/platform/VtDebug.h"
 
 VtAdtrace* VtAdtrace::GetInstance()
 {
@@ -9,7 +9,31 @@ VtAdtrace* VtAdtrace::GetInstance()
     return instance;
 }
 
+VtAdtraceIOS* VtAdtrace::Platform()
+{
+    std::call_once(m_platformOnce, [this] { m_pPlatform = new VtAdtraceIOS(); });
+    return m_pPlatform;
+}
+
 void VtAdtrace::ReportOpen()
 {
-    port::MainThreadQueue::Post([] { port::AdAttributionClient::ReportOpen(); });
+    Platform()->ReportOpen();
+}
+
+void VtAdtrace::ReportAction(const char* key, const char* value)
+{
+    if (!key || !value) {
+        VtDebug_Log("VtAdtrace : ReportAction() without key or value");
+        return;
+    }
+    Platform()->ReportAction(key, value);
+}
+
+void VtAdtrace::ReportInAppPurchase(const char* currency, const char* amount)
+{
+    if (!currency || !amount) {
+        VtDebug_Log("VtAdtrace : ReportInAppPurchase() without currency or amount");
+        return;
+    }
+    Platform()->ReportInAppPurchase(currency, amount);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,16 @@ void FormatAndWrite(char* buffer, size_t size, size_t used, const char* format, 
 {
     std::vsnprintf(buffer + used, size - used, format, args);
     port::PlatformLog::Write(buffer);
+}
+
+// Ordinary messages: written only while the switch is on; 1 when written.
+int WriteIfEnabled(size_t bufferSize, const char* format, va_list args)
+{
+    if (!g_logSwitch)
+        return 0;
+    std::vector<char> buffer(bufferSize, '\0');
+    FormatAndWrite(buffer.data(), buffer.size(), 0, format, args);
+    return 1;
 }
 
 [[noreturn]] void EndProcess()
@@ -47,26 +58,20 @@ bool VtDebug_IsEnabled()
 
 int VtDebug_Log(const char* format, ...)
 {
-    if (!g_logSwitch)
-        return 0;
-    char buffer[kMessageBufferSize] = {};
     va_list args;
     va_start(args, format);
-    FormatAndWrite(buffer, sizeof buffer, 0, format, args);
+    const int written = WriteIfEnabled(kMessageBufferSize, format, args);
     va_end(args);
-    return 1;
+    return written;
 }
 
 int VtDebug_LogLong(const char* format, ...)
 {
-    if (!g_logSwitch)
-        return 0;
-    char buffer[kLongBufferSize] = {};
     va_list args;
     va_start(args, format);
-    FormatAndWrite(buffer, sizeof buffer, 0, format, args);
+    const int written = WriteIfEnabled(kLongBufferSize, format, args);
     va_end(args);
-    return 1;
+    return written;
 }
 
 void VtDebug_Check(int condition, const char* className, const char* method, const char* format, ...)

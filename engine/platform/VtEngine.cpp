@@ -1,9 +1,12 @@
 #include "engine/platform/VtEngine.h"
 
 #include "engine/graphics/VtGraphic2D.h"
+#include "engine/sound/VtAudioPlayerManager.h"
+#include "engine/sound/VtAudioPlayerTable.h"
 #include "engine/platform/VtDebug.h"
 #include "engine/platform/VtDevice.h"
 #include "engine/platform/VtRandom.h"
+#include "engine/platform/VtSocketClient.h"
 #include "engine/platform/VtTimer.h"
 #include "engine/platform/VtTouch.h"
 
@@ -21,10 +24,13 @@ void VtEngine_Initialize(VantrelViewController* viewController, VantrelView* vie
 
     VtDevice_Initialize();
     VtDebug_Initialize();
+    VtAudioPlayerTable_Initialize();
     VtGraphic2D::GetInstance();
     VtTimer::Initialize();
     VtRandom::SeedWithTime();
     VtTouch_Reset();
+    VtAudioPlayerManager::GetInstance();
+    VtSocketClient::Initialize();
 }
 
 VantrelViewController* VtEngine_GetViewController() { return g_viewController; }

@@ -13,7 +13,7 @@ class b2Body;
 class b2Fixture;
 
 class Box2dBodyData {
-public:
+  public:
     b2Body* GetBody() const { return body; }
     UnitBox2dObject* GetOwner() const { return owner; }
     void SetOwner(UnitBox2dObject* newOwner) { owner = newOwner; }

@@ -1,11 +1,10 @@
 #include "engine/scene/Box2dWorld.h"
 
+#include "engine/platform/VtDebug.h"
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/VtBox2dContactListener.h"
 #include "engine/scene/VtBox2dDebugDraw.h"
 #include "game/foundation/TimeManager.h"
-
-#include "engine/platform/VtDebug.h"
 
 #include <box2d/box2d.h>
 
@@ -24,9 +23,8 @@ b2Vec2 Vec(double x, double y)
 
 Box2dWorld::Box2dWorld(double gravityX, double gravityY, double x, double y, double width, double height,
                        int /*boxFlag*/, double scale)
-    : m_world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f)))
-    , m_scale(static_cast<float>(scale))
-    , m_bodies(kBodyListMode, true)
+    : m_world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), m_scale(static_cast<float>(scale)),
+      m_bodies(kBodyListMode, true)
 {
     m_world->SetContinuousPhysics(true);
     m_worldRect = RectToMetres(VtRect{x, y, width, height});
@@ -82,8 +80,7 @@ bool Box2dWorld::CanChangeBodies(const char* operation) const
     return false;
 }
 
-Box2dBodyData* Box2dWorld::CreateBody(const b2BodyDef& bodyDef, const b2FixtureDef& fixtureDef,
-                                      UnitBox2dObject* owner)
+Box2dBodyData* Box2dWorld::CreateBody(const b2BodyDef& bodyDef, const b2FixtureDef& fixtureDef, UnitBox2dObject* owner)
 {
     if (!CanChangeBodies("body creation"))
         return nullptr;
@@ -110,15 +107,14 @@ Box2dBodyData* Box2dWorld::CreateBoxBody(double x, double y, double width, doubl
     return CreateBody(bodyDef, fixtureDef, owner);
 }
 
-Box2dBodyData* Box2dWorld::CreateCircleBody(double x, double y, double radius, UnitBox2dObject* owner,
-                                            double density, double friction, double restitution)
+Box2dBodyData* Box2dWorld::CreateCircleBody(double x, double y, double radius, UnitBox2dObject* owner, double density,
+                                            double friction, double restitution)
 {
     return CreateCircleBodyEx(1, x, y, radius, owner, density, friction, restitution);
 }
 
-Box2dBodyData* Box2dWorld::CreateCircleBodyEx(int pixelFlag, double x, double y, double radius,
-                                              UnitBox2dObject* owner, double density, double friction,
-                                              double restitution)
+Box2dBodyData* Box2dWorld::CreateCircleBodyEx(int pixelFlag, double x, double y, double radius, UnitBox2dObject* owner,
+                                              double density, double friction, double restitution)
 {
     if (pixelFlag == 1) {
         x = PixelsToMetres(x);

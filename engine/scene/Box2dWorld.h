@@ -22,7 +22,7 @@ struct b2BodyDef;
 struct b2FixtureDef;
 
 class Box2dWorld {
-public:
+  public:
     // Gravity in Box2D units; the rectangle and the scale (pixels per metre) in pixels.
     Box2dWorld(double gravityX, double gravityY, double x, double y, double width, double height, int boxFlag,
                double scale);
@@ -65,7 +65,7 @@ public:
     int GetBodyCount() const { return m_bodies.GetCount(); }
     b2World* GetWorld() const { return m_world.get(); }
 
-private:
+  private:
     // False (and logged) while the world steps.
     bool CanChangeBodies(const char* operation) const;
     Box2dBodyData* CreateBody(const b2BodyDef& bodyDef, const b2FixtureDef& fixtureDef, UnitBox2dObject* owner);

@@ -211,11 +211,11 @@ void RXProjectSceneMain::Event_Update()
         m_pendingScene = nullptr;
         m_gameScene->OnEnter();
     }
-    if (m_gameScene) {
+    if (m_gameScene)
         m_gameScene->Update();
-        if (SocialManager::GetInstance()->UpdateNetworkFailAlert())
-            return;
-    }
+    // An open network-failure alert holds a running switch; the scene keeps updating.
+    if (SocialManager::GetInstance()->UpdateNetworkFailAlert())
+        return;
     if (m_switching)
         UpdateSwitch();
 }

@@ -8,7 +8,7 @@
 class Box2dWorld;
 
 class VtBox2dContactListener : public b2ContactListener {
-public:
+  public:
     explicit VtBox2dContactListener(Box2dWorld* world) : m_world(world) {}
 
     void BeginContact(b2Contact* contact) override { Dispatch(contact, true); }
@@ -16,7 +16,7 @@ public:
     void PreSolve(b2Contact* /*contact*/, const b2Manifold* /*oldManifold*/) override {}
     void PostSolve(b2Contact* /*contact*/, const b2ContactImpulse* /*impulse*/) override {}
 
-private:
+  private:
     void Dispatch(b2Contact* contact, bool touching);
 
     Box2dWorld* m_world;

@@ -13,7 +13,7 @@ constexpr double kAxisLength = 0.4;
 
 // Sets the colour inside a pushed render state for the lifetime of the object.
 class ColourScope {
-public:
+  public:
     ColourScope(double r, double g, double b) : m_stack(VtGraphic2D::GetInstance()->StateStack())
     {
         m_stack.Push();
@@ -23,7 +23,7 @@ public:
     ColourScope(const ColourScope&) = delete;
     ColourScope& operator=(const ColourScope&) = delete;
 
-private:
+  private:
     VtGraphicStateStack& m_stack;
 };
 

@@ -5,7 +5,7 @@
 #include <box2d/b2_draw.h>
 
 class VtBox2dDebugDraw : public b2Draw {
-public:
+  public:
     explicit VtBox2dDebugDraw(double scale) : m_scale(scale) {}
 
     void SetScale(double scale) { m_scale = scale; }
@@ -20,7 +20,7 @@ public:
     // A filled square of side `size` pixels centred on the point.
     void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
 
-private:
+  private:
     void DrawPolygonIn(const b2Vec2* vertices, int32 vertexCount, double r, double g, double b, int fill) const;
     void DrawCircleIn(const b2Vec2& center, float radius, double r, double g, double b, int fill) const;
 

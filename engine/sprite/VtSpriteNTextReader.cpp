@@ -53,8 +53,14 @@ VtGraphicTexture2D* LoadSheetTexture(const std::string& name)
     const char* folder = file->File_Exist(file->GetBundlePath(), name.c_str())
                              ? file->GetBundlePath()
                              : UserDataManager::GetInstance()->GetSaveFolderPath();
-    VtGraphicTexture2D* texture = VtGraphic2D::GetInstance()->ResourceManager().Image_Load(folder, name.c_str());
-    return texture && texture->GetPlatformTexture() ? texture : nullptr;
+    VtGraphicResourceManager2D& cache = VtGraphic2D::GetInstance()->ResourceManager();
+    VtGraphicTexture2D* texture = cache.Image_Load(folder, name.c_str());
+    if (texture && !texture->GetPlatformTexture()) {
+        VtDebug_Log("VtSpriteNData : sheet [%s] does not decode", name.c_str());
+        cache.Image_Delete(texture);
+        return nullptr;
+    }
+    return texture;
 }
 
 } // namespace

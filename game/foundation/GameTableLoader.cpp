@@ -1,5 +1,7 @@
 #include "game/foundation/GameTableLoader.h"
 
+#include "engine/platform/VtDebug.h"
+#include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/AchievementDefinition.h"
 #include "game/foundation/CharacterProperty.h"
 #include "game/foundation/EnemyCostume.h"
@@ -19,10 +21,8 @@
 #include "game/foundation/WorldBuyRecord.h"
 #include "game/popups/AchievementManager.h"
 
-#include "engine/platform/VtDebug.h"
-#include "engine/sprite/VtSpriteNData.h"
-
 #include <algorithm>
+
 #include <bitset>
 #include <cstring>
 #include <string>

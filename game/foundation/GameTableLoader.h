@@ -13,7 +13,7 @@
 class WorldBuyRecord;
 
 class GameTableLoader : public TableFieldSource {
-public:
+  public:
     GameTableLoader();
     ~GameTableLoader() override;
     GameTableLoader(const GameTableLoader&) = delete;
@@ -35,7 +35,7 @@ public:
     void SkipBytes(int width) override;
     void ReadBytes(int width, void* destination) override;
 
-private:
+  private:
     struct Table;
 
     int LoadTable(const Table& table);

@@ -7,18 +7,25 @@
 #include "engine/platform/VtSafePath.h"
 #include "game/foundation/UserDataManager.h"
 
+#include <string>
+
 namespace {
+
+bool HoldsFile(const char* folder, const char* fileName)
+{
+    std::string path;
+    return folder && *folder && VtSafePath::Join(folder, fileName, true, &path) &&
+           VtFile::GetInstance()->File_ExistAtPath(path.c_str());
+}
 
 // The save folder's copy wins over the bundle's; null when neither has the file.
 const char* FolderHolding(const char* fileName)
 {
-    VtFile* file = VtFile::GetInstance();
     const char* saveFolder = UserDataManager::GetInstance()->GetSaveFolderPath();
-    if (saveFolder && *saveFolder && file->File_Exist(saveFolder, fileName))
+    if (HoldsFile(saveFolder, fileName))
         return saveFolder;
-    if (file->File_Exist(file->GetBundlePath(), fileName))
-        return file->GetBundlePath();
-    return nullptr;
+    const char* bundle = VtFile::GetInstance()->GetBundlePath();
+    return HoldsFile(bundle, fileName) ? bundle : nullptr;
 }
 
 } // namespace

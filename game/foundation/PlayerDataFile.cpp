@@ -50,8 +50,8 @@ bool PlayerDataFile::Write(const char* userId, const PlayerSaveRecord& record)
     if (!Locate(userId, &folder, &name))
         return false;
     const std::vector<uint8_t> bytes = PlayerSaveCodec::Encode(record);
-    return ByteRecordBuffer::SaveFile(folder.c_str(), name.c_str(), bytes.data(),
-                                      static_cast<int32_t>(bytes.size())) == VtFile::kDone;
+    return ByteRecordBuffer::SaveFile(folder.c_str(), name.c_str(), bytes.data(), static_cast<int32_t>(bytes.size())) ==
+           VtFile::kDone;
 }
 
 bool PlayerDataFile::Read(const char* userId, PlayerSaveRecord* record)

@@ -95,6 +95,7 @@ class Unpacker {
             return false;
         return static_cast<int64_t>(*count) * entrySize <= m_size - m_position;
     }
+
   private:
     bool Has(int32_t length) const { return static_cast<int64_t>(m_position) + length <= m_size; }
 
@@ -147,8 +148,8 @@ void PackResult(Packer& out, const BattleResultRecord& result)
     out.U8(result.world);
     out.U8(result.stage);
     out.U8(result.stars);
-    for (int32_t value : {result.expGained, result.blueGained, result.playTime, result.stageScore,
-                          result.attackScore, result.skillScore, result.timeScore})
+    for (int32_t value : {result.expGained, result.blueGained, result.playTime, result.stageScore, result.attackScore,
+                          result.skillScore, result.timeScore})
         out.I32(value);
 }
 
@@ -162,8 +163,8 @@ bool UnpackResult(Unpacker& in, BattleResultRecord* result)
 
 void PackFixedPart(Packer& out, const PlayerSaveRecord& record)
 {
-    for (int32_t value : {record.blue, record.leaf, record.heroLevel, record.exp, record.soul, record.bonusSoul,
-                          record.maxSoul})
+    for (int32_t value :
+         {record.blue, record.leaf, record.heroLevel, record.exp, record.soul, record.bonusSoul, record.maxSoul})
         out.I32(value);
     out.F64(record.chargeInterval);
     out.F64(record.nextChargeTime);
@@ -217,8 +218,7 @@ bool UnpackValues(Unpacker& in, PlayerSaveRecord* record, int32_t* check)
     return in.I32(&record->blue) && in.I32(&record->leaf) && in.I32(&record->heroLevel) && in.I32(&record->exp) &&
            in.I32(&record->soul) && in.I32(&record->bonusSoul) && in.I32(&record->maxSoul) &&
            in.F64(&record->chargeInterval) && in.F64(&record->nextChargeTime) && UnpackDate(in, &record->date) &&
-           in.U8(&record->deckCount) && in.I32(&record->pageCapacity) && in.I32(&record->bossPetBits) &&
-           in.I32(check);
+           in.U8(&record->deckCount) && in.I32(&record->pageCapacity) && in.I32(&record->bossPetBits) && in.I32(check);
 }
 
 bool UnpackUpgrades(Unpacker& in, PlayerSaveRecord* record)
@@ -298,8 +298,8 @@ bool UnpackResults(Unpacker& in, PlayerSaveRecord* record)
 int32_t PlayerSaveCodec::CheckValue(const PlayerSaveRecord& record)
 {
     uint32_t sum = 0;
-    for (int32_t value : {record.blue, record.leaf, record.heroLevel, record.exp, record.soul, record.bonusSoul,
-                          record.maxSoul})
+    for (int32_t value :
+         {record.blue, record.leaf, record.heroLevel, record.exp, record.soul, record.bonusSoul, record.maxSoul})
         sum += static_cast<uint32_t>(value);
     return static_cast<int32_t>(sum);
 }
@@ -323,8 +323,8 @@ PlayerSaveCodec::Result PlayerSaveCodec::Decode(const uint8_t* bytes, int32_t si
         return Result::kMalformed;
     if (check != CheckValue(read))
         return Result::kBadCheckValue;
-    if (!UnpackUpgrades(in, &read) || !UnpackSlots(in, &read) || !UnpackPets(in, &read) ||
-        !UnpackItems(in, &read) || !UnpackResults(in, &read))
+    if (!UnpackUpgrades(in, &read) || !UnpackSlots(in, &read) || !UnpackPets(in, &read) || !UnpackItems(in, &read) ||
+        !UnpackResults(in, &read))
         return Result::kMalformed;
     *record = std::move(read);
     return Result::kDone;

@@ -70,10 +70,12 @@ public:
     bool IsChecked(PopupHandle handle) const;
     void SetPopupTag(PopupHandle handle, int tag);
 
-    // Item hand-overs: 0 when done or when the handle is not open, the popup's type when it
-    // is of another type.
-    // -1 unless an item popup of types 4 to 8 is open under the handle.
+    // The item's database sequence number of an item popup of types 4 to 8; otherwise -1.
     int GetItemSeq(PopupHandle handle) const;
+
+    // Item hand-overs answer 0 when done or when the handle is not open, and the popup's
+    // type, changing nothing, when it is of another type.
+    // Mode 1, 0 or -1 for a listed item (sequence number other than -1) of a type-4 popup.
     int SetPopupItem(PopupHandle handle, const ItemData& item, int flag);
     int SetShopContents(PopupHandle handle, const ItemShopContents& contents);
     int SetUpgradeInfo(PopupHandle handle, const ItemUpgradeInfo& info);

@@ -38,7 +38,7 @@ constexpr size_t kWorldFlags = 516;
 
 // Copies between a field and its bytes in the file, in either direction.
 class FieldCopier {
-public:
+  public:
     FieldCopier(uint8_t* file, bool toFile) : m_file(file), m_toFile(toFile) {}
 
     void Copy(size_t offset, void* field, size_t length) const
@@ -48,11 +48,7 @@ public:
         else
             std::memcpy(field, m_file + offset, length);
     }
-    template <typename T>
-    void Value(size_t offset, T* field) const
-    {
-        Copy(offset, field, sizeof *field);
-    }
+    template <typename T> void Value(size_t offset, T* field) const { Copy(offset, field, sizeof *field); }
     // Texts stay terminated inside their arrays when read.
     void Text(size_t offset, char* text, size_t length) const
     {
@@ -60,7 +56,7 @@ public:
         text[length - 1] = 0;
     }
 
-private:
+  private:
     uint8_t* m_file;
     bool m_toFile;
 };
@@ -74,7 +70,7 @@ void CopyBase(const FieldCopier& file, ProfileBlock* profile, bool writing)
     file.Text(kAgreementVersion, profile->agreementVersion, sizeof profile->agreementVersion);
     file.Value(kTimeValue, &profile->timeValue);
     file.Copy(kWords, profile->words, sizeof profile->words);
-    int32_t* copies[] = {&profile->levelCopy, &profile->expCopy,  &profile->blueCopy,     &profile->leafCopy,
+    int32_t* copies[] = {&profile->levelCopy, &profile->expCopy,       &profile->blueCopy,   &profile->leafCopy,
                          &profile->soulCopy,  &profile->bonusSoulCopy, &profile->maxSoulCopy};
     for (size_t i = 0; i < sizeof copies / sizeof copies[0]; ++i)
         file.Value(kLevelCopy + 4 * i, copies[i]);
@@ -126,11 +122,16 @@ void ProfileBlockFile::Write(const ProfileBlock& profile, uint8_t* file)
 size_t ProfileBlockFile::RequiredBytes(int32_t version)
 {
     switch (version) {
-    case 100: return kSaleOfferTime;
-    case 101: return kWorldEvents;
-    case 102: return kWorldFlags;
-    case 103: return kFileBytes;
-    default: return 0;
+    case 100:
+        return kSaleOfferTime;
+    case 101:
+        return kWorldEvents;
+    case 102:
+        return kWorldFlags;
+    case 103:
+        return kFileBytes;
+    default:
+        return 0;
     }
 }
 

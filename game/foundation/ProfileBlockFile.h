@@ -8,7 +8,7 @@
 struct ProfileBlock;
 
 class ProfileBlockFile {
-public:
+  public:
     static constexpr int32_t kVersion = 103;
     static constexpr size_t kFileBytes = 1016;
 

@@ -1,10 +1,9 @@
 // The save-first send: the local save goes up with "save_data.php" before the held request.
 
-#include "game/foundation/RXHttp.h"
-
 #include "engine/platform/VtDebug.h"
 #include "game/foundation/HttpRequestId.h"
 #include "game/foundation/ItemData.h"
+#include "game/foundation/RXHttp.h"
 #include "game/foundation/RXHttpRequest.h"
 #include "game/foundation/RequestCipher.h"
 #include "game/foundation/SaveDataParams.h"

@@ -8,6 +8,14 @@
 
 #include <cstdint>
 
+namespace {
+
+// The hero and pet group: animations 0-7, and 8-15 while a pet or the tutorial shows them.
+constexpr int kHeroGroup = 30;
+constexpr int kGroupAnimations = 6;
+
+} // namespace
+
 bool SpriteDataManager::Load(const char* fileName)
 {
     m_fileName = fileName ? fileName : "";
@@ -80,8 +88,8 @@ void SpriteDataManager::ReplaceLayerSymbol(int group, int typeIndex, int slotInd
             }
         }
     };
-    if (group != 30) {
-        for (int a = 6 * group; a < 6 * group + 6; ++a)
+    if (group != kHeroGroup) {
+        for (int a = kGroupAnimations * group; a < kGroupAnimations * (group + 1); ++a)
             replaceIn(a);
         return;
     }

@@ -1,5 +1,10 @@
 #include "game/foundation/StageMapData.h"
 
+#include "engine/platform/DataStream.h"
+#include "engine/platform/VtDebug.h"
+#include "engine/platform/VtDevice.h"
+#include "engine/platform/VtFile.h"
+#include "engine/platform/VtSafePath.h"
 #include "game/foundation/EnemyCostume.h"
 #include "game/foundation/GameDataTable.h"
 #include "game/foundation/SpriteDataManager.h"
@@ -9,12 +14,6 @@
 #include "game/foundation/StageWaveRecord.h"
 #include "game/foundation/UserDataManager.h"
 #include "game/units/UnitBasic.h"
-
-#include "engine/platform/DataStream.h"
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtDevice.h"
-#include "engine/platform/VtFile.h"
-#include "engine/platform/VtSafePath.h"
 
 #include <cstdlib>
 
@@ -30,10 +29,14 @@ constexpr int kEnemyCostumes[] = {0, 1, 3, 2, 4, 7, 6, 5, 8, 9, 11, 10, 12, 13, 
 float RewardFactorForClears(int clearCount)
 {
     switch (clearCount) {
-    case 0: return 1.0f;
-    case 1: return 0.8f;
-    case 2: return 0.6f;
-    default: return 0.4f;
+    case 0:
+        return 1.0f;
+    case 1:
+        return 0.8f;
+    case 2:
+        return 0.6f;
+    default:
+        return 0.4f;
     }
 }
 

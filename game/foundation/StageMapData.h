@@ -18,7 +18,7 @@ class StageRecord;
 class StageWaveRecord;
 
 class StageMapData {
-public:
+  public:
     static constexpr int kLayerCount = 7;
     static constexpr int kMaximumWaves = 256;
 
@@ -86,7 +86,7 @@ public:
     // True when blue or an item drops.
     bool RollEnemyDrop(int enemyCharacter, int bonusCode, EnemyDrop* drop) const;
 
-private:
+  private:
     StageMapData();
 
     bool ReadObjects(DataStream& stream, int count);

@@ -48,7 +48,8 @@ void StageMapData::AddPieceGround(const MapObject& piece, std::vector<GroundPoin
         if (piece.curve != 0)
             points->push_back(CurvePoint(piece, j));
         else
-            points->push_back(GroundPoint{piece.x + static_cast<double>(dx) * j, piece.y + static_cast<double>(dy) * j});
+            points->push_back(
+                GroundPoint{piece.x + static_cast<double>(dx) * j, piece.y + static_cast<double>(dy) * j});
     }
     if (!piece.HasFlag(kGroundSpanFlag))
         return;

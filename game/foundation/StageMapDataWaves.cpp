@@ -1,17 +1,15 @@
 // The stage map's enemy waves, play-time stamps and enemy drops.
-#include "game/foundation/StageMapData.h"
-
+#include "engine/platform/VtRand.h"
+#include "engine/sound/VtAudioPlayerManager.h"
 #include "game/foundation/CharacterProperty.h"
 #include "game/foundation/GameDataTable.h"
 #include "game/foundation/ItemData.h"
 #include "game/foundation/LevelUpRow.h"
+#include "game/foundation/StageMapData.h"
 #include "game/foundation/StageWaveRecord.h"
 #include "game/foundation/TimeManager.h"
 #include "game/foundation/UserDataManager.h"
 #include "game/units/UnitBasic.h"
-
-#include "engine/platform/VtRand.h"
-#include "engine/sound/VtAudioPlayerManager.h"
 
 #include <algorithm>
 
@@ -122,9 +120,8 @@ void StageMapData::ClearWaves()
 
 int StageMapData::CountWarningWaves() const
 {
-    return static_cast<int>(std::count_if(m_waves.begin(), m_waves.end(), [](const auto& wave) {
-        return wave->triggerKind == kWarning;
-    }));
+    return static_cast<int>(
+        std::count_if(m_waves.begin(), m_waves.end(), [](const auto& wave) { return wave->triggerKind == kWarning; }));
 }
 
 double StageMapData::GetFirstWarningTime(int mode) const

@@ -137,6 +137,8 @@ class UserDataManager {
     std::unique_ptr<ItemData> RemoveItemBySeq(int32_t databaseSequenceNumber);
     void ClearInventory();
     void RenumberItemSlots();
+    // Option adjectives and the property's base name, at most 63 characters.
+    void RefreshItemNames();
     void AddIncomingItem(const ItemData& item);
     ItemData* FindIncomingItem(int slot);
     ItemData* FindIncomingItemBySeq(int32_t databaseSequenceNumber);

@@ -1,12 +1,11 @@
 // The binary save of offline progress and the records that wait for its upload.
 
-#include "game/foundation/UserDataManager.h"
-
 #include "game/foundation/ItemData.h"
 #include "game/foundation/PlayerDataFile.h"
 #include "game/foundation/PlayerSaveRecord.h"
 #include "game/foundation/PlayerSaveSnapshot.h"
 #include "game/foundation/SocialUser.h"
+#include "game/foundation/UserDataManager.h"
 #include "game/social/SocialManager.h"
 
 namespace {

@@ -1,17 +1,18 @@
 // The player record's items, incoming items and pets.
-#include "game/foundation/UserDataManager.h"
-
+#include "engine/platform/VtDebug.h"
 #include "game/foundation/CharacterProperty.h"
 #include "game/foundation/GameDataTable.h"
 #include "game/foundation/ItemData.h"
 #include "game/foundation/ItemProperty.h"
 #include "game/foundation/ItemPropertyManager.h"
 #include "game/foundation/SocialUser.h"
+#include "game/foundation/UserDataManager.h"
 #include "game/social/SocialManager.h"
 
-#include "engine/platform/VtDebug.h"
-
 #include <algorithm>
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -20,6 +21,17 @@ constexpr int kHeroCharacterId = 30;
 bool IsItemKind(int kind)
 {
     return kind >= 0 && kind < UserDataManager::kItemKinds;
+}
+
+// The adjective of an option of type 1-4, from that type's value range.
+std::string OptionPrefix(const ItemData& item, const ItemProperty& property, int type, int value)
+{
+    const int16_t ranges[4][2] = {{property.optionRange1Minimum, property.optionRange1Maximum},
+                                  {property.optionRange2Minimum, property.optionRange2Maximum},
+                                  {property.optionRange3Minimum, property.optionRange3Maximum},
+                                  {property.optionRange4Minimum, property.optionRange4Maximum}};
+    return ItemPropertyManager::GetInstance()->GetItemPrefix(item.kind, item.grade, type, value, ranges[type - 1][0],
+                                                             ranges[type - 1][1]);
 }
 
 } // namespace
@@ -57,7 +69,8 @@ void UserDataManager::AddItem(const ItemData& item, bool isNew)
         if (CharacterProperty* hero = GameDataTable::GetInstance()->FindCharacter(kHeroCharacterId))
             hero->equippedItems[copy->kind] = copy.get();
     }
-    if (const ItemProperty* property = ItemPropertyManager::GetInstance()->FindItemProperty(copy->kind, copy->itemIndex))
+    if (const ItemProperty* property =
+            ItemPropertyManager::GetInstance()->FindItemProperty(copy->kind, copy->itemIndex))
         copy->upgradeLimit = property->upgradeLimit;
     ItemList& list = m_inventory[copy->kind];
     const auto place = std::find_if(list.begin(), list.end(), [&copy](const std::unique_ptr<ItemData>& owned) {
@@ -68,8 +81,17 @@ void UserDataManager::AddItem(const ItemData& item, bool isNew)
 
 void UserDataManager::DeleteItem(ItemData* item)
 {
-    if (item)
-        RemoveItemBySeq(item->databaseSequenceNumber);
+    if (!item)
+        return;
+    for (auto& kind : m_inventory) {
+        ItemList& list = kind.second;
+        const auto found = std::find_if(list.begin(), list.end(),
+                                        [item](const std::unique_ptr<ItemData>& owned) { return owned.get() == item; });
+        if (found != list.end()) {
+            list.erase(found);
+            return;
+        }
+    }
 }
 
 std::unique_ptr<ItemData> UserDataManager::RemoveItemBySeq(int32_t databaseSequenceNumber)
@@ -99,6 +121,26 @@ void UserDataManager::RenumberItemSlots()
             kind.second[i]->bagSlot = static_cast<int16_t>(i);
     }
     Save();
+}
+
+void UserDataManager::RefreshItemNames()
+{
+    for (auto& kind : m_inventory) {
+        for (auto& item : kind.second) {
+            const ItemProperty* property =
+                ItemPropertyManager::GetInstance()->FindItemProperty(item->kind, item->itemIndex);
+            if (!property)
+                continue;
+            std::string name;
+            if (item->option1Type == 1 || item->option1Type == 2)
+                name += OptionPrefix(*item, *property, item->option1Type, item->option1Value);
+            if (item->option2Type == 3 || item->option2Type == 4)
+                name += OptionPrefix(*item, *property, item->option2Type, item->option2Value);
+            name += property->name;
+            std::memset(item->name, 0, sizeof item->name);
+            name.copy(item->name, sizeof item->name - 1);
+        }
+    }
 }
 
 void UserDataManager::AddIncomingItem(const ItemData& item)

@@ -1,12 +1,11 @@
 // The player record's stage progress, world flags, battle record, offers and achievement counters.
-#include "game/foundation/UserDataManager.h"
-
+#include "engine/platform/VtDebug.h"
 #include "game/foundation/StageMapData.h"
+#include "game/foundation/UserDataManager.h"
 #include "game/popups/AchievementManager.h"
 
-#include "engine/platform/VtDebug.h"
-
 #include <algorithm>
+
 #include <cmath>
 #include <cstring>
 
@@ -213,9 +212,10 @@ void UserDataManager::PushRecommendOffer(const RecommendOffer& offer)
 
 void UserDataManager::RemoveRecommendOffers(int32_t inAppType)
 {
-    m_recommendOffers.erase(std::remove_if(m_recommendOffers.begin(), m_recommendOffers.end(),
-                                           [inAppType](const RecommendOffer& offer) { return offer.inAppType == inAppType; }),
-                            m_recommendOffers.end());
+    m_recommendOffers.erase(
+        std::remove_if(m_recommendOffers.begin(), m_recommendOffers.end(),
+                       [inAppType](const RecommendOffer& offer) { return offer.inAppType == inAppType; }),
+        m_recommendOffers.end());
 }
 
 void UserDataManager::IncreaseAchievementCounter(int conditionType)

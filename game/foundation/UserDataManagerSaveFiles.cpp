@@ -1,18 +1,16 @@
 // The player record's local save files.
-#include "game/foundation/UserDataManager.h"
-
+#include "engine/platform/VtDebug.h"
+#include "engine/platform/VtFile.h"
 #include "game/foundation/CharacterProperty.h"
 #include "game/foundation/GameDataTable.h"
 #include "game/foundation/ItemData.h"
 #include "game/foundation/ProfileBlockFile.h"
 #include "game/foundation/TimeManager.h"
-
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtFile.h"
-
-#include <tinyxml.h>
+#include "game/foundation/UserDataManager.h"
 
 #include <algorithm>
+#include <tinyxml.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +35,8 @@ constexpr size_t kAchievementBlockBytes = 244;
 
 // Little-endian values appended to a byte buffer.
 class ByteWriter {
-public:
-    template <typename T>
-    void Put(T value)
+  public:
+    template <typename T> void Put(T value)
     {
         const size_t at = m_bytes.size();
         m_bytes.resize(at + sizeof value);
@@ -47,17 +44,16 @@ public:
     }
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
 
-private:
+  private:
     std::vector<uint8_t> m_bytes;
 };
 
 // Little-endian values from a byte buffer; past the end every value reads 0.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
 
-    template <typename T>
-    T Get()
+    template <typename T> T Get()
     {
         T value{};
         if (m_at + sizeof value <= m_bytes.size())
@@ -66,7 +62,7 @@ public:
         return value;
     }
 
-private:
+  private:
     const std::vector<uint8_t>& m_bytes;
     size_t m_at = 0;
 };
@@ -138,7 +134,8 @@ bool UserDataManager::WriteSaveFile(const char* name, const void* bytes, size_t 
 {
     if (m_saveFolderPath.empty())
         return false;
-    if (VtFile::GetInstance()->File_Save(GetSaveFolderPath(), name, bytes, static_cast<long>(length)) != VtFile::kDone) {
+    if (VtFile::GetInstance()->File_Save(GetSaveFolderPath(), name, bytes, static_cast<long>(length)) !=
+        VtFile::kDone) {
         VtDebug_Log("UserDataManager : [%s] could not be written", name);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "game/startup/TutorialManager.h"
 
+#include "game/foundation/StageMapData.h"
 #include "game/foundation/UserDataManager.h"
 
 TutorialManager* TutorialManager::GetInstance()
@@ -11,4 +12,10 @@ TutorialManager* TutorialManager::GetInstance()
 void TutorialManager::Reset()
 {
     UserDataManager::GetInstance()->DeleteSaveFile("tutorial.sav");
+}
+
+bool TutorialManager::IsTutorialStage() const
+{
+    const StageMapData* map = StageMapData::GetInstance();
+    return map->GetWorld() == 0 && map->GetStage() == 0;
 }

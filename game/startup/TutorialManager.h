@@ -6,7 +6,8 @@ class TutorialManager {
   public:
     static TutorialManager* GetInstance();
 
-    bool IsTutorialStage() const { return false; }
+    // The tutorial stage is world 0, stage 0 of the loaded map.
+    bool IsTutorialStage() const;
     // Deletes "tutorial.sav" from the save folder when it exists.
     void Reset();
 

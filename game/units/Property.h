@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class Property {
-public:
+  public:
     virtual ~Property() = default;
 
     virtual int32_t GetHp() const { return 0; }

@@ -3,16 +3,15 @@
 // physics world during a step; it must not create or destroy bodies), its body record
 // and its position in pixels.
 
-#include "game/units/Property.h"
-
 #include "engine/platform/VtPoint.h"
+#include "game/units/Property.h"
 
 #include <cstdint>
 
 class Box2dBodyData;
 
 class UnitBasic : public Property {
-public:
+  public:
     // `touching` is true at a contact's begin; `sensor` when this unit's sensor is the one touching.
     virtual void OnContact(UnitBasic* other, bool touching, bool sensor);
     virtual Box2dBodyData* GetBody() const { return m_body; }
@@ -21,7 +20,7 @@ public:
 
     int32_t GetHeight() const { return m_height; }
 
-protected:
+  protected:
     Box2dBodyData* m_body = nullptr;
     int32_t m_height = 0;
 };

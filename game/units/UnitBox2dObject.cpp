@@ -10,6 +10,5 @@ void UnitBox2dObject::AddTouchingUnit(UnitBasic* other)
 
 void UnitBox2dObject::RemoveTouchingUnit(UnitBasic* other)
 {
-    m_touchingUnits.erase(std::remove(m_touchingUnits.begin(), m_touchingUnits.end(), other),
-                          m_touchingUnits.end());
+    m_touchingUnits.erase(std::remove(m_touchingUnits.begin(), m_touchingUnits.end(), other), m_touchingUnits.end());
 }

@@ -6,13 +6,13 @@
 #include <vector>
 
 class UnitBox2dObject : public UnitBasic {
-public:
+  public:
     // Appends unless the same unit is listed already.
     void AddTouchingUnit(UnitBasic* other);
     // Removes every occurrence.
     void RemoveTouchingUnit(UnitBasic* other);
     const std::vector<UnitBasic*>& GetTouchingUnits() const { return m_touchingUnits; }
 
-private:
+  private:
     std::vector<UnitBasic*> m_touchingUnits;
 };

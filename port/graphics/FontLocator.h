@@ -7,7 +7,7 @@
 namespace port {
 
 class FontLocator {
-public:
+  public:
     static std::string FileOf(const char* family, const char* style);
 };
 

@@ -9,7 +9,7 @@
 namespace port {
 
 class GlyphBitmap {
-public:
+  public:
     static std::vector<uint8_t> CopyRows(const unsigned char* buffer, int width, int rows, int pitch);
 };
 

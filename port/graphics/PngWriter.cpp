@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace port {
 namespace {
@@ -16,43 +17,46 @@ bool Fail(const char* what, const std::string& path)
     return false;
 }
 
-// libpng reports errors by longjmp; nothing here owns C++ objects across it.
-bool Encode(std::FILE* file, int width, int height, const uint8_t* rgba)
+png_uint_32 FormatFor(int channels)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, rgba + rowBytes * y);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return channels == 1 ? PNG_FORMAT_GRAY : channels == 3 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
 }
 
 } // namespace
 
+bool PngWriter::Encode(int width, int height, int channels, const std::vector<uint8_t>& pixels,
+                       std::vector<uint8_t>* png)
+{
+    if (width < 1 || height < 1 || (channels != 1 && channels != 3 && channels != 4) ||
+        pixels.size() < static_cast<size_t>(width) * height * channels)
+        return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = FormatFor(channels);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+        return false;
+    png->resize(size);
+    if (!png_image_write_to_memory(&image, png->data(), &size, 0, pixels.data(), 0, nullptr))
+        return false;
+    png->resize(size);
+    return true;
+}
+
 bool PngWriter::Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
 {
-    if (width < 1 || height < 1 || rgba.size() < static_cast<size_t>(width) * height * 4)
+    std::vector<uint8_t> png;
+    if (!Encode(width, height, 4, rgba, &png))
         return Fail("bad image size", path);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return Fail("open failed", path);
-    const bool encoded = Encode(file, width, height, rgba.data());
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     const bool closed = std::fclose(file) == 0;
-    if (encoded && closed)
+    if (written && closed)
         return true;
     std::remove(path.c_str());
     return Fail("write failed", path);

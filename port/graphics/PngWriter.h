@@ -1,7 +1,8 @@
 #pragma once
-// Writes 8-bit RGBA pixels (rows top first, no padding) as a PNG file with libpng.
-// A failure (bad size, short pixel buffer, unwritable file) logs "PngWriter : ..."
-// and returns false; a partly written file is removed.
+// Encodes 8-bit pixels (grey, RGB or RGBA; rows top first, no padding) as PNG with
+// libpng's simplified API. Write() stores RGBA as a file; a failure (bad size, short
+// pixel buffer, unwritable file) logs "PngWriter : ..." and returns false, and a
+// partly written file is removed.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,9 @@ namespace port {
 
 class PngWriter {
 public:
+    // `channels` is 1, 3 or 4; false when the size or the buffer does not fit.
+    static bool Encode(int width, int height, int channels, const std::vector<uint8_t>& pixels,
+                       std::vector<uint8_t>* png);
     static bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 };
 

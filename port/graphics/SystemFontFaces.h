@@ -14,7 +14,7 @@ struct FT_LibraryRec_;
 namespace port {
 
 class SystemFontFaces {
-public:
+  public:
     static SystemFontFaces& Instance();
 
     // The face that draws `codePoint` for the font name; the family's first face when none
@@ -22,7 +22,7 @@ public:
     FT_FaceRec_* FaceFor(const char* fontName, unsigned int codePoint);
     FT_LibraryRec_* Library() const { return m_library; }
 
-private:
+  private:
     struct Family;
 
     SystemFontFaces();

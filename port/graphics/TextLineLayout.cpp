@@ -1,6 +1,7 @@
 #include "port/graphics/TextLineLayout.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace port {
@@ -19,7 +20,7 @@ float VisibleWidth(const std::vector<TextLineLayout::Item>& items, size_t begin,
 }
 
 class LineBuilder {
-public:
+  public:
     LineBuilder(const std::vector<TextLineLayout::Item>& items, float boxWidth) : m_items(items), m_boxWidth(boxWidth)
     {
     }
@@ -43,7 +44,7 @@ public:
         return m_lines;
     }
 
-private:
+  private:
     size_t AddWord(size_t begin)
     {
         size_t end = begin;
@@ -96,8 +97,8 @@ void Truncate(const std::vector<TextLineLayout::Item>& items, float boxWidth, fl
 
 } // namespace
 
-std::vector<TextLineLayout::Line> TextLineLayout::Break(const std::vector<Item>& items, float boxWidth,
-                                                        float boxHeight, float lineHeight, float ellipsisAdvance)
+std::vector<TextLineLayout::Line> TextLineLayout::Break(const std::vector<Item>& items, float boxWidth, float boxHeight,
+                                                        float lineHeight, float ellipsisAdvance)
 {
     std::vector<Line> lines = LineBuilder(items, boxWidth).Build();
     // A closing line feed leaves no line of its own.

@@ -9,7 +9,7 @@
 namespace port {
 
 class TextLineLayout {
-public:
+  public:
     struct Item {
         unsigned int codePoint;
         float advance;

@@ -10,6 +10,7 @@
 #include FT_STROKER_H
 
 #include <algorithm>
+
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -58,7 +59,7 @@ struct Canvas {
 };
 
 class GlyphPainter {
-public:
+  public:
     GlyphPainter(const TextRasterRequest& request, const Canvas& canvas) : m_request(request), m_canvas(canvas)
     {
         if (request.strokeWidth > 0.0f && !FT_Stroker_New(SystemFontFaces::Instance().Library(), &m_stroker))
@@ -111,7 +112,7 @@ public:
         FT_Done_Glyph(glyph);
     }
 
-private:
+  private:
     void Blit(FT_Glyph& glyph, int x, int baseline) const
     {
         if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1))

@@ -33,7 +33,7 @@ struct TextRasterSize {
 };
 
 class TextRasterizer {
-public:
+  public:
     // The drawn size: the widest line by the height of the lines drawn.
     static TextRasterSize Draw(const TextRasterRequest& request);
 };

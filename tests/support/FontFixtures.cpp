@@ -15,17 +15,28 @@ namespace {
 void CopyAs(const std::string& source, const std::string& folder)
 {
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(source, folder + "/" + kGameFontName,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(source, folder + "/" + kGameFontName, std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace
 
-std::string DejaVuSansFile() { return port::FontLocator::FileOf("DejaVu Sans", "Book"); }
-std::string DejaVuSansBoldFile() { return port::FontLocator::FileOf("DejaVu Sans", "Bold"); }
-std::string WenQuanYiFile() { return port::FontLocator::FileOf("WenQuanYi Micro Hei", nullptr); }
+std::string DejaVuSansFile()
+{
+    return port::FontLocator::FileOf("DejaVu Sans", "Book");
+}
+std::string DejaVuSansBoldFile()
+{
+    return port::FontLocator::FileOf("DejaVu Sans", "Bold");
+}
+std::string WenQuanYiFile()
+{
+    return port::FontLocator::FileOf("WenQuanYi Micro Hei", nullptr);
+}
 
-void InstallGameFontInBundle() { CopyAs(DejaVuSansBoldFile(), port::Paths::Bundle()); }
+void InstallGameFontInBundle()
+{
+    CopyAs(DejaVuSansBoldFile(), port::Paths::Bundle());
+}
 
 void InstallGameFontInSaveFolder(const std::string& saveFolder, const std::string& languageCode,
                                  const std::string& fontFile)

@@ -6,8 +6,7 @@ namespace testsupport {
 
 namespace {
 
-template <typename T>
-void Append(std::string* bytes, T value)
+template <typename T> void Append(std::string* bytes, T value)
 {
     char raw[sizeof value];
     std::memcpy(raw, &value, sizeof value);
@@ -41,10 +40,14 @@ std::string LocalSaveFiles::PrivateXml(const std::vector<DeckEntry>& army, const
 size_t LocalSaveFiles::RequiredBytes(int32_t version)
 {
     switch (version) {
-    case 100: return 368;
-    case 101: return 380;
-    case 102: return 516;
-    default: return kPrivateDataBytes;
+    case 100:
+        return 368;
+    case 101:
+        return 380;
+    case 102:
+        return 516;
+    default:
+        return kPrivateDataBytes;
     }
 }
 

@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class LocalSaveFiles {
-public:
+  public:
     static constexpr size_t kPrivateDataBytes = 1016;
     static constexpr size_t kSaleOfferTimeOffset = 368;
     static constexpr size_t kOnceFlagsOffset = 389;

@@ -13,9 +13,18 @@ void Put(std::string& out, uint64_t value, int bytes)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
 }
 
-void U8(std::string& out, uint8_t value) { Put(out, value, 1); }
-void I16(std::string& out, int16_t value) { Put(out, static_cast<uint16_t>(value), 2); }
-void I32(std::string& out, int32_t value) { Put(out, static_cast<uint32_t>(value), 4); }
+void U8(std::string& out, uint8_t value)
+{
+    Put(out, value, 1);
+}
+void I16(std::string& out, int16_t value)
+{
+    Put(out, static_cast<uint16_t>(value), 2);
+}
+void I32(std::string& out, int32_t value)
+{
+    Put(out, static_cast<uint32_t>(value), 4);
+}
 void F64(std::string& out, double value)
 {
     uint64_t bits = 0;
@@ -41,8 +50,8 @@ void WriteResult(std::string& out, const PlayerSaveWriter::Result& result)
 {
     for (uint8_t value : {result.clear, result.world, result.stage, result.stars})
         U8(out, value);
-    for (int32_t value : {result.exp, result.blue, result.playTime, result.stageScore, result.attack, result.skill,
-                          result.time})
+    for (int32_t value :
+         {result.exp, result.blue, result.playTime, result.stageScore, result.attack, result.skill, result.time})
         I32(out, value);
 }
 

@@ -54,8 +54,8 @@ class PlayerSaveWriter {
     std::vector<int32_t> upgrades;
     int16_t selectedPetType = -1;
     uint8_t miniGamePlays = 0;
-    std::vector<Army> army;      // 12 entries
-    std::vector<Skill> skills;   // 11 entries
+    std::vector<Army> army;    // 12 entries
+    std::vector<Skill> skills; // 11 entries
     std::vector<Pet> pets;
     std::vector<std::vector<Item>> items; // 7 empty kinds
     std::vector<Result> results;

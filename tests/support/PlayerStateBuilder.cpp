@@ -36,8 +36,7 @@ PlayerStateBuilder& PlayerStateBuilder::Values()
     return *this;
 }
 
-PlayerStateBuilder& PlayerStateBuilder::Army(int slot, bool owned, uint8_t unitIndex, int32_t level,
-                                             int32_t awakeLevel)
+PlayerStateBuilder& PlayerStateBuilder::Army(int slot, bool owned, uint8_t unitIndex, int32_t level, int32_t awakeLevel)
 {
     ArmySlot* army = Player()->GetArmy(slot);
     army->owned = owned ? 1 : 0;

@@ -1,6 +1,6 @@
 #include "tests/support/PngFixture.h"
 
-#include <png.h>
+#include "port/graphics/PngWriter.h"
 
 #include <cstring>
 
@@ -8,20 +8,10 @@ namespace testsupport {
 
 std::string PngFixture::Encode(int width, int height, Channels channels, const std::vector<uint8_t>& pixels)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = channels == kGrey ? PNG_FORMAT_GRAY : channels == kRgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+    std::vector<uint8_t> png;
+    if (!port::PngWriter::Encode(width, height, channels, pixels, &png))
         return std::string();
-    std::string bytes(size, '\0');
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr))
-        return std::string();
-    bytes.resize(size);
-    return bytes;
+    return std::string(png.begin(), png.end());
 }
 
 std::vector<uint8_t> PngFixture::MarkedRgba(int width, int height, const uint8_t background[4], int markX, int markY,

@@ -21,9 +21,8 @@ bool ReplyPump::Until(const Condition& done, const Step& step, double boundSecon
     return done();
 }
 
-bool ReplyPump::Deliver(FakeServer& server, const std::string& script, const XmlReply& reply,
-                        const Condition& taken, const Step& step, const FakeReplyOptions& options,
-                        double boundSeconds)
+bool ReplyPump::Deliver(FakeServer& server, const std::string& script, const XmlReply& reply, const Condition& taken,
+                        const Step& step, const FakeReplyOptions& options, double boundSeconds)
 {
     server.QueueReply(script, reply, options);
     return Until(taken, step, boundSeconds);

@@ -21,9 +21,8 @@ class ReplyPump {
     // Pending main-thread tasks, then `step`, until `done` or `boundSeconds`; returns `done()`.
     static bool Until(const Condition& done, const Step& step, double boundSeconds = 5);
     // Queues the reply for the script, then pumps until `taken` (the screen's poll took it).
-    static bool Deliver(FakeServer& server, const std::string& script, const XmlReply& reply,
-                        const Condition& taken, const Step& step, const FakeReplyOptions& options = {},
-                        double boundSeconds = 5);
+    static bool Deliver(FakeServer& server, const std::string& script, const XmlReply& reply, const Condition& taken,
+                        const Step& step, const FakeReplyOptions& options = {}, double boundSeconds = 5);
 };
 
 } // namespace testsupport

@@ -66,10 +66,9 @@ void AddItems(UserDataManager* player, std::map<std::string, std::string>* out)
     for (int kind = 0; kind < 7; ++kind) {
         for (int n = 0; n < player->GetPendingItemCountOfKind(kind); ++n) {
             const ItemData& item = *player->GetPendingItem(kind, n);
-            const long long fields[10] = {item.databaseSequenceNumber, item.kind,         item.itemIndex,
-                                          item.grade,                  item.upgradeCount, item.upgradeValue,
-                                          item.option1Type,            item.option2Type,  item.option1Value,
-                                          item.option2Value};
+            const long long fields[10] = {
+                item.databaseSequenceNumber, item.kind,        item.itemIndex,   item.grade,        item.upgradeCount,
+                item.upgradeValue,           item.option1Type, item.option2Type, item.option1Value, item.option2Value};
             for (int f = 0; f < 10; ++f)
                 lists[f].push_back(fields[f]);
         }
@@ -90,14 +89,14 @@ void AddResults(UserDataManager* player, std::map<std::string, std::string>* out
     std::vector<std::vector<long long>> lists(11);
     for (int n = 0; n < count; ++n) {
         const BattleResultRecord& r = *player->GetPendingBattleResult(n);
-        const long long fields[11] = {r.resultCode, r.world,      r.stage,       r.stars,
-                                      r.expGained,  r.blueGained, r.playTime,    r.stageScore,
+        const long long fields[11] = {r.resultCode,  r.world,      r.stage,    r.stars,
+                                      r.expGained,   r.blueGained, r.playTime, r.stageScore,
                                       r.attackScore, r.skillScore, r.timeScore};
         for (int f = 0; f < 11; ++f)
             lists[f].push_back(fields[f]);
     }
-    const char* names[11] = {"byClear",  "byWorldIndex", "byStageIndex", "byScoreStar", "nGetExp",   "nGetBlue",
-                             "nPlayTime", "nStageScore", "nScoreAttack", "nScoreSkill", "nScoreTime"};
+    const char* names[11] = {"byClear",   "byWorldIndex", "byStageIndex", "byScoreStar", "nGetExp",   "nGetBlue",
+                             "nPlayTime", "nStageScore",  "nScoreAttack", "nScoreSkill", "nScoreTime"};
     for (int f = 0; f < 11; ++f)
         (*out)[names[f]] = Joined(lists[f]);
 }

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 class TestUnit : public UnitBox2dObject {
-public:
+  public:
     struct ContactCall {
         UnitBasic* other;
         bool touching;
@@ -31,7 +31,7 @@ public:
 
     const std::vector<ContactCall>& Contacts() const { return m_contacts; }
 
-private:
+  private:
     int32_t m_hp = 100;
     int32_t m_maxHp = 100;
     std::optional<VtPoint> m_position;

@@ -2,10 +2,9 @@
 
 #include "port/graphics/PngWriter.h"
 
-#include <GLES/gl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +15,10 @@ namespace {
 
 constexpr int kStrongInk = 160;
 
-int Strength(const Rgba& pixel) { return std::max({pixel.r, pixel.g, pixel.b}); }
+int Strength(const Rgba& pixel)
+{
+    return std::max({pixel.r, pixel.g, pixel.b});
+}
 
 double MeanInkX(const InkPicture& picture, int left, int right, int top, int bottom)
 {
@@ -41,7 +43,10 @@ Rgba InkPicture::At(int x, int y) const
     return Rgba{p[0], p[1], p[2], p[3]};
 }
 
-bool InkPicture::IsInked(int x, int y, int threshold) const { return Strength(At(x, y)) > threshold; }
+bool InkPicture::IsInked(int x, int y, int threshold) const
+{
+    return Strength(At(x, y)) > threshold;
+}
 
 InkPicture ReadRegion(const GlTestContext& gl, int x, int y, int width, int height)
 {
@@ -61,7 +66,10 @@ InkPicture ReadRegion(const GlTestContext& gl, int x, int y, int width, int heig
     return picture;
 }
 
-InkBounds FindInk(const InkPicture& picture, int threshold) { return FindInkInColumns(picture, 0, picture.width, threshold); }
+InkBounds FindInk(const InkPicture& picture, int threshold)
+{
+    return FindInkInColumns(picture, 0, picture.width, threshold);
+}
 
 InkBounds FindInkInColumns(const InkPicture& picture, int left, int right, int threshold)
 {

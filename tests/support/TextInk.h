@@ -47,7 +47,7 @@ bool InkIsSubset(const InkPicture& inner, const InkPicture& outer, int threshold
 
 // Collects pictures and writes them as "<suite>.<test>-<name>.png" when the test ends.
 class TextSamples {
-public:
+  public:
     TextSamples() = default;
     ~TextSamples();
     TextSamples(const TextSamples&) = delete;
@@ -55,7 +55,7 @@ public:
 
     void Keep(const std::string& name, const InkPicture& picture);
 
-private:
+  private:
     std::vector<std::pair<std::string, InkPicture>> m_samples;
 };
 

@@ -108,3 +108,14 @@ TEST_F(GenGameDataTest, RegularFileAsTargetFailsAndWritesNothing)
     }
     EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
 }
+
+TEST_F(GenGameDataTest, WritesAMapPerStageAndTheSkillTexts)
+{
+    ASSERT_EQ(0, Run("--home " + Quoted(m_roots.Home())));
+    const std::string saveFolder = m_roots.Home() + "/Library/Caches/glimmerfolk";
+    for (const char* name : {"stage_0_0", "stage_0_1", "stage_1_0"})
+        EXPECT_GT(Read(saveFolder + "/map/" + name).size(), 100u) << name;
+    const std::string texts = Read(saveFolder + "/bin/string_en.xml");
+    EXPECT_NE(std::string::npos, texts.find("name=\"skill_desc_0\""));
+    EXPECT_NE(std::string::npos, texts.find("name=\"skill_desc_10\""));
+}

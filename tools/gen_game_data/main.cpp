@@ -1,5 +1,7 @@
 // gen_game_data: writes the consistent minimum set of game tables into a save folder, and a
-// map file (a ground piece, both bases, one decoration) for every stage record.
+// map file (a ground piece, both bases, one decoration) for every stage record, and the skill
+// descriptions "skill_desc_0" ... "skill_desc_10" in the save folder's English text table
+// when there is none yet.
 //   gen_game_data SAVE_FOLDER
 //   gen_game_data --home HOME      (the save folder HOME/Library/Caches/glimmerfolk)
 
@@ -8,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -35,6 +38,47 @@ bool CheckTarget(const std::string& saveFolder)
     return true;
 }
 
+bool WriteTables(const std::string& saveFolder)
+{
+    const testsupport::MinimumGameData data;
+    for (const testsupport::TableFixtureFile& file : data.Files()) {
+        std::string error;
+        if (!file.WriteInto(saveFolder, &error)) {
+            std::fprintf(stderr, "gen_game_data : %s\n", error.c_str());
+            return false;
+        }
+        std::printf("%s %d records %zu bytes\n", file.RelativePath().c_str(), file.RecordCount(), file.Bytes().size());
+    }
+    return true;
+}
+
+bool WriteMaps(const std::string& saveFolder)
+{
+    const testsupport::MapFileWriter map = testsupport::MapFileWriter::StandardMap();
+    for (const std::string& mapName : testsupport::MinimumGameData::MapNames()) {
+        std::string error;
+        if (!map.WriteInto(saveFolder, mapName, &error)) {
+            std::fprintf(stderr, "gen_game_data : %s\n", error.c_str());
+            return false;
+        }
+        std::printf("map/%s %zu bytes\n", mapName.c_str(), map.Bytes().size());
+    }
+    return true;
+}
+
+bool WriteSkillTexts(const std::string& saveFolder)
+{
+    const std::string path = saveFolder + "/bin/string_en.xml";
+    if (std::filesystem::exists(path))
+        return true;
+    std::ofstream file(path, std::ios::binary);
+    file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RESOURCES>\n";
+    for (int skill = 0; skill < 11; ++skill)
+        file << "  <string name=\"skill_desc_" << skill << "\">Skill " << skill << " description</string>\n";
+    file << "</RESOURCES>\n";
+    return static_cast<bool>(file);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,23 +93,11 @@ int main(int argc, char** argv)
     if (!CheckTarget(saveFolder))
         return 1;
 
-    const testsupport::MinimumGameData data;
-    for (const testsupport::TableFixtureFile& file : data.Files()) {
-        std::string error;
-        if (!file.WriteInto(saveFolder, &error)) {
-            std::fprintf(stderr, "gen_game_data : %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("%s %d records %zu bytes\n", file.RelativePath().c_str(), file.RecordCount(), file.Bytes().size());
-    }
-    const testsupport::MapFileWriter map = testsupport::MapFileWriter::StandardMap();
-    for (const std::string& mapName : testsupport::MinimumGameData::MapNames()) {
-        std::string error;
-        if (!map.WriteInto(saveFolder, mapName, &error)) {
-            std::fprintf(stderr, "gen_game_data : %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("map/%s %zu bytes\n", mapName.c_str(), map.Bytes().size());
+    if (!WriteTables(saveFolder) || !WriteMaps(saveFolder))
+        return 1;
+    if (!WriteSkillTexts(saveFolder)) {
+        std::fprintf(stderr, "gen_game_data : bin/string_en.xml could not be written\n");
+        return 1;
     }
     return 0;
 }

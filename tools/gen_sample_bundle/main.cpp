@@ -1,11 +1,15 @@
 // gen_sample_bundle: writes the sample application bundle the program runs against.
 //   gen_sample_bundle BUNDLE_FOLDER
 // For now: the opening logo ("logo.vt", sprite 184, animation 0) and its sheet
-// "logo.png", drawn from simple shapes; the sound list and the tones it names.
+// "logo.png", drawn from simple shapes; the sound list and the tones it names; plain
+// sheets of the number fonts and the currency bar (sprites 162, 185, 159) and the
+// wait indicator's "loading" images; the game font (an installed DejaVu Sans Bold).
 
+#include "port/graphics/FontLocator.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
+#include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <cstdio>
@@ -16,6 +20,7 @@
 
 namespace {
 
+constexpr const char* kGameFontFile = "PoetsenOne-Regular.otf";
 constexpr int kWidth = 320;
 constexpr int kHeight = 160;
 
@@ -69,6 +74,17 @@ testsupport::SpriteFixtureSet LogoSet()
     return set;
 }
 
+// The game's TrueType font: the installed DejaVu Sans Bold under the name the game loads.
+bool CopyGameFont(const std::string& folder)
+{
+    const std::string source = port::FontLocator::FileOf("DejaVu Sans", "Bold");
+    std::error_code error;
+    return !source.empty() &&
+           std::filesystem::copy_file(source, folder + "/" + kGameFontFile,
+                                      std::filesystem::copy_options::overwrite_existing, error) &&
+           !error;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +105,14 @@ int main(int argc, char** argv)
     out.close();
     if (!out || !LogoSheet().Write(folder + "/logo.png")) {
         std::fprintf(stderr, "gen_sample_bundle : writing into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::UiSpriteFixtures::Write(folder) || !testsupport::UiSpriteFixtures::WriteLoadingImages(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the interface sprites into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!CopyGameFont(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : no installed DejaVu Sans Bold to stand in for the game font\n");
         return 1;
     }
     std::string soundError;

@@ -1,4 +1,5 @@
 #include "engine/graphics/StringManager.h"
+
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/VtSystemFont.h"
 #include "engine/graphics/VtTrueTypeFont.h"
@@ -19,7 +20,7 @@ namespace {
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1, 1, 1);
 
 class StringManagerTest : public ::testing::Test {
-protected:
+  protected:
     StringManager* Manager() { return StringManager::GetInstance(); }
 
     testsupport::TestRoots m_roots;
@@ -35,9 +36,8 @@ TEST(StringManagerKey, HoldsTextSizeBoxAndColourOnly)
     EXPECT_EQ(manager->MakeKey(VtRect::Make(0, 0, 100, 30), "abc", 0, orange, 20, 0.0f),
               manager->MakeKey(VtRect::Make(50, 60, 100, 30), "abc", 1, orange, 20, 1.0f));
     const std::string longText(300, 'x');
-    EXPECT_EQ(longText + "_12_1000000_2_0.3_0.1_1.0",
-              manager->MakeKey(VtRect::Make(0, 0, 1e6, 2), longText.c_str(), 0, VtGraphic_Color::Make(0.3, 0.1, 1),
-                               12, 0.0f));
+    EXPECT_EQ(longText + "_12_1000000_2_0.3_0.1_1.0", manager->MakeKey(VtRect::Make(0, 0, 1e6, 2), longText.c_str(), 0,
+                                                                       VtGraphic_Color::Make(0.3, 0.1, 1), 12, 0.0f));
 }
 
 TEST_F(StringManagerTest, DrawTextSharesOneUnitAcrossPositionsAndAlignments)

@@ -1,5 +1,7 @@
 #include "engine/graphics/VtGraphic2D.h"
+
 #include "engine/graphics/Vtgraphic.h"
+#include "tests/support/RegexText.h"
 #include "tests/support/GlTestContext.h"
 
 #include <GLES/gl.h>
@@ -10,17 +12,6 @@
 namespace {
 
 using testsupport::GlTestContext;
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (std::string(".()[]{}*+?^$|\\").find(c) != std::string::npos)
-            out.push_back('\\');
-        out.push_back(c);
-    }
-    return out;
-}
 
 int RedAt(const GlTestContext& gl, double x, double y) { return gl.LogicalPixelAt(x, y).r; }
 
@@ -130,7 +121,7 @@ TEST(RenderStateDeathTest, SecondUnmatchedPopEndsTheProcess)
             Vtgraphic_State_Pop();
         },
         testing::ExitedWithCode(1),
-        Escaped("Error!!! VtStackT GetStackNode() ..... index is out of range, top index : -1, requested index : -1 "
+        testsupport::RegexEscaped("Error!!! VtStackT GetStackNode() ..... index is out of range, top index : -1, requested index : -1 "
                 "!!!!!"));
 }
 
@@ -145,7 +136,7 @@ TEST(RenderStateDeathTest, FrameBufferSetDuringDrawEndsTheProcess)
             frameBuffer.FrameBufferList_Set(id);
         },
         testing::ExitedWithCode(1),
-        Escaped("VtGraphicFrameBuffer2D::FrameBufferList_Set() ERROR!!!, Can not be called in Event_Draw"));
+        testsupport::RegexEscaped("VtGraphicFrameBuffer2D::FrameBufferList_Set() ERROR!!!, Can not be called in Event_Draw"));
 }
 
 } // namespace

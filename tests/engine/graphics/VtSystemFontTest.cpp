@@ -1,4 +1,5 @@
 #include "engine/graphics/VtSystemFont.h"
+
 #include "engine/graphics/VtSystemFontUnit.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "tests/support/GlTestContext.h"
@@ -19,7 +20,7 @@ struct Request {
 };
 
 class SystemFontTest : public ::testing::Test {
-protected:
+  protected:
     VtSystemFontUnit* Create(const Request& r)
     {
         return VtSystemFont::GetInstance()->Create(r.box, r.fontSize, r.alignment, r.text, r.stroke);
@@ -33,24 +34,25 @@ TEST_F(SystemFontTest, IsSameIgnoresPositionAndFontNameOnly)
 {
     const Request base;
     VtSystemFontUnit* unit = VtSystemFont::GetInstance()->CreateUnit("Other", base.box, base.fontSize, base.alignment,
-                                                                      base.text, base.stroke);
+                                                                     base.text, base.stroke);
     const struct {
-        const char* change;
-        Request request;
+        const char* name;
+        void (*change)(Request*);
         bool same;
     } cases[] = {
-        {"nothing", base, true},
-        {"position", [&] { Request r = base; r.box.x = 300; r.box.y = -5; return r; }(), true},
-        {"width", [&] { Request r = base; r.box.width = 201; return r; }(), false},
-        {"height", [&] { Request r = base; r.box.height = 41; return r; }(), false},
-        {"size", [&] { Request r = base; r.fontSize = 19.5; return r; }(), false},
-        {"alignment", [&] { Request r = base; r.alignment = 2; return r; }(), false},
-        {"text", [&] { Request r = base; r.text = "Sword "; return r; }(), false},
-        {"stroke", [&] { Request r = base; r.stroke = 0; return r; }(), false},
+        {"nothing", [](Request*) {}, true},
+        {"position", [](Request* r) { r->box.Move(290, -25); }, true},
+        {"width", [](Request* r) { r->box.width = 201; }, false},
+        {"height", [](Request* r) { r->box.height = 41; }, false},
+        {"size", [](Request* r) { r->fontSize = 19.5; }, false},
+        {"alignment", [](Request* r) { r->alignment = 2; }, false},
+        {"text", [](Request* r) { r->text = "Sword "; }, false},
+        {"stroke", [](Request* r) { r->stroke = 0; }, false},
     };
     for (const auto& c : cases) {
-        const Request& r = c.request;
-        EXPECT_EQ(c.same, unit->IsSame(r.box, r.fontSize, r.alignment, r.text, r.stroke)) << c.change;
+        Request r = base;
+        c.change(&r);
+        EXPECT_EQ(c.same, unit->IsSame(r.box, r.fontSize, r.alignment, r.text, r.stroke)) << c.name;
     }
 }
 
@@ -98,7 +100,8 @@ TEST_F(SystemFontTest, KoreanAndJapaneseTextsHaveInk)
     const struct {
         const char* name;
         const char* text;
-    } texts[] = {{"korean", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4"}, {"japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}};
+    } texts[] = {{"korean", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4"},
+                 {"japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}};
     for (const auto& t : texts) {
         Vtgraphic_Clear(0, 0, 0);
         VtSystemFont::GetInstance()->SetColor(VtGraphic_Color::Make(1, 1, 1));
@@ -125,7 +128,8 @@ TEST_F(SystemFontTest, DeleteMatchingRemovesTheFirstMatchOnly)
 {
     const Request r;
     VtSystemFont* font = VtSystemFont::GetInstance();
-    VtSystemFontUnit* older = font->CreateUnit(VtSystemFont::kFontName, r.box, r.fontSize, r.alignment, r.text, r.stroke);
+    VtSystemFontUnit* older =
+        font->CreateUnit(VtSystemFont::kFontName, r.box, r.fontSize, r.alignment, r.text, r.stroke);
     font->CreateUnit(VtSystemFont::kFontName, r.box, r.fontSize, r.alignment, r.text, r.stroke);
     Request other = r;
     other.text = "Shield";

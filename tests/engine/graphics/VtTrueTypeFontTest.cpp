@@ -1,5 +1,6 @@
-#include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/VtTrueTypeFont.h"
+
+#include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/VtTrueTypeFontUnit.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/VtFile.h"
@@ -31,15 +32,15 @@ struct UnitOptions {
 };
 
 class TrueTypeFontTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { testsupport::InstallGameFontInBundle(); }
 
     VtTrueTypeFontUnit* Make(const char* text, const UnitOptions& options = UnitOptions())
     {
         return VtTrueTypeFont::GetInstance()->CreateFromBundle(
             VtRect::Make(0, 0, options.width, options.height), options.fontSize, options.alignment,
-            VtGraphic_Color::Make(1, 1, 1), testsupport::kGameFontName, text, options.newlineMode,
-            options.autoSizeMode, nullptr);
+            VtGraphic_Color::Make(1, 1, 1), testsupport::kGameFontName, text, options.newlineMode, options.autoSizeMode,
+            nullptr);
     }
 
     // Draws the unit's texture at the top-left corner over black and reads its box back.
@@ -75,9 +76,15 @@ protected:
     testsupport::TextSamples m_samples;
 };
 
-std::vector<unsigned int> CodePoints(const std::string& text) { return std::vector<unsigned int>(text.begin(), text.end()); }
+std::vector<unsigned int> CodePoints(const std::string& text)
+{
+    return std::vector<unsigned int>(text.begin(), text.end());
+}
 
-std::string Text(const std::vector<unsigned int>& codePoints) { return std::string(codePoints.begin(), codePoints.end()); }
+std::string Text(const std::vector<unsigned int>& codePoints)
+{
+    return std::string(codePoints.begin(), codePoints.end());
+}
 
 TEST(TrueTypeFontMarkup, RemovesMarksAndRecordsThemAtTheirOutputIndex)
 {
@@ -85,7 +92,7 @@ TEST(TrueTypeFontMarkup, RemovesMarksAndRecordsThemAtTheirOutputIndex)
         const char* input;
         const char* shown;
         std::string kinds; // mark kinds in order
-        int firstIndex;     // index of the first mark, if any
+        int firstIndex;    // index of the first mark, if any
     };
     const Case cases[] = {
         {"a@##b", "a@#b", "", -1},
@@ -162,7 +169,8 @@ TEST_F(TrueTypeFontTest, ItalicMarkSlantsUntilToggledOff)
     const int cLeft = abRight + AdvanceOf(" ", kSize) / 2;
 
     const double abSlant = testsupport::Slant(italic, 0, cLeft) - testsupport::Slant(upright, 0, cLeft);
-    const double cSlant = testsupport::Slant(italic, cLeft, italic.width) - testsupport::Slant(upright, cLeft, upright.width);
+    const double cSlant =
+        testsupport::Slant(italic, cLeft, italic.width) - testsupport::Slant(upright, cLeft, upright.width);
     EXPECT_GT(abSlant, 3.0);
     EXPECT_NEAR(0.0, cSlant, 1.0);
 }
@@ -341,7 +349,8 @@ TEST_F(TrueTypeFontTest, FreedSlotIsTheFirstReused)
     fonts->Delete(units[1]);
     EXPECT_EQ(nullptr, units[1]);
     int32_t reused = -1;
-    VtTrueTypeFontUnit* next = fonts->CreateFromBundle(box, 20, 0, white, testsupport::kGameFontName, "x", 0, 0, &reused);
+    VtTrueTypeFontUnit* next =
+        fonts->CreateFromBundle(box, 20, 0, white, testsupport::kGameFontName, "x", 0, 0, &reused);
     EXPECT_EQ(1, reused);
     EXPECT_EQ(1, next->GetSlot());
 
@@ -366,8 +375,8 @@ TEST_F(TrueTypeFontTest, FontFileFailuresAreLoggedAndGiveNoUnit)
     EXPECT_EQ(nullptr, fonts->CreateFromFolder(box, 20, 0, white, folder.c_str(), "Missing.otf", "a", 0, 0, nullptr));
     EXPECT_TRUE(log.Contains("VtTrueTypeFont_TTFFileData::LoadWithFileName : Failed Create VtTrueTypeFontUnit. File "
                              "Missing.otf is not Exist"));
-    EXPECT_EQ(nullptr, fonts->CreateFromFolder(box, 20, 0, white, folder.c_str(), testsupport::kGameFontName, "a", 0,
-                                               0, nullptr));
+    EXPECT_EQ(nullptr, fonts->CreateFromFolder(box, 20, 0, white, folder.c_str(), testsupport::kGameFontName, "a", 0, 0,
+                                               nullptr));
     // The code is FreeType's own; the line names it and the file.
     const std::string faceError = log.Lines().back();
     EXPECT_EQ(0u, faceError.find("VtTrueTypeFont_TTFFileData::LoadWithFileName : Failed Create VtTrueTypeFontUnit. "

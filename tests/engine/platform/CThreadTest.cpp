@@ -10,7 +10,7 @@ namespace {
 
 // Loops until stopped, counting its passes.
 class CountingWorker : public CThread {
-public:
+  public:
     void Run() override
     {
         while (IsRunning())

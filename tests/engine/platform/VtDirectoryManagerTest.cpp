@@ -1,4 +1,6 @@
 #include "engine/platform/VtDirectoryManager.h"
+
+#include "tests/support/RegexText.h"
 #include "tests/support/TestRoots.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +12,6 @@
 namespace {
 
 using testsupport::TestRoots;
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (std::string(".()[]{}*+?^$|\\").find(c) != std::string::npos)
-            out.push_back('\\');
-        out.push_back(c);
-    }
-    return out;
-}
 
 std::string Parent(const char* path)
 {
@@ -60,9 +51,9 @@ TEST(DirectoryManagerDeathTest, ParentOfARootPathEndsTheProcess)
 {
     const std::string method = "VtDirectoryManager::Util_GetParentPath( const char* pPath) Error!!!   ";
     EXPECT_EXIT(Parent("/x"), testing::ExitedWithCode(1),
-                Escaped(method + "pPath is rootPath or invalid string : /x"));
+                testsupport::RegexEscaped(method + "pPath is rootPath or invalid string : /x"));
     EXPECT_EXIT(Parent("plain"), testing::ExitedWithCode(1),
-                Escaped(method + "pPath is rootPath or invalid string : plain"));
+                testsupport::RegexEscaped(method + "pPath is rootPath or invalid string : plain"));
 }
 
 TEST(DirectoryManagerDeathTest, CreateOfAnExistingFolderEndsTheProcess)
@@ -70,9 +61,9 @@ TEST(DirectoryManagerDeathTest, CreateOfAnExistingFolderEndsTheProcess)
     TestRoots roots;
     const std::string home = roots.Home();
     EXPECT_EXIT(VtDirectoryManager::Create(home.c_str()), testing::ExitedWithCode(1),
-                Escaped("VtDirectoryManager::Create( const char* pPath ) Error!!!   pPath already exists."));
+                testsupport::RegexEscaped("VtDirectoryManager::Create( const char* pPath ) Error!!!   pPath already exists."));
     EXPECT_EXIT(VtDirectoryManager::Create((home + "/no/such").c_str()), testing::ExitedWithCode(1),
-                Escaped(home + "/no is wrong path"));
+                testsupport::RegexEscaped(home + "/no is wrong path"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/platform/VtFileManager.h"
+
 #include "port/fs/AtomicFile.h"
+#include "tests/support/RegexText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestRoots.h"
 
@@ -12,17 +14,6 @@
 namespace {
 
 using testsupport::TestRoots;
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (std::string(".()[]{}*+?^$|\\").find(c) != std::string::npos)
-            out.push_back('\\');
-        out.push_back(c);
-    }
-    return out;
-}
 
 class FileManager : public ::testing::Test {
 protected:
@@ -90,7 +81,7 @@ TEST_F(FileManagerDeathTest, SaveOntoAnExistingFileEndsTheProcess)
     TestRoots::WriteFile(PathOf("save.dat"), "old");
     const std::string path = PathOf("save.dat");
     EXPECT_EXIT(VtFileManager::Save(path.c_str(), "new", 3), testing::ExitedWithCode(1),
-                Escaped("VtFileManager::Save( const char* pPath, const void* pSourceBuffer, unsigned long "
+                testsupport::RegexEscaped("VtFileManager::Save( const char* pPath, const void* pSourceBuffer, unsigned long "
                         "sizeOfSourceBuffer ) Error!!!   " + path + " already exists."));
 }
 
@@ -98,18 +89,18 @@ TEST_F(FileManagerDeathTest, ArgumentChecksNameWhatIsMissing)
 {
     const std::string method = "VtFileManager::Exist( const char* pPath, const char* pFileName ) Error!!!   ";
     EXPECT_EXIT(VtFileManager::Exist(nullptr, nullptr), testing::ExitedWithCode(1),
-                Escaped(method + "pPath and pFilename are null."));
+                testsupport::RegexEscaped(method + "pPath and pFilename are null."));
     EXPECT_EXIT(VtFileManager::Exist(nullptr, "a.dat"), testing::ExitedWithCode(1),
-                Escaped(method + "pPath is null.( filename is a.dat )"));
+                testsupport::RegexEscaped(method + "pPath is null.( filename is a.dat )"));
     EXPECT_EXIT(VtFileManager::Exist("/tmp", nullptr), testing::ExitedWithCode(1),
-                Escaped(method + "pFileName is null.( pPath is /tmp )"));
+                testsupport::RegexEscaped(method + "pFileName is null.( pPath is /tmp )"));
 }
 
 TEST_F(FileManagerDeathTest, LoadOfAMissingFileEndsTheProcess)
 {
     void* buffer = nullptr;
     EXPECT_EXIT(VtFileManager::Load(Folder().c_str(), "missing.dat", buffer, 0, 4), testing::ExitedWithCode(1),
-                Escaped(Folder() + "/missing.dat is wrong path."));
+                testsupport::RegexEscaped(Folder() + "/missing.dat is wrong path."));
 }
 
 } // namespace

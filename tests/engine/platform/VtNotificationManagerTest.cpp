@@ -100,7 +100,7 @@ TEST_F(Notification, EachScheduleLogsOneLineWithoutItsText)
     EXPECT_FALSE(log.Contains("your soul is full"));
 }
 
-TEST(NotificationLaunch, LaunchClearsTheBadgeAndDeliversTheSettingToken)
+TEST_F(Notification, LaunchClearsTheBadgeAndDeliversTheSettingToken)
 {
     LocalNotificationCenter::SetApplicationBadgeNumber(9);
     setenv("GLIMMERFOLK_PUSH_TOKEN", "0123abcd4567ef89", 1); // outlives the fresh roots' settings reset
@@ -112,7 +112,7 @@ TEST(NotificationLaunch, LaunchClearsTheBadgeAndDeliversTheSettingToken)
     EXPECT_STREQ("0123abcd4567ef89", VtNotificationManager::GetInstance()->DeviceToken_Get());
 }
 
-TEST(NotificationLaunch, WithoutATokenTheFailureIsLoggedAndTheTokenStaysEmpty)
+TEST_F(Notification, WithoutATokenTheFailureIsLoggedAndTheTokenStaysEmpty)
 {
     testsupport::LogCapture log;
     testsupport::LaunchedApp launched;

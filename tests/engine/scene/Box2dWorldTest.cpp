@@ -1,8 +1,8 @@
-#include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/Box2dWorld.h"
-#include "game/foundation/TimeManager.h"
 
 #include "engine/graphics/Vtgraphic.h"
+#include "engine/scene/Box2dBodyData.h"
+#include "game/foundation/TimeManager.h"
 #include "tests/support/FrameClock.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/LogCapture.h"
@@ -156,7 +156,7 @@ TEST(Box2dWorld, DestroyingTheWorldCallsNoOwner)
 
 // Tries to make a body from inside its contact call.
 class SpawningUnit : public TestUnit {
-public:
+  public:
     explicit SpawningUnit(Box2dWorld* world) : m_world(world) {}
     void OnContact(UnitBasic* other, bool touching, bool sensor) override
     {
@@ -165,7 +165,7 @@ public:
     }
     Box2dBodyData* spawned = reinterpret_cast<Box2dBodyData*>(1);
 
-private:
+  private:
     Box2dWorld* m_world;
 };
 

@@ -1,8 +1,7 @@
 #include "game/foundation/ItemData.h"
-#include "game/foundation/UserDataManager.h"
 #include "game/foundation/SocialUser.h"
+#include "game/foundation/UserDataManager.h"
 #include "game/social/SocialManager.h"
-
 #include "port/core/Clock.h"
 #include "port/fs/AtomicFile.h"
 #include "tests/support/LogCapture.h"
@@ -12,10 +11,10 @@
 #include "tests/support/TempHomeTest.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -107,22 +106,24 @@ TEST_F(BinarySave, RoundTripKeepsEveryField)
     expected.selectedPetType = 3, expected.miniGamePlays = 4;
     for (int i = 0; i < 12; ++i) {
         const ArmySlot& slot = *Player()->GetArmy(i);
-        expected.army[i] = {slot.unitIndex, static_cast<uint8_t>(slot.deckPosition), slot.spare,
-                            static_cast<uint8_t>(slot.equipWeapon), slot.owned, slot.level, slot.awakeLevel};
+        expected.army[i] = {slot.unitIndex, static_cast<uint8_t>(slot.deckPosition),
+                            slot.spare,     static_cast<uint8_t>(slot.equipWeapon),
+                            slot.owned,     slot.level,
+                            slot.awakeLevel};
     }
     EXPECT_EQ(0x34, expected.army[2].weaponLowByte);
     for (int i = 0; i < 11; ++i) {
         const SkillSlot& slot = *Player()->GetSkill(i);
-        expected.skills[i] = {slot.skillIndex, static_cast<uint8_t>(slot.deckPosition), slot.spare,
-                              static_cast<uint8_t>(slot.level), slot.owned, slot.count};
+        expected.skills[i] = {slot.skillIndex, static_cast<uint8_t>(slot.deckPosition),
+                              slot.spare,      static_cast<uint8_t>(slot.level),
+                              slot.owned,      slot.count};
     }
     expected.pets = {{2, 3, 450}, {5, 1, 20}};
     auto entry = [](int kind, int32_t seq) {
         const ItemData item = PlayerStateBuilder::MakeItem(kind, seq);
-        return PlayerSaveWriter::Item{item.databaseSequenceNumber, item.kind,         item.itemIndex,
-                                      item.grade,                  item.upgradeCount, item.upgradeValue,
-                                      item.option1Type,            item.option2Type,  item.option1Value,
-                                      item.option2Value};
+        return PlayerSaveWriter::Item{
+            item.databaseSequenceNumber, item.kind,        item.itemIndex,   item.grade,        item.upgradeCount,
+            item.upgradeValue,           item.option1Type, item.option2Type, item.option1Value, item.option2Value};
     };
     expected.items[0] = {entry(0, 11)};
     expected.items[3] = {entry(3, 12), entry(3, 13)};

@@ -1,7 +1,7 @@
 #include "game/foundation/ByteRecordBuffer.h"
-#include "game/foundation/CurrentDate.h"
 
 #include "engine/platform/VtFile.h"
+#include "game/foundation/CurrentDate.h"
 #include "port/core/Clock.h"
 #include "tests/support/TestRoots.h"
 

@@ -1,11 +1,14 @@
-#include "game/foundation/GameDataTable.h"
 #include "game/foundation/GameTableLoader.h"
-#include "game/foundation/InfiniteModeTable.h"
-#include "game/foundation/StageTable.h"
-#include "game/foundation/UserDataManager.h"
 
 #include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/GameDataTable.h"
+#include "game/foundation/InfiniteModeTable.h"
+#include "game/foundation/SkillProperty.h"
+#include "game/foundation/StageTable.h"
+#include "game/foundation/TextScript.h"
+#include "game/foundation/UserDataManager.h"
 #include "tests/support/TempHomeTest.h"
+#include "tests/support/TextTableWriter.h"
 #include "tests/support/tables/HeroLevelFileRow.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -21,7 +24,7 @@ namespace {
 constexpr int kStepCount = 14;
 
 class GameTableLoaderTest : public testsupport::TempHomeTest {
-protected:
+  protected:
     void SetUp() override { UserDataManager::Initialize(); }
 
     void Write(const testsupport::MinimumGameData& data)
@@ -50,16 +53,25 @@ struct StepCodes {
 };
 
 const StepCodes kStepCodes[] = {
-    {"characterproperties", 0, 1, 11}, {"itemproperties", 1, 2, 22}, {"skillproperties", 2, 3, 33},
-    {"baselevelup", 3, 4, 44},         {"maplist", 4, 5, 55},        {"mapenemy", 5, 6, 66},
-    {"achievement", 6, 7, 77},         {"enermycostume", 7, 8, 88},  {"itemdrop", 8, 9, 99},
-    {"infinity", 9, 10, 100},          {"herolvtable", 10, 9, 110},  {"worldbuy", 11, 120, 120},
+    {"characterproperties", 0, 1, 11},
+    {"itemproperties", 1, 2, 22},
+    {"skillproperties", 2, 3, 33},
+    {"baselevelup", 3, 4, 44},
+    {"maplist", 4, 5, 55},
+    {"mapenemy", 5, 6, 66},
+    {"achievement", 6, 7, 77},
+    {"enermycostume", 7, 8, 88},
+    {"itemdrop", 8, 9, 99},
+    {"infinity", 9, 10, 100},
+    {"herolvtable", 10, 9, 110},
+    {"worldbuy", 11, 120, 120},
     {"slt", 12, 120, 120},
 };
 
 TEST_F(GameTableLoaderTest, FullSetLoadsInFourteenCalls)
 {
     Write(testsupport::MinimumGameData());
+    UserDataManager::GetInstance()->GetProfile()->levelCopy = 7;
     GameTableLoader loader;
     std::vector<int> results;
     bool packBeforeSlotStep = true;
@@ -72,6 +84,7 @@ TEST_F(GameTableLoaderTest, FullSetLoadsInFourteenCalls)
     EXPECT_EQ(expected, results);
     EXPECT_FALSE(packBeforeSlotStep);
     EXPECT_TRUE(VtSpriteNData::GetPackSwitch());
+    EXPECT_EQ(0, UserDataManager::GetInstance()->GetProfile()->levelCopy);
     EXPECT_EQ(0, loader.GetStep());
 
     EXPECT_NE(nullptr, GameDataTable::GetInstance()->FindCharacter(testsupport::MinimumGameData::kHeroId));
@@ -80,6 +93,22 @@ TEST_F(GameTableLoaderTest, FullSetLoadsInFourteenCalls)
     EXPECT_EQ(2, StageTable::GetInstance()->GetWorldCount());
     EXPECT_EQ(300, UserDataManager::GetInstance()->GetLevelExpThreshold(2));
     EXPECT_NE(nullptr, GameDataTable::GetInstance()->GetWorldBuyRecords());
+}
+
+TEST_F(GameTableLoaderTest, SkillDescriptionsComeFromTheTextTableCutTo78Bytes)
+{
+    Write(testsupport::MinimumGameData());
+    const std::string longText(100, 'x');
+    testsupport::TextTableWriter()
+        .Add("skill_desc_3", "Heals all")
+        .Add("skill_desc_4", longText)
+        .Write(SaveFolder() + "/bin", "string_en.xml");
+    TextScript::GetInstance()->Load(0);
+    GameTableLoader loader;
+    ASSERT_EQ(-3, ResultOfStep(&loader, 2));
+    GameDataTable* tables = GameDataTable::GetInstance();
+    EXPECT_STREQ("Heals all", tables->GetSkill(3)->description);
+    EXPECT_EQ(longText.substr(0, 78), tables->GetSkill(4)->description);
 }
 
 TEST_F(GameTableLoaderTest, EachStepReportsItsMissingFileAndBadSumCodes)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using testsupport::SpriteSheet;
@@ -114,6 +116,16 @@ TEST(PNGManager, MissingRefusedAndUndecodableFilesGiveNoObject)
     EXPECT_EQ(nullptr, TextureCache().Image_Find("broken.png"));
     EXPECT_TRUE(env.Log().Contains("PNGObject : [broken.png] does not decode"));
     EXPECT_TRUE(env.Log().Contains("PNGObject : refused image name [../a.png]"));
+}
+
+TEST(PNGManager, SheetBehindALinkLeadingOutOfTheBundleIsRefused)
+{
+    SpriteTestEnvironment env;
+    const std::string outside = env.Bundle() + "/../outside";
+    ASSERT_TRUE(SpriteSheet::Gradient(8, 4).Write(outside + "/a.png"));
+    std::filesystem::create_directory_symlink(outside, env.Bundle() + "/linked");
+    EXPECT_EQ(nullptr, PNGManager::GetInstance()->Load("linked/a.png"));
+    EXPECT_TRUE(env.Log().Contains("VtSafePath"));
 }
 
 } // namespace

@@ -2,9 +2,6 @@
 
 #include "game/foundation/ButtonObject.h"
 #include "game/foundation/PopupManager.h"
-#include "game/foundation/SpriteDataManager.h"
-#include "game/foundation/SpriteDataManagerAtlas.h"
-#include "engine/graphics/Vtgraphic.h"
 #include "port/graphics/PngWriter.h"
 #include "tests/support/PopupInspector.h"
 #include "tests/support/PopupTestEnvironment.h"
@@ -173,19 +170,6 @@ TEST_F(PopupWindow, MessageBoxDimsTheSceneAroundACentredFrame)
     m_env.PassOpening();
     m_env.Draw();
     testsupport::GlTestContext& gl = m_env.Gl();
-    for (auto& l : m_env.Log().Lines()) printf("LOG %s\n", l.c_str());
-    { auto* sh = SpriteDataManagerAtlas::GetInstance()->Get(158);
-      Vtgraphic_Clear(1,1,1);
-      int r1 = sh->DrawFrame(1, 0, 400, 240, 0,0,0,0);
-      auto p1 = gl.LogicalPixelAt(300, 200);
-      printf("frame %d -> %d %d %d\n", r1, p1.r, p1.g, p1.b);
-      { auto px = gl.ReadPixels(); int minx=9999,miny=9999,maxx=-1,maxy=-1; for (int y=0;y<480;y++) for(int x=0;x<800;x++){ auto* q=&px[(y*800+x)*4]; if(q[0]!=255||q[1]!=255||q[2]!=255){minx=std::min(minx,x);maxx=std::max(maxx,x);miny=std::min(miny,y);maxy=std::max(maxy,y);} } printf("ink %d %d %d %d\n",minx,miny,maxx,maxy); }
-      Vtgraphic_Clear(1,1,1);
-      int r2 = sh->DrawAnimation(1, 1.0, 0, 400, 240, 0,0,0,1,1,1,0);
-      p1 = gl.LogicalPixelAt(300, 200);
-      printf("anim %d -> %d %d %d\n", r2, p1.r, p1.g, p1.b);
-      m_env.Draw();
-    }
 
     const Rgba frame{PopupSheet::kFrameColour.r, PopupSheet::kFrameColour.g, PopupSheet::kFrameColour.b, 255};
     // Just inside and just outside each edge of the frame.
@@ -208,12 +192,12 @@ TEST_F(PopupWindow, MessageBoxDimsTheSceneAroundACentredFrame)
                        PopupSheet::kMessageButtonColour.b, 255};
     EXPECT_TRUE(Near(message, gl.LogicalPixelAt(400, 310), 400, 310));
 
-    const char* folder = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
-    if (folder && *folder) {
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(port::PngWriter::Write(std::string(folder) + "/PopupWindow.MessageBox.png", gl.PixelWidth(),
-                                           gl.PixelHeight(), gl.ReadPixels()));
-    }
+    // For a reviewer: the test-output folder, else beside the test program (both in the build folder).
+    const char* output = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
+    const std::string folder = output && *output ? output : "test-output";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(port::PngWriter::Write(folder + "/PopupWindow.MessageBox.png", gl.PixelWidth(), gl.PixelHeight(),
+                                       gl.ReadPixels()));
 }
 
 } // namespace popupwindowtest

@@ -72,8 +72,7 @@ TEST_F(RXHttpTest, LanguageIsTheOptionIndexAndReplacesTheSendersOwn)
     ASSERT_TRUE(server.WaitFor("player_data_req", 1, &request));
     EXPECT_EQ((std::map<std::string, std::string>{{"seq", "3"}, {"language", "5"}}), request.params);
     ASSERT_TRUE(server.WaitFor("event_info", 1, &request));
-    EXPECT_EQ((std::map<std::string, std::string>{{"seq", "4"}, {"note", "a&b=c"}, {"language", "5"}}),
-              request.params);
+    EXPECT_EQ((std::map<std::string, std::string>{{"seq", "4"}, {"note", "a&b=c"}, {"language", "5"}}), request.params);
 }
 
 TEST_F(RXHttpTest, FinishedRecordsComeOutOldestFirstOnce)

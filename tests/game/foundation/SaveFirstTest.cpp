@@ -5,8 +5,8 @@
 #include "game/foundation/RequestParams.h"
 #include "game/foundation/SaveDataParams.h"
 #include "game/foundation/ServerList.h"
-#include "game/foundation/UserDataManager.h"
 #include "game/foundation/SocialUser.h"
+#include "game/foundation/UserDataManager.h"
 #include "game/social/SocialManager.h"
 #include "port/core/Settings.h"
 #include "tests/support/FakeServer.h"
@@ -18,9 +18,9 @@
 #include "tests/support/TempHomeTest.h"
 #include "tests/support/XmlReply.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -44,7 +44,10 @@ class SaveFirst : public testsupport::TempHomeTest {
 
     static UserDataManager* Player() { return UserDataManager::GetInstance(); }
     static RXHttp* Client() { return RXHttp::GetInstance(); }
-    bool SaveExists() const { return std::filesystem::exists(testsupport::PlayerSaveWriter::PathFor(SaveFolder(), kUserId)); }
+    bool SaveExists() const
+    {
+        return std::filesystem::exists(testsupport::PlayerSaveWriter::PathFor(SaveFolder(), kUserId));
+    }
     std::string Url(const char* script) const { return server.GameBase() + script; }
 
     // A save-first sender: uploads a waiting save first.
@@ -61,7 +64,8 @@ class SaveFirst : public testsupport::TempHomeTest {
     RXHttpRequest* Poll(int id)
     {
         RXHttpRequest* taken = nullptr;
-        testsupport::ReplyPump::Until([&] { return taken || (taken = Client()->TakeResponseById(id)) != nullptr; }, nullptr);
+        testsupport::ReplyPump::Until([&] { return taken || (taken = Client()->TakeResponseById(id)) != nullptr; },
+                                      nullptr);
         return taken;
     }
     std::vector<std::string> Scripts() const
@@ -195,6 +199,22 @@ TEST_F(SaveFirst, WithoutAnOwnUserTheHeldRequestGoesAlone)
     ASSERT_NE(nullptr, Poll(HP_OPEN_DECK));
     EXPECT_EQ((std::vector<std::string>{"open_deck"}), Scripts());
     EXPECT_TRUE(SaveExists());
+}
+
+TEST(SaveFirstWithoutServers, UploadToTheBareScriptNameFails)
+{
+    testsupport::TestRoots roots;
+    port::Settings::Set("http_header_timeout", "1");
+    UserDataManager::Initialize();
+    testsupport::SetOwnSocialUser(kUserId, -1);
+    RXHttp::GetInstance()->SaveDataAndRequest(HP_OPEN_DECK, "http://127.0.0.1:1/gs/open_deck.php", "?seq=1");
+    RXHttpRequest* upload = nullptr;
+    testsupport::ReplyPump::Until(
+        [&] { return upload || (upload = RXHttp::GetInstance()->TakeResponseById(HP_SAVE_DATA)) != nullptr; },
+        nullptr);
+    ASSERT_NE(nullptr, upload);
+    EXPECT_EQ(3, upload->status);
+    EXPECT_EQ(HP_OPEN_DECK, RXHttp::GetInstance()->GetDeferredRequestId());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/SpriteDataManager.h"
 #include "game/foundation/SpriteDataManagerAtlas.h"
+#include "port/graphics/PngWriter.h"
 #include "tests/support/ImageComparison.h"
 #include "tests/support/SpriteTestEnvironment.h"
 #include "tests/support/sprites/ReferenceCompositor.h"
@@ -8,6 +9,10 @@
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,26 @@ using testsupport::VtFixtureWriter;
 
 constexpr uint8_t kGround = 64;
 constexpr int kTolerance = 3;
+
+// ImagesMatch, plus "<test>-difference.png" (per-channel absolute difference) on a mismatch.
+::testing::AssertionResult FrameMatches(const testsupport::GlTestContext& gl, const std::vector<uint8_t>& expected,
+                                        int tolerance)
+{
+    const std::vector<uint8_t> actual = gl.ReadPixels();
+    ::testing::AssertionResult result =
+        testsupport::ImagesMatch(actual, expected, gl.PixelWidth(), gl.PixelHeight(), tolerance);
+    const char* folder = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
+    if (result || !folder || actual.size() != expected.size())
+        return result;
+    std::vector<uint8_t> difference(actual.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        difference[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(std::abs(actual[i] - expected[i]));
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    port::PngWriter::Write(std::string(folder) + "/" + test->test_suite_name() + "." + test->name() +
+                               "-difference.png",
+                           gl.PixelWidth(), gl.PixelHeight(), difference);
+    return result;
+}
 
 SpriteFixtureSet::Symbol Cut(int x, int y, int w, int h, int hotX, int hotY, int useAlpha)
 {
@@ -85,8 +110,7 @@ TEST_F(SpriteRender, FrameMatchesTheReferenceCompositor)
 
     ReferenceCompositor expected(env.Gl().PixelWidth(), env.Gl().PixelHeight(), kGround, kGround, kGround);
     expected.DrawFrame(set, sheet, 0, 200, 100);
-    EXPECT_TRUE(testsupport::ImagesMatch(env.Gl().ReadPixels(), expected.Pixels(), env.Gl().PixelWidth(),
-                                         env.Gl().PixelHeight(), kTolerance));
+    EXPECT_TRUE(FrameMatches(env.Gl(), expected.Pixels(), kTolerance));
 }
 
 TEST_F(SpriteRender, MirroredSymbolTurnsTheSameWay)
@@ -110,8 +134,7 @@ TEST_F(SpriteRender, MirroredSymbolTurnsTheSameWay)
     const std::vector<uint8_t> unflipped = env.Gl().ReadPixels();
     Vtgraphic_Clear(kGround / 255.0, kGround / 255.0, kGround / 255.0);
     sprite->DrawSymbol(0, 400, 240, 0, 0, 30, 1, SpriteDataManager::kFlipLeftRight);
-    EXPECT_TRUE(testsupport::ImagesMatch(env.Gl().ReadPixels(), unflipped, env.Gl().PixelWidth(),
-                                         env.Gl().PixelHeight(), kTolerance));
+    EXPECT_TRUE(FrameMatches(env.Gl(), unflipped, kTolerance));
     EXPECT_EQ(40, env.Gl().LogicalPixelAt(400, 240).g) << "the bar is drawn about its hot spot";
 }
 
@@ -125,8 +148,7 @@ TEST_F(SpriteRender, SymbolOutsideTheSetDrawsNothing)
     for (int outside : {-1, 4})
         sprite->DrawSymbol(outside, 100, 100, 0, 0, 0, 1, 0);
     EXPECT_EQ(0, sprite->DrawFrame(3, 0, 100, 100, 0, 0, 0, 0));
-    EXPECT_TRUE(testsupport::ImagesMatch(env.Gl().ReadPixels(), before, env.Gl().PixelWidth(),
-                                         env.Gl().PixelHeight(), 0));
+    EXPECT_TRUE(FrameMatches(env.Gl(), before, 0));
 }
 
 } // namespace

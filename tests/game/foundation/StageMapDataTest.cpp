@@ -1,13 +1,13 @@
-#include "game/foundation/GameTableLoader.h"
 #include "game/foundation/StageMapData.h"
+
+#include "engine/platform/VtDevice.h"
+#include "engine/platform/VtRand.h"
+#include "game/foundation/GameTableLoader.h"
 #include "game/foundation/StageRecord.h"
 #include "game/foundation/StageTable.h"
 #include "game/foundation/StageWaveRecord.h"
 #include "game/foundation/TimeManager.h"
 #include "game/foundation/UserDataManager.h"
-
-#include "engine/platform/VtDevice.h"
-#include "engine/platform/VtRand.h"
 #include "port/audio/Vibration.h"
 #include "port/core/Screen.h"
 #include "tests/support/FrameClock.h"
@@ -52,7 +52,7 @@ StageWaveRecord Wave(int triggerKind, double startTime, double interval, int rep
 }
 
 class StageMapDataTest : public testsupport::TempHomeTest {
-protected:
+  protected:
     void SetUp() override { UserDataManager::Initialize(); }
 
     void AddStage(int world, int stage, const std::string& mapName)
@@ -88,7 +88,9 @@ TEST_F(StageMapDataTest, RewardFactorFollowsTheClearCount)
 TEST_F(StageMapDataTest, BasesMustBeUniqueAndComplete)
 {
     MapFileWriter twoPlayerBases;
-    twoPlayerBases.Add(MapFileWriter::PlayerBase(10)).Add(MapFileWriter::PlayerBase(20)).Add(MapFileWriter::EnemyBase());
+    twoPlayerBases.Add(MapFileWriter::PlayerBase(10))
+        .Add(MapFileWriter::PlayerBase(20))
+        .Add(MapFileWriter::EnemyBase());
     EXPECT_FALSE(Build(twoPlayerBases));
 
     MapFileWriter noEnemyBase;
@@ -96,7 +98,9 @@ TEST_F(StageMapDataTest, BasesMustBeUniqueAndComplete)
     EXPECT_FALSE(Build(noEnemyBase));
 
     MapFileWriter twoEnemyBases;
-    twoEnemyBases.Add(MapFileWriter::EnemyBase(900)).Add(MapFileWriter::PlayerBase()).Add(MapFileWriter::EnemyBase(950));
+    twoEnemyBases.Add(MapFileWriter::EnemyBase(900))
+        .Add(MapFileWriter::PlayerBase())
+        .Add(MapFileWriter::EnemyBase(950));
     ASSERT_TRUE(Build(twoEnemyBases));
     EXPECT_EQ(900, Map()->GetEnemyBase()->x);
     EXPECT_EQ(3u, Map()->GetObjectList(3)->size());
@@ -203,6 +207,64 @@ TEST_F(StageMapDataTest, WarningWaveFiresOnceTheEnemyBaseFallsBelowItsPercent)
     EXPECT_EQ(vibrations + 1, port::Vibration::PlayCount());
     EXPECT_EQ(1000.0, x);
     EXPECT_EQ(270.0, y);
+}
+
+TEST_F(StageMapDataTest, BaseHealthWaveNeedsABaseUnitBelowItsPercent)
+{
+    ASSERT_TRUE(Build(MapFileWriter::StandardMap()));
+    Map()->AddWave(Wave(2, 0, 0, 1, 50));
+    double x = 0;
+    double y = 0;
+    EXPECT_EQ(nullptr, Map()->PollWaveTrigger(&x, &y));
+    testsupport::TestUnit base;
+    base.SetMaxHp(0);
+    base.SetHp(-5);
+    Map()->GetEnemyBase()->unit = &base;
+    EXPECT_EQ(nullptr, Map()->PollWaveTrigger(&x, &y));
+    base.SetMaxHp(200);
+    base.SetHp(99);
+    EXPECT_NE(nullptr, Map()->PollWaveTrigger(&x, &y));
+    EXPECT_EQ(nullptr, Map()->PollWaveTrigger(&x, &y));
+    EXPECT_TRUE(Map()->AreWavesExhausted());
+}
+
+TEST_F(StageMapDataTest, WaveTimesComeFromWarningsFirst)
+{
+    Map()->AddWave(Wave(0, 4, 0, 0, 0));
+    EXPECT_EQ(0, Map()->CountWarningWaves());
+    EXPECT_EQ(4.0, Map()->GetLastWaveTime());
+    Map()->AddWave(Wave(1, 20, 0, 0, 0));
+    Map()->AddWave(Wave(1, 30, 0, 0, 0));
+    Map()->AddWave(Wave(0, 50, 0, 1, 0));
+    EXPECT_EQ(2, Map()->CountWarningWaves());
+    EXPECT_EQ(20.0, Map()->GetFirstWarningTime(0));
+    EXPECT_EQ(0.0, Map()->GetFirstWarningTime(1));
+    EXPECT_EQ(30.0, Map()->GetLastWaveTime());
+    EXPECT_FALSE(Map()->AreWavesExhausted());
+    Map()->ClearWaves();
+    EXPECT_TRUE(Map()->AreWavesExhausted());
+}
+
+TEST_F(StageMapDataTest, LayerSortMovesUnitsBehindByTheirY)
+{
+    MapFileWriter writer = MapFileWriter::StandardMap();
+    for (int n = 0; n < 4; ++n)
+        writer.Add(MapFileWriter::Decoration(999));
+    ASSERT_TRUE(Build(writer));
+    std::vector<MapObject*>* layer = Map()->GetObjectList(0);
+    ASSERT_EQ(5u, layer->size());
+    std::vector<MapObject*> objects = *layer;
+    testsupport::TestUnit low;
+    testsupport::TestUnit high;
+    testsupport::TestUnit alsoHigh;
+    low.SetPosition(0, 50);
+    high.SetPosition(0, 10);
+    alsoHigh.SetPosition(0, 10);
+    objects[1]->unit = &low;
+    objects[2]->unit = &high;
+    objects[4]->unit = &alsoHigh;
+    Map()->SortLayerByUnitY(0);
+    EXPECT_EQ((std::vector<MapObject*>{objects[0], objects[3], objects[2], objects[4], objects[1]}), *layer);
 }
 
 TEST_F(StageMapDataTest, BonusCodeSplitsIntoBlueAndItemChances)

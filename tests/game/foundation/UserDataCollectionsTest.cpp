@@ -1,17 +1,19 @@
 #include "game/foundation/ItemData.h"
+#include "game/foundation/ItemProperty.h"
+#include "game/foundation/ItemPropertyManager.h"
 #include "game/foundation/SocialUser.h"
 #include "game/foundation/StageMapData.h"
 #include "game/foundation/StageRecord.h"
 #include "game/foundation/StageTable.h"
 #include "game/foundation/UserDataManager.h"
 #include "game/social/SocialManager.h"
-
 #include "tests/support/PlayerFixtures.h"
 #include "tests/support/TempHomeTest.h"
 #include "tests/support/tables/MapFileWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +36,7 @@ ItemData Item(int32_t sequence, int16_t sortValue, int8_t page = -1, int16_t slo
 }
 
 class UserDataCollectionsTest : public testsupport::TempHomeTest {
-protected:
+  protected:
     void SetUp() override { UserDataManager::Initialize(); }
 };
 
@@ -63,6 +65,33 @@ TEST_F(UserDataCollectionsTest, ItemsKeepTheirSortOrderAndEqualValuesTheirArriva
     std::unique_ptr<ItemData> taken = Player()->RemoveItemBySeq(1);
     ASSERT_NE(nullptr, taken);
     EXPECT_EQ(2, Player()->GetItemCount());
+}
+
+TEST_F(UserDataCollectionsTest, ItemsTakeTheirPropertyLimitAndOptionNames)
+{
+    ItemProperty property;
+    property.kind = 0;
+    property.index = 5;
+    property.upgradeLimit = 9;
+    property.optionRange1Minimum = 5;
+    property.optionRange1Maximum = 9;
+    std::strcpy(property.name, "Sword");
+    ItemPropertyManager::GetInstance()->AddItemProperty(&property);
+    ItemData item = Item(1, 0);
+    item.itemIndex = 5;
+    item.grade = 2;
+    item.option1Type = 1;
+    item.option1Value = 10;
+    Player()->AddItem(item, false);
+    ItemData unknown = Item(2, 0);
+    unknown.itemIndex = 6;
+    std::strcpy(unknown.name, "kept");
+    Player()->AddItem(unknown, false);
+
+    Player()->RefreshItemNames();
+    EXPECT_EQ(9, Player()->FindItemBySeq(1)->upgradeLimit);
+    EXPECT_STREQ("\xea\xb0\x95\xeb\xa0\xa5\xed\x95\x9c Sword", Player()->FindItemBySeq(1)->name);
+    EXPECT_STREQ("kept", Player()->FindItemBySeq(2)->name);
 }
 
 TEST_F(UserDataCollectionsTest, BattleCountersKeepTheirLimits)

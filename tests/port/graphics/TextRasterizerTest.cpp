@@ -1,12 +1,14 @@
-#include "port/graphics/SystemFontFaces.h"
 #include "port/graphics/TextRasterizer.h"
+
+#include "port/graphics/SystemFontFaces.h"
+#include "tests/support/FontFixtures.h"
 #include "tests/support/TextInk.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,7 @@ struct Raster {
         return static_cast<int>(std::count_if(grey.begin(), grey.end(), [](uint8_t v) { return v > 60; }));
     }
 
-private:
+  private:
     int Extreme(bool left) const
     {
         int found = -1;
@@ -151,6 +153,7 @@ TEST(SystemFontRasterizer, StrokeWidensTheFill)
 
 TEST(SystemFontRasterizer, KoreanAndJapaneseComeFromTheCjkFace)
 {
+    ASSERT_FALSE(testsupport::WenQuanYiFile().empty()) << "the CJK font package is not installed";
     for (const char* text : {"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}) {
         const Raster raster = Draw(text, 200, 40);
         EXPECT_EQ(1, raster.InkRows()) << text;

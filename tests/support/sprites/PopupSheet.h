@@ -1,5 +1,5 @@
 #pragma once
-// The popup sheet "ui2.vt" (sprite id 158) with its picture "ui2.png": flat, distinct
+// The popup sheet "ui2.vt" (sprite id 158) with its picture "popup_sheet.png": flat, distinct
 // colours at fixed sizes, so layout tests know every image size and pixel tests can tell
 // frame, buttons and background apart. Entries without an image are empty.
 
@@ -14,7 +14,7 @@ namespace testsupport {
 class PopupSheet {
 public:
     static constexpr const char* kFileName = "ui2.vt";
-    static constexpr const char* kPictureName = "ui2.png";
+    static constexpr const char* kPictureName = "popup_sheet.png";
 
     // Animation 1, hot spot at its centre; animation 4, the tall frame, likewise.
     static constexpr int kFrameWidth = 400;

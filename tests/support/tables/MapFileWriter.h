@@ -28,7 +28,7 @@ struct MapObjectEntry {
 };
 
 class MapFileWriter {
-public:
+  public:
     static constexpr int kBaseLayer = 3;
 
     // A straight ground piece at (100, 300), 1000 x 50, with flags 0, 1 and 2.
@@ -52,7 +52,7 @@ public:
     // Writes save folder + "/map/" + name, creating folders 0700.
     bool WriteInto(const std::string& saveFolder, const std::string& name, std::string* error) const;
 
-private:
+  private:
     static void PutEntry(const MapObjectEntry& entry, std::string* bytes);
 
     std::string m_title = "map";

@@ -1,0 +1,139 @@
+#include "port/ui/DialogLayer.h"
+
+#include "port/app/MainThreadQueue.h"
+#include "port/core/Screen.h"
+#include "port/ui/OverlayLayout.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestRoots.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using port::DialogLayer;
+using port::OverlayRect;
+
+OverlayRect Rect(double x, double y, double w, double h)
+{
+    OverlayRect rect;
+    rect.x = x;
+    rect.y = y;
+    rect.width = w;
+    rect.height = h;
+    return rect;
+}
+
+class DialogLayerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        port::Screen::Set(800, 480, 1);
+        DialogLayer::Reset();
+    }
+
+    int ShowWebView(const OverlayRect& frame, bool closeButton)
+    {
+        const int id = DialogLayer::CreateWebView(
+            [this](port::WebViewReport report, const std::string&, const std::string&) { m_reports.push_back(report); });
+        port::WebViewOverlay shown;
+        shown.url = "https://example.org/notice";
+        shown.frame = frame;
+        shown.buttonEnabled = closeButton;
+        shown.buttonFrame = Rect(frame.x + frame.width - 30, frame.y, 30, 30);
+        DialogLayer::ShowWebView(id, shown);
+        return id;
+    }
+
+    std::vector<port::WebViewReport> m_reports;
+};
+
+TEST_F(DialogLayerTest, AlertIsModalAndAButtonPressAnswersWithItsIndex)
+{
+    std::vector<int> answers;
+    DialogLayer::ShowAlert("Title", "Message", {"No", "Yes", "Later"}, [&](int index) { answers.push_back(index); });
+    ShowWebView(Rect(0, 0, 800, 480), false);
+
+    EXPECT_TRUE(DialogLayer::PointerPress(2, 2)); // outside every button: taken, nothing answered
+    ASSERT_EQ(1u, DialogLayer::Alerts().size());
+
+    const port::AlertLayout layout = port::OverlayLayout::Alert(DialogLayer::Alerts()[0], 800, 480);
+    ASSERT_EQ(3u, layout.buttons.size());
+    const OverlayRect yes = layout.buttons[1];
+    EXPECT_TRUE(DialogLayer::PointerPress(yes.x + yes.width / 2, yes.y + yes.height / 2));
+    EXPECT_TRUE(DialogLayer::Alerts().empty());
+    EXPECT_TRUE(answers.empty()); // delivered later, through the queue
+    port::MainThreadQueue::RunPending();
+    EXPECT_EQ(std::vector<int>{1}, answers);
+    EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(DialogLayerTest, WebViewPanelTakesPressesInsideItsFrameOnly)
+{
+    const int id = ShowWebView(Rect(100, 100, 300, 200), true);
+    EXPECT_TRUE(DialogLayer::PointerPress(110, 250));
+    EXPECT_FALSE(DialogLayer::PointerPress(99, 250));
+    EXPECT_FALSE(DialogLayer::PointerPress(400, 250));
+
+    EXPECT_TRUE(DialogLayer::PointerPress(390, 110)); // the close button
+    port::MainThreadQueue::RunPending();
+    EXPECT_EQ(std::vector<port::WebViewReport>{port::WebViewReport::ClosePressed}, m_reports);
+
+    testsupport::LogCapture log;
+    const OverlayRect browser = port::OverlayLayout::BrowserButton(DialogLayer::WebViews()[0]);
+    EXPECT_TRUE(DialogLayer::PointerPress(browser.x + 1, browser.y + 1));
+    ASSERT_EQ(1u, DialogLayer::HandOffs().size());
+    EXPECT_EQ("https://example.org/notice", DialogLayer::HandOffs()[0].url);
+    EXPECT_TRUE(log.Contains("hand-off")); // recorded and logged, nothing started
+
+    DialogLayer::HideWebView(id);
+    EXPECT_FALSE(DialogLayer::PointerPress(110, 250));
+}
+
+TEST_F(DialogLayerTest, IndicatorTakesNoPress)
+{
+    DialogLayer::SetIndicatorFrame(Rect(0, 0, 800, 480));
+    DialogLayer::SetIndicatorActive(true, 0);
+    EXPECT_FALSE(DialogLayer::PointerPress(400, 240));
+}
+
+TEST_F(DialogLayerTest, RefusedUrlsLeaveOneLogLineWithoutTheUrl)
+{
+    testsupport::LogCapture log;
+    EXPECT_FALSE(DialogLayer::OpenURL("file:///etc/passwd"));
+    EXPECT_EQ(1u, log.Count());
+    EXPECT_FALSE(log.Contains("passwd"));
+    EXPECT_TRUE(DialogLayer::HandOffs().empty());
+}
+
+TEST_F(DialogLayerTest, WindowBackendStartsXdgOpenWithTheUrlAsItsOnlyArgument)
+{
+    testsupport::TestRoots roots;
+    const std::string bin = roots.Base() + "/bin";
+    const std::string received = roots.Base() + "/received";
+    testsupport::TestRoots::WriteFile(bin + "/xdg-open",
+                                      "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" + received + ".tmp\" && mv \"" +
+                                          received + ".tmp\" \"" + received + "\"\n");
+    ASSERT_EQ(0, chmod((bin + "/xdg-open").c_str(), 0700));
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+
+    DialogLayer::SetBackend(DialogLayer::Backend::Window);
+    const std::string url = "https://example.org/a?b=$(touch%20x)&c=`d`;e";
+    EXPECT_TRUE(DialogLayer::OpenURL(url));
+    std::string arguments;
+    for (int i = 0; i < 400 && !testsupport::TestRoots::ReadFile(received, &arguments); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ("1|" + url + "|", arguments); // one argument, taken literally by no shell
+    EXPECT_FALSE(DialogLayer::OpenURL("file:///etc/passwd"));
+    setenv("PATH", path.c_str(), 1);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "port/ui/OverlayDrawer.h"
+
+#include "port/core/Clock.h"
+#include "port/gl/EglPbufferContext.h"
+#include "port/graphics/PngWriter.h"
+#include "port/ui/OverlayLayout.h"
+#include "tests/support/TestRoots.h"
+#include "tests/support/sprites/SpriteSheet.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using port::OverlayRect;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 480;
+
+struct Color {
+    int r, g, b;
+};
+
+OverlayRect Rect(double x, double y, double w, double h)
+{
+    OverlayRect rect;
+    rect.x = x;
+    rect.y = y;
+    rect.width = w;
+    rect.height = h;
+    return rect;
+}
+
+// One solid picture per loading frame, each of its own red.
+void WriteLoadingImages(const std::string& bundle)
+{
+    for (int i = 1; i <= 10; ++i) {
+        testsupport::SpriteSheet image;
+        image.width = 96;
+        image.height = 96;
+        image.rgba.clear();
+        for (int p = 0; p < 96 * 96; ++p)
+            image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(20 * i), 200, 40, 255});
+        ASSERT_TRUE(image.Write(bundle + "/loading" + std::to_string(i) + ".png"));
+    }
+}
+
+class OverlayDrawerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_surface.MakeCurrent());
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        port::Clock::SetMonotonicSource([] { return 0.0; }); // the first loading frame
+        m_scene.viewWidth = kWidth;
+        m_scene.viewHeight = kHeight;
+    }
+    void TearDown() override { port::Clock::SetMonotonicSource(nullptr); }
+
+    void Draw()
+    {
+        port::OverlayDrawer::Instance().Draw(m_scene);
+        m_pixels = m_surface.ReadPixelsTopDown();
+    }
+
+    Color At(double x, double y) const
+    {
+        const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    static bool Near(Color a, Color b) { return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3; }
+
+    // Kept for a person to look at.
+    void SavePicture(const std::string& name) const
+    {
+        const char* folder = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
+        if (folder)
+            port::PngWriter::Write(std::string(folder) + "/" + name, kWidth, kHeight, m_pixels);
+    }
+
+    testsupport::TestRoots m_roots;
+    port::EglPbufferContext m_surface{kWidth, kHeight};
+    port::OverlayScene m_scene;
+    std::vector<uint8_t> m_pixels;
+};
+
+TEST_F(OverlayDrawerTest, DrawsTheIndicatorImagesAWebViewPanelAndAnAlertAtTheirFrames)
+{
+    WriteLoadingImages(m_roots.Bundle());
+    m_scene.indicator.active = true;
+    m_scene.indicator.type = 1;
+    port::WebViewOverlay view;
+    view.url = "https://example.org/notice";
+    view.frame = Rect(20, 20, 300, 200);
+    view.red = 0;
+    view.green = 1;
+    view.blue = 0;
+    m_scene.webViews.push_back(view);
+    port::AlertOverlay alert;
+    alert.hasTitle = true;
+    alert.title = "Connection";
+    alert.message = "Try again?";
+    alert.buttons = {"No", "Yes"};
+    m_scene.alerts.push_back(alert);
+    Draw();
+    SavePicture("overlays.png");
+
+    EXPECT_TRUE(Near({0, 255, 0}, At(22, 22))); // the panel's corner
+    EXPECT_TRUE(Near({0, 0, 0}, At(18, 22)));
+    const OverlayRect browser = port::OverlayLayout::BrowserButton(view);
+    EXPECT_TRUE(Near({51, 115, 217}, At(browser.x + 1, browser.y + 1)));
+
+    const port::AlertLayout layout = port::OverlayLayout::Alert(alert, kWidth, kHeight);
+    EXPECT_TRUE(Near({235, 235, 235}, At(layout.panel.x + 2, layout.panel.y + 2))); // 0.95 at 0.97 over black
+    EXPECT_TRUE(Near({51, 115, 217}, At(layout.buttons[1].x + 1, layout.buttons[1].y + 1)));
+}
+
+TEST_F(OverlayDrawerTest, LoadingImagesAreCentredAtHalfSizeOnASmallScreen)
+{
+    WriteLoadingImages(m_roots.Bundle());
+    m_scene.indicator.active = true;
+    m_scene.indicator.type = 1;
+    Draw();
+    const OverlayRect image = port::OverlayLayout::LoadingImage(96, 96, kWidth, kHeight);
+    EXPECT_DOUBLE_EQ(376, image.x);
+    EXPECT_DOUBLE_EQ(216, image.y);
+    EXPECT_DOUBLE_EQ(48, image.width);
+    EXPECT_TRUE(Near({20, 200, 40}, At(image.x + 2, image.y + 2)));
+    EXPECT_TRUE(Near({0, 0, 0}, At(image.x - 2, image.y + 2)));
+    EXPECT_DOUBLE_EQ(96, port::OverlayLayout::LoadingImage(96, 96, 1024, 768).width);
+}
+
+TEST_F(OverlayDrawerTest, SpinnerStandsInForMissingImagesAndOtherTypesDrawNothing)
+{
+    m_scene.indicator.active = true;
+    m_scene.indicator.type = 2;
+    Draw();
+    for (size_t i = 0; i < m_pixels.size(); i += 4)
+        ASSERT_EQ(0, m_pixels[i] | m_pixels[i + 1] | m_pixels[i + 2]);
+
+    m_scene.indicator.type = 1;
+    Draw();
+    int inked = 0;
+    for (size_t i = 0; i < m_pixels.size(); i += 4)
+        inked += m_pixels[i] != 0;
+    EXPECT_GT(inked, 0);
+}
+
+TEST_F(OverlayDrawerTest, GlStateIsPutBack)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDisable(GL_BLEND);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColor4f(0.5f, 0.25f, 1, 1);
+    m_scene.webViews.push_back(port::WebViewOverlay());
+    m_scene.webViews.back().frame = Rect(0, 0, 100, 100);
+    Draw();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLint>(texture), bound);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+    GLfloat color[4];
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    EXPECT_FLOAT_EQ(0.25f, color[1]);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "tests/support/sprites/UiSpriteFixtures.h"
+
+#include "tests/support/sprites/VtFixtureWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+namespace testsupport {
+namespace {
+
+struct Box {
+    int width, height;
+    BoxColor color;
+    int hotX = 0, hotY = 0;
+    // Transparent columns at each side.
+    int margin = 0;
+};
+
+// Lays boxes out left to right in rows of `sheetWidth`, paints each in its colour on a
+// transparent sheet and cuts one symbol per box.
+SpriteSheet PaintSheet(const std::vector<Box>& boxes, int sheetWidth, SpriteFixtureSet* set)
+{
+    std::vector<SpriteFixtureSet::Symbol> symbols;
+    int x = 0, y = 0, rowHeight = 0;
+    for (const Box& box : boxes) {
+        if (x + box.width > sheetWidth) {
+            x = 0;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        SpriteFixtureSet::Symbol symbol;
+        symbol.x = x;
+        symbol.y = y;
+        symbol.width = box.width;
+        symbol.height = box.height;
+        symbol.hotX = box.hotX;
+        symbol.hotY = box.hotY;
+        symbols.push_back(symbol);
+        x += box.width + 1;
+        rowHeight = std::max(rowHeight, box.height);
+    }
+    SpriteSheet sheet;
+    sheet.width = sheetWidth;
+    sheet.height = y + rowHeight;
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (int py = 0; py < boxes[i].height; ++py) {
+            for (int px = boxes[i].margin; px < boxes[i].width - boxes[i].margin; ++px) {
+                uint8_t* p = &sheet.rgba[(static_cast<size_t>(symbols[i].y + py) * sheet.width + symbols[i].x + px) * 4];
+                p[0] = boxes[i].color.r;
+                p[1] = boxes[i].color.g;
+                p[2] = boxes[i].color.b;
+                p[3] = 255;
+            }
+        }
+    }
+    set->symbols = symbols;
+    return sheet;
+}
+
+// One frame and one single-step animation per symbol.
+void AddOneAnimationPerSymbol(SpriteFixtureSet* set)
+{
+    for (size_t i = 0; i < set->symbols.size(); ++i)
+        set->AddAnimation({set->AddSymbolFrame(static_cast<int>(i))}, {100}, true);
+}
+
+std::vector<Box> NumberBoxes()
+{
+    std::vector<Box> boxes;
+    for (int font = 0; font < UiSpriteFixtures::kFonts; ++font)
+        for (int glyph = 0; glyph < UiSpriteFixtures::kGlyphsPerFont; ++glyph)
+            boxes.push_back({UiSpriteFixtures::GlyphWidth(glyph), UiSpriteFixtures::GlyphHeight(glyph),
+                             UiSpriteFixtures::GlyphColor(font, glyph), 0, 0, UiSpriteFixtures::kGlyphMargin});
+    return boxes;
+}
+
+std::vector<Box> BarBoxes()
+{
+    std::vector<Box> boxes;
+    for (int index = 0; index < UiSpriteFixtures::kBarAnimations; ++index) {
+        const int height = UiSpriteFixtures::FrameHeight(index);
+        boxes.push_back({UiSpriteFixtures::FrameWidth(index), height, UiSpriteFixtures::FrameColor(index), 0, height / 2});
+    }
+    return boxes;
+}
+
+std::vector<Box> StageSelectBoxes()
+{
+    std::vector<Box> boxes(UiSpriteFixtures::kStageSelectAnimations, Box{4, 4, BoxColor{60, 60, 60}});
+    boxes.back() = Box{12, 12, UiSpriteFixtures::FlashColor(), 6, 6};
+    return boxes;
+}
+
+SpriteSheet LoadingImage(int frame)
+{
+    constexpr int kSide = 96;
+    constexpr int kDots = 10;
+    SpriteSheet image;
+    image.width = kSide;
+    image.height = kSide;
+    image.rgba.assign(static_cast<size_t>(kSide) * kSide * 4, 0);
+    for (int dot = 0; dot < kDots; ++dot) {
+        const double angle = 2 * 3.14159265358979 * dot / kDots;
+        const int cx = kSide / 2 + static_cast<int>(34 * std::cos(angle));
+        const int cy = kSide / 2 + static_cast<int>(34 * std::sin(angle));
+        const uint8_t shade = static_cast<uint8_t>(255 - ((dot - frame + kDots) % kDots) * 20);
+        for (int y = cy - 7; y <= cy + 7; ++y) {
+            for (int x = cx - 7; x <= cx + 7; ++x) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 49)
+                    continue;
+                uint8_t* p = &image.rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+                p[0] = p[1] = p[2] = shade;
+                p[3] = 255;
+            }
+        }
+    }
+    return image;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int UiSpriteFixtures::GlyphWidth(int glyph)
+{
+    static const int kOthers[] = {8, 14, 6, 12, 9, 11, 5, 7}; // / % : + - S . ,
+    return glyph < 10 ? 10 + glyph : kOthers[glyph - 10];
+}
+
+int UiSpriteFixtures::GlyphHeight(int glyph)
+{
+    static const int kOthers[] = {16, 12, 20, 10, 4, 18, 4, 6};
+    return glyph < 10 ? 20 : kOthers[glyph - 10];
+}
+
+BoxColor UiSpriteFixtures::GlyphColor(int font, int glyph)
+{
+    return BoxColor{static_cast<uint8_t>(20 + glyph * 12), static_cast<uint8_t>(30 + font * 15),
+                    static_cast<uint8_t>(250 - glyph * 8)};
+}
+
+SpriteFixtureSet UiSpriteFixtures::NumberSet()
+{
+    SpriteFixtureSet set;
+    set.images = {"number.png"};
+    PaintSheet(NumberBoxes(), 256, &set);
+    return set;
+}
+
+SpriteSheet UiSpriteFixtures::NumberSheet()
+{
+    SpriteFixtureSet set;
+    return PaintSheet(NumberBoxes(), 256, &set);
+}
+
+int UiSpriteFixtures::FrameWidth(int index)
+{
+    static const int kWidths[] = {20, 22, 24, 10, 60, 120, 110, 100, 10, 10, 64};
+    return kWidths[index];
+}
+
+int UiSpriteFixtures::FrameHeight(int index)
+{
+    static const int kHeights[] = {20, 20, 20, 10, 40, 36, 36, 36, 44, 10, 40};
+    return kHeights[index];
+}
+
+BoxColor UiSpriteFixtures::FrameColor(int index)
+{
+    return BoxColor{static_cast<uint8_t>(200 - index * 15), static_cast<uint8_t>(40 + index * 18), 120};
+}
+
+SpriteFixtureSet UiSpriteFixtures::BarSet()
+{
+    SpriteFixtureSet set;
+    set.images = {"blueleaf.png"};
+    PaintSheet(BarBoxes(), 256, &set);
+    AddOneAnimationPerSymbol(&set);
+    return set;
+}
+
+SpriteSheet UiSpriteFixtures::BarSheet()
+{
+    SpriteFixtureSet set;
+    return PaintSheet(BarBoxes(), 256, &set);
+}
+
+BoxColor UiSpriteFixtures::FlashColor() { return BoxColor{250, 250, 20}; }
+
+SpriteFixtureSet UiSpriteFixtures::StageSelectSet()
+{
+    SpriteFixtureSet set;
+    set.images = {"stageselect.png"};
+    PaintSheet(StageSelectBoxes(), 64, &set);
+    AddOneAnimationPerSymbol(&set);
+    return set;
+}
+
+SpriteSheet UiSpriteFixtures::StageSelectSheet()
+{
+    SpriteFixtureSet set;
+    return PaintSheet(StageSelectBoxes(), 64, &set);
+}
+
+bool UiSpriteFixtures::Write(const std::string& folder)
+{
+    bool written = NumberSheet().Write(folder + "/number.png");
+    written = WriteBytes(folder + "/number.vt", VtFixtureWriter::Encode(NumberSet())) && written;
+    written = BarSheet().Write(folder + "/blueleaf.png") && written;
+    written = WriteBytes(folder + "/blueleaf.vt", VtFixtureWriter::Encode(BarSet())) && written;
+    written = StageSelectSheet().Write(folder + "/stageselect.png") && written;
+    written = WriteBytes(folder + "/stageselect.vt", VtFixtureWriter::Encode(StageSelectSet())) && written;
+    return written;
+}
+
+bool UiSpriteFixtures::WriteLoadingImages(const std::string& folder)
+{
+    bool written = true;
+    for (int frame = 0; frame < 10; ++frame)
+        written = LoadingImage(frame).Write(folder + "/loading" + std::to_string(frame + 1) + ".png") && written;
+    return written;
+}
+
+} // namespace testsupport

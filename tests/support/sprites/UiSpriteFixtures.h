@@ -1,0 +1,56 @@
+#pragma once
+// The sprite sets of the number drawer and the currency bar, each glyph or frame a
+// solid box of its own colour on a transparent sheet, so drawn positions can be read
+// back from pixels:
+// - "number.vt" (id 162): 14 fonts of 18 symbols; digit d is 10 + d units wide, every
+//   glyph has its own width and height (GlyphWidth/GlyphHeight) and colour (GlyphColor),
+//   inked but for 2 transparent columns at each side, so glyphs that overlap by 4 touch.
+// - "blueleaf.vt" (id 185): animations 0-10, one frame of one symbol each (FrameSize),
+//   hot spot at the middle of the left edge.
+// - "stageselect.vt" (id 159): animations 0-3; animation 3 is the flash.
+// Shared by tests and the sample-bundle tool.
+
+#include "tests/support/sprites/SpriteFixtureSet.h"
+#include "tests/support/sprites/SpriteSheet.h"
+
+#include <cstdint>
+#include <string>
+
+namespace testsupport {
+
+struct BoxColor {
+    uint8_t r = 0, g = 0, b = 0;
+};
+
+class UiSpriteFixtures {
+public:
+    static constexpr int kFonts = 14;
+    static constexpr int kGlyphsPerFont = 18;
+    static constexpr int kGlyphMargin = 2;
+    static constexpr int kBarAnimations = 11;
+    static constexpr int kStageSelectAnimations = 4;
+
+    static int GlyphWidth(int glyph);
+    static int GlyphHeight(int glyph);
+    static BoxColor GlyphColor(int font, int glyph);
+    static SpriteFixtureSet NumberSet();
+    static SpriteSheet NumberSheet();
+
+    // Width and height of the bar's animation `index`.
+    static int FrameWidth(int index);
+    static int FrameHeight(int index);
+    static BoxColor FrameColor(int index);
+    static SpriteFixtureSet BarSet();
+    static SpriteSheet BarSheet();
+
+    static BoxColor FlashColor();
+    static SpriteFixtureSet StageSelectSet();
+    static SpriteSheet StageSelectSheet();
+
+    // Writes the three sets and their sheets into `folder` (a bundle root or "vt/").
+    static bool Write(const std::string& folder);
+    // "loading1.png" to "loading10.png": a ring of dots whose bright dot goes round.
+    static bool WriteLoadingImages(const std::string& folder);
+};
+
+} // namespace testsupport

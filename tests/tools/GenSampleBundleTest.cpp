@@ -1,0 +1,46 @@
+#include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/GameDataTable.h"
+#include "game/foundation/SpriteDataManager.h"
+#include "game/foundation/SpriteDataManagerAtlas.h"
+#include "tests/support/SpriteTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kLogoSprite = 184;
+
+int RunTool(const std::string& folder)
+{
+    const std::string command = std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' '" + folder + "' > /dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+TEST(GenSampleBundle, WritesALogoTheLogoSceneDraws)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    SpriteDataManager* logo = SpriteDataManagerAtlas::GetInstance()->Get(kLogoSprite);
+    ASSERT_NE(nullptr, logo);
+    ASSERT_NE(nullptr, logo->GetAnimation(0));
+
+    Vtgraphic_Clear(1, 1, 1);
+    EXPECT_EQ(0, logo->DrawAnimation(0, 0.5, 0, 400, 240, 0, 0, 0, 0.8, 0.8, 1, 0));
+    const testsupport::Rgba middle = env.Gl().LogicalPixelAt(400, 240);
+    EXPECT_FALSE(middle.r > 250 && middle.g > 250 && middle.b > 250) << "the logo covers the middle";
+    const testsupport::Rgba corner = env.Gl().LogicalPixelAt(5, 5);
+    EXPECT_TRUE(corner.r > 250 && corner.g > 250 && corner.b > 250);
+}
+
+TEST(GenSampleBundle, RefusesATargetThatIsAFile)
+{
+    testsupport::SpriteTestEnvironment env;
+    env.WriteBundleFile("taken", "x");
+    EXPECT_NE(0, RunTool(env.Bundle() + "/taken"));
+}
+
+} // namespace
