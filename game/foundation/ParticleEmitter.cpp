@@ -136,6 +136,11 @@ void ParticleEmitter::RefreshRecord(const Particle& particle, VtSpriteNLayer& re
     BuildQuad(record);
 }
 
+const Particle& ParticleEmitter::GetParticle(int slot) const
+{
+    return m_particles[slot];
+}
+
 int ParticleEmitter::GetLiveCount() const
 {
     return static_cast<int>(std::count_if(m_particles.get(), m_particles.get() + m_slotCount,

@@ -31,7 +31,7 @@ public:
 
     // Read access for tests and tools.
     int GetSlotCount() const { return m_slotCount; }
-    const Particle& GetParticle(int slot) const { return m_particles[slot]; }
+    const Particle& GetParticle(int slot) const;
     int GetEmittedCount() const { return m_emittedCount; }
     int GetLiveCount() const;
     int GetStepCount() const { return m_stepCount; }

@@ -328,14 +328,6 @@ PopupWindow* PopupManager::FindWindow(PopupHandle handle, bool (*accepts)(int ty
     return dynamic_cast<PopupWindow*>(popup);
 }
 
-PopupItemBase* PopupManager::FindItemPopupOf(PopupHandle handle, uint64_t types) const
-{
-    PopupBase* popup = FindPopup(handle);
-    if (!popup || !Has(types, popup->GetType()))
-        return nullptr;
-    return dynamic_cast<PopupItemBase*>(popup);
-}
-
 void PopupManager::AddButton(PopupHandle handle, int id)
 {
     if (id == -1)
@@ -343,7 +335,7 @@ void PopupManager::AddButton(PopupHandle handle, int id)
     Enter();
     if (PopupWindow* window = FindWindow(handle, AcceptsWindowButtons))
         window->AddButton(id);
-    else if (PopupItemBase* item = FindItemPopupOf(handle, kItemButtonTypes))
+    else if (PopupItemBase* item = FindItemPopup(handle, kItemButtonTypes))
         item->SetButtonId(id);
     Leave();
 }
@@ -354,7 +346,7 @@ bool PopupManager::IsButtonClicked(PopupHandle handle, int id)
     Enter();
     if (PopupWindow* window = FindWindow(handle, AcceptsWindowClicks))
         clicked = window->IsButtonClicked(id);
-    else if (PopupItemBase* item = FindItemPopupOf(handle, kItemClickTypes))
+    else if (PopupItemBase* item = FindItemPopup(handle, kItemClickTypes))
         clicked = item->IsButtonClicked(id);
     Leave();
     return clicked;
@@ -382,58 +374,46 @@ void PopupManager::SetPopupTag(PopupHandle handle, int tag)
 
 int PopupManager::GetItemSeq(PopupHandle handle) const
 {
-    const PopupItemBase* item = FindItemPopupOf(handle, kItemSeqTypes);
+    const PopupItemBase* item = FindItemPopup(handle, kItemSeqTypes);
     return item ? item->GetItemSeq() : -1;
 }
 
-PopupItemBase* PopupManager::FindItemPopup(PopupHandle handle, int type, int* answer) const
+PopupItemBase* PopupManager::FindItemPopup(PopupHandle handle, uint64_t types, int* answer) const
 {
     PopupBase* popup = FindPopup(handle);
-    *answer = 0;
-    if (!popup)
-        return nullptr;
-    if (popup->GetType() != type) {
-        *answer = popup->GetType();
-        return nullptr;
-    }
-    return dynamic_cast<PopupItemBase*>(popup);
+    auto* item = popup && Has(types, popup->GetType()) ? dynamic_cast<PopupItemBase*>(popup) : nullptr;
+    if (answer)
+        *answer = popup && !item ? popup->GetType() : 0;
+    return item;
 }
 
 int PopupManager::SetPopupItem(PopupHandle handle, const ItemData& item, int flag)
 {
-    PopupBase* popup = FindPopup(handle);
+    int answer = 0;
+    PopupItemBase* popup = FindItemPopup(handle, Types({kOwnedItemType, kOptionReloadType}), &answer);
     if (!popup)
-        return 0;
-    auto* itemPopup = dynamic_cast<PopupItemBase*>(popup);
-    const int type = popup->GetType();
-    if (!itemPopup || (type != kOptionReloadType && type != kOwnedItemType))
-        return type;
-    if (type == kOptionReloadType)
-        itemPopup->SetItem(item);
+        return answer;
+    if (popup->GetType() == kOptionReloadType)
+        popup->SetItem(item);
     else if (item.databaseSequenceNumber == -1)
-        itemPopup->SetOwnedItem(item);
+        popup->SetOwnedItem(item);
     else
-        itemPopup->SetItem(item.kind, item.itemIndex, item.databaseSequenceNumber, 0, static_cast<int8_t>(flag));
-    return 0;
+        popup->SetItem(item.kind, item.itemIndex, item.databaseSequenceNumber, 0, static_cast<int8_t>(flag));
+    return answer;
 }
 
 int PopupManager::SetShopContents(PopupHandle handle, const ItemShopContents& contents)
 {
-    PopupBase* popup = FindPopup(handle);
-    if (!popup)
-        return 0;
-    auto* itemPopup = dynamic_cast<PopupItemBase*>(popup);
-    const int type = popup->GetType();
-    if (!itemPopup || (type != kBuyType && type != kOptionReloadType))
-        return type;
-    itemPopup->SetShopContents(contents);
-    return 0;
+    int answer = 0;
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kBuyType, kOptionReloadType}), &answer))
+        popup->SetShopContents(contents);
+    return answer;
 }
 
 int PopupManager::SetUpgradeInfo(PopupHandle handle, const ItemUpgradeInfo& info)
 {
     int answer = 0;
-    if (PopupItemBase* popup = FindItemPopup(handle, kUpgradeType, &answer))
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kUpgradeType}), &answer))
         popup->SetUpgradeInfo(info);
     return answer;
 }
@@ -441,7 +421,7 @@ int PopupManager::SetUpgradeInfo(PopupHandle handle, const ItemUpgradeInfo& info
 int PopupManager::SetUpgradeResult(PopupHandle handle, const ItemUpgradeResult& result)
 {
     int answer = 0;
-    if (PopupItemBase* popup = FindItemPopup(handle, kUpgradeResultType, &answer))
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kUpgradeResultType}), &answer))
         popup->SetResult(result);
     return answer;
 }
@@ -449,7 +429,7 @@ int PopupManager::SetUpgradeResult(PopupHandle handle, const ItemUpgradeResult& 
 int PopupManager::SetAutoEquipItems(PopupHandle handle, const int (&itemSeqs)[kAutoEquipSeqCount])
 {
     int answer = 0;
-    if (PopupItemBase* popup = FindItemPopup(handle, kAutoEquipResultType, &answer))
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kAutoEquipResultType}), &answer))
         popup->SetItems(itemSeqs);
     return answer;
 }
@@ -457,7 +437,7 @@ int PopupManager::SetAutoEquipItems(PopupHandle handle, const int (&itemSeqs)[kA
 int PopupManager::CreateItemPopupButtons(PopupHandle handle)
 {
     int answer = 0;
-    if (PopupItemBase* popup = FindItemPopup(handle, kOwnedItemType, &answer))
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kOwnedItemType}), &answer))
         popup->CreateButtons();
     return answer;
 }
@@ -465,7 +445,7 @@ int PopupManager::CreateItemPopupButtons(PopupHandle handle)
 int PopupManager::SetLevelUpTarget(PopupHandle handle, bool isArmy, int index)
 {
     int answer = 0;
-    PopupItemBase* popup = FindItemPopup(handle, kLevelUpType, &answer);
+    PopupItemBase* popup = FindItemPopup(handle, Types({kLevelUpType}), &answer);
     if (popup && isArmy)
         popup->SetArmy(index);
     else if (popup)

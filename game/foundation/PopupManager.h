@@ -100,10 +100,9 @@ private:
     // The popup under the handle is still the one the walk holds.
     bool IsListed(PopupHandle handle, const PopupBase* popup) const;
     PopupWindow* FindWindow(PopupHandle handle, bool (*accepts)(int type)) const;
-    // The item popup under the handle when its type is in the set (one bit per type).
-    PopupItemBase* FindItemPopupOf(PopupHandle handle, uint64_t types) const;
-    // Finds the item popup for a hand-over; *answer is what to return when there is none.
-    PopupItemBase* FindItemPopup(PopupHandle handle, int type, int* answer) const;
+    // The item popup under the handle when its type is in the set (one bit per type). The
+    // hand-over answer is 0 then or for a handle that is not open, else the popup's type.
+    PopupItemBase* FindItemPopup(PopupHandle handle, uint64_t types, int* answer = nullptr) const;
     // Unlists, closes and (after the outermost call) deletes.
     void Dispose(std::map<PopupHandle, PopupBase*>::iterator entry);
     void Enter() { ++m_depth; }

@@ -68,9 +68,7 @@ void StageMapData::Clear()
 {
     m_rewardFactor = 1.0f;
     m_mapReady = false;
-    m_objects.clear();
-    for (std::vector<MapObject*>& layer : m_layers)
-        layer.clear();
+    ClearObjects();
     m_groundPoints.clear();
     m_groundSpans.clear();
     m_groundSamples.clear();
@@ -79,18 +77,25 @@ void StageMapData::Clear()
     Reset();
 }
 
+void StageMapData::ClearObjects()
+{
+    for (std::vector<MapObject*>& layer : m_layers)
+        layer.clear();
+    m_objects.clear();
+    m_highestLayer = 0;
+    m_enemyBase = nullptr;
+    m_playerBase = nullptr;
+}
+
 void StageMapData::Reset()
 {
     m_world = -1;
     m_stage = -1;
     m_mapReady = false;
     m_rewardFactor = 1.0f;
-    m_objects.clear();
-    m_highestLayer = 0;
+    ClearObjects();
     m_groundPoints.clear();
     m_startTime = m_playClock = m_lastUpdate = m_spareTime = 0.0;
-    m_enemyBase = nullptr;
-    m_playerBase = nullptr;
     m_groundSampleStep = static_cast<int32_t>(VtDevice_GetInitialScreenRect().width / 4);
 }
 
@@ -168,14 +173,11 @@ bool StageMapData::BuildMap()
 
 bool StageMapData::ReadObjects(DataStream& stream, int count)
 {
+    ClearObjects();
     m_objects.assign(static_cast<size_t>(count), MapObject{});
-    for (std::vector<MapObject*>& layer : m_layers)
-        layer.clear();
     for (MapObject& object : m_objects) {
         if (!ReadObject(stream, &object)) {
-            m_objects.clear();
-            for (std::vector<MapObject*>& layer : m_layers)
-                layer.clear();
+            ClearObjects();
             return false;
         }
         PlaceInLayer(&object);

@@ -89,6 +89,8 @@ class StageMapData {
   private:
     StageMapData();
 
+    // Objects, layers and bases.
+    void ClearObjects();
     bool ReadObjects(DataStream& stream, int count);
     bool ReadObject(DataStream& stream, MapObject* object);
     void PlaceInLayer(MapObject* object);

@@ -29,6 +29,7 @@
 #include <vector>
 
 class ItemData;
+class TiXmlDocument;
 
 class UserDataManager {
   public:
@@ -259,6 +260,31 @@ class UserDataManager {
     void ResetLocalData();
     void ResetAccountFiles();
 
+    // Binary save of the progress the server has not seen yet; nothing without an own
+    // social user. Its items and results wait in the pending lists for the next upload.
+    void SaveDataFile();
+    // True when the file existed, passed its checks and was applied; a rejected file is deleted.
+    bool LoadDataFile();
+    void DeleteDataFile();
+    bool ClearPendingBattleResults();
+    bool ClearPendingItems();
+
+    int GetPendingItemCountOfKind(int kind) const;
+    // Null for a kind or position without an item.
+    ItemData* GetPendingItem(int kind, int n);
+    // Appends a copy to the kind's list (kinds 0-6).
+    void AddPendingItem(int kind, const ItemData& item);
+
+    int GetPendingBattleResultCount() const { return static_cast<int>(m_pendingBattleResults.size()); }
+    BattleResultRecord* GetPendingBattleResult(int n);
+    void AddPendingBattleResult(const BattleResultRecord& result);
+
+    int32_t GetBossPetBits() const { return m_bossPetBits; }
+    void SetBossPetBits(int32_t bits) { m_bossPetBits = bits; }
+
+    // -1 for none.
+    void SetSelectedPetType(int16_t type) { m_selectedPetType = type; }
+
   private:
     using ItemList = std::vector<std::unique_ptr<ItemData>>;
 
@@ -283,7 +309,9 @@ class UserDataManager {
     int32_t ScaleByRewardFactor(int32_t gain) const;
     void SaveAchievementCounters(int conditionType);
     std::string BuildPrivateXml() const;
-    void ReadDecks(const char* xmlText);
+    // False unless the document has a "GAMEDATA" root.
+    bool ReadPrivateXml(TiXmlDocument* document) const;
+    void ReadDecks(const TiXmlDocument& document);
     bool IsPrivateDataUsable(const std::vector<uint8_t>& file) const;
     void RecoverUnusablePrivateData();
     // The whole file, or false when it is missing or cannot be read.

@@ -180,10 +180,18 @@ bool UserDataManager::Save()
     return WriteSaveFile(kPrivateData, data, sizeof data) && xmlWritten;
 }
 
-void UserDataManager::ReadDecks(const char* xmlText)
+bool UserDataManager::ReadPrivateXml(TiXmlDocument* document) const
 {
-    TiXmlDocument document;
-    document.Parse(xmlText);
+    std::vector<uint8_t> xml;
+    ReadSaveFile(kPrivateXml, &xml);
+    xml.push_back(0);
+    document->Parse(reinterpret_cast<const char*>(xml.data()));
+    const TiXmlElement* root = document->RootElement();
+    return root && root->ValueStr() == "GAMEDATA";
+}
+
+void UserDataManager::ReadDecks(const TiXmlDocument& document)
+{
     const TiXmlElement* hero = document.RootElement() ? document.RootElement()->FirstChildElement("HERO") : nullptr;
     if (!hero)
         return;
@@ -203,20 +211,15 @@ void UserDataManager::ReadDecks(const char* xmlText)
 
 bool UserDataManager::LoadPrivateXml()
 {
-    std::vector<uint8_t> xml;
-    ReadSaveFile(kPrivateXml, &xml);
-    xml.push_back(0);
     TiXmlDocument document;
-    document.Parse(reinterpret_cast<const char*>(xml.data()));
-    const TiXmlElement* root = document.RootElement();
-    if (!root || root->ValueStr() != "GAMEDATA") {
+    if (!ReadPrivateXml(&document)) {
         ApplyDeviceLanguage();
         std::vector<uint8_t> data;
         if (ReadSaveFile(kPrivateData, &data) && !IsPrivateDataUsable(data))
             RecoverUnusablePrivateData();
         return false;
     }
-    ReadDecks(reinterpret_cast<const char*>(xml.data()));
+    ReadDecks(document);
     LoadSupportCooldowns();
     if (!SaveFileExists(kPrivateData)) {
         Save();
@@ -258,10 +261,9 @@ void UserDataManager::LoadPrivateData()
     file.resize(ProfileBlockFile::kFileBytes, 0);
     ProfileBlockFile::Read(file.data(), &m_profile);
     Save();
-    std::vector<uint8_t> xml;
-    ReadSaveFile(kPrivateXml, &xml);
-    xml.push_back(0);
-    ReadDecks(reinterpret_cast<const char*>(xml.data()));
+    TiXmlDocument document;
+    ReadPrivateXml(&document);
+    ReadDecks(document);
 }
 
 bool UserDataManager::SaveSoftData()

@@ -42,23 +42,24 @@ bool RecordingPopup::Init(int param, const char* text)
     return PopupWindow::Init(param, text);
 }
 
+// The action runs before the window's own step, which then reads the popup's buttons: a
+// popup deleted by its action would show as a use after free.
 void RecordingPopup::OnUpdate()
 {
-    PopupWindow::OnUpdate();
     Record(kUpdate);
+    PopupWindow::OnUpdate();
 }
 
 void RecordingPopup::OnDraw()
 {
-    PopupWindow::OnDraw();
     Record(kDraw);
+    PopupWindow::OnDraw();
 }
 
 bool RecordingPopup::OnTouch()
 {
-    const bool taken = PopupWindow::OnTouch();
     Record(kTouch);
-    return taken;
+    return PopupWindow::OnTouch();
 }
 
 void RecordingPopup::OnClose()

@@ -199,32 +199,33 @@ TEST(TextFieldDelivery, EventsArriveUnderTheFrameMutex)
 {
     testsupport::LaunchedApp launched;
     testsupport::TextFieldScript script;
-    static std::atomic<bool> otherRan{false};
-    static bool ranWhileHeld = true;
+    static std::atomic<int> othersRan{0};
+    static std::atomic<bool> ranWhileHeld{false};
     static int delivered = 0;
     struct Probe {
         static void OnEvent(int32_t)
         {
             // A main-thread delivery asking for the frame mutex from another thread gets it
-            // only after this event returns.
-            std::thread other([] { VantrelSceneManager::GetInstance()->RunLocked([] { otherRan = true; }); });
+            // only after the delivery returns.
+            std::thread other([] { VantrelSceneManager::GetInstance()->RunLocked([] { ++othersRan; }); });
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ranWhileHeld = ranWhileHeld && !otherRan;
+            if (othersRan > 0)
+                ranWhileHeld = true;
             ++delivered;
-            other.join();
-            otherRan = false;
+            other.detach();
         }
     };
-    ranWhileHeld = true;
     VtTextField field(0, 10, 10, 100, 20, 0);
     field.Callback_Set(Probe::OnEvent);
     script.Tap(field.GetView());
     script.Type("a");
     script.Return();
-    while (launched.host.RunPendingMainTasks()) {
-    }
+    launched.host.RunPendingMainTasks();
     EXPECT_EQ(3, delivered);
-    EXPECT_TRUE(ranWhileHeld);
+    EXPECT_FALSE(ranWhileHeld);
+    for (int i = 0; i < 200 && othersRan < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(3, othersRan);
 }
 
 } // namespace

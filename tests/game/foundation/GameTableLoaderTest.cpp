@@ -9,6 +9,7 @@
 #include "game/foundation/UserDataManager.h"
 #include "tests/support/TempHomeTest.h"
 #include "tests/support/TextTableWriter.h"
+#include "tests/support/tables/AchievementFileRow.h"
 #include "tests/support/tables/HeroLevelFileRow.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -142,6 +143,23 @@ TEST_F(GameTableLoaderTest, AnyFlippedByteFailsTheSum)
         GameTableLoader loader;
         EXPECT_EQ(66, ResultOfStep(&loader, 5)) << offset;
     }
+}
+
+TEST_F(GameTableLoaderTest, SumOfTwoTo32OrMoreNeverMatchesItsLowBits)
+{
+    testsupport::MinimumGameData data;
+    testsupport::TableFixtureFile achievements = testsupport::TableFixtureFile::Of<testsupport::AchievementFileRow>();
+    testsupport::AchievementFileRow row;
+    row.name = std::string(64, '\xFF');
+    row.description = std::string(128, '\xFF');
+    for (uint64_t r = 0; r <= (uint64_t{1} << 32) / (192 * 255); ++r)
+        achievements.Add(row);
+    ASSERT_TRUE(achievements.SumReaches32Bits());
+    *data.Find("achievement") = achievements;
+    Write(data);
+    GameTableLoader loader;
+    EXPECT_EQ(77, ResultOfStep(&loader, 6));
+    EXPECT_EQ(achievements.Sum(), loader.GetSum());
 }
 
 TEST_F(GameTableLoaderTest, CountZeroIsAcceptedExceptForHeroLevelsAndWorldPurchases)

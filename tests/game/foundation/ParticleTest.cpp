@@ -1,12 +1,20 @@
+#include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/VtTimer.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/GameDataTable.h"
 #include "game/foundation/Particle.h"
 #include "game/foundation/ParticleEmitter.h"
 #include "game/foundation/ParticleEmitterDesc.h"
 #include "game/foundation/ParticleManager.h"
 #include "game/foundation/ParticleObject.h"
+#include "game/foundation/ParticleRain.h"
+#include "game/foundation/SpriteDataManager.h"
+#include "game/foundation/SpriteDataManagerAtlas.h"
 #include "port/core/Clock.h"
 #include "tests/support/FrameClock.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/SpriteTestEnvironment.h"
+#include "tests/support/sprites/ParticleSpriteFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +219,81 @@ TEST_F(Particle, RainKeepsAtMost30DropsUntilCleared)
     EXPECT_FALSE(rain->IsDone());
     particles->Clear();
     EXPECT_EQ(0, particles->GetCount());
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::ParticleSpriteFixture;
+using testsupport::Rgba;
+
+class ParticleDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ParticleSpriteFixture::Write(env.Bundle()));
+        GameDataTable::GetInstance()->Initialize();
+        particles = SpriteDataManagerAtlas::GetInstance()->Get(ParticleRain::kSpriteId);
+        ASSERT_NE(nullptr, particles);
+        Vtgraphic_Clear(0, 0, 0);
+    }
+
+    static bool IsSymbolColor(const Rgba& pixel, int symbol)
+    {
+        const uint8_t* color = ParticleSpriteFixture::kSymbolColors[symbol];
+        return pixel.r == color[0] && pixel.g == color[1] && pixel.b == color[2];
+    }
+
+    int CountInked()
+    {
+        const std::vector<uint8_t> pixels = env.Gl().ReadPixels();
+        int inked = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            inked += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0;
+        return inked;
+    }
+
+    testsupport::SpriteTestEnvironment env;
+    testsupport::FrameClock clock;
+    SpriteDataManager* particles = nullptr;
+};
+
+TEST_F(ParticleDrawing, AnEmitterDrawsItsSymbolCentredOnEachParticle)
+{
+    ParticleEmitterDesc desc;
+    desc.slotCount = 1;
+    desc.life = 10;
+    desc.startAlpha = 100;
+    ParticleEmitter emitter;
+    emitter.Create(desc, 400, 240, particles->GetSymbol(1));
+    emitter.Draw();
+    // An 8 x 8 box turned by the particle's random rotation about its middle.
+    EXPECT_TRUE(IsSymbolColor(env.Gl().LogicalPixelAt(400, 240), 1));
+    EXPECT_FALSE(IsSymbolColor(env.Gl().LogicalPixelAt(407, 240), 1));
+    EXPECT_FALSE(IsSymbolColor(env.Gl().LogicalPixelAt(400, 233), 1));
+    EXPECT_NEAR(64, CountInked(), 8);
+
+    Vtgraphic_Clear(0, 0, 0);
+    emitter.Release();
+    emitter.Draw();
+    EXPECT_EQ(0, CountInked());
+}
+
+TEST_F(ParticleDrawing, RainDrawsSymbolsOfTheParticleSet)
+{
+    ParticleManager* manager = ParticleManager::GetInstance();
+    ASSERT_TRUE(manager->AddRain(ParticleManager::kRain));
+    for (int frame = 0; frame < 20; ++frame) {
+        clock.Frame(0.1);
+        manager->UpdateAll();
+    }
+    manager->DrawAll();
+    EXPECT_GT(CountInked(), 0);
+    Vtgraphic_Clear(0, 0, 0);
+    manager->Clear();
+    manager->DrawAll();
+    EXPECT_EQ(0, CountInked());
 }
 
 } // namespace

@@ -13,7 +13,6 @@ constexpr int kPictureWidth = 1024;
 constexpr int kPictureHeight = 512;
 constexpr int kLastEntry = 180;
 constexpr int kCloseFrame = 104;
-constexpr int kFirstIconFrame = 171;
 
 // One flat image of the picture and the sheet entries that show it.
 struct Piece {
