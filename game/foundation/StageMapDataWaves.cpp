@@ -1,6 +1,7 @@
 // The stage map's enemy waves, play-time stamps and enemy drops.
 #include "engine/platform/VtRand.h"
 #include "engine/sound/VtAudioPlayerManager.h"
+#include "game/battle/EventQueue.h"
 #include "game/foundation/CharacterProperty.h"
 #include "game/foundation/GameDataTable.h"
 #include "game/foundation/ItemData.h"
@@ -17,6 +18,7 @@ namespace {
 
 enum TriggerKind { kTimed = 0, kWarning = 1, kBaseHealth = 2 };
 
+constexpr int32_t kBattleEventWarning = 2; // the battle shows its warning
 constexpr int kHeroCharacterId = 30;
 constexpr int kLuckUpgrade = 4;
 constexpr int kItemBonusSlot = 14;
@@ -93,6 +95,7 @@ StageWaveRecord* StageMapData::PollWaveTrigger(double* spawnX, double* spawnY)
         } else if (wave.triggerKind == kWarning && FireWarning(wave, playTime)) {
             if (UserDataManager::GetInstance()->GetOptions()->vibrationOn)
                 VtAudioPlayerManager::GetInstance()->Vibrate();
+            EventQueue::GetInstance()->Push(kBattleEventWarning, 0, 0, 0);
             m_waves.erase(m_waves.begin() + static_cast<long>(i));
             continue;
         }

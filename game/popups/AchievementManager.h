@@ -1,8 +1,10 @@
 #pragma once
 // The achievements: definitions by id and the queue of completion notices. In this form
-// it keeps no definitions and shows no notices.
+// it keeps the definitions with their marks and shows no notices.
 
-struct AchievementDefinition;
+#include "game/foundation/AchievementDefinition.h"
+
+#include <map>
 
 class AchievementManager {
 public:
@@ -12,13 +14,17 @@ public:
     void Update() {}
     void Draw() {}
     // The definition with that id, or null.
-    AchievementDefinition* GetAchievement(int /*id*/) { return nullptr; }
-    void SetDefinition(const AchievementDefinition* /*definition*/) {}
-    void Complete(int /*id*/) {}
-    void SetRewarded(int /*id*/) {}
+    AchievementDefinition* GetAchievement(int id);
+    // Stores a copy under its id, replacing an entry with the same id.
+    void SetDefinition(const AchievementDefinition* definition);
+    void Complete(int id);
+    // Marks rewarded and completed.
+    void SetRewarded(int id);
     // The first achievement of that condition type newly completed, or -1.
     int FindNewlyCompleted(int /*conditionType*/) { return -1; }
 
 private:
     AchievementManager() = default;
+
+    std::map<int, AchievementDefinition> m_definitions;
 };

@@ -313,19 +313,17 @@ bool TextFieldLayer::ResignFirstResponder(int id)
     return true;
 }
 
-bool TextFieldLayer::PointerPress(double x, double y)
+int TextFieldLayer::FieldAt(double x, double y)
 {
+    LayerState& state = State();
+    Lock lock(state.mutex);
     int hit = 0;
-    {
-        LayerState& state = State();
-        Lock lock(state.mutex);
-        for (const auto& entry : state.fields) {
-            const TextFieldOverlay& field = entry.second.overlay;
-            if (field.attached && field.userInteraction && field.frame.Contains(x, y))
-                hit = field.id;
-        }
+    for (const auto& entry : state.fields) {
+        const TextFieldOverlay& field = entry.second.overlay;
+        if (field.attached && field.userInteraction && field.frame.Contains(x, y))
+            hit = field.id;
     }
-    return hit != 0 && (Tap(hit), true);
+    return hit;
 }
 
 bool TextFieldLayer::Tap(int id)

@@ -7,7 +7,7 @@
 // UTF-8 character; Return asks should-return; every resign reports did-end (text input
 // stops). No lock is held while the delegate or an observer runs.
 // Backends follow the dialog layer's: recorded (state only; tests drive the input) or
-// window (SDL text input; the driver hands presses and keys to the input calls).
+// window (SDL text input; TextFieldInput turns the window's events into the input calls).
 
 #include "port/ui/TextFieldOverlay.h"
 
@@ -56,8 +56,8 @@ public:
     static bool BecomeFirstResponder(int id);
     static bool ResignFirstResponder(int id);
     static bool IsFirstResponder(int id);
-    // A press in view points; true when it hit an attached field.
-    static bool PointerPress(double x, double y);
+    // The attached field that takes presses at that point in view points, 0 for none.
+    static int FieldAt(double x, double y);
     static bool Tap(int id);
     // Each UTF-8 character is one change.
     static void TypeText(const std::string& text);

@@ -7,6 +7,7 @@
 #include "game/foundation/StageTable.h"
 #include "game/foundation/TextScript.h"
 #include "game/foundation/UserDataManager.h"
+#include "game/popups/AchievementManager.h"
 #include "tests/support/TempHomeTest.h"
 #include "tests/support/TextTableWriter.h"
 #include "tests/support/tables/AchievementFileRow.h"
@@ -94,6 +95,31 @@ TEST_F(GameTableLoaderTest, FullSetLoadsInFourteenCalls)
     EXPECT_EQ(2, StageTable::GetInstance()->GetWorldCount());
     EXPECT_EQ(300, UserDataManager::GetInstance()->GetLevelExpThreshold(2));
     EXPECT_NE(nullptr, GameDataTable::GetInstance()->GetWorldBuyRecords());
+}
+
+TEST_F(GameTableLoaderTest, AchievementDefinitionsCarryThePlayersMarks)
+{
+    Write(testsupport::MinimumGameData());
+    UserDataManager::GetInstance()->SetAchievementDone(1, false);
+    UserDataManager::GetInstance()->SetAchievementRewarded(2, false);
+    GameTableLoader loader;
+    for (int call = 0; call < kStepCount; ++call)
+        loader.LoadNextTable();
+
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    const struct {
+        int id;
+        uint8_t completed;
+        uint8_t rewarded;
+    } expected[] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}};
+    for (const auto& row : expected) {
+        const AchievementDefinition* definition = achievements->GetAchievement(row.id);
+        ASSERT_NE(nullptr, definition) << row.id;
+        EXPECT_STREQ(("achievement_" + std::to_string(row.id)).c_str(), definition->name);
+        EXPECT_EQ(row.completed, definition->completed) << row.id;
+        EXPECT_EQ(row.rewarded, definition->rewarded) << row.id;
+    }
+    EXPECT_EQ(nullptr, achievements->GetAchievement(3));
 }
 
 TEST_F(GameTableLoaderTest, SkillDescriptionsComeFromTheTextTableCutTo78Bytes)

@@ -1,5 +1,6 @@
 #include "game/foundation/GameTextLoader.h"
 
+#include "game/foundation/AchievementDefinition.h"
 #include "game/foundation/CharacterProperty.h"
 #include "game/foundation/GameDataTable.h"
 #include "game/foundation/GameTextRecord.h"
@@ -7,6 +8,7 @@
 #include "game/foundation/ItemProperty.h"
 #include "game/foundation/LevelUpRow.h"
 #include "game/foundation/SkillProperty.h"
+#include "game/popups/AchievementManager.h"
 #include "tests/support/LanguageXmlWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PlayerLanguage.h"
@@ -165,6 +167,25 @@ TEST_F(GameTextLoader, SectionsWriteTheirRecordsCutOnCharacterBoundaries)
     EXPECT_STREQ("", prefixes->Text(2, 4, 1)); // a missing PF writes ""
     EXPECT_STREQ("Keen", prefixes->Text(2, 4, 5));
     EXPECT_STRNE("outside", prefixes->Text(0, 4, 0));
+}
+
+TEST_F(GameTextLoader, AchievementTextsGoToKnownDefinitionsOnly)
+{
+    AchievementDefinition definition;
+    definition.id = 5;
+    AchievementManager::GetInstance()->SetDefinition(&definition);
+    const std::string longDescription(200, 'd');
+    LanguageXmlWriter()
+        .Row("en", "ACHIEVEMENT", {{"INDEX", "5"}, {"NAME", "First blood"}, {"DESC", longDescription}})
+        .Row("en", "ACHIEVEMENT", {{"INDEX", "6"}, {"NAME", "Nobody"}})
+        .Write(m_saveFolder);
+    m_loader.LoadLanguageXml(0);
+
+    const AchievementDefinition* loaded = AchievementManager::GetInstance()->GetAchievement(5);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_STREQ("First blood", loaded->name);
+    EXPECT_EQ(longDescription.substr(0, 126), loaded->description);
+    EXPECT_EQ(nullptr, AchievementManager::GetInstance()->GetAchievement(6));
 }
 
 TEST_F(GameTextLoader, MissingOrBrokenFileChangesNothing)

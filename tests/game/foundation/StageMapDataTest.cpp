@@ -2,6 +2,7 @@
 
 #include "engine/platform/VtDevice.h"
 #include "engine/platform/VtRand.h"
+#include "game/battle/EventQueue.h"
 #include "game/foundation/GameTableLoader.h"
 #include "game/foundation/StageRecord.h"
 #include "game/foundation/StageTable.h"
@@ -207,6 +208,12 @@ TEST_F(StageMapDataTest, WarningWaveFiresOnceTheEnemyBaseFallsBelowItsPercent)
     EXPECT_EQ(vibrations + 1, port::Vibration::PlayCount());
     EXPECT_EQ(1000.0, x);
     EXPECT_EQ(270.0, y);
+
+    BattleEvent event;
+    ASSERT_TRUE(EventQueue::GetInstance()->Take(&event));
+    EXPECT_EQ(2, event.type);
+    EXPECT_EQ(0, event.p1 + event.p2 + event.p3);
+    EXPECT_FALSE(EventQueue::GetInstance()->Take(&event));
 }
 
 TEST_F(StageMapDataTest, BaseHealthWaveNeedsABaseUnitBelowItsPercent)
