@@ -2,10 +2,10 @@
 // with the slowest single step, since one step runs per frame) over a large generated set,
 // and LoadMap plus BuildMap of a large stage map.
 
+#include "bench/BenchEnvironment.h"
 #include "game/foundation/GameTableLoader.h"
 #include "game/foundation/StageMapData.h"
 #include "game/foundation/UserDataManager.h"
-#include "port/core/Paths.h"
 #include "tests/support/tables/CharacterFileRow.h"
 #include "tests/support/tables/ItemFileRow.h"
 #include "tests/support/tables/MapFileWriter.h"
@@ -16,8 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -77,18 +75,13 @@ testsupport::MapFileWriter LargeMap()
 }
 
 struct Environment {
-    std::string base;
     std::string saveFolder;
     int64_t tableBytes = 0;
     int64_t mapBytes = 0;
 
     Environment()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glimmerfolk-bench-XXXXXX").string();
-        base = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        std::filesystem::create_directories(base + "/bundle");
-        port::Paths::SetBundle(base + "/bundle");
-        port::Paths::SetHome(base + "/home");
+        BenchEnvironment::Get();
         UserDataManager::Initialize();
         saveFolder = UserDataManager::GetInstance()->GetSaveFolderPath();
         std::string error;
@@ -99,12 +92,6 @@ struct Environment {
         const testsupport::MapFileWriter map = LargeMap();
         map.WriteInto(saveFolder, "stage_0_0", &error);
         mapBytes = static_cast<int64_t>(map.Bytes().size());
-    }
-
-    ~Environment()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(base, ignored);
     }
 };
 

@@ -2,23 +2,17 @@
 // flag sets, and DrawNumber of a screenful of amounts and timers offscreen (each
 // iteration ends with glFinish). About a hundred call sites draw numbers every frame.
 
+#include "bench/BenchEnvironment.h"
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/VtDevice.h"
 #include "game/foundation/GameDataTable.h"
 #include "game/foundation/NumberFont.h"
 #include "game/foundation/UserDataManager.h"
-#include "port/core/Paths.h"
-#include "port/core/Screen.h"
-#include "port/gl/EglPbufferContext.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -28,49 +22,23 @@ const int kFlags[] = {0, 1, 2, 4 | 0x40, 8, 0x221, 0x302};
 constexpr int kValueCount = sizeof kValues / sizeof kValues[0];
 constexpr int kFlagCount = sizeof kFlags / sizeof kFlags[0];
 
-// One offscreen context and a temporary bundle holding the number fonts, kept for the run.
-struct Environment {
-    std::string base;
-    std::unique_ptr<port::EglPbufferContext> surface;
-    bool valid = false;
-
-    Environment()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glimmerfolk-bench-XXXXXX").string();
-        base = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        const std::string bundle = base + "/bundle";
-        std::filesystem::create_directories(bundle);
-        port::Paths::SetBundle(bundle);
-        port::Paths::SetHome(base + "/home");
-        testsupport::UiSpriteFixtures::Write(bundle);
-        surface = std::make_unique<port::EglPbufferContext>(800, 480);
-        valid = surface->MakeCurrent();
-        port::Screen::Set(800, 480, 1.0);
-        VtDevice_SetApplication(nullptr, nullptr);
-        VtDevice_SetOrientation(3);
-        VtDevice_SetLogicalScreen(1, 800, 480);
-        port::GlSurface::SetActive(surface.get());
-        VtGraphic2D::GetInstance();
+// The offscreen renderer with the number fonts in the bundle, made once for the run.
+bool Ready()
+{
+    static const bool ready = [] {
+        testsupport::UiSpriteFixtures::Write(BenchEnvironment::Get().Bundle());
+        if (!BenchEnvironment::Get().StartRenderer())
+            return false;
         UserDataManager::Initialize();
         GameDataTable::GetInstance()->RegisterSpriteFiles();
-    }
-
-    ~Environment()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(base, ignored);
-    }
-};
-
-Environment& Env()
-{
-    static Environment environment;
-    return environment;
+        return true;
+    }();
+    return ready;
 }
 
 void BM_MeasureNumber(benchmark::State& state)
 {
-    if (!Env().valid) {
+    if (!Ready()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -93,7 +61,7 @@ void BM_FormatWithCommas(benchmark::State& state)
 
 void BM_DrawNumber(benchmark::State& state)
 {
-    if (!Env().valid) {
+    if (!Ready()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }

@@ -2,18 +2,15 @@
 // and from two alternating sheets, multi-layer DrawAnimation frames, and the load of one
 // set (".vt" parse plus sheet decode). Every drawing iteration ends with glFinish.
 
+#include "bench/BenchEnvironment.h"
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/VtDevice.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "engine/sprite/VtSpriteNManager.h"
 #include "game/foundation/PNGManager.h"
 #include "game/foundation/SpriteDataManager.h"
 #include "game/foundation/SpriteDataManagerAtlas.h"
 #include "game/foundation/UserDataManager.h"
-#include "port/core/Paths.h"
-#include "port/core/Screen.h"
-#include "port/gl/EglPbufferContext.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
@@ -21,10 +18,7 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace {
@@ -66,47 +60,22 @@ SpriteFixtureSet BenchSet(const std::string& sheet)
     return set;
 }
 
-// One offscreen context, a temporary bundle with two sets on two sheets, kept for the run.
-struct Environment {
-    std::string base;
-    std::unique_ptr<port::EglPbufferContext> surface;
-    bool valid = false;
-
-    Environment()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glimmerfolk-bench-XXXXXX").string();
-        base = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        const std::string bundle = base + "/bundle";
-        std::filesystem::create_directories(bundle);
-        port::Paths::SetBundle(bundle);
-        port::Paths::SetHome(base + "/home");
+// The offscreen renderer with two sets on two sheets in the bundle, made once for the run.
+bool Ready()
+{
+    static const bool ready = [] {
+        const std::string& bundle = BenchEnvironment::Get().Bundle();
         for (const char* name : {"one", "two"}) {
             testsupport::SpriteSheet::Gradient(256, 256).Write(bundle + "/" + name + ".png");
             std::ofstream(bundle + "/" + name + ".vt", std::ios::binary)
                 << testsupport::VtFixtureWriter::Encode(BenchSet(std::string(name) + ".png"));
         }
-        surface = std::make_unique<port::EglPbufferContext>(800, 480);
-        valid = surface->MakeCurrent();
-        port::Screen::Set(800, 480, 1.0);
-        VtDevice_SetApplication(nullptr, nullptr);
-        VtDevice_SetOrientation(3);
-        VtDevice_SetLogicalScreen(1, 800, 480);
-        port::GlSurface::SetActive(surface.get());
-        VtGraphic2D::GetInstance();
+        if (!BenchEnvironment::Get().StartRenderer())
+            return false;
         UserDataManager::Initialize();
-    }
-
-    ~Environment()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(base, ignored);
-    }
-};
-
-Environment& Env()
-{
-    static Environment environment;
-    return environment;
+        return true;
+    }();
+    return ready;
 }
 
 void ReportSprites(benchmark::State& state, int perIteration)
@@ -117,7 +86,7 @@ void ReportSprites(benchmark::State& state, int perIteration)
 
 void DrawSymbols(benchmark::State& state, bool alternateSheets)
 {
-    if (!Env().valid) {
+    if (!Ready()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -140,7 +109,7 @@ void BM_DrawSymbolTwoSheets(benchmark::State& state) { DrawSymbols(state, true);
 
 void BM_DrawAnimation(benchmark::State& state)
 {
-    if (!Env().valid) {
+    if (!Ready()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -159,7 +128,7 @@ void BM_DrawAnimation(benchmark::State& state)
 
 void BM_LoadSet(benchmark::State& state)
 {
-    if (!Env().valid) {
+    if (!Ready()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }

@@ -2,15 +2,12 @@
 // TrueType layout and rendering, system-font rendering and line breaking. The game font is
 // DejaVu Sans Bold, found through fontconfig and copied into a temporary bundle.
 
+#include "bench/BenchEnvironment.h"
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtSystemFont.h"
 #include "engine/graphics/VtTrueTypeFont.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/VtDevice.h"
-#include "port/core/Paths.h"
-#include "port/core/Screen.h"
-#include "port/gl/EglPbufferContext.h"
 #include "port/graphics/FontLocator.h"
 
 #include <benchmark/benchmark.h>
@@ -29,28 +26,14 @@ const VtRect kLineBox = VtRect::Make(0, 0, 400, 30);
 const VtRect kParagraphBox = VtRect::Make(0, 0, 400, 90);
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1, 1, 1);
 
-// One offscreen context, renderer and bundle with the game font for the whole run.
+// The offscreen renderer with the game font in the bundle, made once for the run.
 bool StartOnce()
 {
     static const bool started = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glimmerfolk-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            return false;
         const std::string font = port::FontLocator::FileOf("DejaVu Sans", "Bold");
         std::error_code error;
-        std::filesystem::copy_file(font, pattern + "/" + kGameFont, error);
-        port::Paths::SetBundle(pattern);
-        port::Paths::SetHome(pattern);
-        static port::EglPbufferContext surface(800, 480);
-        if (error || !surface.MakeCurrent())
-            return false;
-        port::Screen::Set(800, 480, 1.0);
-        port::GlSurface::SetActive(&surface);
-        VtDevice_SetApplication(nullptr, nullptr);
-        VtDevice_SetOrientation(3);
-        VtDevice_SetLogicalScreen(1, 800, 480);
-        VtGraphic2D::GetInstance();
-        return true;
+        std::filesystem::copy_file(font, BenchEnvironment::Get().Bundle() + "/" + kGameFont, error);
+        return !error && BenchEnvironment::Get().StartRenderer();
     }();
     return started;
 }

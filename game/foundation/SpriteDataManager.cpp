@@ -178,12 +178,7 @@ void SpriteDataManager::DrawSymbolPlaced(int symbolIndex, int flip, Placement pl
 void SpriteDataManager::DrawSymbol(int symbolIndex, double x, double y, double rotationX, double rotationY,
                                    double angle, double alpha, int flip)
 {
-    Placement placement;
-    placement.x = x;
-    placement.y = y;
-    placement.rotationX = rotationX;
-    placement.rotationY = rotationY;
-    placement.angle = angle;
+    Placement placement = Placement::At(x, y, rotationX, rotationY, angle);
     placement.alpha = alpha;
     DrawSymbolPlaced(symbolIndex, flip, placement);
 }
@@ -191,12 +186,7 @@ void SpriteDataManager::DrawSymbol(int symbolIndex, double x, double y, double r
 void SpriteDataManager::DrawSymbolScaled(int symbolIndex, double x, double y, double rotationX, double rotationY,
                                          double angle, double scaleX, double scaleY, double alpha, int flip)
 {
-    Placement placement;
-    placement.x = x;
-    placement.y = y;
-    placement.rotationX = rotationX;
-    placement.rotationY = rotationY;
-    placement.angle = angle;
+    Placement placement = Placement::At(x, y, rotationX, rotationY, angle);
     placement.scaleX = scaleX;
     placement.scaleY = scaleY;
     placement.alpha = alpha;
@@ -206,12 +196,7 @@ void SpriteDataManager::DrawSymbolScaled(int symbolIndex, double x, double y, do
 void SpriteDataManager::DrawSymbolTransformed(int symbolIndex, double x, double y, double rotationX,
                                               double rotationY, double angle, double alpha, int flip)
 {
-    Placement placement;
-    placement.x = x;
-    placement.y = y;
-    placement.rotationX = rotationX;
-    placement.rotationY = rotationY;
-    placement.angle = angle;
+    Placement placement = Placement::At(x, y, rotationX, rotationY, angle);
     placement.alpha = alpha;
     placement.alwaysSet = true;
     DrawSymbolPlaced(symbolIndex, flip, placement);
@@ -233,12 +218,7 @@ int SpriteDataManager::DrawFrameRecord(VtSpriteNFrame* frame, double yOffset, do
         return 0;
     SetFrame(frame);
     SetDrawMode(kDrawFrame);
-    Placement placement;
-    placement.x = x;
-    placement.y = y + yOffset;
-    placement.rotationX = rotationX;
-    placement.rotationY = rotationY;
-    placement.angle = angle;
+    Placement placement = Placement::At(x, y + yOffset, rotationX, rotationY, angle);
     placement.alphaAndScale = false;
     DrawPlaced(placement);
     return 1;
@@ -257,12 +237,8 @@ int SpriteDataManager::DrawAnimation(int animationIndex, double elapsedSeconds, 
     const VtSpriteNStep& step = animation->steps[stepIndex];
     if (!step.frame)
         return stepIndex;
-    Placement placement;
-    placement.x = x + step.offset.x;
-    placement.y = y + step.offset.y + yOffset;
-    placement.rotationX = rotationX;
-    placement.rotationY = rotationY;
-    placement.angle = angle + step.rotation;
+    Placement placement =
+        Placement::At(x + step.offset.x, y + step.offset.y + yOffset, rotationX, rotationY, angle + step.rotation);
     placement.scaleX = scaleX;
     placement.scaleY = scaleY;
     placement.alpha = alpha;

@@ -63,6 +63,17 @@ private:
         // Frames take no alpha or scale; the transformed symbol draw sets them even when neutral.
         bool alphaAndScale = true;
         bool alwaysSet = false;
+
+        static Placement At(double x, double y, double rotationX, double rotationY, double angle)
+        {
+            Placement placement;
+            placement.x = x;
+            placement.y = y;
+            placement.rotationX = rotationX;
+            placement.rotationY = rotationY;
+            placement.angle = angle;
+            return placement;
+        }
     };
     // Push, alpha, scale, rotation, translation, the inherited draw, pop.
     void DrawPlaced(const Placement& placement);
