@@ -62,8 +62,7 @@ void RainUpdates(benchmark::State& state)
         rain.Update();
         ++updates;
     }
-    state.counters["allocations/update"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(updates);
+    state.counters["allocations/update"] = static_cast<double>(g_allocations - before) / static_cast<double>(updates);
     rain.Release();
 }
 BENCHMARK(RainUpdates);

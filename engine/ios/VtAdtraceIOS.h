@@ -3,7 +3,7 @@
 // ad-attribution client on the main thread, without waiting. Callable from any thread.
 
 class VtAdtraceIOS {
-public:
+  public:
     void ReportOpen();
     void ReportAction(const char* key, const char* value);
     void ReportInAppPurchase(const char* currency, const char* amount);

@@ -10,7 +10,7 @@
 #include <string>
 
 class VtTextFieldEx {
-public:
+  public:
     VtTextFieldEx() = default;
     ~VtTextFieldEx();
     VtTextFieldEx(const VtTextFieldEx&) = delete;
@@ -36,7 +36,7 @@ public:
     // Main thread: takes the new text and reports event 4 (text changed).
     void textFieldDidChange();
 
-private:
+  private:
     mutable std::mutex m_innerMutex;
     std::string m_pInnerString;
     bool m_hasInnerString = false;

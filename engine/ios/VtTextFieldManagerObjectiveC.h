@@ -7,13 +7,13 @@
 #include "port/ui/TextFieldDelegate.h"
 
 class VtTextFieldManagerObjectiveC : public port::TextFieldDelegate {
-public:
+  public:
     bool ShouldBeginEditing(int textField) override;
     void DidBeginEditing(int textField) override;
     bool ShouldChangeCharacters(int textField, const std::string& replacement) override;
     bool ShouldReturn(int textField) override;
     void DidEndEditing(int textField) override;
 
-private:
+  private:
     static void KeepPasswordSecure(int textField);
 };

@@ -10,7 +10,7 @@
 class VtAdtraceIOS;
 
 class VtAdtrace : public VtAdtraceBase {
-public:
+  public:
     // Created on the first call; never freed.
     static VtAdtrace* GetInstance();
 
@@ -22,7 +22,7 @@ public:
     // Null until the first report.
     VtAdtraceIOS* GetPlatform() const { return m_pPlatform; }
 
-private:
+  private:
     VtAdtrace() = default;
     VtAdtraceIOS* Platform();
 

@@ -2,6 +2,6 @@
 // The empty root of the engine's ad-attribution entry point.
 
 class VtAdtraceBase {
-public:
+  public:
     virtual ~VtAdtraceBase() = default;
 };

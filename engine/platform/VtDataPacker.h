@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class VtDataPacker {
-public:
+  public:
     VtDataPacker() = default;
     ~VtDataPacker();
     VtDataPacker(const VtDataPacker&) = delete;
@@ -38,7 +38,7 @@ public:
     static int PackToBuffer(const void* data, size_t length, uint8_t** out, size_t* outLength);
     static int UnpackToBuffer(const void* image, size_t length, uint8_t** out, size_t* outLength);
 
-private:
+  private:
     static bool IsValidImage(const uint8_t* image, size_t length);
     void ReleaseBuffers();
 

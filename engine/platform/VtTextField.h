@@ -20,7 +20,7 @@ enum VtTextFieldEvent : int32_t {
 using VtTextFieldCallback = void (*)(int32_t event);
 
 class VtTextField {
-public:
+  public:
     // Keyboard types: 0 text, 1 password, 2 e-mail, 3 URL, 4 numbers; a flag of 1 takes
     // the keyboard at once. The return key is "done" (9).
     VtTextField(int keyboardType, double x, double y, double width, double height, int becomeFirstResponder);
@@ -55,7 +55,7 @@ public:
     // The platform half: hands an event to the callback.
     void Event_Deliver(int32_t event) const;
 
-private:
+  private:
     void Create(int keyboardType, int returnKeyType, double x, double y, double width, double height,
                 int becomeFirstResponder);
     static double HorizontalScale();

@@ -17,8 +17,7 @@ VtTextFieldManager* VtTextFieldManager::GetInstance()
 }
 
 VtTextFieldManager::VtTextFieldManager()
-    : m_pDelegate(new VtTextFieldManagerObjectiveC())
-    , m_fields(kKeepElements, false)
+    : m_pDelegate(new VtTextFieldManagerObjectiveC()), m_fields(kKeepElements, false)
 {
 }
 

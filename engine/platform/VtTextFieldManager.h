@@ -12,7 +12,7 @@ class VtTextField;
 class VtTextFieldManagerObjectiveC;
 
 class VtTextFieldManager {
-public:
+  public:
     // Created on first use, never destroyed.
     static VtTextFieldManager* GetInstance();
     VtTextFieldManager(const VtTextFieldManager&) = delete;
@@ -35,7 +35,7 @@ public:
     int CurrentField_Get() const { return m_currentField; }
     void CurrentField_Set(int view) { m_currentField = view; }
 
-private:
+  private:
     VtTextFieldManager();
 
     std::unique_ptr<VtTextFieldManagerObjectiveC> m_pDelegate;

@@ -8,7 +8,7 @@
 struct SocialUser;
 
 class FacebookPictureCache {
-public:
+  public:
     // Created on first use, never destroyed.
     static FacebookPictureCache* GetInstance();
     FacebookPictureCache(const FacebookPictureCache&) = delete;
@@ -23,7 +23,7 @@ public:
     void ClearLoadedFlag() {}
     void Unload(const char*) {}
 
-private:
+  private:
     FacebookPictureCache() = default;
 
     std::vector<SocialUser*> m_users;

@@ -32,10 +32,14 @@ const char* PlayMode(int world)
 const char* SupportCode(int support)
 {
     switch (support) {
-    case 2: return "Y";
-    case 1: return "N";
-    case 0: return "Z";
-    default: return "";
+    case 2:
+        return "Y";
+    case 1:
+        return "N";
+    case 0:
+        return "Z";
+    default:
+        return "";
     }
 }
 
@@ -192,9 +196,9 @@ void GameLogManager::LogStageStart(int world, int stage, int petIndex)
     record.MyBlue().MyGold().Int("useberry", soulCost).Level().Exp().Send(3, 1);
 }
 
-void GameLogManager::LogStageResult(int world, int stage, int win, int getGold, int getExp, int playTime,
-                                    int petIndex, int gameScore, int spellScore, int timeScore, int multiple,
-                                    int score, const int* skillCounts, int support1, int support2, int getBlue)
+void GameLogManager::LogStageResult(int world, int stage, int win, int getGold, int getExp, int playTime, int petIndex,
+                                    int gameScore, int spellScore, int timeScore, int multiple, int score,
+                                    const int* skillCounts, int support1, int support2, int getBlue)
 {
     if (!m_enabled)
         return;
@@ -305,8 +309,8 @@ void GameLogManager::LogSlotBuy(int type, int useGold, int useBlue, int deckCoun
 }
 
 void GameLogManager::LogFriendInvite(const char* receiveUserId, int getBlue, int getGold, int myBlue, int myGold,
-                                     int goodsType, int goodsIndex, int cumulInviteCount, int inviteCount,
-                                     int getPoint, int myPoint)
+                                     int goodsType, int goodsIndex, int cumulInviteCount, int inviteCount, int getPoint,
+                                     int myPoint)
 {
     if (!m_enabled)
         return;
@@ -458,8 +462,7 @@ void GameLogManager::LogOnedayMissionSlotReward(int missionNum, int missionClear
 }
 
 void GameLogManager::LogOnedayMissionLineReward(int missionNum, int missionClearIndex, int missionLineRewardIndex,
-                                                int perfectCount, int rewardType, int rewardSubType,
-                                                int rewardData)
+                                                int perfectCount, int rewardType, int rewardSubType, int rewardData)
 {
     if (!m_enabled)
         return;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class GameLogManager {
-public:
+  public:
     static constexpr int kLocaleBufferSize = 16;
     static constexpr int kSkillSlots = 11;
     static constexpr int kPetMaterials = 4;
@@ -36,12 +36,12 @@ public:
     void LogStageStart(int world, int stage, int petIndex);
     // `skillCounts`: the uses of each of the 11 skill slots (null for none).
     void LogStageResult(int world, int stage, int win, int getGold, int getExp, int playTime, int petIndex,
-                        int gameScore, int spellScore, int timeScore, int multiple, int score,
-                        const int* skillCounts, int support1, int support2, int getBlue);
+                        int gameScore, int spellScore, int timeScore, int multiple, int score, const int* skillCounts,
+                        int support1, int support2, int getBlue);
     void LogFriendBattle(const char* friendId, int score, int friendsScore, int getGold, int getPoint, int myPoint);
     // Kinds 0-4: buy, upgrade, option re-roll, sale, sale by the shop. Nothing for a negative gold.
-    void LogItemEvent(int kind, int itemType, int itemIndex, int itemGrade, int success, int level, int gold,
-                      int blue, int optionType1, int optionType2, int optionValue1, int optionValue2);
+    void LogItemEvent(int kind, int itemType, int itemIndex, int itemGrade, int success, int level, int gold, int blue,
+                      int optionType1, int optionType2, int optionValue1, int optionValue2);
     void LogLotterySpin(bool paidWithPoints, int cost, int times, int rank, int goodsType, int data1, int data2);
     // `itemSeqs`: `count` item database numbers.
     void LogItemSell(int count, const int32_t* itemSeqs);
@@ -67,11 +67,11 @@ public:
     void LogFriendSupportPoint(const char* friendId, int getPoint, int myPoint);
     void LogOnedayMissionSlotReward(int missionNum, int missionClearNum, int missionSlotIndex, int missionIndex,
                                     int rewardType, int rewardData);
-    void LogOnedayMissionLineReward(int missionNum, int missionClearIndex, int missionLineRewardIndex,
-                                    int perfectCount, int rewardType, int rewardSubType, int rewardData);
+    void LogOnedayMissionLineReward(int missionNum, int missionClearIndex, int missionLineRewardIndex, int perfectCount,
+                                    int rewardType, int rewardSubType, int rewardData);
     void LogCreditMiniGameReward(int getGold);
 
-private:
+  private:
     GameLogManager() = default;
     void LogRevival(int detailId, int world, int stage, int level, int useGold, int useBlue);
     void ReportPurchaseToAdtrace(int detailId, int productIndex, float price) const;

@@ -17,8 +17,7 @@ const PlayerValues& Values()
 
 } // namespace
 
-GameLogRecord::GameLogRecord()
-    : m_writer(new VtJSONWriter())
+GameLogRecord::GameLogRecord() : m_writer(new VtJSONWriter())
 {
     m_writer->SetString("now", GameLogManager::GetInstance()->MakeTimeString());
 }

@@ -9,7 +9,7 @@
 class VtJSONWriter;
 
 class GameLogRecord {
-public:
+  public:
     GameLogRecord();
     ~GameLogRecord();
     GameLogRecord(const GameLogRecord&) = delete;
@@ -26,6 +26,6 @@ public:
     // Hands the record to the game-log bridge with the player's user sequence number.
     void Send(int logId, int detailId);
 
-private:
+  private:
     std::unique_ptr<VtJSONWriter> m_writer;
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 class LanguageManager : public CThread {
-public:
+  public:
     // Created on first use, never destroyed.
     static LanguageManager* GetInstance();
 
@@ -21,6 +21,6 @@ public:
 
     void Run() override {}
 
-private:
+  private:
     LanguageManager() = default;
 };

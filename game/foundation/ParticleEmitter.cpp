@@ -13,6 +13,7 @@
 #include "game/foundation/Particle.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -143,8 +144,8 @@ const Particle& ParticleEmitter::GetParticle(int slot) const
 
 int ParticleEmitter::GetLiveCount() const
 {
-    return static_cast<int>(std::count_if(m_particles.get(), m_particles.get() + m_slotCount,
-                                          [](const Particle& p) { return p.alive; }));
+    return static_cast<int>(
+        std::count_if(m_particles.get(), m_particles.get() + m_slotCount, [](const Particle& p) { return p.alive; }));
 }
 
 void ParticleEmitter::Update()
@@ -203,8 +204,8 @@ void ParticleEmitter::Emit()
 {
     if (m_emittedCount >= m_slotCount)
         return;
-    Particle* slot = std::find_if(m_particles.get(), m_particles.get() + m_slotCount,
-                                  [](const Particle& p) { return !p.alive; });
+    Particle* slot =
+        std::find_if(m_particles.get(), m_particles.get() + m_slotCount, [](const Particle& p) { return !p.alive; });
     if (slot == m_particles.get() + m_slotCount)
         return;
     const ParticleEmitterDesc& d = m_desc;
@@ -223,8 +224,8 @@ void ParticleEmitter::Emit()
     p.fadeStep = Clamp16((p.alpha - (d.endAlpha + Spread(d.endAlphaSpread))) / p.life);
     p.rotation = static_cast<int16_t>(VtRandom::Range(0, kFullTurn));
     p.spinStep = Clamp16(d.spinSpeed + Spread(d.spinSpeedSpread));
-    p.spinDirection = (d.spinDirection == 0 || d.spinDirection == 1) ? d.spinDirection
-                                                                      : static_cast<int16_t>(VtRandom::Range(0, 2));
+    p.spinDirection =
+        (d.spinDirection == 0 || d.spinDirection == 1) ? d.spinDirection : static_cast<int16_t>(VtRandom::Range(0, 2));
     ++m_emittedCount;
     m_lastDeathStep = std::max(m_lastDeathStep, m_stepCount + p.life);
 }

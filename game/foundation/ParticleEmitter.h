@@ -14,7 +14,7 @@ struct VtSpriteNLayer;
 struct VtSpriteNSymbol;
 
 class ParticleEmitter {
-public:
+  public:
     ParticleEmitter();
     ~ParticleEmitter();
     ParticleEmitter(const ParticleEmitter&) = delete;
@@ -36,7 +36,7 @@ public:
     int GetLiveCount() const;
     int GetStepCount() const { return m_stepCount; }
 
-private:
+  private:
     void ResetParticles();
     void Step();
     void MoveParticle(Particle& particle, VtSpriteNLayer& record) const;

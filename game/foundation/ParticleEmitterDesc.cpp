@@ -12,7 +12,7 @@ int16_t ReadValue(const uint8_t* bytes, int index)
 }
 
 // Little-endian bytes of 23 values, spelled out as the values they hold.
-#define PARTICLE_VALUE(v) static_cast<uint8_t>((v) & 0xFF), static_cast<uint8_t>(((v) >> 8) & 0xFF)
+#define PARTICLE_VALUE(v) static_cast<uint8_t>((v)&0xFF), static_cast<uint8_t>(((v) >> 8) & 0xFF)
 
 } // namespace
 
@@ -38,11 +38,11 @@ ParticleEmitterDesc ParticleEmitterDesc::FromBytes(const uint8_t* bytes)
         values[i] = ReadValue(bytes, i);
     ParticleEmitterDesc desc;
     int16_t* fields[kValueCount] = {
-        &desc.angleSpread,    &desc.baseAngle,      &desc.emissionPeriod,   &desc.burstSpread, &desc.burstSize,
-        &desc.slotCount,      &desc.areaWidth,      &desc.areaHeight,       &desc.lifeSpread,  &desc.life,
-        &desc.speed,          &desc.speedJitter,    &desc.gravityX,         &desc.gravityY,    &desc.fadeMode,
-        &desc.endAlpha,       &desc.endAlphaSpread, &desc.startAlpha,       &desc.startAlphaSpread,
-        &desc.spinDirection,  &desc.spinSpeed,      &desc.spinSpeedSpread,  &desc.transformFlag,
+        &desc.angleSpread, &desc.baseAngle,       &desc.emissionPeriod, &desc.burstSpread,      &desc.burstSize,
+        &desc.slotCount,   &desc.areaWidth,       &desc.areaHeight,     &desc.lifeSpread,       &desc.life,
+        &desc.speed,       &desc.speedJitter,     &desc.gravityX,       &desc.gravityY,         &desc.fadeMode,
+        &desc.endAlpha,    &desc.endAlphaSpread,  &desc.startAlpha,     &desc.startAlphaSpread, &desc.spinDirection,
+        &desc.spinSpeed,   &desc.spinSpeedSpread, &desc.transformFlag,
     };
     for (int i = 0; i < kValueCount; ++i)
         *fields[i] = values[i];

@@ -7,7 +7,7 @@
 class ParticleObject;
 
 class ParticleManager {
-public:
+  public:
     static constexpr int kRain = 1;
 
     // Created on first use (seeding the random generator with the time), never destroyed.
@@ -26,7 +26,7 @@ public:
     int GetCount() const { return static_cast<int>(m_objects.size()); }
     ParticleObject* GetObject(int index) const { return m_objects[index]; }
 
-private:
+  private:
     ParticleManager();
 
     std::vector<ParticleObject*> m_objects;

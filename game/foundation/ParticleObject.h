@@ -9,7 +9,7 @@
 struct RainDrop;
 
 class ParticleObject {
-public:
+  public:
     ParticleObject();
     virtual ~ParticleObject();
     ParticleObject(const ParticleObject&) = delete;
@@ -30,7 +30,7 @@ public:
     int32_t GetMaxCount() const { return m_maxCount; }
     int32_t GetKind() const { return m_kind; }
 
-protected:
+  protected:
     int32_t m_maxCount = 0;
     float m_interval = 0.0f;
     float m_startTime = 0.0f;

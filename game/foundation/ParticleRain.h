@@ -5,7 +5,7 @@
 #include "game/foundation/ParticleObject.h"
 
 class ParticleRain : public ParticleObject {
-public:
+  public:
     static constexpr int kSpriteId = 198;
 
     ParticleRain();
@@ -15,6 +15,6 @@ public:
     void Draw() override;
     void Spawn() override;
 
-private:
+  private:
     bool m_stopping = false;
 };

@@ -6,6 +6,7 @@
 #include "game/foundation/TimeManager.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {

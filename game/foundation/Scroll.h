@@ -10,7 +10,7 @@
 struct VtTouchInfo;
 
 class Scroll {
-public:
+  public:
     Scroll() = default;
     virtual ~Scroll() = default;
 
@@ -37,7 +37,7 @@ public:
     VtPoint GetTarget() const { return m_target; }
     VtRect GetViewRect() const { return m_view; }
 
-private:
+  private:
     enum Axis { kX, kY };
 
     bool ScrollsX() const { return m_view.width < m_contentSize.x; }

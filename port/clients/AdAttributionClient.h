@@ -22,7 +22,7 @@ struct AdAttributionReport {
 };
 
 class AdAttributionClient {
-public:
+  public:
     static void ReportOpen();
     static void ReportAction(const std::string& key, const std::string& value);
     static void ReportInAppPurchase(const std::string& currency, const std::string& amount);

@@ -8,7 +8,7 @@
 namespace port {
 
 class TextFieldDelegate {
-public:
+  public:
     virtual ~TextFieldDelegate() = default;
 
     virtual bool ShouldBeginEditing(int fieldId) = 0;

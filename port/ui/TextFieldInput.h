@@ -9,11 +9,11 @@ union SDL_Event;
 namespace port {
 
 class TextFieldInput {
-public:
+  public:
     // True when the event belongs to a text field and must not become a touch.
     bool Takes(const SDL_Event& event);
 
-private:
+  private:
     bool m_pressTaken = false;
 };
 

@@ -41,8 +41,7 @@ bool IsCharacterStart(unsigned char byte)
 }
 
 // Applies `change` to the field when it exists.
-template <typename Change>
-void Update(int id, Change change)
+template <typename Change> void Update(int id, Change change)
 {
     LayerState& state = State();
     Lock lock(state.mutex);
@@ -84,8 +83,7 @@ void SetTextInput(bool active)
 
 // Replaces the focused field's text by `edit` after the delegate agreed to `replacement`,
 // then tells the field's observer.
-template <typename Edit>
-void ChangeFocusedText(const std::string& replacement, Edit edit)
+template <typename Edit> void ChangeFocusedText(const std::string& replacement, Edit edit)
 {
     const int id = FocusedId();
     if (!id)

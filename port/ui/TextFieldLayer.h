@@ -20,7 +20,7 @@ namespace port {
 class TextFieldDelegate;
 
 class TextFieldLayer {
-public:
+  public:
     using ChangeObserver = std::function<void()>;
 
     // Ids start at 1; 0 is no field.

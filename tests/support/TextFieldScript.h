@@ -13,7 +13,7 @@
 namespace testsupport {
 
 class TextFieldScript {
-public:
+  public:
     TextFieldScript();
 
     void Tap(int view) const;

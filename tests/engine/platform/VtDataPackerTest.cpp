@@ -42,7 +42,7 @@ std::vector<uint8_t> Packed(const std::vector<uint8_t>& data)
 }
 
 class DataPacker : public ::testing::Test {
-protected:
+  protected:
     DataPacker()
     {
         VtRandom::Initialize(20240611);

@@ -26,7 +26,7 @@ void RecordEvent(int32_t event)
 }
 
 class TextField : public ::testing::Test {
-protected:
+  protected:
     TextField() { g_events.clear(); }
 
     static void Pump() { port::MainThreadQueue::RunPending(); }

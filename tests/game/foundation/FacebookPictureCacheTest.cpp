@@ -15,7 +15,7 @@
 namespace {
 
 class FacebookPictureCache : public ::testing::Test {
-protected:
+  protected:
     FacebookPictureCache()
     {
         UserDataManager::Initialize();

@@ -1,5 +1,4 @@
 #include "game/foundation/GameLogManager.h"
-
 #include "game/foundation/ItemData.h"
 #include "game/foundation/PlayerValues.h"
 #include "game/foundation/UserDataManager.h"
@@ -10,9 +9,9 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestRoots.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -24,7 +23,7 @@ using testsupport::GameLogEntry;
 using testsupport::SentGameLogs;
 
 class GameLog : public ::testing::Test {
-protected:
+  protected:
     GameLog()
     {
         port::Settings::Set("locale", "fr_FR");
@@ -58,7 +57,7 @@ protected:
 
     GameLogManager* log = GameLogManager::GetInstance();
 
-private:
+  private:
     testsupport::TestRoots m_roots;
     size_t m_seen = 0;
 };
@@ -141,7 +140,7 @@ TEST_F(GameLog, GoldIsReportedOnlyForProducts207To211)
     const struct {
         int product;
         const char* gold;
-    } cases[] = {{206, nullptr}, {207, "10000"}, {208, "50000"}, {209, "150000"},
+    } cases[] = {{206, nullptr},  {207, "10000"},  {208, "50000"}, {209, "150000"},
                  {210, "330000"}, {211, "600000"}, {212, nullptr}, {1, nullptr}};
     for (const auto& c : cases) {
         const size_t before = AdReports().size();
@@ -160,8 +159,8 @@ TEST_F(GameLog, MarketFollowsTheProductIndexAndTheMarketCode)
     const struct {
         int product;
         const char* market;
-    } cases[] = {{0, "A"}, {1, "A"}, {11, "A"}, {12, "O"}, {99, "O"}, {100, "O"}, {111, "O"},
-                 {112, "O"}, {199, "O"}, {200, "O"}, {207, "O"}};
+    } cases[] = {{0, "A"},   {1, "A"},   {11, "A"},  {12, "O"},  {99, "O"}, {100, "O"},
+                 {111, "O"}, {112, "O"}, {199, "O"}, {200, "O"}, {207, "O"}};
     for (const auto& c : cases) {
         log->LogPurchase(c.product, 1, 0, 0, 1.0f);
         EXPECT_EQ(c.market, Single().members.at("market").asString()) << c.product;
@@ -262,64 +261,113 @@ TEST_F(GameLog, EveryBuilderSendsItsMembers)
         {[&] { log->LogLogin(); }, 1, 2, {"myblue", "mygold", "myberry", "patchtime"}},
         {[&] { log->LogLogout(); }, 1, 3, {}},
         {[&] { log->LogDevice(); }, 1, 200, {"device"}},
-        {[&] { log->LogPurchase(1, 30, 0, 0, 0.99f); }, 2, 1,
+        {[&] { log->LogPurchase(1, 30, 0, 0, 0.99f); },
+         2,
+         1,
          {"itemidx", "market", "payamount", "getblue", "getgold", "getberry", "level", "myblue", "mygold", "myberry"}},
-        {[&] { log->LogPurchase(300, -30, 5, 0, 0.0f); }, 2, 2,
+        {[&] { log->LogPurchase(300, -30, 5, 0, 0.0f); },
+         2,
+         2,
          {"itemidx", "market", "useblue", "usegold", "useberry", "getblue", "getgold", "getberry", "level", "myblue",
           "mygold", "myberry"}},
-        {[&] { log->LogStageStart(101, 1, 3); }, 3, 1,
+        {[&] { log->LogStageStart(101, 1, 3); },
+         3,
+         1,
          {"world", "stage", "playmode", "petidx", "myblue", "mygold", "useberry", "level", "exp"}},
-        {[&] { log->LogStageResult(1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0, 0, 0); }, 3, 2,
-         {"world", "stage", "result", "playmode", "playtime", "petidx", "getgold", "getexp", "usedskill", "myblue",
-          "mygold", "myberry", "level", "exp", "gamescore", "spellscore", "timescore", "multiple", "score",
-          "support1", "support2", "getblue"}},
-        {[&] { log->LogFriendBattle("88", 1, 2, 3, 4, 5); }, 3, 100,
+        {[&] { log->LogStageResult(1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0, 0, 0); },
+         3,
+         2,
+         {"world",     "stage",    "result", "playmode", "playtime", "petidx", "getgold",   "getexp",
+          "usedskill", "myblue",   "mygold", "myberry",  "level",    "exp",    "gamescore", "spellscore",
+          "timescore", "multiple", "score",  "support1", "support2", "getblue"}},
+        {[&] { log->LogFriendBattle("88", 1, 2, 3, 4, 5); },
+         3,
+         100,
          {"id", "score", "friendsscore", "level", "exp", "getpoint", "mypoint", "getgold"}},
-        {[&] { log->LogItemEvent(0, 1, 2, 3, 0, 0, 10, 0, 1, 3, 5, 6); }, 4, 1,
-         {"itemtype", "itemidx", "itemgrade", "optiontype1", "optiontype2", "optionvalue1", "optionvalue2",
-          "usegold", "useblue", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogItemEvent(3, 1, 2, 3, 0, 0, 10, 0, 0, 0, 0, 0); }, 4, 2,
+        {[&] { log->LogItemEvent(0, 1, 2, 3, 0, 0, 10, 0, 1, 3, 5, 6); },
+         4,
+         1,
+         {"itemtype", "itemidx", "itemgrade", "optiontype1", "optiontype2", "optionvalue1", "optionvalue2", "usegold",
+          "useblue", "mygold", "myblue", "level", "exp"}},
+        {[&] { log->LogItemEvent(3, 1, 2, 3, 0, 0, 10, 0, 0, 0, 0, 0); },
+         4,
+         2,
          {"itemtype", "itemidx", "itemgrade", "getgold", "getblue", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogItemEvent(9, 1, 2, 3, 0, 0, 10, 0, 0, 0, 0, 0); }, 4, 0,
+        {[&] { log->LogItemEvent(9, 1, 2, 3, 0, 0, 10, 0, 0, 0, 0, 0); },
+         4,
+         0,
          {"itemtype", "itemidx", "itemgrade", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogLotterySpin(true, 5, 1, 2, 0, 100, 0); }, 4, 4,
-         {"useblue", "usepoint", "times", "rank", "goodstype", "data1", "data2", "level", "exp", "getgold",
-          "getblue", "mygold", "myblue"}},
-        {[&] { log->LogSkillCountBuy(1, 2, 3, 4, 5); }, 4, 102,
+        {[&] { log->LogLotterySpin(true, 5, 1, 2, 0, 100, 0); },
+         4,
+         4,
+         {"useblue", "usepoint", "times", "rank", "goodstype", "data1", "data2", "level", "exp", "getgold", "getblue",
+          "mygold", "myblue"}},
+        {[&] { log->LogSkillCountBuy(1, 2, 3, 4, 5); },
+         4,
+         102,
          {"skillidx", "count", "usegold", "useblue", "mygold", "myblue", "level", "exp", "myskillcount"}},
-        {[&] { log->LogSlotBuy(0, 1, 2, 3); }, 4, 103,
+        {[&] { log->LogSlotBuy(0, 1, 2, 3); },
+         4,
+         103,
          {"type", "deckCount", "usegold", "useblue", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogFriendInvite("77", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10); }, 6, 1,
-         {"receiveuserid", "level", "exp", "myblue", "mygold", "getblue", "getgold", "getberry", "myberry",
-          "goodstype", "goodsidx", "getpoint", "mypoint", "cumulinvitecnt", "invitecnt"}},
-        {[&] { log->LogAchievementReward(1, 2, 3); }, 7, 1,
+        {[&] { log->LogFriendInvite("77", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10); },
+         6,
+         1,
+         {"receiveuserid", "level", "exp", "myblue", "mygold", "getblue", "getgold", "getberry", "myberry", "goodstype",
+          "goodsidx", "getpoint", "mypoint", "cumulinvitecnt", "invitecnt"}},
+        {[&] { log->LogAchievementReward(1, 2, 3); },
+         7,
+         1,
          {"missionidx", "getgold", "getblue", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogAttendanceReward(1, 2, 3, 4); }, 8, 1,
+        {[&] { log->LogAttendanceReward(1, 2, 3, 4); },
+         8,
+         1,
          {"getgold", "getblue", "getberry", "mygold", "myblue", "myberry", "level", "exp", "mypoint", "count"}},
-        {[&] { log->LogPostReceive(1, 2, 3); }, 9, 2,
+        {[&] { log->LogPostReceive(1, 2, 3); },
+         9,
+         2,
          {"getgold", "getblue", "getberry", "mygold", "myblue", "myberry", "level", "exp"}},
         {[&] { log->LogSoulPresent("66", 1, 2); }, 100, 1, {"id", "getpoint", "mypoint", "level", "exp"}},
         {[&] { log->LogPresentToUser("66", 1); }, 100, 2, {"id", "type", "level", "exp"}},
-        {[&] { log->LogPetBuy(1, 2, 3); }, 102, 1, {"petidx", "usegold", "useblue", "mygold", "myblue", "level", "exp"}},
+        {[&] { log->LogPetBuy(1, 2, 3); },
+         102,
+         1,
+         {"petidx", "usegold", "useblue", "mygold", "myblue", "level", "exp"}},
         {[&] { log->LogPetEquip(1, 2); }, 102, 2, {"petidx", "petlevel", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogPetCombine(1, materials, 2, 3); }, 102, 3,
+        {[&] { log->LogPetCombine(1, materials, 2, 3); },
+         102,
+         3,
          {"petidx", "materialtype", "usegold", "useblue", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogBaseLevelUp(1, 2, 3, 4); }, 103, 1,
+        {[&] { log->LogBaseLevelUp(1, 2, 3, 4); },
+         103,
+         1,
          {"type", "typelevel", "usegold", "useblue", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogHeroRevival(1, 2, 3, 4, 5); }, 104, 1,
+        {[&] { log->LogHeroRevival(1, 2, 3, 4, 5); },
+         104,
+         1,
          {"world", "stage", "usegold", "useblue", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogHeroRevivalFromHud(1, 2, 3, 4, 5); }, 104, 2,
+        {[&] { log->LogHeroRevivalFromHud(1, 2, 3, 4, 5); },
+         104,
+         2,
          {"world", "stage", "usegold", "useblue", "mygold", "myblue", "level", "exp"}},
-        {[&] { log->LogArmyEvolution(1, 2, 3, 4, 5, true); }, 107, 1,
+        {[&] { log->LogArmyEvolution(1, 2, 3, 4, 5, true); },
+         107,
+         1,
          {"armyidx", "armylevel", "evolutionlevel", "evolution", "usegold", "useblue", "mygold", "myblue", "level",
           "exp"}},
-        {[&] { log->LogArmyLevelUp(1, 2, 3, 4); }, 107, 2,
+        {[&] { log->LogArmyLevelUp(1, 2, 3, 4); },
+         107,
+         2,
          {"armyidx", "armylevel", "usegold", "useblue", "mygold", "myblue", "level", "exp"}},
         {[&] { log->LogFriendSupportPoint("55", 1, 2); }, 108, 1, {"id", "getpoint", "mypoint"}},
-        {[&] { log->LogOnedayMissionSlotReward(1, 2, 3, 4, 5, 6); }, 110, 1,
+        {[&] { log->LogOnedayMissionSlotReward(1, 2, 3, 4, 5, 6); },
+         110,
+         1,
          {"missionnum", "missionclearnum", "missionslotindex", "missionindex", "rewardtype", "rewarddata", "mygold",
           "myblue", "myberry"}},
-        {[&] { log->LogOnedayMissionLineReward(1, 2, 3, 4, 5, 6, 7); }, 110, 2,
+        {[&] { log->LogOnedayMissionLineReward(1, 2, 3, 4, 5, 6, 7); },
+         110,
+         2,
          {"missionnum", "missionclearindex", "missionlinerewadindex", "rewardtype", "rewardsubtype", "rewarddata",
           "perfectcount", "mygold", "myblue", "myberry"}},
         {[&] { log->LogCreditMiniGameReward(1); }, 112, 1, {"getgold", "mygold", "myblue", "level", "exp"}},

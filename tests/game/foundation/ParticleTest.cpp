@@ -1,8 +1,9 @@
+#include "game/foundation/Particle.h"
+
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/VtTimer.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/GameDataTable.h"
-#include "game/foundation/Particle.h"
 #include "game/foundation/ParticleEmitter.h"
 #include "game/foundation/ParticleEmitterDesc.h"
 #include "game/foundation/ParticleManager.h"
@@ -16,9 +17,9 @@
 #include "tests/support/SpriteTestEnvironment.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,7 +29,7 @@ constexpr int kStream = 0;
 constexpr int kBurst = 1;
 
 class Particle : public ::testing::Test {
-protected:
+  protected:
     Particle()
     {
         port::Clock::SetRealTimeSource([] { return 1700000000.0; });
@@ -73,10 +74,11 @@ TEST_F(Particle, StoredDescriptorsDecodeFromTheirBytes)
     for (int n = 0; n < ParticleEmitterDesc::kStoredCount; ++n) {
         const ParticleEmitterDesc d = Stored(n);
         const std::vector<int16_t> decoded = {
-            d.angleSpread, d.baseAngle,      d.emissionPeriod, d.burstSpread,      d.burstSize,     d.slotCount,
-            d.areaWidth,   d.areaHeight,     d.lifeSpread,     d.life,             d.speed,         d.speedJitter,
-            d.gravityX,    d.gravityY,       d.fadeMode,       d.endAlpha,         d.endAlphaSpread, d.startAlpha,
-            d.startAlphaSpread, d.spinDirection, d.spinSpeed,  d.spinSpeedSpread,  d.transformFlag};
+            d.angleSpread, d.baseAngle,       d.emissionPeriod, d.burstSpread,      d.burstSize,
+            d.slotCount,   d.areaWidth,       d.areaHeight,     d.lifeSpread,       d.life,
+            d.speed,       d.speedJitter,     d.gravityX,       d.gravityY,         d.fadeMode,
+            d.endAlpha,    d.endAlphaSpread,  d.startAlpha,     d.startAlphaSpread, d.spinDirection,
+            d.spinSpeed,   d.spinSpeedSpread, d.transformFlag};
         EXPECT_EQ(expected[n], decoded) << "record " << n;
     }
     const uint8_t negative[ParticleEmitterDesc::kByteSize] = {0xFE, 0xFF};
@@ -229,7 +231,7 @@ using testsupport::ParticleSpriteFixture;
 using testsupport::Rgba;
 
 class ParticleDrawing : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(ParticleSpriteFixture::Write(env.Bundle()));

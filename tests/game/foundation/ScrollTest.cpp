@@ -20,7 +20,7 @@ struct Step {
 };
 
 class Scroll : public ::testing::Test {
-protected:
+  protected:
     Scroll()
     {
         // The logical screen is the host's 800 x 480 points.
@@ -61,7 +61,7 @@ protected:
     testsupport::FrameClock clock;
     ::Scroll list;
 
-private:
+  private:
     VtPoint m_last;
 };
 
@@ -148,7 +148,11 @@ TEST_F(Scroll, TheBoundedHorizontalFlickIsLimitedByTheScreenHeight)
     list.Init(0, 100, 800, 100, 10000, 100, 30, true);
     // 790 units in 1.25 s, limited to 480 (384 units/s): 115.2 + 34.56 + 10.368 + 3.1104 + 0.93312 +
     // 0.279936; the screen width alone would give 632 units/s and a glide of 270.
-    Run({{kBegan, 790, 150}, {kMoved, 590, 150}, {kMoved, 390, 150}, {kMoved, 190, 150}, {kMoved, 10, 150},
+    Run({{kBegan, 790, 150},
+         {kMoved, 590, 150},
+         {kMoved, 390, 150},
+         {kMoved, 190, 150},
+         {kMoved, 10, 150},
          {kEnded, 0, 150}},
         0.25);
     EXPECT_EQ(780, list.GetOffset().x);

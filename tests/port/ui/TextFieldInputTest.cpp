@@ -37,7 +37,7 @@ SDL_Event Key(SDL_Keycode key)
 }
 
 class TextFieldInputTest : public ::testing::Test {
-protected:
+  protected:
     TextFieldInputTest()
     {
         port::TextFieldLayer::Reset();

@@ -13,7 +13,7 @@
 namespace testsupport {
 
 class ParticleSpriteFixture {
-public:
+  public:
     static constexpr int kSymbolSide = 8;
     // Symbol 0 is red, symbol 1 green (opaque).
     static constexpr uint8_t kSymbolColors[2][3] = {{255, 0, 0}, {0, 255, 0}};

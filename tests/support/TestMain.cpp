@@ -1,0 +1,29 @@
+// The main of every test program: the environment every test expects (null sound
+// output, UTC, software GL without a display, an output folder for pictures), unless the
+// caller set it otherwise, so a bare test binary behaves as under ctest.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+void SetDefault(const char* name, const char* value)
+{
+    ::setenv(name, value, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetDefault("ALSOFT_DRIVERS", "null");
+    SetDefault("TZ", "UTC");
+    SetDefault("EGL_PLATFORM", "surfaceless");
+    SetDefault("LIBGL_ALWAYS_SOFTWARE", "1");
+    SetDefault("GLIMMERFOLK_TEST_OUTPUT", GLIMMERFOLK_TEST_OUTPUT_DIR);
+    ::tzset();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
