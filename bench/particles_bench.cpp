@@ -37,7 +37,8 @@ void EmitterSteps(benchmark::State& state)
     VtSpriteNSymbol symbol;
     symbol.sourceRect = VtRect::Make(0, 0, 16, 16);
     ParticleEmitter emitter;
-    emitter.Create(ParticleEmitterDesc::FromBytes(ParticleEmitterDesc::kStored[state.range(0)]), 400, 240, &symbol);
+    emitter.Create(ParticleEmitterDesc::FromBytes(ParticleEmitterDesc::kStored[state.range(0)].data()), 400, 240,
+                   &symbol);
     const long long before = g_allocations;
     long long steps = 0;
     for (auto _ : state) {

@@ -183,12 +183,12 @@ void GameLogManager::LogStageStart(int world, int stage, int petIndex)
 {
     if (!m_enabled)
         return;
-    int soulCost = 0;
+    // Special battles spend what their record names: its first integer.
+    int soulCost = UserDataManager::GetInstance()->GetAttackGame().gameIdx;
     if (world < kFirstSpecialWorld) {
         const StageRecord* record = StageTable::GetInstance()->FindStage(world, stage);
-        if (record)
-            soulCost = record->soulCost;
-        else
+        soulCost = record ? record->soulCost : 0;
+        if (!record)
             VtDebug_Log("GameLogManager : no stage %d-%d", world, stage);
     }
     GameLogRecord record;

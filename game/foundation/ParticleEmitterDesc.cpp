@@ -11,25 +11,26 @@ int16_t ReadValue(const uint8_t* bytes, int index)
     return static_cast<int16_t>(low | (high << 8));
 }
 
-// Little-endian bytes of 23 values, spelled out as the values they hold.
-#define PARTICLE_VALUE(v) static_cast<uint8_t>((v)&0xFF), static_cast<uint8_t>(((v) >> 8) & 0xFF)
+constexpr ParticleEmitterDesc::Bytes Encode(const int16_t (&values)[kValueCount])
+{
+    ParticleEmitterDesc::Bytes bytes{};
+    for (int i = 0; i < kValueCount; ++i) {
+        const uint16_t value = static_cast<uint16_t>(values[i]);
+        bytes[i * 2] = static_cast<uint8_t>(value & 0xFF);
+        bytes[i * 2 + 1] = static_cast<uint8_t>(value >> 8);
+    }
+    return bytes;
+}
+
+constexpr int16_t kStream[kValueCount] = {360, 0, 0, 5, 5, 32,  0,  0, 6,  12, 200, 100,
+                                          0,   0, 1, 0, 0, 100, 50, 2, 15, 0,  1};
+constexpr int16_t kBurst[kValueCount] = {360, 0, 0, 0,  32, 32,  0,  0, 12, 24, 300, 150,
+                                         0,   0, 1, 10, 10, 100, 10, 2, 20, 0,  1};
 
 } // namespace
 
-const uint8_t ParticleEmitterDesc::kStored[kStoredCount][kByteSize] = {
-    {PARTICLE_VALUE(360), PARTICLE_VALUE(0),   PARTICLE_VALUE(0),   PARTICLE_VALUE(5),  PARTICLE_VALUE(5),
-     PARTICLE_VALUE(32),  PARTICLE_VALUE(0),   PARTICLE_VALUE(0),   PARTICLE_VALUE(6),  PARTICLE_VALUE(12),
-     PARTICLE_VALUE(200), PARTICLE_VALUE(100), PARTICLE_VALUE(0),   PARTICLE_VALUE(0),  PARTICLE_VALUE(1),
-     PARTICLE_VALUE(0),   PARTICLE_VALUE(0),   PARTICLE_VALUE(100), PARTICLE_VALUE(50), PARTICLE_VALUE(2),
-     PARTICLE_VALUE(15),  PARTICLE_VALUE(0),   PARTICLE_VALUE(1)},
-    {PARTICLE_VALUE(360), PARTICLE_VALUE(0),   PARTICLE_VALUE(0),   PARTICLE_VALUE(0),  PARTICLE_VALUE(32),
-     PARTICLE_VALUE(32),  PARTICLE_VALUE(0),   PARTICLE_VALUE(0),   PARTICLE_VALUE(12), PARTICLE_VALUE(24),
-     PARTICLE_VALUE(300), PARTICLE_VALUE(150), PARTICLE_VALUE(0),   PARTICLE_VALUE(0),  PARTICLE_VALUE(1),
-     PARTICLE_VALUE(10),  PARTICLE_VALUE(10),  PARTICLE_VALUE(100), PARTICLE_VALUE(10), PARTICLE_VALUE(2),
-     PARTICLE_VALUE(20),  PARTICLE_VALUE(0),   PARTICLE_VALUE(1)},
-};
-
-#undef PARTICLE_VALUE
+const std::array<ParticleEmitterDesc::Bytes, ParticleEmitterDesc::kStoredCount> ParticleEmitterDesc::kStored = {
+    Encode(kStream), Encode(kBurst)};
 
 ParticleEmitterDesc ParticleEmitterDesc::FromBytes(const uint8_t* bytes)
 {

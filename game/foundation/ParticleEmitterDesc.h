@@ -3,13 +3,15 @@
 // Angles in degrees, times in emitter steps, alpha in percent, distances in logical units;
 // a "spread" widens its value by a random amount in [-spread, spread).
 
+#include <array>
 #include <cstdint>
 
 struct ParticleEmitterDesc {
     static constexpr int kByteSize = 46;
     static constexpr int kStoredCount = 2;
+    using Bytes = std::array<uint8_t, kByteSize>;
     // The lottery's two bursts: a stream of about 5 a step, and all 32 at once.
-    static const uint8_t kStored[kStoredCount][kByteSize];
+    static const std::array<Bytes, kStoredCount> kStored;
 
     static ParticleEmitterDesc FromBytes(const uint8_t* bytes);
 

@@ -191,6 +191,7 @@ class UserDataManager {
     void ResetBlueSpentInBattle() { m_blueSpentInBattle = 0; }
     void AddBattleTime(int32_t seconds);
     void SetAttackGame(int32_t gameIndex, int32_t maximumHp, int32_t currentHp);
+    const AttackGameRecord& GetAttackGame() const { return m_attackGame; }
 
     // Event and offer arrays.
     void SetRestEvents(const void* records, int count);

@@ -86,6 +86,8 @@ bool WindowDriver::PumpEvents(AppClient& client)
         }
         if (m_overlayPointer.Takes(event, m_options.width, m_options.height))
             continue;
+        if (m_textFieldInput.Takes(event))
+            continue;
         int phase = 0;
         std::vector<TouchPoint> touches;
         if (m_touches.Translate(event, m_options.width, m_options.height, &phase, &touches))

@@ -12,6 +12,7 @@
 #include "port/app/AppOptions.h"
 #include "port/app/SdlTouchTracker.h"
 #include "port/ui/OverlayPointer.h"
+#include "port/ui/TextFieldInput.h"
 
 namespace port {
 
@@ -34,6 +35,7 @@ private:
     AppOptions m_options;
     SdlTouchTracker m_touches;
     OverlayPointer m_overlayPointer;
+    TextFieldInput m_textFieldInput;
     bool m_minimised = false;
 };
 

@@ -6,6 +6,7 @@
 #include "port/ui/DesktopOpener.h"
 #include "port/ui/OverlayDrawer.h"
 #include "port/ui/OverlayLayout.h"
+#include "port/ui/TextFieldLayer.h"
 #include "port/ui/UrlHandOffPolicy.h"
 
 #include <algorithm>
@@ -351,6 +352,9 @@ void DialogLayer::DrawOverlays()
         for (const AlertEntry& entry : state.alerts)
             scene.alerts.push_back(entry.overlay);
     }
+    for (const TextFieldOverlay& field : TextFieldLayer::Fields())
+        if (field.attached)
+            scene.textFields.push_back(field);
     scene.viewWidth = Screen::PointWidth();
     scene.viewHeight = Screen::PointHeight();
     scene.scale = Screen::Scale();

@@ -115,7 +115,7 @@ OverlayDrawer& OverlayDrawer::Instance()
 
 void OverlayDrawer::Draw(const OverlayScene& scene)
 {
-    if (!scene.indicator.active && scene.webViews.empty() && scene.alerts.empty())
+    if (!scene.indicator.active && scene.webViews.empty() && scene.alerts.empty() && scene.textFields.empty())
         return;
     SavedGlState saved;
     m_scale = scene.scale > 0 ? scene.scale : 1;
@@ -136,6 +136,8 @@ void OverlayDrawer::Draw(const OverlayScene& scene)
     glDisableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
 
+    for (const TextFieldOverlay& field : scene.textFields)
+        DrawTextField(field);
     DrawIndicator(scene.indicator);
     for (const WebViewOverlay& view : scene.webViews)
         DrawWebView(view);
@@ -214,6 +216,17 @@ void OverlayDrawer::DrawAlert(const AlertOverlay& alert)
     DrawText(alert.message, layout.message, kTextSize, {0.15f, 0.15f, 0.15f, 1}, 1);
     for (size_t i = 0; i < layout.buttons.size(); ++i)
         DrawButton(layout.buttons[i], alert.buttons[i]);
+}
+
+void OverlayDrawer::DrawTextField(const TextFieldOverlay& field)
+{
+    const Color border = field.focused ? Color{0.2f, 0.45f, 0.85f, 1} : Color{0.5f, 0.5f, 0.5f, 1};
+    Fill(Inset(field.frame, -1), border);
+    Fill(field.frame, {1, 1, 1, 1});
+    const float size = field.fontSize > 0 ? static_cast<float>(field.fontSize) : kTextSize;
+    const Color ink{static_cast<float>(field.red), static_cast<float>(field.green), static_cast<float>(field.blue),
+                    static_cast<float>(field.alpha)};
+    DrawText(field.DisplayedText(), Inset(field.frame, 3), size, ink, 0);
 }
 
 void OverlayDrawer::DrawButton(const OverlayRect& rect, const std::string& caption)

@@ -1,12 +1,13 @@
 #pragma once
 // Draws the window backend's overlays with GL ES 1.1 quads in view pixels over whatever
-// the frame drew: the indicator, the shown web views (panel, URL, "open in browser"
-// button, close button images), then the alerts. Textures (texts from the system-font
+// the frame drew: the text fields, the indicator, the shown web views (panel, URL, "open
+// in browser" button, close button images), then the alerts. Textures (texts from the system-font
 // rasteriser, the "loading" images and button images from the bundle) are made on the
 // calling thread and cached. The GL state it changes is put back afterwards.
 // Contract: one drawing thread with a current context; no SDL.
 
 #include "port/ui/DialogOverlays.h"
+#include "port/ui/TextFieldOverlay.h"
 
 #include <cstdint>
 #include <map>
@@ -20,6 +21,8 @@ struct OverlayScene {
     IndicatorOverlay indicator;
     std::vector<WebViewOverlay> webViews;
     std::vector<AlertOverlay> alerts;
+    // Attached fields only.
+    std::vector<TextFieldOverlay> textFields;
     double viewWidth = 0;
     double viewHeight = 0;
     double scale = 1;
@@ -46,6 +49,7 @@ private:
     void DrawLoadingImages();
     void DrawWebView(const WebViewOverlay& view);
     void DrawAlert(const AlertOverlay& alert);
+    void DrawTextField(const TextFieldOverlay& field);
     void DrawButton(const OverlayRect& rect, const std::string& caption);
 
     void Fill(const OverlayRect& rect, const Color& color);

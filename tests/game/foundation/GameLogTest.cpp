@@ -189,6 +189,20 @@ TEST_F(GameLog, StageResultLists)
     EXPECT_EQ(0, entry.members.at("timescore").asInt()) << "world 101";
 }
 
+TEST_F(GameLog, StageStartSpendsTheStageCostOrTheSpecialBattleRecord)
+{
+    UserDataManager::GetInstance()->SetAttackGame(6, 1000, 400);
+    log->LogStageStart(101, 2, 1);
+    GameLogEntry entry = Single();
+    EXPECT_EQ("S", entry.members.at("playmode").asString());
+    EXPECT_EQ(6, entry.members.at("useberry").asInt());
+
+    log->LogStageStart(1, 0, 1); // no stage table loaded: logged, nothing spent
+    entry = Single();
+    EXPECT_EQ("A", entry.members.at("playmode").asString());
+    EXPECT_EQ(0, entry.members.at("useberry").asInt());
+}
+
 TEST_F(GameLog, ItemEvents)
 {
     log->LogItemEvent(1, 0, 7, 2, 0, 5, 100, 0, 0, 0, 0, 0);

@@ -46,7 +46,10 @@ class Particle : public ::testing::Test {
         ASSERT_NEAR(fps, VtTimer::GetFps(), 0.01);
     }
 
-    static ParticleEmitterDesc Stored(int n) { return ParticleEmitterDesc::FromBytes(ParticleEmitterDesc::kStored[n]); }
+    static ParticleEmitterDesc Stored(int n)
+    {
+        return ParticleEmitterDesc::FromBytes(ParticleEmitterDesc::kStored[n].data());
+    }
 
     // One particle flying straight right at `speed` / 8 units a step.
     static ParticleEmitterDesc Single(int life, int speed)

@@ -153,6 +153,35 @@ TEST_F(OverlayDrawerTest, SpinnerStandsInForMissingImagesAndOtherTypesDrawNothin
     EXPECT_GT(inked, 0);
 }
 
+TEST_F(OverlayDrawerTest, TextFieldsShowTheirTextAndHideSecureOnes)
+{
+    port::TextFieldOverlay plain;
+    plain.frame = Rect(40, 40, 300, 40);
+    plain.fontSize = 24;
+    plain.text = "WWWW";
+    port::TextFieldOverlay secret = plain;
+    secret.frame = Rect(40, 120, 300, 40);
+    secret.secure = true;
+    secret.text = "WWWW";
+    m_scene.textFields = {plain, secret};
+    Draw();
+
+    EXPECT_TRUE(Near({255, 255, 255}, At(330, 42))); // the box beyond the text
+    EXPECT_TRUE(Near({128, 128, 128}, At(39.5, 60))); // the border
+    auto darkPixels = [this](const OverlayRect& box) {
+        int dark = 0;
+        for (int y = static_cast<int>(box.y) + 3; y < box.y + box.height - 3; ++y)
+            for (int x = static_cast<int>(box.x) + 3; x < box.x + box.width - 3; ++x)
+                dark += At(x, y).r < 100;
+        return dark;
+    };
+    const int plainInk = darkPixels(plain.frame);
+    const int secretInk = darkPixels(secret.frame);
+    EXPECT_GT(plainInk, 0);
+    EXPECT_GT(secretInk, 0);
+    EXPECT_GT(plainInk, secretInk * 2); // four dots hold far less ink than four W's
+}
+
 TEST_F(OverlayDrawerTest, GlStateIsPutBack)
 {
     GLuint texture = 0;
