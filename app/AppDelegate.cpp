@@ -173,12 +173,10 @@ void AppDelegate::RunMainThreadTasks()
 {
     // Between frames, with the GL context current here in case a task makes GL objects.
     SceneEvents()->RunLocked([] {
-        port::GlSurface* surface = port::GlSurface::Active();
-        if (surface)
-            surface->MakeCurrent();
-        port::MainThreadQueue::RunPending();
-        if (surface)
-            surface->ReleaseCurrent();
+        if (port::GlSurface* surface = port::GlSurface::Active())
+            surface->RunWithContext(port::MainThreadQueue::RunPending);
+        else
+            port::MainThreadQueue::RunPending();
     });
 }
 

@@ -1,7 +1,6 @@
 #include "engine/ios/VtHttpDownloadIOS.h"
 
 #include "engine/platform/VtDebug.h"
-#include "engine/scene/VantrelSceneManager.h"
 #include "port/core/PlatformLog.h"
 #include "port/net/HttpClient.h"
 #include "port/net/HttpRequest.h"
@@ -99,12 +98,11 @@ void VtHttpDownloadIOS::Download_Start()
     uint64_t generation = ++m_generation;
     std::weak_ptr<Link> link = m_link;
     m_running = true;
+    // The application runs main-thread tasks holding the frame mutex already.
     m_transferId = port::HttpClient::Start(request, [link, generation](const port::HttpEvent& event) {
-        VantrelSceneManager::GetInstance()->RunLocked([&] {
-            std::shared_ptr<Link> alive = link.lock();
-            if (alive && alive->owner->m_generation == generation && alive->owner->m_running)
-                alive->owner->OnEvent(event);
-        });
+        std::shared_ptr<Link> alive = link.lock();
+        if (alive && alive->owner->m_generation == generation && alive->owner->m_running)
+            alive->owner->OnEvent(event);
     });
 }
 

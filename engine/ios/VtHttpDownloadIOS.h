@@ -1,7 +1,7 @@
 #pragma once
 // The platform half of VtHttpDownload: runs one transfer at a time on the platform HTTP
-// client. Events arrive on the main thread and are applied while holding the frame
-// mutex, so a frame never sees a half-updated buffer. Each start has a generation; the
+// client. Events arrive through the main-thread queue, which the application runs holding
+// the frame mutex, so a frame never sees a half-updated buffer. Each start has a generation; the
 // first terminal status wins and anything later of that generation is dropped.
 // Status values: 0 response accepted, 1 data, 2 finished, 3 failed, 4 cancelled,
 // 5 timed out.

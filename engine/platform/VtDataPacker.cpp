@@ -147,16 +147,24 @@ void VtDataPacker::Unpack(const void* image, size_t length)
     const uint8_t* bytes = static_cast<const uint8_t*>(image);
     if (!IsValidImage(bytes, length)) {
         VtDebug_Log("VtDataPacker::Unpack() invalid image");
+        ReleaseBuffers();
         m_result = 1;
         return;
     }
-    ReleaseBuffers();
-    m_view = bytes;
     const size_t count = Header(bytes, kCountField);
-    m_unpackedSize = Header(bytes, kDataLengthField);
-    m_unpacked = CopyOut(bytes + kHeaderSize + kRecordSize * count, m_unpackedSize);
+    const size_t size = Header(bytes, kDataLengthField);
+    uint8_t* unpacked = CopyOut(bytes + kHeaderSize + kRecordSize * count, size);
     for (size_t i = count; i-- > 0;)
-        m_unpacked[DataOffset(Record(bytes, i))] ^= KeyByte(Record(bytes, i));
+        unpacked[DataOffset(Record(bytes, i))] ^= KeyByte(Record(bytes, i));
+    // The image may be this packer's own packed one: keep it then.
+    std::free(m_unpacked);
+    if (bytes != m_packed) {
+        std::free(m_packed);
+        m_packed = nullptr;
+    }
+    m_unpacked = unpacked;
+    m_unpackedSize = size;
+    m_view = bytes;
     m_result = 0;
 }
 

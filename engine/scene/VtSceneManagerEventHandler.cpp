@@ -74,8 +74,14 @@ void VtSceneManagerEventHandler::Event_Touch()
     // The stack is read under the frame mutex: a frame may be changing it.
     std::lock_guard<std::mutex> lock(m_frameMutex);
     VtScene* top = m_pStack->Top();
-    if (top && top->IsEventAccepted(VtSceneEvent_Type_Touch) && top->Initialized_Get())
-        Deliver(top, VtSceneEvent_Type_Touch, [](VtScene* scene) { scene->Event_Touch(); });
+    if (!top || !top->IsEventAccepted(VtSceneEvent_Type_Touch) || !top->Initialized_Get())
+        return;
+    // A touch may open something that makes textures: it borrows the context between frames.
+    auto deliver = [this, top] { Deliver(top, VtSceneEvent_Type_Touch, [](VtScene* scene) { scene->Event_Touch(); }); };
+    if (port::GlSurface* surface = port::GlSurface::Active())
+        surface->RunWithContext(deliver);
+    else
+        deliver();
 }
 
 void VtSceneManagerEventHandler::Event_Update()

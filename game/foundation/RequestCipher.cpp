@@ -1,5 +1,6 @@
 #include "game/foundation/RequestCipher.h"
 
+#include "engine/platform/VtDebug.h"
 #include "engine/platform/VtHttpDownload.h"
 #include "engine/platform/VtString.h"
 #include "game/foundation/LineEnds.h"
@@ -178,13 +179,19 @@ void RequestCipher::StartRequest(VtHttpDownload* download, const char* url, cons
 void RequestCipher::ParseXmlResponse(const VtHttpDownload* download, TiXmlDocument* document, bool encrypted) const
 {
     const unsigned char* bytes = download ? download->Buffer_Get() : nullptr;
-    if (!bytes || !document)
+    if (!document)
         return;
+    if (!bytes) {
+        VtDebug_Log("RequestCipher : empty reply");
+        return;
+    }
     int length = std::min(std::max(download->Buffer_GetTotalBytes(), 0), download->Buffer_GetReceivedBytes());
     const char* chars = reinterpret_cast<const char*>(bytes);
     std::string text = encrypted ? Decrypt(chars, length) : std::string(chars, static_cast<size_t>(length));
     text = LineEnds_ToLineFeeds(text);
     document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    if (document->Error())
+        VtDebug_Log("RequestCipher : reply is not readable XML (%s)", document->ErrorDesc());
 }
 
 int XmlGetChildInt(const TiXmlElement* element, const char* name)

@@ -32,6 +32,7 @@ constexpr int kArmyKinds[] = {5, 6};
 constexpr int kEntryCheck = 4;
 constexpr size_t kSupportEntryBytes = 16;
 constexpr size_t kAchievementBlockBytes = 244;
+constexpr size_t kXmlTerminatorBytes = 8;
 
 // Little-endian values appended to a byte buffer.
 class ByteWriter {
@@ -184,7 +185,8 @@ bool UserDataManager::ReadPrivateXml(TiXmlDocument* document) const
 {
     std::vector<uint8_t> xml;
     ReadSaveFile(kPrivateXml, &xml);
-    xml.push_back(0);
+    // Damaged text can make the parser step past one terminator; zeros behind it stop it.
+    xml.resize(xml.size() + kXmlTerminatorBytes, 0);
     document->Parse(reinterpret_cast<const char*>(xml.data()));
     const TiXmlElement* root = document->RootElement();
     return root && root->ValueStr() == "GAMEDATA";

@@ -3,12 +3,18 @@
 #include "port/app/AppClient.h"
 #include "port/app/DisplayLink.h"
 #include "port/app/MainThreadQueue.h"
+#include "port/core/Clock.h"
 #include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
 #include "port/gl/EglPbufferContext.h"
 #include "port/graphics/PngWriter.h"
 
+#include <atomic>
+
 namespace port {
+namespace {
+constexpr double kRefreshInterval = 1.0 / 60.0;
+}
 
 OffscreenDriver::OffscreenDriver(const AppOptions& options)
     : m_options(options)
@@ -38,12 +44,17 @@ int OffscreenDriver::Run(AppClient& client)
 
 void OffscreenDriver::RunFrames(AppClient& client)
 {
+    const double start = Clock::Monotonic();
+    std::atomic<long long> refreshes{0};
+    Clock::SetMonotonicSource([start, &refreshes] { return start + refreshes.load() * kRefreshInterval; });
     for (long long n = 0; m_options.frames < 0 || n < m_options.frames; ++n) {
         if (MainThreadQueue::HasPending())
             client.RunMainThreadTasks();
         DisplayLink::TickAll();
         client.WaitFrameIdle();
+        ++refreshes;
     }
+    Clock::SetMonotonicSource(nullptr);
 }
 
 bool OffscreenDriver::WriteScreenshot(GlSurface& surface) const

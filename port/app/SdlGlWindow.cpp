@@ -79,6 +79,11 @@ void SdlGlWindow::ReleaseCurrent()
         SDL_GL_MakeCurrent(m_window, nullptr);
 }
 
+bool SdlGlWindow::IsCurrent() const
+{
+    return m_context && SDL_GL_GetCurrentContext() == m_context;
+}
+
 void SdlGlWindow::Present()
 {
     SDL_GL_SwapWindow(m_window);

@@ -101,6 +101,11 @@ void EglPbufferContext::ReleaseCurrent()
         eglMakeCurrent(m_impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
+bool EglPbufferContext::IsCurrent() const
+{
+    return IsValid() && eglGetCurrentContext() == m_impl->context;
+}
+
 void EglPbufferContext::Present()
 {
     // A pbuffer has no back buffer to show; its contents persist between frames.

@@ -20,6 +20,7 @@ public:
 
     bool MakeCurrent() override;
     void ReleaseCurrent() override;
+    bool IsCurrent() const override;
     void Present() override;
     int PixelWidth() const override;
     int PixelHeight() const override;

@@ -15,6 +15,8 @@ public:
 
     virtual bool MakeCurrent() = 0;
     virtual void ReleaseCurrent() = 0;
+    // Whether the context is current on the calling thread; a surface that cannot tell says no.
+    virtual bool IsCurrent() const { return false; }
     virtual void Present() = 0;
     // Size of the drawable in pixels.
     virtual int PixelWidth() const = 0;
@@ -24,6 +26,17 @@ public:
 
     // Reads the current framebuffer as RGBA rows, top row first. Context must be current.
     std::vector<uint8_t> ReadPixelsTopDown() const;
+
+    // Runs `fn` with the context current on the calling thread and leaves it as it was:
+    // for main-thread deliveries between frames that may create GL objects.
+    template <typename Fn>
+    void RunWithContext(Fn&& fn)
+    {
+        const bool borrowed = !IsCurrent() && MakeCurrent();
+        fn();
+        if (borrowed)
+            ReleaseCurrent();
+    }
 
     // The surface the engine draws into; set by the application driver.
     static void SetActive(GlSurface* surface);

@@ -8,6 +8,7 @@
 #include "tests/support/LaunchedApp.h"
 #include "tests/support/RecordingScene.h"
 
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -145,6 +146,27 @@ TEST(FrameLoop, TouchesReachTheTopSceneBetweenFrames)
     point.y = point.previousY = 100;
     launched.host.InjectTouch(0, {point});
     EXPECT_EQ(1, launched.log.Count("First", VtSceneEvent_Type_Touch));
+}
+
+// A touch may open a popup whose text becomes a texture: the main thread borrows the
+// context for the delivery and gives it back to the next frame.
+TEST(FrameLoop, ATouchHandlerCanCreateGlObjectsAndTheNextFrameStillDraws)
+{
+    LaunchedApp launched;
+    launched.Frame();
+    GLuint madeInTouch = 0;
+    GLuint madeInFrame = 0;
+    launched.firstScene->OnEvent(VtSceneEvent_Type_Touch, [&] { glGenTextures(1, &madeInTouch); });
+    launched.firstScene->OnEvent(VtSceneEvent_Type_Update, [&] { glGenTextures(1, &madeInFrame); });
+    port::TouchPoint point;
+    point.x = point.previousX = 100;
+    point.y = point.previousY = 100;
+
+    launched.host.InjectTouch(0, {point});
+    launched.Frame();
+
+    EXPECT_NE(0u, madeInTouch);
+    EXPECT_NE(0u, madeInFrame);
 }
 
 TEST(FrameLoop, TheDisplayLinkExistsOnceAndStopsQuietly)

@@ -191,6 +191,14 @@ TEST(Texture, PolygonDrawsCoverTheShapeInEveryMode)
         texture->DrawVertices(4, flat, flat, mode);
     texture->DrawVertices(2, flat, flat, 0);
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+
+    // A bow-tie's signed areas cancel: the fan turns about the mean point and fills both lobes.
+    const VtPoint bowTie[4] = {{100, 100}, {180, 180}, {180, 100}, {100, 180}};
+    const VtPoint bowTieTexture[4] = {{2, 2}, {14, 14}, {14, 2}, {2, 14}};
+    ClearBlack();
+    texture->DrawVertices(4, bowTie, bowTieTexture, 1);
+    EXPECT_EQ(255, gl.LogicalPixelAt(170, 140).r);
+    EXPECT_EQ(255, gl.LogicalPixelAt(110, 140).r);
 }
 
 } // namespace

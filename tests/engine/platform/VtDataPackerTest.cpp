@@ -151,10 +151,18 @@ TEST_F(DataPacker, DamagedImagesAreRefusedWithoutReadingPastTheirEnd)
         EXPECT_EQ(0u, outLength) << damage.what;
         EXPECT_TRUE(log.Contains("VtDataPacker::Unpack() invalid image")) << damage.what;
     }
+    // A packer unpacks its own image; a refused image then drops what it handed out.
+    const std::vector<uint8_t> data = RandomBytes(19);
     VtDataPacker packer;
+    packer.Pack(data.data(), data.size());
+    packer.Unpack(packer.GetPackedData(), packer.GetPackedSize());
+    ASSERT_EQ(0, packer.GetResult());
+    EXPECT_EQ(data,
+              std::vector<uint8_t>(packer.GetUnpackedData(), packer.GetUnpackedData() + packer.GetUnpackedSize()));
     packer.Unpack(nullptr, 100);
     EXPECT_EQ(1, packer.GetResult());
     EXPECT_EQ(nullptr, packer.GetUnpackedData());
+    EXPECT_EQ(0u, packer.GetUnpackedSize());
 }
 
 } // namespace

@@ -1,16 +1,20 @@
 #include "engine/platform/VtHttpDownload.h"
 
 #include "engine/platform/VtDebug.h"
+#include "engine/scene/VantrelSceneManager.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/HttpProbe.h"
+#include "tests/support/LaunchedApp.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/XmlReply.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,6 +85,46 @@ TEST_F(HttpDownload, StatusesArriveOnTheMainThread)
         EXPECT_EQ(std::this_thread::get_id(), thread);
     EXPECT_EQ(100000u, probe.Bytes().size());
     EXPECT_DOUBLE_EQ(1.0, probe.Download().Download_GetProgess());
+}
+
+TEST_F(HttpDownload, StatusesReachTheOwnerUnderTheRunningAppsFrameMutex)
+{
+    testsupport::LaunchedApp launched;
+    server.ServeFile("/file", "body");
+
+    struct Owner {
+        static void OnStatus(void* caller, int status)
+        {
+            Owner* self = static_cast<Owner*>(caller);
+            if (status < 2)
+                return;
+            // Another thread asking for the frame mutex gets it only after this status returns.
+            self->other = std::thread(
+                [self] { VantrelSceneManager::GetInstance()->RunLocked([self] { self->otherRan = true; }); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            self->ranWhileHeld = self->otherRan;
+            self->lastStatus = status;
+        }
+        std::thread other;
+        std::atomic<bool> otherRan{false};
+        bool ranWhileHeld = true;
+        int lastStatus = -1;
+    } owner;
+
+    VtHttpDownload download;
+    download.UserCallback_Set(&Owner::OnStatus, &owner);
+    download.URL_Set(Url("/file").c_str());
+    download.Download_Start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (owner.lastStatus < 0 && std::chrono::steady_clock::now() < deadline) {
+        if (!launched.host.RunPendingMainTasks())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (owner.other.joinable())
+        owner.other.join();
+    ASSERT_EQ(2, owner.lastStatus);
+    EXPECT_FALSE(owner.ranWhileHeld);
+    EXPECT_TRUE(owner.otherRan);
 }
 
 TEST_F(HttpDownload, ChunkedBodyHasNoTotalUntilItEnds)

@@ -40,6 +40,9 @@ void FillCaches()
     GameDataTable::GetInstance()->Initialize();
     ASSERT_NE(nullptr, SpriteDataManagerAtlas::GetInstance()->Get(kLogoSprite));
     PopupManager::GetInstance()->OpenPopup(19, 10, "notice");
+    StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, 100, 30), "cached", 0,
+                                               VtGraphic_Color::Make(1, 1, 1), 20, 0.0f, false);
+    ASSERT_LT(0u, StringManager::GetInstance()->GetCount());
     ASSERT_EQ(1, VtSpriteNManager::GetInstance()->GetCount());
     ASSERT_EQ(1, PNGManager::GetInstance()->GetCount());
 }
@@ -150,6 +153,21 @@ TEST_F(SceneHost, IndexOutsideTheTableIsLoggedAndIgnored)
     harness.Frames(20);
     EXPECT_EQ(1, Host()->GetSceneIndex());
     EXPECT_FALSE(Has(log, "scene1.deleted"));
+}
+
+// A second start (the logo handing over again) builds a fresh start-up scene and leaves the
+// old one alive: it may still own running transfers.
+TEST_F(SceneHost, SecondStartDropsTheOldSceneWithoutDeletingIt)
+{
+    StartRecording();
+    Scene* old = Host()->GetGameScene();
+    ASSERT_NE(nullptr, old);
+    Host()->Event_Initialize();
+    EXPECT_NE(old, Host()->GetGameScene());
+    EXPECT_EQ(2, std::count(log.begin(), log.end(), "scene1.built"));
+    EXPECT_FALSE(Has(log, "scene1.deleted"));
+    EXPECT_FALSE(Host()->IsSwitching());
+    delete old;
 }
 
 TEST_F(SceneHost, StartUpSceneHandsOverToTheTitleDirectly)

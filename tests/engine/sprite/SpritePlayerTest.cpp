@@ -96,6 +96,33 @@ TEST_F(SpritePlayer, SymbolOutsideTheSetKeepsTheSelection)
     EXPECT_EQ(3, sprite.GetSymbolIndex());
 }
 
+// A symbol sprite draws only once a symbol is chosen; after Clear and a new Load the
+// symbol chosen before is drawn again.
+TEST_F(SpritePlayer, SymbolSpriteDrawsItsChosenSymbolAlsoAfterClear)
+{
+    const SpriteSheet sheet = SpriteSheet::Gradient(32, 8);
+    const auto drawnAt20 = [&](VtSpriteN& sprite) {
+        Vtgraphic_Clear(0, 0, 0);
+        Vtgraphic_State_Push();
+        Vtgraphic_Translate_Set(20, 20);
+        sprite.Draw();
+        Vtgraphic_State_Pop();
+        return env.Gl().LogicalPixelAt(20, 20);
+    };
+    VtSpriteN sprite;
+    ASSERT_TRUE(sprite.Load("one.vt", VtSpriteN::kDrawSymbol));
+    const auto before = drawnAt20(sprite);
+    EXPECT_EQ(0, before.r + before.g + before.b) << "no symbol chosen yet";
+
+    sprite.SetSymbol(2);
+    sprite.Clear();
+    ASSERT_TRUE(sprite.Load("one.vt", VtSpriteN::kDrawSymbol));
+    sprite.SetSymbol(2);
+    const auto pixel = drawnAt20(sprite);
+    EXPECT_NEAR(sheet.Pixel(16, 0)[0], pixel.r, 3);
+    EXPECT_NEAR(sheet.Pixel(16, 0)[2], pixel.b, 3);
+}
+
 TEST_F(SpritePlayer, LoadsOfOneNameAreIndependent)
 {
     VtSpriteNManager* registry = VtSpriteNManager::GetInstance();

@@ -1,4 +1,5 @@
 #include "game/foundation/UserDataManager.h"
+#include "port/core/Clock.h"
 #include "port/fs/AtomicFile.h"
 #include "tests/support/LocalSaveFiles.h"
 #include "tests/support/LogCapture.h"
@@ -191,16 +192,19 @@ TEST_F(LocalSaveTest, PushIdIsKeptWithoutTerminatorAndEmptyDeletes)
 
 TEST_F(LocalSaveTest, SupportCooldownsRoundTripAndKnownFriendsKeepTheirExpiry)
 {
+    port::Clock::SetRealTimeSource([] { return 1700000000.5; });
     UserDataManager::Initialize();
     Player()->SetSupportCooldown(7, 100, false);
     const uint64_t expiry = Player()->FindSupportCooldown(7);
-    EXPECT_GT(expiry, 0u);
+    EXPECT_EQ(1700000100u, expiry);
+    Player()->SetSupportCooldown(9, -5, false);
+    EXPECT_EQ(1700000000u, Player()->FindSupportCooldown(9));
     Player()->SetSupportCooldown(7, 100000, false);
     EXPECT_EQ(expiry, Player()->FindSupportCooldown(7));
     Player()->SetSupportCooldown(7, 100000, true);
     EXPECT_GT(Player()->FindSupportCooldown(7), expiry);
     ASSERT_TRUE(Player()->SaveSupportCooldowns());
-    EXPECT_EQ(20u, ReadSave("rx_private_support.dat").size());
+    EXPECT_EQ(36u, ReadSave("rx_private_support.dat").size());
 
     Player()->SetSupportCooldown(8, 1, false);
     ASSERT_TRUE(Player()->LoadSupportCooldowns());
@@ -210,6 +214,7 @@ TEST_F(LocalSaveTest, SupportCooldownsRoundTripAndKnownFriendsKeepTheirExpiry)
     PlantSaveFile("rx_private_support.dat", LocalSaveFiles::Support({{1, 50}}, 1000));
     EXPECT_FALSE(Player()->LoadSupportCooldowns());
     EXPECT_EQ(0u, Player()->FindSupportCooldown(1));
+    port::Clock::SetRealTimeSource({});
 }
 
 TEST_F(LocalSaveTest, DeckInfoCheckCountMustMatch)

@@ -209,8 +209,10 @@ TEST_F(RequestCipherWire, RepliesThatDoNotDecipherHaveNoServerElement)
                                                    true);
         ASSERT_TRUE(one.WaitForEnd(5)) << c.label;
         TiXmlDocument document;
+        testsupport::LogCapture log;
         RequestCipher::GetInstance()->ParseXmlResponse(&one.Download(), &document, true);
         EXPECT_EQ(nullptr, document.FirstChildElement("server")) << c.label;
+        EXPECT_TRUE(log.Contains("RequestCipher : ")) << c.label;
     }
 }
 

@@ -7,14 +7,18 @@
 #include "game/foundation/SpriteDataManager.h"
 #include "game/foundation/SpriteDataManagerAtlas.h"
 #include "game/foundation/UserDataManager.h"
+#include "tests/support/RecordingPopup.h"
 #include "tests/support/SpriteTestEnvironment.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
+using testsupport::RecordingPopup;
 using testsupport::SpriteFixtureBundle;
 using testsupport::SpriteFixtureSet;
 using testsupport::SpriteTestEnvironment;
@@ -61,9 +65,20 @@ TEST_F(SpriteAtlas, IdsSharingAFileGetTwoObjectsAndGoTogether)
 TEST_F(SpriteAtlas, ReleaseAllClosesPopupsAndEmptiesTheCache)
 {
     PopupManager::GetInstance()->OpenPopup(19, 10, "hello");
+    // A popup may draw a cached set until it closes, so it must close while the set exists.
+    auto log = std::make_shared<RecordingPopup::Log>();
+    auto* popup = new RecordingPopup("drawing", log);
+    bool logoWhenClosed = false;
+    popup->On(RecordingPopup::kClose, [&](RecordingPopup&) { logoWhenClosed = atlas->GetById(kLogo) != nullptr; });
+    ASSERT_NE(-1, popup->Open());
     ASSERT_NE(nullptr, atlas->Get(kLogo));
     ASSERT_NE(nullptr, atlas->GetByName("costume.vt"));
+    // A set loaded by a name outside the sprite list has no id below 209 to release it by.
+    env.WriteBundleFile("unlisted.vt", VtFixtureWriter::Encode(SpriteFixtureBundle::LogoSet()));
+    ASSERT_NE(nullptr, atlas->GetByName("unlisted.vt"));
     atlas->ReleaseAll();
+    EXPECT_TRUE(logoWhenClosed);
+    EXPECT_EQ(1, RecordingPopup::Count(*log, "drawing", RecordingPopup::kDestroyed));
     EXPECT_EQ(0, PopupManager::GetInstance()->GetCount());
     EXPECT_EQ(0, atlas->GetCount());
     EXPECT_EQ(nullptr, atlas->GetById(kLogo));

@@ -1,6 +1,7 @@
 #include "game/foundation/TimeManager.h"
 
 #include "engine/platform/VtTimer.h"
+#include "port/core/Clock.h"
 #include "tests/support/FrameClock.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +109,16 @@ TEST(TimeManager, ZeroDurationSetsTheTargetAtOnceWithoutNaN)
         Clock()->StartTimeScale(0.5f, 1.0f, 0.0, 0);
         EXPECT_DOUBLE_EQ(ScaleAfterFrame(frames), 1.0) << duration;
     }
+}
+
+TEST(TimeManager, WallClockIsTheRealClockWhateverTheGameClockDoes)
+{
+    port::Clock::SetRealTimeSource([] { return 1700000000.25; });
+    testsupport::FrameClock frames;
+    Clock()->StartTimeScale(1.0f, 0.5f, 0.0, 0);
+    frames.Frames(3, 0.5);
+    Clock()->Pause();
+    frames.Frame(2.0);
+    EXPECT_DOUBLE_EQ(Clock()->GetWallClock(), 1700000000.25);
+    port::Clock::SetRealTimeSource({});
 }

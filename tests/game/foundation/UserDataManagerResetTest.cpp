@@ -165,6 +165,7 @@ TEST_F(UserDataReset, AccountFilesResetClearsOnlyTheAccountFields)
     PlantSaveFile("rx_achievement.dat");
     PlantSaveFile("rx_softdata.dat");
     FillProfile();
+    Player()->SetStageInfo(StageProgress{1, 2, 3, 0, 40, 1});
 
     Player()->ResetAccountFiles();
 
@@ -173,6 +174,9 @@ TEST_F(UserDataReset, AccountFilesResetClearsOnlyTheAccountFields)
     EXPECT_TRUE(SaveFileExists("rx_softdata.dat"));
     EXPECT_FALSE(testsupport::DailyMissionProgressExists());
     EXPECT_TRUE(testsupport::TutorialProgressExists());
+    EXPECT_TRUE(SaveFileExists("rx_private_data.dat"));
+    EXPECT_EQ(Player()->FindStageInfo(1, 2), nullptr);
+    EXPECT_EQ(Player()->GetWorldClearBits(1), uint64_t{1} << 2);
 
     EXPECT_STREQ(Profile()->email, "");
     EXPECT_STREQ(Profile()->shortTextA, "");
