@@ -5,6 +5,7 @@
 #include "engine/platform/VtDebug.h"
 #include "engine/platform/VtFile.h"
 #include "engine/platform/VtSafePath.h"
+#include "engine/platform/VtXmlText.h"
 #include "engine/sprite/BuildQuad.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/UserDataManager.h"
@@ -68,7 +69,7 @@ VtGraphicTexture2D* LoadSheetTexture(const std::string& name)
 bool VtSpriteNTextReader::Read(VtSpriteNData& set, const char* text)
 {
     TiXmlDocument document;
-    document.Parse(text);
+    VtXmlText_Parse(&document, text ? text : "");
     if (document.Error())
         return false;
     const TiXmlElement* root = document.FirstChildElement("QUILLMERE");

@@ -1,6 +1,7 @@
 #include "game/foundation/GameTextLoader.h"
 
 #include "engine/platform/VtDebug.h"
+#include "engine/platform/VtXmlText.h"
 #include "game/foundation/AchievementDefinition.h"
 #include "game/foundation/CharacterProperty.h"
 #include "game/foundation/GameDataTable.h"
@@ -16,6 +17,8 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -157,11 +160,14 @@ void GameTextLoader::LoadLanguageXml(int languageIndex)
     TextScript::GetInstance()->Load(languageIndex);
     UserDataManager* player = UserDataManager::GetInstance();
     const std::string path = std::string(player->GetSaveFolderPath()) + "/bin/language.xml";
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return; // before the first download there is no file: that is not worth a line
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str())) {
-        // Before the first download there is no file: that is not worth a line.
-        if (document.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE)
-            VtDebug_Log("GameTextLoader : [%s] does not parse (%s); texts unchanged", path.c_str(), document.ErrorDesc());
+    VtXmlText_Parse(&document, text);
+    if (document.Error()) {
+        VtDebug_Log("GameTextLoader : [%s] does not parse (%s); texts unchanged", path.c_str(), document.ErrorDesc());
         return;
     }
     const TiXmlElement* root = document.FirstChildElement("LANGUAGE");

@@ -3,6 +3,7 @@
 #include "engine/platform/VtDebug.h"
 #include "engine/platform/VtHttpDownload.h"
 #include "engine/platform/VtString.h"
+#include "engine/platform/VtXmlText.h"
 #include "game/foundation/LineEnds.h"
 #include "game/foundation/RequestParams.h"
 #include "port/core/Settings.h"
@@ -189,7 +190,7 @@ void RequestCipher::ParseXmlResponse(const VtHttpDownload* download, TiXmlDocume
     const char* chars = reinterpret_cast<const char*>(bytes);
     std::string text = encrypted ? Decrypt(chars, length) : std::string(chars, static_cast<size_t>(length));
     text = LineEnds_ToLineFeeds(text);
-    document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    VtXmlText_Parse(document, text);
     if (document->Error())
         VtDebug_Log("RequestCipher : reply is not readable XML (%s)", document->ErrorDesc());
 }

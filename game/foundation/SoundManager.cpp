@@ -2,6 +2,7 @@
 
 #include "engine/platform/VtDebug.h"
 #include "engine/platform/VtFile.h"
+#include "engine/platform/VtXmlText.h"
 #include "engine/sound/VtAudioPlayerManager.h"
 #include "engine/sound/VtOpenAL.h"
 #include "engine/sound/VtOpenALUnit.h"
@@ -113,7 +114,7 @@ void SoundManager::ReadList(const char* groupName)
     if (text.empty() || !groupName)
         return;
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    VtXmlText_Parse(&document, text);
     if (document.Error()) {
         VtDebug_Log("SoundManager : sound list does not parse, row %d column %d : %s", document.ErrorRow(),
                     document.ErrorCol(), document.ErrorDesc());

@@ -4,6 +4,7 @@
 #include "engine/platform/VtDevice.h"
 #include "engine/platform/VtFile.h"
 #include "engine/platform/VtRand.h"
+#include "engine/platform/VtXmlText.h"
 #include "game/foundation/LineEnds.h"
 #include "game/foundation/UserDataManager.h"
 
@@ -78,7 +79,7 @@ bool TextScript::Read(const std::string& folder, const std::string& name, TiXmlD
     void* bytes = size > 0 ? files->File_Load(folder.c_str(), name.c_str(), 0, size) : nullptr;
     std::string text = bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)) : "";
     std::free(bytes);
-    document->Parse(LineEnds_ToLineFeeds(text).c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    VtXmlText_Parse(document, LineEnds_ToLineFeeds(text));
     return !document->Error();
 }
 

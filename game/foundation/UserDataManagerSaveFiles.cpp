@@ -1,6 +1,7 @@
 // The player record's local save files.
 #include "engine/platform/VtDebug.h"
 #include "engine/platform/VtFile.h"
+#include "engine/platform/VtXmlText.h"
 #include "game/foundation/CharacterProperty.h"
 #include "game/foundation/GameDataTable.h"
 #include "game/foundation/ItemData.h"
@@ -32,7 +33,6 @@ constexpr int kArmyKinds[] = {5, 6};
 constexpr int kEntryCheck = 4;
 constexpr size_t kSupportEntryBytes = 16;
 constexpr size_t kAchievementBlockBytes = 244;
-constexpr size_t kXmlTerminatorBytes = 8;
 
 // Little-endian values appended to a byte buffer.
 class ByteWriter {
@@ -185,9 +185,7 @@ bool UserDataManager::ReadPrivateXml(TiXmlDocument* document) const
 {
     std::vector<uint8_t> xml;
     ReadSaveFile(kPrivateXml, &xml);
-    // Damaged text can make the parser step past one terminator; zeros behind it stop it.
-    xml.resize(xml.size() + kXmlTerminatorBytes, 0);
-    document->Parse(reinterpret_cast<const char*>(xml.data()));
+    VtXmlText_Parse(document, std::string(xml.begin(), xml.end()));
     const TiXmlElement* root = document->RootElement();
     return root && root->ValueStr() == "GAMEDATA";
 }
