@@ -19,6 +19,16 @@ b2Vec2 Vec(double x, double y)
     return b2Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
+b2FixtureDef FixtureOf(const b2Shape& shape, double density, double friction, double restitution)
+{
+    b2FixtureDef fixtureDef;
+    fixtureDef.shape = &shape;
+    fixtureDef.density = static_cast<float>(density);
+    fixtureDef.friction = static_cast<float>(friction);
+    fixtureDef.restitution = static_cast<float>(restitution);
+    return fixtureDef;
+}
+
 } // namespace
 
 Box2dWorld::Box2dWorld(double gravityX, double gravityY, double x, double y, double width, double height,
@@ -99,12 +109,7 @@ Box2dBodyData* Box2dWorld::CreateBoxBody(double x, double y, double width, doubl
     bodyDef.position = Vec(box.x + box.width / 2, box.y + box.height / 2);
     b2PolygonShape shape;
     shape.SetAsBox(static_cast<float>(box.width / 2), static_cast<float>(box.height / 2));
-    b2FixtureDef fixtureDef;
-    fixtureDef.shape = &shape;
-    fixtureDef.density = static_cast<float>(density);
-    fixtureDef.friction = static_cast<float>(friction);
-    fixtureDef.restitution = static_cast<float>(restitution);
-    return CreateBody(bodyDef, fixtureDef, owner);
+    return CreateBody(bodyDef, FixtureOf(shape, density, friction, restitution), owner);
 }
 
 Box2dBodyData* Box2dWorld::CreateCircleBody(double x, double y, double radius, UnitBox2dObject* owner, double density,
@@ -126,12 +131,7 @@ Box2dBodyData* Box2dWorld::CreateCircleBodyEx(int pixelFlag, double x, double y,
     bodyDef.position = Vec(x, y);
     b2CircleShape shape;
     shape.m_radius = static_cast<float>(radius);
-    b2FixtureDef fixtureDef;
-    fixtureDef.shape = &shape;
-    fixtureDef.density = static_cast<float>(density);
-    fixtureDef.friction = static_cast<float>(friction);
-    fixtureDef.restitution = static_cast<float>(restitution);
-    return CreateBody(bodyDef, fixtureDef, owner);
+    return CreateBody(bodyDef, FixtureOf(shape, density, friction, restitution), owner);
 }
 
 Box2dBodyData* Box2dWorld::CreateEdgeBody(int pixelFlag, double x1, double y1, double x2, double y2,
@@ -148,11 +148,7 @@ Box2dBodyData* Box2dWorld::CreateEdgeBody(int pixelFlag, double x1, double y1, d
     bodyDef.position = Vec(middle.x, middle.y);
     b2EdgeShape shape;
     shape.SetTwoSided(Vec(first.x - middle.x, first.y - middle.y), Vec(second.x - middle.x, second.y - middle.y));
-    b2FixtureDef fixtureDef;
-    fixtureDef.shape = &shape;
-    fixtureDef.density = static_cast<float>(density);
-    fixtureDef.friction = static_cast<float>(friction);
-    return CreateBody(bodyDef, fixtureDef, owner);
+    return CreateBody(bodyDef, FixtureOf(shape, density, friction, 0.0), owner);
 }
 
 Box2dBodyData* Box2dWorld::AddBodyData(b2Body* body, int kind, UnitBox2dObject* owner)

@@ -168,13 +168,8 @@ bool VtSpriteNBinaryReader::ReadLayer(VtSpriteNLayer& layer)
     layer.partIndex = m_reader.I16();
     layer.typeIndex = m_reader.I16();
     layer.slotIndex = m_reader.I16();
-    if (layer.layerKind != 0) {
-        // A link outside the costume lists keeps the layer's own symbol.
-        const VtSpriteNCostumePart* part = m_set.GetCostumePart(layer.partIndex);
-        const VtSpriteNCostumeType* type = part ? part->Type(layer.typeIndex) : nullptr;
-        if (type && layer.slotIndex >= 0 && layer.slotIndex < static_cast<int>(type->slots.size()))
-            layer.symbol = type->slots[layer.slotIndex];
-    }
+    if (layer.layerKind != 0)
+        layer.symbol = m_set.CostumeSlotSymbol(layer.partIndex, layer.typeIndex, layer.slotIndex, layer.symbol);
     if (layer.symbol)
         BuildQuad(layer);
     return true;

@@ -151,6 +151,15 @@ VtSpriteNAnimation* VtSpriteNData::GetAnimation(int index) const { return At(m_a
 
 VtSpriteNCostumePart* VtSpriteNData::GetCostumePart(int index) const { return At(m_costumeParts, index); }
 
+VtSpriteNSymbol* VtSpriteNData::CostumeSlotSymbol(int part, int type, int slot, VtSpriteNSymbol* own) const
+{
+    const VtSpriteNCostumePart* costume = GetCostumePart(part);
+    const VtSpriteNCostumeType* costumeType = costume ? costume->Type(type) : nullptr;
+    if (!costumeType || slot < 0 || slot >= static_cast<int>(costumeType->slots.size()))
+        return own;
+    return costumeType->slots[slot];
+}
+
 void VtSpriteNData::SetCostume(int part, int type)
 {
     const VtSpriteNCostumePart* costume = GetCostumePart(part);

@@ -36,6 +36,9 @@ public:
     VtSpriteNFrame* GetFrame(int index) const;
     VtSpriteNAnimation* GetAnimation(int index) const;
     VtSpriteNCostumePart* GetCostumePart(int index) const;
+    // What a costume layer linked to (part, type, slot) shows: that slot's symbol (null for an
+    // empty slot), or `own` when the link leads outside the lists.
+    VtSpriteNSymbol* CostumeSlotSymbol(int part, int type, int slot, VtSpriteNSymbol* own) const;
     int GetImageCount() const { return static_cast<int>(m_images.size()); }
     int GetSymbolCount() const { return static_cast<int>(m_symbols.size()); }
     int GetFrameCount() const { return static_cast<int>(m_frames.size()); }

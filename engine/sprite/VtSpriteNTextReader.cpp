@@ -177,12 +177,8 @@ void VtSpriteNTextReader::ReadLayer(const TiXmlElement* element, VtSpriteNLayer&
     layer.typeIndex = IntAttribute(costume, "TINDEX");
     layer.slotIndex = IntAttribute(costume, "SINDEX");
     layer.symbol = SymbolNamed(m_set, ChildText(element, "SYMBOL"));
-    if (layer.symbol && layer.layerKind != 0) {
-        const VtSpriteNCostumePart* part = m_set.GetCostumePart(layer.partIndex);
-        const VtSpriteNCostumeType* type = part ? part->Type(layer.typeIndex) : nullptr;
-        if (type && layer.slotIndex >= 0 && layer.slotIndex < static_cast<int>(type->slots.size()))
-            layer.symbol = type->slots[layer.slotIndex];
-    }
+    if (layer.symbol && layer.layerKind != 0)
+        layer.symbol = m_set.CostumeSlotSymbol(layer.partIndex, layer.typeIndex, layer.slotIndex, layer.symbol);
     if (layer.symbol)
         BuildQuad(layer);
 }

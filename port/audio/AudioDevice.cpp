@@ -54,9 +54,12 @@ bool AudioDevice::OpenDefault()
     if (g_forceLoopback)
         return false;
     m_device = alcOpenDevice(nullptr);
-    if (!m_device)
-        return false;
-    m_context = alcCreateContext(m_device, nullptr);
+    return m_device && MakeCurrentContext(nullptr);
+}
+
+bool AudioDevice::MakeCurrentContext(const int* attributes)
+{
+    m_context = alcCreateContext(m_device, attributes);
     if (m_context && alcMakeContextCurrent(m_context))
         return true;
     if (m_context)
@@ -75,15 +78,8 @@ bool AudioDevice::OpenLoopback()
         return false;
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                  ALC_FREQUENCY, LoopbackRenderThread::kFrequency, 0};
-    m_context = alcCreateContext(m_device, attributes);
-    if (!m_context || !alcMakeContextCurrent(m_context)) {
-        if (m_context)
-            alcDestroyContext(m_context);
-        alcCloseDevice(m_device);
-        m_context = nullptr;
-        m_device = nullptr;
+    if (!MakeCurrentContext(attributes))
         return false;
-    }
     m_renderThread = std::make_unique<LoopbackRenderThread>(m_device);
     return true;
 }

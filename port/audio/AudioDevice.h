@@ -45,6 +45,8 @@ private:
     ~AudioDevice();
     bool OpenDefault();
     bool OpenLoopback();
+    // A context on the open device, made current; on failure the device is closed too.
+    bool MakeCurrentContext(const int* attributes);
 
     ALCdevice* m_device = nullptr;
     ALCcontext* m_context = nullptr;

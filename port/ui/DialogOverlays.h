@@ -10,6 +10,15 @@ namespace port {
 struct OverlayRect {
     double x = 0, y = 0, width = 0, height = 0;
 
+    static OverlayRect Make(double x, double y, double width, double height)
+    {
+        OverlayRect rect;
+        rect.x = x;
+        rect.y = y;
+        rect.width = width;
+        rect.height = height;
+        return rect;
+    }
     bool Contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 

@@ -15,14 +15,10 @@ constexpr double kBrowserButtonWidth = 200;
 constexpr double kBrowserButtonHeight = 36;
 constexpr double kLargeScreenSide = 768;
 
+// Sizes below zero become empty.
 OverlayRect Rect(double x, double y, double width, double height)
 {
-    OverlayRect rect;
-    rect.x = x;
-    rect.y = y;
-    rect.width = std::max(0.0, width);
-    rect.height = std::max(0.0, height);
-    return rect;
+    return OverlayRect::Make(x, y, std::max(0.0, width), std::max(0.0, height));
 }
 
 } // namespace

@@ -21,32 +21,25 @@ void Mark(double x, double y)
     Vtgraphic_Rect_Fill(x, y, 1, 1);
 }
 
-TEST(RenderState, AlphaSetTwiceAtOneLevelMultiplies)
+TEST(RenderState, AlphaSetTwiceMultipliesUnlessAbsolute)
 {
     GlTestContext gl;
     ASSERT_TRUE(gl.IsValid());
-    Vtgraphic_Clear(0, 0, 0);
-    Vtgraphic_State_Push();
-    Vtgraphic_Color_Set(1, 0, 0);
-    Vtgraphic_Alpha_Set(0.5);
-    Vtgraphic_Alpha_Set(0.5);
-    Vtgraphic_Rect_Fill(0, 0, 50, 50);
-    Vtgraphic_State_Pop();
-    EXPECT_NEAR(64, RedAt(gl, 25, 25), 2);
-}
-
-TEST(RenderState, AbsoluteModeReplacesAlpha)
-{
-    GlTestContext gl;
-    Vtgraphic_Clear(0, 0, 0);
-    Vtgraphic_State_Push();
-    Vtgraphic_AbsoluteColor_Set(1);
-    Vtgraphic_Color_Set(1, 0, 0);
-    Vtgraphic_Alpha_Set(0.5);
-    Vtgraphic_Alpha_Set(0.5);
-    Vtgraphic_Rect_Fill(0, 0, 50, 50);
-    Vtgraphic_State_Pop();
-    EXPECT_NEAR(128, RedAt(gl, 25, 25), 2);
+    const struct {
+        int absolute;
+        int expectedRed;
+    } cases[] = {{0, 64}, {1, 128}};
+    for (const auto& c : cases) {
+        Vtgraphic_Clear(0, 0, 0);
+        Vtgraphic_State_Push();
+        Vtgraphic_AbsoluteColor_Set(c.absolute);
+        Vtgraphic_Color_Set(1, 0, 0);
+        Vtgraphic_Alpha_Set(0.5);
+        Vtgraphic_Alpha_Set(0.5);
+        Vtgraphic_Rect_Fill(0, 0, 50, 50);
+        Vtgraphic_State_Pop();
+        EXPECT_NEAR(c.expectedRed, RedAt(gl, 25, 25), 2) << "absolute " << c.absolute;
+    }
 }
 
 TEST(RenderState, NestedTranslationsComposeAndPopBack)

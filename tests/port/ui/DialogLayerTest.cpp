@@ -21,16 +21,6 @@ namespace {
 using port::DialogLayer;
 using port::OverlayRect;
 
-OverlayRect Rect(double x, double y, double w, double h)
-{
-    OverlayRect rect;
-    rect.x = x;
-    rect.y = y;
-    rect.width = w;
-    rect.height = h;
-    return rect;
-}
-
 class DialogLayerTest : public testing::Test {
 protected:
     void SetUp() override
@@ -47,7 +37,7 @@ protected:
         shown.url = "https://example.org/notice";
         shown.frame = frame;
         shown.buttonEnabled = closeButton;
-        shown.buttonFrame = Rect(frame.x + frame.width - 30, frame.y, 30, 30);
+        shown.buttonFrame = OverlayRect::Make(frame.x + frame.width - 30, frame.y, 30, 30);
         DialogLayer::ShowWebView(id, shown);
         return id;
     }
@@ -59,7 +49,7 @@ TEST_F(DialogLayerTest, AlertIsModalAndAButtonPressAnswersWithItsIndex)
 {
     std::vector<int> answers;
     DialogLayer::ShowAlert("Title", "Message", {"No", "Yes", "Later"}, [&](int index) { answers.push_back(index); });
-    ShowWebView(Rect(0, 0, 800, 480), false);
+    ShowWebView(OverlayRect::Make(0, 0, 800, 480), false);
 
     EXPECT_TRUE(DialogLayer::PointerPress(2, 2)); // outside every button: taken, nothing answered
     ASSERT_EQ(1u, DialogLayer::Alerts().size());
@@ -77,7 +67,7 @@ TEST_F(DialogLayerTest, AlertIsModalAndAButtonPressAnswersWithItsIndex)
 
 TEST_F(DialogLayerTest, WebViewPanelTakesPressesInsideItsFrameOnly)
 {
-    const int id = ShowWebView(Rect(100, 100, 300, 200), true);
+    const int id = ShowWebView(OverlayRect::Make(100, 100, 300, 200), true);
     EXPECT_TRUE(DialogLayer::PointerPress(110, 250));
     EXPECT_FALSE(DialogLayer::PointerPress(99, 250));
     EXPECT_FALSE(DialogLayer::PointerPress(400, 250));
@@ -99,7 +89,7 @@ TEST_F(DialogLayerTest, WebViewPanelTakesPressesInsideItsFrameOnly)
 
 TEST_F(DialogLayerTest, IndicatorTakesNoPress)
 {
-    DialogLayer::SetIndicatorFrame(Rect(0, 0, 800, 480));
+    DialogLayer::SetIndicatorFrame(OverlayRect::Make(0, 0, 800, 480));
     DialogLayer::SetIndicatorActive(true, 0);
     EXPECT_FALSE(DialogLayer::PointerPress(400, 240));
 }

@@ -25,16 +25,6 @@ struct Color {
     int r, g, b;
 };
 
-OverlayRect Rect(double x, double y, double w, double h)
-{
-    OverlayRect rect;
-    rect.x = x;
-    rect.y = y;
-    rect.width = w;
-    rect.height = h;
-    return rect;
-}
-
 // One solid picture per loading frame, each of its own red.
 void WriteLoadingImages(const std::string& bundle)
 {
@@ -98,7 +88,7 @@ TEST_F(OverlayDrawerTest, DrawsTheIndicatorImagesAWebViewPanelAndAnAlertAtTheirF
     m_scene.indicator.type = 1;
     port::WebViewOverlay view;
     view.url = "https://example.org/notice";
-    view.frame = Rect(20, 20, 300, 200);
+    view.frame = OverlayRect::Make(20, 20, 300, 200);
     view.red = 0;
     view.green = 1;
     view.blue = 0;
@@ -156,11 +146,11 @@ TEST_F(OverlayDrawerTest, SpinnerStandsInForMissingImagesAndOtherTypesDrawNothin
 TEST_F(OverlayDrawerTest, TextFieldsShowTheirTextAndHideSecureOnes)
 {
     port::TextFieldOverlay plain;
-    plain.frame = Rect(40, 40, 300, 40);
+    plain.frame = OverlayRect::Make(40, 40, 300, 40);
     plain.fontSize = 24;
     plain.text = "WWWW";
     port::TextFieldOverlay secret = plain;
-    secret.frame = Rect(40, 120, 300, 40);
+    secret.frame = OverlayRect::Make(40, 120, 300, 40);
     secret.secure = true;
     secret.text = "WWWW";
     m_scene.textFields = {plain, secret};
@@ -191,7 +181,7 @@ TEST_F(OverlayDrawerTest, GlStateIsPutBack)
     glEnableClientState(GL_COLOR_ARRAY);
     glColor4f(0.5f, 0.25f, 1, 1);
     m_scene.webViews.push_back(port::WebViewOverlay());
-    m_scene.webViews.back().frame = Rect(0, 0, 100, 100);
+    m_scene.webViews.back().frame = OverlayRect::Make(0, 0, 100, 100);
     Draw();
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
