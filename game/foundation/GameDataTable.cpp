@@ -159,31 +159,27 @@ bool GameDataTable::RegisterSpriteFile(int id, const char* name)
 
 void GameDataTable::RegisterSpriteFiles()
 {
-    char name[64];
     RegisterSpriteFile(0, "base1.vt");
-    for (int id = 1; id <= 20; ++id) {
-        std::snprintf(name, sizeof name, "background%d.vt", id - 1);
-        RegisterSpriteFile(id, name);
-    }
+    RegisterNumberedSpriteFiles(1, 20, "background%d.vt", 1);
     RegisterSpriteFile(61, "worldmapicon.vt");
-    for (int id = 21; id <= 60; ++id) {
-        std::snprintf(name, sizeof name, "worldmap_%d.vt", id - 21);
-        RegisterSpriteFile(id, name);
-    }
-    for (int id = 70; id <= 120; ++id) {
-        std::snprintf(name, sizeof name, "character_%02d.vt", id - 70);
-        RegisterSpriteFile(id, name);
-    }
+    RegisterNumberedSpriteFiles(21, 60, "worldmap_%d.vt", 21);
+    RegisterNumberedSpriteFiles(70, 120, "character_%02d.vt", 70);
     RegisterSpriteFile(131, "lobby.vt");
-    for (int id = 132; id <= 150; ++id) {
-        std::snprintf(name, sizeof name, "lobby_%d.vt", id - 130);
-        RegisterSpriteFile(id, name);
-    }
+    RegisterNumberedSpriteFiles(132, 150, "lobby_%d.vt", 130);
     for (int id = 121; id <= 123; ++id)
         RegisterSpriteFile(id, "animal.vt");
     int id = kFirstNamedSpriteId;
     for (const char* file : kNamedSpriteFiles)
         RegisterSpriteFile(id++, file);
+}
+
+void GameDataTable::RegisterNumberedSpriteFiles(int firstId, int lastId, const char* format, int numberBase)
+{
+    char name[64];
+    for (int id = firstId; id <= lastId; ++id) {
+        std::snprintf(name, sizeof name, format, id - numberBase);
+        RegisterSpriteFile(id, name);
+    }
 }
 
 const char* GameDataTable::GetSpriteFileName(int id) const

@@ -74,6 +74,9 @@ public:
     bool LoadSlotTable(bool apply);
 
 private:
+    // Ids first..last named by `format` with the number id - numberBase.
+    void RegisterNumberedSpriteFiles(int firstId, int lastId, const char* format, int numberBase);
+
     GameDataTable();
     ~GameDataTable();
 
