@@ -1,7 +1,7 @@
 #include "app/VantrelView.h"
 
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtTouch.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/input/VtTouch.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "port/app/DisplayLink.h"
 #include "port/app/TouchPoint.h"

@@ -3,7 +3,7 @@
 // frame, run on a new thread of its own (a tick that comes while a frame runs is
 // dropped), and hands touches to the engine's touch table.
 
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <atomic>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The root view controller: it creates and owns the game's view.
 
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 
 class VantrelView;
 

@@ -1,7 +1,7 @@
 #include "bench/BenchEnvironment.h"
 
 #include "engine/graphics/VtGraphic2D.h"
-#include "engine/platform/VtDevice.h"
+#include "engine/platform/device/VtDevice.h"
 #include "port/core/Paths.h"
 #include "port/core/Screen.h"
 #include "port/gl/EglPbufferContext.h"

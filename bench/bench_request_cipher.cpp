@@ -3,9 +3,9 @@
 // sizes, and a player-data-sized reply taken apart again (decipher, parse, field reads),
 // with each stage also measured on its own.
 
-#include "engine/platform/VtString.h"
-#include "game/foundation/RequestCipher.h"
-#include "game/foundation/RequestParams.h"
+#include "engine/platform/system/VtString.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>

@@ -2,11 +2,11 @@
 // 30 drops. Each benchmark also reports the heap allocations made per step (expected 0
 // for emitter steps).
 
-#include "engine/platform/VtTimer.h"
+#include "engine/platform/input/VtTimer.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
-#include "game/foundation/ParticleEmitter.h"
-#include "game/foundation/ParticleEmitterDesc.h"
-#include "game/foundation/ParticleRain.h"
+#include "game/foundation/ui/ParticleEmitter.h"
+#include "game/foundation/ui/ParticleEmitterDesc.h"
+#include "game/foundation/ui/ParticleRain.h"
 #include "port/core/Clock.h"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 // Frame thread only, no lock.
 
 #include "engine/graphics/VtGraphic_Color.h"
-#include "engine/platform/VtPoint.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtPoint.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstdint>
 #include <map>

@@ -5,8 +5,8 @@
 #include "engine/graphics/VtSystemFontUnit.h"
 #include "engine/graphics/VtTrueTypeFont.h"
 #include "engine/graphics/VtTrueTypeFontUnit.h"
-#include "engine/platform/VtFile.h"
-#include "game/foundation/UserDataManager.h"
+#include "engine/platform/files/VtFile.h"
+#include "game/foundation/player/UserDataManager.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // Release does.
 
 #include "engine/graphics/VtGraphic_Color.h"
-#include "engine/platform/VtPoint.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtPoint.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstdint>
 

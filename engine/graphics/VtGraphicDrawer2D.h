@@ -3,7 +3,7 @@
 // the current render state's colour and alpha, clears, textured draws, and the one-entry
 // texture bind cache every textured draw goes through. The vertex scratch buffer only grows.
 
-#include "engine/platform/VtPoint.h"
+#include "engine/platform/system/VtPoint.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 
 #include "engine/graphics/VtGraphicStateStack.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtDevice.h"
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 #include "port/gl/GlError.h"
 #include "port/gl/GlFramebufferOES.h"
 #include "port/gl/GlSurface.h"

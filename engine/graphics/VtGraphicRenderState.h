@@ -2,7 +2,7 @@
 // One level of the render-state stack: transforms, colour, clip rectangle and switches.
 // Plain data, copied whole by the state stack.
 
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "engine/graphics/VtGraphicResourceManager2D.h"
 
 #include "engine/graphics/VtGraphicTexture2D.h"
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtFile.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/files/VtFile.h"
 
 #include <cstdlib>
 #include <cstring>

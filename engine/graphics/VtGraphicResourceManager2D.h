@@ -2,7 +2,7 @@
 // The renderer's texture cache: textures loaded from image files, keyed by file name.
 // The cache owns its textures; new ones go to the front.
 
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #include "engine/graphics/VtGraphicStateStack.h"
 
 #include "engine/graphics/VtGraphicFrameBuffer2D.h"
-#include "engine/platform/VtDevice.h"
+#include "engine/platform/device/VtDevice.h"
 
 #include <GLES/gl.h>
 

@@ -3,8 +3,8 @@
 // texture cache) and the platform texture that owns the GL texture. A texture whose
 // platform half could not be made (undecodable bytes, bad format) draws nothing.
 
-#include "engine/platform/VtPoint.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtPoint.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstddef>
 #include <cstdint>

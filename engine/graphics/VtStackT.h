@@ -2,7 +2,7 @@
 // The engine's fixed-capacity stack of plain values, copied in and out whole. Storage is
 // inline, so pushes and pops never allocate. Reading or popping below the bottom is fatal.
 
-#include "engine/platform/VtDebug.h"
+#include "engine/platform/system/VtDebug.h"
 
 template <typename T, int Capacity>
 class VtStackT {

@@ -1,8 +1,8 @@
 #include "engine/graphics/VtSystemFont.h"
 
 #include "engine/graphics/VtSystemFontUnit.h"
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 
 namespace {
 

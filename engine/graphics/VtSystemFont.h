@@ -4,7 +4,7 @@
 // own mutex, which is not held while a texture is rendered.
 
 #include "engine/graphics/VtGraphic_Color.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstdint>
 

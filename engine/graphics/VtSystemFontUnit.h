@@ -2,8 +2,8 @@
 // One text drawn by the platform with a system font into its own texture. Setters mark the
 // unit stale; a stale unit renders again before it draws.
 
-#include "engine/platform/VtPoint.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtPoint.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "engine/graphics/VtTextureRegistry.h"
 
 #include "engine/graphics/VtGraphicTexture2D.h"
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/VtTrueTypeFontUnit.h"
 #include "engine/graphics/VtTrueTypeFont_TTFFileData.h"
-#include "engine/platform/VtDebug.h"
+#include "engine/platform/system/VtDebug.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

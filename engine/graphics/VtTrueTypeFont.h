@@ -4,7 +4,7 @@
 // are looked up by file name and kept for the life of the process. Frame thread only.
 
 #include "engine/graphics/VtGraphic_Color.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/VtTrueTypeFont_TTFFileData.h"
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtString.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtString.h"
 #include "port/graphics/GlyphBitmap.h"
 
 #include <ft2build.h>

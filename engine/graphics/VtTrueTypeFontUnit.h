@@ -5,7 +5,7 @@
 // (mode 0) or sizes the box to the text (mode 1).
 
 #include "engine/graphics/VtGraphic_Color.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/graphics/Vtgraphic.h"
 
 #include "engine/graphics/VtGraphic2D.h"
-#include "engine/platform/VtFile.h"
+#include "engine/platform/files/VtFile.h"
 
 namespace {
 

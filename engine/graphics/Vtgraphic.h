@@ -2,8 +2,8 @@
 // Free functions over the renderer's state stack and drawer: the drawing vocabulary of
 // engine and game code. Every piece of drawing sits between a push and a pop.
 
-#include "engine/platform/VtPoint.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtPoint.h"
+#include "engine/platform/system/VtRect.h"
 
 class VtGraphicTexture2D;
 

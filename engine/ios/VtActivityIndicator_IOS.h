@@ -2,7 +2,7 @@
 // The platform half of VtActivityIndicator, over the dialog layer of port/ui: the
 // system spinner (type 0) and the custom looping images (type 1).
 
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 
 class VtActivityIndicator_IOS {
 public:

@@ -1,6 +1,6 @@
 #include "engine/ios/VtAlertViewIOS.h"
 
-#include "engine/platform/VtAlertView.h"
+#include "engine/platform/widgets/VtAlertView.h"
 #include "port/ui/DialogLayer.h"
 
 #include <string>

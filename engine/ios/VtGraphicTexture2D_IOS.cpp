@@ -2,7 +2,7 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/ios/VtTexturePixels.h"
-#include "engine/platform/VtDebug.h"
+#include "engine/platform/system/VtDebug.h"
 #include "port/graphics/PngReader.h"
 #include "port/graphics/TextRasterizer.h"
 

@@ -4,7 +4,7 @@
 // draws. A texture that could not be made stays not ready and draws nothing. The two
 // polygon vertex buffer groups only grow.
 
-#include "engine/platform/VtPoint.h"
+#include "engine/platform/system/VtPoint.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/ios/VtHttpDownloadIOS.h"
 
-#include "engine/platform/VtDebug.h"
+#include "engine/platform/system/VtDebug.h"
 #include "port/core/PlatformLog.h"
 #include "port/net/HttpClient.h"
 #include "port/net/HttpRequest.h"

@@ -6,7 +6,7 @@
 // Status values: 0 response accepted, 1 data, 2 finished, 3 failed, 4 cancelled,
 // 5 timed out.
 
-#include "engine/platform/VtHttpDownload.h"
+#include "engine/platform/net/VtHttpDownload.h"
 
 #include <cstdint>
 #include <memory>

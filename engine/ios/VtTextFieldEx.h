@@ -3,7 +3,7 @@
 // the frame thread reads it while the main thread replaces it on each change), the frame,
 // the user-interaction switch, the input limit and the change notification.
 
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "engine/ios/VtTextFieldManagerObjectiveC.h"
 
-#include "engine/platform/VtTextField.h"
-#include "engine/platform/VtTextFieldManager.h"
+#include "engine/platform/widgets/VtTextField.h"
+#include "engine/platform/widgets/VtTextFieldManager.h"
 #include "port/ui/TextFieldLayer.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/ios/VtWebViewMainThread.h"
 
-#include "engine/platform/VtDevice.h"
-#include "engine/platform/VtWebView.h"
-#include "engine/platform/VtWebViewData.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/widgets/VtWebView.h"
+#include "engine/platform/widgets/VtWebViewData.h"
 #include "port/ui/DialogLayer.h"
 
 #include <cmath>

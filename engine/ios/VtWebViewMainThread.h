@@ -4,7 +4,7 @@
 // main thread as the delegate calls below, which fill the owner's events record and
 // deliver its events.
 
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // last contact event. The world's list holds it by value; the body's user data and the
 // creating calls give the address of the list's copy, which stays put until it is removed.
 
-#include "engine/platform/VtPoint.h"
+#include "engine/platform/system/VtPoint.h"
 
 #include <cstdint>
 

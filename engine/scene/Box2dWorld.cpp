@@ -1,10 +1,10 @@
 #include "engine/scene/Box2dWorld.h"
 
-#include "engine/platform/VtDebug.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/VtBox2dContactListener.h"
 #include "engine/scene/VtBox2dDebugDraw.h"
-#include "game/foundation/TimeManager.h"
+#include "game/foundation/ui/TimeManager.h"
 
 #include <box2d/box2d.h>
 

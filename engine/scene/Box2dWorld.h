@@ -5,9 +5,9 @@
 // cannot be made or destroyed while the world steps (inside contact callbacks): such calls
 // are refused with a log line.
 
-#include "engine/platform/VtLinkedListTemplateP.h"
-#include "engine/platform/VtPoint.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtPoint.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstdint>
 #include <memory>

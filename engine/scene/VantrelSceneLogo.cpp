@@ -1,16 +1,16 @@
 #include "engine/scene/VantrelSceneLogo.h"
 
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/VtDevice.h"
+#include "engine/platform/device/VtDevice.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sound/VtOpenAL.h"
-#include "game/foundation/GameDataTable.h"
-#include "game/foundation/MoneyManager.h"
-#include "game/foundation/PopupManager.h"
-#include "game/foundation/SoundManager.h"
-#include "game/foundation/SpriteDataManager.h"
-#include "game/foundation/SpriteDataManagerAtlas.h"
-#include "game/foundation/TimeManager.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/MoneyManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/ui/TimeManager.h"
 
 namespace {
 

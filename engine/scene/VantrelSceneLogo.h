@@ -3,7 +3,7 @@
 // white, two seconds of logo, a fade to black, then the hand-over to the game-scene host.
 
 #include "engine/scene/VtScene.h"
-#include "game/foundation/Tween.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "engine/scene/VantrelSceneManager.h"
 
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtDevice.h"
-#include "engine/platform/VtKeyChain.h"
-#include "game/foundation/UserDataManager.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/device/VtKeyChain.h"
+#include "game/foundation/player/UserDataManager.h"
 
 #include <cstdlib>
 

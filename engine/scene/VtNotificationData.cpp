@@ -1,6 +1,6 @@
 #include "engine/scene/VtNotificationData.h"
 
-#include "engine/platform/VtDebug.h"
+#include "engine/platform/system/VtDebug.h"
 
 #include <cstdlib>
 #include <cstring>

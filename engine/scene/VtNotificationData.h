@@ -1,7 +1,7 @@
 #pragma once
 // The payload of a notification: a text and key/value pairs (the list has its own lock).
 
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 
 struct TAG_VtNotificationData_Pair {
     char* key;

@@ -1,7 +1,7 @@
 #include "engine/scene/VtScene.h"
 
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtMemory.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtMemory.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 // events; a scene gets an event only while initialised and while its enable flag for
 // that event type is on (a push switches the covered scene's flags off).
 
-#include "engine/platform/VtNotificationManager.h"
+#include "engine/platform/device/VtNotificationManager.h"
 #include "engine/scene/VtSceneEvent.h"
 
 #include <cstdint>

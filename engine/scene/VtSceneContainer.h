@@ -1,7 +1,7 @@
 #pragma once
 // The scene registry: owns every registered scene and destroys them with itself.
 
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 #include "engine/scene/VtScene.h"
 
 class VtSceneContainer : public VtLinkedListTemplateP<VtScene> {

@@ -1,6 +1,6 @@
 #include "engine/scene/VtSceneManager.h"
 
-#include "engine/platform/VtDebug.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/scene/VtSceneContainer.h"
 #include "engine/scene/VtSceneManagerAnimation.h"
 

@@ -1,9 +1,9 @@
 #include "engine/scene/VtSceneManagerEventHandler.h"
 
 #include "engine/graphics/VtGraphic2D.h"
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtTimer.h"
-#include "engine/platform/VtTouch.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/input/VtTimer.h"
+#include "engine/platform/input/VtTouch.h"
 #include "engine/scene/VtNotificationData.h"
 #include "engine/scene/VtSceneManager.h"
 #include "engine/sound/VtOpenAL.h"

@@ -4,7 +4,7 @@
 // to the end of its draw; touches, input and the application events take it on the main
 // thread, so they run between frames. Lock order: touch, then frame, then queue.
 
-#include "engine/platform/VtNotificationManager.h"
+#include "engine/platform/device/VtNotificationManager.h"
 #include "engine/scene/VtScene.h"
 
 #include <atomic>

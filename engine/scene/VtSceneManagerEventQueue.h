@@ -3,7 +3,7 @@
 // oldest first at the start of each update. Each step holds the queue mutex only for
 // itself, so a request may be added while another one is being applied.
 
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 
 #include <cstdint>
 #include <mutex>

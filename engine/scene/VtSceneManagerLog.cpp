@@ -1,7 +1,7 @@
 #include "engine/scene/VtSceneManagerLog.h"
 
-#include "engine/platform/VtMemory.h"
-#include "engine/platform/VtTimer.h"
+#include "engine/platform/system/VtMemory.h"
+#include "engine/platform/input/VtTimer.h"
 #include "engine/scene/VtSceneEvent.h"
 
 VtSceneManagerLog::VtSceneManagerLog() : VtLinkedListTemplateP<TAG_VtSceneManager_LogInformation>(0, true)

@@ -2,7 +2,7 @@
 // Per-event-type switches for the scene manager's log lines, with optional rate limiting,
 // under one master switch.
 
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "engine/scene/VtSceneStack.h"
 
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtMemory.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtMemory.h"
 #include "engine/scene/VtSceneManager.h"
 
 VtSceneStack::VtSceneStack(VtSceneManager* manager) : VtLinkedListTemplateP<VtScene>(1, false), m_pManager(manager) {}

@@ -2,7 +2,7 @@
 // The stack of active scenes (list index 0 is the top). It only refers to the scenes.
 // Push and pop only queue a request; the manager applies it at the start of the next update.
 
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 #include "engine/scene/VtScene.h"
 
 class VtSceneManager;

@@ -1,6 +1,6 @@
 #include "engine/sound/MyGetOpenALAudioData.h"
 
-#include "engine/platform/VtDebug.h"
+#include "engine/platform/system/VtDebug.h"
 #include "port/audio/AudioDecoder.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "engine/sound/VtAudioPlayerManager.h"
 
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 #include "engine/sound/VtAudioPlayerUnit.h"
 #include "port/audio/Vibration.h"
 

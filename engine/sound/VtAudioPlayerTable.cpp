@@ -1,9 +1,9 @@
 #include "engine/sound/VtAudioPlayerTable.h"
 
-#include "engine/platform/VtFileLookup.h"
-#include "engine/platform/VtList.h"
-#include "engine/platform/VtMemory.h"
-#include "engine/platform/VtSafePath.h"
+#include "engine/platform/files/VtFileLookup.h"
+#include "engine/platform/system/VtList.h"
+#include "engine/platform/system/VtMemory.h"
+#include "engine/platform/files/VtSafePath.h"
 #include "engine/sound/VtOpenAL.h"
 #include "port/audio/AudioPlayer.h"
 

@@ -1,6 +1,6 @@
 #include "engine/sound/VtAudioPlayerUnit.h"
 
-#include "engine/platform/VtMemory.h"
+#include "engine/platform/system/VtMemory.h"
 #include "engine/sound/VtAudioPlayerTable.h"
 #include "port/audio/AudioDevice.h"
 #include "port/audio/AudioPlayer.h"

@@ -1,7 +1,7 @@
 #include "engine/sound/VtOpenAL.h"
 
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtLinkedListTemplateP.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtLinkedListTemplateP.h"
 #include "engine/sound/VtOpenALUnit.h"
 #include "port/audio/AudioDevice.h"
 

@@ -5,7 +5,7 @@
 // goes through the audio player), so the stream list stays empty and every lookup of a
 // name that is not loaded ends in its "stream is null" line.
 
-#include "engine/platform/VtClassCallback.h"
+#include "engine/platform/system/VtClassCallback.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // One sprite on screen: a loaded set (owned by the registry) drawn as one symbol (mode 1)
 // or one frame (mode 2), with an animation clock of its own for Update.
 
-#include "engine/platform/VtPoint.h"
+#include "engine/platform/system/VtPoint.h"
 
 #include <cstdint>
 

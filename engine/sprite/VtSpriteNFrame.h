@@ -1,7 +1,7 @@
 #pragma once
 // A frame: placed symbols drawn in layer order, with the bounds of all their vertices.
 
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 #include "engine/sprite/VtSpriteNLayer.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // One placed symbol of a frame; a layer without a symbol is never drawn.
 
-#include "engine/platform/VtPoint.h"
+#include "engine/platform/system/VtPoint.h"
 
 #include <cstdint>
 

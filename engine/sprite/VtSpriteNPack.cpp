@@ -1,9 +1,9 @@
 #include "engine/sprite/VtSpriteNPack.h"
 
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtFile.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/files/VtFile.h"
 #include "engine/sprite/VtSpriteNByteReader.h"
-#include "game/foundation/UserDataManager.h"
+#include "game/foundation/player/UserDataManager.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 // One timed frame of an animation.
 
-#include "engine/platform/VtPoint.h"
+#include "engine/platform/system/VtPoint.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A rectangle cut from one sheet, with the point placed at a layer's position.
 
-#include "engine/platform/VtPoint.h"
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtPoint.h"
+#include "engine/platform/system/VtRect.h"
 
 #include <cstdint>
 #include <string>

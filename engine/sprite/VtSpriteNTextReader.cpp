@@ -2,13 +2,13 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtFile.h"
-#include "engine/platform/VtSafePath.h"
-#include "engine/platform/VtXmlText.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/files/VtFile.h"
+#include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/system/VtXmlText.h"
 #include "engine/sprite/BuildQuad.h"
 #include "engine/sprite/VtSpriteNData.h"
-#include "game/foundation/UserDataManager.h"
+#include "game/foundation/player/UserDataManager.h"
 
 #include <tinyxml.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The battle scene. In this form it is inert.
 
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 #include "game/battle/Scene.h"
 
 class SceneGame : public Scene {

@@ -4,8 +4,8 @@
 // the card, its buttons and their clicks come with the item screens, so no click is
 // reported yet. Hand-overs that an item popup class takes as its own are virtual.
 
-#include "game/foundation/ItemData.h"
-#include "game/foundation/PopupBase.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/popups/PopupBase.h"
 #include "game/items/ItemShopContents.h"
 #include "game/items/ItemUpgradeInfo.h"
 #include "game/items/ItemUpgradeResult.h"

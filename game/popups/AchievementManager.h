@@ -2,7 +2,7 @@
 // The achievements: definitions by id and the queue of completion notices. In this form
 // it keeps the definitions with their marks and shows no notices.
 
-#include "game/foundation/AchievementDefinition.h"
+#include "game/foundation/tables/AchievementDefinition.h"
 
 #include <map>
 

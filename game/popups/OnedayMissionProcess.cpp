@@ -1,6 +1,6 @@
 #include "game/popups/OnedayMissionProcess.h"
 
-#include "game/foundation/UserDataManager.h"
+#include "game/foundation/player/UserDataManager.h"
 
 OnedayMissionProcess* OnedayMissionProcess::GetInstance()
 {

@@ -1,6 +1,6 @@
 #include "game/social/SocialManager.h"
 
-#include "game/foundation/SocialUser.h"
+#include "game/foundation/player/SocialUser.h"
 
 SocialManager* SocialManager::GetInstance()
 {

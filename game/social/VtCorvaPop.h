@@ -3,7 +3,7 @@
 // reach the registered listener, or, without one, the registered plain function.
 // Main thread only.
 
-#include "engine/platform/VtClassCallback.h"
+#include "engine/platform/system/VtClassCallback.h"
 
 class VtCorvaPop {
   public:

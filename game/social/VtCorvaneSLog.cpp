@@ -1,6 +1,6 @@
 #include "game/social/VtCorvaneSLog.h"
 
-#include "engine/platform/VtDebug.h"
+#include "engine/platform/system/VtDebug.h"
 #include "port/app/MainThreadQueue.h"
 #include "sdk/core/MobilePlatform.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up scene (patches, tables, sign-in). In this form it is inert.
 
-#include "engine/platform/VtRect.h"
+#include "engine/platform/system/VtRect.h"
 #include "game/battle/Scene.h"
 
 class SceneUpdate : public Scene {

@@ -1,7 +1,7 @@
 #include "game/startup/TutorialManager.h"
 
-#include "game/foundation/StageMapData.h"
-#include "game/foundation/UserDataManager.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/player/UserDataManager.h"
 
 TutorialManager* TutorialManager::GetInstance()
 {

@@ -3,7 +3,7 @@
 // physics world during a step; it must not create or destroy bodies), its body record
 // and its position in pixels.
 
-#include "engine/platform/VtPoint.h"
+#include "engine/platform/system/VtPoint.h"
 #include "game/units/Property.h"
 
 #include <cstdint>

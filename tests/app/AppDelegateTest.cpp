@@ -5,7 +5,7 @@
 #include "port/clients/FacebookClient.h"
 #include "engine/scene/VtSceneEvent.h"
 #include "port/core/Settings.h"
-#include "tests/support/LaunchedApp.h"
+#include "tests/support/app/LaunchedApp.h"
 
 #include <gtest/gtest.h>
 

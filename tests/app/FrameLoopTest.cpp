@@ -1,12 +1,12 @@
 #include "app/VantrelView.h"
-#include "engine/platform/VtAdtrace.h"
+#include "engine/platform/device/VtAdtrace.h"
 #include "engine/scene/VtSceneEvent.h"
 #include "port/app/DisplayLink.h"
 #include "port/app/AppEvent.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/CallRecorder.h"
-#include "tests/support/LaunchedApp.h"
-#include "tests/support/RecordingScene.h"
+#include "tests/support/app/LaunchedApp.h"
+#include "tests/support/app/RecordingScene.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

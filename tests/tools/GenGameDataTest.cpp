@@ -1,6 +1,6 @@
-#include "game/foundation/GameDataTable.h"
-#include "game/foundation/UserDataManager.h"
-#include "tests/support/TestRoots.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 

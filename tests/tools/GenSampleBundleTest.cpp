@@ -1,8 +1,8 @@
 #include "engine/graphics/Vtgraphic.h"
-#include "game/foundation/GameDataTable.h"
-#include "game/foundation/SpriteDataManager.h"
-#include "game/foundation/SpriteDataManagerAtlas.h"
-#include "tests/support/SpriteTestEnvironment.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "tests/support/app/SpriteTestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "engine/graphics/VtSystemFont.h"
 #include "engine/graphics/VtTrueTypeFont.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "tests/support/FontFixtures.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/PlayerLanguage.h"
-#include "tests/support/TestRoots.h"
-#include "tests/support/TextInk.h"
+#include "tests/support/render/FontFixtures.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/player/PlayerLanguage.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/render/TextInk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/PngFixture.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/render/PngFixture.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/VtFile.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/PngFixture.h"
-#include "tests/support/TestRoots.h"
+#include "engine/platform/files/VtFile.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/render/PngFixture.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 

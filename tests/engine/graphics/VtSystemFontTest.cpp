@@ -2,10 +2,10 @@
 
 #include "engine/graphics/VtSystemFontUnit.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestRoots.h"
-#include "tests/support/TextInk.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/render/TextInk.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/VtTrueTypeFontUnit.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/VtFile.h"
-#include "tests/support/FontFixtures.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestRoots.h"
-#include "tests/support/TextInk.h"
+#include "engine/platform/files/VtFile.h"
+#include "tests/support/render/FontFixtures.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/render/TextInk.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/ios/VtGraphicTexture2D_IOS.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/PngFixture.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/render/PngFixture.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/ios/VtKeyChainIOS.h"
 
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 

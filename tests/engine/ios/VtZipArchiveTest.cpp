@@ -1,10 +1,10 @@
 #include "engine/ios/VtZipArchive.h"
 #include "engine/ios/VtZipArchiveDelegate.h"
-#include "engine/platform/VtFile.h"
+#include "engine/platform/files/VtFile.h"
 #include "port/core/Settings.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestRoots.h"
-#include "tests/support/ZipFixture.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/net/ZipFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/scene/Box2dBodyData.h"
-#include "game/foundation/TimeManager.h"
-#include "tests/support/FrameClock.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestUnit.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "tests/support/app/FrameClock.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestUnit.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "engine/scene/VantrelSceneLogo.h"
 #include "game/startup/SceneUpdate.h"
-#include "tests/support/SceneHostHarness.h"
+#include "tests/support/app/SceneHostHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "engine/platform/VtDebug.h"
-#include "engine/platform/VtKeyChain.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/device/VtKeyChain.h"
 #include "engine/scene/VantrelSceneManager.h"
-#include "game/foundation/UserDataManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/RecordingScene.h"
-#include "tests/support/SceneEventLog.h"
-#include "tests/support/TestRoots.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/RecordingScene.h"
+#include "tests/support/app/SceneEventLog.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 

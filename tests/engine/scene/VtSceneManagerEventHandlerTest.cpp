@@ -1,11 +1,11 @@
 #include "engine/graphics/VtGraphic2D.h"
-#include "engine/platform/VtDevice.h"
+#include "engine/platform/device/VtDevice.h"
 #include "engine/scene/VtNotificationData.h"
 #include "engine/scene/VtSceneManager.h"
 #include "port/core/Screen.h"
 #include "port/gl/EglPbufferContext.h"
-#include "tests/support/RecordingScene.h"
-#include "tests/support/SceneEventLog.h"
+#include "tests/support/app/RecordingScene.h"
+#include "tests/support/app/SceneEventLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/scene/VtSceneManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/RecordingScene.h"
-#include "tests/support/SceneEventLog.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/RecordingScene.h"
+#include "tests/support/app/SceneEventLog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "engine/sound/VtAudioPlayerUnit.h"
 #include "port/audio/Vibration.h"
 #include "port/core/Paths.h"
-#include "tests/support/SoundStateReader.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/SoundStateReader.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "engine/sound/VtOpenAL.h"
 #include "engine/sound/VtOpenALUnit.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/SoundStateReader.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/SoundStateReader.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/social/SocialManager.h"
 
-#include "game/foundation/SocialUser.h"
-#include "tests/support/PlayerFixtures.h"
+#include "game/foundation/player/SocialUser.h"
+#include "tests/support/player/PlayerFixtures.h"
 
 #include <gtest/gtest.h>
 

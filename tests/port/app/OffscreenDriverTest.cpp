@@ -5,7 +5,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Screen.h"
 #include "port/gl/GlSurface.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Settings.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "port/audio/AudioDecoder.h"
 #include "port/audio/AudioDevice.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/app/LogCapture.h"
 #include "tests/support/sounds/OggFixtureWriter.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <AL/al.h>

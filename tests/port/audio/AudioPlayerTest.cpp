@@ -1,6 +1,6 @@
 #include "port/audio/AudioDevice.h"
 #include "port/audio/AudioPlayer.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <gtest/gtest.h>

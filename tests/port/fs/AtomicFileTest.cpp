@@ -1,5 +1,5 @@
 #include "port/fs/AtomicFile.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 

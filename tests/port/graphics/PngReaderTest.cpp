@@ -1,5 +1,5 @@
 #include "port/graphics/PngReader.h"
-#include "tests/support/PngFixture.h"
+#include "tests/support/render/PngFixture.h"
 
 #include <gtest/gtest.h>
 

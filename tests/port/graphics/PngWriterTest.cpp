@@ -1,7 +1,7 @@
 #include "port/graphics/PngWriter.h"
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

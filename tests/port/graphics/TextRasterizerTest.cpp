@@ -1,8 +1,8 @@
 #include "port/graphics/TextRasterizer.h"
 
 #include "port/graphics/SystemFontFaces.h"
-#include "tests/support/FontFixtures.h"
-#include "tests/support/TextInk.h"
+#include "tests/support/render/FontFixtures.h"
+#include "tests/support/render/TextInk.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

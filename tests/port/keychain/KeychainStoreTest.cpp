@@ -1,7 +1,7 @@
 #include "port/keychain/KeychainStore.h"
 
 #include "port/core/Paths.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 
 #include "port/app/MainThreadQueue.h"
 #include "port/net/HttpRequest.h"
-#include "tests/support/FakeServer.h"
+#include "tests/support/net/FakeServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "port/net/Reachability.h"
 
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 

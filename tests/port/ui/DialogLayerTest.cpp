@@ -3,8 +3,8 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Screen.h"
 #include "port/ui/OverlayLayout.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
 
 #include <sys/stat.h>
 

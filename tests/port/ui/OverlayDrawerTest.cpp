@@ -4,7 +4,7 @@
 #include "port/gl/EglPbufferContext.h"
 #include "port/graphics/PngWriter.h"
 #include "port/ui/OverlayLayout.h"
-#include "tests/support/TestRoots.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/sprites/SpriteSheet.h"
 
 #include <GLES/gl.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A table field source over a byte buffer: little-endian fields, zeros past the end.
 
-#include "game/foundation/TableFieldSource.h"
+#include "game/foundation/tables/TableFieldSource.h"
 
 #include <cstddef>
 #include <string>

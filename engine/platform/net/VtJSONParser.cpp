@@ -1,0 +1,138 @@
+#include "engine/platform/net/VtJSONParser.h"
+
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/net/VtJSONWriter.h"
+
+#include <json/json.h>
+
+#include <cstring>
+
+namespace {
+
+void LogWrongType()
+{
+    VtDebug_Log("VtJSONParser :  incorrect value data type.");
+}
+
+} // namespace
+
+VtJSONParser::VtJSONParser() = default;
+
+VtJSONParser::VtJSONParser(const Json::Value& copy) : m_pRoot(new Json::Value(copy)) {}
+
+VtJSONParser::~VtJSONParser()
+{
+    delete m_pRoot;
+}
+
+void VtJSONParser::Parse(const char* text)
+{
+    if (!text) {
+        VtDebug_Log("VtJSONParser :  Error! Input data is NULL.");
+        return;
+    }
+    delete m_pRoot;
+    m_pRoot = new Json::Value();
+    try {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        Json::Reader reader;
+        reader.parse(text, text + std::strlen(text), *m_pRoot, true);
+#pragma GCC diagnostic pop
+    } catch (const Json::Exception&) {
+        VtDebug_Log("VtJSONParser :  Error! Input data is not JSON.");
+    }
+}
+
+const Json::Value* VtJSONParser::FindMember(const char* name) const
+{
+    if (!m_pRoot || !name || !m_pRoot->isObject())
+        return nullptr;
+    return m_pRoot->find(name, name + std::strlen(name));
+}
+
+int VtJSONParser::GetInt(const char* name)
+{
+    if (!m_pRoot)
+        return -1;
+    const Json::Value* member = FindMember(name);
+    if (!member || member->type() != Json::intValue || !member->isInt()) {
+        LogWrongType();
+        return -1;
+    }
+    return member->asInt();
+}
+
+int64_t VtJSONParser::GetInt64(const char* name)
+{
+    if (!m_pRoot)
+        return -1;
+    const Json::Value* member = FindMember(name);
+    if (!member || !member->isNumeric() || member->isBool()) {
+        LogWrongType();
+        return -1;
+    }
+    try {
+        return member->asInt64();
+    } catch (const Json::Exception&) {
+        LogWrongType();
+        return -1;
+    }
+}
+
+char* VtJSONParser::GetString(const char* name)
+{
+    const Json::Value* member = FindMember(name);
+    if (!member || !member->isString()) {
+        LogWrongType();
+        return nullptr;
+    }
+    return strdup(member->asCString());
+}
+
+VtJSONParser* VtJSONParser::GetObject(const char* name)
+{
+    if (!m_pRoot)
+        return nullptr;
+    const Json::Value* member = FindMember(name);
+    if (!member || !member->isObject()) {
+        VtDebug_Log("VtJSONParser : incorrect value data type.");
+        return nullptr;
+    }
+    return new VtJSONParser(*member);
+}
+
+VtJSONParser* VtJSONParser::GetArray(const char* name)
+{
+    if (!m_pRoot)
+        return nullptr;
+    const Json::Value* member = FindMember(name);
+    if (!member || !member->isArray()) {
+        LogWrongType();
+        return nullptr;
+    }
+    return new VtJSONParser(*member);
+}
+
+int VtJSONParser::GetArraySize()
+{
+    return m_pRoot ? static_cast<int>(m_pRoot->size()) : 0;
+}
+
+VtJSONParser* VtJSONParser::GetArrayItem(int index)
+{
+    if (!m_pRoot)
+        return nullptr;
+    const Json::Value& root = *m_pRoot;
+    bool inRange = root.isArray() && index >= 0 && static_cast<Json::ArrayIndex>(index) < root.size();
+    if (!inRange || !root[static_cast<Json::ArrayIndex>(index)].isObject()) {
+        LogWrongType();
+        return nullptr;
+    }
+    return new VtJSONParser(root[static_cast<Json::ArrayIndex>(index)]);
+}
+
+char* VtJSONParser::ToStyledString()
+{
+    return VtJSONWriter::StyledCopy(m_pRoot);
+}

@@ -1,0 +1,388 @@
+#pragma once
+// The player's whole state on the device: profile, main values, decks, items, pets,
+// stage progress, options, the current battle and what waits for the next upload.
+// One instance, created empty on first use; Initialize fills the defaults and reads the
+// local save files. Frame thread only, no locks.
+
+#include "game/foundation/player/AchievementData.h"
+#include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/player/AttackGameRecord.h"
+#include "game/foundation/player/AttendanceRecord.h"
+#include "game/foundation/player/BattleRecord.h"
+#include "game/foundation/player/BattleResultRecord.h"
+#include "game/foundation/player/InventoryRecord.h"
+#include "game/foundation/player/PetRecord.h"
+#include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/player/ProfileBlock.h"
+#include "game/foundation/player/RecommendOffer.h"
+#include "game/foundation/player/ServiceInfo.h"
+#include "game/foundation/player/SkillSlot.h"
+#include "game/foundation/player/StageProgress.h"
+#include "game/foundation/player/WorldClearMask.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ItemData;
+class TiXmlDocument;
+
+class UserDataManager {
+  public:
+    static constexpr int kArmyCount = 12;
+    static constexpr int kSkillCount = 11;
+    static constexpr int kUsageCounterCount = 11;
+    static constexpr int kSpareCellCount = 11;
+    static constexpr int kDeckOpenPriceCount = 4;
+    static constexpr int kInventoryOpenPriceCount = 9;
+    static constexpr int kFormatWord = 103;
+    static constexpr int kItemKinds = 7;
+    static constexpr int kMaximumBattleBlue = 99999;
+    static constexpr int kLotteryCounter = 13;
+
+    static UserDataManager* GetInstance();
+
+    // Creates the save folder, sets the defaults and reads the local save files.
+    static void Initialize();
+
+    // Profile, identity and settings.
+    const char* GetEmail() const { return m_profile.email; }
+    // Keeps at most 62 characters of the identifier.
+    void SetDeviceId(const char* deviceId);
+    const char* GetDeviceId() const { return m_profile.deviceId; }
+    void SetUserSeq(int32_t seq);
+    int32_t GetUserSeq() const;
+    void SetFlagBits(int32_t bits);
+    UserOptions* GetOptions() { return &m_profile.options; }
+    ServiceInfo* GetServiceInfo() { return &m_serviceInfo; }
+    WorldEvents* GetWorldEvents() { return &m_profile.worldEvents; }
+    bool GetOnceFlag(int index) const { return m_profile.worldEvents.GetOnceFlag(index); }
+    void SetOnceFlag(int index, bool on) { m_profile.worldEvents.SetOnceFlag(index, on); }
+    SaleOfferSchedule* GetSaleOfferSchedule() { return &m_profile.saleOffer; }
+    ProfileBlock* GetProfile() { return &m_profile; }
+    const char* GetSaveFolderPath() const { return m_saveFolderPath.c_str(); }
+    // Two-letter code of the language option ("en" for unknown indexes).
+    const char* GetLanguageCode() const;
+    // "string.xml" -> "string_jp.xml" with `split`; without it the code is appended.
+    std::string GetLocalizedFileName(const char* name, bool split) const;
+    static bool IsValidEmail(const char* text);
+    static bool IsValidPassword(const char* text);
+    int16_t* GetPetCombineEnabled() { return &m_petCombineEnable; }
+    int32_t GetInviteCount() const { return m_inviteCount; }
+    void SetInviteCount(int32_t count) { m_inviteCount = count; }
+    // High byte the currency kind, low 24 bits the amount.
+    int32_t* GetDeckOpenPrices() { return m_deckOpenPrices; }
+    int32_t* GetInventoryOpenPrices() { return m_inventoryOpenPrices; }
+    void SetDefenceMode(bool on) { m_defenceMode = on ? 1 : 0; }
+    void SetDefenceStage(bool on) { m_defenceStage = on ? 1 : 0; }
+    bool IsDefenceBattle() const { return m_defenceMode || m_defenceStage; }
+    int32_t GetLocaleFlag() const { return m_localeFlag; }
+    void ClearLocaleFlag() { m_localeFlag = 0; }
+
+    // Values, level and soul.
+    PlayerValues* GetPlayerValues() { return &m_values; }
+    // Negative values store 0; the level follows the exp, capped by the table and the hero.
+    void SetExp(int32_t exp);
+    // Negative deltas add nothing.
+    void AddExp(int32_t delta);
+    int32_t GetLevel() const;
+    int32_t LevelFromExp(int32_t exp) const;
+    float GetLevelProgress() const;
+    int32_t GetExpToNextLevel() const;
+    int32_t GetLevelExpThreshold(int index) const;
+    // Replaces the ascending exp thresholds (none for a count of 0 or less).
+    void SetLevelExpTable(const int32_t* thresholds, int count);
+    // Currency setters write the value and its plain copy; below 0 stores 0.
+    void SetBlue(int32_t blue);
+    void SetLeaf(int32_t leaf);
+    void AddBlue(int32_t delta);
+    void AddLeaf(int32_t delta);
+    void SetDeckCount(uint8_t count);
+    // Indexes 0-5; others are ignored.
+    void SetHeroUpgradeLevel(int index, int32_t level);
+    // A `secondsToNextCharge` of -1 leaves the next charge time as it is.
+    void SetSoul(int32_t soul, int32_t bonusSoul, int32_t maxSoul, int32_t secondsToNextCharge);
+    void SetSocialPoints(int32_t mine, int32_t maximum, int32_t today, int32_t maximumPerDay);
+    void SetSocialPointTable(const int32_t* points, int count);
+
+    // Slots and stage masks.
+    // Null unless 0 <= index < 12.
+    ArmySlot* GetArmy(int index);
+    // Null unless 0 <= index < 11.
+    SkillSlot* GetSkill(int index);
+    // Null for a page that does not exist.
+    InventoryRecord* GetInventory(int page);
+    // First item of any kind with that database number, or null.
+    ItemData* FindItemBySeq(int32_t databaseSequenceNumber);
+    // Replaces the pet of the same type, else appends.
+    void SetPet(const PetRecord& pet);
+    // First pet whose selected byte is set, or null.
+    PetRecord* GetSelectedPet();
+    uint64_t GetWorldClearBits(int world) const;
+    void SetWorldClearBit(int world, int stage);
+
+    // Items by kind (0-6) and the items gained but not yet placed.
+    int32_t GetItemCountOfKind(int kind) const;
+    int32_t GetItemCount() const;
+    // Null for a kind outside 0-6 or n outside its list.
+    ItemData* GetItem(int kind, int n);
+    // Copies the item into its kind's list, ordered by the sort field (equal values keep
+    // their order); an equipped copy is hung on the hero's slot for its kind.
+    void AddItem(const ItemData& item, bool isNew);
+    void DeleteItem(ItemData* item);
+    // Takes the item out of its list without freeing it; the caller owns it.
+    std::unique_ptr<ItemData> RemoveItemBySeq(int32_t databaseSequenceNumber);
+    void ClearInventory();
+    void RenumberItemSlots();
+    // Option adjectives and the property's base name, at most 63 characters.
+    void RefreshItemNames();
+    void AddIncomingItem(const ItemData& item);
+    ItemData* FindIncomingItem(int slot);
+    ItemData* FindIncomingItemBySeq(int32_t databaseSequenceNumber);
+    bool RemoveIncomingItem(int32_t databaseSequenceNumber);
+    void DeleteIncomingItemBySeq(int32_t databaseSequenceNumber) { RemoveIncomingItem(databaseSequenceNumber); }
+    void ClearIncomingItems();
+    int32_t GetIncomingItemCount() const { return static_cast<int32_t>(m_incomingItems.size()); }
+    // Puts incoming items on the free positions of every page, then saves.
+    void PlaceIncomingItems();
+
+    // Pets.
+    PetRecord* FindPet(int petType);
+    PetRecord* GetPetAt(int index);
+    int32_t GetPetCount() const { return static_cast<int32_t>(m_pets.size()); }
+    void RemovePet(int petType);
+    void ClearPets() { m_pets.clear(); }
+    // A type of 0 or less selects none; false when no pet has the type.
+    bool SelectPet(int petType);
+    int16_t GetSelectedPetType() const { return m_selectedPetType; }
+
+    // Stage progress and world flags.
+    void SetStageInfo(const StageProgress& progress);
+    StageProgress* FindStageInfo(int world, int stage);
+    bool GetWorldFlag(int world) const;
+    void SetWorldFlag(int world, bool on);
+    bool GetSecondWorldFlag(int world) const;
+    void SetSecondWorldFlag(int world, bool on);
+
+    // The battle being played.
+    void BeginBattle(int world, int stage);
+    BattleRecord* GetBattle() { return &m_battle; }
+    // Positive gains scaled by the stage map's reward factor, rounded up.
+    void AddBattleExp(int32_t exp);
+    void AddBattleSecondGain(int32_t gain);
+    // Capped at 99999.
+    void AddBattleBlue(int32_t blue);
+    int32_t GetBattleBlue() const { return m_battleBlue; }
+    // Only while the battle runs; below 0 stores 0.
+    void AddBattleDamage(int32_t damage);
+    void AddSkillDamage(int32_t damage);
+    int32_t GetBattleDamage() const { return m_damageDealt; }
+    int32_t GetSkillDamage() const { return m_skillDamage; }
+    void AddThirdBattleCounter(int32_t value);
+    void SetBattleRunning(bool running) { m_battleRunning = running ? 1 : 0; }
+    bool IsBattleRunning() const { return m_battleRunning != 0; }
+    void SetBattleResult(int resultCode, double endTime);
+    void AddBlueSpentInBattle(int32_t blue) { m_blueSpentInBattle += blue; }
+    int32_t GetBlueSpentInBattle() const { return m_blueSpentInBattle; }
+    void ResetBlueSpentInBattle() { m_blueSpentInBattle = 0; }
+    void AddBattleTime(int32_t seconds);
+    void SetAttackGame(int32_t gameIndex, int32_t maximumHp, int32_t currentHp);
+    const AttackGameRecord& GetAttackGame() const { return m_attackGame; }
+
+    // Event and offer arrays.
+    void SetRestEvents(const void* records, int count);
+    void SetSaleOffers(const void* records, int count);
+    // The 64-byte offer record, its image address (at most 255 characters) and the last word.
+    void SetEventGoods(const void* record, const char* imageUrl, int32_t lastWord);
+    const uint8_t* GetSaleOffer() const;
+    void ClearAttendance();
+    void IncreaseUsageCounter(int index);
+    const int16_t* GetUsageMirror();
+    void PushRecommendOffer(const RecommendOffer& offer);
+    void RemoveRecommendOffers(int32_t inAppType);
+    void ClearRecommendOffers() { m_recommendOffers.clear(); }
+    const std::deque<RecommendOffer>& GetRecommendOffers() const { return m_recommendOffers; }
+
+    // Achievement counters and marks (indexes 0-63).
+    void IncreaseAchievementCounter(int conditionType);
+    int32_t GetAchievementCounter(int conditionType) const;
+    int32_t GetDefeatCount() const { return m_achievement.counters[0]; }
+    void IncreaseDefeatCount() { ++m_achievement.counters[0]; }
+    int32_t GetLotterySpinCount() const { return m_achievement.counters[kLotteryCounter]; }
+    void IncreaseLotterySpinCount();
+    void MarkItemSold();
+    bool IsItemSold() const { return m_achievement.itemSold != 0; }
+    void AddSkillPurchaseCount(int skill, int32_t count);
+    int32_t GetSkillPurchaseCount(int skill) const;
+    void SetAchievementDone(int index, bool save);
+    void SetAchievementRewarded(int index, bool save);
+    bool IsAchievementDone(int index) const;
+    bool IsAchievementRewarded(int index) const;
+    AchievementData* GetAchievementData() { return &m_achievement; }
+    // Step of the table load: zeroes the profile copies from the level to the hero upgrades.
+    void ClearProgressCopies() { m_profile.ClearProgressCopies(); }
+
+    // Local save files. Writes are atomic: a failed one returns false and keeps the old file.
+    // Writes rx_private.xml and rx_private_data.dat.
+    bool Save();
+    bool LoadPrivateXml();
+    // An unusable file is kept aside as "rx_private_data.dat.bad" and the record starts afresh.
+    void LoadPrivateData();
+    bool SaveSoftData();
+    void LoadSoftData();
+    bool SaveSupportCooldowns();
+    bool LoadSupportCooldowns();
+    // Expiry = the wall clock + the seconds; a known friend keeps its expiry unless `overwrite`.
+    void SetSupportCooldown(int64_t friendId, double seconds, bool overwrite);
+    // The expiry in wall-clock seconds, or 0.
+    uint64_t FindSupportCooldown(int64_t friendId) const;
+    // The equipment of the hero and the army units.
+    bool SaveDeckInfo();
+    // False without the file or when its check count differs (what was applied stays).
+    bool LoadDeckInfo();
+    bool SaveAchievementData();
+    // Damaged files load as zeros; another owner's block is zeroed and saved for this one.
+    void LoadAchievementData();
+    // An empty text deletes the file.
+    bool SavePushId(const char* text);
+    // Null without a file or for an empty one.
+    std::unique_ptr<char[]> LoadPushId() const;
+    void DeletePushIdFile();
+    // Deletes a file of the save folder when it exists; nothing before Initialize.
+    void DeleteSaveFile(const char* name) const;
+
+    // Account change: empties the collections and zeroes the progress.
+    void Reset();
+    // Log-out or account switch: removes local account files and starts afresh.
+    void ResetLocalData();
+    void ResetAccountFiles();
+
+    // Binary save of the progress the server has not seen yet; nothing without an own
+    // social user. Its items and results wait in the pending lists for the next upload.
+    void SaveDataFile();
+    // True when the file existed, passed its checks and was applied; a rejected file is deleted.
+    bool LoadDataFile();
+    void DeleteDataFile();
+    bool ClearPendingBattleResults();
+    bool ClearPendingItems();
+
+    int GetPendingItemCountOfKind(int kind) const;
+    // Null for a kind or position without an item.
+    ItemData* GetPendingItem(int kind, int n);
+    // Appends a copy to the kind's list (kinds 0-6).
+    void AddPendingItem(int kind, const ItemData& item);
+
+    int GetPendingBattleResultCount() const { return static_cast<int>(m_pendingBattleResults.size()); }
+    BattleResultRecord* GetPendingBattleResult(int n);
+    void AddPendingBattleResult(const BattleResultRecord& result);
+
+    int32_t GetBossPetBits() const { return m_bossPetBits; }
+    void SetBossPetBits(int32_t bits) { m_bossPetBits = bits; }
+
+    // -1 for none.
+    void SetSelectedPetType(int16_t type) { m_selectedPetType = type; }
+
+  private:
+    using ItemList = std::vector<std::unique_ptr<ItemData>>;
+
+    UserDataManager();
+    ~UserDataManager();
+
+    void InitializeRecord();
+    void ZeroAccountState();
+    void CreateSaveFolder();
+    void SetDefaultSlots();
+    void ApplyExp(int64_t exp);
+    int32_t CountLevels(uint32_t exp) const;
+    // The hero's maximum level, or 0 when there is no hero record.
+    int32_t HeroMaximumLevel() const;
+    bool InTable(int index) const { return index >= 0 && index < static_cast<int>(m_levelTable.size()); }
+    void StoreLevelAndExp(int32_t level, int32_t exp);
+    void ApplyDeviceLanguage();
+    bool SaveFileExists(const char* name) const;
+    void ClearAccountProfile();
+    // Positions of the page taken by owned items, as long as the page's capacity.
+    std::vector<bool> OccupiedPositions(int page, int capacity) const;
+    int32_t ScaleByRewardFactor(int32_t gain) const;
+    void SaveAchievementCounters(int conditionType);
+    std::string BuildPrivateXml() const;
+    // False unless the document has a "GAMEDATA" root.
+    bool ReadPrivateXml(TiXmlDocument* document) const;
+    void ReadDecks(const TiXmlDocument& document);
+    bool IsPrivateDataUsable(const std::vector<uint8_t>& file) const;
+    void RecoverUnusablePrivateData();
+    // The whole file, or false when it is missing or cannot be read.
+    bool ReadSaveFile(const char* name, std::vector<uint8_t>* bytes) const;
+    bool WriteSaveFile(const char* name, const void* bytes, size_t length) const;
+    void ApplyDeckEquipment(int characterId, int32_t databaseSequenceNumber, bool setOwner);
+
+    int32_t m_formatWord = kFormatWord;
+    ProfileBlock m_profile;
+    PlayerValues m_values;
+    ArmySlot m_army[kArmyCount];
+    SkillSlot m_skills[kSkillCount];
+    BattleRecord m_battle;
+    std::vector<InventoryRecord> m_inventoryPages;
+    ServiceInfo m_serviceInfo;
+    std::map<int, ItemList> m_inventory;
+    ItemList m_incomingItems;
+    std::vector<WorldClearMask> m_worldClearMasks;
+    std::vector<StageProgress> m_stageProgress;
+    std::vector<PetRecord> m_pets;
+    std::map<int64_t, uint64_t> m_supportCooldowns;
+    std::vector<int32_t> m_levelTable;
+    uint8_t m_userSeq[4] = {};
+    uint8_t m_defenceMode = 0;
+    uint8_t m_defenceStage = 0;
+    int32_t m_deckOpenPrices[kDeckOpenPriceCount] = {};
+    int32_t m_inventoryOpenPrices[kInventoryOpenPriceCount] = {};
+    AttackGameRecord m_attackGame;
+    uint8_t m_attackGameFlag = 0;
+    AchievementData m_achievement;
+    char m_pushDeviceToken[500] = {};
+    int32_t m_bulletWord = 0;
+    std::vector<std::array<uint8_t, 8>> m_restEvents;
+    std::unique_ptr<std::array<uint8_t, 64>> m_eventGoodsOffer;
+    std::vector<std::array<uint8_t, 32>> m_saleOffers;
+    char m_eventGoodsImage[256] = {};
+    int32_t m_eventGoodsWord = 0;
+    std::vector<BattleResultRecord> m_pendingBattleResults;
+    std::map<int, ItemList> m_pendingItems;
+    uint8_t m_socialFlag = 1;
+    int32_t m_wordBeforeBattleCounters = 0;
+    int32_t m_battleBlue = 0;
+    int32_t m_damageDealt = 0;
+    int32_t m_thirdBattleCounter = 0;
+    int32_t m_skillDamage = 0;
+    uint8_t m_battleRunning = 0;
+    int32_t m_socialPopupWord = 0;
+    int32_t m_unitStateWord = 0;
+    int32_t m_inviteCount = 0;
+    int32_t m_unitStateReadWord = 0;
+    int32_t m_itemDropMaxCount = 7;
+    AttendanceRecord m_attendance;
+    int32_t m_usageCounters[kUsageCounterCount] = {};
+    int16_t m_usageMirror[kUsageCounterCount] = {};
+    std::string m_saveFolderPath;
+    uint64_t m_featureBits = 0;
+    int32_t m_wordAfterFeatures = 0;
+    uint8_t m_flagByte = 0;
+    uint8_t m_popupInviteReward = 0;
+    int32_t m_lastItemDbSeq = -1;
+    int32_t m_pairedWords[2] = {0, -1};
+    int32_t m_spareCells[kSpareCellCount] = {};
+    int32_t m_blueSpentInBattle = 0;
+    std::vector<int32_t> m_socialPointTable;
+    std::deque<RecommendOffer> m_recommendOffers;
+    int16_t m_petCombineEnable = 0;
+    float m_softSetting = 1.0f;
+    int16_t m_selectedPetType = -1;
+    uint8_t m_softFlags[2] = {0, 1};
+    int32_t m_bossPetBits = 0;
+    int32_t m_localeFlag = 0;
+    bool m_recoveringPrivateData = false;
+};

@@ -1,0 +1,30 @@
+#include "game/foundation/player/WorldEvents.h"
+
+bool WorldEvents::GetOnceFlag(int index) const
+{
+    if (index < 0 || index >= kOnceFlagCount)
+        return false;
+    return m_bytes[kOnceFlags + index] != 0;
+}
+
+void WorldEvents::SetOnceFlag(int index, bool on)
+{
+    if (index < 0 || index >= kOnceFlagCount)
+        return;
+    m_bytes[kOnceFlags + index] = on ? 1 : 0;
+}
+
+int32_t WorldEvents::ReadInt(size_t offset) const
+{
+    const uint32_t value = static_cast<uint32_t>(m_bytes[offset]) | static_cast<uint32_t>(m_bytes[offset + 1]) << 8 |
+                           static_cast<uint32_t>(m_bytes[offset + 2]) << 16 |
+                           static_cast<uint32_t>(m_bytes[offset + 3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+void WorldEvents::WriteInt(size_t offset, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (size_t i = 0; i < 4; ++i)
+        m_bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+}

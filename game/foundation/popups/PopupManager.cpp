@@ -1,0 +1,466 @@
+#include "game/foundation/popups/PopupManager.h"
+
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/popups/PopupBase.h"
+#include "game/foundation/popups/PopupWindow.h"
+#include "game/items/PopupItemBase.h"
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+
+namespace {
+
+// A set of popup types 0 to 50, one bit each.
+using TypeSet = uint64_t;
+
+constexpr TypeSet Types(std::initializer_list<int> types)
+{
+    TypeSet set = 0;
+    for (int type : types)
+        set |= TypeSet(1) << type;
+    return set;
+}
+
+constexpr TypeSet TypeRange(int first, int last)
+{
+    TypeSet set = 0;
+    for (int type = first; type <= last; ++type)
+        set |= TypeSet(1) << type;
+    return set;
+}
+
+bool Has(TypeSet set, int type) { return type >= 0 && type <= PopupManager::kLastType && ((set >> type) & 1); }
+
+// Which manager queries reach each type.
+constexpr TypeSet kWindowCommonTypes = Types({1, 2, 10, 20, 22}) | TypeRange(13, 17);
+constexpr TypeSet kWindowButtonTypes = kWindowCommonTypes | TypeRange(23, 30) | Types({32, 33, 43, 44, 48, 49});
+constexpr TypeSet kWindowClickTypes = kWindowCommonTypes | Types({44, 48, 49});
+constexpr TypeSet kCheckBoxTypes = kWindowCommonTypes | TypeRange(23, 30) | Types({32, 33});
+constexpr TypeSet kItemButtonTypes = Types({4, 5, 6, 7, 9, 11, 12, 40});
+constexpr TypeSet kItemClickTypes = TypeRange(4, 9) | Types({11, 12, 40});
+constexpr TypeSet kItemSeqTypes = TypeRange(4, 8);
+// Types the manager closes once they have finished by themselves.
+constexpr TypeSet kSelfClosingTypes = Types({2, 3, 19, 37, 38, 39, 43, 45, 46, 47, 48, 50});
+
+constexpr int kOwnedItemType = 4;
+constexpr int kBuyType = 6;
+constexpr int kOptionReloadType = 7;
+constexpr int kUpgradeType = 5;
+constexpr int kUpgradeResultType = 8;
+constexpr int kAutoEquipResultType = 11;
+constexpr int kLevelUpType = 12;
+constexpr int kLongestBannerParam = 19;
+
+bool AcceptsWindowButtons(int type) { return Has(kWindowButtonTypes, type); }
+bool AcceptsWindowClicks(int type) { return Has(kWindowClickTypes, type); }
+bool AcceptsCheckBox(int type) { return Has(kCheckBoxTypes, type); }
+
+bool ClosesItself(const PopupBase& popup) { return Has(kSelfClosingTypes, popup.GetType()) && popup.IsFinished(); }
+
+} // namespace
+
+PopupManager* PopupManager::GetInstance()
+{
+    static PopupManager* instance = new PopupManager();
+    return instance;
+}
+
+// The one table of popup types. A class not built yet is stood in for by the base it
+// derives from, in its place here.
+PopupBase* PopupManager::Construct(int type)
+{
+    switch (type) {
+    case 1: // message box
+        return new PopupWindow();
+    case 2:  // PopupTextField
+    case 10: // PopupSlotBuy
+    case 13: // PopupPresent
+    case 14: // PopupAccountNew
+    case 15: // PopupAccount
+    case 16: // PopupSignup
+    case 17: // PopupLanguage
+    case 20: // PopupService
+    case 21: // PetShopPopupBuy
+    case 22: // PopupSceneResultReward
+    case 23: // PopupSocial
+    case 24: // PopupAppReview
+    case 25: // PopupHeroLevelup
+    case 26: // PopupPresentToUser
+    case 27: // PopupBattleResult
+    case 28: // PopupBattleReward
+    case 29: // PopupInviteReward
+    case 30: // PopupSocialLastWeekRank
+    case 31: // PopupAttendance
+    case 32: // PopupStageTopRank
+    case 33: // PopupRankUserDetail
+    case 34: // PopupDefenceRankUserDetail
+    case 35: // PopupStageRanking
+    case 36: // PopupDormantReward
+    case 38: // PopupSocialPointInfo
+    case 39: // PopupDefenceModeInfo
+    case 42: // PopupDefenceLevelSkip
+    case 43: // PopupRecommendGoods
+    case 44: // PopupOpenHardMode
+    case 48: // PopupDailyMission
+    case 49: // PopupPaymentMethodSelect
+        return new PopupWindow();
+    case 0:  // PopupIndicator
+    case 3:  // PopupWebView
+    case 18: // PopupNetworkIndicator
+    case 19: // PopupAutoText
+    case 37: // PopupBuyEvent
+    case 41: // PopupCongratulation
+    case 45: // PopupEvolution
+    case 46: // PopupEvolution_Result
+    case 47: // PopupBuyEvent2
+    case 50: // PopupBuyEventWebView
+        return new PopupBase();
+    case 4:  // item card
+    case 5:  // PopupItemUpgrade
+    case 6:  // PopupItemBuy
+    case 7:  // PopupItemOptionReload
+    case 8:  // PopupItemUpgradeResult
+    case 9:  // PopupItemSellResult
+    case 11: // PopupAutoEquipResult
+    case 12: // PopupLevelUp
+    case 40: // PopupAutoSell
+        return new PopupItemBase();
+    default:
+        return nullptr;
+    }
+}
+
+PopupHandle PopupManager::OpenPopup(int type, int param, const char* text)
+{
+    if (type == kBannerType) {
+        if (param > kLongestBannerParam)
+            param = kLongestBannerParam;
+        if (IsBannerShown(text))
+            return -1;
+    }
+    PopupBase* popup = Construct(type);
+    if (!popup) {
+        VtDebug_Log("PopupManager : unknown popup type %d", type);
+        return -1;
+    }
+    return AdoptPopup(popup, type, param, text);
+}
+
+PopupHandle PopupManager::AdoptPopup(PopupBase* popup, int type, int param, const char* text)
+{
+    if (!popup)
+        return -1;
+    if (type < 0 || type > kLastType) {
+        VtDebug_Log("PopupManager : unknown popup type %d", type);
+        delete popup;
+        return -1;
+    }
+    // The handle is taken after Create, so a popup opened during it gets the lower one.
+    Enter();
+    popup->Create(type, param, text ? text : "");
+    const PopupHandle handle = m_nextHandle++;
+    m_popups[handle] = popup;
+    Leave();
+    return handle;
+}
+
+bool PopupManager::IsBannerShown(const char* text) const
+{
+    const char* wanted = text ? text : "";
+    for (const auto& entry : m_popups) {
+        if (std::strcmp(entry.second->GetText(), wanted) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool PopupManager::IsListed(PopupHandle handle, const PopupBase* popup) const
+{
+    auto found = m_popups.find(handle);
+    return found != m_popups.end() && found->second == popup;
+}
+
+// Walks by handle: popups closed during the walk are skipped, popups opened during it visited.
+void PopupManager::Update()
+{
+    Enter();
+    for (auto entry = m_popups.begin(); entry != m_popups.end();) {
+        const PopupHandle handle = entry->first;
+        PopupBase* popup = entry->second;
+        if (popup->IsVisible())
+            popup->Update();
+        if (IsListed(handle, popup) && ClosesItself(*popup)) {
+            Dispose(m_popups.find(handle));
+            break;
+        }
+        entry = m_popups.upper_bound(handle);
+    }
+    Leave();
+}
+
+void PopupManager::Draw()
+{
+    Enter();
+    for (auto entry = m_popups.begin(); entry != m_popups.end();) {
+        const PopupHandle handle = entry->first;
+        if (entry->second->IsVisible())
+            entry->second->Draw();
+        entry = m_popups.upper_bound(handle);
+    }
+    Leave();
+}
+
+bool PopupManager::Touch()
+{
+    for (auto entry = m_popups.rbegin(); entry != m_popups.rend(); ++entry) {
+        PopupBase* popup = entry->second;
+        if (!popup->IsVisible() || popup->GetType() == kBannerType)
+            continue;
+        Enter();
+        popup->Touch();
+        Leave();
+        return true;
+    }
+    return false;
+}
+
+void PopupManager::Dispose(std::map<PopupHandle, PopupBase*>::iterator entry)
+{
+    PopupBase* popup = entry->second;
+    m_popups.erase(entry);
+    Enter();
+    m_closed.push_back(popup);
+    popup->Close();
+    Leave();
+}
+
+void PopupManager::Leave()
+{
+    if (--m_depth > 0)
+        return;
+    while (!m_closed.empty()) {
+        std::vector<PopupBase*> closed;
+        closed.swap(m_closed);
+        for (PopupBase* popup : closed)
+            delete popup;
+    }
+}
+
+void PopupManager::ClosePopup(PopupHandle handle)
+{
+    auto found = m_popups.find(handle);
+    if (found != m_popups.end())
+        Dispose(found);
+}
+
+void PopupManager::ClosePopupByPointer(PopupBase* popup)
+{
+    for (auto entry = m_popups.begin(); entry != m_popups.end(); ++entry) {
+        if (entry->second == popup) {
+            Dispose(entry);
+            return;
+        }
+    }
+}
+
+// Popups opened while the others close stay open.
+void PopupManager::CloseAll()
+{
+    Enter();
+    std::map<PopupHandle, PopupBase*> closing;
+    closing.swap(m_popups);
+    for (auto& entry : closing) {
+        m_closed.push_back(entry.second);
+        entry.second->Close();
+    }
+    Leave();
+}
+
+PopupBase* PopupManager::FindPopup(PopupHandle handle) const
+{
+    auto found = m_popups.find(handle);
+    return found == m_popups.end() ? nullptr : found->second;
+}
+
+PopupBase* PopupManager::FindPopupOfType(PopupHandle handle, int type) const
+{
+    PopupBase* popup = FindPopup(handle);
+    return popup && popup->GetType() == type ? popup : nullptr;
+}
+
+PopupBase* PopupManager::FindPopupByType(int type) const
+{
+    for (const auto& entry : m_popups) {
+        if (entry.second->GetType() == type)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+std::vector<PopupHandle> PopupManager::GetHandles() const
+{
+    std::vector<PopupHandle> handles;
+    for (const auto& entry : m_popups)
+        handles.push_back(entry.first);
+    return handles;
+}
+
+void PopupManager::ShowPopup(PopupHandle handle)
+{
+    if (PopupBase* popup = FindPopup(handle))
+        popup->SetVisible(true);
+}
+
+void PopupManager::HidePopup(PopupHandle handle)
+{
+    if (PopupBase* popup = FindPopup(handle))
+        popup->SetVisible(false);
+}
+
+PopupWindow* PopupManager::FindWindow(PopupHandle handle, bool (*accepts)(int type)) const
+{
+    PopupBase* popup = FindPopup(handle);
+    if (!popup || !accepts(popup->GetType()))
+        return nullptr;
+    return dynamic_cast<PopupWindow*>(popup);
+}
+
+void PopupManager::AddButton(PopupHandle handle, int id)
+{
+    if (id == -1)
+        return;
+    Enter();
+    if (PopupWindow* window = FindWindow(handle, AcceptsWindowButtons))
+        window->AddButton(id);
+    else if (PopupItemBase* item = FindItemPopup(handle, kItemButtonTypes))
+        item->SetButtonId(id);
+    Leave();
+}
+
+bool PopupManager::IsButtonClicked(PopupHandle handle, int id)
+{
+    bool clicked = false;
+    Enter();
+    if (PopupWindow* window = FindWindow(handle, AcceptsWindowClicks))
+        clicked = window->IsButtonClicked(id);
+    else if (PopupItemBase* item = FindItemPopup(handle, kItemClickTypes))
+        clicked = item->IsButtonClicked(id);
+    Leave();
+    return clicked;
+}
+
+void PopupManager::AddCheckBox(PopupHandle handle)
+{
+    Enter();
+    if (PopupWindow* window = FindWindow(handle, AcceptsCheckBox))
+        window->AddCheckBox();
+    Leave();
+}
+
+bool PopupManager::IsChecked(PopupHandle handle) const
+{
+    const PopupWindow* window = FindWindow(handle, AcceptsCheckBox);
+    return window && window->IsChecked();
+}
+
+void PopupManager::SetPopupTag(PopupHandle handle, int tag)
+{
+    if (PopupBase* popup = FindPopup(handle))
+        popup->SetTag(tag);
+}
+
+int PopupManager::GetItemSeq(PopupHandle handle) const
+{
+    const PopupItemBase* item = FindItemPopup(handle, kItemSeqTypes);
+    return item ? item->GetItemSeq() : -1;
+}
+
+PopupItemBase* PopupManager::FindItemPopup(PopupHandle handle, uint64_t types, int* answer) const
+{
+    PopupBase* popup = FindPopup(handle);
+    auto* item = popup && Has(types, popup->GetType()) ? dynamic_cast<PopupItemBase*>(popup) : nullptr;
+    if (answer)
+        *answer = popup && !item ? popup->GetType() : 0;
+    return item;
+}
+
+int PopupManager::SetPopupItem(PopupHandle handle, const ItemData& item, int flag)
+{
+    int answer = 0;
+    PopupItemBase* popup = FindItemPopup(handle, Types({kOwnedItemType, kOptionReloadType}), &answer);
+    if (!popup)
+        return answer;
+    if (popup->GetType() == kOptionReloadType)
+        popup->SetItem(item);
+    else if (item.databaseSequenceNumber == -1)
+        popup->SetOwnedItem(item);
+    else
+        popup->SetItem(item.kind, item.itemIndex, item.databaseSequenceNumber, 0, static_cast<int8_t>(flag));
+    return answer;
+}
+
+int PopupManager::SetShopContents(PopupHandle handle, const ItemShopContents& contents)
+{
+    int answer = 0;
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kBuyType, kOptionReloadType}), &answer))
+        popup->SetShopContents(contents);
+    return answer;
+}
+
+int PopupManager::SetUpgradeInfo(PopupHandle handle, const ItemUpgradeInfo& info)
+{
+    int answer = 0;
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kUpgradeType}), &answer))
+        popup->SetUpgradeInfo(info);
+    return answer;
+}
+
+int PopupManager::SetUpgradeResult(PopupHandle handle, const ItemUpgradeResult& result)
+{
+    int answer = 0;
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kUpgradeResultType}), &answer))
+        popup->SetResult(result);
+    return answer;
+}
+
+int PopupManager::SetAutoEquipItems(PopupHandle handle, const int (&itemSeqs)[kAutoEquipSeqCount])
+{
+    int answer = 0;
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kAutoEquipResultType}), &answer))
+        popup->SetItems(itemSeqs);
+    return answer;
+}
+
+int PopupManager::CreateItemPopupButtons(PopupHandle handle)
+{
+    int answer = 0;
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kOwnedItemType}), &answer))
+        popup->CreateButtons();
+    return answer;
+}
+
+int PopupManager::SetLevelUpTarget(PopupHandle handle, bool isArmy, int index)
+{
+    int answer = 0;
+    PopupItemBase* popup = FindItemPopup(handle, Types({kLevelUpType}), &answer);
+    if (popup && isArmy)
+        popup->SetArmy(index);
+    else if (popup)
+        popup->SetSkill(index);
+    return answer;
+}
+
+bool PopupManager::HasPopupAboveWebOffer() const
+{
+    int position = 0;
+    int lastOffer = 0;
+    for (const auto& entry : m_popups) {
+        ++position;
+        if (entry.second->GetType() == kWebOfferType)
+            lastOffer = position;
+    }
+    return lastOffer < position;
+}

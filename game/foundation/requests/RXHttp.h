@@ -1,0 +1,82 @@
+#pragma once
+// The game's client for its game server. A screen sends a request by id, URL and
+// parameters; the client adds the player's language, starts an enciphered POST and keeps
+// a record that the screen polls for every frame. It also uploads a waiting local save
+// before the next request ("save_data.php"), counts repeated results of one request for
+// the start-up scene's failure watch, and keeps the last request while offline.
+// Frame thread; transfer statuses arrive between frames under the frame mutex.
+
+#include "game/foundation/requests/RXHttpDeferredRequest.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class RequestParams;
+class VtHttpDownload;
+struct RXHttpRequest;
+
+class RXHttp {
+  public:
+    static constexpr double kKeepSeconds = 3.0;
+    static constexpr int kBannerRepeatCount = 3;
+    static constexpr int kOfflineRepeatCount = 50;
+    static constexpr int kOfflineButton = 11;
+
+    static RXHttp* GetInstance();
+    virtual ~RXHttp();
+
+    // Null when offline: the request is then kept (only the latest) until the player
+    // goes back online.
+    VtHttpDownload* Request(int id, const char* url, const RequestParams& params);
+    VtHttpDownload* Request(int id, const char* url, const char* params);
+
+    // The oldest finished record not handed out yet, now taken; null when none is ready.
+    // Taken records are deleted at the first call three game seconds later.
+    RXHttpRequest* TakeResponse();
+    RXHttpRequest* TakeResponseById(int id);
+
+    // Holds the request back and uploads the local save first; returns the upload's
+    // transfer. Without an own social user the held request goes out directly.
+    VtHttpDownload* SaveDataAndRequest(int id, const char* url, const RequestParams& params);
+    VtHttpDownload* SaveDataAndRequest(int id, const char* url, const char* params);
+    // Reads the upload's reply: on success the local save and the pending records go.
+    // Either way sends the held request when asked; returns its transfer or null.
+    VtHttpDownload* RecvSaveData(RXHttpRequest* record, bool sendHeld);
+    VtHttpDownload* SendDeferredRequest();
+    // The held request's id, for a screen whose upload failed (-1 before any).
+    int GetDeferredRequestId() const { return m_held.id; }
+
+    // The start-up scene's per-frame failure watch: the "serv_msg_101" banner while one
+    // request keeps failing, the offline message above 50 repeats.
+    void CheckFailures();
+
+    int GetRepeatCount() const { return m_repeatCount; }
+    bool IsOffline() const { return m_offline; }
+    // Records held: in flight, ready, or taken and not yet pruned.
+    size_t GetRecordCount() const { return m_requests.size(); }
+
+  private:
+    RXHttp() = default;
+
+    static void OnRequestFinished(void* context, int status);
+    void OnStatus(RXHttpRequest* record, int status);
+    void NoteResult(int id);
+    void KeepRequest(int id, const char* url, const RequestParams& params);
+    void DropKeptRequest() { m_kept.reset(); }
+    RXHttpRequest* Take(bool anyId, int id);
+    void PruneResponses();
+    void RetryKeptRequest();
+    void GoOffline();
+    void ShowFailureBanner();
+
+    std::vector<std::unique_ptr<RXHttpRequest>> m_requests;
+    std::unique_ptr<RXHttpDeferredRequest> m_kept;
+    int m_lastId = -1;
+    int m_repeatCount = 0;
+    // The repeat count the banner was last shown for; 0 while none is up.
+    int m_bannerCount = 0;
+    int m_offlineMessage = -1;
+    bool m_offline = false;
+    RXHttpDeferredRequest m_held;
+};

@@ -1,0 +1,58 @@
+// The save-first send: the local save goes up with "save_data.php" before the held request.
+
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/SaveDataParams.h"
+#include "game/foundation/requests/ServerList.h"
+#include "game/foundation/player/UserDataManager.h"
+
+#include <tinyxml.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kSaveDataScript = "save_data.php";
+
+} // namespace
+
+VtHttpDownload* RXHttp::SaveDataAndRequest(int id, const char* url, const RequestParams& params)
+{
+    m_held.id = id;
+    m_held.url = url ? url : "";
+    m_held.params = params;
+    RequestParams upload;
+    if (!SaveDataParams::Build(&upload)) {
+        VtDebug_Log("RXHttp : no own user, save upload skipped");
+        return SendDeferredRequest();
+    }
+    const char* base = ServerList::GetInstance()->GetRandomServer();
+    const std::string uploadUrl = std::string(base ? base : "") + kSaveDataScript;
+    return Request(HP_SAVE_DATA, uploadUrl.c_str(), upload);
+}
+
+VtHttpDownload* RXHttp::SaveDataAndRequest(int id, const char* url, const char* params)
+{
+    return SaveDataAndRequest(id, url, RequestParams::FromQuery(params));
+}
+
+VtHttpDownload* RXHttp::RecvSaveData(RXHttpRequest* record, bool sendHeld)
+{
+    TiXmlDocument document;
+    if (record)
+        RequestCipher::GetInstance()->ParseXmlResponse(record->download.get(), &document, true);
+    const TiXmlElement* server = document.FirstChildElement("server");
+    if (server && XmlGetChildInt(server, "bySuccessUser") != 0) {
+        UserDataManager* player = UserDataManager::GetInstance();
+        player->DeleteDataFile();
+        player->ClearPendingBattleResults();
+        player->ClearPendingItems();
+    } else {
+        VtDebug_Log("RXHttp : save upload not accepted, the local save stays");
+    }
+    return sendHeld ? SendDeferredRequest() : nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// First-in first-out queue of received packets, locked for a receiving thread.
+// Command 13 stays at the front once taken and is handed to the socket client's reader.
+
+#include "game/foundation/requests/ServerPacket.h"
+
+#include <deque>
+#include <mutex>
+
+class ServerPacketQueue {
+  public:
+    static constexpr int kKeptCommand = 13;
+
+    void Push(const ServerPacket& packet);
+    // Copies the front record into `packet`; false (and `packet` untouched) when empty.
+    bool Poll(ServerPacket* packet);
+    void Clear();
+
+  private:
+    std::mutex m_mutex;
+    std::deque<ServerPacket> m_packets;
+};

@@ -1,0 +1,26 @@
+#include "game/foundation/tables/SkillProperty.h"
+
+#include "game/foundation/tables/TableFieldSource.h"
+#include "game/foundation/tables/TableFields.h"
+
+void SkillProperty::Read(TableFieldSource& source)
+{
+    *this = SkillProperty();
+    id = source.ReadInt32();
+    value2 = static_cast<uint8_t>(source.ReadInt32());
+    value3 = source.ReadInt32();
+    value4 = static_cast<uint8_t>(source.ReadInt32());
+    value5 = static_cast<int16_t>(source.ReadInt32());
+    value6 = static_cast<int16_t>(source.ReadInt32());
+    value7 = static_cast<uint8_t>(source.ReadInt32());
+    basePower = static_cast<int16_t>(source.ReadInt32());
+    powerPerLevel = static_cast<int16_t>(source.ReadInt32());
+    value10 = source.ReadInt32();
+    value11 = source.ReadInt32();
+    coolTime = source.ReadInt32();
+    value13 = static_cast<uint8_t>(source.ReadInt32());
+    skillParameter = static_cast<int16_t>(source.ReadInt32());
+    value15 = static_cast<int16_t>(source.ReadInt32());
+    TableFields::ReadText(source, 32, name, sizeof name);
+    source.SkipBytes(32);
+}

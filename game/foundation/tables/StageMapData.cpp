@@ -1,0 +1,334 @@
+#include "game/foundation/tables/StageMapData.h"
+
+#include "engine/platform/files/DataStream.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/files/VtFile.h"
+#include "engine/platform/files/VtSafePath.h"
+#include "game/foundation/tables/EnemyCostume.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
+#include "game/foundation/tables/StageWaveRecord.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/units/UnitBasic.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kMinimumObjectBytes = 36;
+constexpr int kBaseLayer = 3;
+constexpr int kEnemySpriteId = 121;
+constexpr int kEnemyCostumeSpriteId = 177;
+constexpr int kCostumeLayerType = 2;
+constexpr int kEnemyCostumes[] = {0, 1, 3, 2, 4, 7, 6, 5, 8, 9, 11, 10, 12, 13, 15, 14, 16, 19, 18, 17, 20, 21, 23, 22};
+
+float RewardFactorForClears(int clearCount)
+{
+    switch (clearCount) {
+    case 0:
+        return 1.0f;
+    case 1:
+        return 0.8f;
+    case 2:
+        return 0.6f;
+    default:
+        return 0.4f;
+    }
+}
+
+// A count read from the map must fit the bytes left, `unit` bytes per element.
+bool ReadCount(DataStream& stream, int unit, const char* what, int32_t* count)
+{
+    *count = stream.GetInt();
+    if (*count < 0 || *count > stream.GetRemaining() / unit) {
+        VtDebug_Log("StageMapData : bad %s count %d", what, *count);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StageMapData* StageMapData::GetInstance()
+{
+    static StageMapData* instance = new StageMapData();
+    return instance;
+}
+
+StageMapData::StageMapData()
+{
+    Reset();
+}
+
+void StageMapData::Clear()
+{
+    m_rewardFactor = 1.0f;
+    m_mapReady = false;
+    ClearObjects();
+    m_groundPoints.clear();
+    m_groundSpans.clear();
+    m_groundSamples.clear();
+    m_waves.clear();
+    m_rawMap.clear();
+    Reset();
+}
+
+void StageMapData::ClearObjects()
+{
+    for (std::vector<MapObject*>& layer : m_layers)
+        layer.clear();
+    m_objects.clear();
+    m_highestLayer = 0;
+    m_enemyBase = nullptr;
+    m_playerBase = nullptr;
+}
+
+void StageMapData::Reset()
+{
+    m_world = -1;
+    m_stage = -1;
+    m_mapReady = false;
+    m_rewardFactor = 1.0f;
+    ClearObjects();
+    m_groundPoints.clear();
+    m_startTime = m_playClock = m_lastUpdate = m_spareTime = 0.0;
+    m_groundSampleStep = static_cast<int32_t>(VtDevice_GetInitialScreenRect().width / 4);
+}
+
+bool StageMapData::LoadMap(int world, int stage)
+{
+    Clear();
+    const StageRecord* record = StageTable::GetInstance()->FindStage(world, stage);
+    if (!record)
+        return false;
+    if (const StageProgress* progress = UserDataManager::GetInstance()->FindStageInfo(world, stage))
+        m_rewardFactor = RewardFactorForClears(progress->clearCount);
+
+    if (!VtSafePath::IsAcceptable(record->mapName.c_str(), false)) {
+        VtDebug_Log("StageMapData : map name [%s] refused", record->mapName.c_str());
+        return false;
+    }
+    const std::string folder = std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) + "/map";
+    VtFile* files = VtFile::GetInstance();
+    const long size = files->File_GetSize(folder.c_str(), record->mapName.c_str());
+    if (size < 1)
+        return false;
+
+    m_world = world;
+    m_stage = stage;
+    SetDropParameters(*record);
+    void* bytes = files->File_Load(folder.c_str(), record->mapName.c_str(), 0, size);
+    if (!bytes)
+        return false;
+    SetRawMapData(bytes, static_cast<int>(size));
+    std::free(bytes);
+    return true;
+}
+
+void StageMapData::SetRawMapData(const void* bytes, int length)
+{
+    m_rawMap.clear();
+    if (!bytes || length <= 0)
+        return;
+    const uint8_t* begin = static_cast<const uint8_t*>(bytes);
+    m_rawMap.assign(begin, begin + length);
+}
+
+void StageMapData::SetDropParameters(const StageRecord& stage)
+{
+    m_blueMinimum = stage.blueMinimum;
+    m_blueMaximum = stage.blueMaximum;
+    m_dropWeights[0] = stage.dropWeight1;
+    m_dropWeights[1] = stage.dropWeight2;
+    m_dropWeights[2] = stage.dropWeight3;
+    m_dropLevelMinimum = stage.dropLevelMinimum;
+    m_dropLevelMaximum = stage.dropLevelMaximum;
+}
+
+bool StageMapData::BuildMap()
+{
+    if (m_rawMap.empty())
+        return false;
+    DataStream stream(m_rawMap.data(), static_cast<int32_t>(m_rawMap.size()));
+    int32_t titleLength = 0;
+    if (!ReadCount(stream, 1, "title", &titleLength))
+        return false;
+    stream.GetString(&m_title, titleLength);
+    m_width = stream.GetInt();
+    m_height = stream.GetInt();
+    int32_t objectCount = 0;
+    if (!ReadCount(stream, kMinimumObjectBytes, "object", &objectCount) || !ReadObjects(stream, objectCount))
+        return false;
+    BuildGround();
+    if (!FindBases())
+        return false;
+    LoadStageWaves();
+    m_mapReady = true;
+    return true;
+}
+
+bool StageMapData::ReadObjects(DataStream& stream, int count)
+{
+    ClearObjects();
+    m_objects.assign(static_cast<size_t>(count), MapObject{});
+    for (MapObject& object : m_objects) {
+        if (!ReadObject(stream, &object)) {
+            ClearObjects();
+            return false;
+        }
+        PlaceInLayer(&object);
+    }
+    return true;
+}
+
+bool StageMapData::ReadObject(DataStream& stream, MapObject* object)
+{
+    object->x = stream.GetInt();
+    object->y = stream.GetInt();
+    object->w = stream.GetInt();
+    object->h = stream.GetInt();
+    object->category = stream.GetInt();
+    object->baseKind = stream.GetInt();
+    if (object->category == MapObject::kDecoration) {
+        object->spriteId = stream.GetInt();
+        for (int32_t& value : object->decoration)
+            value = stream.GetInt();
+        SpriteDataManagerAtlas::GetInstance()->Get(object->spriteId);
+    }
+    if (object->category != MapObject::kDecoration || object->baseKind != 0)
+        object->side = stream.GetInt();
+    int32_t count = 0;
+    if (object->baseKind != 0) {
+        if (!ReadCount(stream, 4, "value", &count))
+            return false;
+        for (int i = 0; i < count; ++i)
+            object->values.push_back(stream.GetInt());
+    }
+    if (!ReadCount(stream, 4, "flag", &count))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const int bit = stream.GetInt() & 0xff;
+        if (bit < 32)
+            object->flagMask |= static_cast<int32_t>(1u << bit);
+    }
+    if (object->category == MapObject::kGroundPiece) {
+        object->curve = stream.GetInt();
+        if (object->curve != 0) {
+            for (int32_t* offset : object->offsets) {
+                offset[0] = stream.GetInt();
+                offset[1] = stream.GetInt();
+            }
+        }
+    }
+    object->layer = stream.GetInt();
+    return true;
+}
+
+void StageMapData::PlaceInLayer(MapObject* object)
+{
+    if (object->layer < 0 || object->layer >= kLayerCount)
+        return;
+    m_layers[object->layer].push_back(object);
+    if (object->layer > m_highestLayer)
+        m_highestLayer = object->layer;
+}
+
+bool StageMapData::FindBases()
+{
+    m_enemyBase = nullptr;
+    m_playerBase = nullptr;
+    for (MapObject* object : m_layers[kBaseLayer]) {
+        if (object->baseKind != 1)
+            continue;
+        if (object->side == 0) {
+            if (m_playerBase) {
+                VtDebug_Log("StageMapData : two player bases");
+                return false;
+            }
+            m_playerBase = object;
+        } else if (object->side == 1 && !m_enemyBase) {
+            m_enemyBase = object;
+        }
+    }
+    return m_playerBase && m_enemyBase;
+}
+
+MapObject* StageMapData::GetObject(int index)
+{
+    if (index < 0 || index >= GetObjectCount())
+        return nullptr;
+    return &m_objects[static_cast<size_t>(index)];
+}
+
+std::vector<MapObject*>* StageMapData::GetObjectList(int layer)
+{
+    if (layer < 0 || layer >= kLayerCount)
+        return nullptr;
+    return &m_layers[layer];
+}
+
+void StageMapData::SortLayerByUnitY(int layer)
+{
+    std::vector<MapObject*>* objects = GetObjectList(layer);
+    if (!objects)
+        return;
+    std::vector<MapObject*> withoutUnit;
+    std::vector<MapObject*> sorted;
+    for (MapObject* object : *objects) {
+        if (!object->unit) {
+            withoutUnit.push_back(object);
+            continue;
+        }
+        const double y = object->unit->GetPosition().y;
+        auto place = sorted.begin();
+        while (place != sorted.end() && (*place)->unit->GetPosition().y <= y)
+            ++place;
+        sorted.insert(place, object);
+    }
+    withoutUnit.insert(withoutUnit.end(), sorted.begin(), sorted.end());
+    *objects = std::move(withoutUnit);
+}
+
+void StageMapData::LoadStageWaves()
+{
+    ClearWaves();
+    const StageTable* table = StageTable::GetInstance();
+    for (int n = 0; n < kMaximumWaves; ++n) {
+        const StageWaveRecord* wave = table->GetStageWave(m_world, m_stage, n);
+        if (!wave)
+            break;
+        AddWave(*wave);
+    }
+}
+
+void StageMapData::AddWave(const StageWaveRecord& wave)
+{
+    m_waves.push_back(std::make_unique<StageWaveRecord>(wave));
+    DressEnemyCostume(wave.enemyCharacter);
+}
+
+void StageMapData::DressEnemyCostume(int enemyCharacter)
+{
+    constexpr int kCostumeCount = static_cast<int>(sizeof kEnemyCostumes / sizeof kEnemyCostumes[0]);
+    if (enemyCharacter < 0 || enemyCharacter >= kCostumeCount)
+        return;
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    SpriteDataManager* enemies = atlas->Get(kEnemySpriteId);
+    SpriteDataManager* costumes = atlas->Get(kEnemyCostumeSpriteId);
+    if (!enemies || !costumes)
+        return;
+    const int costume = kEnemyCostumes[enemyCharacter];
+    enemies->SetCostume(costume, kCostumeLayerType);
+    const EnemyCostume* symbols = GameDataTable::GetInstance()->FindEnemyCostume(enemyCharacter, costume);
+    if (!symbols)
+        return;
+    const int slotSymbols[] = {symbols->firstSymbol, symbols->secondSymbol};
+    for (int slot = 0; slot < 2; ++slot) {
+        if (VtSpriteNSymbol* symbol = costumes->GetSymbol(slotSymbols[slot]))
+            enemies->ReplaceLayerSymbol(enemyCharacter, kCostumeLayerType, slot, symbol);
+    }
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The battle's view of the stage being played: the map file's objects in seven drawing
+// layers, the ground line, the two bases, the stage's enemy waves and when they fire, the
+// play-time stamps and the enemy drop roll. Process-wide, frame thread only.
+
+#include "game/foundation/tables/GroundPoint.h"
+#include "game/foundation/tables/GroundSample.h"
+#include "game/foundation/tables/GroundSpan.h"
+#include "game/foundation/tables/MapObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DataStream;
+class StageRecord;
+class StageWaveRecord;
+
+class StageMapData {
+  public:
+    static constexpr int kLayerCount = 7;
+    static constexpr int kMaximumWaves = 256;
+
+    struct EnemyDrop {
+        int blue = 0;
+        int dropType = 0;
+        int dropLevelMinimum = 0;
+        int dropLevelMaximum = 0;
+    };
+
+    static StageMapData* GetInstance();
+
+    void Clear();
+    void Reset();
+    // Keeps the stage's drop values and the map file's bytes; false for an unknown stage,
+    // a refused map name or a missing or empty file.
+    bool LoadMap(int world, int stage);
+    void SetRawMapData(const void* bytes, int length);
+    // Objects, ground, bases and waves from the kept bytes; false for no bytes, malformed
+    // counts, or missing or doubled bases.
+    bool BuildMap();
+
+    int GetWorld() const { return m_world; }
+    int GetStage() const { return m_stage; }
+    int GetMapWidth() const { return m_width; }
+    int GetMapHeight() const { return m_height; }
+    bool IsMapReady() const { return m_mapReady; }
+    const std::string& GetTitle() const { return m_title; }
+    float GetRewardFactor() const { return m_rewardFactor; }
+    int GetObjectCount() const { return static_cast<int>(m_objects.size()); }
+    MapObject* GetObject(int index);
+    MapObject* GetPlayerBase() const { return m_playerBase; }
+    MapObject* GetEnemyBase() const { return m_enemyBase; }
+    int GetHighestLayer() const { return m_highestLayer; }
+    // Null for layers outside 0-6.
+    std::vector<MapObject*>* GetObjectList(int layer);
+    // Objects carrying a unit move behind the others, ordered by their unit's y.
+    void SortLayerByUnitY(int layer);
+
+    void BuildGround();
+    // Replaces the ground line with a copy; ignored for no points.
+    void SetGroundPoints(const GroundPoint* points, int count);
+    const std::vector<GroundPoint>& GetGroundPoints() const { return m_groundPoints; }
+    const std::vector<GroundSpan>& GetGroundSpans() const { return m_groundSpans; }
+    const std::vector<GroundSample>& GetGroundSamples() const { return m_groundSamples; }
+    // The first span with start < x < end, or null.
+    GroundSpan* FindGroundSpan(double x);
+
+    void AddWave(const StageWaveRecord& wave);
+    // The wave that fires this frame (and where its units appear), or null.
+    StageWaveRecord* PollWaveTrigger(double* spawnX, double* spawnY);
+    void RemoveWave(const StageWaveRecord* wave);
+    void ClearWaves();
+    int GetWaveCount() const { return static_cast<int>(m_waves.size()); }
+    int CountWarningWaves() const;
+    double GetFirstWarningTime(int mode) const;
+    double GetLastWaveTime() const;
+    bool AreWavesExhausted() const;
+
+    void ResetPlayTime();
+    void UpdatePlayTime();
+    double GetPlayTime() const { return m_playClock - m_startTime; }
+
+    void SetDropParameters(const StageRecord& stage);
+    // True when blue or an item drops.
+    bool RollEnemyDrop(int enemyCharacter, int bonusCode, EnemyDrop* drop) const;
+
+  private:
+    StageMapData();
+
+    // Objects, layers and bases.
+    void ClearObjects();
+    bool ReadObjects(DataStream& stream, int count);
+    bool ReadObject(DataStream& stream, MapObject* object);
+    void PlaceInLayer(MapObject* object);
+    bool FindBases();
+    void LoadStageWaves();
+    void DressEnemyCostume(int enemyCharacter);
+    void AddPieceGround(const MapObject& piece, std::vector<GroundPoint>* points);
+    void ThinGroundPoints(std::vector<GroundPoint>* points) const;
+    void FillSpanPoints();
+    void BuildGroundSamples();
+    // Hit points of the enemy base's unit in percent, or -1 without a usable unit.
+    int EnemyBaseHealthPercent() const;
+    bool FireWarning(const StageWaveRecord& wave, double playTime) const;
+    void SetSpawnPoint(double* spawnX, double* spawnY) const;
+
+    int m_world = -1;
+    int m_stage = -1;
+    bool m_mapReady = false;
+    std::string m_title;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    std::vector<MapObject> m_objects;
+    int32_t m_highestLayer = 0;
+    int32_t m_blueMinimum = 0;
+    int32_t m_blueMaximum = 0;
+    int16_t m_dropWeights[3] = {};
+    int16_t m_dropLevelMinimum = 0;
+    int16_t m_dropLevelMaximum = 0;
+    std::vector<uint8_t> m_rawMap;
+    float m_rewardFactor = 1.0f;
+    double m_startTime = 0.0;
+    double m_playClock = 0.0;
+    double m_lastUpdate = 0.0;
+    double m_spareTime = 0.0;
+    std::vector<GroundPoint> m_groundPoints;
+    MapObject* m_enemyBase = nullptr;
+    MapObject* m_playerBase = nullptr;
+    int32_t m_groundSampleStep = 0;
+    std::vector<GroundSpan> m_groundSpans;
+    std::vector<GroundSample> m_groundSamples;
+    std::vector<MapObject*> m_layers[kLayerCount];
+    std::vector<std::unique_ptr<StageWaveRecord>> m_waves;
+};

@@ -1,0 +1,81 @@
+#include "game/foundation/ui/Tween.h"
+
+#include "engine/platform/system/VtMath.h"
+#include "game/foundation/ui/TimeManager.h"
+
+#include <cmath>
+
+namespace {
+constexpr int32_t kFollow = 9;
+constexpr float kSinglePi = 3.1415927f;
+} // namespace
+
+void Tween::Start(float fromX, float fromY, float toX, float toY, float seconds, int32_t easingKind)
+{
+    start.Set(fromX, fromY);
+    current = start;
+    end.Set(toX, toY);
+    delta.Set(end.x - start.x, end.y - start.y);
+    duration = seconds;
+    kind = easingKind;
+    startTime = TimeManager::GetInstance()->GetTotalTime();
+    progress = 0.0f;
+    active = true;
+}
+
+void Tween::Update()
+{
+    if (!active)
+        return;
+    if (progress >= 1.0f) {
+        active = false;
+        return;
+    }
+    float p = LinearProgress();
+    if (p >= 1.0f) {
+        current = end;
+        p = 1.0f;
+    }
+    if (kind == kFollow) {
+        Follow(p);
+        return;
+    }
+    progress = Ease(kind, p);
+    current.Set(start.x + delta.x * progress, start.y + delta.y * progress);
+}
+
+float Tween::LinearProgress() const
+{
+    // A zero-length tween ends at once, even on a paused clock.
+    if (!(duration > 0.0))
+        return 1.0f;
+    return static_cast<float>((TimeManager::GetInstance()->GetTotalTime() - startTime) / duration);
+}
+
+void Tween::Follow(float p)
+{
+    current.x += (delta.x - current.x) * p;
+    current.y += (delta.y - current.y) * p;
+    if (p >= 1.0f)
+        active = false;
+}
+
+float Tween::Ease(int32_t easingKind, float p)
+{
+    switch (easingKind) {
+    case 1: {
+        const float angle = p * kSinglePi;
+        return static_cast<float>(1.0 - (1.0 + std::cos(static_cast<double>(angle))) / 2.0);
+    }
+    case 2:
+        return p * p;
+    case 3:
+        return p * p * p;
+    case 4:
+        return p * p * p * p;
+    case 7:
+        return static_cast<float>(VtMath::GetInstance()->Sin(90.0 * p));
+    default:
+        return p;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A point moving from a start to an end over a duration on the game clock, with an
+// easing curve. A plain record: owners embed it, call Update once per frame and read
+// `current` directly; a one-dimensional value uses x only. A paused or slowed game
+// clock pauses or slows every tween.
+
+#include "engine/platform/system/VtPoint.h"
+
+#include <cstdint>
+
+class Tween {
+  public:
+    Tween() = default;
+
+    // Kinds: 1 cosine ease in-out, 2..4 powers of p, 7 quarter sine, 9 follow; others linear.
+    // Restarting a running tween forgets its old end.
+    void Start(float fromX, float fromY, float toX, float toY, float seconds, int32_t easingKind);
+    // Advances an active tween; stays active for one update after reaching the end.
+    void Update();
+    bool IsActive() const { return active; }
+    // Freezes the current point.
+    void Stop() { active = false; }
+    VtPoint GetEnd() const { return end; }
+    float GetValue() const { return static_cast<float>(current.x); }
+
+    int32_t kind = 0;
+    float progress = 0.0f;
+    double duration = 0.0;
+    double startTime = 0.0;
+    bool active = false;
+    VtPoint delta;
+    VtPoint current;
+    VtPoint start;
+    VtPoint end;
+
+  private:
+    static float Ease(int32_t easingKind, float p);
+    float LinearProgress() const;
+    void Follow(float p);
+};

@@ -1,0 +1,46 @@
+#include "engine/platform/files/VtSafePath.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+TEST(SafePath, AcceptsOnlyPlainRelativeNames)
+{
+    struct Case {
+        const char* name;
+        bool withFolders;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"table.bin", false, true},     {"bin/table.bin", true, true},   {"bin/table.bin", false, false},
+        {"a-b_c.9", false, true},       {"../x", true, false},           {"a/../../x", true, false},
+        {"/abs", true, false},          {"a//b", true, false},           {"a/", true, false},
+        {".", false, false},            {"..", false, false},            {"", false, false},
+        {"a b", false, false},          {"a\\b", true, false},           {"caf\xc3\xa9", false, false},
+        {"bad\xff", false, false},      {"./x", true, false},            {"..hidden", false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.accepted, VtSafePath::IsAcceptable(c.name, c.withFolders)) << "[" << c.name << "]";
+    EXPECT_FALSE(VtSafePath::IsAcceptable(nullptr, true));
+}
+
+TEST(SafePath, JoinRefusesNamesThatLeaveTheirFolderThroughALink)
+{
+    testsupport::TestRoots roots;
+    testsupport::TestRoots::WriteFile(roots.Home() + "/inside/file.txt", "x");
+    ASSERT_EQ(0, ::symlink(roots.Bundle().c_str(), (roots.Home() + "/link").c_str()));
+    testsupport::LogCapture log;
+    std::string path;
+    EXPECT_TRUE(VtSafePath::Join(roots.Home().c_str(), "inside/file.txt", true, &path));
+    EXPECT_EQ(roots.Home() + "/inside/file.txt", path);
+    EXPECT_FALSE(VtSafePath::Join(roots.Home().c_str(), "link/file.txt", true, &path));
+    EXPECT_FALSE(VtSafePath::Join(roots.Home().c_str(), "../bundle", true, &path));
+    EXPECT_EQ(2u, log.Count());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "game/foundation/text/TextScript.h"
+
+#include "engine/platform/system/VtRand.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/text/TextTableWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testsupport::TextTableWriter;
+
+class TextScriptTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        UserDataManager::Initialize();
+        TextScript::GetInstance();
+    }
+
+    TextScript* Loaded()
+    {
+        TextScript* table = TextScript::GetInstance();
+        table->Load(0);
+        return table;
+    }
+
+    testsupport::TestRoots roots;
+};
+
+TEST_F(TextScriptTest, LooksUpKeysWithTheDocumentedFallbacks)
+{
+    TextTableWriter()
+        .Add("serv_msg_101", "first")
+        .Add("serv_msg_101", "second")
+        .AddEmpty("empty_key")
+        .AddUnnamed("no name at all")
+        .Add("buy_not_blue", "Not enough blue")
+        .Write(TextTableWriter::SaveBinFolder(), "string_en.xml");
+    TextScript* table = Loaded();
+    struct Case {
+        const char* key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"serv_msg_101", "second"},
+        {"buy_not_blue", "Not enough blue"},
+        {"empty_key", "error text!!! : empty_key"},
+        {"missing", "error text!!! : missing"},
+        {"", "error text!!! : "},
+        {nullptr, "error text!!!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, table->GetText(c.key)) << (c.key ? c.key : "(null)");
+}
+
+TEST_F(TextScriptTest, LongMissingKeyIsCutTo510Characters)
+{
+    TextScript* table = Loaded();
+    std::string key(600, 'k');
+    std::string text = table->GetText(key.c_str());
+    EXPECT_EQ(510u, text.size());
+    EXPECT_EQ("error text!!! : kkk", text.substr(0, 19));
+}
+
+TEST_F(TextScriptTest, BundleCopyServesUntilADownloadedCopyExists)
+{
+    TextTableWriter().Add("title", "from the bundle").Write(roots.Bundle(), "string_en.xml");
+    EXPECT_STREQ("from the bundle", Loaded()->GetText("title"));
+
+    TextTableWriter().Add("title", "downloaded").Write(TextTableWriter::SaveBinFolder(), "string_en.xml");
+    EXPECT_STREQ("downloaded", Loaded()->GetText("title"));
+}
+
+TEST_F(TextScriptTest, CrLfFileReadsLikeTheLineFeedFile)
+{
+    TextTableWriter lines;
+    lines.Add("two_lines", "one\ntwo").Add("next", "three");
+    lines.Write(TextTableWriter::SaveBinFolder(), "string_en.xml");
+    TextScript* table = Loaded();
+    const std::string twoLines = table->GetText("two_lines");
+    const std::string next = table->GetText("next");
+
+    lines.WithCrLf().Write(TextTableWriter::SaveBinFolder(), "string_en.xml");
+    table = Loaded();
+    EXPECT_EQ(twoLines, table->GetText("two_lines"));
+    EXPECT_EQ(next, table->GetText("next"));
+    EXPECT_EQ("three", next);
+}
+
+TEST_F(TextScriptTest, BrokenOrRootlessFilesLoadNothing)
+{
+    TextTableWriter::WriteText(TextTableWriter::SaveBinFolder(), "string_en.xml",
+                               "<RESOURCES><string name=\"a\">x</RES");
+    testsupport::LogCapture log;
+    TextScript* table = Loaded();
+    EXPECT_STREQ("error text!!! : a", table->GetText("a"));
+    std::string expected = "TEXTSCRIPT ERROR [" + std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) +
+                           "/bin/string_en.xml][";
+    ASSERT_EQ(1u, log.Count()) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(expected, log.Lines()[0].substr(0, expected.size()));
+
+    TextTableWriter::WriteText(TextTableWriter::SaveBinFolder(), "string_en.xml",
+                               "<OTHER><string name=\"a\">x</string></OTHER>");
+    EXPECT_STREQ("error text!!! : a", Loaded()->GetText("a"));
+}
+
+TEST_F(TextScriptTest, TipsComeFromTheTipFileByTheGamesRandomSource)
+{
+    TextTableWriter()
+        .AddUnnamed("tip zero")
+        .Add("named", "tip one")
+        .AddEmpty("skipped")
+        .AddUnnamed("tip two")
+        .Write(TextTableWriter::SaveBinFolder(), "tip_en.xml");
+    TextScript* table = Loaded();
+    VtRand_SetSource([] { return 5; });
+    EXPECT_STREQ("tip two", table->GetRandomTip());
+    VtRand_SetSource([] { return 3; });
+    EXPECT_STREQ("tip zero", table->GetRandomTip());
+    VtRand_SetSource({});
+
+    table->Clear();
+    EXPECT_STREQ("", table->GetRandomTip());
+}
+
+} // namespace

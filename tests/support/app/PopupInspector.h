@@ -1,0 +1,46 @@
+#pragma once
+// Reads the popup manager's open popups for tests: handle, type, param, text, flags, the
+// window buttons with their touch rectangles and the check box. Clicks a window button the
+// way a screen presses its own buttons (ButtonObject::ForceClick).
+
+#include "engine/platform/system/VtRect.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct PopupListing {
+    struct Button {
+        int id = 0;
+        VtRect rect;
+    };
+
+    int handle = -1;
+    int type = -1;
+    int param = 0;
+    std::string text;
+    bool visible = false;
+    bool finished = false;
+    // Window popups only, ascending id.
+    std::vector<Button> buttons;
+    bool hasCheckBox = false;
+    VtRect checkBox;
+    bool checked = false;
+
+    std::vector<int> ButtonIds() const;
+    // The button's touch rectangle; empty when it has none.
+    VtRect ButtonRect(int id) const;
+};
+
+class PopupInspector {
+public:
+    // Oldest first.
+    static std::vector<PopupListing> List();
+    static std::optional<PopupListing> Find(int handle);
+    // False when the handle is not an open window popup or the button is missing.
+    static bool ClickButton(int handle, int id);
+};
+
+} // namespace testsupport

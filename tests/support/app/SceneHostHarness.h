@@ -1,0 +1,51 @@
+#pragma once
+// Runs the program's two engine scenes frame by frame: a fresh bundle with the sprite
+// fixture sets, the offscreen GL context, the player record, a monotonic clock stepped by
+// 1/60 s per frame, and the frames themselves run through the scene manager on a helper
+// thread as the display link would.
+
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class VantrelSceneManager;
+
+namespace testsupport {
+
+class SceneHostHarness {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    SceneHostHarness();
+    ~SceneHostHarness();
+    SceneHostHarness(const SceneHostHarness&) = delete;
+    SceneHostHarness& operator=(const SceneHostHarness&) = delete;
+
+    // Queues the engine scene (0 the logo, 1 the host); it starts with the next frame.
+    void Start(int sceneId);
+    // One frame: the clock moves by 1/60 s, then the scene manager updates and draws.
+    void Frame();
+    void Frames(int count);
+    // A tap at a logical point, delivered between frames as the main thread does.
+    void Tap(double x, double y);
+    // The last drawn frame, RGBA rows from the top.
+    std::vector<uint8_t> Pixels();
+    Rgba PixelAt(double x, double y);
+
+    std::string Bundle() const { return m_roots.Bundle(); }
+    int FrameCount() const { return m_frames; }
+    LogCapture& Log() { return m_log; }
+
+private:
+    TestRoots m_roots;
+    GlTestContext m_gl;
+    LogCapture m_log;
+    double m_now = 1000.0;
+    int m_frames = 0;
+};
+
+} // namespace testsupport

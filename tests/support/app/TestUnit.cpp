@@ -1,0 +1,15 @@
+#include "tests/support/app/TestUnit.h"
+
+namespace testsupport {
+
+void TestUnit::OnContact(UnitBasic* other, bool touching, bool sensor)
+{
+    m_contacts.push_back(ContactCall{other, touching, sensor});
+}
+
+VtPoint TestUnit::GetPosition() const
+{
+    return m_position ? *m_position : UnitBox2dObject::GetPosition();
+}
+
+} // namespace testsupport

@@ -1,0 +1,107 @@
+#pragma once
+// A loopback HTTP server playing the game server and the content server for tests.
+// Listens on 127.0.0.1 at an ephemeral port on its own thread.
+// - Game scripts: POST /gs/<script>.php with the body "param1=<enciphered JSON>". The fake
+//   deciphers and records the parameters and answers with the replies queued for that
+//   script, first in first out.
+// - Content: GET of files given to ServeFile; raw routes added with Handle.
+// Anything else answers 404 and is listed in Unexpected().
+
+#include "tests/support/net/FakeReplyOptions.h"
+#include "tests/support/net/FakeRequestRecord.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+struct Request;
+struct Response;
+class Server;
+} // namespace httplib
+
+namespace testsupport {
+
+class XmlReply;
+
+class FakeServer {
+  public:
+    using RawHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    static constexpr const char* kDefaultKey = "rx_tallowmere_7184qvd";
+
+    FakeServer();
+    ~FakeServer();
+    FakeServer(const FakeServer&) = delete;
+    FakeServer& operator=(const FakeServer&) = delete;
+
+    // "http://127.0.0.1:<port>"
+    std::string BaseUrl() const;
+    // BaseUrl() + "/gs/", the form the server list carries.
+    std::string GameBase() const;
+
+    void SetKey(const std::string& key);
+    std::string Key() const;
+    // Fixes the key of one script (patch information keeps the built-in key).
+    void PinKey(const std::string& script, const std::string& key);
+    std::string KeyFor(const std::string& script) const;
+
+    void QueueReply(const std::string& script, const XmlReply& reply, const FakeReplyOptions& options = {});
+    void QueueRawReply(const std::string& script, const std::string& bytes, const FakeReplyOptions& options = {});
+    // Serves every GET of `path`; the key options do not apply.
+    void ServeFile(const std::string& path, const std::string& bytes, const FakeReplyOptions& options = {});
+    void Handle(const std::string& method, const std::string& path, RawHandler handler);
+
+    // A server list document with one protocol-0 entry per base address.
+    static std::string ConnectionTxt(const std::vector<std::string>& bases, int serverflag);
+
+    std::vector<FakeRequestRecord> Requests() const;
+    std::vector<std::string> Unexpected() const;
+    bool WaitForRequests(size_t count, double timeoutSeconds) const;
+    // Waits for a request of the script; copies the latest one into `record` if given.
+    bool WaitFor(const std::string& script, double timeoutSeconds, FakeRequestRecord* record = nullptr) const;
+
+    // Closes the listener (later connections are refused) and cuts delays short.
+    void Stop();
+
+  private:
+    struct Reply {
+        std::string bytes;
+        FakeReplyOptions options;
+    };
+
+    void OnRequest(const httplib::Request& request, httplib::Response& response);
+    void AnswerScript(FakeRequestRecord& record, httplib::Response& response);
+    void AnswerFile(const FakeRequestRecord& record, httplib::Response& response);
+    bool AnswerRaw(const httplib::Request& request, httplib::Response& response);
+    void DecodeParams(FakeRequestRecord& record) const;
+    std::string Envelope(const std::string& script, const Reply& reply);
+    void Send(const std::string& body, const FakeReplyOptions& options, httplib::Response& response);
+    void NotFound(const FakeRequestRecord& record, httplib::Response& response);
+    void Record(FakeRequestRecord record);
+    // false when the server stopped during the wait.
+    bool Pause(int milliseconds);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_stopped = false;
+    std::string m_key = kDefaultKey;
+    std::map<std::string, std::string> m_pinnedKeys;
+    std::map<std::string, std::deque<Reply>> m_replies;
+    std::map<std::string, Reply> m_files;
+    std::map<std::string, RawHandler> m_raw;
+    std::vector<FakeRequestRecord> m_records;
+    std::vector<std::string> m_unexpected;
+};
+
+} // namespace testsupport

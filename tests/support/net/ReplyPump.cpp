@@ -1,0 +1,31 @@
+#include "tests/support/net/ReplyPump.h"
+
+#include "port/app/MainThreadQueue.h"
+#include "tests/support/net/FakeServer.h"
+#include "tests/support/net/XmlReply.h"
+
+#include <chrono>
+#include <thread>
+
+namespace testsupport {
+
+bool ReplyPump::Until(const Condition& done, const Step& step, double boundSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSeconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        if (port::MainThreadQueue::RunPending() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (step)
+            step();
+    }
+    return done();
+}
+
+bool ReplyPump::Deliver(FakeServer& server, const std::string& script, const XmlReply& reply, const Condition& taken,
+                        const Step& step, const FakeReplyOptions& options, double boundSeconds)
+{
+    server.QueueReply(script, reply, options);
+    return Until(taken, step, boundSeconds);
+}
+
+} // namespace testsupport

@@ -1,0 +1,54 @@
+#include "tests/support/net/XmlReply.h"
+
+namespace testsupport {
+
+XmlReply& XmlReply::Int(const std::string& name, long long value)
+{
+    return Text(name, std::to_string(value));
+}
+
+XmlReply& XmlReply::Text(const std::string& name, const std::string& value)
+{
+    m_children += "<" + name + ">" + Escape(value) + "</" + name + ">";
+    return *this;
+}
+
+XmlReply& XmlReply::Row(const std::string& name, const Fields& fields)
+{
+    m_children += "<" + name + ">";
+    for (const auto& field : fields)
+        Text(field.first, field.second);
+    m_children += "</" + name + ">";
+    return *this;
+}
+
+std::string XmlReply::Document() const
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><server>" + m_children + "</server>";
+}
+
+std::string XmlReply::Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+} // namespace testsupport

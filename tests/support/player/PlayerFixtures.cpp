@@ -1,0 +1,63 @@
+#include "tests/support/player/PlayerFixtures.h"
+
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/social/SocialManager.h"
+#include "tests/support/app/TestRoots.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace testsupport {
+namespace {
+
+constexpr const char* kTutorialProgress = "tutorial.sav";
+constexpr const char* kDailyMissionProgress = "rx_private_odmf.dat";
+
+std::string InSaveFolder(const char* name)
+{
+    return std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) + "/" + name;
+}
+
+} // namespace
+
+void SetOwnSocialUser(const char* idText, int16_t petType)
+{
+    auto user = std::make_unique<SocialUser>();
+    user->SetIdText(idText);
+    user->petType = petType;
+    SocialManager::GetInstance()->SetMyUser(std::move(user));
+}
+
+void InstallLevelTable(const std::vector<int32_t>& thresholds)
+{
+    UserDataManager::GetInstance()->SetLevelExpTable(thresholds.data(), static_cast<int>(thresholds.size()));
+}
+
+void InstallHeroRecord(uint8_t maximumLevel)
+{
+    CharacterProperty hero;
+    hero.id = kHeroCharacterId;
+    hero.baseMaximumLevel = maximumLevel;
+    GameDataTable::GetInstance()->AddCharacter(&hero);
+}
+
+void PlantResetMarkers()
+{
+    TestRoots::WriteFile(InSaveFolder(kTutorialProgress), "tutorial");
+    TestRoots::WriteFile(InSaveFolder(kDailyMissionProgress), "missions");
+}
+
+bool TutorialProgressExists()
+{
+    return std::filesystem::exists(InSaveFolder(kTutorialProgress));
+}
+
+bool DailyMissionProgressExists()
+{
+    return std::filesystem::exists(InSaveFolder(kDailyMissionProgress));
+}
+
+} // namespace testsupport

@@ -1,0 +1,132 @@
+#include "tests/support/player/PlayerStateBuilder.h"
+
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/UserDataManager.h"
+
+namespace testsupport {
+namespace {
+
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
+
+} // namespace
+
+PlayerStateBuilder& PlayerStateBuilder::Values()
+{
+    PlayerValues* values = Player()->GetPlayerValues();
+    values->level = 17;
+    values->exp = 23456;
+    values->blue = 1200;
+    values->leaf = 34;
+    values->soul = 7;
+    values->bonusSoul = 2;
+    values->maxSoul = 15;
+    values->soulChargeInterval = 300.0;
+    values->nextSoulChargeTime = 125.5;
+    values->deckCount = 3;
+    values->miniGamePlays = 4;
+    for (int i = 0; i < PlayerValues::kHeroUpgradeCount; ++i)
+        values->heroUpgrades[i] = 10 + i;
+    if (InventoryRecord* page = Player()->GetInventory(0))
+        page->capacity = 25;
+    Player()->SetBossPetBits(0x2a);
+    Player()->SetSelectedPetType(3);
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::Army(int slot, bool owned, uint8_t unitIndex, int32_t level, int32_t awakeLevel)
+{
+    ArmySlot* army = Player()->GetArmy(slot);
+    army->owned = owned ? 1 : 0;
+    army->unitIndex = unitIndex;
+    army->level = level;
+    army->awakeLevel = awakeLevel;
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::Skill(int slot, bool owned, uint8_t skillIndex, int32_t count)
+{
+    SkillSlot* skill = Player()->GetSkill(slot);
+    skill->owned = owned ? 1 : 0;
+    skill->skillIndex = skillIndex;
+    skill->count = count;
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::Pet(uint8_t type, uint8_t level, int32_t exp)
+{
+    PetRecord pet;
+    pet.petType = type;
+    pet.petLevel = level;
+    pet.totalExp = exp;
+    pet.dataTableId = static_cast<int16_t>(type * 5 + level + 44);
+    Player()->SetPet(pet);
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::InventoryItem(int kind, int32_t seq)
+{
+    Player()->AddItem(MakeItem(kind, seq), false);
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::PendingItem(int kind, int32_t seq)
+{
+    Player()->AddPendingItem(kind, MakeItem(kind, seq));
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::PendingResult(uint8_t world, uint8_t stage)
+{
+    BattleResultRecord result;
+    result.resultCode = 1;
+    result.world = world;
+    result.stage = stage;
+    result.stars = 3;
+    result.expGained = 100 * world + stage;
+    result.blueGained = 10 + stage;
+    result.playTime = 95;
+    result.stageScore = 5000 + stage;
+    result.attackScore = 1000;
+    result.skillScore = 2000;
+    result.timeScore = 3000;
+    Player()->AddPendingBattleResult(result);
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::Typical()
+{
+    return Values()
+        .Army(0, true, 0, 5, 1)
+        .Army(1, false, 1, 0, 0)
+        .Army(2, true, 2, 9, 0)
+        .Skill(0, true, 0, 12)
+        .Skill(4, true, 4, 3)
+        .Pet(2, 3, 450)
+        .Pet(5, 1, 20)
+        .PendingItem(1, 501)
+        .PendingItem(1, 502)
+        .PendingItem(4, 503)
+        .PendingResult(1, 4)
+        .PendingResult(2, 7);
+}
+
+ItemData PlayerStateBuilder::MakeItem(int kind, int32_t seq)
+{
+    ItemData item;
+    item.databaseSequenceNumber = seq;
+    item.kind = kind;
+    item.itemIndex = static_cast<int16_t>(seq % 100 + 1);
+    item.grade = seq % 3 + 1;
+    item.upgradeCount = seq % 7;
+    item.upgradeValue = seq % 11 + 20;
+    item.option1Type = 1;
+    item.option2Type = 4;
+    item.option1Value = static_cast<int16_t>(seq % 13 + 5);
+    item.option2Value = static_cast<int16_t>(-(seq % 17));
+    return item;
+}
+
+} // namespace testsupport
