@@ -114,6 +114,26 @@ std::set<std::string> CookieNames(const std::string& header)
     return names;
 }
 
+// The Location field of a header block, resolved against the address that answered.
+std::string RedirectTarget(const std::string& base, const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    for (const auto& field : fields) {
+        if (!SameNameNoCase(field.first, "location") || field.second.empty())
+            continue;
+        CURLU* handle = curl_url();
+        std::string target;
+        char* resolved = nullptr;
+        if (curl_url_set(handle, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+            curl_url_set(handle, CURLUPART_URL, field.second.c_str(), 0) == CURLUE_OK &&
+            curl_url_get(handle, CURLUPART_URL, &resolved, 0) == CURLUE_OK && resolved)
+            target = resolved;
+        curl_free(resolved);
+        curl_url_cleanup(handle);
+        return target;
+    }
+    return "";
+}
+
 bool NetworkReachable()
 {
     return Reachability::Current().reachable;
@@ -347,11 +367,8 @@ void CurlTransfer::PostResponse()
     char* effective = nullptr;
     curl_easy_getinfo(m_easy, CURLINFO_EFFECTIVE_URL, &effective);
     event.effectiveUrl = effective ? effective : "";
-    if (!m_followRedirects && event.httpStatus >= 300 && event.httpStatus < 400) {
-        char* target = nullptr;
-        curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &target);
-        event.location = target ? target : "";
-    }
+    if (!m_followRedirects && event.httpStatus >= 300 && event.httpStatus < 400)
+        event.location = RedirectTarget(event.effectiveUrl, m_blockHeaders);
     event.headers = std::move(m_blockHeaders);
     Post(std::move(event));
 }

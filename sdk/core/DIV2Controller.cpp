@@ -1,5 +1,6 @@
 #include "sdk/core/DIV2Controller.h"
 
+#include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 #include "port/crypto/Sha256.h"
 #include "port/plist/UserDefaults.h"
@@ -90,6 +91,11 @@ std::string BodyText(const std::optional<std::vector<uint8_t>>& body)
     return body ? std::string(body->begin(), body->end()) : std::string();
 }
 
+void LogUnreadableReply(const char* what)
+{
+    port::PlatformLog::Write((std::string("DIV2Controller : the ") + what + " reply is not a JSON object").c_str());
+}
+
 struct CommonCsCall {
     std::string configurationName;
     bool isSave;
@@ -118,6 +124,7 @@ void OnListReply(CommonCsCall call, const std::string& text)
 {
     Json::Value reply = Custom::parsingByJson(text);
     if (!reply.isObject() || reply.empty()) {
+        LogUnreadableReply("configuration");
         FallBack(call);
         return;
     }
@@ -166,6 +173,8 @@ void OnSecurityOutcome(const DIV2Controller::SecurityCompletion& completion,
         return;
     }
     Json::Value reply = Custom::parsingByJson(BodyText(body));
+    if (!reply.isObject() || reply.empty())
+        LogUnreadableReply("security");
     if (!reply.isObject() || reply.empty() || IntegerOf(reply["resCode"], 1) != 0) {
         completion(false, std::nullopt, std::nullopt);
         return;
