@@ -43,8 +43,10 @@ bool CVKeychainItem::save_data(const std::optional<std::string>& account, const 
     }
     if (!data.isNull()) {
         std::optional<std::string> json = Custom::getJsonString(data);
+        if (!json)
+            return false;
         port::KeychainItem changed = m_item;
-        changed.value = json.value_or("");
+        changed.value = *json;
         stored = Write(changed) && stored;
     }
     return stored;

@@ -22,7 +22,7 @@ class CVKeychainItem {
     Json::Value load() const;
     // Sets the account, then the value; each step writes only when it changes something.
     // An absent account or a null dictionary leaves that part alone. False when the
-    // keychain refused a write.
+    // keychain refused a write or the dictionary has no JSON form.
     bool save_data(const std::optional<std::string>& account, const Json::Value& data);
     // Deletes the item; one that is already gone is no error.
     void clear();

@@ -153,9 +153,13 @@ TEST_F(CVStores, AnEmptyOrDamagedStoredKeyIsReplaced)
         query.generic = "cvdid";
         port::KeychainItems::Delete(query);
         SdkFixtures::SeedKeychainItem("cvdid", SdkFixtures::kDeviceKeyGroup, "cvdid", stored);
+        testsupport::LogCapture log;
         const std::string key = GetUniqueDeviceKey::getUniqueDeviceKey();
         EXPECT_EQ(32u, key.size()) << stored;
         EXPECT_EQ("{\"cvdid\":\"" + key + "\"}", DeviceKeyItemValue()) << stored;
+        // A value that is not JSON is reported once, and never shown.
+        EXPECT_EQ(stored[0] == 'n' ? 1u : 0u, log.Count()) << stored;
+        EXPECT_FALSE(log.Contains(stored));
     }
 }
 
