@@ -89,6 +89,9 @@ void VtHttpDownloadIOS::Download_Start()
         request.method = port::HttpRequest::Method::Post;
         request.body.assign(m_postData.begin(), m_postData.end());
     }
+    // The form type the platform's URL loading gives a POST without one.
+    if (request.method == port::HttpRequest::Method::Post)
+        request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     m_currentUrl = m_url;
     m_url.clear();
     m_hasUrl = false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace port {
 
@@ -16,11 +18,17 @@ struct HttpEvent {
     long httpStatus = 0;
     long long contentLength = -1;
     std::string effectiveUrl;
+    // The header fields in the order received, repeats kept.
+    std::vector<std::pair<std::string, std::string>> headers;
+    // A 3xx ending a transfer that does not follow redirects: the absolute target.
+    std::string location;
     // Data
     std::string bytes;
     // Failed
     std::string error;
     bool timedOut = false;
+    // One of the UrlError codes.
+    int errorCode = 0;
 };
 
 } // namespace port

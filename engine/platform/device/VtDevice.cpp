@@ -2,6 +2,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtMemory.h"
+#include "port/core/DeviceInfo.h"
 #include "port/core/Screen.h"
 #include "port/core/Settings.h"
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 namespace {
@@ -106,28 +106,6 @@ int FitCentred(double w, double h, double dw, double dh, double s)
     g_device.scale = VtPoint::Make(1, 1);
     SetViewRect((dw - w) * 0.5 / s, (dh - h) * 0.5 / s, w / s, h / s);
     return 3;
-}
-
-// The value of a locale variable without its ".charset" and "@modifier"; empty for
-// unset, "C" and "POSIX".
-std::string LocaleName(const char* value)
-{
-    if (!value)
-        return "";
-    std::string name(value, std::strcspn(value, ":.@"));
-    if (name == "C" || name == "POSIX")
-        return "";
-    return name;
-}
-
-std::string FirstLocaleName(std::initializer_list<const char*> variables)
-{
-    for (const char* variable : variables) {
-        std::string name = LocaleName(std::getenv(variable));
-        if (!name.empty())
-            return name;
-    }
-    return "";
 }
 
 void CopyCut(const std::string& text, char* buffer, size_t size)
@@ -289,7 +267,7 @@ void VtDevice_GetPreferredLanguage(char* buffer, size_t size)
 {
     std::string language = port::Settings::GetString("language", "");
     if (language.empty()) {
-        std::string locale = FirstLocaleName({"LANGUAGE", "LC_ALL", "LANG"});
+        std::string locale = port::DeviceInfo::EnvironmentLocale({"LANGUAGE", "LC_ALL", "LANG"});
         language = locale.empty() ? "en" : locale.substr(0, locale.find('_'));
     }
     CopyCut(language, buffer, size);
@@ -297,15 +275,12 @@ void VtDevice_GetPreferredLanguage(char* buffer, size_t size)
 
 void VtDevice_GetLocaleIdentifier(char* buffer, size_t size)
 {
-    std::string locale = port::Settings::GetString("locale", "");
-    if (locale.empty())
-        locale = FirstLocaleName({"LC_ALL", "LANG"});
-    CopyCut(locale.empty() ? "en_US" : locale, buffer, size);
+    CopyCut(port::DeviceInfo::LocaleIdentifier(), buffer, size);
 }
 
 const char* VtDevice_GetBundleIdentifier()
 {
-    static const std::string identifier = port::Settings::GetString("bundle_identifier", "glimmerfolk");
+    static const std::string identifier = port::DeviceInfo::BundleIdentifier();
     return identifier.c_str();
 }
 

@@ -1,6 +1,9 @@
 // The main of every test program: the environment every test expects (null sound
 // output, UTC, software GL without a display, an output folder for pictures), unless the
-// caller set it otherwise, so a bare test binary behaves as under ctest.
+// caller set it otherwise, so a bare test binary behaves as under ctest. The network
+// counts as reachable, so loopback tests never depend on this machine's routes.
+
+#include "port/net/Reachability.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,10 @@ int main(int argc, char** argv)
     SetDefault("LIBGL_ALWAYS_SOFTWARE", "1");
     SetDefault("GLIMMERFOLK_TEST_OUTPUT", GLIMMERFOLK_TEST_OUTPUT_DIR);
     ::tzset();
+    port::ReachabilityFlags reachable;
+    reachable.readable = true;
+    reachable.reachable = true;
+    port::Reachability::SetOverride(reachable);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

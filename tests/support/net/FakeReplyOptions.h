@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -29,6 +30,9 @@ struct FakeReplyOptions {
     size_t resetAfterBytes = 0;
     // Non-empty: later traffic uses this key; this reply still uses the current one.
     std::string switchKeyAfter;
+    // Publisher replies: one Set-Cookie field per entry, and a Location field.
+    std::vector<std::string> setCookies;
+    std::string location;
 };
 
 } // namespace testsupport

@@ -16,6 +16,8 @@ struct FakeRequestRecord {
     std::string body;
     // Seconds on the steady clock.
     double time = 0;
+    // Arrived over TLS.
+    bool tls = false;
     // Game scripts only: "<script>" of "/gs/<script>.php", the deciphered parameters,
     // the key used to decipher them and what went wrong, if anything.
     std::string script;

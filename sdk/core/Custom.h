@@ -1,0 +1,45 @@
+#pragma once
+// The SDK's helpers on texts, dictionaries, lists and dates: JSON, URL encoding and
+// decoding, tag stripping and query parsing. Stateless; any thread. Absent results are
+// std::nullopt (texts) or a null Json::Value (dictionaries and lists).
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Custom {
+
+// The date (seconds since 1970) as "yyyyMMdd" in the local time zone.
+std::string getStringfromDate(double secondsSince1970);
+
+// A dictionary or list as compact UTF-8 JSON. Anything else, or a number JSON cannot
+// hold, logs "Error Json parsing: ..." and gives absent.
+std::optional<std::vector<uint8_t>> getJsonData(const Json::Value& value);
+std::optional<std::string> getJsonString(const Json::Value& value);
+
+// Case-sensitive; an empty text is never contained.
+bool isContained(const std::string& text, const std::string& find);
+// "+" becomes a space, then "%XX" escapes become bytes; absent for a malformed escape
+// or bytes that are not UTF-8.
+std::optional<std::string> stringByURLDecoding(const std::string& text);
+// Every byte but ASCII letters, digits and "-", "_", ".", "~" becomes "%XX".
+std::string stringByURLEncoding(const std::string& text);
+// The same over the text's EUC-KR bytes; absent when EUC-KR cannot hold the text.
+std::optional<std::string> stringByURLEncodingEuc_kr(const std::string& text);
+// Removes "<...>" tags, searching again from the start after each removal.
+std::string stringByStrippingHTML(const std::string& text);
+// What follows the first occurrence of the token; absent when it does not occur, is
+// empty, or nothing follows.
+std::optional<std::string> substringFromToken(const std::string& text, const std::string& token);
+// A JSON object or list (nothing else at the top, no comments, nothing after); null on
+// any error, silently.
+Json::Value parsingByJson(const std::string& text);
+Json::Value jsonObject(const std::string& text);
+// "a=1&b=2" as a dictionary of decoded texts; pieces without "=" and pieces that do
+// not decode are skipped; a later key wins.
+Json::Value dictionaryFromQueryComponents(const std::string& text);
+
+} // namespace Custom
