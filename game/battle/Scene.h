@@ -67,6 +67,7 @@ public:
     // Updates the emitters and deletes each one as soon as it has finished.
     void UpdateParticles();
     void DrawParticles() const;
+    int GetParticleCount() const { return static_cast<int>(m_particles.size()); }
 
 private:
     using UnitList = std::vector<UnitBasic*>;
