@@ -1,15 +1,29 @@
 #pragma once
-// Base of every game scene the game-scene host shows, one at a time. The host deletes a
-// scene through its virtual destructor and gives it the callback that asks for the next
-// scene. In this form a scene holds only its layer count and that callback.
+// Base of every game scene the game-scene host shows, one at a time. A scene owns its
+// object layers of units, two draw lists that order the characters (walkers by height
+// offset, flyers by arrival), an optional physics world and its particle emitters. Units
+// never delete themselves: they clear their alive flag and UpdateObjects deletes them after
+// every unit has had its update, so a unit's pointer stays valid for the whole pass.
+// Frame thread only.
+
+#include "engine/platform/system/VtRect.h"
+
+#include <memory>
+#include <vector>
+
+class Box2dWorld;
+class ParticleEmitter;
+class UnitBasic;
 
 class Scene {
 public:
     // Called with the index of the game scene to show next.
     using ChangeSceneCallback = void (*)(int index, Scene* scene);
 
-    explicit Scene(int layerCount) : m_layerCount(layerCount) {}
-    virtual ~Scene() = default;
+    // Restarts the unit serial numbers at 1.
+    explicit Scene(int layerCount);
+    // Deletes the units, then the world, then the emitters.
+    virtual ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -26,7 +40,48 @@ public:
     ChangeSceneCallback GetChangeSceneCallback() const { return m_changeScene; }
     int GetLayerCount() const { return m_layerCount; }
 
+    // Once per scene (later calls keep the first world): gravity in metres per second
+    // squared, y down; the rectangle in pixels, 32 pixels per metre.
+    void CreateWorld(float gravityX, float gravityY, const VtRect& worldRect);
+    Box2dWorld* GetWorld() const { return m_world.get(); }
+
+    // The scene owns the unit from here on; false (the caller keeps it) for a missing layer.
+    // Walkers and flyers of layers 0-2 also join their draw list.
+    bool AddObject(int layer, UnitBasic* unit);
+    // Null or 0 for any layer or index that does not exist.
+    UnitBasic* GetObject(int layer, int index) const;
+    int GetObjectCount(int layer) const;
+    // Updates every unit, then deletes the dead ones; true when the hero was among them.
+    bool UpdateObjects();
+    void DrawLayer0() const;
+    void DrawLayer3() const;
+    void DrawGroundUnits() const;
+    void DrawAirUnits() const;
+    // The first unit of layer 1 (enemy side) or 2 with that serial, or null.
+    UnitBasic* FindUnitBySerial(bool enemySide, int serial) const;
+    // Moves every layer-2 body to (x +- a random part of `spread`, y) metres, at rest.
+    void ScatterPlayerUnits(float x, float y, float spread);
+
+    // The scene owns the emitter from here on.
+    void AddParticle(ParticleEmitter* emitter);
+    // Updates the emitters and deletes each one as soon as it has finished.
+    void UpdateParticles();
+    void DrawParticles() const;
+    int GetParticleCount() const { return static_cast<int>(m_particles.size()); }
+
 private:
+    using UnitList = std::vector<UnitBasic*>;
+
+    bool HasLayer(int layer) const { return layer >= 0 && layer < static_cast<int>(m_layers.size()); }
+    // Cleans the lists that point at the unit, then deletes it.
+    void DeleteUnit(UnitBasic* unit);
+    static void DrawList(const UnitList& units);
+
+    std::unique_ptr<Box2dWorld> m_world;
+    std::vector<UnitList> m_layers;
+    UnitList m_groundUnits;
+    UnitList m_airUnits;
+    std::vector<std::unique_ptr<ParticleEmitter>> m_particles;
     int m_layerCount;
     ChangeSceneCallback m_changeScene = nullptr;
 };

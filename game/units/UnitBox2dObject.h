@@ -1,18 +1,92 @@
 #pragma once
-// A unit that owns a physics body and keeps the units its sensor touches.
+// A unit whose position and angle come from a body in its scene's physics world. The body
+// gets the collision category and mask of the unit's kind. Keeps the effect animations
+// played on the unit (sprite set 163's grant timed boosts when they finish), the units its
+// attack sensor touches, and the behaviour of destructible terrain objects: the hit shake,
+// the fade-out once broken and, for the spilling kind, a stream of dropped items.
 
-#include "game/units/UnitBasic.h"
+#include "game/foundation/ui/Tween.h"
+#include "game/units/UnitEffect.h"
+#include "game/units/UnitSimpleObject.h"
 
 #include <vector>
 
-class UnitBox2dObject : public UnitBasic {
+class UnitBox2dObject : public UnitSimpleObject {
   public:
-    // Appends unless the same unit is listed already.
+    // Sprite set of the boost and status effects.
+    static constexpr int kBoostEffectSprite = 163;
+
+    UnitBox2dObject(Scene* scene, SpriteDataManager* sprite);
+    // Clears the body's owner and takes the body out of its world.
+    ~UnitBox2dObject() override;
+
+    // Destructible terrain objects break, shake, fade and spill; other kinds do nothing here.
+    int Update() override;
+    // The sprite at the body, then a destructible object's HP bar and the effects.
+    void Draw() override;
+    void OnContact(UnitBasic* other, bool begin, bool bySensor) override;
+    Box2dBodyData* GetBody() const override { return m_body; }
+    // The body decides the position.
+    void SetPosition(float /*x*/, float /*y*/) override {}
+    int GetKind() const override { return m_kind; }
+    int GetId() const override { return m_id; }
+    int GetHeightOffset() const override { return 0; }
+    int QueryFlag(int /*flag*/) const override { return 0; }
+    // The body position in pixels, (0, 0) without a body.
+    VtPoint GetPosition() const override;
+
+    // A dynamic circle (radius: the mean of width and height) or box centred on (x, y) pixels,
+    // filtered by `kind`. Ends the process when the unit has no scene; false when the scene
+    // has no world or the world refuses the body.
+    bool CreateBody(bool circle, int kind, float x, float y, float width, float height, float density,
+                    float friction, float restitution);
+    // Starts an effect now; false (and nothing added) when the effect level option is 0,
+    // except for the boost and status effects.
+    bool AddEffect(int spriteId, int animation, int flip);
+    const std::vector<UnitEffect>& GetEffects() const { return m_effects; }
+    // A destructible object's bar, `offset` pixels lower than its place over the body.
+    void DrawHpBar(float offset);
+
+    // Restarts the unit's age.
+    void SetAnimation(int animation);
+    int GetAnimation() const { return m_animation; }
+    // x: shake offset, y: opacity of a destructible object.
+    const Tween& GetHitTween() const { return m_hitTween; }
+    int GetDropsLeft() const { return m_dropsLeft; }
+    int GetDropValue() const { return m_dropValue; }
+    void SetShowHpBar(bool show) { m_showHpBar = show; }
+
+    // The units inside the attack sensor, each once.
     void AddTouchingUnit(UnitBasic* other);
     // Removes every occurrence.
     void RemoveTouchingUnit(UnitBasic* other);
     const std::vector<UnitBasic*>& GetTouchingUnits() const { return m_touchingUnits; }
 
+  protected:
+    void SetId(int id) { m_id = id; }
+
+    Box2dBodyData* m_body = nullptr;
+
   private:
+    void UpdateDestructible();
+    // Deactivates the body, starts the fade and, for the spilling kind, the item stream.
+    void Break();
+    void PrepareSpill();
+    void SpillItems();
+    void DrawEffects(double x, double y, double angle);
+    // Grants the boost of a finished boost effect.
+    void FinishBoostEffect(int animation);
+
+    bool m_isCircle = false;
+    int m_kind = 0;
+    int m_animation = 0;
+    std::vector<UnitEffect> m_effects;
+    Tween m_hitTween;
+    double m_lastDropTime = 0.0;
+    double m_dropInterval = 0.0;
+    int m_dropsLeft = 0;
+    int m_dropValue = 0;
+    int m_id = kNonCharacterId;
+    bool m_showHpBar = true;
     std::vector<UnitBasic*> m_touchingUnits;
 };

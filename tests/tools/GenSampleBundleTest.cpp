@@ -1,8 +1,10 @@
 #include "engine/graphics/Vtgraphic.h"
+#include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/sprites/BattleSprites.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <string>
 
 namespace {
+
+using testsupport::BattleSprites;
 
 constexpr int kLogoSprite = 184;
 
@@ -34,6 +38,21 @@ TEST(GenSampleBundle, WritesALogoTheLogoSceneDraws)
     EXPECT_FALSE(middle.r > 250 && middle.g > 250 && middle.b > 250) << "the logo covers the middle";
     const testsupport::Rgba corner = env.Gl().LogicalPixelAt(5, 5);
     EXPECT_TRUE(corner.r > 250 && corner.g > 250 && corner.b > 250);
+}
+
+TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    for (int id : {BattleSprites::kUnitSet, BattleSprites::kEffectSet, BattleSprites::kHitEffectSet}) {
+        SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(id);
+        ASSERT_NE(nullptr, set) << id;
+        const int last = BattleSprites::AnimationCount(id) - 1;
+        ASSERT_NE(nullptr, set->GetAnimation(last)) << id;
+        EXPECT_EQ(BattleSprites::kDefaultLength, set->GetAnimation(last)->totalDuration) << id;
+        EXPECT_EQ(nullptr, set->GetAnimation(last + 1)) << id;
+    }
 }
 
 TEST(GenSampleBundle, RefusesATargetThatIsAFile)

@@ -67,7 +67,7 @@ void UserDataManager::AddItem(const ItemData& item, bool isNew)
     copy->newFlag = isNew ? 1 : 0;
     if (copy->equippedFlag) {
         if (CharacterProperty* hero = GameDataTable::GetInstance()->FindCharacter(kHeroCharacterId))
-            hero->equippedItems[copy->kind] = copy.get();
+            hero->equipment[copy->kind] = copy.get();
     }
     if (const ItemProperty* property =
             ItemPropertyManager::GetInstance()->FindItemProperty(copy->kind, copy->itemIndex))

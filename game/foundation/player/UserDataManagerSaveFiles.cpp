@@ -341,7 +341,7 @@ bool UserDataManager::SaveDeckInfo()
     ByteWriter writer;
     int16_t check = 0;
     for (int kind = 0; kind < kItemKinds; ++kind) {
-        const ItemData* item = hero ? hero->equippedItems[kind] : nullptr;
+        const ItemData* item = hero ? hero->equipment[kind] : nullptr;
         writer.Put<int32_t>(item ? item->databaseSequenceNumber : -1);
         check += kEntryCheck;
     }
@@ -350,7 +350,7 @@ bool UserDataManager::SaveDeckInfo()
         if (!unit)
             continue;
         for (int kind : kArmyKinds) {
-            const ItemData* item = unit->equippedItems[kind];
+            const ItemData* item = unit->equipment[kind];
             writer.Put<int32_t>(item ? id : -1);
             if (item)
                 writer.Put<int32_t>(item->databaseSequenceNumber);
@@ -369,7 +369,7 @@ void UserDataManager::ApplyDeckEquipment(int characterId, int32_t databaseSequen
         return;
     if (setOwner)
         item->wornBy = characterId;
-    character->equippedItems[item->kind] = item;
+    character->equipment[item->kind] = item;
     item->equippedFlag = 1;
 }
 

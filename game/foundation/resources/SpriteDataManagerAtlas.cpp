@@ -215,11 +215,11 @@ void SpriteDataManagerAtlas::DressArmySlot(int slot, SpriteDataManager* items)
     const CharacterProperty* character = GameDataTable::GetInstance()->FindCharacter(slot);
     if (!army || !army->owned || !character)
         return;
-    const ItemData* weapon = character->equippedItems[kWeaponKind];
+    const ItemData* weapon = character->equipment[kWeaponKind];
     if (!weapon || !items->GetSymbol(weapon->costumeSymbol))
         return;
     PutItemSymbol(slot, 1, weapon->costumeSymbol, items);
-    if (const ItemData* hat = character->equippedItems[kHatKind])
+    if (const ItemData* hat = character->equipment[kHatKind])
         PutItemSymbol(slot, 0, hat->costumeSymbol, items);
 }
 
@@ -240,7 +240,7 @@ void SpriteDataManagerAtlas::PutHeroItems(SpriteDataManager* pet, SpriteDataMana
         return;
     const int kinds[2] = {kHeroTopKind, kHeroBottomKind};
     for (int slot = 1; slot >= 0; --slot) {
-        const ItemData* worn = hero->equippedItems[kinds[1 - slot]];
+        const ItemData* worn = hero->equipment[kinds[1 - slot]];
         if (!worn || worn->databaseSequenceNumber == -1)
             continue;
         const ItemData* owned = UserDataManager::GetInstance()->FindItemBySeq(worn->databaseSequenceNumber);

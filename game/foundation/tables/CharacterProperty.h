@@ -16,39 +16,49 @@ public:
 
     int16_t value1 = 0;
     int16_t id = 0;
-    int32_t attackKind = 0;
-    uint8_t value4 = 0;
-    int32_t value5 = 0;
+    int32_t attackType = 0;
+    uint8_t canRoll = 0;
+    // Non-zero: may attack flyers.
+    int32_t hitsFlying = 0;
     float value6 = 0;
     float value7 = 0;
-    int32_t value8 = 0;
-    int32_t hitPoints = 0;
-    int16_t hitPointsPerLevel = 0;
-    float value11 = 0;
-    int32_t attackMinimum = 0;
-    int32_t attackMinimumPerLevel = 0;
-    int32_t attackMaximum = 0;
-    int32_t attackMaximumPerLevel = 0;
-    int32_t secondAttackMinimum = 0;
-    int32_t secondAttackMinimumPerLevel = 0;
-    int32_t secondAttackMaximum = 0;
-    int32_t secondAttackMaximumPerLevel = 0;
+    // Pixels.
+    int32_t bodySize = 0;
+    int32_t hp = 0;
+    // Added per level above 1, like the growth after each attack value.
+    int16_t hpGrowth = 0;
+    float moveSpeed = 0;
+    int32_t nearAttackMin = 0;
+    int32_t nearAttackMinGrowth = 0;
+    int32_t nearAttackMax = 0;
+    int32_t nearAttackMaxGrowth = 0;
+    int32_t longAttackMin = 0;
+    int32_t longAttackMinGrowth = 0;
+    int32_t longAttackMax = 0;
+    int32_t longAttackMaxGrowth = 0;
+    // Pixels; seconds.
     int16_t attackRange = 0;
     float attackInterval = 0;
     float levelSurchargeRate = 0;
-    int16_t areaRadius = 0;
-    int16_t value24 = 0;
-    int16_t defense = 0;
-    int16_t value26 = 0;
-    int16_t value27 = 0;
-    int16_t value28 = 0;
+    // Pixels.
+    int16_t attackReach = 0;
+    int16_t singleTarget = 0;
+    int16_t defence = 0;
+    int16_t defence2 = 0;
+    // Per mille of the maximum per step; milliseconds between steps.
+    int16_t hpRegen = 0;
+    int16_t hpRegenInterval = 0;
     int16_t blueDropChance = 0;
     int16_t itemDropChance = 0;
+    // Per mille.
     int16_t criticalChance = 0;
-    float heroDamageFactor = 0;
-    float value33 = 0;
+    // Per mille added to a critical hit's multiplier; not in the file, raised by equipment.
+    int16_t criticalDamage = 0;
+    float objectDamageBonus = 0;
+    float specialFactor = 0;
     float value34 = 0;
-    int16_t value35 = 0;
+    // Milliseconds.
+    int16_t petRegenInterval = 0;
     int32_t levelUpPrice = 0;
     int32_t coolTime = 0;
     uint8_t baseMaximumLevel = 0;
@@ -61,9 +71,10 @@ public:
     int16_t value45 = 0;
     float value46 = 0;
     float petAttackBonus = 0;
-    float petDefenceShare = 0;
-    int16_t evolutionBonus1 = 0;
-    int16_t evolutionBonus2 = 0;
+    float petDefenceBonus = 0;
+    // Per mille.
+    int16_t awakenHpBonus = 0;
+    int16_t awakenAttackBonus = 0;
     int16_t value51 = 0;
     uint8_t maximumEvolutions = 0;
     uint8_t levelsPerEvolution = 0;
@@ -74,5 +85,5 @@ public:
     float value58 = 0;
 
     // Worn items by kind 0-6 (not owned).
-    ItemData* equippedItems[kItemKinds] = {};
+    ItemData* equipment[kItemKinds] = {};
 };

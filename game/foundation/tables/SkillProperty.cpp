@@ -15,8 +15,8 @@ void SkillProperty::Read(TableFieldSource& source)
     value7 = static_cast<uint8_t>(source.ReadInt32());
     basePower = static_cast<int16_t>(source.ReadInt32());
     powerPerLevel = static_cast<int16_t>(source.ReadInt32());
-    value10 = source.ReadInt32();
-    value11 = source.ReadInt32();
+    interval = source.ReadInt32();
+    duration = source.ReadInt32();
     coolTime = source.ReadInt32();
     value13 = static_cast<uint8_t>(source.ReadInt32());
     skillParameter = static_cast<int16_t>(source.ReadInt32());

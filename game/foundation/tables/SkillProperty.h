@@ -19,8 +19,9 @@ public:
     uint8_t value7 = 0;
     int16_t basePower = 0;
     int16_t powerPerLevel = 0;
-    int32_t value10 = 0;
-    int32_t value11 = 0;
+    // Milliseconds.
+    int32_t interval = 0;
+    int32_t duration = 0;
     int32_t coolTime = 0;
     uint8_t value13 = 0;
     int16_t skillParameter = 0;

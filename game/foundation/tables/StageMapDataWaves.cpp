@@ -35,7 +35,7 @@ float HeroItemFactor(const CharacterProperty* hero, int slot)
     float factor = 1.0f;
     if (!hero)
         return factor;
-    for (const ItemData* item : hero->equippedItems) {
+    for (const ItemData* item : hero->equipment) {
         if (item && item->statSlots[slot] > 0)
             factor += item->statSlots[slot] / 1000.0f;
     }

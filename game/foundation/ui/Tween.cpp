@@ -44,6 +44,12 @@ void Tween::Update()
     current.Set(start.x + delta.x * progress, start.y + delta.y * progress);
 }
 
+void Tween::Retarget(double x, double y)
+{
+    end.Set(x, y);
+    delta.Set(end.x - start.x, end.y - start.y);
+}
+
 float Tween::LinearProgress() const
 {
     // A zero-length tween ends at once, even on a paused clock.

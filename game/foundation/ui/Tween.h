@@ -22,6 +22,12 @@ class Tween {
     void Stop() { active = false; }
     VtPoint GetEnd() const { return end; }
     float GetValue() const { return static_cast<float>(current.x); }
+    float GetX() const { return static_cast<float>(current.x); }
+    float GetY() const { return static_cast<float>(current.y); }
+    // Places the current point without starting or stopping the tween.
+    void SetCurrent(double x, double y) { current.Set(x, y); }
+    // A new end for a running tween; its start, duration, easing and progress stay.
+    void Retarget(double x, double y);
 
     int32_t kind = 0;
     float progress = 0.0f;

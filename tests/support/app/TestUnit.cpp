@@ -2,6 +2,16 @@
 
 namespace testsupport {
 
+TestUnit::TestUnit() : UnitBox2dObject(nullptr, nullptr)
+{
+    SetHpAndMax(100);
+}
+
+TestUnit::~TestUnit()
+{
+    m_body = nullptr;
+}
+
 void TestUnit::OnContact(UnitBasic* other, bool touching, bool sensor)
 {
     m_contacts.push_back(ContactCall{other, touching, sensor});

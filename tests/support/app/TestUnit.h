@@ -1,6 +1,7 @@
 #pragma once
-// A small physics-owning unit for tests: settable hit points, maximum, height, body and
-// position, recording every contact call it receives.
+// A small physics unit for tests: 100 hit points of 100, a position that can be set, a body
+// record that can be attached (it stays the world's: the unit never removes it), and every
+// contact call it receives recorded.
 
 #include "game/units/UnitBox2dObject.h"
 
@@ -17,23 +18,19 @@ class TestUnit : public UnitBox2dObject {
         bool sensor;
     };
 
+    TestUnit();
+    ~TestUnit() override;
+
     void OnContact(UnitBasic* other, bool touching, bool sensor) override;
-    int32_t GetHp() const override { return m_hp; }
-    int32_t GetMaxHp() const override { return m_maxHp; }
     // The set position when there is one, else the body's.
     VtPoint GetPosition() const override;
+    void SetPosition(float x, float y) override { m_position = VtPoint{x, y}; }
 
-    void SetHp(int32_t hp) { m_hp = hp; }
-    void SetMaxHp(int32_t maxHp) { m_maxHp = maxHp; }
-    void SetHeight(int32_t height) { m_height = height; }
     void SetBody(Box2dBodyData* body) { m_body = body; }
-    void SetPosition(double x, double y) { m_position = VtPoint{x, y}; }
 
     const std::vector<ContactCall>& Contacts() const { return m_contacts; }
 
   private:
-    int32_t m_hp = 100;
-    int32_t m_maxHp = 100;
     std::optional<VtPoint> m_position;
     std::vector<ContactCall> m_contacts;
 };

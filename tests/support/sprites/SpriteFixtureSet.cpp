@@ -27,4 +27,10 @@ int SpriteFixtureSet::AddAnimation(const std::vector<int>& frameIndexes, const s
     return static_cast<int>(animations.size()) - 1;
 }
 
+void SpriteFixtureSet::AddSymbolAnimations(const std::vector<int>& lengths, bool repeat)
+{
+    for (size_t i = 0; i < symbols.size(); ++i)
+        AddAnimation({AddSymbolFrame(static_cast<int>(i))}, {lengths[i]}, repeat);
+}
+
 } // namespace testsupport

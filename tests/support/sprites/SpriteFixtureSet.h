@@ -58,6 +58,9 @@ struct SpriteFixtureSet {
     int AddSymbolFrame(int symbol);
     // Appends an animation of one step per frame index, with these durations.
     int AddAnimation(const std::vector<int>& frameIndexes, const std::vector<int>& durations, bool repeat);
+    // For each symbol in order, a frame showing it and a one-step animation of that frame;
+    // `lengths` holds one duration per symbol.
+    void AddSymbolAnimations(const std::vector<int>& lengths, bool repeat);
 };
 
 } // namespace testsupport

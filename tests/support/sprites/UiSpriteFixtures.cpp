@@ -4,72 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 namespace testsupport {
 namespace {
 
-struct Box {
-    int width, height;
-    BoxColor color;
-    int hotX = 0, hotY = 0;
-    // Transparent columns at each side.
-    int margin = 0;
-};
-
-// Lays boxes out left to right in rows of `sheetWidth`, paints each in its colour on a
-// transparent sheet and cuts one symbol per box.
-SpriteSheet PaintSheet(const std::vector<Box>& boxes, int sheetWidth, SpriteFixtureSet* set)
-{
-    std::vector<SpriteFixtureSet::Symbol> symbols;
-    int x = 0, y = 0, rowHeight = 0;
-    for (const Box& box : boxes) {
-        if (x + box.width > sheetWidth) {
-            x = 0;
-            y += rowHeight + 1;
-            rowHeight = 0;
-        }
-        SpriteFixtureSet::Symbol symbol;
-        symbol.x = x;
-        symbol.y = y;
-        symbol.width = box.width;
-        symbol.height = box.height;
-        symbol.hotX = box.hotX;
-        symbol.hotY = box.hotY;
-        symbols.push_back(symbol);
-        x += box.width + 1;
-        rowHeight = std::max(rowHeight, box.height);
-    }
-    SpriteSheet sheet;
-    sheet.width = sheetWidth;
-    sheet.height = y + rowHeight;
-    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        for (int py = 0; py < boxes[i].height; ++py) {
-            for (int px = boxes[i].margin; px < boxes[i].width - boxes[i].margin; ++px) {
-                uint8_t* p = &sheet.rgba[(static_cast<size_t>(symbols[i].y + py) * sheet.width + symbols[i].x + px) * 4];
-                p[0] = boxes[i].color.r;
-                p[1] = boxes[i].color.g;
-                p[2] = boxes[i].color.b;
-                p[3] = 255;
-            }
-        }
-    }
-    set->symbols = symbols;
-    return sheet;
-}
-
 // One frame and one single-step animation per symbol.
 void AddOneAnimationPerSymbol(SpriteFixtureSet* set)
 {
-    for (size_t i = 0; i < set->symbols.size(); ++i)
-        set->AddAnimation({set->AddSymbolFrame(static_cast<int>(i))}, {100}, true);
+    set->AddSymbolAnimations(std::vector<int>(set->symbols.size(), 100), true);
 }
 
-std::vector<Box> NumberBoxes()
+std::vector<SheetBox> NumberBoxes()
 {
-    std::vector<Box> boxes;
+    std::vector<SheetBox> boxes;
     for (int font = 0; font < UiSpriteFixtures::kFonts; ++font)
         for (int glyph = 0; glyph < UiSpriteFixtures::kGlyphsPerFont; ++glyph)
             boxes.push_back({UiSpriteFixtures::GlyphWidth(glyph), UiSpriteFixtures::GlyphHeight(glyph),
@@ -77,9 +25,9 @@ std::vector<Box> NumberBoxes()
     return boxes;
 }
 
-std::vector<Box> BarBoxes()
+std::vector<SheetBox> BarBoxes()
 {
-    std::vector<Box> boxes;
+    std::vector<SheetBox> boxes;
     for (int index = 0; index < UiSpriteFixtures::kBarAnimations; ++index) {
         const int height = UiSpriteFixtures::FrameHeight(index);
         boxes.push_back({UiSpriteFixtures::FrameWidth(index), height, UiSpriteFixtures::FrameColor(index), 0, height / 2});
@@ -87,10 +35,10 @@ std::vector<Box> BarBoxes()
     return boxes;
 }
 
-std::vector<Box> StageSelectBoxes()
+std::vector<SheetBox> StageSelectBoxes()
 {
-    std::vector<Box> boxes(UiSpriteFixtures::kStageSelectAnimations, Box{4, 4, BoxColor{60, 60, 60}});
-    boxes.back() = Box{12, 12, UiSpriteFixtures::FlashColor(), 6, 6};
+    std::vector<SheetBox> boxes(UiSpriteFixtures::kStageSelectAnimations, SheetBox{4, 4, BoxColor{60, 60, 60}});
+    boxes.back() = SheetBox{12, 12, UiSpriteFixtures::FlashColor(), 6, 6};
     return boxes;
 }
 
@@ -120,13 +68,6 @@ SpriteSheet LoadingImage(int frame)
     return image;
 }
 
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return static_cast<bool>(out);
-}
-
 } // namespace
 
 int UiSpriteFixtures::GlyphWidth(int glyph)
@@ -151,14 +92,14 @@ SpriteFixtureSet UiSpriteFixtures::NumberSet()
 {
     SpriteFixtureSet set;
     set.images = {"number.png"};
-    PaintSheet(NumberBoxes(), 256, &set);
+    BoxSheet::Paint(NumberBoxes(), 256, &set);
     return set;
 }
 
 SpriteSheet UiSpriteFixtures::NumberSheet()
 {
     SpriteFixtureSet set;
-    return PaintSheet(NumberBoxes(), 256, &set);
+    return BoxSheet::Paint(NumberBoxes(), 256, &set);
 }
 
 int UiSpriteFixtures::FrameWidth(int index)
@@ -182,7 +123,7 @@ SpriteFixtureSet UiSpriteFixtures::BarSet()
 {
     SpriteFixtureSet set;
     set.images = {"blueleaf.png"};
-    PaintSheet(BarBoxes(), 256, &set);
+    BoxSheet::Paint(BarBoxes(), 256, &set);
     AddOneAnimationPerSymbol(&set);
     return set;
 }
@@ -190,7 +131,7 @@ SpriteFixtureSet UiSpriteFixtures::BarSet()
 SpriteSheet UiSpriteFixtures::BarSheet()
 {
     SpriteFixtureSet set;
-    return PaintSheet(BarBoxes(), 256, &set);
+    return BoxSheet::Paint(BarBoxes(), 256, &set);
 }
 
 BoxColor UiSpriteFixtures::FlashColor() { return BoxColor{250, 250, 20}; }
@@ -199,7 +140,7 @@ SpriteFixtureSet UiSpriteFixtures::StageSelectSet()
 {
     SpriteFixtureSet set;
     set.images = {"stageselect.png"};
-    PaintSheet(StageSelectBoxes(), 64, &set);
+    BoxSheet::Paint(StageSelectBoxes(), 64, &set);
     AddOneAnimationPerSymbol(&set);
     return set;
 }
@@ -207,17 +148,17 @@ SpriteFixtureSet UiSpriteFixtures::StageSelectSet()
 SpriteSheet UiSpriteFixtures::StageSelectSheet()
 {
     SpriteFixtureSet set;
-    return PaintSheet(StageSelectBoxes(), 64, &set);
+    return BoxSheet::Paint(StageSelectBoxes(), 64, &set);
 }
 
 bool UiSpriteFixtures::Write(const std::string& folder)
 {
     bool written = NumberSheet().Write(folder + "/number.png");
-    written = WriteBytes(folder + "/number.vt", VtFixtureWriter::Encode(NumberSet())) && written;
+    written = VtFixtureWriter::Write(folder + "/number.vt", NumberSet()) && written;
     written = BarSheet().Write(folder + "/blueleaf.png") && written;
-    written = WriteBytes(folder + "/blueleaf.vt", VtFixtureWriter::Encode(BarSet())) && written;
+    written = VtFixtureWriter::Write(folder + "/blueleaf.vt", BarSet()) && written;
     written = StageSelectSheet().Write(folder + "/stageselect.png") && written;
-    written = WriteBytes(folder + "/stageselect.vt", VtFixtureWriter::Encode(StageSelectSet())) && written;
+    written = VtFixtureWriter::Write(folder + "/stageselect.vt", StageSelectSet()) && written;
     return written;
 }
 

@@ -10,6 +10,7 @@
 // - "stageselect.vt" (id 159): animations 0-3; animation 3 is the flash.
 // Shared by tests and the sample-bundle tool.
 
+#include "tests/support/sprites/BoxSheet.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
 
@@ -17,10 +18,6 @@
 #include <string>
 
 namespace testsupport {
-
-struct BoxColor {
-    uint8_t r = 0, g = 0, b = 0;
-};
 
 class UiSpriteFixtures {
 public:

@@ -1,5 +1,7 @@
 #include "tests/support/sprites/VtFixtureWriter.h"
 
+#include <fstream>
+
 namespace testsupport {
 
 namespace {
@@ -108,6 +110,14 @@ std::string VtFixtureWriter::Encode(const SpriteFixtureSet& set, const Knobs& kn
             WriteStep(out, step);
     }
     return out.Out();
+}
+
+bool VtFixtureWriter::Write(const std::string& path, const SpriteFixtureSet& set)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << Encode(set);
+    out.close();
+    return static_cast<bool>(out);
 }
 
 } // namespace testsupport

@@ -23,6 +23,8 @@ public:
 
     static std::string Encode(const SpriteFixtureSet& set);
     static std::string Encode(const SpriteFixtureSet& set, const Knobs& knobs);
+    // Encodes the set into the file; false when it cannot be written.
+    static bool Write(const std::string& path, const SpriteFixtureSet& set);
 };
 
 } // namespace testsupport

@@ -39,15 +39,15 @@ CharacterFileRow Character(int id, const std::string& name)
 {
     CharacterFileRow row;
     row.id = id;
-    row.hitPoints = 100;
-    row.hitPointsPerLevel = 10;
-    row.attackMinimum = 5;
-    row.attackMaximum = 10;
-    row.secondAttackMinimum = 5;
-    row.secondAttackMaximum = 10;
+    row.hp = 100;
+    row.hpGrowth = 10;
+    row.nearAttackMin = 5;
+    row.nearAttackMax = 10;
+    row.longAttackMin = 5;
+    row.longAttackMax = 10;
     row.attackRange = 64;
     row.attackInterval = 1000;
-    row.areaRadius = 16;
+    row.attackReach = 16;
     row.levelUpPrice = 100;
     row.coolTime = 1000;
     row.baseMaximumLevel = 20;
@@ -108,13 +108,13 @@ TableFixtureFile MinimumGameData::Characters()
         file.Add(enemy);
     }
     CharacterFileRow hero = Character(kHeroId, "hero");
-    hero.hitPoints = 1000;
+    hero.hp = 1000;
     hero.baseMaximumLevel = kHeroMaximumLevel;
     file.Add(hero);
     for (int level = 1; level <= kPetLevels; ++level) {
         CharacterFileRow pet = Character(kFirstPet + level - 1, "pet_1_" + std::to_string(level));
         pet.petAttackBonus = static_cast<uint16_t>(10 * level);
-        pet.petDefenceShare = static_cast<uint16_t>(10 * level);
+        pet.petDefenceBonus = static_cast<uint16_t>(10 * level);
         file.Add(pet);
     }
     return file;

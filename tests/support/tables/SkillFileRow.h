@@ -22,8 +22,8 @@ struct SkillFileRow {
     int32_t value7 = 0;
     int32_t basePower = 0;
     int32_t powerPerLevel = 0;
-    int32_t value10 = 0;
-    int32_t value11 = 0;
+    int32_t interval = 0;
+    int32_t duration = 0;
     int32_t coolTime = 0;
     int32_t value13 = 0;
     int32_t skillParameter = 0;
@@ -41,8 +41,8 @@ struct SkillFileRow {
         record->PutInt32(value7);
         record->PutInt32(basePower);
         record->PutInt32(powerPerLevel);
-        record->PutInt32(value10);
-        record->PutInt32(value11);
+        record->PutInt32(interval);
+        record->PutInt32(duration);
         record->PutInt32(coolTime);
         record->PutInt32(value13);
         record->PutInt32(skillParameter);

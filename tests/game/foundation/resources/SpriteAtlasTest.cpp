@@ -118,8 +118,8 @@ TEST_F(SpriteAtlas, DressingPutsAnOwnedUnitsItemsOnItsGroup)
     hat.costumeSymbol = 4;
     CharacterProperty unit;
     unit.id = 1;
-    unit.equippedItems[6] = &weapon;
-    unit.equippedItems[5] = &hat;
+    unit.equipment[6] = &weapon;
+    unit.equipment[5] = &hat;
     GameDataTable::GetInstance()->AddCharacter(&unit);
     UserDataManager::GetInstance()->GetArmy(1)->owned = 1;
 
@@ -173,8 +173,8 @@ TEST_F(SpriteAtlas, HeroSetupDressesTheSelectedPetWithTheHerosOwnedItems)
     wornBottom.databaseSequenceNumber = 12;
     CharacterProperty hero;
     hero.id = 30;
-    hero.equippedItems[2] = &wornTop;
-    hero.equippedItems[0] = &wornBottom;
+    hero.equipment[2] = &wornTop;
+    hero.equipment[0] = &wornBottom;
     GameDataTable::GetInstance()->AddCharacter(&hero);
     PetRecord pet;
     pet.selected = 1;

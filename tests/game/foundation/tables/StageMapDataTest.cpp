@@ -196,13 +196,13 @@ TEST_F(StageMapDataTest, WarningWaveFiresOnceTheEnemyBaseFallsBelowItsPercent)
 
     testsupport::TestUnit base;
     base.SetPosition(1000, 250);
-    base.SetHeight(40);
+    base.SetSize(40, 40);
     Map()->GetEnemyBase()->unit = &base;
     const int vibrations = port::Vibration::PlayCount();
-    base.SetHp(50);
+    base.SetHp(100, 50);
     EXPECT_EQ(nullptr, Map()->PollWaveTrigger(&x, &y));
     EXPECT_EQ(1, Map()->GetWaveCount());
-    base.SetHp(49);
+    base.SetHp(100, 49);
     EXPECT_EQ(nullptr, Map()->PollWaveTrigger(&x, &y));
     EXPECT_EQ(0, Map()->GetWaveCount());
     EXPECT_EQ(vibrations + 1, port::Vibration::PlayCount());
@@ -224,12 +224,10 @@ TEST_F(StageMapDataTest, BaseHealthWaveNeedsABaseUnitBelowItsPercent)
     double y = 0;
     EXPECT_EQ(nullptr, Map()->PollWaveTrigger(&x, &y));
     testsupport::TestUnit base;
-    base.SetMaxHp(0);
-    base.SetHp(-5);
+    base.SetHp(0, -5);
     Map()->GetEnemyBase()->unit = &base;
     EXPECT_EQ(nullptr, Map()->PollWaveTrigger(&x, &y));
-    base.SetMaxHp(200);
-    base.SetHp(99);
+    base.SetHp(200, 99);
     EXPECT_NE(nullptr, Map()->PollWaveTrigger(&x, &y));
     EXPECT_EQ(nullptr, Map()->PollWaveTrigger(&x, &y));
     EXPECT_TRUE(Map()->AreWavesExhausted());

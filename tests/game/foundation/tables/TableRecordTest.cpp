@@ -116,43 +116,44 @@ TEST(TableRecordTest, NarrowsScalesAndLimitsFieldsByTheirMembers)
 TEST(TableRecordTest, CharacterRecordReadsBackEveryField)
 {
     CharacterFileRow row;
-    row.value1 = 1; row.id = 30; row.attackKind = 6; row.value4 = 260; row.value5 = 5;
-    row.value6 = 6000; row.value7 = 7500; row.value8 = 8; row.hitPoints = 900; row.hitPointsPerLevel = 10;
-    row.value11 = 1100; row.attackMinimum = 12; row.attackMinimumPerLevel = 13; row.attackMaximum = 14;
-    row.attackMaximumPerLevel = 15; row.secondAttackMinimum = 16; row.secondAttackMinimumPerLevel = 17;
-    row.secondAttackMaximum = 18; row.secondAttackMaximumPerLevel = 19; row.attackRange = 20;
-    row.attackInterval = 2100; row.levelSurchargeRate = 2200; row.areaRadius = 23; row.value24 = 24;
-    row.defense = 25; row.value26 = 26; row.value27 = 27; row.value28 = 28; row.blueDropChance = 29;
-    row.itemDropChance = 30; row.criticalChance = 31; row.heroDamageFactor = 3200; row.value33 = 3300;
-    row.value34 = 3400; row.value35 = 35; row.levelUpPrice = 36; row.coolTime = 37; row.baseMaximumLevel = 38;
+    row.value1 = 1; row.id = 30; row.attackType = 6; row.canRoll = 260; row.hitsFlying = 5;
+    row.value6 = 6000; row.value7 = 7500; row.bodySize = 8; row.hp = 900; row.hpGrowth = 10;
+    row.moveSpeed = 1100; row.nearAttackMin = 12; row.nearAttackMinGrowth = 13; row.nearAttackMax = 14;
+    row.nearAttackMaxGrowth = 15; row.longAttackMin = 16; row.longAttackMinGrowth = 17;
+    row.longAttackMax = 18; row.longAttackMaxGrowth = 19; row.attackRange = 20;
+    row.attackInterval = 2100; row.levelSurchargeRate = 2200; row.attackReach = 23; row.singleTarget = 24;
+    row.defence = 25; row.defence2 = 26; row.hpRegen = 27; row.hpRegenInterval = 28; row.blueDropChance = 29;
+    row.itemDropChance = 30; row.criticalChance = 31; row.objectDamageBonus = 3200; row.specialFactor = 3300;
+    row.value34 = 3400; row.petRegenInterval = 35; row.levelUpPrice = 36; row.coolTime = 37; row.baseMaximumLevel = 38;
     row.name = "hero"; row.value40 = 40; row.value41 = 4100; row.value42 = 42; row.value43 = 4300;
     row.value44 = 4400; row.value45 = 45; row.value46 = 4600; row.petAttackBonus = 4700;
-    row.petDefenceShare = 4800; row.evolutionBonus1 = -49; row.evolutionBonus2 = 50; row.value51 = 51;
+    row.petDefenceBonus = 4800; row.awakenHpBonus = -49; row.awakenAttackBonus = 50; row.value51 = 51;
     row.maximumEvolutions = 52; row.levelsPerEvolution = 53; row.value54 = 5400; row.evolutionPrice = 55;
     row.jewelEvolutionPrice = 56; row.jewelEvolutionDiscount = 5700; row.value58 = 5800;
 
     const CharacterProperty c = ReadBack<CharacterProperty>(row);
-    EXPECT_EQ(1, c.value1); EXPECT_EQ(30, c.id); EXPECT_EQ(6, c.attackKind); EXPECT_EQ(4, c.value4);
-    EXPECT_EQ(5, c.value5); EXPECT_FLOAT_EQ(6.0f, c.value6); EXPECT_FLOAT_EQ(7.5f, c.value7); EXPECT_EQ(8, c.value8);
-    EXPECT_EQ(900, c.hitPoints); EXPECT_EQ(10, c.hitPointsPerLevel); EXPECT_FLOAT_EQ(1.1f, c.value11);
-    EXPECT_EQ(12, c.attackMinimum); EXPECT_EQ(13, c.attackMinimumPerLevel); EXPECT_EQ(14, c.attackMaximum);
-    EXPECT_EQ(15, c.attackMaximumPerLevel); EXPECT_EQ(16, c.secondAttackMinimum);
-    EXPECT_EQ(17, c.secondAttackMinimumPerLevel); EXPECT_EQ(18, c.secondAttackMaximum);
-    EXPECT_EQ(19, c.secondAttackMaximumPerLevel); EXPECT_EQ(20, c.attackRange);
-    EXPECT_FLOAT_EQ(2.1f, c.attackInterval); EXPECT_FLOAT_EQ(2.2f, c.levelSurchargeRate); EXPECT_EQ(23, c.areaRadius);
-    EXPECT_EQ(24, c.value24); EXPECT_EQ(25, c.defense); EXPECT_EQ(26, c.value26); EXPECT_EQ(27, c.value27);
-    EXPECT_EQ(28, c.value28); EXPECT_EQ(29, c.blueDropChance); EXPECT_EQ(30, c.itemDropChance);
-    EXPECT_EQ(31, c.criticalChance); EXPECT_FLOAT_EQ(3.2f, c.heroDamageFactor); EXPECT_FLOAT_EQ(3.3f, c.value33);
-    EXPECT_FLOAT_EQ(3.4f, c.value34); EXPECT_EQ(35, c.value35); EXPECT_EQ(36, c.levelUpPrice);
+    EXPECT_EQ(1, c.value1); EXPECT_EQ(30, c.id); EXPECT_EQ(6, c.attackType); EXPECT_EQ(4, c.canRoll);
+    EXPECT_EQ(5, c.hitsFlying); EXPECT_FLOAT_EQ(6.0f, c.value6); EXPECT_FLOAT_EQ(7.5f, c.value7); EXPECT_EQ(8, c.bodySize);
+    EXPECT_EQ(900, c.hp); EXPECT_EQ(10, c.hpGrowth); EXPECT_FLOAT_EQ(1.1f, c.moveSpeed);
+    EXPECT_EQ(12, c.nearAttackMin); EXPECT_EQ(13, c.nearAttackMinGrowth); EXPECT_EQ(14, c.nearAttackMax);
+    EXPECT_EQ(15, c.nearAttackMaxGrowth); EXPECT_EQ(16, c.longAttackMin);
+    EXPECT_EQ(17, c.longAttackMinGrowth); EXPECT_EQ(18, c.longAttackMax);
+    EXPECT_EQ(19, c.longAttackMaxGrowth); EXPECT_EQ(20, c.attackRange);
+    EXPECT_FLOAT_EQ(2.1f, c.attackInterval); EXPECT_FLOAT_EQ(2.2f, c.levelSurchargeRate); EXPECT_EQ(23, c.attackReach);
+    EXPECT_EQ(24, c.singleTarget); EXPECT_EQ(25, c.defence); EXPECT_EQ(26, c.defence2); EXPECT_EQ(27, c.hpRegen);
+    EXPECT_EQ(28, c.hpRegenInterval); EXPECT_EQ(29, c.blueDropChance); EXPECT_EQ(30, c.itemDropChance);
+    EXPECT_EQ(31, c.criticalChance); EXPECT_EQ(0, c.criticalDamage);
+    EXPECT_FLOAT_EQ(3.2f, c.objectDamageBonus); EXPECT_FLOAT_EQ(3.3f, c.specialFactor);
+    EXPECT_FLOAT_EQ(3.4f, c.value34); EXPECT_EQ(35, c.petRegenInterval); EXPECT_EQ(36, c.levelUpPrice);
     EXPECT_EQ(37, c.coolTime); EXPECT_EQ(38, c.baseMaximumLevel); EXPECT_STREQ("hero", c.name);
     EXPECT_EQ(40, c.value40); EXPECT_FLOAT_EQ(4.1f, c.value41); EXPECT_EQ(42, c.value42);
     EXPECT_FLOAT_EQ(4.3f, c.value43); EXPECT_FLOAT_EQ(4.4f, c.value44); EXPECT_EQ(45, c.value45);
-    EXPECT_FLOAT_EQ(4.6f, c.value46); EXPECT_FLOAT_EQ(4.7f, c.petAttackBonus); EXPECT_FLOAT_EQ(4.8f, c.petDefenceShare);
-    EXPECT_EQ(-49, c.evolutionBonus1); EXPECT_EQ(50, c.evolutionBonus2); EXPECT_EQ(51, c.value51);
+    EXPECT_FLOAT_EQ(4.6f, c.value46); EXPECT_FLOAT_EQ(4.7f, c.petAttackBonus); EXPECT_FLOAT_EQ(4.8f, c.petDefenceBonus);
+    EXPECT_EQ(-49, c.awakenHpBonus); EXPECT_EQ(50, c.awakenAttackBonus); EXPECT_EQ(51, c.value51);
     EXPECT_EQ(52, c.maximumEvolutions); EXPECT_EQ(53, c.levelsPerEvolution); EXPECT_FLOAT_EQ(5.4f, c.value54);
     EXPECT_EQ(55, c.evolutionPrice); EXPECT_EQ(56, c.jewelEvolutionPrice);
     EXPECT_FLOAT_EQ(5.7f, c.jewelEvolutionDiscount); EXPECT_FLOAT_EQ(5.8f, c.value58);
-    for (const ItemData* item : c.equippedItems)
+    for (const ItemData* item : c.equipment)
         EXPECT_EQ(nullptr, item);
 }
 
@@ -177,12 +178,12 @@ TEST(TableRecordTest, ItemAndSkillRecordsReadBackEveryField)
 
     SkillFileRow skill;
     skill.id = 10; skill.value2 = 2; skill.value3 = 3; skill.value4 = 4; skill.value5 = 5; skill.value6 = 6;
-    skill.value7 = 7; skill.basePower = 8; skill.powerPerLevel = 9; skill.value10 = 10; skill.value11 = 11;
+    skill.value7 = 7; skill.basePower = 8; skill.powerPerLevel = 9; skill.interval = 10; skill.duration = 11;
     skill.coolTime = 12000; skill.value13 = 13; skill.skillParameter = 14; skill.value15 = 15; skill.name = "fire";
     const SkillProperty s = ReadBack<SkillProperty>(skill);
     EXPECT_EQ(10, s.id); EXPECT_EQ(2, s.value2); EXPECT_EQ(3, s.value3); EXPECT_EQ(4, s.value4);
     EXPECT_EQ(5, s.value5); EXPECT_EQ(6, s.value6); EXPECT_EQ(7, s.value7); EXPECT_EQ(8, s.basePower);
-    EXPECT_EQ(9, s.powerPerLevel); EXPECT_EQ(10, s.value10); EXPECT_EQ(11, s.value11); EXPECT_EQ(12000, s.coolTime);
+    EXPECT_EQ(9, s.powerPerLevel); EXPECT_EQ(10, s.interval); EXPECT_EQ(11, s.duration); EXPECT_EQ(12000, s.coolTime);
     EXPECT_EQ(13, s.value13); EXPECT_EQ(14, s.skillParameter); EXPECT_EQ(15, s.value15);
     EXPECT_STREQ("fire", s.name); EXPECT_STREQ("", s.description); EXPECT_EQ(0.0f, s.battleValue);
 }

@@ -138,3 +138,33 @@ TEST(Tween, FollowClosesInOnTheEnd)
     EXPECT_EQ(tween.current, VtPoint::Make(100.0, -40.0));
     EXPECT_FALSE(tween.IsActive());
 }
+
+TEST(Tween, RetargetKeepsTheClockAndMovesTheEnd)
+{
+    testsupport::FrameClock frames;
+    Tween tween;
+    tween.Start(10.0f, 0.0f, 110.0f, 0.0f, 1.0f, 0);
+    frames.Frame(0.5);
+    tween.Update();
+    EXPECT_FLOAT_EQ(60.0f, tween.GetX());
+
+    tween.Retarget(10.0, 200.0);
+    frames.Frame(0.25);
+    tween.Update();
+    EXPECT_FLOAT_EQ(10.0f, tween.GetX());
+    EXPECT_FLOAT_EQ(150.0f, tween.GetY());
+    frames.Frame(0.25);
+    tween.Update();
+    EXPECT_EQ(tween.current, VtPoint::Make(10.0, 200.0));
+}
+
+TEST(Tween, SetCurrentPlacesThePointWithoutStarting)
+{
+    Tween tween;
+    tween.SetCurrent(0.0, 1.0);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_FLOAT_EQ(0.0f, tween.GetX());
+    EXPECT_FLOAT_EQ(1.0f, tween.GetY());
+    tween.Update();
+    EXPECT_EQ(tween.current, VtPoint::Make(0.0, 1.0));
+}

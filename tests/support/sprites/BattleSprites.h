@@ -1,0 +1,43 @@
+#pragma once
+// The battle's sprite sets as plain coloured boxes, each set on its own transparent sheet.
+// Animation n is one step showing box n (symbol n and frame n show the same box), centred on
+// its point; every animation length is a parameter in milliseconds, since units and effects
+// time themselves by them:
+// - 152 "ingameui.vt": a small unit set, animations 0-7 (4-7 the dropped items), looping.
+// - 163 "effect1.vt": boost and status effects, animations 0-16, played once.
+// - 164 "effect_attack.vt": hit effects, animations 0-16, played once.
+// Shared by tests and the sample-bundle tool.
+
+#include "tests/support/sprites/BoxSheet.h"
+#include "tests/support/sprites/SpriteFixtureSet.h"
+#include "tests/support/sprites/SpriteSheet.h"
+
+#include <map>
+#include <string>
+
+namespace testsupport {
+
+class BattleSprites {
+public:
+    static constexpr int kUnitSet = 152;
+    static constexpr int kEffectSet = 163;
+    static constexpr int kHitEffectSet = 164;
+    static constexpr int kDefaultLength = 500;
+
+    // Milliseconds by animation; animations not named last kDefaultLength.
+    using Lengths = std::map<int, int>;
+    // Lengths by sprite id.
+    using SetLengths = std::map<int, Lengths>;
+
+    static int AnimationCount(int spriteId);
+    // Width and height of the set's boxes.
+    static int BoxSide(int spriteId);
+    static BoxColor Color(int spriteId, int animation);
+    // Empty for an id not listed above.
+    static SpriteFixtureSet Set(int spriteId, const Lengths& lengths = {});
+    static SpriteSheet Sheet(int spriteId);
+    // Writes every set and its sheet into `folder` (a bundle root or a save folder's "vt/").
+    static bool Write(const std::string& folder, const SetLengths& lengths = {});
+};
+
+} // namespace testsupport

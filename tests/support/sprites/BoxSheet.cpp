@@ -1,0 +1,47 @@
+#include "tests/support/sprites/BoxSheet.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+SpriteSheet BoxSheet::Paint(const std::vector<SheetBox>& boxes, int sheetWidth, SpriteFixtureSet* set)
+{
+    std::vector<SpriteFixtureSet::Symbol> symbols;
+    int x = 0, y = 0, rowHeight = 0;
+    for (const SheetBox& box : boxes) {
+        if (x + box.width > sheetWidth) {
+            x = 0;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        SpriteFixtureSet::Symbol symbol;
+        symbol.x = x;
+        symbol.y = y;
+        symbol.width = box.width;
+        symbol.height = box.height;
+        symbol.hotX = box.hotX;
+        symbol.hotY = box.hotY;
+        symbols.push_back(symbol);
+        x += box.width + 1;
+        rowHeight = std::max(rowHeight, box.height);
+    }
+    SpriteSheet sheet;
+    sheet.width = sheetWidth;
+    sheet.height = y + rowHeight;
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (int py = 0; py < boxes[i].height; ++py) {
+            for (int px = boxes[i].margin; px < boxes[i].width - boxes[i].margin; ++px) {
+                uint8_t* p = &sheet.rgba[(static_cast<size_t>(symbols[i].y + py) * sheet.width + symbols[i].x + px) * 4];
+                p[0] = boxes[i].color.r;
+                p[1] = boxes[i].color.g;
+                p[2] = boxes[i].color.b;
+                p[3] = 255;
+            }
+        }
+    }
+    set->symbols = symbols;
+    return sheet;
+}
+
+} // namespace testsupport
