@@ -92,21 +92,10 @@ SocialUser* Social::GetFriend(int index) const
     return m_friends[index];
 }
 
-std::string Social::GetResultMessage() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_resultMessage;
-}
-
-void Social::PushEvent(int code)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_events.push_back(code);
-}
+void Social::PushEvent(int code) { m_events.push_back(code); }
 
 int Social::PopEventCode()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_events.empty())
         return -1;
     const int code = m_events.front();
@@ -116,9 +105,6 @@ int Social::PopEventCode()
 
 void Social::SetResult(int code, const std::string& message)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_resultMessage = message;
-    }
+    m_resultMessage = message;
     m_resultCode.store(code);
 }

@@ -1,14 +1,13 @@
 #pragma once
 // The base of the social networks: the records the network made (the player's own, the
 // friends and random users), the logged-in flag, the last result code with its message and
-// the queue of social event codes. A network's bridges write these on the main thread
-// (between frames); screens read them on the frame thread.
+// the queue of social event codes. A network's bridges write these on the main thread,
+// between frames under the frame lock; screens read them on the frame thread.
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -52,7 +51,7 @@ class Social {
 
     // The last result code, -1 when none; taking it clears it.
     int TakeResultCode() { return m_resultCode.exchange(-1); }
-    std::string GetResultMessage() const;
+    const std::string& GetResultMessage() const { return m_resultMessage; }
     void PushEvent(int code);
     // The oldest event code, -1 when none.
     int PopEventCode();
@@ -70,7 +69,6 @@ class Social {
     std::vector<SocialUser*> m_friends;
     std::atomic<int> m_resultCode{-1};
     std::atomic<bool> m_loggedIn{false};
-    mutable std::mutex m_mutex;
     std::string m_resultMessage;
     std::deque<int> m_events;
 };

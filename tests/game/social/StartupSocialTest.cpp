@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
 #include <ostream>
 #include <string>
 
@@ -130,7 +129,10 @@ TEST_P(StartupSocialGuest, GuestSignInKeepsTheDevicesGuestId)
     const SocialUser* me = Social()->GetMyUser();
     ASSERT_NE(nullptr, me);
     EXPECT_EQ(expected, me->idText);
-    EXPECT_TRUE(std::regex_match(std::string(me->idText), std::regex("9[0-9]{18}")));
+    const std::string id = me->idText;
+    EXPECT_EQ(19u, id.size());
+    EXPECT_EQ('9', id[0]);
+    EXPECT_EQ(std::string::npos, id.find_first_not_of("0123456789")) << id;
     EXPECT_EQ(expected, me->userKey);
     EXPECT_EQ(1, me->isGuest);
     EXPECT_STREQ("Guest", me->nickname);
