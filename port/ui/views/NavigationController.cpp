@@ -73,6 +73,8 @@ void NavigationController::Switch(const std::shared_ptr<ViewController>& from, c
                                   bool animated)
 {
     const bool onScreen = m_onScreen;
+    if (IsViewLoaded())
+        to->RootView(); // loaded before it hears of its appearance
     if (onScreen) {
         from->ViewWillDisappear(animated);
         to->ViewWillAppear(animated);
