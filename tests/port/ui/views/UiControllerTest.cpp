@@ -5,6 +5,7 @@
 #include "port/ui/views/NavigationController.h"
 #include "port/ui/views/NavigationItem.h"
 #include "port/ui/views/NotificationCenter.h"
+#include "port/ui/views/Pasteboard.h"
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
@@ -251,6 +252,24 @@ TEST_F(UiController, StatusBarFrameAndScreenBoundsFollowTheOrientation)
     m_screen.ShowStatusBar(true);
     EXPECT_DOUBLE_EQ(20, Application::StatusBarFrame().width); // landscape: the thickness is the width
     EXPECT_DOUBLE_EQ(800, Application::StatusBarFrame().height);
+}
+
+TEST_F(UiController, OnlyHttpHttpsAndListedSchemesCanBeOpenedAndThePasteboardKeepsItsText)
+{
+    port::Settings::Set("openable_url_schemes", "glimmerfolk, OtherGame");
+    struct Case {
+        const char* url;
+        bool openable;
+    };
+    const Case cases[] = {{"http://example.org", true},   {"HTTPS://example.org/a", true}, {"othergame://", true},
+                          {"glimmerfolk://start", true},   {"file:///etc/passwd", false},   {"javascript:alert(1)", false},
+                          {"no scheme at all", false},     {"://", false},                  {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.openable, Application::CanOpenURL(c.url)) << c.url;
+
+    m_screen.RunTurn();
+    Pasteboard::SetString("COUPON-1234");
+    EXPECT_EQ("COUPON-1234", m_screen.PasteboardText());
 }
 
 TEST_F(UiController, DelayedPostsFireByTheInjectedClockInDueOrderAndCanBeCancelled)
