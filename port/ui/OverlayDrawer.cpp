@@ -270,20 +270,28 @@ void TexturedQuad(float x0, float y0, float x1, float y1, float u0, float v0, fl
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-// Split points of one side for a cap: the start cap keeps its size, the end cap is the
-// rest after a one-point middle (none without a cap); both shrink to fit a small side.
-void CapSplits(double side, double cap, double target, double source[4], double dest[4])
+// The three patches of one side: the start cap keeps its size, the end cap is what is
+// left after the one-texel middle, which stretches (sampled at its centre so that it stays
+// one colour); both caps shrink to fit a small side. Without a cap the whole side
+// stretches.
+struct Patch {
+    double source0, source1, dest0, dest1;
+};
+
+void CapPatches(double side, double cap, double target, Patch patches[3])
 {
-    const double endCap = cap > 0 ? std::max(0.0, side - cap - 1) : 0;
-    const double shrink = cap + endCap > target && cap + endCap > 0 ? target / (cap + endCap) : 1.0;
-    source[0] = 0;
-    source[1] = cap;
-    source[2] = side - endCap;
-    source[3] = side;
-    dest[0] = 0;
-    dest[1] = cap * shrink;
-    dest[2] = target - endCap * shrink;
-    dest[3] = target;
+    if (cap <= 0) {
+        patches[0] = {0, 0, 0, 0};
+        patches[1] = {0, side, 0, target};
+        patches[2] = {side, side, target, target};
+        return;
+    }
+    const double endCap = std::max(0.0, side - cap - 1);
+    const double shrink = cap + endCap > target ? target / (cap + endCap) : 1.0;
+    const double middle = std::min(side, cap + 0.5);
+    patches[0] = {0, cap, 0, cap * shrink};
+    patches[1] = {middle, middle, cap * shrink, target - endCap * shrink};
+    patches[2] = {side - endCap, side, target - endCap * shrink, target};
 }
 
 } // namespace
@@ -302,20 +310,20 @@ void OverlayDrawer::DrawCapped(const Texture& texture, const OverlayRect& rect, 
     glBindTexture(GL_TEXTURE_2D, texture.name);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glColor4f(tint.r, tint.g, tint.b, tint.a);
-    double sx[4], dx[4], sy[4], dy[4];
-    CapSplits(texture.width, leftCap, rect.width, sx, dx);
-    CapSplits(texture.height, topCap, rect.height, sy, dy);
+    Patch columns[3], rows[3];
+    CapPatches(texture.width, leftCap, rect.width, columns);
+    CapPatches(texture.height, topCap, rect.height, rows);
     const double s = m_scale;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            if (dx[column + 1] <= dx[column] || dy[row + 1] <= dy[row])
+    for (const Patch& row : rows) {
+        for (const Patch& column : columns) {
+            if (column.dest1 <= column.dest0 || row.dest1 <= row.dest0)
                 continue;
-            TexturedQuad(static_cast<float>((rect.x + dx[column]) * s), static_cast<float>((rect.y + dy[row]) * s),
-                         static_cast<float>((rect.x + dx[column + 1]) * s),
-                         static_cast<float>((rect.y + dy[row + 1]) * s), static_cast<float>(sx[column] / texture.width),
-                         static_cast<float>(sy[row] / texture.height),
-                         static_cast<float>(sx[column + 1] / texture.width),
-                         static_cast<float>(sy[row + 1] / texture.height));
+            TexturedQuad(static_cast<float>((rect.x + column.dest0) * s), static_cast<float>((rect.y + row.dest0) * s),
+                         static_cast<float>((rect.x + column.dest1) * s), static_cast<float>((rect.y + row.dest1) * s),
+                         static_cast<float>(column.source0 / texture.width),
+                         static_cast<float>(row.source0 / texture.height),
+                         static_cast<float>(column.source1 / texture.width),
+                         static_cast<float>(row.source1 / texture.height));
         }
     }
 }

@@ -5,10 +5,12 @@
 #include "port/ui/views/BarButtonItem.h"
 #include "port/ui/views/Button.h"
 #include "port/ui/views/Image.h"
+#include "port/ui/views/ImageView.h"
 #include "port/ui/views/Label.h"
 #include "port/ui/views/NavigationBar.h"
 #include "port/ui/views/NavigationController.h"
 #include "port/ui/views/NavigationItem.h"
+#include "port/ui/views/ScrollView.h"
 #include "port/ui/views/TextMeasure.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
@@ -139,6 +141,42 @@ TEST_F(UiDrawing, NavigationBarLabelButton)
     port::DialogLayer::PointerUp(0, 400); // released off the button
     DrawFrame();
     EXPECT_GT(CountNear(m_gl, button, 0, 0, 0, 40), 10);
+}
+
+TEST_F(UiDrawing, ScrollViewsCutTheirContentAndStretchedImagesKeepTheirCaps)
+{
+    auto root = std::make_shared<ViewController>();
+    Window::SetRootViewController(root);
+    auto scroll = std::make_shared<ScrollView>(Rect::Make(100, 100, 200, 100));
+    scroll->SetContentSize({200, 300});
+    scroll->SetContentOffset({0, 50});
+    auto content = std::make_shared<View>(Rect::Make(0, 0, 200, 300));
+    content->SetBackgroundColor(Color::Rgb255(255, 0, 0));
+    scroll->AddSubview(content);
+    root->RootView()->AddSubview(scroll);
+
+    // A 3 x 3 picture: a red ring around one green pixel, stretched with caps of 1.
+    std::vector<uint8_t> ring;
+    for (int i = 0; i < 9; ++i)
+        ring.insert(ring.end(), {static_cast<uint8_t>(i == 4 ? 0 : 255), static_cast<uint8_t>(i == 4 ? 255 : 0), 0, 255});
+    auto picture = std::make_shared<const Image>(3, 3, std::make_shared<const std::vector<uint8_t>>(ring), 9001);
+    auto framed = std::make_shared<ImageView>(picture->Stretchable(1, 1));
+    framed->SetFrame(Rect::Make(400, 100, 40, 40));
+    root->RootView()->AddSubview(framed);
+    DrawFrame();
+
+    struct Probe {
+        int x, y;
+        int r, g, b;
+    };
+    const Probe probes[] = {
+        {150, 99, 0, 0, 0},   {150, 100, 255, 0, 0}, {150, 199, 255, 0, 0}, {150, 200, 0, 0, 0},
+        {99, 150, 0, 0, 0},   {300, 150, 0, 0, 0},   // cut at every side of the scroll view
+        {400, 100, 255, 0, 0}, {439, 139, 255, 0, 0}, {420, 100, 255, 0, 0}, // the caps keep their size
+        {405, 105, 0, 255, 0}, {420, 120, 0, 255, 0}, {434, 134, 0, 255, 0}, // the middle stretches
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Near(m_gl.PixelAt(p.x, p.y), p.r, p.g, p.b, 8)) << p.x << "," << p.y;
 }
 
 TEST_F(UiDrawing, OlderSystemsFillTheBarWithItsBackgroundColourUnderAnEmptyImage)

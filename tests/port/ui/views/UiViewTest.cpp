@@ -197,6 +197,15 @@ TEST(UiView, FrameAndAlphaAnimationsFollowTheClockAndCompleteOnTheMainLoop)
     ViewAnimation::Animate(view, ViewAnimation::Target{Rect::Make(0, 0, 100, 40), std::nullopt}, 1.0, nullptr);
     screen.RunTurn();
     EXPECT_EQ((std::vector<bool>{true, false}), completions);
+
+    // A cross-dissolve makes its changes at once and fades the view in.
+    bool changed = false;
+    view->SetAlpha(0.8);
+    ViewAnimation::CrossDissolve(view, 0.3, [&] { changed = true; }, nullptr);
+    EXPECT_TRUE(changed);
+    EXPECT_DOUBLE_EQ(0, view->Alpha());
+    screen.Advance(0.3);
+    EXPECT_NEAR(0.8, view->Alpha(), 1e-9);
 }
 
 TEST(UiView, BundleImagesAreSizedInPixelsAndAMissingOneLogsOneLineAndDrawsNothing)
