@@ -4,17 +4,13 @@
 #include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
 #include "port/ui/DesktopOpener.h"
+#include "port/ui/IndicatorViews.h"
 #include "port/ui/OverlayDrawer.h"
 #include "port/ui/OverlayLayout.h"
 #include "port/ui/TextFieldLayer.h"
 #include "port/ui/UrlHandOffPolicy.h"
-#include "port/ui/views/ActivityIndicatorView.h"
 #include "port/ui/views/AlertView.h"
 #include "port/ui/views/AlertViewDelegate.h"
-#include "port/ui/views/Image.h"
-#include "port/ui/views/ImageView.h"
-#include "port/ui/views/View.h"
-#include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 
 #include <algorithm>
@@ -89,54 +85,7 @@ private:
     DialogLayer::AlertAnswer m_answer;
 };
 
-// The engine's indicator as views over the game: the spinner (type 0) and the looping
-// images (type 1; a spinner stands in when they are missing). Main thread only.
-struct EngineIndicatorViews {
-    std::shared_ptr<ui::ActivityIndicatorView> spinner;
-    std::shared_ptr<ui::ImageView> images;
-    std::shared_ptr<ui::ActivityIndicatorView> imagesStandIn;
-};
-
-constexpr int kLoadingImages = 10;
-constexpr double kLoadingCycle = 1.8;
-constexpr double kStandInSide = 96;
-
-EngineIndicatorViews& IndicatorViews()
-{
-    static EngineIndicatorViews views;
-    return views;
-}
-
-std::shared_ptr<ui::ActivityIndicatorView> MakeSpinner()
-{
-    auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::Gray);
-    spinner->SetUserInteractionEnabled(false);
-    return spinner;
-}
-
-void MakeIndicatorViews(EngineIndicatorViews& views)
-{
-    views.spinner = MakeSpinner();
-    std::vector<std::shared_ptr<const ui::Image>> frames;
-    for (int i = 1; i <= kLoadingImages; ++i)
-        if (std::shared_ptr<const ui::Image> image = ui::Image::Named("loading" + std::to_string(i) + ".png"))
-            frames.push_back(image);
-    const double viewWidth = Screen::PointWidth();
-    const double viewHeight = Screen::PointHeight();
-    if (frames.size() == static_cast<size_t>(kLoadingImages)) {
-        views.images = std::make_shared<ui::ImageView>(frames[0]);
-        views.images->SetAnimationImages(frames);
-        views.images->SetAnimationDuration(kLoadingCycle);
-        views.images->SetFrame(OverlayLayout::LoadingImage(frames[0]->Width(), frames[0]->Height(), viewWidth, viewHeight));
-        views.images->SetUserInteractionEnabled(false);
-        views.images->SetHidden(true);
-    } else {
-        views.imagesStandIn = MakeSpinner();
-        views.imagesStandIn->SetFrame(OverlayLayout::LoadingImage(kStandInSide, kStandInSide, viewWidth, viewHeight));
-    }
-}
-
-// Puts the views over the game (again, when the root changed) and shows what the record asks.
+// Shows what the engine's indicator record asks, on the main thread.
 void ApplyIndicator()
 {
     IndicatorOverlay record;
@@ -145,34 +94,7 @@ void ApplyIndicator()
         Lock lock(state.mutex);
         record = state.indicator;
     }
-    EngineIndicatorViews& views = IndicatorViews();
-    if (!views.spinner)
-        MakeIndicatorViews(views);
-    const std::shared_ptr<ui::View> gameView = ui::Window::GameViewController()->RootView();
-    for (const std::shared_ptr<ui::View>& view :
-         std::initializer_list<std::shared_ptr<ui::View>>{views.spinner, views.images, views.imagesStandIn})
-        if (view && view->Superview() != gameView.get())
-            gameView->AddSubview(view);
-    views.spinner->SetFrame(record.frame);
-    const bool spinnerOn = record.active && record.type == 0;
-    const bool imagesOn = record.active && record.type == 1;
-    spinnerOn ? views.spinner->StartAnimating() : views.spinner->StopAnimating();
-    if (views.images) {
-        views.images->SetHidden(!imagesOn);
-        imagesOn ? views.images->StartAnimating() : views.images->StopAnimating();
-    }
-    if (views.imagesStandIn)
-        imagesOn ? views.imagesStandIn->StartAnimating() : views.imagesStandIn->StopAnimating();
-}
-
-void RemoveIndicatorViews()
-{
-    EngineIndicatorViews& views = IndicatorViews();
-    for (const std::shared_ptr<ui::View>& view :
-         std::initializer_list<std::shared_ptr<ui::View>>{views.spinner, views.images, views.imagesStandIn})
-        if (view)
-            view->RemoveFromSuperview();
-    views = EngineIndicatorViews();
+    IndicatorViews::Show(record);
 }
 
 // View work asked from another thread (the frame thread) waits for the main loop.
@@ -231,7 +153,7 @@ void DialogLayer::Reset()
         state.storeSheets.clear();
         state.handOffs.clear();
     }
-    RemoveIndicatorViews();
+    IndicatorViews::Remove();
     for (const std::shared_ptr<ui::AlertView>& alert : ui::Window::Alerts())
         ui::Window::RemoveAlert(alert.get());
 }

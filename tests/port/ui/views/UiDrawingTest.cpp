@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -73,6 +74,8 @@ protected:
     {
         const char* folder = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
         ASSERT_NE(nullptr, folder);
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
         EXPECT_TRUE(port::PngWriter::Write(std::string(folder) + "/" + name, kWidth, kHeight, m_gl.ReadPixels()));
     }
 
