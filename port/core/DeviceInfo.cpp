@@ -3,6 +3,7 @@
 #include "port/core/Settings.h"
 
 #include <algorithm>
+
 #include <cctype>
 #include <cstdlib>
 
@@ -23,7 +24,10 @@ std::string Trimmed(const std::string& text)
 
 } // namespace
 
-std::string DeviceInfo::SystemVersion() { return Settings::GetString("system_version", kDefaultSystemVersion); }
+std::string DeviceInfo::SystemVersion()
+{
+    return Settings::GetString("system_version", kDefaultSystemVersion);
+}
 
 double DeviceInfo::SystemVersionNumber()
 {

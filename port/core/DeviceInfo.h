@@ -11,7 +11,7 @@
 namespace port {
 
 class DeviceInfo {
-public:
+  public:
     static constexpr int kIdiomPhone = 0;
     static constexpr int kIdiomTablet = 1;
 

@@ -10,7 +10,7 @@
 namespace port {
 
 class IndicatorViews {
-public:
+  public:
     // Makes the views on first use, puts them over the current game view and shows what
     // the record asks.
     static void Show(const IndicatorOverlay& record);

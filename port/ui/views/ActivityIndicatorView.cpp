@@ -9,8 +9,7 @@ constexpr double kSmallSide = 20;
 
 } // namespace
 
-ActivityIndicatorView::ActivityIndicatorView(Style style)
-    : m_style(style)
+ActivityIndicatorView::ActivityIndicatorView(Style style) : m_style(style)
 {
     const double side = style == Style::WhiteLarge ? kLargeSide : kSmallSide;
     SetFrame(Rect::Make(0, 0, side, side));
@@ -34,7 +33,8 @@ void ActivityIndicatorView::AppendDrawing(DrawList& list, const DrawContext& con
 {
     AppendBackground(list, context);
     DrawItem item = ItemAt(DrawItem::Kind::Spinner, context.frame, context);
-    item.color = m_style == Style::Gray ? Color::Rgba(0.5, 0.5, 0.5, context.alpha) : Color::Rgba(1, 1, 1, context.alpha);
+    item.color =
+        m_style == Style::Gray ? Color::Rgba(0.5, 0.5, 0.5, context.alpha) : Color::Rgba(1, 1, 1, context.alpha);
     list.push_back(item);
 }
 

@@ -8,7 +8,7 @@ namespace port {
 namespace ui {
 
 class ActivityIndicatorView : public View {
-public:
+  public:
     enum class Style { WhiteLarge = 0, White = 1, Gray = 2 };
 
     explicit ActivityIndicatorView(Style style);
@@ -20,7 +20,7 @@ public:
 
     void AppendDrawing(DrawList& list, const DrawContext& context) const override;
 
-private:
+  private:
     Style m_style;
     bool m_animating = false;
 };

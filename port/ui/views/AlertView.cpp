@@ -31,10 +31,7 @@ Rect Relative(const Rect& rect, const Rect& to)
 
 AlertView::AlertView(std::optional<std::string> title, const std::string& message,
                      std::optional<std::string> cancelTitle, const std::vector<std::string>& otherTitles)
-    : m_id(NextAlertId())
-    , m_title(std::move(title))
-    , m_message(message)
-    , m_hasCancel(cancelTitle.has_value())
+    : m_id(NextAlertId()), m_title(std::move(title)), m_message(message), m_hasCancel(cancelTitle.has_value())
 {
     if (cancelTitle)
         m_buttonTitles.push_back(*cancelTitle);

@@ -22,7 +22,7 @@ class Button;
 class Label;
 
 class AlertView : public View {
-public:
+  public:
     AlertView(std::optional<std::string> title, const std::string& message, std::optional<std::string> cancelTitle,
               const std::vector<std::string>& otherTitles);
 
@@ -52,10 +52,10 @@ public:
 
     void AppendDrawing(DrawList& list, const DrawContext& context) const override;
 
-protected:
+  protected:
     void LayoutSubviews() override;
 
-private:
+  private:
     static std::shared_ptr<Label> MakeLabel(const std::string& text, double size, bool bold);
 
     int m_id;

@@ -9,7 +9,7 @@ namespace ui {
 class AlertView;
 
 class AlertViewDelegate {
-public:
+  public:
     virtual ~AlertViewDelegate() = default;
 
     virtual void ClickedButtonAtIndex(AlertView& alert, int buttonIndex);

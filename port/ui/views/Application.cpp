@@ -4,6 +4,7 @@
 #include "port/core/Settings.h"
 
 #include <algorithm>
+
 #include <atomic>
 #include <cctype>
 
@@ -63,13 +64,25 @@ Size Application::InterfaceSize()
     return IsLandscape(StatusBarOrientation()) ? Size{bounds.height, bounds.width} : bounds;
 }
 
-int Application::StatusBarOrientation() { return g_orientation.load(); }
+int Application::StatusBarOrientation()
+{
+    return g_orientation.load();
+}
 
-void Application::SetStatusBarOrientation(int orientation) { g_orientation = orientation; }
+void Application::SetStatusBarOrientation(int orientation)
+{
+    g_orientation = orientation;
+}
 
-bool Application::IsStatusBarHidden() { return !g_statusBarShown.load(); }
+bool Application::IsStatusBarHidden()
+{
+    return !g_statusBarShown.load();
+}
 
-void Application::SetStatusBarShown(bool shown) { g_statusBarShown = shown; }
+void Application::SetStatusBarShown(bool shown)
+{
+    g_statusBarShown = shown;
+}
 
 Rect Application::StatusBarFrame()
 {

@@ -14,7 +14,7 @@ namespace port {
 namespace ui {
 
 class Application {
-public:
+  public:
     static constexpr int kPortrait = 1;
     static constexpr int kPortraitUpsideDown = 2;
     static constexpr int kLandscapeRight = 3;

@@ -10,15 +10,12 @@ namespace ui {
 class View;
 
 class BarButtonItem {
-public:
-    explicit BarButtonItem(std::shared_ptr<View> customView)
-        : m_customView(std::move(customView))
-    {
-    }
+  public:
+    explicit BarButtonItem(std::shared_ptr<View> customView) : m_customView(std::move(customView)) {}
 
     const std::shared_ptr<View>& CustomView() const { return m_customView; }
 
-private:
+  private:
     std::shared_ptr<View> m_customView;
 };
 

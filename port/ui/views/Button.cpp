@@ -7,10 +7,7 @@
 namespace port {
 namespace ui {
 
-Button::Button(const Rect& frame)
-    : View(frame)
-{
-}
+Button::Button(const Rect& frame) : View(frame) {}
 
 void Button::SetTitle(const std::string& title, State state)
 {
@@ -80,9 +77,15 @@ void Button::SetHighlighted(bool highlighted)
     Changed();
 }
 
-void Button::TouchesBegan(const Point&) { SetHighlighted(true); }
+void Button::TouchesBegan(const Point&)
+{
+    SetHighlighted(true);
+}
 
-void Button::TouchesMoved(const Point& point) { SetHighlighted(PointInside(point)); }
+void Button::TouchesMoved(const Point& point)
+{
+    SetHighlighted(PointInside(point));
+}
 
 void Button::TouchesEnded(const Point& point)
 {
@@ -95,7 +98,10 @@ void Button::TouchesEnded(const Point& point)
         action(*this);
 }
 
-void Button::TouchesCancelled(const Point&) { SetHighlighted(false); }
+void Button::TouchesCancelled(const Point&)
+{
+    SetHighlighted(false);
+}
 
 void Button::AppendDrawing(DrawList& list, const DrawContext& context) const
 {

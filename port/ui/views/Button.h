@@ -19,7 +19,7 @@ namespace ui {
 class Image;
 
 class Button : public View {
-public:
+  public:
     enum class State { Normal = 0, Highlighted = 1 };
     using Action = std::function<void(Button& sender)>;
 
@@ -51,7 +51,7 @@ public:
 
     void AppendDrawing(DrawList& list, const DrawContext& context) const override;
 
-private:
+  private:
     struct StateLook {
         bool hasTitle = false;
         std::string title;

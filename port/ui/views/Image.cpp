@@ -5,6 +5,7 @@
 #include "port/graphics/PngReader.h"
 
 #include <algorithm>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -57,10 +58,7 @@ void LogMissing(const std::string& what)
 } // namespace
 
 Image::Image(int width, int height, std::shared_ptr<const std::vector<uint8_t>> pixels, uint64_t pixelsId)
-    : m_width(width)
-    , m_height(height)
-    , m_pixels(std::move(pixels))
-    , m_pixelsId(pixelsId)
+    : m_width(width), m_height(height), m_pixels(std::move(pixels)), m_pixelsId(pixelsId)
 {
 }
 

@@ -16,7 +16,7 @@ namespace port {
 namespace ui {
 
 class Image {
-public:
+  public:
     static std::shared_ptr<const Image> Named(const std::string& name);
     static std::shared_ptr<const Image> FromFile(const std::string& path);
     // An image of size (0, 0), which draws nothing.
@@ -37,7 +37,7 @@ public:
 
     Image(int width, int height, std::shared_ptr<const std::vector<uint8_t>> pixels, uint64_t pixelsId);
 
-private:
+  private:
     int m_width;
     int m_height;
     int m_leftCap = 0;

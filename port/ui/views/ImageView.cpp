@@ -8,8 +8,7 @@
 namespace port {
 namespace ui {
 
-ImageView::ImageView(std::shared_ptr<const Image> image)
-    : m_image(std::move(image))
+ImageView::ImageView(std::shared_ptr<const Image> image) : m_image(std::move(image))
 {
     if (m_image)
         SetFrame(Rect::Make(0, 0, m_image->Width(), m_image->Height()));

@@ -14,7 +14,7 @@ namespace ui {
 class Image;
 
 class ImageView : public View {
-public:
+  public:
     ImageView() = default;
     // Frame (0, 0, the image's size).
     explicit ImageView(std::shared_ptr<const Image> image);
@@ -41,7 +41,7 @@ public:
 
     void AppendDrawing(DrawList& list, const DrawContext& context) const override;
 
-private:
+  private:
     std::shared_ptr<const Image> m_image;
     std::vector<std::shared_ptr<const Image>> m_animationImages;
     double m_animationDuration = 0;

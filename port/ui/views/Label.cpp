@@ -3,15 +3,13 @@
 #include "port/ui/views/TextMeasure.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace port {
 namespace ui {
 
-Label::Label(const Rect& frame)
-    : View(frame)
-{
-}
+Label::Label(const Rect& frame) : View(frame) {}
 
 void Label::SetText(const std::string& text)
 {

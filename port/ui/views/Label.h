@@ -12,7 +12,7 @@ namespace port {
 namespace ui {
 
 class Label : public View {
-public:
+  public:
     Label() = default;
     explicit Label(const Rect& frame);
 
@@ -38,7 +38,7 @@ public:
 
     void AppendDrawing(DrawList& list, const DrawContext& context) const override;
 
-private:
+  private:
     std::string m_text;
     Font m_font = Font::System(17);
     Color m_textColor = Color::Black();

@@ -6,6 +6,7 @@
 #include "port/ui/views/NavigationItem.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace port {
@@ -21,11 +22,17 @@ NavigationBar::BarLook& AppBarLook()
     return look;
 }
 
-Color DefaultBarColor() { return Color::Rgb255(247, 247, 247); }
+Color DefaultBarColor()
+{
+    return Color::Rgb255(247, 247, 247);
+}
 
 } // namespace
 
-void NavigationBar::SetBarLook(BarLook look) { AppBarLook() = std::move(look); }
+void NavigationBar::SetBarLook(BarLook look)
+{
+    AppBarLook() = std::move(look);
+}
 
 NavigationBar::~NavigationBar()
 {
@@ -104,7 +111,8 @@ void NavigationBar::ShowItem(const std::shared_ptr<NavigationItem>& item)
 void NavigationBar::Place(const std::shared_ptr<View>& view, double x)
 {
     const Rect& frame = view->Frame();
-    view->SetFrame(Rect::Make(std::floor(x), std::floor((Frame().height - frame.height) / 2), frame.width, frame.height));
+    view->SetFrame(
+        Rect::Make(std::floor(x), std::floor((Frame().height - frame.height) / 2), frame.width, frame.height));
     if (view->Superview() != this)
         AddSubview(view);
     m_itemViews.push_back(view);
@@ -151,8 +159,8 @@ void NavigationBar::AppendDrawing(DrawList& list, const DrawContext& context) co
     }
     if (m_shadowImage && !m_shadowImage->IsEmpty()) {
         DrawItem shadow = ItemAt(DrawItem::Kind::Image,
-                                 Rect::Make(context.frame.x, context.frame.y + context.frame.height, context.frame.width,
-                                            m_shadowImage->Height()),
+                                 Rect::Make(context.frame.x, context.frame.y + context.frame.height,
+                                            context.frame.width, m_shadowImage->Height()),
                                  context);
         shadow.image = m_shadowImage;
         shadow.color = tint;

@@ -19,7 +19,7 @@ class Image;
 class NavigationItem;
 
 class NavigationBar : public View {
-public:
+  public:
     static constexpr double kPortraitHeight = 44;
     static constexpr double kLandscapeHeight = 32;
 
@@ -63,7 +63,7 @@ public:
 
     ~NavigationBar() override;
 
-private:
+  private:
     void PlaceItemViews();
     void Place(const std::shared_ptr<View>& view, double x);
 

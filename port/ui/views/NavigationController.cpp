@@ -69,8 +69,8 @@ void NavigationController::ShowTop()
     m_bar->ShowItem(top->GetNavigationItem());
 }
 
-void NavigationController::Switch(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,
-                                  bool animated)
+void NavigationController::Switch(const std::shared_ptr<ViewController>& from,
+                                  const std::shared_ptr<ViewController>& to, bool animated)
 {
     const bool onScreen = m_onScreen;
     if (IsViewLoaded())

@@ -16,7 +16,7 @@ namespace ui {
 class NavigationBar;
 
 class NavigationController : public ViewController {
-public:
+  public:
     explicit NavigationController(const std::shared_ptr<ViewController>& rootController);
     ~NavigationController() override;
 
@@ -39,10 +39,10 @@ public:
     void WillRotate(int toOrientation, double duration) override;
     bool ShouldAutorotate(int orientation) override;
 
-protected:
+  protected:
     void LoadView() override;
 
-private:
+  private:
     void Switch(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to, bool animated);
     void ShowTop();
     void Layout(int orientation);

@@ -13,7 +13,7 @@ class BarButtonItem;
 class View;
 
 class NavigationItem {
-public:
+  public:
     const std::string& Title() const { return m_title; }
     void SetTitle(const std::string& title);
     const std::shared_ptr<View>& TitleView() const { return m_titleView; }
@@ -26,7 +26,7 @@ public:
     // Set by the bar that shows the item (empty when none does).
     void SetChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
-private:
+  private:
     void Changed();
 
     std::string m_title;

@@ -13,7 +13,7 @@ namespace port {
 namespace ui {
 
 class NotificationCenter {
-public:
+  public:
     static constexpr const char* kDidEnterBackground = "UIApplicationDidEnterBackgroundNotification";
     static constexpr const char* kDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
     static constexpr const char* kStatusBarOrientationDidChange =

@@ -14,7 +14,10 @@ std::string& Recorded()
     return text;
 }
 
-bool UsesClipboard() { return DialogLayer::CurrentBackend() == DialogLayer::Backend::Window; }
+bool UsesClipboard()
+{
+    return DialogLayer::CurrentBackend() == DialogLayer::Backend::Window;
+}
 
 } // namespace
 

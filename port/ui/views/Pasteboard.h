@@ -8,7 +8,7 @@ namespace port {
 namespace ui {
 
 class Pasteboard {
-public:
+  public:
     static std::string String();
     static void SetString(const std::string& text);
 };

@@ -3,10 +3,7 @@
 namespace port {
 namespace ui {
 
-ScrollView::ScrollView(const Rect& frame)
-    : View(frame)
-{
-}
+ScrollView::ScrollView(const Rect& frame) : View(frame) {}
 
 void ScrollView::SetContentSize(const Size& size)
 {

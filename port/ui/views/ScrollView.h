@@ -8,7 +8,7 @@ namespace port {
 namespace ui {
 
 class ScrollView : public View {
-public:
+  public:
     ScrollView() = default;
     explicit ScrollView(const Rect& frame);
 
@@ -19,10 +19,10 @@ public:
 
     bool ClipsToBounds() const override { return true; }
 
-protected:
+  protected:
     Point ContentOrigin() const override { return m_contentOffset; }
 
-private:
+  private:
     Size m_contentSize;
     Point m_contentOffset;
 };

@@ -34,7 +34,10 @@ Size TextMeasure::WrappedSize(const std::string& text, const Font& font, double 
     return Measure(text, font, width, height);
 }
 
-double TextMeasure::LineHeight(const Font& font) { return Measure("A", font, kUnbounded, kUnbounded).height; }
+double TextMeasure::LineHeight(const Font& font)
+{
+    return Measure("A", font, kUnbounded, kUnbounded).height;
+}
 
 } // namespace ui
 } // namespace port

@@ -11,7 +11,7 @@ namespace port {
 namespace ui {
 
 class TextMeasure {
-public:
+  public:
     // The text on one line (only line feeds break it).
     static Size LineSize(const std::string& text, const Font& font);
     // The text wrapped within `width`; only the lines that fit `height` count (at least one).

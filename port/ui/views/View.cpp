@@ -3,6 +3,7 @@
 #include "port/ui/views/TextMeasure.h"
 
 #include <algorithm>
+
 #include <atomic>
 #include <cmath>
 
@@ -20,10 +21,7 @@ std::atomic<uint64_t>& RevisionCounter()
 
 } // namespace
 
-View::View(const Rect& frame)
-    : m_frame(frame)
-{
-}
+View::View(const Rect& frame) : m_frame(frame) {}
 
 View::~View()
 {
@@ -32,9 +30,15 @@ View::~View()
     Changed();
 }
 
-uint64_t View::Revision() { return RevisionCounter().load(); }
+uint64_t View::Revision()
+{
+    return RevisionCounter().load();
+}
 
-void View::Changed() { ++RevisionCounter(); }
+void View::Changed()
+{
+    ++RevisionCounter();
+}
 
 void View::SetFrame(const Rect& frame)
 {
@@ -80,9 +84,15 @@ void View::SetBackgroundColor(const Color& color)
     Changed();
 }
 
-void View::SetOpaque(bool opaque) { m_opaque = opaque; }
+void View::SetOpaque(bool opaque)
+{
+    m_opaque = opaque;
+}
 
-void View::AddSubview(const std::shared_ptr<View>& view) { InsertSubview(view, m_subviews.size()); }
+void View::AddSubview(const std::shared_ptr<View>& view)
+{
+    InsertSubview(view, m_subviews.size());
+}
 
 void View::InsertSubview(const std::shared_ptr<View>& view, size_t index)
 {
@@ -251,7 +261,10 @@ void View::AppendBackground(DrawList& list, const DrawContext& context) const
     list.push_back(item);
 }
 
-void View::AppendDrawing(DrawList& list, const DrawContext& context) const { AppendBackground(list, context); }
+void View::AppendDrawing(DrawList& list, const DrawContext& context) const
+{
+    AppendBackground(list, context);
+}
 
 } // namespace ui
 } // namespace port

@@ -27,7 +27,7 @@ struct DrawContext {
 };
 
 class View : public std::enable_shared_from_this<View> {
-public:
+  public:
     View() = default;
     explicit View(const Rect& frame);
     virtual ~View();
@@ -96,7 +96,7 @@ public:
     static uint64_t Revision();
     static void Changed();
 
-protected:
+  protected:
     // Where the content is scrolled to (the bounds' origin).
     virtual Point ContentOrigin() const { return {}; }
     // A subclass may build or place its content here.
@@ -109,7 +109,7 @@ protected:
     static void AppendText(DrawList& list, const DrawContext& context, const std::string& text, const Font& font,
                            const Color& color, TextAlignment alignment, double maxHeight);
 
-private:
+  private:
     void Detach(View& child);
 
     Rect m_frame;

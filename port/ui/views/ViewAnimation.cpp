@@ -5,6 +5,7 @@
 #include "port/ui/views/View.h"
 
 #include <algorithm>
+
 #include <vector>
 
 namespace port {
@@ -33,7 +34,10 @@ AnimationState& State()
     return state;
 }
 
-double Mix(double from, double to, double t) { return from + (to - from) * t; }
+double Mix(double from, double to, double t)
+{
+    return from + (to - from) * t;
+}
 
 // Applies the animation at progress t (0..1).
 void Apply(View& view, const Running& animation, double t)
@@ -103,8 +107,8 @@ void ViewAnimation::Animate(const std::shared_ptr<View>& view, const Target& tar
         Finish(same->completion, false);
         state.running.erase(same);
     }
-    Running animation{view, view.get(), view->Frame(), view->Alpha(), target, Clock::Monotonic(), duration,
-                      std::move(completion)};
+    Running animation{view,   view.get(),         view->Frame(), view->Alpha(),
+                      target, Clock::Monotonic(), duration,      std::move(completion)};
     if (duration <= 0) {
         Apply(*view, animation, 1.0);
         Finish(animation.completion, true);

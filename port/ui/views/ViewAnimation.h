@@ -16,14 +16,15 @@ namespace ui {
 class View;
 
 class ViewAnimation {
-public:
+  public:
     struct Target {
         std::optional<Rect> frame;
         std::optional<double> alpha;
     };
     using Completion = std::function<void(bool finished)>;
 
-    static void Animate(const std::shared_ptr<View>& view, const Target& target, double duration, Completion completion);
+    static void Animate(const std::shared_ptr<View>& view, const Target& target, double duration,
+                        Completion completion);
     // Runs `changes` at once, then fades the view in from transparent to its alpha.
     static void CrossDissolve(const std::shared_ptr<View>& view, double duration, const std::function<void()>& changes,
                               Completion completion);

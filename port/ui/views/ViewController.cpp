@@ -11,10 +11,7 @@
 namespace port {
 namespace ui {
 
-ViewController::ViewController()
-    : m_navigationItem(std::make_shared<NavigationItem>())
-{
-}
+ViewController::ViewController() : m_navigationItem(std::make_shared<NavigationItem>()) {}
 
 ViewController::~ViewController()
 {
@@ -33,16 +30,25 @@ const std::shared_ptr<View>& ViewController::RootView()
     return m_view;
 }
 
-void ViewController::LoadView() { m_view = std::make_shared<View>(Window::FullScreenFrame()); }
+void ViewController::LoadView()
+{
+    m_view = std::make_shared<View>(Window::FullScreenFrame());
+}
 
-void ViewController::SetRootView(std::shared_ptr<View> view) { m_view = std::move(view); }
+void ViewController::SetRootView(std::shared_ptr<View> view)
+{
+    m_view = std::move(view);
+}
 
 void ViewController::ViewWillAppear(bool) {}
 void ViewController::ViewDidAppear(bool) {}
 void ViewController::ViewWillDisappear(bool) {}
 void ViewController::ViewDidDisappear(bool) {}
 void ViewController::WillRotate(int, double) {}
-bool ViewController::ShouldAutorotate(int) { return true; }
+bool ViewController::ShouldAutorotate(int)
+{
+    return true;
+}
 
 void ViewController::Present(const std::shared_ptr<ViewController>& controller, bool animated, Completion completion)
 {

@@ -18,7 +18,7 @@ class NavigationItem;
 class View;
 
 class ViewController : public std::enable_shared_from_this<ViewController> {
-public:
+  public:
     using Completion = std::function<void()>;
 
     ViewController();
@@ -50,12 +50,12 @@ public:
     NavigationController* GetNavigationController() const { return m_navigationController; }
     const std::shared_ptr<NavigationItem>& GetNavigationItem() const { return m_navigationItem; }
 
-protected:
+  protected:
     // Makes the root view: by default a clear view over the whole screen.
     virtual void LoadView();
     void SetRootView(std::shared_ptr<View> view);
 
-private:
+  private:
     friend class NavigationController;
 
     void DismissPresented(bool animated, Completion completion);

@@ -8,6 +8,7 @@
 #include "port/ui/views/ViewController.h"
 
 #include <algorithm>
+
 #include <mutex>
 
 namespace port {
@@ -46,7 +47,10 @@ void BeginTouch(const std::shared_ptr<View>& view, const Point& point)
         view->TouchesBegan(view->ConvertFromWindow(point));
 }
 
-std::shared_ptr<View> HitIn(View& tree, const Point& point) { return tree.HitTest(tree.ConvertFromWindow(point)); }
+std::shared_ptr<View> HitIn(View& tree, const Point& point)
+{
+    return tree.HitTest(tree.ConvertFromWindow(point));
+}
 
 Rect Intersection(const Rect& a, const Rect& b)
 {
@@ -86,7 +90,10 @@ void AppendTree(DrawList& list, View& view, const Point& parentOrigin, double in
         AppendTree(list, *child, origin, alpha, childClipped, childClip);
 }
 
-void AppendTree(DrawList& list, View& view) { AppendTree(list, view, Point(), 1.0, false, Rect()); }
+void AppendTree(DrawList& list, View& view)
+{
+    AppendTree(list, view, Point(), 1.0, false, Rect());
+}
 
 } // namespace
 
@@ -96,7 +103,10 @@ void Window::SetRootViewController(const std::shared_ptr<ViewController>& contro
     View::Changed();
 }
 
-std::shared_ptr<ViewController> Window::RootViewController() { return State().root; }
+std::shared_ptr<ViewController> Window::RootViewController()
+{
+    return State().root;
+}
 
 std::shared_ptr<ViewController> Window::GameViewController()
 {
@@ -137,7 +147,10 @@ void Window::RemoveAlert(const AlertView* alert)
     View::Changed();
 }
 
-std::vector<std::shared_ptr<AlertView>> Window::Alerts() { return State().alerts; }
+std::vector<std::shared_ptr<AlertView>> Window::Alerts()
+{
+    return State().alerts;
+}
 
 std::shared_ptr<AlertView> Window::FindAlert(int alertId)
 {

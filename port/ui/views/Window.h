@@ -22,7 +22,7 @@ class AlertView;
 class ViewController;
 
 class Window {
-public:
+  public:
     static void SetRootViewController(const std::shared_ptr<ViewController>& controller);
     static std::shared_ptr<ViewController> RootViewController();
     // The root controller; a plain one is made when none was set (runs without the game).

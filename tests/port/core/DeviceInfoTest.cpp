@@ -42,7 +42,8 @@ TEST(DeviceInfo, IdiomAndSupportedOrientations)
     };
     for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, true}, Case{4, true}, Case{0, false}, Case{5, false}})
         EXPECT_EQ(c.supported, DeviceInfo::SupportsOrientation(c.orientation)) << c.orientation;
-    Settings::Set("supported_orientations", " UIInterfaceOrientationPortrait ,,UIInterfaceOrientationPortraitUpsideDown");
+    Settings::Set("supported_orientations",
+                  " UIInterfaceOrientationPortrait ,,UIInterfaceOrientationPortraitUpsideDown");
     EXPECT_TRUE(DeviceInfo::SupportsOrientation(1));
     EXPECT_TRUE(DeviceInfo::SupportsOrientation(2));
     EXPECT_FALSE(DeviceInfo::SupportsOrientation(3));

@@ -44,8 +44,7 @@ std::shared_ptr<View> FindView(const std::shared_ptr<View>& tree, const std::fun
 
 } // namespace
 
-ScreenScript::ScreenScript()
-    : m_now(std::make_shared<double>(100.0))
+ScreenScript::ScreenScript() : m_now(std::make_shared<double>(100.0))
 {
     port::DialogLayer::SetBackend(port::DialogLayer::Backend::Recorded);
     port::DialogLayer::Reset();
@@ -58,7 +57,10 @@ ScreenScript::ScreenScript()
     port::Clock::SetMonotonicSource([now] { return *now; });
 }
 
-ScreenScript::~ScreenScript() { port::Clock::SetMonotonicSource(nullptr); }
+ScreenScript::~ScreenScript()
+{
+    port::Clock::SetMonotonicSource(nullptr);
+}
 
 std::vector<port::ui::ViewController*> ScreenScript::PresentedChain() const
 {
@@ -69,7 +71,10 @@ std::vector<port::ui::ViewController*> ScreenScript::PresentedChain() const
     return chain;
 }
 
-port::ui::ViewController* ScreenScript::TopController() const { return port::ui::Window::TopMostController(); }
+port::ui::ViewController* ScreenScript::TopController() const
+{
+    return port::ui::Window::TopMostController();
+}
 
 std::vector<std::string> ScreenScript::StackTitles(const port::ui::NavigationController& navigation)
 {
@@ -96,7 +101,10 @@ bool ScreenScript::Shows(const std::string& text) const
     return false;
 }
 
-std::vector<port::AlertOverlay> ScreenScript::Alerts() const { return port::DialogLayer::Alerts(); }
+std::vector<port::AlertOverlay> ScreenScript::Alerts() const
+{
+    return port::DialogLayer::Alerts();
+}
 
 std::shared_ptr<View> ScreenScript::PressableTree() const
 {
@@ -161,9 +169,15 @@ bool ScreenScript::TurnScreen(int orientation, double duration) const
     return port::ui::Window::TurnScreen(orientation, duration);
 }
 
-void ScreenScript::ShowStatusBar(bool shown) const { port::ui::Application::SetStatusBarShown(shown); }
+void ScreenScript::ShowStatusBar(bool shown) const
+{
+    port::ui::Application::SetStatusBarShown(shown);
+}
 
-std::string ScreenScript::PasteboardText() const { return port::ui::Pasteboard::String(); }
+std::string ScreenScript::PasteboardText() const
+{
+    return port::ui::Pasteboard::String();
+}
 
 void ScreenScript::Advance(double seconds)
 {

@@ -25,7 +25,7 @@ class ViewController;
 namespace testsupport {
 
 class ScreenScript {
-public:
+  public:
     ScreenScript();
     ~ScreenScript();
     ScreenScript(const ScreenScript&) = delete;
@@ -59,7 +59,7 @@ public:
     // One main-loop turn at the current time.
     void RunTurn() const;
 
-private:
+  private:
     // The tree that takes presses now: the newest alert, the top presented screen, or the game view.
     std::shared_ptr<port::ui::View> PressableTree() const;
     bool PressCentreOf(const port::ui::View& view) const;

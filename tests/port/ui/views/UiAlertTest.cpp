@@ -21,7 +21,7 @@ using namespace port::ui;
 
 // Records what the alert tells it; a will-present step can be given.
 class RecordingDelegate : public AlertViewDelegate {
-public:
+  public:
     void ClickedButtonAtIndex(AlertView&, int index) override { log.push_back("clicked " + std::to_string(index)); }
     void WillPresent(AlertView& alert) override
     {
@@ -123,7 +123,7 @@ TEST(UiAlert, WillPresentCanReLayTheLabelsAndTheAlertFrameAndTheDrawingFollows)
     };
     alert->Show();
     ASSERT_EQ(std::vector<std::string>{"will-present"}, delegate.log);
-    ASSERT_EQ(nullptr, alert->TitleLabel()); // a message-only alert has one label
+    ASSERT_EQ(nullptr, alert->TitleLabel());                              // a message-only alert has one label
     EXPECT_EQ(TextAlignment::Center, alert->MessageLabel()->Alignment()); // one line: kept
 
     const Rect frame = alert->Frame();
@@ -165,7 +165,7 @@ TEST(UiAlert, EngineAndSdkAlertsShareOneStack)
     std::vector<port::AlertOverlay> alerts = screen.Alerts();
     ASSERT_EQ(2u, alerts.size());
     EXPECT_EQ("Engine", alerts[0].title);
-    EXPECT_EQ(sdk->Id(), alerts[1].id); // newest on top
+    EXPECT_EQ(sdk->Id(), alerts[1].id);      // newest on top
     EXPECT_FALSE(screen.PressButton("Yes")); // the engine alert lies below: not pressable
     ASSERT_TRUE(screen.PressButton("Confirm"));
     EXPECT_EQ((std::vector<std::string>{"will-present", "clicked 0", "dismissed 0"}), delegate.log);

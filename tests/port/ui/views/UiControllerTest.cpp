@@ -22,10 +22,8 @@ using namespace port::ui;
 
 // Writes every appearance and rotation step it gets into a shared log.
 class RecordingController : public ViewController {
-public:
-    RecordingController(std::string name, std::vector<std::string>* log)
-        : m_name(std::move(name))
-        , m_log(log)
+  public:
+    RecordingController(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log)
     {
         GetNavigationItem()->SetTitle(m_name);
     }
@@ -40,7 +38,7 @@ public:
         Note("will-rotate " + std::to_string(to) + " from " + std::to_string(Application::StatusBarOrientation()));
     }
 
-private:
+  private:
     void Note(const std::string& step) { m_log->push_back(m_name + ":" + step); }
 
     std::string m_name;
@@ -48,7 +46,7 @@ private:
 };
 
 class UiController : public testing::Test {
-protected:
+  protected:
     std::shared_ptr<RecordingController> Make(const std::string& name)
     {
         return std::make_shared<RecordingController>(name, &m_log);
@@ -122,7 +120,7 @@ TEST_F(UiController, DismissingAPresenterTakesItsChainAndCompletesLaterSoItMayPr
         Window::TopMostController()->Present(again, false, nullptr);
     });
     ASSERT_EQ(2u, m_screen.PresentedChain().size()); // first dismissed the second only
-    root->Dismiss(false, nullptr);                     // the root dismisses first
+    root->Dismiss(false, nullptr);                   // the root dismisses first
     EXPECT_EQ((std::vector<ViewController*>{root.get()}), m_screen.PresentedChain());
     EXPECT_FALSE(completed);
 
@@ -172,19 +170,24 @@ TEST_F(UiController, PushPopAndPopToRootRunTheAppearanceStepsInOrder)
     auto page = Make("page");
     auto detail = Make("detail");
     const Step steps[] = {
-        {"push page", [&] { navigation->Push(page, true); },
+        {"push page",
+         [&] { navigation->Push(page, true); },
          {"page:load", "home:will-disappear", "page:will-appear", "home:did-disappear", "page:did-appear"},
          {"home", "page"}},
-        {"push detail", [&] { navigation->Push(detail, true); },
+        {"push detail",
+         [&] { navigation->Push(detail, true); },
          {"detail:load", "page:will-disappear", "detail:will-appear", "page:did-disappear", "detail:did-appear"},
          {"home", "page", "detail"}},
-        {"pop", [&] { EXPECT_EQ(detail, navigation->Pop(true)); },
+        {"pop",
+         [&] { EXPECT_EQ(detail, navigation->Pop(true)); },
          {"detail:will-disappear", "page:will-appear", "detail:did-disappear", "page:did-appear"},
          {"home", "page"}},
-        {"push detail again", [&] { navigation->Push(detail, false); },
+        {"push detail again",
+         [&] { navigation->Push(detail, false); },
          {"page:will-disappear", "detail:will-appear", "page:did-disappear", "detail:did-appear"},
          {"home", "page", "detail"}},
-        {"pop to root", [&] { EXPECT_EQ(2u, navigation->PopToRoot(true).size()); },
+        {"pop to root",
+         [&] { EXPECT_EQ(2u, navigation->PopToRoot(true).size()); },
          {"detail:will-disappear", "home:will-appear", "detail:did-disappear", "home:did-appear"},
          {"home"}},
         {"pop the root", [&] { EXPECT_EQ(nullptr, navigation->Pop(true)); }, {}, {"home"}},
@@ -218,7 +221,8 @@ TEST_F(UiController, AScreenTurnTellsTheVisibleScreensBeforeTheStatusBarTurnsAnd
     int statusBarNotes = 0;
     int deviceNotes = 0;
     NotificationCenter::AddObserver(NotificationCenter::kStatusBarOrientationDidChange, [&] { ++statusBarNotes; });
-    const int device = NotificationCenter::AddObserver(NotificationCenter::kDeviceOrientationDidChange, [&] { ++deviceNotes; });
+    const int device =
+        NotificationCenter::AddObserver(NotificationCenter::kDeviceOrientationDidChange, [&] { ++deviceNotes; });
 
     ASSERT_TRUE(m_screen.TurnScreen(Application::kPortrait));
     EXPECT_EQ((std::vector<std::string>{"root:will-rotate 1 from 3", "home:will-rotate 1 from 3"}), m_log);
@@ -261,9 +265,15 @@ TEST_F(UiController, OnlyHttpHttpsAndListedSchemesCanBeOpenedAndThePasteboardKee
         const char* url;
         bool openable;
     };
-    const Case cases[] = {{"http://example.org", true},   {"HTTPS://example.org/a", true}, {"othergame://", true},
-                          {"glimmerfolk://start", true},   {"file:///etc/passwd", false},   {"javascript:alert(1)", false},
-                          {"no scheme at all", false},     {"://", false},                  {"", false}};
+    const Case cases[] = {{"http://example.org", true},
+                          {"HTTPS://example.org/a", true},
+                          {"othergame://", true},
+                          {"glimmerfolk://start", true},
+                          {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false},
+                          {"no scheme at all", false},
+                          {"://", false},
+                          {"", false}};
     for (const Case& c : cases)
         EXPECT_EQ(c.openable, Application::CanOpenURL(c.url)) << c.url;
 

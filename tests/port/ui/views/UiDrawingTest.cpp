@@ -34,7 +34,8 @@ constexpr int kHeight = 480;
 
 bool Near(const Rgba& pixel, int r, int g, int b, int tolerance)
 {
-    return std::abs(pixel.r - r) <= tolerance && std::abs(pixel.g - g) <= tolerance && std::abs(pixel.b - b) <= tolerance;
+    return std::abs(pixel.r - r) <= tolerance && std::abs(pixel.g - g) <= tolerance &&
+           std::abs(pixel.b - b) <= tolerance;
 }
 
 // Pixels of the rectangle (window points, scale 1) that are near the colour.
@@ -48,7 +49,7 @@ int CountNear(const testsupport::GlTestContext& gl, const Rect& area, int r, int
 }
 
 class UiDrawing : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.IsValid());
@@ -161,7 +162,8 @@ TEST_F(UiDrawing, ScrollViewsCutTheirContentAndStretchedImagesKeepTheirCaps)
     // A 3 x 3 picture: a red ring around one green pixel, stretched with caps of 1.
     std::vector<uint8_t> ring;
     for (int i = 0; i < 9; ++i)
-        ring.insert(ring.end(), {static_cast<uint8_t>(i == 4 ? 0 : 255), static_cast<uint8_t>(i == 4 ? 255 : 0), 0, 255});
+        ring.insert(ring.end(),
+                    {static_cast<uint8_t>(i == 4 ? 0 : 255), static_cast<uint8_t>(i == 4 ? 255 : 0), 0, 255});
     auto picture = std::make_shared<const Image>(3, 3, std::make_shared<const std::vector<uint8_t>>(ring), 9001);
     auto framed = std::make_shared<ImageView>(picture->Stretchable(1, 1));
     framed->SetFrame(Rect::Make(400, 100, 40, 40));
@@ -173,8 +175,8 @@ TEST_F(UiDrawing, ScrollViewsCutTheirContentAndStretchedImagesKeepTheirCaps)
         int r, g, b;
     };
     const Probe probes[] = {
-        {150, 99, 0, 0, 0},   {150, 100, 255, 0, 0}, {150, 199, 255, 0, 0}, {150, 200, 0, 0, 0},
-        {99, 150, 0, 0, 0},   {300, 150, 0, 0, 0},   // cut at every side of the scroll view
+        {150, 99, 0, 0, 0},    {150, 100, 255, 0, 0}, {150, 199, 255, 0, 0},
+        {150, 200, 0, 0, 0},   {99, 150, 0, 0, 0},    {300, 150, 0, 0, 0},   // cut at every side of the scroll view
         {400, 100, 255, 0, 0}, {439, 139, 255, 0, 0}, {420, 100, 255, 0, 0}, // the caps keep their size
         {405, 105, 0, 255, 0}, {420, 120, 0, 255, 0}, {434, 134, 0, 255, 0}, // the middle stretches
     };

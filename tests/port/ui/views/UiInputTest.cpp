@@ -38,7 +38,7 @@ SDL_Event Mouse(Uint32 type, int x, int y)
 }
 
 class UiInput : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         port::DialogLayer::SetBackend(port::DialogLayer::Backend::Window);

@@ -39,7 +39,10 @@ std::shared_ptr<const Image> Frame(uint8_t red)
     return std::make_shared<const Image>(1, 1, pixels, ++id);
 }
 
-bool NearPoint(const Rect& rect, double x, double y) { return std::abs(rect.x - x) < 1e-9 && std::abs(rect.y - y) < 1e-9; }
+bool NearPoint(const Rect& rect, double x, double y)
+{
+    return std::abs(rect.x - x) < 1e-9 && std::abs(rect.y - y) < 1e-9;
+}
 
 TEST(UiView, FramesNestThroughSuperviewsAndScrollOffsets)
 {
@@ -105,7 +108,7 @@ TEST(UiView, BringToFrontAndViewWithTagSearchDepthFirst)
     root->BringSubviewToFront(a);
     EXPECT_EQ((std::vector<std::shared_ptr<View>>{b, c, a}), root->Subviews());
     EXPECT_EQ(a, root->HitTest({7, 7})); // the front view takes the press
-    EXPECT_EQ(b, root->ViewWithTag(7)); // z-order changed the search
+    EXPECT_EQ(b, root->ViewWithTag(7));  // z-order changed the search
     root->InsertSubview(a, 0);
     EXPECT_EQ((std::vector<std::shared_ptr<View>>{a, b, c}), root->Subviews());
 }
@@ -201,7 +204,8 @@ TEST(UiView, FrameAndAlphaAnimationsFollowTheClockAndCompleteOnTheMainLoop)
     // A cross-dissolve makes its changes at once and fades the view in.
     bool changed = false;
     view->SetAlpha(0.8);
-    ViewAnimation::CrossDissolve(view, 0.3, [&] { changed = true; }, nullptr);
+    ViewAnimation::CrossDissolve(
+        view, 0.3, [&] { changed = true; }, nullptr);
     EXPECT_TRUE(changed);
     EXPECT_DOUBLE_EQ(0, view->Alpha());
     screen.Advance(0.3);
