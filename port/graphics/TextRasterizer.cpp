@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 
@@ -198,6 +199,11 @@ bool LayOut(const TextRasterRequest& request, GlyphPainter& painter, TextLayout*
     return true;
 }
 
+bool IsSizeInRange(float fontSize)
+{
+    return fontSize > 0.0f && fontSize <= kLargestFontSize;
+}
+
 } // namespace
 
 TextRasterSize TextRasterizer::Draw(const TextRasterRequest& request)
@@ -237,6 +243,48 @@ TextRasterSize TextRasterizer::Measure(const TextRasterRequest& request)
     if (!LayOut(request, painter, &layout))
         return TextRasterSize();
     return layout.Size();
+}
+
+float TextRasterizer::Advance(const char* utf8, const char* fontName, float fontSize)
+{
+    if (!utf8 || !IsSizeInRange(fontSize))
+        return 0.0f;
+    std::lock_guard<std::mutex> lock(RasterMutex());
+    TextRasterRequest request;
+    request.fontName = fontName;
+    request.fontSize = fontSize;
+    const Canvas nothing = {nullptr, 0, 0, 0};
+    GlyphPainter painter(request, nothing);
+    float advance = 0.0f;
+    for (unsigned int codePoint : DecodeUtf8(utf8))
+        advance += TextLineLayout::IsLineFeed(codePoint) ? 0.0f : painter.Advance(codePoint);
+    return advance;
+}
+
+TextRasterMetrics TextRasterizer::Metrics(const char* fontName, float fontSize)
+{
+    TextRasterMetrics metrics;
+    if (!IsSizeInRange(fontSize))
+        return metrics;
+    std::lock_guard<std::mutex> lock(RasterMutex());
+    TextRasterRequest request;
+    request.fontName = fontName;
+    request.fontSize = fontSize;
+    const Canvas nothing = {nullptr, 0, 0, 0};
+    GlyphPainter painter(request, nothing);
+    FT_Face face = painter.SizedFace('x');
+    if (!face)
+        return metrics;
+    const FT_Size_Metrics& sized = face->size->metrics;
+    metrics.ascender = static_cast<float>(sized.ascender) / 64.0f;
+    metrics.descender = static_cast<float>(-sized.descender) / 64.0f;
+    metrics.lineHeight = static_cast<float>(sized.height) / 64.0f;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version >= 2 && os2->sxHeight > 0)
+        metrics.xHeight = static_cast<float>(FT_MulFix(os2->sxHeight, sized.y_scale)) / 64.0f;
+    else
+        metrics.xHeight = metrics.ascender / 2.0f;
+    return metrics;
 }
 
 } // namespace port
