@@ -50,8 +50,7 @@ public:
 private:
     ~VtWebViewMainThread() override;
 
-    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url,
-                         port::ui::WebNavigationType type) override;
+    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url, port::ui::WebNavigationType type) override;
     void DidStartLoad(port::ui::WebView& webView) override;
     void DidFinishLoad(port::ui::WebView& webView) override;
     void DidFailLoad(port::ui::WebView& webView, int errorCode) override;

@@ -28,7 +28,8 @@ std::string UrlText::Scheme(const std::string& url)
         const unsigned char byte = static_cast<unsigned char>(c);
         if (c == ':')
             return scheme;
-        const bool allowed = std::isalpha(byte) || (!scheme.empty() && (std::isdigit(byte) || c == '+' || c == '-' || c == '.'));
+        const bool allowed =
+            std::isalpha(byte) || (!scheme.empty() && (std::isdigit(byte) || c == '+' || c == '-' || c == '.'));
         if (!allowed)
             return "";
         scheme += static_cast<char>(std::tolower(byte));

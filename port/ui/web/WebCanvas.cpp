@@ -93,7 +93,8 @@ void WebCanvas::FillEllipse(const Box& box, Color color, bool ring, int thicknes
             const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
             if ((dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) > 1.0)
                 continue;
-            const bool inside = innerX > 0 && innerY > 0 && (dx * dx) / (innerX * innerX) + (dy * dy) / (innerY * innerY) < 1.0;
+            const bool inside =
+                innerX > 0 && innerY > 0 && (dx * dx) / (innerX * innerX) + (dy * dy) / (innerY * innerY) < 1.0;
             if (!ring || !inside)
                 Blend(x, y, color, 255);
         }

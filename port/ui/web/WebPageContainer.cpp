@@ -8,6 +8,7 @@
 #include "port/ui/web/WebImageCache.h"
 
 #include <algorithm>
+
 #include <cctype>
 #include <cmath>
 
@@ -142,7 +143,8 @@ void WebPageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* te
     }
     const int baseline = Pixel(pos.bottom() - record->metrics.descent, m_scale);
     if (!IsBlank(text)) {
-        const int width = static_cast<int>(std::ceil(TextRasterizer::Advance(text, record->pattern.c_str(), pixelSize))) + 2;
+        const int width =
+            static_cast<int>(std::ceil(TextRasterizer::Advance(text, record->pattern.c_str(), pixelSize))) + 2;
         const int height = static_cast<int>(std::ceil(record->pixelLineHeight)) + 1;
         std::vector<uint8_t> coverage(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         TextRasterRequest request;
@@ -161,8 +163,8 @@ void WebPageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* te
     DrawDecoration(*record, color, pos, baseline);
 }
 
-void WebPageContainer::DrawDecoration(const Font& font, const litehtml::web_color& color,
-                                      const litehtml::position& pos, int baseline)
+void WebPageContainer::DrawDecoration(const Font& font, const litehtml::web_color& color, const litehtml::position& pos,
+                                      int baseline)
 {
     const int thickness = std::max(1, Pixel(1, m_scale));
     const int left = Pixel(pos.x, m_scale);
@@ -170,7 +172,8 @@ void WebPageContainer::DrawDecoration(const Font& font, const litehtml::web_colo
     if (font.decoration & litehtml::font_decoration_underline)
         m_canvas->Fill({left, baseline + thickness, width, thickness}, ColorOf(color));
     if (font.decoration & litehtml::font_decoration_linethrough)
-        m_canvas->Fill({left, baseline - Pixel(font.metrics.x_height / 2.0, m_scale), width, thickness}, ColorOf(color));
+        m_canvas->Fill({left, baseline - Pixel(font.metrics.x_height / 2.0, m_scale), width, thickness},
+                       ColorOf(color));
     if (font.decoration & litehtml::font_decoration_overline)
         m_canvas->Fill({left, Pixel(pos.y, m_scale), width, thickness}, ColorOf(color));
 }

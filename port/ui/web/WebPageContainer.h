@@ -10,7 +10,6 @@
 #include "port/ui/views/ViewTypes.h"
 
 #include <litehtml/litehtml.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -36,9 +35,8 @@ class WebPageContainer : public litehtml::document_container {
     // The absolute address of the link clicked since the last call; "" for none.
     std::string TakeClickedLink();
 
-    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
-                                   litehtml::font_style italic, unsigned int decoration,
-                                   litehtml::font_metrics* fm) override;
+    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
+                                   unsigned int decoration, litehtml::font_metrics* fm) override;
     void delete_font(litehtml::uint_ptr font) override;
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
     void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
@@ -86,7 +84,8 @@ class WebPageContainer : public litehtml::document_container {
     std::string Absolute(const std::string& address, const char* baseUrl = nullptr) const;
     std::shared_ptr<const Image> ImageOf(const std::string& src, const char* baseUrl) const;
     void FillPoints(const litehtml::position& pos, const litehtml::web_color& color);
-    void DrawDecoration(const Font& font, const litehtml::web_color& color, const litehtml::position& pos, int baseline);
+    void DrawDecoration(const Font& font, const litehtml::web_color& color, const litehtml::position& pos,
+                        int baseline);
     void DrawBackgroundImage(const Image& image, const litehtml::background_paint& background);
 
     WebImageCache& m_images;

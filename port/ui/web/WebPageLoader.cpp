@@ -25,7 +25,8 @@ std::shared_ptr<WebPageLoader> WebPageLoader::Start(const std::string& url, Hand
     return loader;
 }
 
-WebPageLoader::WebPageLoader(std::string url, Handlers handlers) : m_url(std::move(url)), m_handlers(std::move(handlers))
+WebPageLoader::WebPageLoader(std::string url, Handlers handlers)
+    : m_url(std::move(url)), m_handlers(std::move(handlers))
 {
 }
 
@@ -56,8 +57,7 @@ void WebPageLoader::Begin()
     request.url = m_url;
     request.followRedirects = false;
     request.useCookies = true;
-    request.timeoutSeconds =
-        static_cast<double>(Settings::GetInt("web_view_timeout_seconds", kDefaultTimeoutSeconds));
+    request.timeoutSeconds = static_cast<double>(Settings::GetInt("web_view_timeout_seconds", kDefaultTimeoutSeconds));
     Request(request);
 }
 

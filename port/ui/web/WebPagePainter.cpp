@@ -7,10 +7,10 @@
 #include "port/ui/web/WebPage.h"
 #include "port/ui/web/WebPageContainer.h"
 
-#include <litehtml/litehtml.h>
-
 #include <algorithm>
+
 #include <cmath>
+#include <litehtml/litehtml.h>
 
 namespace port {
 namespace ui {
@@ -35,8 +35,7 @@ int Whole(double points)
 } // namespace
 
 WebPagePainter::WebPagePainter(std::function<void()> changed)
-    : m_changed(std::move(changed)),
-      m_images(std::make_unique<WebImageCache>([this] { OnImageArrived(); })),
+    : m_changed(std::move(changed)), m_images(std::make_unique<WebImageCache>([this] { OnImageArrived(); })),
       m_container(std::make_unique<WebPageContainer>(*m_images))
 {
 }

@@ -3,6 +3,7 @@
 #include "port/ui/web/WebNavigator.h"
 
 #include <algorithm>
+
 #include <cctype>
 
 namespace port {
@@ -31,8 +32,8 @@ size_t OpeningTag(const std::string& lowered)
 {
     for (size_t at = lowered.find("<body"); at != std::string::npos; at = lowered.find("<body", at + 1)) {
         const size_t next = at + 5;
-        if (next < lowered.size() && (std::isspace(static_cast<unsigned char>(lowered[next])) ||
-                                      lowered[next] == '>' || lowered[next] == '/'))
+        if (next < lowered.size() &&
+            (std::isspace(static_cast<unsigned char>(lowered[next])) || lowered[next] == '>' || lowered[next] == '/'))
             return at;
     }
     return std::string::npos;

@@ -42,9 +42,7 @@ bool WebView::Painted::operator==(const Painted& other) const
 }
 
 WebView::WebView(const Rect& frame)
-    : View(frame),
-      m_navigator(std::make_unique<WebNavigator>(*this)),
-      m_scripts(std::make_unique<WebScriptAnswers>()),
+    : View(frame), m_navigator(std::make_unique<WebNavigator>(*this)), m_scripts(std::make_unique<WebScriptAnswers>()),
       m_scrollView(std::make_shared<ScrollView>(Rect::Make(0, 0, frame.width, frame.height))),
       m_surfaceId(NextSurfaceId())
 {

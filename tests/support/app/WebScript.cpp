@@ -133,7 +133,8 @@ bool WebScript::PressButtonIn(const WebView& view) const
 
 bool WebScript::Pump(const std::function<bool()>& done, double boundSeconds)
 {
-    return ReplyPump::Until(done, [] { port::ui::Window::EndTurn(); }, boundSeconds);
+    return ReplyPump::Until(
+        done, [] { port::ui::Window::EndTurn(); }, boundSeconds);
 }
 
 } // namespace testsupport

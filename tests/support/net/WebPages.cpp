@@ -31,8 +31,8 @@ void WebPages::ServeSlow(FakePublisher& publisher, const std::string& path, cons
     Serve(publisher, path, html, slow);
 }
 
-void WebPages::ServeRedirectChain(FakePublisher& publisher, const std::vector<Hop>& hops,
-                                  const std::string& finalPath, const std::string& html)
+void WebPages::ServeRedirectChain(FakePublisher& publisher, const std::vector<Hop>& hops, const std::string& finalPath,
+                                  const std::string& html)
 {
     for (const Hop& hop : hops) {
         FakeReplyOptions redirect;

@@ -34,8 +34,8 @@ class WebPages {
         std::vector<std::string> setCookies;
     };
     // Each hop answers a 302 with its cookies; `finalPath` then serves `html`.
-    static void ServeRedirectChain(FakePublisher& publisher, const std::vector<Hop>& hops,
-                                   const std::string& finalPath, const std::string& html);
+    static void ServeRedirectChain(FakePublisher& publisher, const std::vector<Hop>& hops, const std::string& finalPath,
+                                   const std::string& html);
 };
 
 } // namespace testsupport

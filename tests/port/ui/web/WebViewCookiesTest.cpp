@@ -1,11 +1,11 @@
-#include "port/ui/web/WebView.h"
-
 #include "port/net/Cookie.h"
 #include "port/net/CookieStore.h"
+#include "port/ui/web/WebView.h"
 #include "tests/port/ui/web/WebViewFixture.h"
 #include "tests/support/net/WebPages.h"
 
 #include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -44,8 +44,9 @@ TEST_F(WebViewCookies, EachHopSendsAndStoresCookiesByTheirDomains)
     std::vector<std::string> stored;
     for (const port::Cookie& cookie : port::CookieStore::All())
         stored.push_back(cookie.name + "@" + cookie.domain);
-    EXPECT_EQ((std::vector<std::string>{"wide@.publisher.test", "narrow@sdk.publisher.test", "mobile@m.publisher.test"}),
-              stored);
+    EXPECT_EQ(
+        (std::vector<std::string>{"wide@.publisher.test", "narrow@sdk.publisher.test", "mobile@m.publisher.test"}),
+        stored);
 }
 
 TEST_F(WebViewCookies, StoredCookiesGoWithPagesOfTheirDomainAndPagesAddTheirOwn)

@@ -1,19 +1,18 @@
-#include "port/ui/web/WebView.h"
-
 #include "port/graphics/PngWriter.h"
 #include "port/net/Cookie.h"
 #include "port/net/CookieStore.h"
 #include "port/ui/DialogLayer.h"
 #include "port/ui/views/Button.h"
 #include "port/ui/views/ScrollView.h"
+#include "port/ui/web/WebView.h"
 #include "tests/port/ui/web/WebViewFixture.h"
 #include "tests/support/net/WebPages.h"
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/render/PngFixture.h"
 
 #include <GLES/gl.h>
-
 #include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -117,9 +116,8 @@ TEST_F(WebViewDrawing, SmallPage)
     SavePicture("WebViewDrawing.SmallPage.png");
 
     // The paragraph's background fills its box across the page's width.
-    const Found note = Find(frame, [](const Rgba& p) {
-        return Near(p, WebPages::kNoteRed, WebPages::kNoteGreen, WebPages::kNoteBlue);
-    });
+    const Found note = Find(
+        frame, [](const Rgba& p) { return Near(p, WebPages::kNoteRed, WebPages::kNoteGreen, WebPages::kNoteBlue); });
     ASSERT_GT(note.count, 0);
     EXPECT_EQ(100, note.left);
     EXPECT_EQ(499, note.right);
@@ -145,9 +143,8 @@ TEST_F(WebViewDrawing, SmallPage)
     EXPECT_EQ(359, outside.bottom);
 
     // A click on the link offers a link navigation to its address.
-    const Found link = Find(frame, [](const Rgba& p) {
-        return Near(p, WebPages::kLinkRed, WebPages::kLinkGreen, WebPages::kLinkBlue);
-    });
+    const Found link = Find(
+        frame, [](const Rgba& p) { return Near(p, WebPages::kLinkRed, WebPages::kLinkGreen, WebPages::kLinkBlue); });
     ASSERT_GT(link.count, 0);
     EXPECT_GT(link.top, note.bottom);
     m_delegate.refused = {Url(WebPages::kLink)};
@@ -179,9 +176,8 @@ TEST_F(WebViewDrawing, WheelScrollsThePageAndImagesArriveWithTheCookies)
     const uint8_t green[4] = {0, 200, 0, 255};
     const uint8_t mark[4] = {0, 200, 0, 255};
     WebPages::Serve(m_publisher, "/green.png",
-                    testsupport::PngFixture::Encode(
-                        20, 20, testsupport::PngFixture::kRgba,
-                        testsupport::PngFixture::MarkedRgba(20, 20, green, 0, 0, mark)));
+                    testsupport::PngFixture::Encode(20, 20, testsupport::PngFixture::kRgba,
+                                                    testsupport::PngFixture::MarkedRgba(20, 20, green, 0, 0, mark)));
     WebPages::Serve(m_publisher, "/long",
                     "<html><body style=\"margin:0\"><div style=\"height:600px\">top</div>"
                     "<img src=\"green.png\" style=\"display:block\" width=\"100\" height=\"100\"></body></html>");

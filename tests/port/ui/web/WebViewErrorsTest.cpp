@@ -1,9 +1,8 @@
-#include "port/ui/web/WebView.h"
-
 #include "port/core/Settings.h"
 #include "port/net/Reachability.h"
 #include "port/ui/web/WebHistory.h"
 #include "port/ui/web/WebNavigator.h"
+#include "port/ui/web/WebView.h"
 #include "tests/port/ui/web/WebViewFixture.h"
 #include "tests/support/app/LogCapture.h"
 #include "tests/support/net/WebPages.h"
@@ -41,7 +40,9 @@ TEST_F(WebViewErrors, EachLoadEndsWithItsPlatformCode)
     const std::string missing = "<html><body>no such page</body></html>";
     const std::vector<Failure> failures = {
         {"without a network nothing connects",
-         [](FakePublisher&) { port::Reachability::SetOverride(port::ReachabilityFlags{true, false}); },
+         [](FakePublisher&) {
+             port::Reachability::SetOverride(port::ReachabilityFlags{true, false});
+         },
          FakePublisher::HttpUrl("/offline"),
          {"should 5 " + FakePublisher::HttpUrl("/offline"), "start", "fail -1009"},
          0,

@@ -25,8 +25,8 @@ class WebViewFixture : public testing::Test {
     // Until the view loads nothing and no main-loop task waits.
     static bool Settle(port::ui::WebView& view, double boundSeconds = 5)
     {
-        return WebScript::Pump(
-            [&view] { return !view.IsLoading() && !port::MainThreadQueue::HasPending(); }, boundSeconds);
+        return WebScript::Pump([&view] { return !view.IsLoading() && !port::MainThreadQueue::HasPending(); },
+                               boundSeconds);
     }
 
   protected:

@@ -1,6 +1,5 @@
-#include "port/ui/web/WebView.h"
-
 #include "port/ui/web/WebScriptAnswers.h"
+#include "port/ui/web/WebView.h"
 #include "tests/port/ui/web/WebViewFixture.h"
 #include "tests/support/net/WebPages.h"
 
@@ -72,8 +71,9 @@ TEST_F(WebViewScript, AlertOfAPageReachesTheHookOfEveryWebView)
     std::shared_ptr<port::ui::WebView> view = MakeView(delegate);
     m_web.RaiseScriptAlert(*view, "dropped: no hook yet");
     std::vector<std::string> shown;
-    port::ui::WebView::SetScriptAlertHook(
-        [&](port::ui::WebView& from, const std::string& message) { shown.push_back(from.RequestUrl() + "|" + message); });
+    port::ui::WebView::SetScriptAlertHook([&](port::ui::WebView& from, const std::string& message) {
+        shown.push_back(from.RequestUrl() + "|" + message);
+    });
     m_web.RaiseScriptAlert(*view, "Coupon used");
     port::ui::WebView::SetScriptAlertHook(nullptr);
     EXPECT_EQ(std::vector<std::string>{"|Coupon used"}, shown);

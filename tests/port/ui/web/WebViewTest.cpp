@@ -81,10 +81,9 @@ const std::vector<Navigation>& Navigations()
          0},
         {"a 302 -> 302 -> 200 chain offers both hops and finishes once",
          [](FakePublisher& publisher, ui::WebView& view, RecordingWebDelegate&) {
-             WebPages::ServeRedirectChain(publisher,
-                                          {{"/r1", FakePublisher::HttpUrl("/r2"), {}},
-                                           {"/r2", FakePublisher::HttpUrl("/r3"), {}}},
-                                          "/r3", "<body>end</body>");
+             WebPages::ServeRedirectChain(
+                 publisher, {{"/r1", FakePublisher::HttpUrl("/r2"), {}}, {"/r2", FakePublisher::HttpUrl("/r3"), {}}},
+                 "/r3", "<body>end</body>");
              view.LoadRequest(FakePublisher::HttpUrl("/r1"));
          },
          {Should(5, "/r1"), "start", Should(5, "/r2"), Should(5, "/r3"), Finish("/r3")},
@@ -92,10 +91,9 @@ const std::vector<Navigation>& Navigations()
          0},
         {"refusing the second hop fails the load with -999",
          [](FakePublisher& publisher, ui::WebView& view, RecordingWebDelegate& delegate) {
-             WebPages::ServeRedirectChain(publisher,
-                                          {{"/r1", FakePublisher::HttpUrl("/r2"), {}},
-                                           {"/r2", FakePublisher::HttpUrl("/r3"), {}}},
-                                          "/r3", "<body>end</body>");
+             WebPages::ServeRedirectChain(
+                 publisher, {{"/r1", FakePublisher::HttpUrl("/r2"), {}}, {"/r2", FakePublisher::HttpUrl("/r3"), {}}},
+                 "/r3", "<body>end</body>");
              delegate.refused = {FakePublisher::HttpUrl("/r3")};
              view.LoadRequest(FakePublisher::HttpUrl("/r1"));
          },
