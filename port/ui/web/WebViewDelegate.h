@@ -3,8 +3,9 @@
 // a reload, each redirect hop, a back step, a link) is offered to ShouldStartLoad first;
 // an allowed one gets DidStartLoad, then exactly one of DidFinishLoad or DidFailLoad with
 // a platform URL error code (port/net/UrlError.h; -999 when it was cancelled or a hop was
-// refused). Loads, reloads, back steps and stops asked for inside any of these calls run
-// on a later main-loop turn.
+// refused). Outside these calls a request is offered at once, so set the delegate before
+// the first load; loads, reloads, back steps, links and stops asked for inside any of
+// them run on a later main-loop turn.
 
 #include <string>
 
