@@ -26,8 +26,8 @@ Json::Value CVGameLogRecord::make(int32_t logId, int32_t detailId, const Json::V
     record["I_GameCode"] = "corvanes";
     record["I_ChannelUserId"] = userKey.value_or("");
     record["I_ConnectIP"] = "0";
-    record["I_LogDes"] = options.detailsAsJsonText ? Json::Value(Custom::getJsonString(description).value_or(""))
-                                                   : description;
+    record["I_LogDes"] =
+        options.detailsAsJsonText ? Json::Value(Custom::getJsonString(description).value_or("")) : description;
     return record;
 }
 

@@ -42,7 +42,7 @@ std::string CVLog::getTrackingId()
 }
 
 void CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(const Json::Value& record, const Text& logUrl,
-                                                         const Text& cryptoKey, const Text& cryptoInitVector)
+                                                          const Text& cryptoKey, const Text& cryptoInitVector)
 {
     if (record.isNull()) {
         CVDebugLog(kClassName, __LINE__, "params is nil.");
@@ -56,7 +56,7 @@ void CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(const Json::Value& rec
 }
 
 void CVLog::sendGameLogData_logUrl_cryptoKey_cryptoInitVector(const Json::Value& record, const std::string& logUrl,
-                                                             const Text&, const Text&)
+                                                              const Text&, const Text&)
 {
     // A record with no JSON form has already been reported by the helper; nothing is sent.
     std::optional<std::string> json = Custom::getJsonString(record);
@@ -66,10 +66,9 @@ void CVLog::sendGameLogData_logUrl_cryptoKey_cryptoInitVector(const Json::Value&
         CVRequest::initWithUrl_method_timeOut(logUrl, std::string("POST"), kGameLogTimeOut);
     request->setParams({{"body", *json}});
     request->setContentType(std::string("application/x-www-form-urlencoded"));
-    CVURLConnection::initWithRequest(request)->setEvent(
-        [](const std::optional<std::vector<uint8_t>>&, const Json::Value&, int errorCode) {
-            ReportGameLogOutcome(errorCode);
-        });
+    CVURLConnection::initWithRequest(request)->setEvent([](const std::optional<std::vector<uint8_t>>&,
+                                                           const Json::Value&,
+                                                           int errorCode) { ReportGameLogOutcome(errorCode); });
 }
 
 void CVLog::sendGameLog_configuration(const Json::Value& record, const Text& fileName)
@@ -125,8 +124,7 @@ void CVLog::sendLogTracking(const Json::Value& log)
         CVDebugLog(kClassName, __LINE__, "url is nil or empty.");
         return;
     }
-    std::shared_ptr<CVRequest> request =
-        CVRequest::initWithUrl(m_logTrackingUrl + "/" + m_logData.logType + "/tr");
+    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl(m_logTrackingUrl + "/" + m_logData.logType + "/tr");
     request->setParams(m_logData.trackingFields());
     CVURLConnection::initWithRequest(request);
 }

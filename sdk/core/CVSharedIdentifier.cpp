@@ -28,7 +28,8 @@ std::string CVSharedIdentifier::loadOrMake(const std::string& name)
     Json::Value fresh(Json::objectValue);
     fresh[name] = id;
     if (!keychain->save_data(name, fresh)) {
-        port::PlatformLog::Write(("CVSharedIdentifier : the keychain refused [" + name + "]; it is kept for this run").c_str());
+        port::PlatformLog::Write(
+            ("CVSharedIdentifier : the keychain refused [" + name + "]; it is kept for this run").c_str());
         g_unstored[name] = id;
     }
     return id;

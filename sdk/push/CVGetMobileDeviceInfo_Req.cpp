@@ -6,7 +6,7 @@ CVGetMobileDeviceInfo_Req CVGetMobileDeviceInfo_Req::init()
 }
 
 CVGetMobileDeviceInfo_Req CVGetMobileDeviceInfo_Req::initWithData_deviceKey(const std::string& serviceCode,
-                                                                             const std::string& deviceKey)
+                                                                            const std::string& deviceKey)
 {
     CVGetMobileDeviceInfo_Req query;
     query.m_serviceCode = serviceCode;

@@ -13,9 +13,9 @@ CVPushInfo::Text TextOf(const Json::Value& dictionary, const char* key)
 } // namespace
 
 CVPushInfo CVPushInfo::initWithRegistraionId_deviceKey_serviceCode_flag_userKey(const std::string& registrationId,
-                                                                               const std::string& deviceKey,
-                                                                               const Text& serviceCode, int32_t flag,
-                                                                               const Text& userKey)
+                                                                                const std::string& deviceKey,
+                                                                                const Text& serviceCode, int32_t flag,
+                                                                                const Text& userKey)
 {
     CVPushInfo info;
     info.m_pushAllowFlag = flag;
@@ -32,7 +32,7 @@ CVPushInfo CVPushInfo::initWithRegistraionId_deviceKey_serviceCode_flag(const st
                                                                         const Text& serviceCode, int32_t flag)
 {
     return initWithRegistraionId_deviceKey_serviceCode_flag_userKey(registrationId, deviceKey, serviceCode, flag,
-                                                                     std::nullopt);
+                                                                    std::nullopt);
 }
 
 CVPushInfo CVPushInfo::initWithDictionary(const Json::Value& dictionary)

@@ -19,9 +19,9 @@ class CVPushInfo {
 
     // An absent user key becomes empty text.
     static CVPushInfo initWithRegistraionId_deviceKey_serviceCode_flag_userKey(const std::string& registrationId,
-                                                                              const std::string& deviceKey,
-                                                                              const Text& serviceCode, int32_t flag,
-                                                                              const Text& userKey);
+                                                                               const std::string& deviceKey,
+                                                                               const Text& serviceCode, int32_t flag,
+                                                                               const Text& userKey);
     static CVPushInfo initWithRegistraionId_deviceKey_serviceCode_flag(const std::string& registrationId,
                                                                        const std::string& deviceKey,
                                                                        const Text& serviceCode, int32_t flag);

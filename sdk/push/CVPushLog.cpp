@@ -8,8 +8,8 @@ void CVPushLog::updatePush_userKey_url(const std::string& gameCode, const Text& 
     Send(kRegistered, Json::Value(), gameCode, userKey, url);
 }
 
-void CVPushLog::sendPush_game_userKey_url(const Json::Value& receiver, const std::string& gameCode,
-                                          const Text& userKey, const Text& url)
+void CVPushLog::sendPush_game_userKey_url(const Json::Value& receiver, const std::string& gameCode, const Text& userKey,
+                                          const Text& url)
 {
     Json::Value details(Json::objectValue);
     details["ReceiverId"] = receiver;
@@ -25,8 +25,8 @@ void CVPushLog::receivePushExecute_game_userKey_url(int32_t pushId, const std::s
 }
 
 Json::Value CVPushLog::makeGameLog_detailId_logDes_game_userKey(int32_t logId, int32_t detailId,
-                                                               const Json::Value& logDes,
-                                                               const std::string& gameCode, const Text& userKey)
+                                                                const Json::Value& logDes, const std::string& gameCode,
+                                                                const Text& userKey)
 {
     return CVGameLogRecord::make(logId, detailId, logDes, gameCode, userKey);
 }

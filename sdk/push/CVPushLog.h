@@ -19,15 +19,15 @@ class CVPushLog {
 
     static void updatePush_userKey_url(const std::string& gameCode, const Text& userKey, const Text& url);
     // {"ReceiverId": receiver}; the user key is the sender's.
-    static void sendPush_game_userKey_url(const Json::Value& receiver, const std::string& gameCode,
-                                          const Text& userKey, const Text& url);
+    static void sendPush_game_userKey_url(const Json::Value& receiver, const std::string& gameCode, const Text& userKey,
+                                          const Text& url);
     // {"SenderId": push id}.
     static void receivePushExecute_game_userKey_url(int32_t pushId, const std::string& gameCode, const Text& userKey,
                                                     const Text& url);
     // The record: the common envelope with a kept "Now" and "DeviceLocale".
     static Json::Value makeGameLog_detailId_logDes_game_userKey(int32_t logId, int32_t detailId,
-                                                               const Json::Value& logDes,
-                                                               const std::string& gameCode, const Text& userKey);
+                                                                const Json::Value& logDes, const std::string& gameCode,
+                                                                const Text& userKey);
 
   private:
     static void Send(int32_t detailId, const Json::Value& logDes, const std::string& gameCode, const Text& userKey,

@@ -19,6 +19,7 @@
 #include "sdk/push/CVUpdatePushInfo_Req.h"
 
 #include <algorithm>
+
 #include <cctype>
 
 namespace {
@@ -46,9 +47,9 @@ ResultPtr ServiceError(int32_t code)
 
 ResultPtr NoUsableReply(const char* request, int errorCode)
 {
-    port::PlatformLog::Write((std::string("QCMConnector : no usable reply to the ") + request + " (error " +
-                              std::to_string(errorCode) + ")")
-                                 .c_str());
+    port::PlatformLog::Write(
+        (std::string("QCMConnector : no usable reply to the ") + request + " (error " + std::to_string(errorCode) + ")")
+            .c_str());
     return Result(CVResult::kRequestTimeout, "Request time out");
 }
 
@@ -92,7 +93,8 @@ void DeliverSetting(const Body& body, int errorCode, const QCMConnector::Setting
         result = ServiceError(code);
     } else if (reply.isMember("device")) {
         const Json::Value& device = reply["device"];
-        allowed = device.isObject() && device.isMember("PushAllowFlag") && Custom::intValue(device["PushAllowFlag"]) == 0;
+        allowed =
+            device.isObject() && device.isMember("PushAllowFlag") && Custom::intValue(device["PushAllowFlag"]) == 0;
         result = Success();
     } else {
         result = NoUsableReply("push-setting query", errorCode);
@@ -154,8 +156,9 @@ std::shared_ptr<QCMConnector> QCMConnector::initWithDictionary_gameCode(const Js
     return connector;
 }
 
-std::shared_ptr<QCMConnector> QCMConnector::initWithDictionary_gameCode_launchOptions(
-    const Json::Value& configuration, const Text& gameCode, const Json::Value& launchOptions)
+std::shared_ptr<QCMConnector> QCMConnector::initWithDictionary_gameCode_launchOptions(const Json::Value& configuration,
+                                                                                      const Text& gameCode,
+                                                                                      const Json::Value& launchOptions)
 {
     std::shared_ptr<QCMConnector> connector = initWithDictionary_gameCode(configuration, gameCode);
     if (connector)
@@ -171,15 +174,15 @@ void QCMConnector::initWithConfig_completion(const Text& fileName, ConfigComplet
     }
     std::shared_ptr<QCMConnector> connector(new QCMConnector());
     const std::string name = *fileName;
-    DIV2Controller::getCommonCs_completion(name, [connector, name, completion](bool success,
-                                                                              const Json::Value& configuration) {
-        if (!success)
-            completion(Result(CVResult::kRequestFailed, "Fail to get config(CommonCS)"), nullptr);
-        else if (!checkingConfig(configuration))
-            completion(Result(CVResult::kRequestFailed, "Fail to get sign url config, has no all urls"), nullptr);
-        else
-            connector->FinishConfiguration(name, configuration, completion);
-    });
+    DIV2Controller::getCommonCs_completion(
+        name, [connector, name, completion](bool success, const Json::Value& configuration) {
+            if (!success)
+                completion(Result(CVResult::kRequestFailed, "Fail to get config(CommonCS)"), nullptr);
+            else if (!checkingConfig(configuration))
+                completion(Result(CVResult::kRequestFailed, "Fail to get sign url config, has no all urls"), nullptr);
+            else
+                connector->FinishConfiguration(name, configuration, completion);
+        });
 }
 
 void QCMConnector::FinishConfiguration(const std::string& fileName, const Json::Value& configuration,
@@ -229,11 +232,8 @@ void QCMConnector::setCryptoOption_initVector(const std::string& cryptoKey, cons
     m_cryptoInitVector = cryptoInitVector;
 }
 
-bool QCMConnector::sendUpdatePushInfo_registrationId_pushAllowFlag_userKey_completion(const Text& cookie,
-                                                                                     const Text& registrationId,
-                                                                                     int32_t pushAllowFlag,
-                                                                                     const Text& userKey,
-                                                                                     Completion completion)
+bool QCMConnector::sendUpdatePushInfo_registrationId_pushAllowFlag_userKey_completion(
+    const Text& cookie, const Text& registrationId, int32_t pushAllowFlag, const Text& userKey, Completion completion)
 {
     std::optional<std::string> body = RegistrationBody(registrationId, pushAllowFlag, userKey, completion);
     if (!body)
@@ -288,7 +288,8 @@ std::optional<std::string> QCMConnector::RegistrationBody(const Text& registrati
 
 bool QCMConnector::sendPushRequest_token_completion(const std::string& body, const Text& cookie, Completion completion)
 {
-    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl(ConfigurationText("push_url").value_or("") + "/v2/devices");
+    std::shared_ptr<CVRequest> request =
+        CVRequest::initWithUrl(ConfigurationText("push_url").value_or("") + "/v2/devices");
     request->setParams({{"", body}});
     request->setContentType(std::string("application/json"));
     if (cookie)
@@ -337,8 +338,8 @@ void QCMConnector::sendPush_completion(const Json::Value& params, Completion com
         Complete(completion, NoSecurity());
         return;
     }
-    std::shared_ptr<CVRequest> request =
-        CVRequest::initWithUrl_method(ConfigurationText("push_url").value_or("") + "/messages/ingame", std::string("POST"));
+    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
+        ConfigurationText("push_url").value_or("") + "/messages/ingame", std::string("POST"));
     request->setParams({{"", Custom::getJsonString(PushBody(params)).value_or("")}});
     request->setContentType(std::string("application/json"));
     std::shared_ptr<QCMConnector> self = shared_from_this();

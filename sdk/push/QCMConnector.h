@@ -59,9 +59,9 @@ class QCMConnector : public std::enable_shared_from_this<QCMConnector> {
     // key; a success is also reported to the game log. The cookie, when given, goes out
     // as the "Cookie" field. False when nothing was sent.
     bool sendUpdatePushInfo_registrationId_pushAllowFlag_userKey_completion(const Text& cookie,
-                                                                           const Text& registrationId,
-                                                                           int32_t pushAllowFlag, const Text& userKey,
-                                                                           Completion completion);
+                                                                            const Text& registrationId,
+                                                                            int32_t pushAllowFlag, const Text& userKey,
+                                                                            Completion completion);
     // The same with an empty user key and without the game-log report.
     bool sendUpdatePushInfo_registrationId_pushAllowFlag_completion(const Text& cookie, const Text& registrationId,
                                                                     int32_t pushAllowFlag, Completion completion);
@@ -97,8 +97,8 @@ class QCMConnector : public std::enable_shared_from_this<QCMConnector> {
     void FinishConfiguration(const std::string& fileName, const Json::Value& configuration,
                              ConfigCompletion completion);
     // The registration body; absent after giving the completion the reason nothing is sent.
-    std::optional<std::string> RegistrationBody(const Text& registrationId, int32_t pushAllowFlag,
-                                                const Text& userKey, const Completion& completion) const;
+    std::optional<std::string> RegistrationBody(const Text& registrationId, int32_t pushAllowFlag, const Text& userKey,
+                                                const Completion& completion) const;
     bool HasSecurity() const;
     // The text's UTF-8 bytes enciphered, as upper-case hexadecimal.
     std::optional<std::string> Encipher(const std::string& text) const;

@@ -1,6 +1,7 @@
+#include "sdk/core/CVGameLogRecord.h"
+
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
-#include "sdk/core/CVGameLogRecord.h"
 #include "sdk/core/CVLog.h"
 #include "sdk/core/Custom.h"
 #include "tests/support/app/TempHomeTest.h"

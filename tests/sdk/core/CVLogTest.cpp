@@ -1,8 +1,9 @@
+#include "sdk/core/CVLog.h"
+
 #include "port/core/Settings.h"
 #include "port/keychain/KeychainItems.h"
 #include "port/keychain/KeychainStore.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVLog.h"
 #include "sdk/core/GetUniqueDeviceKey.h"
 #include "tests/support/app/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
@@ -91,7 +92,8 @@ using CVLog = LogSenderTest;
 TEST_F(CVLog, GameLogIsOneCompactJsonAfterBodyWhateverKeyAndVector)
 {
     const Json::Value record = NestedRecord();
-    ::CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(record, FakePublisher::GameLogUrl(), std::nullopt, std::nullopt);
+    ::CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(record, FakePublisher::GameLogUrl(), std::nullopt,
+                                                           std::nullopt);
     ::CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(record, FakePublisher::GameLogUrl(),
                                                            std::string("2B7E151628AED2A6ABF7158809CF4F3C"),
                                                            std::string("000102030405060708090A0B0C0D0E0F"));
@@ -147,7 +149,8 @@ TEST_F(CVLog, GameLogToTheAddressOfANamedConfiguration)
 {
     SdkFixtures::WriteConfigurationList(SdkFixtures::kListName, SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(
                                                                     FakePublisher::kConfigurationPath)));
-    m_publisher.SetCommonCs(SdkFixtures::kChannel, SdkFixtures::CommonCsList({{"game_log_url", FakePublisher::GameLogUrl()}}));
+    m_publisher.SetCommonCs(SdkFixtures::kChannel,
+                            SdkFixtures::CommonCsList({{"game_log_url", FakePublisher::GameLogUrl()}}));
     ::CVLog::sendGameLog_configuration(NestedRecord(), std::string(SdkFixtures::kListName));
     testsupport::ReplyPump::Until([&] { return !m_publisher.Logs().GameLogs().empty(); }, nullptr, 5);
     ASSERT_EQ(1u, m_publisher.Logs().GameLogs().size());
@@ -206,13 +209,13 @@ TEST_F(CVLog, TrackingLogSendsTheFourteenFixedFieldsInOrder)
     std::vector<FakeTrackingLog> logs = AwaitTrackingLogs(1);
     ASSERT_EQ(1u, logs.size());
     EXPECT_EQ("cms", logs[0].logType);
-    EXPECT_EQ((std::vector<std::string>{"v", "lt", "tid", "cid", "ch", "aid", "dn", "os", "ov", "av", "bt", "tc", "dc",
-                                        "l"}),
-              logs[0].Names());
+    EXPECT_EQ(
+        (std::vector<std::string>{"v", "lt", "tid", "cid", "ch", "aid", "dn", "os", "ov", "av", "bt", "tc", "dc", "l"}),
+        logs[0].Names());
     const std::pair<const char*, const char*> values[] = {
-        {"v", "1.0.2_r2"}, {"lt", "cms"},     {"cid", "client7"}, {"ch", "3"}, {"aid", SdkFixtures::kGameCode},
-        {"dn", "TestPhone"}, {"os", "0"},     {"ov", "17.2"},     {"av", ""},  {"bt", "0"},
-        {"tc", "0"},       {"dc", "0"},       {"l", "ko_KR"},
+        {"v", "1.0.2_r2"},   {"lt", "cms"}, {"cid", "client7"}, {"ch", "3"}, {"aid", SdkFixtures::kGameCode},
+        {"dn", "TestPhone"}, {"os", "0"},   {"ov", "17.2"},     {"av", ""},  {"bt", "0"},
+        {"tc", "0"},         {"dc", "0"},   {"l", "ko_KR"},
     };
     for (const auto& value : values)
         EXPECT_EQ(value.second, logs[0].Field(value.first)) << value.first;

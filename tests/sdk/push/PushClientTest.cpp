@@ -99,8 +99,8 @@ void PushClientTest::SetUp()
     port::Settings::Set("locale", "ko_KR");
     using testsupport::FakePublisher;
     using testsupport::SdkFixtures;
-    SdkFixtures::WriteConfigurationList(kListName,
-                                        SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(FakePublisher::kConfigurationPath)));
+    SdkFixtures::WriteConfigurationList(
+        kListName, SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(FakePublisher::kConfigurationPath)));
     m_publisher.SetCommonCs(SdkFixtures::kChannel,
                             SdkFixtures::CommonCsList({{"push_url", FakePublisher::HttpUrl("")},
                                                        {"game_log_url", FakePublisher::GameLogUrl()}}));

@@ -42,7 +42,10 @@ class LaunchTest : public pushtest::PushClientTest {
     }
 
     // Each call is a fresh run for the remote configuration.
-    static void ForgetRemoteConfiguration() { DIV2Controller::clearCommonCs([](bool) {}); }
+    static void ForgetRemoteConfiguration()
+    {
+        DIV2Controller::clearCommonCs([](bool) {});
+    }
 };
 using QCMConnectorLaunch = LaunchTest;
 
@@ -62,8 +65,8 @@ TEST_F(QCMConnectorLaunch, LaunchOptionsReportThePushThatOpenedTheGame)
     };
     size_t expected = 0;
     for (const auto& c : cases) {
-        EXPECT_TRUE(QCMConnector::initWithDictionary_gameCode_launchOptions(Configuration(), std::string(SdkFixtures::kGameCode),
-                                                                            c.options));
+        EXPECT_TRUE(QCMConnector::initWithDictionary_gameCode_launchOptions(
+            Configuration(), std::string(SdkFixtures::kGameCode), c.options));
         expected += c.senderId >= 0;
         std::vector<testsupport::PublisherLogRecord> records = PublisherLogRecords::Await(m_publisher, expected, 2);
         ASSERT_EQ(expected, PublisherLogRecords::Settled(m_publisher, 0.2).size()) << c.options.toStyledString();

@@ -88,7 +88,7 @@ TEST_F(QCMConnectorPush, ChannelCodeAndReserveDate)
         Json::Value channelCode;
         const char* expected;
     } cases[] = {
-        {Json::Value("KAKAO"), "1"},   {Json::Value("kakao"), "1"}, {Json::Value("corvanes"), "0"},
+        {Json::Value("KAKAO"), "1"},    {Json::Value("kakao"), "1"}, {Json::Value("corvanes"), "0"},
         {Json::Value("facebook"), "0"}, {Json::Value(2), "0"},       {Json::Value(), "0"},
     };
     for (const auto& c : cases) {

@@ -25,7 +25,8 @@ TEST_F(QCMConnectorSetting, QueryCarriesTheServiceCodeAndTheEncipheredDeviceKey)
     std::vector<FakePushSettingQuery> queries = m_publisher.Push().SettingQueries();
     ASSERT_EQ(1u, queries.size());
     EXPECT_EQ(testsupport::SdkFixtures::kGameCode, queries[0].serviceCode);
-    EXPECT_EQ(0u, queries[0].query.find(std::string("serviceCode=") + testsupport::SdkFixtures::kGameCode + "&deviceKey="));
+    EXPECT_EQ(0u,
+              queries[0].query.find(std::string("serviceCode=") + testsupport::SdkFixtures::kGameCode + "&deviceKey="));
     EXPECT_EQ(GetUniqueDeviceKey::getUniqueDeviceKey(), queries[0].deviceKey.value_or("(does not decipher)"));
     const testsupport::FakeRequestRecord request = m_publisher.Requests()[0];
     EXPECT_EQ("GET", request.method);

@@ -1,10 +1,11 @@
+#include "sdk/push/QCMConnector.h"
+
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/GetUniqueDeviceKey.h"
 #include "sdk/push/CVGetMobileDeviceInfo_Req.h"
 #include "sdk/push/CVPushInfo.h"
 #include "sdk/push/CVUpdatePushInfo_Req.h"
-#include "sdk/push/QCMConnector.h"
 #include "tests/sdk/push/PushClientTest.h"
 #include "tests/support/app/LogCapture.h"
 #include "tests/support/net/PublisherCipher.h"
@@ -50,8 +51,8 @@ TEST_F(QCMConnector, AnEmptyRegistrationIdSendsNothing)
         EXPECT_EQ("REVAVURI_ZAZ", done.Domain());
         EXPECT_FALSE(connector->sendUpdatePushInfo_registrationId_pushAllowFlag_userKey_completion(
             std::string(kCookie), id, 0, std::nullopt, nullptr));
-        EXPECT_FALSE(connector->sendUpdatePushInfo_registrationId_pushAllowFlag_completion(std::nullopt, id, 0,
-                                                                                           done.Result()));
+        EXPECT_FALSE(
+            connector->sendUpdatePushInfo_registrationId_pushAllowFlag_completion(std::nullopt, id, 0, done.Result()));
         EXPECT_EQ("86017 RegistrationId is nil", done.Text());
     }
     EXPECT_TRUE(PublisherLogRecords::Settled(m_publisher, 0.2).empty());
@@ -169,13 +170,13 @@ TEST_F(QCMConnector, DeviceTokenBytesBecomeLowerCaseHex)
         token.push_back(static_cast<uint8_t>(0xE0 + n * 7));
     std::shared_ptr<::QCMConnector> connector = Connector();
     Completion done;
-    EXPECT_TRUE(connector->sendUpdatePushInfo_deviceToken_pushAllowFlag_userKey_completion(std::string(kCookie), token,
-                                                                                           0, std::nullopt,
-                                                                                           done.Result()));
+    EXPECT_TRUE(connector->sendUpdatePushInfo_deviceToken_pushAllowFlag_userKey_completion(
+        std::string(kCookie), token, 0, std::nullopt, done.Result()));
     ASSERT_TRUE(done.Wait());
     EXPECT_EQ("0 Success", done.Text());
     ASSERT_EQ(1u, m_publisher.Push().Registrations().size());
-    const std::string id = m_publisher.Push().Registrations()[0].body["pushInformation"]["pushRegistrationID"].asString();
+    const std::string id =
+        m_publisher.Push().Registrations()[0].body["pushInformation"]["pushRegistrationID"].asString();
     EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{64}"))) << id;
     EXPECT_EQ("e0e7eef5fc030a11", id.substr(0, 16));
     EXPECT_EQ(1u, PublisherLogRecords::Await(m_publisher, 1).size());
@@ -202,8 +203,8 @@ TEST_F(QCMConnector, WithoutTheSecurityKeyNothingLeavesTheDevice)
         {std::string(vectors::kKeyHex), std::string("")},
     };
     for (const auto& c : cases) {
-        std::shared_ptr<::QCMConnector> connector =
-            ::QCMConnector::initWithDictionary_gameCode(Configuration(), std::string(testsupport::SdkFixtures::kGameCode));
+        std::shared_ptr<::QCMConnector> connector = ::QCMConnector::initWithDictionary_gameCode(
+            Configuration(), std::string(testsupport::SdkFixtures::kGameCode));
         if (c.key)
             connector->setCryptoOption_initVector(*c.key, *c.iv);
         Completion done;
@@ -218,8 +219,9 @@ TEST_F(QCMConnector, WithoutTheSecurityKeyNothingLeavesTheDevice)
 TEST_F(QCMConnector, RecordsAndRequestsOfThePushInformation)
 {
     const CVPushInfo info = CVPushInfo::initWithRegistraionId_deviceKey_serviceCode_flag("id1", "KEY", std::nullopt, 1);
-    EXPECT_EQ((std::vector<std::string>{"deviceKey", "pushAllowFlag", "pushRegistrationID", "pushServiceType", "userKey"}),
-              info.getData().getMemberNames());
+    EXPECT_EQ(
+        (std::vector<std::string>{"deviceKey", "pushAllowFlag", "pushRegistrationID", "pushServiceType", "userKey"}),
+        info.getData().getMemberNames());
     EXPECT_EQ("{\"pushInformation\":{\"deviceKey\":\"KEY\",\"pushAllowFlag\":1,\"pushRegistrationID\":\"id1\","
               "\"pushServiceType\":1,\"userKey\":\"\"}}",
               CVUpdatePushInfo_Req::initWithData(info).getJsonString().value_or(""));

@@ -27,7 +27,8 @@ std::optional<Json::Value> ParseObject(const std::string& text)
 std::optional<std::string> TrackingType(const std::string& path)
 {
     const std::string suffix = kTrackingSuffix;
-    if (path.size() <= suffix.size() + 1 || path[0] != '/' || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (path.size() <= suffix.size() + 1 || path[0] != '/' ||
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
     std::string type = path.substr(1, path.size() - suffix.size() - 1);
     if (type.find('/') != std::string::npos)
