@@ -5,6 +5,9 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/PopupItemBase.h"
+#include "game/popups/PopupAutoText.h"
+#include "game/popups/PopupIndicator.h"
+#include "game/popups/PopupNetworkIndicator.h"
 
 #include <cstdint>
 #include <cstring>
@@ -107,10 +110,13 @@ PopupBase* PopupManager::Construct(int type)
     case 48: // PopupDailyMission
     case 49: // PopupPaymentMethodSelect
         return new PopupWindow();
-    case 0:  // PopupIndicator
+    case 0:
+        return new PopupIndicator();
+    case 18:
+        return new PopupNetworkIndicator();
+    case 19:
+        return new PopupAutoText();
     case 3:  // PopupWebView
-    case 18: // PopupNetworkIndicator
-    case 19: // PopupAutoText
     case 37: // PopupBuyEvent
     case 41: // PopupCongratulation
     case 45: // PopupEvolution
