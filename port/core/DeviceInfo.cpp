@@ -53,15 +53,6 @@ std::string DeviceInfo::Model()
     return uname(&name) == 0 ? name.machine : "";
 }
 
-std::string DeviceInfo::SystemVersion()
-{
-    std::string version = Settings::GetString("system_version", "");
-    if (!version.empty())
-        return version;
-    struct utsname name;
-    return uname(&name) == 0 ? name.release : "";
-}
-
 std::string DeviceInfo::AppShortVersion()
 {
     return Settings::GetString("app_short_version", "1.0.0");

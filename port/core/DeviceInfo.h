@@ -19,8 +19,6 @@ class DeviceInfo {
     static std::string LocaleIdentifier();
     // Setting "device_model", else the machine name of uname ("x86_64").
     static std::string Model();
-    // Setting "system_version", else the kernel release of uname ("6.1.0-18-amd64").
-    static std::string SystemVersion();
     // Setting "app_short_version", default "1.0.0".
     static std::string AppShortVersion();
     // Setting "bundle_identifier", default "glimmerfolk".
