@@ -13,9 +13,8 @@
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <regex>
 
 namespace {
 
@@ -175,7 +174,7 @@ TEST_F(CVLog, TrackingIdIsMadeOnceInTheSharedGroup)
 {
     port::Settings::Set("bundle_identifier", "com.example.first");
     const std::string id = ::CVLog::getTrackingId();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{32}"))) << id;
+    EXPECT_THAT(id, ::testing::MatchesRegex("[0-9A-F]{32}")) << id;
     std::string group;
     std::string account;
     EXPECT_EQ("{\"tid\":\"" + id + "\"}", StoredTrackingItem(&group, &account));
@@ -219,7 +218,7 @@ TEST_F(CVLog, TrackingLogSendsTheFourteenFixedFieldsInOrder)
     };
     for (const auto& value : values)
         EXPECT_EQ(value.second, logs[0].Field(value.first)) << value.first;
-    EXPECT_TRUE(std::regex_match(logs[0].Field("tid"), std::regex("[0-9A-F]{32}")));
+    EXPECT_THAT(logs[0].Field("tid"), ::testing::MatchesRegex("[0-9A-F]{32}"));
 
     std::vector<FakeRequestRecord> requests = m_publisher.RequestsTo("/cms/tr");
     ASSERT_EQ(1u, requests.size());

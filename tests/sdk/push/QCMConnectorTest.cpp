@@ -12,9 +12,8 @@
 #include "tests/support/net/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <regex>
 
 namespace {
 
@@ -77,7 +76,7 @@ TEST_F(QCMConnector, RegistrationSendsThePushInformationWithTheEncipheredDeviceK
     EXPECT_EQ(Json::Value(1), information["pushServiceType"]);
     EXPECT_EQ(Json::Value(testsupport::SdkFixtures::kGameCode), information["serviceCode"]);
     EXPECT_EQ(Json::Value(""), information["userKey"]);
-    EXPECT_TRUE(std::regex_match(information["deviceKey"].asString(), std::regex("([0-9A-F]{32})+")));
+    EXPECT_THAT(information["deviceKey"].asString(), ::testing::MatchesRegex("([0-9A-F]{32})+"));
     EXPECT_EQ(GetUniqueDeviceKey::getUniqueDeviceKey(), sent.deviceKey.value_or("(does not decipher)"));
     EXPECT_EQ(kCookie, sent.cookie);
     EXPECT_EQ("application/json", sent.contentType);
@@ -177,7 +176,7 @@ TEST_F(QCMConnector, DeviceTokenBytesBecomeLowerCaseHex)
     ASSERT_EQ(1u, m_publisher.Push().Registrations().size());
     const std::string id =
         m_publisher.Push().Registrations()[0].body["pushInformation"]["pushRegistrationID"].asString();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{64}"))) << id;
+    EXPECT_THAT(id, ::testing::MatchesRegex("[0-9a-f]{64}")) << id;
     EXPECT_EQ("e0e7eef5fc030a11", id.substr(0, 16));
     EXPECT_EQ(1u, PublisherLogRecords::Await(m_publisher, 1).size());
 
