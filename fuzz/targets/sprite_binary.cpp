@@ -1,0 +1,11 @@
+// A binary sprite file (".vt") loaded from the bundle.
+#include "engine/sprite/VtSpriteNData.h"
+#include "fuzz/FuzzEnvironment.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzEnvironment::WriteFile(FuzzEnvironment::Get().Bundle() + "/fuzz.vt", data, size);
+    VtSpriteNData set;
+    set.Load("fuzz.vt");
+    return 0;
+}
