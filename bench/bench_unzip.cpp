@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,21 +17,67 @@ namespace {
 constexpr int kEntries = 100000;
 constexpr int kFolders = 100;
 
-// The archive, written once with the engine's own zip writer.
+void Put(std::string& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The archive, written once. Past 65,535 entries an archive needs the zip64 end records,
+// which minizip's writer does not make, so the few records of empty stored entries are
+// written here.
 const std::string& ManyEntriesArchive()
 {
     static const std::string path = [] {
-        const std::string base = BenchEnvironment::Get().Bundle();
-        const std::string empty = base + "/empty.txt";
-        std::ofstream(empty).flush();
-        const std::string archive = base + "/many.zip";
-        VtZipArchive writer;
-        writer.CreateZipFile2(archive.c_str());
+        std::string body;
+        std::string directory;
         for (int i = 0; i < kEntries; ++i) {
             const std::string name = "f" + std::to_string(i % kFolders) + "/e" + std::to_string(i) + ".txt";
-            writer.addFileToZip(empty.c_str(), name.c_str());
+            const uint64_t offset = body.size();
+            // Version 2.0, no flags, stored, a 1 January 2020 date, no CRC, no sizes.
+            Put(body, 0x04034b50, 4);
+            Put(body, 20, 2);
+            Put(body, 0, 4);
+            Put(body, 0x50210000, 4);
+            Put(body, 0, 12);
+            Put(body, name.size(), 2);
+            Put(body, 0, 2);
+            body += name;
+            Put(directory, 0x02014b50, 4);
+            Put(directory, 20, 2);
+            Put(directory, 20, 2);
+            Put(directory, 0, 4);
+            Put(directory, 0x50210000, 4);
+            Put(directory, 0, 12);
+            Put(directory, name.size(), 2);
+            Put(directory, 0, 12);
+            Put(directory, offset, 4);
+            directory += name;
         }
-        writer.CloseZipFile2();
+        const uint64_t directoryOffset = body.size();
+        std::string end;
+        Put(end, 0x06064b50, 4); // zip64 end of central directory
+        Put(end, 44, 8);
+        Put(end, 45, 2);
+        Put(end, 45, 2);
+        Put(end, 0, 8);
+        Put(end, kEntries, 8);
+        Put(end, kEntries, 8);
+        Put(end, directory.size(), 8);
+        Put(end, directoryOffset, 8);
+        Put(end, 0x07064b50, 4); // its locator
+        Put(end, 0, 4);
+        Put(end, directoryOffset + directory.size(), 8);
+        Put(end, 1, 4);
+        Put(end, 0x06054b50, 4); // end of central directory, counts in the zip64 record
+        Put(end, 0, 4);
+        Put(end, 0xFFFF, 2);
+        Put(end, 0xFFFF, 2);
+        Put(end, 0xFFFFFFFF, 4);
+        Put(end, 0xFFFFFFFF, 4);
+        Put(end, 0, 2);
+        const std::string archive = BenchEnvironment::Get().Bundle() + "/many.zip";
+        std::ofstream(archive, std::ios::binary) << body << directory << end;
         return archive;
     }();
     return path;

@@ -225,6 +225,8 @@ bool VtZipArchive::UnzipFileTo(const char* targetFolder, bool overWrite)
         if (ok)
             status = unzGoToNextFile(m_unzFile);
     }
+    if (ok && status != UNZ_END_OF_LIST_OF_FILE)
+        VtDebug_Log("VtZipArchive : archive directory damaged, unpacking stopped");
     if (!unpacking.files.Commit()) {
         VtDebug_Log("VtZipArchive : [%s] files could not be moved into place", targetFolder);
         return false;
