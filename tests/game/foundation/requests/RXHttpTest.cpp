@@ -203,6 +203,35 @@ TEST_F(RXHttpTest, OverlappingSuccessesNeverCount)
     EXPECT_EQ(0, Client()->GetRepeatCount());
 }
 
+TEST_F(RXHttpTest, HeaderTimeOutIsFifteenSecondsUnlessSet)
+{
+    const struct {
+        const char* setting;
+        int seconds;
+    } cases[] = {{nullptr, 15}, {"30", 30}};
+    for (const auto& c : cases) {
+        port::Settings::Reset();
+        if (c.setting)
+            port::Settings::Set("http_header_timeout", c.setting);
+        VtHttpDownload* download = Send(HP_EVENT_DATA, "event_info");
+        ASSERT_NE(nullptr, download);
+        EXPECT_EQ(c.seconds, download->TimeoutInterval_Get()) << (c.setting ? c.setting : "built in");
+        WaitUntilFinished({download});
+    }
+}
+
+TEST_F(RXHttpTest, FiftyRepeatedFailuresKeepTheClientOnlineAndTheNextTakesItOffline)
+{
+    FailTimes(51);
+    ASSERT_EQ(50, Client()->GetRepeatCount());
+    Client()->CheckFailures();
+    EXPECT_FALSE(Client()->IsOffline());
+    FailTimes(1);
+    ASSERT_EQ(51, Client()->GetRepeatCount());
+    Client()->CheckFailures();
+    EXPECT_TRUE(Client()->IsOffline());
+}
+
 TEST_F(RXHttpTest, OfflineAfterFiftyRepeatsKeepsOnlyTheLastRequest)
 {
     FailTimes(52);
