@@ -42,11 +42,10 @@ std::string FuzzEnvironment::SaveFolder() const { return UserDataManager::GetIns
 
 std::string FuzzEnvironment::Documents() const { return port::Paths::Documents(); }
 
-const std::string& FuzzEnvironment::WriteFile(const std::string& path, const uint8_t* data, size_t size)
+void FuzzEnvironment::WriteFile(const std::string& path, const uint8_t* data, size_t size)
 {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return path;
 }

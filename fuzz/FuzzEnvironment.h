@@ -16,8 +16,8 @@ public:
     // The player's save folder (Library/Caches/glimmerfolk).
     std::string SaveFolder() const;
     std::string Documents() const;
-    // Writes the bytes to `path`, creating its folders; the path is returned.
-    static const std::string& WriteFile(const std::string& path, const uint8_t* data, size_t size);
+    // Writes the bytes to `path`, creating its folders.
+    static void WriteFile(const std::string& path, const uint8_t* data, size_t size);
 
 private:
     FuzzEnvironment();

@@ -3,10 +3,12 @@
 #include "fuzz/FuzzEnvironment.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
 
+// Parsers and strings handed out belong to the caller.
 void Walk(VtJSONParser* node, int depth)
 {
     if (!node || depth > 8)
@@ -14,12 +16,13 @@ void Walk(VtJSONParser* node, int depth)
     for (const char* name : {"result", "data", "list", "id", "name", "count"}) {
         node->GetInt(name);
         node->GetInt64(name);
-        node->GetString(name);
-        Walk(node->GetObject(name), depth + 1);
-        VtJSONParser* array = node->GetArray(name);
-        if (array) {
-            for (int i = 0; i < array->GetArraySize() && i < 4; ++i)
-                Walk(array->GetArrayItem(i), depth + 1);
+        std::free(node->GetString(name));
+        std::unique_ptr<VtJSONParser> object(node->GetObject(name));
+        Walk(object.get(), depth + 1);
+        std::unique_ptr<VtJSONParser> array(node->GetArray(name));
+        for (int i = 0; array && i < array->GetArraySize() && i < 4; ++i) {
+            std::unique_ptr<VtJSONParser> item(array->GetArrayItem(i));
+            Walk(item.get(), depth + 1);
         }
     }
 }

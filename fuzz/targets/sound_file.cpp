@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& path = FuzzEnvironment::WriteFile(FuzzEnvironment::Get().Bundle() + "/fuzz.snd", data, size);
+    const std::string path = FuzzEnvironment::Get().Bundle() + "/fuzz.snd";
+    FuzzEnvironment::WriteFile(path, data, size);
     ALsizei bytes = 0;
     ALenum format = 0;
     ALsizei rate = 0;

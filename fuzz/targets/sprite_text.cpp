@@ -7,8 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::WriteFile(FuzzEnvironment::Get().Bundle() + "/fuzz.qlm", data, size);
-    static const testsupport::GlTestContext renderer;
-    if (!renderer.IsValid())
+    // Kept to the end of the process, as the program keeps its context.
+    static const testsupport::GlTestContext* renderer = new testsupport::GlTestContext();
+    if (!renderer->IsValid())
         return 0;
     VtSpriteNData set;
     set.Load("fuzz.qlm");
