@@ -58,6 +58,13 @@ protected:
         return unit ? SoundStateReader::Player(*unit) : PlayerState();
     }
 
+    static long PeakResidentKilobytes()
+    {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
     TestRoots m_roots;
 };
 
@@ -280,6 +287,8 @@ TEST_F(SoundManager, DamagedSoundFilesGiveOneLineAndNoSoundWithinBoundedMemory)
     List({{"ALL_SOUND", effects}});
     Sounds()->LoadSoundGroup("ALL_SOUND");
     ASSERT_TRUE(Sounds()->PlaySound(0));
+    // The growth, not the total: a sanitizer build starts far higher.
+    const long peakBefore = PeakResidentKilobytes();
 
     const int count = static_cast<int>(std::size(damaged));
     for (int i = 0; i < count; ++i) {
@@ -302,9 +311,7 @@ TEST_F(SoundManager, DamagedSoundFilesGiveOneLineAndNoSoundWithinBoundedMemory)
         EXPECT_FALSE(Music(musicName.c_str()).hasPlayer);
     }
     EXPECT_EQ(1, SoundStateReader::PlayingCount("good.wav"));
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT(usage.ru_maxrss, 100L * 1024) << "peak resident kilobytes";
+    EXPECT_LT(PeakResidentKilobytes() - peakBefore, 100L * 1024) << "growth of the peak resident size";
 }
 
 TEST_F(SoundManager, AListThatDoesNotParseLeavesTheTableEmptyWithItsPosition)
