@@ -78,8 +78,11 @@ TEST_F(RXHttpTest, LanguageIsTheOptionIndexAndReplacesTheSendersOwn)
 TEST_F(RXHttpTest, FinishedRecordsComeOutOldestFirstOnce)
 {
     EXPECT_EQ(nullptr, Client()->TakeResponse());
+    // Long enough for the other reply to finish first on a slow (sanitizer) build, and
+    // within the header time-out.
+    port::Settings::Set("http_header_timeout", "5");
     testsupport::FakeReplyOptions slow;
-    slow.headerDelayMs = 300;
+    slow.headerDelayMs = 1000;
     server.QueueReply("gochadata", testsupport::XmlReply().Int("ret", 1), slow);
     server.QueueReply("event_info", testsupport::XmlReply().Int("ret", 2));
     VtHttpDownload* older = Send(HP_LOTTERY_ITEMLIST, "gochadata");
