@@ -3,6 +3,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Paths.h"
 #include "port/core/PlatformLog.h"
+#include "tests/support/render/GlTestContext.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,13 @@ FuzzEnvironment::~FuzzEnvironment()
 std::string FuzzEnvironment::SaveFolder() const { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
 
 std::string FuzzEnvironment::Documents() const { return port::Paths::Documents(); }
+
+bool FuzzEnvironment::StartRenderer()
+{
+    Get();
+    static const testsupport::GlTestContext* renderer = new testsupport::GlTestContext();
+    return renderer->IsValid();
+}
 
 void FuzzEnvironment::WriteFile(const std::string& path, const uint8_t* data, size_t size)
 {

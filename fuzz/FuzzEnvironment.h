@@ -16,6 +16,9 @@ public:
     // The player's save folder (Library/Caches/glimmerfolk).
     std::string SaveFolder() const;
     std::string Documents() const;
+    // The offscreen GL context and renderer that loading sprite sheets needs, made once and
+    // kept to the end of the process as the program keeps its own; false without one.
+    static bool StartRenderer();
     // Writes the bytes to `path`, creating its folders.
     static void WriteFile(const std::string& path, const uint8_t* data, size_t size);
 
