@@ -308,6 +308,32 @@ TEST_F(StageMapDataTest, BonusCodeSplitsIntoBlueAndItemChances)
     VtRand_SetSource({});
 }
 
+TEST_F(StageMapDataTest, BlueRangesWiderThanAnIntStillRollWithinIt)
+{
+    const struct {
+        int32_t minimum, maximum;
+        int draw;
+        int blue;
+    } cases[] = {{-5, INT_MAX, 7, 2}, {INT_MIN, INT_MAX, 3, INT_MIN + 3}, {INT_MAX, INT_MIN, 9, INT_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minimum);
+        StageRecord stage;
+        stage.blueMinimum = c.minimum;
+        stage.blueMaximum = c.maximum;
+        Map()->SetDropParameters(stage);
+        std::deque<int> draws = {0, c.draw, 999};
+        VtRand_SetSource([&draws] {
+            const int next = draws.front();
+            draws.pop_front();
+            return next;
+        });
+        StageMapData::EnemyDrop drop;
+        EXPECT_TRUE(Map()->RollEnemyDrop(99, 1234, &drop));
+        EXPECT_EQ(c.blue, drop.blue);
+    }
+    VtRand_SetSource({});
+}
+
 TEST_F(StageMapDataTest, MalformedMapsFailFastWithALogLine)
 {
     MapFileWriter huge = MapFileWriter::StandardMap();
