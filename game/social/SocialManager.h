@@ -8,6 +8,7 @@ struct SocialUser;
 
 class SocialManager {
   public:
+    static constexpr int kGree = 4;
     static constexpr int kPublisherPlatform = 5;
 
     static SocialManager* GetInstance();
@@ -16,7 +17,14 @@ class SocialManager {
     SocialUser* GetMyUser() const { return m_myUser.get(); }
     void SetMyUser(std::unique_ptr<SocialUser> user);
     // 1 Kakao, 2 Facebook, 4 Gree, 5 the publisher platform.
-    int GetSocialType() const { return kPublisherPlatform; }
+    int GetSocialType() const { return m_socialType; }
+    void SetSocialType(int type) { m_socialType = type; }
+    // Received soul posts ("wSoulPost").
+    int GetPostCount() const { return m_postCount; }
+    void SetPostCount(int count) { m_postCount = count; }
+    // Starts the account afresh on the selected network. In this form there is no sign-in
+    // to undo yet, so nothing is reset.
+    void ResetAccount() {}
     void ReleaseProfileImages();
     // True while the network's connection-failure alert is open.
     bool UpdateNetworkFailAlert();
@@ -26,4 +34,6 @@ class SocialManager {
     ~SocialManager();
 
     std::unique_ptr<SocialUser> m_myUser;
+    int m_socialType = kPublisherPlatform;
+    int m_postCount = 0;
 };

@@ -72,6 +72,15 @@ class UserDataManager {
     static bool IsValidEmail(const char* text);
     static bool IsValidPassword(const char* text);
     int16_t* GetPetCombineEnabled() { return &m_petCombineEnable; }
+    // The server's event mask: bit n marks menu entries that carry an event.
+    uint64_t GetEventBits() const { return m_featureBits; }
+    void SetEventBits(uint64_t bits) { m_featureBits = bits; }
+    // The invite-reward switch of the event information.
+    bool GetPopupInviteReward() const { return m_popupInviteReward != 0; }
+    void SetPopupInviteReward(bool on) { m_popupInviteReward = on ? 1 : 0; }
+    // The day of the month on which the player chose not to see the event page again.
+    int32_t GetNotTodayDay() const { return m_profile.worldEvents.GetNotTodayDay(); }
+    void SetNotTodayDay(int32_t day) { m_profile.worldEvents.SetNotTodayDay(day); }
     int32_t GetInviteCount() const { return m_inviteCount; }
     void SetInviteCount(int32_t count) { m_inviteCount = count; }
     // High byte the currency kind, low 24 bits the amount.
@@ -198,6 +207,8 @@ class UserDataManager {
     void SetSaleOffers(const void* records, int count);
     // The 64-byte offer record, its image address (at most 255 characters) and the last word.
     void SetEventGoods(const void* record, const char* imageUrl, int32_t lastWord);
+    // The event page's display mode (the reply's "eventflag"); 0 when the page is off.
+    int32_t GetEventGoodsMode() const { return m_eventGoodsWord; }
     const uint8_t* GetSaleOffer() const;
     void ClearAttendance();
     void IncreaseUsageCounter(int index);
