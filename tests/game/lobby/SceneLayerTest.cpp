@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace scenelayertest {
 
 using testsupport::LobbyTestEnvironment;
 
 // A screen that counts what its owner calls and lets the test place buttons.
-class ProbeLayer : public SceneLayer {
+class ProbeLayer : public ::SceneLayer {
 public:
     bool Init() override
     {
@@ -36,7 +36,8 @@ public:
     int touches = 0;
 };
 
-class SceneLayerTest : public ::testing::Test {
+// Named after the class under test, so its tests are "SceneLayer.*".
+class SceneLayer : public ::testing::Test {
 protected:
     // One touch event offered to the screen, as the lobby does when no fade runs.
     void Touch(int phase, VtPoint at)
@@ -58,7 +59,7 @@ protected:
     ProbeLayer layer;
 };
 
-TEST_F(SceneLayerTest, OpenInitsAndASecondCloseDoesNotReleaseAgain)
+TEST_F(SceneLayer, OpenInitsAndASecondCloseDoesNotReleaseAgain)
 {
     EXPECT_TRUE(layer.Open());
     EXPECT_EQ(1, layer.inits);
@@ -70,7 +71,7 @@ TEST_F(SceneLayerTest, OpenInitsAndASecondCloseDoesNotReleaseAgain)
     EXPECT_EQ(0, layer.GetNextLayer()) << "closing forgets the request";
 }
 
-TEST_F(SceneLayerTest, OverlappingButtonsGiveTheTouchToTheLowerIdOnly)
+TEST_F(SceneLayer, OverlappingButtonsGiveTheTouchToTheLowerIdOnly)
 {
     layer.Open();
     layer.AddButton(7, VtRect::Make(100, 100, 80, 80));
@@ -85,7 +86,7 @@ TEST_F(SceneLayerTest, OverlappingButtonsGiveTheTouchToTheLowerIdOnly)
     EXPECT_FALSE(layer.IsButtonClicked(3)) << "the click was consumed";
 }
 
-TEST_F(SceneLayerTest, AButtonNeverCreatedIsNotClickedAndChangesNothing)
+TEST_F(SceneLayer, AButtonNeverCreatedIsNotClickedAndChangesNothing)
 {
     layer.Open();
     layer.AddButton(1, VtRect::Make(0, 0, 50, 50));
@@ -97,7 +98,7 @@ TEST_F(SceneLayerTest, AButtonNeverCreatedIsNotClickedAndChangesNothing)
     EXPECT_FALSE(layer.IsButtonClicked(42));
 }
 
-TEST_F(SceneLayerTest, ButtonsNotDrawnStillTakeTouches)
+TEST_F(SceneLayer, ButtonsNotDrawnStillTakeTouches)
 {
     layer.Open();
     layer.AddButton(5, VtRect::Make(200, 200, 60, 60));
@@ -111,12 +112,25 @@ TEST_F(SceneLayerTest, ButtonsNotDrawnStillTakeTouches)
     EXPECT_TRUE(layer.IsButtonClicked(5));
 }
 
-TEST_F(SceneLayerTest, DeletingAnOpenScreenFreesItsButtonsWithoutItsRelease)
+TEST_F(SceneLayer, DeletingAnOpenScreenFreesItsButtonsWithoutReachingItsRelease)
 {
-    auto* open = new ProbeLayer();
+    struct Counted : ProbeLayer {
+        explicit Counted(int* releasesOut) : releasesOut(releasesOut) {}
+        void Release() override { ++*releasesOut; }
+        int* releasesOut;
+    };
+    int releases = 0;
+    auto* open = new Counted(&releases);
     open->Open();
     open->AddButton(1, VtRect::Make(0, 0, 10, 10));
-    delete open; // runs clean under the sanitizer: no call into the destroyed screen
+    delete open;
+    EXPECT_EQ(0, releases) << "the base destructor cannot reach the derived Release";
+
+    auto* closed = new Counted(&releases);
+    closed->Open();
+    closed->Close();
+    delete closed;
+    EXPECT_EQ(1, releases);
 }
 
-} // namespace
+} // namespace scenelayertest
