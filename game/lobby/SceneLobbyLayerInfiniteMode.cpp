@@ -80,6 +80,7 @@ constexpr int kLastAutoSkill = 7;
 constexpr int kBannerParam = 24;
 constexpr int kSignUpParam = 20;
 constexpr int kNewItemBit = 1;
+constexpr int kGuestAccount = 1;
 
 bool IsBitSet(uint64_t mask, int bit) { return (mask >> bit) & 1u; }
 
@@ -385,7 +386,7 @@ void SceneLobbyLayerInfiniteMode::PerformEntry(int index)
         break;
     case kSocialTab4:
     case kSocialTab2:
-        if (UserDataManager::GetInstance()->GetProfile()->GetLoginType() == ProfileBlock::kGuestLogin)
+        if (UserDataManager::GetInstance()->GetLoginType() == kGuestAccount)
             OpenSignUp();
         else
             m_social->SetMode(index == kSocialTab4 ? 3 : 6);
@@ -418,7 +419,7 @@ void SceneLobbyLayerInfiniteMode::PerformEntry(int index)
         break;
     case kGameCenter:
         if (!GameCenterBridge::GetInstance()->IsLogin())
-            GameCenterBridge::GetInstance()->Login(true);
+            GameCenterBridge::GetInstance()->Login(1);
         ShowGameCenterPanel(true);
         break;
     case kGameCenterView:

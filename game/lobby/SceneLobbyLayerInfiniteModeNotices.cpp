@@ -110,12 +110,11 @@ bool SceneLobbyLayerInfiniteMode::CheckUpdatePrompt()
 bool SceneLobbyLayerInfiniteMode::CheckReviewPrompt()
 {
     UserDataManager* player = UserDataManager::GetInstance();
-    ProfileBlock* profile = player->GetProfile();
-    if (player->GetServiceInfo()->reviewUrl.empty() || profile->GetReviewCounter() < kReviewCounterDue ||
+    if (player->GetServiceInfo()->reviewUrl.empty() || player->GetReviewCounter() < kReviewCounterDue ||
         player->GetWorldClearBits(0) < kReviewClearMask)
         return false;
     m_review = PopupManager::GetInstance()->OpenPopup(PopupAppReview::kType, kPopupParam, nullptr);
-    profile->SetReviewCounter(0);
+    player->SetReviewCounter(0);
     player->Save();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "game/social/GameCenterBridge.h"
 
-#include "engine/platform/system/VtDebug.h"
+#include "port/clients/GameCenterClient.h"
+#include "port/core/Settings.h"
 
 GameCenterBridge* GameCenterBridge::GetInstance()
 {
@@ -8,9 +9,24 @@ GameCenterBridge* GameCenterBridge::GetInstance()
     return instance;
 }
 
-void GameCenterBridge::Login(bool show) { VtDebug_Log("GameCenterBridge : no Game Center, sign-in (%d) dropped", show); }
+bool GameCenterBridge::IsAvailable() { return port::Settings::GetBool("game_center_available", false); }
 
-void GameCenterBridge::Invite(const char* /*message*/, const char* /*playerId*/)
+void GameCenterBridge::Login(int /*flag*/)
 {
-    VtDebug_Log("GameCenterBridge : no Game Center, invitation dropped");
+    if (IsAvailable())
+        port::GameCenterClient::Authenticate();
+}
+
+bool GameCenterBridge::IsLogin() const { return IsAvailable() && port::GameCenterClient::IsAuthenticated(); }
+
+void GameCenterBridge::ShowUI(int kind, int index)
+{
+    if (IsLogin())
+        port::GameCenterClient::ShowView(kind, index);
+}
+
+void GameCenterBridge::Invite(const char* message, const char* playerId)
+{
+    if (IsAvailable())
+        port::GameCenterClient::Invite(message ? message : "", playerId ? playerId : "");
 }

@@ -1,22 +1,21 @@
 #pragma once
-// What the game calls of Game Center: sign-in, the views and the reports. In this form
-// there is no Game Center on this platform: the player stays signed out, views and reports
-// do nothing, and sign-in and invitation requests are logged and dropped.
+// The game's way to the game service (leaderboards and achievements). The service exists
+// only where the setting "game_center_available" is true; elsewhere every call does nothing.
 
 class GameCenterBridge {
-public:
+  public:
     static GameCenterBridge* GetInstance();
 
-    bool IsLogin() const { return false; }
-    // Starts the sign-in; `show` presents the sign-in view.
-    void Login(bool show);
-    // Kind 0 the Game Center view, 1 achievements, 2 leaderboard `index`; only when signed in.
-    void ShowUI(int /*kind*/, int /*index*/) {}
+    // Starts the sign-in; the flag is the caller's (the start-up scene passes 0).
+    void Login(int flag);
+    bool IsLogin() const;
+    // Kind 0 the service's own view, 1 the achievements, 2 leaderboard `index`; only when
+    // signed in.
+    void ShowUI(int kind, int index);
     // The friend-request composer; either text may be null.
     void Invite(const char* message, const char* playerId);
-    // Kind 1 an achievement's percentage, 2 a leaderboard score; only when signed in.
-    void Report(int /*kind*/, int /*id*/, int /*value*/) {}
 
-private:
+  private:
     GameCenterBridge() = default;
+    static bool IsAvailable();
 };

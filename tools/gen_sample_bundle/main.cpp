@@ -2,10 +2,10 @@
 //   gen_sample_bundle BUNDLE_FOLDER
 // For now: the opening logo ("logo.vt", sprite 184, animation 0) and its sheet
 // "logo.png", drawn from simple shapes; the sound list and the tones it names; plain
-// sheets of the number fonts and the currency bar (sprites 162, 185, 159) and the
-// wait indicator's "loading" images; the particle set and the popup sheet; the battle's
-// unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and interface sets
-// (sprites 131, 132, 203, 160); the game font (an installed DejaVu Sans Bold).
+// sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159,
+// 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
+// battle's unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and
+// interface sets (sprites 131, 132, 203, 160); the game font (an installed DejaVu Sans Bold).
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/sounds/SampleBundleSounds.h"

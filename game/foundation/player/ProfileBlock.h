@@ -12,11 +12,10 @@
 
 struct ProfileBlock {
     static constexpr int kWordCount = 12;
+    // The login type: 0 e-mail account, 1 guest play, 2 publisher-platform account.
     static constexpr int kLoginTypeWord = 3;
     static constexpr int kReviewCounterWord = 4;
     static constexpr int kFlagBitsWord = 7;
-    // Account kinds of the login word.
-    static constexpr int kGuestLogin = 1;
     static constexpr int kHeroUpgradeCount = 6;
 
     char email[64] = {};
@@ -44,13 +43,6 @@ struct ProfileBlock {
     SaleOfferSchedule saleOffer;
     WorldEvents worldEvents;
     WorldFlags worldFlags;
-
-    // The account kind: 1 a guest, 2 a platform account.
-    int32_t GetLoginType() const { return words[kLoginTypeWord]; }
-    void SetLoginType(int32_t type) { words[kLoginTypeWord] = type; }
-    // Counts towards the store-review prompt.
-    int32_t GetReviewCounter() const { return words[kReviewCounterWord]; }
-    void SetReviewCounter(int32_t count) { words[kReviewCounterWord] = count; }
 
     // Zeroes the plain copies from the level to the hero upgrade levels.
     void ClearProgressCopies();

@@ -56,6 +56,16 @@ class UserDataManager {
     const char* GetDeviceId() const { return m_profile.deviceId; }
     void SetUserSeq(int32_t seq);
     int32_t GetUserSeq() const;
+    // 0 e-mail account, 1 guest play, 2 publisher-platform account.
+    int32_t GetLoginType() const { return m_profile.words[ProfileBlock::kLoginTypeWord]; }
+    void SetLoginType(int32_t type) { m_profile.words[ProfileBlock::kLoginTypeWord] = type; }
+    // Counts towards the store-review prompt.
+    int32_t GetReviewCounter() const { return m_profile.words[ProfileBlock::kReviewCounterWord]; }
+    void SetReviewCounter(int32_t count) { m_profile.words[ProfileBlock::kReviewCounterWord] = count; }
+    // The device's push token as the start-up scene found it; null clears it. At most 499
+    // characters are kept.
+    void SetPushDeviceToken(const char* token);
+    const char* GetPushDeviceToken() const { return m_pushDeviceToken; }
     void SetFlagBits(int32_t bits);
     UserOptions* GetOptions() { return &m_profile.options; }
     ServiceInfo* GetServiceInfo() { return &m_serviceInfo; }

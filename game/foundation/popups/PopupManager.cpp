@@ -7,7 +7,10 @@
 #include "game/items/PopupItemBase.h"
 #include "game/popups/PopupAccountNew.h"
 #include "game/popups/PopupAppReview.h"
+#include "game/popups/PopupAutoText.h"
+#include "game/popups/PopupIndicator.h"
 #include "game/popups/PopupInviteReward.h"
+#include "game/popups/PopupNetworkIndicator.h"
 #include "game/popups/PopupWebView.h"
 #include "game/social/PopupSocial.h"
 
@@ -118,9 +121,12 @@ PopupBase* PopupManager::Construct(int type)
     case 48: // PopupDailyMission
     case 49: // PopupPaymentMethodSelect
         return new PopupWindow();
-    case 0:  // PopupIndicator
-    case 18: // PopupNetworkIndicator
-    case 19: // PopupAutoText
+    case 0:
+        return new PopupIndicator();
+    case 18:
+        return new PopupNetworkIndicator();
+    case 19:
+        return new PopupAutoText();
     case 37: // PopupBuyEvent
     case 41: // PopupCongratulation
     case 45: // PopupEvolution

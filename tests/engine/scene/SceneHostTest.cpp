@@ -215,13 +215,13 @@ TEST_F(SceneHost, LobbyKeepsItsMusicPlayingAndTakesTheStoredLayer)
     std::vector<testsupport::SoundRow> rows(75, testsupport::SoundListWriter::Row("", 1));
     rows.push_back(testsupport::SoundListWriter::Row("lobby.wav", 0));
     testsupport::SoundListWriter::WriteToBundle(harness.Bundle(), {{"ALL_SOUND", rows}});
-    SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
+    // The start-up scene loads the sound group itself; the music starts behind it.
+    harness.Start(RXProjectSceneMain::kSceneId);
+    harness.Frame();
     ASSERT_TRUE(SoundManager::GetInstance()->PlaySound(75));
     VtAudioPlayerUnit* music = VtAudioPlayerManager::GetInstance()->Find("lobby.wav");
     ASSERT_NE(nullptr, music);
 
-    harness.Start(RXProjectSceneMain::kSceneId);
-    harness.Frame();
     MoneyManager::GetInstance()->SetLobbyStartLayer(12);
     RXProjectSceneMain::ChangeScene(4);
     harness.Frame();

@@ -14,8 +14,12 @@
 #include "game/popups/AchievementManager.h"
 #include "game/popups/OnedayMissionDef.h"
 #include "game/popups/OnedayMissionProcess.h"
+#include "game/social/GameCenterBridge.h"
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialManager.h"
+#include "port/clients/CallRecorder.h"
+#include "port/clients/GameCenterClient.h"
+#include "port/core/Settings.h"
 #include "port/ui/DialogLayer.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
@@ -306,12 +310,12 @@ TEST_F(LobbyHome, TheReviewPromptNeedsTheCounterAndTenClearedStages)
         Player()->Reset();
         PlayerStateBuilder().ServiceAddresses("", "https://store.example/review", "").ClearMask(0, c.mask);
         Player()->SetPopupInviteReward(c.inviteSwitch);
-        Player()->GetProfile()->SetReviewCounter(c.counter);
+        Player()->SetReviewCounter(c.counter);
         Home home(19, &RecordScene);
         home.Open();
         EXPECT_EQ(c.opens, home.HasPendingNotice()) << c.counter << " " << c.mask;
         EXPECT_EQ(c.opens, Popup(24) != nullptr) << c.counter << " " << c.mask;
-        EXPECT_EQ(c.opens ? 0 : c.counter, Player()->GetProfile()->GetReviewCounter());
+        EXPECT_EQ(c.opens ? 0 : c.counter, Player()->GetReviewCounter());
         home.Close();
         PopupManager::GetInstance()->CloseAll();
     }
@@ -354,7 +358,7 @@ TEST_F(LobbyHome, GuestTapsOpenTheSignUpPopupAndTheGreeNetworkIgnoresThem)
                           Case{9, true, 4, false}, Case{9, false, 5, false}}) {
         PopupManager::GetInstance()->CloseAll();
         PlayerStateBuilder().Army(5, true, 5, 1, 0);
-        Player()->GetProfile()->SetLoginType(c.guest ? 1 : 2);
+        Player()->SetLoginType(c.guest ? 1 : 2);
         SocialManager::GetInstance()->SetSocialType(c.socialType);
         Enter();
         Tap(c.entry);
@@ -411,16 +415,24 @@ TEST_F(LobbyHome, TheDefenceEntryOpensTheDeckScreenOnceTheFirstWorldAllows)
 
 TEST_F(LobbyHome, HiddenGameCenterEntriesTakeNoTouch)
 {
+    port::Settings::Set("game_center_available", "true");
     Enter();
-    const char* invitation = "GameCenterBridge : no Game Center, invitation dropped";
+    auto invitations = [] {
+        int count = 0;
+        for (const std::string& call : port::GameCenterClient::Recorder().Calls())
+            count += call.rfind("invite", 0) == 0;
+        return count;
+    };
     Tap(Home::kGameCenterInvite);
-    EXPECT_EQ(0, LogLines(invitation)) << "the closed panel's entry took a tap";
+    EXPECT_EQ(0, invitations()) << "the closed panel's entry took a tap";
 
     Tap(Home::kGameCenter);
-    ASSERT_TRUE(dynamic_cast<Home*>(lobby->GetLayer())->GetEntry(Home::kGameCenterInvite).visible);
+    Home* home = dynamic_cast<Home*>(lobby->GetLayer());
+    ASSERT_TRUE(home->GetEntry(Home::kGameCenterInvite).visible);
+    EXPECT_TRUE(GameCenterBridge::GetInstance()->IsLogin()) << "the panel's entry signs in first";
     Tap(Home::kGameCenterInvite);
-    EXPECT_EQ(1, LogLines(invitation));
-    EXPECT_FALSE(dynamic_cast<Home*>(lobby->GetLayer())->GetEntry(Home::kGameCenterInvite).visible);
+    EXPECT_EQ(1, invitations());
+    EXPECT_FALSE(home->GetEntry(Home::kGameCenterInvite).visible);
 }
 
 TEST_F(LobbyHome, ATapOutsideTheGameCenterPanelClosesIt)
