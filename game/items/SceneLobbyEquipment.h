@@ -4,6 +4,6 @@
 #include "game/lobby/SceneLobbyLayerPlaceholder.h"
 
 class SceneLobbyEquipment : public SceneLobbyLayerPlaceholder {
-public:
+  public:
     SceneLobbyEquipment(int layerId, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(layerId, callback) {}
 };

@@ -8,7 +8,10 @@ SceneLayer::SceneLayer(int layerId, ChangeSceneCallback callback) : m_changeScen
 SceneLayer::SceneLayer(ChangeSceneCallback callback) : m_changeScene(callback) {}
 
 // The derived Release is out of reach here: only the buttons of a screen left open are freed.
-SceneLayer::~SceneLayer() { ReleaseButtons(); }
+SceneLayer::~SceneLayer()
+{
+    ReleaseButtons();
+}
 
 bool SceneLayer::Open()
 {

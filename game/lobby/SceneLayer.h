@@ -14,7 +14,7 @@ class ButtonObject;
 struct VtRect;
 
 class SceneLayer {
-public:
+  public:
     using ChangeSceneCallback = Scene::ChangeSceneCallback;
 
     // An embedded screen: no callback, no layer id.
@@ -61,7 +61,7 @@ public:
     bool IsClosed() const { return m_closed; }
     ChangeSceneCallback GetChangeSceneCallback() const { return m_changeScene; }
 
-protected:
+  protected:
     // Creates the button of an id, replacing one stored there.
     ButtonObject* CreateButton(int id, const VtRect& rect, bool clickSoundOn);
     // Null when the id has no button.
@@ -69,7 +69,7 @@ protected:
     // Asks the host for another game scene; nothing without a callback.
     void ChangeScene(int sceneIndex);
 
-private:
+  private:
     static void DeleteButton(ButtonObject* button);
     void ReleaseButtons();
 

@@ -105,7 +105,10 @@ void SceneLobby::ChangeLayer(int layerId)
     m_layer->Open();
 }
 
-bool SceneLobby::Enter() { return m_layer && m_layer->HasPendingNotice(); }
+bool SceneLobby::Enter()
+{
+    return m_layer && m_layer->HasPendingNotice();
+}
 
 void SceneLobby::StartFadeOut(int layerId)
 {

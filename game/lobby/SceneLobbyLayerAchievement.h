@@ -4,6 +4,9 @@
 #include "game/lobby/SceneLobbyLayerPlaceholder.h"
 
 class SceneLobbyLayerAchievement : public SceneLobbyLayerPlaceholder {
-public:
-    SceneLobbyLayerAchievement(int layerId, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(layerId, callback) {}
+  public:
+    SceneLobbyLayerAchievement(int layerId, ChangeSceneCallback callback)
+        : SceneLobbyLayerPlaceholder(layerId, callback)
+    {
+    }
 };

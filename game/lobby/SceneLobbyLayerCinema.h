@@ -4,6 +4,6 @@
 #include "game/lobby/SceneLobbyLayerPlaceholder.h"
 
 class SceneLobbyLayerCinema : public SceneLobbyLayerPlaceholder {
-public:
+  public:
     SceneLobbyLayerCinema(int layerId, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(layerId, callback) {}
 };

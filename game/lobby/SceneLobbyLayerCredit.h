@@ -4,6 +4,6 @@
 #include "game/lobby/SceneLobbyLayerPlaceholder.h"
 
 class SceneLobbyLayerCredit : public SceneLobbyLayerPlaceholder {
-public:
+  public:
     SceneLobbyLayerCredit(int layerId, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(layerId, callback) {}
 };

@@ -82,12 +82,14 @@ constexpr int kSignUpParam = 20;
 constexpr int kNewItemBit = 1;
 constexpr int kGuestAccount = 1;
 
-bool IsBitSet(uint64_t mask, int bit) { return (mask >> bit) & 1u; }
+bool IsBitSet(uint64_t mask, int bit)
+{
+    return (mask >> bit) & 1u;
+}
 
 // Keeps one slot per deck position below `slots` for the owned records (owned byte first,
 // deck position third), then fills the free positions from `fillFrom` down to 0.
-template <class Record, class Lookup>
-void FillDeck(Lookup lookup, int count, int fillFrom, int slots)
+template <class Record, class Lookup> void FillDeck(Lookup lookup, int count, int fillFrom, int slots)
 {
     bool taken[kMaximumDeckSlots] = {};
     int placed = 0;

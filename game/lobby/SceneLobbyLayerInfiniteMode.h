@@ -20,7 +20,7 @@ class PopupSocial;
 class SpriteDataManager;
 
 class SceneLobbyLayerInfiniteMode : public SceneLayer {
-public:
+  public:
     static constexpr int kEntryCount = 17;
     static constexpr int kMenuSheet = 203;
     static constexpr int kCampSheet = 131;
@@ -75,7 +75,7 @@ public:
     int GetSpecialWorld() const { return m_specialWorld; }
     int GetSpecialStage() const { return m_specialStage; }
 
-private:
+  private:
     // Building the entries.
     void BuildEntries();
     VtPoint PictureSize(uint32_t picture) const;

@@ -1,7 +1,5 @@
 // The home screen's drawing, its touches and the tutorial hints over it.
 
-#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
@@ -11,6 +9,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/social/PopupSocial.h"
 #include "game/startup/TutorialManager.h"
 
@@ -49,13 +48,25 @@ bool AnyStep(std::initializer_list<int> steps, bool (*holds)(int))
     return false;
 }
 
-TutorialManager* Tutorial() { return TutorialManager::GetInstance(); }
+TutorialManager* Tutorial()
+{
+    return TutorialManager::GetInstance();
+}
 
-bool IsActive(int step) { return Tutorial()->IsStepActive(step); }
+bool IsActive(int step)
+{
+    return Tutorial()->IsStepActive(step);
+}
 
-bool IsCleared(int step) { return Tutorial()->IsStepStageCleared(15, step); }
+bool IsCleared(int step)
+{
+    return Tutorial()->IsStepStageCleared(15, step);
+}
 
-bool IsComplete(int category) { return Tutorial()->IsCategoryComplete(category); }
+bool IsComplete(int category)
+{
+    return Tutorial()->IsCategoryComplete(category);
+}
 
 } // namespace
 

@@ -1,12 +1,11 @@
 // The home screen's one-time checks and the popups they open.
 
-#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
-
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/popups/PopupAccountNew.h"
 #include "game/popups/PopupAppReview.h"
 #include "game/popups/PopupInviteReward.h"

@@ -4,6 +4,8 @@
 #include "game/lobby/SceneLobbyLayerPlaceholder.h"
 
 class SceneLobbyLayerManagement : public SceneLobbyLayerPlaceholder {
-public:
-    SceneLobbyLayerManagement(int layerId, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(layerId, callback) {}
+  public:
+    SceneLobbyLayerManagement(int layerId, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(layerId, callback)
+    {
+    }
 };

@@ -4,6 +4,6 @@
 #include "game/lobby/SceneLobbyLayerPlaceholder.h"
 
 class SceneLobbyLayerOption : public SceneLobbyLayerPlaceholder {
-public:
+  public:
     SceneLobbyLayerOption(int layerId, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(layerId, callback) {}
 };

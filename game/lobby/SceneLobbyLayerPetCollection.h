@@ -4,6 +4,9 @@
 #include "game/lobby/SceneLobbyLayerPlaceholder.h"
 
 class SceneLobbyLayerPetCollection : public SceneLobbyLayerPlaceholder {
-public:
-    SceneLobbyLayerPetCollection(int layerId, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(layerId, callback) {}
+  public:
+    SceneLobbyLayerPetCollection(int layerId, ChangeSceneCallback callback)
+        : SceneLobbyLayerPlaceholder(layerId, callback)
+    {
+    }
 };

@@ -8,7 +8,7 @@
 class SpriteDataManager;
 
 class SceneLobbyLayerPlaceholder : public SceneLayer {
-public:
+  public:
     static constexpr int kBackButton = 0;
     static constexpr double kBackButtonSize = 70.0;
 
@@ -24,6 +24,6 @@ public:
     void Hook() override {}
     bool HasPendingNotice() override { return false; }
 
-private:
+  private:
     SpriteDataManager* m_sheet = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "game/lobby/SceneLobbyLayerPlaceholder.h"
 
 class SceneLobbyLayerShop : public SceneLobbyLayerPlaceholder {
-public:
+  public:
     // The id argument is not used.
     SceneLobbyLayerShop(int /*layerId*/, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(callback) {}
 };

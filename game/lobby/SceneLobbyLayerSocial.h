@@ -4,6 +4,6 @@
 #include "game/lobby/SceneLobbyLayerPlaceholder.h"
 
 class SceneLobbyLayerSocial : public SceneLobbyLayerPlaceholder {
-public:
+  public:
     SceneLobbyLayerSocial(int layerId, ChangeSceneCallback callback) : SceneLobbyLayerPlaceholder(layerId, callback) {}
 };

@@ -17,9 +17,15 @@ bool g_lobbyInvitation = false;
 bool g_worldMapJump = false;
 bool g_worldMapJumpDone = false;
 
-uint64_t FirstWorldMask() { return UserDataManager::GetInstance()->GetWorldClearBits(0); }
+uint64_t FirstWorldMask()
+{
+    return UserDataManager::GetInstance()->GetWorldClearBits(0);
+}
 
-bool IsProgressReached() { return FirstWorldMask() > kProgressMask; }
+bool IsProgressReached()
+{
+    return FirstWorldMask() > kProgressMask;
+}
 
 } // namespace
 
@@ -33,16 +39,25 @@ void Event_LeadSecondWorld::SetEnabled(bool enabled)
     }
 }
 
-bool Event_LeadSecondWorld::IsLobbyPopupEnabled() { return IsProgressReached() && g_lobbyInvitation; }
+bool Event_LeadSecondWorld::IsLobbyPopupEnabled()
+{
+    return IsProgressReached() && g_lobbyInvitation;
+}
 
 bool Event_LeadSecondWorld::IsWorldMapJumpEnabled(bool skipProgressCheck)
 {
     return (skipProgressCheck || IsProgressReached()) && g_worldMapJump;
 }
 
-bool Event_LeadSecondWorld::IsWorldMapJumpDone() { return IsProgressReached() && g_worldMapJumpDone; }
+bool Event_LeadSecondWorld::IsWorldMapJumpDone()
+{
+    return IsProgressReached() && g_worldMapJumpDone;
+}
 
-void Event_LeadSecondWorld::SetWorldMapJumpDone(bool done) { g_worldMapJumpDone = done; }
+void Event_LeadSecondWorld::SetWorldMapJumpDone(bool done)
+{
+    g_worldMapJumpDone = done;
+}
 
 Event_LeadSecondWorld::Event_LeadSecondWorld()
 {
@@ -59,9 +74,15 @@ Event_LeadSecondWorld::Event_LeadSecondWorld()
     m_cornerButton->Create(corner.x, corner.y, corner.width, corner.height, true);
 }
 
-Event_LeadSecondWorld::~Event_LeadSecondWorld() { Close(); }
+Event_LeadSecondWorld::~Event_LeadSecondWorld()
+{
+    Close();
+}
 
-VtRect Event_LeadSecondWorld::GetGoRect() const { return VtRect::Make(m_centre.x - 151, m_centre.y + 102, 310, 80); }
+VtRect Event_LeadSecondWorld::GetGoRect() const
+{
+    return VtRect::Make(m_centre.x - 151, m_centre.y + 102, 310, 80);
+}
 
 VtRect Event_LeadSecondWorld::GetCornerRect() const
 {

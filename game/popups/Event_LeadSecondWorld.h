@@ -10,7 +10,7 @@
 class ButtonObject;
 
 class Event_LeadSecondWorld : public PopupBase {
-public:
+  public:
     static constexpr int kSheet = 199;
 
     // Sets the lobby and world-map flags; both stay off once the first world is finished.
@@ -35,7 +35,7 @@ public:
     VtRect GetGoRect() const;
     VtRect GetCornerRect() const;
 
-private:
+  private:
     ButtonObject* m_goButton = nullptr;
     ButtonObject* m_cornerButton = nullptr;
     VtPoint m_centre;

@@ -5,7 +5,7 @@
 #include "game/foundation/popups/PopupWindow.h"
 
 class PopupAccountNew : public PopupWindow {
-public:
+  public:
     static constexpr int kType = 14;
     static constexpr int kNoSelection = 4;
 

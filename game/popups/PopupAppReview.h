@@ -5,7 +5,7 @@
 #include "game/foundation/popups/PopupWindow.h"
 
 class PopupAppReview : public PopupWindow {
-public:
+  public:
     static constexpr int kType = 24;
 
     // False once the player has answered.

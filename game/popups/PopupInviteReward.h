@@ -5,7 +5,7 @@
 #include "game/foundation/popups/PopupWindow.h"
 
 class PopupInviteReward : public PopupWindow {
-public:
+  public:
     static constexpr int kType = 29;
 
     // False once the card has been dismissed.

@@ -5,7 +5,10 @@
 
 PopupWebView::PopupWebView() = default;
 
-PopupWebView::~PopupWebView() { Close(); }
+PopupWebView::~PopupWebView()
+{
+    Close();
+}
 
 void PopupWebView::OpenUrl(const char* address)
 {
@@ -16,4 +19,7 @@ void PopupWebView::OpenUrl(const char* address)
     m_webView->Active_Set(true);
 }
 
-void PopupWebView::OnClose() { m_webView.reset(); }
+void PopupWebView::OnClose()
+{
+    m_webView.reset();
+}

@@ -8,7 +8,7 @@
 class VtWebView;
 
 class PopupWebView : public PopupBase {
-public:
+  public:
     static constexpr int kType = 3;
 
     PopupWebView();
@@ -20,6 +20,6 @@ public:
 
     VtWebView* GetWebView() const { return m_webView.get(); }
 
-private:
+  private:
     std::unique_ptr<VtWebView> m_webView;
 };

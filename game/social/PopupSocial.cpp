@@ -11,7 +11,10 @@ constexpr int kBannerParam = 24;
 
 } // namespace
 
-PopupSocial::PopupSocial() { SetMode(kClosed); }
+PopupSocial::PopupSocial()
+{
+    SetMode(kClosed);
+}
 
 void PopupSocial::SetMode(int mode)
 {

@@ -7,7 +7,7 @@
 #include "game/foundation/popups/PopupWindow.h"
 
 class PopupSocial : public PopupWindow {
-public:
+  public:
     static constexpr int kType = 23;
     // Views of SetMode.
     static constexpr int kClosed = 0;
@@ -34,7 +34,7 @@ public:
     // Requests the friend list when it is empty.
     void LoadFriendData() {}
 
-private:
+  private:
     // The defence mode opens once the first world's clear mask is above 14.
     void ServeDefenceCheck();
 

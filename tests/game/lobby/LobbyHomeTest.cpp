@@ -1,16 +1,15 @@
-#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
-
 #include "engine/platform/system/VtRect.h"
 #include "engine/sprite/VtSpriteNManager.h"
-#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupWindow.h"
-#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
+#include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/SceneLobby.h"
+#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/popups/AchievementManager.h"
 #include "game/popups/OnedayMissionDef.h"
 #include "game/popups/OnedayMissionProcess.h"
@@ -42,7 +41,10 @@ using testsupport::PlayerStateBuilder;
 
 std::vector<int> g_requestedScenes;
 
-void RecordScene(int index, Scene*) { g_requestedScenes.push_back(index); }
+void RecordScene(int index, Scene*)
+{
+    g_requestedScenes.push_back(index);
+}
 
 // The entry table as a reader computes it: anchor point plus offset, the picture's size.
 struct ExpectedEntry {
@@ -68,7 +70,10 @@ VtRect ExpectedRect(int entry)
                         frame ? LobbySpriteFixtures::FrameHeight() : LobbySpriteFixtures::SymbolHeight(e.picture));
 }
 
-VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+VtPoint Centre(const VtRect& rect)
+{
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
 
 bool SameColour(const testsupport::BoxColor& expected, const testsupport::Rgba& actual)
 {
@@ -76,7 +81,10 @@ bool SameColour(const testsupport::BoxColor& expected, const testsupport::Rgba& 
     return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
 }
 
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
 
 // The event page: once-flag 6 and the day it was refused on ("not today"), against today.
 // The page is considered once per program run, so each case is a test of its own.
@@ -88,7 +96,7 @@ struct EventPageCase {
 };
 
 class LobbyHome : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         g_requestedScenes.clear();
@@ -488,8 +496,14 @@ TEST_F(LobbyHome, NotTodayOnTheFifthHidesTheEventPageOnTheFifthOfAnotherMonth)
     ExpectEventPage({false, 5, 4, 5, false});
 }
 
-TEST_F(LobbyHome, NotTodayOnTheFifthLetsTheEventPageOpenOnTheSixth) { ExpectEventPage({false, 5, 3, 6, true}); }
+TEST_F(LobbyHome, NotTodayOnTheFifthLetsTheEventPageOpenOnTheSixth)
+{
+    ExpectEventPage({false, 5, 3, 6, true});
+}
 
-TEST_F(LobbyHome, TheEventPageOpensWhileItsFlagIsOn) { ExpectEventPage({true, 5, 3, 5, true}); }
+TEST_F(LobbyHome, TheEventPageOpensWhileItsFlagIsOn)
+{
+    ExpectEventPage({true, 5, 3, 5, true});
+}
 
 } // namespace

@@ -1,5 +1,3 @@
-#include "game/lobby/SceneLobby.h"
-
 #include "engine/platform/input/VtTouch.h"
 #include "engine/scene/GameSceneFactory.h"
 #include "engine/scene/RXProjectSceneMain.h"
@@ -7,6 +5,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/lobby/SceneLayer.h"
+#include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/popups/Event_LeadSecondWorld.h"
@@ -28,13 +27,16 @@
 
 namespace {
 
-using testsupport::LobbyTestEnvironment;
 using testsupport::LobbySpriteFixtures;
+using testsupport::LobbyTestEnvironment;
 using testsupport::PlayerStateBuilder;
 
 std::vector<int> g_requestedScenes;
 
-void RecordScene(int index, Scene*) { g_requestedScenes.push_back(index); }
+void RecordScene(int index, Scene*)
+{
+    g_requestedScenes.push_back(index);
+}
 
 const VtPoint kBackButton = VtPoint::Make(35, 35);
 // The options entry of the home screen: bottom-left anchor plus (79, -65), 50 x 52.
@@ -42,7 +44,10 @@ const VtPoint kOptionsEntry = VtPoint::Make(104, 441);
 // Enough frames for a 0.12 s fade and the update that ends it.
 constexpr int kFadeFrames = 10;
 
-std::unique_ptr<SceneLobby> Lobby(int startLayer) { return std::make_unique<SceneLobby>(10, &RecordScene, startLayer); }
+std::unique_ptr<SceneLobby> Lobby(int startLayer)
+{
+    return std::make_unique<SceneLobby>(10, &RecordScene, startLayer);
+}
 
 // Frames until no fade runs (a finished fade lasts one more update); false when it takes
 // longer than two fades.
@@ -60,9 +65,15 @@ bool Settle(LobbyTestEnvironment& env, SceneLobby& lobby)
 
 constexpr int kSettleFrames = 40;
 
-RXProjectSceneMain* Host() { return RXProjectSceneMain::GetInstance(); }
+RXProjectSceneMain* Host()
+{
+    return RXProjectSceneMain::GetInstance();
+}
 
-SceneLobby* HostLobby() { return dynamic_cast<SceneLobby*>(Host()->GetGameScene()); }
+SceneLobby* HostLobby()
+{
+    return dynamic_cast<SceneLobby*>(Host()->GetGameScene());
+}
 
 // A finger at a logical point, down and up between frames, as the main thread delivers it.
 void Tap(testsupport::SceneHostHarness& harness, double x, double y)
@@ -84,7 +95,10 @@ bool SameColour(const testsupport::BoxColor& expected, const testsupport::Rgba& 
     return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
 }
 
-bool OnHome() { return dynamic_cast<SceneLobbyLayerInfiniteMode*>(HostLobby()->GetLayer()) != nullptr; }
+bool OnHome()
+{
+    return dynamic_cast<SceneLobbyLayerInfiniteMode*>(HostLobby()->GetLayer()) != nullptr;
+}
 
 // An entry's centre from the screen's anchors: centre (400, 240), bottom-left (0, 480),
 // bottom-right (800, 480), plus the entry's offset and half its picture.
@@ -106,7 +120,7 @@ const Probe kFriends{7, 7, 0, 480, 137, -65};
 // Tests drive the lobby directly (LobbyTestEnvironment) or through the game-scene host
 // (SceneHostHarness); each makes its own.
 class LobbyScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_requestedScenes.clear(); }
 };
 
@@ -312,8 +326,8 @@ TEST_F(LobbyScene, HostShowsHomeScreen)
         Probe entry;
         int layer;
     };
-    for (const Visit& visit : {Visit{kShop, 22}, Visit{kEquipment, 3}, Visit{kAchievements, 12}, Visit{kPets, 23},
-                               Visit{kOptions, 8}}) {
+    for (const Visit& visit :
+         {Visit{kShop, 22}, Visit{kEquipment, 3}, Visit{kAchievements, 12}, Visit{kPets, 23}, Visit{kOptions, 8}}) {
         Tap(harness, visit.entry.X(), visit.entry.Y());
         harness.Frames(kSettleFrames);
         SceneLayer* screen = HostLobby()->GetLayer();

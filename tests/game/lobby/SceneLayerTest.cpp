@@ -14,7 +14,7 @@ using testsupport::LobbyTestEnvironment;
 
 // A screen that counts what its owner calls and lets the test place buttons.
 class ProbeLayer : public ::SceneLayer {
-public:
+  public:
     bool Init() override
     {
         ++inits;
@@ -29,7 +29,10 @@ public:
     bool HasPendingNotice() override { return false; }
 
     // A button with a text, so that its own draw fills its rectangle white.
-    void AddButton(int id, const VtRect& rect) { CreateButton(id, rect, false)->CreateWithText(rect.x, rect.y, rect.width, rect.height, "b"); }
+    void AddButton(int id, const VtRect& rect)
+    {
+        CreateButton(id, rect, false)->CreateWithText(rect.x, rect.y, rect.width, rect.height, "b");
+    }
 
     int inits = 0;
     int releases = 0;
@@ -38,7 +41,7 @@ public:
 
 // Named after the class under test, so its tests are "SceneLayer.*".
 class SceneLayer : public ::testing::Test {
-protected:
+  protected:
     // One touch event offered to the screen, as the lobby does when no fade runs.
     void Touch(int phase, VtPoint at)
     {

@@ -25,7 +25,10 @@ LobbyTestEnvironment::LobbyTestEnvironment()
     SetLocalTime(2024, 3, 5, 12, 0);
 }
 
-LobbyTestEnvironment::~LobbyTestEnvironment() { port::Clock::SetRealTimeSource({}); }
+LobbyTestEnvironment::~LobbyTestEnvironment()
+{
+    port::Clock::SetRealTimeSource({});
+}
 
 void LobbyTestEnvironment::PrepareGameFiles(const std::string& bundle)
 {
@@ -98,6 +101,9 @@ void LobbyTestEnvironment::Tap(Scene& scene, VtPoint at)
     Frame(scene);
 }
 
-void LobbyTestEnvironment::RunMainTasks() { m_host.RunPendingMainTasks(); }
+void LobbyTestEnvironment::RunMainTasks()
+{
+    m_host.RunPendingMainTasks();
+}
 
 } // namespace testsupport

@@ -17,7 +17,7 @@ class Scene;
 namespace testsupport {
 
 class LobbyTestEnvironment {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr int kBegan = 0, kMoved = 1, kEnded = 3;
 
@@ -52,7 +52,7 @@ public:
     std::string Bundle() const { return m_sprites.Bundle(); }
     std::string SaveFolder() const { return m_sprites.SaveFolder(); }
 
-private:
+  private:
     TestAppHost m_host{800, 480};
     SpriteTestEnvironment m_sprites;
     FrameClock m_clock;

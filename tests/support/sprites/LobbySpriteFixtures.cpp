@@ -97,9 +97,15 @@ SpriteSheet LobbySpriteFixtures::CampSheet(int spriteId)
     return BoxSheet::Paint(CampBoxes(spriteId), kSheetWidth, &set);
 }
 
-int LobbySpriteFixtures::SymbolWidth(int symbol) { return kMenuSizes[symbol][0]; }
+int LobbySpriteFixtures::SymbolWidth(int symbol)
+{
+    return kMenuSizes[symbol][0];
+}
 
-int LobbySpriteFixtures::SymbolHeight(int symbol) { return kMenuSizes[symbol][1]; }
+int LobbySpriteFixtures::SymbolHeight(int symbol)
+{
+    return kMenuSizes[symbol][1];
+}
 
 BoxColor LobbySpriteFixtures::SymbolColor(int symbol)
 {
@@ -127,7 +133,10 @@ SpriteSheet LobbySpriteFixtures::MenuSheet()
     return BoxSheet::Paint(MenuBoxes(), kSheetWidth, &set);
 }
 
-BoxColor LobbySpriteFixtures::BackColor() { return BoxColor{250, 120, 40}; }
+BoxColor LobbySpriteFixtures::BackColor()
+{
+    return BoxColor{250, 120, 40};
+}
 
 SpriteFixtureSet LobbySpriteFixtures::InterfaceSet()
 {

@@ -18,7 +18,7 @@
 namespace testsupport {
 
 class LobbySpriteFixtures {
-public:
+  public:
     static constexpr int kCampSet = 131;
     static constexpr int kSecondCampSet = 132;
     static constexpr int kMenuSet = 203;
