@@ -26,7 +26,7 @@ port::ui::WebPage TwentyKilobytePage()
     const std::string paragraph = "<p>Join the spring festival in the lobby and collect leaf and blue rewards every "
                                   "day. Clear the hard stages of world one before the event ends to win a pet.</p>";
     const char* colours[] = {"#f0c040", "#40a0f0", "#60c060", "#e06060"};
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 100; ++i) {
         html += paragraph;
         if (i % 20 == 0)
             html += "<div class=\"box\" style=\"background-color:" + std::string(colours[(i / 20) % 4]) + "\"></div>";
