@@ -12,12 +12,14 @@
 //   {"resCode":1,"geoLocation":"KR"} when its checksum matches the fake's own checksum of
 //   the list's text, else the whole list with "result" last (plus a scripted trailer);
 //   the security request ("serviceCode" "security") is answered over TLS only.
-// - The log services (FakeLogService: game logs at kGameLogPath, tracking logs) and the
-//   push service (FakePushService), each keeping the requests in its own terms; a
-//   scripted reply for their paths takes the place of their own answer.
+// - The log services (FakeLogService: game logs at kGameLogPath, tracking logs), the
+//   push service (FakePushService) and the account service (FakeAccountService), each
+//   keeping the requests in its own terms; a scripted reply for their paths takes the
+//   place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
+#include "tests/support/net/FakeAccountService.h"
 #include "tests/support/net/FakeLogService.h"
 #include "tests/support/net/FakePushService.h"
 #include "tests/support/net/FakeReplyOptions.h"
@@ -69,6 +71,8 @@ class FakePublisher {
     const FakeLogService& Logs() const { return m_logs; }
     FakePushService& Push() { return m_push; }
     const FakePushService& Push() const { return m_push; }
+    FakeAccountService& Accounts() { return m_accounts; }
+    const FakeAccountService& Accounts() const { return m_accounts; }
 
     void QueueReply(const std::string& method, const std::string& path, const std::string& body,
                     const FakeReplyOptions& options = {});
@@ -116,6 +120,7 @@ class FakePublisher {
 
     FakeLogService m_logs;
     FakePushService m_push;
+    FakeAccountService m_accounts;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;
     std::unique_ptr<Listener> m_tls;
