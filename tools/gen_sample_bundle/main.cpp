@@ -5,8 +5,10 @@
 // sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159,
 // 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
 // battle's unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and
-// interface sets (sprites 131, 132, 203, 160); the game font (an installed DejaVu Sans Bold).
+// interface sets (sprites 131, 132, 203, 160); the game font (an installed DejaVu Sans Bold);
+// the account screens' "CVSignResources.bundle" (texts and spinner frames).
 
+#include "SignResourcesSample.h"
 #include "port/graphics/FontLocator.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
@@ -135,6 +137,10 @@ int main(int argc, char** argv)
     }
     if (!CopyGameFont(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : no installed DejaVu Sans Bold to stand in for the game font\n");
+        return 1;
+    }
+    if (!SignResourcesSample::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing CVSignResources.bundle into %s failed\n", folder.c_str());
         return 1;
     }
     std::string soundError;
