@@ -25,6 +25,7 @@
 #include "sdk/core/GetUniqueDeviceKey.h"
 
 #include <algorithm>
+
 #include <cctype>
 
 namespace {
@@ -35,16 +36,26 @@ constexpr const char* kFacebookAuth = "facebook";
 constexpr int kFacebookCannotUseAlertTag = 3;
 
 constexpr const char* kRequiredKeys[] = {
-    "signup_url",          "login_url",
-    "signin_url",          "channel_signin_url",
-    "find_login_id_url",   "find_password_url",
-    "modify_password_url", "mobile_confirm_url",
-    "nation_list_url",     "mobile_auth_url",
-    "login_result_url",    "login_complete_url",
-    "modify_id_url",       "modify_id_complete_url",
-    "modify_password_complete_url", "modify_phone_number_url",
-    "modify_phone_number_complete_url", "set_profile_url",
-    "set_profile_complete_url", "policy_url",
+    "signup_url",
+    "login_url",
+    "signin_url",
+    "channel_signin_url",
+    "find_login_id_url",
+    "find_password_url",
+    "modify_password_url",
+    "mobile_confirm_url",
+    "nation_list_url",
+    "mobile_auth_url",
+    "login_result_url",
+    "login_complete_url",
+    "modify_id_url",
+    "modify_id_complete_url",
+    "modify_password_complete_url",
+    "modify_phone_number_url",
+    "modify_phone_number_complete_url",
+    "set_profile_url",
+    "set_profile_complete_url",
+    "policy_url",
     "stipulation_url",
 };
 
@@ -80,9 +91,8 @@ bool CoversWebDomain(const std::string& cookieDomain)
     if (!domain.empty() && domain[0] == '.')
         domain.erase(0, 1);
     const std::string web = Lowered(WebDomain());
-    return domain == web ||
-           (domain.size() > web.size() && domain.compare(domain.size() - web.size() - 1, std::string::npos,
-                                                         "." + web) == 0);
+    return domain == web || (domain.size() > web.size() &&
+                             domain.compare(domain.size() - web.size() - 1, std::string::npos, "." + web) == 0);
 }
 
 std::optional<std::string> KeychainGroup()
@@ -134,8 +144,7 @@ void CVSign::initWithConfig_completion(const Text& fileName, ConfigCompletion co
 }
 
 CVSign::CVSign(const std::string& gameCode, const std::string& authType, const Json::Value& urlDictionary)
-    : m_contentView(std::make_shared<port::ui::WebView>(port::ui::Rect())), m_gameCode(gameCode),
-      m_authType(authType)
+    : m_contentView(std::make_shared<port::ui::WebView>(port::ui::Rect())), m_gameCode(gameCode), m_authType(authType)
 {
     if (gameCode == kCompanionGameCode)
         g_isEveryCorvaneApp = true;
@@ -331,8 +340,7 @@ void CVSign::getUserByDeviceToken(UserCompletion completion)
         });
 }
 
-void CVSign::ReceiveDeviceUser(const std::optional<std::string>& body, int errorCode,
-                               const UserCompletion& completion)
+void CVSign::ReceiveDeviceUser(const std::optional<std::string>& body, int errorCode, const UserCompletion& completion)
 {
     if (!completion)
         return;
@@ -389,7 +397,7 @@ void CVSign::onSignIn(const ResultPtr& result)
 }
 
 void CVSign::onChannelSignIn_ChannelCode_accessToken(const ResultPtr& result, const std::string& channelCode,
-                                                      const Text& accessToken)
+                                                     const Text& accessToken)
 {
     std::shared_ptr<CVSign> keepAlive = shared_from_this();
     SignInBlock block = PendingBlock(false);

@@ -54,8 +54,8 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     // Null when the configuration is absent or fails checkingConfig, or the game code is
     // absent or empty.
     static std::shared_ptr<CVSign> initWithDictionary_gameCode_authType(const Json::Value& configuration,
-                                                                       const Text& gameCode,
-                                                                       const std::string& authType);
+                                                                        const Text& gameCode,
+                                                                        const std::string& authType);
     // Sets an engine up from a configuration list of the application bundle, then fetches
     // the remote configuration of that list.
     static void initWithConfig_completion(const Text& fileName, ConfigCompletion completion);

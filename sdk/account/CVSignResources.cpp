@@ -3,8 +3,7 @@
 #include "port/plist/ResourceBundle.h"
 #include "sdk/core/CVDebugLog.h"
 
-CVSignResources::CVSignResources(const char* className, int line)
-    : m_bundle(port::ResourceBundle::Named(kBundleName))
+CVSignResources::CVSignResources(const char* className, int line) : m_bundle(port::ResourceBundle::Named(kBundleName))
 {
     if (!m_bundle)
         CVDebugLog(className, line, std::string(kBundleName) + ".bundle File is not found.");

@@ -2,8 +2,7 @@
 
 #include "port/ui/views/NavigationController.h"
 
-std::shared_ptr<CVFindPasswordViewController> CVFindPasswordViewController::initWithDictionary(
-    const Json::Value& urls)
+std::shared_ptr<CVFindPasswordViewController> CVFindPasswordViewController::initWithDictionary(const Json::Value& urls)
 {
     if (urls.isNull())
         return nullptr;

@@ -128,8 +128,7 @@ void CVSignInViewController::showNetworkError()
     std::shared_ptr<CVAlertView> alert = CVAlertView::initWithTitle_message_cancelButtonTitle_otherButtonTitles(
         strings.text("CVStringNetworkError"), strings.text("CVStringNetworkErrorDescription"),
         strings.text("CVStringConfirm"), {strings.text("CVStringRetry")});
-    std::weak_ptr<CVSignInViewController> weak =
-        std::static_pointer_cast<CVSignInViewController>(shared_from_this());
+    std::weak_ptr<CVSignInViewController> weak = std::static_pointer_cast<CVSignInViewController>(shared_from_this());
     alert->setEvent([weak](int buttonIndex) {
         std::shared_ptr<CVSignInViewController> self = weak.lock();
         if (!self)
@@ -212,11 +211,11 @@ bool CVSignInViewController::ShouldStartLoad(port::ui::WebView&, const std::stri
         if (m_delegate) {
             std::weak_ptr<CVSignInViewController> weak =
                 std::static_pointer_cast<CVSignInViewController>(shared_from_this());
-            m_delegate->facebookLogin([weak](int status, const std::optional<std::string>& accessToken,
-                                             const std::optional<std::string>&) {
-                if (std::shared_ptr<CVSignInViewController> self = weak.lock())
-                    self->OnFacebookLogin(status, accessToken);
-            });
+            m_delegate->facebookLogin(
+                [weak](int status, const std::optional<std::string>& accessToken, const std::optional<std::string>&) {
+                    if (std::shared_ptr<CVSignInViewController> self = weak.lock())
+                        self->OnFacebookLogin(status, accessToken);
+                });
         }
         return false;
     }

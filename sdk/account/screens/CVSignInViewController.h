@@ -35,9 +35,10 @@ class CVSignInViewController : public CVViewController, private port::ui::WebVie
 
     // Null when the dictionary is absent or empty, or the game code or device key is
     // absent or empty. The page starts loading at once.
-    static std::shared_ptr<CVSignInViewController> initWithDictionary_gameCode_deviceKey_userId(
-        const Json::Value& urls, const std::optional<std::string>& gameCode,
-        const std::optional<std::string>& deviceKey, const std::optional<std::string>& userId);
+    static std::shared_ptr<CVSignInViewController>
+    initWithDictionary_gameCode_deviceKey_userId(const Json::Value& urls, const std::optional<std::string>& gameCode,
+                                                 const std::optional<std::string>& deviceKey,
+                                                 const std::optional<std::string>& userId);
     // A screen without addresses: it shows the network-error alert at once.
     static std::shared_ptr<CVSignInViewController> init();
     ~CVSignInViewController() override;
@@ -64,8 +65,7 @@ class CVSignInViewController : public CVViewController, private port::ui::WebVie
     CVSignInViewController() = default;
 
   private:
-    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url,
-                         port::ui::WebNavigationType type) override;
+    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url, port::ui::WebNavigationType type) override;
     void DidStartLoad(port::ui::WebView& webView) override;
     void DidFinishLoad(port::ui::WebView& webView) override;
     void DidFailLoad(port::ui::WebView& webView, int errorCode) override;

@@ -37,8 +37,7 @@ std::shared_ptr<CVActivityIndicator> CVActivityIndicator::initWithSize(double wi
         if (std::shared_ptr<const port::ui::Image> frame = port::ui::Image::Named(FrameName(i)))
             frames.push_back(frame);
     // The spinner takes the size of the first frame.
-    overlay->m_activityImageView =
-        std::make_shared<port::ui::ImageView>(frames.empty() ? nullptr : frames.front());
+    overlay->m_activityImageView = std::make_shared<port::ui::ImageView>(frames.empty() ? nullptr : frames.front());
     overlay->m_activityImageView->SetAnimationImages(frames);
     overlay->m_activityImageView->SetAnimationDuration(kCycleSeconds);
     overlay->m_activityImageView->SetAnimationRepeatCount(0);
@@ -47,8 +46,8 @@ std::shared_ptr<CVActivityIndicator> CVActivityIndicator::initWithSize(double wi
     return overlay;
 }
 
-std::shared_ptr<CVActivityIndicator> CVActivityIndicator::initWithStyle_size(
-    port::ui::ActivityIndicatorView::Style style, double width, double height)
+std::shared_ptr<CVActivityIndicator>
+CVActivityIndicator::initWithStyle_size(port::ui::ActivityIndicatorView::Style style, double width, double height)
 {
     auto overlay = std::make_shared<CVActivityIndicator>();
     overlay->SetFrame(Rect::Make(0, 0, width, height));

@@ -31,8 +31,7 @@ std::shared_ptr<CVAlertView> CVAlertView::initWithTitle_message_cancelButtonTitl
 
 std::shared_ptr<CVAlertView> CVAlertView::initWithMessage(const std::string& message)
 {
-    return std::make_shared<CVAlertView>(std::nullopt, message, std::nullopt, std::vector<std::string>(),
-                                         kMessageOnly);
+    return std::make_shared<CVAlertView>(std::nullopt, message, std::nullopt, std::vector<std::string>(), kMessageOnly);
 }
 
 CVAlertView::CVAlertView(const std::optional<std::string>& title, const std::string& message,
@@ -84,12 +83,12 @@ void CVAlertView::WillPresent(port::ui::AlertView&)
         auto* label = dynamic_cast<port::ui::Label*>(subview.get());
         if (!label)
             continue;
-        const Size measured = port::ui::TextMeasure::WrappedSize(label->Text(), label->GetFont(),
-                                                                 own.width - kLabelMargin, own.height);
+        const Size measured =
+            port::ui::TextMeasure::WrappedSize(label->Text(), label->GetFont(), own.width - kLabelMargin, own.height);
         if (measured.height > kOneLineHeight)
             label->SetAlignment(port::ui::TextAlignment::Left);
-        label->SetFrame(Rect::Make((own.width - measured.width) / 2, label->Frame().y, measured.width,
-                                   measured.height));
+        label->SetFrame(
+            Rect::Make((own.width - measured.width) / 2, label->Frame().y, measured.width, measured.height));
         lastHeight = measured.height;
     }
     if (m_viewType != kMessageOnly)

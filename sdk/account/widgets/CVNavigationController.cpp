@@ -11,8 +11,8 @@ constexpr double kBarTintVersion = 7.0;
 
 } // namespace
 
-std::shared_ptr<CVNavigationController> CVNavigationController::initWithRootViewController(
-    const std::shared_ptr<port::ui::ViewController>& rootViewController)
+std::shared_ptr<CVNavigationController>
+CVNavigationController::initWithRootViewController(const std::shared_ptr<port::ui::ViewController>& rootViewController)
 {
     return std::make_shared<CVNavigationController>(rootViewController);
 }

@@ -16,8 +16,8 @@ class NavigationBar;
 
 class CVNavigationController : public port::ui::NavigationController {
   public:
-    static std::shared_ptr<CVNavigationController> initWithRootViewController(
-        const std::shared_ptr<port::ui::ViewController>& rootViewController);
+    static std::shared_ptr<CVNavigationController>
+    initWithRootViewController(const std::shared_ptr<port::ui::ViewController>& rootViewController);
 
     explicit CVNavigationController(const std::shared_ptr<port::ui::ViewController>& rootViewController);
 

@@ -9,6 +9,7 @@
 #include "sdk/account/widgets/JavaScriptAlert.h"
 
 #include <algorithm>
+
 #include <cctype>
 #include <utility>
 

@@ -1,6 +1,7 @@
+#include "port/clients/FacebookClient.h"
+
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
-#include "port/clients/FacebookClient.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
@@ -97,8 +98,8 @@ TEST_F(FacebookStandIn, GraphRequestsAnswerFromTheScriptOnALaterTurn)
         FacebookClient::StartGraphRequest(
             c.path, Json::Value(), "GET",
             [&answer](const Json::Value& result, const std::optional<port::FacebookError>& error) {
-                answer = error ? "error " + std::to_string(error->code) + " " + error->description
-                               : result["id"].asString();
+                answer =
+                    error ? "error " + std::to_string(error->code) + " " + error->description : result["id"].asString();
             });
         EXPECT_EQ("", answer);
         port::MainThreadQueue::RunPending();

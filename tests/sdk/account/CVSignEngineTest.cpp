@@ -18,9 +18,9 @@
 #include "tests/support/net/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -152,12 +152,11 @@ TEST_F(CVSignEngine, SetsUpFromAConfigurationListAndTheRemoteConfiguration)
         DIV2Controller::clearCommonCs([](bool) {});
         std::string text = "(no completion)";
         std::shared_ptr<CVSign> made;
-        CVSign::initWithConfig_completion(c.fileName,
-                                          [&](const std::shared_ptr<CVResult>& result, const std::shared_ptr<CVSign>& sign) {
-                                              text = std::to_string(result->response()) + " " +
-                                                     result->message().value_or("");
-                                              made = sign;
-                                          });
+        CVSign::initWithConfig_completion(
+            c.fileName, [&](const std::shared_ptr<CVResult>& result, const std::shared_ptr<CVSign>& sign) {
+                text = std::to_string(result->response()) + " " + result->message().value_or("");
+                made = sign;
+            });
         Pump([&] { return text != "(no completion)"; });
         EXPECT_EQ(c.result, text);
         EXPECT_EQ(c.result == "0 Success", made != nullptr);
@@ -171,15 +170,14 @@ TEST_F(CVSignEngine, SetsUpFromAConfigurationListAndTheRemoteConfiguration)
 
 TEST_F(CVSignEngine, TheRemoteConfigurationServiceDownFailsTheSetUp)
 {
-    SdkFixtures::WriteConfigurationList(
-        "sign_list",
-        SdkFixtures::ConfigurationList(testsupport::FakePublisher::HttpUrl(testsupport::FakePublisher::kConfigurationPath)));
+    SdkFixtures::WriteConfigurationList("sign_list", SdkFixtures::ConfigurationList(testsupport::FakePublisher::HttpUrl(
+                                                         testsupport::FakePublisher::kConfigurationPath)));
     m_publisher.Stop();
     std::string text;
-    CVSign::initWithConfig_completion(std::string("sign_list"),
-                                      [&](const std::shared_ptr<CVResult>& result, const std::shared_ptr<CVSign>& sign) {
-                                          text = result->message().value_or("") + (sign ? " with engine" : "");
-                                      });
+    CVSign::initWithConfig_completion(
+        std::string("sign_list"), [&](const std::shared_ptr<CVResult>& result, const std::shared_ptr<CVSign>& sign) {
+            text = result->message().value_or("") + (sign ? " with engine" : "");
+        });
     Pump([&] { return !text.empty(); });
     EXPECT_EQ("Fail to get config", text);
 }
@@ -221,9 +219,8 @@ TEST_F(CVSignEngine, AGarbledKeychainItemGivesTheAccountOnlyWithOneLogLineAndSta
     EXPECT_EQ("1001|||||", Session(*sign));
     EXPECT_EQ("0", sign->facebookLogin());
     const std::vector<std::string> lines = log.Lines();
-    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-                  return line.find("CorvaneS") != std::string::npos;
-              }));
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.find("CorvaneS") != std::string::npos; }));
 
     port::KeychainQuery query;
     query.generic = CVSign::kKeychainIdentifier;
@@ -241,12 +238,14 @@ TEST_F(CVSignEngine, SignInRepliesStoreTheSessionOnlyForTheErrorCodeZero)
         std::string session;
     } cases[] = {
         {"complete reply", FakeAccountService::kSignInReply, 0, "1001|P-1001|pub|sec|pst|ut"},
-        {"no cookies", "<response><errorCode>0</errorCode><clients><cn>1001</cn><DisplayCn>P-1001</DisplayCn>"
-                       "</clients><servers><PersistentSignToken>pst</PersistentSignToken><userToken>ut</userToken>"
-                       "</servers></response>",
+        {"no cookies",
+         "<response><errorCode>0</errorCode><clients><cn>1001</cn><DisplayCn>P-1001</DisplayCn>"
+         "</clients><servers><PersistentSignToken>pst</PersistentSignToken><userToken>ut</userToken>"
+         "</servers></response>",
          0, "1001|P-1001|old-pub|old-sec|pst|ut"},
-        {"a group that is no group", "<response><errorCode>0</errorCode><clients>none</clients>"
-                                     "<servers><userToken>ut</userToken></servers></response>",
+        {"a group that is no group",
+         "<response><errorCode>0</errorCode><clients>none</clients>"
+         "<servers><userToken>ut</userToken></servers></response>",
          0, "old-cn|old-pin|old-pub|old-sec|old-pst|ut"},
         {"error code 7", "<response><errorCode>7</errorCode><clients><cn>9</cn></clients></response>", 7,
          "old-cn|old-pin|old-pub|old-sec|old-pst|old-ut"},
@@ -307,9 +306,9 @@ TEST_F(CVSignEngine, TheSessionIsReadBackOnlyFromCookiesOfTheWebDomain)
         const char* domain;
     } cookies[] = {
         {"UserNumber", "111", ".publisher.test"},
-        {"usernumber", "222", "sdk.publisher.test"},  // later, other letter case: wins
-        {"UserNumber", "333", "evil.test"},           // another site
-        {"UserNumber", "444", "notpublisher.test"},   // a name that only ends the same
+        {"usernumber", "222", "sdk.publisher.test"}, // later, other letter case: wins
+        {"UserNumber", "333", "evil.test"},          // another site
+        {"UserNumber", "444", "notpublisher.test"},  // a name that only ends the same
         {"UserNumber", "555", "publisher.test.evil.test"},
         {"PUBLICTOKEN", "pub", "PUBLISHER.TEST"},
         {"Other", "x", ".publisher.test"},
@@ -348,8 +347,8 @@ TEST_F(CVSignEngine, DecryptParamGivesTextOrNothing)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.plain, sign->decryptParam(c.hex));
     }
-    std::shared_ptr<CVSign> unkeyed = CVSign::initWithDictionary_gameCode_authType(
-        FakeAccountService::Configuration(), std::string(kGameCode), "facebook");
+    std::shared_ptr<CVSign> unkeyed = CVSign::initWithDictionary_gameCode_authType(FakeAccountService::Configuration(),
+                                                                                   std::string(kGameCode), "facebook");
     EXPECT_EQ("", unkeyed->decryptParam(Enciphered("a@b.c")));
     EXPECT_FALSE(unkeyed->cryptoDeviceKey().has_value());
 }
@@ -412,8 +411,8 @@ TEST_F(CVSignEngine, NoLookupLeavesBeforeTheKeysAreSet)
 {
     CVConfiguration::sharedConfiguration()->setUseLog(true);
     testsupport::LogCapture log;
-    std::shared_ptr<CVSign> sign = CVSign::initWithDictionary_gameCode_authType(
-        FakeAccountService::Configuration(), std::string(kGameCode), "facebook");
+    std::shared_ptr<CVSign> sign = CVSign::initWithDictionary_gameCode_authType(FakeAccountService::Configuration(),
+                                                                                std::string(kGameCode), "facebook");
     bool called = false;
     int code = 0;
     sign->getUserByDeviceToken([&](int result, const std::shared_ptr<CVUserAuth>&) {
@@ -538,10 +537,10 @@ TEST_F(CVSignEngine, FacebookLoginOutcomes)
         SignInRecorder pending;
         sign->setSignInBlock(pending.Block());
         std::string outcome = "(no completion)";
-        sign->facebookLogin([&](int status, const std::optional<std::string>& token,
-                                const std::optional<std::string>& id) {
-            outcome = std::to_string(status) + " " + token.value_or("(absent)") + " " + id.value_or("(absent)");
-        });
+        sign->facebookLogin(
+            [&](int status, const std::optional<std::string>& token, const std::optional<std::string>& id) {
+                outcome = std::to_string(status) + " " + token.value_or("(absent)") + " " + id.value_or("(absent)");
+            });
         Pump([&] { return outcome != "(no completion)" || pending.Calls() > 0; });
         EXPECT_EQ(c.outcome, outcome);
         EXPECT_EQ(c.facebookLogin, sign->facebookLogin());

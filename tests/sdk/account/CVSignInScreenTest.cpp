@@ -94,11 +94,14 @@ TEST_F(CVSignInScreen, IsMadeOnlyWithAddressesAGameCodeAndADeviceKey)
     const Json::Value urls = FakeAccountService::Configuration();
     const std::optional<std::string> game = std::string(kGameCode);
     const std::optional<std::string> key = m_sign->cryptoDeviceKey();
-    EXPECT_EQ(nullptr, CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(Json::Value(), game, key, {}));
+    EXPECT_EQ(nullptr,
+              CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(Json::Value(), game, key, {}));
     EXPECT_EQ(nullptr, CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(
                            Json::Value(Json::objectValue), game, key, {}));
-    EXPECT_EQ(nullptr, CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(urls, std::string(), key, {}));
-    EXPECT_EQ(nullptr, CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(urls, game, std::nullopt, {}));
+    EXPECT_EQ(nullptr,
+              CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(urls, std::string(), key, {}));
+    EXPECT_EQ(nullptr,
+              CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(urls, game, std::nullopt, {}));
     EXPECT_TRUE(m_publisher.Requests().empty());
 }
 
@@ -118,7 +121,8 @@ TEST_F(CVSignInScreen, ThePageAddressCarriesTheGameTheDeviceAndThePercentEncoded
         Window::Reset();
         std::shared_ptr<CVSignInViewController> screen = Open(c.userId);
         ASSERT_TRUE(Settle(*screen));
-        const std::vector<testsupport::FakeRequestRecord> pages = m_publisher.RequestsTo(FakeAccountService::kLoginPath);
+        const std::vector<testsupport::FakeRequestRecord> pages =
+            m_publisher.RequestsTo(FakeAccountService::kLoginPath);
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ("gameCode=GFK01&locale=en_US&encryptedDeviceKey=" + m_sign->cryptoDeviceKey().value_or("") +
                       "&trackingId=" + CVSign::getTrackingId() + "&userId=" + c.userIdField,
@@ -313,7 +317,8 @@ TEST_F(CVSignInScreen, CatchesAreTriedFindIdFirstThenLoginCompleteThenFacebook)
 
 TEST_F(CVSignInScreen, TheWebViewLeavesRoomForTheStatusAndNavigationBarsAcrossATurn)
 {
-    port::Settings::Set("supported_orientations", "UIInterfaceOrientationPortrait,UIInterfaceOrientationLandscapeRight");
+    port::Settings::Set("supported_orientations",
+                        "UIInterfaceOrientationPortrait,UIInterfaceOrientationLandscapeRight");
     m_screen.ShowStatusBar(true);
     ASSERT_EQ(port::ui::Application::kLandscapeRight, port::ui::Application::StatusBarOrientation());
     std::shared_ptr<CVSignInViewController> screen = Open();
@@ -323,7 +328,8 @@ TEST_F(CVSignInScreen, TheWebViewLeavesRoomForTheStatusAndNavigationBarsAcrossAT
 
     ASSERT_TRUE(m_screen.TurnScreen(port::ui::Application::kPortrait));
     EXPECT_TRUE(port::ui::SameRect(Rect::Make(0, 0, 320, 480 - 64), screen->contentView()->Frame()));
-    EXPECT_TRUE(port::ui::SameRect(Rect::Make(0, 0, 320, 480), screen->activityIndicator()->activityBackground()->Frame()));
+    EXPECT_TRUE(
+        port::ui::SameRect(Rect::Make(0, 0, 320, 480), screen->activityIndicator()->activityBackground()->Frame()));
     // The overlay keeps the frame it was made with.
     EXPECT_TRUE(port::ui::SameRect(Rect::Make(0, 0, 480, 320), screen->activityIndicator()->Frame()));
 }

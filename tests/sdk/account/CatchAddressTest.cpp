@@ -6,7 +6,8 @@ namespace {
 
 TEST(CatchAddress, CatchesByTheAddressWithoutItsScheme)
 {
-    const std::string catchText = CVViewController::strippedAddress(Json::Value("http://m.corvane.example/login/complete"));
+    const std::string catchText =
+        CVViewController::strippedAddress(Json::Value("http://m.corvane.example/login/complete"));
     ASSERT_EQ("m.corvane.example/login/complete", catchText);
     const struct {
         const char* request;
@@ -14,15 +15,15 @@ TEST(CatchAddress, CatchesByTheAddressWithoutItsScheme)
     } cases[] = {
         {"http://m.corvane.example/login/complete", true},
         {"https://m.corvane.example/login/complete?result=ok&cn=1001", true}, // another scheme, a query
-        {"https://m.corvane.example/login/complete/next", true},               // a further path
-        {"http://M.Corvane.EXAMPLE/login/complete", true},                     // host letter case
-        {"http://m.corvane.example/LOGIN/complete", false},                    // the path keeps its case
+        {"https://m.corvane.example/login/complete/next", true},              // a further path
+        {"http://M.Corvane.EXAMPLE/login/complete", true},                    // host letter case
+        {"http://m.corvane.example/LOGIN/complete", false},                   // the path keeps its case
         {"http://m.corvane.example/login", false},
-        {"http://evil.test/?next=m.corvane.example/login/complete", false},    // inside another site's query
-        {"http://evil.test/m.corvane.example/login/complete", false},          // inside another site's path
-        {"http://m.corvane.example.evil.test/login/complete", false},          // a host that only begins the same
+        {"http://evil.test/?next=m.corvane.example/login/complete", false}, // inside another site's query
+        {"http://evil.test/m.corvane.example/login/complete", false},       // inside another site's path
+        {"http://m.corvane.example.evil.test/login/complete", false},       // a host that only begins the same
         {"http://m.corvane.example@evil.test/login/complete", false},
-        {"m.corvane.example/login/complete", true},                           // no scheme at all
+        {"m.corvane.example/login/complete", true}, // no scheme at all
         {"about:blank", false},
         {"", false},
     };
@@ -47,8 +48,8 @@ TEST(CatchAddress, AnAbsentOrEmptyAddressCatchesNothing)
 
 TEST(CatchAddress, AQueryMarkMustStartTheQuery)
 {
-    const std::string mark = CVViewController::strippedAddress(Json::Value("https://m.corvane.example/auth")) +
-                             "?type=findLoginId";
+    const std::string mark =
+        CVViewController::strippedAddress(Json::Value("https://m.corvane.example/auth")) + "?type=findLoginId";
     EXPECT_TRUE(CVViewController::isCaught("http://m.corvane.example/auth?type=findLoginId", mark));
     EXPECT_TRUE(CVViewController::isCaught("http://m.corvane.example/auth?type=findLoginId&step=2", mark));
     EXPECT_FALSE(CVViewController::isCaught("http://m.corvane.example/auth?type=findPassword", mark));

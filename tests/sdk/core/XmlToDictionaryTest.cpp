@@ -83,9 +83,8 @@ TEST(XmlToDictionary, ReadsADocumentFromAnAddress)
     testsupport::TestRoots roots;
     testsupport::FakePublisher publisher;
     publisher.QueueReply("GET", "/banner.xml", "<banners><banner id=\"1\">x</banner></banners>");
-    const Json::Value read =
-        XMLtoDictionaryModel::initWithURLString(testsupport::FakePublisher::HttpUrl("/banner.xml"))
-            ->dictionaryFromURL();
+    const Json::Value read = XMLtoDictionaryModel::initWithURLString(testsupport::FakePublisher::HttpUrl("/banner.xml"))
+                                 ->dictionaryFromURL();
     EXPECT_EQ(Parsed(R"({"banners":{"banner":{"_attribute":{"id":"1"},"_value":"x"}}})"), read);
 
     publisher.Stop();

@@ -154,9 +154,12 @@ FakeAccountService::Answer FakeAccountService::LoginSubmit()
     answer.options.status = 302;
     answer.options.location = LoginCompleteTarget();
     answer.options.setCookies = {
-        SessionCookie("PersistentToken", kWebPersistentToken), SessionCookie("PublicToken", kWebPublicToken),
-        SessionCookie("SecureToken", kWebSecureToken),         SessionCookie("UserNumber", kWebUserNumber),
-        SessionCookie("userToken", kWebUserToken),             SessionCookie("DisplayCn", kWebDisplayCn),
+        SessionCookie("PersistentToken", kWebPersistentToken),
+        SessionCookie("PublicToken", kWebPublicToken),
+        SessionCookie("SecureToken", kWebSecureToken),
+        SessionCookie("UserNumber", kWebUserNumber),
+        SessionCookie("userToken", kWebUserToken),
+        SessionCookie("DisplayCn", kWebDisplayCn),
     };
     return answer;
 }
