@@ -5,9 +5,12 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/PopupItemBase.h"
+#include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupIndicator.h"
+#include "game/popups/PopupLanguage.h"
 #include "game/popups/PopupNetworkIndicator.h"
+#include "game/social/PopupSocial.h"
 
 #include <cstdint>
 #include <cstring>
@@ -84,11 +87,9 @@ PopupBase* PopupManager::Construct(int type)
     case 14: // PopupAccountNew
     case 15: // PopupAccount
     case 16: // PopupSignup
-    case 17: // PopupLanguage
     case 20: // PopupService
     case 21: // PetShopPopupBuy
     case 22: // PopupSceneResultReward
-    case 23: // PopupSocial
     case 24: // PopupAppReview
     case 25: // PopupHeroLevelup
     case 26: // PopupPresentToUser
@@ -96,7 +97,6 @@ PopupBase* PopupManager::Construct(int type)
     case 28: // PopupBattleReward
     case 29: // PopupInviteReward
     case 30: // PopupSocialLastWeekRank
-    case 31: // PopupAttendance
     case 32: // PopupStageTopRank
     case 33: // PopupRankUserDetail
     case 34: // PopupDefenceRankUserDetail
@@ -110,6 +110,12 @@ PopupBase* PopupManager::Construct(int type)
     case 48: // PopupDailyMission
     case 49: // PopupPaymentMethodSelect
         return new PopupWindow();
+    case 17:
+        return new PopupLanguage();
+    case 23:
+        return new PopupSocial();
+    case 31:
+        return new PopupAttendance();
     case 0:
         return new PopupIndicator();
     case 18:

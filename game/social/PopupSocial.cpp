@@ -1,0 +1,3 @@
+#include "game/social/PopupSocial.h"
+
+double rankRefreshTime = 0.0;
