@@ -17,6 +17,7 @@
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
+#include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <chrono>
@@ -109,6 +110,19 @@ bool StartupDriver::RunUntil(const std::function<bool()>& done, int maxFrames)
 bool StartupDriver::RunUntilStep(int step, int maxFrames)
 {
     return RunUntil([this, step] { return Step() == step; }, maxFrames);
+}
+
+bool StartupDriver::SkipPatching(std::string* error)
+{
+    UserDataManager::GetInstance()->SetLanguageChosen(true);
+    return MinimumGameData().WriteInto(SaveFolder(), error);
+}
+
+bool StartupDriver::StartToLoginButtons(int maxFrames)
+{
+    Start();
+    return RunUntil([this] { return Step() == SceneUpdate::kStepLogin && StartupScene()->AreLoginButtonsShown(); },
+                    maxFrames);
 }
 
 void StartupDriver::UseTexts(const std::vector<std::pair<std::string, std::string>>& extra)

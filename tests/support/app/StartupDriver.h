@@ -38,6 +38,12 @@ public:
     // The start-up texts and these (key, text) pairs become the text table, loaded now.
     void UseTexts(const std::vector<std::pair<std::string, std::string>>& extra);
     bool RunUntilStep(int step, int maxFrames);
+    // Plants the game tables and records the language as chosen: with an empty archive list
+    // start-up then goes from patch information straight to the tables. False (with the
+    // reason in `error`) when the tables could not be written.
+    bool SkipPatching(std::string* error);
+    // Starts the scene and runs until the log-in buttons are shown (step 21).
+    bool StartToLoginButtons(int maxFrames);
     // Clicks a button of an open window popup; false when there is no such button.
     bool ClickPopupButton(int handle, int id);
     // The newest open popup of a type, -1 when none.
