@@ -1,9 +1,8 @@
-#include "game/startup/SceneUpdate.h"
-
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/social/SocialManager.h"
+#include "game/startup/SceneUpdate.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/app/UiScript.h"
@@ -15,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,7 +34,7 @@ constexpr int kManyFrames = 600;
 constexpr const char* kPatchScript = "patch_information_real";
 
 class PatchInfo : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         UserDataManager::GetInstance()->SetLanguageChosen(true);
@@ -85,6 +83,57 @@ protected:
         return found;
     }
 
+    // No language chosen yet: the language popup.
+    std::optional<PopupListing> StartFirstLaunch()
+    {
+        UserDataManager::GetInstance()->SetLanguageChosen(false);
+        StartUntilPatchInformationHandled();
+        return Dialog();
+    }
+
+    void ExpectUrls(const char* list, const std::vector<std::string>& urls)
+    {
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = 6;
+        AnswerPatchInformation(ListingReply(list));
+        StartUntilPatchInformationHandled();
+        EXPECT_EQ(urls, driver.StartupScene()->GetPatchUrls());
+    }
+
+    struct NoticeCase {
+        const char* link;
+        int forced;
+        std::vector<int> buttons;
+        int click;
+        // After the click: the link handed to the browser, and whether patching went on.
+        bool handedOff;
+        bool patches;
+    };
+
+    void ExpectNotice(const NoticeCase& notice)
+    {
+        XmlReply reply =
+            GameServerFake::PatchInformationReply({}).Int("noticetype", 1).Int("noticeforced", notice.forced);
+        reply.Text("notice", "Maintenance tonight|Wartung heute Nacht");
+        if (notice.link[0])
+            reply.Text("noticeurl", notice.link);
+        AnswerPatchInformation(reply);
+        testsupport::UiScript ui;
+        StartUntilPatchInformationHandled();
+
+        const std::optional<PopupListing> box = Dialog();
+        ASSERT_TRUE(box);
+        EXPECT_EQ("Maintenance tonight", box->text);
+        EXPECT_EQ(notice.buttons, box->ButtonIds());
+        ASSERT_TRUE(driver.ClickPopupButton(box->handle, notice.click));
+        driver.Frames(3);
+        EXPECT_FALSE(Dialog());
+        EXPECT_EQ(notice.handedOff ? 1u : 0u, ui.HandOffs().size());
+        if (notice.handedOff) {
+            EXPECT_EQ(notice.link, ui.HandOffs()[0].url);
+        }
+        EXPECT_EQ(notice.patches, driver.Step() != SceneUpdate::kStepPatchInfoWait);
+    }
+
     StartupDriver driver;
     StartupServers servers{driver.Roots().Base() + "/content", MinimumGameData()};
 };
@@ -111,103 +160,54 @@ TEST_F(PatchInfo, RequestZeroUsesTheBuiltInKeyAfterAServerKeyWasInstalled)
     EXPECT_EQ("v1.0.6", RequestsOf(kPatchScript).back().params["AppVersion"]);
 }
 
-struct UrlListCase {
-    const char* name;
-    const char* list;
-    std::vector<std::string> urls;
-};
-
-void PrintTo(const UrlListCase& value, std::ostream* out) { *out << value.name; }
-
-class PatchInfoUrls : public PatchInfo, public ::testing::WithParamInterface<UrlListCase> {};
-
 // Language 6 ("de"): "attach" archives get the code before the extension of their last
 // path segment.
-TEST_P(PatchInfoUrls, ListIsSplitAndAttachArchivesAreLocalised)
+TEST_F(PatchInfo, TwoCommasInARowGiveNoEmptyUrl)
 {
-    UserDataManager::GetInstance()->GetOptions()->languageIndex = 6;
-    AnswerPatchInformation(ListingReply(GetParam().list));
-    StartUntilPatchInformationHandled();
-    EXPECT_EQ(GetParam().urls, driver.StartupScene()->GetPatchUrls());
+    ExpectUrls("http://cdn/t1.zip,,http://cdn/t2.zip,", {"http://cdn/t1.zip", "http://cdn/t2.zip"});
 }
 
-const UrlListCase kUrlCases[] = {
-    {"TwoCommasGiveNoEmptyUrl", "http://cdn/t1.zip,,http://cdn/t2.zip,", {"http://cdn/t1.zip", "http://cdn/t2.zip"}},
-    {"AttachArchive", "http://cdn/patch/attach_1.zip", {"http://cdn/patch/attach_1_de.zip"}},
-    {"QueryAndHostKeepTheirDots", "http://cdn.attach.example/p/attach.v2.zip?v=1.2#a.b",
-     {"http://cdn.attach.example/p/attach.v2_de.zip?v=1.2#a.b"}},
-    {"SegmentWithoutDotStays", "http://cdn.example/attach/rrrrrr?v=1.2", {"http://cdn.example/attach/rrrrrr?v=1.2"}},
-    {"OtherArchivesStay", "http://cdn/patch/table_1.zip", {"http://cdn/patch/table_1.zip"}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, PatchInfoUrls, ::testing::ValuesIn(kUrlCases),
-                         [](const ::testing::TestParamInfo<UrlListCase>& info) { return info.param.name; });
-
-struct NoticeCase {
-    const char* name;
-    const char* link;
-    int forced;
-    std::vector<int> buttons;
-    int click;
-    // After the click: the link handed to the browser, and whether patching went on.
-    bool handedOff;
-    bool patches;
-};
-
-void PrintTo(const NoticeCase& value, std::ostream* out) { *out << value.name; }
-
-class PatchInfoNotices : public PatchInfo, public ::testing::WithParamInterface<NoticeCase> {};
-
-TEST_P(PatchInfoNotices, ServerNoticeButtonsDecideWhetherPatchingGoesOn)
+TEST_F(PatchInfo, AnAttachArchiveGetsTheLanguageCode)
 {
-    const NoticeCase& notice = GetParam();
-    XmlReply reply = GameServerFake::PatchInformationReply({}).Int("noticetype", 1).Int("noticeforced", notice.forced);
-    reply.Text("notice", "Maintenance tonight|Wartung heute Nacht");
-    if (notice.link[0])
-        reply.Text("noticeurl", notice.link);
-    AnswerPatchInformation(reply);
-    testsupport::UiScript ui;
-    StartUntilPatchInformationHandled();
-
-    const std::optional<PopupListing> box = Dialog();
-    ASSERT_TRUE(box);
-    EXPECT_EQ("Maintenance tonight", box->text);
-    EXPECT_EQ(notice.buttons, box->ButtonIds());
-    ASSERT_TRUE(driver.ClickPopupButton(box->handle, notice.click));
-    driver.Frames(3);
-    EXPECT_FALSE(Dialog());
-    EXPECT_EQ(notice.handedOff ? 1u : 0u, ui.HandOffs().size());
-    if (notice.handedOff) {
-        EXPECT_EQ(notice.link, ui.HandOffs()[0].url);
-    }
-    EXPECT_EQ(notice.patches, driver.Step() != SceneUpdate::kStepPatchInfoWait);
+    ExpectUrls("http://cdn/patch/attach_1.zip,http://cdn/patch/table_1.zip",
+               {"http://cdn/patch/attach_1_de.zip", "http://cdn/patch/table_1.zip"});
 }
 
-const NoticeCase kNoticeCases[] = {
-    {"WithoutLinkOnlyOk", "", 0, {11}, 11, false, true},
-    {"LinkOpenedByOk", "https://example.com/notice", 0, {11, 104}, 11, true, true},
-    {"CloseSkipsTheLink", "https://example.com/notice", 0, {11, 104}, 104, false, true},
-    {"ForcedLinkStopsStartUp", "https://example.com/notice", 1, {11}, 11, true, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, PatchInfoNotices, ::testing::ValuesIn(kNoticeCases),
-                         [](const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.name; });
-
-class PatchInfoLanguage : public PatchInfo {
-protected:
-    void SetUp() override
-    {
-        PatchInfo::SetUp();
-        UserDataManager::GetInstance()->SetLanguageChosen(false);
-        StartUntilPatchInformationHandled();
-        popup = Dialog();
-    }
-
-    std::optional<PopupListing> popup;
-};
-
-TEST_F(PatchInfoLanguage, FirstLaunchAsksWithoutACloseButtonAndTheCurrentLanguageGoesOn)
+TEST_F(PatchInfo, TheHostAndTheQueryKeepTheirDots)
 {
+    ExpectUrls("http://cdn.attach.example/p/attach.v2.zip?v=1.2#a.b",
+               {"http://cdn.attach.example/p/attach.v2_de.zip?v=1.2#a.b"});
+}
+
+TEST_F(PatchInfo, ASegmentWithoutADotStaysUnchanged)
+{
+    ExpectUrls("http://cdn.example/attach/rrrrrr?v=1.2", {"http://cdn.example/attach/rrrrrr?v=1.2"});
+}
+
+// The server notice's buttons decide whether patching goes on.
+TEST_F(PatchInfo, ANoticeWithoutLinkShowsOnlyOk)
+{
+    ExpectNotice({"", 0, {11}, 11, false, true});
+}
+
+TEST_F(PatchInfo, ANoticeLinkIsOpenedByOk)
+{
+    ExpectNotice({"https://example.com/notice", 0, {11, 104}, 11, true, true});
+}
+
+TEST_F(PatchInfo, ANoticeClosedSkipsItsLink)
+{
+    ExpectNotice({"https://example.com/notice", 0, {11, 104}, 104, false, true});
+}
+
+TEST_F(PatchInfo, AForcedNoticeOpensItsLinkAndStopsStartUp)
+{
+    ExpectNotice({"https://example.com/notice", 1, {11}, 11, true, false});
+}
+
+TEST_F(PatchInfo, FirstLaunchAsksWithoutACloseButtonAndTheCurrentLanguageGoesOn)
+{
+    const std::optional<PopupListing> popup = StartFirstLaunch();
     ASSERT_TRUE(popup);
     EXPECT_EQ(kLanguagePopup, popup->type);
     EXPECT_EQ((std::vector<int>{52, 127, 129, 131}), popup->ButtonIds());
@@ -222,8 +222,9 @@ TEST_F(PatchInfoLanguage, FirstLaunchAsksWithoutACloseButtonAndTheCurrentLanguag
     EXPECT_TRUE(UserDataManager::GetInstance()->IsLanguageChosen()) << "the choice was saved";
 }
 
-TEST_F(PatchInfoLanguage, AnotherLanguageRestartsTheGameInIt)
+TEST_F(PatchInfo, AnotherLanguageRestartsTheGameInIt)
 {
+    const std::optional<PopupListing> popup = StartFirstLaunch();
     ASSERT_TRUE(popup);
     SocialManager::GetInstance()->SetLoginReady(true);
     ASSERT_TRUE(driver.ClickPopupButton(popup->handle, 131));
@@ -235,9 +236,9 @@ TEST_F(PatchInfoLanguage, AnotherLanguageRestartsTheGameInIt)
 }
 
 // A popup that the failure watch closed is asked for again.
-TEST_F(PatchInfoLanguage, APopupClosedByOthersComesBack)
+TEST_F(PatchInfo, ALanguagePopupClosedByOthersComesBack)
 {
-    ASSERT_TRUE(popup);
+    ASSERT_TRUE(StartFirstLaunch());
     PopupManager::GetInstance()->CloseAll();
     driver.Frame();
     const std::optional<PopupListing> again = Dialog();

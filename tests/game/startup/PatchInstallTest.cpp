@@ -1,6 +1,5 @@
-#include "game/startup/SceneUpdate.h"
-
 #include "game/foundation/player/UserDataManager.h"
+#include "game/startup/SceneUpdate.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/app/TestRoots.h"
@@ -12,7 +11,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,10 +31,13 @@ constexpr int kManyFrames = 900;
 constexpr int kGerman = 6;
 constexpr const char* kConnectionError = "Cannot reach the server.";
 
-WorldEvents* PatchRecord() { return UserDataManager::GetInstance()->GetWorldEvents(); }
+WorldEvents* PatchRecord()
+{
+    return UserDataManager::GetInstance()->GetWorldEvents();
+}
 
 class PatchInstall : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { UserDataManager::GetInstance()->SetLanguageChosen(true); }
 
     // The installed table version is the server's (1): only language archives are fetched.
@@ -80,6 +81,25 @@ protected:
     }
 
     std::string SaveFile(const std::string& name) const { return driver.SaveFolder() + "/" + name; }
+
+    void ExpectRefused(BadArchive kind)
+    {
+        servers.ServeBadArchive("table_2.zip", kind);
+        driver.Start();
+        ASSERT_TRUE(driver.RunUntil([this] { return ConnectionError().has_value(); }, kManyFrames));
+
+        EXPECT_EQ(6, PatchRecord()->GetPatchArchiveIndex());
+        EXPECT_EQ(0, PatchRecord()->GetTableArchiveVersion());
+        EXPECT_FALSE(std::filesystem::exists(SaveFile(SceneUpdate::kTableArchiveFile)));
+        const std::string caches = std::filesystem::path(driver.SaveFolder()).parent_path().string();
+        EXPECT_FALSE(std::filesystem::exists(caches + "/x")) << "nothing written outside the save folder";
+        EXPECT_EQ(1u, driver.Log().Count("SceneUpdate : patch archive 6 not installed"));
+        EXPECT_EQ(1, Requests("table_2.zip"));
+
+        ASSERT_TRUE(driver.ClickPopupButton(ConnectionError()->handle, SceneUpdate::kOkButton));
+        ASSERT_TRUE(driver.RunUntil([this] { return Requests("table_2.zip") == 2; }, kManyFrames));
+        EXPECT_EQ(1, Requests("table_1.zip")) << "the group goes on where it stopped";
+    }
 
     StartupDriver driver;
     StartupServers servers{driver.Roots().Base() + "/content", MinimumGameData()};
@@ -130,61 +150,41 @@ TEST_F(PatchInstall, LanguageArchivesGoIntoTheLanguageFolderWithTheirPositionSho
     EXPECT_FALSE(std::filesystem::exists(SaveFile(SceneUpdate::kLanguageArchiveFile)));
 }
 
-struct BadCase {
-    const char* name;
-    BadArchive kind;
-};
-
-void PrintTo(const BadCase& value, std::ostream* out) { *out << value.name; }
-
-class PatchInstallBadArchive : public PatchInstall, public ::testing::WithParamInterface<BadCase> {};
-
 // The second table archive (position 6) is bad: it is not recorded, nothing of it stays,
 // and the box's OK asks for patch information again, which fetches the same archive.
-TEST_P(PatchInstallBadArchive, IsNotRecordedAndTheBoxFetchesItAgain)
+TEST_F(PatchInstall, ABodyThatIsNoZipIsNotRecorded)
 {
-    servers.ServeBadArchive("table_2.zip", GetParam().kind);
-    driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return ConnectionError().has_value(); }, kManyFrames));
-
-    EXPECT_EQ(6, PatchRecord()->GetPatchArchiveIndex());
-    EXPECT_EQ(0, PatchRecord()->GetTableArchiveVersion());
-    EXPECT_FALSE(std::filesystem::exists(SaveFile(SceneUpdate::kTableArchiveFile)));
-    const std::string caches = std::filesystem::path(driver.SaveFolder()).parent_path().string();
-    EXPECT_FALSE(std::filesystem::exists(caches + "/x")) << "nothing written outside the save folder";
-    EXPECT_EQ(1, static_cast<int>(driver.Log().Count("SceneUpdate : patch archive 6 not installed")));
-    EXPECT_EQ(1, Requests("table_2.zip"));
-
-    ASSERT_TRUE(driver.ClickPopupButton(ConnectionError()->handle, SceneUpdate::kOkButton));
-    ASSERT_TRUE(driver.RunUntil([this] { return Requests("table_2.zip") == 2; }, kManyFrames));
-    EXPECT_EQ(1, Requests("table_1.zip")) << "the group goes on where it stopped";
+    ExpectRefused(BadArchive::NotZip);
 }
 
-const BadCase kBadCases[] = {
-    {"NotZip", BadArchive::NotZip},
-    {"ServiceUnavailable", BadArchive::ServiceUnavailable},
-    {"Truncated", BadArchive::Truncated},
-    {"EntryOutsideTheFolder", BadArchive::ParentEntry},
-};
+TEST_F(PatchInstall, AnArchiveSentWithStatus503IsNotRecorded)
+{
+    ExpectRefused(BadArchive::ServiceUnavailable);
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, PatchInstallBadArchive, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+TEST_F(PatchInstall, ATruncatedArchiveIsNotRecorded)
+{
+    ExpectRefused(BadArchive::Truncated);
+}
+
+TEST_F(PatchInstall, AnEntryOutsideTheFolderWritesNothingAndIsNotRecorded)
+{
+    ExpectRefused(BadArchive::ParentEntry);
+}
 
 // Archives without the map list: the tables fail after patching, the group is fetched once
 // more, and the second failure asks the player instead of fetching for ever.
-TEST(PatchInstallTables, AFailingTableFetchesTheGroupAgainOnceThenShowsTheBox)
+TEST_F(PatchInstall, AFailingTableFetchesTheGroupAgainOnceThenShowsTheBox)
 {
-    UserDataManager::GetInstance()->SetLanguageChosen(true);
-    StartupDriver driver;
     MinimumGameData broken;
     broken.Omit("maplist");
-    StartupServers servers{driver.Roots().Base() + "/content", broken};
+    servers.UseTables(broken);
+    ASSERT_EQ("", servers.Error());
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([&] { return driver.FindPopup(kMessageBox) != -1; }, 3 * kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return ConnectionError().has_value(); }, 3 * kManyFrames));
 
-    EXPECT_EQ(2, servers.CountRequests(std::string(StartupServers::kPatchPath) + "table_1.zip"));
+    EXPECT_EQ(2, Requests("table_1.zip"));
     EXPECT_EQ(2, servers.CountRequests("/gs/patch_information_real.php"));
-    EXPECT_EQ(kConnectionError, PopupInspector::Find(driver.FindPopup(kMessageBox))->text);
     EXPECT_EQ(0, PatchRecord()->GetTableArchiveVersion()) << "OK fetches the group again";
     EXPECT_EQ(5, PatchRecord()->GetPatchArchiveIndex());
     driver.Frames(60);

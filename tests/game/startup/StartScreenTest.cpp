@@ -1,5 +1,3 @@
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/platform/input/VtTouch.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/SocialUser.h"
@@ -7,6 +5,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/social/SocialManager.h"
 #include "game/startup/CutScene.h"
+#include "game/startup/SceneUpdate.h"
 #include "port/app/TouchPoint.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/PopupInspector.h"
@@ -23,7 +22,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,12 +66,18 @@ std::optional<PopupListing> MessageWithText(const std::string& text)
     return std::nullopt;
 }
 
-VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+VtPoint Centre(const VtRect& rect)
+{
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
 
-bool IndicatorShown() { return PopupManager::GetInstance()->FindPopupByType(kNetworkIndicator) != nullptr; }
+bool IndicatorShown()
+{
+    return PopupManager::GetInstance()->FindPopupByType(kNetworkIndicator) != nullptr;
+}
 
 class StartScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         std::string error;
@@ -121,66 +125,113 @@ protected:
         driver.RunUntil([this] { return Scene()->IsNoticePanelShown(); }, 60);
     }
 
+    struct NoticeCloseCase {
+        int hour, minute;
+        bool notToday;
+        int heroSex;
+        bool cleared;
+        // Seconds from now that the panel stays hidden (0: not hidden).
+        double hiddenFor;
+        int requestedScene;
+        bool indicator;
+    };
+
+    // Shows the panel at a local time, ticks not-today as asked and closes it.
+    void ExpectNoticeClosed(const NoticeCloseCase& c)
+    {
+        const double now = Utc(2024, 3, 5, c.hour, c.minute);
+        port::Clock::SetRealTimeSource([now] { return now; });
+        UserDataManager* data = UserDataManager::GetInstance();
+        data->GetPlayerValues()->heroSex = c.heroSex;
+        if (c.cleared)
+            data->SetWorldClearBit(0, 0);
+        CutScene::RequestedScene = 0;
+        ReachLoginButtons();
+        testsupport::UiScript ui;
+        ShowNoticePanel();
+        ASSERT_TRUE(Scene()->IsNoticePanelShown());
+        ASSERT_EQ(1u, ui.ShownWebViews().size());
+        EXPECT_EQ("https://example.com/notice", ui.ShownWebViews()[0].url);
+
+        const double row = 240 + 176 + 25;
+        if (c.notToday)
+            Tap(VtPoint::Make(45 + 110, row));
+        EXPECT_EQ(c.notToday, Scene()->IsNotTodayChecked());
+        // The close area's bottom-right corner.
+        Tap(VtPoint::Make(400 + 213 + 150, row + 25));
+
+        EXPECT_FALSE(Scene()->IsNoticePanelShown());
+        EXPECT_TRUE(ui.ShownWebViews().empty());
+        EXPECT_EQ(3, data->GetLastNoticeIndex());
+        EXPECT_DOUBLE_EQ(c.hiddenFor ? now + c.hiddenFor : 0.0, data->GetNoticeHideUntil());
+        EXPECT_EQ(c.requestedScene, CutScene::RequestedScene);
+        EXPECT_EQ(c.indicator, IndicatorShown());
+    }
+
+    struct WithdrawCase {
+        // Null: the transfer fails.
+        const char* ret;
+        const char* retmsg;
+        // Null: the game restarts; otherwise the message shown.
+        const char* message;
+    };
+
+    // The log-in answers that the account is being withdrawn; OK asks to cancel that.
+    void ExpectWithdrawCancel(const WithdrawCase& c)
+    {
+        driver.UseTexts({{"withdraw_question", "Cancel the withdrawal?"}, {"withdraw_busy", "Try again later."}});
+        servers.Server().QueueReply("login_kakao",
+                                    XmlReply().Int("bySuccess", 2).Text("szMessage", "withdraw_question"));
+        if (c.ret) {
+            servers.Server().QueueReply("withdrawcancel",
+                                        GameServerFake::WithdrawCancelReply(std::atoi(c.ret), c.retmsg));
+        } else {
+            FakeReplyOptions failing;
+            failing.status = 500;
+            servers.Server().QueueReply("withdrawcancel", XmlReply(), failing);
+        }
+        ReachLoginButtons();
+        Tap(GuestCentre());
+        ASSERT_TRUE(driver.ClickPopupButton(MessageWithText(kGuestPrompt)->handle, kOk));
+        ASSERT_TRUE(driver.RunUntil([] { return MessageWithText("Cancel the withdrawal?").has_value(); }, kManyFrames));
+        ASSERT_TRUE(driver.ClickPopupButton(MessageWithText("Cancel the withdrawal?")->handle, kOk));
+
+        testsupport::FakeRequestRecord request;
+        ASSERT_TRUE(
+            driver.RunUntil([&] { return servers.Server().WaitFor("withdrawcancel", 0, &request); }, kManyFrames));
+        EXPECT_EQ("-1", request.params["seq"]);
+        EXPECT_EQ(SocialManager::GetInstance()->GetMyUser()->idText, request.params["email"]);
+        if (!c.message) {
+            EXPECT_TRUE(driver.RunUntil([this] { return driver.EngineSceneId() == 0; }, 120)) << "restarted";
+            return;
+        }
+        ASSERT_TRUE(driver.RunUntil([&] { return MessageWithText(c.message).has_value(); }, 120));
+        EXPECT_EQ((std::vector<int>{kOk}), MessageWithText(c.message)->ButtonIds());
+        EXPECT_FALSE(IndicatorShown());
+    }
+
     StartupDriver driver;
     StartupServers servers{driver.Roots().Base() + "/content", MinimumGameData()};
 };
 
-struct NoticeCloseCase {
-    const char* name;
-    int hour, minute;
-    bool notToday;
-    int heroSex;
-    bool cleared;
-    // Seconds from now that the panel stays hidden (0: not hidden).
-    double hiddenFor;
-    int requestedScene;
-    bool indicator;
-};
-
-void PrintTo(const NoticeCloseCase& value, std::ostream* out) { *out << value.name; }
-
-class StartScreenNoticePanel : public StartScreen, public ::testing::WithParamInterface<NoticeCloseCase> {};
-
-TEST_P(StartScreenNoticePanel, CloseRemembersTheNoticeAndLetsTheHandOverGoOn)
+// Not-today ticked at 22:30 hides the panel until 00:00 of the next day; a player with a
+// hero and cleared stages then goes to the lobby with the indicator.
+TEST_F(StartScreen, NotTodayAt2230HidesThePanelUntilMidnight)
 {
-    const NoticeCloseCase& c = GetParam();
-    const double now = Utc(2024, 3, 5, c.hour, c.minute);
-    port::Clock::SetRealTimeSource([now] { return now; });
-    UserDataManager* data = UserDataManager::GetInstance();
-    data->GetPlayerValues()->heroSex = c.heroSex;
-    if (c.cleared)
-        data->SetWorldClearBit(0, 0);
-    CutScene::RequestedScene = 0;
-    ReachLoginButtons();
-    testsupport::UiScript ui;
-    ShowNoticePanel();
-    ASSERT_TRUE(Scene()->IsNoticePanelShown());
-    ASSERT_EQ(1u, ui.ShownWebViews().size());
-    EXPECT_EQ("https://example.com/notice", ui.ShownWebViews()[0].url);
-
-    const double row = 240 + 176 + 25;
-    if (c.notToday)
-        Tap(VtPoint::Make(45 + 110, row));
-    EXPECT_EQ(c.notToday, Scene()->IsNotTodayChecked());
-    // The close area's bottom-right corner.
-    Tap(VtPoint::Make(400 + 213 + 150, row + 25));
-
-    EXPECT_FALSE(Scene()->IsNoticePanelShown());
-    EXPECT_TRUE(ui.ShownWebViews().empty());
-    EXPECT_EQ(3, data->GetLastNoticeIndex());
-    EXPECT_DOUBLE_EQ(c.hiddenFor ? now + c.hiddenFor : 0.0, data->GetNoticeHideUntil());
-    EXPECT_EQ(c.requestedScene, CutScene::RequestedScene);
-    EXPECT_EQ(c.indicator, IndicatorShown());
+    ExpectNoticeClosed({22, 30, true, 0, true, 5400.0, 0, true});
 }
 
-const NoticeCloseCase kNoticeCloseCases[] = {
-    {"NotTodayAt2230HidesUntilMidnight", 22, 30, true, 0, true, 5400.0, 0, true},
-    {"NotTodayAtMidnightHidesForTheWholeDay", 0, 0, true, 0, false, 86400.0, 168, true},
-    {"WithoutNotTodayAndWithoutHero", 12, 0, false, -1, false, 0.0, 0, false},
-};
+// At 00:00 on the hour the panel stays hidden until 24:00; without cleared stages the
+// opening movie is asked for.
+TEST_F(StartScreen, NotTodayAtMidnightHidesThePanelForTheWholeDay)
+{
+    ExpectNoticeClosed({0, 0, true, 0, false, 86400.0, 168, true});
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartScreenNoticePanel, ::testing::ValuesIn(kNoticeCloseCases),
-                         [](const ::testing::TestParamInfo<NoticeCloseCase>& info) { return info.param.name; });
+TEST_F(StartScreen, ClosingWithoutNotTodayAndWithoutHeroHidesNothing)
+{
+    ExpectNoticeClosed({12, 0, false, -1, false, 0.0, 0, false});
+}
 
 TEST_F(StartScreen, ANoticeAlreadySeenAndHiddenIsSkipped)
 {
@@ -212,15 +263,12 @@ TEST_F(StartScreen, OnlyTheFirstFingerPressesAButtonAndEdgesCount)
 }
 
 // After patching the downloads are kept for 2.5 s; the buttons show up only afterwards.
-TEST(StartScreenAfterPatching, ButtonsNeitherDrawNorReactWhileRetiredDownloadsAreKept)
+TEST_F(StartScreen, ButtonsNeitherDrawNorReactWhileRetiredDownloadsAreKept)
 {
-    UserDataManager::GetInstance()->SetLanguageChosen(true);
-    StartupDriver driver;
-    StartupServers servers{driver.Roots().Base() + "/content", MinimumGameData()};
+    servers.ListArchives(servers.PatchUrls());
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([&] { return driver.StartupScene()->AreLoginButtonsShown(); }, kManyFrames));
-    SceneUpdate* scene = driver.StartupScene();
-    const VtPoint centre = Centre(scene->GetLoginButtonRect(kGuestButton));
+    ASSERT_TRUE(driver.RunUntil([this] { return Scene()->AreLoginButtonsShown(); }, kManyFrames));
+    const VtPoint centre = GuestCentre();
     const testsupport::BoxColor colour = UiSpriteFixtures::StartColor(17);
     auto drawn = [&] {
         const testsupport::Rgba pixel = driver.Gl().LogicalPixelAt(centre.x, centre.y);
@@ -229,14 +277,12 @@ TEST(StartScreenAfterPatching, ButtonsNeitherDrawNorReactWhileRetiredDownloadsAr
     };
     driver.Frame();
     EXPECT_FALSE(drawn());
-    driver.Host().Tap(centre.x, centre.y);
-    driver.Frames(2);
+    Tap(centre);
     EXPECT_FALSE(MessageWithText(kGuestPrompt)) << "a tap while the downloads are kept";
 
     driver.Frames(40);
     EXPECT_TRUE(drawn());
-    driver.Host().Tap(centre.x, centre.y);
-    driver.Frames(2);
+    Tap(centre);
     EXPECT_TRUE(MessageWithText(kGuestPrompt));
 }
 
@@ -258,8 +304,7 @@ TEST_F(StartScreen, GuestPromptOkSignsInAsGuestAndAsksForThePlayersData)
     EXPECT_TRUE(me->isGuest);
     EXPECT_TRUE(IndicatorShown());
 
-    ASSERT_TRUE(driver.RunUntil([this] { return servers.CountRequests("/gs/player_data_req.php") == 1; },
-                                kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return servers.CountRequests("/gs/player_data_req.php") == 1; }, kManyFrames));
     EXPECT_EQ(0, servers.CountRequests("/gs/cs_login.php"));
     EXPECT_EQ(1, servers.CountRequests("/gs/login_kakao.php"));
 }
@@ -286,59 +331,20 @@ TEST_F(StartScreen, PlatformButtonSignsInWithThePlatformAccountType)
     EXPECT_FALSE(MessageWithText(kGuestPrompt));
 }
 
-struct WithdrawCase {
-    const char* name;
-    // Null: the transfer fails.
-    const char* ret;
-    const char* retmsg;
-    // Null: the game restarts; otherwise the message shown.
-    const char* message;
-};
-
-void PrintTo(const WithdrawCase& value, std::ostream* out) { *out << value.name; }
-
-class StartScreenWithdraw : public StartScreen, public ::testing::WithParamInterface<WithdrawCase> {};
-
-// The log-in answers that the account is being withdrawn; OK asks to cancel that.
-TEST_P(StartScreenWithdraw, CancelRequestAnswersRestartOrTellWhy)
+TEST_F(StartScreen, WithdrawCancelAnsweredOneRestartsTheGame)
 {
-    const WithdrawCase& c = GetParam();
-    driver.UseTexts({{"withdraw_question", "Cancel the withdrawal?"}, {"withdraw_busy", "Try again later."}});
-    servers.Server().QueueReply("login_kakao", XmlReply().Int("bySuccess", 2).Text("szMessage", "withdraw_question"));
-    if (c.ret) {
-        servers.Server().QueueReply("withdrawcancel", GameServerFake::WithdrawCancelReply(std::atoi(c.ret), c.retmsg));
-    } else {
-        FakeReplyOptions failing;
-        failing.status = 500;
-        servers.Server().QueueReply("withdrawcancel", XmlReply(), failing);
-    }
-    ReachLoginButtons();
-    Tap(GuestCentre());
-    ASSERT_TRUE(driver.ClickPopupButton(MessageWithText(kGuestPrompt)->handle, kOk));
-    ASSERT_TRUE(driver.RunUntil([] { return MessageWithText("Cancel the withdrawal?").has_value(); }, kManyFrames));
-    ASSERT_TRUE(driver.ClickPopupButton(MessageWithText("Cancel the withdrawal?")->handle, kOk));
-
-    testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(driver.RunUntil([&] { return servers.Server().WaitFor("withdrawcancel", 0, &request); }, kManyFrames));
-    EXPECT_EQ("-1", request.params["seq"]);
-    EXPECT_EQ(SocialManager::GetInstance()->GetMyUser()->idText, request.params["email"]);
-    if (!c.message) {
-        EXPECT_TRUE(driver.RunUntil([this] { return driver.EngineSceneId() == 0; }, 120)) << "restarted";
-        return;
-    }
-    ASSERT_TRUE(driver.RunUntil([&] { return MessageWithText(c.message).has_value(); }, 120));
-    EXPECT_EQ((std::vector<int>{kOk}), MessageWithText(c.message)->ButtonIds());
-    EXPECT_FALSE(IndicatorShown());
+    ExpectWithdrawCancel({"1", "", nullptr});
 }
 
-const WithdrawCase kWithdrawCases[] = {
-    {"CancelledRestarts", "1", "", nullptr},
-    {"RefusedShowsTheServersText", "0", "withdraw_busy", "Try again later."},
-    {"FailedTransfer", nullptr, "", "The request failed."},
-};
+TEST_F(StartScreen, WithdrawCancelRefusedShowsTheServersText)
+{
+    ExpectWithdrawCancel({"0", "withdraw_busy", "Try again later."});
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartScreenWithdraw, ::testing::ValuesIn(kWithdrawCases),
-                         [](const ::testing::TestParamInfo<WithdrawCase>& info) { return info.param.name; });
+TEST_F(StartScreen, WithdrawCancelThatFailsShowsTheGeneralMessage)
+{
+    ExpectWithdrawCancel({nullptr, "", "The request failed."});
+}
 
 // The failure watch closes every popup; start-up's dialogs must not vanish with them.
 TEST_F(StartScreen, DialogsClosedByTheFailureWatchComeBackOrCountAsAnswered)

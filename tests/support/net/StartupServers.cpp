@@ -34,6 +34,12 @@ StartupServers::StartupServers(const std::string& workFolder, const MinimumGameD
     port::Settings::Set("content_server_url", Server().BaseUrl());
 }
 
+void StartupServers::UseTables(const MinimumGameData& tables)
+{
+    if (PatchArchives::Write(m_workFolder, tables, &m_error))
+        ServeArchives(m_workFolder);
+}
+
 void StartupServers::ServeArchives(const std::string& folder)
 {
     for (const std::string& name : PatchArchives::ServedNames()) {

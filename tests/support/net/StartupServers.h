@@ -50,6 +50,8 @@ public:
     std::vector<std::string> PatchUrls() const;
     // The URL of a file under the patch path.
     std::string ArchiveUrl(const std::string& name) const;
+    // The table archives hold these tables from now on.
+    void UseTables(const MinimumGameData& tables);
     // The patch information lists these URLs from now on.
     void ListArchives(const std::vector<std::string>& urls) { m_game.ListArchives(urls); }
     // Serves a bad archive, or language archive n (1 to 5) of a language code, under the
