@@ -58,7 +58,7 @@ void SceneUpdate::ClearStageRankCache(const char* email)
     const std::string folder = std::string(data->GetSaveFolderPath()) + "/stagerank";
     VtFile* files = VtFile::GetInstance();
     for (int index = 0; index < kStageRankFiles; ++index) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "sr%02d.dat", index);
         files->File_Delete(folder.c_str(), name);
     }

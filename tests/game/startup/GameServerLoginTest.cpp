@@ -138,7 +138,7 @@ class GameServerLogin : public ::testing::Test {
     {
         const std::string folder = driver.SaveFolder() + "/stagerank/";
         for (int index = 0; index < SceneUpdate::kStageRankFiles; ++index) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "sr%02d.dat", index);
             TestRoots::WriteFile(folder + name, "rank");
         }
