@@ -79,9 +79,6 @@ class UserDataManager {
     // The first-launch language choice; saved with the soft data.
     bool IsLanguageChosen() const { return m_softFlags[0] != 0; }
     void SetLanguageChosen(bool chosen) { m_softFlags[0] = chosen ? 1 : 0; }
-    // The event bits of the patch-information reply.
-    uint64_t GetEventBits() const { return m_featureBits; }
-    void SetEventBits(uint64_t bits) { m_featureBits = bits; }
     // The server's per-skill values (indexes 0-10; others read 0 and are not stored).
     int32_t GetServerSkillValue(int index) const;
     void SetServerSkillValue(int index, int32_t value);
@@ -90,6 +87,9 @@ class UserDataManager {
     // 0 e-mail account, 1 guest play, 2 publisher-platform account.
     int32_t GetLoginType() const { return m_profile.words[ProfileBlock::kLoginTypeWord]; }
     void SetLoginType(int32_t type) { m_profile.words[ProfileBlock::kLoginTypeWord] = type; }
+    // Counts towards the store-review prompt.
+    int32_t GetReviewCounter() const { return m_profile.words[ProfileBlock::kReviewCounterWord]; }
+    void SetReviewCounter(int32_t count) { m_profile.words[ProfileBlock::kReviewCounterWord] = count; }
     // The device's push token as the start-up scene found it; null clears it. At most 499
     // characters are kept.
     void SetPushDeviceToken(const char* token);
@@ -110,6 +110,15 @@ class UserDataManager {
     static bool IsValidEmail(const char* text);
     static bool IsValidPassword(const char* text);
     int16_t* GetPetCombineEnabled() { return &m_petCombineEnable; }
+    // The server's event mask: bit n marks menu entries that carry an event.
+    uint64_t GetEventBits() const { return m_featureBits; }
+    void SetEventBits(uint64_t bits) { m_featureBits = bits; }
+    // The invite-reward switch of the event information.
+    bool GetPopupInviteReward() const { return m_popupInviteReward != 0; }
+    void SetPopupInviteReward(bool on) { m_popupInviteReward = on ? 1 : 0; }
+    // The day of the month on which the player chose not to see the event page again.
+    int32_t GetNotTodayDay() const { return m_profile.worldEvents.GetNotTodayDay(); }
+    void SetNotTodayDay(int32_t day) { m_profile.worldEvents.SetNotTodayDay(day); }
     int32_t GetInviteCount() const { return m_inviteCount; }
     void SetInviteCount(int32_t count) { m_inviteCount = count; }
     // High byte the currency kind, low 24 bits the amount.
@@ -236,6 +245,8 @@ class UserDataManager {
     void SetSaleOffers(const void* records, int count);
     // The 64-byte offer record, its image address (at most 255 characters) and the last word.
     void SetEventGoods(const void* record, const char* imageUrl, int32_t lastWord);
+    // The event page's display mode (the reply's "eventflag"); 0 when the page is off.
+    int32_t GetEventGoodsMode() const { return m_eventGoodsWord; }
     const uint8_t* GetSaleOffer() const;
     // The log-in reply's attendance day count and rewards, until the social hub shows them.
     AttendanceRecord* GetAttendance() { return &m_attendance; }
