@@ -281,10 +281,12 @@ void SceneUpdate::PollReplies()
     if (reply) {
         switch (reply->id) {
         case HP_PATCH_INFORMATION:
-            if (reply->status == kFinished)
+            if (reply->status == kFinished) {
                 OnPatchInfo(reply);
-            else
-                ShowConnectionError(Retry::PatchInfo);
+                break;
+            }
+            VtDebug_Log("SceneUpdate : patch information failed (status %d)", reply->status);
+            ShowConnectionError(Retry::PatchInfo);
             break;
         case HP_WITHDRAW_CANCEL:
             OnWithdrawCancel(reply);

@@ -52,17 +52,6 @@ public:
         kStepLoginWait = 25,
         kStepNoticesWait = 27,
     };
-    // The archive downloads: a table or language archive on its way or arrived, and the
-    // hold after patching.
-    enum DownloadState {
-        kDownloadIdle = 0,
-        kDownloadTables = 1,
-        kTablesArrived = 2,
-        kDownloadLanguage = 3,
-        kLanguageArrived = 4,
-        kPatchEnded = 7,
-        kPatchEndHold = 8,
-    };
     // What the connection-error box's OK fetches again.
     enum class Retry { ServerList, Notices, PatchInfo };
 
@@ -143,7 +132,6 @@ public:
     const StringUnit* GetFooterText() const { return m_footerText; }
     const std::string& GetPatchInfoUrl() const { return m_patchInfoUrl; }
     const std::vector<std::string>& GetPatchUrls() const { return m_patchUrls; }
-    int GetDownloadState() const { return m_downloadState; }
     // The bottom strip's text for the download state; empty when there is none.
     std::string GetPatchStateText() const;
     bool AreLoginButtonsShown() const { return m_buttonsShown; }
@@ -153,6 +141,17 @@ public:
     bool IsNotTodayChecked() const { return m_notTodayChecked; }
 
 private:
+    // The archive downloads: a table or language archive on its way or arrived, and the
+    // hold after patching.
+    enum DownloadState {
+        kDownloadIdle = 0,
+        kDownloadTables = 1,
+        kTablesArrived = 2,
+        kDownloadLanguage = 3,
+        kLanguageArrived = 4,
+        kPatchEnded = 7,
+        kPatchEndHold = 8,
+    };
     // Action codes of the emblem tween (its Y), acted on once the tween has ended.
     enum PanelCode {
         kPanelPopping = 1,

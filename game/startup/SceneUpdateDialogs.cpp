@@ -5,6 +5,7 @@
 
 #include "game/startup/SceneUpdate.h"
 
+#include "engine/platform/system/VtDebug.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -157,6 +158,7 @@ void SceneUpdate::OnWithdrawCancel(RXHttpRequest* reply)
     CloseIndicator();
     TextScript* texts = TextScript::GetInstance();
     if (reply->status != kFinished) {
+        VtDebug_Log("SceneUpdate : withdrawcancel.php failed (status %d)", reply->status);
         ShowMessage(texts->GetText("serv_msg_000"));
         return;
     }

@@ -96,6 +96,8 @@ void SceneUpdate::RecvHttp_RandomFriends(RXHttpRequest* reply)
 {
     TiXmlDocument document;
     const TiXmlElement* server = ParseReply(*reply, &document);
+    if (!server)
+        VtDebug_Log("SceneUpdate : random_friends.php answered without a server element");
     const TiXmlElement* list = server ? server->FirstChildElement("randomfriends") : nullptr;
     for (const TiXmlElement* row = list ? list->FirstChildElement("data") : nullptr; row;
          row = row->NextSiblingElement("data")) {

@@ -35,7 +35,6 @@ constexpr int kMessageBox = 1;
 constexpr int kLanguagePopup = 17;
 constexpr int kPopupTextSize = 24;
 constexpr int kCarrierId = 30;
-constexpr int kServerSkillValues = 11;
 
 // The language buttons and the language index each one chooses.
 struct LanguageButton {
@@ -158,7 +157,7 @@ void SceneUpdate::ReadServiceInfo(const TiXmlElement* server)
     CopyText(server, "privacypolicyurl", &service->privacyPolicyUrl);
     if (XmlFindChildText(server, "stagerankrefresh"))
         data->SetStageRankRefresh(XmlGetChildInt(server, "stagerankrefresh"));
-    for (int index = 0; index < kServerSkillValues; ++index) {
+    for (int index = 0; index < UserDataManager::kServerSkillValueCount; ++index) {
         char key[30];
         std::snprintf(key, sizeof key, "skill%d", index);
         if (XmlFindChildText(server, key))
