@@ -12,3 +12,5 @@ void OnedayMissionProcess::ResetProgress()
 {
     UserDataManager::GetInstance()->DeleteSaveFile("rx_private_odmf.dat");
 }
+
+void OnedayMissionProcess::AddProgress(int /*kind*/, int /*subKind*/, int /*amount*/) {}
