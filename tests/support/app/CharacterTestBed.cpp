@@ -1,17 +1,23 @@
 #include "tests/support/app/CharacterTestBed.h"
 
 #include "engine/scene/Box2dWorld.h"
+#include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTableLoader.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
+#include "tests/support/app/SoundStateReader.h"
+#include "tests/support/sounds/SoundListWriter.h"
+#include "tests/support/sounds/WavFixtureWriter.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -19,6 +25,11 @@ namespace {
 
 constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
+
+std::string ToneName(int soundId)
+{
+    return "sound_" + std::to_string(soundId) + ".wav";
+}
 
 } // namespace
 
@@ -69,6 +80,25 @@ UnitCharacter* CharacterTestBed::Add(int id, float x, float y, bool enemy, int l
 Box2dBodyData* CharacterTestBed::AddGround(float x1, float y1, float x2, float y2)
 {
     return m_scene->GetWorld()->CreateEdgeBody(1, x1, y1, x2, y2, nullptr, 0.0, 0.5);
+}
+
+void CharacterTestBed::ListSounds(std::initializer_list<int> ids)
+{
+    const int last = ids.size() ? *std::max_element(ids.begin(), ids.end()) : -1;
+    std::vector<SoundRow> rows(static_cast<size_t>(last + 1), SoundListWriter::Row("", 1));
+    WavFixture tone;
+    tone.seconds = 1.0;
+    for (int id : ids) {
+        EXPECT_TRUE(WavFixtureWriter::Write(m_env.Bundle() + "/" + ToneName(id), tone));
+        rows[static_cast<size_t>(id)] = SoundListWriter::Row(ToneName(id), 1, 4);
+    }
+    EXPECT_TRUE(SoundListWriter::WriteToBundle(m_env.Bundle(), {{"ALL_SOUND", rows}}));
+    SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
+}
+
+int CharacterTestBed::Heard(int soundId)
+{
+    return SoundStateReader::PlayingCount(ToneName(soundId).c_str());
 }
 
 void CharacterTestBed::Frame(double seconds, bool draw)

@@ -9,6 +9,7 @@
 #include "tests/support/app/SpriteTestEnvironment.h"
 #include "tests/support/sprites/BattleSprites.h"
 
+#include <initializer_list>
 #include <memory>
 
 class Box2dBodyData;
@@ -35,6 +36,11 @@ public:
     UnitCharacter* Add(int id, float x, float y, bool enemy, int level = 1, int skin = 0);
     // A static edge from (x1, y1) to (x2, y2) pixels, category 1.
     Box2dBodyData* AddGround(float x1, float y1, float x2, float y2);
+
+    // Lists a one-second tone under each sound id, so that Heard can tell what played.
+    void ListSounds(std::initializer_list<int> ids);
+    // Sources of that id playing now.
+    static int Heard(int soundId);
 
     // One battle frame; with `draw`, the characters are drawn after it (animation frames and
     // the end of their effects come from drawing).
