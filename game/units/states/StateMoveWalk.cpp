@@ -98,13 +98,15 @@ bool HeroMayWalk(UnitCharacter* hero, b2Body* body)
     return false;
 }
 
+// A delay that runs out exactly at 0 hands over too; it would otherwise stay 0 and the hero
+// would walk on.
 void CountDownWait(UnitCharacter* hero)
 {
     double delay = hero->GetWaitDelay();
     if (delay <= 0.0)
         return;
     delay -= TimeManager::GetInstance()->GetDeltaTime();
-    if (delay < 0.0) {
+    if (delay <= 0.0) {
         hero->GetFSM()->SetCurrentState(StateWait::Instance());
         delay = 0.0;
     }
