@@ -1,7 +1,7 @@
 #include "game/units/UnitBullet.h"
 
-UnitBullet::UnitBullet(Scene* scene, SpriteDataManager* sprite, UnitCharacter* /*shooter*/, float /*dx*/,
-                       float /*dy*/, UnitBasic* /*target*/, int /*mode*/, float /*factor*/)
+UnitBullet::UnitBullet(Scene* scene, SpriteDataManager* sprite, UnitCharacter* /*shooter*/, float /*dx*/, float /*dy*/,
+                       UnitBasic* /*target*/, int /*mode*/, float /*factor*/)
     : UnitBox2dObject(scene, sprite)
 {
 }

@@ -7,7 +7,7 @@
 class UnitCharacter;
 
 class UnitBullet : public UnitBox2dObject {
-public:
+  public:
     // (dx, dy): the aim the shooter's state gives; `target`: the unit aimed at, or null; `mode`:
     // the volley number or shot kind; `factor`: the damage multiplier of the hero's shots.
     UnitBullet(Scene* scene, SpriteDataManager* sprite, UnitCharacter* shooter, float dx, float dy, UnitBasic* target,

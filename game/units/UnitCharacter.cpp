@@ -66,13 +66,24 @@ struct Fan {
 Fan FanOf(int id)
 {
     switch (id) {
-    case 4: case 6: case 7: case 16: case 18: case 19: case 30:
+    case 4:
+    case 6:
+    case 7:
+    case 16:
+    case 18:
+    case 19:
+    case 30:
         return {110.0f, -90.0f, 160.0f};
-    case 8: case 9: case 20: case 21:
+    case 8:
+    case 9:
+    case 20:
+    case 21:
         return {135.0f, -45.0f, 90.0f};
-    case 10: case 22:
+    case 10:
+    case 22:
         return {40.0f, 70.0f, 70.0f};
-    case 11: case 23:
+    case 11:
+    case 23:
         return {180.0f, -90.0f, 90.0f};
     default:
         return {45.0f, -22.5f, 157.5f};
@@ -249,8 +260,7 @@ void UnitCharacter::ApplyAwakening()
     const float attackBonus = record->awakenAttackBonus / 1000.0f;
     const float hpBonus = record->awakenHpBonus / 1000.0f;
     CharacterProperty* stats = GetStats();
-    for (int32_t* attack :
-         {&stats->nearAttackMin, &stats->nearAttackMax, &stats->longAttackMin, &stats->longAttackMax})
+    for (int32_t* attack : {&stats->nearAttackMin, &stats->nearAttackMax, &stats->longAttackMin, &stats->longAttackMax})
         *attack = static_cast<int32_t>(*attack + std::round(*attack * attackBonus));
     stats->hp = static_cast<int32_t>(stats->hp + std::round(stats->hp * hpBonus));
     SetHpFromStats();

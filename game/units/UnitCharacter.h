@@ -18,7 +18,7 @@ class StageWaveRecord;
 struct SocialUser;
 
 class UnitCharacter : public UnitBox2dObject {
-public:
+  public:
     // Sprite set of the characters and their HP bars; awakened army units use the next two.
     static constexpr int kCharacterSprite = 121;
     static constexpr int kTutorialPetId = 140;
@@ -157,7 +157,7 @@ public:
     // The pet-form hero brought to 0 hit points takes its own form back instead of dying.
     void ReturnFromPetForm();
 
-private:
+  private:
     static constexpr int kAuraCount = 4;
     static constexpr int kDefenceAuraSlot = 1;
 

@@ -87,7 +87,8 @@ int UnitCharacter::CalculateDamage(UnitBasic* target, int attackKind, bool* crit
         damage = Cut(damage, guard);
     const float defence = target->GetStats() ? target->GetStats()->defence : 0.0f;
     if (target->GetId() == kHeroId)
-        return static_cast<int>(Cut(damage, (1.0f - kHeroDefenceBase / (defence + kHeroDefenceBase)) * 100.0f / 100.0f));
+        return static_cast<int>(
+            Cut(damage, (1.0f - kHeroDefenceBase / (defence + kHeroDefenceBase)) * 100.0f / 100.0f));
     const auto* ally = dynamic_cast<const UnitCharacter*>(target);
     const CharacterProperty* pet = SelectedPetRecord();
     if (ally && ally->IsPetDefenceOn() && pet && pet->petDefenceBonus > 0.0f)

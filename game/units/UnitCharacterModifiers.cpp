@@ -56,8 +56,7 @@ const CharacterProperty* SelectedPetRecord()
 
 void ScaleAttacks(CharacterProperty* stats, float factor)
 {
-    for (int32_t* attack :
-         {&stats->nearAttackMin, &stats->nearAttackMax, &stats->longAttackMin, &stats->longAttackMax})
+    for (int32_t* attack : {&stats->nearAttackMin, &stats->nearAttackMax, &stats->longAttackMin, &stats->longAttackMax})
         *attack = static_cast<int32_t>(factor * static_cast<float>(*attack));
 }
 
@@ -287,7 +286,8 @@ void UnitCharacter::ApplySlow(float factor, double seconds)
     m_slowUntil = Now() + seconds;
     SetTimeScale(1.0f - factor);
     if (!(m_statusBits & kSlowed)) {
-        const int span = std::max(1, static_cast<int>((GetKind() & UNIT_KIND_ENEMY_FLYER) ? GetWidth() : GetWidth() / 2));
+        const int span =
+            std::max(1, static_cast<int>((GetKind() & UNIT_KIND_ENEMY_FLYER) ? GetWidth() : GetWidth() / 2));
         const int height = std::max(1, static_cast<int>(GetHeight()));
         for (VtPoint& shard : m_iceShards)
             shard.Set(VtRand_Next() % span - span / 2, VtRand_Next() % height - height / 2);

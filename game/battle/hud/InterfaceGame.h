@@ -2,7 +2,7 @@
 // The in-battle interface. In this form it only takes what the hero reports to it.
 
 class InterfaceGame {
-public:
+  public:
     // The red flash of a hero in danger.
     void FlashDamage() {}
     void SetHeroMaxHp(float /*maxHp*/) {}

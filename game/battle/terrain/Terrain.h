@@ -7,7 +7,7 @@ class UnitBasic;
 class UnitCharacter;
 
 class Terrain {
-public:
+  public:
     // The units standing on the bases, or null.
     UnitBasic* GetPlayerBaseUnit() const { return nullptr; }
     UnitBasic* GetEnemyBaseUnit() const { return nullptr; }

@@ -6,7 +6,7 @@
 #include "game/units/UnitCharacter.h"
 
 class StateArmyDeath : public State<UnitCharacter> {
-public:
+  public:
     static StateArmyDeath* Instance()
     {
         static StateArmyDeath instance;
@@ -17,6 +17,6 @@ public:
     void Execute(UnitCharacter* /*unit*/) override {}
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateArmyDeath() = default;
 };

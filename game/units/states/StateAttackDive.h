@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateAttackDive : public State<UnitCharacter> {
-public:
+  public:
     static StateAttackDive* Instance()
     {
         static StateAttackDive instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateAttackDive() = default;
 };

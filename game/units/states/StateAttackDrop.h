@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateAttackDrop : public State<UnitCharacter> {
-public:
+  public:
     static StateAttackDrop* Instance()
     {
         static StateAttackDrop instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateAttackDrop() = default;
 };

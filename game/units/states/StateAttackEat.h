@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateAttackEat : public State<UnitCharacter> {
-public:
+  public:
     static StateAttackEat* Instance()
     {
         static StateAttackEat instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateAttackEat() = default;
 };

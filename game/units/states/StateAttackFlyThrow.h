@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateAttackFlyThrow : public State<UnitCharacter> {
-public:
+  public:
     static StateAttackFlyThrow* Instance()
     {
         static StateAttackFlyThrow instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateAttackFlyThrow() = default;
 };

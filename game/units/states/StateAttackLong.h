@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateAttackLong : public State<UnitCharacter> {
-public:
+  public:
     static StateAttackLong* Instance()
     {
         static StateAttackLong instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateAttackLong() = default;
 };

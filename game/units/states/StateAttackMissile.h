@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateAttackMissile : public State<UnitCharacter> {
-public:
+  public:
     static StateAttackMissile* Instance()
     {
         static StateAttackMissile instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateAttackMissile() = default;
 };

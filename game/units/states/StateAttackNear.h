@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateAttackNear : public State<UnitCharacter> {
-public:
+  public:
     static StateAttackNear* Instance()
     {
         static StateAttackNear instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateAttackNear() = default;
 };

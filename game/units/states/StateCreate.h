@@ -7,13 +7,13 @@
 class UnitCharacter;
 
 class StateCreate : public State<UnitCharacter> {
-public:
+  public:
     static StateCreate* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateCreate() = default;
 };

@@ -6,13 +6,13 @@
 class UnitCharacter;
 
 class StateDrop : public State<UnitCharacter> {
-public:
+  public:
     static StateDrop* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateDrop() = default;
 };

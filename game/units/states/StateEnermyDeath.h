@@ -6,7 +6,7 @@
 #include "game/units/UnitCharacter.h"
 
 class StateEnermyDeath : public State<UnitCharacter> {
-public:
+  public:
     static StateEnermyDeath* Instance()
     {
         static StateEnermyDeath instance;
@@ -17,6 +17,6 @@ public:
     void Execute(UnitCharacter* /*unit*/) override {}
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateEnermyDeath() = default;
 };

@@ -7,13 +7,13 @@
 class UnitCharacter;
 
 class StateFreeze : public State<UnitCharacter> {
-public:
+  public:
     static StateFreeze* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateFreeze() = default;
 };

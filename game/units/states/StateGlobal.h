@@ -7,13 +7,13 @@
 class UnitCharacter;
 
 class StateGlobal : public State<UnitCharacter> {
-public:
+  public:
     static StateGlobal* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateGlobal() = default;
 };

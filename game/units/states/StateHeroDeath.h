@@ -6,7 +6,7 @@
 #include "game/units/UnitCharacter.h"
 
 class StateHeroDeath : public State<UnitCharacter> {
-public:
+  public:
     static StateHeroDeath* Instance()
     {
         static StateHeroDeath instance;
@@ -17,6 +17,6 @@ public:
     void Execute(UnitCharacter* /*unit*/) override {}
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateHeroDeath() = default;
 };

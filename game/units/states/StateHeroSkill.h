@@ -6,13 +6,13 @@
 class UnitCharacter;
 
 class StateHeroSkill : public State<UnitCharacter> {
-public:
+  public:
     static StateHeroSkill* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateHeroSkill() = default;
 };

@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateKnuckback : public State<UnitCharacter> {
-public:
+  public:
     static StateKnuckback* Instance()
     {
         static StateKnuckback instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateKnuckback() = default;
 };

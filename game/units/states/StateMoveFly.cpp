@@ -80,7 +80,8 @@ bool WrapAround(UnitCharacter* unit, float* x, float* y)
     }
     const SceneGame* battle = unit->GetBattleScene();
     const bool defence = battle && battle->GetBattleMode() == kDefenceBattle;
-    const float limit = defence ? kDefenceRightEdge : (map->GetMapWidth() + unit->GetWidth()) / static_cast<float>(kPixelsPerMetre);
+    const float limit =
+        defence ? kDefenceRightEdge : (map->GetMapWidth() + unit->GetWidth()) / static_cast<float>(kPixelsPerMetre);
     if (*x <= limit)
         return false;
     *x = -width;

@@ -7,13 +7,13 @@
 class UnitCharacter;
 
 class StateMoveFly : public State<UnitCharacter> {
-public:
+  public:
     static StateMoveFly* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateMoveFly() = default;
 };

@@ -7,13 +7,13 @@
 class UnitCharacter;
 
 class StateMoveRolling : public State<UnitCharacter> {
-public:
+  public:
     static StateMoveRolling* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateMoveRolling() = default;
 };

@@ -77,7 +77,8 @@ bool HoldInDefence(UnitCharacter* unit, b2Body* body, const b2Vec2& impulse)
         body->SetTransform(base->GetPosition(), 0.0f);
         return true;
     }
-    if (unit->GetId() == UnitCharacter::kHeroId && impulse.x < 0.0f && place.x < base->GetPosition().x - kHeroBaseLeash) {
+    if (unit->GetId() == UnitCharacter::kHeroId && impulse.x < 0.0f &&
+        place.x < base->GetPosition().x - kHeroBaseLeash) {
         body->SetTransform(b2Vec2(base->GetPosition().x - kHeroBaseLeash, base->GetPosition().y), 0.0f);
         return true;
     }

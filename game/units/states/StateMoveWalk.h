@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateMoveWalk : public State<UnitCharacter> {
-public:
+  public:
     static StateMoveWalk* Instance();
 
     void Enter(UnitCharacter* unit) override;
@@ -18,6 +18,6 @@ public:
     // One walking step at `multiplier` times the unit's speed.
     static void Walk(UnitCharacter* unit, float multiplier);
 
-private:
+  private:
     StateMoveWalk() = default;
 };

@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateNuckDown : public State<UnitCharacter> {
-public:
+  public:
     static StateNuckDown* Instance()
     {
         static StateNuckDown instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateNuckDown() = default;
 };

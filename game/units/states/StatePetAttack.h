@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StatePetAttack : public State<UnitCharacter> {
-public:
+  public:
     static StatePetAttack* Instance()
     {
         static StatePetAttack instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StatePetAttack() = default;
 };

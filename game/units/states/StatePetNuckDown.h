@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StatePetNuckDown : public State<UnitCharacter> {
-public:
+  public:
     static StatePetNuckDown* Instance()
     {
         static StatePetNuckDown instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StatePetNuckDown() = default;
 };

@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StatePress : public State<UnitCharacter> {
-public:
+  public:
     static StatePress* Instance()
     {
         static StatePress instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StatePress() = default;
 };

@@ -7,7 +7,7 @@
 class UnitCharacter;
 
 class StateReady : public State<UnitCharacter> {
-public:
+  public:
     static StateReady* Instance();
 
     void Enter(UnitCharacter* unit) override;
@@ -18,7 +18,7 @@ public:
     bool IsTargetFound() const { return m_targetFound; }
     void SetTargetFound(bool found) { m_targetFound = found; }
 
-private:
+  private:
     StateReady() = default;
     bool m_targetFound = false;
 };

@@ -7,13 +7,13 @@
 class UnitCharacter;
 
 class StateRecall : public State<UnitCharacter> {
-public:
+  public:
     static StateRecall* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateRecall() = default;
 };

@@ -6,13 +6,13 @@
 class UnitCharacter;
 
 class StateSquirrelSpecial : public State<UnitCharacter> {
-public:
+  public:
     static StateSquirrelSpecial* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateSquirrelSpecial() = default;
 };

@@ -7,13 +7,13 @@
 class UnitCharacter;
 
 class StateStageClear : public State<UnitCharacter> {
-public:
+  public:
     static StateStageClear* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateStageClear() = default;
 };

@@ -8,7 +8,7 @@
 class UnitCharacter;
 
 class StateStormApply : public State<UnitCharacter> {
-public:
+  public:
     static StateStormApply* Instance()
     {
         static StateStormApply instance;
@@ -19,6 +19,6 @@ public:
     void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
     void Exit(UnitCharacter* /*unit*/) override {}
 
-private:
+  private:
     StateStormApply() = default;
 };

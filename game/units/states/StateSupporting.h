@@ -7,13 +7,13 @@
 class UnitCharacter;
 
 class StateSupporting : public State<UnitCharacter> {
-public:
+  public:
     static StateSupporting* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateSupporting() = default;
 };

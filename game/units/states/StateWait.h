@@ -7,13 +7,13 @@
 class UnitCharacter;
 
 class StateWait : public State<UnitCharacter> {
-public:
+  public:
     static StateWait* Instance();
 
     void Enter(UnitCharacter* unit) override;
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
-private:
+  private:
     StateWait() = default;
 };

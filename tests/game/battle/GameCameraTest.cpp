@@ -25,7 +25,7 @@ struct Offset {
 };
 
 class GameCameraTest : public testing::Test {
-protected:
+  protected:
     static GameCamera* Camera() { return GameCamera::GetInstance(); }
 
     static Offset Draw()
@@ -96,9 +96,9 @@ TEST_F(GameCameraTest, TheViewIsClampedToTheMapNarrowMapsShiftRightLowMapsStayAt
     };
     // The screen is 800 x 480.
     const Row rows[] = {
-        {4000, 2000, 1000, 1000, 1.0f, -600, -760}, {4000, 2000, 100, 100, 1.0f, 0, 0},
+        {4000, 2000, 1000, 1000, 1.0f, -600, -760},   {4000, 2000, 100, 100, 1.0f, 0, 0},
         {4000, 2000, 3990, 1990, 1.0f, -3200, -1520}, {600, 2000, 300, 1000, 1.0f, 200, -760},
-        {4000, 300, 1000, 150, 1.0f, -600, 0},       {4000, 2000, 1000, 1000, 2.0f, -1600, -1760},
+        {4000, 300, 1000, 150, 1.0f, -600, 0},        {4000, 2000, 1000, 1000, 2.0f, -1600, -1760},
     };
     for (const Row& row : rows) {
         Camera()->SetWorld(row.width, row.height, row.x, row.y);
@@ -162,9 +162,9 @@ TEST_F(GameCameraTest, AStrongerRunningAnimatedShakeWinsAndAnImmediateOneIsAlway
     // A running animated shake compares its decayed amplitudes; animated shakes move by their x
     // itself and a random y up to theirs.
     const Row rows[] = {
-        {{0, 8, true}, 0.0, {0, 6, true}, 0, 8},     {{0, 8, true}, 0.75, {0, 6, true}, 0, 6},
-        {{3, 8, true}, 0.75, {0, 6, true}, 1, 4},    {{0, 8, true}, 0.0, {1, 5, false}, 0, 8},
-        {{0, 4, true}, 0.0, {1, 5, false}, 1, 5},    {{0, 8, false}, 0.0, {0, 6, true}, 0, 6},
+        {{0, 8, true}, 0.0, {0, 6, true}, 0, 8},   {{0, 8, true}, 0.75, {0, 6, true}, 0, 6},
+        {{3, 8, true}, 0.75, {0, 6, true}, 1, 4},  {{0, 8, true}, 0.0, {1, 5, false}, 0, 8},
+        {{0, 4, true}, 0.0, {1, 5, false}, 1, 5},  {{0, 8, false}, 0.0, {0, 6, true}, 0, 6},
         {{0, 8, false}, 0.0, {2, 2, false}, 2, 2},
     };
     for (const Row& row : rows) {

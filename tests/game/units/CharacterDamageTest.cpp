@@ -47,7 +47,7 @@ void SelectPet(int petType, int characterId)
 }
 
 class CharacterDamageTest : public testing::Test {
-protected:
+  protected:
     // A stage of that world with the standard map, loaded.
     void PlayWorld(int world)
     {
@@ -57,8 +57,8 @@ protected:
         record.mapName = "world_" + std::to_string(world);
         StageTable::GetInstance()->AddStage(&record);
         std::string error;
-        ASSERT_TRUE(testsupport::MapFileWriter::StandardMap().WriteInto(m_bed.Env().SaveFolder(), record.mapName,
-                                                                        &error))
+        ASSERT_TRUE(
+            testsupport::MapFileWriter::StandardMap().WriteInto(m_bed.Env().SaveFolder(), record.mapName, &error))
             << error;
         m_bed.LoadStage(world, 1);
     }
@@ -147,8 +147,8 @@ TEST_F(CharacterDamageTest, TheDamageScoreGrowsWithTheWorldFromWorldFour)
         bool enemy;
         int score;
     };
-    const Row rows[] = {{10, true, 200}, {9, true, 100}, {4, true, 100}, {3, true, 100}, {16, true, 200}, {20, true, 300},
-                        {10, false, 0}};
+    const Row rows[] = {{10, true, 200}, {9, true, 100},  {4, true, 100}, {3, true, 100},
+                        {16, true, 200}, {20, true, 300}, {10, false, 0}};
     for (const Row& row : rows) {
         PlayWorld(row.world);
         User()->BeginBattle(row.world, 1);
@@ -322,7 +322,7 @@ TEST_F(CharacterDamageTest, BlockersCutHitsBySpecialFactorInTheirPose)
     };
     // Records 2, 5 and 17 have a special factor of 0.5.
     const Row rows[] = {
-        {5, false, 4, false, 50, 15, true}, {17, true, 4, false, 50, 16, true},  {5, false, 1, false, 0, -1, false},
+        {5, false, 4, false, 50, 15, true}, {17, true, 4, false, 50, 16, true}, {5, false, 1, false, 0, -1, false},
         {2, false, 0, true, 50, -1, false}, {2, false, 0, false, 0, -1, false}, {3, false, 4, false, 0, -1, false},
     };
     for (const Row& row : rows) {
@@ -334,8 +334,7 @@ TEST_F(CharacterDamageTest, BlockersCutHitsBySpecialFactorInTheirPose)
         unit->TakeDamage(100, false, nullptr, false);
         const std::string name = "id " + std::to_string(row.id) + ", animation " + std::to_string(row.animation);
         EXPECT_EQ(row.hpAfter, unit->GetHp()) << name;
-        EXPECT_EQ(row.sound ? heardBefore + 1 : heardBefore, testsupport::CharacterTestBed::Heard(kBlockSound))
-            << name;
+        EXPECT_EQ(row.sound ? heardBefore + 1 : heardBefore, testsupport::CharacterTestBed::Heard(kBlockSound)) << name;
         if (row.effect >= 0) {
             ASSERT_EQ(1u, unit->GetEffects().size()) << name;
             EXPECT_EQ(UnitBox2dObject::kHitEffectSprite, unit->GetEffects()[0].spriteId);

@@ -42,7 +42,7 @@ void Tilt(UnitCharacter* unit, float angle)
 }
 
 class CharacterModifiersTest : public testing::Test {
-protected:
+  protected:
     // Advances the game clock only, then runs the unit's own update.
     void Wait(UnitCharacter* unit, double seconds)
     {
@@ -64,10 +64,8 @@ TEST_F(CharacterModifiersTest, TheStrengthCodeScalesSizeHitPointsAndAttackInTent
     };
     // Enemy 12 at level 1: 100 hit points, attacks 5, 10, 5, 10.
     const Row rows[] = {
-        {151210, 1.5f, 120, {5, 10, 5, 10}, 409, 410},
-        {100505, 1.0f, 50, {2, 5, 2, 5}, 391, 393},
-        {101010, 1.0f, 100, {5, 10, 5, 10}, 391, 393},
-        {202020, 2.0f, 200, {10, 20, 10, 20}, 409, 410},
+        {151210, 1.5f, 120, {5, 10, 5, 10}, 409, 410}, {100505, 1.0f, 50, {2, 5, 2, 5}, 391, 393},
+        {101010, 1.0f, 100, {5, 10, 5, 10}, 391, 393}, {202020, 2.0f, 200, {10, 20, 10, 20}, 409, 410},
         {100000, 1.0f, 0, {0, 0, 0, 0}, 391, 393},
     };
     for (const Row& row : rows) {
@@ -154,7 +152,8 @@ TEST_F(CharacterModifiersTest, ASlowedUnitInWaterFreezesAndRunsAtFullSpeedOnceTh
         EXPECT_FLOAT_EQ(1.0f, unit->GetTimeScale()) << inWater;
         EXPECT_EQ(0, unit->GetStatusBits()) << inWater;
         if (inWater)
-            EXPECT_EQ(StateCreate::Instance(), unit->GetFSM()->GetCurrentState()) << "the freeze ends through StateCreate";
+            EXPECT_EQ(StateCreate::Instance(), unit->GetFSM()->GetCurrentState())
+                << "the freeze ends through StateCreate";
     }
 }
 
@@ -189,9 +188,9 @@ TEST_F(CharacterModifiersTest, APetAbilityNeedsTheTerrainFlagOfTheBodysAngle)
     };
     // 10 degrees are 0.174532925 radians.
     const Row rows[] = {
-        {1, 0.0f, false, true},  {1, 0.17f, false, true}, {1, 0.18f, false, false}, {4, 0.18f, false, true},
+        {1, 0.0f, false, true},    {1, 0.17f, false, true},  {1, 0.18f, false, false}, {4, 0.18f, false, true},
         {4, -0.18f, false, false}, {2, -0.18f, false, true}, {2, 0.18f, false, false}, {2, 0.0f, false, false},
-        {8, 0.18f, true, true},  {8, 0.18f, false, false}, {1, 0.0f, true, true},
+        {8, 0.18f, true, true},    {8, 0.18f, false, false}, {1, 0.0f, true, true},
     };
     for (const Row& row : rows) {
         pet->petAbilities = static_cast<int16_t>(UnitCharacter::kRegeneration | row.terrain);

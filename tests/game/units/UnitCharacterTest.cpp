@@ -30,7 +30,7 @@ using testsupport::MinimumGameData;
 
 // A physics unit of the scene with a kind and character id of its own.
 class Piece : public UnitBox2dObject {
-public:
+  public:
     Piece(Scene* scene, int kind, int id, float x, float y) : UnitBox2dObject(scene, nullptr)
     {
         SetId(id);
@@ -62,7 +62,7 @@ std::vector<b2Vec2> SensorPoints(const UnitCharacter* unit)
 }
 
 class UnitCharacterTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override { m_pieces.clear(); }
 
     Piece* MakePiece(int kind, int id, float x, float y)
@@ -127,17 +127,17 @@ TEST_F(UnitCharacterTest, EachFanReportsOnlyTheKindsOfItsMask)
     };
     // Walkers and flyers of either side are made from the character kinds 2 and 8 and an id.
     const Row rows[] = {
-        {30, false, -90, 110, UNIT_KIND_ENEMY, 12, UNIT_KIND_ALLY, 3},             // mask 0x88
-        {7, false, -90, 110, UNIT_KIND_ENEMY, 20, UNIT_KIND_ALLY, 3},              // 0x88: flyers too
-        {9, false, -45, 135, UNIT_KIND_ENEMY, 20, UNIT_KIND_ENEMY, 12},            // 0x1000
-        {11, false, -90, 180, UNIT_KIND_ENEMY, 23, UNIT_KIND_ENEMY, 12},           // 0x1000
-        {10, false, 70, 40, UNIT_KIND_ENEMY, 12, UNIT_KIND_ENEMY, 20},             // 0x2080
-        {3, false, -22.5, 45, UNIT_KIND_SPILLING_OBJECT, 0, UNIT_KIND_ENEMY, 21},  // 0x2080
-        {16, true, 160, 110, UNIT_KIND_ALLY, 3, UNIT_KIND_ALLY, 8},                // 0x840
-        {20, true, 90, 135, UNIT_KIND_ALLY, 9, UNIT_KIND_SPILLING_OBJECT, 0},      // 0x42: flyers too
-        {22, true, 70, 40, UNIT_KIND_TERRAIN_OBJECT, 0, UNIT_KIND_ALLY, 9},        // 0x840
-        {23, true, 90, 180, UNIT_KIND_ALLY, 9, UNIT_KIND_ALLY, 3},                 // 0x400
-        {12, true, 157.5, 45, UNIT_KIND_ALLY, 3, UNIT_KIND_ENEMY, 13},             // 0x840
+        {30, false, -90, 110, UNIT_KIND_ENEMY, 12, UNIT_KIND_ALLY, 3},            // mask 0x88
+        {7, false, -90, 110, UNIT_KIND_ENEMY, 20, UNIT_KIND_ALLY, 3},             // 0x88: flyers too
+        {9, false, -45, 135, UNIT_KIND_ENEMY, 20, UNIT_KIND_ENEMY, 12},           // 0x1000
+        {11, false, -90, 180, UNIT_KIND_ENEMY, 23, UNIT_KIND_ENEMY, 12},          // 0x1000
+        {10, false, 70, 40, UNIT_KIND_ENEMY, 12, UNIT_KIND_ENEMY, 20},            // 0x2080
+        {3, false, -22.5, 45, UNIT_KIND_SPILLING_OBJECT, 0, UNIT_KIND_ENEMY, 21}, // 0x2080
+        {16, true, 160, 110, UNIT_KIND_ALLY, 3, UNIT_KIND_ALLY, 8},               // 0x840
+        {20, true, 90, 135, UNIT_KIND_ALLY, 9, UNIT_KIND_SPILLING_OBJECT, 0},     // 0x42: flyers too
+        {22, true, 70, 40, UNIT_KIND_TERRAIN_OBJECT, 0, UNIT_KIND_ALLY, 9},       // 0x840
+        {23, true, 90, 180, UNIT_KIND_ALLY, 9, UNIT_KIND_ALLY, 3},                // 0x400
+        {12, true, 157.5, 45, UNIT_KIND_ALLY, 3, UNIT_KIND_ENEMY, 13},            // 0x840
     };
     float x = 100.0f;
     for (const Row& row : rows) {
@@ -169,8 +169,8 @@ TEST_F(UnitCharacterTest, AFanSpansItsWidthFromTheStartOfItsSide)
         float firstDegrees;
         float lastDegrees;
     };
-    const Row rows[] = {{30, false, -90, 20},   {16, true, 160, 270},  {8, false, -45, 90},  {21, true, 90, 225},
-                        {10, false, 70, 110},   {22, true, 70, 110},   {3, false, -22.5, 22.5}, {12, true, 157.5, 202.5}};
+    const Row rows[] = {{30, false, -90, 20}, {16, true, 160, 270}, {8, false, -45, 90},     {21, true, 90, 225},
+                        {10, false, 70, 110}, {22, true, 70, 110},  {3, false, -22.5, 22.5}, {12, true, 157.5, 202.5}};
     for (const Row& row : rows) {
         UnitCharacter* unit = m_bed.Add(row.id, 400, 300, row.enemy);
         const std::vector<b2Vec2> points = SensorPoints(unit);
@@ -346,9 +346,9 @@ TEST_F(UnitCharacterTest, AnEnemyOffTheMapLeavesTheBattle)
             StageMapData::GetInstance()->Clear();
         UnitCharacter* unit = m_bed.Add(row.id, row.x, row.y, row.enemy);
         unit->Update();
-        EXPECT_EQ(row.stays, unit->IsAlive()) << "id " << row.id << " at " << row.x << ", " << row.y
-                                              << (row.enemy ? " enemy" : " ally")
-                                              << (row.mapLoaded ? "" : " without a map");
+        EXPECT_EQ(row.stays, unit->IsAlive())
+            << "id " << row.id << " at " << row.x << ", " << row.y << (row.enemy ? " enemy" : " ally")
+            << (row.mapLoaded ? "" : " without a map");
     }
 }
 

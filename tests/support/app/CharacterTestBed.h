@@ -18,7 +18,7 @@ class UnitCharacter;
 namespace testsupport {
 
 class CharacterTestBed {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60;
 
     // Stage (0, 1) with the sprite sets' default lengths.
@@ -51,7 +51,7 @@ public:
     BattleTestScene& Scene() { return *m_scene; }
     FrameClock& Clock() { return m_clock; }
 
-private:
+  private:
     SpriteTestEnvironment m_env;
     FrameClock m_clock;
     std::unique_ptr<BattleTestScene> m_scene;

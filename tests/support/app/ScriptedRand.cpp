@@ -4,8 +4,7 @@
 
 namespace testsupport {
 
-ScriptedRand::ScriptedRand(std::initializer_list<int> values)
-    : m_values(std::make_shared<std::deque<int>>(values))
+ScriptedRand::ScriptedRand(std::initializer_list<int> values) : m_values(std::make_shared<std::deque<int>>(values))
 {
     VtRand_SetSource([values = m_values] {
         if (values->empty())

@@ -9,7 +9,7 @@
 namespace testsupport {
 
 class ScriptedRand {
-public:
+  public:
     explicit ScriptedRand(std::initializer_list<int> values = {});
     ~ScriptedRand();
     ScriptedRand(const ScriptedRand&) = delete;
@@ -19,7 +19,7 @@ public:
     void Add(std::initializer_list<int> values);
     size_t Left() const { return m_values->size(); }
 
-private:
+  private:
     std::shared_ptr<std::deque<int>> m_values;
 };
 

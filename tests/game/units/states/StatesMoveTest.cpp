@@ -36,7 +36,7 @@ b2Body* Body(const UnitCharacter* unit)
 }
 
 class StatesMoveTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { m_bed.AddGround(0, kGroundY, 2000, kGroundY); }
 
     // A character that has finished its entrance and walks or flies.
@@ -71,8 +71,8 @@ TEST_F(StatesMoveTest, AGentleClimbPushesHarderAndTheVerticalImpulseIsTheRawVelo
     };
     // Allies face +x (a negative angle climbs), enemies -x.
     const Row rows[] = {
-        {ally, -0.2f, 1.2f},  {ally, -0.1f, 1.1f}, {ally, -0.3f, 1.0f}, {ally, -0.4f, 1.0f}, {ally, 0.0f, 1.0f},
-        {ally, 0.2f, 1.0f},   {enemy, 0.2f, 1.2f}, {enemy, -0.2f, 1.0f}, {enemy, 0.3f, 1.0f},
+        {ally, -0.2f, 1.2f}, {ally, -0.1f, 1.1f}, {ally, -0.3f, 1.0f},  {ally, -0.4f, 1.0f}, {ally, 0.0f, 1.0f},
+        {ally, 0.2f, 1.0f},  {enemy, 0.2f, 1.2f}, {enemy, -0.2f, 1.0f}, {enemy, 0.3f, 1.0f},
     };
     for (const Row& row : rows) {
         const float direction = row.unit->IsEnemy() ? -1.0f : 1.0f;
@@ -235,7 +235,7 @@ TEST_F(StatesMoveTest, AnEnemyDroppedInSinksSlowlyUntilItLands)
 }
 
 class StatesMoveFlyingTest : public StatesMoveTest {
-protected:
+  protected:
     void SetUp() override
     {
         StatesMoveTest::SetUp();
@@ -311,8 +311,8 @@ TEST_F(StatesMoveFlyingTest, SomeFlyersKeepTheirDistanceFromTheOppositeBase)
     };
     // The player base's unit stands at x = 100 pixels, the enemy base's at 1000.
     const Row rows[] = {
-        {9, false, 950, 880},  {9, false, 870, 870},  {11, false, 980, 960}, {11, false, 950, 950},
-        {23, true, 120, 140},  {23, true, 150, 150},  {21, true, 120, 120},  {8, false, 980, 980},
+        {9, false, 950, 880}, {9, false, 870, 870}, {11, false, 980, 960}, {11, false, 950, 950},
+        {23, true, 120, 140}, {23, true, 150, 150}, {21, true, 120, 120},  {8, false, 980, 980},
     };
     for (const Row& row : rows) {
         const b2Vec2 place = FlyFrom(row.id, row.enemy, row.xPixels / 32);

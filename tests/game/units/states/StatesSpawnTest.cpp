@@ -36,7 +36,7 @@ b2Vec2 Place(const UnitCharacter* unit)
 }
 
 class StatesSpawnTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { m_bed.AddGround(0, kGroundY, 2000, kGroundY); }
 
     testsupport::CharacterTestBed m_bed;
@@ -53,8 +53,8 @@ TEST_F(StatesSpawnTest, TheEntranceSlidesFlyersAndBossesAndHoldsWalkersForTheSli
         State<UnitCharacter>* next;
     };
     const Row rows[] = {
-        {5, false, 1.0, 0.0f, 0, StateMoveWalk::Instance()},   {9, false, 1.0, 1.5f, 1, StateMoveFly::Instance()},
-        {21, true, 1.0, -1.5f, 1, StateMoveFly::Instance()},   {1000, true, 2.5, -3.5f, 1, StateMoveWalk::Instance()},
+        {5, false, 1.0, 0.0f, 0, StateMoveWalk::Instance()}, {9, false, 1.0, 1.5f, 1, StateMoveFly::Instance()},
+        {21, true, 1.0, -1.5f, 1, StateMoveFly::Instance()}, {1000, true, 2.5, -3.5f, 1, StateMoveWalk::Instance()},
         {12, true, 1.0, 0.0f, 0, StateMoveWalk::Instance()},
     };
     for (const Row& row : rows) {
