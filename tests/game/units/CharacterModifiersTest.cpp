@@ -151,9 +151,10 @@ TEST_F(CharacterModifiersTest, ASlowedUnitInWaterFreezesAndRunsAtFullSpeedOnceTh
         Wait(unit, 1.0);
         EXPECT_FLOAT_EQ(1.0f, unit->GetTimeScale()) << inWater;
         EXPECT_EQ(0, unit->GetStatusBits()) << inWater;
-        if (inWater)
+        if (inWater) {
             EXPECT_EQ(StateCreate::Instance(), unit->GetFSM()->GetCurrentState())
                 << "the freeze ends through StateCreate";
+        }
     }
 }
 

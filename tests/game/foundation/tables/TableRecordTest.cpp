@@ -148,7 +148,8 @@ TEST(TableRecordTest, CharacterRecordReadsBackEveryField)
     EXPECT_EQ(37, c.coolTime); EXPECT_EQ(38, c.baseMaximumLevel); EXPECT_STREQ("hero", c.name);
     EXPECT_EQ(40, c.value40); EXPECT_FLOAT_EQ(4.1f, c.value41); EXPECT_EQ(42, c.value42);
     EXPECT_FLOAT_EQ(4.3f, c.value43); EXPECT_FLOAT_EQ(4.4f, c.value44); EXPECT_EQ(45, c.moveSound);
-    EXPECT_FLOAT_EQ(4.6f, c.petReflect); EXPECT_FLOAT_EQ(4.7f, c.petAttackBonus); EXPECT_FLOAT_EQ(4.8f, c.petDefenceBonus);
+    EXPECT_FLOAT_EQ(4.6f, c.petReflect); EXPECT_FLOAT_EQ(4.7f, c.petAttackBonus);
+    EXPECT_FLOAT_EQ(4.8f, c.petDefenceBonus);
     EXPECT_EQ(-49, c.awakenHpBonus); EXPECT_EQ(50, c.awakenAttackBonus); EXPECT_EQ(51, c.petAbilities);
     EXPECT_EQ(52, c.maximumEvolutions); EXPECT_EQ(53, c.levelsPerEvolution); EXPECT_FLOAT_EQ(5.4f, c.value54);
     EXPECT_EQ(55, c.evolutionPrice); EXPECT_EQ(56, c.jewelEvolutionPrice);

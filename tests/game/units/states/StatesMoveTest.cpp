@@ -295,8 +295,9 @@ TEST_F(StatesMoveFlyingTest, FlyersWrapAroundTheMapAndComeInAtTheirBasesHeight)
         const b2Vec2 place = FlyFrom(row.id, row.enemy, row.x);
         const std::string name = "id " + std::to_string(row.id) + " from " + std::to_string(row.x);
         EXPECT_NEAR(row.wrappedX, place.x, 1e-4) << name;
-        if (row.wrappedY >= 0.0f)
+        if (row.wrappedY >= 0.0f) {
             EXPECT_NEAR(row.wrappedY, place.y, 1e-4) << name;
+        }
     }
 }
 

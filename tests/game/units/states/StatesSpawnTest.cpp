@@ -187,8 +187,9 @@ TEST_F(StatesSpawnTest, AfterAVictoryWalkersHopOnlyFromTheGroundAndFlyersFlyOn)
     flyer->GetFSM()->ChangeState(StateStageClear::Instance());
     for (const b2Fixture* fixture = walker->GetPhysicsBody()->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
         EXPECT_EQ(fixture->IsSensor() ? 0 : 1, fixture->GetFilterData().maskBits);
-        if (fixture->IsSensor())
+        if (fixture->IsSensor()) {
             EXPECT_EQ(0, fixture->GetFilterData().categoryBits);
+        }
     }
     std::vector<double> hops;
     double lastStart = walker->GetAnimationStart();
