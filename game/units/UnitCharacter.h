@@ -113,6 +113,12 @@ class UnitCharacter : public UnitBox2dObject {
     void ApplySlow(float factor, double seconds);
     int GetStatusBits() const { return m_statusBits; }
     void ClearStatusBit(int bits);
+    // Seconds spent with a status bit set; the ice comes (x 0 to 1) and goes (y 1 to 0) by the
+    // status tween.
+    double GetStatusTime() const { return m_statusTime; }
+    const Tween& GetStatusTween() const { return m_statusTween; }
+    // Where the pet form's shots start, relative to the body's centre.
+    VtPoint GetProjectileOffset() const { return m_projectileOffset; }
     void SetAttackSupport(bool on) { m_attackSupportOn = on; }
     void SetDefenceSupport(bool on) { m_defenceSupportOn = on; }
     void SetAttackSpeedSupport(bool on) { m_attackSpeedSupportOn = on; }

@@ -146,6 +146,8 @@ TEST_F(CharacterModifiersTest, ASlowedUnitInWaterFreezesAndRunsAtFullSpeedOnceTh
         EXPECT_EQ(UnitCharacter::kSlowed, unit->GetStatusBits());
         Wait(unit, 0.1);
         EXPECT_EQ(inWater, unit->GetFSM()->GetCurrentState() == StateFreeze::Instance()) << inWater;
+        EXPECT_TRUE(unit->GetStatusTween().IsActive()) << "the ice comes";
+        EXPECT_NEAR(0.1, unit->GetStatusTime(), 1e-9);
         Wait(unit, 1.0);
         EXPECT_FLOAT_EQ(0.5f, unit->GetTimeScale()) << inWater;
         Wait(unit, 1.0);
@@ -251,7 +253,11 @@ TEST_F(CharacterModifiersTest, TheHeroTakesThePetsFormWithTheHerosFightingStats)
     hero->GetStats()->defence = 77;
     hero->GetStats()->criticalChance = 33;
     const int heroHp = hero->GetStats()->hp;
-    GameDataTable::GetInstance()->FindCharacter(MinimumGameData::kFirstPet)->hp = 500;
+    CharacterProperty* pet = GameDataTable::GetInstance()->FindCharacter(MinimumGameData::kFirstPet);
+    pet->hp = 500;
+    // In a pet's record the awakening bonuses place its shots.
+    pet->awakenHpBonus = 12;
+    pet->awakenAttackBonus = -7;
     SelectPet(MinimumGameData::kFirstPet);
     m_bed.Clock().Frame(5.0);
     hero->TransformToPet();
@@ -262,6 +268,7 @@ TEST_F(CharacterModifiersTest, TheHeroTakesThePetsFormWithTheHerosFightingStats)
     EXPECT_EQ(33, hero->GetStats()->criticalChance);
     EXPECT_EQ(heroHp / 2, hero->GetMaxHp()) << "the pet's hit points are a per-mille share of the hero's";
     EXPECT_EQ(heroHp / 2, hero->GetHp());
+    EXPECT_EQ(VtPoint::Make(12, -7), hero->GetProjectileOffset());
     EXPECT_EQ(hero->GetHp(), hero->TakeDamage(10, false, nullptr, true)) << "protected for 3 s";
     ASSERT_FALSE(hero->GetEffects().empty());
     EXPECT_EQ(12, hero->GetEffects().back().animation);
