@@ -16,6 +16,7 @@
 #include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 #include "port/gl/GlSurface.h"
+#include "port/ui/views/Window.h"
 
 #include <string>
 
@@ -60,8 +61,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const void* launchOptions)
     VtDevice_SetOrientation(kOrientationLandscapeRight);
     SetUpLogicalScreen();
 
-    m_pVantrelViewController = new VantrelViewController(VtDevice_GetViewRect());
-    VtEngine_Initialize(m_pVantrelViewController, View());
+    m_pVantrelViewController = std::make_shared<VantrelViewController>(VtDevice_GetViewRect());
+    port::ui::Window::SetRootViewController(m_pVantrelViewController);
+    VtEngine_Initialize(m_pVantrelViewController.get(), View());
     VtEngine_SetSceneManager(VantrelSceneManager::GetInstance());
     VantrelSceneManager::GetInstance()->StartFirstScene();
     View()->setTimer();

@@ -6,6 +6,8 @@
 #include "port/app/AppClient.h"
 #include "sdk/core/CVDelegate.h"
 
+#include <memory>
+
 class VantrelViewController;
 class VantrelView;
 
@@ -28,7 +30,7 @@ public:
     // (landscape): 480 at 5:3, else 800 * height / width truncated, made even upwards.
     static int LogicalHeightFor(double deviceWidth, double deviceHeight);
 
-    VantrelViewController* ViewController() const { return m_pVantrelViewController; }
+    VantrelViewController* ViewController() const { return m_pVantrelViewController.get(); }
     VantrelView* View() const;
 
     // port::AppClient
@@ -41,5 +43,6 @@ public:
 private:
     void SetUpLogicalScreen();
 
-    VantrelViewController* m_pVantrelViewController = nullptr;
+    // Shared with the window, whose root controller it is.
+    std::shared_ptr<VantrelViewController> m_pVantrelViewController;
 };

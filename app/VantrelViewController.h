@@ -1,15 +1,18 @@
 #pragma once
-// The root view controller: it creates and owns the game's view.
+// The root view controller of the window: it creates and owns the game's view. Its own
+// root view stands for the game surface and draws nothing; the SDK's screens are
+// presented from it and views over the game are added to it.
 
 #include "engine/platform/system/VtRect.h"
+#include "port/ui/views/ViewController.h"
 
 class VantrelView;
 
-class VantrelViewController {
+class VantrelViewController : public port::ui::ViewController {
 public:
     explicit VantrelViewController(const VtRect& viewRect);
     // Destroys the view first (which finalises the top scene).
-    ~VantrelViewController();
+    ~VantrelViewController() override;
     VantrelViewController(const VantrelViewController&) = delete;
     VantrelViewController& operator=(const VantrelViewController&) = delete;
 

@@ -18,7 +18,7 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # The Ogg encoder writes test fixtures only.
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 # Test support only (the loopback fake servers); its flags must reach every includer.
@@ -30,5 +30,4 @@ target_link_libraries(glimmerfolk_third_party INTERFACE
   Threads::Threads ZLIB::ZLIB PNG::PNG CURL::libcurl OpenSSL::SSL OpenSSL::Crypto
   SQLite::SQLite3 Freetype::Freetype Fontconfig::Fontconfig OpenAL::OpenAL box2d::box2d
   PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLESV1 PkgConfig::MINIZIP PkgConfig::JSONCPP
-  PkgConfig::TINYXML PkgConfig::PLIST PkgConfig::STB ${CMAKE_DL_LIBS})
-target_include_directories(glimmerfolk_third_party INTERFACE /usr/include/stb)
+  PkgConfig::TINYXML PkgConfig::PLIST PkgConfig::SNDFILE ${CMAKE_DL_LIBS})

@@ -56,7 +56,7 @@ Scene* GameSceneFactory::Build(int index)
         return cutScene;
     }
     case 1:
-        return new SceneUpdate(kWorldLayers, kGravityX, kGravityY, VtDevice_GetScreenRect());
+        return new SceneUpdate(kWorldLayers);
     case 2:
         return new SceneTitle(1);
     case 3:

@@ -1,24 +1,96 @@
 #include "game/social/SocialManager.h"
 
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/social/SocialCorvaneS.h"
 
 SocialManager* SocialManager::GetInstance()
 {
-    static SocialManager* instance = new SocialManager();
+    static SocialManager* instance = [] {
+        SocialManager* manager = new SocialManager();
+        manager->m_network->Initialize();
+        return manager;
+    }();
     return instance;
 }
 
-SocialManager::SocialManager() = default;
+SocialManager::SocialManager() : m_network(std::make_unique<SocialCorvaneS>()) {}
+
 SocialManager::~SocialManager() = default;
+
+SocialUser* SocialManager::GetMyUser() const { return m_network ? m_network->GetMyUser() : nullptr; }
 
 void SocialManager::SetMyUser(std::unique_ptr<SocialUser> user)
 {
-    m_myUser = std::move(user);
+    if (!m_network)
+        return;
+    m_network->RemoveUsersOfKind(SocialUser::kOwnUser);
+    if (!user)
+        return;
+    user->kind = SocialUser::kOwnUser;
+    m_network->AddUser(std::move(user));
 }
 
 void SocialManager::ReleaseProfileImages() {}
 
-bool SocialManager::UpdateNetworkFailAlert()
+bool SocialManager::UpdateNetworkFailAlert() { return false; }
+
+bool SocialManager::LogIn()
 {
-    return false;
+    if (!m_network)
+        return false;
+    m_network->LogIn();
+    return true;
 }
+
+bool SocialManager::LogInAsGuest()
+{
+    if (!m_network)
+        return false;
+    m_network->LogInAsGuest();
+    return true;
+}
+
+bool SocialManager::IsLogin() const { return m_network && m_network->IsLogin(); }
+
+bool SocialManager::IsLoggedIn() const { return m_network && m_network->IsLoggedIn(); }
+
+void SocialManager::SetLoggedIn(bool loggedIn)
+{
+    if (m_network)
+        m_network->SetLoggedIn(loggedIn);
+}
+
+int SocialManager::TakeResultCode() { return m_network ? m_network->TakeResultCode() : -1; }
+
+int64_t SocialManager::GetOldGuestId() const { return m_network ? m_network->GetOldGuestId() : 0; }
+
+void SocialManager::Unregister()
+{
+    if (!m_network)
+        return;
+    m_network->Unregister();
+    UserDataManager::GetInstance()->ResetLocalData();
+}
+
+void SocialManager::LoadMessageHistory()
+{
+    if (m_network)
+        m_network->LoadMessageHistory();
+}
+
+void SocialManager::ClearFriendLists()
+{
+    if (m_network)
+        m_network->ClearFriendLists();
+}
+
+void SocialManager::AddOrMergeUser(std::unique_ptr<SocialUser> user)
+{
+    if (m_network)
+        m_network->AddOrMergeUser(std::move(user));
+}
+
+int SocialManager::GetFriendCount() const { return m_network ? m_network->GetFriendCount() : 0; }
+
+SocialUser* SocialManager::GetFriend(int index) const { return m_network ? m_network->GetFriend(index) : nullptr; }

@@ -1,29 +1,72 @@
 #pragma once
-// The social layer: the network in use and the player's own user record. For now the
-// state before any sign-in on the publisher network.
+// The way every screen reaches the social layer: it creates the one network the game uses
+// (the publisher platform's) on first use and forwards to it; each forwarder answers its
+// default when there is no network. It also keeps the guest-start flag, which lets the
+// start-up scene ask the game server for the player's data.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
+class Social;
 struct SocialUser;
 
 class SocialManager {
   public:
+    static constexpr int kGree = 4;
     static constexpr int kPublisherPlatform = 5;
 
     static SocialManager* GetInstance();
 
-    // The player's own record, or null while nobody is signed in.
-    SocialUser* GetMyUser() const { return m_myUser.get(); }
-    void SetMyUser(std::unique_ptr<SocialUser> user);
     // 1 Kakao, 2 Facebook, 4 Gree, 5 the publisher platform.
-    int GetSocialType() const { return kPublisherPlatform; }
+    int GetSocialType() const { return m_socialType; }
+    void SetSocialType(int type) { m_socialType = type; }
+    Social* GetNetwork() const { return m_network.get(); }
+
+    // The player's own record, or null while nobody is signed in.
+    SocialUser* GetMyUser() const;
+    // Replaces the own record (null removes it).
+    void SetMyUser(std::unique_ptr<SocialUser> user);
     void ReleaseProfileImages();
     // True while the network's connection-failure alert is open.
     bool UpdateNetworkFailAlert();
+
+    // False without a network.
+    bool LogIn();
+    bool LogInAsGuest();
+    bool IsLogin() const;
+    bool IsLoggedIn() const;
+    void SetLoggedIn(bool loggedIn);
+    // The network's last result code, -1 when none; taking it clears it.
+    int TakeResultCode();
+    int64_t GetOldGuestId() const;
+    void Unregister();
+    void LoadMessageHistory();
+    void ClearFriendLists();
+    // Deletes the social popup's list entries; none are kept yet.
+    void ClearRecords() {}
+    // A user already listed under the same id is marked instead.
+    void AddOrMergeUser(std::unique_ptr<SocialUser> user);
+    // The friend list, two placeholder friends included.
+    int GetFriendCount() const;
+    SocialUser* GetFriend(int index) const;
+    // Not below 0.
+    void SetPostCount(int count) { m_postCount = count < 0 ? 0 : count; }
+    int GetPostCount() const { return m_postCount; }
+    // Starts the account afresh on the selected network. In this form nothing is reset yet.
+    void ResetAccount() {}
+
+    // Set by the start screen's guest button and by the network once the player's profile
+    // arrived; the start-up scene asks for the player's data only while it is set.
+    bool IsLoginReady() const { return m_loginReady.load(); }
+    void SetLoginReady(bool ready) { m_loginReady.store(ready); }
 
   private:
     SocialManager();
     ~SocialManager();
 
-    std::unique_ptr<SocialUser> m_myUser;
+    std::atomic<bool> m_loginReady{false};
+    std::unique_ptr<Social> m_network;
+    int m_postCount = 0;
+    int m_socialType = kPublisherPlatform;
 };

@@ -8,6 +8,7 @@
 #include "port/core/Screen.h"
 #include "port/gl/EglPbufferContext.h"
 #include "port/graphics/PngWriter.h"
+#include "port/ui/views/Window.h"
 
 #include <atomic>
 
@@ -29,6 +30,7 @@ int OffscreenDriver::Run(AppClient& client)
         return 1;
     }
     Screen::Set(m_options.width, m_options.height, 1.0);
+    MainThreadQueue::BindToCurrentThread();
     GlSurface::SetActive(&surface);
     client.Launch();
     surface.ReleaseCurrent();
@@ -50,6 +52,7 @@ void OffscreenDriver::RunFrames(AppClient& client)
     for (long long n = 0; m_options.frames < 0 || n < m_options.frames; ++n) {
         if (MainThreadQueue::HasPending())
             client.RunMainThreadTasks();
+        ui::Window::EndTurn();
         DisplayLink::TickAll();
         client.WaitFrameIdle();
         ++refreshes;

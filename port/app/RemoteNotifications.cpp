@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kGroupLength = 8;
 
 std::atomic<bool> g_registered{false};
+std::atomic<int> g_requestedTypes{0};
 
 bool IsHex(const std::string& text)
 {
@@ -58,6 +59,14 @@ void RemoteNotifications::Register(TokenCallback onToken, FailureCallback onFail
     });
 }
 
-void RemoteNotifications::ResetForTesting() { g_registered = false; }
+void RemoteNotifications::RegisterForRemoteNotificationTypes(int types) { g_requestedTypes = types; }
+
+int RemoteNotifications::RequestedTypes() { return g_requestedTypes; }
+
+void RemoteNotifications::ResetForTesting()
+{
+    g_registered = false;
+    g_requestedTypes = 0;
+}
 
 } // namespace port

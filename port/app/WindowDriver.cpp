@@ -9,6 +9,8 @@
 #include "port/core/Screen.h"
 #include "port/ui/DialogLayer.h"
 #include "port/ui/OverlaySurface.h"
+#include "port/ui/views/NotificationCenter.h"
+#include "port/ui/views/Window.h"
 
 #include <SDL.h>
 
@@ -40,6 +42,7 @@ int WindowDriver::RunWithVideo(AppClient& client)
         return 1;
     SDL_DisableScreenSaver();
     Screen::Set(m_options.width, m_options.height, window.Scale());
+    MainThreadQueue::BindToCurrentThread();
     OverlaySurface surface(window);
     DialogLayer::SetBackend(DialogLayer::Backend::Window);
     GlSurface::SetActive(&surface);
@@ -61,6 +64,7 @@ void WindowDriver::Loop(AppClient& client, SdlGlWindow& window)
             return;
         if (MainThreadQueue::HasPending())
             client.RunMainThreadTasks();
+        ui::Window::EndTurn();
         DisplayLink::TickAll();
         nextRefresh += interval;
         const double wait = nextRefresh - Clock::Monotonic();
@@ -105,7 +109,7 @@ void WindowDriver::HandleWindowEvent(AppClient& client, int windowEvent)
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         m_minimised = true;
-        client.HandleAppEvent(AppEvent::DidEnterBackground);
+        SendAppEvent(client, AppEvent::DidEnterBackground);
         break;
     case SDL_WINDOWEVENT_RESTORED:
         if (m_minimised)
@@ -113,11 +117,17 @@ void WindowDriver::HandleWindowEvent(AppClient& client, int windowEvent)
         m_minimised = false;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        client.HandleAppEvent(AppEvent::DidBecomeActive);
+        SendAppEvent(client, AppEvent::DidBecomeActive);
         break;
     default:
         break;
     }
+}
+
+void WindowDriver::SendAppEvent(AppClient& client, AppEvent event)
+{
+    client.HandleAppEvent(event);
+    ui::NotificationCenter::PostAppEvent(event);
 }
 
 void WindowDriver::CancelTouches(AppClient& client)

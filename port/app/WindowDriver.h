@@ -4,11 +4,14 @@
 // turns the mouse and fingers into touches in window points and window changes into
 // application events: focus lost = will resign active, minimised = did enter
 // background, restored = will enter foreground, focus gained = did become active,
-// quit = will terminate. The screen saver stays off while it runs. The dialog layer
-// draws its overlays over each frame and takes the presses that fall on them.
+// quit = will terminate; did-enter-background and did-become-active are also posted as
+// notifications. The screen saver stays off while it runs. The dialog layer draws its
+// overlays over each frame and takes the presses that fall on them; the view layer
+// publishes its draw list after each turn.
 // Exit status 1 when SDL cannot give the window.
 
 #include "port/app/AppDriver.h"
+#include "port/app/AppEvent.h"
 #include "port/app/AppOptions.h"
 #include "port/app/SdlTouchTracker.h"
 #include "port/ui/OverlayPointer.h"
@@ -30,6 +33,7 @@ private:
     // Handles the waiting SDL events; false once the application should end.
     bool PumpEvents(AppClient& client);
     void HandleWindowEvent(AppClient& client, int windowEvent);
+    void SendAppEvent(AppClient& client, AppEvent event);
     void CancelTouches(AppClient& client);
 
     AppOptions m_options;

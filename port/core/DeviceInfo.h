@@ -1,9 +1,14 @@
 #pragma once
-// Facts about this device that the engine and the publisher SDK report to servers.
-// Each comes from a setting when one is set, else from the machine. Any thread.
+// What the device says about itself to the engine and the publisher SDK. Each fact comes
+// from a setting when one is set, else from the machine or a default, so every reader sees
+// one answer: the system version ("system_version", "7.0" by default), the interface idiom
+// ("device_idiom": 0 phone, 1 tablet), the supported interface orientations
+// ("supported_orientations": the platform's orientation names joined by ","), the locale,
+// model, short version and bundle identifier. Any thread.
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace port {
 
@@ -21,6 +26,20 @@ class DeviceInfo {
     // The first of the locale variables that names a locale, without ".charset" and
     // "@modifier"; "C" and "POSIX" do not count. Empty when none does.
     static std::string EnvironmentLocale(std::initializer_list<const char*> variables);
+
+    static constexpr int kIdiomPhone = 0;
+    static constexpr int kIdiomTablet = 1;
+
+    static std::string SystemVersion();
+    // The leading "major.minor" of the version as a number ("6.1.3" -> 6.1); 0 when the
+    // text does not start with a digit.
+    static double SystemVersionNumber();
+    static int InterfaceIdiom();
+    static std::vector<std::string> SupportedOrientations();
+    // Orientation values 1 portrait, 2 upside down, 3 landscape right, 4 landscape left.
+    static bool SupportsOrientation(int orientation);
+    // The platform's name of an orientation value; empty for other values.
+    static const char* OrientationName(int orientation);
 };
 
 } // namespace port

@@ -155,11 +155,47 @@ float LineOffset(int alignment, float boxWidth, float lineWidth)
     return 0.0f;
 }
 
+bool HasText(const TextRasterRequest& request)
+{
+    return request.utf8 && request.fontSize > 0.0f && request.fontSize <= kLargestFontSize && request.boxWidth > 0.0f &&
+           request.boxHeight > 0.0f;
+}
+
 bool IsDrawable(const TextRasterRequest& request)
 {
-    return request.utf8 && request.bitmap && request.bitmapWidth > 0 && request.bitmapHeight > 0 &&
-           request.fontSize > 0.0f && request.fontSize <= kLargestFontSize && request.boxWidth > 0.0f &&
-           request.boxHeight > 0.0f;
+    return HasText(request) && request.bitmap && request.bitmapWidth > 0 && request.bitmapHeight > 0;
+}
+
+// The text broken into the lines that fit the request's box, with the metrics that place them.
+struct TextLayout {
+    std::vector<TextLineLayout::Item> items;
+    std::vector<TextLineLayout::Line> lines;
+    float lineHeight = 0.0f;
+    float ascender = 0.0f;
+
+    TextRasterSize Size() const
+    {
+        TextRasterSize size;
+        for (const TextLineLayout::Line& line : lines)
+            size.width = std::max(size.width, line.width);
+        size.height = lineHeight * static_cast<float>(lines.size());
+        return size;
+    }
+};
+
+bool LayOut(const TextRasterRequest& request, GlyphPainter& painter, TextLayout* layout)
+{
+    FT_Face primary = painter.SizedFace('A');
+    if (!primary)
+        return false;
+    layout->lineHeight = static_cast<float>(primary->size->metrics.height) / 64.0f;
+    layout->ascender = static_cast<float>(primary->size->metrics.ascender) / 64.0f;
+    for (unsigned int codePoint : DecodeUtf8(request.utf8))
+        layout->items.push_back(
+            {codePoint, TextLineLayout::IsLineFeed(codePoint) ? 0.0f : painter.Advance(codePoint)});
+    layout->lines = TextLineLayout::Break(layout->items, request.boxWidth, request.boxHeight, layout->lineHeight,
+                                          painter.Advance(kEllipsis));
+    return true;
 }
 
 } // namespace
@@ -172,33 +208,35 @@ TextRasterSize TextRasterizer::Draw(const TextRasterRequest& request)
     const Canvas canvas = {request.bitmap, std::min(request.bitmapWidth, static_cast<int>(request.boxWidth)),
                            std::min(request.bitmapHeight, static_cast<int>(request.boxHeight)), request.bitmapWidth};
     GlyphPainter painter(request, canvas);
-    FT_Face primary = painter.SizedFace('A');
-    if (!primary)
+    TextLayout layout;
+    if (!LayOut(request, painter, &layout))
         return TextRasterSize();
-    const float lineHeight = static_cast<float>(primary->size->metrics.height) / 64.0f;
-    const float ascender = static_cast<float>(primary->size->metrics.ascender) / 64.0f;
-    std::vector<TextLineLayout::Item> items;
-    for (unsigned int codePoint : DecodeUtf8(request.utf8))
-        items.push_back({codePoint, TextLineLayout::IsLineFeed(codePoint) ? 0.0f : painter.Advance(codePoint)});
-    const float ellipsisAdvance = painter.Advance(kEllipsis);
-    const std::vector<TextLineLayout::Line> lines =
-        TextLineLayout::Break(items, request.boxWidth, request.boxHeight, lineHeight, ellipsisAdvance);
-    TextRasterSize drawn;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const TextLineLayout::Line& line = lines[k];
-        const int baseline = static_cast<int>(std::lround(k * lineHeight + ascender));
+    for (size_t k = 0; k < layout.lines.size(); ++k) {
+        const TextLineLayout::Line& line = layout.lines[k];
+        const int baseline = static_cast<int>(std::lround(k * layout.lineHeight + layout.ascender));
         float x = LineOffset(request.alignment, request.boxWidth, line.width);
         for (size_t i = line.begin; i < line.end; ++i) {
-            if (!TextLineLayout::IsSpace(items[i].codePoint))
-                painter.Paint(items[i].codePoint, static_cast<int>(std::lround(x)), baseline);
-            x += items[i].advance;
+            if (!TextLineLayout::IsSpace(layout.items[i].codePoint))
+                painter.Paint(layout.items[i].codePoint, static_cast<int>(std::lround(x)), baseline);
+            x += layout.items[i].advance;
         }
         if (line.ellipsis)
             painter.Paint(kEllipsis, static_cast<int>(std::lround(x)), baseline);
-        drawn.width = std::max(drawn.width, line.width);
     }
-    drawn.height = lineHeight * static_cast<float>(lines.size());
-    return drawn;
+    return layout.Size();
+}
+
+TextRasterSize TextRasterizer::Measure(const TextRasterRequest& request)
+{
+    if (!HasText(request))
+        return TextRasterSize();
+    std::lock_guard<std::mutex> lock(RasterMutex());
+    const Canvas nothing = {nullptr, 0, 0, 0};
+    GlyphPainter painter(request, nothing);
+    TextLayout layout;
+    if (!LayOut(request, painter, &layout))
+        return TextRasterSize();
+    return layout.Size();
 }
 
 } // namespace port

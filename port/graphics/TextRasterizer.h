@@ -36,6 +36,8 @@ class TextRasterizer {
   public:
     // The drawn size: the widest line by the height of the lines drawn.
     static TextRasterSize Draw(const TextRasterRequest& request);
+    // The size Draw would report for the request, without a bitmap (bitmap fields unused).
+    static TextRasterSize Measure(const TextRasterRequest& request);
 };
 
 } // namespace port

@@ -4,22 +4,23 @@
 #include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
 #include "port/ui/DesktopOpener.h"
+#include "port/ui/IndicatorViews.h"
 #include "port/ui/OverlayDrawer.h"
 #include "port/ui/OverlayLayout.h"
 #include "port/ui/TextFieldLayer.h"
 #include "port/ui/UrlHandOffPolicy.h"
+#include "port/ui/views/AlertView.h"
+#include "port/ui/views/AlertViewDelegate.h"
+#include "port/ui/views/Window.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace port {
 namespace {
-
-struct AlertEntry {
-    AlertOverlay overlay;
-    DialogLayer::AlertAnswer answer;
-};
 
 struct WebViewEntry {
     WebViewOverlay overlay;
@@ -29,8 +30,8 @@ struct WebViewEntry {
 struct LayerState {
     std::mutex mutex;
     DialogLayer::Backend backend = DialogLayer::Backend::Recorded;
+    // What the engine asked for; the indicator views follow it on the main thread.
     IndicatorOverlay indicator;
-    std::vector<AlertEntry> alerts;
     std::map<int, WebViewEntry> webViews;
     std::vector<StoreSheetRequest> storeSheets;
     std::vector<UrlHandOff> handOffs;
@@ -63,26 +64,46 @@ void PostReport(int webViewId, WebViewReport report, const std::string& url, con
     });
 }
 
-void PostAnswer(const DialogLayer::AlertAnswer& answer, int buttonIndex)
+// An engine alert: its answer goes to the main-thread queue.
+class EngineAlert : public ui::AlertView, private ui::AlertViewDelegate {
+public:
+    EngineAlert(const char* title, const std::string& message, const std::vector<std::string>& buttons,
+                DialogLayer::AlertAnswer answer)
+        : AlertView(title ? std::optional<std::string>(title) : std::nullopt, message, std::nullopt, buttons)
+        , m_answer(std::move(answer))
+    {
+        SetDelegate(this);
+    }
+
+private:
+    void ClickedButtonAtIndex(ui::AlertView&, int buttonIndex) override
+    {
+        if (m_answer)
+            MainThreadQueue::Post([answer = m_answer, buttonIndex] { answer(buttonIndex); });
+    }
+
+    DialogLayer::AlertAnswer m_answer;
+};
+
+// Shows what the engine's indicator record asks, on the main thread.
+void ApplyIndicator()
 {
-    if (answer)
-        MainThreadQueue::Post([answer, buttonIndex] { answer(buttonIndex); });
+    IndicatorOverlay record;
+    {
+        LayerState& state = State();
+        Lock lock(state.mutex);
+        record = state.indicator;
+    }
+    IndicatorViews::Show(record);
 }
 
-// Caller holds the lock. True when the press hit the alert's panel or a button.
-bool PressAlert(LayerState& state, double x, double y, const OverlayRect& view)
+// View work asked from another thread (the frame thread) waits for the main loop.
+void OnMainThread(MainThreadQueue::Task task)
 {
-    AlertEntry& alert = state.alerts.back();
-    const AlertLayout layout = OverlayLayout::Alert(alert.overlay, view.width, view.height);
-    for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        if (layout.buttons[i].Contains(x, y)) {
-            DialogLayer::AlertAnswer answer = alert.answer;
-            state.alerts.pop_back();
-            PostAnswer(answer, static_cast<int>(i));
-            break;
-        }
-    }
-    return true; // modal
+    if (MainThreadQueue::IsMainThread())
+        task();
+    else
+        MainThreadQueue::Post(std::move(task));
 }
 
 // Caller holds the lock. The URL to hand off is returned through `handOff`.
@@ -106,14 +127,6 @@ bool PressWebView(LayerState& state, double x, double y, std::string* handOff)
     return false;
 }
 
-OverlayRect ViewPoints()
-{
-    OverlayRect view;
-    view.width = Screen::PointWidth();
-    view.height = Screen::PointHeight();
-    return view;
-}
-
 } // namespace
 
 void DialogLayer::SetBackend(Backend backend)
@@ -132,28 +145,38 @@ DialogLayer::Backend DialogLayer::CurrentBackend()
 
 void DialogLayer::Reset()
 {
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    state.indicator = IndicatorOverlay();
-    state.alerts.clear();
-    state.webViews.clear();
-    state.storeSheets.clear();
-    state.handOffs.clear();
+    {
+        LayerState& state = State();
+        Lock lock(state.mutex);
+        state.indicator = IndicatorOverlay();
+        state.webViews.clear();
+        state.storeSheets.clear();
+        state.handOffs.clear();
+    }
+    IndicatorViews::Remove();
+    for (const std::shared_ptr<ui::AlertView>& alert : ui::Window::Alerts())
+        ui::Window::RemoveAlert(alert.get());
 }
 
 void DialogLayer::SetIndicatorFrame(const OverlayRect& frame)
 {
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    state.indicator.frame = frame;
+    {
+        LayerState& state = State();
+        Lock lock(state.mutex);
+        state.indicator.frame = frame;
+    }
+    OnMainThread(ApplyIndicator);
 }
 
 void DialogLayer::SetIndicatorActive(bool active, int type)
 {
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    state.indicator.active = active;
-    state.indicator.type = type;
+    {
+        LayerState& state = State();
+        Lock lock(state.mutex);
+        state.indicator.active = active;
+        state.indicator.type = type;
+    }
+    OnMainThread(ApplyIndicator);
 }
 
 IndicatorOverlay DialogLayer::Indicator()
@@ -166,42 +189,23 @@ IndicatorOverlay DialogLayer::Indicator()
 int DialogLayer::ShowAlert(const char* title, const std::string& message, const std::vector<std::string>& buttons,
                            AlertAnswer answer)
 {
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    AlertEntry entry;
-    entry.overlay.id = state.nextId++;
-    entry.overlay.hasTitle = title != nullptr;
-    entry.overlay.title = title ? title : "";
-    entry.overlay.message = message;
-    entry.overlay.buttons = buttons;
-    entry.answer = std::move(answer);
-    state.alerts.push_back(entry);
-    return entry.overlay.id;
+    auto alert = std::make_shared<EngineAlert>(title, message, buttons, std::move(answer));
+    OnMainThread([alert] { alert->Show(); });
+    return alert->Id();
 }
 
 std::vector<AlertOverlay> DialogLayer::Alerts()
 {
-    LayerState& state = State();
-    Lock lock(state.mutex);
     std::vector<AlertOverlay> alerts;
-    for (const AlertEntry& entry : state.alerts)
-        alerts.push_back(entry.overlay);
+    for (const std::shared_ptr<ui::AlertView>& alert : ui::Window::Alerts())
+        alerts.push_back(alert->Overlay());
     return alerts;
 }
 
 bool DialogLayer::AnswerAlert(int alertId, int buttonIndex)
 {
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    auto found = std::find_if(state.alerts.begin(), state.alerts.end(),
-                              [alertId](const AlertEntry& entry) { return entry.overlay.id == alertId; });
-    if (found == state.alerts.end() || buttonIndex < 0 ||
-        buttonIndex >= static_cast<int>(found->overlay.buttons.size()))
-        return false;
-    AlertAnswer answer = found->answer;
-    state.alerts.erase(found);
-    PostAnswer(answer, buttonIndex);
-    return true;
+    std::shared_ptr<ui::AlertView> alert = ui::Window::FindAlert(alertId);
+    return alert && alert->ClickButton(buttonIndex);
 }
 
 int DialogLayer::CreateWebView(WebViewListener listener)
@@ -323,17 +327,32 @@ std::vector<UrlHandOff> DialogLayer::HandOffs()
     return state.handOffs;
 }
 
-bool DialogLayer::PointerPress(double x, double y)
+bool DialogLayer::PointerDown(double x, double y)
 {
+    const ui::Point point{x, y};
+    if (ui::Window::PressModal(point))
+        return true;
     std::string handOff;
     bool taken;
     {
         LayerState& state = State();
         Lock lock(state.mutex);
-        taken = !state.alerts.empty() ? PressAlert(state, x, y, ViewPoints()) : PressWebView(state, x, y, &handOff);
+        taken = PressWebView(state, x, y, &handOff);
     }
     if (!handOff.empty())
         OpenURL(handOff);
+    return taken || ui::Window::PressOverGame(point);
+}
+
+void DialogLayer::PointerMove(double x, double y) { ui::Window::MoveTouch({x, y}); }
+
+void DialogLayer::PointerUp(double x, double y) { ui::Window::EndTouch({x, y}); }
+
+bool DialogLayer::PointerPress(double x, double y)
+{
+    const bool taken = PointerDown(x, y);
+    if (taken)
+        PointerUp(x, y);
     return taken;
 }
 
@@ -345,13 +364,11 @@ void DialogLayer::DrawOverlays()
         Lock lock(state.mutex);
         if (state.backend != Backend::Window)
             return;
-        scene.indicator = state.indicator;
         for (const auto& entry : state.webViews)
             if (entry.second.overlay.active)
                 scene.webViews.push_back(entry.second.overlay);
-        for (const AlertEntry& entry : state.alerts)
-            scene.alerts.push_back(entry.overlay);
     }
+    scene.views = ui::Window::PublishedDrawList();
     for (const TextFieldOverlay& field : TextFieldLayer::Fields())
         if (field.attached)
             scene.textFields.push_back(field);

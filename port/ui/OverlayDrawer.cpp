@@ -1,25 +1,22 @@
 #include "port/ui/OverlayDrawer.h"
 
 #include "port/core/Clock.h"
-#include "port/core/Paths.h"
-#include "port/graphics/PngReader.h"
 #include "port/graphics/TextRasterizer.h"
 #include "port/ui/OverlayLayout.h"
+#include "port/ui/views/Image.h"
+#include "port/ui/views/ImageView.h"
 
 #include <GLES/gl.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace port {
 namespace {
 
-constexpr int kLoadingImages = 10;
-constexpr double kLoadingCycle = 1.8;
 constexpr int kSpinnerBars = 12;
 constexpr size_t kMaxCachedTexts = 64;
+constexpr size_t kMaxCachedViewImages = 128;
 constexpr float kTextSize = 16.0f;
 
 // The GL state the overlays change, restored when they are done.
@@ -73,28 +70,6 @@ private:
     GLboolean m_blend, m_texture2D, m_vertexArray, m_texCoordArray, m_colorArray, m_scissor;
 };
 
-bool ReadWhole(const std::string& path, std::string* bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-// Bundle root first, then the game's image folder.
-bool DecodeBundleImage(const std::string& name, DecodedImage* image)
-{
-    if (name.empty() || name.find("..") != std::string::npos || name[0] == '/')
-        return false;
-    for (const std::string& folder : {Paths::Bundle() + "/", Paths::Bundle() + "/Game/Image/"}) {
-        std::string bytes;
-        if (ReadWhole(folder + name, &bytes) && PngReader::Decode(bytes.data(), bytes.size(), image))
-            return true;
-    }
-    return false;
-}
-
 OverlayRect Inset(const OverlayRect& rect, double by)
 {
     OverlayRect inner = rect;
@@ -115,7 +90,7 @@ OverlayDrawer& OverlayDrawer::Instance()
 
 void OverlayDrawer::Draw(const OverlayScene& scene)
 {
-    if (!scene.indicator.active && scene.webViews.empty() && scene.alerts.empty() && scene.textFields.empty())
+    if (scene.webViews.empty() && scene.views.empty() && scene.textFields.empty())
         return;
     SavedGlState saved;
     m_scale = scene.scale > 0 ? scene.scale : 1;
@@ -138,24 +113,14 @@ void OverlayDrawer::Draw(const OverlayScene& scene)
 
     for (const TextFieldOverlay& field : scene.textFields)
         DrawTextField(field);
-    DrawIndicator(scene.indicator);
     for (const WebViewOverlay& view : scene.webViews)
         DrawWebView(view);
-    for (const AlertOverlay& alert : scene.alerts)
-        DrawAlert(alert);
+    for (const ui::DrawItem& item : scene.views)
+        DrawView(item);
+    glDisable(GL_SCISSOR_TEST);
 }
 
-void OverlayDrawer::DrawIndicator(const IndicatorOverlay& indicator)
-{
-    if (!indicator.active)
-        return;
-    if (indicator.type == 0)
-        DrawSpinner(indicator.frame);
-    else if (indicator.type == 1)
-        DrawLoadingImages();
-}
-
-void OverlayDrawer::DrawSpinner(const OverlayRect& frame)
+void OverlayDrawer::DrawSpinner(const OverlayRect& frame, const Color& color)
 {
     const double radius = std::min(frame.width, frame.height) / 2;
     if (radius <= 0)
@@ -169,27 +134,9 @@ void OverlayDrawer::DrawSpinner(const OverlayRect& frame)
         const double by = cy + std::sin(angle) * radius * 0.65;
         const double side = std::max(1.0, radius * 0.25);
         const int age = (lead - i + kSpinnerBars) % kSpinnerBars;
-        OverlayRect bar;
-        bar.x = bx - side / 2;
-        bar.y = by - side / 2;
-        bar.width = side;
-        bar.height = side;
-        Fill(bar, {0.5f, 0.5f, 0.5f, 1.0f - 0.07f * static_cast<float>(age)});
+        const OverlayRect bar = OverlayRect::Make(bx - side / 2, by - side / 2, side, side);
+        Fill(bar, {color.r, color.g, color.b, color.a * (1.0f - 0.07f * static_cast<float>(age))});
     }
-}
-
-void OverlayDrawer::DrawLoadingImages()
-{
-    const int index = static_cast<int>(std::fmod(Clock::Monotonic(), kLoadingCycle) / kLoadingCycle * kLoadingImages);
-    const Texture* image = ImageTexture("loading" + std::to_string(1 + index % kLoadingImages) + ".png");
-    const Texture* first = ImageTexture("loading1.png");
-    if (!image || !first) {
-        OverlayRect frame = OverlayLayout::LoadingImage(96, 96, m_viewWidth, m_viewHeight);
-        DrawSpinner(frame);
-        return;
-    }
-    const OverlayRect frame = OverlayLayout::LoadingImage(first->width, first->height, m_viewWidth, m_viewHeight);
-    DrawTexture(*image, frame, {1, 1, 1, 1});
 }
 
 void OverlayDrawer::DrawWebView(const WebViewOverlay& view)
@@ -204,18 +151,6 @@ void OverlayDrawer::DrawWebView(const WebViewOverlay& view)
         DrawTexture(*image, view.buttonFrame, {1, 1, 1, 1});
     else
         DrawButton(view.buttonFrame, "X");
-}
-
-void OverlayDrawer::DrawAlert(const AlertOverlay& alert)
-{
-    const AlertLayout layout = OverlayLayout::Alert(alert, m_viewWidth, m_viewHeight);
-    Fill(Inset(layout.panel, -2), {0.2f, 0.2f, 0.25f, 0.9f});
-    Fill(layout.panel, {0.95f, 0.95f, 0.95f, 0.97f});
-    if (alert.hasTitle)
-        DrawText(alert.title, layout.title, kTextSize + 2, {0, 0, 0, 1}, 1);
-    DrawText(alert.message, layout.message, kTextSize, {0.15f, 0.15f, 0.15f, 1}, 1);
-    for (size_t i = 0; i < layout.buttons.size(); ++i)
-        DrawButton(layout.buttons[i], alert.buttons[i]);
 }
 
 void OverlayDrawer::DrawTextField(const TextFieldOverlay& field)
@@ -235,6 +170,81 @@ void OverlayDrawer::DrawButton(const OverlayRect& rect, const std::string& capti
     DrawText(caption, Inset(rect, 4), kTextSize, {1, 1, 1, 1}, 1);
 }
 
+void OverlayDrawer::SetClip(const ui::DrawItem& item)
+{
+    if (!item.clipped) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const double pixelHeight = m_viewHeight * m_scale;
+    const double left = std::floor(item.clip.x * m_scale);
+    const double bottom = std::floor(pixelHeight - (item.clip.y + item.clip.height) * m_scale);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(left), static_cast<GLint>(bottom),
+              static_cast<GLsizei>(std::max(0.0, std::ceil(item.clip.width * m_scale))),
+              static_cast<GLsizei>(std::max(0.0, std::ceil(item.clip.height * m_scale))));
+}
+
+void OverlayDrawer::DrawView(const ui::DrawItem& item)
+{
+    SetClip(item);
+    const Color color{static_cast<float>(item.color.red), static_cast<float>(item.color.green),
+                      static_cast<float>(item.color.blue), static_cast<float>(item.color.alpha)};
+    switch (item.kind) {
+    case ui::DrawItem::Kind::Fill:
+        Fill(item.frame, color);
+        break;
+    case ui::DrawItem::Kind::Image:
+        DrawViewImage(item);
+        break;
+    case ui::DrawItem::Kind::Text:
+        DrawViewText(item);
+        break;
+    case ui::DrawItem::Kind::Spinner:
+        DrawSpinner(item.frame, color);
+        break;
+    }
+}
+
+void OverlayDrawer::DrawViewImage(const ui::DrawItem& item)
+{
+    const ui::Image* image = item.image.get();
+    if (!item.animationImages.empty()) {
+        const int index =
+            ui::ImageView::FrameIndexAt(Clock::Monotonic() - item.animationStart, item.animationDuration,
+                                        static_cast<int>(item.animationImages.size()), item.animationRepeatCount);
+        if (index >= 0)
+            image = item.animationImages[static_cast<size_t>(index)].get();
+    }
+    if (!image || image->IsEmpty())
+        return;
+    const Texture* texture = ViewImageTexture(*image);
+    if (!texture)
+        return;
+    const Color tint{static_cast<float>(item.color.red), static_cast<float>(item.color.green),
+                     static_cast<float>(item.color.blue), static_cast<float>(item.color.alpha)};
+    DrawCapped(*texture, item.frame, image->LeftCap(), image->TopCap(), tint);
+}
+
+void OverlayDrawer::DrawViewText(const ui::DrawItem& item)
+{
+    const float size = static_cast<float>(item.font.size);
+    const int alignment = static_cast<int>(item.alignment);
+    if (item.shadowColor.IsVisible()) {
+        OverlayRect shadowBox = item.frame;
+        shadowBox.x += item.shadowOffset.x;
+        shadowBox.y += item.shadowOffset.y;
+        DrawText(item.text, shadowBox, size,
+                 {static_cast<float>(item.shadowColor.red), static_cast<float>(item.shadowColor.green),
+                  static_cast<float>(item.shadowColor.blue), static_cast<float>(item.shadowColor.alpha)},
+                 alignment, item.font.Pattern());
+    }
+    DrawText(item.text, item.frame, size,
+             {static_cast<float>(item.color.red), static_cast<float>(item.color.green),
+              static_cast<float>(item.color.blue), static_cast<float>(item.color.alpha)},
+             alignment, item.font.Pattern());
+}
+
 void OverlayDrawer::Fill(const OverlayRect& rect, const Color& color)
 {
     const float s = static_cast<float>(m_scale);
@@ -248,38 +258,92 @@ void OverlayDrawer::Fill(const OverlayRect& rect, const Color& color)
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void OverlayDrawer::DrawTexture(const Texture& texture, const OverlayRect& rect, const Color& tint)
+namespace {
+
+// One textured quad: the texture's [u0, u1] x [v0, v1] over the rectangle in pixels.
+void TexturedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
 {
-    const float s = static_cast<float>(m_scale);
-    const float x0 = static_cast<float>(rect.x) * s, y0 = static_cast<float>(rect.y) * s;
-    const float x1 = x0 + static_cast<float>(rect.width) * s, y1 = y0 + static_cast<float>(rect.height) * s;
     const GLfloat vertices[] = {x0, y0, x1, y0, x0, y1, x1, y1};
-    const GLfloat coords[] = {0, 0, 1, 0, 0, 1, 1, 1};
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture.name);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glColor4f(tint.r, tint.g, tint.b, tint.a);
+    const GLfloat coords[] = {u0, v0, u1, v0, u0, v1, u1, v1};
     glVertexPointer(2, GL_FLOAT, 0, vertices);
     glTexCoordPointer(2, GL_FLOAT, 0, coords);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void OverlayDrawer::DrawText(const std::string& text, const OverlayRect& box, float size, const Color& color,
-                             int alignment)
+// The three patches of one side: the start cap keeps its size, the end cap is what is
+// left after the one-texel middle, which stretches (sampled at its centre so that it stays
+// one colour); both caps shrink to fit a small side. Without a cap the whole side
+// stretches.
+struct Patch {
+    double source0, source1, dest0, dest1;
+};
+
+void CapPatches(double side, double cap, double target, Patch patches[3])
 {
-    if (const Texture* texture = TextTexture(text, box, size, alignment))
+    if (cap <= 0) {
+        patches[0] = {0, 0, 0, 0};
+        patches[1] = {0, side, 0, target};
+        patches[2] = {side, side, target, target};
+        return;
+    }
+    const double endCap = std::max(0.0, side - cap - 1);
+    const double shrink = cap + endCap > target ? target / (cap + endCap) : 1.0;
+    const double middle = std::min(side, cap + 0.5);
+    patches[0] = {0, cap, 0, cap * shrink};
+    patches[1] = {middle, middle, cap * shrink, target - endCap * shrink};
+    patches[2] = {side - endCap, side, target - endCap * shrink, target};
+}
+
+} // namespace
+
+void OverlayDrawer::DrawTexture(const Texture& texture, const OverlayRect& rect, const Color& tint)
+{
+    DrawCapped(texture, rect, 0, 0, tint);
+}
+
+void OverlayDrawer::DrawCapped(const Texture& texture, const OverlayRect& rect, double leftCap, double topCap,
+                               const Color& tint)
+{
+    if (texture.width <= 0 || texture.height <= 0)
+        return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColor4f(tint.r, tint.g, tint.b, tint.a);
+    Patch columns[3], rows[3];
+    CapPatches(texture.width, leftCap, rect.width, columns);
+    CapPatches(texture.height, topCap, rect.height, rows);
+    const double s = m_scale;
+    for (const Patch& row : rows) {
+        for (const Patch& column : columns) {
+            if (column.dest1 <= column.dest0 || row.dest1 <= row.dest0)
+                continue;
+            TexturedQuad(static_cast<float>((rect.x + column.dest0) * s), static_cast<float>((rect.y + row.dest0) * s),
+                         static_cast<float>((rect.x + column.dest1) * s), static_cast<float>((rect.y + row.dest1) * s),
+                         static_cast<float>(column.source0 / texture.width),
+                         static_cast<float>(row.source0 / texture.height),
+                         static_cast<float>(column.source1 / texture.width),
+                         static_cast<float>(row.source1 / texture.height));
+        }
+    }
+}
+
+void OverlayDrawer::DrawText(const std::string& text, const OverlayRect& box, float size, const Color& color,
+                             int alignment, const char* fontName)
+{
+    if (const Texture* texture = TextTexture(text, box, size, alignment, fontName))
         DrawTexture(*texture, box, color);
 }
 
 const OverlayDrawer::Texture* OverlayDrawer::TextTexture(const std::string& text, const OverlayRect& box, float size,
-                                                         int alignment)
+                                                         int alignment, const char* fontName)
 {
     const int width = static_cast<int>(box.width * m_scale);
     const int height = static_cast<int>(box.height * m_scale);
     if (text.empty() || width <= 0 || height <= 0)
         return nullptr;
     const std::string key = std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(size) + "/" +
-                            std::to_string(alignment) + "/" + text;
+                            std::to_string(alignment) + "/" + (fontName ? fontName : "") + "/" + text;
     auto found = m_texts.find(key);
     if (found != m_texts.end())
         return &found->second;
@@ -291,6 +355,7 @@ const OverlayDrawer::Texture* OverlayDrawer::TextTexture(const std::string& text
     std::vector<uint8_t> bitmap(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     TextRasterRequest request;
     request.utf8 = text.c_str();
+    request.fontName = fontName;
     request.fontSize = size * static_cast<float>(m_scale);
     request.bitmap = bitmap.data();
     request.bitmapWidth = width;
@@ -306,17 +371,24 @@ const OverlayDrawer::Texture* OverlayDrawer::TextTexture(const std::string& text
 const OverlayDrawer::Texture* OverlayDrawer::ImageTexture(const std::string& name)
 {
     auto found = m_images.find(name);
-    if (found != m_images.end())
-        return found->second.get();
-    std::unique_ptr<Texture>& slot = m_images[name];
-    DecodedImage image;
-    if (DecodeBundleImage(name, &image)) {
-        slot = std::make_unique<Texture>();
-        slot->name = Upload(image.width, image.height, image.rgba.data(), false);
-        slot->width = image.width;
-        slot->height = image.height;
+    if (found == m_images.end())
+        found = m_images.emplace(name, ui::Image::Named(name)).first;
+    return found->second ? ViewImageTexture(*found->second) : nullptr;
+}
+
+const OverlayDrawer::Texture* OverlayDrawer::ViewImageTexture(const ui::Image& image)
+{
+    auto found = m_viewImages.find(image.PixelsId());
+    if (found != m_viewImages.end())
+        return &found->second;
+    if (m_viewImages.size() >= kMaxCachedViewImages) {
+        for (auto& entry : m_viewImages)
+            glDeleteTextures(1, &entry.second.name);
+        m_viewImages.clear();
     }
-    return slot.get();
+    Texture texture{Upload(image.Width(), image.Height(), image.Pixels().data(), false),
+                    static_cast<double>(image.Width()), static_cast<double>(image.Height())};
+    return &(m_viewImages[image.PixelsId()] = texture);
 }
 
 unsigned OverlayDrawer::Upload(int width, int height, const uint8_t* pixels, bool alphaOnly)

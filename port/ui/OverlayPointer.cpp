@@ -12,19 +12,30 @@ bool OverlayPointer::Takes(const SDL_Event& event, int windowWidth, int windowHe
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
             return false;
-        m_pressTaken = DialogLayer::PointerPress(event.button.x, event.button.y);
+        m_pressTaken = DialogLayer::PointerDown(event.button.x, event.button.y);
         return m_pressTaken;
     case SDL_FINGERDOWN:
-        m_pressTaken = DialogLayer::PointerPress(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
+        m_pressTaken = DialogLayer::PointerDown(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
         return m_pressTaken;
     case SDL_MOUSEMOTION:
+        if (m_pressTaken)
+            DialogLayer::PointerMove(event.motion.x, event.motion.y);
+        return m_pressTaken;
     case SDL_FINGERMOTION:
+        if (m_pressTaken)
+            DialogLayer::PointerMove(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
         return m_pressTaken;
     case SDL_MOUSEBUTTONUP:
     case SDL_FINGERUP: {
         const bool taken = m_pressTaken;
         m_pressTaken = false;
-        return taken;
+        if (!taken)
+            return false;
+        if (event.type == SDL_MOUSEBUTTONUP)
+            DialogLayer::PointerUp(event.button.x, event.button.y);
+        else
+            DialogLayer::PointerUp(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
+        return true;
     }
     default:
         return false;

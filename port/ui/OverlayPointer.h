@@ -1,7 +1,7 @@
 #pragma once
 // The window driver's filter of pointer events: a press that an overlay takes
-// (DialogLayer::PointerPress, in window points) is swallowed together with the motion
-// and release that follow it, so it never becomes a touch.
+// (DialogLayer::PointerDown, in window points) is swallowed together with the motion
+// and release that follow it, which go to the overlay too, so it never becomes a touch.
 
 union SDL_Event;
 

@@ -4,10 +4,12 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <iconv.h>
+#include <limits>
 #include <memory>
 
 namespace Custom {
@@ -233,6 +235,31 @@ Json::Value parsingByJson(const std::string& text)
 Json::Value jsonObject(const std::string& text)
 {
     return parsingByJson(text);
+}
+
+int32_t intValue(const Json::Value& value)
+{
+    constexpr double kLowest = std::numeric_limits<int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<int32_t>::max();
+    if (value.isBool())
+        return value.asBool() ? 1 : 0;
+    if (value.isNumeric()) {
+        const double number = std::trunc(value.asDouble());
+        return std::isnan(number) ? 0 : static_cast<int32_t>(std::clamp(number, kLowest, kHighest));
+    }
+    if (!value.isString())
+        return 0;
+    const std::string text = value.asString();
+    size_t at = text.find_first_not_of(" \t\n\r\f\v");
+    if (at == std::string::npos)
+        return 0;
+    const bool negative = text[at] == '-';
+    if (text[at] == '-' || text[at] == '+')
+        ++at;
+    double magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && magnitude <= kHighest; ++at)
+        magnitude = magnitude * 10 + (text[at] - '0');
+    return static_cast<int32_t>(std::clamp(negative ? -magnitude : magnitude, kLowest, kHighest));
 }
 
 Json::Value dictionaryFromQueryComponents(const std::string& text)

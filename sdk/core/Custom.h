@@ -38,6 +38,10 @@ std::optional<std::string> substringFromToken(const std::string& text, const std
 // any error, silently.
 Json::Value parsingByJson(const std::string& text);
 Json::Value jsonObject(const std::string& text);
+// The platform's integer reading of a number or numeric text: numbers truncated, flags
+// 0 or 1, texts by their leading blanks, sign and digits; clamped to 32 bits; 0 for
+// anything else.
+int32_t intValue(const Json::Value& value);
 // "a=1&b=2" as a dictionary of decoded texts; pieces without "=" and pieces that do
 // not decode are skipped; a later key wins.
 Json::Value dictionaryFromQueryComponents(const std::string& text);

@@ -16,6 +16,9 @@ class GetUniqueDeviceKey {
     // The team prefix of the application's keychain group (learned from a probe item
     // with the account "bundleSeedID"); absent when the keychain cannot tell.
     static std::optional<std::string> bundleSeedID();
+    // The keychain group the publisher's applications share: the bundle seed followed by
+    // the group suffix; absent when the seed is unknown.
+    static std::optional<std::string> sharedAccessGroup();
     // The stored key, made and stored on first use. A key the keychain refuses to store
     // is kept in memory for the rest of the run.
     static std::string getUniqueDeviceKey();

@@ -5,6 +5,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "tests/support/app/SpriteTestEnvironment.h"
 #include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,26 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
         EXPECT_EQ(BattleSprites::kDefaultLength, set->GetAnimation(last)->totalDuration) << id;
         EXPECT_EQ(nullptr, set->GetAnimation(last + 1)) << id;
     }
+}
+
+TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
+{
+    using testsupport::LobbySpriteFixtures;
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    for (int id : {LobbySpriteFixtures::kCampSet, LobbySpriteFixtures::kSecondCampSet}) {
+        ASSERT_NE(nullptr, atlas->Get(id)) << id;
+        EXPECT_NE(nullptr, atlas->Get(id)->GetAnimation(LobbySpriteFixtures::kCampAnimations - 1)) << id;
+    }
+    SpriteDataManager* menu = atlas->Get(LobbySpriteFixtures::kMenuSet);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_NE(nullptr, menu->GetSymbol(LobbySpriteFixtures::kMenuSymbols - 1));
+    EXPECT_NE(nullptr, menu->GetFrame(LobbySpriteFixtures::kMenuFrames - 1));
+    SpriteDataManager* interface = atlas->Get(LobbySpriteFixtures::kInterfaceSet);
+    ASSERT_NE(nullptr, interface);
+    EXPECT_NE(nullptr, interface->GetAnimation(LobbySpriteFixtures::kBackAnimation));
 }
 
 TEST(GenSampleBundle, RefusesATargetThatIsAFile)

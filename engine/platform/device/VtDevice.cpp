@@ -232,18 +232,7 @@ int VtDevice_GetFitMode() { return g_device.fitMode; }
 void VtDevice_SetViewport(const VtRect& viewport) { g_device.viewport = viewport; }
 VtRect VtDevice_GetViewport() { return g_device.viewport; }
 
-float VtDevice_GetOSVersion()
-{
-    struct utsname name;
-    if (uname(&name) != 0)
-        return 0.0f;
-    // "6.1.0-18-amd64": major and minor only.
-    size_t majorLength = std::strspn(name.release, "0123456789");
-    size_t length = majorLength;
-    if (name.release[length] == '.')
-        length += 1 + std::strspn(name.release + length + 1, "0123456789");
-    return std::strtof(std::string(name.release, length).c_str(), nullptr);
-}
+float VtDevice_GetOSVersion() { return static_cast<float>(port::DeviceInfo::SystemVersionNumber()); }
 
 char* VtDevice_CreateUUID()
 {

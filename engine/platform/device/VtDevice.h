@@ -38,7 +38,7 @@ int VtDevice_GetFitMode();
 void VtDevice_SetViewport(const VtRect& viewport);
 VtRect VtDevice_GetViewport();
 
-// Major and minor of the system version (e.g. 6.1).
+// Major and minor of the system version (e.g. 6.1), as port::DeviceInfo reports it.
 float VtDevice_GetOSVersion();
 // A new random UUID text, allocated with VtMemory_Alloc; the caller frees it.
 // Null when no random bytes could be read.

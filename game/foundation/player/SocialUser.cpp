@@ -2,9 +2,19 @@
 
 #include <cstring>
 
-void SocialUser::SetIdText(const char* text)
+namespace {
+
+void CopyText(char* field, size_t size, const char* text, size_t longest)
 {
-    std::memset(idText, 0, sizeof idText);
+    std::memset(field, 0, size);
     if (text)
-        std::strncpy(idText, text, kLongestIdText);
+        std::strncpy(field, text, longest);
 }
+
+} // namespace
+
+void SocialUser::SetIdText(const char* text) { CopyText(idText, sizeof idText, text, kLongestIdText); }
+
+void SocialUser::SetNickname(const char* text) { CopyText(nickname, sizeof nickname, text, kLongestNickname); }
+
+void SocialUser::SetUserKey(const char* text) { CopyText(userKey, sizeof userKey, text, kLongestUserKey); }

@@ -1,17 +1,44 @@
 #pragma once
-// A user of the social network: the player's own record or a friend's.
+// A user of the social network: the player's own record or a friend's. Texts keep their
+// NUL inside the arrays.
 
 #include <cstdint>
+#include <string>
 
 class VtGraphicTexture2D;
 
 struct SocialUser {
     static constexpr int kLongestIdText = 62;
+    static constexpr int kLongestNickname = 40;
+    static constexpr int kLongestUserKey = 62;
+    // Kinds: the own record, friends who play, friends who do not, random users.
+    static constexpr int kOwnUser = 0;
+    static constexpr int kPlayingFriend = 1;
+    static constexpr int kOtherFriend = 2;
+    static constexpr int kRandomUser = 3;
 
     // Keeps at most 62 characters.
     void SetIdText(const char* text);
+    // Keeps at most 40 characters.
+    void SetNickname(const char* text);
+    // Keeps at most 62 characters.
+    void SetUserKey(const char* text);
 
+    uint8_t isGuest = 0;
+    int32_t kind = kOwnUser;
+    // The decimal value of the id text; negative for the placeholder friends.
+    int64_t id = 0;
     char idText[64] = {};
+    char nickname[42] = {};
+    // Own record only: the publisher account number (the guest id for a guest), sent as "CN".
+    char userKey[64] = {};
+    // Own record of the publisher network only: its sign-in token.
+    std::string userToken;
+    // Made from a network's own data and not yet matched by the game server's.
+    uint8_t unmatched = 0;
+    uint8_t level = 0;
+    // 1 or 2 for the two placeholder friends.
+    uint8_t placeholder = 0;
     int16_t petType = -1;                         // below 1 for none
     VtGraphicTexture2D* profileTexture = nullptr; // not owned
 };

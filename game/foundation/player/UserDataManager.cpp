@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -136,6 +137,13 @@ int32_t UserDataManager::GetUserSeq() const
     const uint32_t bits = static_cast<uint32_t>(m_userSeq[0]) | static_cast<uint32_t>(m_userSeq[1]) << 8 |
                           static_cast<uint32_t>(m_userSeq[2]) << 16 | static_cast<uint32_t>(m_userSeq[3]) << 24;
     return static_cast<int32_t>(bits);
+}
+
+void UserDataManager::SetPushDeviceToken(const char* token)
+{
+    std::memset(m_pushDeviceToken, 0, sizeof m_pushDeviceToken);
+    if (token)
+        std::snprintf(m_pushDeviceToken, sizeof m_pushDeviceToken, "%s", token);
 }
 
 void UserDataManager::SetFlagBits(int32_t bits)

@@ -59,6 +59,16 @@ class UserDataManager {
     const char* GetDeviceId() const { return m_profile.deviceId; }
     void SetUserSeq(int32_t seq);
     int32_t GetUserSeq() const;
+    // 0 e-mail account, 1 guest play, 2 publisher-platform account.
+    int32_t GetLoginType() const { return m_profile.words[ProfileBlock::kLoginTypeWord]; }
+    void SetLoginType(int32_t type) { m_profile.words[ProfileBlock::kLoginTypeWord] = type; }
+    // Counts towards the store-review prompt.
+    int32_t GetReviewCounter() const { return m_profile.words[ProfileBlock::kReviewCounterWord]; }
+    void SetReviewCounter(int32_t count) { m_profile.words[ProfileBlock::kReviewCounterWord] = count; }
+    // The device's push token as the start-up scene found it; null clears it. At most 499
+    // characters are kept.
+    void SetPushDeviceToken(const char* token);
+    const char* GetPushDeviceToken() const { return m_pushDeviceToken; }
     void SetFlagBits(int32_t bits);
     UserOptions* GetOptions() { return &m_profile.options; }
     ServiceInfo* GetServiceInfo() { return &m_serviceInfo; }
@@ -75,6 +85,15 @@ class UserDataManager {
     static bool IsValidEmail(const char* text);
     static bool IsValidPassword(const char* text);
     int16_t* GetPetCombineEnabled() { return &m_petCombineEnable; }
+    // The server's event mask: bit n marks menu entries that carry an event.
+    uint64_t GetEventBits() const { return m_featureBits; }
+    void SetEventBits(uint64_t bits) { m_featureBits = bits; }
+    // The invite-reward switch of the event information.
+    bool GetPopupInviteReward() const { return m_popupInviteReward != 0; }
+    void SetPopupInviteReward(bool on) { m_popupInviteReward = on ? 1 : 0; }
+    // The day of the month on which the player chose not to see the event page again.
+    int32_t GetNotTodayDay() const { return m_profile.worldEvents.GetNotTodayDay(); }
+    void SetNotTodayDay(int32_t day) { m_profile.worldEvents.SetNotTodayDay(day); }
     int32_t GetInviteCount() const { return m_inviteCount; }
     void SetInviteCount(int32_t count) { m_inviteCount = count; }
     // High byte the currency kind, low 24 bits the amount.
@@ -214,6 +233,8 @@ class UserDataManager {
     void SetSaleOffers(const void* records, int count);
     // The 64-byte offer record, its image address (at most 255 characters) and the last word.
     void SetEventGoods(const void* record, const char* imageUrl, int32_t lastWord);
+    // The event page's display mode (the reply's "eventflag"); 0 when the page is off.
+    int32_t GetEventGoodsMode() const { return m_eventGoodsWord; }
     const uint8_t* GetSaleOffer() const;
     void ClearAttendance();
     void IncreaseUsageCounter(int index);

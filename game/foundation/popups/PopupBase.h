@@ -60,7 +60,8 @@ public:
     VtRect GetTextBox() const;
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
-    bool IsFinished() const { return m_finished; }
+    // The finished test of the self-closing types; a subclass may have its own.
+    virtual bool IsFinished() const { return m_finished; }
     void SetFinished(bool finished) { m_finished = finished; }
 
 protected:

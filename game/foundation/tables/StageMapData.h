@@ -21,6 +21,9 @@ class StageMapData {
   public:
     static constexpr int kLayerCount = 7;
     static constexpr int kMaximumWaves = 256;
+    // Positions, sizes and curve offsets beyond this many pixels either way refuse the map,
+    // so the ground arithmetic stays well inside int and double-to-int conversions.
+    static constexpr int32_t kMaximumCoordinate = 1000000;
 
     struct EnemyDrop {
         int blue = 0;

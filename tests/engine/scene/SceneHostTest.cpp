@@ -12,6 +12,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/lobby/SceneLayer.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/AppReviewState.h"
 #include "game/startup/SceneTitle.h"
@@ -214,20 +215,21 @@ TEST_F(SceneHost, LobbyKeepsItsMusicPlayingAndTakesTheStoredLayer)
     std::vector<testsupport::SoundRow> rows(75, testsupport::SoundListWriter::Row("", 1));
     rows.push_back(testsupport::SoundListWriter::Row("lobby.wav", 0));
     testsupport::SoundListWriter::WriteToBundle(harness.Bundle(), {{"ALL_SOUND", rows}});
-    SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
+    // The start-up scene loads the sound group itself; the music starts behind it.
+    harness.Start(RXProjectSceneMain::kSceneId);
+    harness.Frame();
     ASSERT_TRUE(SoundManager::GetInstance()->PlaySound(75));
     VtAudioPlayerUnit* music = VtAudioPlayerManager::GetInstance()->Find("lobby.wav");
     ASSERT_NE(nullptr, music);
 
-    harness.Start(RXProjectSceneMain::kSceneId);
-    harness.Frame();
     MoneyManager::GetInstance()->SetLobbyStartLayer(12);
     RXProjectSceneMain::ChangeScene(4);
     harness.Frame();
     RunUntilSettled();
     const SceneLobby* lobby = dynamic_cast<SceneLobby*>(Host()->GetGameScene());
     ASSERT_NE(nullptr, lobby);
-    EXPECT_EQ(12, lobby->GetStartLayer());
+    ASSERT_NE(nullptr, lobby->GetLayer());
+    EXPECT_EQ(12, lobby->GetLayer()->GetLayerId());
     EXPECT_EQ(0, MoneyManager::GetInstance()->GetLobbyStartLayer());
     EXPECT_EQ(75, SoundManager::GetInstance()->GetCurrentBGM());
     EXPECT_EQ(music, VtAudioPlayerManager::GetInstance()->Find("lobby.wav")) << "the music was not restarted";

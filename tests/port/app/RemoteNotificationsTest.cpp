@@ -57,4 +57,17 @@ TEST_F(RemoteNotificationsTest, MissingOrMalformedTokenTakesTheFailurePath)
     EXPECT_EQ(2u, m_failures.size());
 }
 
+TEST_F(RemoteNotificationsTest, RequestedTypesAreRecordedAndLeaveTheTokenToTheCallbacks)
+{
+    RemoteNotifications::ResetForTesting();
+    EXPECT_EQ(0, RemoteNotifications::RequestedTypes());
+    port::Settings::Set("push_token", "0123abcd");
+    RemoteNotifications::RegisterForRemoteNotificationTypes(RemoteNotifications::kBadge | RemoteNotifications::kSound |
+                                                            RemoteNotifications::kAlert);
+    EXPECT_EQ(7, RemoteNotifications::RequestedTypes());
+    Register();
+    port::MainThreadQueue::RunPending();
+    EXPECT_EQ((std::vector<std::string>{"<0123abcd>"}), m_tokens);
+}
+
 } // namespace

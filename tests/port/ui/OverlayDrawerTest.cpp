@@ -1,9 +1,12 @@
 #include "port/ui/OverlayDrawer.h"
 
 #include "port/core/Clock.h"
+#include "port/core/Screen.h"
 #include "port/gl/EglPbufferContext.h"
 #include "port/graphics/PngWriter.h"
+#include "port/ui/DialogLayer.h"
 #include "port/ui/OverlayLayout.h"
+#include "port/ui/views/Window.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sprites/SpriteSheet.h"
 
@@ -48,10 +51,20 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         port::Clock::SetMonotonicSource([] { return 0.0; }); // the first loading frame
+        port::Screen::Set(kWidth, kHeight, 1);
+        port::DialogLayer::Reset();
+        port::ui::Window::Reset();
         m_scene.viewWidth = kWidth;
         m_scene.viewHeight = kHeight;
     }
     void TearDown() override { port::Clock::SetMonotonicSource(nullptr); }
+
+    // What the view layer shows now (the engine's indicator and alerts live there).
+    void TakeViews()
+    {
+        port::ui::Window::EndTurn();
+        m_scene.views = port::ui::Window::PublishedDrawList();
+    }
 
     void Draw()
     {
@@ -84,8 +97,7 @@ protected:
 TEST_F(OverlayDrawerTest, DrawsTheIndicatorImagesAWebViewPanelAndAnAlertAtTheirFrames)
 {
     WriteLoadingImages(m_roots.Bundle());
-    m_scene.indicator.active = true;
-    m_scene.indicator.type = 1;
+    port::DialogLayer::SetIndicatorActive(true, 1);
     port::WebViewOverlay view;
     view.url = "https://example.org/notice";
     view.frame = OverlayRect::Make(20, 20, 300, 200);
@@ -98,7 +110,8 @@ TEST_F(OverlayDrawerTest, DrawsTheIndicatorImagesAWebViewPanelAndAnAlertAtTheirF
     alert.title = "Connection";
     alert.message = "Try again?";
     alert.buttons = {"No", "Yes"};
-    m_scene.alerts.push_back(alert);
+    port::DialogLayer::ShowAlert(alert.title.c_str(), alert.message, alert.buttons, nullptr);
+    TakeViews();
     Draw();
     SavePicture("overlays.png");
 
@@ -115,8 +128,8 @@ TEST_F(OverlayDrawerTest, DrawsTheIndicatorImagesAWebViewPanelAndAnAlertAtTheirF
 TEST_F(OverlayDrawerTest, LoadingImagesAreCentredAtHalfSizeOnASmallScreen)
 {
     WriteLoadingImages(m_roots.Bundle());
-    m_scene.indicator.active = true;
-    m_scene.indicator.type = 1;
+    port::DialogLayer::SetIndicatorActive(true, 1);
+    TakeViews();
     Draw();
     const OverlayRect image = port::OverlayLayout::LoadingImage(96, 96, kWidth, kHeight);
     EXPECT_DOUBLE_EQ(376, image.x);
@@ -129,13 +142,14 @@ TEST_F(OverlayDrawerTest, LoadingImagesAreCentredAtHalfSizeOnASmallScreen)
 
 TEST_F(OverlayDrawerTest, SpinnerStandsInForMissingImagesAndOtherTypesDrawNothing)
 {
-    m_scene.indicator.active = true;
-    m_scene.indicator.type = 2;
+    port::DialogLayer::SetIndicatorActive(true, 2);
+    TakeViews();
     Draw();
     for (size_t i = 0; i < m_pixels.size(); i += 4)
         ASSERT_EQ(0, m_pixels[i] | m_pixels[i + 1] | m_pixels[i + 2]);
 
-    m_scene.indicator.type = 1;
+    port::DialogLayer::SetIndicatorActive(true, 1);
+    TakeViews();
     Draw();
     int inked = 0;
     for (size_t i = 0; i < m_pixels.size(); i += 4)

@@ -190,4 +190,31 @@ TEST(SdkHelpers, DateIsEightDigitsInTheLocalZone)
     EXPECT_EQ("20240229", Custom::getStringfromDate(1709164800.0 + 12 * 3600)); // TZ is UTC in tests
 }
 
+TEST(SdkHelpers, IntegerReadingOfNumbersAndTexts)
+{
+    const struct {
+        Json::Value value;
+        int32_t expected;
+    } cases[] = {
+        {Json::Value(3), 3},
+        {Json::Value("3"), 3},
+        {Json::Value("  -12abc"), -12},
+        {Json::Value("+7"), 7},
+        {Json::Value("abc"), 0},
+        {Json::Value(""), 0},
+        {Json::Value(2.9), 2},
+        {Json::Value(-2.9), -2},
+        {Json::Value(true), 1},
+        {Json::Value("99999999999"), 2147483647},
+        {Json::Value("-99999999999"), -2147483647 - 1},
+        {Json::Value(1e300), 2147483647},
+        {Json::Value(std::nan("")), 0},
+        {Json::Value(), 0},
+        {Json::Value(Json::objectValue), 0},
+        {Json::Value(Json::arrayValue), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, Custom::intValue(c.value)) << c.value.toStyledString();
+}
+
 } // namespace

@@ -1,10 +1,10 @@
 #pragma once
 // Runs the program's two engine scenes frame by frame: a fresh bundle with the sprite
-// fixture sets, the offscreen GL context, the player record, a monotonic clock stepped by
-// 1/60 s per frame, and the frames themselves run through the scene manager on a helper
-// thread as the display link would.
+// fixture sets, the offscreen GL context, the player record, and the frames run by the
+// host driver (clock, main-thread queue, frame thread).
 
 #include "tests/support/render/GlTestContext.h"
+#include "tests/support/app/HostDriver.h"
 #include "tests/support/app/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 
@@ -21,31 +21,30 @@ public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     SceneHostHarness();
-    ~SceneHostHarness();
     SceneHostHarness(const SceneHostHarness&) = delete;
     SceneHostHarness& operator=(const SceneHostHarness&) = delete;
 
     // Queues the engine scene (0 the logo, 1 the host); it starts with the next frame.
     void Start(int sceneId);
-    // One frame: the clock moves by 1/60 s, then the scene manager updates and draws.
-    void Frame();
-    void Frames(int count);
+    // One frame: the main-thread tasks, then the clock moves by 1/60 s and the scene
+    // manager updates and draws.
+    void Frame() { m_host.Frame(); }
+    void Frames(int count) { m_host.Frames(count); }
     // A tap at a logical point, delivered between frames as the main thread does.
-    void Tap(double x, double y);
+    void Tap(double x, double y) { m_host.Tap(x, y); }
     // The last drawn frame, RGBA rows from the top.
     std::vector<uint8_t> Pixels();
     Rgba PixelAt(double x, double y);
 
     std::string Bundle() const { return m_roots.Bundle(); }
-    int FrameCount() const { return m_frames; }
+    int FrameCount() const { return m_host.FrameCount(); }
     LogCapture& Log() { return m_log; }
 
 private:
     TestRoots m_roots;
     GlTestContext m_gl;
     LogCapture m_log;
-    double m_now = 1000.0;
-    int m_frames = 0;
+    HostDriver m_host;
 };
 
 } // namespace testsupport

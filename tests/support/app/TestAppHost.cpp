@@ -7,6 +7,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Screen.h"
 #include "port/gl/EglPbufferContext.h"
+#include "port/ui/views/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ TestAppHost::TestAppHost(int width, int height)
 {
     EXPECT_TRUE(m_surface->IsValid()) << "no offscreen GL context";
     port::Screen::Set(width, height, 1.0);
+    port::MainThreadQueue::BindToCurrentThread();
     port::GlSurface::SetActive(m_surface.get());
 }
 
@@ -72,6 +74,7 @@ void TestAppHost::SendAppEvent(port::AppEvent event)
 {
     ASSERT_NE(nullptr, m_client) << "SendAppEvent needs a launched client";
     m_client->HandleAppEvent(event);
+    port::ui::NotificationCenter::PostAppEvent(event);
 }
 
 void TestAppHost::WaitFrameIdle()

@@ -2,7 +2,7 @@
 // The test driver: an offscreen GL surface (active, not current on the calling thread)
 // and manual control of everything a real driver does on its own: display refreshes,
 // the main-thread queue, touches and application events. The calling thread plays the
-// main thread. Run() launches a client; the deliveries then go to it.
+// main thread (bound as such). Run() launches a client; the deliveries then go to it.
 
 #include "port/app/AppDriver.h"
 #include "port/app/AppEvent.h"
@@ -39,7 +39,7 @@ public:
     // One touch event whose touches all report `phase`; without a client it goes
     // straight to the touch table.
     void InjectTouch(int phase, std::vector<port::TouchPoint> touches);
-    // Needs a launched client.
+    // Needs a launched client; also posts the event's notification, as drivers do.
     void SendAppEvent(port::AppEvent event);
     // Returns when the client runs no frame.
     void WaitFrameIdle();

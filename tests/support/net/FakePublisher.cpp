@@ -129,6 +129,11 @@ std::string FakePublisher::HttpsUrl(const std::string& path)
     return std::string("https://") + kHost + path;
 }
 
+std::string FakePublisher::GameLogUrl()
+{
+    return HttpUrl(FakeLogService::kGameLogPath);
+}
+
 void FakePublisher::QueueReply(const std::string& method, const std::string& path, const std::string& body,
                                const FakeReplyOptions& options)
 {
@@ -214,6 +219,8 @@ void FakePublisher::OnRequest(const httplib::Request& request, httplib::Response
         Record(record);
         return;
     }
+    if (AnswerService(record, response))
+        return;
     if (AnswerScripted(record, response))
         return;
     if (record.method == "POST" && record.path == kConfigurationPath) {
@@ -239,18 +246,43 @@ bool FakePublisher::AnswerRaw(const httplib::Request& request, httplib::Response
 
 bool FakePublisher::AnswerScripted(const FakeRequestRecord& record, httplib::Response& response)
 {
-    Reply reply;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto queue = m_replies.find(record.method + " " + record.path);
-        if (queue == m_replies.end() || queue->second.empty())
-            return false;
-        reply = queue->second.front();
-        queue->second.pop_front();
+    std::optional<Reply> reply = TakeScripted(record);
+    if (!reply)
+        return false;
+    Record(record);
+    Send(*reply, response);
+    return true;
+}
+
+bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Response& response)
+{
+    std::optional<std::string> answer;
+    if (std::optional<FakeLogService::Taken> taken = m_logs.Take(record)) {
+        if (!taken->refusal.empty()) {
+            Refuse(record, taken->refusal, response);
+            return true;
+        }
+        answer = taken->reply;
+    } else {
+        answer = m_push.Take(record);
     }
+    if (!answer)
+        return false;
+    Reply reply = TakeScripted(record).value_or(Reply{*answer, {}});
     Record(record);
     Send(reply, response);
     return true;
+}
+
+std::optional<FakePublisher::Reply> FakePublisher::TakeScripted(const FakeRequestRecord& record)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto queue = m_replies.find(record.method + " " + record.path);
+    if (queue == m_replies.end() || queue->second.empty())
+        return std::nullopt;
+    Reply reply = queue->second.front();
+    queue->second.pop_front();
+    return reply;
 }
 
 void FakePublisher::AnswerConfiguration(const FakeRequestRecord& record, httplib::Response& response)
@@ -332,6 +364,16 @@ void FakePublisher::NotFound(const FakeRequestRecord& record, httplib::Response*
     Record(record);
     if (response)
         response->status = 404;
+}
+
+void FakePublisher::Refuse(const FakeRequestRecord& record, const std::string& reason, httplib::Response& response)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_unexpected.push_back(record.method + " " + record.path + " (" + reason + ")");
+    }
+    Record(record);
+    response.status = 400;
 }
 
 void FakePublisher::Record(const FakeRequestRecord& record)

@@ -12,9 +12,14 @@
 //   {"resCode":1,"geoLocation":"KR"} when its checksum matches the fake's own checksum of
 //   the list's text, else the whole list with "result" last (plus a scripted trailer);
 //   the security request ("serviceCode" "security") is answered over TLS only.
+// - The log services (FakeLogService: game logs at kGameLogPath, tracking logs) and the
+//   push service (FakePushService), each keeping the requests in its own terms; a
+//   scripted reply for their paths takes the place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
+#include "tests/support/net/FakeLogService.h"
+#include "tests/support/net/FakePushService.h"
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/FakeRequestRecord.h"
 
@@ -57,6 +62,13 @@ class FakePublisher {
     // "http://sdk.publisher.test" + path, and the https form.
     static std::string HttpUrl(const std::string& path);
     static std::string HttpsUrl(const std::string& path);
+    // The game-log service's address, for a configuration's "game_log_url".
+    static std::string GameLogUrl();
+
+    FakeLogService& Logs() { return m_logs; }
+    const FakeLogService& Logs() const { return m_logs; }
+    FakePushService& Push() { return m_push; }
+    const FakePushService& Push() const { return m_push; }
 
     void QueueReply(const std::string& method, const std::string& path, const std::string& body,
                     const FakeReplyOptions& options = {});
@@ -88,6 +100,8 @@ class FakePublisher {
 
     void OnRequest(const httplib::Request& request, httplib::Response& response, bool tls);
     bool AnswerScripted(const FakeRequestRecord& record, httplib::Response& response);
+    bool AnswerService(const FakeRequestRecord& record, httplib::Response& response);
+    std::optional<Reply> TakeScripted(const FakeRequestRecord& record);
     bool AnswerRaw(const httplib::Request& request, httplib::Response& response);
     void AnswerConfiguration(const FakeRequestRecord& record, httplib::Response& response);
     std::string ListReply(const FakeRequestRecord& record);
@@ -95,9 +109,13 @@ class FakePublisher {
     void Send(const Reply& reply, httplib::Response& response);
     // Records an unexpected request; answers 404 when a response is given.
     void NotFound(const FakeRequestRecord& record, httplib::Response* response);
+    // Records a request a service refused, with the reason; answers 400.
+    void Refuse(const FakeRequestRecord& record, const std::string& reason, httplib::Response& response);
     void Record(const FakeRequestRecord& record);
     bool Pause(int milliseconds);
 
+    FakeLogService m_logs;
+    FakePushService m_push;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;
     std::unique_ptr<Listener> m_tls;

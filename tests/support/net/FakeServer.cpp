@@ -156,6 +156,12 @@ void FakeServer::QueueRawReply(const std::string& script, const std::string& byt
     m_replies[script].push_back(Reply{bytes, options});
 }
 
+void FakeServer::AnswerAlways(const std::string& script, ReplyBuilder builder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_standing[script] = std::move(builder);
+}
+
 void FakeServer::ServeFile(const std::string& path, const std::string& bytes, const FakeReplyOptions& options)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -254,14 +260,22 @@ void FakeServer::AnswerScript(FakeRequestRecord& record, httplib::Response& resp
     DecodeParams(record);
     std::unique_lock<std::mutex> lock(m_mutex);
     auto queue = m_replies.find(record.script);
-    if (queue == m_replies.end() || queue->second.empty()) {
+    Reply reply;
+    if (queue != m_replies.end() && !queue->second.empty()) {
+        reply = queue->second.front();
+        queue->second.pop_front();
         lock.unlock();
-        NotFound(record, response);
-        return;
+    } else {
+        auto standing = m_standing.find(record.script);
+        if (standing == m_standing.end()) {
+            lock.unlock();
+            NotFound(record, response);
+            return;
+        }
+        ReplyBuilder builder = standing->second;
+        lock.unlock();
+        reply.bytes = builder(record).Document();
     }
-    Reply reply = queue->second.front();
-    queue->second.pop_front();
-    lock.unlock();
     Record(record);
     Send(Envelope(record.script, reply), reply.options, response);
 }

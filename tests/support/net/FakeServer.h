@@ -3,7 +3,7 @@
 // Listens on 127.0.0.1 at an ephemeral port on its own thread.
 // - Game scripts: POST /gs/<script>.php with the body "param1=<enciphered JSON>". The fake
 //   deciphers and records the parameters and answers with the replies queued for that
-//   script, first in first out.
+//   script, first in first out; with none queued, with the script's standing answer.
 // - Content: GET of files given to ServeFile; raw routes added with Handle.
 // Anything else answers 404 and is listed in Unexpected().
 
@@ -33,6 +33,8 @@ class XmlReply;
 class FakeServer {
   public:
     using RawHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    // Builds a reply from the request (its deciphered parameters).
+    using ReplyBuilder = std::function<XmlReply(const FakeRequestRecord& request)>;
 
     static constexpr const char* kDefaultKey = "rx_tallowmere_7184qvd";
 
@@ -54,6 +56,8 @@ class FakeServer {
 
     void QueueReply(const std::string& script, const XmlReply& reply, const FakeReplyOptions& options = {});
     void QueueRawReply(const std::string& script, const std::string& bytes, const FakeReplyOptions& options = {});
+    // Answers every request of the script for which no queued reply waits.
+    void AnswerAlways(const std::string& script, ReplyBuilder builder);
     // Serves every GET of `path`; the key options do not apply.
     void ServeFile(const std::string& path, const std::string& bytes, const FakeReplyOptions& options = {});
     void Handle(const std::string& method, const std::string& path, RawHandler handler);
@@ -98,6 +102,7 @@ class FakeServer {
     std::string m_key = kDefaultKey;
     std::map<std::string, std::string> m_pinnedKeys;
     std::map<std::string, std::deque<Reply>> m_replies;
+    std::map<std::string, ReplyBuilder> m_standing;
     std::map<std::string, Reply> m_files;
     std::map<std::string, RawHandler> m_raw;
     std::vector<FakeRequestRecord> m_records;

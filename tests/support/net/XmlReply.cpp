@@ -22,6 +22,15 @@ XmlReply& XmlReply::Row(const std::string& name, const Fields& fields)
     return *this;
 }
 
+XmlReply& XmlReply::Rows(const std::string& name, const std::string& rowName, const std::vector<Fields>& rows)
+{
+    m_children += "<" + name + ">";
+    for (const Fields& fields : rows)
+        Row(rowName, fields);
+    m_children += "</" + name + ">";
+    return *this;
+}
+
 std::string XmlReply::Document() const
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><server>" + m_children + "</server>";

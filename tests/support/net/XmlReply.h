@@ -16,6 +16,8 @@ class XmlReply {
     XmlReply& Text(const std::string& name, const std::string& value);
     // One element holding a child element per field.
     XmlReply& Row(const std::string& name, const Fields& fields);
+    // One element holding a `rowName` element per row.
+    XmlReply& Rows(const std::string& name, const std::string& rowName, const std::vector<Fields>& rows);
 
     // The whole document: declaration and the "server" root.
     std::string Document() const;

@@ -27,6 +27,18 @@ Json::Value SdkFixtures::ConfigurationList(const std::string& div2Url, const std
     return list;
 }
 
+Json::Value SdkFixtures::CommonCsList(std::initializer_list<std::pair<const char*, std::string>> pairs)
+{
+    Json::Value list(Json::arrayValue);
+    for (const auto& pair : pairs) {
+        Json::Value entry(Json::objectValue);
+        entry["key"] = pair.first;
+        entry["value"] = pair.second;
+        list.append(entry);
+    }
+    return list;
+}
+
 void SdkFixtures::WriteConfigurationList(const std::string& name, const Json::Value& list)
 {
     TestRoots::WriteFile(port::Paths::Bundle() + "/" + name + ".plist", PlistXmlWriter::Document(list));

@@ -5,8 +5,10 @@
 
 #include <json/value.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace testsupport {
 
@@ -22,6 +24,8 @@ class SdkFixtures {
     // "auth" and "useLog" only when given.
     static Json::Value ConfigurationList(const std::string& div2Url, const std::optional<std::string>& auth = {},
                                          const std::optional<bool>& useLog = {});
+    // A remote configuration as the configuration service lists it: {"key", "value"} objects.
+    static Json::Value CommonCsList(std::initializer_list<std::pair<const char*, std::string>> pairs);
     // Writes "<bundle>/<name>.plist".
     static void WriteConfigurationList(const std::string& name, const Json::Value& list);
     static std::string SaveFilePath(const std::string& name);

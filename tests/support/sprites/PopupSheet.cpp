@@ -10,17 +10,19 @@ namespace testsupport {
 namespace {
 
 constexpr int kPictureWidth = 1024;
-constexpr int kPictureHeight = 512;
+constexpr int kPictureHeight = 1024;
 constexpr int kLastEntry = 180;
 constexpr int kCloseFrame = 104;
 
-// One flat image of the picture and the sheet entries that show it.
+// One flat image of the picture and the sheet entries that show it. Its symbol comes
+// next in order, or at `symbol` when one is given.
 struct Piece {
     int x, y, width, height;
     PopupSheet::Colour colour;
     bool centred;
     std::vector<int> animations;
     std::vector<int> frames;
+    int symbol = -1;
 };
 
 const std::vector<Piece>& Pieces()
@@ -39,6 +41,30 @@ const std::vector<Piece>& Pieces()
         {900, 40, S::kCheckMarkSize, S::kCheckMarkSize, {220, 30, 30}, false, {115}, {}},
         {940, 0, S::kCloseSize, S::kCloseSize, S::kCloseColour, false, {}, {kCloseFrame}},
         {940, 40, S::kIconSize, S::kIconSize, {240, 220, 40}, false, {}, {171, 172, 173, 174, 175, 176, 177, 178, 179, 180}},
+        // Wait indicators and the banner.
+        {0, 300, S::kSpinnerSize, S::kSpinnerSize, S::kSpinnerColour, true, {49}, {}, 49},
+        {40, 300, S::kNetworkPanelWidth, S::kNetworkPanelHeight, S::kNetworkPanelColour, true, {55}, {}, 55},
+        {240, 300, S::kNetworkCaptionWidth, S::kNetworkCaptionHeight, S::kNetworkCaptionColour, true, {56}, {}, 56},
+        {360, 300, S::kBannerWidth, S::kBannerHeight, S::kBannerColour, true, {57}, {}, 57},
+        // Start screen: the progress bar (frame, fill, end) and the web-notice panel.
+        {660, 300, 300, 20, {120, 120, 40}, false, {}, {}, 69},
+        {660, 320, 280, 12, {230, 230, 60}, false, {}, {}, 70},
+        {960, 300, 10, 20, {90, 90, 30}, false, {}, {}, 71},
+        {0, 400, 360, 220, {200, 200, 230}, true, {}, {}, 109},
+        {980, 320, 40, 40, {170, 30, 30}, true, {}, {}, 110},
+        {980, 300, 20, 20, {30, 170, 30}, false, {}, {}, 124},
+        // Language popup: frame, caption, the button box and the four buttons, pressed one higher.
+        {360, 400, 400, 260, {60, 40, 120}, true, {139}, {}, 139},
+        {760, 400, 200, 30, {240, 240, 240}, true, {140}, {}, 140},
+        {760, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {100, 100, 100}, false, {50}, {}, 50},
+        {840, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {200, 60, 60}, false, {52}, {}, 52},
+        {920, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {140, 40, 40}, false, {53}, {}, 53},
+        {760, 480, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {60, 200, 60}, false, {127}, {}, 127},
+        {840, 480, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {40, 140, 40}, false, {128}, {}, 128},
+        {920, 480, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {60, 60, 200}, false, {129}, {}, 129},
+        {760, 520, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {40, 40, 140}, false, {130}, {}, 130},
+        {840, 520, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {200, 200, 60}, false, {131}, {}, 131},
+        {920, 520, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {140, 140, 40}, false, {132}, {}, 132},
     };
     return pieces;
 }
@@ -83,9 +109,13 @@ SpriteFixtureSet PopupSheet::Set()
         symbol.height = piece.height;
         symbol.hotX = piece.centred ? piece.width / 2 : 0;
         symbol.hotY = piece.centred ? piece.height / 2 : 0;
-        set.symbols.push_back(symbol);
+        const int index = piece.symbol >= 0 ? piece.symbol : static_cast<int>(set.symbols.size());
+        // Symbols between the numbered ones stay empty.
+        if (index >= static_cast<int>(set.symbols.size()))
+            set.symbols.resize(index + 1);
+        set.symbols[index] = symbol;
         SpriteFixtureSet::Layer layer;
-        layer.symbol = static_cast<int>(set.symbols.size()) - 1;
+        layer.symbol = index;
         for (int frame : piece.frames)
             set.frames[frame].layers = {layer};
         if (piece.animations.empty())

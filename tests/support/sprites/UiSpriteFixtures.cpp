@@ -42,6 +42,22 @@ std::vector<SheetBox> StageSelectBoxes()
     return boxes;
 }
 
+// The start sheet's symbols by index; the ones between stay empty.
+std::vector<SheetBox> StartBoxes()
+{
+    std::vector<SheetBox> boxes(UiSpriteFixtures::kStartSymbols, SheetBox{0, 0, BoxColor{}});
+    for (int index : {0, 4, 8, 10, 11, 16, 17}) {
+        const int width = UiSpriteFixtures::StartWidth(index);
+        const int height = UiSpriteFixtures::StartHeight(index);
+        const bool topLeft = index == 10 || index == 11;
+        // The background hangs from the middle of its bottom edge; the others are centred.
+        const int hotY = index == 0 ? height : height / 2;
+        boxes[index] = SheetBox{width, height, UiSpriteFixtures::StartColor(index), topLeft ? 0 : width / 2,
+                           topLeft ? 0 : hotY};
+    }
+    return boxes;
+}
+
 SpriteSheet LoadingImage(int frame)
 {
     constexpr int kSide = 96;
@@ -151,6 +167,55 @@ SpriteSheet UiSpriteFixtures::StageSelectSheet()
     return BoxSheet::Paint(StageSelectBoxes(), 64, &set);
 }
 
+int UiSpriteFixtures::StartWidth(int symbol)
+{
+    switch (symbol) {
+    case 0: return 800;
+    case 4: return 400;
+    case 8: return 160;
+    case 10:
+    case 11: return 200;
+    case 16:
+    case 17: return 240;
+    default: return 0;
+    }
+}
+
+int UiSpriteFixtures::StartHeight(int symbol)
+{
+    switch (symbol) {
+    case 0: return 480;
+    case 4: return 120;
+    case 8: return 160;
+    case 10:
+    case 11: return 40;
+    case 16:
+    case 17: return 60;
+    default: return 0;
+    }
+}
+
+BoxColor UiSpriteFixtures::StartColor(int symbol)
+{
+    return BoxColor{static_cast<uint8_t>(30 + symbol * 12), static_cast<uint8_t>(200 - symbol * 9),
+                    static_cast<uint8_t>(90 + symbol * 5)};
+}
+
+SpriteFixtureSet UiSpriteFixtures::StartSet()
+{
+    SpriteFixtureSet set;
+    set.images = {"title.png"};
+    BoxSheet::Paint(StartBoxes(), kStartSheetWidth, &set);
+    AddOneAnimationPerSymbol(&set);
+    return set;
+}
+
+SpriteSheet UiSpriteFixtures::StartSheet()
+{
+    SpriteFixtureSet set;
+    return BoxSheet::Paint(StartBoxes(), kStartSheetWidth, &set);
+}
+
 bool UiSpriteFixtures::Write(const std::string& folder)
 {
     bool written = NumberSheet().Write(folder + "/number.png");
@@ -159,6 +224,8 @@ bool UiSpriteFixtures::Write(const std::string& folder)
     written = VtFixtureWriter::Write(folder + "/blueleaf.vt", BarSet()) && written;
     written = StageSelectSheet().Write(folder + "/stageselect.png") && written;
     written = VtFixtureWriter::Write(folder + "/stageselect.vt", StageSelectSet()) && written;
+    written = StartSheet().Write(folder + "/title.png") && written;
+    written = VtFixtureWriter::Write(folder + "/title.vt", StartSet()) && written;
     return written;
 }
 

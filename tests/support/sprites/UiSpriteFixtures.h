@@ -8,6 +8,10 @@
 // - "blueleaf.vt" (id 185): animations 0-10, one frame of one symbol each (FrameSize),
 //   hot spot at the middle of the left edge.
 // - "stageselect.vt" (id 159): animations 0-3; animation 3 is the flash.
+// - "title.vt" (id 181), the start screen: symbols 0 (the background, hanging from the
+//   middle of its bottom edge), 4 (the title logo), 8 (the emblem), 10 and 11 (corner
+//   pieces, top left), 16 and 17 (the log-in buttons), each with a frame and an animation
+//   of the same number; the others are empty.
 // Shared by tests and the sample-bundle tool.
 
 #include "tests/support/sprites/BoxSheet.h"
@@ -26,6 +30,8 @@ public:
     static constexpr int kGlyphMargin = 2;
     static constexpr int kBarAnimations = 11;
     static constexpr int kStageSelectAnimations = 4;
+    static constexpr int kStartSymbols = 18;
+    static constexpr int kStartSheetWidth = 1024;
 
     static int GlyphWidth(int glyph);
     static int GlyphHeight(int glyph);
@@ -44,7 +50,14 @@ public:
     static SpriteFixtureSet StageSelectSet();
     static SpriteSheet StageSelectSheet();
 
-    // Writes the three sets and their sheets into `folder` (a bundle root or "vt/").
+    // Size and colour of the start sheet's symbol (0 x 0 for an empty one).
+    static int StartWidth(int symbol);
+    static int StartHeight(int symbol);
+    static BoxColor StartColor(int symbol);
+    static SpriteFixtureSet StartSet();
+    static SpriteSheet StartSheet();
+
+    // Writes the four sets and their sheets into `folder` (a bundle root or "vt/").
     static bool Write(const std::string& folder);
     // "loading1.png" to "loading10.png": a ring of dots whose bright dot goes round.
     static bool WriteLoadingImages(const std::string& folder);

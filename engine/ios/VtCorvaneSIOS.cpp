@@ -1,0 +1,76 @@
+#include "engine/ios/VtCorvaneSIOS.h"
+
+#include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/system/VtDebug.h"
+#include "game/social/VtCorvaneS.h"
+#include "port/app/MainThreadQueue.h"
+#include "sdk/core/CVResult.h"
+#include "sdk/core/MobilePlatform.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kConfigurationName = "corvanes_configuration";
+constexpr int kFacebookChannel = 1;
+
+void Report(int event) { VtCorvaneS::GetInstance()->SystemCallback(event, 0, nullptr); }
+
+} // namespace
+
+void VtCorvaneSIOS::requestInitialize()
+{
+    port::MainThreadQueue::Post([] {
+        MobilePlatform::initialize_pushRegistrationId_completion(
+            kConfigurationName, VtNotificationManager::GetInstance()->DeviceToken_Get(), [](const CVResult& result) {
+                const bool ready = result.isSuccess() || result.response() == CVResult::kNotSupported;
+                Report(ready ? VtCorvaneSEvent_Initialize : VtCorvaneSEvent_Initialize_Fail);
+            });
+    });
+}
+
+void VtCorvaneSIOS::requestAutoSignIn(int channel)
+{
+    port::MainThreadQueue::Post([this, channel] {
+        MobilePlatform::persistedSignIn([this, channel](const CVResult& result, const char* userKey) {
+            if (!result.isSuccess()) {
+                requestSignIn(channel);
+                return;
+            }
+            VtDebug_Log("autoSingIn Success, userKey : %s", userKey ? userKey : "");
+            RequestUserToken(userKey);
+        });
+    });
+}
+
+void VtCorvaneSIOS::requestSignIn(int channel)
+{
+    port::MainThreadQueue::Post([channel] {
+        auto signedIn = [channel](const CVResult& result, const char* userKey) {
+            if (!result.isSuccess()) {
+                Report(VtCorvaneSEvent_Login_Fail);
+                return;
+            }
+            if (channel == kFacebookChannel)
+                VtDebug_Log("signInByFacebook Success, userKey : %s", userKey ? userKey : "");
+            RequestUserToken(userKey);
+        };
+        if (channel == kFacebookChannel)
+            MobilePlatform::signIn_completion("facebook", signedIn);
+        else
+            MobilePlatform::signIn(signedIn);
+    });
+}
+
+void VtCorvaneSIOS::RequestUserToken(const char* userKey)
+{
+    MobilePlatform::getUserToken([key = std::string(userKey ? userKey : "")](const CVResult& result,
+                                                                             const char* userToken) {
+        if (!result.isSuccess()) {
+            Report(VtCorvaneSEvent_Login_Fail);
+            return;
+        }
+        VtCorvaneS::GetInstance()->UserInfo_Set(key.c_str(), nullptr, nullptr, userToken);
+        Report(VtCorvaneSEvent_Login);
+    });
+}

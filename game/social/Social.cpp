@@ -1,0 +1,110 @@
+#include "game/social/Social.h"
+
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/text/TextScript.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPlaceholderCount = 2;
+
+} // namespace
+
+Social::Social() = default;
+
+Social::~Social() = default;
+
+void Social::AddUser(std::unique_ptr<SocialUser> user)
+{
+    if (!user)
+        return;
+    SocialUser* added = user.get();
+    m_users.push_back(std::move(user));
+    if (added->kind == SocialUser::kOwnUser)
+        m_myUser = added;
+    else if (added->kind == SocialUser::kPlayingFriend || added->kind == SocialUser::kRandomUser)
+        m_friends.push_back(added);
+}
+
+void Social::AddOrMergeUser(std::unique_ptr<SocialUser> user)
+{
+    if (!user)
+        return;
+    for (const std::unique_ptr<SocialUser>& listed : m_users) {
+        if (listed->id == user->id) {
+            listed->unmatched = 1;
+            return;
+        }
+    }
+    AddUser(std::move(user));
+}
+
+void Social::RemoveUsersOfKind(int kind)
+{
+    auto ofKind = [kind](const SocialUser* user) { return user->kind == kind; };
+    m_friends.erase(std::remove_if(m_friends.begin(), m_friends.end(), ofKind), m_friends.end());
+    if (m_myUser && m_myUser->kind == kind)
+        m_myUser = nullptr;
+    m_users.erase(std::remove_if(m_users.begin(), m_users.end(),
+                                 [kind](const std::unique_ptr<SocialUser>& user) { return user->kind == kind; }),
+                  m_users.end());
+}
+
+void Social::ClearFriendLists()
+{
+    RemoveUsersOfKind(SocialUser::kPlayingFriend);
+    RemoveUsersOfKind(SocialUser::kOtherFriend);
+    RemoveUsersOfKind(SocialUser::kRandomUser);
+}
+
+void Social::DeleteAllUsers()
+{
+    m_friends.clear();
+    m_myUser = nullptr;
+    m_users.clear();
+}
+
+void Social::AddPlaceholderFriends()
+{
+    for (int n = 1; n <= kPlaceholderCount; ++n) {
+        const bool listed = std::any_of(m_friends.begin(), m_friends.end(),
+                                        [n](const SocialUser* user) { return user->id == -n; });
+        if (listed)
+            continue;
+        char key[32];
+        std::snprintf(key, sizeof key, "temp_friends_%d", n);
+        auto user = std::make_unique<SocialUser>();
+        user->kind = SocialUser::kPlayingFriend;
+        user->id = -n;
+        user->level = 1;
+        user->placeholder = static_cast<uint8_t>(n);
+        user->SetNickname(TextScript::GetInstance()->GetText(key));
+        AddUser(std::move(user));
+    }
+}
+
+SocialUser* Social::GetFriend(int index) const
+{
+    if (index < 0 || index >= GetFriendCount())
+        return nullptr;
+    return m_friends[index];
+}
+
+void Social::PushEvent(int code) { m_events.push_back(code); }
+
+int Social::PopEventCode()
+{
+    if (m_events.empty())
+        return -1;
+    const int code = m_events.front();
+    m_events.pop_front();
+    return code;
+}
+
+void Social::SetResult(int code, const std::string& message)
+{
+    m_resultMessage = message;
+    m_resultCode.store(code);
+}

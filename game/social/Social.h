@@ -1,0 +1,74 @@
+#pragma once
+// The base of the social networks: the records the network made (the player's own, the
+// friends and random users), the logged-in flag, the last result code with its message and
+// the queue of social event codes. A network's bridges write these on the main thread,
+// between frames under the frame lock; screens read them on the frame thread.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SocialUser;
+
+class Social {
+  public:
+    Social();
+    virtual ~Social();
+    Social(const Social&) = delete;
+    Social& operator=(const Social&) = delete;
+
+    // Sets up the bridges; called again when the network is re-initialised.
+    virtual void Initialize() = 0;
+    // Starts the sign-in; the outcome arrives later as event codes.
+    virtual void LogIn() = 0;
+    // Builds the own record as a guest identity at once.
+    virtual void LogInAsGuest() = 0;
+    virtual bool IsLogin() = 0;
+    // The device's previous guest id, 0 when none.
+    virtual int64_t GetOldGuestId() = 0;
+    // Signs out for an account withdrawal.
+    virtual void Unregister() = 0;
+    virtual void LoadMessageHistory() = 0;
+
+    // Takes ownership. Kind 0 becomes the own record; kinds 1 and 3 join the friend list.
+    void AddUser(std::unique_ptr<SocialUser> user);
+    // A record whose id is already listed only marks that one unmatched.
+    void AddOrMergeUser(std::unique_ptr<SocialUser> user);
+    void RemoveUsersOfKind(int kind);
+    // Removes the friends, the other friends and the random users.
+    void ClearFriendLists();
+    void DeleteAllUsers();
+    // The two placeholder friends (ids -1 and -2), so the friend list never starts empty.
+    void AddPlaceholderFriends();
+
+    SocialUser* GetMyUser() const { return m_myUser; }
+    int GetFriendCount() const { return static_cast<int>(m_friends.size()); }
+    // Null outside the list.
+    SocialUser* GetFriend(int index) const;
+
+    // The last result code, -1 when none; taking it clears it.
+    int TakeResultCode() { return m_resultCode.exchange(-1); }
+    const std::string& GetResultMessage() const { return m_resultMessage; }
+    void PushEvent(int code);
+    // The oldest event code, -1 when none.
+    int PopEventCode();
+
+    bool IsLoggedIn() const { return m_loggedIn.load(); }
+    void SetLoggedIn(bool loggedIn) { m_loggedIn.store(loggedIn); }
+
+  protected:
+    void SetResult(int code, const std::string& message);
+    void SetResultCode(int code) { m_resultCode.store(code); }
+
+  private:
+    std::vector<std::unique_ptr<SocialUser>> m_users;
+    SocialUser* m_myUser = nullptr;
+    std::vector<SocialUser*> m_friends;
+    std::atomic<int> m_resultCode{-1};
+    std::atomic<bool> m_loggedIn{false};
+    std::string m_resultMessage;
+    std::deque<int> m_events;
+};

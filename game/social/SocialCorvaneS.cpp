@@ -1,0 +1,117 @@
+#include "game/social/SocialCorvaneS.h"
+
+#include "engine/platform/files/VtFile.h"
+#include "engine/platform/input/VtTimer.h"
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/text/TextScript.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+std::atomic<bool> g_bPlatformReady{false};
+
+namespace {
+
+// What a bridge event becomes: the pushed event code, the result code (-1: none) and the
+// text key of the result message (null: the message stays).
+struct Translation {
+    int event;
+    int code;
+    int result;
+    const char* messageKey;
+};
+
+constexpr Translation kTranslations[] = {
+    {1, 0, -1, nullptr}, {2, 1, 1, "login_cancel"}, {3, 1, 1, "login_cancel"}, {4, 6, -1, nullptr},
+    {5, 7, 7, nullptr},  {6, 8, -1, nullptr},       {7, 9, 9, "logout_faild"},  {8, 10, -1, nullptr},
+    {9, 11, 11, nullptr}, {10, 2, -1, nullptr},     {11, 3, 3, nullptr},
+};
+
+} // namespace
+
+void SocialCorvaneS::Initialize()
+{
+    VtCorvaneS* bridge = VtCorvaneS::GetInstance();
+    bridge->Listener_Set(this);
+    bridge->Initialize();
+}
+
+void SocialCorvaneS::LogIn() { VtCorvaneS::GetInstance()->AutoSignIn(kSignInChannel); }
+
+std::string SocialCorvaneS::NewGuestId()
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "9%018.0f", VtTimer::GetCurrentTime() * 100000.0);
+    return text;
+}
+
+void SocialCorvaneS::LogInAsGuest()
+{
+    UserDataManager* data = UserDataManager::GetInstance();
+    const bool savedGuest = data->GetEmail()[0] != '\0' && data->GetLoginType() == kGuestLoginType;
+    const std::string idText = savedGuest ? std::string(data->GetEmail()) : NewGuestId();
+    m_oldGuestId = idText;
+
+    auto user = std::make_unique<SocialUser>();
+    user->unmatched = 1;
+    user->level = 1;
+    user->kind = SocialUser::kOwnUser;
+    user->id = std::strtoll(idText.c_str(), nullptr, 10);
+    user->isGuest = 1;
+    user->SetIdText(idText.c_str());
+    user->SetNickname(TextScript::GetInstance()->GetText("Guest_name"));
+    user->SetUserKey(idText.c_str());
+    const long long id = user->id;
+    AddUser(std::move(user));
+    AddPlaceholderFriends();
+    SetLoggedIn(true);
+    VtDebug_Log("%lld == %s", id, idText.c_str());
+    // A later platform sign-in reads which guest account the device used.
+    VtFile::GetInstance()->File_Save(data->GetSaveFolderPath(), kOldGuestFile, idText.data(),
+                                     static_cast<long>(idText.size()));
+}
+
+int64_t SocialCorvaneS::GetOldGuestId()
+{
+    return m_oldGuestId.empty() ? 0 : std::strtoll(m_oldGuestId.c_str(), nullptr, 10);
+}
+
+void SocialCorvaneS::Unregister() { SetLoggedIn(false); }
+
+void SocialCorvaneS::TranslateEvent(int event)
+{
+    for (const Translation& translation : kTranslations) {
+        if (translation.event != event)
+            continue;
+        PushEvent(translation.code);
+        if (translation.messageKey)
+            SetResult(translation.result, TextScript::GetInstance()->GetText(translation.messageKey));
+        else if (translation.result != -1)
+            SetResultCode(translation.result);
+        return;
+    }
+}
+
+void SocialCorvaneS::OnEvent(TAG_VtCVSCallbackEvent event, int /*value*/, void* /*data*/)
+{
+    TranslateEvent(event);
+    switch (event) {
+    case VtCorvaneSEvent_Login_Fail:
+        VtDebug_Log("VtCorvaneSEvent_Login_Fail");
+        break;
+    case VtCorvaneSEvent_Login_Cancel:
+        VtDebug_Log("VtCorvaneSEvent_Login_Cancel");
+        break;
+    case VtCorvaneSEvent_Initialize:
+        g_bPlatformReady.store(true);
+        break;
+    case VtCorvaneSEvent_Initialize_Fail:
+        g_bPlatformReady.store(false);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The publisher platform's network, the one the game uses. It starts the platform through
+// the publisher bridge, turns the bridge's events into social event and result codes,
+// signs the player in (the platform, or a guest identity that the device remembers in the
+// "olduser" file of the save folder) and tells the start-up scene when the platform is
+// ready. Bridge events arrive on the main thread, between frames.
+
+#include "game/social/Social.h"
+#include "game/social/VtCorvaneS.h"
+
+#include <atomic>
+#include <string>
+
+// Set while the publisher platform is started and usable.
+extern std::atomic<bool> g_bPlatformReady;
+
+class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
+  public:
+    static constexpr int kSignInChannel = 1;
+    static constexpr int kGuestLoginType = 1;
+    static constexpr const char* kOldGuestFile = "olduser";
+
+    SocialCorvaneS() = default;
+
+    void Initialize() override;
+    void LogIn() override;
+    void LogInAsGuest() override;
+    // The Facebook session the platform signs in with; none exists on this system.
+    bool IsLogin() override { return false; }
+    int64_t GetOldGuestId() override;
+    void Unregister() override;
+    // Kept per Facebook user; nothing without one.
+    void LoadMessageHistory() override {}
+
+    // Publisher bridge events.
+    void OnEvent(TAG_VtCVSCallbackEvent event, int value, void* data) override;
+    // Bridge event to social event code, result code and result message.
+    void TranslateEvent(int event);
+
+  private:
+    // "9" and 18 digits of the wall clock.
+    static std::string NewGuestId();
+
+    std::string m_oldGuestId;
+};

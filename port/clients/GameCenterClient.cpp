@@ -1,0 +1,39 @@
+#include "port/clients/GameCenterClient.h"
+
+#include "port/clients/CallRecorder.h"
+
+#include <atomic>
+
+namespace port {
+
+namespace {
+
+std::atomic<bool> g_authenticated{false};
+
+} // namespace
+
+CallRecorder& GameCenterClient::Recorder()
+{
+    static CallRecorder recorder("GameCenterClient");
+    return recorder;
+}
+
+void GameCenterClient::Authenticate()
+{
+    Recorder().Record("authenticate");
+    g_authenticated.store(true);
+}
+
+bool GameCenterClient::IsAuthenticated() { return g_authenticated.load(); }
+
+void GameCenterClient::ShowView(int kind, int index)
+{
+    Recorder().Record("show view", std::to_string(kind) + " " + std::to_string(index));
+}
+
+void GameCenterClient::Invite(const std::string& message, const std::string& playerId)
+{
+    Recorder().Record("invite", message + "|" + playerId);
+}
+
+} // namespace port

@@ -1,0 +1,48 @@
+#include "sdk/core/CVGameLogRecord.h"
+
+#include "port/core/Clock.h"
+#include "port/core/DeviceInfo.h"
+#include "sdk/core/CVLog.h"
+#include "sdk/core/Custom.h"
+
+#include <ctime>
+
+Json::Value CVGameLogRecord::make(int32_t logId, int32_t detailId, const Json::Value& details,
+                                  const std::string& gameCode, const std::optional<std::string>& userKey,
+                                  const Options& options)
+{
+    Json::Value description = details.isObject() ? details : Json::Value(Json::objectValue);
+    if (!options.keepGivenNow || !description.isMember("Now"))
+        description["Now"] = now();
+    description["GameCode"] = gameCode;
+    description["TID"] = CVLog::getTrackingId();
+    if (options.addDeviceLocale)
+        description["DeviceLocale"] = port::DeviceInfo::LocaleIdentifier();
+
+    Json::Value record(Json::objectValue);
+    record["I_LogId"] = logId;
+    record["I_LogDetailId"] = detailId;
+    record["I_PCSeq"] = 0;
+    record["I_GameCode"] = "corvanes";
+    record["I_ChannelUserId"] = userKey.value_or("");
+    record["I_ConnectIP"] = "0";
+    record["I_LogDes"] =
+        options.detailsAsJsonText ? Json::Value(Custom::getJsonString(description).value_or("")) : description;
+    return record;
+}
+
+Json::Value CVGameLogRecord::make(int32_t logId, int32_t detailId, const Json::Value& details,
+                                  const std::string& gameCode, const std::optional<std::string>& userKey)
+{
+    return make(logId, detailId, details, gameCode, userKey, Options());
+}
+
+std::string CVGameLogRecord::now()
+{
+    const time_t seconds = static_cast<time_t>(port::Clock::RealTime());
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}

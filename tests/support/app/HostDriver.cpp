@@ -1,0 +1,62 @@
+#include "tests/support/app/HostDriver.h"
+
+#include "engine/platform/input/VtTimer.h"
+#include "engine/platform/input/VtTouch.h"
+#include "engine/scene/VantrelSceneManager.h"
+#include "port/app/MainThreadQueue.h"
+#include "port/app/TouchPoint.h"
+#include "port/core/Clock.h"
+#include "port/gl/GlSurface.h"
+
+#include <thread>
+
+namespace testsupport {
+
+HostDriver::HostDriver()
+{
+    port::Clock::SetMonotonicSource([this] { return m_now; });
+    VtTimer::Initialize();
+    VtTimer::Tick();
+}
+
+HostDriver::~HostDriver() { port::Clock::SetMonotonicSource({}); }
+
+int HostDriver::RunMainThreadTasks()
+{
+    int ran = 0;
+    VantrelSceneManager::GetInstance()->RunLocked([&ran] { ran = port::MainThreadQueue::RunPending(); });
+    return ran;
+}
+
+void HostDriver::Frame()
+{
+    RunMainThreadTasks();
+    m_now += kFrameSeconds;
+    port::GlSurface* surface = port::GlSurface::Active();
+    surface->ReleaseCurrent();
+    std::thread frame([] { VantrelSceneManager::GetInstance()->UpdateFrame(); });
+    frame.join();
+    surface->MakeCurrent();
+    ++m_frames;
+}
+
+void HostDriver::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Frame();
+}
+
+void HostDriver::Tap(double x, double y)
+{
+    port::TouchPoint point;
+    point.x = x;
+    point.y = y;
+    point.previousX = x;
+    point.previousY = y;
+    VtTouch_Dispatch(0, {point});
+    VantrelSceneManager::GetInstance()->Event_Touch();
+    VtTouch_Dispatch(3, {point});
+    VantrelSceneManager::GetInstance()->Event_Touch();
+}
+
+} // namespace testsupport

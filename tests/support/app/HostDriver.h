@@ -1,0 +1,37 @@
+#pragma once
+// Runs the program's frames the way the application does: the main-thread queue (transfer
+// statuses, bridge events) runs between frames under the frame lock, then one frame goes
+// through the scene manager on a helper thread, with the GL context handed over, while an
+// injected monotonic clock moves by 1/60 s. Taps arrive between frames. The calling thread
+// plays the main thread and holds the GL context between frames. No GoogleTest here.
+
+namespace testsupport {
+
+class HostDriver {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    HostDriver();
+    // Gives the clock back to the system.
+    ~HostDriver();
+    HostDriver(const HostDriver&) = delete;
+    HostDriver& operator=(const HostDriver&) = delete;
+
+    // The pending main-thread tasks, then one frame.
+    void Frame();
+    void Frames(int count);
+    // The pending main-thread tasks only; returns how many ran.
+    int RunMainThreadTasks();
+    // A touch that begins and ends at a logical point, as the main thread delivers it.
+    void Tap(double x, double y);
+
+    int FrameCount() const { return m_frames; }
+    // The injected monotonic time.
+    double Now() const { return m_now; }
+
+private:
+    double m_now = 1000.0;
+    int m_frames = 0;
+};
+
+} // namespace testsupport

@@ -1,0 +1,129 @@
+#include "tests/support/app/StartupDriver.h"
+
+#include "engine/platform/system/VtDebug.h"
+#include "engine/scene/GameSceneFactory.h"
+#include "engine/scene/RXProjectSceneMain.h"
+#include "engine/scene/VantrelSceneLogo.h"
+#include "engine/scene/VantrelSceneManager.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/social/SocialCorvaneS.h"
+#include "game/social/SocialManager.h"
+#include "game/startup/SceneUpdate.h"
+#include "port/app/MainThreadQueue.h"
+#include "tests/support/app/PopupInspector.h"
+#include "tests/support/app/RecordingGameScene.h"
+#include "tests/support/sprites/PopupSheet.h"
+#include "tests/support/sprites/SpriteFixtureBundle.h"
+#include "tests/support/sprites/UiSpriteFixtures.h"
+#include "tests/support/text/TextTableWriter.h"
+
+#include <chrono>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kStartupSceneIndex = 1;
+constexpr int kPlatformStartFrames = 100;
+
+void WriteTexts(const std::string& bundle)
+{
+    TextTableWriter()
+        .Add("server_conn_err_sceneresult", "Cannot reach the server.")
+        .Add("copyright_information", "Glimmerfolk %s")
+        .Add("copyright_information_debug", "Glimmerfolk %s test build %d")
+        .Add("login_cancel", "Sign-in cancelled.")
+        .Add("logout_faild", "Sign-out failed.")
+        .Add("Guest_name", "Guest")
+        .Add("temp_friends_1", "Helper One")
+        .Add("temp_friends_2", "Helper Two")
+        .Add("serv_msg_101", "The network is unstable.")
+        .Write(bundle, "string_en.xml");
+}
+
+void WaitForTasks()
+{
+    if (!port::MainThreadQueue::HasPending())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+StartupDriver::StartupDriver()
+{
+    SpriteFixtureBundle::Write(m_roots.Bundle());
+    UiSpriteFixtures::Write(m_roots.Bundle());
+    PopupSheet::Write(m_roots.Bundle());
+    WriteTexts(m_roots.Bundle());
+    UserDataManager::Initialize();
+    UserDataManager::GetInstance()->GetOptions()->languageIndex = 0;
+    GameDataTable::GetInstance()->RegisterSpriteFiles();
+    TextScript::GetInstance()->Load(0);
+    VantrelSceneLogo::GetInstance();
+    RecordingGameScene::SetBuilderLog(&m_sceneLog);
+    RXProjectSceneMain::GetInstance()->SetSceneBuilder(&StartupDriver::Build);
+    // The scene manager starts with the debug log off.
+    VantrelSceneManager::GetInstance();
+    VtDebug_Enable(1);
+    SocialManager::GetInstance();
+    for (int turn = 0; turn < kPlatformStartFrames && !g_bPlatformReady.load(); ++turn) {
+        WaitForTasks();
+        m_host.RunMainThreadTasks();
+    }
+}
+
+StartupDriver::~StartupDriver() { RXProjectSceneMain::GetInstance()->SetSceneBuilder(nullptr); }
+
+::Scene* StartupDriver::Build(int index)
+{
+    return index == kStartupSceneIndex ? GameSceneFactory::Build(index) : RecordingGameScene::Build(index);
+}
+
+void StartupDriver::Start()
+{
+    VantrelSceneManager::GetInstance()->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
+    m_host.Frame();
+}
+
+bool StartupDriver::RunUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        WaitForTasks();
+        m_host.Frame();
+    }
+    return done();
+}
+
+bool StartupDriver::ClickPopupButton(int handle, int id) { return PopupInspector::ClickButton(handle, id); }
+
+int StartupDriver::FindPopup(int type) const
+{
+    int found = -1;
+    for (const PopupListing& popup : PopupInspector::List()) {
+        if (popup.type == type)
+            found = popup.handle;
+    }
+    return found;
+}
+
+SceneUpdate* StartupDriver::StartupScene() const
+{
+    return dynamic_cast<SceneUpdate*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+int StartupDriver::Step() const
+{
+    const SceneUpdate* scene = StartupScene();
+    return scene ? scene->GetStep() : -1;
+}
+
+int StartupDriver::SceneIndex() const { return RXProjectSceneMain::GetInstance()->GetSceneIndex(); }
+
+std::string StartupDriver::SaveFolder() const { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
+
+} // namespace testsupport

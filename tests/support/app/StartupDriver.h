@@ -1,0 +1,67 @@
+#pragma once
+// The start-up scene in the game-scene host, frame by frame through the host driver: a
+// fresh bundle and home (the sprite fixture sets, the popup and start sheets, a text table
+// with the start-up texts), the offscreen GL context and the player record. The host
+// builds the real start-up scene for index 1 and recording scenes for 0, 4 and 7.
+// Construction leaves the publisher platform ready; Start shows the scene.
+
+#include "tests/support/app/HostDriver.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/render/GlTestContext.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Scene;
+class SceneUpdate;
+
+namespace testsupport {
+
+class StartupDriver {
+public:
+    StartupDriver();
+    ~StartupDriver();
+    StartupDriver(const StartupDriver&) = delete;
+    StartupDriver& operator=(const StartupDriver&) = delete;
+
+    // Starts the host, which builds the start-up scene in the first frame.
+    void Start();
+    void Frame() { m_host.Frame(); }
+    void Frames(int count) { m_host.Frames(count); }
+    // Frames until `done` holds, at most `maxFrames`; a frame with no main-thread task
+    // pending first waits a millisecond for transfers. `done` is asked once per frame (it
+    // may take what it looks for). Returns whether it held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // Clicks a button of an open window popup; false when there is no such button.
+    bool ClickPopupButton(int handle, int id);
+    // The newest open popup of a type, -1 when none.
+    int FindPopup(int type) const;
+
+    // Null while another game scene is shown.
+    SceneUpdate* StartupScene() const;
+    // The start-up scene's step, -1 without it.
+    int Step() const;
+    // The index of the game scene shown or asked for last.
+    int SceneIndex() const;
+
+    HostDriver& Host() { return m_host; }
+    GlTestContext& Gl() { return m_gl; }
+    LogCapture& Log() { return m_log; }
+    const TestRoots& Roots() const { return m_roots; }
+    // What the recording scenes did.
+    const std::vector<std::string>& SceneLog() const { return m_sceneLog; }
+    std::string SaveFolder() const;
+
+private:
+    static ::Scene* Build(int index);
+
+    TestRoots m_roots;
+    GlTestContext m_gl;
+    LogCapture m_log;
+    HostDriver m_host;
+    std::vector<std::string> m_sceneLog;
+};
+
+} // namespace testsupport

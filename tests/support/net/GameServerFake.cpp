@@ -1,0 +1,75 @@
+#include "tests/support/net/GameServerFake.h"
+
+#include "tests/support/net/FakeRequestRecord.h"
+
+namespace testsupport {
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& texts, char separator)
+{
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (!joined.empty())
+            joined.push_back(separator);
+        joined += text;
+    }
+    return joined;
+}
+
+} // namespace
+
+void GameServerFake::AnswerStartup(const std::vector<std::string>& patchUrls)
+{
+    m_server.AnswerAlways("patch_information_real",
+                          [patchUrls](const FakeRequestRecord&) { return PatchInformationReply(patchUrls); });
+    m_server.AnswerAlways("cs_login", [](const FakeRequestRecord&) { return CsLoginReply(); });
+    m_server.AnswerAlways("random_friends", [](const FakeRequestRecord&) { return RandomFriendsReply(); });
+    m_server.AnswerAlways("login_kakao", [this](const FakeRequestRecord& request) {
+        auto guest = request.params.find("byGuest");
+        return LoginKakaoReply(m_player, guest != request.params.end() && guest->second == "1");
+    });
+    m_server.AnswerAlways("player_data_req", [](const FakeRequestRecord&) { return PlayerDataReply(); });
+}
+
+XmlReply GameServerFake::PatchInformationReply(const std::vector<std::string>& patchUrls)
+{
+    return XmlReply()
+        .Int("patch_flag0", 1)
+        .Int("patch_flag1", 1)
+        .Int("patch_flag2", 1)
+        .Text("patchurl_list", Joined(patchUrls, ','))
+        .Int("vxlog_state", 0);
+}
+
+XmlReply GameServerFake::CsLoginReply() { return XmlReply().Int("ret", 1).Text("retmsg", ""); }
+
+XmlReply GameServerFake::RandomFriendsReply()
+{
+    return XmlReply().Rows("randomfriends", "data",
+                           {{{"friendsemail", "7000000000001"}, {"friendsnickname", "Wren"}},
+                            {{"friendsemail", "7000000000002"}, {"friendsnickname", "Hollis"}}});
+}
+
+XmlReply GameServerFake::LoginKakaoReply(const PlayerState& player, bool guest)
+{
+    return XmlReply()
+        .Int("bySuccess", 1)
+        .Text("szMessage", "")
+        .Int("nSeq", player.userSeq)
+        .Text("szEmail", player.email)
+        .Text("szNickname", player.nickname)
+        .Int("bGuest", guest ? 1 : 0)
+        .Int("byAttendanceCnt", 0);
+}
+
+XmlReply GameServerFake::PlayerDataReply()
+{
+    return XmlReply().Int("bySuccess", 1).Int("shHeroSex", 0).Row("stageinfo", {{"worldindex", "0"},
+                                                                               {"stageindex", "0"},
+                                                                               {"scorestar", "3"},
+                                                                               {"playtime", "60"},
+                                                                               {"clearcount", "1"}});
+}
+
+} // namespace testsupport

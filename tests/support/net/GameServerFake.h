@@ -1,0 +1,50 @@
+#pragma once
+// The project's one fake game server: a loopback FakeServer that answers the game's
+// scripts from a settable player state. Queued replies (scripted failures, "ret" 0,
+// dropped fields) go before the standing answers. The start-up scripts are here; other
+// screens add theirs. No GoogleTest here.
+
+#include "tests/support/net/FakeServer.h"
+#include "tests/support/net/XmlReply.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class GameServerFake {
+public:
+    struct PlayerState {
+        int userSeq = 42;
+        std::string email = "4200000000001";
+        std::string nickname = "Tester";
+    };
+
+    GameServerFake() = default;
+    GameServerFake(const GameServerFake&) = delete;
+    GameServerFake& operator=(const GameServerFake&) = delete;
+
+    FakeServer& Server() { return m_server; }
+    const FakeServer& Server() const { return m_server; }
+    PlayerState& Player() { return m_player; }
+
+    // Standing answers to the start-up scripts: patch information (listing `patchUrls`),
+    // the platform and game-server log-ins, the random friends and the player's data.
+    void AnswerStartup(const std::vector<std::string>& patchUrls);
+
+    // Versions 1, 1, 1, the archive list and the event log off.
+    static XmlReply PatchInformationReply(const std::vector<std::string>& patchUrls);
+    static XmlReply CsLoginReply();
+    // Two random players.
+    static XmlReply RandomFriendsReply();
+    // bySuccess 1 for the player; "bGuest" as the request asked.
+    static XmlReply LoginKakaoReply(const PlayerState& player, bool guest);
+    // bySuccess 1, hero sex 0 and the first stage of world 0 cleared with three stars.
+    static XmlReply PlayerDataReply();
+
+private:
+    FakeServer m_server;
+    PlayerState m_player;
+};
+
+} // namespace testsupport

@@ -1,0 +1,48 @@
+#pragma once
+// Everything start-up talks to, on one loopback server: the content server's server list
+// (one game server, this one), notices ({"ret":0} unless set) and patch archives, and the
+// game server's start-up scripts (GameServerFake). Points the setting
+// "content_server_url" at itself. No GoogleTest here.
+
+#include "tests/support/net/FakeReplyOptions.h"
+#include "tests/support/net/GameServerFake.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class MinimumGameData;
+
+class StartupServers {
+public:
+    static constexpr const char* kServerListPath = "/qzat/ios/v106/connection.txt";
+    static constexpr const char* kNoticesPath = "/qzat/patch/client_notices.txt";
+    static constexpr const char* kPatchPath = "/qzat/patch/";
+
+    // The patch archives are built from `tables` in `workFolder`; Error() tells when that failed.
+    StartupServers(const std::string& workFolder, const MinimumGameData& tables);
+    StartupServers(const StartupServers&) = delete;
+    StartupServers& operator=(const StartupServers&) = delete;
+
+    GameServerFake& Game() { return m_game; }
+    FakeServer& Server() { return m_game.Server(); }
+    const FakeServer& Server() const { return m_game.Server(); }
+    const std::string& Error() const { return m_error; }
+
+    // What the two content files answer from now on.
+    void SetServerList(const std::string& document, const FakeReplyOptions& options = {});
+    void SetNotices(const std::string& json, const FakeReplyOptions& options = {});
+    // The URLs of "patchurl_list", the five language archives first.
+    std::vector<std::string> PatchUrls() const;
+    // Requests of a path received so far.
+    int CountRequests(const std::string& path) const;
+
+private:
+    void ServeArchives(const std::string& folder);
+
+    GameServerFake m_game;
+    std::string m_error;
+};
+
+} // namespace testsupport
