@@ -46,7 +46,8 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
     testsupport::SpriteTestEnvironment env;
     ASSERT_EQ(0, RunTool(env.Bundle()));
     GameDataTable::GetInstance()->Initialize();
-    for (int id : {BattleSprites::kUnitSet, BattleSprites::kEffectSet, BattleSprites::kHitEffectSet}) {
+    for (int id : {BattleSprites::kCharacterSet, BattleSprites::kUnitSet, BattleSprites::kEffectSet,
+                   BattleSprites::kHitEffectSet}) {
         SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(id);
         ASSERT_NE(nullptr, set) << id;
         const int last = BattleSprites::AnimationCount(id) - 1;

@@ -43,6 +43,9 @@ class UserDataManager {
     static constexpr int kItemKinds = 7;
     static constexpr int kMaximumBattleBlue = 99999;
     static constexpr int kLotteryCounter = 13;
+    // Enemies 12-23 have kill counters.
+    static constexpr int kFirstCountedEnemy = 12;
+    static constexpr int kKillCounterCount = 12;
 
     static UserDataManager* GetInstance();
 
@@ -233,6 +236,19 @@ class UserDataManager {
     void SetBattleRunning(bool running) { m_battleRunning = running ? 1 : 0; }
     bool IsBattleRunning() const { return m_battleRunning != 0; }
     void SetBattleResult(int resultCode, double endTime);
+    // Enemies outside 12-23 are not counted.
+    void CountKill(int enemyId);
+    int32_t GetKillCount(int enemyId) const;
+    // Below 0 stores 0.
+    void AddInfiniteScore(int32_t score);
+    int32_t GetInfinityScore() const { return m_infinityScore; }
+    // The hero's walking terrain: 1 level, 2 at a body angle of -10 degrees or less, 4 at +10 or
+    // more, 1 added in water. Cleared when a battle begins.
+    void SetWalkTerrain(int bits) { m_walkTerrain = bits; }
+    int GetWalkTerrain() const { return m_walkTerrain; }
+    // 1, 1.5 or 2; kept in the soft data.
+    float GetGameSpeed() const { return m_gameSpeed; }
+    void SetGameSpeed(float speed) { m_gameSpeed = speed; }
     void AddBlueSpentInBattle(int32_t blue) { m_blueSpentInBattle += blue; }
     int32_t GetBlueSpentInBattle() const { return m_blueSpentInBattle; }
     void ResetBlueSpentInBattle() { m_blueSpentInBattle = 0; }
@@ -427,10 +443,13 @@ class UserDataManager {
     int32_t m_pairedWords[2] = {0, -1};
     int32_t m_serverSkillValues[kServerSkillValueCount] = {};
     int32_t m_blueSpentInBattle = 0;
+    int32_t m_killCounts[kKillCounterCount] = {};
+    int32_t m_infinityScore = 0;
+    int m_walkTerrain = 0;
     std::vector<int32_t> m_socialPointTable;
     std::deque<RecommendOffer> m_recommendOffers;
     int16_t m_petCombineEnable = 0;
-    float m_softSetting = 1.0f;
+    float m_gameSpeed = 1.0f;
     int16_t m_selectedPetType = -1;
     uint8_t m_softFlags[2] = {0, 1};
     int32_t m_bossPetBits = 0;
