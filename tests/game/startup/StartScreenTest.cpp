@@ -10,7 +10,7 @@
 #include "port/core/Clock.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/StartupDriver.h"
-#include "tests/support/app/UiScript.h"
+#include "tests/support/app/WebScript.h"
 #include "tests/support/net/GameServerFake.h"
 #include "tests/support/net/StartupServers.h"
 #include "tests/support/net/XmlReply.h"
@@ -115,11 +115,14 @@ class StartScreen : public ::testing::Test {
 
     VtPoint GuestCentre() const { return Centre(Scene()->GetLoginButtonRect(kGuestButton)); }
 
+    // The notice page, served on loopback.
+    std::string NoticeUrl() const { return servers.Server().BaseUrl() + "/notice.html"; }
+
     // Shows the web-notice panel of notice 3 as the player-data reply would.
     void ShowNoticePanel()
     {
         ServiceInfo* service = UserDataManager::GetInstance()->GetServiceInfo();
-        service->noticeUrl = "https://example.com/notice";
+        service->noticeUrl = NoticeUrl();
         service->noticeIndex = 3;
         Scene()->StartNoticeCheck();
         driver.RunUntil([this] { return Scene()->IsNoticePanelShown(); }, 60);
@@ -147,11 +150,13 @@ class StartScreen : public ::testing::Test {
             data->SetWorldClearBit(0, 0);
         CutScene::RequestedScene = 0;
         ReachLoginButtons();
-        testsupport::UiScript ui;
+        servers.Server().ServeFile("/notice.html", "<body>Tonight's notice</body>");
+        testsupport::WebScript web;
         ShowNoticePanel();
         ASSERT_TRUE(Scene()->IsNoticePanelShown());
-        ASSERT_EQ(1u, ui.ShownWebViews().size());
-        EXPECT_EQ("https://example.com/notice", ui.ShownWebViews()[0].url);
+        ASSERT_TRUE(driver.RunUntil([&] { return web.WebViews().size() == 1 && !web.WebViews()[0].hidden; }, 60));
+        const testsupport::WebViewState shown = web.WebViews()[0];
+        EXPECT_EQ(NoticeUrl(), shown.pendingUrl.empty() ? shown.currentUrl : shown.pendingUrl);
 
         const double row = 240 + 176 + 25;
         if (c.notToday)
@@ -161,7 +166,8 @@ class StartScreen : public ::testing::Test {
         Tap(VtPoint::Make(400 + 213 + 150, row + 25));
 
         EXPECT_FALSE(Scene()->IsNoticePanelShown());
-        EXPECT_TRUE(ui.ShownWebViews().empty());
+        driver.Frame();
+        EXPECT_TRUE(web.WebViews().empty());
         EXPECT_EQ(3, data->GetLastNoticeIndex());
         EXPECT_DOUBLE_EQ(c.hiddenFor ? now + c.hiddenFor : 0.0, data->GetNoticeHideUntil());
         EXPECT_EQ(c.requestedScene, CutScene::RequestedScene);
