@@ -65,8 +65,10 @@ Image::Image(int width, int height, std::shared_ptr<const std::vector<uint8_t>> 
 std::shared_ptr<const Image> Image::Named(const std::string& name)
 {
     if (IsBundleRelative(name)) {
+        const bool hasExtension = name.find('.', name.rfind('/') + 1) != std::string::npos;
+        const std::string file = hasExtension ? name : name + ".png";
         for (const std::string& folder : {Paths::Bundle() + "/", Paths::Bundle() + "/Game/Image/"})
-            if (std::shared_ptr<const Image> image = Decode(folder + name))
+            if (std::shared_ptr<const Image> image = Decode(folder + file))
                 return image;
     }
     LogMissing(name);
@@ -86,6 +88,14 @@ std::shared_ptr<const Image> Image::Empty()
     static const std::shared_ptr<const Image> empty =
         std::make_shared<const Image>(0, 0, std::make_shared<const std::vector<uint8_t>>(), NextPixelsId());
     return empty;
+}
+
+std::shared_ptr<const Image> Image::FromPixels(int width, int height, std::vector<uint8_t> rgba)
+{
+    if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return nullptr;
+    return std::make_shared<const Image>(width, height, std::make_shared<const std::vector<uint8_t>>(std::move(rgba)),
+                                         NextPixelsId());
 }
 
 std::shared_ptr<const Image> Image::Stretchable(int leftCap, int topCap) const
