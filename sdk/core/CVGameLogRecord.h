@@ -16,10 +16,10 @@ class CVGameLogRecord {
     struct Options {
         // A "Now" among the details stays; otherwise the current time replaces it.
         bool keepGivenNow = true;
-        bool addTrackingId = true;
         bool addDeviceLocale = true;
         // "I_LogDes" as the compact JSON text of the details instead of an object.
         bool detailsAsJsonText = false;
+        bool addTrackingId = true;
     };
 
     // `details` is copied (empty when it is not a dictionary); "GameCode", "TID" and
