@@ -7,6 +7,7 @@
 #include "port/fs/AtomicFile.h"
 #include "port/fs/FileSystem.h"
 #include "port/net/HttpClient.h"
+#include "port/net/HttpEvent.h"
 #include "port/net/HttpRequest.h"
 #include "port/plist/PropertyList.h"
 #include "port/ui/views/Image.h"
@@ -20,12 +21,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
 constexpr const char* kPlaceholderName = "checkDB";
 constexpr const char* kImageSourceMarker = "<img src=\"";
+// The platform's default time-out of a plain download.
+constexpr double kImageTimeOutSeconds = 60;
 
 // A query value keeps its bytes, except those that would end or change the query.
 std::string QueryValue(const std::string& value)
@@ -105,13 +107,15 @@ bool IsRegularFile(const std::string& path)
     return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::optional<std::string> Download(const std::string& url)
+// The page as text, fetched on the calling thread; absent when it cannot be fetched or
+// is not UTF-8.
+std::optional<std::string> ReadPage(const std::string& url)
 {
     port::HttpRequest request;
     request.url = url;
     request.useCookies = true;
     const port::HttpResult result = port::HttpClient::RunSync(request);
-    if (result.errorCode != 0)
+    if (result.errorCode != 0 || !Custom::isUTF8(result.body))
         return std::nullopt;
     return result.body;
 }
@@ -139,12 +143,12 @@ void CVCPDataManager::responseEventData_gameCode_clientId_platform_location_comp
         request->setHeaders({{"corvapop_version", kPopupVersion}});
     std::shared_ptr<CVURLConnection> connection = CVURLConnection::initWithRequest(request);
     std::shared_ptr<CVCPDataManager> self = shared_from_this();
-    connection->setEvent([self, location, completion](const std::optional<std::vector<uint8_t>>& body,
-                                                      const Json::Value&, int) {
-        self->TakeEventList(body, location);
-        if (completion)
-            completion(self);
-    });
+    connection->setEvent(
+        [self, location, completion](const std::optional<std::vector<uint8_t>>& body, const Json::Value&, int) {
+            self->TakeEventList(body, location);
+            if (completion)
+                completion(self);
+        });
 }
 
 void CVCPDataManager::TakeEventList(const std::optional<std::vector<uint8_t>>& body, uint32_t location)
@@ -169,8 +173,8 @@ bool CVCPDataManager::checkTodayShow(const std::string& url) const
     const Json::Value list = getLocalDictionaryData(getLocalFilePath());
     const std::string today = getTodayDate();
     for (const Json::Value& entry : list) {
-        if (entry.isObject() && entry["url"].isString() && entry["url"].asString() == url &&
-            entry["date"].isString() && entry["date"].asString() == today)
+        if (entry.isObject() && entry["url"].isString() && entry["url"].asString() == url && entry["date"].isString() &&
+            entry["date"].asString() == today)
             return false;
     }
     return true;
@@ -262,10 +266,10 @@ void CVCPDataManager::removeTableData(const std::string& fileName)
 
 void CVCPDataManager::saveHtmlToString(const std::string& url)
 {
-    const std::optional<std::string> downloaded = Download(url);
-    if (!downloaded || !Custom::isUTF8(*downloaded))
+    std::optional<std::string> read = ReadPage(url);
+    if (!read)
         return;
-    std::string page = *downloaded;
+    std::string& page = *read;
     const std::vector<std::string> sources = Custom::matchesAfterMarker(page, kImageSourceMarker);
     std::string imageNames;
     for (const std::string& source : sources) {
@@ -289,13 +293,19 @@ void CVCPDataManager::saveImageFromUrl(const std::string& url)
     const Text path = imageFilePath(fileNameOf(url));
     if (!path)
         return;
-    std::thread([url, target = *path] {
-        const std::optional<std::string> bytes = Download(url);
-        if (!bytes || bytes->empty())
-            return;
-        port::FileSystem::CreateFolders(imagesFolder());
-        port::AtomicFile::WriteWhole(target, bytes->data(), bytes->size());
-    }).detach();
+    port::HttpRequest request;
+    request.url = url;
+    request.useCookies = true;
+    request.timeoutSeconds = kImageTimeOutSeconds;
+    auto bytes = std::make_shared<std::string>();
+    port::HttpClient::Start(request, [bytes, folder = imagesFolder(), target = *path](const port::HttpEvent& event) {
+        if (event.kind == port::HttpEvent::Kind::Data) {
+            *bytes += event.bytes;
+        } else if (event.kind == port::HttpEvent::Kind::Finished && !bytes->empty()) {
+            port::FileSystem::CreateFolders(folder);
+            port::AtomicFile::WriteWhole(target, bytes->data(), bytes->size());
+        }
+    });
 }
 
 bool CVCPDataManager::checkImage(const std::string& fileName)

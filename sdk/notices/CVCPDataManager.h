@@ -73,8 +73,9 @@ class CVCPDataManager : public std::enable_shared_from_this<CVCPDataManager> {
     // source, rewrites the sources to their local addresses and stores it. Blocks the
     // calling thread (never the main thread); a page that cannot be read stores nothing.
     static void saveHtmlToString(const std::string& url);
-    // Downloads the image on a thread of its own and writes it atomically into the
-    // images folder; a failed download writes nothing.
+    // Starts the image's download on the platform's transfer thread; once it has arrived,
+    // it is written atomically into the images folder (on the main thread). A failed or
+    // empty download writes nothing.
     static void saveImageFromUrl(const std::string& url);
     // True when every image of the page loads from the images folder (also when the page
     // has none).

@@ -11,8 +11,8 @@ void CVCouponLog::showCoupon_userKey_url(const Text& game, const Text& userKey, 
 }
 
 Json::Value CVCouponLog::makeGameLog_detailId_logDes_game_userKey(int32_t logId, int32_t detailId,
-                                                                 const Json::Value& logDes, const Text& game,
-                                                                 const Text& userKey)
+                                                                  const Json::Value& logDes, const Text& game,
+                                                                  const Text& userKey)
 {
     return CVPopupLog::makeGameLog_detailId_logDes_game_userKey(logId, detailId, logDes, game, userKey);
 }

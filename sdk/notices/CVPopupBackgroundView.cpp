@@ -3,6 +3,7 @@
 #include "port/ui/views/Image.h"
 
 #include <algorithm>
+
 #include <cmath>
 #include <vector>
 

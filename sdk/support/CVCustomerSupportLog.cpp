@@ -25,8 +25,8 @@ void CVCustomerSupportLog::showReviewView_url_userKey(const Text& fileName, cons
     Send(kReviewShown, TrackedFields(), fileName, url, userKey);
 }
 
-void CVCustomerSupportLog::clickReviewButton_fileName_url_userKey(int32_t button, const Text& fileName,
-                                                                  const Text& url, const Text& userKey)
+void CVCustomerSupportLog::clickReviewButton_fileName_url_userKey(int32_t button, const Text& fileName, const Text& url,
+                                                                  const Text& userKey)
 {
     Json::Value fields = TrackedFields();
     fields["ClickButton"] = button;

@@ -33,8 +33,8 @@ class CVCustomerSupportLog {
                                                        const Text& userKey);
     static void showGoodReviewViewSuccess_url_userKey(const Text& fileName, const Text& url, const Text& userKey);
     // {"TID", "RewardCode": the code as given; the empty text when null}
-    static void rewardSuccess_fileName_url_userKey(const Json::Value& rewardCode, const Text& fileName,
-                                                   const Text& url, const Text& userKey);
+    static void rewardSuccess_fileName_url_userKey(const Json::Value& rewardCode, const Text& fileName, const Text& url,
+                                                   const Text& userKey);
     static void rewardFail_url_userKey(const Text& fileName, const Text& url, const Text& userKey);
     static void showConsultView_url_userKey(const Text& fileName, const Text& url, const Text& userKey);
 

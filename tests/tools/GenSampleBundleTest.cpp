@@ -1,13 +1,13 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "port/core/Paths.h"
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
-#include "tests/support/app/TestRoots.h"
 #include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/sprites/BattleSprites.h"
 
 #include <gtest/gtest.h>
@@ -75,14 +75,14 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
         std::string name;
         int width, height;
     };
-    std::vector<Picture> pictures = {{"top_bar.png", 800, 45},        {"modal_close_default.png", 45, 45},
+    std::vector<Picture> pictures = {{"top_bar.png", 800, 45},          {"modal_close_default.png", 45, 45},
                                      {"modal_close_touch.png", 45, 45}, {"modal_back_default.png", 45, 45},
                                      {"modal_back_touch.png", 45, 45},  {"ImageIconNotShow", 100, 80}};
     for (const char* style : {"b_", "w_"}) {
         const std::string prefix = style;
-        for (const Picture& styled : {Picture{"bottom_bar.png", 720, 45}, Picture{"close_default.png", 62, 33},
-                                      Picture{"close_touch.png", 62, 33}, Picture{"check_off.png", 32, 33},
-                                      Picture{"check_on", 32, 33}})
+        for (const Picture& styled :
+             {Picture{"bottom_bar.png", 720, 45}, Picture{"close_default.png", 62, 33},
+              Picture{"close_touch.png", 62, 33}, Picture{"check_off.png", 32, 33}, Picture{"check_on", 32, 33}})
             pictures.push_back({prefix + styled.name, styled.width, styled.height});
     }
     for (const Picture& picture : pictures) {

@@ -1,5 +1,4 @@
 #include "sdk/notices/CVCPDataManager.h"
-
 #include "tests/sdk/notices/PopupDataTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/FakePopupService.h"
@@ -26,15 +25,9 @@ class CVCPCache : public PopupDataTest {
         CVCPDataManager::createDB();
     }
 
-    static std::string Page(const std::string& name)
-    {
-        return CVCPDataManager::getFileData(name).value_or("(none)");
-    }
+    static std::string Page(const std::string& name) { return CVCPDataManager::getFileData(name).value_or("(none)"); }
 
-    static std::string Local(const std::string& name)
-    {
-        return "file://" + ImagePath(name);
-    }
+    static std::string Local(const std::string& name) { return "file://" + ImagePath(name); }
 };
 
 TEST_F(CVCPCache, ANameStoredTwiceKeepsBothRowsReadsTheLaterAndIsDeletedWholeWhenStale)
@@ -65,12 +58,8 @@ TEST_F(CVCPCache, ImageListsSplitAtEverySlashWithoutThePieceAfterTheLast)
         Names names;
     };
     const Case cases[] = {
-        {"a.png/", {"a.png"}},
-        {"a.png/b.png/", {"a.png", "b.png"}},
-        {"", {}},
-        {"a.png", {}},
-        {"a.png//b.png/", {"a.png", "", "b.png"}},
-        {"a.png/b.png", {"a.png"}},
+        {"a.png/", {"a.png"}}, {"a.png/b.png/", {"a.png", "b.png"}},      {"", {}},
+        {"a.png", {}},         {"a.png//b.png/", {"a.png", "", "b.png"}}, {"a.png/b.png", {"a.png"}},
     };
     for (const Case& c : cases) {
         CVCPDataManager::insertHtmlToDB_fileData_imageName("page.html", "<p></p>", c.list);
@@ -121,9 +110,9 @@ TEST_F(CVCPCache, QuotedNamesReadAndDeleteOnlyTheirOwnRows)
 TEST_F(CVCPCache, ACachedPageShowsItsImagesFromTheImagesFolder)
 {
     const std::string shared = FakePublisher::ImageUrl("banner.png");
-    const std::string document = FakePopupService::PageDocument(
-        {shared, FakePublisher::ImageUrl("button.png"), shared, "rel.png", "rel.png"},
-        {"http://[run]GAME2", "http://[selfLink]http://x/y"});
+    const std::string document =
+        FakePopupService::PageDocument({shared, FakePublisher::ImageUrl("button.png"), shared, "rel.png", "rel.png"},
+                                       {"http://[run]GAME2", "http://[selfLink]http://x/y"});
     m_publisher.Popups().SetPage("event.html", document);
     m_publisher.Popups().SetImage("banner.png", PngBytes());
     m_publisher.Popups().SetImage("button.png", PngBytes());
@@ -169,19 +158,19 @@ TEST_F(CVCPCache, ImageNames)
     m_publisher.Popups().SetImage("a/b", PngBytes());
     m_publisher.Popups().SetImage("corvapop.db", "not a database");
     m_publisher.Popups().SetPage(
-        "hostile.html", FakePopupService::PageDocument({"", FakePublisher::ImageUrl("."), FakePublisher::ImageUrl(".."),
-                                                        FakePublisher::ImageUrl("a/b"),
-                                                        FakePublisher::ImageUrl("corvapop.db"),
-                                                        FakePublisher::ImageUrl(""), FakePublisher::ImageUrl("good.png")}));
+        "hostile.html",
+        FakePopupService::PageDocument({"", FakePublisher::ImageUrl("."), FakePublisher::ImageUrl(".."),
+                                        FakePublisher::ImageUrl("a/b"), FakePublisher::ImageUrl("corvapop.db"),
+                                        FakePublisher::ImageUrl(""), FakePublisher::ImageUrl("good.png")}));
     testsupport::TestRoots::WriteFile(CachesFolder() + "/GFK01.save", "kept");
     PlantSaveFile("7_rx_data.sav");
 
     CVCPDataManager::saveHtmlToString(FakePublisher::PageUrl("hostile.html"));
     ASSERT_TRUE(WaitForFiles({ImagePath("good.png"), ImagePath("b"), ImagePath("corvapop.db")}));
-    EXPECT_EQ((Names{"GFK01.save", "corvapop.db", "corvapop_images/", "corvapop_images/b",
-                     "corvapop_images/corvapop.db", "corvapop_images/good.png", "glimmerfolk/",
-                     "glimmerfolk/7_rx_data.sav"}),
-              CachesTree());
+    EXPECT_EQ(
+        (Names{"GFK01.save", "corvapop.db", "corvapop_images/", "corvapop_images/b", "corvapop_images/corvapop.db",
+               "corvapop_images/good.png", "glimmerfolk/", "glimmerfolk/7_rx_data.sav"}),
+        CachesTree());
     EXPECT_EQ((Names{"", ".", "..", "b", "corvapop.db", "", "good.png"}),
               CVCPDataManager::getImageData("hostile.html"));
     EXPECT_FALSE(CVCPDataManager::checkImage("hostile.html"));

@@ -34,8 +34,8 @@ FakePopupEvent Event(int seq, int location, const std::string& type, const std::
 class DataManagerTest : public PopupDataTest {
   protected:
     // Runs one event-list request and waits for its completion.
-    std::shared_ptr<::CVCPDataManager> Request(const std::optional<std::string>& url, const std::string& clientId = "U100",
-                                             uint32_t location = kLocation)
+    std::shared_ptr<::CVCPDataManager> Request(const std::optional<std::string>& url,
+                                               const std::string& clientId = "U100", uint32_t location = kLocation)
     {
         std::shared_ptr<::CVCPDataManager> manager = ::CVCPDataManager::init();
         m_completions = 0;
@@ -136,8 +136,8 @@ TEST_F(CVCPDataManager, OnlyAMarkOfTheDevicesTodayHidesAnEvent)
                      {"", FakePublisher::PageUrl("c.html")},
                      {kToday, FakePublisher::PageUrl("b.html") + "?other"},
                      {kToday, FakePublisher::PageUrl("d.html")}});
-    m_publisher.Popups().SetEvents(
-        {Event(1, 1, "1", "a.html"), Event(2, 1, "1", "b.html"), Event(3, 1, "1", "c.html"), Event(4, 1, "1", "d.html")});
+    m_publisher.Popups().SetEvents({Event(1, 1, "1", "a.html"), Event(2, 1, "1", "b.html"), Event(3, 1, "1", "c.html"),
+                                    Event(4, 1, "1", "d.html")});
     std::shared_ptr<::CVCPDataManager> manager = Request(FakePublisher::EventListUrl());
     EXPECT_EQ(kToday, manager->getTodayDate());
     EXPECT_EQ((std::vector<int>{3, 2, 1}), Seqs(*manager));
@@ -149,12 +149,13 @@ TEST_F(CVCPDataManager, AnUnreadableHiddenListHidesNothingAndStaysAsItWas)
         const char* what;
         std::string bytes;
     };
-    for (const Case& c : {Case{"not a property list", "<plist><array><dict>"},
-                          Case{"a dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>url</key>"
-                                               "<string>x</string></dict></plist>"},
-                          Case{"entries that are not dictionaries",
-                               "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>" +
-                                   FakePublisher::PageUrl("a.html") + "</string><integer>3</integer></array></plist>"}}) {
+    for (const Case& c :
+         {Case{"not a property list", "<plist><array><dict>"},
+          Case{"a dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>url</key>"
+                               "<string>x</string></dict></plist>"},
+          Case{"entries that are not dictionaries", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>" +
+                                                        FakePublisher::PageUrl("a.html") +
+                                                        "</string><integer>3</integer></array></plist>"}}) {
         const std::string path = CachesFolder() + "/corvapopinfo.plist";
         testsupport::TestRoots::WriteFile(path, c.bytes);
         m_publisher.Popups().SetEvents({Event(1, 1, "1", "a.html")});

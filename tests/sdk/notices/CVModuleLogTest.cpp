@@ -1,12 +1,11 @@
-#include "sdk/notices/CVAchievementLog.h"
-#include "sdk/notices/CVCouponLog.h"
-#include "sdk/notices/CVPopupLog.h"
-#include "sdk/support/CVCustomerSupportLog.h"
-
 #include "port/core/Clock.h"
 #include "port/core/DeviceInfo.h"
 #include "port/core/Settings.h"
 #include "sdk/core/CVLog.h"
+#include "sdk/notices/CVAchievementLog.h"
+#include "sdk/notices/CVCouponLog.h"
+#include "sdk/notices/CVPopupLog.h"
+#include "sdk/support/CVCustomerSupportLog.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/net/FakePublisher.h"
 #include "tests/support/net/PublisherLogRecords.h"
@@ -37,8 +36,9 @@ class CVModuleLog : public testsupport::TempHomeTest {
     void SetUp() override
     {
         SetTime(kNow);
-        port::DeviceInfo::SetTimeZoneSource(
-            [](double) { return port::DeviceInfo::TimeZone{"Asia/Seoul", "KST", 9 * 3600}; });
+        port::DeviceInfo::SetTimeZoneSource([](double) {
+            return port::DeviceInfo::TimeZone{"Asia/Seoul", "KST", 9 * 3600};
+        });
         port::Settings::Set("locale", "ko_KR");
         testsupport::SdkFixtures::WriteConfigurationList(
             kConfiguration, testsupport::SdkFixtures::ConfigurationList(FakePublisher::HttpUrl("/div2")));
@@ -88,10 +88,20 @@ TEST_F(CVModuleLog, RecordShapesOfEveryModule)
     const Names common = {"GameCode", "Now", "TID"};
     const Names support = {"DeviceLocale", "GameCode", "Now", "TID"};
     const Shape shapes[] = {
-        {"click notice", [&] { CVPopupLog::clickNoticeView_game_userKey_url(41, game, user, Url()); }, 14, false,
-         {"GameCode", "NoticeKey", "Now", "TID"}, "user7", "GFK01"},
-        {"click popup", [&] { CVPopupLog::clickPopupView_loc_game_userKey_url(31, 2, game, user, Url()); }, 16, false,
-         {"GameCode", "Location", "Now", "PopupKey", "TID"}, "user7", "GFK01"},
+        {"click notice",
+         [&] { CVPopupLog::clickNoticeView_game_userKey_url(41, game, user, Url()); },
+         14,
+         false,
+         {"GameCode", "NoticeKey", "Now", "TID"},
+         "user7",
+         "GFK01"},
+        {"click popup",
+         [&] { CVPopupLog::clickPopupView_loc_game_userKey_url(31, 2, game, user, Url()); },
+         16,
+         false,
+         {"GameCode", "Location", "Now", "PopupKey", "TID"},
+         "user7",
+         "GFK01"},
         {"achievement", [&] { CVAchievementLog::showAchievement_userKey_url(game, user, Url()); }, 8, false, common,
          "user7", "GFK01"},
         {"coupon without user", [&] { CVCouponLog::showCoupon_userKey_url(game, std::nullopt, Url()); }, 6, false,
@@ -101,26 +111,34 @@ TEST_F(CVModuleLog, RecordShapesOfEveryModule)
         {"review shown", [&] { CVCustomerSupportLog::showReviewView_url_userKey(config, Url(), user); }, 19, true,
          support, "user7", "GFK01"},
         {"review answered",
-         [&] { CVCustomerSupportLog::clickReviewButton_fileName_url_userKey(2, config, Url(), std::nullopt); }, 20,
-         true, {"ClickButton", "DeviceLocale", "GameCode", "Now", "TID"}, "", "GFK01"},
+         [&] { CVCustomerSupportLog::clickReviewButton_fileName_url_userKey(2, config, Url(), std::nullopt); },
+         20,
+         true,
+         {"ClickButton", "DeviceLocale", "GameCode", "Now", "TID"},
+         "",
+         "GFK01"},
         {"good review shown", [&] { CVCustomerSupportLog::showGoodReviewViewSuccess_url_userKey(config, Url(), user); },
          21, true, support, "user7", "GFK01"},
         {"reward given",
          [&] { CVCustomerSupportLog::rewardSuccess_fileName_url_userKey(Json::Value("R-77"), config, Url(), user); },
-         22, true, {"DeviceLocale", "GameCode", "Now", "RewardCode", "TID"}, "user7", "GFK01"},
+         22,
+         true,
+         {"DeviceLocale", "GameCode", "Now", "RewardCode", "TID"},
+         "user7",
+         "GFK01"},
         {"reward refused", [&] { CVCustomerSupportLog::rewardFail_url_userKey(config, Url(), user); }, 23, true,
          support, "user7", "GFK01"},
         {"consultation without configuration",
-         [&] { CVCustomerSupportLog::showConsultView_url_userKey(std::string("missing_list"), Url(), user); }, 24,
-         true, support, "user7", ""},
+         [&] { CVCustomerSupportLog::showConsultView_url_userKey(std::string("missing_list"), Url(), user); }, 24, true,
+         support, "user7", ""},
     };
     for (const Shape& shape : shapes) {
         const PublisherLogRecord record = SendOne(shape.send);
         EXPECT_EQ(102, record.logId) << shape.event;
         EXPECT_EQ(shape.detailId, record.detailId) << shape.event;
-        EXPECT_EQ((Names{"I_ChannelUserId", "I_ConnectIP", "I_GameCode", "I_LogDes", "I_LogDetailId", "I_LogId",
-                         "I_PCSeq"}),
-                  record.record.getMemberNames())
+        EXPECT_EQ(
+            (Names{"I_ChannelUserId", "I_ConnectIP", "I_GameCode", "I_LogDes", "I_LogDetailId", "I_LogId", "I_PCSeq"}),
+            record.record.getMemberNames())
             << shape.event;
         EXPECT_EQ(Json::Value(0), record.record["I_PCSeq"]) << shape.event;
         EXPECT_EQ(Json::Value("corvanes"), record.record["I_GameCode"]) << shape.event;
@@ -170,8 +188,8 @@ TEST_F(CVModuleLog, AClosedViewReportsHowLongItWasShownAndWhenItWasShown)
         CVPopupLog::showNoticeView();
         CVPopupLog::showPopupView();
         SetTime(kNow + c.shownFor);
-        const PublisherLogRecord board = SendOne(
-            [] { CVPopupLog::closeNoticeView_userKey_url(std::string("GFK01"), std::string("user7"), Url()); });
+        const PublisherLogRecord board =
+            SendOne([] { CVPopupLog::closeNoticeView_userKey_url(std::string("GFK01"), std::string("user7"), Url()); });
         EXPECT_EQ(13, board.detailId);
         EXPECT_EQ(Json::Value(c.remainTime), board.details["RemainTime"]) << c.shownFor;
         EXPECT_EQ(kLocalNow, board.details["Now"].asString()) << c.shownFor;

@@ -1,7 +1,3 @@
-#include "sdk/notices/CVPopupBackgroundView.h"
-#include "sdk/notices/CVPopupCustomButton.h"
-#include "sdk/notices/CVPopupErrorView.h"
-
 #include "port/core/Paths.h"
 #include "port/core/Screen.h"
 #include "port/ui/DialogLayer.h"
@@ -10,6 +6,9 @@
 #include "port/ui/views/Label.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
+#include "sdk/notices/CVPopupBackgroundView.h"
+#include "sdk/notices/CVPopupCustomButton.h"
+#include "sdk/notices/CVPopupErrorView.h"
 #include "tests/support/app/ScreenScript.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/render/GlTestContext.h"
@@ -154,12 +153,14 @@ TEST_F(CVPopupSmallViews, TheBackdropIsClearAtItsCentreAndDarkensToThreeQuarters
     port::DialogLayer::DrawOverlays();
 
     // White under the shade: 255 * (1 - alpha).
-    auto grey = [&gl](double x, double y) { return static_cast<int>(gl.PixelAt(static_cast<int>(x), static_cast<int>(y)).r); };
-    EXPECT_NEAR(255, grey(340, 240), 3);                        // the centre
-    EXPECT_NEAR(255 * (1 - 0.5625), grey(100.5, 240), 4);       // 240 points to the left
-    EXPECT_NEAR(255 * (1 - 0.75 * 160 / 320), grey(340, 80.5), 4); // 160 points up
+    auto grey = [&gl](double x, double y) {
+        return static_cast<int>(gl.PixelAt(static_cast<int>(x), static_cast<int>(y)).r);
+    };
+    EXPECT_NEAR(255, grey(340, 240), 3);                                              // the centre
+    EXPECT_NEAR(255 * (1 - 0.5625), grey(100.5, 240), 4);                             // 240 points to the left
+    EXPECT_NEAR(255 * (1 - 0.75 * 160 / 320), grey(340, 80.5), 4);                    // 160 points up
     EXPECT_NEAR(255 * (1 - 0.75 * std::hypot(240, 160) / 320), grey(100.5, 80.5), 4); // a corner
-    EXPECT_NEAR(255, grey(90, 240), 1);                          // outside the view
+    EXPECT_NEAR(255, grey(90, 240), 1);                                               // outside the view
 }
 
 TEST_F(CVPopupSmallViews, ACustomButtonHandsItsLinkToItsAction)

@@ -18,8 +18,9 @@ namespace noticetest {
 void PopupDataTest::SetUp()
 {
     port::Clock::SetRealTimeSource([] { return kNow; });
-    port::DeviceInfo::SetTimeZoneSource(
-        [](double) { return port::DeviceInfo::TimeZone{"Asia/Seoul", "KST", 9 * 3600}; });
+    port::DeviceInfo::SetTimeZoneSource([](double) {
+        return port::DeviceInfo::TimeZone{"Asia/Seoul", "KST", 9 * 3600};
+    });
 }
 
 void PopupDataTest::TearDown()
@@ -105,7 +106,9 @@ std::string PopupDataTest::PngBytes()
 bool PopupDataTest::WaitForFiles(const std::vector<std::string>& paths)
 {
     return testsupport::ReplyPump::Until(
-        [&paths] { return std::all_of(paths.begin(), paths.end(), [](const std::string& path) { return Exists(path); }); },
+        [&paths] {
+            return std::all_of(paths.begin(), paths.end(), [](const std::string& path) { return Exists(path); });
+        },
         nullptr, 5);
 }
 
