@@ -7,6 +7,7 @@
 #include "engine/platform/files/VtSafePath.h"
 #include "port/core/Settings.h"
 #include "port/fs/AtomicFile.h"
+#include "port/fs/AtomicFileBatch.h"
 #include "port/fs/FileSystem.h"
 
 #include <unzip.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 
 namespace {
@@ -122,6 +124,13 @@ bool AddEnciphered(zipFile zip, const char* newName, const zip_fileinfo& info, c
 
 } // namespace
 
+// What one UnzipFileTo has done so far.
+struct VtZipArchive::Unpacking {
+    port::AtomicFileBatch files;
+    // Every path the archive made so far, entries and their parent folders: true for a folder.
+    std::map<std::string, bool> kinds;
+};
+
 struct VtZipArchive::EntryFacts {
     bool enciphered;
     uint32_t crc;
@@ -204,18 +213,46 @@ bool VtZipArchive::UnzipFileTo(const char* targetFolder, bool overWrite)
         return false;
     m_bytesWritten = 0;
     m_byteLimit = port::Settings::GetInt("zip_max_total_bytes", kDefaultByteLimit);
+    if (!DeclaredSizeFits())
+        return false;
+    Unpacking unpacking;
     int status = unzGoToFirstFile(m_unzFile);
     if (status != UNZ_OK)
         OutputErrorMessage("Failed");
-    while (status == UNZ_OK) {
-        if (!UnzipCurrentEntry(targetFolder, overWrite))
-            return false;
-        status = unzGoToNextFile(m_unzFile);
+    bool ok = true;
+    while (ok && status == UNZ_OK) {
+        ok = UnzipCurrentEntry(targetFolder, overWrite, unpacking);
+        if (ok)
+            status = unzGoToNextFile(m_unzFile);
     }
-    return status == UNZ_END_OF_LIST_OF_FILE;
+    if (ok && status != UNZ_END_OF_LIST_OF_FILE)
+        VtDebug_Log("VtZipArchive : archive directory damaged, unpacking stopped");
+    if (!unpacking.files.Commit()) {
+        VtDebug_Log("VtZipArchive : [%s] files could not be moved into place", targetFolder);
+        return false;
+    }
+    return ok && status == UNZ_END_OF_LIST_OF_FILE;
 }
 
-bool VtZipArchive::UnzipCurrentEntry(const std::string& target, bool overWrite)
+bool VtZipArchive::DeclaredSizeFits()
+{
+    const uint64_t limit = m_byteLimit > 0 ? static_cast<uint64_t>(m_byteLimit) : 0;
+    uint64_t declared = 0;
+    for (int status = unzGoToFirstFile(m_unzFile); status == UNZ_OK; status = unzGoToNextFile(m_unzFile)) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_unzFile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break; // the unpacking reports the damage
+        if (info.uncompressed_size > limit - declared) {
+            VtDebug_Log("VtZipArchive : archive declares more than its budget and exceeds %lld bytes",
+                        static_cast<long long>(m_byteLimit));
+            return false;
+        }
+        declared += info.uncompressed_size;
+    }
+    return true;
+}
+
+bool VtZipArchive::UnzipCurrentEntry(const std::string& target, bool overWrite, Unpacking& unpacking)
 {
     unz_file_info64 info{};
     std::string name;
@@ -231,7 +268,13 @@ bool VtZipArchive::UnzipCurrentEntry(const std::string& target, bool overWrite)
         name.pop_back();
     std::string path;
     const std::string folder = isFolder ? name : ParentOf(name);
-    if (!VtSafePath::IsAcceptable(name.c_str(), true) || !port::FileSystem::CreateFoldersInside(target, folder) ||
+    if (!VtSafePath::IsAcceptable(name.c_str(), true)) {
+        VtDebug_Log("VtZipArchive : refused entry [%s]", name.c_str());
+        return false;
+    }
+    if (!CheckKind(name, target + "/" + name, isFolder, unpacking))
+        return false;
+    if (!port::FileSystem::CreateFoldersInside(target, folder) ||
         !VtSafePath::Join(target.c_str(), name.c_str(), true, &path)) {
         VtDebug_Log("VtZipArchive : refused entry [%s]", name.c_str());
         return false;
@@ -244,14 +287,34 @@ bool VtZipArchive::UnzipCurrentEntry(const std::string& target, bool overWrite)
         return true;
     const EntryFacts entry{(info.flag & 1u) != 0, static_cast<uint32_t>(info.crc), info.uncompressed_size,
                            static_cast<uint8_t>((info.flag & 8u) ? (info.dosDate >> 8) : (info.crc >> 24))};
-    if (!CopyCurrentEntryTo(path, entry))
-        return false;
-    if (!port::FileSystem::SetModificationTime(path, EntryTime(info.tmu_date)))
-        VtDebug_Log("Failed to set attributes");
-    return true;
+    return CopyCurrentEntryTo(path, entry, EntryTime(info.tmu_date), unpacking.files);
 }
 
-bool VtZipArchive::CopyCurrentEntryTo(const std::string& path, const EntryFacts& entry)
+bool VtZipArchive::CheckKind(const std::string& name, const std::string& path, bool isFolder, Unpacking& unpacking)
+{
+    const char* clash = nullptr;
+    for (size_t slash = name.find('/'); !clash && slash != std::string::npos; slash = name.find('/', slash + 1)) {
+        const auto parent = unpacking.kinds.emplace(name.substr(0, slash), true).first;
+        if (!parent->second)
+            clash = "a file of the archive is also a folder";
+    }
+    const auto made = unpacking.kinds.emplace(name, isFolder);
+    std::error_code error;
+    const std::filesystem::file_status onDisk = std::filesystem::symlink_status(path, error);
+    if (!clash && !made.second && made.first->second != isFolder)
+        clash = isFolder ? "a file of the archive has this name" : "a folder of the archive has this name";
+    if (!clash && !isFolder && std::filesystem::is_directory(onDisk))
+        clash = "a folder has this name";
+    if (!clash && isFolder && std::filesystem::exists(onDisk) && !std::filesystem::is_directory(onDisk))
+        clash = "a file has this name";
+    if (!clash)
+        return true;
+    VtDebug_Log("VtZipArchive : entry [%s] refused, %s", name.c_str(), clash);
+    return false;
+}
+
+bool VtZipArchive::CopyCurrentEntryTo(const std::string& path, const EntryFacts& entry, int64_t time,
+                                      port::AtomicFileBatch& files)
 {
     port::AtomicFile file(path);
     if (!file.Open()) {
@@ -259,11 +322,13 @@ bool VtZipArchive::CopyCurrentEntryTo(const std::string& path, const EntryFacts&
         return false;
     }
     const bool copied = entry.enciphered ? CopyEnciphered(path, entry, &file) : CopyPlain(path, &file);
-    if (!copied || !file.Commit()) {
+    if (!copied) {
         file.Discard();
         return false;
     }
-    return true;
+    if (!port::FileSystem::SetModificationTime(file.TemporaryPath(), time))
+        VtDebug_Log("Failed to set attributes");
+    return file.CommitInto(files);
 }
 
 bool VtZipArchive::CopyPlain(const std::string& path, port::AtomicFile* file)

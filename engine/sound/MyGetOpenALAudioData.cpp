@@ -3,9 +3,36 @@
 #include "engine/platform/system/VtDebug.h"
 #include "port/audio/AudioDecoder.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// The log line of a file the decoder refused, by the step that refuses it.
+void LogOpenFailure(long error)
+{
+    switch (error) {
+    case port::kAudioDecoderBadFormat:
+        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileGetProperty(kExtAudioFileProperty_FileDataFormat) FAILED, "
+                    "Error = %ld\n",
+                    error);
+        break;
+    case port::kAudioDecoderTooManyChannels:
+        VtDebug_Log("MyGetOpenALAudioData - Unsupported Format, channel count is greater than stereo\n");
+        break;
+    case port::kAudioDecoderNoFrames:
+    case port::kAudioDecoderTooLong:
+        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileGetProperty(kExtAudioFileProperty_FileLengthFrames) FAILED, "
+                    "Error = %ld\n",
+                    error);
+        break;
+    default:
+        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileOpenURL FAILED, Error = %ld\n", error);
+        break;
+    }
+}
+
+} // namespace
 
 void* MyGetOpenALAudioData(const char* path, ALsizei* outDataSize, ALenum* outDataFormat, ALsizei* outSampleRate)
 {
@@ -13,29 +40,14 @@ void* MyGetOpenALAudioData(const char* path, ALsizei* outDataSize, ALenum* outDa
     long error = port::kAudioDecoderNoError;
     std::unique_ptr<port::AudioDecoder> decoder = port::AudioDecoder::Open(path ? path : "", &error);
     if (!decoder) {
-        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileOpenURL FAILED, Error = %ld\n", error);
+        LogOpenFailure(error);
         return nullptr;
     }
+    // The decoder bounds the length, so this product fits an ALsizei.
     const int channels = decoder->Channels();
-    if (channels < 1 || decoder->SampleRate() < 1) {
-        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileGetProperty(kExtAudioFileProperty_FileDataFormat) FAILED, "
-                    "Error = %ld\n",
-                    static_cast<long>(port::kAudioDecoderBadHeader));
-        return nullptr;
-    }
-    if (channels > 2) {
-        VtDebug_Log("MyGetOpenALAudioData - Unsupported Format, channel count is greater than stereo\n");
-        return nullptr;
-    }
-    const int bytesPerFrame = 2 * channels;
+    const int64_t bytesPerFrame = 2 * channels;
     const int64_t frames = decoder->LengthFrames();
-    if (frames <= 0 || frames > INT_MAX / bytesPerFrame) {
-        VtDebug_Log("MyGetOpenALAudioData: ExtAudioFileGetProperty(kExtAudioFileProperty_FileLengthFrames) FAILED, "
-                    "Error = %ld\n",
-                    static_cast<long>(port::kAudioDecoderNoFrames));
-        return nullptr;
-    }
-    auto* data = static_cast<int16_t*>(std::malloc(static_cast<size_t>(frames) * bytesPerFrame));
+    auto* data = static_cast<int16_t*>(std::malloc(static_cast<size_t>(frames * bytesPerFrame)));
     const long read = data ? decoder->ReadFrames(data, static_cast<long>(frames)) : -1;
     if (read <= 0) {
         std::free(data);

@@ -13,6 +13,11 @@ public:
 
     void Update() {}
     void Draw() {}
+    static constexpr int kMaximumIds = 64;
+
+    // Tests the conditions of every condition type again. In this form the conditions are
+    // not evaluated yet.
+    void CheckAllTypes() {}
     // The definition with that id, or null.
     AchievementDefinition* GetAchievement(int id);
     // Stores a copy under its id, replacing an entry with the same id.

@@ -12,3 +12,10 @@ void OnedayMissionProcess::ResetProgress()
 {
     UserDataManager::GetInstance()->DeleteSaveFile("rx_private_odmf.dat");
 }
+
+OnedayMissionSlot* OnedayMissionProcess::GetSlot(int index)
+{
+    return index >= 0 && index < kSlotCount ? &m_slots[index] : nullptr;
+}
+
+void OnedayMissionProcess::AddProgress(int /*kind*/, int /*subKind*/, int /*amount*/) {}

@@ -18,3 +18,15 @@ void GameCenterBridge::Login(int /*flag*/)
 }
 
 bool GameCenterBridge::IsLogin() const { return IsAvailable() && port::GameCenterClient::IsAuthenticated(); }
+
+void GameCenterBridge::ShowUI(int kind, int index)
+{
+    if (IsLogin())
+        port::GameCenterClient::ShowView(kind, index);
+}
+
+void GameCenterBridge::Invite(const char* message, const char* playerId)
+{
+    if (IsAvailable())
+        port::GameCenterClient::Invite(message ? message : "", playerId ? playerId : "");
+}

@@ -9,6 +9,11 @@ class GameCenterBridge {
     // Starts the sign-in; the flag is the caller's (the start-up scene passes 0).
     void Login(int flag);
     bool IsLogin() const;
+    // Kind 0 the service's own view, 1 the achievements, 2 leaderboard `index`; only when
+    // signed in.
+    void ShowUI(int kind, int index);
+    // The friend-request composer; either text may be null.
+    void Invite(const char* message, const char* playerId);
 
   private:
     GameCenterBridge() = default;

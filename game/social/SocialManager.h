@@ -13,12 +13,14 @@ struct SocialUser;
 
 class SocialManager {
   public:
+    static constexpr int kGree = 4;
     static constexpr int kPublisherPlatform = 5;
 
     static SocialManager* GetInstance();
 
     // 1 Kakao, 2 Facebook, 4 Gree, 5 the publisher platform.
-    int GetSocialType() const { return kPublisherPlatform; }
+    int GetSocialType() const { return m_socialType; }
+    void SetSocialType(int type) { m_socialType = type; }
     Social* GetNetwork() const { return m_network.get(); }
 
     // The player's own record, or null while nobody is signed in.
@@ -51,6 +53,8 @@ class SocialManager {
     // Not below 0.
     void SetPostCount(int count) { m_postCount = count < 0 ? 0 : count; }
     int GetPostCount() const { return m_postCount; }
+    // Starts the account afresh on the selected network. In this form nothing is reset yet.
+    void ResetAccount() {}
 
     // Set by the start screen's guest button and by the network once the player's profile
     // arrived; the start-up scene asks for the player's data only while it is set.
@@ -64,4 +68,5 @@ class SocialManager {
     std::atomic<bool> m_loginReady{false};
     std::unique_ptr<Social> m_network;
     int m_postCount = 0;
+    int m_socialType = kPublisherPlatform;
 };

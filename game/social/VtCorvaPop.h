@@ -17,6 +17,9 @@ class VtCorvaPop {
     void Listener_Set(Listener* listener) { m_listener = listener; }
     // A listener receives the code and `a`.
     void SystemCallback(int code, int a, int b);
+    // Asks the publisher platform for its notice view at a location. There is no notice
+    // service here: the view reports code 1 (closed) on a later main-loop turn.
+    void PopupView_Create(int location, const char* userKey, bool willPopup, int clientId);
 
   private:
     VtCorvaPop() = default;

@@ -1,10 +1,34 @@
 #pragma once
-// The tutorial progress. For now: whether the stage is the tutorial stage and the reset
-// that forgets the saved progress.
+// The tutorial progress: categories of steps, the current category and the guides drawn
+// for its pending steps. For now the current category, whether the stage is the tutorial
+// stage and the reset that forgets the saved progress; without the tutorial script no
+// category has steps, so none is ready, active or complete.
 
 class TutorialManager {
   public:
     static TutorialManager* GetInstance();
+
+    // Reads the script and the saved progress; true.
+    bool Initialize() { return true; }
+    // -1 for none.
+    int GetCategory() const { return m_category; }
+    void SetCategory(int category) { m_category = category; }
+    // World x 20 + stage of the category's first step; -1 when it has none.
+    int GetCategoryStage(int /*category*/) const { return -1; }
+    bool IsCategoryComplete(int /*category*/) const { return false; }
+    // The step of the current category is pending and the one before it done.
+    bool IsStepActive(int /*step*/) const { return false; }
+    // The step is active in the current category and its stage is cleared.
+    bool IsStepStageCleared(int /*category*/, int /*step*/) const { return false; }
+    // Marks the current category's next pending step done.
+    void CompleteStep() {}
+    // Draws the guides of the current category's pending steps, moved by the offset.
+    void DrawCurrentStep(double /*offsetX*/, double /*offsetY*/) {}
+    // Marks done every step whose goal the player's data already shows reached.
+    void SyncAllWithProgress() {}
+    void SyncCategoryWithProgress(int /*category*/) {}
+    // Marks the progress guide's steps done up to the first of index `step` or more.
+    void CompleteProgressGuideBelow(int /*step*/) {}
 
     // The tutorial stage is world 0, stage 0 of the loaded map.
     bool IsTutorialStage() const;
@@ -13,4 +37,6 @@ class TutorialManager {
 
   private:
     TutorialManager() = default;
+
+    int m_category = -1;
 };

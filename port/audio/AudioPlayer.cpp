@@ -19,10 +19,6 @@ std::unique_ptr<AudioPlayer> AudioPlayer::Create(const std::string& path)
         PlatformLog::Write(("AudioPlayer : [" + path + "] cannot be decoded, error " + std::to_string(error)).c_str());
         return nullptr;
     }
-    if (decoder->Channels() > 2) {
-        PlatformLog::Write(("AudioPlayer : [" + path + "] has more than 2 channels").c_str());
-        return nullptr;
-    }
     std::unique_ptr<AudioPlayer> player(new AudioPlayer(std::move(decoder), path));
     AudioPlayerRefillThread::Instance().Add(player.get());
     return player;

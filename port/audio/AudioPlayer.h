@@ -22,7 +22,7 @@ class AudioPlayer {
 public:
     static constexpr int kBufferCount = 4;
 
-    // Null when the device is not open or the file is no mono or stereo WAV or Ogg.
+    // Null when the device is not open or AudioDecoder refuses the file (one log line).
     static std::unique_ptr<AudioPlayer> Create(const std::string& path);
     ~AudioPlayer();
     AudioPlayer(const AudioPlayer&) = delete;

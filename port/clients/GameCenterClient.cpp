@@ -26,4 +26,14 @@ void GameCenterClient::Authenticate()
 
 bool GameCenterClient::IsAuthenticated() { return g_authenticated.load(); }
 
+void GameCenterClient::ShowView(int kind, int index)
+{
+    Recorder().Record("show view", std::to_string(kind) + " " + std::to_string(index));
+}
+
+void GameCenterClient::Invite(const std::string& message, const std::string& playerId)
+{
+    Recorder().Record("invite", message + "|" + playerId);
+}
+
 } // namespace port

@@ -1,5 +1,7 @@
 #include "port/fs/AtomicFile.h"
 
+#include "port/fs/AtomicFileBatch.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -74,6 +76,21 @@ bool AtomicFile::Commit()
         Discard();
         return false;
     }
+    m_temporary.clear();
+    return true;
+}
+
+bool AtomicFile::CommitInto(AtomicFileBatch& batch)
+{
+    if (m_fd < 0)
+        return false;
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!closed) {
+        Discard();
+        return false;
+    }
+    batch.Add(m_temporary, m_target);
     m_temporary.clear();
     return true;
 }

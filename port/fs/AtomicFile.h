@@ -9,6 +9,8 @@
 
 namespace port {
 
+class AtomicFileBatch;
+
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target);
@@ -21,6 +23,11 @@ public:
     bool Write(const void* bytes, size_t length);
     // Flushes, closes and renames the temporary over the target.
     bool Commit();
+    // Closes the temporary and hands it to `batch`, which flushes and renames it with the
+    // others; false (and the temporary removed) when it cannot be closed.
+    bool CommitInto(AtomicFileBatch& batch);
+    // The temporary being written, empty when none is open.
+    const std::string& TemporaryPath() const { return m_temporary; }
     // Closes and removes the temporary; the target is untouched.
     void Discard();
 

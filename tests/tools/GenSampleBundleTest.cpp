@@ -9,6 +9,7 @@
 #include "tests/support/app/SpriteTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,8 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
     testsupport::SpriteTestEnvironment env;
     ASSERT_EQ(0, RunTool(env.Bundle()));
     GameDataTable::GetInstance()->Initialize();
-    for (int id : {BattleSprites::kUnitSet, BattleSprites::kEffectSet, BattleSprites::kHitEffectSet}) {
+    for (int id : {BattleSprites::kCharacterSet, BattleSprites::kUnitSet, BattleSprites::kEffectSet,
+                   BattleSprites::kHitEffectSet}) {
         SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(id);
         ASSERT_NE(nullptr, set) << id;
         const int last = BattleSprites::AnimationCount(id) - 1;
@@ -92,6 +94,26 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
         EXPECT_EQ(picture.width, image->Width()) << picture.name;
         EXPECT_EQ(picture.height, image->Height()) << picture.name;
     }
+}
+
+TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
+{
+    using testsupport::LobbySpriteFixtures;
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    for (int id : {LobbySpriteFixtures::kCampSet, LobbySpriteFixtures::kSecondCampSet}) {
+        ASSERT_NE(nullptr, atlas->Get(id)) << id;
+        EXPECT_NE(nullptr, atlas->Get(id)->GetAnimation(LobbySpriteFixtures::kCampAnimations - 1)) << id;
+    }
+    SpriteDataManager* menu = atlas->Get(LobbySpriteFixtures::kMenuSet);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_NE(nullptr, menu->GetSymbol(LobbySpriteFixtures::kMenuSymbols - 1));
+    EXPECT_NE(nullptr, menu->GetFrame(LobbySpriteFixtures::kMenuFrames - 1));
+    SpriteDataManager* interface = atlas->Get(LobbySpriteFixtures::kInterfaceSet);
+    ASSERT_NE(nullptr, interface);
+    EXPECT_NE(nullptr, interface->GetAnimation(LobbySpriteFixtures::kBackAnimation));
 }
 
 TEST(GenSampleBundle, RefusesATargetThatIsAFile)

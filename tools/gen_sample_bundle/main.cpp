@@ -4,13 +4,15 @@
 // "logo.png", drawn from simple shapes; the sound list and the tones it names; plain
 // sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159,
 // 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
-// battle's unit and effect sets (sprites 152, 163, 164); the game font (an installed DejaVu Sans Bold);
+// battle's unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and
+// interface sets (sprites 131, 132, 203, 160); the game font (an installed DejaVu Sans Bold);
 // the SDK's popup resources "CVPopupResources.bundle".
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/sdk/SamplePopupResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
@@ -127,6 +129,10 @@ int main(int argc, char** argv)
     }
     if (!testsupport::BattleSprites::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the battle sprites into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::LobbySpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the lobby sprites into %s failed\n", folder.c_str());
         return 1;
     }
     if (!CopyGameFont(folder)) {

@@ -45,6 +45,10 @@ void VtHttpDownload::TimeoutInterval_Set(int seconds)
 {
     m_pDownloadIOS->TimeoutInterval_Set(seconds);
 }
+int VtHttpDownload::TimeoutInterval_Get() const
+{
+    return m_pDownloadIOS->TimeoutInterval_Get();
+}
 void VtHttpDownload::Download_Start()
 {
     m_pDownloadIOS->Download_Start();

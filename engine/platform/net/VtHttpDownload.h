@@ -26,6 +26,7 @@ class VtHttpDownload {
     void URL_Set(const char* url, const unsigned char* bytes, int length);
     const char* URL_Get() const;
     void TimeoutInterval_Set(int seconds);
+    int TimeoutInterval_Get() const;
     void Download_Start();
     void Download_Cancel();
     bool Download_GetFinished() const;

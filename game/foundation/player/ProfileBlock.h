@@ -14,6 +14,7 @@ struct ProfileBlock {
     static constexpr int kWordCount = 12;
     // The login type: 0 e-mail account, 1 guest play, 2 publisher-platform account.
     static constexpr int kLoginTypeWord = 3;
+    static constexpr int kReviewCounterWord = 4;
     static constexpr int kFlagBitsWord = 7;
     static constexpr int kHeroUpgradeCount = 6;
 

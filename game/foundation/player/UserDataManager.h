@@ -43,6 +43,9 @@ class UserDataManager {
     static constexpr int kItemKinds = 7;
     static constexpr int kMaximumBattleBlue = 99999;
     static constexpr int kLotteryCounter = 13;
+    // Enemies 12-23 have kill counters.
+    static constexpr int kFirstCountedEnemy = 12;
+    static constexpr int kKillCounterCount = 12;
 
     static UserDataManager* GetInstance();
 
@@ -59,6 +62,9 @@ class UserDataManager {
     // 0 e-mail account, 1 guest play, 2 publisher-platform account.
     int32_t GetLoginType() const { return m_profile.words[ProfileBlock::kLoginTypeWord]; }
     void SetLoginType(int32_t type) { m_profile.words[ProfileBlock::kLoginTypeWord] = type; }
+    // Counts towards the store-review prompt.
+    int32_t GetReviewCounter() const { return m_profile.words[ProfileBlock::kReviewCounterWord]; }
+    void SetReviewCounter(int32_t count) { m_profile.words[ProfileBlock::kReviewCounterWord] = count; }
     // The device's push token as the start-up scene found it; null clears it. At most 499
     // characters are kept.
     void SetPushDeviceToken(const char* token);
@@ -79,6 +85,15 @@ class UserDataManager {
     static bool IsValidEmail(const char* text);
     static bool IsValidPassword(const char* text);
     int16_t* GetPetCombineEnabled() { return &m_petCombineEnable; }
+    // The server's event mask: bit n marks menu entries that carry an event.
+    uint64_t GetEventBits() const { return m_featureBits; }
+    void SetEventBits(uint64_t bits) { m_featureBits = bits; }
+    // The invite-reward switch of the event information.
+    bool GetPopupInviteReward() const { return m_popupInviteReward != 0; }
+    void SetPopupInviteReward(bool on) { m_popupInviteReward = on ? 1 : 0; }
+    // The day of the month on which the player chose not to see the event page again.
+    int32_t GetNotTodayDay() const { return m_profile.worldEvents.GetNotTodayDay(); }
+    void SetNotTodayDay(int32_t day) { m_profile.worldEvents.SetNotTodayDay(day); }
     int32_t GetInviteCount() const { return m_inviteCount; }
     void SetInviteCount(int32_t count) { m_inviteCount = count; }
     // High byte the currency kind, low 24 bits the amount.
@@ -193,6 +208,19 @@ class UserDataManager {
     void SetBattleRunning(bool running) { m_battleRunning = running ? 1 : 0; }
     bool IsBattleRunning() const { return m_battleRunning != 0; }
     void SetBattleResult(int resultCode, double endTime);
+    // Enemies outside 12-23 are not counted.
+    void CountKill(int enemyId);
+    int32_t GetKillCount(int enemyId) const;
+    // Below 0 stores 0.
+    void AddInfiniteScore(int32_t score);
+    int32_t GetInfinityScore() const { return m_infinityScore; }
+    // The hero's walking terrain: 1 level, 2 at a body angle of -10 degrees or less, 4 at +10 or
+    // more, 1 added in water. Cleared when a battle begins.
+    void SetWalkTerrain(int bits) { m_walkTerrain = bits; }
+    int GetWalkTerrain() const { return m_walkTerrain; }
+    // 1, 1.5 or 2; kept in the soft data.
+    float GetGameSpeed() const { return m_gameSpeed; }
+    void SetGameSpeed(float speed) { m_gameSpeed = speed; }
     void AddBlueSpentInBattle(int32_t blue) { m_blueSpentInBattle += blue; }
     int32_t GetBlueSpentInBattle() const { return m_blueSpentInBattle; }
     void ResetBlueSpentInBattle() { m_blueSpentInBattle = 0; }
@@ -205,6 +233,8 @@ class UserDataManager {
     void SetSaleOffers(const void* records, int count);
     // The 64-byte offer record, its image address (at most 255 characters) and the last word.
     void SetEventGoods(const void* record, const char* imageUrl, int32_t lastWord);
+    // The event page's display mode (the reply's "eventflag"); 0 when the page is off.
+    int32_t GetEventGoodsMode() const { return m_eventGoodsWord; }
     const uint8_t* GetSaleOffer() const;
     void ClearAttendance();
     void IncreaseUsageCounter(int index);
@@ -383,10 +413,13 @@ class UserDataManager {
     int32_t m_pairedWords[2] = {0, -1};
     int32_t m_spareCells[kSpareCellCount] = {};
     int32_t m_blueSpentInBattle = 0;
+    int32_t m_killCounts[kKillCounterCount] = {};
+    int32_t m_infinityScore = 0;
+    int m_walkTerrain = 0;
     std::vector<int32_t> m_socialPointTable;
     std::deque<RecommendOffer> m_recommendOffers;
     int16_t m_petCombineEnable = 0;
-    float m_softSetting = 1.0f;
+    float m_gameSpeed = 1.0f;
     int16_t m_selectedPetType = -1;
     uint8_t m_softFlags[2] = {0, 1};
     int32_t m_bossPetBits = 0;

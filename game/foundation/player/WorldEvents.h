@@ -30,6 +30,10 @@ class WorldEvents {
     int32_t GetArmySecondAwakeEnable() const { return ReadInt(kArmySecondAwakeEnable); }
     void SetArmySecondAwakeEnable(int32_t value) { WriteInt(kArmySecondAwakeEnable, value); }
 
+    // The day of the month the event page was last refused for the rest of that day.
+    int32_t GetNotTodayDay() const { return ReadInt(kNotTodayDay); }
+    void SetNotTodayDay(int32_t day) { WriteInt(kNotTodayDay, day); }
+
     const uint8_t* Bytes() const { return m_bytes; }
     uint8_t* Bytes() { return m_bytes; }
 
@@ -41,6 +45,7 @@ class WorldEvents {
     static constexpr size_t kHellWorldEnabled = 112;
     static constexpr size_t kChaosWorldEnabled = 120;
     static constexpr size_t kArmySecondAwakeEnable = 124;
+    static constexpr size_t kNotTodayDay = 128;
 
     int32_t ReadInt(size_t offset) const;
     void WriteInt(size_t offset, int32_t value);

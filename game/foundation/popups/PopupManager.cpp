@@ -5,9 +5,14 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/PopupItemBase.h"
+#include "game/popups/PopupAccountNew.h"
+#include "game/popups/PopupAppReview.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupIndicator.h"
+#include "game/popups/PopupInviteReward.h"
 #include "game/popups/PopupNetworkIndicator.h"
+#include "game/popups/PopupWebView.h"
+#include "game/social/PopupSocial.h"
 
 #include <cstdint>
 #include <cstring>
@@ -78,23 +83,29 @@ PopupBase* PopupManager::Construct(int type)
     switch (type) {
     case 1: // message box
         return new PopupWindow();
+    case 3:
+        return new PopupWebView();
+    case 14:
+        return new PopupAccountNew();
+    case 23:
+        return new PopupSocial();
+    case 24:
+        return new PopupAppReview();
+    case 29:
+        return new PopupInviteReward();
     case 2:  // PopupTextField
     case 10: // PopupSlotBuy
     case 13: // PopupPresent
-    case 14: // PopupAccountNew
     case 15: // PopupAccount
     case 16: // PopupSignup
     case 17: // PopupLanguage
     case 20: // PopupService
     case 21: // PetShopPopupBuy
     case 22: // PopupSceneResultReward
-    case 23: // PopupSocial
-    case 24: // PopupAppReview
     case 25: // PopupHeroLevelup
     case 26: // PopupPresentToUser
     case 27: // PopupBattleResult
     case 28: // PopupBattleReward
-    case 29: // PopupInviteReward
     case 30: // PopupSocialLastWeekRank
     case 31: // PopupAttendance
     case 32: // PopupStageTopRank
@@ -116,7 +127,6 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupNetworkIndicator();
     case 19:
         return new PopupAutoText();
-    case 3:  // PopupWebView
     case 37: // PopupBuyEvent
     case 41: // PopupCongratulation
     case 45: // PopupEvolution

@@ -186,9 +186,14 @@ void RequestCipher::ParseXmlResponse(const VtHttpDownload* download, TiXmlDocume
         VtDebug_Log("RequestCipher : empty reply");
         return;
     }
-    int length = std::min(std::max(download->Buffer_GetTotalBytes(), 0), download->Buffer_GetReceivedBytes());
-    const char* chars = reinterpret_cast<const char*>(bytes);
-    std::string text = encrypted ? Decrypt(chars, length) : std::string(chars, static_cast<size_t>(length));
+    const int length = std::min(std::max(download->Buffer_GetTotalBytes(), 0), download->Buffer_GetReceivedBytes());
+    ParseXmlBody(reinterpret_cast<const char*>(bytes), length, document, encrypted);
+}
+
+void RequestCipher::ParseXmlBody(const char* body, int length, TiXmlDocument* document, bool encrypted) const
+{
+    length = std::max(length, 0);
+    std::string text = encrypted ? Decrypt(body, length) : std::string(body, static_cast<size_t>(length));
     text = LineEnds_ToLineFeeds(text);
     VtXmlText_Parse(document, text);
     if (document->Error())

@@ -46,6 +46,8 @@ class RequestCipher {
 
     // Reads the received body into `document`; leaves it untouched when nothing came.
     void ParseXmlResponse(const VtHttpDownload* download, TiXmlDocument* document, bool encrypted) const;
+    // Reads `length` bytes of a reply body (Base64 text when `encrypted`) into `document`.
+    void ParseXmlBody(const char* body, int length, TiXmlDocument* document, bool encrypted) const;
 
   private:
     RequestCipher();

@@ -51,6 +51,16 @@ bool ReadCount(DataStream& stream, int unit, const char* what, int32_t* count)
     return true;
 }
 
+// A coordinate read from the map must lie within the map range.
+bool CheckCoordinate(int32_t value, const char* what)
+{
+    if (value < -StageMapData::kMaximumCoordinate || value > StageMapData::kMaximumCoordinate) {
+        VtDebug_Log("StageMapData : bad %s %d", what, value);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 StageMapData* StageMapData::GetInstance()
@@ -96,6 +106,7 @@ void StageMapData::Reset()
     ClearObjects();
     m_groundPoints.clear();
     m_startTime = m_playClock = m_lastUpdate = m_spareTime = 0.0;
+    m_destroyedObjects = 0;
     m_groundSampleStep = static_cast<int32_t>(VtDevice_GetInitialScreenRect().width / 4);
 }
 
@@ -160,6 +171,8 @@ bool StageMapData::BuildMap()
     stream.GetString(&m_title, titleLength);
     m_width = stream.GetInt();
     m_height = stream.GetInt();
+    if (!CheckCoordinate(m_width, "map width") || !CheckCoordinate(m_height, "map height"))
+        return false;
     int32_t objectCount = 0;
     if (!ReadCount(stream, kMinimumObjectBytes, "object", &objectCount) || !ReadObjects(stream, objectCount))
         return false;
@@ -191,6 +204,9 @@ bool StageMapData::ReadObject(DataStream& stream, MapObject* object)
     object->y = stream.GetInt();
     object->w = stream.GetInt();
     object->h = stream.GetInt();
+    if (!CheckCoordinate(object->x, "x") || !CheckCoordinate(object->y, "y") || !CheckCoordinate(object->w, "width") ||
+        !CheckCoordinate(object->h, "height"))
+        return false;
     object->category = stream.GetInt();
     object->baseKind = stream.GetInt();
     if (object->category == MapObject::kDecoration) {
@@ -221,6 +237,8 @@ bool StageMapData::ReadObject(DataStream& stream, MapObject* object)
             for (int32_t* offset : object->offsets) {
                 offset[0] = stream.GetInt();
                 offset[1] = stream.GetInt();
+                if (!CheckCoordinate(offset[0], "curve offset") || !CheckCoordinate(offset[1], "curve offset"))
+                    return false;
             }
         }
     }

@@ -13,6 +13,8 @@
 #include "game/units/UnitBasic.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -179,12 +181,14 @@ bool StageMapData::RollEnemyDrop(int enemyCharacter, int bonusCode, EnemyDrop* d
 
     bool dropped = false;
     if (static_cast<float>(RandomBelow(1000)) < (blueBonus + blueChance) * HeroItemFactor(hero, kBlueBonusSlot)) {
-        const int spread = m_blueMaximum - m_blueMinimum;
-        int blue = m_blueMinimum + (spread > 0 ? RandomBelow(spread) : 0);
+        // Table values may span more than an int; the amount is kept within one.
+        const int64_t spread = static_cast<int64_t>(m_blueMaximum) - m_blueMinimum;
+        const int64_t blue = m_blueMinimum + (spread > 0 ? VtRand_Next() % spread : 0);
         const LevelUpRow* luck = tables->GetLevelUpRow(kLuckUpgrade);
         const int luckLevel = UserDataManager::GetInstance()->GetPlayerValues()->heroUpgrades[kLuckUpgrade];
         const double luckPerMille = luck ? static_cast<double>(luck->effectPerLevel) * luckLevel / 1000.0 : 0.0;
-        drop->blue = static_cast<int>(blue + blue * luckPerMille);
+        const double amount = static_cast<double>(blue) + static_cast<double>(blue) * luckPerMille;
+        drop->blue = static_cast<int>(std::clamp(amount, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
         dropped = true;
     }
     if (RandomBelow(1000) >= itemBonus + itemChance)
@@ -192,9 +196,11 @@ bool StageMapData::RollEnemyDrop(int enemyCharacter, int bonusCode, EnemyDrop* d
     const float itemFactor = HeroItemFactor(hero, kItemBonusSlot);
     const float h3 = m_dropWeights[2] * itemFactor;
     const float h2 = m_dropWeights[1] * itemFactor;
-    const int total = static_cast<int>(m_dropWeights[0] + h2 + h3);
-    if (total <= 0)
+    const float weights = m_dropWeights[0] + h2 + h3;
+    if (!(weights >= 1.0f))
         return dropped;
+    // Item factors from the player's items may carry the sum past an int.
+    const int total = weights >= 2147483648.0f ? INT_MAX : static_cast<int>(weights);
     const float r = static_cast<float>(RandomBelow(total));
     drop->dropType = r < h3 ? 3 : (r < h3 + h2 ? 2 : 1);
     drop->dropLevelMinimum = m_dropLevelMinimum;

@@ -16,9 +16,11 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -105,6 +107,14 @@ const char* FullWidth(unsigned char c)
         built = true;
     }
     return c < 128 && forms[c][0] ? forms[c] : nullptr;
+}
+
+// A pet type whose five character ids fit a character id.
+bool IsPetType(int type)
+{
+    const int64_t first = static_cast<int64_t>(type) * kPetsPerType + kFirstPetCharacter;
+    return first >= std::numeric_limits<int16_t>::min() &&
+           first + kPetsPerType - 1 <= std::numeric_limits<int16_t>::max();
 }
 
 void ReplaceFirst(std::string& output, const char* placeholder, const std::string& with)
@@ -267,6 +277,10 @@ void GameTextLoader::ApplyPetInfo(const TiXmlElement* section)
     int type = 0;
     ForEachRow(section, [&](const TiXmlElement* row) {
         ReadNumber(row, "TYPE", &type);
+        if (!IsPetType(type)) {
+            VtDebug_Log("GameTextLoader : PET_INFO TYPE %d has no pet characters; row skipped", type);
+            return;
+        }
         for (int i = 0; i < kPetsPerType; ++i)
             if (CharacterProperty* pet = GameDataTable::GetInstance()->FindCharacter(type * kPetsPerType + kFirstPetCharacter + i))
                 Write(pet->name, sizeof pet->name, row, "NAME", kShortName);

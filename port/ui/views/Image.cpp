@@ -75,6 +75,12 @@ std::shared_ptr<const Image> Image::Named(const std::string& name)
     return nullptr;
 }
 
+std::shared_ptr<const Image> Image::FromPixels(int width, int height, std::vector<uint8_t> rgba)
+{
+    auto pixels = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
+    return std::make_shared<const Image>(width, height, pixels, NextPixelsId());
+}
+
 std::shared_ptr<const Image> Image::FromFile(const std::string& path)
 {
     std::shared_ptr<const Image> image = Decode(path);

@@ -20,6 +20,8 @@ class Image {
   public:
     static std::shared_ptr<const Image> Named(const std::string& name);
     static std::shared_ptr<const Image> FromFile(const std::string& path);
+    // Pixels made by the program: `rgba` holds width * height RGBA pixels, rows from the top.
+    static std::shared_ptr<const Image> FromPixels(int width, int height, std::vector<uint8_t> rgba);
     // An image of size (0, 0), which draws nothing.
     static std::shared_ptr<const Image> Empty();
     // An image of RGBA rows from the top (straight alpha) drawn in memory; null when the

@@ -118,6 +118,35 @@ TEST_F(StringManagerTest, LayoutTextBreaksOnlyForTheTrueTypeFont)
     EXPECT_EQ(0u, VtTrueTypeFont::GetInstance()->GetUnitCount());
 }
 
+// The second word of "HHHH HH" ends exactly at the wrap limit (maximum width - space width)
+// in the narrower box and just before it in the wider one.
+TEST_F(StringManagerTest, AWordEndingExactlyAtTheWrapLimitStillWraps)
+{
+    testsupport::InstallGameFontInBundle();
+    Manager()->SetFontKind(1);
+    constexpr int kFontSize = 20;
+    constexpr double kSpace = 10.0; // ceil(20 / 2), even
+    auto measured = [](const char* word) {
+        StringUnit unit;
+        unit.Create(VtRect::Make(0, 0, 400, kFontSize), word, 0, kWhite, kFontSize, 0.0f);
+        double width = unit.GetSize().x;
+        if (static_cast<int32_t>(width) % 2 != 0)
+            width += 1.0;
+        return width;
+    };
+    const double lineAfterFirst = static_cast<int32_t>(measured("HHHH")) + kSpace;
+    // Wraps when line + word >= box width - 2 - space.
+    const double limitBox = lineAfterFirst + measured("HH") + 2.0 + kSpace;
+    const struct {
+        double boxWidth;
+        const char* laidOut;
+    } cases[] = {{limitBox, "HHHH \nHH"}, {limitBox + 1.0, "HHHH HH"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.laidOut, Manager()->LayoutText(VtRect::Make(0, 0, c.boxWidth, 30), "HHHH HH", 0, kWhite, kFontSize,
+                                                    0.0f))
+            << "box width " << c.boxWidth;
+}
+
 TEST_F(StringManagerTest, MissingGameFontFallsBackToTheSystemFont)
 {
     testsupport::StartPlayerWithLanguage(0);

@@ -192,6 +192,68 @@ TEST_F(Zip, ArchiveOverTheSizeCapFails)
     EXPECT_FALSE(fs::exists(Target() + "/b.bin"));
 }
 
+TEST_F(Zip, DeclaredSizesOverTheBudgetWriteNothing)
+{
+    port::Settings::Set("zip_max_total_bytes", "100");
+    const struct {
+        size_t second;
+        bool fits;
+    } cases[] = {{40, true}, {41, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        fs::remove_all(Target());
+        ASSERT_TRUE(WriteZip({{"a.bin", std::string(60, 'a')}, {"b.bin", std::string(c.second, 'b')}}));
+        testsupport::LogCapture log;
+        EXPECT_EQ(c.fits ? VtFile::kDone : VtFile::kFailed, Unzip());
+        EXPECT_EQ(c.fits ? (std::set<std::string>{"a.bin", "b.bin"}) : std::set<std::string>{}, Tree(Target()));
+        EXPECT_EQ(c.fits, !log.Contains("declares more than its budget and exceeds 100 bytes"));
+    }
+}
+
+TEST_F(Zip, AnEntryLyingAboutItsSizeIsStoppedAtTheBudget)
+{
+    port::Settings::Set("zip_max_total_bytes", "100");
+    // Enciphered entries are inflated here, not by minizip, so the lie reaches the budget.
+    TestRoots::WriteFile(m_roots.Base() + "/small.bin", std::string(20, 's'));
+    TestRoots::WriteFile(m_roots.Base() + "/big.bin", std::string(5000, 'b'));
+    VtZipArchive writer;
+    ASSERT_TRUE(writer.CreateZipFile2(ZipPath().c_str(), "pw"));
+    ASSERT_TRUE(writer.addFileToZip((m_roots.Base() + "/small.bin").c_str(), "small.bin"));
+    ASSERT_TRUE(writer.addFileToZip((m_roots.Base() + "/big.bin").c_str(), "big.bin"));
+    ASSERT_TRUE(writer.CloseZipFile2());
+    ASSERT_TRUE(ZipFixture::DeclareSize(ZipPath(), "big.bin", 10));
+    testsupport::LogCapture log;
+    EXPECT_EQ(VtFile::kFailed, Unzip("pw"));
+    EXPECT_TRUE(log.Contains("VtZipArchive : archive exceeds 100 bytes")) << testing::PrintToString(log.Lines());
+    EXPECT_FALSE(fs::exists(Target() + "/big.bin"));
+    EXPECT_EQ(std::string(20, 's'), Read(Target() + "/small.bin")) << "entries before the failure are kept";
+}
+
+TEST_F(Zip, AFolderAndAFileOfTheSameNameFailNamingTheEntry)
+{
+    const struct {
+        const char* name;
+        std::vector<ZipFixtureEntry> entries;
+        bool folderOnDisk;
+        const char* refused;
+    } cases[] = {
+        {"folder then file", {{"a/", ""}, {"a", "file"}}, false, "entry [a] refused"},
+        {"file then folder", {{"a", "file"}, {"a/", ""}}, false, "entry [a] refused"},
+        {"file then a file inside it", {{"a", "file"}, {"a/b.txt", "inner"}}, false, "entry [a/b.txt] refused"},
+        {"file over a folder on disk", {{"a", "file"}}, true, "entry [a] refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Target());
+        if (c.folderOnDisk)
+            fs::create_directories(Target() + "/a");
+        ASSERT_TRUE(WriteZip(c.entries));
+        testsupport::LogCapture log;
+        EXPECT_EQ(VtFile::kFailed, Unzip());
+        EXPECT_TRUE(log.Contains(c.refused)) << testing::PrintToString(log.Lines());
+    }
+}
+
 class RecordingDelegate : public VtZipArchiveDelegate {
 public:
     void ErrorMessage(const char* message) override { messages.insert(message); }

@@ -12,6 +12,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/lobby/SceneLayer.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/AppReviewState.h"
 #include "game/startup/SceneTitle.h"
@@ -227,7 +228,8 @@ TEST_F(SceneHost, LobbyKeepsItsMusicPlayingAndTakesTheStoredLayer)
     RunUntilSettled();
     const SceneLobby* lobby = dynamic_cast<SceneLobby*>(Host()->GetGameScene());
     ASSERT_NE(nullptr, lobby);
-    EXPECT_EQ(12, lobby->GetStartLayer());
+    ASSERT_NE(nullptr, lobby->GetLayer());
+    EXPECT_EQ(12, lobby->GetLayer()->GetLayerId());
     EXPECT_EQ(0, MoneyManager::GetInstance()->GetLobbyStartLayer());
     EXPECT_EQ(75, SoundManager::GetInstance()->GetCurrentBGM());
     EXPECT_EQ(music, VtAudioPlayerManager::GetInstance()->Find("lobby.wav")) << "the music was not restarted";

@@ -237,6 +237,8 @@ TEST_F(SpriteData, DamagedBinariesAreRefused)
         {"negative symbol image", [](SpriteFixtureSet& s) { s.symbols[0].image = -1; }},
         {"layer symbol", [](SpriteFixtureSet& s) { s.frames[0].layers[0].symbol = 3; }},
         {"costume slot", [](SpriteFixtureSet& s) { s.costumeParts[0].types[0][0] = 9; }},
+        // The sample's last symbol (2) is a valid slot; the symbol count is not.
+        {"costume slot at the symbol count", [](SpriteFixtureSet& s) { s.costumeParts[0].types[0][0] = 3; }},
         {"step frame", [](SpriteFixtureSet& s) { s.animations[0].steps[0].frame = 2; }},
         {"negative step frame", [](SpriteFixtureSet& s) { s.animations[0].steps[0].frame = -1; }},
     };

@@ -1,8 +1,11 @@
 #include "port/audio/AudioDecoder.h"
 #include "port/audio/AudioDevice.h"
 #include "tests/support/app/LogCapture.h"
-#include "tests/support/sounds/OggFixtureWriter.h"
+#include "port/core/Settings.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/sounds/OggFixtureWriter.h"
+#include "tests/support/sounds/SoundFileFixtureWriter.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <AL/al.h>
@@ -10,13 +13,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using testsupport::LogCapture;
+using testsupport::OggFixture;
 using testsupport::OggFixtureWriter;
+using testsupport::RegressionInputs;
+using testsupport::SoundFileFixture;
+using testsupport::SoundFileFixtureWriter;
+using testsupport::SoundFileKind;
 using testsupport::TestRoots;
 using testsupport::WavFixture;
 using testsupport::WavFixtureWriter;
@@ -56,9 +66,10 @@ TEST(AudioDecoder, WavFilesGiveTheirFormatAndEverySample)
         const char* name;
         WavFixture fixture;
     };
-    std::vector<Case> cases = {{"8-bit mono", Wav(8000, 1, 8)},    {"8-bit stereo", Wav(11025, 2, 8)},
-                               {"16-bit mono", Wav(22050, 1, 16)}, {"16-bit stereo", Wav(44100, 2, 16)},
-                               {"six channels", Wav(22050, 6, 16)}};
+    std::vector<Case> cases = {{"8-bit mono", Wav(8000, 1, 8)},
+                               {"8-bit stereo", Wav(11025, 2, 8)},
+                               {"16-bit mono", Wav(22050, 1, 16)},
+                               {"16-bit stereo", Wav(44100, 2, 16)}};
     cases.push_back({"extensible", Wav(22050, 2, 16)});
     cases.back().fixture.extensible = true;
     cases.push_back({"odd chunk before data", Wav(8000, 1, 8)});
@@ -87,6 +98,56 @@ TEST(AudioDecoder, WavFilesGiveTheirFormatAndEverySample)
     }
 }
 
+TEST(AudioDecoder, EveryFormatDecodesToSixteenBitSamplesOfTheTone)
+{
+    TestRoots roots;
+    const struct {
+        SoundFileKind kind;
+        int tolerance;
+    } kinds[] = {{SoundFileKind::Wav8, 257},    {SoundFileKind::Wav16, 1},    {SoundFileKind::Wav24, 1},
+                 {SoundFileKind::Wav32, 1},     {SoundFileKind::WavFloat, 1}, {SoundFileKind::Caf16, 1},
+                 {SoundFileKind::Aiff16, 1},    {SoundFileKind::Flac16, 1}};
+    for (const auto& k : kinds) {
+        for (int channels : {1, 2}) {
+            SCOPED_TRACE(std::string(SoundFileFixtureWriter::Name(k.kind)) + (channels == 1 ? " mono" : " stereo"));
+            SoundFileFixture fixture;
+            fixture.kind = k.kind;
+            fixture.channels = channels;
+            fixture.sampleRate = channels == 1 ? 22050 : 44100;
+            const std::string path = roots.Base() + "/tone.snd";
+            ASSERT_TRUE(SoundFileFixtureWriter::Write(path, fixture));
+            long error = -1;
+            auto decoder = port::AudioDecoder::Open(path, &error);
+            ASSERT_TRUE(decoder);
+            EXPECT_EQ(channels, decoder->Channels());
+            EXPECT_EQ(fixture.sampleRate, decoder->SampleRate());
+            EXPECT_EQ(SoundFileFixtureWriter::Frames(fixture), decoder->LengthFrames());
+            const std::vector<int16_t> samples = ReadAll(*decoder);
+            ASSERT_EQ(static_cast<size_t>(SoundFileFixtureWriter::Frames(fixture) * channels), samples.size());
+            // The 16-bit twin of every sample: the tone rounded to 16 bits.
+            for (size_t i = 0; i < samples.size(); i += 31) {
+                const double value = SoundFileFixtureWriter::Value(fixture, static_cast<int64_t>(i) / channels,
+                                                                   static_cast<int>(i % channels));
+                ASSERT_NEAR(std::lround(value * 32767.0), samples[i], k.tolerance) << "sample " << i;
+            }
+        }
+    }
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels == 1 ? "Ogg Vorbis mono" : "Ogg Vorbis stereo");
+        OggFixture fixture;
+        fixture.channels = channels;
+        const std::string path = roots.Base() + "/tone.snd";
+        ASSERT_TRUE(OggFixtureWriter::Write(path, fixture));
+        long error = -1;
+        auto decoder = port::AudioDecoder::Open(path, &error);
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(channels, decoder->Channels());
+        EXPECT_EQ(fixture.sampleRate, decoder->SampleRate());
+        EXPECT_EQ(OggFixtureWriter::Frames(fixture.sampleRate, fixture.seconds), decoder->LengthFrames());
+        EXPECT_EQ(static_cast<size_t>(decoder->LengthFrames() * channels), ReadAll(*decoder).size());
+    }
+}
+
 TEST(AudioDecoder, OggTonesGiveTheirFormatAndLengthAndRewind)
 {
     TestRoots roots;
@@ -111,7 +172,15 @@ TEST(AudioDecoder, OggTonesGiveTheirFormatAndLengthAndRewind)
     }
 }
 
-TEST(AudioDecoder, BrokenFilesFailWithTheirReasonAndALogLine)
+OggFixture DamagedOgg(void (*damage)(OggFixture&))
+{
+    OggFixture fixture;
+    damage(fixture);
+    return fixture;
+}
+
+// What a refused file tells: the decoder logs nothing, its caller logs one line.
+TEST(AudioDecoder, BrokenFilesAreRefusedWithTheirReasonBeforeAnyBufferIsSized)
 {
     TestRoots roots;
     const WavFixture tone = Wav(8000, 1, 16);
@@ -122,15 +191,29 @@ TEST(AudioDecoder, BrokenFilesFailWithTheirReasonAndALogLine)
         const char* name;
         std::string bytes;
         long error;
-        bool logged;
     } cases[] = {
-        {"empty file", "", port::kAudioDecoderUnknownContainer, false},
-        {"mp3", std::string("ID3\x03\x00\x00\x00\x00\x00\x00\xFF\xFB", 12), port::kAudioDecoderUnknownContainer, false},
-        {"cut inside the header", WavFixtureWriter::Bytes(tone).substr(0, 30), port::kAudioDecoderBadHeader, true},
-        {"format chunk longer than the file", lyingFormat, port::kAudioDecoderBadHeader, true},
-        {"24-bit samples", WavFixtureWriter::Bytes(Wav(8000, 1, 24)), port::kAudioDecoderUnsupportedEncoding, true},
-        {"no samples after the header", WavFixtureWriter::Bytes(tone).substr(0, 12), port::kAudioDecoderBadHeader, true},
-        {"broken Ogg header", std::string("OggS") + std::string(60, '\x01'), port::kAudioDecoderBadHeader, true},
+        {"empty file", "", port::kAudioDecoderUnknownContainer},
+        {"mp3", std::string("ID3\x03\x00\x00\x00\x00\x00\x00\xFF\xFB", 12), port::kAudioDecoderUnknownContainer},
+        {"cut inside the header", WavFixtureWriter::Bytes(tone).substr(0, 30), port::kAudioDecoderBadHeader},
+        {"format chunk longer than the file", lyingFormat, port::kAudioDecoderBadHeader},
+        {"no samples after the header", WavFixtureWriter::Bytes(tone).substr(0, 12), port::kAudioDecoderBadHeader},
+        {"broken Ogg header", std::string("OggS") + std::string(60, '\x01'), port::kAudioDecoderBadHeader},
+        {"six WAV channels", WavFixtureWriter::Bytes(Wav(22050, 6, 16)), port::kAudioDecoderTooManyChannels},
+        {"three Ogg channels", OggFixtureWriter::Bytes(DamagedOgg([](OggFixture& f) { f.channels = 3; })),
+         port::kAudioDecoderTooManyChannels},
+        {"WAV at 1 Hz", WavFixtureWriter::Bytes(Wav(1, 1, 16)), port::kAudioDecoderBadFormat},
+        {"WAV at 7999 Hz", WavFixtureWriter::Bytes(Wav(7999, 1, 16)), port::kAudioDecoderBadFormat},
+        {"WAV at 192001 Hz", WavFixtureWriter::Bytes(Wav(192001, 1, 16)), port::kAudioDecoderBadFormat},
+        {"Ogg declaring 1 Hz", OggFixtureWriter::Bytes(DamagedOgg([](OggFixture& f) { f.claimedSampleRate = 1; })),
+         port::kAudioDecoderBadFormat},
+        {"Ogg declaring 2^40 frames",
+         OggFixtureWriter::Bytes(DamagedOgg([](OggFixture& f) { f.claimedFrames = int64_t(1) << 40; })),
+         port::kAudioDecoderTooLong},
+        {"Ogg cut inside its first page",
+         OggFixtureWriter::Bytes(DamagedOgg([](OggFixture& f) { f.truncateTo = 40; })), port::kAudioDecoderBadHeader},
+        {"regression: huge allocation", RegressionInputs::Bytes("ogg-decoder-huge-alloc.ogg"),
+         port::kAudioDecoderBadHeader},
+        {"regression: crash", RegressionInputs::Bytes("ogg-decoder-segv.ogg"), port::kAudioDecoderBadHeader},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,11 +223,34 @@ TEST(AudioDecoder, BrokenFilesFailWithTheirReasonAndALogLine)
         long error = 0;
         EXPECT_FALSE(port::AudioDecoder::Open(path, &error));
         EXPECT_EQ(c.error, error);
-        EXPECT_EQ(c.logged ? 1u : 0u, log.Count());
+        EXPECT_EQ(0u, log.Count());
     }
     long error = 0;
     EXPECT_FALSE(port::AudioDecoder::Open(roots.Base() + "/missing.wav", &error));
     EXPECT_EQ(port::kAudioDecoderCannotOpen, error);
+    EXPECT_FALSE(port::AudioDecoder::Open(roots.Base(), &error)) << "a folder";
+    EXPECT_EQ(port::kAudioDecoderCannotOpen, error);
+}
+
+TEST(AudioDecoder, TheDecodedSizeSettingBoundsTheDeclaredLengthOnBothSides)
+{
+    TestRoots roots;
+    const WavFixture stereo = Wav(8000, 2, 16);
+    const std::string path = roots.Base() + "/tone.wav";
+    WavFixtureWriter::Write(path, stereo);
+    const long long exact = WavFixtureWriter::Frames(stereo) * 4;
+    const struct {
+        long long maxBytes;
+        long error;
+    } cases[] = {{exact, port::kAudioDecoderNoError}, {exact - 1, port::kAudioDecoderTooLong}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxBytes);
+        port::Settings::Set("sound_max_decoded_bytes", std::to_string(c.maxBytes));
+        long error = -1;
+        auto decoder = port::AudioDecoder::Open(path, &error);
+        EXPECT_EQ(c.error, error);
+        EXPECT_EQ(c.error == port::kAudioDecoderNoError, decoder != nullptr);
+    }
 }
 
 TEST(AudioDecoder, DataLongerThanTheFileIsReadToTheEndInWholeFrames)
@@ -161,7 +267,6 @@ TEST(AudioDecoder, DataLongerThanTheFileIsReadToTheEndInWholeFrames)
     } cases[] = {{"truncated", cut, 50}, {"lying size", lying, WavFixtureWriter::Frames(lying)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture log;
         const std::string path = roots.Base() + "/short.wav";
         WavFixtureWriter::Write(path, c.fixture);
         long error = -1;
@@ -169,7 +274,6 @@ TEST(AudioDecoder, DataLongerThanTheFileIsReadToTheEndInWholeFrames)
         ASSERT_TRUE(decoder);
         EXPECT_EQ(c.frames, decoder->LengthFrames());
         EXPECT_EQ(static_cast<size_t>(c.frames * 2), ReadAll(*decoder).size());
-        EXPECT_TRUE(log.Contains("longer than the file"));
     }
 }
 

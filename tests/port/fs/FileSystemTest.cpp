@@ -52,6 +52,23 @@ TEST(FileSystem, ContainmentFollowsTheResolvedParent)
     EXPECT_FALSE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/missing/file"));
 }
 
+TEST(FileSystem, AFolderWhoseNameExtendsTheRootsIsOutsideIt)
+{
+    TestRoots roots;
+    const std::string root = roots.Home() + "/in";
+    fs::create_directories(root + "/X");
+    fs::create_directories(root + "X");
+    const struct {
+        std::string path;
+        bool inside;
+    } cases[] = {
+        {root + "/X/file", true},
+        {root + "X/file", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.inside, port::FileSystem::IsInside(root, c.path)) << c.path;
+}
+
 TEST(FileSystem, ModificationTimeRoundTrips)
 {
     TestRoots roots;

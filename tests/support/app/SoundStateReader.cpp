@@ -33,6 +33,18 @@ int SoundStateReader::PlayingCount(const char* name)
     return unit ? PlayingCount(*unit) : 0;
 }
 
+int SoundStateReader::BufferBytes(const char* name)
+{
+    const VtOpenALUnit* unit = VtOpenAL::GetInstance()->Find(name);
+    if (!unit || unit->SourceCount_Get() < 1)
+        return -1;
+    ALint buffer = 0;
+    ALint size = 0;
+    alGetSourcei(unit->Source_Get(0), AL_BUFFER, &buffer);
+    alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &size);
+    return size;
+}
+
 PlayerState SoundStateReader::Player(const VtAudioPlayerUnit& unit)
 {
     PlayerState state;

@@ -27,6 +27,8 @@ public:
     static int PlayingCount(const VtOpenALUnit& unit);
     // Playing sources of the unit loaded under `name` in the OpenAL table; 0 when none.
     static int PlayingCount(const char* name);
+    // Bytes of PCM in the buffer of the unit loaded under `name`; -1 when none is loaded.
+    static int BufferBytes(const char* name);
     static PlayerState Player(const VtAudioPlayerUnit& unit);
 };
 

@@ -18,6 +18,26 @@ uint32_t Little(const std::string& bytes, size_t at, int width)
     return value;
 }
 
+void PutLittle(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+bool ReadAll(const std::string& path, std::string* bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return static_cast<bool>(in) || in.eof();
+}
+
+bool WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
 bool AddEntry(zipFile zip, const ZipFixtureEntry& entry, const char* password)
 {
     zip_fileinfo info{};
@@ -74,6 +94,29 @@ bool ZipFixture::CorruptBody(const std::string& path, const std::string& entryNa
         at = body + compressed;
     }
     return false;
+}
+
+bool ZipFixture::DeclareSize(const std::string& path, const std::string& entryName, uint32_t size)
+{
+    std::string bytes;
+    if (!ReadAll(path, &bytes))
+        return false;
+    bool found = false;
+    for (size_t at = 0; at + 46 <= bytes.size(); ++at) {
+        const uint32_t signature = Little(bytes, at, 4);
+        // Local header: size at 22, name length at 26, name at 30; central header: 24, 28, 46.
+        const bool local = signature == 0x04034b50;
+        const bool central = signature == 0x02014b50;
+        if (!local && !central)
+            continue;
+        const size_t nameAt = at + (local ? 30 : 46);
+        const uint32_t nameLength = Little(bytes, at + (local ? 26 : 28), 2);
+        if (nameAt + nameLength <= bytes.size() && bytes.compare(nameAt, nameLength, entryName) == 0) {
+            PutLittle(bytes, at + (local ? 22 : 24), size);
+            found = true;
+        }
+    }
+    return found && WriteAll(path, bytes);
 }
 
 } // namespace testsupport

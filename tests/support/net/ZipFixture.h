@@ -1,8 +1,10 @@
 #pragma once
 // Zip archives for tests, written with minizip: entries with any raw name (slashes,
 // backslashes, folder entries, hostile paths, invalid UTF-8), a date, stored or deflated,
-// optionally enciphered; and a corrupter that flips one byte inside an entry's stored body.
+// optionally enciphered; a corrupter that flips one byte inside an entry's stored body, and
+// one that makes an entry lie about its size.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
                       const char* password = nullptr);
     // Flips a byte in the middle of the named entry's body as stored in the archive.
     static bool CorruptBody(const std::string& path, const std::string& entryName);
+    // Makes the named entry's headers declare `size` uncompressed bytes, whatever it holds.
+    static bool DeclareSize(const std::string& path, const std::string& entryName, uint32_t size);
 };
 
 } // namespace testsupport

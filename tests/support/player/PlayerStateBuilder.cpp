@@ -55,6 +55,77 @@ PlayerStateBuilder& PlayerStateBuilder::Skill(int slot, bool owned, uint8_t skil
     return *this;
 }
 
+PlayerStateBuilder& PlayerStateBuilder::ArmyDeck(int slot, int position)
+{
+    Player()->GetArmy(slot)->deckPosition = static_cast<int8_t>(position);
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::SkillDeck(int slot, int position)
+{
+    Player()->GetSkill(slot)->deckPosition = static_cast<int8_t>(position);
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::DeckCount(int count)
+{
+    Player()->GetPlayerValues()->deckCount = static_cast<uint8_t>(count);
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::Item(int kind, int32_t seq, bool isNew)
+{
+    Player()->AddItem(MakeItem(kind, seq), isNew);
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::BagCapacity(int capacity)
+{
+    Player()->GetInventory(0)->capacity = capacity;
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::EventBits(uint64_t bits)
+{
+    Player()->SetEventBits(bits);
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::PetCombine(bool enabled)
+{
+    *Player()->GetPetCombineEnabled() = enabled ? 1 : 0;
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::ServiceAddresses(const std::string& notice, const std::string& review,
+                                                         const std::string& update)
+{
+    ServiceInfo* service = Player()->GetServiceInfo();
+    service->noticeUrl = notice;
+    service->reviewUrl = review;
+    service->updateUrl = update;
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::SaleOffer(double nextOfferTime, int plays)
+{
+    const uint8_t offer[32] = {1, 2, 3};
+    Player()->SetSaleOffers(offer, 1);
+    SaleOfferSchedule* schedule = Player()->GetSaleOfferSchedule();
+    schedule->nextOfferTime = nextOfferTime;
+    schedule->playsCounter = plays;
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::ClearMask(int world, uint64_t mask)
+{
+    for (int bit = 0; bit < 64; ++bit) {
+        if ((mask >> bit) & 1u)
+            Player()->SetWorldClearBit(world, bit);
+    }
+    return *this;
+}
+
 PlayerStateBuilder& PlayerStateBuilder::Pet(uint8_t type, uint8_t level, int32_t exp)
 {
     PetRecord pet;

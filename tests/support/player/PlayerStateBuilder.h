@@ -1,9 +1,11 @@
 #pragma once
-// Fills the player record for save and upload tests: army and skill slots (owned or
-// not), pets, inventory items over chosen kinds, pending items and pending results.
-// Values distinct per field, so a field taken from the wrong place shows.
+// Fills the player record for save, upload and screen tests: army and skill slots (owned
+// or not, in the deck or not), pets, inventory items over chosen kinds, pending items and
+// pending results, and the server's settings the lobby reads. Values distinct per field,
+// so a field taken from the wrong place shows.
 
 #include <cstdint>
+#include <string>
 
 class ItemData;
 struct BattleResultRecord;
@@ -16,6 +18,23 @@ class PlayerStateBuilder {
     PlayerStateBuilder& Values();
     PlayerStateBuilder& Army(int slot, bool owned, uint8_t unitIndex, int32_t level, int32_t awakeLevel);
     PlayerStateBuilder& Skill(int slot, bool owned, uint8_t skillIndex, int32_t count);
+    // Deck positions (-1 none) of an army unit and a skill; the deck count.
+    PlayerStateBuilder& ArmyDeck(int slot, int position);
+    PlayerStateBuilder& SkillDeck(int slot, int position);
+    PlayerStateBuilder& DeckCount(int count);
+    // An owned item whose new flag is on or off.
+    PlayerStateBuilder& Item(int kind, int32_t seq, bool isNew);
+    PlayerStateBuilder& BagCapacity(int capacity);
+    // The server's event mask and the pet-combination switch.
+    PlayerStateBuilder& EventBits(uint64_t bits);
+    PlayerStateBuilder& PetCombine(bool enabled);
+    // The notice, review and update addresses of the service settings.
+    PlayerStateBuilder& ServiceAddresses(const std::string& notice, const std::string& review,
+                                         const std::string& update);
+    // A current sale offer and its schedule (wall-clock seconds and plays).
+    PlayerStateBuilder& SaleOffer(double nextOfferTime, int plays);
+    // Adds the bits of `mask` to the world's clear mask.
+    PlayerStateBuilder& ClearMask(int world, uint64_t mask);
     PlayerStateBuilder& Pet(uint8_t type, uint8_t level, int32_t exp);
     PlayerStateBuilder& InventoryItem(int kind, int32_t seq);
     PlayerStateBuilder& PendingItem(int kind, int32_t seq);

@@ -78,8 +78,11 @@ TEST_F(RXHttpTest, LanguageIsTheOptionIndexAndReplacesTheSendersOwn)
 TEST_F(RXHttpTest, FinishedRecordsComeOutOldestFirstOnce)
 {
     EXPECT_EQ(nullptr, Client()->TakeResponse());
+    // Long enough for the other reply to finish first on a slow (sanitizer) build, and
+    // within the header time-out.
+    port::Settings::Set("http_header_timeout", "5");
     testsupport::FakeReplyOptions slow;
-    slow.headerDelayMs = 300;
+    slow.headerDelayMs = 1000;
     server.QueueReply("gochadata", testsupport::XmlReply().Int("ret", 1), slow);
     server.QueueReply("event_info", testsupport::XmlReply().Int("ret", 2));
     VtHttpDownload* older = Send(HP_LOTTERY_ITEMLIST, "gochadata");
@@ -201,6 +204,35 @@ TEST_F(RXHttpTest, OverlappingSuccessesNeverCount)
         downloads.push_back(Send(HP_EVENT_DATA, "event_info"));
     ASSERT_TRUE(WaitUntilFinished(downloads));
     EXPECT_EQ(0, Client()->GetRepeatCount());
+}
+
+TEST_F(RXHttpTest, HeaderTimeOutIsFifteenSecondsUnlessSet)
+{
+    const struct {
+        const char* setting;
+        int seconds;
+    } cases[] = {{nullptr, 15}, {"30", 30}};
+    for (const auto& c : cases) {
+        port::Settings::Reset();
+        if (c.setting)
+            port::Settings::Set("http_header_timeout", c.setting);
+        VtHttpDownload* download = Send(HP_EVENT_DATA, "event_info");
+        ASSERT_NE(nullptr, download);
+        EXPECT_EQ(c.seconds, download->TimeoutInterval_Get()) << (c.setting ? c.setting : "built in");
+        WaitUntilFinished({download});
+    }
+}
+
+TEST_F(RXHttpTest, FiftyRepeatedFailuresKeepTheClientOnlineAndTheNextTakesItOffline)
+{
+    FailTimes(51);
+    ASSERT_EQ(50, Client()->GetRepeatCount());
+    Client()->CheckFailures();
+    EXPECT_FALSE(Client()->IsOffline());
+    FailTimes(1);
+    ASSERT_EQ(51, Client()->GetRepeatCount());
+    Client()->CheckFailures();
+    EXPECT_TRUE(Client()->IsOffline());
 }
 
 TEST_F(RXHttpTest, OfflineAfterFiftyRepeatsKeepsOnlyTheLastRequest)

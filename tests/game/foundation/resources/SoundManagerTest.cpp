@@ -8,17 +8,24 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/UserOptions.h"
 #include "tests/support/app/LogCapture.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/sounds/SoundListWriter.h"
 #include "tests/support/app/SoundStateReader.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/sounds/OggFixtureWriter.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 // A named namespace, so the fixture can carry the class's name as its suite name.
 namespace soundmanagertest {
 
 using testsupport::LogCapture;
+using testsupport::OggFixture;
+using testsupport::OggFixtureWriter;
+using testsupport::RegressionInputs;
 using testsupport::PlayerState;
 using testsupport::SoundGroup;
 using testsupport::SoundListWriter;
@@ -49,6 +56,13 @@ protected:
     {
         VtAudioPlayerUnit* unit = VtAudioPlayerManager::GetInstance()->Find(name);
         return unit ? SoundStateReader::Player(*unit) : PlayerState();
+    }
+
+    static long PeakResidentKilobytes()
+    {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
     }
 
     TestRoots m_roots;
@@ -233,6 +247,71 @@ TEST_F(SoundManager, BadInputGivesOneLineAndLeavesOtherSoundsPlaying)
     }
     EXPECT_FALSE(Music("../x.wav").hasPlayer) << "a refused music name gets no player";
     EXPECT_EQ(1, SoundStateReader::PlayingCount("good.wav"));
+}
+
+// Sounds arrive in downloaded patches: a damaged one is refused with one line, is heard
+// neither as an effect nor as music, and decoding it stays within bounded memory.
+TEST_F(SoundManager, DamagedSoundFilesGiveOneLineAndNoSoundWithinBoundedMemory)
+{
+    OggFixture huge;
+    huge.claimedFrames = int64_t(1) << 40;
+    OggFixture threeChannels;
+    threeChannels.channels = 3;
+    OggFixture oneHertz;
+    oneHertz.claimedSampleRate = 1;
+    WavFixture lyingWav;
+    lyingWav.channels = 2;
+    lyingWav.claimedDataSize = 0xFFFFFFF0;
+    lyingWav.truncateTo = 44;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"segv.ogg", RegressionInputs::Bytes("ogg-decoder-segv.ogg")},
+        {"alloc.ogg", RegressionInputs::Bytes("ogg-decoder-huge-alloc.ogg")},
+        {"huge.ogg", OggFixtureWriter::Bytes(huge)},
+        {"three.ogg", OggFixtureWriter::Bytes(threeChannels)},
+        {"slow.ogg", OggFixtureWriter::Bytes(oneHertz)},
+        {"lying.wav", WavFixtureWriter::Bytes(lyingWav)},
+    };
+    Tones({"good.wav"});
+    std::vector<SoundRow> effects = {SoundListWriter::Row("good.wav", 1)};
+    std::vector<SoundRow> music;
+    for (const auto& d : damaged) {
+        TestRoots::WriteFile(m_roots.Bundle() + "/" + d.name, d.bytes);
+        TestRoots::WriteFile(m_roots.Bundle() + "/music-" + d.name, d.bytes);
+        effects.push_back(SoundListWriter::Row(d.name, 1));
+        music.push_back(SoundListWriter::Row(std::string("music-") + d.name, 0));
+    }
+    effects.insert(effects.end(), music.begin(), music.end());
+    List({{"ALL_SOUND", effects}});
+    Sounds()->LoadSoundGroup("ALL_SOUND");
+    ASSERT_TRUE(Sounds()->PlaySound(0));
+    // The growth, not the total: a sanitizer build starts far higher.
+    const long peakBefore = PeakResidentKilobytes();
+
+    const int count = static_cast<int>(std::size(damaged));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(damaged[i].name);
+        LogCapture effectLog;
+        Sounds()->PlaySound(1 + i);
+        EXPECT_EQ(1u, effectLog.Count());
+        EXPECT_TRUE(effectLog.Contains("MyGetOpenALAudioData"));
+        EXPECT_EQ(0, SoundStateReader::BufferBytes(damaged[i].name));
+
+        LogCapture musicLog;
+        const std::string musicName = std::string("music-") + damaged[i].name;
+        Sounds()->PlaySound(1 + count + i);
+        // A music unit asks for its player when it is made and again when it plays: one
+        // line per attempt, the same line.
+        const std::vector<std::string> lines = musicLog.Lines();
+        ASSERT_EQ(2u, lines.size());
+        EXPECT_EQ(lines[0], lines[1]);
+        EXPECT_TRUE(musicLog.Contains("cannot be decoded"));
+        EXPECT_FALSE(Music(musicName.c_str()).hasPlayer);
+    }
+    EXPECT_EQ(1, SoundStateReader::PlayingCount("good.wav"));
+    EXPECT_LT(PeakResidentKilobytes() - peakBefore, 100L * 1024) << "growth of the peak resident size";
 }
 
 TEST_F(SoundManager, AListThatDoesNotParseLeavesTheTableEmptyWithItsPosition)

@@ -13,6 +13,7 @@
 #include "port/core/Screen.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/LogCapture.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestUnit.h"
 #include "tests/support/tables/MapFileWriter.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <deque>
 #include <string>
 #include <vector>
@@ -210,10 +212,10 @@ TEST_F(StageMapDataTest, WarningWaveFiresOnceTheEnemyBaseFallsBelowItsPercent)
     EXPECT_EQ(270.0, y);
 
     BattleEvent event;
-    ASSERT_TRUE(EventQueue::GetInstance()->Take(&event));
+    ASSERT_TRUE(EventQueue::GetInstance()->Pop(&event));
     EXPECT_EQ(2, event.type);
     EXPECT_EQ(0, event.p1 + event.p2 + event.p3);
-    EXPECT_FALSE(EventQueue::GetInstance()->Take(&event));
+    EXPECT_FALSE(EventQueue::GetInstance()->Pop(&event));
 }
 
 TEST_F(StageMapDataTest, BaseHealthWaveNeedsABaseUnitBelowItsPercent)
@@ -304,6 +306,32 @@ TEST_F(StageMapDataTest, BonusCodeSplitsIntoBlueAndItemChances)
     VtRand_SetSource({});
 }
 
+TEST_F(StageMapDataTest, BlueRangesWiderThanAnIntStillRollWithinIt)
+{
+    const struct {
+        int32_t minimum, maximum;
+        int draw;
+        int blue;
+    } cases[] = {{-5, INT_MAX, 7, 2}, {INT_MIN, INT_MAX, 3, INT_MIN + 3}, {INT_MAX, INT_MIN, 9, INT_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minimum);
+        StageRecord stage;
+        stage.blueMinimum = c.minimum;
+        stage.blueMaximum = c.maximum;
+        Map()->SetDropParameters(stage);
+        std::deque<int> draws = {0, c.draw, 999};
+        VtRand_SetSource([&draws] {
+            const int next = draws.front();
+            draws.pop_front();
+            return next;
+        });
+        StageMapData::EnemyDrop drop;
+        EXPECT_TRUE(Map()->RollEnemyDrop(99, 1234, &drop));
+        EXPECT_EQ(c.blue, drop.blue);
+    }
+    VtRand_SetSource({});
+}
+
 TEST_F(StageMapDataTest, MalformedMapsFailFastWithALogLine)
 {
     MapFileWriter huge = MapFileWriter::StandardMap();
@@ -324,6 +352,58 @@ TEST_F(StageMapDataTest, MalformedMapsFailFastWithALogLine)
         Map()->SetRawMapData(bytes.data(), static_cast<int>(bytes.size()));
         EXPECT_FALSE(Map()->BuildMap());
         EXPECT_TRUE(log.Contains("StageMapData : bad")) << bytes.size();
+        EXPECT_EQ(0, Map()->GetObjectCount());
+    }
+}
+
+// Map files arrive in patches: coordinates far outside any map are refused before the
+// ground arithmetic runs on them; the largest allowed ones still build.
+TEST_F(StageMapDataTest, CoordinatesOutsideTheMapRangeRefuseTheMap)
+{
+    using testsupport::MapObjectEntry;
+    constexpr int32_t kMax = StageMapData::kMaximumCoordinate;
+    const struct {
+        const char* name;
+        void (*edit)(MapObjectEntry& ground);
+        bool builds;
+    } cases[] = {
+        {"far right edge", [](MapObjectEntry& g) { g.x = kMax; g.w = kMax; }, true},
+        {"far left edge", [](MapObjectEntry& g) { g.x = -kMax; g.y = -kMax; g.h = -kMax; }, true},
+        {"curve offsets at the edge", [](MapObjectEntry& g) { g.curve = 1; g.x = kMax; g.offsets[2][0] = kMax; }, true},
+        {"x past the edge", [](MapObjectEntry& g) { g.x = kMax + 1; }, false},
+        {"y below the edge", [](MapObjectEntry& g) { g.y = -kMax - 1; }, false},
+        {"INT_MAX width", [](MapObjectEntry& g) { g.w = INT_MAX; }, false},
+        {"INT_MIN height", [](MapObjectEntry& g) { g.h = INT_MIN; }, false},
+        {"INT_MAX curve offset", [](MapObjectEntry& g) { g.curve = 1; g.offsets[1][1] = INT_MAX; }, false},
+        {"curve offset past the edge", [](MapObjectEntry& g) { g.curve = 1; g.offsets[0][0] = -kMax - 1; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapObjectEntry ground = MapFileWriter::StraightGround();
+        c.edit(ground);
+        MapFileWriter writer;
+        writer.Add(ground).Add(MapFileWriter::PlayerBase()).Add(MapFileWriter::EnemyBase());
+        testsupport::LogCapture log;
+        EXPECT_EQ(c.builds, Build(writer));
+        EXPECT_EQ(c.builds ? 0u : 1u, log.Count()) << testing::PrintToString(log.Lines());
+    }
+    MapFileWriter wide = MapFileWriter::StandardMap();
+    wide.SetSize(INT_MAX, 480);
+    testsupport::LogCapture log;
+    EXPECT_FALSE(Build(wide));
+    EXPECT_TRUE(log.Contains("StageMapData : bad map width"));
+}
+
+TEST_F(StageMapDataTest, DamagedMapFilesFromOutsideAreRefusedWithOneLine)
+{
+    for (const char* name :
+         {"stage-map-min-ground17.map", "stage-map-min-ground59.map", "stage-map-repro-waves71.map"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testsupport::RegressionInputs::Bytes(name);
+        testsupport::LogCapture log;
+        Map()->SetRawMapData(bytes.data(), static_cast<int>(bytes.size()));
+        EXPECT_FALSE(Map()->BuildMap());
+        EXPECT_EQ(1u, log.Count()) << testing::PrintToString(log.Lines());
         EXPECT_EQ(0, Map()->GetObjectCount());
     }
 }

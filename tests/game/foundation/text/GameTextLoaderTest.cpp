@@ -11,6 +11,7 @@
 #include "game/popups/AchievementManager.h"
 #include "tests/support/text/LanguageXmlWriter.h"
 #include "tests/support/app/LogCapture.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/player/PlayerLanguage.h"
 #include "tests/support/app/TestRoots.h"
 
@@ -116,6 +117,46 @@ TEST_F(GameTextLoader, PetInfoRenamesFivePetCharactersAndSetsTheGameText)
     ASSERT_NE(nullptr, text);
     EXPECT_STREQ("Wolf", text->name);
     EXPECT_STREQ("A grey wolf.", text->text);
+}
+
+// A pet type whose five character ids leave the character id range is skipped with a line.
+TEST_F(GameTextLoader, PetTypesOutsideTheCharacterIdsAreSkippedWithOneLine)
+{
+    const struct {
+        const char* type;
+        int lastPet; // a pet the row renames, 0 for a skipped row
+    } cases[] = {
+        {"6543", 32764},   // ids 32760-32764
+        {"6544", 0},       // ids 32765-32769
+        {"-6562", -32765}, // ids -32765 to -32761
+        {"-6563", 0},      // ids -32770 to -32766
+        {"999999999", 0},
+        {"-2147483648", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        if (c.lastPet != 0)
+            AddCharacter(c.lastPet, "base");
+        LanguageXmlWriter().Row("en", "PET_INFO", {{"TYPE", c.type}, {"NAME", "Pet"}}).Write(m_saveFolder);
+        testsupport::LogCapture log;
+        m_loader.LoadLanguageXml(0);
+        const bool skipped = c.lastPet == 0;
+        EXPECT_EQ(skipped, log.Contains("GameTextLoader : PET_INFO TYPE")) << testing::PrintToString(log.Lines());
+        EXPECT_EQ(!skipped, GameDataTable::GetInstance()->FindGameText(std::atoi(c.type)) != nullptr);
+        if (!skipped) {
+            EXPECT_STREQ("Pet", CharacterName(c.lastPet));
+        }
+    }
+
+    testsupport::TestRoots::WriteFile(m_saveFolder + "/bin/language.xml",
+                                      testsupport::RegressionInputs::Bytes("language-pet-type-overflow.xml"));
+    testsupport::LogCapture log;
+    m_loader.LoadLanguageXml(0);
+    size_t lines = 0;
+    for (const std::string& line : log.Lines())
+        lines += line.find("GameTextLoader : ") != std::string::npos;
+    EXPECT_EQ(1u, lines);
+    EXPECT_TRUE(log.Contains("GameTextLoader : PET_INFO TYPE 999999999"));
 }
 
 TEST_F(GameTextLoader, RowsAreReadFromTheFirstInfoOnWhateverTheirNames)

@@ -1,0 +1,60 @@
+#pragma once
+// The sprite sets of the lobby as flat boxes of distinct colours and known sizes, so a
+// test computes where every picture lands and finds it by colour:
+// - 131 "lobby.vt" and 132 "lobby_2.vt" (the camp of the first and a second world):
+//   animations 0-13, one box each at a known offset from the drawing point (CampBox);
+//   the two sets differ in colour.
+// - 203 "lobby_button1.vt" (the home screen's menu sheet): symbols 0-21 of distinct sizes
+//   with their hot spot at the top-left corner, and frames 0-3 of one size.
+// - 160 "ui1.vt": animation 7, the lobby screens' back button, hot spot at its centre.
+// Shared by tests and the sample-bundle tool.
+
+#include "tests/support/sprites/BoxSheet.h"
+#include "tests/support/sprites/SpriteFixtureSet.h"
+#include "tests/support/sprites/SpriteSheet.h"
+
+#include <string>
+
+namespace testsupport {
+
+class LobbySpriteFixtures {
+  public:
+    static constexpr int kCampSet = 131;
+    static constexpr int kSecondCampSet = 132;
+    static constexpr int kMenuSet = 203;
+    static constexpr int kInterfaceSet = 160;
+    static constexpr int kCampAnimations = 14;
+    static constexpr int kMenuSymbols = 22;
+    static constexpr int kMenuFrames = 4;
+    static constexpr int kBackAnimation = 7;
+    static constexpr int kBackSize = 70;
+
+    // A box's size and the offset of its centre from the drawing point.
+    struct Box {
+        int width, height, centreX, centreY;
+    };
+
+    static Box CampBox(int animation);
+    static BoxColor CampColor(int spriteId, int animation);
+    static SpriteFixtureSet CampSet(int spriteId);
+    static SpriteSheet CampSheet(int spriteId);
+
+    static int SymbolWidth(int symbol);
+    static int SymbolHeight(int symbol);
+    static BoxColor SymbolColor(int symbol);
+    static int FrameWidth() { return 160; }
+    static int FrameHeight() { return 44; }
+    static BoxColor FrameColor(int frame);
+    static SpriteFixtureSet MenuSet();
+    static SpriteSheet MenuSheet();
+
+    static BoxColor BackColor();
+    static SpriteFixtureSet InterfaceSet();
+    static SpriteSheet InterfaceSheet();
+
+    static const char* FileName(int spriteId);
+    // Writes every set and its sheet into `folder` (a bundle root or a save folder's "vt/").
+    static bool Write(const std::string& folder);
+};
+
+} // namespace testsupport
