@@ -96,14 +96,6 @@ std::shared_ptr<const Image> Image::Empty()
     return empty;
 }
 
-std::shared_ptr<const Image> Image::FromPixels(int width, int height, std::vector<uint8_t> rgba)
-{
-    if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
-        return nullptr;
-    return std::make_shared<const Image>(width, height, std::make_shared<const std::vector<uint8_t>>(std::move(rgba)),
-                                         NextPixelsId());
-}
-
 std::shared_ptr<const Image> Image::Stretchable(int leftCap, int topCap) const
 {
     auto copy = std::make_shared<Image>(*this);
