@@ -6,10 +6,12 @@
 // 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
 // battle's unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and
 // interface sets (sprites 131, 132, 203, 160); the game font (an installed DejaVu Sans Bold);
-// the account screens' "CVSignResources.bundle" (texts and spinner frames).
+// the SDK's popup resources "CVPopupResources.bundle"; the account screens' texts and
+// spinner "CVSignResources.bundle".
 
-#include "SignResourcesSample.h"
 #include "port/graphics/FontLocator.h"
+#include "tests/support/sdk/SamplePopupResources.h"
+#include "tests/support/sdk/SampleSignResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
@@ -139,13 +141,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : no installed DejaVu Sans Bold to stand in for the game font\n");
         return 1;
     }
-    if (!SignResourcesSample::Write(folder)) {
-        std::fprintf(stderr, "gen_sample_bundle : writing CVSignResources.bundle into %s failed\n", folder.c_str());
-        return 1;
-    }
     std::string soundError;
     if (!testsupport::SampleBundleSounds::Write(folder, &soundError)) {
         std::fprintf(stderr, "gen_sample_bundle : %s\n", soundError.c_str());
+        return 1;
+    }
+    std::string bundleError;
+    if (!testsupport::SamplePopupResources::Write(folder, &bundleError) ||
+        !testsupport::SampleSignResources::Write(folder, &bundleError)) {
+        std::fprintf(stderr, "gen_sample_bundle : %s\n", bundleError.c_str());
         return 1;
     }
     return 0;

@@ -167,10 +167,8 @@ TEST_F(CVWidgets, AMessageOnlyAlertFitsItsMessageAndClosesItselfAfterASecond)
 
 TEST_F(CVWidgets, NavigationButtonsAreSizedToTheirTitlesAndCallTheirTarget)
 {
-    Json::Value texts(Json::objectValue);
-    texts["CVStringClose"] = "Shut";
-    texts["CVStringReload"] = "Again";
-    ASSERT_TRUE(SdkBundleFixture::Write(m_roots.Bundle(), SdkBundleFixture::kSignResources, texts, {}));
+    ASSERT_TRUE(SdkBundleFixture(m_roots.Bundle(), SdkBundleFixture::kSignResources)
+                    .WriteStrings({{"CVStringClose", "Shut"}, {"CVStringReload", "Again"}}));
     ASSERT_EQ(40, TextMeasure::LineSize("Shut", Font::System(17)).width) << "a title 40 points wide";
     PressedButtons target;
     const struct {

@@ -3,11 +3,58 @@
 #include "port/graphics/PngWriter.h"
 #include "tests/support/sdk/PlistXmlWriter.h"
 
+#include <json/value.h>
+
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 
 namespace testsupport {
+namespace {
+
+bool CreateParent(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return !error;
+}
+
+} // namespace
+
+SdkBundleFixture::SdkBundleFixture(std::string applicationBundle, std::string bundleName)
+    : m_path(std::move(applicationBundle) + "/" + std::move(bundleName))
+{
+}
+
+bool SdkBundleFixture::WriteStrings(const Texts& texts) const
+{
+    Json::Value table(Json::objectValue);
+    for (const auto& text : texts)
+        table[text.first] = text.second;
+    const std::string path = m_path + "/Localizable.plist";
+    if (!CreateParent(path))
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << PlistXmlWriter::Document(table);
+    out.close();
+    return static_cast<bool>(out);
+}
+
+bool SdkBundleFixture::WriteImage(const std::string& relativePath, int width, int height) const
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = 160;
+        rgba[i + 3] = 255;
+    }
+    return WritePicture(relativePath, width, height, rgba);
+}
+
+bool SdkBundleFixture::WritePicture(const std::string& relativePath, int width, int height,
+                                    const std::vector<uint8_t>& rgba) const
+{
+    const std::string path = m_path + "/" + relativePath;
+    return CreateParent(path) && port::PngWriter::Write(path, width, height, rgba);
+}
 
 const std::vector<std::string>& SdkBundleFixture::SignResourceKeys()
 {
@@ -54,57 +101,23 @@ const std::vector<std::string>& SdkBundleFixture::SignResourceKeys()
     return keys;
 }
 
-Json::Value SdkBundleFixture::KeysAsTexts(const std::vector<std::string>& keys)
-{
-    Json::Value texts(Json::objectValue);
-    for (const std::string& key : keys)
-        texts[key] = key;
-    return texts;
-}
-
 std::string SdkBundleFixture::SpinnerFramePath(int index)
 {
     return "images/ImageActivityIndicator" + std::to_string(index) + ".png";
 }
 
-SdkBundleFixture::Picture SdkBundleFixture::Plain(const std::string& path, int width, int height, uint8_t red,
-                                                  uint8_t green, uint8_t blue)
+bool SdkBundleFixture::WriteSignResources(const std::string& applicationBundle, int frameSide)
 {
-    Picture picture;
-    picture.path = path;
-    picture.width = width;
-    picture.height = height;
-    for (int i = 0; i < width * height; ++i)
-        picture.rgba.insert(picture.rgba.end(), {red, green, blue, 255});
-    return picture;
-}
-
-bool SdkBundleFixture::Write(const std::string& bundleFolder, const std::string& name, const Json::Value& texts,
-                             const std::vector<Picture>& pictures)
-{
-    const std::filesystem::path folder = std::filesystem::path(bundleFolder) / (name + ".bundle");
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::ofstream strings(folder / "Localizable.plist", std::ios::binary | std::ios::trunc);
-    strings << PlistXmlWriter::Document(texts);
-    strings.close();
-    if (error || !strings)
+    const SdkBundleFixture bundle(applicationBundle, kSignResources);
+    Texts texts;
+    for (const std::string& key : SignResourceKeys())
+        texts.emplace_back(key, key);
+    if (!bundle.WriteStrings(texts))
         return false;
-    for (const Picture& picture : pictures) {
-        const std::filesystem::path path = folder / picture.path;
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (error || !port::PngWriter::Write(path.string(), picture.width, picture.height, picture.rgba))
+    for (int frame = 0; frame < kSpinnerFrames; ++frame)
+        if (!bundle.WriteImage(SpinnerFramePath(frame), frameSide, frameSide))
             return false;
-    }
     return true;
-}
-
-bool SdkBundleFixture::WriteSignResources(const std::string& bundleFolder, int frameSide)
-{
-    std::vector<Picture> frames;
-    for (int i = 0; i < kSpinnerFrames; ++i)
-        frames.push_back(Plain(SpinnerFramePath(i), frameSide, frameSide, 240, static_cast<uint8_t>(30 * i), 40));
-    return Write(bundleFolder, kSignResources, KeysAsTexts(SignResourceKeys()), frames);
 }
 
 } // namespace testsupport

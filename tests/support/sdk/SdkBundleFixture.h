@@ -1,45 +1,43 @@
 #pragma once
-// Writes a resource bundle into an application bundle for the SDK's tests and the sample
-// bundle: "<bundle>/<Name>.bundle/Localizable.plist" (an XML property list of texts) and
-// PNG pictures at paths inside it. No GoogleTest here.
-
-#include <json/value.h>
+// Writes a resource bundle of the SDK ("<Name>.bundle") into an application bundle
+// folder: its default string table "Localizable.plist" (an XML property list of texts)
+// and PNG images at given paths inside it. Also writes the account screens'
+// "CVSignResources.bundle" with each key as its own text, so tests read keys.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
 
 class SdkBundleFixture {
   public:
-    static constexpr const char* kSignResources = "CVSignResources";
-    static constexpr int kSpinnerFrames = 8;
+    using Texts = std::vector<std::pair<std::string, std::string>>;
 
-    struct Picture {
-        // Inside the bundle folder, e.g. "images/ImageActivityIndicator0.png".
-        std::string path;
-        int width = 0;
-        int height = 0;
-        // RGBA, rows from the top.
-        std::vector<uint8_t> rgba;
-    };
+    static constexpr const char* kSignResources = "CVSignResources.bundle";
+    static constexpr int kSpinnerFrames = 8;
 
     // The keys of the account screens' texts, "CVEmailVerification" to "CVVerificationEmailSent".
     static const std::vector<std::string>& SignResourceKeys();
-    // {key: key} for each key.
-    static Json::Value KeysAsTexts(const std::vector<std::string>& keys);
     // "images/ImageActivityIndicator<index>.png"
     static std::string SpinnerFramePath(int index);
-    // An opaque picture of one colour.
-    static Picture Plain(const std::string& path, int width, int height, uint8_t red, uint8_t green, uint8_t blue);
-
-    // False when a file cannot be written.
-    static bool Write(const std::string& bundleFolder, const std::string& name, const Json::Value& texts,
-                      const std::vector<Picture>& pictures);
-    // "CVSignResources" with every key mapped to its own name and eight plain spinner
+    // kSignResources with every account key mapped to its own name, and eight plain spinner
     // frames of `frameSide` points.
-    static bool WriteSignResources(const std::string& bundleFolder, int frameSide = 24);
+    static bool WriteSignResources(const std::string& applicationBundle, int frameSide = 24);
+
+    // `bundleName` is the folder's name with its extension ("CVPopupResources.bundle").
+    SdkBundleFixture(std::string applicationBundle, std::string bundleName);
+
+    const std::string& Path() const { return m_path; }
+    bool WriteStrings(const Texts& texts) const;
+    // A width x height image of one grey at a path inside the bundle ("images/x.png").
+    bool WriteImage(const std::string& relativePath, int width, int height) const;
+    // RGBA pixels, rows from the top, at a path inside the bundle.
+    bool WritePicture(const std::string& relativePath, int width, int height, const std::vector<uint8_t>& rgba) const;
+
+  private:
+    std::string m_path;
 };
 
 } // namespace testsupport

@@ -1,13 +1,14 @@
-#include "SignResourcesSample.h"
+#include "tests/support/sdk/SampleSignResources.h"
 
 #include "tests/support/sdk/SdkBundleFixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <vector>
 
+namespace testsupport {
 namespace {
-
-using testsupport::SdkBundleFixture;
 
 constexpr int kDots = 8;
 constexpr double kRingRadius = 13;
@@ -59,46 +60,54 @@ const std::map<std::string, std::string>& Texts()
 }
 
 // Frame `frame`: a ring of dots, the one at `frame` brightest and the ones behind it fading.
-SdkBundleFixture::Picture SpinnerFrame(int frame)
+std::vector<uint8_t> SpinnerFrame(int frame)
 {
-    SdkBundleFixture::Picture picture;
-    picture.path = SdkBundleFixture::SpinnerFramePath(frame);
-    picture.width = SignResourcesSample::kFrameSide;
-    picture.height = SignResourcesSample::kFrameSide;
-    picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 0);
-    const double centre = picture.width / 2.0;
+    constexpr int side = SampleSignResources::kFrameSide;
+    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 0);
+    const double centre = side / 2.0;
     for (int dot = 0; dot < kDots; ++dot) {
         const double angle = 2 * M_PI * dot / kDots - M_PI / 2;
         const double dotX = centre + kRingRadius * std::cos(angle);
         const double dotY = centre + kRingRadius * std::sin(angle);
         const int behind = (frame - dot + kDots) % kDots;
         const auto alpha = static_cast<uint8_t>(255 - behind * 28);
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
                 if (std::hypot(x + 0.5 - dotX, y + 0.5 - dotY) > kDotRadius)
                     continue;
-                uint8_t* pixel = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+                uint8_t* pixel = &rgba[(static_cast<size_t>(y) * side + x) * 4];
                 pixel[0] = pixel[1] = pixel[2] = 255;
                 pixel[3] = alpha;
             }
         }
     }
-    return picture;
+    return rgba;
 }
 
 } // namespace
 
-bool SignResourcesSample::Write(const std::string& bundleFolder)
+bool SampleSignResources::Write(const std::string& applicationBundle, std::string* error)
 {
-    Json::Value texts(Json::objectValue);
+    const SdkBundleFixture bundle(applicationBundle, SdkBundleFixture::kSignResources);
+    auto fail = [&](const std::string& file) {
+        *error = "writing " + bundle.Path() + "/" + file + " failed";
+        return false;
+    };
+    SdkBundleFixture::Texts texts;
     for (const std::string& key : SdkBundleFixture::SignResourceKeys()) {
         auto text = Texts().find(key);
         if (text == Texts().end())
-            return false;
-        texts[key] = text->second;
+            return fail("Localizable.plist (no text for " + key + ")");
+        texts.emplace_back(key, text->second);
     }
-    std::vector<SdkBundleFixture::Picture> frames;
-    for (int frame = 0; frame < SdkBundleFixture::kSpinnerFrames; ++frame)
-        frames.push_back(SpinnerFrame(frame));
-    return SdkBundleFixture::Write(bundleFolder, SdkBundleFixture::kSignResources, texts, frames);
+    if (!bundle.WriteStrings(texts))
+        return fail("Localizable.plist");
+    for (int frame = 0; frame < SdkBundleFixture::kSpinnerFrames; ++frame) {
+        const std::string path = SdkBundleFixture::SpinnerFramePath(frame);
+        if (!bundle.WritePicture(path, kFrameSide, kFrameSide, SpinnerFrame(frame)))
+            return fail(path);
+    }
+    return true;
 }
+
+} // namespace testsupport
