@@ -5,6 +5,7 @@
 
 #include "engine/platform/files/VtDataPacker.h"
 #include "tests/support/net/CipherVectors.h"
+#include "tests/support/net/FakeAccountService.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/net/ZipFixture.h"
@@ -118,6 +119,11 @@ void ReplySeeds(Seeds& seeds)
     const std::string reply =
         XmlReply().Int("result", 0).Text("name", "a & b").Row("item", {{"id", "7"}, {"count", "3"}}).Document();
     seeds.Add("server_reply", "reply.txt", FakeCipher::Encipher(reply, vectors::kKey));
+    seeds.Add("sign_in_reply", "signed-in.xml", FakeAccountService::kSignInReply);
+    seeds.Add("sign_in_reply", "refused.xml", "<response><errorCode>3001</errorCode></response>");
+    seeds.Add("sign_in_reply", "attributes.xml",
+              "<?xml version=\"1.0\"?><response a=\"1\"><errorCode>0</errorCode><clients><cn>1</cn><cn>2</cn>"
+              "</clients><cookies x=\"&amp;\">a & b<![CDATA[c]]></cookies></response>");
     seeds.Add("json", "object.json", R"({"result":0,"data":{"id":12,"name":"x"},"list":[{"id":1},{"id":2}]})");
     seeds.Add("json", "array.json", "[1, 2.5, \"three\", null, true]");
 }
