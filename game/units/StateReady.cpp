@@ -1,0 +1,7 @@
+#include "game/units/StateReady.h"
+
+StateReady* StateReady::Instance()
+{
+    static StateReady instance;
+    return &instance;
+}
