@@ -45,13 +45,33 @@ std::vector<SheetBox> MenuBoxes()
     return boxes;
 }
 
+constexpr int kInterfaceAnimations = LobbySpriteFixtures::kFirstStar + 4;
+
 std::vector<SheetBox> InterfaceBoxes()
 {
     std::vector<SheetBox> boxes;
-    for (int animation = 0; animation < LobbySpriteFixtures::kBackAnimation; ++animation)
-        boxes.push_back(SheetBox{8, 8, BoxColor{90, 90, static_cast<uint8_t>(90 + animation)}, 4, 4});
-    const int side = LobbySpriteFixtures::kBackSize;
-    boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor(), side / 2, side / 2});
+    for (int animation = 0; animation < kInterfaceAnimations; ++animation) {
+        if (animation == LobbySpriteFixtures::kBackAnimation) {
+            const int side = LobbySpriteFixtures::kBackSize;
+            boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor(), side / 2, side / 2});
+        } else if (animation >= LobbySpriteFixtures::kFirstStar) {
+            const int side = LobbySpriteFixtures::kStarSide;
+            boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::StarColor(animation)});
+        } else {
+            boxes.push_back(SheetBox{8, 8, BoxColor{90, 90, static_cast<uint8_t>(90 + animation)}, 4, 4});
+        }
+    }
+    return boxes;
+}
+
+std::vector<SheetBox> ItemShopBoxes()
+{
+    std::vector<SheetBox> boxes;
+    for (int symbol = 0; symbol < LobbySpriteFixtures::kShopSymbols; ++symbol) {
+        const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ShopBox(symbol);
+        boxes.push_back(SheetBox{box.width, box.height, LobbySpriteFixtures::ShopColor(symbol),
+                                 box.width / 2 - box.centreX, box.height / 2 - box.centreY});
+    }
     return boxes;
 }
 
@@ -138,12 +158,17 @@ BoxColor LobbySpriteFixtures::BackColor()
     return BoxColor{250, 120, 40};
 }
 
+BoxColor LobbySpriteFixtures::StarColor(int animation)
+{
+    return BoxColor{static_cast<uint8_t>(255 - 40 * (animation - kFirstStar)), 215, 0};
+}
+
 SpriteFixtureSet LobbySpriteFixtures::InterfaceSet()
 {
     SpriteFixtureSet set;
     set.images = {PictureOf(kInterfaceSet)};
     BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
-    set.AddSymbolAnimations(std::vector<int>(kBackAnimation + 1, 500), true);
+    set.AddSymbolAnimations(std::vector<int>(kInterfaceAnimations, 500), true);
     return set;
 }
 
@@ -151,6 +176,65 @@ SpriteSheet LobbySpriteFixtures::InterfaceSheet()
 {
     SpriteFixtureSet set;
     return BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
+{
+    // Hot spot at the top-left corner: the centre lies half the size right of and below it.
+    auto topLeft = [](int width, int height) { return Box{width, height, width / 2, height / 2}; };
+    auto centred = [](int width, int height) { return Box{width, height, 0, 0}; };
+    // The hero, army and inventory panels.
+    const int panelHeights[] = {330, 320, 340};
+    if (symbol <= 2)
+        return topLeft(700, panelHeights[symbol]);
+    if (symbol == 7 || symbol == 8)
+        return centred(70, 24);
+    if (symbol >= 9 && symbol <= 18)
+        return centred(40, 24);
+    if (symbol >= 26 && symbol <= 55)
+        // A cell's box starts 10 units above its drawing point.
+        return Box{50, 40, 0, 10};
+    switch (symbol) {
+    case 19: return centred(60, 60);
+    case 20: return centred(70, 70);
+    case 21: return topLeft(12, 30);
+    case 22: return centred(30, 30);
+    case 56: return centred(20, 20);
+    case 57: return centred(16, 16);
+    case 58: return centred(30, 14);
+    case 59:
+    case 60: return centred(10, 10);
+    case 61: return centred(24, 14);
+    case 62: return centred(20, 14);
+    case 66: return centred(14, 10);
+    case 67: return centred(18, 18);
+    case 78: return centred(60, 16);
+    case 100: return topLeft(14, 14);
+    case 101: return topLeft(64, 64);
+    default:
+        return symbol >= 68 && symbol <= 77 ? centred(22, 12) : centred(4, 4);
+    }
+}
+
+BoxColor LobbySpriteFixtures::ShopColor(int symbol)
+{
+    return BoxColor{static_cast<uint8_t>(10 + 2 * symbol), static_cast<uint8_t>(245 - 2 * symbol),
+                    static_cast<uint8_t>(100 + 50 * (symbol % 3))};
+}
+
+SpriteFixtureSet LobbySpriteFixtures::ItemShopSet()
+{
+    SpriteFixtureSet set;
+    set.images = {PictureOf(kItemShopSet)};
+    BoxSheet::Paint(ItemShopBoxes(), kSheetWidth, &set);
+    set.AddSymbolAnimations(std::vector<int>(kShopSymbols, 500), true);
+    return set;
+}
+
+SpriteSheet LobbySpriteFixtures::ItemShopSheet()
+{
+    SpriteFixtureSet set;
+    return BoxSheet::Paint(ItemShopBoxes(), kSheetWidth, &set);
 }
 
 const char* LobbySpriteFixtures::FileName(int spriteId)
@@ -164,6 +248,8 @@ const char* LobbySpriteFixtures::FileName(int spriteId)
         return "lobby_button1.vt";
     case kInterfaceSet:
         return "ui1.vt";
+    case kItemShopSet:
+        return "itemshop.vt";
     default:
         return "";
     }
@@ -174,6 +260,7 @@ bool LobbySpriteFixtures::Write(const std::string& folder)
     bool written = WriteSet(folder, kCampSet, CampSet(kCampSet), CampSheet(kCampSet));
     written = WriteSet(folder, kSecondCampSet, CampSet(kSecondCampSet), CampSheet(kSecondCampSet)) && written;
     written = WriteSet(folder, kMenuSet, MenuSet(), MenuSheet()) && written;
+    written = WriteSet(folder, kItemShopSet, ItemShopSet(), ItemShopSheet()) && written;
     return WriteSet(folder, kInterfaceSet, InterfaceSet(), InterfaceSheet()) && written;
 }
 

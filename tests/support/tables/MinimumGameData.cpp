@@ -39,6 +39,7 @@ CharacterFileRow Character(int id, const std::string& name)
 {
     CharacterFileRow row;
     row.id = id;
+    row.bodySize = 40;
     row.hp = 100;
     row.hpGrowth = 10;
     row.nearAttackMin = 5;
