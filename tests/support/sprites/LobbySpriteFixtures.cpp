@@ -200,7 +200,7 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
     case 21: return topLeft(12, 30);
     case 22: return centred(30, 30);
     case 56: return centred(20, 20);
-    case 57: return centred(16, 16);
+    case 57: return centred(24, 24);
     case 58: return centred(30, 14);
     case 59:
     case 60: return centred(10, 10);
