@@ -91,8 +91,9 @@ void ItemShopSeeds(Seeds& seeds)
         catalogue.Add(ItemShopContentsFile::Row(100 + kind, kind, kind + 1));
     seeds.Add("item_shop_contents", "catalogue.bin", catalogue.Bytes());
     seeds.Add("item_shop_contents", "empty.bin", ItemShopContentsFile().Bytes());
-    seeds.Add("item_shop_contents", "unknown_kind.bin",
-              ItemShopContentsFile().Add(ItemShopContentsFile::Row(7, 9, 1)).Add(ItemShopContentsFile::Row(8, 2, 1)).Bytes());
+    seeds.Add(
+        "item_shop_contents", "unknown_kind.bin",
+        ItemShopContentsFile().Add(ItemShopContentsFile::Row(7, 9, 1)).Add(ItemShopContentsFile::Row(8, 2, 1)).Bytes());
 }
 
 void SoundSeeds(Seeds& seeds)

@@ -149,17 +149,17 @@ EquipmentTabButton* EquimentInterface::AddSubTab(double x, double y, int animati
     return m_subTabs.back().get();
 }
 
-void EquimentInterface::AddItemCard(EquipmentTabButton* subTab, const ItemData* item, bool expansion,
-                                    double cardWidth, double cardHeight, SpriteDataManager* iconSheet)
+void EquimentInterface::AddItemCard(EquipmentTabButton* subTab, const ItemData* item, bool expansion, double cardWidth,
+                                    double cardHeight, SpriteDataManager* iconSheet)
 {
     const double rowHeight = cardHeight + Box(Item::kNamePlateAnimation).height;
     const VtRect firstTab = m_subTabs.front()->GetRect();
     const int k = subTab->GetCardCount();
     const int column = k % kCardsPerRow;
     const int row = k / kCardsPerRow;
-    const VtPoint position = VtPoint::Make(std::trunc(column * (cardWidth + kCardGap) + kGridLeft),
-                                           std::trunc(row * (rowHeight + kCardGap) + firstTab.y + firstTab.height +
-                                                      kGridBelowTabs));
+    const VtPoint position =
+        VtPoint::Make(std::trunc(column * (cardWidth + kCardGap) + kGridLeft),
+                      std::trunc(row * (rowHeight + kCardGap) + firstTab.y + firstTab.height + kGridBelowTabs));
     auto card = std::make_unique<Item>();
     card->CreateForItem(position, m_uiSheet, iconSheet, item, expansion);
     subTab->AddCard(card.release());
@@ -295,8 +295,8 @@ void EquimentInterface::SetPreview(int tab)
     Scene* scene = RXProjectSceneMain::GetInstance()->GetGameScene();
     if (!scene || !GameDataTable::GetInstance()->FindCharacter(tab))
         return;
-    m_preview = std::make_unique<UnitCharacter>(scene, atlas->Get(spriteSet), tab, kPreviewX, kPreviewY, 0, level,
-                                                awakening);
+    m_preview =
+        std::make_unique<UnitCharacter>(scene, atlas->Get(spriteSet), tab, kPreviewX, kPreviewY, 0, level, awakening);
     if (Box2dBodyData* body = m_preview->GetBody()) {
         if (b2Body* physics = body->GetBody())
             physics->SetEnabled(false);

@@ -8,8 +8,8 @@ class EquipmentItem : public Item {
   public:
     void Draw() override;
 
-    bool SetupForItem(VtPoint position, SpriteDataManager* uiSheet, SpriteDataManager* iconSheet,
-                      const ItemData* item, bool expansion)
+    bool SetupForItem(VtPoint position, SpriteDataManager* uiSheet, SpriteDataManager* iconSheet, const ItemData* item,
+                      bool expansion)
     {
         return CreateForItem(position, uiSheet, iconSheet, item, expansion);
     }

@@ -49,8 +49,8 @@ void EquipmentTabStrip::Build()
 {
     UserDataManager* player = UserDataManager::GetInstance();
     const bool heroine = player->GetPlayerValues()->heroSex == 1;
-    m_cells.push_back(std::make_unique<TabCell>(
-        TabCell{VtRect(), heroine ? kHeroineCellAnimation : kHeroCellAnimation, kHeroTab}));
+    m_cells.push_back(
+        std::make_unique<TabCell>(TabCell{VtRect(), heroine ? kHeroineCellAnimation : kHeroCellAnimation, kHeroTab}));
     for (int army = 0; army < kArmyUnits; ++army) {
         const ArmySlot* slot = player->GetArmy(army);
         if (slot && slot->owned)
@@ -69,7 +69,8 @@ void EquipmentTabStrip::AddInventoryCell()
         if (cell->tab == kInventoryTab)
             return;
     }
-    m_cells.insert(m_cells.begin(), std::make_unique<TabCell>(TabCell{VtRect(), kInventoryCellAnimation, kInventoryTab}));
+    m_cells.insert(m_cells.begin(),
+                   std::make_unique<TabCell>(TabCell{VtRect(), kInventoryCellAnimation, kInventoryTab}));
     Layout();
     if (m_initialTab == kInventoryTab)
         m_hoverIndex = 0;
@@ -148,8 +149,8 @@ bool EquipmentTabStrip::TouchBegan()
     if (VtTouch_IsEnd())
         return false;
     const VtPoint at = VtTouch_GetPosition(VtTouch_GetIndex());
-    const VtRect area = VtRect::Make(m_touchRect.x, m_touchRect.y - m_touchRect.height / 2, m_touchRect.width,
-                                     m_touchRect.height);
+    const VtRect area =
+        VtRect::Make(m_touchRect.x, m_touchRect.y - m_touchRect.height / 2, m_touchRect.width, m_touchRect.height);
     if (!VtRect::IsPointInside(area, at))
         return false;
     Hover(IndexAt(at.x));

@@ -349,8 +349,8 @@ void Item::DrawNamePlate(const char* text) const
     DrawAnimation(kNamePlateAnimation, anchorX, anchorY, Now(), 1.0, 1.0);
     if (!text)
         return;
-    const VtRect box = VtRect::Make(anchorX + plate.x, anchorY + plate.y + kNameInset, plate.width + 2,
-                                    plate.height - 2 * kNameInset);
+    const VtRect box =
+        VtRect::Make(anchorX + plate.x, anchorY + plate.y + kNameInset, plate.width + 2, plate.height - 2 * kNameInset);
     StringManager::GetInstance()->DrawText(box, text, kNameAlignment, VtGraphic_Color::Make(1.0, 1.0, 1.0), kNameSize,
                                            0.0f, false);
 }

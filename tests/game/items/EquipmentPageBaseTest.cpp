@@ -1,5 +1,3 @@
-#include "game/items/EquimentInterface.h"
-
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/Box2dWorld.h"
 #include "engine/scene/RXProjectSceneMain.h"
@@ -8,6 +6,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/items/EquimentInterface.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/EquipmentTabStrip.h"
@@ -22,10 +21,10 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -336,7 +335,7 @@ TEST_F(EquipmentPageBase, AttackIntervalReadsInTenthsOfASecondWithTheS)
         int32_t bonus;
         const char* text;
     } cases[] = {
-        {1.5f, 0, "1.5S"},  {10.0f, 0, "10.S"}, {0.0f, 0, "0.0S"}, {0.04f, 0, "0.0S"},
+        {1.5f, 0, "1.5S"},  {10.0f, 0, "10.S"},  {0.0f, 0, "0.0S"},     {0.04f, 0, "0.0S"},
         {1.45f, 0, "1.5S"}, {1.449f, 0, "1.4S"}, {1.5f, -2000, "0.0S"}, {1.5f, 500, "2.0S"},
     };
     for (const auto& c : cases) {

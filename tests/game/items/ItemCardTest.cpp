@@ -1,5 +1,3 @@
-#include "game/items/Item.h"
-
 #include "game/battle/Scene.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -7,6 +5,7 @@
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/items/EquipmentItem.h"
+#include "game/items/Item.h"
 #include "game/items/ItemShopContents.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/render/InkRow.h"
@@ -140,8 +139,8 @@ TEST_F(ItemCard, SeqNamesTheItemTheEntryAnEmptyPlaceOrTheExpansionCard)
         bool expansion;
         int seq;
     } cases[] = {
-        {"owned item", &item, nullptr, false, 4711},  {"shop entry", nullptr, &entry, false, 815},
-        {"empty place", nullptr, nullptr, false, -1}, {"expansion card", nullptr, nullptr, true, -2},
+        {"owned item", &item, nullptr, false, 4711},          {"shop entry", nullptr, &entry, false, 815},
+        {"empty place", nullptr, nullptr, false, -1},         {"expansion card", nullptr, nullptr, true, -2},
         {"expansion with an item", &item, nullptr, true, -2}, {"expansion with an entry", nullptr, &entry, true, -2},
     };
     for (const Case& c : cases) {
@@ -223,7 +222,8 @@ TEST_F(ItemCard, LevelLockAndIconAlpha)
         DrawOnly(card);
         // Below the level mark, left of the icon: lock or frame.
         EXPECT_TRUE(testsupport::InkRow::Near(Opaque(c.locked ? lock : frame), m_env.PixelAt(105, 118), 3));
-        EXPECT_TRUE(testsupport::InkRow::Near(Blend(icon, frame, c.iconAlpha), m_env.PixelAt(kFrameCentre, kFrameCentre), 3));
+        EXPECT_TRUE(
+            testsupport::InkRow::Near(Blend(icon, frame, c.iconAlpha), m_env.PixelAt(kFrameCentre, kFrameCentre), 3));
     }
 }
 

@@ -9,9 +9,9 @@
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/tables/ItemShopContentsFile.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -81,8 +81,8 @@ class ItemShopContents : public testsupport::TempHomeTest {
 TEST_F(ItemShopContents, ValidFileFillsTheSevenListsInFileOrder)
 {
     ItemShopContentsFile file;
-    for (const auto& [seq, kind] : std::vector<std::pair<int, int>>{{11, 3}, {12, 0}, {13, 6}, {14, 3}, {15, 5},
-                                                                     {16, 1}, {17, 2}, {18, 4}, {19, 0}})
+    for (const auto& [seq, kind] : std::vector<std::pair<int, int>>{
+             {11, 3}, {12, 0}, {13, 6}, {14, 3}, {15, 5}, {16, 1}, {17, 2}, {18, 4}, {19, 0}})
         file.Add(Row(seq, kind));
     ItemShopFileRow full = Row(20, 2, 321);
     full.badge = 1;
@@ -230,8 +230,14 @@ TEST_F(ItemShopContents, DiscountsAreTakenInSinglePrecisionAndTruncated)
     const struct {
         int32_t price, discount, charged;
     } cases[] = {
-        {999, 10, 899}, {999, 0, 999}, {999, 100, 0}, {100, 41, 58}, {1000, 15, 850}, {7, 50, 3},
-        {2000000000, 255, -2147483647 - 1}, {2000000000, -100, 2147483647},
+        {999, 10, 899},
+        {999, 0, 999},
+        {999, 100, 0},
+        {100, 41, 58},
+        {1000, 15, 850},
+        {7, 50, 3},
+        {2000000000, 255, -2147483647 - 1},
+        {2000000000, -100, 2147483647},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.charged, ::ItemShopContents::DiscountedPrice(c.price, c.discount))

@@ -1,5 +1,3 @@
-#include "game/items/EquipmentTabStrip.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/Scene.h"
@@ -8,6 +6,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/items/EquipmentTabButton.h"
+#include "game/items/EquipmentTabStrip.h"
 #include "game/items/Item.h"
 #include "game/items/TabCell.h"
 #include "tests/support/app/LobbyTestEnvironment.h"

@@ -27,8 +27,8 @@ class LobbyTestEnvironment {
     LobbyTestEnvironment& operator=(const LobbyTestEnvironment&) = delete;
 
     // The lobby's files for any bundle (also the scene-host harness's): sprite sets (with the
-    // item icons of the fixture bundle), popup sheet, number and currency sets; the minimum game tables written into the save folder
-    // and loaded; the sprite list registered.
+    // item icons of the fixture bundle), popup sheet, number and currency sets; the minimum
+    // game tables written into the save folder and loaded; the sprite list registered.
     static void PrepareGameFiles(const std::string& bundle);
 
     // The real clock at that date and time (UTC, which is the tests' local zone).

@@ -180,40 +180,28 @@ SpriteSheet LobbySpriteFixtures::InterfaceSheet()
 
 LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
 {
-    // Hot spot at the top-left corner: the centre lies half the size right of and below it.
-    auto topLeft = [](int width, int height) { return Box{width, height, width / 2, height / 2}; };
-    auto centred = [](int width, int height) { return Box{width, height, 0, 0}; };
-    // The hero, army and inventory panels.
-    const int panelHeights[] = {330, 320, 340};
-    if (symbol <= 2)
-        return topLeft(700, panelHeights[symbol]);
-    if (symbol == 7 || symbol == 8)
-        return centred(70, 24);
-    if (symbol >= 9 && symbol <= 18)
-        return centred(40, 24);
+    // Hot spot at the top-left corner (the centre lies half the size right of and below it)
+    // or at the centre; a strip cell's box starts 10 units above its drawing point.
+    struct Shape {
+        int first, last, width, height;
+        bool topLeft;
+    };
+    static const Shape kShapes[] = {
+        {0, 0, 700, 330, true},  {1, 1, 700, 320, true},  {2, 2, 700, 340, true}, // panels
+        {7, 8, 70, 24, false},   {9, 18, 40, 24, false},                            // sub-tabs
+        {19, 19, 60, 60, false}, {20, 20, 70, 70, false}, {21, 21, 12, 30, true}, {22, 22, 30, 30, false},
+        {56, 56, 20, 20, false}, {57, 57, 24, 24, false}, {58, 58, 30, 14, false}, {59, 60, 10, 10, false},
+        {61, 61, 24, 14, false}, {62, 62, 20, 14, false}, {66, 66, 14, 10, false}, {67, 67, 18, 18, false},
+        {68, 77, 22, 12, false}, {78, 78, 60, 16, false}, {100, 100, 14, 14, true}, {101, 101, 64, 64, true},
+    };
     if (symbol >= 26 && symbol <= 55)
-        // A cell's box starts 10 units above its drawing point.
         return Box{50, 40, 0, 10};
-    switch (symbol) {
-    case 19: return centred(60, 60);
-    case 20: return centred(70, 70);
-    case 21: return topLeft(12, 30);
-    case 22: return centred(30, 30);
-    case 56: return centred(20, 20);
-    case 57: return centred(24, 24);
-    case 58: return centred(30, 14);
-    case 59:
-    case 60: return centred(10, 10);
-    case 61: return centred(24, 14);
-    case 62: return centred(20, 14);
-    case 66: return centred(14, 10);
-    case 67: return centred(18, 18);
-    case 78: return centred(60, 16);
-    case 100: return topLeft(14, 14);
-    case 101: return topLeft(64, 64);
-    default:
-        return symbol >= 68 && symbol <= 77 ? centred(22, 12) : centred(4, 4);
+    for (const Shape& shape : kShapes) {
+        if (symbol >= shape.first && symbol <= shape.last)
+            return shape.topLeft ? Box{shape.width, shape.height, shape.width / 2, shape.height / 2}
+                                 : Box{shape.width, shape.height, 0, 0};
     }
+    return Box{4, 4, 0, 0};
 }
 
 BoxColor LobbySpriteFixtures::ShopColor(int symbol)

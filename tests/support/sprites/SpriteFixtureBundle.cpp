@@ -98,9 +98,15 @@ SpriteFixtureSet SpriteFixtureBundle::CostumeSet()
     return set;
 }
 
-int SpriteFixtureBundle::IconWidth(int icon) { return kIconSizes[icon][0]; }
+int SpriteFixtureBundle::IconWidth(int icon)
+{
+    return kIconSizes[icon][0];
+}
 
-int SpriteFixtureBundle::IconHeight(int icon) { return kIconSizes[icon][1]; }
+int SpriteFixtureBundle::IconHeight(int icon)
+{
+    return kIconSizes[icon][1];
+}
 
 BoxColor SpriteFixtureBundle::IconColor(int icon)
 {

@@ -55,8 +55,8 @@ ItemShopContentsFile& ItemShopContentsFile::HugeCount()
 
 ItemShopContentsFile& ItemShopContentsFile::FlipBlockByte(int entry, int byte)
 {
-    m_file.FlipByte(kCountBytes + static_cast<size_t>(entry) * ItemShopFileRow::kBytes +
-                    ItemShopFileRow::kBlockOffset + static_cast<size_t>(byte));
+    m_file.FlipByte(kCountBytes + static_cast<size_t>(entry) * ItemShopFileRow::kBytes + ItemShopFileRow::kBlockOffset +
+                    static_cast<size_t>(byte));
     return *this;
 }
 

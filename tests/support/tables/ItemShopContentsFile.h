@@ -11,7 +11,7 @@
 namespace testsupport {
 
 class ItemShopContentsFile {
-public:
+  public:
     ItemShopContentsFile();
 
     ItemShopContentsFile& Add(const ItemShopFileRow& row);
@@ -32,7 +32,7 @@ public:
     // Writes save folder + "/bin/sicl.bin"; on failure `error` says why.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 
-private:
+  private:
     TableFixtureFile m_file;
 };
 
