@@ -18,7 +18,7 @@
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/EquipmentTabStrip.h"
 #include "game/items/Item.h"
-#include "game/units/StateReady.h"
+#include "game/units/states/StateReady.h"
 #include "game/units/UnitCharacter.h"
 
 #include <box2d/box2d.h>

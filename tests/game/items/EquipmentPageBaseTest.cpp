@@ -12,7 +12,7 @@
 #include "game/items/EquipmentTabStrip.h"
 #include "game/items/Item.h"
 #include "game/items/TabCell.h"
-#include "game/units/StateReady.h"
+#include "game/units/states/StateReady.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"

@@ -1,7 +1,0 @@
-#include "game/units/StateReady.h"
-
-StateReady* StateReady::Instance()
-{
-    static StateReady instance;
-    return &instance;
-}
