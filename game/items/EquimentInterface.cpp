@@ -36,14 +36,9 @@ constexpr double kFirstTabX = 15.0;
 constexpr double kTabY = 10.0;
 constexpr double kGridLeft = 6.0;
 constexpr double kGridBelowTabs = 10.0;
-constexpr int kCardGap = 5;
-constexpr int kCardsPerRow = 5;
 constexpr int kInventoryPanelAnimation = 2;
 constexpr int kArmyPanelAnimation = 1;
 constexpr int kHeroPanelAnimation = 0;
-// The list area right of the panel's preview part.
-constexpr double kListLeft = 300.0;
-constexpr double kListRightMargin = 350.0;
 constexpr int kKindTabsPerListWidth = 6;
 constexpr double kMenuBarHeight = 70.0;
 constexpr double kPanelCentreBelowMiddle = 88.0;
@@ -52,7 +47,6 @@ constexpr int kFirstBagCapacity = 10;
 constexpr int kPlacesPerExpansion = 5;
 constexpr int kMostExpansions = 9;
 constexpr int kHeroSpriteSet = 70;
-constexpr int kArmySpriteSet = 121;
 constexpr int kPetCostume = 1;
 constexpr float kPreviewX = 163.0f;
 constexpr float kPreviewY = 210.0f;
@@ -155,11 +149,12 @@ void EquimentInterface::AddItemCard(EquipmentTabButton* subTab, const ItemData* 
     const double rowHeight = cardHeight + Box(Item::kNamePlateAnimation).height;
     const VtRect firstTab = m_subTabs.front()->GetRect();
     const int k = subTab->GetCardCount();
-    const int column = k % kCardsPerRow;
-    const int row = k / kCardsPerRow;
+    const int column = k % EquipmentTabButton::kCardsPerRow;
+    const int row = k / EquipmentTabButton::kCardsPerRow;
     const VtPoint position =
-        VtPoint::Make(std::trunc(column * (cardWidth + kCardGap) + kGridLeft),
-                      std::trunc(row * (rowHeight + kCardGap) + firstTab.y + firstTab.height + kGridBelowTabs));
+        VtPoint::Make(std::trunc(column * (cardWidth + EquipmentTabButton::kCardGap) + kGridLeft),
+                      std::trunc(row * (rowHeight + EquipmentTabButton::kCardGap) + firstTab.y + firstTab.height +
+                                 kGridBelowTabs));
     auto card = std::make_unique<Item>();
     card->CreateForItem(position, m_uiSheet, iconSheet, item, expansion);
     subTab->AddCard(card.release());
@@ -169,8 +164,8 @@ double EquimentInterface::KindTabX(int k) const
 {
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect box = Box(kHeroPanelAnimation);
-    const double listWidth = screen.width - ((screen.width - box.width) / 2 + kListRightMargin);
-    const int step = static_cast<int>(listWidth / kKindTabsPerListWidth);
+    const VtRect list = ListArea((screen.width - box.width) / 2, (screen.height - box.height) / 5 * 4, box.height);
+    const int step = static_cast<int>(list.width / kKindTabsPerListWidth);
     return (k + 1) * step + kFirstTabX;
 }
 
@@ -274,7 +269,7 @@ void EquimentInterface::SetPreview(int tab)
     m_tab = tab;
     m_preview.reset();
 
-    int spriteSet = kArmySpriteSet;
+    int spriteSet = UnitCharacter::kCharacterSprite;
     int level = 0;
     int awakening = 0;
     if (tab == kHeroTab) {

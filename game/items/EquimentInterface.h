@@ -74,9 +74,9 @@ class EquimentInterface {
     virtual bool Touch();
     virtual void HandlePopups() {}
 
-    // Replaces the preview unit and recomputes the comparison rows. The inventory tab, tabs
-    // outside 0-29 (but the hero's) and tabs without a character record get no preview and
-    // keep the rows.
+    // Replaces the preview unit and recomputes the comparison rows. Only the hero and the army
+    // units (which have an army record) with a character record get one; other tabs, the
+    // inventory's among them, are left without a preview and keep the rows.
     void SetPreview(int tab);
     void ReleaseSubTabs();
     void DrawPanel();
@@ -111,6 +111,8 @@ class EquimentInterface {
                      double cardHeight, SpriteDataManager* iconSheet);
     // x of the k-th kind sub-tab: a sixth of the list area's width apart.
     double KindTabX(int k) const;
+    // The list right of the panel's preview part, for a panel at (x, y) of that height.
+    static VtRect ListArea(double panelX, double panelY, double panelHeight);
     // Whether the army unit of the tab sees the item in its lists: worn by it, or free and
     // allowed by the item's class mask.
     bool IsShownToArmyUnit(const ItemData& item) const;

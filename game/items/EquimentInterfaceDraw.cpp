@@ -160,18 +160,22 @@ void EquimentInterface::DrawRatingStars()
     }
 }
 
+VtRect EquimentInterface::ListArea(double panelX, double panelY, double panelHeight)
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    return VtRect::Make(panelX + kListLeft, panelY + kListTop, screen.width - (panelX + kListRightMargin),
+                        panelHeight - kListBottomMargin);
+}
+
 void EquimentInterface::Draw()
 {
     DrawPanel();
-    const VtRect screen = VtDevice_GetScreenRect();
     const VtRect box = Box(m_tab == kHeroTab ? 0 : 1);
-    const double x = m_panelRect.x;
-    const double y = m_panelRect.y;
+    const VtRect list = ListArea(m_panelRect.x, m_panelRect.y, box.height);
     const VtRect oldClip = Vtgraphic_ClipRect_Get();
-    Vtgraphic_ClipRect_Set(x + kListLeft, y + kListTop, screen.width - (x + kListRightMargin),
-                           box.height - kListBottomMargin);
+    Vtgraphic_ClipRect_Set(list.x, list.y, list.width, list.height);
     Vtgraphic_State_Push();
-    Vtgraphic_Translate_Set(x + kCardsLeft, y + kCardsTop);
+    Vtgraphic_Translate_Set(m_panelRect.x + kCardsLeft, m_panelRect.y + kCardsTop);
     for (auto& subTab : m_subTabs)
         subTab->DrawTab();
     if (m_selectedSubTab >= 0 && m_selectedSubTab < GetSubTabCount())
