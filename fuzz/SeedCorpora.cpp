@@ -20,6 +20,7 @@
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/SpritePackWriter.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
+#include "tests/support/tables/ItemShopContentsFile.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/text/LanguageXmlWriter.h"
@@ -82,6 +83,18 @@ void TableSeeds(Seeds& seeds)
     const MinimumGameData tables;
     for (size_t i = 0; i < tables.Files().size(); ++i)
         seeds.Add("game_tables", tables.Files()[i].Name(), std::string(1, static_cast<char>(i)) + tables.Files()[i].Bytes());
+}
+
+void ItemShopSeeds(Seeds& seeds)
+{
+    ItemShopContentsFile catalogue;
+    for (int kind = 0; kind < 7; ++kind)
+        catalogue.Add(ItemShopContentsFile::Row(100 + kind, kind, kind + 1));
+    seeds.Add("item_shop_contents", "catalogue.bin", catalogue.Bytes());
+    seeds.Add("item_shop_contents", "empty.bin", ItemShopContentsFile().Bytes());
+    seeds.Add(
+        "item_shop_contents", "unknown_kind.bin",
+        ItemShopContentsFile().Add(ItemShopContentsFile::Row(7, 9, 1)).Add(ItemShopContentsFile::Row(8, 2, 1)).Bytes());
 }
 
 void SoundSeeds(Seeds& seeds)
@@ -157,6 +170,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(seeds.root, error);
     SpriteSeeds(seeds);
     TableSeeds(seeds);
+    ItemShopSeeds(seeds);
     SoundSeeds(seeds);
     TextSeeds(seeds);
     PlayerSeeds(seeds);
