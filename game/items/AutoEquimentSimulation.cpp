@@ -33,8 +33,9 @@ void AutoEquimentSimulation::Run()
     });
     if (changes < 1)
         m_unchanged = true;
-    m_done = true;
+    // Done is the pass's last write: its owner may delete it as soon as it sees it.
     Stop();
+    m_done = true;
 }
 
 int AutoEquimentSimulation::EquipHero()

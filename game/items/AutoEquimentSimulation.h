@@ -22,7 +22,7 @@ public:
 
     // Nothing to prepare.
     void Initialize() {}
-    // The whole pass; sets done and ends the running flag.
+    // The whole pass; ends the running flag, then sets done.
     void Run() override;
     bool IsDone() const { return m_done; }
     // True when the pass changed no hero slot and no army slot.

@@ -42,8 +42,9 @@ void ItemAutoSell::Run()
     const std::vector<int32_t> assigned = SimulateArmies();
     for (int slot = kFirstArmySlot; slot <= kLastArmySlot; ++slot)
         ProposeArmySlot(slot, assigned);
-    m_done = true;
+    // Done is the pass's last write: its owner may delete it as soon as it sees it.
     Stop();
+    m_done = true;
 }
 
 bool ItemAutoSell::Start()

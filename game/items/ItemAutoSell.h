@@ -22,7 +22,7 @@ public:
 
     // Nothing to prepare.
     void Initialize() {}
-    // The whole pass; sets done and ends the running flag.
+    // The whole pass; ends the running flag, then sets done.
     void Run() override;
     // Clears done and runs the pass on a new thread; false when no thread could start.
     bool Start();

@@ -5,7 +5,8 @@
 // sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159,
 // 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
 // battle's unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and
-// interface sets (sprites 131, 132, 203, 160); the game font (an installed DejaVu Sans Bold).
+// interface sets and the item popup sheet (sprites 131, 132, 203, 160, 174); the game font
+// (an installed DejaVu Sans Bold).
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/sounds/SampleBundleSounds.h"

@@ -2,16 +2,14 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/Scene.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/tables/GameTableLoader.h"
 #include "port/app/TouchPoint.h"
 #include "port/core/Clock.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
-#include "tests/support/tables/MinimumGameData.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +33,7 @@ void LobbyTestEnvironment::PrepareGameFiles(const std::string& bundle)
     EXPECT_TRUE(LobbySpriteFixtures::Write(bundle));
     EXPECT_TRUE(PopupSheet::Write(bundle));
     EXPECT_TRUE(UiSpriteFixtures::Write(bundle));
-    std::string error;
-    ASSERT_TRUE(MinimumGameData().WriteInto(UserDataManager::GetInstance()->GetSaveFolderPath(), &error)) << error;
-    GameTableLoader loader;
-    int result = -1;
-    while (result < 0)
-        result = loader.LoadNextTable();
-    EXPECT_EQ(0, result) << "the minimum game tables did not load";
+    InstallMinimumGameData();
     GameDataTable::GetInstance()->RegisterSpriteFiles();
 }
 

@@ -7,6 +7,11 @@
 // - 203 "lobby_button1.vt" (the home screen's menu sheet): symbols 0-21 of distinct sizes
 //   with their hot spot at the top-left corner, and frames 0-3 of one size.
 // - 160 "ui1.vt": animation 7, the lobby screens' back button, hot spot at its centre.
+// - 174 "ko_item_popup.vt" (the item popups and the result wheel): frames 0-255 of which
+//   those the item screens use are boxes (ItemPopupFrame; the others are empty). Frame 5,
+//   the title plate, has three layers, the third the icon slot (IconSlot); frame 247 and
+//   the wheel (animation 1) are a small box 100 above the drawing point, so their turn
+//   shows. Animations 0-7 of the wheel show frames 248-255.
 // Shared by tests and the sample-bundle tool.
 
 #include "tests/support/sprites/BoxSheet.h"
@@ -51,6 +56,21 @@ class LobbySpriteFixtures {
     static BoxColor BackColor();
     static SpriteFixtureSet InterfaceSet();
     static SpriteSheet InterfaceSheet();
+
+    static constexpr int kItemPopupSet = 174;
+    static constexpr int kItemPopupFrames = 256;
+    static constexpr int kTitlePlate = 5;
+    static constexpr int kWheelAnimations = 8;
+    static constexpr int kFirstWheelFrame = 248;
+
+    // A frame of the item popup sheet; 0 x 0 for a frame the sheet leaves empty.
+    static Box ItemPopupFrame(int frame);
+    static BoxColor ItemPopupColor(int frame);
+    // The title plate's third layer, relative to the plate's drawing point.
+    static Box IconSlot();
+    static BoxColor IconSlotColor();
+    static SpriteFixtureSet ItemPopupSet();
+    static SpriteSheet ItemPopupSheet();
 
     static const char* FileName(int spriteId);
     // Writes every set and its sheet into `folder` (a bundle root or a save folder's "vt/").

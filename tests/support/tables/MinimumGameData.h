@@ -16,6 +16,12 @@ class MinimumGameData {
 public:
     static constexpr int kHeroId = 30;
     static constexpr int kHeroMaximumLevel = 10;
+    // The hero's attack at level 1 and its growth per level, and its critical chance (per mille).
+    static constexpr int kHeroAttackMin = 5;
+    static constexpr int kHeroAttackMinGrowth = 2;
+    static constexpr int kHeroAttackMax = 10;
+    static constexpr int kHeroAttackMaxGrowth = 3;
+    static constexpr int kHeroCriticalChance = 40;
 
     MinimumGameData();
 
