@@ -157,17 +157,20 @@ SaleFont SaleFontFor(int value)
 
 } // namespace
 
+// A card without an item shows its background and its buttons only.
 void PopupItemBase::OnDraw()
 {
     DrawCardFrame();
-    const VtRect plate = CardFrameBox(kTitlePlate);
-    const VtRect box = CardFrameBox(kStatBox);
-    const VtPoint title = VtPoint::Make(m_frameRect.x + m_frameRect.width / 2, m_frameRect.y + plate.height - 10);
-    if (!m_entries.empty())
+    if (!m_entries.empty()) {
+        const VtRect plate = CardFrameBox(kTitlePlate);
+        const VtRect box = CardFrameBox(kStatBox);
+        const VtPoint title =
+            VtPoint::Make(m_frameRect.x + m_frameRect.width / 2, m_frameRect.y + plate.height - 10);
         DrawCardText(*m_entries.front(), title);
-    const VtPoint stats = VtPoint::Make(title.x, title.y + plate.height / 2 + box.height / 2 + 10);
-    DrawCardNumbers(stats);
-    DrawCardIcons(stats);
+        const VtPoint stats = VtPoint::Make(title.x, title.y + plate.height / 2 + box.height / 2 + 10);
+        DrawCardNumbers(stats);
+        DrawCardIcons(stats);
+    }
     DrawButtons();
     DrawTutorialHint();
 }

@@ -49,13 +49,25 @@ void LobbyTestEnvironment::SetLocalTime(int year, int month, int day, int hour, 
     port::Clock::SetRealTimeSource([this] { return m_realTime; });
 }
 
-void LobbyTestEnvironment::Frame(Scene& scene)
+void LobbyTestEnvironment::Tick()
 {
     m_clock.Frame(kFrameSeconds);
     m_realTime += kFrameSeconds;
+}
+
+void LobbyTestEnvironment::Frame(Scene& scene)
+{
+    Tick();
     PopupManager::GetInstance()->Update();
     scene.Update();
     Draw(scene);
+}
+
+void LobbyTestEnvironment::Frame()
+{
+    Tick();
+    PopupManager::GetInstance()->Update();
+    DrawPopups();
 }
 
 void LobbyTestEnvironment::Frames(Scene& scene, int count)
@@ -71,7 +83,19 @@ void LobbyTestEnvironment::Draw(Scene& scene)
     PopupManager::GetInstance()->Draw();
 }
 
+void LobbyTestEnvironment::DrawPopups()
+{
+    Vtgraphic_Clear(1.0, 1.0, 1.0);
+    PopupManager::GetInstance()->Draw();
+}
+
 void LobbyTestEnvironment::Touch(Scene& scene, int phase, VtPoint at)
+{
+    if (!Touch(phase, at))
+        scene.Touch(0);
+}
+
+bool LobbyTestEnvironment::Touch(int phase, VtPoint at)
 {
     port::TouchPoint point;
     point.x = at.x;
@@ -81,8 +105,7 @@ void LobbyTestEnvironment::Touch(Scene& scene, int phase, VtPoint at)
     point.previousY = previous.y;
     m_lastTouch = at;
     m_host.InjectTouch(phase, {point});
-    if (!PopupManager::GetInstance()->Touch())
-        scene.Touch(0);
+    return PopupManager::GetInstance()->Touch();
 }
 
 void LobbyTestEnvironment::Tap(Scene& scene, VtPoint at)

@@ -75,6 +75,8 @@ SpriteFixtureSet SpriteFixtureBundle::CostumeSet()
     set.images = {"sheet.png"};
     for (int i = 0; i < 8; ++i)
         set.symbols.push_back(Cut(i * 8, 16, 8, 8));
+    set.symbols.push_back(Cut(0, 0, kSheetSide, 16));
+    set.symbols.push_back(Cut(kSheetSide - 16, 0, 16, kSheetSide));
     return set;
 }
 

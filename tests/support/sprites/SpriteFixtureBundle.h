@@ -2,7 +2,8 @@
 // The sprite sets of the game's fixture bundle, under their sprite-list names, all cut
 // from one gradient sheet "sheet.png": 184 "logo.vt", 121-123 "animal.vt" (army groups
 // 0-11, each with a layer on type 2 slot 1 and one on type 2 slot 0), 154 "costume.vt"
-// (item symbols), 71 "character_01.vt" and 89 "character_19.vt" (pet sets of 46 symbols).
+// (item symbols: 0-7 of 8 x 8, 8 of 64 x 16 and 9 of 16 x 64), 71 "character_01.vt" and 89
+// "character_19.vt" (pet sets of 46 symbols).
 
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
@@ -15,6 +16,8 @@ class SpriteFixtureBundle {
 public:
     static constexpr int kArmyGroups = 12;
     static constexpr int kPetSymbols = 46;
+    static constexpr int kWideItemSymbol = 8;
+    static constexpr int kTallItemSymbol = 9;
 
     static SpriteSheet Sheet();
     static SpriteFixtureSet LogoSet();
