@@ -14,7 +14,7 @@
 #include <vector>
 
 class AutoEquimentSimulation : public CThread, public ItemComparison {
-public:
+  public:
     using HeroSeqs = std::array<int32_t, kHeroSlots>;
 
     AutoEquimentSimulation();
@@ -36,7 +36,7 @@ public:
     // Only clears done.
     void Reset() { m_done = false; }
 
-private:
+  private:
     // Number of hero slots whose item changed.
     int EquipHero();
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 class ItemAutoSell : public CThread, public ItemComparison {
-public:
+  public:
     ItemAutoSell() = default;
     ~ItemAutoSell() override = default;
 
@@ -33,7 +33,7 @@ public:
     // Forgets the scores and the army list.
     void Reset();
 
-private:
+  private:
     void ProposeHeroSlot(int slot, int32_t level);
     // Saves what each unit wears, simulates the army choice and puts everything back;
     // returns the item numbers the simulation gave out.

@@ -152,8 +152,7 @@ std::vector<ArmyEntry> ItemComparison::ListOwnedArmies()
     return armies;
 }
 
-void ItemComparison::EquipArmies(const std::vector<ArmyEntry>& armies,
-                                 const std::function<void(int, ItemData&)>& taken)
+void ItemComparison::EquipArmies(const std::vector<ArmyEntry>& armies, const std::function<void(int, ItemData&)>& taken)
 {
     UserDataManager* player = UserDataManager::GetInstance();
     for (const ArmyEntry& army : armies) {

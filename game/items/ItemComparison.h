@@ -16,7 +16,7 @@
 class ItemData;
 
 class ItemComparison {
-public:
+  public:
     static constexpr int kItemKinds = 7;
     static constexpr int kHeroSlots = 5;
     static constexpr int kFirstArmySlot = 5;
@@ -36,7 +36,7 @@ public:
     // Empty for a kind without scores.
     const std::vector<ItemScoreEntry>& GetList(int kind) const;
 
-protected:
+  protected:
     // The player's value cell 0.
     static int32_t PlayerLevel();
     // Owned army units, highest level first; equal levels keep ascending ids.
@@ -46,7 +46,7 @@ protected:
     // change with the unit's id and the item. Required levels play no part.
     void EquipArmies(const std::vector<ArmyEntry>& armies, const std::function<void(int, ItemData&)>& taken);
 
-private:
+  private:
     // The score of the listed item with that number; 0 when it is not listed.
     int32_t TotalOf(int kind, int32_t seq) const;
 

@@ -75,12 +75,12 @@ struct LineStart {
     bool perMille;
 };
 constexpr LineStart kTableLines[ItemStatLayout::kKinds] = {
-    {kAttackIcon, false}, {kDefenceIcon, false}, {kDefenceIcon, false}, {kDefenceIcon, false},
-    {kCriticalIcon, true}, {kAttackIcon, true},  {kDefenceIcon, false},
+    {kAttackIcon, false},  {kDefenceIcon, false}, {kDefenceIcon, false}, {kDefenceIcon, false},
+    {kCriticalIcon, true}, {kAttackIcon, true},   {kDefenceIcon, false},
 };
 constexpr LineStart kHeldLines[ItemStatLayout::kKinds] = {
-    {kAttackIcon, false}, {kDefenceIcon, false}, {kDefenceIcon, false}, {kDefenceIcon, false},
-    {kCriticalIcon, true}, {kAttackIcon, true},  {kCriticalIcon, true},
+    {kAttackIcon, false},  {kDefenceIcon, false}, {kDefenceIcon, false}, {kDefenceIcon, false},
+    {kCriticalIcon, true}, {kAttackIcon, true},   {kCriticalIcon, true},
 };
 constexpr int kStatBlockIcons[ItemStatLayout::kKinds] = {kAttackIcon,   kDefenceIcon, kDefenceIcon, kDefenceIcon,
                                                          kCriticalIcon, kAttackIcon,  kDefenceIcon};
@@ -373,8 +373,8 @@ void PopupItemBase::CreateCardButtons(int kind, bool equipped, int mode)
 void PopupItemBase::AddCloseButton()
 {
     const VtRect face = CardFrameBox(kCloseFace);
-    AddButton(kCloseButton, m_frameRect.x + m_frameRect.width - face.width - 12, m_frameRect.y - 10,
-              face.width + 30, face.height + 30);
+    AddButton(kCloseButton, m_frameRect.x + m_frameRect.width - face.width - 12, m_frameRect.y - 10, face.width + 30,
+              face.height + 30);
 }
 
 void PopupItemBase::CreateButtons()
@@ -384,8 +384,7 @@ void PopupItemBase::CreateButtons()
     const VtRect standard = CardFrameBox(kStandardButton);
     const VtRect face = CardFrameBox(kCloseFace);
     AddButton(kSaleButton, cx + standard.x, CardBottom() - standard.height - 25, standard.width, standard.height);
-    AddButton(kCloseButton, m_frameRect.x + m_frameRect.width - face.width + 5, m_frameRect.y, face.width,
-              face.height);
+    AddButton(kCloseButton, m_frameRect.x + m_frameRect.width - face.width + 5, m_frameRect.y, face.width, face.height);
 }
 
 void PopupItemBase::SetButtonId(int id)

@@ -23,7 +23,7 @@ struct ItemUpgradeInfo;
 struct ItemUpgradeResult;
 
 class PopupItemBase : public PopupBase {
-public:
+  public:
     static constexpr int kCardSheetId = 174;
     static constexpr int kIconSheetId = 154;
     static constexpr int kCurrencySheetId = 185;
@@ -93,7 +93,7 @@ public:
     // Null when there is no button of that id.
     ButtonObject* GetButton(int id) const;
 
-protected:
+  protected:
     // True when the stage of the category's first step is cleared.
     static bool IsCategoryStageCleared(int category);
     // Frame k's box relative to its drawing point; empty when it is missing.
@@ -115,7 +115,7 @@ protected:
     StatLine m_lines[2];
     int m_extra = 0;
 
-private:
+  private:
     void FillFromTable(int kind, int index);
     bool FillFromOwned(const ItemData& item);
     void SetOptionsFromItem(const ItemData& item);

@@ -17,6 +17,7 @@
 #include "game/startup/TutorialManager.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -72,10 +73,9 @@ struct Face {
 };
 // Button faces; ids 11 and 29 have other faces in some types (FaceOf).
 constexpr Face kFaces[] = {
-    {11, 96, 97},    {13, 74, 75},    {19, 92, 93},    {21, 80, 81},    {23, 82, 83},    {25, 84, 85},
-    {27, 94, 95},    {29, 78, 79},    {35, 72, 73},    {37, 98, 99},    {39, 102, 103},  {41, 161, 162},
-    {104, 1, 1},     {105, 86, 87},   {106, 88, 89},   {107, 90, 91},   {108, 172, 173}, {109, 175, 176},
-    {110, 177, 178}, {117, 240, 241}, {118, 242, 243},
+    {11, 96, 97},  {13, 74, 75},  {19, 92, 93},    {21, 80, 81},    {23, 82, 83},    {25, 84, 85},    {27, 94, 95},
+    {29, 78, 79},  {35, 72, 73},  {37, 98, 99},    {39, 102, 103},  {41, 161, 162},  {104, 1, 1},     {105, 86, 87},
+    {106, 88, 89}, {107, 90, 91}, {108, 172, 173}, {109, 175, 176}, {110, 177, 178}, {117, 240, 241}, {118, 242, 243},
 };
 
 const Face* FaceOf(int id, int type)
@@ -164,8 +164,7 @@ void PopupItemBase::OnDraw()
     if (!m_entries.empty()) {
         const VtRect plate = CardFrameBox(kTitlePlate);
         const VtRect box = CardFrameBox(kStatBox);
-        const VtPoint title =
-            VtPoint::Make(m_frameRect.x + m_frameRect.width / 2, m_frameRect.y + plate.height - 10);
+        const VtPoint title = VtPoint::Make(m_frameRect.x + m_frameRect.width / 2, m_frameRect.y + plate.height - 10);
         DrawCardText(*m_entries.front(), title);
         const VtPoint stats = VtPoint::Make(title.x, title.y + plate.height / 2 + box.height / 2 + 10);
         DrawCardNumbers(stats);
@@ -193,8 +192,7 @@ void PopupItemBase::DrawCardText(PopupItemEntry& entry, VtPoint point)
         DrawIcon(entry, point);
     if (entry.level != -1) {
         const bool heroItem = entry.kind <= kLastHeroKind;
-        const int shown = heroItem ? entry.level
-                                   : static_cast<int>(std::ceil(static_cast<float>(entry.level) / 6.0f));
+        const int shown = heroItem ? entry.level : static_cast<int>(std::ceil(static_cast<float>(entry.level) / 6.0f));
         m_sheet->DrawFrame(heroItem ? kLevelLabel : kTierLabel, 0.0, point.x - (heroItem ? 120 : 125), point.y, 0.0,
                            0.0, 0.0, SpriteDataManager::kFlipNone);
         NumberFont::GetInstance()->DrawNumber(kValueFont, kLeft, static_cast<float>(point.x - 100),
@@ -277,8 +275,7 @@ void PopupItemBase::DrawStatLine(const StatLine& line, VtPoint at)
                         static_cast<float>(at.y), Shown(line.value, line.perMille), flags);
     if (line.bonus > 0)
         numbers->DrawNumber(kBonusFont, kRight, static_cast<float>(at.x + box.width / 2),
-                            static_cast<float>(at.y - box.height / 2), Shown(line.bonus, line.perMille),
-                            flags | kPlus);
+                            static_cast<float>(at.y - box.height / 2), Shown(line.bonus, line.perMille), flags | kPlus);
 }
 
 void PopupItemBase::DrawCardIcons(VtPoint point)

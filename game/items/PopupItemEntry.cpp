@@ -23,9 +23,9 @@ void PopupItemEntry::SetName(const char* text)
 {
     ReleaseName();
     scroll.reset();
-    name = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, kRenderWidth, kRenderHeight), text,
-                                                      kLeftAligned, VtGraphic_Color::Make(1.0, 1.0, 1.0), kFontSize,
-                                                      0.0f, true);
+    name =
+        StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, kRenderWidth, kRenderHeight), text, kLeftAligned,
+                                                   VtGraphic_Color::Make(1.0, 1.0, 1.0), kFontSize, 0.0f, true);
     if (NameWidth() > kNameBoxWidth) {
         scroll = std::make_unique<Tween>();
         StartScroll();

@@ -10,7 +10,7 @@
 class StringUnit;
 
 class PopupItemEntry {
-public:
+  public:
     static constexpr int kNameBoxWidth = 235;
 
     PopupItemEntry() = default;
@@ -37,7 +37,7 @@ public:
     // Only while the name is wider than the name box.
     std::unique_ptr<Tween> scroll;
 
-private:
+  private:
     void StartScroll();
     void ReleaseName();
 };

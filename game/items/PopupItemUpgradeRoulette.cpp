@@ -187,10 +187,8 @@ void PopupItemUpgradeRoulette::Draw()
     const double now = Now();
     const double centreX = screen.width / 2;
     const double titleHeight = m_sprite->GetFrameRect(static_cast<uint8_t>(TitleFrame())).height;
-    m_sprite->DrawFrame(kBackgroundFrame, 0.0, centreX, screen.height / 2, 0.0, 0.0, 0.0,
-                        SpriteDataManager::kFlipNone);
-    m_sprite->DrawFrame(TitleFrame(), 0.0, centreX, m_box.y + titleHeight, 0.0, 0.0, 0.0,
-                        SpriteDataManager::kFlipNone);
+    m_sprite->DrawFrame(kBackgroundFrame, 0.0, centreX, screen.height / 2, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
+    m_sprite->DrawFrame(TitleFrame(), 0.0, centreX, m_box.y + titleHeight, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     const double pivotX = centreX;
     const double pivotY = screen.height / 2 + titleHeight / 2 + 5;
     auto animation = [&](int index, double x, double y, double angle, double elapsed) {
@@ -221,8 +219,8 @@ void PopupItemUpgradeRoulette::DrawEnd(double pivotX, double pivotY)
     if (m_stopTime == 0.0)
         m_stopTime = now;
     const double elapsed = now - m_stopTime;
-    m_sprite->DrawAnimation(m_mode == 2 ? kPetEndAnimation : kEndAnimation, elapsed, 0.0, pivotX, pivotY, 0.0, 0.0,
-                            0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+    m_sprite->DrawAnimation(m_mode == 2 ? kPetEndAnimation : kEndAnimation, elapsed, 0.0, pivotX, pivotY, 0.0, 0.0, 0.0,
+                            1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
     VtGraphic2D* graphic = VtGraphic2D::GetInstance();
     VtGraphicStateStack& state = graphic->StateStack();
     state.Push();

@@ -11,7 +11,7 @@
 class SpriteDataManager;
 
 class PopupItemUpgradeRoulette {
-public:
+  public:
     PopupItemUpgradeRoulette() = default;
     virtual ~PopupItemUpgradeRoulette();
     PopupItemUpgradeRoulette(const PopupItemUpgradeRoulette&) = delete;
@@ -38,7 +38,7 @@ public:
     void SetUpgradeResult(void* record) { m_upgradeResult = record; }
     void* GetUpgradeResult() const { return m_upgradeResult; }
 
-private:
+  private:
     void Tick();
     void ChooseLanding();
     void SlowDown();

@@ -15,7 +15,7 @@ constexpr int kArmyWeapon = 5;
 constexpr int kArmyArmour = 6;
 
 class AutoEquipPass : public itemscoring::ItemScoringTest {
-protected:
+  protected:
     void Run()
     {
         pass.Initialize();

@@ -18,7 +18,7 @@ constexpr int kArmyWeapon = 5;
 constexpr int kArmyArmour = 6;
 
 class AutoSellPass : public itemscoring::ItemScoringTest {
-protected:
+  protected:
     std::vector<int32_t> Proposed()
     {
         ItemAutoSell pass;

@@ -17,7 +17,7 @@ constexpr int kPlayerLevel = 4;
 constexpr int kHero = 30;
 
 class ItemScoringTest : public testsupport::TempHomeTest {
-protected:
+  protected:
     void SetUp() override
     {
         UserDataManager::Initialize();

@@ -1,7 +1,5 @@
 #include "game/items/PopupItemBase.h"
 
-#include "game/items/PopupItemEntry.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "game/foundation/player/ItemData.h"
@@ -9,6 +7,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/items/PopupItemEntry.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/SoundStateReader.h"
@@ -19,9 +18,9 @@
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -48,11 +47,12 @@ constexpr int kCardType = 4;
 constexpr int kSeq = 900;
 constexpr double kMarksY = 220;
 constexpr double kMarksX = 632;
-const VtRect kClose = VtRect::Make(748, 10, 70, 70);
 
+// A button's id and rectangle; most are 100 x 50.
 struct Button {
     int id;
-    VtRect rect;
+    double x, y;
+    double width = 100, height = 50;
 };
 
 ItemData OwnedItem(int kind, int grade)
@@ -72,7 +72,7 @@ BoxColor Frame(int frame)
 }
 
 class ItemPopupBase : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(ItemSoundList::Write(env.Bundle()));
@@ -81,10 +81,7 @@ protected:
     }
 
     static PopupManager* Popups() { return PopupManager::GetInstance(); }
-    static PopupItemBase* Card(PopupHandle handle)
-    {
-        return dynamic_cast<PopupItemBase*>(Popups()->FindPopup(handle));
-    }
+    static PopupItemBase* Card(PopupHandle handle) { return dynamic_cast<PopupItemBase*>(Popups()->FindPopup(handle)); }
 
     // A popup of the type showing the item, which the player then owns.
     PopupHandle Show(int type, const ItemData& item, int mode)
@@ -93,6 +90,13 @@ protected:
         const PopupHandle handle = Popups()->OpenPopup(type, 20, "");
         Card(handle)->SetItem(item.kind, item.itemIndex, item.databaseSequenceNumber, 0, static_cast<int8_t>(mode));
         return handle;
+    }
+
+    // Closes the popups and forgets the item Show gave the player.
+    static void CloseAndForget()
+    {
+        Popups()->CloseAll();
+        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
     }
 
     // Frames until the opening bounce is over.
@@ -137,43 +141,31 @@ protected:
 // Each popup type's buttons for the item shown: the id and the rectangle the Part gives.
 TEST_F(ItemPopupBase, EachTypeCreatesItsButtonsWithTheCloseButtonOnMostTypes)
 {
+    const Button close = {104, 748, 10, 70, 70};
     const struct {
         const char* name;
         int type, mode, kind;
         bool equipped;
-        int grade;
-        int upgradeCount;
+        int grade, upgradeCount;
         std::vector<Button> buttons;
     } cases[] = {
-        {"card to buy", 4, 1, 2, false, 1, 0, {{11, VtRect::Make(540, 385, 100, 50)}, {104, kClose}}},
-        {"card in the bag", 4, 0, 0, false, 1, 0,
-         {{21, VtRect::Make(595, 385, 100, 50)}, {29, VtRect::Make(485, 385, 100, 50)}, {104, kClose}}},
-        {"army card in the bag", 4, 0, 5, false, 1, 0, {{21, VtRect::Make(540, 385, 100, 50)}, {104, kClose}}},
-        {"card to wear", 4, -1, 3, false, 1, 0,
-         {{21, VtRect::Make(542, 385, 100, 50)},
-          {23, VtRect::Make(642, 385, 100, 50)},
-          {29, VtRect::Make(438, 385, 100, 50)},
-          {104, kClose}}},
-        {"card worn", 4, -1, 3, true, 1, 0,
-         {{21, VtRect::Make(542, 385, 100, 50)},
-          {25, VtRect::Make(642, 385, 100, 50)},
-          {29, VtRect::Make(438, 385, 100, 50)},
-          {104, kClose}}},
-        {"army card worn", 4, -1, 6, true, 1, 0,
-         {{21, VtRect::Make(485, 385, 100, 50)}, {25, VtRect::Make(595, 386, 100, 50)}, {104, kClose}}},
-        {"upgrade below the limit", 5, 1, 0, false, 1, 5, {{29, VtRect::Make(540, 385, 100, 50)}, {104, kClose}}},
-        {"upgrade past the limit", 5, 1, 0, false, 1, 6, {{11, VtRect::Make(540, 385, 100, 50)}, {104, kClose}}},
-        {"buy", 6, 1, 1, false, 1, 0,
-         {{104, kClose}, {117, VtRect::Make(430, 375, 150, 70)}, {118, VtRect::Make(600, 375, 150, 70)}}},
-        {"buy for the army", 6, 1, 5, false, 1, 0, {{19, VtRect::Make(540, 385, 100, 50)}, {104, kClose}}},
-        {"re-roll grade 1", 7, 1, 2, false, 1, 0, {{11, VtRect::Make(530, 395, 100, 50)}}},
-        {"re-roll grade 3", 7, 1, 2, false, 3, 0,
-         {{11, VtRect::Make(595, 395, 100, 50)}, {41, VtRect::Make(440, 395, 100, 50)}}},
-        {"upgrade result", 8, 1, 2, false, 1, 0, {{11, VtRect::Make(540, 385, 100, 50)}}},
-        {"sale result", 9, 1, 2, false, 1, 0, {{11, VtRect::Make(520, 389, 120, 56)}}},
-        {"automatic equipping result", 11, 1, 2, false, 1, 0, {{11, VtRect::Make(515, 404, 120, 56)}}},
-        {"level-up", 12, 1, 2, false, 1, 0, {{37, VtRect::Make(515, 371, 110, 54)}, {104, kClose}}},
-        {"automatic sale", 40, 1, 2, false, 1, 0, {{104, kClose}}},
+        {"card to buy", 4, 1, 2, false, 1, 0, {{11, 540, 385}, close}},
+        {"card in the bag", 4, 0, 0, false, 1, 0, {{21, 595, 385}, {29, 485, 385}, close}},
+        {"army card in the bag", 4, 0, 5, false, 1, 0, {{21, 540, 385}, close}},
+        {"card to wear", 4, -1, 3, false, 1, 0, {{21, 542, 385}, {23, 642, 385}, {29, 438, 385}, close}},
+        {"card worn", 4, -1, 3, true, 1, 0, {{21, 542, 385}, {25, 642, 385}, {29, 438, 385}, close}},
+        {"army card worn", 4, -1, 6, true, 1, 0, {{21, 485, 385}, {25, 595, 386}, close}},
+        {"upgrade below the limit", 5, 1, 0, false, 1, 5, {{29, 540, 385}, close}},
+        {"upgrade past the limit", 5, 1, 0, false, 1, 6, {{11, 540, 385}, close}},
+        {"buy", 6, 1, 1, false, 1, 0, {close, {117, 430, 375, 150, 70}, {118, 600, 375, 150, 70}}},
+        {"buy for the army", 6, 1, 5, false, 1, 0, {{19, 540, 385}, close}},
+        {"re-roll grade 1", 7, 1, 2, false, 1, 0, {{11, 530, 395}}},
+        {"re-roll grade 3", 7, 1, 2, false, 3, 0, {{11, 595, 395}, {41, 440, 395}}},
+        {"upgrade result", 8, 1, 2, false, 1, 0, {{11, 540, 385}}},
+        {"sale result", 9, 1, 2, false, 1, 0, {{11, 520, 389, 120, 56}}},
+        {"automatic equipping result", 11, 1, 2, false, 1, 0, {{11, 515, 404, 120, 56}}},
+        {"level-up", 12, 1, 2, false, 1, 0, {{37, 515, 371, 110, 54}, close}},
+        {"automatic sale", 40, 1, 2, false, 1, 0, {close}},
     };
     for (const auto& c : cases) {
         ItemData item = OwnedItem(c.kind, c.grade);
@@ -183,15 +175,14 @@ TEST_F(ItemPopupBase, EachTypeCreatesItsButtonsWithTheCloseButtonOnMostTypes)
         const std::vector<testsupport::PopupListing::Button> buttons = PopupInspector::Find(handle)->buttons;
         ASSERT_EQ(c.buttons.size(), buttons.size()) << c.name;
         for (size_t i = 0; i < buttons.size(); ++i) {
-            const VtRect& want = c.buttons[i].rect;
+            const Button& want = c.buttons[i];
             const VtRect& got = buttons[i].rect;
-            EXPECT_EQ(c.buttons[i].id, buttons[i].id) << c.name;
+            EXPECT_EQ(want.id, buttons[i].id) << c.name;
             EXPECT_TRUE(got.x == want.x && got.y == want.y && got.width == want.width && got.height == want.height)
                 << c.name << " button " << buttons[i].id << " at " << got.x << ", " << got.y << ", " << got.width
                 << " x " << got.height;
         }
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 
@@ -226,8 +217,7 @@ TEST_F(ItemPopupBase, EachClickedButtonPlaysItsSound)
         SoundManager::GetInstance()->StopAllSounds();
         EXPECT_FALSE(Popups()->IsButtonClicked(handle, c.id));
         EXPECT_TRUE(Heard().empty());
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 
@@ -248,8 +238,8 @@ std::string Describe(const Line& line)
 // shows its property: the stat icon by kind, grade 1, no second line.
 TEST_F(ItemPopupBase, ATableItemShowsLineZeroFromItsProperty)
 {
-    const Line kLines[] = {{7, false, 10, 0},  {12, false, 10, 0}, {12, false, 10, 0}, {12, false, 10, 0},
-                           {8, true, 10, 0},   {7, true, 10, 0},   {12, false, 10, 0}};
+    const Line kLines[] = {{7, false, 10, 0}, {12, false, 10, 0}, {12, false, 10, 0}, {12, false, 10, 0},
+                           {8, true, 10, 0},  {7, true, 10, 0},   {12, false, 10, 0}};
     for (int kind = 0; kind < 7; ++kind) {
         const PopupHandle handle = Popups()->OpenPopup(kCardType, 20, "");
         Card(handle)->SetItem(kind, 0, -1, 0, 1);
@@ -275,12 +265,12 @@ TEST_F(ItemPopupBase, AnOwnedItemTakesItsLinesFromItsStatBlock)
         int kind, option1, option2;
         Line line0, line1;
     } cases[] = {
-        {0, 1, 3, {7, false, 100, 106}, {9, true, 104, 0}},   {0, 1, 4, {7, false, 100, 106}, {10, true, 105, 0}},
+        {0, 1, 3, {7, false, 100, 106}, {9, true, 104, 0}},    {0, 1, 4, {7, false, 100, 106}, {10, true, 105, 0}},
         {1, 1, 3, {12, false, 107, 113}, {13, false, 109, 0}}, {1, 1, 4, {12, false, 107, 113}, {14, true, 110, 0}},
-        {2, 1, 3, {12, false, 107, 113}, {15, true, 111, 0}}, {2, 1, 4, {12, false, 107, 113}, {16, true, 112, 0}},
-        {3, 1, 3, {12, false, 107, 113}, {17, true, 113, 0}}, {3, 1, 4, {12, false, 107, 113}, {11, true, 106, 0}},
-        {4, 1, 3, {8, true, 102, 108}, {18, true, 114, 0}},   {4, 0, 4, {8, true, 102, 5}, {19, true, 115, 0}},
-        {2, 0, 0, {12, false, 107, 5}, {0, false, 0, 0}},     {5, 1, 3, {7, true, 100, 5}, {0, true, 0, 0}},
+        {2, 1, 3, {12, false, 107, 113}, {15, true, 111, 0}},  {2, 1, 4, {12, false, 107, 113}, {16, true, 112, 0}},
+        {3, 1, 3, {12, false, 107, 113}, {17, true, 113, 0}},  {3, 1, 4, {12, false, 107, 113}, {11, true, 106, 0}},
+        {4, 1, 3, {8, true, 102, 108}, {18, true, 114, 0}},    {4, 0, 4, {8, true, 102, 5}, {19, true, 115, 0}},
+        {2, 0, 0, {12, false, 107, 5}, {0, false, 0, 0}},      {5, 1, 3, {7, true, 100, 5}, {0, true, 0, 0}},
         {6, 0, 4, {12, false, 107, 5}, {0, true, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -291,13 +281,12 @@ TEST_F(ItemPopupBase, AnOwnedItemTakesItsLinesFromItsStatBlock)
         for (int slot = 0; slot < ItemData::kStatSlots; ++slot)
             item.statSlots[slot] = static_cast<int16_t>(100 + slot);
         const PopupItemBase* card = Card(Show(kCardType, item, 0));
-        const std::string name = std::to_string(c.kind) + " with options " + std::to_string(c.option1) + ", " +
-                                 std::to_string(c.option2);
+        const std::string name =
+            std::to_string(c.kind) + " with options " + std::to_string(c.option1) + ", " + std::to_string(c.option2);
         EXPECT_TRUE(SameLine(c.line0, card->GetStatLine(0))) << name << ": " << Describe(card->GetStatLine(0));
         EXPECT_TRUE(SameLine(c.line1, card->GetStatLine(1))) << name << ": " << Describe(card->GetStatLine(1));
         EXPECT_EQ(kSeq, card->GetItemSeq());
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 
@@ -336,8 +325,7 @@ TEST_F(ItemPopupBase, AnUpgradedItemHasItsLevelAfterTheName)
         const PopupItemBase* card = Card(Show(kCardType, item, 0));
         EXPECT_STREQ(upgrades ? ("Blade +" + std::to_string(upgrades)).c_str() : "Blade",
                      card->GetEntry(0)->name->GetText());
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 
@@ -348,7 +336,8 @@ std::string NameOfWidth(double width)
     StringManager* strings = StringManager::GetInstance();
     for (int wide = 0; wide < 20; ++wide) {
         for (int narrow = 0; narrow < 40; ++narrow) {
-            const std::string name = std::string(static_cast<size_t>(wide), 'W') + std::string(static_cast<size_t>(narrow), 'i');
+            const std::string name =
+                std::string(static_cast<size_t>(wide), 'W') + std::string(static_cast<size_t>(narrow), 'i');
             StringUnit* unit = strings->CreateString(VtRect::Make(0, 0, 512, 256), name.c_str(), 0,
                                                      VtGraphic_Color::Make(1.0, 1.0, 1.0), 24, 0.0f, true);
             const double measured = unit->GetSize().x;
@@ -386,8 +375,7 @@ TEST_F(ItemPopupBase, ANameWiderThanItsBoxScrollsWithoutEnd)
             EXPECT_TRUE(entry.scroll->IsActive());
             EXPECT_NEAR(235.0, entry.scroll->GetX(), 1.0) << "started again";
         }
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 
@@ -433,8 +421,7 @@ TEST_F(ItemPopupBase, WearerMarksShowWhoMayWearTheItem)
                 drawn.push_back(frame);
         }
         EXPECT_EQ(expected, drawn) << c.name;
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 
@@ -463,8 +450,7 @@ TEST_F(ItemPopupBase, StatBoxesShowValuesAndBonusesInWholePercent)
         const ColourArea box = Find(480, 100, 320, 90, Frame(3));
         EXPECT_EQ(130, box.bounds.top) << c.name << ": one box, centred at y 150";
         EXPECT_EQ(169, box.bounds.bottom) << c.name;
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 
@@ -491,8 +477,7 @@ TEST_F(ItemPopupBase, TheSaleValueGrowsSmallerWithItsDigits)
             }
         }
         EXPECT_GT(Find(380, 340, 420, 140, UiSpriteFixtures::FrameColor(0)).count, 0) << c.value << ": the blue icon";
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 
@@ -541,7 +526,8 @@ TEST_F(ItemPopupBase, TheIconFitsTheSlotOfTheTitlePlate)
     const struct {
         int symbol;
         int width, height;
-    } cases[] = {{0, 8, 8}, {testsupport::SpriteFixtureBundle::kWideItemSymbol, 43, 10},
+    } cases[] = {{0, 8, 8},
+                 {testsupport::SpriteFixtureBundle::kWideItemSymbol, 43, 10},
                  {testsupport::SpriteFixtureBundle::kTallItemSymbol, 10, 43}};
     for (const auto& c : cases) {
         ItemData item = OwnedItem(2, 1);
@@ -549,8 +535,8 @@ TEST_F(ItemPopupBase, TheIconFitsTheSlotOfTheTitlePlate)
         item.costumeSymbol = static_cast<int16_t>(c.symbol);
         Show(kCardType, item, 0);
         Settle();
-        const testsupport::InkPicture picture =
-            testsupport::ReadRegion(env.Gl(), static_cast<int>(slotX), static_cast<int>(slotY), slot.width, slot.height);
+        const testsupport::InkPicture picture = testsupport::ReadRegion(
+            env.Gl(), static_cast<int>(slotX), static_cast<int>(slotY), slot.width, slot.height);
         testsupport::InkBounds icon;
         const BoxColor background = LobbySpriteFixtures::IconSlotColor();
         for (int y = 0; y < picture.height; ++y) {
@@ -567,8 +553,7 @@ TEST_F(ItemPopupBase, TheIconFitsTheSlotOfTheTitlePlate)
         EXPECT_NEAR(c.height, icon.Height(), 1) << "symbol " << c.symbol;
         EXPECT_NEAR((slot.width - c.width) / 2.0, icon.left, 1) << "symbol " << c.symbol;
         EXPECT_NEAR((slot.height - c.height) / 2.0, icon.top, 1) << "symbol " << c.symbol;
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 
@@ -592,8 +577,7 @@ TEST_F(ItemPopupBase, TheNameIsDrawnInItsGradeColourInsideItsBox)
         const ColourArea inside = Find(560, 40, 235, 60, c.colour);
         EXPECT_GT(inside.count, 20) << c.grade << " " << c.name;
         EXPECT_EQ(0, Find(380, 0, 180, 200, c.colour).count + Find(795, 0, 5, 200, c.colour).count) << c.name;
-        Popups()->CloseAll();
-        UserDataManager::GetInstance()->DeleteItem(UserDataManager::GetInstance()->FindItemBySeq(kSeq));
+        CloseAndForget();
     }
 }
 

@@ -9,9 +9,9 @@
 #include "tests/support/sounds/ItemSoundList.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -53,7 +53,7 @@ double Ahead(double from, double to)
 }
 
 class Roulette : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(ItemSoundList::Write(env.Bundle()));
@@ -117,8 +117,8 @@ protected:
     {
         Draw();
         const int marker = mode == 3 || mode == 4 ? 247 : LobbySpriteFixtures::kFirstWheelFrame + 1;
-        const testsupport::ColourArea area = testsupport::FindColour(
-            env.Gl(), 280, 145, 240, 240, LobbySpriteFixtures::ItemPopupColor(marker));
+        const testsupport::ColourArea area =
+            testsupport::FindColour(env.Gl(), 280, 145, 240, 240, LobbySpriteFixtures::ItemPopupColor(marker));
         EXPECT_GT(area.count, 50) << "the marker of mode " << mode;
         const double degrees = std::atan2(area.centreX - kPivotX, kPivotY - area.centreY) * 180.0 / kPi;
         EXPECT_NEAR(kMarkerRadius, std::hypot(area.centreX - kPivotX, area.centreY - kPivotY), 1.0);
@@ -139,15 +139,14 @@ TEST_F(Roulette, EachResultLandsOnItsAngleWithItsStopSound)
         int stopSound;
         int seeds;
     } cases[] = {
-        {0, 2, 90, 90, kFailureStop, 1}, {1, 1, 0, 0, kStop, 1},     {2, 0, 0, 0, kStop, 1},
-        {0, 7, 0, 0, kStop, 1},          {3, 3, 80, 319, kStop, 4},  {3, 4, 25, 64, kStop, 4},
-        {3, 5, 2, 5, kStop, 4},          {4, 4, 30, 289, kStop, 4},  {4, 5, 7, 16, kStop, 4},
-        {0, 3, 80, 319, kStop, 2},       {2, 5, 7, 16, kStop, 2},
+        {0, 2, 90, 90, kFailureStop, 1}, {1, 1, 0, 0, kStop, 1},    {2, 0, 0, 0, kStop, 1},  {0, 7, 0, 0, kStop, 1},
+        {3, 3, 80, 319, kStop, 4},       {3, 4, 25, 64, kStop, 4},  {3, 5, 2, 5, kStop, 4},  {4, 4, 30, 289, kStop, 4},
+        {4, 5, 7, 16, kStop, 4},         {0, 3, 80, 319, kStop, 2}, {2, 5, 7, 16, kStop, 2},
     };
     for (const auto& c : cases) {
         for (uint32_t seed = 1; seed <= static_cast<uint32_t>(c.seeds); ++seed) {
-            const std::string name = "mode " + std::to_string(c.mode) + ", code " + std::to_string(c.code) +
-                                     ", seed " + std::to_string(seed);
+            const std::string name = "mode " + std::to_string(c.mode) + ", code " + std::to_string(c.code) + ", seed " +
+                                     std::to_string(seed);
             Start(c.mode, c.code, seed);
             const Spin spin = SpinToStop();
             ASSERT_EQ(c.stopSound, spin.stopSound) << name;

@@ -3,6 +3,7 @@
 #include "game/foundation/popups/PopupManager.h"
 
 #include <algorithm>
+
 #include <iterator>
 
 namespace testsupport {

@@ -16,7 +16,7 @@
 namespace testsupport {
 
 class RecordingItemPopup : public PopupItemBase {
-public:
+  public:
     struct Received {
         std::optional<ItemData> item;
         std::optional<ItemShopContents> shopContents;
@@ -43,7 +43,7 @@ public:
 
     const Received& Got() const { return m_received; }
 
-private:
+  private:
     Received m_received;
 };
 

@@ -10,8 +10,8 @@ namespace testsupport {
 namespace {
 
 // Stat slots of the main stat, its bonus and options A and B, by kind.
-constexpr int kSlots[7][4] = {{0, 1, 4, 5}, {7, 8, 9, 10}, {7, 8, 11, 12}, {7, 8, 13, 6},
-                              {2, 3, 14, 15}, {0, 1, 4, 5}, {7, 8, 11, 12}};
+constexpr int kSlots[7][4] = {{0, 1, 4, 5},   {7, 8, 9, 10}, {7, 8, 11, 12}, {7, 8, 13, 6},
+                              {2, 3, 14, 15}, {0, 1, 4, 5},  {7, 8, 11, 12}};
 
 ItemData Record(const OwnedItem& owned)
 {

@@ -30,7 +30,7 @@ struct OwnedItem {
 };
 
 class OwnedItemBuilder {
-public:
+  public:
     // Adds the item to the inventory (after the items of its required level and below).
     OwnedItemBuilder& Add(const OwnedItem& item);
     // An owned army unit of that level.

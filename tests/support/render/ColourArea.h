@@ -18,7 +18,6 @@ struct ColourArea {
 };
 
 // Searches the pixel rectangle (x, y, width, height), clipped to the surface.
-ColourArea FindColour(const GlTestContext& gl, int x, int y, int width, int height, BoxColor colour,
-                      int tolerance = 2);
+ColourArea FindColour(const GlTestContext& gl, int x, int y, int width, int height, BoxColor colour, int tolerance = 2);
 
 } // namespace testsupport

@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class ItemSoundList {
-public:
+  public:
     static constexpr int kSounds[] = {65, 87, 98, 99, 127};
 
     // The tone's file name, which is also the name the sound table loads it under.

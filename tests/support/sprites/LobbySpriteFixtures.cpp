@@ -212,7 +212,7 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
     if (frame == 247)
         return Box{10, 10, 0, -100};
     static const Box kWheel[kWheelAnimations] = {{24, 24, 0, 0}, {10, 10, 0, -100}, {16, 16, 0, 0}, {30, 30, 0, 0},
-                                                {12, 12, 0, 0}, {30, 30, 0, 0},    {40, 40, 0, 0}, {40, 40, 0, 0}};
+                                                 {12, 12, 0, 0}, {30, 30, 0, 0},    {40, 40, 0, 0}, {40, 40, 0, 0}};
     if (frame >= kFirstWheelFrame && frame < kFirstWheelFrame + kWheelAnimations)
         return kWheel[frame - kFirstWheelFrame];
     return Box{0, 0, 0, 0};
