@@ -12,12 +12,15 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/startup/TutorialManager.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
 
 constexpr int kTableItem = -1;
 constexpr int kLastHeroKind = 4;
+constexpr int kFirstArmyKind = 5;
+constexpr int kLastArmyKind = 6;
 constexpr int kArmyClassBits = 0xfff;
 constexpr int kHeroItemMark = 0x1000;
 constexpr int kAllArmiesMark = 0x2000;
@@ -65,7 +68,7 @@ bool IsHeroKind(int kind)
 
 bool IsArmyKind(int kind)
 {
-    return kind == ItemStatLayout::kKinds - 2 || kind == ItemStatLayout::kKinds - 1;
+    return kind == kFirstArmyKind || kind == kLastArmyKind;
 }
 
 // Line 0's stat icon and per-mille flag by kind, before the stat block is read: for a table
@@ -109,6 +112,12 @@ constexpr SecondOptionIcons kSecondOptionIcons[kLastHeroKind + 1] = {
     {9, 10, true}, {13, 14, false}, {15, 16, true}, {17, 11, true}, {18, 19, true},
 };
 
+// A name field up to its end or its first NUL.
+template <size_t N> std::string TextOf(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
 int BitCount(int bits)
 {
     int count = 0;
@@ -137,43 +146,43 @@ bool PopupItemBase::Init(int, const char*)
 void PopupItemBase::SetItem(int kind, int index, int seq, int extra, int8_t mode)
 {
     m_extra = extra;
-    bool equipped = false;
     if (seq == kTableItem) {
         const ItemProperty* property = ItemPropertyManager::GetInstance()->FindItemProperty(kind, index);
         if (!property) {
             AddCloseButton();
             return;
         }
-        FillFromTable(kind, index);
-    } else {
-        UserDataManager* player = UserDataManager::GetInstance();
-        const ItemData* item = player->FindItemBySeq(seq);
-        if (!item)
-            item = player->FindIncomingItemBySeq(seq);
-        if (!item) {
-            AddCloseButton();
-            return;
-        }
-        equipped = item->equippedFlag != 0;
-        m_itemSeq = item->databaseSequenceNumber;
-        m_saleValue = item->baseValue;
-        SetWearerMask(kind, item->groupMask);
-        SetOptionsFromItem(*item);
-        std::string name = item->name;
-        if (item->upgradeCount > 0)
-            name += " +" + std::to_string(item->upgradeCount);
-        AddEntry(item->costumeSymbol, item->itemLevel, item->kind, item->grade, name.c_str());
+        FillFromTable(kind, *property);
+        CreateTypeButtons(kind, false, mode);
+        return;
     }
-    CreateTypeButtons(kind, equipped, mode);
+    const ItemData* item = FindOwnedItem(seq);
+    if (!item) {
+        AddCloseButton();
+        return;
+    }
+    FillFromOwned(kind, *item);
+    CreateTypeButtons(kind, item->equippedFlag != 0, mode);
 }
 
-void PopupItemBase::FillFromTable(int kind, int index)
+void PopupItemBase::FillFromTable(int kind, const ItemProperty& property)
 {
-    const ItemProperty& property = *ItemPropertyManager::GetInstance()->FindItemProperty(kind, index);
     m_saleValue = property.baseValue;
     m_lines[0] = StartLine(kTableLines[property.kind], property.baseStat);
     SetWearerMask(kind, property.groupMask);
-    AddEntry(property.costumeSymbol, property.itemLevel, property.kind, 1, property.name);
+    AddEntry(property.costumeSymbol, property.itemLevel, property.kind, 1, TextOf(property.name));
+}
+
+void PopupItemBase::FillFromOwned(int kind, const ItemData& item)
+{
+    m_itemSeq = item.databaseSequenceNumber;
+    m_saleValue = item.baseValue;
+    SetWearerMask(kind, item.groupMask);
+    SetOptionsFromItem(item);
+    std::string name = TextOf(item.name);
+    if (item.upgradeCount > 0)
+        name += " +" + std::to_string(item.upgradeCount);
+    AddEntry(item.costumeSymbol, item.itemLevel, item.kind, item.grade, name);
 }
 
 void PopupItemBase::SetOwnedItem(const ItemData& item)
@@ -187,7 +196,7 @@ void PopupItemBase::SetOwnedItem(const ItemData& item)
     m_lines[0] = StartLine(kHeldLines[item.kind], property->baseStat);
     SetWearerMask(item.kind, property->groupMask);
     SetOptionsFromItem(item);
-    AddEntry(item.costumeSymbol, item.itemLevel, property->kind, item.grade, item.name);
+    AddEntry(item.costumeSymbol, item.itemLevel, property->kind, item.grade, TextOf(item.name));
     CreateTypeButtons(item.kind, false, 1);
 }
 
@@ -239,16 +248,15 @@ void PopupItemBase::SetWearerMask(int kind, int classBits)
     }
 }
 
-PopupItemEntry& PopupItemBase::AddEntry(int icon, int level, int kind, int grade, const char* name)
+void PopupItemBase::AddEntry(int icon, int level, int kind, int grade, const std::string& name)
 {
     auto entry = std::make_unique<PopupItemEntry>();
     entry->icon = icon;
     entry->level = level;
     entry->kind = kind;
     entry->grade = grade;
-    entry->SetName(name);
+    entry->SetName(name.c_str());
     m_entries.push_back(std::move(entry));
-    return *m_entries.back();
 }
 
 const PopupItemEntry* PopupItemBase::GetEntry(int index) const
@@ -256,11 +264,11 @@ const PopupItemEntry* PopupItemBase::GetEntry(int index) const
     return index >= 0 && index < GetEntryCount() ? m_entries[static_cast<size_t>(index)].get() : nullptr;
 }
 
-ItemData* PopupItemBase::FindCardItem() const
+const ItemData* PopupItemBase::FindOwnedItem(int seq)
 {
     UserDataManager* player = UserDataManager::GetInstance();
-    ItemData* item = player->FindItemBySeq(m_itemSeq);
-    return item ? item : player->FindIncomingItemBySeq(m_itemSeq);
+    const ItemData* item = player->FindItemBySeq(seq);
+    return item ? item : player->FindIncomingItemBySeq(seq);
 }
 
 VtRect PopupItemBase::CardFrameBox(int frame) const
@@ -292,7 +300,8 @@ void PopupItemBase::CreateTypeButtons(int kind, bool equipped, int mode)
     const VtRect standard = CardFrameBox(kStandardButton);
     const VtRect wide = CardFrameBox(kWideButton);
     const double y = bottom - standard.height - 25;
-    const ItemData* item = GetType() == kUpgradeType || GetType() == kOptionReloadType ? FindCardItem() : nullptr;
+    const ItemData* item =
+        GetType() == kUpgradeType || GetType() == kOptionReloadType ? FindOwnedItem(m_itemSeq) : nullptr;
     switch (GetType()) {
     case kCardType:
         CreateCardButtons(kind, equipped, mode);

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ButtonObject;
 class ItemData;
+class ItemProperty;
 struct ItemShopContents;
 struct ItemUpgradeInfo;
 struct ItemUpgradeResult;
@@ -116,16 +118,16 @@ class PopupItemBase : public PopupBase {
     int m_extra = 0;
 
   private:
-    void FillFromTable(int kind, int index);
-    bool FillFromOwned(const ItemData& item);
+    // The owned or incoming item with that number; null when there is none.
+    static const ItemData* FindOwnedItem(int seq);
+    void FillFromTable(int kind, const ItemProperty& property);
+    void FillFromOwned(int kind, const ItemData& item);
     void SetOptionsFromItem(const ItemData& item);
     void SetWearerMask(int kind, int classBits);
-    PopupItemEntry& AddEntry(int icon, int level, int kind, int grade, const char* name);
+    void AddEntry(int icon, int level, int kind, int grade, const std::string& name);
     void CreateTypeButtons(int kind, bool equipped, int mode);
     void CreateCardButtons(int kind, bool equipped, int mode);
     void AddCloseButton();
-    // The owned or incoming item with the card's item number; null when there is none.
-    ItemData* FindCardItem() const;
     void DrawIcon(const PopupItemEntry& entry, VtPoint point);
     void DrawName(const PopupItemEntry& entry, VtPoint point);
     void DrawStatLine(const StatLine& line, VtPoint point);

@@ -290,22 +290,24 @@ void PopupItemBase::DrawCardIcons(VtPoint point)
         DrawWearerMarks(VtPoint::Make(at.x + box.width / 2 - kNumbersLeftOfRightEdge, at.y));
 }
 
-// A single mark at the given point; several unit marks in a row centred about it.
+// One mark per set bit: the hero's or the all-armies mark when the mask has that bit, else
+// the unit's. A single mark sits at the given point; several unit marks make a row from it.
 void PopupItemBase::DrawWearerMarks(VtPoint first)
 {
+    const bool heroItem = (m_wearerMask >> kHeroItemBit) & 1;
+    const bool allArmies = (m_wearerMask >> kAllArmiesBit) & 1;
+    const bool row = m_wearerCount > 1 && !heroItem && !allArmies;
     const double markWidth = CardFrameBox(kFirstUnitMark).width;
     int unitMarks = 0;
     for (int bit = 0; bit < kMarkBits; ++bit) {
         if (!((m_wearerMask >> bit) & 1))
             continue;
         int frame = kFirstUnitMark + bit;
-        if (m_wearerMask & (1 << kHeroItemBit))
+        if (heroItem)
             frame = UserDataManager::GetInstance()->GetPlayerValues()->heroSex == 1 ? kHeroMarkForType1 : kHeroMark;
-        else if (m_wearerMask & (1 << kAllArmiesBit))
+        else if (allArmies)
             frame = kAllArmiesMark;
-        double x = first.x;
-        if (m_wearerCount > 1 && frame >= kFirstUnitMark && frame < kHeroMark)
-            x = first.x - markWidth / 2 - 2 + unitMarks++ * (markWidth + 4);
+        const double x = row ? first.x - markWidth / 2 - 2 + unitMarks++ * (markWidth + 4) : first.x;
         m_sheet->DrawFrame(frame, 0.0, x, first.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
         if (m_wearerCount == 1)
             return;
