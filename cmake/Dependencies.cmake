@@ -10,6 +10,9 @@ find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(box2d REQUIRED)
+# Web pages: litehtml's static target carries its include path and UTF-8 define, which
+# only port/ui's web view compiles with; it needs gumbo, which its package does not link.
+find_package(litehtml REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
@@ -19,6 +22,7 @@ pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 # The Ogg encoder writes test fixtures only.
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 # Test support only (the loopback fake servers); its flags must reach every includer.
@@ -30,4 +34,4 @@ target_link_libraries(glimmerfolk_third_party INTERFACE
   Threads::Threads ZLIB::ZLIB PNG::PNG CURL::libcurl OpenSSL::SSL OpenSSL::Crypto
   SQLite::SQLite3 Freetype::Freetype Fontconfig::Fontconfig OpenAL::OpenAL box2d::box2d
   PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLESV1 PkgConfig::MINIZIP PkgConfig::JSONCPP
-  PkgConfig::TINYXML PkgConfig::PLIST PkgConfig::SNDFILE ${CMAKE_DL_LIBS})
+  PkgConfig::TINYXML PkgConfig::PLIST PkgConfig::SNDFILE $<LINK_ONLY:litehtml-static> PkgConfig::GUMBO ${CMAKE_DL_LIBS})

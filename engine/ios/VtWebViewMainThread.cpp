@@ -3,7 +3,14 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "engine/platform/widgets/VtWebViewData.h"
-#include "port/ui/DialogLayer.h"
+#include "port/app/MainThreadQueue.h"
+#include "port/core/DeviceInfo.h"
+#include "port/ui/views/Button.h"
+#include "port/ui/views/Image.h"
+#include "port/ui/views/ScrollView.h"
+#include "port/ui/views/ViewController.h"
+#include "port/ui/views/Window.h"
+#include "port/ui/web/WebView.h"
 
 #include <cmath>
 #include <vector>
@@ -47,22 +54,25 @@ int32_t Utf16Length(const std::string& text)
     return units;
 }
 
-port::OverlayRect Overlay(const VtRect& rect)
+port::ui::Rect ViewRect(const VtRect& rect)
 {
-    port::OverlayRect overlay;
-    overlay.x = rect.x;
-    overlay.y = rect.y;
-    overlay.width = rect.width;
-    overlay.height = rect.height;
-    return overlay;
+    return port::ui::Rect::Make(rect.x, rect.y, rect.width, rect.height);
 }
+
+constexpr double kNoBouncingFromVersion = 5.0;
 
 } // namespace
 
-VtWebViewMainThread::~VtWebViewMainThread()
+VtWebViewMainThread::~VtWebViewMainThread() = default;
+
+void VtWebViewMainThread::Release()
 {
-    if (m_webViewId)
-        port::DialogLayer::RemoveWebView(m_webViewId);
+    m_pBaseWebView = nullptr;
+    VtWebViewMainThread* self = this;
+    port::MainThreadQueue::Post([self] {
+        self->Unactive_WebView();
+        delete self;
+    });
 }
 
 void VtWebViewMainThread::BackgroundColor_Set(double red, double green, double blue, double alpha)
@@ -83,12 +93,13 @@ void VtWebViewMainThread::ButtonSetWithRect(const VtRect& rect, const char* norm
 
 void VtWebViewMainThread::Active_Set(bool active)
 {
+    VtWebViewMainThread* self = this;
     if (active && !m_bActive) {
         m_bActive = true;
-        Active_WebView();
+        port::MainThreadQueue::Post([self] { self->Active_WebView(); });
     } else if (!active && m_bActive) {
         m_bActive = false;
-        Unactive_WebView();
+        port::MainThreadQueue::Post([self] { self->Unactive_WebView(); });
     }
 }
 
@@ -104,67 +115,94 @@ VtRect VtWebViewMainThread::ViewFrame() const
 
 void VtWebViewMainThread::Active_WebView()
 {
-    if (!m_webViewId) {
-        VtWebViewMainThread* self = this;
-        m_webViewId = port::DialogLayer::CreateWebView(
-            [self](port::WebViewReport report, const std::string& url, const std::string& body) {
-                if (report == port::WebViewReport::Finished)
-                    self->webViewDidFinishLoad(url, body);
-                else if (report == port::WebViewReport::Failed)
-                    self->didFailLoadWithError();
-                else
-                    self->ButtonAction();
-            });
-    }
-    port::WebViewOverlay shown;
-    shown.url = m_sCurrentURL;
-    shown.frame = Overlay(ViewFrame());
-    shown.red = m_red;
-    shown.green = m_green;
-    shown.blue = m_blue;
-    shown.alpha = m_dAlpha;
-    shown.buttonEnabled = m_bButtonEnabled && !m_sNormalBtnImageName.empty() && !m_sDownBtnImageName.empty();
-    if (shown.buttonEnabled) {
-        shown.normalButtonImage = m_sNormalBtnImageName;
-        shown.downButtonImage = m_sDownBtnImageName;
-        shown.buttonFrame = Overlay(m_buttonRect);
-    }
-    port::DialogLayer::ShowWebView(m_webViewId, shown);
+    if (!m_pUIWebView)
+        m_pUIWebView = std::make_shared<port::ui::WebView>(ViewRect(ViewFrame()));
+    m_pUIWebView->SetFrame(ViewRect(ViewFrame()));
+    m_pUIWebView->SetBackgroundColor(port::ui::Color::Rgba(m_red, m_green, m_blue, m_dAlpha));
+    m_pUIWebView->SetOpaque(false);
+    if (m_bButtonEnabled && !m_sNormalBtnImageName.empty() && !m_sDownBtnImageName.empty())
+        AddCloseButton();
+    m_pUIWebView->SetDelegate(this);
+    m_pUIWebView->SetScalesPageToFit(m_bScalesPageToFit);
+    port::ui::Window::GameViewController()->RootView()->AddSubview(m_pUIWebView);
+    m_pUIWebView->LoadRequest(m_sCurrentURL);
+}
+
+void VtWebViewMainThread::AddCloseButton()
+{
+    m_pButton = std::make_shared<port::ui::Button>(ViewRect(m_buttonRect));
+    m_pButton->SetImage(port::ui::Image::Named(m_sNormalBtnImageName), port::ui::Button::State::Normal);
+    m_pButton->SetImage(port::ui::Image::Named(m_sDownBtnImageName), port::ui::Button::State::Highlighted);
+    // The press arrives outside the main-loop turn's tasks; the event waits for one. The
+    // web view lives exactly as long as this object shows it.
+    VtWebViewMainThread* self = this;
+    std::weak_ptr<port::ui::WebView> shown = m_pUIWebView;
+    m_pButton->AddAction([self, shown](port::ui::Button&) {
+        port::MainThreadQueue::Post([self, shown] {
+            if (shown.lock())
+                self->ButtonAction();
+        });
+    });
+    m_pUIWebView->AddSubview(m_pButton);
 }
 
 void VtWebViewMainThread::Unactive_WebView()
 {
     m_bActive = false;
     stopLoading();
-    if (!m_webViewId)
+    std::shared_ptr<port::ui::WebView> view = std::move(m_pUIWebView);
+    m_pUIWebView.reset();
+    if (!view)
         return;
-    port::DialogLayer::RemoveWebView(m_webViewId);
-    m_webViewId = 0;
+    if (m_pButton)
+        m_pButton->RemoveFromSuperview();
+    m_pButton.reset();
     m_sNormalBtnImageName.clear();
     m_sDownBtnImageName.clear();
+    view->SetDelegate(nullptr);
+    view->RemoveFromSuperview();
 }
 
-void VtWebViewMainThread::webViewDidFinishLoad(const std::string& url, const std::string& outerHtml)
+void VtWebViewMainThread::stopLoading()
 {
-    if (!m_bActive || !m_pBaseWebView)
+    if (m_pUIWebView)
+        m_pUIWebView->StopLoading();
+}
+
+bool VtWebViewMainThread::ShouldStartLoad(port::ui::WebView&, const std::string&, port::ui::WebNavigationType)
+{
+    return true;
+}
+
+void VtWebViewMainThread::DidStartLoad(port::ui::WebView& webView)
+{
+    if (port::DeviceInfo::SystemVersionNumber() >= kNoBouncingFromVersion)
+        webView.GetScrollView()->SetBounces(false);
+}
+
+void VtWebViewMainThread::DidFinishLoad(port::ui::WebView& webView)
+{
+    VtWebView* owner = m_pBaseWebView;
+    if (!m_bActive || !owner)
         return;
-    VtWebViewData* events = m_pBaseWebView->Events();
-    events->URL = url;
-    events->body = BodyContent(outerHtml);
+    VtWebViewData* events = owner->Events();
+    events->URL = webView.RequestUrl();
+    events->body = BodyContent(webView.EvaluateScript("document.body.outerHTML"));
     events->bodyLength = Utf16Length(events->body);
-    m_pBaseWebView->Event_Deliver(VtWebViewEvent_DidFinishLoad, events);
+    owner->Event_Deliver(VtWebViewEvent_DidFinishLoad, events);
 }
 
-void VtWebViewMainThread::didFailLoadWithError()
+void VtWebViewMainThread::DidFailLoad(port::ui::WebView&, int)
 {
-    if (!m_bActive || !m_pBaseWebView)
+    VtWebView* owner = m_pBaseWebView;
+    if (!m_bActive || !owner)
         return;
-    m_pBaseWebView->Events()->URL = m_sCurrentURL;
-    m_pBaseWebView->Event_Deliver(VtWebViewEvent_DidFailLoad, m_pBaseWebView->Events());
+    owner->Events()->URL = m_sCurrentURL;
+    owner->Event_Deliver(VtWebViewEvent_DidFailLoad, owner->Events());
 }
 
 void VtWebViewMainThread::ButtonAction()
 {
-    if (m_pBaseWebView)
-        m_pBaseWebView->Event_Deliver(VtWebViewEvent_ButtonAction, m_pBaseWebView);
+    if (VtWebView* owner = m_pBaseWebView)
+        owner->Event_Deliver(VtWebViewEvent_ButtonAction, owner);
 }

@@ -12,7 +12,7 @@ void EventQueue::Push(int32_t type, int32_t p1, int32_t p2, int32_t p3)
     m_events.push_back(BattleEvent{type, p1, p2, p3});
 }
 
-bool EventQueue::Take(BattleEvent* event)
+bool EventQueue::Pop(BattleEvent* event)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_events.empty())

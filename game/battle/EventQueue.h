@@ -1,6 +1,8 @@
 #pragma once
-// The battle's event queue: events pushed from anywhere, taken by the battle scene on its
-// next update, oldest first.
+// The battle's event queue: events pushed from any thread (deck touches, wave triggers,
+// terrain objects), taken by the battle scene one per frame, oldest first. One lock, held
+// only around each queue operation. Never cleared: events left at the end of a battle are
+// taken by the next one.
 
 #include <cstdint>
 #include <deque>
@@ -19,8 +21,8 @@ public:
     static EventQueue* GetInstance();
 
     void Push(int32_t type, int32_t p1, int32_t p2, int32_t p3);
-    // False when the queue is empty.
-    bool Take(BattleEvent* event);
+    // Moves the oldest event into `event`; false, and `event` untouched, when the queue is empty.
+    bool Pop(BattleEvent* event);
 
 private:
     EventQueue() = default;

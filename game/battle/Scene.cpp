@@ -6,7 +6,9 @@
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/units/UnitBasic.h"
 #include "game/units/UnitBox2dObject.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
+#include "game/units/states/StateCommon.h"
 
 #include <box2d/box2d.h>
 
@@ -182,6 +184,8 @@ void Scene::ScatterPlayerUnits(float x, float y, float spread)
         const double side = VtRand_Next() % 2 != 0 ? -1.0 : 1.0;
         body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         body->SetTransform(b2Vec2(static_cast<float>(x + offset * side), y), 0.0f);
+        if (auto* character = dynamic_cast<UnitCharacter*>(unit))
+            StateCommon::ReturnHome(character);
     }
 }
 

@@ -14,6 +14,8 @@
 class Box2dWorld;
 class ParticleEmitter;
 class UnitBasic;
+class UnitBox2dObject;
+class UnitCharacter;
 
 class Scene {
 public:
@@ -59,8 +61,16 @@ public:
     void DrawAirUnits() const;
     // The first unit of layer 1 (enemy side) or 2 with that serial, or null.
     UnitBasic* FindUnitBySerial(bool enemySide, int serial) const;
-    // Moves every layer-2 body to (x +- a random part of `spread`, y) metres, at rest.
+    // Moves every layer-2 body to (x +- a random part of `spread`, y) metres, at rest, and
+    // restarts each character: the hero stands ready, flyers fly, walkers walk.
     void ScatterPlayerUnits(float x, float y, float spread);
+
+    // The first opposite unit a rolling character runs into, damaged, or null. In this form
+    // nothing is hit.
+    UnitBox2dObject* RollingHit(UnitCharacter* /*roller*/, int /*attackKind*/) { return nullptr; }
+    // The first enemy-side unit ahead of `unit` within `range` metres, or null. In this form
+    // there is none.
+    UnitBasic* FindTargetAhead(UnitBasic* /*unit*/, float /*range*/) { return nullptr; }
 
     // The scene owns the emitter from here on.
     void AddParticle(ParticleEmitter* emitter);

@@ -17,3 +17,5 @@ OnedayMissionSlot* OnedayMissionProcess::GetSlot(int index)
 {
     return index >= 0 && index < kSlotCount ? &m_slots[index] : nullptr;
 }
+
+void OnedayMissionProcess::AddProgress(int /*kind*/, int /*subKind*/, int /*amount*/) {}

@@ -1,6 +1,6 @@
 #pragma once
 // The daily missions: the board of nine mission cells and the day it was refreshed on.
-// For now the board and the progress reset.
+// For now the board, the progress reset and the progress reports, which count nothing yet.
 
 #include "game/popups/OnedayMissionSlot.h"
 
@@ -17,6 +17,8 @@ class OnedayMissionProcess {
 
     // Deletes "rx_private_odmf.dat" from the save folder when it exists.
     void ResetProgress();
+    // Adds `amount` to the open missions of that kind (kind 0: kills, sub-kind the enemy id).
+    void AddProgress(int kind, int subKind, int amount);
 
   private:
     OnedayMissionProcess() = default;

@@ -1,5 +1,6 @@
 #include "game/units/UnitBasic.h"
 
+#include "game/battle/SceneGame.h"
 #include "game/foundation/ui/TimeManager.h"
 
 namespace {
@@ -21,6 +22,11 @@ UnitBasic::~UnitBasic()
 {
     m_scene = nullptr;
     m_sprite = nullptr;
+}
+
+SceneGame* UnitBasic::GetBattleScene() const
+{
+    return dynamic_cast<SceneGame*>(m_scene);
 }
 
 double UnitBasic::GetAge() const

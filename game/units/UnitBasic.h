@@ -9,6 +9,7 @@
 
 class Box2dBodyData;
 class Scene;
+class SceneGame;
 class SpriteDataManager;
 
 class UnitBasic : public Property {
@@ -34,6 +35,9 @@ class UnitBasic : public Property {
     virtual VtPoint GetPosition() const = 0;
 
     Scene* GetParentsScene() const { return m_scene; }
+    // The owning scene when it is a battle, else null (tests, the lobby's previews): outside a
+    // battle there is no hero, terrain, base or HUD, and the battle mode is 0.
+    SceneGame* GetBattleScene() const;
     SpriteDataManager* GetSprite() const { return m_sprite; }
 
     // Game-clock seconds since birth, times the time scale.

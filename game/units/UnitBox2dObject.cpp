@@ -19,8 +19,10 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/UnitItem.h"
 #include "game/units/UnitKind.h"
+#include "game/units/states/StateRecall.h"
 
 #include <box2d/box2d.h>
 
@@ -30,7 +32,6 @@ namespace {
 
 constexpr double kPixelsPerMetre = 32.0;
 constexpr double kDegreesPerRadian = 57.295779578;
-constexpr int kHeroId = 30;
 // Flyers start this many pixels higher on maps with bases.
 constexpr float kFlyerLift = 135.0f;
 
@@ -44,6 +45,8 @@ constexpr double kSpillSeconds = 2.4;
 constexpr int kMostDrops = 60;
 constexpr int kDropsAfterUnderflow = 5;
 constexpr int kItemLayer = 0;
+// The effect of set 163 that calls a character to the hero when it ends.
+constexpr int kRecallAnimation = 16;
 
 struct CollisionFilter {
     int category;
@@ -62,7 +65,7 @@ CollisionFilter FilterFor(int kind, int characterId)
     case UNIT_KIND_GROUND:
         return {kind, 0xFFFF, false};
     case UNIT_KIND_ALLY:
-        if (characterId == kHeroId)
+        if (characterId == UnitBox2dObject::kHeroId)
             return {kind | UNIT_KIND_ALLY_WALKER, 0xC111, false};
         if (IsAllyFlyerId(characterId))
             return {kind | UNIT_KIND_ALLY_FLYER, 0x8010, false};
@@ -139,6 +142,11 @@ UnitBox2dObject::~UnitBox2dObject()
 }
 
 void UnitBox2dObject::OnContact(UnitBasic* /*other*/, bool /*begin*/, bool /*bySensor*/) {}
+
+b2Body* UnitBox2dObject::GetPhysicsBody() const
+{
+    return BodyOf(m_body);
+}
 
 VtPoint UnitBox2dObject::GetPosition() const
 {
@@ -330,6 +338,11 @@ void UnitBox2dObject::DrawEffects(double x, double y, double angle)
 
 void UnitBox2dObject::FinishBoostEffect(int animation)
 {
+    if (animation == kRecallAnimation) {
+        if (auto* character = dynamic_cast<UnitCharacter*>(this))
+            character->GetFSM()->ChangeState(StateRecall::Instance());
+        return;
+    }
     for (const BoostEffect& boost : kBoostEffects) {
         if (boost.animation != animation)
             continue;

@@ -3,7 +3,8 @@
 // gets the collision category and mask of the unit's kind. Keeps the effect animations
 // played on the unit (sprite set 163's grant timed boosts when they finish), the units its
 // attack sensor touches, and the behaviour of destructible terrain objects: the hit shake,
-// the fade-out once broken and, for the spilling kind, a stream of dropped items.
+// the fade-out once broken and, for the spilling kind, a stream of dropped items. Every hit
+// of the battle lands through TakeDamage.
 
 #include "game/foundation/ui/Tween.h"
 #include "game/units/UnitEffect.h"
@@ -11,10 +12,15 @@
 
 #include <vector>
 
+class b2Body;
+
 class UnitBox2dObject : public UnitSimpleObject {
   public:
     // Sprite set of the boost and status effects.
     static constexpr int kBoostEffectSprite = 163;
+    // Sprite set of the hit effects.
+    static constexpr int kHitEffectSprite = 164;
+    static constexpr int kHeroId = 30;
 
     UnitBox2dObject(Scene* scene, SpriteDataManager* sprite);
     // Clears the body's owner and takes the body out of its world.
@@ -26,6 +32,8 @@ class UnitBox2dObject : public UnitSimpleObject {
     void Draw() override;
     void OnContact(UnitBasic* other, bool begin, bool bySensor) override;
     Box2dBodyData* GetBody() const override { return m_body; }
+    // The body itself, or null.
+    b2Body* GetPhysicsBody() const;
     // The body decides the position.
     void SetPosition(float /*x*/, float /*y*/) override {}
     int GetKind() const override { return m_kind; }
@@ -47,6 +55,15 @@ class UnitBox2dObject : public UnitSimpleObject {
     // A destructible object's bar, `offset` pixels lower than its place over the body.
     void DrawHpBar(float offset);
 
+    // Books the hit, lowers the hit points and starts what follows (death, the hero's return
+    // from its pet form, experience of a kill, reflection, shakes). Returns the hit points
+    // after the hit, unchanged when the hit was ignored. Without `dyingAllowed` a character at
+    // 0 hit points gets no death state here (its caller chooses one).
+    int32_t TakeDamage(int32_t damage, bool critical, UnitBasic* attacker, bool dyingAllowed);
+    bool IsPetForm() const { return m_petForm; }
+    // x: the mark's turn in degrees; y: its angle.
+    const Tween& GetCriticalTween() const { return m_criticalTween; }
+
     // Restarts the unit's age.
     void SetAnimation(int animation);
     int GetAnimation() const { return m_animation; }
@@ -64,8 +81,14 @@ class UnitBox2dObject : public UnitSimpleObject {
 
   protected:
     void SetId(int id) { m_id = id; }
+    // Draws the effects at (x, y) and ends the finished ones.
+    void DrawEffects(double x, double y, double angle);
 
     Box2dBodyData* m_body = nullptr;
+    // The hero ignores hits up to this game-clock time.
+    double m_protectUntil = 0.0;
+    bool m_petForm = false;
+    Tween m_criticalTween;
 
   private:
     void UpdateDestructible();
@@ -73,9 +96,19 @@ class UnitBox2dObject : public UnitSimpleObject {
     void Break();
     void PrepareSpill();
     void SpillItems();
-    void DrawEffects(double x, double y, double angle);
-    // Grants the boost of a finished boost effect.
+    // Grants the boost of a finished boost effect, or recalls the character to the hero.
     void FinishBoostEffect(int animation);
+    // Part of TakeDamage: the damage score, the hero's reaction, blocks and what a kill gives.
+    void BookDamageScore(int32_t damage, int32_t hpBefore) const;
+    void ReactToHeroHit(int32_t damage, int32_t hpBefore, int32_t maxHp) const;
+    // False when an infinite-mode battle turns the hit into score.
+    bool BookObjectHit(int32_t damage);
+    int32_t ApplyBlocks(int32_t damage);
+    void Fall(bool dyingAllowed);
+    void RewardKill();
+    void Survive(int32_t damage, UnitBasic* attacker);
+    void StartHitShake();
+    void StartCriticalMark();
 
     bool m_isCircle = false;
     int m_kind = 0;

@@ -8,11 +8,14 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace port {
@@ -21,6 +24,7 @@ namespace {
 
 constexpr unsigned int kEllipsis = 0x2026;
 constexpr float kLargestFontSize = 1024.0f;
+constexpr size_t kMaxKnownAdvances = 65536;
 
 std::mutex& RasterMutex()
 {
@@ -75,12 +79,16 @@ class GlyphPainter {
     GlyphPainter& operator=(const GlyphPainter&) = delete;
 
     // The face of the code point at the request's size, or null. Sizing runs the face's
-    // hinting setup, so each face is sized once per request.
+    // hinting setup, so a face is sized only when its last size was another.
     FT_Face SizedFace(unsigned int codePoint)
     {
         FT_Face face = SystemFontFaces::Instance().FaceFor(m_request.fontName, codePoint);
         if (face && std::find(m_sized.begin(), m_sized.end(), face) == m_sized.end()) {
-            FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(m_request.fontSize * 64.0f)), 72, 72);
+            FT_F26Dot6& current = FaceSizes()[face];
+            if (current != SizeIn26Dot6()) {
+                FT_Set_Char_Size(face, 0, SizeIn26Dot6(), 72, 72);
+                current = SizeIn26Dot6();
+            }
             m_sized.push_back(face);
         }
         return face;
@@ -89,9 +97,18 @@ class GlyphPainter {
     float Advance(unsigned int codePoint)
     {
         FT_Face face = SizedFace(codePoint);
-        if (!face || FT_Load_Char(face, codePoint, FT_LOAD_NO_BITMAP))
+        if (!face)
             return 0.0f;
-        return static_cast<float>(face->glyph->advance.x) / 64.0f;
+        std::map<AdvanceKey, float>& advances = Advances();
+        const AdvanceKey key{face, SizeIn26Dot6(), codePoint};
+        auto known = advances.find(key);
+        if (known != advances.end())
+            return known->second;
+        if (FT_Load_Char(face, codePoint, FT_LOAD_NO_BITMAP))
+            return 0.0f;
+        if (advances.size() >= kMaxKnownAdvances)
+            advances.clear();
+        return advances[key] = static_cast<float>(face->glyph->advance.x) / 64.0f;
     }
 
     // Stroke, then fill, with the pen at (x, baseline).
@@ -113,6 +130,24 @@ class GlyphPainter {
     }
 
   private:
+    using AdvanceKey = std::tuple<FT_Face, FT_F26Dot6, unsigned int>;
+
+    FT_F26Dot6 SizeIn26Dot6() const { return static_cast<FT_F26Dot6>(std::lround(m_request.fontSize * 64.0f)); }
+
+    // The size each face was last set to; faces stay open and only this class sizes them.
+    static std::map<FT_Face, FT_F26Dot6>& FaceSizes()
+    {
+        static std::map<FT_Face, FT_F26Dot6> sizes;
+        return sizes;
+    }
+
+    // Glyph advances by face, size and code point, so measuring needs no glyph loads.
+    static std::map<AdvanceKey, float>& Advances()
+    {
+        static std::map<AdvanceKey, float> advances;
+        return advances;
+    }
+
     void Blit(FT_Glyph& glyph, int x, int baseline) const
     {
         if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1))
@@ -198,6 +233,11 @@ bool LayOut(const TextRasterRequest& request, GlyphPainter& painter, TextLayout*
     return true;
 }
 
+bool IsSizeInRange(float fontSize)
+{
+    return fontSize > 0.0f && fontSize <= kLargestFontSize;
+}
+
 } // namespace
 
 TextRasterSize TextRasterizer::Draw(const TextRasterRequest& request)
@@ -237,6 +277,48 @@ TextRasterSize TextRasterizer::Measure(const TextRasterRequest& request)
     if (!LayOut(request, painter, &layout))
         return TextRasterSize();
     return layout.Size();
+}
+
+float TextRasterizer::Advance(const char* utf8, const char* fontName, float fontSize)
+{
+    if (!utf8 || !IsSizeInRange(fontSize))
+        return 0.0f;
+    std::lock_guard<std::mutex> lock(RasterMutex());
+    TextRasterRequest request;
+    request.fontName = fontName;
+    request.fontSize = fontSize;
+    const Canvas nothing = {nullptr, 0, 0, 0};
+    GlyphPainter painter(request, nothing);
+    float advance = 0.0f;
+    for (unsigned int codePoint : DecodeUtf8(utf8))
+        advance += TextLineLayout::IsLineFeed(codePoint) ? 0.0f : painter.Advance(codePoint);
+    return advance;
+}
+
+TextRasterMetrics TextRasterizer::Metrics(const char* fontName, float fontSize)
+{
+    TextRasterMetrics metrics;
+    if (!IsSizeInRange(fontSize))
+        return metrics;
+    std::lock_guard<std::mutex> lock(RasterMutex());
+    TextRasterRequest request;
+    request.fontName = fontName;
+    request.fontSize = fontSize;
+    const Canvas nothing = {nullptr, 0, 0, 0};
+    GlyphPainter painter(request, nothing);
+    FT_Face face = painter.SizedFace('x');
+    if (!face)
+        return metrics;
+    const FT_Size_Metrics& sized = face->size->metrics;
+    metrics.ascender = static_cast<float>(sized.ascender) / 64.0f;
+    metrics.descender = static_cast<float>(-sized.descender) / 64.0f;
+    metrics.lineHeight = static_cast<float>(sized.height) / 64.0f;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version >= 2 && os2->sxHeight > 0)
+        metrics.xHeight = static_cast<float>(FT_MulFix(os2->sxHeight, sized.y_scale)) / 64.0f;
+    else
+        metrics.xHeight = metrics.ascender / 2.0f;
+    return metrics;
 }
 
 } // namespace port

@@ -32,12 +32,25 @@ struct TextRasterSize {
     float height = 0.0f;
 };
 
+// The system face's metrics at a size, in pixels: Draw puts a line's baseline `ascender`
+// below the line's top and lines `lineHeight` apart.
+struct TextRasterMetrics {
+    float ascender = 0.0f;
+    float descender = 0.0f; // below the baseline, positive
+    float lineHeight = 0.0f;
+    float xHeight = 0.0f;
+};
+
 class TextRasterizer {
   public:
     // The drawn size: the widest line by the height of the lines drawn.
     static TextRasterSize Draw(const TextRasterRequest& request);
     // The size Draw would report for the request, without a bitmap (bitmap fields unused).
     static TextRasterSize Measure(const TextRasterRequest& request);
+    // The summed advances of the text on one line, spaces included (no wrapping).
+    static float Advance(const char* utf8, const char* fontName, float fontSize);
+    // Zero metrics when no font is installed or the size is out of range.
+    static TextRasterMetrics Metrics(const char* fontName, float fontSize);
 };
 
 } // namespace port

@@ -5,6 +5,7 @@
 #include "port/net/HttpRequest.h"
 #include "port/net/Reachability.h"
 #include "port/net/UrlError.h"
+#include "port/net/UrlText.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
@@ -117,20 +118,9 @@ std::set<std::string> CookieNames(const std::string& header)
 // The Location field of a header block, resolved against the address that answered.
 std::string RedirectTarget(const std::string& base, const std::vector<std::pair<std::string, std::string>>& fields)
 {
-    for (const auto& field : fields) {
-        if (!SameNameNoCase(field.first, "location") || field.second.empty())
-            continue;
-        CURLU* handle = curl_url();
-        std::string target;
-        char* resolved = nullptr;
-        if (curl_url_set(handle, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
-            curl_url_set(handle, CURLUPART_URL, field.second.c_str(), 0) == CURLUE_OK &&
-            curl_url_get(handle, CURLUPART_URL, &resolved, 0) == CURLUE_OK && resolved)
-            target = resolved;
-        curl_free(resolved);
-        curl_url_cleanup(handle);
-        return target;
-    }
+    for (const auto& field : fields)
+        if (SameNameNoCase(field.first, "location") && !field.second.empty())
+            return UrlText::Resolve(base, field.second);
     return "";
 }
 

@@ -6,15 +6,12 @@
 #include "port/ui/DesktopOpener.h"
 #include "port/ui/IndicatorViews.h"
 #include "port/ui/OverlayDrawer.h"
-#include "port/ui/OverlayLayout.h"
 #include "port/ui/TextFieldLayer.h"
 #include "port/ui/UrlHandOffPolicy.h"
 #include "port/ui/views/AlertView.h"
 #include "port/ui/views/AlertViewDelegate.h"
 #include "port/ui/views/Window.h"
 
-#include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,20 +19,13 @@
 namespace port {
 namespace {
 
-struct WebViewEntry {
-    WebViewOverlay overlay;
-    DialogLayer::WebViewListener listener;
-};
-
 struct LayerState {
     std::mutex mutex;
     DialogLayer::Backend backend = DialogLayer::Backend::Recorded;
     // What the engine asked for; the indicator views follow it on the main thread.
     IndicatorOverlay indicator;
-    std::map<int, WebViewEntry> webViews;
     std::vector<StoreSheetRequest> storeSheets;
     std::vector<UrlHandOff> handOffs;
-    int nextId = 1;
 };
 
 LayerState& State()
@@ -45,24 +35,6 @@ LayerState& State()
 }
 
 using Lock = std::lock_guard<std::mutex>;
-
-// Runs on the main thread: the view must still be there and shown when the report runs.
-void PostReport(int webViewId, WebViewReport report, const std::string& url, const std::string& body)
-{
-    MainThreadQueue::Post([webViewId, report, url, body] {
-        DialogLayer::WebViewListener listener;
-        {
-            LayerState& state = State();
-            Lock lock(state.mutex);
-            auto found = state.webViews.find(webViewId);
-            if (found == state.webViews.end() || !found->second.overlay.active)
-                return;
-            listener = found->second.listener;
-        }
-        if (listener)
-            listener(report, url, body);
-    });
-}
 
 // An engine alert: its answer goes to the main-thread queue.
 class EngineAlert : public ui::AlertView, private ui::AlertViewDelegate {
@@ -106,27 +78,6 @@ void OnMainThread(MainThreadQueue::Task task)
         MainThreadQueue::Post(std::move(task));
 }
 
-// Caller holds the lock. The URL to hand off is returned through `handOff`.
-bool PressWebView(LayerState& state, double x, double y, std::string* handOff)
-{
-    for (auto it = state.webViews.rbegin(); it != state.webViews.rend(); ++it) {
-        const WebViewOverlay& view = it->second.overlay;
-        if (!view.active)
-            continue;
-        if (view.buttonEnabled && view.buttonFrame.Contains(x, y)) {
-            PostReport(view.id, WebViewReport::ClosePressed, "", "");
-            return true;
-        }
-        if (OverlayLayout::BrowserButton(view).Contains(x, y)) {
-            *handOff = view.url;
-            return true;
-        }
-        if (view.frame.Contains(x, y))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void DialogLayer::SetBackend(Backend backend)
@@ -149,7 +100,6 @@ void DialogLayer::Reset()
         LayerState& state = State();
         Lock lock(state.mutex);
         state.indicator = IndicatorOverlay();
-        state.webViews.clear();
         state.storeSheets.clear();
         state.handOffs.clear();
     }
@@ -208,81 +158,6 @@ bool DialogLayer::AnswerAlert(int alertId, int buttonIndex)
     return alert && alert->ClickButton(buttonIndex);
 }
 
-int DialogLayer::CreateWebView(WebViewListener listener)
-{
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    WebViewEntry entry;
-    entry.overlay.id = state.nextId++;
-    entry.listener = std::move(listener);
-    state.webViews[entry.overlay.id] = entry;
-    return entry.overlay.id;
-}
-
-void DialogLayer::RemoveWebView(int webViewId)
-{
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    state.webViews.erase(webViewId);
-}
-
-void DialogLayer::ShowWebView(int webViewId, const WebViewOverlay& shown)
-{
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    auto found = state.webViews.find(webViewId);
-    if (found == state.webViews.end())
-        return;
-    const int loads = found->second.overlay.loads;
-    found->second.overlay = shown;
-    found->second.overlay.id = webViewId;
-    found->second.overlay.active = true;
-    found->second.overlay.loads = loads + 1;
-}
-
-void DialogLayer::HideWebView(int webViewId)
-{
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    auto found = state.webViews.find(webViewId);
-    if (found != state.webViews.end())
-        found->second.overlay.active = false;
-}
-
-std::vector<WebViewOverlay> DialogLayer::WebViews()
-{
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    std::vector<WebViewOverlay> views;
-    for (const auto& entry : state.webViews)
-        views.push_back(entry.second.overlay);
-    return views;
-}
-
-namespace {
-
-bool Report(int webViewId, WebViewReport report, const std::string& url, const std::string& body)
-{
-    LayerState& state = State();
-    Lock lock(state.mutex);
-    auto found = state.webViews.find(webViewId);
-    if (found == state.webViews.end() || !found->second.overlay.active)
-        return false;
-    PostReport(webViewId, report, url, body);
-    return true;
-}
-
-} // namespace
-
-bool DialogLayer::FinishLoad(int webViewId, const std::string& url, const std::string& body)
-{
-    return Report(webViewId, WebViewReport::Finished, url, body);
-}
-
-bool DialogLayer::FailLoad(int webViewId) { return Report(webViewId, WebViewReport::Failed, "", ""); }
-
-bool DialogLayer::PressCloseButton(int webViewId) { return Report(webViewId, WebViewReport::ClosePressed, "", ""); }
-
 void DialogLayer::PresentStoreSheet(const std::string& itemId, const std::string& fallbackUrl)
 {
     {
@@ -330,18 +205,7 @@ std::vector<UrlHandOff> DialogLayer::HandOffs()
 bool DialogLayer::PointerDown(double x, double y)
 {
     const ui::Point point{x, y};
-    if (ui::Window::PressModal(point))
-        return true;
-    std::string handOff;
-    bool taken;
-    {
-        LayerState& state = State();
-        Lock lock(state.mutex);
-        taken = PressWebView(state, x, y, &handOff);
-    }
-    if (!handOff.empty())
-        OpenURL(handOff);
-    return taken || ui::Window::PressOverGame(point);
+    return ui::Window::PressModal(point) || ui::Window::PressOverGame(point);
 }
 
 void DialogLayer::PointerMove(double x, double y) { ui::Window::MoveTouch({x, y}); }
@@ -356,6 +220,11 @@ bool DialogLayer::PointerPress(double x, double y)
     return taken;
 }
 
+bool DialogLayer::PointerWheel(double x, double y, double deltaX, double deltaY)
+{
+    return ui::Window::ScrollWheel({x, y}, {deltaX, deltaY});
+}
+
 void DialogLayer::DrawOverlays()
 {
     OverlayScene scene;
@@ -364,9 +233,6 @@ void DialogLayer::DrawOverlays()
         Lock lock(state.mutex);
         if (state.backend != Backend::Window)
             return;
-        for (const auto& entry : state.webViews)
-            if (entry.second.overlay.active)
-                scene.webViews.push_back(entry.second.overlay);
     }
     scene.views = ui::Window::PublishedDrawList();
     for (const TextFieldOverlay& field : TextFieldLayer::Fields())

@@ -37,20 +37,6 @@ struct AlertOverlay {
     std::vector<std::string> buttons;
 };
 
-struct WebViewOverlay {
-    int id = 0;
-    std::string url;
-    OverlayRect frame;
-    double red = 1, green = 1, blue = 1, alpha = 1;
-    bool active = false;
-    // Times the view was shown, i.e. asked to load its URL.
-    int loads = 0;
-    bool buttonEnabled = false;
-    std::string normalButtonImage;
-    std::string downButtonImage;
-    OverlayRect buttonFrame;
-};
-
 struct StoreSheetRequest {
     std::string itemId;
     std::string fallbackUrl;
@@ -60,8 +46,5 @@ struct UrlHandOff {
     std::string url;
     std::vector<std::string> argv;
 };
-
-// What a web view reports to its owner (on the main thread, through the queue).
-enum class WebViewReport { Finished, Failed, ClosePressed };
 
 } // namespace port

@@ -2,7 +2,6 @@
 
 #include "port/core/Clock.h"
 #include "port/graphics/TextRasterizer.h"
-#include "port/ui/OverlayLayout.h"
 #include "port/ui/views/Image.h"
 #include "port/ui/views/ImageView.h"
 
@@ -90,8 +89,11 @@ OverlayDrawer& OverlayDrawer::Instance()
 
 void OverlayDrawer::Draw(const OverlayScene& scene)
 {
-    if (scene.webViews.empty() && scene.views.empty() && scene.textFields.empty())
+    m_drawnSurfaces.clear();
+    if (scene.views.empty() && scene.textFields.empty()) {
+        DropUnusedSurfaces();
         return;
+    }
     SavedGlState saved;
     m_scale = scene.scale > 0 ? scene.scale : 1;
     m_viewWidth = scene.viewWidth;
@@ -113,11 +115,10 @@ void OverlayDrawer::Draw(const OverlayScene& scene)
 
     for (const TextFieldOverlay& field : scene.textFields)
         DrawTextField(field);
-    for (const WebViewOverlay& view : scene.webViews)
-        DrawWebView(view);
     for (const ui::DrawItem& item : scene.views)
         DrawView(item);
     glDisable(GL_SCISSOR_TEST);
+    DropUnusedSurfaces();
 }
 
 void OverlayDrawer::DrawSpinner(const OverlayRect& frame, const Color& color)
@@ -139,20 +140,6 @@ void OverlayDrawer::DrawSpinner(const OverlayRect& frame, const Color& color)
     }
 }
 
-void OverlayDrawer::DrawWebView(const WebViewOverlay& view)
-{
-    Fill(view.frame, {static_cast<float>(view.red), static_cast<float>(view.green), static_cast<float>(view.blue),
-                      static_cast<float>(view.alpha)});
-    DrawText(view.url, OverlayLayout::UrlLine(view), kTextSize, {0.1f, 0.1f, 0.1f, 1}, 1);
-    DrawButton(OverlayLayout::BrowserButton(view), "open in browser");
-    if (!view.buttonEnabled)
-        return;
-    if (const Texture* image = ImageTexture(view.normalButtonImage))
-        DrawTexture(*image, view.buttonFrame, {1, 1, 1, 1});
-    else
-        DrawButton(view.buttonFrame, "X");
-}
-
 void OverlayDrawer::DrawTextField(const TextFieldOverlay& field)
 {
     const Color border = field.focused ? Color{0.2f, 0.45f, 0.85f, 1} : Color{0.5f, 0.5f, 0.5f, 1};
@@ -162,12 +149,6 @@ void OverlayDrawer::DrawTextField(const TextFieldOverlay& field)
     const Color ink{static_cast<float>(field.red), static_cast<float>(field.green), static_cast<float>(field.blue),
                     static_cast<float>(field.alpha)};
     DrawText(field.DisplayedText(), Inset(field.frame, 3), size, ink, 0);
-}
-
-void OverlayDrawer::DrawButton(const OverlayRect& rect, const std::string& caption)
-{
-    Fill(rect, {0.2f, 0.45f, 0.85f, 1});
-    DrawText(caption, Inset(rect, 4), kTextSize, {1, 1, 1, 1}, 1);
 }
 
 void OverlayDrawer::SetClip(const ui::DrawItem& item)
@@ -218,7 +199,7 @@ void OverlayDrawer::DrawViewImage(const ui::DrawItem& item)
     }
     if (!image || image->IsEmpty())
         return;
-    const Texture* texture = ViewImageTexture(*image);
+    const Texture* texture = item.surfaceId ? SurfaceTexture(item.surfaceId, *image) : ViewImageTexture(*image);
     if (!texture)
         return;
     const Color tint{static_cast<float>(item.color.red), static_cast<float>(item.color.green),
@@ -368,14 +349,6 @@ const OverlayDrawer::Texture* OverlayDrawer::TextTexture(const std::string& text
     return &(m_texts[key] = texture);
 }
 
-const OverlayDrawer::Texture* OverlayDrawer::ImageTexture(const std::string& name)
-{
-    auto found = m_images.find(name);
-    if (found == m_images.end())
-        found = m_images.emplace(name, ui::Image::Named(name)).first;
-    return found->second ? ViewImageTexture(*found->second) : nullptr;
-}
-
 const OverlayDrawer::Texture* OverlayDrawer::ViewImageTexture(const ui::Image& image)
 {
     auto found = m_viewImages.find(image.PixelsId());
@@ -389,6 +362,32 @@ const OverlayDrawer::Texture* OverlayDrawer::ViewImageTexture(const ui::Image& i
     Texture texture{Upload(image.Width(), image.Height(), image.Pixels().data(), false),
                     static_cast<double>(image.Width()), static_cast<double>(image.Height())};
     return &(m_viewImages[image.PixelsId()] = texture);
+}
+
+const OverlayDrawer::Texture* OverlayDrawer::SurfaceTexture(uint64_t surfaceId, const ui::Image& image)
+{
+    m_drawnSurfaces.insert(surfaceId);
+    Surface& surface = m_surfaces[surfaceId];
+    if (surface.pixelsId != image.PixelsId()) {
+        if (surface.texture.name)
+            glDeleteTextures(1, &surface.texture.name);
+        surface.texture = {Upload(image.Width(), image.Height(), image.Pixels().data(), false),
+                           static_cast<double>(image.Width()), static_cast<double>(image.Height())};
+        surface.pixelsId = image.PixelsId();
+    }
+    return &surface.texture;
+}
+
+void OverlayDrawer::DropUnusedSurfaces()
+{
+    for (auto it = m_surfaces.begin(); it != m_surfaces.end();) {
+        if (m_drawnSurfaces.count(it->first)) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture.name);
+        it = m_surfaces.erase(it);
+    }
 }
 
 unsigned OverlayDrawer::Upload(int width, int height, const uint8_t* pixels, bool alphaOnly)

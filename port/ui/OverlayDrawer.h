@@ -1,26 +1,26 @@
 #pragma once
 // Draws the window backend's overlays with GL ES 1.1 quads in view pixels over whatever
-// the frame drew: the text fields, the shown web views (panel, URL, "open in browser"
-// button, close button images), then the view layer's draw list (fills, images with
-// their caps, image animations, texts, spinners; the alerts come last in it). Textures
-// (texts from the system-font rasteriser, images) are made on the calling thread and
-// cached. The GL state it changes is put back afterwards.
+// the frame drew: the text fields, then the view layer's draw list (fills, images with
+// their caps, image animations, web pages, texts, spinners; the alerts come last in it).
+// Textures (texts from the system-font rasteriser, images) are made on the calling thread
+// and cached; a surface (a web page) keeps one texture, uploaded again when its picture
+// changed and deleted once the surface is no longer drawn. The GL state it changes is put
+// back afterwards.
 // Contract: one drawing thread with a current context; no SDL.
 
-#include "port/ui/DialogOverlays.h"
 #include "port/ui/TextFieldOverlay.h"
 #include "port/ui/views/DrawItem.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace port {
 
 struct OverlayScene {
-    std::vector<WebViewOverlay> webViews;
     ui::DrawList views;
     // Attached fields only.
     std::vector<TextFieldOverlay> textFields;
@@ -46,9 +46,7 @@ private:
     };
 
     void DrawSpinner(const OverlayRect& frame, const Color& color);
-    void DrawWebView(const WebViewOverlay& view);
     void DrawTextField(const TextFieldOverlay& field);
-    void DrawButton(const OverlayRect& rect, const std::string& caption);
     void DrawView(const ui::DrawItem& item);
     void DrawViewImage(const ui::DrawItem& item);
     void DrawViewText(const ui::DrawItem& item);
@@ -61,8 +59,9 @@ private:
                   const char* fontName = nullptr);
     const Texture* TextTexture(const std::string& text, const OverlayRect& box, float size, int alignment,
                                const char* fontName);
-    const Texture* ImageTexture(const std::string& name);
     const Texture* ViewImageTexture(const ui::Image& image);
+    const Texture* SurfaceTexture(uint64_t surfaceId, const ui::Image& image);
+    void DropUnusedSurfaces();
     void SetClip(const ui::DrawItem& item);
     unsigned Upload(int width, int height, const uint8_t* pixels, bool alphaOnly);
 
@@ -70,10 +69,14 @@ private:
     double m_viewWidth = 0;
     double m_viewHeight = 0;
     std::map<std::string, Texture> m_texts;
-    // Bundle images by name; null entries remember images that are missing.
-    std::map<std::string, std::shared_ptr<const ui::Image>> m_images;
     // The view layer's images, by the id of their pixels.
     std::map<uint64_t, Texture> m_viewImages;
+    struct Surface {
+        Texture texture;
+        uint64_t pixelsId = 0;
+    };
+    std::map<uint64_t, Surface> m_surfaces;
+    std::set<uint64_t> m_drawnSurfaces;
 };
 
 } // namespace port

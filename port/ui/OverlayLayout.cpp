@@ -10,9 +10,6 @@ constexpr double kAlertWidth = 400;
 constexpr double kTitleHeight = 28;
 constexpr double kMessageHeight = 64;
 constexpr double kButtonHeight = 40;
-constexpr double kLineHeight = 24;
-constexpr double kBrowserButtonWidth = 200;
-constexpr double kBrowserButtonHeight = 36;
 constexpr double kLargeScreenSide = 768;
 
 // Sizes below zero become empty.
@@ -47,20 +44,6 @@ AlertLayout OverlayLayout::Alert(const AlertOverlay& alert, double viewWidth, do
     for (size_t i = 0; i < count; ++i)
         layout.buttons.push_back(Rect(innerX + static_cast<double>(i) * (buttonWidth + gap), y, buttonWidth, kButtonHeight));
     return layout;
-}
-
-OverlayRect OverlayLayout::UrlLine(const WebViewOverlay& view)
-{
-    const OverlayRect& frame = view.frame;
-    return Rect(frame.x + kMargin, frame.y + frame.height / 2 - kLineHeight - 4, frame.width - 2 * kMargin, kLineHeight);
-}
-
-OverlayRect OverlayLayout::BrowserButton(const WebViewOverlay& view)
-{
-    const OverlayRect& frame = view.frame;
-    const double width = std::min(kBrowserButtonWidth, frame.width - 2 * kMargin);
-    const double height = std::min(kBrowserButtonHeight, frame.height / 2 - kMargin);
-    return Rect(frame.x + (frame.width - width) / 2, frame.y + frame.height / 2 + 4, width, height);
 }
 
 OverlayRect OverlayLayout::LoadingImage(double imageWidth, double imageHeight, double viewWidth, double viewHeight)

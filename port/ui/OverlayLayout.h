@@ -21,9 +21,6 @@ public:
 
     // A centred panel: title (when there is one), message, then the buttons in a row.
     static AlertLayout Alert(const AlertOverlay& alert, double viewWidth, double viewHeight);
-    // The web view's URL line and its "open in browser" button, inside its frame.
-    static OverlayRect UrlLine(const WebViewOverlay& view);
-    static OverlayRect BrowserButton(const WebViewOverlay& view);
     // The looping images, centred on the landscape view; half size when the view's short
     // side is below 768 points.
     static OverlayRect LoadingImage(double imageWidth, double imageHeight, double viewWidth, double viewHeight);

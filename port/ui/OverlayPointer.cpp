@@ -5,6 +5,12 @@
 #include <SDL.h>
 
 namespace port {
+namespace {
+
+// How far one notch of the wheel scrolls.
+constexpr double kPointsPerWheelStep = 40;
+
+} // namespace
 
 bool OverlayPointer::Takes(const SDL_Event& event, int windowWidth, int windowHeight)
 {
@@ -36,6 +42,14 @@ bool OverlayPointer::Takes(const SDL_Event& event, int windowWidth, int windowHe
         else
             DialogLayer::PointerUp(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
         return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        const double direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        return DialogLayer::PointerWheel(x, y, event.wheel.x * direction * kPointsPerWheelStep,
+                                         -event.wheel.y * direction * kPointsPerWheelStep);
     }
     default:
         return false;

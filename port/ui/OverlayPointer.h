@@ -2,6 +2,7 @@
 // The window driver's filter of pointer events: a press that an overlay takes
 // (DialogLayer::PointerDown, in window points) is swallowed together with the motion
 // and release that follow it, which go to the overlay too, so it never becomes a touch.
+// Wheel turns go to the view under the mouse (DialogLayer::PointerWheel).
 
 union SDL_Event;
 

@@ -1,10 +1,14 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "port/core/Paths.h"
+#include "port/plist/ResourceBundle.h"
+#include "port/ui/views/Image.h"
 #include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
@@ -47,13 +51,49 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
     testsupport::SpriteTestEnvironment env;
     ASSERT_EQ(0, RunTool(env.Bundle()));
     GameDataTable::GetInstance()->Initialize();
-    for (int id : {BattleSprites::kUnitSet, BattleSprites::kEffectSet, BattleSprites::kHitEffectSet}) {
+    for (int id : {BattleSprites::kCharacterSet, BattleSprites::kUnitSet, BattleSprites::kEffectSet,
+                   BattleSprites::kHitEffectSet}) {
         SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(id);
         ASSERT_NE(nullptr, set) << id;
         const int last = BattleSprites::AnimationCount(id) - 1;
         ASSERT_NE(nullptr, set->GetAnimation(last)) << id;
         EXPECT_EQ(BattleSprites::kDefaultLength, set->GetAnimation(last)->totalDuration) << id;
         EXPECT_EQ(nullptr, set->GetAnimation(last + 1)) << id;
+    }
+}
+
+TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
+{
+    testsupport::TestRoots roots;
+    ASSERT_EQ(0, RunTool(port::Paths::Bundle()));
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVPopupResources");
+    ASSERT_NE(nullptr, bundle);
+    for (const char* key :
+         {"CVPopupClose", "CVPopupNotShowToday", "CVPopupNetworkError", "CVPopupDialogDownloadGameMessage",
+          "CVPopupDialogDownloadGameNegativeText", "CVPopupDialogDownloadGamePositiveText",
+          "CVPopupDialogStartGameMessage", "CVPopupDialogStartGameNegativeText", "CVPopupDialogStartGamePositiveText",
+          "CVPopupNoticeTitle"})
+        EXPECT_FALSE(bundle->Text(key).empty()) << key;
+    struct Picture {
+        std::string name;
+        int width, height;
+    };
+    std::vector<Picture> pictures = {{"top_bar.png", 800, 45},          {"modal_close_default.png", 45, 45},
+                                     {"modal_close_touch.png", 45, 45}, {"modal_back_default.png", 45, 45},
+                                     {"modal_back_touch.png", 45, 45},  {"ImageIconNotShow", 100, 80}};
+    for (const char* style : {"b_", "w_"}) {
+        const std::string prefix = style;
+        for (const Picture& styled :
+             {Picture{"bottom_bar.png", 720, 45}, Picture{"close_default.png", 62, 33},
+              Picture{"close_touch.png", 62, 33}, Picture{"check_off.png", 32, 33}, Picture{"check_on", 32, 33}})
+            pictures.push_back({prefix + styled.name, styled.width, styled.height});
+    }
+    for (const Picture& picture : pictures) {
+        std::shared_ptr<const port::ui::Image> image =
+            port::ui::Image::Named("CVPopupResources.bundle/images/" + picture.name);
+        ASSERT_NE(nullptr, image) << picture.name;
+        EXPECT_EQ(picture.width, image->Width()) << picture.name;
+        EXPECT_EQ(picture.height, image->Height()) << picture.name;
     }
 }
 

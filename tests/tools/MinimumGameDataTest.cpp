@@ -55,9 +55,9 @@ TEST_F(MinimumGameDataTest, CharactersCoverArmyEnemiesHeroAndPets)
         ids.insert(character.id);
         GameDataTable::GetInstance()->AddCharacter(&character);
     }
-    for (int id : {0, 11, 12, 14, 30, 50, 54})
+    for (int id : {0, 11, 12, 24, 30, 50, 54, 140, 1000})
         EXPECT_EQ(1u, ids.count(id)) << id;
-    for (int enemy = 12; enemy <= 14; ++enemy) {
+    for (int enemy = 12; enemy <= 24; ++enemy) {
         EXPECT_GT(GameDataTable::GetInstance()->FindCharacter(enemy)->blueDropChance, 0);
         EXPECT_GT(GameDataTable::GetInstance()->FindCharacter(enemy)->itemDropChance, 0);
     }

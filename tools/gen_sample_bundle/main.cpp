@@ -6,9 +6,10 @@
 // 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
 // battle's unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and
 // interface sets and the item popup sheet (sprites 131, 132, 203, 160, 174); the game font
-// (an installed DejaVu Sans Bold).
+// (an installed DejaVu Sans Bold); the SDK's popup resources "CVPopupResources.bundle".
 
 #include "port/graphics/FontLocator.h"
+#include "tests/support/sdk/SamplePopupResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
@@ -141,6 +142,11 @@ int main(int argc, char** argv)
     std::string soundError;
     if (!testsupport::SampleBundleSounds::Write(folder, &soundError)) {
         std::fprintf(stderr, "gen_sample_bundle : %s\n", soundError.c_str());
+        return 1;
+    }
+    std::string bundleError;
+    if (!testsupport::SamplePopupResources::Write(folder, &bundleError)) {
+        std::fprintf(stderr, "gen_sample_bundle : %s\n", bundleError.c_str());
         return 1;
     }
     return 0;

@@ -11,11 +11,8 @@ VtWebView::VtWebView() : m_pEvents(new VtWebViewData()), m_pPlatform(new VtWebVi
 
 VtWebView::~VtWebView()
 {
-    if (m_active) {
-        m_pPlatform->stopLoading();
-        m_pPlatform->Unactive_WebView();
-    }
-    delete m_pPlatform;
+    // The platform half stops loading, hides the view and ends on the main thread.
+    m_pPlatform->Release();
     delete m_pEvents;
 }
 

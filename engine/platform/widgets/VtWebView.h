@@ -1,8 +1,9 @@
 #pragma once
-// A web view over the game view, in logical units. Shown and hidden by Active_Set; its
-// listener gets event 0 (page loaded) and 1 (load failed) with the VtWebViewData record,
-// and 2 (close button pressed) with the web view itself. Events arrive on the main
-// thread between frames; a view that was hidden or deleted meanwhile gets none.
+// A web view over the game view, in logical units, that loads its URL for real. Shown and
+// hidden by Active_Set (the view follows on the main thread); its listener gets event 0
+// (page loaded) and 1 (load failed) with the VtWebViewData record, and 2 (close button
+// pressed) with the web view itself. Events arrive on the main thread between frames; a
+// view that was hidden or deleted meanwhile gets none.
 
 #include "engine/platform/system/VtClassCallback.h"
 #include "engine/platform/system/VtRect.h"
@@ -23,7 +24,7 @@ using VtWebViewListener = VtClassCallback<VtWebViewEvent, void>;
 class VtWebView {
 public:
     VtWebView();
-    // Hides an active view first.
+    // Hides an active view (on the main thread).
     ~VtWebView();
     VtWebView(const VtWebView&) = delete;
     VtWebView& operator=(const VtWebView&) = delete;

@@ -93,6 +93,7 @@ void UserDataManager::BeginBattle(int world, int stage)
     m_battleBlue = m_damageDealt = m_thirdBattleCounter = m_skillDamage = 0;
     ClearIncomingItems();
     m_unitStateWord = 0;
+    m_walkTerrain = 0;
     m_battleRunning = 1;
 }
 
@@ -134,6 +135,24 @@ void UserDataManager::AddSkillDamage(int32_t damage)
 void UserDataManager::AddThirdBattleCounter(int32_t value)
 {
     m_thirdBattleCounter = AddNotBelowZero(m_thirdBattleCounter, value);
+}
+
+void UserDataManager::CountKill(int enemyId)
+{
+    if (enemyId >= kFirstCountedEnemy && enemyId < kFirstCountedEnemy + kKillCounterCount)
+        ++m_killCounts[enemyId - kFirstCountedEnemy];
+}
+
+int32_t UserDataManager::GetKillCount(int enemyId) const
+{
+    if (enemyId < kFirstCountedEnemy || enemyId >= kFirstCountedEnemy + kKillCounterCount)
+        return 0;
+    return m_killCounts[enemyId - kFirstCountedEnemy];
+}
+
+void UserDataManager::AddInfiniteScore(int32_t score)
+{
+    m_infinityScore = AddNotBelowZero(m_infinityScore, score);
 }
 
 void UserDataManager::SetBattleResult(int resultCode, double endTime)

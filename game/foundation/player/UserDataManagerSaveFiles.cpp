@@ -269,7 +269,7 @@ void UserDataManager::LoadPrivateData()
 bool UserDataManager::SaveSoftData()
 {
     ByteWriter writer;
-    writer.Put(m_softSetting);
+    writer.Put(m_gameSpeed);
     writer.Put(m_selectedPetType);
     writer.Put(m_softFlags[0]);
     writer.Put(m_softFlags[1]);
@@ -282,7 +282,7 @@ void UserDataManager::LoadSoftData()
     if (!ReadSaveFile(kSoftData, &file))
         return;
     ByteReader reader(file);
-    m_softSetting = reader.Get<float>();
+    m_gameSpeed = reader.Get<float>();
     m_selectedPetType = reader.Get<int16_t>();
     m_softFlags[0] = reader.Get<uint8_t>();
     m_softFlags[1] = reader.Get<uint8_t>();

@@ -270,13 +270,17 @@ int SpriteDataManagerAtlas::SetupPetSprite(int petType, int petLevel)
         if (petType > 0 && petLevel > 0)
             pet->SetCostume(1, petLevel - 1);
     }
-    const int heroSex = UserDataManager::GetInstance()->GetPlayerValues()->heroSex;
-    if (heroSex == 1) {
-        const int animationCount = pet->GetData()->GetAnimationCount();
-        for (int symbol = 0; symbol < kMaleSymbolCount; ++symbol)
-            pet->ReplaceSymbol(0, animationCount, symbol, symbol + kMaleSymbolCount);
-    }
+    DressHeroBySex(pet);
     return 1;
+}
+
+void SpriteDataManagerAtlas::DressHeroBySex(SpriteDataManager* set)
+{
+    if (UserDataManager::GetInstance()->GetPlayerValues()->heroSex != 1 || !set->GetData())
+        return;
+    const int animationCount = set->GetData()->GetAnimationCount();
+    for (int symbol = 0; symbol < kMaleSymbolCount; ++symbol)
+        set->ReplaceSymbol(0, animationCount, symbol, symbol + kMaleSymbolCount);
 }
 
 void SpriteDataManagerAtlas::RemapArmySymbols()

@@ -36,6 +36,9 @@ public:
     // 0 when the pet set or the item set is missing.
     int SetupPetSprite(int petType, int petLevel);
     void RemapArmySymbols();
+    // With the player's hero sex 1, every layer of the set showing symbol i (0-22) shows
+    // 23 + i instead; with 0 the set stays as it is.
+    static void DressHeroBySex(SpriteDataManager* set);
 
 private:
     SpriteDataManagerAtlas() = default;

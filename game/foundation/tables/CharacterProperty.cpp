@@ -47,7 +47,7 @@ void CharacterProperty::Read(TableFieldSource& source)
     criticalChance = ReadShort(source);
     objectDamageBonus = ReadThousandths(source);
     specialFactor = ReadThousandths(source);
-    value34 = ReadThousandths(source);
+    petRegen = ReadThousandths(source);
     petRegenInterval = ReadShort(source);
     levelUpPrice = source.ReadInt32();
     coolTime = source.ReadInt32();
@@ -58,13 +58,13 @@ void CharacterProperty::Read(TableFieldSource& source)
     value42 = static_cast<int16_t>(source.ReadUInt16());
     value43 = ReadShortThousandths(source);
     value44 = ReadShortThousandths(source);
-    value45 = static_cast<int16_t>(source.ReadUInt16());
-    value46 = ReadShortThousandths(source);
+    moveSound = static_cast<int16_t>(source.ReadUInt16());
+    petReflect = ReadShortThousandths(source);
     petAttackBonus = ReadShortThousandths(source);
     petDefenceBonus = ReadShortThousandths(source);
     awakenHpBonus = source.ReadInt16();
     awakenAttackBonus = source.ReadInt16();
-    value51 = source.ReadInt16();
+    petAbilities = source.ReadInt16();
     maximumEvolutions = source.ReadUInt8();
     levelsPerEvolution = source.ReadUInt8();
     value54 = ReadShortThousandths(source);

@@ -56,9 +56,10 @@ public:
     int16_t criticalDamage = 0;
     float objectDamageBonus = 0;
     float specialFactor = 0;
-    float value34 = 0;
-    // Milliseconds.
+    // Pet records: the share of the maximum healed every pet interval (milliseconds).
+    float petRegen = 0;
     int16_t petRegenInterval = 0;
+    // Blue per level; enemy records keep the experience a kill gives per level here.
     int32_t levelUpPrice = 0;
     int32_t coolTime = 0;
     uint8_t baseMaximumLevel = 0;
@@ -68,14 +69,18 @@ public:
     int16_t value42 = 0;
     float value43 = 0;
     float value44 = 0;
-    int16_t value45 = 0;
-    float value46 = 0;
+    // Sound id of the walk (pet records: the hero's walk in pet form).
+    int16_t moveSound = 0;
+    // Pet records: the share of a hit sent back to the attacker.
+    float petReflect = 0;
     float petAttackBonus = 0;
     float petDefenceBonus = 0;
     // Per mille.
     int16_t awakenHpBonus = 0;
     int16_t awakenAttackBonus = 0;
-    int16_t value51 = 0;
+    // Pet records: bit set; terrain 1 level, 2 body angle of -10 degrees or less, 4 of +10 or
+    // more, 8 in water; abilities from 0x40 up.
+    int16_t petAbilities = 0;
     uint8_t maximumEvolutions = 0;
     uint8_t levelsPerEvolution = 0;
     float value54 = 0;
@@ -83,6 +88,8 @@ public:
     uint16_t jewelEvolutionPrice = 0;
     float jewelEvolutionDiscount = 0;
     float value58 = 0;
+
+    int32_t GetExpReward() const { return levelUpPrice; }
 
     // Worn items by kind 0-6 (not owned).
     ItemData* equipment[kItemKinds] = {};

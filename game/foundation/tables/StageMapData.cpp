@@ -106,6 +106,7 @@ void StageMapData::Reset()
     ClearObjects();
     m_groundPoints.clear();
     m_startTime = m_playClock = m_lastUpdate = m_spareTime = 0.0;
+    m_destroyedObjects = 0;
     m_groundSampleStep = static_cast<int32_t>(VtDevice_GetInitialScreenRect().width / 4);
 }
 

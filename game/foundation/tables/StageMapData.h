@@ -84,6 +84,9 @@ class StageMapData {
     void ResetPlayTime();
     void UpdatePlayTime();
     double GetPlayTime() const { return m_playClock - m_startTime; }
+    // Spilling objects destroyed on this map.
+    void CountDestroyedObject() { ++m_destroyedObjects; }
+    int GetDestroyedObjectCount() const { return m_destroyedObjects; }
 
     void SetDropParameters(const StageRecord& stage);
     // True when blue or an item drops.
@@ -128,6 +131,7 @@ class StageMapData {
     double m_playClock = 0.0;
     double m_lastUpdate = 0.0;
     double m_spareTime = 0.0;
+    int m_destroyedObjects = 0;
     std::vector<GroundPoint> m_groundPoints;
     MapObject* m_enemyBase = nullptr;
     MapObject* m_playerBase = nullptr;

@@ -46,5 +46,6 @@ public:
 
     // Set by the game at run time.
     uint8_t runtimeFlag = 0;
-    float runtimeFactor = 1.0f;
+    // Multiplies the damage taken by objects that spill items.
+    float objectDamageFactor = 1.0f;
 };

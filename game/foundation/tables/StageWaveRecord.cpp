@@ -13,7 +13,7 @@ void StageWaveRecord::Read(TableFieldSource& source)
     enemyCharacter = static_cast<int16_t>(source.ReadInt32());
     costume = source.ReadInt32();
     strengthCode = source.ReadInt32();
-    value8 = source.ReadInt32();
+    dropBonusCode = source.ReadInt32();
     triggerKind = static_cast<uint8_t>(source.ReadInt32());
     repeatLimit = static_cast<int16_t>(source.ReadInt32());
     startTime = TableFields::ReadInt32Thousandths(source);

@@ -16,8 +16,10 @@ public:
     uint8_t value4 = 0;
     int16_t enemyCharacter = 0;
     int32_t costume = 0;
+    // Decimal digit pairs SSHHAA: size, hit points and attack of the spawned enemy in tenths.
     int32_t strengthCode = 0;
-    int32_t value8 = 0;
+    // Multiplier x 10000 + soul-chance bonus x 100 + item-chance bonus of its drops.
+    int32_t dropBonusCode = 0;
     // 0 timed, 1 warning, 2 base health.
     uint8_t triggerKind = 0;
     // 0 = no limit.

@@ -3,10 +3,12 @@
 // a fill, an image (or an image animation, whose frame the drawer picks by the clock),
 // a text block or a spinner, at an absolute frame in view points, already faded by the
 // alpha of the view and its ancestors and cut to the clip of the scroll views above it.
+// An image of a surface (a web page's picture) replaces the surface's previous picture.
 
 #include "port/ui/views/Font.h"
 #include "port/ui/views/ViewTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,9 @@ struct DrawItem {
     double animationStart = 0;
     double animationDuration = 0;
     int animationRepeatCount = 0;
+    // Non-zero: the picture of a surface that changes (a web page). The drawer keeps one
+    // texture per surface and uploads it again when the image is a new one.
+    uint64_t surfaceId = 0;
 
     std::string text;
     Font font;

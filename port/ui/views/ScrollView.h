@@ -1,6 +1,7 @@
 #pragma once
 // A view whose subviews lie on a content area of `ContentSize`, shown from
-// `ContentOffset` on and cut to the view's frame. The offset is set by code only.
+// `ContentOffset` on and cut to the view's frame. The offset is set by code and by the
+// mouse wheel, which stops at the content's edges (bouncing is a flag kept for callers).
 
 #include "port/ui/views/View.h"
 
@@ -17,6 +18,10 @@ class ScrollView : public View {
     const Point& ContentOffset() const { return m_contentOffset; }
     void SetContentOffset(const Point& offset);
 
+    bool Bounces() const { return m_bounces; }
+    void SetBounces(bool bounces) { m_bounces = bounces; }
+
+    bool ScrollWheel(const Point& delta) override;
     bool ClipsToBounds() const override { return true; }
 
   protected:
@@ -25,6 +30,7 @@ class ScrollView : public View {
   private:
     Size m_contentSize;
     Point m_contentOffset;
+    bool m_bounces = true;
 };
 
 } // namespace ui

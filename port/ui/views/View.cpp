@@ -186,6 +186,11 @@ void View::TouchesCancelled(const Point& point)
         m_superview->TouchesCancelled(ToSuperview(*this, point));
 }
 
+bool View::ScrollWheel(const Point& delta)
+{
+    return m_superview && m_superview->ScrollWheel(delta);
+}
+
 bool View::PointInside(const Point& point) const
 {
     return point.x >= 0 && point.y >= 0 && point.x < m_frame.width && point.y < m_frame.height;

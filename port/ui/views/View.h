@@ -75,6 +75,9 @@ class View : public std::enable_shared_from_this<View> {
     virtual void TouchesMoved(const Point& point);
     virtual void TouchesEnded(const Point& point);
     virtual void TouchesCancelled(const Point& point);
+    // A mouse-wheel turn over the view: points to scroll by (positive: towards the content's
+    // end). A view that does not scroll passes it to its superview; true when one scrolled.
+    virtual bool ScrollWheel(const Point& delta);
 
     // The deepest visible, interactive view under the point (in this view's coordinates).
     // Hidden views, views with alpha below 0.01 and views that take no interaction are

@@ -210,6 +210,21 @@ void Window::CancelTouch()
         view->TouchesCancelled(Point());
 }
 
+bool Window::ScrollWheel(const Point& point, const Point& delta)
+{
+    WindowState& state = State();
+    const std::vector<ViewController*> chain = PresentedChain();
+    std::shared_ptr<View> tree;
+    if (!state.alerts.empty())
+        tree = state.alerts.back();
+    else if (!chain.empty())
+        tree = chain.back()->RootView();
+    else if (state.root && state.root->IsViewLoaded())
+        tree = state.root->RootView();
+    std::shared_ptr<View> hit = tree ? HitIn(*tree, point) : nullptr;
+    return hit && hit->ScrollWheel(delta);
+}
+
 bool Window::TurnScreen(int orientation, double duration)
 {
     if (!DeviceInfo::SupportsOrientation(orientation))

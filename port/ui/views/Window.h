@@ -45,6 +45,10 @@ class Window {
     static void MoveTouch(const Point& point);
     static void EndTouch(const Point& point);
     static void CancelTouch();
+    // A mouse-wheel turn at a window point, for the view under it in the tree that takes
+    // presses (the top alert, else the top presented screen, else the game view); true
+    // when a view scrolled.
+    static bool ScrollWheel(const Point& point, const Point& delta);
 
     // The test driver's screen turn: asks the top-most screen and the supported
     // orientations, tells the visible screens (will-rotate, with the status bar still in

@@ -3,6 +3,10 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Screen.h"
 #include "port/ui/OverlayLayout.h"
+#include "port/ui/views/Button.h"
+#include "port/ui/views/ViewController.h"
+#include "port/ui/views/Window.h"
+#include "port/ui/web/WebView.h"
 #include "tests/support/app/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 
@@ -29,27 +33,26 @@ protected:
         DialogLayer::Reset();
     }
 
-    int ShowWebView(const OverlayRect& frame, bool closeButton)
+    // A web view over the game with a close button in its top right corner; presses on the
+    // button are counted.
+    std::shared_ptr<port::ui::WebView> ShowWebView(const OverlayRect& frame)
     {
-        const int id = DialogLayer::CreateWebView(
-            [this](port::WebViewReport report, const std::string&, const std::string&) { m_reports.push_back(report); });
-        port::WebViewOverlay shown;
-        shown.url = "https://example.org/notice";
-        shown.frame = frame;
-        shown.buttonEnabled = closeButton;
-        shown.buttonFrame = OverlayRect::Make(frame.x + frame.width - 30, frame.y, 30, 30);
-        DialogLayer::ShowWebView(id, shown);
-        return id;
+        auto view = std::make_shared<port::ui::WebView>(frame);
+        auto close = std::make_shared<port::ui::Button>(OverlayRect::Make(frame.width - 30, 0, 30, 30));
+        close->AddAction([this](port::ui::Button&) { ++m_closePresses; });
+        view->AddSubview(close);
+        port::ui::Window::GameViewController()->RootView()->AddSubview(view);
+        return view;
     }
 
-    std::vector<port::WebViewReport> m_reports;
+    int m_closePresses = 0;
 };
 
 TEST_F(DialogLayerTest, AlertIsModalAndAButtonPressAnswersWithItsIndex)
 {
     std::vector<int> answers;
     DialogLayer::ShowAlert("Title", "Message", {"No", "Yes", "Later"}, [&](int index) { answers.push_back(index); });
-    ShowWebView(OverlayRect::Make(0, 0, 800, 480), false);
+    ShowWebView(OverlayRect::Make(0, 0, 800, 480));
 
     EXPECT_TRUE(DialogLayer::PointerPress(2, 2)); // outside every button: taken, nothing answered
     ASSERT_EQ(1u, DialogLayer::Alerts().size());
@@ -62,28 +65,22 @@ TEST_F(DialogLayerTest, AlertIsModalAndAButtonPressAnswersWithItsIndex)
     EXPECT_TRUE(answers.empty()); // delivered later, through the queue
     port::MainThreadQueue::RunPending();
     EXPECT_EQ(std::vector<int>{1}, answers);
-    EXPECT_TRUE(m_reports.empty());
+    EXPECT_TRUE(DialogLayer::PointerPress(785, 15)); // the alert is gone: the close button takes it
+    EXPECT_EQ(1, m_closePresses);
 }
 
-TEST_F(DialogLayerTest, WebViewPanelTakesPressesInsideItsFrameOnly)
+TEST_F(DialogLayerTest, WebViewTakesPressesInsideItsFrameOnly)
 {
-    const int id = ShowWebView(OverlayRect::Make(100, 100, 300, 200), true);
+    std::shared_ptr<port::ui::WebView> view = ShowWebView(OverlayRect::Make(100, 100, 300, 200));
     EXPECT_TRUE(DialogLayer::PointerPress(110, 250));
     EXPECT_FALSE(DialogLayer::PointerPress(99, 250));
     EXPECT_FALSE(DialogLayer::PointerPress(400, 250));
+    EXPECT_EQ(0, m_closePresses);
 
     EXPECT_TRUE(DialogLayer::PointerPress(390, 110)); // the close button
-    port::MainThreadQueue::RunPending();
-    EXPECT_EQ(std::vector<port::WebViewReport>{port::WebViewReport::ClosePressed}, m_reports);
+    EXPECT_EQ(1, m_closePresses);
 
-    testsupport::LogCapture log;
-    const OverlayRect browser = port::OverlayLayout::BrowserButton(DialogLayer::WebViews()[0]);
-    EXPECT_TRUE(DialogLayer::PointerPress(browser.x + 1, browser.y + 1));
-    ASSERT_EQ(1u, DialogLayer::HandOffs().size());
-    EXPECT_EQ("https://example.org/notice", DialogLayer::HandOffs()[0].url);
-    EXPECT_TRUE(log.Contains("hand-off")); // recorded and logged, nothing started
-
-    DialogLayer::HideWebView(id);
+    view->SetHidden(true);
     EXPECT_FALSE(DialogLayer::PointerPress(110, 250));
 }
 

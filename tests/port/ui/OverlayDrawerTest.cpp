@@ -6,7 +6,9 @@
 #include "port/graphics/PngWriter.h"
 #include "port/ui/DialogLayer.h"
 #include "port/ui/OverlayLayout.h"
+#include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
+#include "port/ui/web/WebView.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sprites/SpriteSheet.h"
 
@@ -94,17 +96,13 @@ protected:
     std::vector<uint8_t> m_pixels;
 };
 
-TEST_F(OverlayDrawerTest, DrawsTheIndicatorImagesAWebViewPanelAndAnAlertAtTheirFrames)
+TEST_F(OverlayDrawerTest, DrawsTheIndicatorImagesAWebViewAndAnAlertAtTheirFrames)
 {
     WriteLoadingImages(m_roots.Bundle());
     port::DialogLayer::SetIndicatorActive(true, 1);
-    port::WebViewOverlay view;
-    view.url = "https://example.org/notice";
-    view.frame = OverlayRect::Make(20, 20, 300, 200);
-    view.red = 0;
-    view.green = 1;
-    view.blue = 0;
-    m_scene.webViews.push_back(view);
+    auto view = std::make_shared<port::ui::WebView>(OverlayRect::Make(20, 20, 300, 200));
+    view->SetBackgroundColor(port::ui::Color::Rgba(0, 1, 0, 1));
+    port::ui::Window::GameViewController()->RootView()->AddSubview(view);
     port::AlertOverlay alert;
     alert.hasTitle = true;
     alert.title = "Connection";
@@ -115,10 +113,8 @@ TEST_F(OverlayDrawerTest, DrawsTheIndicatorImagesAWebViewPanelAndAnAlertAtTheirF
     Draw();
     SavePicture("overlays.png");
 
-    EXPECT_TRUE(Near({0, 255, 0}, At(22, 22))); // the panel's corner
+    EXPECT_TRUE(Near({0, 255, 0}, At(22, 22))); // the web view's corner
     EXPECT_TRUE(Near({0, 0, 0}, At(18, 22)));
-    const OverlayRect browser = port::OverlayLayout::BrowserButton(view);
-    EXPECT_TRUE(Near({51, 115, 217}, At(browser.x + 1, browser.y + 1)));
 
     const port::AlertLayout layout = port::OverlayLayout::Alert(alert, kWidth, kHeight);
     EXPECT_TRUE(Near({235, 235, 235}, At(layout.panel.x + 2, layout.panel.y + 2))); // 0.95 at 0.97 over black
@@ -194,8 +190,10 @@ TEST_F(OverlayDrawerTest, GlStateIsPutBack)
     glDisable(GL_BLEND);
     glEnableClientState(GL_COLOR_ARRAY);
     glColor4f(0.5f, 0.25f, 1, 1);
-    m_scene.webViews.push_back(port::WebViewOverlay());
-    m_scene.webViews.back().frame = OverlayRect::Make(0, 0, 100, 100);
+    port::ui::DrawItem fill;
+    fill.frame = OverlayRect::Make(0, 0, 100, 100);
+    fill.color = port::ui::Color::White();
+    m_scene.views.push_back(fill);
     Draw();
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);

@@ -2,6 +2,7 @@
 
 #include "tests/support/sprites/VtFixtureWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -13,14 +14,23 @@ struct SetLayout {
     const char* fileName;
     const char* pictureName;
     int animations;
+    // Animation n shows box n mod `boxes`.
+    int boxes;
     int side;
     bool repeat;
+    // Animations are cut into steps of kCharacterStep; else each is one step.
+    bool stepped;
 };
 
+// Six rows for each id up to the tutorial pet, 140.
+constexpr int kCharacterRows = 141 * 6;
+
 const SetLayout kLayouts[] = {
-    {BattleSprites::kUnitSet, "ingameui.vt", "ingameui.png", 8, 20, true},
-    {BattleSprites::kEffectSet, "effect1.vt", "effect1.png", 17, 16, false},
-    {BattleSprites::kHitEffectSet, "effect_attack.vt", "effect_attack.png", 17, 12, false},
+    {BattleSprites::kUnitSet, "ingameui.vt", "ingameui.png", 8, 8, 20, true, false},
+    {BattleSprites::kEffectSet, "effect1.vt", "effect1.png", 18, 18, 16, false, false},
+    {BattleSprites::kHitEffectSet, "effect_attack.vt", "effect_attack.png", 17, 17, 12, false, false},
+    {BattleSprites::kCharacterSet, "animal.vt", "animal.png", kCharacterRows, 8, BattleSprites::kCharacterSide, true,
+     true},
 };
 
 const SetLayout* LayoutOf(int spriteId)
@@ -40,7 +50,7 @@ int IndexOf(const SetLayout& layout)
 std::vector<SheetBox> BoxesOf(const SetLayout& layout)
 {
     std::vector<SheetBox> boxes;
-    for (int animation = 0; animation < layout.animations; ++animation)
+    for (int animation = 0; animation < layout.boxes; ++animation)
         boxes.push_back(SheetBox{layout.side, layout.side, BattleSprites::Color(layout.spriteId, animation),
                                  layout.side / 2, layout.side / 2});
     return boxes;
@@ -53,6 +63,7 @@ int LengthOf(const BattleSprites::Lengths& lengths, int animation)
 }
 
 constexpr int kSheetWidth = 256;
+constexpr int kCharacterStep = BattleSprites::kCharacterStep;
 
 } // namespace
 
@@ -84,10 +95,16 @@ SpriteFixtureSet BattleSprites::Set(int spriteId, const Lengths& lengths)
         return set;
     set.images = {layout->pictureName};
     BoxSheet::Paint(BoxesOf(*layout), kSheetWidth, &set);
-    std::vector<int> durations;
-    for (int animation = 0; animation < layout->animations; ++animation)
-        durations.push_back(LengthOf(lengths, animation));
-    set.AddSymbolAnimations(durations, layout->repeat);
+    for (int box = 0; box < layout->boxes; ++box)
+        set.AddSymbolFrame(box);
+    for (int animation = 0; animation < layout->animations; ++animation) {
+        const int length = LengthOf(lengths, animation);
+        const int steps = layout->stepped ? std::max(1, length / kCharacterStep) : 1;
+        std::vector<int> durations(static_cast<size_t>(steps), length / steps);
+        durations.back() += length % steps;
+        set.AddAnimation(std::vector<int>(static_cast<size_t>(steps), animation % layout->boxes), durations,
+                         layout->repeat);
+    }
     return set;
 }
 

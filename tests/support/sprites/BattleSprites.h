@@ -1,10 +1,14 @@
 #pragma once
 // The battle's sprite sets as plain coloured boxes, each set on its own transparent sheet.
-// Animation n is one step showing box n (symbol n and frame n show the same box), centred on
-// its point; every animation length is a parameter in milliseconds, since units and effects
-// time themselves by them:
+// Animation n shows box n (symbol n and frame n show the same box), centred on its point;
+// every animation length is a parameter in milliseconds, since units and effects time
+// themselves by them:
+// - 121 "animal.vt" (also sets 122 and 123, the awakened looks): the characters, six rows
+//   per id (row = id x 6 + animation) up to pet 140, so ids 0-24, the hero's rows 0-15,
+//   pets 45-54, 140 and bosses from 1000 (rows of id - 1000). Eight boxes of 24 pixels, row r
+//   showing box r mod 8, looping, cut into steps of 100 ms (a 1000 ms row has frames 0-9).
 // - 152 "ingameui.vt": a small unit set, animations 0-7 (4-7 the dropped items), looping.
-// - 163 "effect1.vt": boost and status effects, animations 0-16, played once.
+// - 163 "effect1.vt": boost and status effects, animations 0-17, played once.
 // - 164 "effect_attack.vt": hit effects, animations 0-16, played once.
 // Shared by tests and the sample-bundle tool.
 
@@ -19,6 +23,9 @@ namespace testsupport {
 
 class BattleSprites {
 public:
+    static constexpr int kCharacterSet = 121;
+    static constexpr int kCharacterSide = 24;
+    static constexpr int kCharacterStep = 100;
     static constexpr int kUnitSet = 152;
     static constexpr int kEffectSet = 163;
     static constexpr int kHitEffectSet = 164;

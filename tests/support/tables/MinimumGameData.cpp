@@ -26,8 +26,9 @@ constexpr int kSkillCount = 11;
 constexpr int kLevelUpRows = 6;
 constexpr int kLuckRow = 4;
 constexpr int kFirstEnemy = 12;
-constexpr int kFirstPet = 50;
 constexpr int kPetLevels = 5;
+constexpr int kBlockers[] = {2, 5, 17};
+constexpr int kHalf = 500;
 constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}};
 
 std::string MapName(int world, int stage)
@@ -45,14 +46,31 @@ CharacterFileRow Character(int id, const std::string& name)
     row.nearAttackMax = 10;
     row.longAttackMin = 5;
     row.longAttackMax = 10;
-    row.attackRange = 64;
+    row.bodySize = MinimumGameData::kBodySize;
+    row.moveSpeed = 2000;
+    row.attackRange = MinimumGameData::kAttackRange;
     row.attackInterval = 1000;
     row.attackReach = 16;
+    row.singleTarget = 3;
     row.levelUpPrice = 100;
     row.coolTime = 1000;
     row.baseMaximumLevel = 20;
     row.name = name;
     return row;
+}
+
+// A pet of that level: its hit points a per-mille share of the hero's, bonuses growing
+// with the level.
+CharacterFileRow Pet(int id, const std::string& name, int level)
+{
+    CharacterFileRow pet = Character(id, name);
+    pet.hp = 1000;
+    pet.petAttackBonus = static_cast<uint16_t>(10 * level);
+    pet.petDefenceBonus = static_cast<uint16_t>(10 * level);
+    pet.petRegen = MinimumGameData::kPetRegen;
+    pet.petRegenInterval = MinimumGameData::kPetRegenInterval;
+    pet.petAbilities = static_cast<int16_t>(MinimumGameData::kPetAbilities);
+    return pet;
 }
 
 } // namespace
@@ -99,13 +117,22 @@ bool MinimumGameData::WriteInto(const std::string& saveFolder, std::string* erro
 TableFixtureFile MinimumGameData::Characters()
 {
     TableFixtureFile file = TableFixtureFile::Of<CharacterFileRow>();
-    for (int id = 0; id < kFirstEnemy; ++id)
-        file.Add(Character(id, "army_" + std::to_string(id)));
-    for (int id = kFirstEnemy; id < kFirstEnemy + 3; ++id) {
+    std::vector<CharacterFileRow> rows;
+    for (int id = 0; id < kFirstEnemy; ++id) {
+        CharacterFileRow army = Character(id, "army_" + std::to_string(id));
+        army.awakenHpBonus = 100;
+        army.awakenAttackBonus = 100;
+        rows.push_back(army);
+    }
+    for (int id = kFirstEnemy; id <= kLastEnemy; ++id) {
         CharacterFileRow enemy = Character(id, "enemy_" + std::to_string(id));
         enemy.blueDropChance = 500;
         enemy.itemDropChance = 300;
-        file.Add(enemy);
+        rows.push_back(enemy);
+    }
+    for (CharacterFileRow& row : rows) {
+        if (std::find(std::begin(kBlockers), std::end(kBlockers), row.id) != std::end(kBlockers))
+            row.specialFactor = kHalf;
     }
     CharacterFileRow hero = Character(kHeroId, "hero");
     hero.hp = 1000;
@@ -115,13 +142,13 @@ TableFixtureFile MinimumGameData::Characters()
     hero.nearAttackMax = kHeroAttackMax;
     hero.nearAttackMaxGrowth = kHeroAttackMaxGrowth;
     hero.criticalChance = kHeroCriticalChance;
-    file.Add(hero);
-    for (int level = 1; level <= kPetLevels; ++level) {
-        CharacterFileRow pet = Character(kFirstPet + level - 1, "pet_1_" + std::to_string(level));
-        pet.petAttackBonus = static_cast<uint16_t>(10 * level);
-        pet.petDefenceBonus = static_cast<uint16_t>(10 * level);
-        file.Add(pet);
-    }
+    rows.push_back(hero);
+    for (int level = 1; level <= kPetLevels; ++level)
+        rows.push_back(Pet(kFirstPet + level - 1, "pet_1_" + std::to_string(level), level));
+    rows.push_back(Pet(kTutorialPet, "pet_tutorial", 1));
+    rows.push_back(Character(kBossId, "boss"));
+    for (const CharacterFileRow& row : rows)
+        file.Add(row);
     return file;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // A consistent minimum set of the thirteen game table files in which every cross-reference
-// resolves: army 0-11, enemies 12-14, the hero 30, pets 50-54; one item per kind; skills 0-10;
+// resolves: army 0-11 (awakening bonuses 100 / 100), enemies 12-24, the hero 30, pets 50-54
+// (regeneration and abilities), the tutorial pet 140 and a boss 1000, every character with a
+// 32-pixel body and a 64-pixel attack range, blockers 2, 5 and 17 cutting hits by half; one
+// item per kind; skills 0-10;
 // upgrade rows 0-5; stages (0, 0), (0, 1), (1, 0) with waves and drops on (0, 0); achievements,
 // costumes, infinite mode, hero levels, world purchases and skill floors. Tests change or omit
 // single files before writing the set.
@@ -16,6 +19,17 @@ class MinimumGameData {
 public:
     static constexpr int kHeroId = 30;
     static constexpr int kHeroMaximumLevel = 10;
+    static constexpr int kBodySize = 32;
+    static constexpr int kAttackRange = 64;
+    static constexpr int kLastEnemy = 24;
+    static constexpr int kFirstPet = 50;
+    static constexpr int kTutorialPet = 140;
+    static constexpr int kBossId = 1000;
+    // Pets heal this share (per mille) of their maximum every interval.
+    static constexpr int kPetRegen = 50;
+    static constexpr int kPetRegenInterval = 2000;
+    // Level ground, water, regeneration and every aura.
+    static constexpr int kPetAbilities = 0x1 | 0x8 | 0x40 | 0x200 | 0x2000 | 0x4000 | 0x8000;
     // The hero's attack at level 1 and its growth per level, and its critical chance (per mille).
     static constexpr int kHeroAttackMin = 5;
     static constexpr int kHeroAttackMinGrowth = 2;

@@ -19,7 +19,7 @@ struct WaveFileRow {
     int32_t enemyCharacter = 0;
     int32_t costume = 0;
     int32_t strengthCode = 0;
-    int32_t value8 = 0;
+    int32_t dropBonusCode = 0;
     int32_t triggerKind = 0;
     int32_t repeatLimit = 0;
     int32_t startTime = 0;
@@ -35,7 +35,7 @@ struct WaveFileRow {
         record->PutInt32(enemyCharacter);
         record->PutInt32(costume);
         record->PutInt32(strengthCode);
-        record->PutInt32(value8);
+        record->PutInt32(dropBonusCode);
         record->PutInt32(triggerKind);
         record->PutInt32(repeatLimit);
         record->PutInt32(startTime);

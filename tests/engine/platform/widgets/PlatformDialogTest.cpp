@@ -6,8 +6,16 @@
 #include "engine/platform/widgets/VtWebViewData.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "port/app/MainThreadQueue.h"
+#include "port/ui/views/Button.h"
+#include "port/ui/views/Image.h"
+#include "port/ui/web/WebView.h"
 #include "tests/support/app/LaunchedApp.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/app/UiScript.h"
+#include "tests/support/app/WebScript.h"
+#include "tests/support/net/FakePublisher.h"
+#include "tests/support/net/WebPages.h"
+#include "tests/support/render/PngFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,110 +52,158 @@ public:
     std::vector<Delivery> deliveries;
 };
 
+// A square picture for the close button's images.
+std::string ButtonPicture()
+{
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    return testsupport::PngFixture::Encode(40, 40, testsupport::PngFixture::kRgba,
+                                           testsupport::PngFixture::MarkedRgba(40, 40, grey, 0, 0, grey));
+}
+
 class PlatformDialog : public testing::Test {
 protected:
     PlatformDialog()
     {
         m_view.Listener_Set(&m_listener);
-        m_view.URL_Set("https://example.org/notice");
+        m_view.URL_Set(kNoticeUrl.c_str());
         m_view.Rect_Set(10, 20, 300, 200);
     }
 
     static void Pump() { port::MainThreadQueue::RunPending(); }
+    // Main-loop turns until the listener holds `count` events.
+    bool PumpUntilDelivered(size_t count)
+    {
+        return testsupport::WebScript::Pump([this, count] { return m_listener.deliveries.size() >= count; });
+    }
 
+    const std::string kNoticeUrl = testsupport::FakePublisher::HttpUrl("/notice");
+    testsupport::TestRoots m_roots;
+    testsupport::FakePublisher m_publisher;
     testsupport::UiScript m_ui;
+    testsupport::WebScript m_web;
     RecordingListener m_listener;
     VtWebView m_view;
 };
 
 TEST_F(PlatformDialog, ActivatingTwiceLoadsOnceAndDeactivatingAnInactiveViewDoesNothing)
 {
+    testsupport::WebPages::Serve(m_publisher, "/notice", "<body>notice</body>");
     m_view.Active_Set(false);
-    EXPECT_TRUE(m_ui.ShownWebViews().empty());
+    Pump();
+    EXPECT_TRUE(m_web.WebViews().empty());
     m_view.Active_Set(true);
     m_view.Active_Set(true);
-    ASSERT_EQ(1u, m_ui.ShownWebViews().size());
-    EXPECT_EQ(1, m_ui.ShownWebViews()[0].loads);
-    EXPECT_EQ("https://example.org/notice", m_ui.ShownWebViews()[0].url);
+    ASSERT_TRUE(PumpUntilDelivered(1));
+    EXPECT_EQ(1u, m_publisher.RequestsTo("/notice").size());
+    ASSERT_EQ(1u, m_web.WebViews().size());
+    EXPECT_EQ(kNoticeUrl, m_web.WebViews()[0].currentUrl);
     m_view.Active_Set(false);
     m_view.Active_Set(false);
-    EXPECT_TRUE(m_ui.ShownWebViews().empty());
+    Pump();
+    EXPECT_TRUE(m_web.WebViews().empty());
     EXPECT_FALSE(m_view.IsActive());
 }
 
 TEST_F(PlatformDialog, FinishedBodyLosesItsTagsByCharacters)
 {
     struct Case {
-        std::string outerHtml;
+        std::string page;
         std::string body;
         int32_t length;
     };
     const Case cases[] = {
-        {"<body>abc</body>", "abc", 3},
-        {"<body></body>", "", 0},
-        {"123456789012", "", 0}, // shorter than both tags
+        {"<html><body>abc</body></html>", "abc", 3},
+        {"<html><body></body></html>", "", 0}, // 13 characters: both tags, nothing between
+        {"<html><p>no body</p></html>", "", 0},
         {"", "", 0},
         {"<body>\xEC\x95\x88\xF0\x9F\x98\x80</body>", "\xEC\x95\x88\xF0\x9F\x98\x80", 3}, // 2 UTF-16 units for the emoji
-        {"<b\xC3\xA9" "dy>x</b\xC3\xA9" "dy>", "x", 1},
+        {"<body id=\"n\">x</body>", "id=\"n\">x", 8}, // the body as written loses 6 and 7 characters
     };
-    m_view.Active_Set(true);
+    int served = 0;
     for (const Case& c : cases) {
-        ASSERT_TRUE(m_ui.FinishLoad("https://example.org/page", c.outerHtml));
-        EXPECT_TRUE(m_listener.deliveries.empty()); // never inside the report
-        Pump();
-        ASSERT_EQ(1u, m_listener.deliveries.size()) << c.outerHtml;
+        const std::string path = "/page" + std::to_string(++served);
+        testsupport::WebPages::Serve(m_publisher, path, c.page);
+        m_view.URL_Set(testsupport::FakePublisher::HttpUrl(path).c_str());
+        m_view.Active_Set(true);
+        EXPECT_TRUE(m_listener.deliveries.empty()); // never inside the call
+        ASSERT_TRUE(PumpUntilDelivered(1)) << c.page;
         const Delivery& d = m_listener.deliveries[0];
         EXPECT_EQ(VtWebViewEvent_DidFinishLoad, d.event);
-        EXPECT_EQ("https://example.org/page", d.url);
-        EXPECT_EQ(c.body, d.body) << c.outerHtml;
-        EXPECT_EQ(c.length, d.bodyLength) << c.outerHtml;
+        EXPECT_EQ(testsupport::FakePublisher::HttpUrl(path), d.url);
+        EXPECT_EQ(c.body, d.body) << c.page;
+        EXPECT_EQ(c.length, d.bodyLength) << c.page;
+        m_view.Active_Set(false);
+        Pump();
         m_listener.deliveries.clear();
     }
 }
 
 TEST_F(PlatformDialog, FailureAndCloseButtonReachTheListener)
 {
+    testsupport::TestRoots::WriteFile(m_roots.Bundle() + "/close.png", ButtonPicture());
+    testsupport::TestRoots::WriteFile(m_roots.Bundle() + "/close_down.png", ButtonPicture());
+    m_view.URL_Set("ftp://example.org/notice");
     m_view.Button_Set(5, 5, 40, 40, "close.png", "close_down.png");
     m_view.Active_Set(true);
-    ASSERT_EQ(1u, m_ui.ShownWebViews().size());
-    EXPECT_EQ("close.png", m_ui.ShownWebViews()[0].normalButtonImage);
-    EXPECT_EQ(40, m_ui.ShownWebViews()[0].buttonFrame.width);
+    ASSERT_TRUE(PumpUntilDelivered(1));
+    port::ui::WebView* shown = m_web.Newest();
+    ASSERT_NE(nullptr, shown);
+    std::shared_ptr<port::ui::Button> close;
+    for (const std::shared_ptr<port::ui::View>& child : shown->Subviews())
+        if (auto button = std::dynamic_pointer_cast<port::ui::Button>(child))
+            close = button;
+    ASSERT_NE(nullptr, close);
+    EXPECT_EQ(40, close->Frame().width);
+    ASSERT_NE(nullptr, close->GetImage(port::ui::Button::State::Normal));
+    EXPECT_EQ(40, close->GetImage(port::ui::Button::State::Normal)->Width());
 
-    ASSERT_TRUE(m_ui.FailLoad());
-    ASSERT_TRUE(m_ui.PressCloseButton());
+    ASSERT_TRUE(m_web.PressButtonIn(*shown));
+    EXPECT_EQ(1u, m_listener.deliveries.size()); // the press is delivered on a later turn
     Pump();
     ASSERT_EQ(2u, m_listener.deliveries.size());
     EXPECT_EQ(VtWebViewEvent_DidFailLoad, m_listener.deliveries[0].event);
-    EXPECT_EQ("https://example.org/notice", m_listener.deliveries[0].url);
+    EXPECT_EQ("ftp://example.org/notice", m_listener.deliveries[0].url);
     EXPECT_EQ(VtWebViewEvent_ButtonAction, m_listener.deliveries[1].event);
     EXPECT_EQ(&m_view, m_listener.deliveries[1].data);
 }
 
 TEST_F(PlatformDialog, NothingIsDeliveredToAViewHiddenOrDeletedBeforeItsEventRuns)
 {
+    testsupport::WebPages::ServeSlow(m_publisher, "/notice", "<body>late</body>", 300);
     m_view.Active_Set(true);
-    ASSERT_TRUE(m_ui.FinishLoad("https://example.org/a", "<body>a</body>"));
-    m_view.Active_Set(false);
-    EXPECT_FALSE(m_ui.FinishLoad("https://example.org/b", "<body>b</body>"));
     Pump();
+    ASSERT_EQ(1u, m_web.WebViews().size());
+    EXPECT_EQ(kNoticeUrl, m_web.WebViews()[0].pendingUrl);
+    m_view.Active_Set(false);
+    testsupport::WebScript::Pump([] { return false; }, 0.8); // the page's answer was due meanwhile
     EXPECT_TRUE(m_listener.deliveries.empty());
 
     RecordingListener other;
     VtWebView* deleted = new VtWebView();
     deleted->Listener_Set(&other);
+    deleted->URL_Set("about:blank");
+    deleted->Rect_Set(0, 0, 200, 200);
+    deleted->Button_Set(0, 0, 40, 40, "close.png", "close_down.png");
     deleted->Active_Set(true);
-    ASSERT_TRUE(m_ui.PressCloseButton());
+    ASSERT_TRUE(testsupport::WebScript::Pump([&other] { return !other.deliveries.empty(); }));
+    other.deliveries.clear();
+    ASSERT_TRUE(m_web.PressButtonIn(*m_web.Newest()));
     delete deleted;
     Pump();
+    Pump();
     EXPECT_TRUE(other.deliveries.empty());
+    EXPECT_TRUE(m_web.WebViews().empty());
 }
 
 TEST_F(PlatformDialog, NullUrlIsAnEmptyUrl)
 {
     m_view.URL_Set(nullptr);
     m_view.Active_Set(true);
-    ASSERT_EQ(1u, m_ui.ShownWebViews().size());
-    EXPECT_EQ("", m_ui.ShownWebViews()[0].url);
+    ASSERT_TRUE(PumpUntilDelivered(1));
+    EXPECT_EQ(VtWebViewEvent_DidFailLoad, m_listener.deliveries[0].event);
+    EXPECT_EQ("", m_listener.deliveries[0].url);
+    ASSERT_EQ(1u, m_web.WebViews().size());
+    EXPECT_EQ("", m_web.WebViews()[0].view->RequestUrl());
 }
 
 TEST_F(PlatformDialog, OpenUrlHandsOffOnlyHttpAndHttps)
@@ -175,6 +231,8 @@ TEST_F(PlatformDialog, EventsReachTheListenerUnderTheFrameMutex)
     struct Probe : VtWebViewListener {
         void OnEvent(VtWebViewEvent, int, void*) override
         {
+            if (delivered)
+                return;
             // Another thread asking for the frame mutex gets it only after this event returns.
             other = std::thread([this] { VantrelSceneManager::GetInstance()->RunLocked([this] { otherRan = true; }); });
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -188,9 +246,10 @@ TEST_F(PlatformDialog, EventsReachTheListenerUnderTheFrameMutex)
     } probe;
 
     m_view.Listener_Set(&probe);
+    m_view.URL_Set("about:blank"); // the launched app has settings of its own: no loopback page
     m_view.Active_Set(true);
-    ASSERT_TRUE(m_ui.PressCloseButton());
-    launched.host.RunPendingMainTasks();
+    for (int turn = 0; turn < 10 && !probe.delivered; ++turn)
+        launched.host.RunPendingMainTasks();
     ASSERT_TRUE(probe.delivered);
     probe.other.join();
     EXPECT_FALSE(probe.ranWhileHeld);
@@ -228,9 +287,12 @@ TEST_F(PlatformDialog, IndicatorFrameIsInViewPoints)
 TEST_F(PlatformDialog, WebViewFrameIsScaledAndRoundedToViewPoints)
 {
     testsupport::LaunchedApp launched(1136, 640);
+    m_view.URL_Set("about:blank");
     m_view.Rect_Set(10.2, 20, 300, 200.3);
     m_view.Active_Set(true);
-    const port::OverlayRect frame = m_ui.ShownWebViews()[0].frame;
+    launched.host.RunPendingMainTasks();
+    ASSERT_NE(nullptr, m_web.Newest());
+    const port::ui::Rect frame = m_web.Newest()->Frame();
     EXPECT_EQ(14, frame.x);  // 10.2 * 1.42 = 14.48
     EXPECT_EQ(28, frame.y);  // 20 * 1.4222 = 28.44
     EXPECT_EQ(426, frame.width);

@@ -212,10 +212,10 @@ TEST_F(StageMapDataTest, WarningWaveFiresOnceTheEnemyBaseFallsBelowItsPercent)
     EXPECT_EQ(270.0, y);
 
     BattleEvent event;
-    ASSERT_TRUE(EventQueue::GetInstance()->Take(&event));
+    ASSERT_TRUE(EventQueue::GetInstance()->Pop(&event));
     EXPECT_EQ(2, event.type);
     EXPECT_EQ(0, event.p1 + event.p2 + event.p3);
-    EXPECT_FALSE(EventQueue::GetInstance()->Take(&event));
+    EXPECT_FALSE(EventQueue::GetInstance()->Pop(&event));
 }
 
 TEST_F(StageMapDataTest, BaseHealthWaveNeedsABaseUnitBelowItsPercent)

@@ -124,10 +124,10 @@ TEST(TableRecordTest, CharacterRecordReadsBackEveryField)
     row.attackInterval = 2100; row.levelSurchargeRate = 2200; row.attackReach = 23; row.singleTarget = 24;
     row.defence = 25; row.defence2 = 26; row.hpRegen = 27; row.hpRegenInterval = 28; row.blueDropChance = 29;
     row.itemDropChance = 30; row.criticalChance = 31; row.objectDamageBonus = 3200; row.specialFactor = 3300;
-    row.value34 = 3400; row.petRegenInterval = 35; row.levelUpPrice = 36; row.coolTime = 37; row.baseMaximumLevel = 38;
+    row.petRegen = 3400; row.petRegenInterval = 35; row.levelUpPrice = 36; row.coolTime = 37; row.baseMaximumLevel = 38;
     row.name = "hero"; row.value40 = 40; row.value41 = 4100; row.value42 = 42; row.value43 = 4300;
-    row.value44 = 4400; row.value45 = 45; row.value46 = 4600; row.petAttackBonus = 4700;
-    row.petDefenceBonus = 4800; row.awakenHpBonus = -49; row.awakenAttackBonus = 50; row.value51 = 51;
+    row.value44 = 4400; row.moveSound = 45; row.petReflect = 4600; row.petAttackBonus = 4700;
+    row.petDefenceBonus = 4800; row.awakenHpBonus = -49; row.awakenAttackBonus = 50; row.petAbilities = 51;
     row.maximumEvolutions = 52; row.levelsPerEvolution = 53; row.value54 = 5400; row.evolutionPrice = 55;
     row.jewelEvolutionPrice = 56; row.jewelEvolutionDiscount = 5700; row.value58 = 5800;
 
@@ -144,12 +144,13 @@ TEST(TableRecordTest, CharacterRecordReadsBackEveryField)
     EXPECT_EQ(28, c.hpRegenInterval); EXPECT_EQ(29, c.blueDropChance); EXPECT_EQ(30, c.itemDropChance);
     EXPECT_EQ(31, c.criticalChance); EXPECT_EQ(0, c.criticalDamage);
     EXPECT_FLOAT_EQ(3.2f, c.objectDamageBonus); EXPECT_FLOAT_EQ(3.3f, c.specialFactor);
-    EXPECT_FLOAT_EQ(3.4f, c.value34); EXPECT_EQ(35, c.petRegenInterval); EXPECT_EQ(36, c.levelUpPrice);
+    EXPECT_FLOAT_EQ(3.4f, c.petRegen); EXPECT_EQ(35, c.petRegenInterval); EXPECT_EQ(36, c.levelUpPrice);
     EXPECT_EQ(37, c.coolTime); EXPECT_EQ(38, c.baseMaximumLevel); EXPECT_STREQ("hero", c.name);
     EXPECT_EQ(40, c.value40); EXPECT_FLOAT_EQ(4.1f, c.value41); EXPECT_EQ(42, c.value42);
-    EXPECT_FLOAT_EQ(4.3f, c.value43); EXPECT_FLOAT_EQ(4.4f, c.value44); EXPECT_EQ(45, c.value45);
-    EXPECT_FLOAT_EQ(4.6f, c.value46); EXPECT_FLOAT_EQ(4.7f, c.petAttackBonus); EXPECT_FLOAT_EQ(4.8f, c.petDefenceBonus);
-    EXPECT_EQ(-49, c.awakenHpBonus); EXPECT_EQ(50, c.awakenAttackBonus); EXPECT_EQ(51, c.value51);
+    EXPECT_FLOAT_EQ(4.3f, c.value43); EXPECT_FLOAT_EQ(4.4f, c.value44); EXPECT_EQ(45, c.moveSound);
+    EXPECT_FLOAT_EQ(4.6f, c.petReflect); EXPECT_FLOAT_EQ(4.7f, c.petAttackBonus);
+    EXPECT_FLOAT_EQ(4.8f, c.petDefenceBonus);
+    EXPECT_EQ(-49, c.awakenHpBonus); EXPECT_EQ(50, c.awakenAttackBonus); EXPECT_EQ(51, c.petAbilities);
     EXPECT_EQ(52, c.maximumEvolutions); EXPECT_EQ(53, c.levelsPerEvolution); EXPECT_FLOAT_EQ(5.4f, c.value54);
     EXPECT_EQ(55, c.evolutionPrice); EXPECT_EQ(56, c.jewelEvolutionPrice);
     EXPECT_FLOAT_EQ(5.7f, c.jewelEvolutionDiscount); EXPECT_FLOAT_EQ(5.8f, c.value58);
@@ -207,16 +208,16 @@ TEST(TableRecordTest, StageAndWaveRecordsReadBackEveryField)
     EXPECT_FALSE(r.flag19); EXPECT_EQ(20, r.soulCost); EXPECT_EQ(21, r.music); EXPECT_EQ(22, r.petRevivalPrice);
     EXPECT_EQ("map_a", r.mapName); EXPECT_EQ("map_b", r.secondName); EXPECT_EQ(25, r.value25);
     EXPECT_EQ(26, r.value26); EXPECT_EQ(65000, r.threeStarTime);
-    EXPECT_EQ(0, r.runtimeFlag); EXPECT_FLOAT_EQ(1.0f, r.runtimeFactor);
+    EXPECT_EQ(0, r.runtimeFlag); EXPECT_FLOAT_EQ(1.0f, r.objectDamageFactor);
 
     WaveFileRow wave;
     wave.value1 = 1; wave.world = 2; wave.stage = 3; wave.value4 = 4; wave.enemyCharacter = 1005;
-    wave.costume = 6; wave.strengthCode = 101010; wave.value8 = 8; wave.triggerKind = 2; wave.repeatLimit = 10;
+    wave.costume = 6; wave.strengthCode = 101010; wave.dropBonusCode = 8; wave.triggerKind = 2; wave.repeatLimit = 10;
     wave.startTime = 11000; wave.healthPercent = 50; wave.interval = 1500;
     const StageWaveRecord w = ReadBack<StageWaveRecord>(wave);
     EXPECT_EQ(1, w.value1); EXPECT_EQ(2, w.world); EXPECT_EQ(3, w.stage); EXPECT_EQ(4, w.value4);
     EXPECT_EQ(1005, w.enemyCharacter); EXPECT_EQ(6, w.costume); EXPECT_EQ(101010, w.strengthCode);
-    EXPECT_EQ(8, w.value8); EXPECT_EQ(2, w.triggerKind); EXPECT_EQ(10, w.repeatLimit);
+    EXPECT_EQ(8, w.dropBonusCode); EXPECT_EQ(2, w.triggerKind); EXPECT_EQ(10, w.repeatLimit);
     EXPECT_DOUBLE_EQ(11.0, w.startTime); EXPECT_EQ(50, w.healthPercent); EXPECT_DOUBLE_EQ(1.5, w.interval);
     EXPECT_EQ(0, w.fireCount); EXPECT_EQ(0.0, w.lastFireTime);
 }

@@ -1,0 +1,24 @@
+#pragma once
+// A flyer dropping its load on its target. In this form the unit goes straight back to its
+// home state: the hero stands ready, flyers fly, walkers walk.
+
+#include "game/units/State.h"
+#include "game/units/states/StateCommon.h"
+
+class UnitCharacter;
+
+class StateAttackDrop : public State<UnitCharacter> {
+  public:
+    static StateAttackDrop* Instance()
+    {
+        static StateAttackDrop instance;
+        return &instance;
+    }
+
+    void Enter(UnitCharacter* /*unit*/) override {}
+    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
+    void Exit(UnitCharacter* /*unit*/) override {}
+
+  private:
+    StateAttackDrop() = default;
+};

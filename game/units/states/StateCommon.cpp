@@ -1,0 +1,161 @@
+#include "game/units/states/StateCommon.h"
+
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/GroundPoint.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/battle/SceneGame.h"
+#include "game/units/UnitCharacter.h"
+#include "game/units/UnitKind.h"
+#include "game/units/states/StateArmyDeath.h"
+#include "game/units/states/StateEnermyDeath.h"
+#include "game/units/states/StateMoveFly.h"
+#include "game/units/states/StateMoveWalk.h"
+#include "game/units/states/StateReady.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+namespace StateCommon {
+
+namespace {
+
+constexpr double kGroundPointReach = 64.0;
+// Flyers cruise this many pixels above the ground.
+constexpr double kCruiseLift = 135.0;
+constexpr float kArrivalFloat = 18.9f;
+
+} // namespace
+
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
+
+float GameSpeed()
+{
+    return UserDataManager::GetInstance()->GetGameSpeed();
+}
+
+bool IsFlyerId(int id)
+{
+    return (id >= 8 && id <= 11) || (id >= 20 && id <= 23);
+}
+
+Terrain* TerrainOf(const UnitCharacter* unit)
+{
+    const SceneGame* battle = unit->GetBattleScene();
+    return battle ? battle->GetTerrain() : nullptr;
+}
+
+float GetDistance(const VtPoint& a, const VtPoint& b)
+{
+    const float dx = static_cast<float>(a.x - b.x);
+    const float dy = static_cast<float>(a.y - b.y);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+int FindGroundPointIndex(double x, int low, int high)
+{
+    const std::vector<GroundPoint>& points = StageMapData::GetInstance()->GetGroundPoints();
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (std::fabs(points[middle].x - x) <= kGroundPointReach)
+            return middle;
+        if (x < points[middle].x)
+            high = middle;
+        else
+            low = middle;
+    }
+    return high;
+}
+
+float FlyingHeightCut(int id)
+{
+    switch (id) {
+    case 8:
+    case 20:
+        return 0.104166664f;
+    case 9:
+    case 21:
+        return 0.625f;
+    case 10:
+    case 22:
+        return 0.3125f;
+    default:
+        return 0.0f;
+    }
+}
+
+float FlyingHeightAt(float x, int id, float fallback)
+{
+    const std::vector<GroundPoint>& points = StageMapData::GetInstance()->GetGroundPoints();
+    if (points.empty())
+        return fallback;
+    const int index = FindGroundPointIndex(x * kPixelsPerMetre, 0, static_cast<int>(points.size()) - 1);
+    return static_cast<float>((points[index].y - kCruiseLift) / kPixelsPerMetre) - FlyingHeightCut(id);
+}
+
+bool IsTouchingGround(const UnitCharacter* unit)
+{
+    const b2Body* body = unit->GetPhysicsBody();
+    if (!body)
+        return false;
+    for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (fixture->IsSensor())
+            continue;
+        for (const b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+            if (!edge->other || edge->contact->GetFixtureA()->IsSensor())
+                continue;
+            for (const b2Fixture* other = edge->other->GetFixtureList(); other; other = other->GetNext()) {
+                if (other->GetFilterData().categoryBits & UNIT_KIND_GROUND)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Pin(UnitCharacter* unit)
+{
+    b2Body* body = unit->GetPhysicsBody();
+    if (!body)
+        return;
+    const VtPoint saved = unit->GetSavedPosition();
+    body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    body->SetTransform(b2Vec2(static_cast<float>(saved.x), static_cast<float>(saved.y)), unit->GetSavedAngle());
+}
+
+void ReturnHome(UnitCharacter* unit)
+{
+    if (unit->GetId() == UnitCharacter::kHeroId)
+        unit->GetFSM()->ChangeState(StateReady::Instance());
+    else if (unit->GetKind() & UNIT_KIND_FLYERS)
+        unit->GetFSM()->ChangeState(StateMoveFly::Instance());
+    else
+        unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
+}
+
+void Die(UnitCharacter* unit)
+{
+    if (unit->IsEnemy())
+        unit->GetFSM()->ChangeState(StateEnermyDeath::Instance());
+    else
+        unit->GetFSM()->ChangeState(StateArmyDeath::Instance());
+}
+
+void SinkSlowly(UnitCharacter* unit)
+{
+    if (b2Body* body = unit->GetPhysicsBody())
+        body->ApplyForceToCenter(b2Vec2(0.0f, -kArrivalFloat * body->GetMass()), true);
+}
+
+void EndArrival(UnitCharacter* unit)
+{
+    if (b2Body* body = unit->GetPhysicsBody())
+        body->SetEnabled(true);
+    unit->SetUpright(false);
+}
+
+} // namespace StateCommon

@@ -1,0 +1,47 @@
+#pragma once
+// What the behaviour states share: the game clock and speed, the battlefield's geometry, the
+// ground test, pinning, and the home and death states a character goes back to.
+
+#include "engine/platform/system/VtPoint.h"
+
+class Terrain;
+class UnitCharacter;
+
+namespace StateCommon {
+
+constexpr double kPixelsPerMetre = 32.0;
+constexpr double kDegreesPerRadian = 57.295779578;
+// 10 degrees in radians: the slope that makes walkers roll and sets the walking terrain.
+constexpr float kSteepSlope = 0.174532925f;
+
+double Now();
+// The player's game speed (1, 1.5 or 2).
+float GameSpeed();
+// Ids 8-11 (allied) and 20-23 (enemy) fly.
+bool IsFlyerId(int id);
+// The battle's terrain, or null outside a battle.
+Terrain* TerrainOf(const UnitCharacter* unit);
+
+float GetDistance(const VtPoint& a, const VtPoint& b);
+// Bisection over the stage's ground points (pixels) for one within 64 pixels of x.
+int FindGroundPointIndex(double x, int low, int high);
+// How much higher (metres) than the others a flyer id cruises.
+float FlyingHeightCut(int id);
+// The cruising height (metres) at x (metres); `fallback` on a map without ground points.
+float FlyingHeightAt(float x, int id, float fallback);
+
+// A non-sensor fixture of the body is in contact with a body that has a ground fixture.
+bool IsTouchingGround(const UnitCharacter* unit);
+// At rest at the saved position and angle.
+void Pin(UnitCharacter* unit);
+// The hero stands ready, flyers fly, walkers walk.
+void ReturnHome(UnitCharacter* unit);
+// The death state of the unit's side.
+void Die(UnitCharacter* unit);
+
+// Arrivals from above: a force against most of the gravity, so the unit sinks slowly; on
+// leaving the arrival, the body is enabled and drawn as it turns.
+void SinkSlowly(UnitCharacter* unit);
+void EndArrival(UnitCharacter* unit);
+
+} // namespace StateCommon

@@ -1,0 +1,110 @@
+#pragma once
+// The web view of the view layer. It loads pages (GET) through port/net with the shared
+// cookie store and offers every navigation to its delegate first (WebNavigator: decisions,
+// history, callbacks that never re-enter); scripts are answered from a table, since no
+// script engine runs (WebScriptAnswers). In the window backend the page shown is laid out
+// and painted with litehtml at the view's width and the screen scale, drawn in the view's
+// frame under its subviews (a close button added to it stays on top); a click on a link
+// becomes a link navigation on the next main-loop turn, and the mouse wheel scrolls its
+// scroll view, which holds no subviews. In the recorded backend nothing is painted.
+// Page script alerts go to one hook shared by every web view. Live web views can be
+// listed, in creation order, for test drivers.
+// Contract: main thread.
+
+#include "port/ui/views/View.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace port {
+namespace ui {
+
+class Image;
+class ScrollView;
+class WebNavigator;
+class WebPagePainter;
+class WebScriptAnswers;
+class WebViewDelegate;
+
+class WebView : public View {
+  public:
+    using ScriptAlertHook = std::function<void(WebView& webView, const std::string& message)>;
+
+    explicit WebView(const Rect& frame);
+    ~WebView() override;
+
+    // Not owned; callbacks run on the main thread.
+    WebViewDelegate* Delegate() const { return m_delegate; }
+    void SetDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
+
+    // A GET of the URL.
+    void LoadRequest(const std::string& url);
+    void Reload();
+    void StopLoading();
+    void GoBack();
+    bool CanGoBack() const;
+    bool IsLoading() const;
+    // The address requested now, else the page's address.
+    std::string RequestUrl() const;
+    // Answers at once and never calls back.
+    std::string EvaluateScript(const std::string& script);
+    // A link navigation to the address; the delegate's decision.
+    bool FollowLink(const std::string& url);
+
+    const std::shared_ptr<ScrollView>& GetScrollView() const { return m_scrollView; }
+    // Kept only: pages are laid out at the view's width either way.
+    bool ScalesPageToFit() const { return m_scalesPageToFit; }
+    void SetScalesPageToFit(bool scales) { m_scalesPageToFit = scales; }
+
+    // The navigation state: the pending address and loader, the page shown, the history.
+    const WebNavigator& Navigation() const { return *m_navigator; }
+    // Scripts answered from the table, in order, and the table's answers.
+    const std::vector<std::string>& ScriptsAsked() const;
+    void SetScriptAnswer(const std::string& script, const std::string& answer);
+
+    static void SetScriptAlertHook(ScriptAlertHook hook);
+    // A page's script alert with its text (no page script runs here, so only a driver raises
+    // one); dropped when no hook is set.
+    void ShowScriptAlert(const std::string& message);
+
+    static std::vector<WebView*> All();
+
+    void WillDraw() override;
+    void AppendDrawing(DrawList& list, const DrawContext& context) const override;
+    bool ClipsToBounds() const override { return true; }
+    void TouchesBegan(const Point& point) override;
+    void TouchesMoved(const Point& point) override;
+    void TouchesEnded(const Point& point) override;
+    void TouchesCancelled(const Point& point) override;
+
+  private:
+    // What the picture shows.
+    struct Painted {
+        uint64_t version = 0;
+        double width = 0, height = 0, scale = 0;
+        Point offset;
+        bool operator==(const Painted& other) const;
+    };
+
+    void Repaint();
+    void ClickAt(const Point& point);
+
+    WebViewDelegate* m_delegate = nullptr;
+    std::unique_ptr<WebNavigator> m_navigator;
+    std::unique_ptr<WebScriptAnswers> m_scripts;
+    std::shared_ptr<ScrollView> m_scrollView;
+    bool m_scalesPageToFit = false;
+    // Window backend only.
+    std::unique_ptr<WebPagePainter> m_painter;
+    uint64_t m_paintedPage = 0;
+    std::shared_ptr<const Image> m_picture;
+    Painted m_painted;
+    uint64_t m_surfaceId;
+    bool m_pressed = false;
+};
+
+} // namespace ui
+} // namespace port
