@@ -4,6 +4,10 @@
 // stage and the reset that forgets the saved progress; without the tutorial script no
 // category has steps, so none is ready, active or complete.
 
+#include "engine/platform/system/VtPoint.h"
+
+#include <cstdint>
+
 class TutorialManager {
   public:
     static TutorialManager* GetInstance();
@@ -24,11 +28,20 @@ class TutorialManager {
     void CompleteStep() {}
     // Draws the guides of the current category's pending steps, moved by the offset.
     void DrawCurrentStep(double /*offsetX*/, double /*offsetY*/) {}
+    void DrawCurrentStep(VtPoint /*origin*/) {}
     // Marks done every step whose goal the player's data already shows reached.
     void SyncAllWithProgress() {}
     void SyncCategoryWithProgress(int /*category*/) {}
     // Marks the progress guide's steps done up to the first of index `step` or more.
     void CompleteProgressGuideBelow(int /*step*/) {}
+
+    void SetAllFinished(bool finished) { m_allFinished = finished; }
+    // Writes the progress and the shown flags.
+    void Save() {}
+    void SetShownFlags(uint32_t bits) { m_shownFlags |= bits; }
+    bool HasShownFlags(uint32_t bits) const { return (m_shownFlags & bits) != 0; }
+    // Clears every step of the current category.
+    void ResetCategory() {}
 
     // The tutorial stage is world 0, stage 0 of the loaded map.
     bool IsTutorialStage() const;
@@ -39,4 +52,6 @@ class TutorialManager {
     TutorialManager() = default;
 
     int m_category = -1;
+    bool m_allFinished = false;
+    uint32_t m_shownFlags = 0;
 };
