@@ -106,6 +106,11 @@ class EquimentInterface {
   protected:
     // A sub-tab with a button of `animation` at (x, y) in the list's frame (-1: no button).
     EquipmentTabButton* AddSubTab(double x, double y, int animation, bool selected);
+    // Where the sub-tab's next card goes: five per row from `left`, each row the card height
+    // plus the name plate and 5 below the last, the first 10 below the first sub-tab's button.
+    VtPoint NextCardPosition(const EquipmentTabButton* subTab, double cardWidth, double cardHeight, double left) const;
+    // Inventory record 0's capacity; 10 without the record.
+    static int BagCapacity();
     // The next card of the sub-tab's grid, five per row below the first sub-tab's button.
     void AddItemCard(EquipmentTabButton* subTab, const ItemData* item, bool expansion, double cardWidth,
                      double cardHeight, SpriteDataManager* iconSheet);
