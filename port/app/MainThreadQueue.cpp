@@ -77,12 +77,16 @@ int MainThreadQueue::PostDelayed(double delaySeconds, Task task)
 
 bool MainThreadQueue::Cancel(int delayedId)
 {
+    // Released after the lock: a task may hold the last reference to an object whose
+    // destructor posts or cancels.
+    Task cancelled;
     QueueState& s = State();
     Lock lock(s.mutex);
     auto found = std::find_if(s.delayed.begin(), s.delayed.end(),
                               [delayedId](const DelayedTask& entry) { return entry.id == delayedId; });
     if (found == s.delayed.end())
         return false;
+    cancelled = std::move(found->task);
     s.delayed.erase(found);
     return true;
 }
@@ -105,10 +109,12 @@ int MainThreadQueue::RunPending()
 
 void MainThreadQueue::Clear()
 {
+    std::deque<Task> tasks;
+    std::vector<DelayedTask> delayed;
     QueueState& s = State();
     Lock lock(s.mutex);
-    s.tasks.clear();
-    s.delayed.clear();
+    tasks.swap(s.tasks);
+    delayed.swap(s.delayed);
 }
 
 void MainThreadQueue::BindToCurrentThread()
