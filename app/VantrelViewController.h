@@ -11,9 +11,7 @@
 
 class VantrelView;
 
-class VantrelViewController : public port::ui::ViewController,
-                              public CVPopupViewDelegate,
-                              public CVModalViewDelegate {
+class VantrelViewController : public port::ui::ViewController, public CVPopupViewDelegate, public CVModalViewDelegate {
 public:
     explicit VantrelViewController(const VtRect& viewRect);
     // Destroys the view first (which finalises the top scene).

@@ -93,9 +93,9 @@ void CVGameInfoLookup::ShowDialog(int tag, const char* messageKey, const char* n
             Log(__LINE__, kMissingBundle);
         return;
     }
-    auto dialog = std::make_shared<port::ui::AlertView>(std::nullopt, bundle->Text(messageKey), std::nullopt,
-                                                        std::vector<std::string>{bundle->Text(negativeKey),
-                                                                                 bundle->Text(positiveKey)});
+    auto dialog = std::make_shared<port::ui::AlertView>(
+        std::nullopt, bundle->Text(messageKey), std::nullopt,
+        std::vector<std::string>{bundle->Text(negativeKey), bundle->Text(positiveKey)});
     dialog->SetTag(tag);
     dialog->SetDelegate(this);
     m_self = shared_from_this();

@@ -79,15 +79,15 @@ CVModalView::initWithGameCode_titleText_urlValues_cryptoKey_cryptoInitVector_cli
     return view;
 }
 
-std::shared_ptr<CVModalView>
-CVModalView::initWithGameCode_titleText_urlValues_cryptoKey_cryptoInitVector_clientId_extraData_channel_parent_popupHandler(
-    const Text& gameCode, const Text& titleText, const Json::Value& urlValues, const Text& cryptoKey,
-    const Text& cryptoInitVector, const Text& clientId, const Json::Value& extraData, int,
-    const ViewControllerPtr& parent, Handler popupHandler)
+std::shared_ptr<CVModalView> CVModalView::
+    initWithGameCode_titleText_urlValues_cryptoKey_cryptoInitVector_clientId_extraData_channel_parent_popupHandler(
+        const Text& gameCode, const Text& titleText, const Json::Value& urlValues, const Text& cryptoKey,
+        const Text& cryptoInitVector, const Text& clientId, const Json::Value& extraData, int,
+        const ViewControllerPtr& parent, Handler popupHandler)
 {
     std::shared_ptr<CVModalView> view = Make(gameCode, titleText, urlValues, clientId, parent, std::move(popupHandler));
-    CVOverlayCookies::setCookie_key_vector(CVOverlayCookies::extraDataCookies(extraData, gameCode, clientId),
-                                           cryptoKey, cryptoInitVector, view->m_url);
+    CVOverlayCookies::setCookie_key_vector(CVOverlayCookies::extraDataCookies(extraData, gameCode, clientId), cryptoKey,
+                                           cryptoInitVector, view->m_url);
     return view;
 }
 
@@ -200,8 +200,8 @@ void CVModalView::initControls()
     m_back->AddAction(action(&CVModalView::backButtonClick));
     m_labelTitle = std::make_shared<port::ui::Label>();
     m_webView = std::make_shared<WebView>(Rect());
-    for (const std::shared_ptr<port::ui::View>& view : std::initializer_list<std::shared_ptr<port::ui::View>>{
-             m_imageBar, m_close, m_back, m_labelTitle, m_webView})
+    for (const std::shared_ptr<port::ui::View>& view :
+         std::initializer_list<std::shared_ptr<port::ui::View>>{m_imageBar, m_close, m_back, m_labelTitle, m_webView})
         AddSubview(view);
 }
 

@@ -3,6 +3,7 @@
 #include "sdk/core/Custom.h"
 
 #include <algorithm>
+
 #include <cctype>
 #include <cstring>
 

@@ -104,11 +104,11 @@ CVPopupView::~CVPopupView()
             webView->SetDelegate(nullptr);
 }
 
-std::shared_ptr<CVPopupView>
-CVPopupView::initWithInfo_urlValues_cryptoKey_cryptoInitVector_gameCode_isPopup_isBlackStyle_clientId_channel_parent_popupHandler(
-    std::shared_ptr<CVCPDataManager> info, const Json::Value& urlValues, const Text& cryptoKey,
-    const Text& cryptoInitVector, const Text& gameCode, bool isPopup, bool isBlackStyle, const Text& clientId,
-    int channel, ViewControllerPtr parent, Handler popupHandler)
+std::shared_ptr<CVPopupView> CVPopupView::
+    initWithInfo_urlValues_cryptoKey_cryptoInitVector_gameCode_isPopup_isBlackStyle_clientId_channel_parent_popupHandler(
+        std::shared_ptr<CVCPDataManager> info, const Json::Value& urlValues, const Text& cryptoKey,
+        const Text& cryptoInitVector, const Text& gameCode, bool isPopup, bool isBlackStyle, const Text& clientId,
+        int channel, ViewControllerPtr parent, Handler popupHandler)
 {
     std::shared_ptr<CVPopupView> view = Make(std::move(info), urlValues, gameCode, isPopup, isBlackStyle, clientId,
                                              std::move(parent), std::move(popupHandler));
@@ -117,16 +117,16 @@ CVPopupView::initWithInfo_urlValues_cryptoKey_cryptoInitVector_gameCode_isPopup_
     return view;
 }
 
-std::shared_ptr<CVPopupView>
-CVPopupView::initWithInfo_urlValues_cryptoKey_cryptoInitVector_gameCode_isPopup_isBlackStyle_clientId_extraData_channel_parent_popupHandler(
-    std::shared_ptr<CVCPDataManager> info, const Json::Value& urlValues, const Text& cryptoKey,
-    const Text& cryptoInitVector, const Text& gameCode, bool isPopup, bool isBlackStyle, const Text& clientId,
-    const Json::Value& extraData, int, ViewControllerPtr parent, Handler popupHandler)
+std::shared_ptr<CVPopupView> CVPopupView::
+    initWithInfo_urlValues_cryptoKey_cryptoInitVector_gameCode_isPopup_isBlackStyle_clientId_extraData_channel_parent_popupHandler(
+        std::shared_ptr<CVCPDataManager> info, const Json::Value& urlValues, const Text& cryptoKey,
+        const Text& cryptoInitVector, const Text& gameCode, bool isPopup, bool isBlackStyle, const Text& clientId,
+        const Json::Value& extraData, int, ViewControllerPtr parent, Handler popupHandler)
 {
     std::shared_ptr<CVPopupView> view = Make(std::move(info), urlValues, gameCode, isPopup, isBlackStyle, clientId,
                                              std::move(parent), std::move(popupHandler));
-    CVOverlayCookies::setCookie_key_vector(CVOverlayCookies::extraDataCookies(extraData, gameCode, clientId),
-                                           cryptoKey, cryptoInitVector);
+    CVOverlayCookies::setCookie_key_vector(CVOverlayCookies::extraDataCookies(extraData, gameCode, clientId), cryptoKey,
+                                           cryptoInitVector);
     return view;
 }
 
@@ -337,8 +337,9 @@ void CVPopupView::SetCloseButtonImages()
         return;
     }
     const std::string caption = bundle->Text("CVPopupClose");
-    m_close->SetBackgroundImage(drawText_inImage_withTheme(caption, Image::Named(m_theme + "close_default.png"), m_theme),
-                                Button::State::Normal);
+    m_close->SetBackgroundImage(
+        drawText_inImage_withTheme(caption, Image::Named(m_theme + "close_default.png"), m_theme),
+        Button::State::Normal);
     m_close->SetBackgroundImage(drawText_inImage_withTheme(caption, Image::Named(m_theme + "close_touch.png"), m_theme),
                                 Button::State::Highlighted);
     m_labelTitle->SetText(bundle->Text("CVPopupNotShowToday"));
@@ -365,9 +366,9 @@ std::shared_ptr<const Image> CVPopupView::drawText_inImage_withTheme(const std::
 
 void CVPopupView::hideControls()
 {
-    for (port::ui::View* view : std::initializer_list<port::ui::View*>{
-             m_webView.get(), m_scrollView.get(), m_titleBar.get(), m_labelTitle.get(), m_todayFlag.get(),
-             m_close.get()})
+    for (port::ui::View* view :
+         std::initializer_list<port::ui::View*>{m_webView.get(), m_scrollView.get(), m_titleBar.get(),
+                                                m_labelTitle.get(), m_todayFlag.get(), m_close.get()})
         view->SetHidden(true);
 }
 
@@ -654,8 +655,8 @@ void CVPopupView::closeButtonClick()
         Finish();
         return;
     }
-    for (const std::shared_ptr<port::ui::View>& button : std::vector<std::shared_ptr<port::ui::View>>(
-             m_scrollView->Subviews()))
+    for (const std::shared_ptr<port::ui::View>& button :
+         std::vector<std::shared_ptr<port::ui::View>>(m_scrollView->Subviews()))
         button->RemoveFromSuperview();
     setNoticeDataToWebView(m_nowCount);
 }

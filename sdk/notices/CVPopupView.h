@@ -80,8 +80,7 @@ class CVPopupView : public port::ui::View, public port::ui::WebViewDelegate {
     void showPopupView();
 
     // The navigation filter: true lets the load go on.
-    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url,
-                         port::ui::WebNavigationType type) override;
+    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url, port::ui::WebNavigationType type) override;
     void DidStartLoad(port::ui::WebView& webView) override;
     void DidFinishLoad(port::ui::WebView& webView) override;
     void DidFailLoad(port::ui::WebView& webView, int errorCode) override;

@@ -4,6 +4,7 @@
 #include "port/ui/views/Image.h"
 
 #include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
