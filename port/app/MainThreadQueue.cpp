@@ -26,10 +26,12 @@ struct QueueState {
     std::thread::id mainThread;
 };
 
+// Never freed: a pending task may hold views and other objects whose destructors need
+// state that static destruction would already have taken down.
 QueueState& State()
 {
-    static QueueState state;
-    return state;
+    static QueueState* state = new QueueState();
+    return *state;
 }
 
 using Lock = std::lock_guard<std::mutex>;
