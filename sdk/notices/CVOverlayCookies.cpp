@@ -2,9 +2,9 @@
 
 #include "port/core/Clock.h"
 #include "port/core/DeviceInfo.h"
-#include "port/core/Settings.h"
 #include "port/net/CookieStore.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVWebDomain.h"
 #include "sdk/core/Crypto.h"
 
 #include <cstdio>
@@ -130,5 +130,5 @@ void CVOverlayCookies::setCookie_key_vector(const Json::Value& cookies, const Te
 
 std::string CVOverlayCookies::cookieDomain()
 {
-    return "." + port::Settings::GetString("sdk_web_domain", "corvane.example");
+    return "." + CVWebDomain();
 }
