@@ -1,3 +1,4 @@
+#include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -6,6 +7,7 @@
 #include "tests/support/app/SpriteTestEnvironment.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/TerrainImageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 namespace {
 
 using testsupport::BattleSprites;
+using testsupport::TerrainImageFixtures;
 
 constexpr int kLogoSprite = 184;
 
@@ -47,7 +50,8 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
     ASSERT_EQ(0, RunTool(env.Bundle()));
     GameDataTable::GetInstance()->Initialize();
     for (int id : {BattleSprites::kCharacterSet, BattleSprites::kUnitSet, BattleSprites::kEffectSet,
-                   BattleSprites::kHitEffectSet}) {
+                   BattleSprites::kHitEffectSet, BattleSprites::kBaseSet, BattleSprites::kFirstBackgroundSet,
+                   BattleSprites::kFirstBackgroundSet + 3, BattleSprites::kPropSet}) {
         SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(id);
         ASSERT_NE(nullptr, set) << id;
         const int last = BattleSprites::AnimationCount(id) - 1;
@@ -55,6 +59,10 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
         EXPECT_EQ(BattleSprites::kDefaultLength, set->GetAnimation(last)->totalDuration) << id;
         EXPECT_EQ(nullptr, set->GetAnimation(last + 1)) << id;
     }
+    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
+    for (const std::string& name : {TerrainImageFixtures::GroundName(0), TerrainImageFixtures::GroundName(3),
+                                    TerrainImageFixtures::WaterName(1), TerrainImageFixtures::WaterName(10)})
+        EXPECT_NE(nullptr, textures.Image_Load(name.c_str())) << name;
 }
 
 TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
