@@ -22,6 +22,7 @@ MapObjectEntry MapFileWriter::StraightGround()
 {
     MapObjectEntry entry = GroundPiece(100, 300, 1000, 50);
     entry.tags = {0, 1, 2};
+    entry.layer = 1;
     return entry;
 }
 
@@ -34,7 +35,7 @@ MapObjectEntry MapFileWriter::GroundPiece(int32_t x, int32_t y, int32_t w, int32
     entry.h = h;
     entry.shape = 1;
     entry.tags = {0, 1};
-    entry.layer = 1;
+    entry.layer = 3;
     return entry;
 }
 
@@ -101,7 +102,6 @@ MapObjectEntry MapFileWriter::Water(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     MapObjectEntry entry = GroundPiece(x, y, w, h);
     entry.tags = {kWaterTag};
-    entry.layer = 3;
     return entry;
 }
 

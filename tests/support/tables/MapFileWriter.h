@@ -36,9 +36,9 @@ class MapFileWriter {
     static constexpr int kBaseLayer = 3;
     static constexpr int kWaterTag = 3;
 
-    // A straight ground piece at (100, 300), 1000 x 50, with tags 0, 1 and 2.
+    // A straight ground piece at (100, 300), 1000 x 50, with tags 0, 1 and 2, in layer 1.
     static MapObjectEntry StraightGround();
-    // A straight ground piece from (x, y), w wide and h down, tags 0 and 1.
+    // A straight ground piece from (x, y), w wide and h down, tags 0 and 1, in layer 3.
     static MapObjectEntry GroundPiece(int32_t x, int32_t y, int32_t w, int32_t h);
     // A curved ground piece at (0, 200) ending 300 px right and 100 px lower.
     static MapObjectEntry CurvedGround();
