@@ -20,7 +20,8 @@ double RandomSign()
 
 } // namespace
 
-UnitWaveEffect::UnitWaveEffect(Scene* scene, SpriteDataManager* sprite, int kind) : UnitBasic(scene, sprite), m_kind(kind)
+UnitWaveEffect::UnitWaveEffect(Scene* scene, SpriteDataManager* sprite, int kind)
+    : UnitBasic(scene, sprite), m_kind(kind)
 {
     if (m_kind != 0) {
         SetAlive(false);

@@ -26,7 +26,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -90,13 +89,15 @@ Terrain::Terrain(Scene* scene, Box2dWorld* world, StageMapData* mapData)
     FindCaptiveArmy();
 }
 
+// The map's records outlive the terrain: they forget the units it made for them.
 Terrain::~Terrain()
 {
     for (int layer = 0; layer < StageMapData::kLayerCount; ++layer) {
         for (MapObject* object : *m_mapData->GetObjectList(layer)) {
-            const bool ours = std::any_of(m_objectUnits.begin(), m_objectUnits.end(),
-                                          [object](const std::unique_ptr<UnitBasic>& unit) { return unit.get() == object->unit; });
-            if (ours)
+            const auto isUnitOf = [object](const std::unique_ptr<UnitBasic>& unit) {
+                return unit.get() == object->unit;
+            };
+            if (std::any_of(m_objectUnits.begin(), m_objectUnits.end(), isUnitOf))
                 object->unit = nullptr;
         }
     }
@@ -105,9 +106,9 @@ Terrain::~Terrain()
     RemoveGroundBody();
 }
 
-std::string Terrain::GroundImageName()
+std::string Terrain::GroundImageName() const
 {
-    const StageMapData* map = StageMapData::GetInstance();
+    const StageMapData* map = m_mapData;
     int number = 0;
     if (UserDataManager::GetInstance()->IsDefenceBattle()) {
         const StageRecord* record = StageTable::GetInstance()->FindStage(map->GetWorld(), map->GetStage());

@@ -91,7 +91,8 @@ class Terrain {
 
   private:
     // Ground and background.
-    static std::string GroundImageName();
+    // "ground%d.png": numbered by the defence stage's second map name, else by the world.
+    std::string GroundImageName() const;
     void LoadGroundImage();
     void RemoveGroundBody();
     void CreateChain(const std::vector<GroundPoint>& points);

@@ -99,9 +99,8 @@ bool EffectsShown()
     return UserDataManager::GetInstance()->GetOptions()->effectLevel >= 2;
 }
 
-const StageRecord* CurrentStage()
+const StageRecord* StageOf(const StageMapData* map)
 {
-    const StageMapData* map = StageMapData::GetInstance();
     return StageTable::GetInstance()->FindStage(map->GetWorld(), map->GetStage());
 }
 
@@ -272,7 +271,7 @@ UnitBox2dObject* Terrain::CreateEnemyBase(MapObject* object)
     base->CreateBody(false, UNIT_KIND_SPILLING_OBJECT, static_cast<float>(object->x), static_cast<float>(object->y),
                      kBaseWidth, kBaseHeight, kBaseDensity, kBaseFriction, 0.0f);
     // Hit points x 100 + level.
-    const StageRecord* stage = CurrentStage();
+    const StageRecord* stage = StageOf(m_mapData);
     const int32_t value = stage ? stage->defenceBaseValue : 0;
     base->SetHpAndMax(value / 100);
     base->LoadStats(nullptr, value % 100);
@@ -286,7 +285,7 @@ UnitBox2dObject* Terrain::CreateEnemyBase(MapObject* object)
 void Terrain::FindCaptiveArmy()
 {
     m_captiveArmy = kNoCaptive;
-    const StageRecord* stage = CurrentStage();
+    const StageRecord* stage = StageOf(m_mapData);
     if (!stage || stage->stageRewardKind != kCaptiveStageReward || stage->stageRewardId >= kArmyCount)
         return;
     const ArmySlot* army = UserDataManager::GetInstance()->GetArmy(stage->stageRewardId);

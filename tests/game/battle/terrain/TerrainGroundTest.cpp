@@ -40,7 +40,10 @@ class TerrainGround : public testing::Test {
         return box->GetBody();
     }
 
-    static VtPoint Pixels(const b2Body* body) { return VtPoint{body->GetPosition().x * 32.0, body->GetPosition().y * 32.0}; }
+    static VtPoint Pixels(const b2Body* body)
+    {
+        return VtPoint{body->GetPosition().x * 32.0, body->GetPosition().y * 32.0};
+    }
 
     testsupport::TerrainTestBed m_bed;
 };
@@ -68,11 +71,12 @@ TEST_F(TerrainGround, ChainKeepsOnlyPointsPhysicsCanTellApart)
     const GroundPoint points[] = {{0, 400}, {70, 400}, {70.1, 400.1}, {140, 400}, {140, 400}};
     StageMapData::GetInstance()->SetGroundPoints(points, 5);
     Terrain& terrain = m_bed.BuildTerrain();
-    const auto* chain = static_cast<const b2ChainShape*>(terrain.GetGroundBody()->GetBody()->GetFixtureList()->GetShape());
+    const b2Fixture* fixture = terrain.GetGroundBody()->GetBody()->GetFixtureList();
+    const auto* chain = static_cast<const b2ChainShape*>(fixture->GetShape());
     ASSERT_EQ(3 + 2 + 1, chain->m_count);
     EXPECT_FLOAT_EQ(70.0f / 32, chain->m_vertices[1].x);
     EXPECT_FLOAT_EQ(140.0f / 32, chain->m_vertices[2].x);
-    EXPECT_EQ(UNIT_KIND_GROUND, terrain.GetGroundBody()->GetBody()->GetFixtureList()->GetFilterData().categoryBits);
+    EXPECT_EQ(UNIT_KIND_GROUND, fixture->GetFilterData().categoryBits);
 
     // One point left: walls, but no chain, and one line saying so.
     const GroundPoint single[] = {{300, 400}, {300.05, 400}};

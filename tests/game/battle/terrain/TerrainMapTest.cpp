@@ -63,8 +63,9 @@ TEST(TerrainMap, StraightPieceKeepsEverySeventhPointAndTheLast)
 TEST(TerrainMap, OverlappingPieceLosesThePointsBehindTheFirst)
 {
     StageMapFile file;
-    ASSERT_TRUE(Read(WithBases({MapFileWriter::GroundPiece(0, 300, 1000, 0), MapFileWriter::GroundPiece(500, 300, 1000, 0)}),
-                     &file));
+    const MapFileWriter writer =
+        WithBases({MapFileWriter::GroundPiece(0, 300, 1000, 0), MapFileWriter::GroundPiece(500, 300, 1000, 0)});
+    ASSERT_TRUE(Read(writer, &file));
     // The first piece's last point (990) is no longer the last of the line, and the second
     // piece starts beyond 980 + 64.
     std::vector<double> expected;

@@ -36,7 +36,8 @@ class TerrainWater : public testing::Test {
     // A pool: ground at 380, down to 440 from x 300 to 500, back up at 600.
     static std::vector<GroundPoint> Pool()
     {
-        return {{0, 380}, {100, 380}, {200, 380}, {300, 440}, {400, 440}, {500, 440}, {600, 380}, {700, 380}, {800, 380}};
+        return {{0, 380},   {100, 380}, {200, 380}, {300, 440}, {400, 440},
+                {500, 440}, {600, 380}, {700, 380}, {800, 380}};
     }
 
     static void Place(UnitCharacter* unit, double x, double y)
