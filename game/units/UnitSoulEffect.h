@@ -15,8 +15,8 @@ class UnitSoulEffect : public UnitBasic {
     // mode. The animation is replaced by SetMode's.
     UnitSoulEffect(Scene* scene, SpriteDataManager* sprite, const VtPoint& from, const VtPoint& to, int animation);
 
-    // Animation 0 for the blue counter, 1 for the leaf counter, 2 for any other; modes above
-    // 2 keep the mode as it was.
+    // Animation 0 for the blue counter, 1 for the leaf counter, 2 for any other; a mode
+    // outside 0-2 leaves the mode as it was.
     void SetMode(int mode);
 
     int Update() override;

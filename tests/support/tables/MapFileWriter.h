@@ -61,7 +61,7 @@ class MapFileWriter {
                                      std::vector<int32_t> values);
     // Scenery showing `symbol` of `sheet`: the backdrop in layer 0, decorations in 1 and 2.
     static MapObjectEntry Scenery(int32_t layer, int32_t sheet, int32_t symbol, int32_t x, int32_t y);
-    // A backdrop record of sprite set 999 (no such set) in layer 0.
+    // A backdrop record of `sheet` in layer 0: symbol 1, 64 x 64 at (400, 100).
     static MapObjectEntry Decoration(int32_t sheet);
     // A ground piece, both bases and one decoration.
     static MapFileWriter StandardMap();
