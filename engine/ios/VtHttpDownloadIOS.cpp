@@ -78,6 +78,7 @@ void VtHttpDownloadIOS::Download_Start()
     m_receivedBuffer.clear();
     m_totalBytes = 0;
     m_receivedBytes = 0;
+    m_httpStatus = 0;
 
     port::HttpRequest request;
     request.url = m_url;
@@ -171,6 +172,7 @@ void VtHttpDownloadIOS::OnEvent(const port::HttpEvent& event)
 
 void VtHttpDownloadIOS::OnResponse(const port::HttpEvent& event)
 {
+    m_httpStatus = static_cast<int>(event.httpStatus);
     if (IsRefusedStatus(event.httpStatus)) {
         StopWithStatus(3);
         return;

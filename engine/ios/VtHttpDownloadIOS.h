@@ -47,6 +47,8 @@ class VtHttpDownloadIOS {
 
     int Buffer_GetTotalBytes() const { return m_totalBytes; }
     int Buffer_GetReceivedBytes() const { return m_receivedBytes; }
+    // The status line of the last response event; 0 until one arrived.
+    int GetHttpStatus() const { return m_httpStatus; }
     const unsigned char* Buffer_Get() const;
     void Buffer_Free();
 
@@ -77,6 +79,7 @@ class VtHttpDownloadIOS {
     int32_t m_totalBytes = 0;
     int32_t m_receivedBytes = 0;
     int32_t m_connectTimeout = 0;
+    int m_httpStatus = 0;
 
     bool m_running = false;
     uint64_t m_transferId = 0;

@@ -37,7 +37,7 @@
 #include "game/popups/AchievementManager.h"
 #include "game/popups/AppReviewState.h"
 #include "game/social/SocialManager.h"
-#include "game/startup/ScheduleLocalNotifications.h"
+#include "game/startup/SceneUpdate.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "port/core/PlatformLog.h"
 
@@ -283,5 +283,5 @@ void RXProjectSceneMain::Event_DidBecomeActive()
 void RXProjectSceneMain::Event_DidEnterBackground()
 {
     BattleBackgroundFlag.store(1);
-    ScheduleLocalNotifications();
+    SceneUpdate::ScheduleLocalPush();
 }

@@ -4,6 +4,8 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/TextScript.h"
 
+double rankRefreshTime = 0.0;
+
 namespace {
 
 constexpr uint64_t kDefenceOpenMask = 14;

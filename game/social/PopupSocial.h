@@ -6,6 +6,9 @@
 
 #include "game/foundation/popups/PopupWindow.h"
 
+// Wall-clock seconds after which the weekly rankings are refreshed; the start-up log-in sets it.
+extern double rankRefreshTime;
+
 class PopupSocial : public PopupWindow {
   public:
     static constexpr int kType = 23;

@@ -61,11 +61,16 @@ class SocialManager {
     bool IsLoginReady() const { return m_loginReady.load(); }
     void SetLoginReady(bool ready) { m_loginReady.store(ready); }
 
+    // The Kakao network's request for the start-up scene's wait indicator; taking it clears
+    // it. No Kakao network exists here, so it stays clear.
+    bool TakeIndicatorRequest() { return m_indicatorRequest.exchange(false); }
+
   private:
     SocialManager();
     ~SocialManager();
 
     std::atomic<bool> m_loginReady{false};
+    std::atomic<bool> m_indicatorRequest{false};
     std::unique_ptr<Social> m_network;
     int m_postCount = 0;
     int m_socialType = kPublisherPlatform;

@@ -7,6 +7,9 @@
 
 class CutScene : public Scene {
 public:
+    // The movie the next cut-scene plays: 168 the opening, 169 the ending.
+    static inline int RequestedScene = 0;
+
     CutScene() : Scene(1) {}
 
     // When set, the finished cut-scene asks for the lobby.

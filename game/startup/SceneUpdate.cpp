@@ -23,7 +23,11 @@
 #include "game/social/GameCenterBridge.h"
 #include "game/social/SocialCorvaneS.h"
 #include "game/social/SocialManager.h"
+#include "game/startup/CutScene.h"
 
+#include <tinyxml.h>
+
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -33,23 +37,19 @@ constexpr int kNetworkIndicator = 18;
 constexpr int kPopupTextSize = 24;
 constexpr int kLinear = 0;
 constexpr int kStartSound = 12;
-constexpr int kCarrierId = 30;
 constexpr int kPlatformAccount = 2;
 constexpr int kFinished = 2;
 
 // The emblem pops in to 1.1 with action code 1, then settles to 1.0 with code 2.
 constexpr float kEmblemPopSeconds = 0.25f;
 constexpr float kEmblemSettleSeconds = 0.1f;
-constexpr int kEmblemPopping = 1;
-constexpr int kEmblemSettled = 2;
+constexpr int kOpeningMovie = 168;
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kLogoSeconds = 1.85f;
 
-std::string GameServerUrl(const char* script)
-{
-    const char* base = ServerList::GetInstance()->GetRandomServer();
-    return std::string(base ? base : "") + script;
-}
+// The replies this scene asked for, taken at most one per frame.
+constexpr int kOwnReplies[] = {HP_PATCH_INFORMATION, HP_WITHDRAW_CANCEL, HP_RANDOM_FRIEND,
+                               HP_CORVANE_LOGIN_CERTIFICAION, HP_LOGIN_KAKAO};
 
 } // namespace
 
@@ -58,11 +58,13 @@ SceneUpdate::SceneUpdate(int layerCount) : Scene(layerCount)
     SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
     m_screenRect = VtDevice_GetScreenRect();
     SetStep(kStepStart);
+    SetDeviceModelName();
     // Sprite files come from the bundle until the table loader has checked the patch set.
     VtSpriteNData::SetPackSwitch(false);
     SpriteDataManagerAtlas* sprites = SpriteDataManagerAtlas::GetInstance();
     m_uiSheet = sprites->Get(kUiSheetId);
     m_startSheet = sprites->Get(kStartSheetId);
+    LayoutLoginButtons();
     m_tweenFade.current = VtPoint::Make(1.0, 0.0);
     MoneyManager::GetInstance()->SetDisplayMask(0);
     UserDataManager::GetInstance()->SetPushDeviceToken(VtNotificationManager::GetInstance()->DeviceToken_Get());
@@ -80,6 +82,7 @@ SceneUpdate::~SceneUpdate()
     FreeRetiredDownloads();
     ServerList::GetInstance()->Disconnect(true);
     m_loginMessage = -1;
+    DeleteNoticeWebView();
     Discard(std::move(m_serverListDownload));
     Discard(std::move(m_noticesDownload));
     if (m_footerText)
@@ -98,6 +101,19 @@ void SceneUpdate::Discard(std::unique_ptr<VtHttpDownload> download)
 {
     if (download && !download->ObjectCanBedeletedByOwner())
         download->Download_Cancel();
+}
+
+std::string SceneUpdate::GameServerUrl(const char* script)
+{
+    const char* base = ServerList::GetInstance()->GetRandomServer();
+    return std::string(base ? base : "") + script;
+}
+
+const TiXmlElement* SceneUpdate::ParseReply(const RXHttpRequest& reply, TiXmlDocument* document)
+{
+    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), document, true);
+    const TiXmlElement* root = document->RootElement();
+    return root && std::strcmp(root->Value(), "server") == 0 ? root : nullptr;
 }
 
 void SceneUpdate::SetStep(int step)
@@ -122,6 +138,7 @@ void SceneUpdate::Update()
     m_tweenFade.Update();
     m_tweenLogo.Update();
     PollReplies();
+    ResendDueLogins();
     RXHttp::GetInstance()->CheckFailures();
     PollDialogs();
     UpdateFlow();
@@ -147,7 +164,7 @@ void SceneUpdate::UpdateFlow()
         if (m_tweenFade.IsActive())
             break;
         m_emblemShown = true;
-        m_tweenPanel.Start(0.0f, kEmblemPopping, 1.1f, kEmblemPopping, kEmblemPopSeconds, kLinear);
+        m_tweenPanel.Start(0.0f, kPanelPopping, 1.1f, kPanelPopping, kEmblemPopSeconds, kLinear);
         SoundManager::GetInstance()->PlaySound(kStartSound);
         SetStep(kStepNotices);
         break;
@@ -175,6 +192,14 @@ void SceneUpdate::UpdateFlow()
         m_buttonsShown = true;
         SetStep(kStepLogin);
         break;
+    case kStepLogin:
+        if (!SocialManager::GetInstance()->IsLoggedIn())
+            break;
+        m_loginRetry.Reset();
+        m_loginKakaoRetry.Reset();
+        SendHttp_Login();
+        SetStep(kStepLoginWait);
+        break;
     default:
         break;
     }
@@ -184,7 +209,7 @@ void SceneUpdate::StartSignIn()
 {
     SoundManager::GetInstance()->PlaySound(kStartSound);
     m_tweenPanel.Stop();
-    m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kEmblemSettled, 0.0f, kEmblemSettled,
+    m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelSettled, 0.0f, kPanelSettled,
                        kEmblemPopSeconds, kLinear);
     m_tweenLogo.Start(0.0f, 0.0f, 1.0f, 0.0f, kLogoSeconds, kLinear);
     int next = kStepLoginButtons;
@@ -203,28 +228,46 @@ void SceneUpdate::StartSignIn()
 
 void SceneUpdate::UpdatePanelAction()
 {
-    if (m_tweenPanel.IsActive() || static_cast<int>(m_tweenPanel.current.y) != kEmblemPopping)
+    if (m_tweenPanel.IsActive())
         return;
-    m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kEmblemSettled, 1.0f, kEmblemSettled,
-                       kEmblemSettleSeconds, kLinear);
+    switch (static_cast<int>(m_tweenPanel.current.y)) {
+    case kPanelPopping:
+        m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelSettled, 1.0f, kPanelSettled,
+                           kEmblemSettleSeconds, kLinear);
+        break;
+    case kPanelOpeningMovie:
+        CutScene::RequestedScene = kOpeningMovie;
+        m_tweenPanel.current = VtPoint::Make(0.0, kPanelDone);
+        ShowIndicator(true);
+        break;
+    case kPanelLobby:
+        m_tweenPanel.current = VtPoint::Make(0.0, kPanelDone);
+        ShowIndicator(true);
+        break;
+    case kPanelNoticeCheck:
+        CheckNoticePanel();
+        break;
+    default:
+        break;
+    }
 }
 
 void SceneUpdate::Run()
 {
     const int result = m_tableLoader.LoadNextTable();
-    if (result > 0) {
-        VtDebug_Log("SceneUpdate : game table step failed (%d), asking for the patch set again", result);
-        RequestPatchInfo();
-    } else if (result == 0) {
+    if (result > 0)
+        OnTableFailure(result);
+    else if (result == 0)
         SetStep(kStepSignIn);
-    }
 }
 
 RXHttpRequest* SceneUpdate::TakeOwnReply()
 {
     RXHttp* http = RXHttp::GetInstance();
-    if (RXHttpRequest* reply = http->TakeResponseById(HP_PATCH_INFORMATION))
-        return reply;
+    for (int id : kOwnReplies) {
+        if (RXHttpRequest* reply = http->TakeResponseById(id))
+            return reply;
+    }
     // The save upload runs ahead of the player-data request that this scene holds back.
     if (http->GetDeferredRequestId() == HP_PLAYER_DATA)
         return http->TakeResponseById(HP_SAVE_DATA);
@@ -234,33 +277,41 @@ RXHttpRequest* SceneUpdate::TakeOwnReply()
 void SceneUpdate::PollReplies()
 {
     RXHttpRequest* reply = TakeOwnReply();
-    if (!reply)
-        return;
     RXHttp* http = RXHttp::GetInstance();
-    switch (reply->id) {
-    case HP_PATCH_INFORMATION:
-        if (reply->status != kFinished)
+    if (reply) {
+        switch (reply->id) {
+        case HP_PATCH_INFORMATION:
+            if (reply->status == kFinished) {
+                OnPatchInfo(reply);
+                break;
+            }
+            VtDebug_Log("SceneUpdate : patch information failed (status %d)", reply->status);
             ShowConnectionError(Retry::PatchInfo);
-        break;
-    case HP_SAVE_DATA:
-        if (reply->status == kFinished)
-            http->RecvSaveData(reply, true);
-        else
-            http->SendDeferredRequest();
-        break;
-    default:
-        break;
+            break;
+        case HP_WITHDRAW_CANCEL:
+            OnWithdrawCancel(reply);
+            break;
+        case HP_RANDOM_FRIEND:
+            RecvHttp_RandomFriends(reply);
+            break;
+        case HP_CORVANE_LOGIN_CERTIFICAION:
+            RecvHttp_Login(reply);
+            break;
+        case HP_LOGIN_KAKAO:
+            RecvHttp_LoginKakao(reply);
+            break;
+        case HP_SAVE_DATA:
+            if (reply->status == kFinished)
+                http->RecvSaveData(reply, true);
+            else
+                http->SendDeferredRequest();
+            break;
+        default:
+            break;
+        }
     }
-}
-
-void SceneUpdate::PollDialogs()
-{
-    PopupManager* popups = PopupManager::GetInstance();
-    if (m_loginMessage != -1 && popups->IsButtonClicked(m_loginMessage, kOkButton)) {
-        popups->ClosePopup(m_loginMessage);
-        m_loginMessage = -1;
-        m_loginMessageShown = false;
-    }
+    if (m_archiveDownload)
+        UpdateDownloads();
 }
 
 // Result codes matter only once the flow has come to the sign-in; before that (patching,
@@ -324,13 +375,12 @@ bool SceneUpdate::UpdateConnectionError()
 {
     if (m_connectionError == -1)
         return false;
-    PopupManager* popups = PopupManager::GetInstance();
     // Closed by someone else (the failure watch closes every popup): the box comes back.
-    if (!popups->FindPopup(m_connectionError)) {
+    if (IsGone(m_connectionError)) {
         ShowConnectionError(m_retry);
         return true;
     }
-    if (!popups->IsButtonClicked(m_connectionError, kOkButton))
+    if (!PopupManager::GetInstance()->IsButtonClicked(m_connectionError, kOkButton))
         return true;
     CloseConnectionError();
     RetryFailed(m_retry);
@@ -352,6 +402,8 @@ void SceneUpdate::RetryFailed(Retry retry)
     }
 }
 
+bool SceneUpdate::IsGone(int handle) { return handle != -1 && !PopupManager::GetInstance()->FindPopup(handle); }
+
 void SceneUpdate::ShowLoginMessage(const char* text)
 {
     if (m_loginMessageShown)
@@ -366,6 +418,7 @@ void SceneUpdate::ShowLoginMessage(const char* text)
 
 void SceneUpdate::FreeRetiredDownloads()
 {
+    m_archiveDownload = nullptr;
     for (std::unique_ptr<VtHttpDownload>& download : m_retiredDownloads)
         Discard(std::move(download));
     m_retiredDownloads.clear();
@@ -388,16 +441,6 @@ void SceneUpdate::RequestPlayerData()
         http->SaveDataAndRequest(HP_PLAYER_DATA, url.c_str(), params);
     else
         http->Request(HP_PLAYER_DATA, url.c_str(), params);
-}
-
-void SceneUpdate::RequestPatchInfo()
-{
-    RequestParams params;
-    params.SetInt("version", -1).SetInt("CarrierID", kCarrierId).Set("AppVersion", kAppVersion);
-    // Patch information always goes out with the built-in key.
-    RequestCipher::GetInstance()->ResetKey();
-    RXHttp::GetInstance()->Request(HP_PATCH_INFORMATION, m_patchInfoUrl.c_str(), params);
-    SetStep(kStepPatchInfoWait);
 }
 
 void SceneUpdate::OnLoginCancelled()

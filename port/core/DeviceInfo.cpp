@@ -3,11 +3,14 @@
 #include "port/core/Settings.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace port {
 namespace {
@@ -32,6 +35,49 @@ std::string Trimmed(const std::string& text)
         return "";
     const size_t end = text.find_last_not_of(" \t");
     return text.substr(begin, end - begin + 1);
+}
+
+struct TimeZoneSourceSlot {
+    std::mutex mutex;
+    DeviceInfo::TimeZoneSource source;
+};
+
+TimeZoneSourceSlot& TimeZoneSlot()
+{
+    static TimeZoneSourceSlot slot;
+    return slot;
+}
+
+// The zoneinfo name that /etc/localtime links to; empty when it is no such link.
+std::string LinkedZoneName()
+{
+    char target[512];
+    const ssize_t length = readlink("/etc/localtime", target, sizeof target - 1);
+    if (length <= 0)
+        return "";
+    const std::string path(target, static_cast<size_t>(length));
+    const std::string marker = "zoneinfo/";
+    const size_t found = path.rfind(marker);
+    return found == std::string::npos ? "" : path.substr(found + marker.size());
+}
+
+DeviceInfo::TimeZone SystemTimeZone(double secondsSince1970)
+{
+    tzset();
+    const time_t when = static_cast<time_t>(std::floor(secondsSince1970));
+    std::tm local{};
+    localtime_r(&when, &local);
+    DeviceInfo::TimeZone zone;
+    zone.secondsEast = local.tm_gmtoff;
+    zone.abbreviation = local.tm_zone ? local.tm_zone : "";
+    const char* variable = std::getenv("TZ");
+    if (variable && *variable)
+        zone.name = variable[0] == ':' ? variable + 1 : variable;
+    if (zone.name.empty())
+        zone.name = LinkedZoneName();
+    if (zone.name.empty())
+        zone.name = zone.abbreviation;
+    return zone;
 }
 
 } // namespace
@@ -135,6 +181,41 @@ const char* DeviceInfo::OrientationName(int orientation)
     default:
         return "";
     }
+}
+
+DeviceInfo::TimeZone DeviceInfo::TimeZoneAt(double secondsSince1970)
+{
+    TimeZoneSource source;
+    {
+        std::lock_guard<std::mutex> lock(TimeZoneSlot().mutex);
+        source = TimeZoneSlot().source;
+    }
+    return source ? source(secondsSince1970) : SystemTimeZone(secondsSince1970);
+}
+
+long DeviceInfo::TimeZoneOffset(double secondsSince1970)
+{
+    return TimeZoneAt(secondsSince1970).secondsEast;
+}
+
+std::string DeviceInfo::TimeZoneDescription(double secondsSince1970)
+{
+    const TimeZone zone = TimeZoneAt(secondsSince1970);
+    return zone.name + " (" + zone.abbreviation + ") offset " + std::to_string(zone.secondsEast);
+}
+
+std::tm DeviceInfo::LocalTime(double secondsSince1970)
+{
+    const time_t wall = static_cast<time_t>(std::floor(secondsSince1970)) + TimeZoneOffset(secondsSince1970);
+    std::tm parts{};
+    gmtime_r(&wall, &parts);
+    return parts;
+}
+
+void DeviceInfo::SetTimeZoneSource(TimeZoneSource source)
+{
+    std::lock_guard<std::mutex> lock(TimeZoneSlot().mutex);
+    TimeZoneSlot().source = std::move(source);
 }
 
 } // namespace port

@@ -4,8 +4,11 @@
 // one answer: the system version ("system_version", "7.0" by default), the interface idiom
 // ("device_idiom": 0 phone, 1 tablet), the supported interface orientations
 // ("supported_orientations": the platform's orientation names joined by ","), the locale,
-// model, short version and bundle identifier. Any thread.
+// model, short version and bundle identifier. The time zone is the system's (localtime_r
+// under TZ) unless a test replaces its source, as it replaces Clock's. Any thread.
 
+#include <ctime>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -40,6 +43,26 @@ class DeviceInfo {
     static bool SupportsOrientation(int orientation);
     // The platform's name of an orientation value; empty for other values.
     static const char* OrientationName(int orientation);
+
+    // The device's time zone at a moment.
+    struct TimeZone {
+        // "Asia/Seoul": TZ without a leading ":", else the zoneinfo name /etc/localtime
+        // links to, else the abbreviation.
+        std::string name;
+        std::string abbreviation;
+        long secondsEast = 0;
+    };
+    using TimeZoneSource = std::function<TimeZone(double secondsSince1970)>;
+
+    static TimeZone TimeZoneAt(double secondsSince1970);
+    static long TimeZoneOffset(double secondsSince1970);
+    // The platform's form: "<name> (<abbreviation>) offset <seconds east>".
+    static std::string TimeZoneDescription(double secondsSince1970);
+    // The wall-clock date and time in the device's time zone (seconds truncated toward
+    // minus infinity).
+    static std::tm LocalTime(double secondsSince1970);
+    // An empty function restores the system's time zone.
+    static void SetTimeZoneSource(TimeZoneSource source);
 };
 
 } // namespace port

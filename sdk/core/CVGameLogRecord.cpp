@@ -15,7 +15,8 @@ Json::Value CVGameLogRecord::make(int32_t logId, int32_t detailId, const Json::V
     if (!options.keepGivenNow || !description.isMember("Now"))
         description["Now"] = now();
     description["GameCode"] = gameCode;
-    description["TID"] = CVLog::getTrackingId();
+    if (options.addTrackingId)
+        description["TID"] = CVLog::getTrackingId();
     if (options.addDeviceLocale)
         description["DeviceLocale"] = port::DeviceInfo::LocaleIdentifier();
 
@@ -39,9 +40,12 @@ Json::Value CVGameLogRecord::make(int32_t logId, int32_t detailId, const Json::V
 
 std::string CVGameLogRecord::now()
 {
-    const time_t seconds = static_cast<time_t>(port::Clock::RealTime());
-    std::tm parts{};
-    localtime_r(&seconds, &parts);
+    return timeText(port::Clock::RealTime());
+}
+
+std::string CVGameLogRecord::timeText(double secondsSince1970)
+{
+    const std::tm parts = port::DeviceInfo::LocalTime(secondsSince1970);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;

@@ -1,10 +1,12 @@
 #include "sdk/core/Custom.h"
 
+#include "port/core/DeviceInfo.h"
 #include "port/core/PlatformLog.h"
 
 #include <json/json.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
@@ -103,9 +105,7 @@ std::string WhyNotJson(const Json::Value& value)
 
 std::string getStringfromDate(double secondsSince1970)
 {
-    time_t when = static_cast<time_t>(secondsSince1970);
-    std::tm parts{};
-    localtime_r(&when, &parts);
+    const std::tm parts = port::DeviceInfo::LocalTime(secondsSince1970);
     char text[16];
     std::strftime(text, sizeof text, "%Y%m%d", &parts);
     return text;
@@ -135,6 +135,29 @@ std::optional<std::string> getJsonString(const Json::Value& value)
 bool isContained(const std::string& text, const std::string& find)
 {
     return !find.empty() && text.find(find) != std::string::npos;
+}
+
+bool isUTF8(const std::string& bytes)
+{
+    return IsValidUtf8(bytes);
+}
+
+std::vector<std::string> matchesAfterMarker(const std::string& text, const std::string& marker)
+{
+    std::vector<std::string> matches;
+    if (marker.empty())
+        return matches;
+    auto sameLetter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    auto from = text.begin();
+    for (;;) {
+        from = std::search(from, text.end(), marker.begin(), marker.end(), sameLetter);
+        if (from == text.end())
+            return matches;
+        from += static_cast<std::ptrdiff_t>(marker.size());
+        matches.emplace_back(from, std::find(from, text.end(), '"'));
+    }
 }
 
 std::optional<std::string> stringByURLDecoding(const std::string& text)

@@ -12,7 +12,7 @@
 
 namespace Custom {
 
-// The date (seconds since 1970) as "yyyyMMdd" in the local time zone.
+// The date (seconds since 1970) as "yyyyMMdd" in the device's time zone.
 std::string getStringfromDate(double secondsSince1970);
 
 // A dictionary or list as compact UTF-8 JSON. Anything else, or a number JSON cannot
@@ -22,6 +22,12 @@ std::optional<std::string> getJsonString(const Json::Value& value);
 
 // Case-sensitive; an empty text is never contained.
 bool isContained(const std::string& text, const std::string& find);
+// Whether the bytes read as UTF-8 text.
+bool isUTF8(const std::string& bytes);
+// What the pattern "(?<=<marker>)[^\"]*" finds, the marker matched without regard to ASCII
+// case, in order: each text that follows an occurrence of the marker, up to the next
+// '"' or the end.
+std::vector<std::string> matchesAfterMarker(const std::string& text, const std::string& marker);
 // "+" becomes a space, then "%XX" escapes become bytes; absent for a malformed escape
 // or bytes that are not UTF-8.
 std::optional<std::string> stringByURLDecoding(const std::string& text);

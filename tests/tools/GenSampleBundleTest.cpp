@@ -1,10 +1,14 @@
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "port/core/Paths.h"
+#include "port/plist/ResourceBundle.h"
+#include "port/ui/views/Image.h"
 #include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
@@ -63,6 +67,41 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
     for (const std::string& name : {TerrainImageFixtures::GroundName(0), TerrainImageFixtures::GroundName(3),
                                     TerrainImageFixtures::WaterName(1), TerrainImageFixtures::WaterName(10)})
         EXPECT_NE(nullptr, textures.Image_Load(name.c_str())) << name;
+}
+
+TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
+{
+    testsupport::TestRoots roots;
+    ASSERT_EQ(0, RunTool(port::Paths::Bundle()));
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVPopupResources");
+    ASSERT_NE(nullptr, bundle);
+    for (const char* key :
+         {"CVPopupClose", "CVPopupNotShowToday", "CVPopupNetworkError", "CVPopupDialogDownloadGameMessage",
+          "CVPopupDialogDownloadGameNegativeText", "CVPopupDialogDownloadGamePositiveText",
+          "CVPopupDialogStartGameMessage", "CVPopupDialogStartGameNegativeText", "CVPopupDialogStartGamePositiveText",
+          "CVPopupNoticeTitle"})
+        EXPECT_FALSE(bundle->Text(key).empty()) << key;
+    struct Picture {
+        std::string name;
+        int width, height;
+    };
+    std::vector<Picture> pictures = {{"top_bar.png", 800, 45},          {"modal_close_default.png", 45, 45},
+                                     {"modal_close_touch.png", 45, 45}, {"modal_back_default.png", 45, 45},
+                                     {"modal_back_touch.png", 45, 45},  {"ImageIconNotShow", 100, 80}};
+    for (const char* style : {"b_", "w_"}) {
+        const std::string prefix = style;
+        for (const Picture& styled :
+             {Picture{"bottom_bar.png", 720, 45}, Picture{"close_default.png", 62, 33},
+              Picture{"close_touch.png", 62, 33}, Picture{"check_off.png", 32, 33}, Picture{"check_on", 32, 33}})
+            pictures.push_back({prefix + styled.name, styled.width, styled.height});
+    }
+    for (const Picture& picture : pictures) {
+        std::shared_ptr<const port::ui::Image> image =
+            port::ui::Image::Named("CVPopupResources.bundle/images/" + picture.name);
+        ASSERT_NE(nullptr, image) << picture.name;
+        EXPECT_EQ(picture.width, image->Width()) << picture.name;
+        EXPECT_EQ(picture.height, image->Height()) << picture.name;
+    }
 }
 
 TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)

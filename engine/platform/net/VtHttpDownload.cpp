@@ -73,6 +73,10 @@ int VtHttpDownload::Buffer_GetReceivedBytes() const
 {
     return m_pDownloadIOS->Buffer_GetReceivedBytes();
 }
+int VtHttpDownload::GetHttpStatus() const
+{
+    return m_pDownloadIOS->GetHttpStatus();
+}
 const unsigned char* VtHttpDownload::Buffer_Get() const
 {
     return m_pDownloadIOS->Buffer_Get();

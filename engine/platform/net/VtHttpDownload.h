@@ -33,6 +33,8 @@ class VtHttpDownload {
     double Download_GetProgess() const;
     int Buffer_GetTotalBytes() const;
     int Buffer_GetReceivedBytes() const;
+    // The HTTP status of the last response, 0 before one arrived.
+    int GetHttpStatus() const;
     const unsigned char* Buffer_Get() const;
     void Buffer_Free();
     void URL_Free();

@@ -12,10 +12,14 @@
 
 struct ProfileBlock {
     static constexpr int kWordCount = 12;
+    // The index of the last notice the player saw.
+    static constexpr int kNoticeWord = 0;
     // The login type: 0 e-mail account, 1 guest play, 2 publisher-platform account.
     static constexpr int kLoginTypeWord = 3;
     static constexpr int kReviewCounterWord = 4;
     static constexpr int kFlagBitsWord = 7;
+    // The stage-rank refresh interval in seconds.
+    static constexpr int kStageRankRefreshWord = 9;
     static constexpr int kHeroUpgradeCount = 6;
 
     char email[64] = {};

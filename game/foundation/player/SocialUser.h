@@ -34,6 +34,8 @@ struct SocialUser {
     char userKey[64] = {};
     // Own record of the publisher network only: its sign-in token.
     std::string userToken;
+    // The profile picture's address; empty without one.
+    std::string profileImageUrl;
     // Made from a network's own data and not yet matched by the game server's.
     uint8_t unmatched = 0;
     uint8_t level = 0;

@@ -81,7 +81,7 @@ void UserDataManager::ZeroAccountState()
     std::memset(m_userSeq, 0, sizeof m_userSeq);
     m_profile = ProfileBlock{};
     std::fill(std::begin(m_usageCounters), std::end(m_usageCounters), 0);
-    std::fill(std::begin(m_spareCells), std::end(m_spareCells), 0);
+    std::fill(std::begin(m_serverSkillValues), std::end(m_serverSkillValues), 0);
     m_blueSpentInBattle = 0;
     m_battle = BattleRecord{};
     m_achievement = AchievementData{};
@@ -123,6 +123,34 @@ void UserDataManager::SetDeviceId(const char* deviceId)
     std::memset(m_profile.deviceId, 0, sizeof m_profile.deviceId);
     if (deviceId)
         std::strncpy(m_profile.deviceId, deviceId, kLongest);
+}
+
+void UserDataManager::SetEmail(const char* email)
+{
+    constexpr size_t kLongest = 62;
+    std::memset(m_profile.email, 0, sizeof m_profile.email);
+    if (email)
+        std::strncpy(m_profile.email, email, kLongest);
+}
+
+void UserDataManager::ClearPassword() { std::memset(m_profile.shortTextA, 0, sizeof m_profile.shortTextA); }
+
+void UserDataManager::SetNickname(const char* nickname)
+{
+    std::memset(m_profile.nickname, 0, sizeof m_profile.nickname);
+    if (nickname)
+        std::strncpy(m_profile.nickname, nickname, sizeof m_profile.nickname - 1);
+}
+
+int32_t UserDataManager::GetServerSkillValue(int index) const
+{
+    return index >= 0 && index < kServerSkillValueCount ? m_serverSkillValues[index] : 0;
+}
+
+void UserDataManager::SetServerSkillValue(int index, int32_t value)
+{
+    if (index >= 0 && index < kServerSkillValueCount)
+        m_serverSkillValues[index] = value;
 }
 
 void UserDataManager::SetUserSeq(int32_t seq)

@@ -36,7 +36,7 @@ class UserDataManager {
     static constexpr int kArmyCount = 12;
     static constexpr int kSkillCount = 11;
     static constexpr int kUsageCounterCount = 11;
-    static constexpr int kSpareCellCount = 11;
+    static constexpr int kServerSkillValueCount = 11;
     static constexpr int kDeckOpenPriceCount = 4;
     static constexpr int kInventoryOpenPriceCount = 9;
     static constexpr int kFormatWord = 103;
@@ -57,6 +57,34 @@ class UserDataManager {
     // Keeps at most 62 characters of the identifier.
     void SetDeviceId(const char* deviceId);
     const char* GetDeviceId() const { return m_profile.deviceId; }
+    // Keeps at most 62 characters; null clears it.
+    void SetEmail(const char* email);
+    // Clears the whole account password.
+    void ClearPassword();
+    const char* GetNickname() const { return m_profile.nickname; }
+    // Keeps at most 41 characters; null clears it.
+    void SetNickname(const char* nickname);
+    // The web-notice panel: the last notice index seen, and the wall-clock time until which
+    // the panel stays hidden.
+    int32_t GetLastNoticeIndex() const { return m_profile.words[ProfileBlock::kNoticeWord]; }
+    void SetLastNoticeIndex(int32_t index) { m_profile.words[ProfileBlock::kNoticeWord] = index; }
+    double GetNoticeHideUntil() const { return m_profile.timeValue; }
+    void SetNoticeHideUntil(double seconds) { m_profile.timeValue = seconds; }
+    // Seconds a stage-rank cache file stays fresh.
+    int32_t GetStageRankRefresh() const { return m_profile.words[ProfileBlock::kStageRankRefreshWord]; }
+    void SetStageRankRefresh(int32_t seconds) { m_profile.words[ProfileBlock::kStageRankRefreshWord] = seconds; }
+    // Above 0 while the social hub still owes its cross-promotion report.
+    uint8_t GetCrossPromotion() const { return m_profile.spareByte; }
+    void SetCrossPromotion(uint8_t value) { m_profile.spareByte = value; }
+    // Whether presents may be sent, as the log-in reply said.
+    bool IsGiftEnabled() const { return m_socialFlag != 0; }
+    void SetGiftEnabled(bool enabled) { m_socialFlag = enabled ? 1 : 0; }
+    // The first-launch language choice; saved with the soft data.
+    bool IsLanguageChosen() const { return m_softFlags[0] != 0; }
+    void SetLanguageChosen(bool chosen) { m_softFlags[0] = chosen ? 1 : 0; }
+    // The server's per-skill values (indexes 0-10; others read 0 and are not stored).
+    int32_t GetServerSkillValue(int index) const;
+    void SetServerSkillValue(int index, int32_t value);
     void SetUserSeq(int32_t seq);
     int32_t GetUserSeq() const;
     // 0 e-mail account, 1 guest play, 2 publisher-platform account.
@@ -238,6 +266,8 @@ class UserDataManager {
     // The event page's display mode (the reply's "eventflag"); 0 when the page is off.
     int32_t GetEventGoodsMode() const { return m_eventGoodsWord; }
     const uint8_t* GetSaleOffer() const;
+    // The log-in reply's attendance day count and rewards, until the social hub shows them.
+    AttendanceRecord* GetAttendance() { return &m_attendance; }
     void ClearAttendance();
     void IncreaseUsageCounter(int index);
     const int16_t* GetUsageMirror();
@@ -413,7 +443,7 @@ class UserDataManager {
     uint8_t m_popupInviteReward = 0;
     int32_t m_lastItemDbSeq = -1;
     int32_t m_pairedWords[2] = {0, -1};
-    int32_t m_spareCells[kSpareCellCount] = {};
+    int32_t m_serverSkillValues[kServerSkillValueCount] = {};
     int32_t m_blueSpentInBattle = 0;
     int32_t m_killCounts[kKillCounterCount] = {};
     int32_t m_infinityScore = 0;

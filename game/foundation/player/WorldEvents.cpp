@@ -14,6 +14,20 @@ void WorldEvents::SetOnceFlag(int index, bool on)
     m_bytes[kOnceFlags + index] = on ? 1 : 0;
 }
 
+int32_t WorldEvents::GetLanguageArchiveVersion(int language) const
+{
+    if (language < 0 || language >= kLanguageSlots)
+        return 0;
+    return ReadInt(kLanguageArchiveVersions + 4 * static_cast<size_t>(language));
+}
+
+void WorldEvents::SetLanguageArchiveVersion(int language, int32_t version)
+{
+    if (language < 0 || language >= kLanguageSlots)
+        return;
+    WriteInt(kLanguageArchiveVersions + 4 * static_cast<size_t>(language), version);
+}
+
 int32_t WorldEvents::ReadInt(size_t offset) const
 {
     const uint32_t value = static_cast<uint32_t>(m_bytes[offset]) | static_cast<uint32_t>(m_bytes[offset + 1]) << 8 |

@@ -10,6 +10,8 @@ class WorldEvents {
   public:
     static constexpr size_t kSize = 136;
     static constexpr int kOnceFlagCount = 12;
+    // Language indexes that keep a language-archive version.
+    static constexpr int kLanguageSlots = 8;
 
     int32_t GetDefenceWeekAcknowledged() const { return ReadInt(kDefenceWeekAcknowledged); }
     void SetDefenceWeekAcknowledged(int32_t week) { WriteInt(kDefenceWeekAcknowledged, week); }
@@ -30,6 +32,19 @@ class WorldEvents {
     int32_t GetArmySecondAwakeEnable() const { return ReadInt(kArmySecondAwakeEnable); }
     void SetArmySecondAwakeEnable(int32_t value) { WriteInt(kArmySecondAwakeEnable, value); }
 
+    // The patch bookkeeping: the position in the archive list being installed, the
+    // versions last installed (language archives per language index, table archives) and
+    // the image version of the last decision.
+    uint8_t GetPatchArchiveIndex() const { return m_bytes[kPatchArchiveIndex]; }
+    void SetPatchArchiveIndex(uint8_t index) { m_bytes[kPatchArchiveIndex] = index; }
+    // 0 for a language index outside 0..7; the setter ignores such an index.
+    int32_t GetLanguageArchiveVersion(int language) const;
+    void SetLanguageArchiveVersion(int language, int32_t version);
+    int32_t GetTableArchiveVersion() const { return ReadInt(kTableArchiveVersion); }
+    void SetTableArchiveVersion(int32_t version) { WriteInt(kTableArchiveVersion, version); }
+    int32_t GetImageVersion() const { return ReadInt(kImageVersion); }
+    void SetImageVersion(int32_t version) { WriteInt(kImageVersion, version); }
+
     // The day of the month the event page was last refused for the rest of that day.
     int32_t GetNotTodayDay() const { return ReadInt(kNotTodayDay); }
     void SetNotTodayDay(int32_t day) { WriteInt(kNotTodayDay, day); }
@@ -41,6 +56,10 @@ class WorldEvents {
     static constexpr size_t kDefenceWeekAcknowledged = 0;
     static constexpr size_t kDefenceWeekNumber = 4;
     static constexpr size_t kOnceFlags = 9;
+    static constexpr size_t kPatchArchiveIndex = 21;
+    static constexpr size_t kLanguageArchiveVersions = 24;
+    static constexpr size_t kTableArchiveVersion = 56;
+    static constexpr size_t kImageVersion = 60;
     static constexpr size_t kArmyAwakeEnable = 104;
     static constexpr size_t kHellWorldEnabled = 112;
     static constexpr size_t kChaosWorldEnabled = 120;

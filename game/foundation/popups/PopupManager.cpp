@@ -7,9 +7,11 @@
 #include "game/items/PopupItemBase.h"
 #include "game/popups/PopupAccountNew.h"
 #include "game/popups/PopupAppReview.h"
+#include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupIndicator.h"
 #include "game/popups/PopupInviteReward.h"
+#include "game/popups/PopupLanguage.h"
 #include "game/popups/PopupNetworkIndicator.h"
 #include "game/popups/PopupWebView.h"
 #include "game/social/PopupSocial.h"
@@ -87,18 +89,21 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupWebView();
     case 14:
         return new PopupAccountNew();
+    case 17:
+        return new PopupLanguage();
     case 23:
         return new PopupSocial();
     case 24:
         return new PopupAppReview();
     case 29:
         return new PopupInviteReward();
+    case 31:
+        return new PopupAttendance();
     case 2:  // PopupTextField
     case 10: // PopupSlotBuy
     case 13: // PopupPresent
     case 15: // PopupAccount
     case 16: // PopupSignup
-    case 17: // PopupLanguage
     case 20: // PopupService
     case 21: // PetShopPopupBuy
     case 22: // PopupSceneResultReward
@@ -107,7 +112,6 @@ PopupBase* PopupManager::Construct(int type)
     case 27: // PopupBattleResult
     case 28: // PopupBattleReward
     case 30: // PopupSocialLastWeekRank
-    case 31: // PopupAttendance
     case 32: // PopupStageTopRank
     case 33: // PopupRankUserDetail
     case 34: // PopupDefenceRankUserDetail

@@ -46,6 +46,11 @@ public:
     std::vector<int> GetButtonIds() const;
     const ButtonObject* GetCheckBox() const { return m_checkBox; }
 
+protected:
+    // Draws a sheet frame or animation with its bounds' corner at (x, y).
+    void DrawFrameAt(int frame, double x, double y);
+    void DrawAnimationAt(int animation, double x, double y, double time);
+
 private:
     // The sheet animation a button id shows.
     static int ImageOf(int id);
@@ -57,9 +62,6 @@ private:
     void LayoutTextButtons();
     void DrawButton(int id, ButtonObject& button, int* staggered);
     void DrawCheckBox();
-    // Draws a sheet frame or animation with its bounds' corner at (x, y).
-    void DrawFrameAt(int frame, double x, double y);
-    void DrawAnimationAt(int animation, double x, double y, double time);
     void ReleaseButtons();
 
     std::map<int, ButtonObject*> m_buttons;

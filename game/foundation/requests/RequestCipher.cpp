@@ -44,8 +44,7 @@ int Base64Value(char c)
 
 const char* ChildText(const TiXmlElement* element, const char* name)
 {
-    const TiXmlElement* child = element ? element->FirstChildElement(name) : nullptr;
-    const char* text = child ? child->GetText() : nullptr;
+    const char* text = XmlFindChildText(element, name);
     return text ? text : "";
 }
 
@@ -208,6 +207,12 @@ int XmlGetChildInt(const TiXmlElement* element, const char* name)
 const char* XmlGetChildText(const TiXmlElement* element, const char* name)
 {
     return ChildText(element, name);
+}
+
+const char* XmlFindChildText(const TiXmlElement* element, const char* name)
+{
+    const TiXmlElement* child = element ? element->FirstChildElement(name) : nullptr;
+    return child ? child->GetText() : nullptr;
 }
 
 int64_t XmlGetChildInt64(const TiXmlElement* element, const char* name)

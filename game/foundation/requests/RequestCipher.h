@@ -60,5 +60,7 @@ class RequestCipher {
 int XmlGetChildInt(const TiXmlElement* element, const char* name);
 const char* XmlGetChildText(const TiXmlElement* element, const char* name);
 int64_t XmlGetChildInt64(const TiXmlElement* element, const char* name);
+// The named child's text; null when the element, the child or its text is missing.
+const char* XmlFindChildText(const TiXmlElement* element, const char* name);
 // Appends "%d" of the value.
 void StringAppendInt(std::string& text, int value);

@@ -65,8 +65,10 @@ Image::Image(int width, int height, std::shared_ptr<const std::vector<uint8_t>> 
 std::shared_ptr<const Image> Image::Named(const std::string& name)
 {
     if (IsBundleRelative(name)) {
+        const bool hasExtension = name.find('.', name.rfind('/') + 1) != std::string::npos;
+        const std::string file = hasExtension ? name : name + ".png";
         for (const std::string& folder : {Paths::Bundle() + "/", Paths::Bundle() + "/Game/Image/"})
-            if (std::shared_ptr<const Image> image = Decode(folder + name))
+            if (std::shared_ptr<const Image> image = Decode(folder + file))
                 return image;
     }
     LogMissing(name);

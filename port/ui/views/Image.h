@@ -1,9 +1,10 @@
 #pragma once
 // A decoded picture of the view layer, loaded by bundle-relative name (looked up at the
-// bundle's root, then in its "Game/Image/" folder) or by file path. Its size in points is
-// its size in pixels. A stretchable copy keeps left and top caps: the corners keep their
-// size and the one-pixel middle row and column stretch. A load that fails logs one line
-// and gives null. Images are immutable and may be shared with the drawing thread.
+// bundle's root, then in its "Game/Image/" folder; a name without an extension means its
+// ".png" file) or by file path. Its size in points is its size in pixels. A stretchable
+// copy keeps left and top caps: the corners keep their size and the one-pixel middle row
+// and column stretch. A load that fails logs one line and gives null. Images are
+// immutable and may be shared with the drawing thread.
 
 #include "port/ui/views/ViewTypes.h"
 

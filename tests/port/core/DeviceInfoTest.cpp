@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace {
 
 using port::DeviceInfo;
@@ -47,6 +50,59 @@ TEST(DeviceInfo, IdiomAndSupportedOrientations)
     EXPECT_TRUE(DeviceInfo::SupportsOrientation(1));
     EXPECT_TRUE(DeviceInfo::SupportsOrientation(2));
     EXPECT_FALSE(DeviceInfo::SupportsOrientation(3));
+}
+
+// Sets TZ for the life of the object, then goes back to UTC.
+class ZoneVariable {
+  public:
+    explicit ZoneVariable(const char* value)
+    {
+        setenv("TZ", value, 1);
+        tzset();
+    }
+    ~ZoneVariable()
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+};
+
+TEST(DeviceInfo, TimeZoneComesFromTheSystemUnlessReplaced)
+{
+    // 2023-07-01 12:00:00 UTC and 2023-12-01 12:00:00 UTC.
+    constexpr double kSummer = 1688212800.0;
+    constexpr double kWinter = 1701432000.0;
+    {
+        ZoneVariable zone(":KST-9");
+        EXPECT_EQ(32400, DeviceInfo::TimeZoneOffset(kSummer));
+        EXPECT_EQ("KST-9 (KST) offset 32400", DeviceInfo::TimeZoneDescription(kSummer));
+        const std::tm local = DeviceInfo::LocalTime(kSummer + 0.75);
+        EXPECT_EQ(21, local.tm_hour);
+        EXPECT_EQ(0, local.tm_sec);
+    }
+    {
+        ZoneVariable zone("CET-1CEST,M3.5.0,M10.5.0/3");
+        EXPECT_EQ("CET-1CEST,M3.5.0,M10.5.0/3 (CEST) offset 7200", DeviceInfo::TimeZoneDescription(kSummer));
+        EXPECT_EQ("CET-1CEST,M3.5.0,M10.5.0/3 (CET) offset 3600", DeviceInfo::TimeZoneDescription(kWinter));
+    }
+
+    DeviceInfo::SetTimeZoneSource([](double at) {
+        return DeviceInfo::TimeZone{"America/St_Johns", at < kWinter ? "NDT" : "NST", at < kWinter ? -9000 : -12600};
+    });
+    EXPECT_EQ("America/St_Johns (NDT) offset -9000", DeviceInfo::TimeZoneDescription(kSummer));
+    EXPECT_EQ(-12600, DeviceInfo::TimeZoneOffset(kWinter));
+    const std::tm local = DeviceInfo::LocalTime(kWinter);
+    EXPECT_EQ(8, local.tm_hour);
+    EXPECT_EQ(30, local.tm_min);
+    // Before 1970 the seconds round down and the day still follows the offset.
+    const std::tm early = DeviceInfo::LocalTime(-1.5);
+    EXPECT_EQ(69, early.tm_year);
+    EXPECT_EQ(31, early.tm_mday);
+    EXPECT_EQ(21, early.tm_hour);
+    EXPECT_EQ(29, early.tm_min);
+    EXPECT_EQ(58, early.tm_sec);
+    DeviceInfo::SetTimeZoneSource({});
+    EXPECT_EQ("UTC (UTC) offset 0", DeviceInfo::TimeZoneDescription(kSummer));
 }
 
 } // namespace

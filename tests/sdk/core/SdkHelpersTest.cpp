@@ -185,6 +185,24 @@ TEST(SdkHelpers, TextOperations)
     EXPECT_FALSE(Custom::isContained("Kakao", ""));
 }
 
+TEST(SdkHelpers, MarkedValuesAreTheTextsAfterTheMarkerUpToAQuote)
+{
+    using Texts = std::vector<std::string>;
+    const struct {
+        const char* text;
+        Texts values;
+    } cases[] = {
+        {"<img src=\"a.png\"><IMG SRC=\"b.png\" alt=\"x\">", {"a.png", "b.png"}},
+        {"<img src=\"\">", {""}},
+        {"<img  src=\"spaced\"><img src='single'>", {}},
+        {"<p>end <img src=\"cut", {"cut"}},
+        {"<img src=\"<img src=\"x\">", {"<img src=", "x"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.values, Custom::matchesAfterMarker(c.text, "<img src=\"")) << c.text;
+    EXPECT_TRUE(Custom::matchesAfterMarker("anything", "").empty());
+}
+
 TEST(SdkHelpers, DateIsEightDigitsInTheLocalZone)
 {
     EXPECT_EQ("20240229", Custom::getStringfromDate(1709164800.0 + 12 * 3600)); // TZ is UTC in tests

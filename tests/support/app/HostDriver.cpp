@@ -53,9 +53,11 @@ void HostDriver::Tap(double x, double y)
     point.y = y;
     point.previousX = x;
     point.previousY = y;
-    VtTouch_Dispatch(0, {point});
+    point.phase = 0;
+    VtTouch_Dispatch(point.phase, {point});
     VantrelSceneManager::GetInstance()->Event_Touch();
-    VtTouch_Dispatch(3, {point});
+    point.phase = 3;
+    VtTouch_Dispatch(point.phase, {point});
     VantrelSceneManager::GetInstance()->Event_Touch();
 }
 

@@ -35,4 +35,13 @@ size_t LogCapture::Count() const
     return m_lines.size();
 }
 
+size_t LogCapture::Count(const std::string& fragment) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t count = 0;
+    for (const auto& line : m_lines)
+        count += line.find(fragment) != std::string::npos ? 1 : 0;
+    return count;
+}
+
 } // namespace testsupport

@@ -15,6 +15,8 @@ public:
     std::vector<std::string> Lines() const;
     bool Contains(const std::string& fragment) const;
     size_t Count() const;
+    // Lines holding the fragment.
+    size_t Count(const std::string& fragment) const;
 
 private:
     mutable std::mutex m_mutex;

@@ -17,6 +17,7 @@
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
+#include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <chrono>
@@ -29,10 +30,10 @@ namespace {
 constexpr int kStartupSceneIndex = 1;
 constexpr int kPlatformStartFrames = 100;
 
-void WriteTexts(const std::string& bundle)
+void WriteTexts(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& extra)
 {
-    TextTableWriter()
-        .Add("server_conn_err_sceneresult", "Cannot reach the server.")
+    TextTableWriter texts;
+    texts.Add("server_conn_err_sceneresult", "Cannot reach the server.")
         .Add("copyright_information", "Glimmerfolk %s")
         .Add("copyright_information_debug", "Glimmerfolk %s test build %d")
         .Add("login_cancel", "Sign-in cancelled.")
@@ -41,7 +42,14 @@ void WriteTexts(const std::string& bundle)
         .Add("temp_friends_1", "Helper One")
         .Add("temp_friends_2", "Helper Two")
         .Add("serv_msg_101", "The network is unstable.")
-        .Write(bundle, "string_en.xml");
+        .Add("serv_msg_000", "The request failed.")
+        .Add("guestplay", "Play as a guest?")
+        .Add("patching_progress_balance", "Updating game data")
+        .Add("patching_progress_zip", "Unpacking")
+        .Add("patching_progress_attach", "Updating texts");
+    for (const auto& [key, text] : extra)
+        texts.Add(key, text);
+    texts.Write(bundle, "string_en.xml");
 }
 
 void WaitForTasks()
@@ -57,7 +65,7 @@ StartupDriver::StartupDriver()
     SpriteFixtureBundle::Write(m_roots.Bundle());
     UiSpriteFixtures::Write(m_roots.Bundle());
     PopupSheet::Write(m_roots.Bundle());
-    WriteTexts(m_roots.Bundle());
+    WriteTexts(m_roots.Bundle(), {});
     UserDataManager::Initialize();
     UserDataManager::GetInstance()->GetOptions()->languageIndex = 0;
     GameDataTable::GetInstance()->RegisterSpriteFiles();
@@ -99,6 +107,30 @@ bool StartupDriver::RunUntil(const std::function<bool()>& done, int maxFrames)
     return done();
 }
 
+bool StartupDriver::RunUntilStep(int step, int maxFrames)
+{
+    return RunUntil([this, step] { return Step() == step; }, maxFrames);
+}
+
+bool StartupDriver::SkipPatching(std::string* error)
+{
+    UserDataManager::GetInstance()->SetLanguageChosen(true);
+    return MinimumGameData().WriteInto(SaveFolder(), error);
+}
+
+bool StartupDriver::StartToLoginButtons(int maxFrames)
+{
+    Start();
+    return RunUntil([this] { return Step() == SceneUpdate::kStepLogin && StartupScene()->AreLoginButtonsShown(); },
+                    maxFrames);
+}
+
+void StartupDriver::UseTexts(const std::vector<std::pair<std::string, std::string>>& extra)
+{
+    WriteTexts(m_roots.Bundle(), extra);
+    TextScript::GetInstance()->Load(0);
+}
+
 bool StartupDriver::ClickPopupButton(int handle, int id) { return PopupInspector::ClickButton(handle, id); }
 
 int StartupDriver::FindPopup(int type) const
@@ -123,6 +155,12 @@ int StartupDriver::Step() const
 }
 
 int StartupDriver::SceneIndex() const { return RXProjectSceneMain::GetInstance()->GetSceneIndex(); }
+
+int StartupDriver::EngineSceneId() const
+{
+    const VtScene* top = VantrelSceneManager::GetInstance()->Top();
+    return top ? top->ID_Get() : -1;
+}
 
 std::string StartupDriver::SaveFolder() const { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Scene;
@@ -34,6 +35,15 @@ public:
     // pending first waits a millisecond for transfers. `done` is asked once per frame (it
     // may take what it looks for). Returns whether it held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // The start-up texts and these (key, text) pairs become the text table, loaded now.
+    void UseTexts(const std::vector<std::pair<std::string, std::string>>& extra);
+    bool RunUntilStep(int step, int maxFrames);
+    // Plants the game tables and records the language as chosen: with an empty archive list
+    // start-up then goes from patch information straight to the tables. False (with the
+    // reason in `error`) when the tables could not be written.
+    bool SkipPatching(std::string* error);
+    // Starts the scene and runs until the log-in buttons are shown (step 21).
+    bool StartToLoginButtons(int maxFrames);
     // Clicks a button of an open window popup; false when there is no such button.
     bool ClickPopupButton(int handle, int id);
     // The newest open popup of a type, -1 when none.
@@ -45,6 +55,8 @@ public:
     int Step() const;
     // The index of the game scene shown or asked for last.
     int SceneIndex() const;
+    // The engine scene on top of the stack (0 the logo scene, 1 the game-scene host); -1 for none.
+    int EngineSceneId() const;
 
     HostDriver& Host() { return m_host; }
     GlTestContext& Gl() { return m_gl; }

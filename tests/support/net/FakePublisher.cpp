@@ -134,6 +134,40 @@ std::string FakePublisher::GameLogUrl()
     return HttpUrl(FakeLogService::kGameLogPath);
 }
 
+std::string FakePublisher::EventListUrl()
+{
+    return HttpUrl(FakePopupService::kEventListPath);
+}
+
+std::string FakePublisher::PageUrl(const std::string& name)
+{
+    return HttpUrl(FakePopupService::kPagePath + name);
+}
+
+std::string FakePublisher::ImageUrl(const std::string& name)
+{
+    return HttpUrl(FakePopupService::kImagePath + name);
+}
+
+Json::Value FakePublisher::NoticeCommonCs()
+{
+    const std::pair<const char*, std::string> entries[] = {
+        {"corvapop_url", EventListUrl()},
+        {"game_log_url", GameLogUrl()},
+        {"game_info_url", HttpUrl("/gameinfo")},
+        {"webview_url", HttpUrl("/webview")},
+        {"notice_url", HttpUrl("/notice")},
+    };
+    Json::Value list(Json::arrayValue);
+    for (const auto& entry : entries) {
+        Json::Value pair(Json::objectValue);
+        pair["key"] = entry.first;
+        pair["value"] = entry.second;
+        list.append(pair);
+    }
+    return list;
+}
+
 void FakePublisher::QueueReply(const std::string& method, const std::string& path, const std::string& body,
                                const FakeReplyOptions& options)
 {
@@ -257,7 +291,10 @@ bool FakePublisher::AnswerScripted(const FakeRequestRecord& record, httplib::Res
 bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Response& response)
 {
     std::optional<std::string> answer;
-    if (std::optional<FakeLogService::Taken> taken = m_logs.Take(record)) {
+    std::optional<FakeLogService::Taken> taken = m_logs.Take(record);
+    if (!taken)
+        taken = m_popups.Take(record);
+    if (taken) {
         if (!taken->refusal.empty()) {
             Refuse(record, taken->refusal, response);
             return true;

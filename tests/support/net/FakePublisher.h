@@ -12,13 +12,15 @@
 //   {"resCode":1,"geoLocation":"KR"} when its checksum matches the fake's own checksum of
 //   the list's text, else the whole list with "result" last (plus a scripted trailer);
 //   the security request ("serviceCode" "security") is answered over TLS only.
-// - The log services (FakeLogService: game logs at kGameLogPath, tracking logs) and the
-//   push service (FakePushService), each keeping the requests in its own terms; a
-//   scripted reply for their paths takes the place of their own answer.
+// - The log services (FakeLogService: game logs at kGameLogPath, tracking logs), the
+//   push service (FakePushService) and the event-popup service (FakePopupService: event
+//   list, pages, images), each keeping the requests in its own terms; a scripted reply
+//   for their paths takes the place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
 #include "tests/support/net/FakeLogService.h"
+#include "tests/support/net/FakePopupService.h"
 #include "tests/support/net/FakePushService.h"
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/FakeRequestRecord.h"
@@ -64,11 +66,21 @@ class FakePublisher {
     static std::string HttpsUrl(const std::string& path);
     // The game-log service's address, for a configuration's "game_log_url".
     static std::string GameLogUrl();
+    // The event-popup service's addresses: the event list (a configuration's
+    // "corvapop_url"), a page and an image by name.
+    static std::string EventListUrl();
+    static std::string PageUrl(const std::string& name);
+    static std::string ImageUrl(const std::string& name);
+    // The remote configuration of the notice modules: "corvapop_url", "game_log_url",
+    // "game_info_url", "webview_url" and "notice_url" on this fake, as {"key", "value"}.
+    static Json::Value NoticeCommonCs();
 
     FakeLogService& Logs() { return m_logs; }
     const FakeLogService& Logs() const { return m_logs; }
     FakePushService& Push() { return m_push; }
     const FakePushService& Push() const { return m_push; }
+    FakePopupService& Popups() { return m_popups; }
+    const FakePopupService& Popups() const { return m_popups; }
 
     void QueueReply(const std::string& method, const std::string& path, const std::string& body,
                     const FakeReplyOptions& options = {});
@@ -116,6 +128,7 @@ class FakePublisher {
 
     FakeLogService m_logs;
     FakePushService m_push;
+    FakePopupService m_popups;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;
     std::unique_ptr<Listener> m_tls;

@@ -21,8 +21,7 @@ std::string Joined(const std::vector<std::string>& texts, char separator)
 
 void GameServerFake::AnswerStartup(const std::vector<std::string>& patchUrls)
 {
-    m_server.AnswerAlways("patch_information_real",
-                          [patchUrls](const FakeRequestRecord&) { return PatchInformationReply(patchUrls); });
+    ListArchives(patchUrls);
     m_server.AnswerAlways("cs_login", [](const FakeRequestRecord&) { return CsLoginReply(); });
     m_server.AnswerAlways("random_friends", [](const FakeRequestRecord&) { return RandomFriendsReply(); });
     m_server.AnswerAlways("login_kakao", [this](const FakeRequestRecord& request) {
@@ -30,6 +29,12 @@ void GameServerFake::AnswerStartup(const std::vector<std::string>& patchUrls)
         return LoginKakaoReply(m_player, guest != request.params.end() && guest->second == "1");
     });
     m_server.AnswerAlways("player_data_req", [](const FakeRequestRecord&) { return PlayerDataReply(); });
+}
+
+void GameServerFake::ListArchives(const std::vector<std::string>& patchUrls)
+{
+    m_server.AnswerAlways("patch_information_real",
+                          [patchUrls](const FakeRequestRecord&) { return PatchInformationReply(patchUrls); });
 }
 
 XmlReply GameServerFake::PatchInformationReply(const std::vector<std::string>& patchUrls)
@@ -70,6 +75,18 @@ XmlReply GameServerFake::PlayerDataReply()
                                                                                {"scorestar", "3"},
                                                                                {"playtime", "60"},
                                                                                {"clearcount", "1"}});
+}
+
+XmlReply GameServerFake::WithdrawCancelReply(int ret, const std::string& retmsg)
+{
+    return XmlReply().Int("ret", ret).Text("retmsg", retmsg);
+}
+
+XmlReply::Fields GameServerFake::AttendanceRow(int rewardDay, int rewardType, int reward)
+{
+    return {{"byRewardDay", std::to_string(rewardDay)},
+            {"byRewardType", std::to_string(rewardType)},
+            {"nReward", std::to_string(reward)}};
 }
 
 } // namespace testsupport

@@ -31,6 +31,8 @@ public:
     // Standing answers to the start-up scripts: patch information (listing `patchUrls`),
     // the platform and game-server log-ins, the random friends and the player's data.
     void AnswerStartup(const std::vector<std::string>& patchUrls);
+    // From now on the patch information lists these archive URLs.
+    void ListArchives(const std::vector<std::string>& patchUrls);
 
     // Versions 1, 1, 1, the archive list and the event log off.
     static XmlReply PatchInformationReply(const std::vector<std::string>& patchUrls);
@@ -41,6 +43,9 @@ public:
     static XmlReply LoginKakaoReply(const PlayerState& player, bool guest);
     // bySuccess 1, hero sex 0 and the first stage of world 0 cleared with three stars.
     static XmlReply PlayerDataReply();
+    static XmlReply WithdrawCancelReply(int ret, const std::string& retmsg);
+    // One "AttendanceInfo" element of the log-in reply.
+    static XmlReply::Fields AttendanceRow(int rewardDay, int rewardType, int reward);
 
 private:
     FakeServer m_server;

@@ -58,6 +58,17 @@ std::vector<SheetBox> StartBoxes()
     return boxes;
 }
 
+std::vector<SheetBox> CardBoxes()
+{
+    std::vector<SheetBox> boxes;
+    for (int symbol = 0; symbol < UiSpriteFixtures::kCardSymbols; ++symbol) {
+        const int width = UiSpriteFixtures::CardWidth(symbol);
+        const int height = UiSpriteFixtures::CardHeight(symbol);
+        boxes.push_back({width, height, UiSpriteFixtures::CardColor(symbol), width / 2, height / 2});
+    }
+    return boxes;
+}
+
 SpriteSheet LoadingImage(int frame)
 {
     constexpr int kSide = 96;
@@ -216,6 +227,49 @@ SpriteSheet UiSpriteFixtures::StartSheet()
     return BoxSheet::Paint(StartBoxes(), kStartSheetWidth, &set);
 }
 
+int UiSpriteFixtures::CardWidth(int symbol)
+{
+    if (symbol == 0)
+        return 440;
+    if (symbol <= 14)
+        return 56;
+    if (symbol == 15)
+        return 24;
+    return symbol <= 17 ? 137 : 20;
+}
+
+int UiSpriteFixtures::CardHeight(int symbol)
+{
+    if (symbol == 0)
+        return 360;
+    if (symbol <= 14)
+        return 56;
+    if (symbol == 15)
+        return 24;
+    return symbol <= 17 ? 30 : 20;
+}
+
+BoxColor UiSpriteFixtures::CardColor(int symbol)
+{
+    return BoxColor{static_cast<uint8_t>(20 + symbol * 11), static_cast<uint8_t>(240 - symbol * 10),
+                    static_cast<uint8_t>(60 + symbol * 9)};
+}
+
+SpriteFixtureSet UiSpriteFixtures::CardSet()
+{
+    SpriteFixtureSet set;
+    set.images = {"event_day.png"};
+    BoxSheet::Paint(CardBoxes(), 512, &set);
+    AddOneAnimationPerSymbol(&set);
+    return set;
+}
+
+SpriteSheet UiSpriteFixtures::CardSheet()
+{
+    SpriteFixtureSet set;
+    return BoxSheet::Paint(CardBoxes(), 512, &set);
+}
+
 bool UiSpriteFixtures::Write(const std::string& folder)
 {
     bool written = NumberSheet().Write(folder + "/number.png");
@@ -226,6 +280,8 @@ bool UiSpriteFixtures::Write(const std::string& folder)
     written = VtFixtureWriter::Write(folder + "/stageselect.vt", StageSelectSet()) && written;
     written = StartSheet().Write(folder + "/title.png") && written;
     written = VtFixtureWriter::Write(folder + "/title.vt", StartSet()) && written;
+    written = CardSheet().Write(folder + "/event_day.png") && written;
+    written = VtFixtureWriter::Write(folder + "/event_day.vt", CardSet()) && written;
     return written;
 }
 

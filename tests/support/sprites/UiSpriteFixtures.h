@@ -12,6 +12,9 @@
 //   middle of its bottom edge), 4 (the title logo), 8 (the emblem), 10 and 11 (corner
 //   pieces, top left), 16 and 17 (the log-in buttons), each with a frame and an animation
 //   of the same number; the others are empty.
+// - "event_day.vt" (id 197), the attendance card: symbol 0 the card, 1-14 the day faces,
+//   15 the stamp, 16 and 17 the OK button (up, down), 18-20 the reward icons, each centred
+//   on its hot spot with a frame and an animation of the same number.
 // Shared by tests and the sample-bundle tool.
 
 #include "tests/support/sprites/BoxSheet.h"
@@ -57,7 +60,14 @@ public:
     static SpriteFixtureSet StartSet();
     static SpriteSheet StartSheet();
 
-    // Writes the four sets and their sheets into `folder` (a bundle root or "vt/").
+    static constexpr int kCardSymbols = 21;
+    static int CardWidth(int symbol);
+    static int CardHeight(int symbol);
+    static BoxColor CardColor(int symbol);
+    static SpriteFixtureSet CardSet();
+    static SpriteSheet CardSheet();
+
+    // Writes the five sets and their sheets into `folder` (a bundle root or "vt/").
     static bool Write(const std::string& folder);
     // "loading1.png" to "loading10.png": a ring of dots whose bright dot goes round.
     static bool WriteLoadingImages(const std::string& folder);

@@ -69,6 +69,7 @@ TEST_F(HttpDownload, AcceptedStatusesDeliverTheBodyAndRefusedOnesFailAtOnce)
         bool accepted = c.statuses.back() == 2;
         EXPECT_EQ(accepted, one.Download().Download_GetFinished()) << c.status;
         EXPECT_EQ(accepted ? body : "", one.Bytes()) << c.status;
+        EXPECT_EQ(c.status, one.Download().GetHttpStatus()) << "kept for the owner, refused or not";
         if (accepted) {
             EXPECT_EQ(static_cast<int>(body.size()), one.Download().Buffer_GetTotalBytes());
         }

@@ -82,6 +82,31 @@ TEST_F(LocalSaveTest, DecksAndProfileComeBackAfterASave)
     EXPECT_EQ(6, LocalSaveFiles::GetInt32(ReadSave("rx_private_data.dat"), LocalSaveFiles::kLanguageOffset));
 }
 
+// What start-up keeps across an interrupted launch.
+TEST_F(LocalSaveTest, PatchBookkeepingAccountTextsAndLanguageChoiceSurviveARestart)
+{
+    UserDataManager::Initialize();
+    WorldEvents* patch = Player()->GetWorldEvents();
+    patch->SetPatchArchiveIndex(3);
+    patch->SetLanguageArchiveVersion(6, 12);
+    patch->SetTableArchiveVersion(14);
+    Player()->SetNickname(std::string(50, 'n').c_str());
+    Player()->SetLastNoticeIndex(9);
+    Player()->SetNoticeHideUntil(86400.0);
+    ASSERT_TRUE(Player()->Save());
+    Player()->SetLanguageChosen(true);
+    ASSERT_TRUE(Player()->SaveSoftData());
+
+    UserDataManager::Initialize();
+    EXPECT_EQ(3, Player()->GetWorldEvents()->GetPatchArchiveIndex());
+    EXPECT_EQ(12, Player()->GetWorldEvents()->GetLanguageArchiveVersion(6));
+    EXPECT_EQ(14, Player()->GetWorldEvents()->GetTableArchiveVersion());
+    EXPECT_EQ(std::string(41, 'n'), Player()->GetNickname()) << "41 characters and the NUL fit";
+    EXPECT_EQ(9, Player()->GetLastNoticeIndex());
+    EXPECT_DOUBLE_EQ(86400.0, Player()->GetNoticeHideUntil());
+    EXPECT_TRUE(Player()->IsLanguageChosen());
+}
+
 TEST_F(LocalSaveTest, OlderVersionRestoresOnlyItsPartsAndIsRewrittenAsCurrent)
 {
     std::string data = LocalSaveFiles::PrivateData(101, LocalSaveFiles::kPrivateDataBytes);

@@ -107,6 +107,33 @@ TEST(UserDataModel, WorldSwitchesReadFullBytesAsMinusOne)
     EXPECT_EQ(events->GetArmySecondAwakeEnable(), 0x01020304);
 }
 
+TEST(UserDataModel, PatchRecordLiesInTheWorldEventsBytes)
+{
+    WorldEvents* events = Player()->GetWorldEvents();
+    events->SetPatchArchiveIndex(7);
+    events->SetLanguageArchiveVersion(0, 0x11);
+    events->SetLanguageArchiveVersion(7, 0x0102);
+    events->SetLanguageArchiveVersion(8, 99);
+    events->SetLanguageArchiveVersion(-1, 99);
+    events->SetTableArchiveVersion(0x21222324);
+    events->SetImageVersion(-2);
+
+    // File offsets: the part starts at 380.
+    const uint8_t* bytes = events->Bytes();
+    EXPECT_EQ(bytes[401 - 380], 7);
+    EXPECT_EQ(bytes[404 - 380], 0x11);
+    EXPECT_EQ(bytes[432 - 380], 0x02);
+    EXPECT_EQ(bytes[433 - 380], 0x01);
+    EXPECT_EQ(bytes[436 - 380], 0x24);
+    EXPECT_EQ(bytes[440 - 380], 0xfe);
+    EXPECT_EQ(bytes[443 - 380], 0xff);
+    EXPECT_EQ(bytes[444 - 380], 0) << "the offer day marks stay untouched";
+    EXPECT_EQ(events->GetLanguageArchiveVersion(7), 0x0102);
+    EXPECT_EQ(events->GetLanguageArchiveVersion(8), 0) << "no slot past language 7";
+    EXPECT_EQ(events->GetTableArchiveVersion(), 0x21222324);
+    EXPECT_EQ(events->GetImageVersion(), -2);
+}
+
 TEST(UserDataModel, CurrenciesNeverGoBelowZero)
 {
     Player()->SetBlue(-7);

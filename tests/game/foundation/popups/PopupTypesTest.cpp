@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,12 +68,20 @@ void CheckClass(const TypeRow& row, PopupHandle handle)
     EXPECT_EQ(nullptr, Popups()->FindPopupAs<PopupBase>(handle, row.type + 1));
 }
 
-void CheckWindowQueries(const TypeRow& row, PopupHandle handle)
+// A popup may bring buttons of its own, and a full row refuses the added one (logged): either
+// way the manager's AddButton reached it only when the buttons changed or the refusal came.
+void CheckWindowQueries(const TypeRow& row, PopupHandle handle, const testsupport::LogCapture& log)
 {
+    const std::vector<int> ownButtons = PopupInspector::Find(handle)->ButtonIds();
+    const size_t logLines = log.Count();
     Popups()->AddButton(handle, 11);
     Popups()->AddCheckBox(handle);
     const testsupport::PopupListing listing = *PopupInspector::Find(handle);
-    EXPECT_EQ(Answers(row, 'a'), !listing.buttons.empty());
+    bool refused = false;
+    const std::vector<std::string> lines = log.Lines();
+    for (size_t i = logLines; i < lines.size(); ++i)
+        refused = refused || lines[i].find("no room for button 11") != std::string::npos;
+    EXPECT_EQ(Answers(row, 'a'), listing.ButtonIds() != ownButtons || refused);
     EXPECT_EQ(Answers(row, 'k'), listing.hasCheckBox);
     if (PopupInspector::ClickButton(handle, 11)) {
         EXPECT_EQ(Answers(row, 'c'), Popups()->IsButtonClicked(handle, 11));
@@ -99,7 +108,7 @@ TEST(PopupTypes, EachTypeOpensItsClassAndAnswersItsQueries)
         if (row.base == kItem)
             CheckItemQueries(row, handle);
         else
-            CheckWindowQueries(row, handle);
+            CheckWindowQueries(row, handle, env.Log());
         Popups()->FindPopup(handle)->SetFinished(true);
         env.Frame();
         EXPECT_EQ(!row.self, Popups()->FindPopup(handle) != nullptr);

@@ -1,0 +1,353 @@
+// The start screen: background, title logo, footer and fade; the two log-in buttons; the
+// emblem with the patch progress; the web-notice panel after the player's data arrived;
+// and the touches on the buttons and the panel.
+
+#include "game/startup/SceneUpdate.h"
+
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/Vtgraphic.h"
+#include "engine/platform/input/VtTimer.h"
+#include "engine/platform/input/VtTouch.h"
+#include "engine/platform/widgets/VtWebView.h"
+#include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/social/SocialManager.h"
+
+#include <string>
+
+namespace {
+
+enum StartSymbol {
+    kBackground = 0,
+    kTitleLogo = 4,
+    kEmblem = 8,
+    kLeftCorner = 10,
+    kRightCorner = 11,
+    kPlatformButton = 16,
+    kGuestButton = 17,
+};
+enum UiSymbol {
+    kSpinner = 49,
+    kBarFrame = 69,
+    kBarFill = 70,
+    kBarEnd = 71,
+    kPanel = 109,
+    kPanelClose = 110,
+    kNotTodayMark = 124,
+};
+
+constexpr int kFlip = SpriteDataManager::kFlipNone;
+constexpr int kClickSound = 87;
+constexpr int kLinear = 0;
+constexpr float kPanelAwaySeconds = 0.25f;
+constexpr int kPercentFont = 0;
+constexpr int kCentred = 2;
+constexpr int kMiddle = 0x200;
+constexpr int kPercentSuffix = 2;
+constexpr int kStateTextSize = 24;
+constexpr int kTextCentred = 1;
+constexpr int kTouchBegan = VtTouchState_Began;
+
+constexpr double kLogoScale = 0.8;
+constexpr double kLogoLift = 20.0;
+constexpr double kEmblemLift = 30.0;
+constexpr double kSpinnerRight = 120.0;
+constexpr double kSpinnerUp = 100.0;
+constexpr double kStripHeight = 26.0;
+constexpr double kBarAboveStrip = 150.0;
+constexpr double kButtonBottomMargin = 25.0;
+constexpr double kButtonGap = 10.0;
+constexpr double kGuestButtonShift = 5.0;
+
+// The web-notice panel around the screen centre.
+constexpr double kWebViewWidth = 766.0;
+constexpr double kWebViewHeight = 392.0;
+constexpr double kWebViewLift = 26.0;
+constexpr double kPanelRowBelowCentre = 176.0;
+constexpr double kCloseAreaRight = 213.0;
+constexpr double kCloseAreaWidth = 150.0;
+constexpr double kNotTodayX = 45.0;
+constexpr double kNotTodayWidth = 220.0;
+constexpr double kPanelAreaHeight = 50.0;
+constexpr double kNotTodayMarkX = 24.0;
+constexpr double kNotTodayMarkY = 25.0;
+
+double GameTime() { return TimeManager::GetInstance()->GetTotalTime(); }
+
+VtRect SymbolSize(const SpriteDataManager* sheet, int symbol)
+{
+    const VtSpriteNSymbol* found = sheet ? sheet->GetSymbol(symbol) : nullptr;
+    return found ? VtRect::Make(0, 0, found->sourceRect.width, found->sourceRect.height) : VtRect();
+}
+
+VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+// Edges count.
+bool Holds(const VtRect& rect, const VtPoint& point)
+{
+    return point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y && point.y <= rect.y + rect.height;
+}
+
+} // namespace
+
+void SceneUpdate::LayoutLoginButtons()
+{
+    const VtRect platform = SymbolSize(m_startSheet, kPlatformButton);
+    const VtRect guest = SymbolSize(m_startSheet, kGuestButton);
+    const VtRect corner = SymbolSize(m_startSheet, kRightCorner);
+    const VtPoint platformCentre =
+        VtPoint::Make(m_screenRect.width / 2, m_screenRect.height - platform.height / 2 - kButtonBottomMargin);
+    const VtPoint guestCentre = VtPoint::Make(platformCentre.x + corner.width / 2 - kGuestButtonShift,
+                                              platformCentre.y - platform.height - kButtonGap);
+    m_loginButtons[0] = VtRect::Make(platformCentre.x - platform.width / 2, platformCentre.y - platform.height / 2,
+                                     platform.width, platform.height);
+    m_loginButtons[1] =
+        VtRect::Make(guestCentre.x - guest.width / 2, guestCentre.y - guest.height / 2, guest.width, guest.height);
+}
+
+void SceneUpdate::Draw(int /*flag*/)
+{
+    DrawBackground();
+    DrawLoginButtons();
+    DrawEmblemAndProgress();
+    DrawNoticePanel();
+}
+
+void SceneUpdate::DrawBackground()
+{
+    if (!m_startSheet || !m_startSheet->IsLoaded())
+        return;
+    const double width = m_screenRect.width;
+    const double height = m_screenRect.height;
+    m_startSheet->DrawAnimation(kBackground, GameTime(), 0.0, width / 2, height, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+    m_startSheet->DrawSymbol(kLeftCorner, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, kFlip);
+    m_startSheet->DrawSymbol(kRightCorner, width - 215.0, 8.0, 0.0, 0.0, 0.0, 1.0, kFlip);
+    if (m_tweenLogo.current.x > 0.0) {
+        const double logoHeight = SymbolSize(m_startSheet, kTitleLogo).height;
+        m_startSheet->DrawSymbolScaled(kTitleLogo, width / 2, logoHeight / 2 - kLogoLift, 0.0, 0.0, 0.0, kLogoScale,
+                                       kLogoScale, m_tweenLogo.current.x, kFlip);
+    }
+    // The footer was laid out in a box across the bottom edge.
+    if (m_footerText)
+        StringManager::GetInstance()->DrawString(VtPoint::Make(0.0, 0.0), m_footerText);
+    if (m_tweenFade.current.x > 0.0) {
+        Vtgraphic_State_Push();
+        Vtgraphic_Color_Set(0.0, 0.0, 0.0);
+        Vtgraphic_Alpha_Set(m_tweenFade.current.x);
+        Vtgraphic_Rect_Fill(0.0, 0.0, width, height);
+        Vtgraphic_State_Pop();
+    }
+}
+
+void SceneUpdate::DrawLoginButtons()
+{
+    if (!m_buttonsShown || !m_retiredDownloads.empty() || !m_startSheet)
+        return;
+    const VtPoint platform = Centre(m_loginButtons[0]);
+    const VtPoint guest = Centre(m_loginButtons[1]);
+    m_startSheet->DrawSymbol(kPlatformButton, platform.x, platform.y, 0.0, 0.0, 0.0, 1.0, kFlip);
+    m_startSheet->DrawSymbol(kGuestButton, guest.x, guest.y, 0.0, 0.0, 0.0, 1.0, kFlip);
+}
+
+void SceneUpdate::DrawEmblemAndProgress()
+{
+    if (m_emblemShown && m_startSheet) {
+        const double x = m_screenRect.width / 2;
+        const double y = m_screenRect.height / 2 - kEmblemLift;
+        const double scale = m_tweenPanel.current.x;
+        m_startSheet->DrawAnimation(kEmblem, GameTime(), 0.0, x, y, 0.0, 0.0, 0.0, scale, scale, 1.0, kFlip);
+        if (!m_tweenPanel.IsActive() && scale == 1.0 && m_uiSheet)
+            m_uiSheet->DrawSymbol(kSpinner, x + kSpinnerRight, y - kSpinnerUp, 0.0, 0.0, 0.0, 1.0, kFlip);
+    }
+    if (!m_archiveDownload)
+        return;
+    DrawProgressBar();
+    const std::string text = GetPatchStateText();
+    if (text.empty())
+        return;
+    const double top = m_screenRect.height - kStripHeight;
+    Vtgraphic_State_Push();
+    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
+    Vtgraphic_Rect_Fill(0.0, top, m_screenRect.width, kStripHeight);
+    Vtgraphic_State_Pop();
+    StringManager::GetInstance()->DrawText(VtRect::Make(0.0, top, m_screenRect.width, kStripHeight), text.c_str(),
+                                           kTextCentred, VtGraphic_Color::Make(1.0, 1.0, 1.0), kStateTextSize, 0.0f,
+                                           false);
+}
+
+// Frame, fill as far as the download has come, its end piece, a shine running along the
+// fill, and the percentage.
+void SceneUpdate::DrawProgressBar()
+{
+    if (!m_uiSheet)
+        return;
+    const VtRect frame = SymbolSize(m_uiSheet, kBarFrame);
+    const VtRect fill = SymbolSize(m_uiSheet, kBarFill);
+    const double x = (m_screenRect.width - frame.width) / 2;
+    const double y = m_screenRect.height - kStripHeight - kBarAboveStrip - frame.height / 2;
+    const double fillWidth = fill.width * m_downloadProgress;
+    const double fillX = x + (frame.width - fill.width) / 2;
+    const double fillY = y + (frame.height - fill.height) / 2;
+    m_uiSheet->DrawSymbol(kBarFrame, x, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+    if (fillWidth > 0.0) {
+        m_uiSheet->DrawSymbolScaled(kBarFill, fillX, fillY, 0.0, 0.0, 0.0, m_downloadProgress, 1.0, 1.0, kFlip);
+        m_uiSheet->DrawSymbol(kBarEnd, fillX + fillWidth, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+    }
+    if (m_tweenBar.current.x < fillWidth) {
+        Vtgraphic_State_Push();
+        Vtgraphic_Color_Set(1.0, 1.0, 1.0);
+        Vtgraphic_Alpha_Set(0.4);
+        Vtgraphic_Rect_Fill(fillX + m_tweenBar.current.x, fillY, 4.0, fill.height);
+        Vtgraphic_State_Pop();
+    }
+    NumberFont::GetInstance()->DrawNumber(kPercentFont, kCentred, static_cast<float>(m_screenRect.width / 2),
+                                          static_cast<float>(y - frame.height), static_cast<int>(m_downloadProgress * 100),
+                                          kMiddle | kPercentSuffix);
+}
+
+void SceneUpdate::DrawNoticePanel()
+{
+    if (!m_noticePanelShown || !m_uiSheet)
+        return;
+    const double centreX = m_screenRect.width / 2;
+    const double centreY = m_screenRect.height / 2;
+    const double rowY = centreY + kPanelRowBelowCentre;
+    m_uiSheet->DrawSymbol(kPanel, centreX, centreY, 0.0, 0.0, 0.0, 1.0, kFlip);
+    m_uiSheet->DrawSymbol(kPanelClose, centreX + kCloseAreaRight + kCloseAreaWidth / 2, rowY + kPanelAreaHeight / 2,
+                          0.0, 0.0, 0.0, 1.0, kFlip);
+    if (m_notTodayChecked)
+        m_uiSheet->DrawSymbol(kNotTodayMark, kNotTodayX + kNotTodayMarkX, rowY + kNotTodayMarkY, 0.0, 0.0, 0.0, 1.0,
+                              kFlip);
+}
+
+void SceneUpdate::Touch(int /*flag*/)
+{
+    if (!m_noticePanelShown && !m_touchEnabled)
+        return;
+    if (VtTouch_GetLastState() != kTouchBegan)
+        return;
+    // Only the first finger counts.
+    for (VtTouch_FindFirst(kTouchBegan); !VtTouch_IsEnd(); VtTouch_FindNext()) {
+        if (VtTouch_GetIndex() != 0)
+            continue;
+        const VtPoint at = VtTouch_GetPosition(0);
+        if (m_noticePanelShown)
+            TouchNoticePanel(at);
+        else
+            TouchStartButtons(at);
+        return;
+    }
+}
+
+void SceneUpdate::TouchNoticePanel(const VtPoint& at)
+{
+    const double rowY = m_screenRect.height / 2 + kPanelRowBelowCentre;
+    const VtRect closeArea =
+        VtRect::Make(m_screenRect.width / 2 + kCloseAreaRight, rowY, kCloseAreaWidth, kPanelAreaHeight);
+    const VtRect notTodayArea = VtRect::Make(kNotTodayX, rowY, kNotTodayWidth, kPanelAreaHeight);
+    if (Holds(closeArea, at))
+        CloseNoticePanel();
+    if (Holds(notTodayArea, at)) {
+        m_notTodayChecked = !m_notTodayChecked;
+        SoundManager::GetInstance()->PlaySound(kClickSound);
+    }
+}
+
+// Remembers the notice as seen (ticked: hidden until midnight), then lets the hand-over go on.
+void SceneUpdate::CloseNoticePanel()
+{
+    UserDataManager* data = UserDataManager::GetInstance();
+    data->SetLastNoticeIndex(data->GetServiceInfo()->noticeIndex);
+    data->SetNoticeHideUntil(0.0);
+    if (m_notTodayChecked) {
+        VtLocalDate date;
+        VtTimer::GetLocalDate(&date);
+        data->SetNoticeHideUntil(VtTimer::GetCurrentTime() + (23 - date.hour) * 3600.0 + (60 - date.minute) * 60.0);
+    }
+    data->Save();
+    DeleteNoticeWebView();
+    m_noticePanelShown = false;
+    m_tweenPanel.Stop();
+    int code = kPanelLobby;
+    if (data->GetPlayerValues()->heroSex == -1)
+        code = kPanelNoCharacter;
+    else if (data->GetWorldClearBits(0) == 0)
+        code = kPanelOpeningMovie;
+    m_tweenPanel.current = VtPoint::Make(0.0, code);
+    SoundManager::GetInstance()->PlaySound(kClickSound);
+}
+
+void SceneUpdate::TouchStartButtons(const VtPoint& at)
+{
+    if (m_guestTouched || !m_buttonsShown || !m_touchEnabled || !m_retiredDownloads.empty())
+        return;
+    for (int button = 0; button < 2; ++button) {
+        if (!Holds(m_loginButtons[button], at))
+            continue;
+        if (button == 0) {
+            SocialManager::GetInstance()->LogIn();
+            UserDataManager* data = UserDataManager::GetInstance();
+            data->SetLoginType(2);
+            data->Save();
+            SoundManager::GetInstance()->PlaySound(kClickSound);
+        } else {
+            m_guestTouched = true;
+            SoundManager::GetInstance()->PlaySound(kClickSound);
+            SocialManager::GetInstance()->SetLoginReady(true);
+        }
+        ShowIndicator(true);
+        m_touchEnabled = false;
+    }
+}
+
+void SceneUpdate::StartNoticeCheck()
+{
+    const float scale = static_cast<float>(m_tweenPanel.current.x);
+    m_tweenPanel.Start(scale, kPanelNoticeCheck, 0.0f, kPanelNoticeCheck, kPanelAwaySeconds, kLinear);
+}
+
+// The panel is due for a new notice, or once its hide-until time has passed.
+void SceneUpdate::CheckNoticePanel()
+{
+    const UserDataManager* data = UserDataManager::GetInstance();
+    const bool due = data->GetLastNoticeIndex() != UserDataManager::GetInstance()->GetServiceInfo()->noticeIndex ||
+                     data->GetNoticeHideUntil() <= VtTimer::GetCurrentTime();
+    if (due && ShowNoticePanel()) {
+        m_tweenPanel.current = VtPoint::Make(m_tweenPanel.current.x, kPanelSettled);
+        return;
+    }
+    ShowIndicator(true);
+    m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelNoCharacter, 0.0f, kPanelDone,
+                       kPanelAwaySeconds, kLinear);
+}
+
+bool SceneUpdate::ShowNoticePanel()
+{
+    const std::string& url = UserDataManager::GetInstance()->GetServiceInfo()->noticeUrl;
+    if (url.empty())
+        return false;
+    DeleteNoticeWebView();
+    m_noticeWebView = std::make_unique<VtWebView>();
+    m_noticeWebView->Listener_Set(this);
+    m_noticeWebView->Rect_Set(m_screenRect.width / 2 - kWebViewWidth / 2,
+                              m_screenRect.height / 2 - kWebViewHeight / 2 - kWebViewLift, kWebViewWidth,
+                              kWebViewHeight);
+    m_noticeWebView->URL_Set(url.c_str());
+    m_noticeWebView->BackgroundColor_Set(0.0, 0.0, 0.0, 1.0);
+    m_noticeWebView->Active_Set(true);
+    m_noticePanelShown = true;
+    m_notTodayChecked = false;
+    return true;
+}
+
+void SceneUpdate::DeleteNoticeWebView()
+{
+    if (!m_noticeWebView)
+        return;
+    m_noticeWebView->Active_Set(false);
+    m_noticeWebView.reset();
+}

@@ -1,0 +1,109 @@
+// Small operations of the start-up scene: the device model name sent at log-in, the
+// stage-rank cache clean-up when another account logs in, the deck information, and the
+// reminder notifications scheduled from the text table.
+
+#include "game/startup/SceneUpdate.h"
+
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/files/VtFile.h"
+#include "engine/platform/input/VtTimer.h"
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/text/ParseDottedInt.h"
+#include "game/foundation/text/TextScript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct DeviceModel {
+    int type;
+    const char* name;
+};
+constexpr DeviceModel kDeviceModels[] = {
+    {1, "iPhone 3G"}, {2, "iPhone 3GS"}, {3, "iPhone 4G"}, {4, "iPhone 4GS"}, {6, "iPod 2G"},
+    {7, "iPod 3G"},   {8, "iPod 4G"},    {9, "iPad 1G"},   {10, "iPad 2G"},   {11, "iOS Simulator"},
+    {13, "iPad 3G"},  {14, "iPhone 5G"}, {15, "iPod 5G"},
+};
+constexpr const char* kUnknownModel = "iOS Unknown";
+
+// Reminders never come between 22:00 and 07:59: those move to 13:00.
+constexpr int kLateHour = 22;
+constexpr int kEarlyHour = 7;
+constexpr int kNextDayAfternoon = 37;
+constexpr int kAfternoon = 13;
+constexpr double kHour = 3600.0;
+
+} // namespace
+
+void SceneUpdate::SetDeviceModelName()
+{
+    const int type = VtDevice_GetDeviceType();
+    m_deviceModelName = kUnknownModel;
+    for (const DeviceModel& model : kDeviceModels) {
+        if (model.type == type)
+            m_deviceModelName = model.name;
+    }
+}
+
+void SceneUpdate::ClearStageRankCache(const char* email)
+{
+    UserDataManager* data = UserDataManager::GetInstance();
+    if (!email || std::strcmp(email, data->GetEmail()) == 0)
+        return;
+    const std::string folder = std::string(data->GetSaveFolderPath()) + "/stagerank";
+    VtFile* files = VtFile::GetInstance();
+    for (int index = 0; index < kStageRankFiles; ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sr%02d.dat", index);
+        files->File_Delete(folder.c_str(), name);
+    }
+}
+
+void SceneUpdate::LoadDeckInfo() { UserDataManager::GetInstance()->LoadDeckInfo(); }
+
+// "local_push_data1" holds the first delay, the interval (hours) and the count as "A.B.C".
+void SceneUpdate::ScheduleLocalPush()
+{
+    TextScript* texts = TextScript::GetInstance();
+    int delay = 0;
+    int interval = 0;
+    int count = 0;
+    const char* rest = ParseDottedInt(texts->GetText("local_push_data1"), &delay);
+    rest = ParseDottedInt(rest, &interval);
+    ParseDottedInt(rest, &count);
+    if (count <= 0)
+        return;
+    if (delay < 0 || interval < 0) {
+        VtDebug_Log("SceneUpdate : reminder settings %d.%d.%d refused", delay, interval, count);
+        return;
+    }
+    count = std::min(count, kMostReminders);
+
+    VtLocalDate date;
+    VtTimer::GetLocalDate(&date);
+    long long hour = static_cast<long long>(date.hour) + delay;
+    double seconds = static_cast<double>(delay) * kHour;
+    int minute = date.minute;
+    double second = date.second;
+    VtNotificationManager* notifications = VtNotificationManager::GetInstance();
+    for (int i = 0; i < count; ++i) {
+        hour %= 24;
+        if (hour >= kLateHour || hour <= kEarlyHour) {
+            const long long moved = hour >= kLateHour ? kNextDayAfternoon : kAfternoon;
+            seconds += static_cast<double>(moved - hour) * kHour - minute * 60.0 - second;
+            hour = moved;
+            minute = 0;
+            second = 0.0;
+        }
+        char key[64];
+        std::snprintf(key, sizeof key, "local_push_string%d", i + 1);
+        notifications->LocalNotification_Schedule(i, seconds, texts->GetText(key));
+        hour += interval;
+        seconds += static_cast<double>(interval) * kHour;
+    }
+}

@@ -1,3 +1,0 @@
-#include "game/startup/ScheduleLocalNotifications.h"
-
-void ScheduleLocalNotifications() {}

@@ -1,0 +1,53 @@
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/popups/PopupLanguage.h"
+#include "tests/support/app/PopupInspector.h"
+#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/sprites/PopupSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using testsupport::PopupInspector;
+using testsupport::PopupListing;
+using testsupport::PopupSheet;
+using testsupport::PopupTestEnvironment;
+
+constexpr int kLanguagePopup = 17;
+
+PopupListing OpenLanguagePopup()
+{
+    const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kLanguagePopup, 24, "");
+    return *PopupInspector::Find(handle);
+}
+
+// The four languages stand in one row, each 1.2 button widths after the previous one, in
+// the order English, Italian, French, German; the close button comes only once a language
+// has been chosen.
+TEST(LanguagePopup, FourButtonsInARowAndCloseOnlyAfterAChoice)
+{
+    PopupTestEnvironment env;
+    for (bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "first launch");
+        UserDataManager::GetInstance()->SetLanguageChosen(chosen);
+        const PopupListing popup = OpenLanguagePopup();
+        const std::vector<int> languages = {52, 127, 129, 131};
+        const std::vector<int> ascending =
+            chosen ? std::vector<int>{52, 104, 127, 129, 131} : std::vector<int>{52, 127, 129, 131};
+        EXPECT_EQ(ascending, popup.ButtonIds());
+        const VtRect first = popup.ButtonRect(52);
+        EXPECT_DOUBLE_EQ(800.0 / 5, first.x);
+        EXPECT_DOUBLE_EQ(PopupSheet::kLanguageButtonWidth, first.width);
+        for (size_t i = 1; i < languages.size(); ++i) {
+            const VtRect rect = popup.ButtonRect(languages[i]);
+            EXPECT_DOUBLE_EQ(first.x + 1.2 * PopupSheet::kLanguageButtonWidth * i, rect.x) << languages[i];
+            EXPECT_DOUBLE_EQ(first.y, rect.y);
+        }
+        PopupManager::GetInstance()->CloseAll();
+    }
+}
+
+} // namespace

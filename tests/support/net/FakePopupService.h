@@ -1,0 +1,79 @@
+#pragma once
+// The publisher's event-popup service inside FakePublisher, read on the wire's own terms:
+// - GET kEventListPath?osType=ios&market=ios&gameCode=..&version=..&clientId=..&platform=..
+//   with the header "corvapop_version": answers {"webView":{"webViews":[...]}} with the
+//   test's events; a request without "osType=ios", "market=ios" or the header is refused;
+// - GET kPagePath + name: the page documents the test set;
+// - GET kImagePath + name: the image bytes the test set.
+// A page or image that was not set answers 404 (and is unexpected). Scripted replies of
+// FakePublisher take the place of these answers. Thread-safe.
+
+#include "tests/support/net/FakeLogService.h"
+#include "tests/support/net/FakeRequestRecord.h"
+
+#include <json/value.h>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// One element of the event list, as the service sends it.
+struct FakePopupEvent {
+    int webViewLoc = 0;
+    int priority = 0;
+    std::string todayEnableFlag = "Y";
+    std::string fileUrl;
+    std::string link;
+    std::string webViewTypeCd = "1";
+    int seq = 0;
+
+    Json::Value ToJson() const;
+};
+
+struct FakeEventListRequest {
+    // The query as sent, its names in order, and its values percent-decoded.
+    std::string query;
+    std::vector<std::string> names;
+    std::map<std::string, std::string> values;
+    // The "corvapop_version" header; empty when absent.
+    std::string version;
+};
+
+class FakePopupService {
+  public:
+    using Taken = FakeLogService::Taken;
+
+    static constexpr const char* kEventListPath = "/corvapop/webviews";
+    static constexpr const char* kPagePath = "/corvapop/pages/";
+    static constexpr const char* kImagePath = "/corvapop/images/";
+
+    void SetEvents(std::vector<FakePopupEvent> events);
+    void SetPage(const std::string& name, const std::string& document);
+    void SetImage(const std::string& name, const std::string& bytes);
+
+    // An HTML page with one <img src="..."> per source, each inside <a href="..."> with the
+    // link of the same index when there is one.
+    static std::string PageDocument(const std::vector<std::string>& imageSources,
+                                    const std::vector<std::string>& links = {});
+
+    std::optional<Taken> Take(const FakeRequestRecord& record);
+
+    std::vector<FakeEventListRequest> EventListRequests() const;
+
+  private:
+    std::optional<Taken> TakeEventList(const FakeRequestRecord& record);
+    std::optional<Taken> TakeFile(const std::map<std::string, std::string>& files, const std::string& name) const;
+
+    mutable std::mutex m_mutex;
+    std::vector<FakePopupEvent> m_events;
+    std::map<std::string, std::string> m_pages;
+    std::map<std::string, std::string> m_images;
+    std::vector<FakeEventListRequest> m_eventListRequests;
+};
+
+} // namespace testsupport

@@ -1,0 +1,73 @@
+#include "tests/support/sdk/SamplePopupResources.h"
+
+#include "tests/support/sdk/SdkBundleFixture.h"
+
+namespace testsupport {
+namespace {
+
+struct SampleImage {
+    const char* name;
+    int width;
+    int height;
+};
+
+// The popup view's images, under each style's prefix.
+constexpr SampleImage kStyledImages[] = {
+    {"bottom_bar.png", 720, 45}, {"close_default.png", 62, 33}, {"close_touch.png", 62, 33},
+    {"check_off.png", 32, 33},   {"check_on.png", 32, 33},
+};
+
+// The notice board's images and the error page's icon.
+constexpr SampleImage kPlainImages[] = {
+    {"top_bar.png", 800, 45},
+    {"modal_close_default.png", 45, 45},
+    {"modal_close_touch.png", 45, 45},
+    {"modal_back_default.png", 45, 45},
+    {"modal_back_touch.png", 45, 45},
+    {"ImageIconNotShow.png", SamplePopupResources::kIconWidth, SamplePopupResources::kIconHeight},
+};
+
+const SdkBundleFixture::Texts& Texts()
+{
+    static const SdkBundleFixture::Texts texts = {
+        {"CVPopupClose", "Close"},
+        {"CVPopupNotShowToday", "Do not show again today"},
+        {"CVPopupNetworkError", "The page cannot be shown. Please check the network connection."},
+        {"CVPopupDialogDownloadGameMessage", "This game is not installed. Open its store page?"},
+        {"CVPopupDialogDownloadGameNegativeText", "Later"},
+        {"CVPopupDialogDownloadGamePositiveText", "Install"},
+        {"CVPopupDialogStartGameMessage", "Start this game now?"},
+        {"CVPopupDialogStartGameNegativeText", "Later"},
+        {"CVPopupDialogStartGamePositiveText", "Start"},
+        {"CVPopupNoticeTitle", "Notices"},
+    };
+    return texts;
+}
+
+} // namespace
+
+bool SamplePopupResources::Write(const std::string& applicationBundle, std::string* error)
+{
+    const SdkBundleFixture bundle(applicationBundle, "CVPopupResources.bundle");
+    auto fail = [&](const std::string& file) {
+        *error = "writing " + bundle.Path() + "/" + file + " failed";
+        return false;
+    };
+    if (!bundle.WriteStrings(Texts()))
+        return fail("Localizable.plist");
+    for (const char* prefix : {"b_", "w_"}) {
+        for (const SampleImage& image : kStyledImages) {
+            const std::string path = std::string("images/") + prefix + image.name;
+            if (!bundle.WriteImage(path, image.width, image.height))
+                return fail(path);
+        }
+    }
+    for (const SampleImage& image : kPlainImages) {
+        const std::string path = std::string("images/") + image.name;
+        if (!bundle.WriteImage(path, image.width, image.height))
+            return fail(path);
+    }
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,55 @@
+#include "tests/support/sdk/SdkBundleFixture.h"
+
+#include "port/graphics/PngWriter.h"
+#include "tests/support/sdk/PlistXmlWriter.h"
+
+#include <json/value.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace testsupport {
+namespace {
+
+bool CreateParent(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return !error;
+}
+
+} // namespace
+
+SdkBundleFixture::SdkBundleFixture(std::string applicationBundle, std::string bundleName)
+    : m_path(std::move(applicationBundle) + "/" + std::move(bundleName))
+{
+}
+
+bool SdkBundleFixture::WriteStrings(const Texts& texts) const
+{
+    Json::Value table(Json::objectValue);
+    for (const auto& text : texts)
+        table[text.first] = text.second;
+    const std::string path = m_path + "/Localizable.plist";
+    if (!CreateParent(path))
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << PlistXmlWriter::Document(table);
+    out.close();
+    return static_cast<bool>(out);
+}
+
+bool SdkBundleFixture::WriteImage(const std::string& relativePath, int width, int height) const
+{
+    const std::string path = m_path + "/" + relativePath;
+    if (!CreateParent(path))
+        return false;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = 160;
+        rgba[i + 3] = 255;
+    }
+    return port::PngWriter::Write(path, width, height, rgba);
+}
+
+} // namespace testsupport
