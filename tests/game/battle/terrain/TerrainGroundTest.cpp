@@ -50,19 +50,22 @@ class TerrainGround : public testing::Test {
 
 TEST_F(TerrainGround, BoxesRestOnTheGroundLineBetweenTheWalls)
 {
-    m_bed.BuildTerrain();
     // The battle map's ground: y 400 from x 0 to its last point, 1188; the bases stand at
-    // 118-182 and 1018-1082.
+    // 118-182 and 1018-1082; an extra wall rises at x 800.
+    ASSERT_TRUE(m_bed.LoadMap(MapFileWriter::BattleMap().Add(MapFileWriter::ExtraWall(800, 400, 0, -200))));
+    m_bed.BuildTerrain();
     b2Body* dropped = DropBox(600, 200, 0);
     b2Body* toLeft = DropBox(90, 370, -900);
     b2Body* toRight = DropBox(1110, 370, 900);
+    b2Body* toExtraWall = DropBox(700, 370, 900);
     m_bed.Frames(180);
+    EXPECT_NEAR(800 - 16, Pixels(toExtraWall).x, 1.0);
     EXPECT_NEAR(600, Pixels(dropped).x, 0.5);
     EXPECT_NEAR(400 - 16, Pixels(dropped).y, 1.0);
     EXPECT_NEAR(0, dropped->GetLinearVelocity().Length(), 0.01);
     EXPECT_NEAR(30 + 16, Pixels(toLeft).x, 1.0);
     EXPECT_NEAR(1188 - 30 - 16, Pixels(toRight).x, 1.0);
-    for (const b2Body* box : {toLeft, toRight})
+    for (const b2Body* box : {toLeft, toRight, toExtraWall})
         EXPECT_NEAR(400 - 16, Pixels(box).y, 1.0);
 }
 
