@@ -9,6 +9,7 @@
 #include "port/ui/views/Image.h"
 #include "tests/support/app/SpriteTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
@@ -122,6 +123,38 @@ TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
     SpriteDataManager* interface = atlas->Get(LobbySpriteFixtures::kInterfaceSet);
     ASSERT_NE(nullptr, interface);
     EXPECT_NE(nullptr, interface->GetAnimation(LobbySpriteFixtures::kBackAnimation));
+}
+
+TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)
+{
+    testsupport::TestRoots roots;
+    ASSERT_EQ(0, RunTool(roots.Bundle()));
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVSignResources");
+    ASSERT_NE(nullptr, bundle);
+    const std::vector<std::string>& keys = testsupport::SdkBundleFixture::SignResourceKeys();
+    ASSERT_EQ(38u, keys.size());
+    EXPECT_EQ("CVEmailVerification", keys.front());
+    EXPECT_EQ("CVVerificationEmailSent", keys.back());
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(bundle->Text(key).empty());
+        EXPECT_NE(key, bundle->Text(key)); // words, not keys
+    }
+    std::shared_ptr<const port::ui::Image> first;
+    for (int frame = 0; frame < testsupport::SdkBundleFixture::kSpinnerFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        std::shared_ptr<const port::ui::Image> image = port::ui::Image::Named(
+            "CVSignResources.bundle/" + testsupport::SdkBundleFixture::SpinnerFramePath(frame));
+        ASSERT_NE(nullptr, image);
+        if (!first)
+            first = image;
+        EXPECT_EQ(first->Width(), image->Width());
+        EXPECT_EQ(first->Height(), image->Height());
+        if (frame > 0) {
+            EXPECT_NE(first->Pixels(), image->Pixels()); // each frame its own picture
+        }
+    }
+    EXPECT_FALSE(first->IsEmpty());
 }
 
 TEST(GenSampleBundle, RefusesATargetThatIsAFile)

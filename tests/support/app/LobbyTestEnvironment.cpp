@@ -10,6 +10,7 @@
 #include "port/core/Clock.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
+#include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -33,6 +34,7 @@ LobbyTestEnvironment::~LobbyTestEnvironment()
 void LobbyTestEnvironment::PrepareGameFiles(const std::string& bundle)
 {
     EXPECT_TRUE(LobbySpriteFixtures::Write(bundle));
+    EXPECT_TRUE(SpriteFixtureBundle::Write(bundle));
     EXPECT_TRUE(PopupSheet::Write(bundle));
     EXPECT_TRUE(UiSpriteFixtures::Write(bundle));
     std::string error;

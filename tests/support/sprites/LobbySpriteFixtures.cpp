@@ -45,13 +45,33 @@ std::vector<SheetBox> MenuBoxes()
     return boxes;
 }
 
+constexpr int kInterfaceAnimations = LobbySpriteFixtures::kFirstStar + 4;
+
 std::vector<SheetBox> InterfaceBoxes()
 {
     std::vector<SheetBox> boxes;
-    for (int animation = 0; animation < LobbySpriteFixtures::kBackAnimation; ++animation)
-        boxes.push_back(SheetBox{8, 8, BoxColor{90, 90, static_cast<uint8_t>(90 + animation)}, 4, 4});
-    const int side = LobbySpriteFixtures::kBackSize;
-    boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor(), side / 2, side / 2});
+    for (int animation = 0; animation < kInterfaceAnimations; ++animation) {
+        if (animation == LobbySpriteFixtures::kBackAnimation) {
+            const int side = LobbySpriteFixtures::kBackSize;
+            boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor(), side / 2, side / 2});
+        } else if (animation >= LobbySpriteFixtures::kFirstStar) {
+            const int side = LobbySpriteFixtures::kStarSide;
+            boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::StarColor(animation)});
+        } else {
+            boxes.push_back(SheetBox{8, 8, BoxColor{90, 90, static_cast<uint8_t>(90 + animation)}, 4, 4});
+        }
+    }
+    return boxes;
+}
+
+std::vector<SheetBox> ItemShopBoxes()
+{
+    std::vector<SheetBox> boxes;
+    for (int symbol = 0; symbol < LobbySpriteFixtures::kShopSymbols; ++symbol) {
+        const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ShopBox(symbol);
+        boxes.push_back(SheetBox{box.width, box.height, LobbySpriteFixtures::ShopColor(symbol),
+                                 box.width / 2 - box.centreX, box.height / 2 - box.centreY});
+    }
     return boxes;
 }
 
@@ -138,12 +158,17 @@ BoxColor LobbySpriteFixtures::BackColor()
     return BoxColor{250, 120, 40};
 }
 
+BoxColor LobbySpriteFixtures::StarColor(int animation)
+{
+    return BoxColor{static_cast<uint8_t>(255 - 40 * (animation - kFirstStar)), 215, 0};
+}
+
 SpriteFixtureSet LobbySpriteFixtures::InterfaceSet()
 {
     SpriteFixtureSet set;
     set.images = {PictureOf(kInterfaceSet)};
     BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
-    set.AddSymbolAnimations(std::vector<int>(kBackAnimation + 1, 500), true);
+    set.AddSymbolAnimations(std::vector<int>(kInterfaceAnimations, 500), true);
     return set;
 }
 
@@ -151,6 +176,53 @@ SpriteSheet LobbySpriteFixtures::InterfaceSheet()
 {
     SpriteFixtureSet set;
     return BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
+{
+    // Hot spot at the top-left corner (the centre lies half the size right of and below it)
+    // or at the centre; a strip cell's box starts 10 units above its drawing point.
+    struct Shape {
+        int first, last, width, height;
+        bool topLeft;
+    };
+    static const Shape kShapes[] = {
+        {0, 0, 700, 330, true},  {1, 1, 700, 320, true},  {2, 2, 700, 340, true}, // panels
+        {7, 8, 70, 24, false},   {9, 18, 40, 24, false},                            // sub-tabs
+        {19, 19, 60, 60, false}, {20, 20, 70, 70, false}, {21, 21, 12, 30, true}, {22, 22, 30, 30, false},
+        {56, 56, 20, 20, false}, {57, 57, 24, 24, false}, {58, 58, 30, 14, false}, {59, 60, 10, 10, false},
+        {61, 61, 24, 14, false}, {62, 62, 20, 14, false}, {66, 66, 14, 10, false}, {67, 67, 18, 18, false},
+        {68, 77, 22, 12, false}, {78, 78, 60, 16, false}, {100, 100, 14, 14, true}, {101, 101, 64, 64, true},
+    };
+    if (symbol >= 26 && symbol <= 55)
+        return Box{50, 40, 0, 10};
+    for (const Shape& shape : kShapes) {
+        if (symbol >= shape.first && symbol <= shape.last)
+            return shape.topLeft ? Box{shape.width, shape.height, shape.width / 2, shape.height / 2}
+                                 : Box{shape.width, shape.height, 0, 0};
+    }
+    return Box{4, 4, 0, 0};
+}
+
+BoxColor LobbySpriteFixtures::ShopColor(int symbol)
+{
+    return BoxColor{static_cast<uint8_t>(10 + 2 * symbol), static_cast<uint8_t>(245 - 2 * symbol),
+                    static_cast<uint8_t>(100 + 50 * (symbol % 3))};
+}
+
+SpriteFixtureSet LobbySpriteFixtures::ItemShopSet()
+{
+    SpriteFixtureSet set;
+    set.images = {PictureOf(kItemShopSet)};
+    BoxSheet::Paint(ItemShopBoxes(), kSheetWidth, &set);
+    set.AddSymbolAnimations(std::vector<int>(kShopSymbols, 500), true);
+    return set;
+}
+
+SpriteSheet LobbySpriteFixtures::ItemShopSheet()
+{
+    SpriteFixtureSet set;
+    return BoxSheet::Paint(ItemShopBoxes(), kSheetWidth, &set);
 }
 
 const char* LobbySpriteFixtures::FileName(int spriteId)
@@ -164,6 +236,8 @@ const char* LobbySpriteFixtures::FileName(int spriteId)
         return "lobby_button1.vt";
     case kInterfaceSet:
         return "ui1.vt";
+    case kItemShopSet:
+        return "itemshop.vt";
     default:
         return "";
     }
@@ -174,6 +248,7 @@ bool LobbySpriteFixtures::Write(const std::string& folder)
     bool written = WriteSet(folder, kCampSet, CampSet(kCampSet), CampSheet(kCampSet));
     written = WriteSet(folder, kSecondCampSet, CampSet(kSecondCampSet), CampSheet(kSecondCampSet)) && written;
     written = WriteSet(folder, kMenuSet, MenuSet(), MenuSheet()) && written;
+    written = WriteSet(folder, kItemShopSet, ItemShopSet(), ItemShopSheet()) && written;
     return WriteSet(folder, kInterfaceSet, InterfaceSet(), InterfaceSheet()) && written;
 }
 

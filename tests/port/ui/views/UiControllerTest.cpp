@@ -149,6 +149,24 @@ TEST_F(UiController, DismissingAPresenterTakesItsChainAndCompletesLaterSoItMayPr
     EXPECT_TRUE(lone);
 }
 
+TEST_F(UiController, AScreenOfAPresentedNavigationControllerDismissesItsController)
+{
+    auto root = InstallRoot();
+    auto page = Make("page");
+    auto navigation = std::make_shared<NavigationController>(page);
+    root->Present(navigation, true, nullptr);
+    m_screen.RunTurn();
+    m_log.clear();
+    bool dismissed = false;
+    page->Dismiss(true, [&] { dismissed = root->PresentedViewController() == nullptr; });
+    EXPECT_EQ(nullptr, root->PresentedViewController());
+    m_screen.RunTurn();
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ((std::vector<std::string>{"page:will-disappear", "root:will-appear", "page:did-disappear",
+                                        "root:did-appear"}),
+              m_log);
+}
+
 TEST_F(UiController, PushPopAndPopToRootRunTheAppearanceStepsInOrder)
 {
     auto root = InstallRoot();
