@@ -1,6 +1,7 @@
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
+#include "engine/sprite/VtSpriteNFrame.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -123,6 +124,11 @@ TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
     SpriteDataManager* interface = atlas->Get(LobbySpriteFixtures::kInterfaceSet);
     ASSERT_NE(nullptr, interface);
     EXPECT_NE(nullptr, interface->GetAnimation(LobbySpriteFixtures::kBackAnimation));
+    SpriteDataManager* itemPopups = atlas->Get(LobbySpriteFixtures::kItemPopupSet);
+    ASSERT_NE(nullptr, itemPopups);
+    EXPECT_EQ(3u, itemPopups->GetFrame(LobbySpriteFixtures::kTitlePlate)->layers.size());
+    EXPECT_EQ(LobbySpriteFixtures::ItemPopupFrame(0).width, itemPopups->GetFrameRect(0).width);
+    EXPECT_NE(nullptr, itemPopups->GetAnimation(LobbySpriteFixtures::kWheelAnimations - 1));
 }
 
 TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)

@@ -5,10 +5,10 @@
 // sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159,
 // 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
 // battle's sets (sprites 0-4, 121, 152, 163, 164, 167) and the terrain's ground and water
-// pictures; the lobby's camp, menu and interface sets and the equipment pages' set (sprites
-// 131, 132, 203, 160, 161); the game font (an installed DejaVu Sans Bold); the SDK's popup
-// resources "CVPopupResources.bundle"; the account screens' texts and spinner
-// "CVSignResources.bundle".
+// pictures; the lobby's camp, menu and
+// interface sets, the equipment pages' set and the item popup sheet (sprites 131, 132, 203,
+// 160, 161, 174); the game font (an installed DejaVu Sans Bold); the SDK's popup resources
+// "CVPopupResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle".
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/sdk/SamplePopupResources.h"

@@ -138,6 +138,11 @@ TableFixtureFile MinimumGameData::Characters()
     CharacterFileRow hero = Character(kHeroId, "hero");
     hero.hp = 1000;
     hero.baseMaximumLevel = kHeroMaximumLevel;
+    hero.nearAttackMin = kHeroAttackMin;
+    hero.nearAttackMinGrowth = kHeroAttackMinGrowth;
+    hero.nearAttackMax = kHeroAttackMax;
+    hero.nearAttackMaxGrowth = kHeroAttackMaxGrowth;
+    hero.criticalChance = kHeroCriticalChance;
     rows.push_back(hero);
     for (int level = 1; level <= kPetLevels; ++level)
         rows.push_back(Pet(kFirstPet + level - 1, "pet_1_" + std::to_string(level), level));

@@ -34,6 +34,12 @@ public:
     // Hit points x 100 + level.
     static constexpr int kEnemyBaseValue = 800002;
     static constexpr int kPetAbilities = 0x1 | 0x8 | 0x40 | 0x200 | 0x2000 | 0x4000 | 0x8000;
+    // The hero's attack at level 1 and its growth per level, and its critical chance (per mille).
+    static constexpr int kHeroAttackMin = 5;
+    static constexpr int kHeroAttackMinGrowth = 2;
+    static constexpr int kHeroAttackMax = 10;
+    static constexpr int kHeroAttackMaxGrowth = 3;
+    static constexpr int kHeroCriticalChance = 40;
 
     MinimumGameData();
 
