@@ -1,5 +1,7 @@
+#include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
+#include "engine/sprite/VtSpriteNFrame.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -11,6 +13,7 @@
 #include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/TerrainImageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 namespace {
 
 using testsupport::BattleSprites;
+using testsupport::TerrainImageFixtures;
 
 constexpr int kLogoSprite = 184;
 
@@ -52,7 +56,8 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
     ASSERT_EQ(0, RunTool(env.Bundle()));
     GameDataTable::GetInstance()->Initialize();
     for (int id : {BattleSprites::kCharacterSet, BattleSprites::kUnitSet, BattleSprites::kEffectSet,
-                   BattleSprites::kHitEffectSet}) {
+                   BattleSprites::kHitEffectSet, BattleSprites::kBaseSet, BattleSprites::kFirstBackgroundSet,
+                   BattleSprites::kFirstBackgroundSet + 3, BattleSprites::kPropSet}) {
         SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(id);
         ASSERT_NE(nullptr, set) << id;
         const int last = BattleSprites::AnimationCount(id) - 1;
@@ -60,6 +65,10 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
         EXPECT_EQ(BattleSprites::kDefaultLength, set->GetAnimation(last)->totalDuration) << id;
         EXPECT_EQ(nullptr, set->GetAnimation(last + 1)) << id;
     }
+    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
+    for (const std::string& name : {TerrainImageFixtures::GroundName(0), TerrainImageFixtures::GroundName(3),
+                                    TerrainImageFixtures::WaterName(1), TerrainImageFixtures::WaterName(10)})
+        EXPECT_NE(nullptr, textures.Image_Load(name.c_str())) << name;
 }
 
 TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
@@ -115,6 +124,11 @@ TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
     SpriteDataManager* interface = atlas->Get(LobbySpriteFixtures::kInterfaceSet);
     ASSERT_NE(nullptr, interface);
     EXPECT_NE(nullptr, interface->GetAnimation(LobbySpriteFixtures::kBackAnimation));
+    SpriteDataManager* itemPopups = atlas->Get(LobbySpriteFixtures::kItemPopupSet);
+    ASSERT_NE(nullptr, itemPopups);
+    EXPECT_EQ(3u, itemPopups->GetFrame(LobbySpriteFixtures::kTitlePlate)->layers.size());
+    EXPECT_EQ(LobbySpriteFixtures::ItemPopupFrame(0).width, itemPopups->GetFrameRect(0).width);
+    EXPECT_NE(nullptr, itemPopups->GetAnimation(LobbySpriteFixtures::kWheelAnimations - 1));
 }
 
 TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)

@@ -316,6 +316,8 @@ TEST_F(EquipmentPageBase, StatRowsComeFromThePreviewUnit)
     CharacterProperty* hero = Record(kHero);
     hero->nearAttackMin = 5;
     hero->nearAttackMax = 10;
+    hero->nearAttackMinGrowth = 0;
+    hero->nearAttackMaxGrowth = 0;
     hero->defence = 12;
     m_page->BuildTab(kHero);
     ASSERT_NE(nullptr, m_page->GetPreview());

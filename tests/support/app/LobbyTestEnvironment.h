@@ -35,12 +35,19 @@ class LobbyTestEnvironment {
     void SetLocalTime(int year, int month, int day, int hour, int minute);
     double Now() const { return m_realTime; }
 
+    // The clocks move by one frame, and nothing else.
+    void Tick();
     // The clocks move by one frame, then the popups and the scene update, then both draw.
     void Frame(Scene& scene);
+    // The same without a scene: popups only, drawn on white.
+    void Frame();
     void Frames(Scene& scene, int count);
     void Draw(Scene& scene);
+    void DrawPopups();
     // One touch event: the popups take it first, else the scene.
     void Touch(Scene& scene, int phase, VtPoint at);
+    // One touch event offered to the popups alone; true when one took it.
+    bool Touch(int phase, VtPoint at);
     // Began and ended at one point, with a frame after each as a finger takes.
     void Tap(Scene& scene, VtPoint at);
     // Runs the main-thread tasks posted so far (platform callbacks).

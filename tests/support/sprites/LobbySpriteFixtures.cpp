@@ -75,6 +75,31 @@ std::vector<SheetBox> ItemShopBoxes()
     return boxes;
 }
 
+bool Within(int value, int first, int last)
+{
+    return value >= first && value <= last;
+}
+
+SheetBox ItemPopupBox(const LobbySpriteFixtures::Box& box, BoxColor color)
+{
+    return SheetBox{box.width, box.height, color, box.width / 2 - box.centreX, box.height / 2 - box.centreY};
+}
+
+// The boxes of the item popup sheet's frames that show one, then the plate's two extra layers.
+std::vector<SheetBox> ItemPopupBoxes(std::vector<int>* frameSymbols)
+{
+    std::vector<SheetBox> boxes;
+    for (int frame = 0; frame < LobbySpriteFixtures::kItemPopupFrames; ++frame) {
+        const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ItemPopupFrame(frame);
+        frameSymbols->push_back(box.width > 0 ? static_cast<int>(boxes.size()) : -1);
+        if (box.width > 0)
+            boxes.push_back(ItemPopupBox(box, LobbySpriteFixtures::ItemPopupColor(frame)));
+    }
+    boxes.push_back(ItemPopupBox(LobbySpriteFixtures::Box{10, 10, 180, 0}, BoxColor{250, 250, 60}));
+    boxes.push_back(ItemPopupBox(LobbySpriteFixtures::IconSlot(), LobbySpriteFixtures::IconSlotColor()));
+    return boxes;
+}
+
 bool WriteSet(const std::string& folder, int spriteId, const SpriteFixtureSet& set, const SpriteSheet& sheet)
 {
     const bool written = VtFixtureWriter::Write(folder + "/" + LobbySpriteFixtures::FileName(spriteId), set);
@@ -225,6 +250,96 @@ SpriteSheet LobbySpriteFixtures::ItemShopSheet()
     return BoxSheet::Paint(ItemShopBoxes(), kSheetWidth, &set);
 }
 
+LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
+{
+    if (frame == 0)
+        return Box{420, 440, 0, 0};
+    if (frame == 1)
+        return Box{40, 40, 0, 0};
+    if (frame == 2 || frame == 167)
+        return Box{30, 24, 0, 0};
+    if (frame == 3)
+        return Box{200, 40, 0, 0};
+    if (frame == kTitlePlate)
+        return Box{400, 60, 0, 0};
+    if (Within(frame, 7, 19))
+        return Box{24, 24, -83, 0};
+    if (frame == 20)
+        return Box{60, 20, -70, 0};
+    if (Within(frame, 27, 41))
+        return Box{12, 12, 0, 0};
+    if (Within(frame, 42, 45) || frame == 188 || frame == 200 || frame == 244 || frame == 245)
+        return Box{200, 40, 0, 0};
+    if (frame == 96 || frame == 97)
+        return Box{120, 56, 0, 0};
+    if (frame == 98 || frame == 99)
+        return Box{110, 54, 0, 0};
+    if (Within(frame, 72, 103) || Within(frame, 161, 178))
+        return Box{100, 50, 0, 0};
+    if (Within(frame, 240, 243))
+        return Box{150, 60, 0, 0};
+    if (frame == 246)
+        return Box{20, 20, 0, 0};
+    // The disc of the shop wheels: a marker 100 above the centre, as on the spinning wheel.
+    if (frame == 247)
+        return Box{10, 10, 0, -100};
+    static const Box kWheel[kWheelAnimations] = {{24, 24, 0, 0}, {10, 10, 0, -100}, {16, 16, 0, 0}, {30, 30, 0, 0},
+                                                 {12, 12, 0, 0}, {30, 30, 0, 0},    {40, 40, 0, 0}, {40, 40, 0, 0}};
+    if (frame >= kFirstWheelFrame && frame < kFirstWheelFrame + kWheelAnimations)
+        return kWheel[frame - kFirstWheelFrame];
+    return Box{0, 0, 0, 0};
+}
+
+BoxColor LobbySpriteFixtures::ItemPopupColor(int frame)
+{
+    return BoxColor{static_cast<uint8_t>(60 + (frame * 7) % 190), static_cast<uint8_t>(40 + (frame * 13) % 200),
+                    static_cast<uint8_t>(10 + (frame % 5) * 10)};
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::IconSlot()
+{
+    return Box{48, 48, -166, 0};
+}
+
+BoxColor LobbySpriteFixtures::IconSlotColor()
+{
+    return BoxColor{245, 245, 245};
+}
+
+SpriteFixtureSet LobbySpriteFixtures::ItemPopupSet()
+{
+    SpriteFixtureSet set;
+    set.images = {PictureOf(kItemPopupSet)};
+    std::vector<int> frameSymbols;
+    const std::vector<SheetBox> boxes = ItemPopupBoxes(&frameSymbols);
+    BoxSheet::Paint(boxes, kSheetWidth, &set);
+    for (int symbol : frameSymbols) {
+        SpriteFixtureSet::Frame frame;
+        if (symbol >= 0) {
+            SpriteFixtureSet::Layer layer;
+            layer.symbol = symbol;
+            frame.layers.push_back(layer);
+        }
+        set.frames.push_back(frame);
+    }
+    // The plate: its box, a notch and the icon slot.
+    for (int extra : {2, 1}) {
+        SpriteFixtureSet::Layer layer;
+        layer.symbol = static_cast<int>(boxes.size()) - extra;
+        set.frames[kTitlePlate].layers.push_back(layer);
+    }
+    for (int animation = 0; animation < kWheelAnimations; ++animation)
+        set.AddAnimation({kFirstWheelFrame + animation}, {500}, true);
+    return set;
+}
+
+SpriteSheet LobbySpriteFixtures::ItemPopupSheet()
+{
+    SpriteFixtureSet set;
+    std::vector<int> frameSymbols;
+    return BoxSheet::Paint(ItemPopupBoxes(&frameSymbols), kSheetWidth, &set);
+}
+
 const char* LobbySpriteFixtures::FileName(int spriteId)
 {
     switch (spriteId) {
@@ -238,6 +353,8 @@ const char* LobbySpriteFixtures::FileName(int spriteId)
         return "ui1.vt";
     case kItemShopSet:
         return "itemshop.vt";
+    case kItemPopupSet:
+        return "ko_item_popup.vt";
     default:
         return "";
     }
@@ -249,7 +366,8 @@ bool LobbySpriteFixtures::Write(const std::string& folder)
     written = WriteSet(folder, kSecondCampSet, CampSet(kSecondCampSet), CampSheet(kSecondCampSet)) && written;
     written = WriteSet(folder, kMenuSet, MenuSet(), MenuSheet()) && written;
     written = WriteSet(folder, kItemShopSet, ItemShopSet(), ItemShopSheet()) && written;
-    return WriteSet(folder, kInterfaceSet, InterfaceSet(), InterfaceSheet()) && written;
+    written = WriteSet(folder, kInterfaceSet, InterfaceSet(), InterfaceSheet()) && written;
+    return WriteSet(folder, kItemPopupSet, ItemPopupSet(), ItemPopupSheet()) && written;
 }
 
 } // namespace testsupport

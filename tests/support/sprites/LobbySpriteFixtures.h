@@ -14,6 +14,11 @@
 //   sub-tabs 7-18, the card frame 19, selection 20, scroll thumb 21, expansion mark 22,
 //   strip cells 26-55, marks and badges 56-77, the name plate 78, the level mark symbol 100
 //   (hot spot top-left) and the slot selection as the last frame (101).
+// - 174 "ko_item_popup.vt" (the item popups and the result wheel): frames 0-255 of which
+//   those the item screens use are boxes (ItemPopupFrame; the others are empty). Frame 5,
+//   the title plate, has three layers, the third the icon slot (IconSlot); frame 247 and
+//   the wheel (animation 1) are a small box 100 above the drawing point, so their turn
+//   shows. Animations 0-7 of the wheel show frames 248-255.
 // Shared by tests and the sample-bundle tool.
 
 #include "tests/support/sprites/BoxSheet.h"
@@ -70,6 +75,21 @@ class LobbySpriteFixtures {
     static BoxColor ShopColor(int symbol);
     static SpriteFixtureSet ItemShopSet();
     static SpriteSheet ItemShopSheet();
+
+    static constexpr int kItemPopupSet = 174;
+    static constexpr int kItemPopupFrames = 256;
+    static constexpr int kTitlePlate = 5;
+    static constexpr int kWheelAnimations = 8;
+    static constexpr int kFirstWheelFrame = 248;
+
+    // A frame of the item popup sheet; 0 x 0 for a frame the sheet leaves empty.
+    static Box ItemPopupFrame(int frame);
+    static BoxColor ItemPopupColor(int frame);
+    // The title plate's third layer, relative to the plate's drawing point.
+    static Box IconSlot();
+    static BoxColor IconSlotColor();
+    static SpriteFixtureSet ItemPopupSet();
+    static SpriteSheet ItemPopupSheet();
 
     static const char* FileName(int spriteId);
     // Writes every set and its sheet into `folder` (a bundle root or a save folder's "vt/").

@@ -95,6 +95,9 @@ SpriteFixtureSet SpriteFixtureBundle::CostumeSet()
         symbol.image = kIconImage;
         set.symbols.push_back(symbol);
     }
+    // Two thin symbols of the gradient sheet, after the icons.
+    set.symbols.push_back(Cut(0, 0, kSheetSide, 16));
+    set.symbols.push_back(Cut(kSheetSide - 16, 0, 16, kSheetSide));
     return set;
 }
 
