@@ -22,8 +22,6 @@ struct FakeRequestRecord {
     // the key used to decipher them and what went wrong, if anything.
     std::string script;
     std::map<std::string, std::string> params;
-    // The parameter names in the order they arrived.
-    std::vector<std::string> paramOrder;
     std::string keyUsed;
     std::string decodeError;
 

@@ -12,40 +12,6 @@
 namespace testsupport {
 namespace {
 
-// The member names of a flat JSON object of strings, in text order (the parsed value sorts them).
-std::vector<std::string> MemberNamesInOrder(const std::string& json)
-{
-    std::vector<std::string> names;
-    bool inString = false;
-    bool escaped = false;
-    bool isKey = true;
-    std::string text;
-    for (char c : json) {
-        if (inString) {
-            if (escaped) {
-                text.push_back(c);
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-                if (isKey)
-                    names.push_back(text);
-            } else {
-                text.push_back(c);
-            }
-        } else if (c == '"') {
-            inString = true;
-            text.clear();
-        } else if (c == ':') {
-            isKey = false;
-        } else if (c == ',' || c == '{') {
-            isKey = true;
-        }
-    }
-    return names;
-}
-
 constexpr const char* kScriptPrefix = "/gs/";
 constexpr const char* kScriptSuffix = ".php";
 
@@ -347,7 +313,6 @@ void FakeServer::DecodeParams(FakeRequestRecord& record) const
         record.decodeError = "param1 is not a JSON object: " + errors;
         return;
     }
-    record.paramOrder = MemberNamesInOrder(json);
     for (const std::string& name : root.getMemberNames()) {
         if (!root[name].isString())
             record.decodeError = "member " + name + " is not a string";

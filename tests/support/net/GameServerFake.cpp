@@ -46,7 +46,7 @@ void GameServerFake::AnswerBattle(int soulPrice, int revivalPrice)
             .Int("soul", player.soul)
             .Int("soulbonus", player.soulBonus)
             .Int("soulmax", player.soulMax)
-            .Int("soultime", 0);
+            .Int("soultime", player.soulTime);
     });
     m_server.AnswerAlways("heroalivepacket", [this, revivalPrice](const FakeRequestRecord&) {
         const bool enough = m_player.leaf >= revivalPrice;

@@ -22,6 +22,8 @@ public:
         int soul = 5;
         int soulBonus = 0;
         int soulMax = 5;
+        // Seconds to the next soul charge.
+        int soulTime = 3600;
         int leaf = 10;
         int blue = 100;
     };

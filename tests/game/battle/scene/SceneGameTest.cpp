@@ -59,4 +59,13 @@ TEST_F(SceneGameTest, WalkoverStagePaysOfflineAndReachesTheResultScene)
     EXPECT_EQ(1, user->GetBattle()->resultCode);
 }
 
+TEST_F(SceneGameTest, TimeLimitStageIsLostWhenTheTimeRunsOut)
+{
+    ASSERT_NE(nullptr, StartStage(1, 1));
+    ASSERT_TRUE(m_world.RunUntil([] { return BattleWorld::SceneIndex() == kResultScene; }, 3000));
+    const BattleRecord* record = UserDataManager::GetInstance()->GetBattle();
+    EXPECT_EQ(0, record->resultCode);
+    EXPECT_GT(record->endTime, 20.0);
+}
+
 } // namespace
