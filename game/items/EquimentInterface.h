@@ -92,6 +92,8 @@ class EquimentInterface {
     int GetSubTabCount() const { return static_cast<int>(m_subTabs.size()); }
     EquipmentTabButton* GetSubTab(int index) const { return m_subTabs[static_cast<size_t>(index)].get(); }
     int GetSelectedSubTab() const { return m_selectedSubTab; }
+    // The item or shop entry the player picked last; -1 for none.
+    int32_t GetSelectedItemSeq() const { return m_selectedItemSeq; }
     // Null when the tab has no card for that slot.
     EquipmentItem* GetSlotCard(int slot) const;
     int GetSlotCardCount() const { return static_cast<int>(m_slotCards.size()); }
