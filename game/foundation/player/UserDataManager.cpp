@@ -438,7 +438,7 @@ void UserDataManager::Reset()
     std::fill(m_inventoryPages.begin(), m_inventoryPages.end(), InventoryRecord{});
     m_pets.clear();
     m_recommendOffers.clear();
-    m_inventory.clear();
+    ClearInventory();
     m_worldClearMasks.clear();
     m_profile.options = UserOptions{};
     m_profile.ClearProgressCopies();
