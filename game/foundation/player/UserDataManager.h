@@ -97,7 +97,9 @@ class UserDataManager {
     // characters are kept.
     void SetPushDeviceToken(const char* token);
     const char* GetPushDeviceToken() const { return m_pushDeviceToken; }
+    // The flag word: 1 a battle with a chosen friend, 4 a co-op attack joined, 8 read by the tutorial.
     void SetFlagBits(int32_t bits);
+    int32_t GetFlagBits() const { return m_profile.words[ProfileBlock::kFlagBitsWord]; }
     UserOptions* GetOptions() { return &m_profile.options; }
     ServiceInfo* GetServiceInfo() { return &m_serviceInfo; }
     WorldEvents* GetWorldEvents() { return &m_profile.worldEvents; }
