@@ -359,6 +359,12 @@ void UserDataManager::SetDeckCount(uint8_t count)
     m_values.deckCount = m_profile.deckCountCopy = count;
 }
 
+void UserDataManager::SetHeroSex(int32_t sex)
+{
+    m_values.heroSex = sex;
+    m_profile.heroSexCopy = sex;
+}
+
 void UserDataManager::SetHeroUpgradeLevel(int index, int32_t level)
 {
     if (index < 0 || index >= PlayerValues::kHeroUpgradeCount)

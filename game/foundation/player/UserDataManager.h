@@ -154,6 +154,8 @@ class UserDataManager {
     void AddBlue(int32_t delta);
     void AddLeaf(int32_t delta);
     void SetDeckCount(uint8_t count);
+    // The hero's sex, -1 before the player chose a hero; value and plain copy.
+    void SetHeroSex(int32_t sex);
     // Indexes 0-5; others are ignored.
     void SetHeroUpgradeLevel(int index, int32_t level);
     // A `secondsToNextCharge` of -1 leaves the next charge time as it is.
@@ -348,6 +350,10 @@ class UserDataManager {
     int GetPendingBattleResultCount() const { return static_cast<int>(m_pendingBattleResults.size()); }
     BattleResultRecord* GetPendingBattleResult(int n);
     void AddPendingBattleResult(const BattleResultRecord& result);
+
+    // The server's last item database number.
+    int32_t GetLastItemDbSeq() const { return m_lastItemDbSeq; }
+    void SetLastItemDbSeq(int32_t seq) { m_lastItemDbSeq = seq; }
 
     int32_t GetBossPetBits() const { return m_bossPetBits; }
     void SetBossPetBits(int32_t bits) { m_bossPetBits = bits; }
