@@ -10,6 +10,12 @@ void StageMapPanel::MakeWorldModeTable()
         s_worldModes = std::make_unique<std::vector<int>>(StageTable::GetInstance()->GetWorldCount(), 0);
 }
 
-std::vector<int>* StageMapPanel::GetWorldModeTable() { return s_worldModes.get(); }
+std::vector<int>* StageMapPanel::GetWorldModeTable()
+{
+    return s_worldModes.get();
+}
 
-void StageMapPanel::ReleaseWorldModeTable() { s_worldModes.reset(); }
+void StageMapPanel::ReleaseWorldModeTable()
+{
+    s_worldModes.reset();
+}

@@ -7,13 +7,13 @@
 #include <vector>
 
 class StageMapPanel {
-public:
+  public:
     // Makes the zero-filled table when there is none.
     static void MakeWorldModeTable();
     // Null while there is none.
     static std::vector<int>* GetWorldModeTable();
     static void ReleaseWorldModeTable();
 
-private:
+  private:
     static std::unique_ptr<std::vector<int>> s_worldModes;
 };

@@ -46,9 +46,15 @@ constexpr int kOpeningScene = 168;
 constexpr const char* kHeroUpgradeKeys[] = {"byLvBase",         "byLvManaMax", "byLvManaSpeed",
                                             "byLvCooltimeUnit", "byLvLucky",   "byLvExp"};
 
-UserDataManager* Data() { return UserDataManager::GetInstance(); }
+UserDataManager* Data()
+{
+    return UserDataManager::GetInstance();
+}
 
-int Int(const TiXmlElement* element, const char* name) { return XmlGetChildInt(element, name); }
+int Int(const TiXmlElement* element, const char* name)
+{
+    return XmlGetChildInt(element, name);
+}
 
 // Each "data" row of the named list, in document order; nothing without the list.
 void ForEachRow(const TiXmlElement* server, const char* list, const std::function<void(const TiXmlElement&)>& take)

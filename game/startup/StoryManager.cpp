@@ -18,9 +18,9 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/SocialManager.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

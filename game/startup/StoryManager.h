@@ -16,7 +16,7 @@
 class SpriteDataManager;
 
 class StoryManager {
-public:
+  public:
     static constexpr int kSpriteId = 204;
     static constexpr const char* kScriptName = "story.xml";
     static constexpr const char* kSeenFolder = "/storysav";
@@ -48,7 +48,7 @@ public:
     int GetLastStage() const { return m_lastStage; }
     bool IsLeaving() const { return m_state == kLeaving; }
 
-private:
+  private:
     enum State { kEntering = 1, kShown = 3, kLeaving = 4 };
     struct Page {
         int portrait = 0;

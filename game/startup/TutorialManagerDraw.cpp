@@ -25,7 +25,10 @@ constexpr double kTextInsetLeft = 50.0;
 constexpr double kTextInset = 20.0;
 constexpr int kFlip = SpriteDataManager::kFlipNone;
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 int BubbleTextSize(size_t length)
 {
@@ -42,11 +45,14 @@ void DrawAt(SpriteDataManager* sprites, int animation, double x, double y, doubl
     sprites->DrawAnimation(animation, Now(), 0.0, x, y, 0.0, 0.0, angle, scaleX, scaleY, 1.0, kFlip);
 }
 
-bool HasOrigin(VtPoint origin) { return origin.x != 0.0 && origin.y != 0.0; }
+bool HasOrigin(VtPoint origin)
+{
+    return origin.x != 0.0 && origin.y != 0.0;
+}
 
 // Pushes a translation by the origin when it has one; pops it on the way out.
 class OriginTranslation {
-public:
+  public:
     explicit OriginTranslation(VtPoint origin) : m_pushed(HasOrigin(origin))
     {
         if (!m_pushed)
@@ -62,7 +68,7 @@ public:
     OriginTranslation(const OriginTranslation&) = delete;
     OriginTranslation& operator=(const OriginTranslation&) = delete;
 
-private:
+  private:
     bool m_pushed;
 };
 
@@ -148,8 +154,7 @@ bool TutorialManager::DrawStep(TutorialStep* step, VtPoint origin)
             if (!step->tween) {
                 step->tween = std::make_unique<Tween>();
                 step->tween->Start(0.0f, static_cast<float>(VtDevice_GetScreenRect().height),
-                                   static_cast<float>(step->x), static_cast<float>(step->y), kFlySeconds,
-                                   kQuarterSine);
+                                   static_cast<float>(step->x), static_cast<float>(step->y), kFlySeconds, kQuarterSine);
             }
             step->tween->Update();
             DrawAt(sprites, step->animation, step->tween->current.x, step->tween->current.y, step->angle);
@@ -229,8 +234,9 @@ bool TutorialManager::FilterTouch()
         for (const auto& step : *steps) {
             if (step->done)
                 continue;
-            const VtRect area = VtRect::Make(step->drawOrigin.x + step->x - step->width / 2,
-                                             step->drawOrigin.y + step->y - step->height / 2, step->width, step->height);
+            const VtRect area =
+                VtRect::Make(step->drawOrigin.x + step->x - step->width / 2,
+                             step->drawOrigin.y + step->y - step->height / 2, step->width, step->height);
             const bool inside = VtRect::IsPointInside(area, at);
             switch (step->type) {
             case TutorialStep::kPointer:

@@ -51,7 +51,8 @@ ProgressFacts GatherFacts()
 {
     UserDataManager* data = UserDataManager::GetInstance();
     ProgressFacts facts;
-    facts.weaponUsed = SomeItem(data, 0, [](const ItemData& item) { return item.equippedFlag || item.upgradeCount > 0; });
+    facts.weaponUsed =
+        SomeItem(data, 0, [](const ItemData& item) { return item.equippedFlag || item.upgradeCount > 0; });
     facts.rareCharm = SomeItem(data, 2, [](const ItemData& item) { return item.grade == kRareGrade; });
     facts.rareCharmEquipped =
         SomeItem(data, 2, [](const ItemData& item) { return item.grade == kRareGrade && item.equippedFlag; });
@@ -80,7 +81,10 @@ bool InIndexes(uint32_t bit, int first, int last)
     return bit != 0 && bit >= (1u << first) && bit <= (1u << last);
 }
 
-bool IsIndex(uint32_t bit, int index) { return bit == (1u << index); }
+bool IsIndex(uint32_t bit, int index)
+{
+    return bit == (1u << index);
+}
 
 bool StageRecordCleared(const TutorialStep& step)
 {

@@ -8,9 +8,9 @@
 #include "game/foundation/text/ScriptFile.h"
 #include "game/startup/TutorialManager.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {

@@ -9,7 +9,7 @@
 class TiXmlDocument;
 
 class ScriptFile {
-public:
+  public:
     // The folder and the file name below it; false when neither copy exists.
     static bool Locate(const std::string& name, std::string* folder, std::string* file);
     // The bundle's copy only.

@@ -25,8 +25,14 @@ using testsupport::StartupSpriteFixtures;
 
 constexpr int kHeroId = 30;
 
-AchievementManager* Manager() { return AchievementManager::GetInstance(); }
-UserDataManager* Data() { return UserDataManager::GetInstance(); }
+AchievementManager* Manager()
+{
+    return AchievementManager::GetInstance();
+}
+UserDataManager* Data()
+{
+    return UserDataManager::GetInstance();
+}
 
 AchievementDefinition Definition(int id, int type, int mode, int target)
 {
@@ -74,7 +80,10 @@ void SelectPet(int type, int level)
     Data()->SelectPet(type);
 }
 
-std::vector<std::string> GameCenterCalls() { return port::GameCenterClient::Recorder().Calls(); }
+std::vector<std::string> GameCenterCalls()
+{
+    return port::GameCenterClient::Recorder().Calls();
+}
 
 void SignInToGameCenter()
 {
@@ -124,7 +133,8 @@ TEST_F(Achievements, EveryConditionTypeHoldsExactlyAtItsBoundary)
     const Case cases[] = {
         {"three owned units reach 3", 1, 0, 3, [] { OwnArmy(0, 1), OwnArmy(4, 1), OwnArmy(11, 1); }, true},
         {"three owned units miss 4", 1, 0, 4, [] { OwnArmy(0, 1), OwnArmy(4, 1), OwnArmy(11, 1); }, false},
-        {"two owned skills reach 2", 2, 0, 2, [] { Data()->GetSkill(0)->owned = Data()->GetSkill(10)->owned = 1; }, true},
+        {"two owned skills reach 2", 2, 0, 2, [] { Data()->GetSkill(0)->owned = Data()->GetSkill(10)->owned = 1; },
+         true},
         {"blue at least: 100 reaches 100", 3, 1, 100, [] { Data()->SetBlue(100); }, true},
         {"blue at least: 99 misses 100", 3, 1, 100, [] { Data()->SetBlue(99); }, false},
         {"blue exactly 0 with target 0", 3, 0, 0, [] { Data()->SetBlue(0); }, true},
@@ -148,10 +158,30 @@ TEST_F(Achievements, EveryConditionTypeHoldsExactlyAtItsBoundary)
         {"the stage after a gap is not counted", 9, 0, 3,
          [] { AddStage(0, 0, 3), AddStage(0, 1, 3), AddStage(0, 2, 2), AddStage(0, 4, 3); }, false},
         {"one hero slot filled", 10, 0, 0, [] { AddItem(2, 1, 0, true); }, true},
-        {"five slots of grade 3", 10, 3, 0, [] { for (int k = 0; k < 5; ++k) AddItem(k, 3, 0, true); }, true},
-        {"five slots of grade 3 are not grade 2", 10, 2, 0, [] { for (int k = 0; k < 5; ++k) AddItem(k, 3, 0, true); }, false},
-        {"four slots are not all five", 10, 1, 0, [] { for (int k = 0; k < 4; ++k) AddItem(k, 1, 0, true); }, false},
-        {"enemy 12 killed 3 times", 11, 12, 3, [] { for (int i = 0; i < 3; ++i) Data()->CountKill(12); }, true},
+        {"five slots of grade 3", 10, 3, 0,
+         [] {
+             for (int k = 0; k < 5; ++k)
+                 AddItem(k, 3, 0, true);
+         },
+         true},
+        {"five slots of grade 3 are not grade 2", 10, 2, 0,
+         [] {
+             for (int k = 0; k < 5; ++k)
+                 AddItem(k, 3, 0, true);
+         },
+         false},
+        {"four slots are not all five", 10, 1, 0,
+         [] {
+             for (int k = 0; k < 4; ++k)
+                 AddItem(k, 1, 0, true);
+         },
+         false},
+        {"enemy 12 killed 3 times", 11, 12, 3,
+         [] {
+             for (int i = 0; i < 3; ++i)
+                 Data()->CountKill(12);
+         },
+         true},
         {"enemy 5 is never counted", 11, 5, 1, [] { Data()->CountKill(5); }, false},
         {"two defeats", 12, 0, 2, [] { Data()->IncreaseDefeatCount(), Data()->IncreaseDefeatCount(); }, true},
         {"mana speed upgrade 4", 13, 0, 4, [] { Data()->SetHeroUpgradeLevel(2, 4); }, true},

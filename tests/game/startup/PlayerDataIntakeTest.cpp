@@ -31,7 +31,10 @@ constexpr int kManyFrames = 900;
 constexpr int kStartupScene = 1;
 constexpr int kLobby = 4;
 
-UserDataManager* Data() { return UserDataManager::GetInstance(); }
+UserDataManager* Data()
+{
+    return UserDataManager::GetInstance();
+}
 
 XmlReply::Fields Pet(int type, int level)
 {
@@ -43,9 +46,15 @@ XmlReply::Fields Pet(int type, int level)
 
 XmlReply::Fields Item(int seq, int kind)
 {
-    return {{"nItemDBSeq", std::to_string(seq)}, {"byItemType", std::to_string(kind)}, {"shItemIndex", "0"},
-            {"byItemGrade", "2"},                {"byUpgradeCount", "1"},               {"shUpgradeValue", "3"},
-            {"byOpt_1", "1"},                    {"byOpt_2", "3"},                      {"shOpt_Value_1", "2"},
+    return {{"nItemDBSeq", std::to_string(seq)},
+            {"byItemType", std::to_string(kind)},
+            {"shItemIndex", "0"},
+            {"byItemGrade", "2"},
+            {"byUpgradeCount", "1"},
+            {"shUpgradeValue", "3"},
+            {"byOpt_1", "1"},
+            {"byOpt_2", "3"},
+            {"shOpt_Value_1", "2"},
             {"shOpt_Value_2", "4"}};
 }
 
@@ -108,7 +117,8 @@ TEST_F(PlayerDataIntake, InvalidPetRowsAreLoggedAndSkipped)
 // add them twice.
 TEST_F(PlayerDataIntake, ItemsTakeSlotsInReplyOrderAndASecondIntakeKeepsThem)
 {
-    const XmlReply reply = GameServerFake::PlayerDataReply().Rows("ItemData", "data", {Item(11, 1), Item(12, 1), Item(13, 4)});
+    const XmlReply reply =
+        GameServerFake::PlayerDataReply().Rows("ItemData", "data", {Item(11, 1), Item(12, 1), Item(13, 4)});
     TakeIn(reply);
     auto slots = [] {
         std::vector<std::pair<int, int>> found;
@@ -135,7 +145,8 @@ TEST_F(PlayerDataIntake, MissingScalarsWriteZeroAndMissingListsChangeNothing)
     ArmySlot* army = Data()->GetArmy(3);
     army->owned = 1;
     army->level = 4;
-    TakeIn(XmlReply().Int("bySuccess", 1).Int("shHeroSex", 0).Int("nLeaf", 9).Rows("stageinfo", "data", {Stage(0, 0, 3)}));
+    TakeIn(
+        XmlReply().Int("bySuccess", 1).Int("shHeroSex", 0).Int("nLeaf", 9).Rows("stageinfo", "data", {Stage(0, 0, 3)}));
     EXPECT_EQ(0, Data()->GetPlayerValues()->blue) << "no nBlue";
     EXPECT_EQ(9, Data()->GetPlayerValues()->leaf);
     EXPECT_EQ(1, Data()->GetArmy(3)->owned) << "no ArmyData";

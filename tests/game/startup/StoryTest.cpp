@@ -31,7 +31,10 @@ using Page = testsupport::StoryScriptWriter::Page;
 constexpr int kAutoText = 19;
 constexpr const char* kUserId = "4200000000001";
 
-StoryManager* Manager() { return StoryManager::GetInstance(); }
+StoryManager* Manager()
+{
+    return StoryManager::GetInstance();
+}
 
 void SignIn(const char* id)
 {
@@ -111,7 +114,6 @@ class Story : public ::testing::Test {
 
     PopupTestEnvironment env;
 };
-
 
 // With no seen file the first result starts its story even when lost; afterwards only a won
 // stage after the last one started does, and an earlier stage never replays.
@@ -215,8 +217,8 @@ TEST_F(Story, WithoutAUsableUserIdNothingIsWritten)
     }
     EXPECT_FALSE(std::filesystem::exists(std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) +
                                          "/storysav/../x_story.sav"));
-    EXPECT_FALSE(std::filesystem::exists(std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) +
-                                         "/x_story.sav"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) + "/x_story.sav"));
     EXPECT_TRUE(env.Log().Contains("StoryManager : no own user, the story state stays in memory"));
     EXPECT_TRUE(env.Log().Contains("StoryManager : user id refused as a file name"));
 }

@@ -33,8 +33,14 @@ using testsupport::TutorialScriptWriter;
 // 600 x 90 box hung from the middle of its top edge.
 constexpr const char* kSprites = "achievement.vt";
 
-TutorialManager* Manager() { return TutorialManager::GetInstance(); }
-UserDataManager* Data() { return UserDataManager::GetInstance(); }
+TutorialManager* Manager()
+{
+    return TutorialManager::GetInstance();
+}
+UserDataManager* Data()
+{
+    return UserDataManager::GetInstance();
+}
 
 ScriptXml::Attributes Sprite(int animation, int x, int y)
 {
@@ -46,7 +52,8 @@ ScriptXml::Attributes Sprite(int animation, int x, int y)
 
 bool Shows(const Rgba& pixel, int animation)
 {
-    const testsupport::BoxColor color = StartupSpriteFixtures::BoxOf(StartupSpriteFixtures::kBannerSet, animation).color;
+    const testsupport::BoxColor color =
+        StartupSpriteFixtures::BoxOf(StartupSpriteFixtures::kBannerSet, animation).color;
     return pixel.r == color.r && pixel.g == color.g && pixel.b == color.b;
 }
 
@@ -274,13 +281,14 @@ TEST_F(Tutorial, ThePlayersDataMarksEachCategorysSteps)
     const Case cases[] = {
         {"an equipped weapon", [&] { addItem(0, 1, true, 0); }, 2, all},
         {"an upgraded weapon", [&] { addItem(0, 1, false, 2); }, 2, all},
-        {"a completed achievement", [] {
+        {"a completed achievement",
+         [] {
              AchievementDefinition achievement;
              achievement.completed = 1;
              AchievementManager::GetInstance()->SetDefinition(&achievement);
-         }, 3, all},
-        {"a levelled unit", [] { Data()->GetArmy(3)->owned = 1, Data()->GetArmy(3)->level = 2; }, 4,
-         {0, 3, 4, 8, 11}},
+         },
+         3, all},
+        {"a levelled unit", [] { Data()->GetArmy(3)->owned = 1, Data()->GetArmy(3)->level = 2; }, 4, {0, 3, 4, 8, 11}},
         {"a unit at level 1", [] { Data()->GetArmy(3)->owned = 1, Data()->GetArmy(3)->level = 1; }, 4, {}},
         {"a rare charm", [&] { addItem(2, 3, false, 0); }, 5, {0, 1}},
         {"a pet", addPet, 5, {0, 1}},
@@ -297,7 +305,9 @@ TEST_F(Tutorial, ThePlayersDataMarksEachCategorysSteps)
         {"flag 8", [] { Data()->SetFlagBits(8); }, 14, all},
         {"a worn weapon in the progress guide", [&] { addItem(0, 1, true, 0); }, 15, {0, 1, 2, 3}},
         {"a pet in the progress guide", addPet, 15, {8}},
-        {"a lottery spin in the progress guide", [] { Data()->GetAchievementData()->counters[13] = 1; }, 15,
+        {"a lottery spin in the progress guide",
+         [] { Data()->GetAchievementData()->counters[13] = 1; },
+         15,
          {0, 1, 2, 3, 4, 8, 10, 11}},
         {"nothing", [] {}, 15, {}},
         {"world 1, stage 3 cleared", [] { Data()->SetWorldClearBit(1, 3); }, 1, {5}},
@@ -348,13 +358,14 @@ TEST_F(Tutorial, StageQueriesFollowTheWorldsClearMask)
 // set draws nothing of it.
 TEST_F(Tutorial, WhatIsMissingDrawsNothing)
 {
-    UseScript(TutorialScriptWriter()
-                  .Languages({"en", "kr"})
-                  .Text("en", "hint", "Tap here to start the battle.")
-                  .Step(1, 0, 1, {{"SPRITE_NAME", kSprites}, {"SPRITE_INDEX", "7"}, {"X", "400"}, {"Y", "100"},
-                                  {"STRING", "hint"}})
-                  .Step(2, 0, 0, {{"SPRITE_NAME", "missing.vt"}, {"SPRITE_INDEX", "5"}})
-                  .RawStep({{"CATEGORY", "3"}, {"INDEX", "0"}}));
+    UseScript(
+        TutorialScriptWriter()
+            .Languages({"en", "kr"})
+            .Text("en", "hint", "Tap here to start the battle.")
+            .Step(1, 0, 1,
+                  {{"SPRITE_NAME", kSprites}, {"SPRITE_INDEX", "7"}, {"X", "400"}, {"Y", "100"}, {"STRING", "hint"}})
+            .Step(2, 0, 0, {{"SPRITE_NAME", "missing.vt"}, {"SPRITE_INDEX", "5"}})
+            .RawStep({{"CATEGORY", "3"}, {"INDEX", "0"}}));
     const StartupSpriteFixtures::Box banner = StartupSpriteFixtures::BoxOf(StartupSpriteFixtures::kBannerSet, 7);
     // Pixels of the bubble's text area that are not the bubble's own colour.
     auto textPixels = [&] {

@@ -4,13 +4,25 @@
 
 namespace testsupport {
 
-CreditScriptWriter& CreditScriptWriter::Heading(const std::string& text) { return Flow(0, text, -1); }
+CreditScriptWriter& CreditScriptWriter::Heading(const std::string& text)
+{
+    return Flow(0, text, -1);
+}
 
-CreditScriptWriter& CreditScriptWriter::Line(const std::string& text) { return Flow(1, text, -1); }
+CreditScriptWriter& CreditScriptWriter::Line(const std::string& text)
+{
+    return Flow(1, text, -1);
+}
 
-CreditScriptWriter& CreditScriptWriter::Army(int army, const std::string& name) { return Flow(2, name, army); }
+CreditScriptWriter& CreditScriptWriter::Army(int army, const std::string& name)
+{
+    return Flow(2, name, army);
+}
 
-CreditScriptWriter& CreditScriptWriter::Hidden(const std::string& text) { return Flow(3, text, -1); }
+CreditScriptWriter& CreditScriptWriter::Hidden(const std::string& text)
+{
+    return Flow(3, text, -1);
+}
 
 CreditScriptWriter& CreditScriptWriter::Flow(int type, const std::string& text, int army)
 {

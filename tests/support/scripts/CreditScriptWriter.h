@@ -6,7 +6,7 @@
 namespace testsupport {
 
 class CreditScriptWriter {
-public:
+  public:
     // Type 0: a heading in the small letters.
     CreditScriptWriter& Heading(const std::string& text);
     // Type 1: a line in the large letters.
@@ -18,7 +18,7 @@ public:
 
     std::string Document() const;
 
-private:
+  private:
     CreditScriptWriter& Flow(int type, const std::string& text, int army);
 
     std::string m_flows;

@@ -4,7 +4,10 @@ namespace testsupport {
 
 namespace {
 
-std::string Text(int value) { return std::to_string(value); }
+std::string Text(int value)
+{
+    return std::to_string(value);
+}
 
 } // namespace
 
@@ -19,25 +22,34 @@ MovieScriptWriter& MovieScriptWriter::Animation(int animation, int move, int fad
 
 MovieScriptWriter& MovieScriptWriter::Sound(int sound, int play, int delayMs)
 {
-    return Flow(1, {{"SOUND", Text(sound)}, {"SOUNDPLAY", Text(play)}, {"SOUNDDELAY", Text(delayMs)},
-                    {"SOUNDFADE", "0"}});
+    return Flow(1,
+                {{"SOUND", Text(sound)}, {"SOUNDPLAY", Text(play)}, {"SOUNDDELAY", Text(delayMs)}, {"SOUNDFADE", "0"}});
 }
 
-MovieScriptWriter& MovieScriptWriter::Wait(int waitMs) { return Flow(2, {{"WAIT_TIME", Text(waitMs)}}); }
+MovieScriptWriter& MovieScriptWriter::Wait(int waitMs)
+{
+    return Flow(2, {{"WAIT_TIME", Text(waitMs)}});
+}
 
 MovieScriptWriter& MovieScriptWriter::BlackFade(int fadeMs, int waitMs)
 {
     return Flow(3, {{"FADE_TIME", Text(fadeMs)}, {"WAIT_TIME", Text(waitMs)}});
 }
 
-MovieScriptWriter& MovieScriptWriter::Credits() { return Flow(4); }
+MovieScriptWriter& MovieScriptWriter::Credits()
+{
+    return Flow(4);
+}
 
 MovieScriptWriter& MovieScriptWriter::Caption(const std::string& text, int waitMs)
 {
     return Flow(90, {{"TEXTSCRIPT", text}, {"WAIT_TIME", Text(waitMs)}});
 }
 
-MovieScriptWriter& MovieScriptWriter::Marker() { return Flow(100); }
+MovieScriptWriter& MovieScriptWriter::Marker()
+{
+    return Flow(100);
+}
 
 MovieScriptWriter& MovieScriptWriter::Flow(int type, const ScriptXml::Attributes& attributes)
 {

@@ -9,7 +9,7 @@
 namespace testsupport {
 
 class MovieScriptWriter {
-public:
+  public:
     // Type 0: move 0 centred, 1-4 from the left, top, right, bottom; fade 1 in, 2 out.
     MovieScriptWriter& Animation(int animation, int move, int fadeType, int fadeMs, int waitMs);
     // Type 1: play 1 plays, 0 stops; a delay above 0 plays it later.
@@ -29,7 +29,7 @@ public:
 
     std::string Document() const;
 
-private:
+  private:
     std::string m_flows;
 };
 

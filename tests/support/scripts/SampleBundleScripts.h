@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class SampleBundleScripts {
-public:
+  public:
     static std::string Opening();
     static std::string Ending();
     static std::string Credits();

@@ -9,7 +9,7 @@
 namespace testsupport {
 
 class ScriptXml {
-public:
+  public:
     using Attributes = std::vector<std::pair<std::string, std::string>>;
 
     static std::string Escape(const std::string& text);

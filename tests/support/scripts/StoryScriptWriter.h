@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class StoryScriptWriter {
-public:
+  public:
     struct Page {
         int portrait;
         // 0 left, 1 right.
@@ -19,7 +19,7 @@ public:
     StoryScriptWriter& Story(int world, int stage, const std::vector<Page>& pages);
     std::string Document() const;
 
-private:
+  private:
     std::string m_stories;
 };
 

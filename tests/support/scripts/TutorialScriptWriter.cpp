@@ -7,10 +7,14 @@ namespace testsupport {
 TutorialScriptWriter& TutorialScriptWriter::Step(int category, int index, int type, const ScriptXml::Attributes& extra)
 {
     ScriptXml::Attributes attributes = {
-        {"TUTORIAL_TYPE", std::to_string(type)}, {"CATEGORY", std::to_string(category)},
-        {"INDEX", std::to_string(index)},        {"X", "100"},
-        {"Y", "100"},                            {"WIDTH", "80"},
-        {"HEIGHT", "80"},                        {"ANGLE", "0"},
+        {"TUTORIAL_TYPE", std::to_string(type)},
+        {"CATEGORY", std::to_string(category)},
+        {"INDEX", std::to_string(index)},
+        {"X", "100"},
+        {"Y", "100"},
+        {"WIDTH", "80"},
+        {"HEIGHT", "80"},
+        {"ANGLE", "0"},
         {"SPRITE_INDEX", "0"},
     };
     for (const auto& [name, value] : extra) {
@@ -45,8 +49,8 @@ TutorialScriptWriter& TutorialScriptWriter::Text(const std::string& language, co
 
 std::string TutorialScriptWriter::Document() const
 {
-    std::string document = std::string(ScriptXml::kDeclaration) + "<RESOURCES>\n  <DATA>\n" + m_steps +
-                           "  </DATA>\n  <STRING>\n";
+    std::string document =
+        std::string(ScriptXml::kDeclaration) + "<RESOURCES>\n  <DATA>\n" + m_steps + "  </DATA>\n  <STRING>\n";
     for (const std::string& language : m_languages)
         document += "    <Language>" + ScriptXml::Escape(language) + "</Language>\n";
     for (const auto& [language, texts] : m_texts)

@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class TutorialScriptWriter {
-public:
+  public:
     // A step with every attribute a step carries (TUTORIAL_TYPE, CATEGORY, INDEX, X, Y,
     // WIDTH, HEIGHT, ANGLE, SPRITE_INDEX 0); `extra` adds or replaces attributes.
     TutorialScriptWriter& Step(int category, int index, int type, const ScriptXml::Attributes& extra = {});
@@ -23,7 +23,7 @@ public:
 
     std::string Document() const;
 
-private:
+  private:
     std::string m_steps;
     std::vector<std::string> m_languages;
     std::map<std::string, std::string> m_texts;

@@ -17,11 +17,14 @@ using Box = StartupSpriteFixtures::Box;
 
 BoxColor Shade(int spriteId, int index)
 {
-    return BoxColor{static_cast<uint8_t>(40 + (spriteId * 37) % 160 + index % 50),
-                    static_cast<uint8_t>(60 + index * 3), static_cast<uint8_t>(200 - (spriteId * 11) % 120)};
+    return BoxColor{static_cast<uint8_t>(40 + (spriteId * 37) % 160 + index % 50), static_cast<uint8_t>(60 + index * 3),
+                    static_cast<uint8_t>(200 - (spriteId * 11) % 120)};
 }
 
-Box Centred(int width, int height, BoxColor color) { return Box{width, height, width / 2, height / 2, color}; }
+Box Centred(int width, int height, BoxColor color)
+{
+    return Box{width, height, width / 2, height / 2, color};
+}
 
 Box BannerBox(int index)
 {
@@ -51,8 +54,9 @@ Box StoryBox(int index)
 
 Box MovieBox(int spriteId, int index)
 {
-    return Centred(200, 120, BoxColor{static_cast<uint8_t>(spriteId == StartupSpriteFixtures::kOpeningSet ? 220 : 60),
-                                      static_cast<uint8_t>(40 + index * 35), 90});
+    return Centred(200, 120,
+                   BoxColor{static_cast<uint8_t>(spriteId == StartupSpriteFixtures::kOpeningSet ? 220 : 60),
+                            static_cast<uint8_t>(40 + index * 35), 90});
 }
 
 // Glyphs of the large font 24 x 32, of the small one 16 x 20.

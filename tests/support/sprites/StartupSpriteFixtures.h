@@ -20,7 +20,7 @@
 namespace testsupport {
 
 class StartupSpriteFixtures {
-public:
+  public:
     static constexpr int kBannerSet = 176;
     static constexpr int kStorySet = 204;
     static constexpr int kOpeningSet = 168;
