@@ -5,10 +5,13 @@
 // sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159,
 // 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
 // battle's unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and
-// interface sets (sprites 131, 132, 203, 160); the game font (an installed DejaVu Sans Bold);
+// interface sets (sprites 131, 132, 203, 160); the achievement banner, story, movie and
+// credit sets (sprites 176, 204, 168, 169, 171, 172) with a short opening, an ending that
+// rolls the credits and the credit list; the game font (an installed DejaVu Sans Bold);
 // the SDK's popup resources "CVPopupResources.bundle".
 
 #include "port/graphics/FontLocator.h"
+#include "tests/support/scripts/SampleBundleScripts.h"
 #include "tests/support/sdk/SamplePopupResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
@@ -17,6 +20,7 @@
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
+#include "tests/support/sprites/StartupSpriteFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
@@ -133,6 +137,10 @@ int main(int argc, char** argv)
     }
     if (!testsupport::LobbySpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the lobby sprites into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the movies and their sets into %s failed\n", folder.c_str());
         return 1;
     }
     if (!CopyGameFont(folder)) {
