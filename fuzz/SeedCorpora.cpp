@@ -5,6 +5,7 @@
 
 #include "engine/platform/files/VtDataPacker.h"
 #include "tests/support/net/CipherVectors.h"
+#include "tests/support/net/FakeAccountService.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/net/ZipFixture.h"
@@ -22,6 +23,7 @@
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/SpritePackWriter.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
+#include "tests/support/tables/ItemShopContentsFile.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/text/LanguageXmlWriter.h"
@@ -86,6 +88,18 @@ void TableSeeds(Seeds& seeds)
         seeds.Add("game_tables", tables.Files()[i].Name(), std::string(1, static_cast<char>(i)) + tables.Files()[i].Bytes());
 }
 
+void ItemShopSeeds(Seeds& seeds)
+{
+    ItemShopContentsFile catalogue;
+    for (int kind = 0; kind < 7; ++kind)
+        catalogue.Add(ItemShopContentsFile::Row(100 + kind, kind, kind + 1));
+    seeds.Add("item_shop_contents", "catalogue.bin", catalogue.Bytes());
+    seeds.Add("item_shop_contents", "empty.bin", ItemShopContentsFile().Bytes());
+    seeds.Add(
+        "item_shop_contents", "unknown_kind.bin",
+        ItemShopContentsFile().Add(ItemShopContentsFile::Row(7, 9, 1)).Add(ItemShopContentsFile::Row(8, 2, 1)).Bytes());
+}
+
 void SoundSeeds(Seeds& seeds)
 {
     WavFixture wav;
@@ -140,6 +154,11 @@ void ReplySeeds(Seeds& seeds)
     const std::string reply =
         XmlReply().Int("result", 0).Text("name", "a & b").Row("item", {{"id", "7"}, {"count", "3"}}).Document();
     seeds.Add("server_reply", "reply.txt", FakeCipher::Encipher(reply, vectors::kKey));
+    seeds.Add("sign_in_reply", "signed-in.xml", FakeAccountService::kSignInReply);
+    seeds.Add("sign_in_reply", "refused.xml", "<response><errorCode>3001</errorCode></response>");
+    seeds.Add("sign_in_reply", "attributes.xml",
+              "<?xml version=\"1.0\"?><response a=\"1\"><errorCode>0</errorCode><clients><cn>1</cn><cn>2</cn>"
+              "</clients><cookies x=\"&amp;\">a & b<![CDATA[c]]></cookies></response>");
     seeds.Add("json", "object.json", R"({"result":0,"data":{"id":12,"name":"x"},"list":[{"id":1},{"id":2}]})");
     seeds.Add("json", "array.json", "[1, 2.5, \"three\", null, true]");
 }
@@ -173,6 +192,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(seeds.root, error);
     SpriteSeeds(seeds);
     TableSeeds(seeds);
+    ItemShopSeeds(seeds);
     SoundSeeds(seeds);
     TextSeeds(seeds);
     ScriptSeeds(seeds);

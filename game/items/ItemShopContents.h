@@ -20,4 +20,13 @@ struct ItemShopContents {
     int32_t rerollLeafPrice = 0;
     // Byte 0: badge flag; byte 1: percent taken off the blue and army prices.
     int32_t badgeAndDiscount = 0;
+
+    bool HasBadge() const { return (badgeAndDiscount & 0xFF) != 0; }
+    int GetFirstDiscount() const { return (badgeAndDiscount >> 8) & 0xFF; }
+    void SetBadgeAndDiscount(uint8_t badge, uint8_t firstDiscount) { badgeAndDiscount = badge | firstDiscount << 8; }
+
+    // The price charged with `discount` percent off: single precision, truncated toward zero
+    // (100 at 41 % costs 58, where integer arithmetic would give 59). Discounts come from a
+    // downloaded file: a result beyond the int32 range is held at its end.
+    static int32_t DiscountedPrice(int32_t price, int32_t discount);
 };

@@ -1,13 +1,157 @@
 #include "port/clients/FacebookClient.h"
 
+#include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
+#include "port/core/PlatformLog.h"
+#include "port/core/Settings.h"
+
+#include <json/json.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace port {
+
+namespace {
+
+constexpr size_t kMaxScriptBytes = 1024 * 1024;
+constexpr int kNoAnswerCode = 1;
+
+struct Session {
+    FacebookSessionState state = FacebookSessionState::Created;
+    std::string accessToken;
+};
+
+struct ClientState {
+    bool scriptLoaded = false;
+    Json::Value script{Json::objectValue};
+    std::optional<Session> session;
+};
+
+ClientState& State()
+{
+    static ClientState* state = new ClientState();
+    return *state;
+}
+
+Json::Value ReadScriptFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in)
+        bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    Json::Value script;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!in || text.size() > kMaxScriptBytes ||
+        !reader->parse(text.data(), text.data() + text.size(), &script, nullptr) || !script.isObject()) {
+        PlatformLog::Write("FacebookClient : the script file cannot be read; nothing is scripted");
+        return Json::Value(Json::objectValue);
+    }
+    return script;
+}
+
+const Json::Value& Script()
+{
+    ClientState& state = State();
+    if (!state.scriptLoaded) {
+        state.scriptLoaded = true;
+        const std::string path = Settings::GetString("facebook_script", "");
+        if (!path.empty())
+            state.script = ReadScriptFile(path);
+    }
+    return state.script;
+}
+
+std::optional<FacebookSessionState> StateNamed(const Json::Value& name)
+{
+    for (FacebookSessionState state : {FacebookSessionState::Created, FacebookSessionState::Open,
+                                       FacebookSessionState::ClosedLoginFailed, FacebookSessionState::Closed})
+        if (name.isString() && name.asString() == FacebookClient::StateName(state))
+            return state;
+    return std::nullopt;
+}
+
+// The member of an object; null for anything else (the script may be hand-written).
+const Json::Value& Member(const Json::Value& value, const char* key)
+{
+    static const Json::Value null;
+    return value.isObject() ? value[key] : null;
+}
+
+std::string TextOf(const Json::Value& value)
+{
+    return value.isString() ? value.asString() : std::string();
+}
+
+Session& ActiveSession()
+{
+    ClientState& state = State();
+    if (!state.session) {
+        state.session = Session();
+        const Json::Value& start = Member(Script(), "session");
+        if (start.isObject()) {
+            state.session->state = StateNamed(start["state"]).value_or(FacebookSessionState::Created);
+            state.session->accessToken = TextOf(start["accessToken"]);
+        }
+    }
+    return *state.session;
+}
+
+void EnterState(FacebookSessionState next)
+{
+    Session& session = ActiveSession();
+    session.state = next;
+    if (next == FacebookSessionState::Open)
+        session.accessToken = TextOf(Member(Member(Script(), "login"), "accessToken"));
+    else if (next == FacebookSessionState::ClosedLoginFailed)
+        session.accessToken.clear();
+}
+
+// Plays the login states from `index` on, one per main-loop turn.
+void PlayLogin(std::vector<FacebookSessionState> states, size_t index, FacebookClient::SessionHandler handler)
+{
+    if (index >= states.size())
+        return;
+    MainThreadQueue::Post([states, index, handler] {
+        EnterState(states[index]);
+        if (handler)
+            handler(states[index]);
+        PlayLogin(states, index + 1, handler);
+    });
+}
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : ",") + text;
+    return joined;
+}
+
+} // namespace
 
 CallRecorder& FacebookClient::Recorder()
 {
     static CallRecorder recorder("FacebookClient");
     return recorder;
+}
+
+const char* FacebookClient::StateName(FacebookSessionState state)
+{
+    switch (state) {
+    case FacebookSessionState::Created:
+        return "created";
+    case FacebookSessionState::Open:
+        return "open";
+    case FacebookSessionState::ClosedLoginFailed:
+        return "closedLoginFailed";
+    case FacebookSessionState::Closed:
+        return "closed";
+    }
+    return "";
 }
 
 void FacebookClient::PublishInstall(const char* appId)
@@ -29,6 +173,85 @@ bool FacebookClient::ActiveSessionHandleOpenUrl(const char* url)
 void FacebookClient::CloseActiveSession()
 {
     Recorder().Record("close");
+    ActiveSession().state = FacebookSessionState::Closed;
+}
+
+bool FacebookClient::HasActiveSession()
+{
+    return State().session.has_value();
+}
+
+FacebookSessionState FacebookClient::ActiveSessionState()
+{
+    return ActiveSession().state;
+}
+
+bool FacebookClient::IsActiveSessionOpen()
+{
+    return ActiveSessionState() == FacebookSessionState::Open;
+}
+
+std::string FacebookClient::ActiveSessionAccessToken()
+{
+    const Session& session = ActiveSession();
+    return session.state == FacebookSessionState::Open ? session.accessToken : std::string();
+}
+
+void FacebookClient::OpenActiveSession(const std::vector<std::string>& readPermissions, bool allowLoginUI,
+                                       SessionHandler handler)
+{
+    Recorder().Record("openActiveSession", Joined(readPermissions) + (allowLoginUI ? " loginUI" : ""));
+    ActiveSession();
+    std::vector<FacebookSessionState> states;
+    const Json::Value& names = Member(Member(Script(), "login"), "states");
+    for (const Json::Value& name : names)
+        if (std::optional<FacebookSessionState> state = StateNamed(name))
+            states.push_back(*state);
+    PlayLogin(states, 0, std::move(handler));
+}
+
+void FacebookClient::CloseAndClearActiveSessionTokenInformation()
+{
+    Recorder().Record("closeAndClearTokenInformation");
+    Session& session = ActiveSession();
+    session.state = FacebookSessionState::Closed;
+    session.accessToken.clear();
+}
+
+void FacebookClient::ClearActiveSession()
+{
+    Recorder().Record("clearActiveSession");
+    State().session.reset();
+}
+
+void FacebookClient::StartGraphRequest(const std::string& path, const Json::Value& /*parameters*/,
+                                       const std::string& method, GraphHandler handler)
+{
+    Recorder().Record("graph", method + " " + path);
+    const Json::Value answer = Member(Member(Script(), "graph"), path.c_str());
+    MainThreadQueue::Post([path, answer, handler] {
+        if (!handler)
+            return;
+        if (answer.isObject() && answer.isMember("result")) {
+            handler(answer["result"], std::nullopt);
+            return;
+        }
+        FacebookError error{kNoAnswerCode, "No answer for " + path};
+        const Json::Value& scripted = Member(answer, "error");
+        if (scripted.isObject()) {
+            error.code = scripted["code"].isInt() ? scripted["code"].asInt() : kNoAnswerCode;
+            error.description = TextOf(scripted["description"]);
+        }
+        handler(Json::Value(), error);
+    });
+}
+
+void FacebookClient::SetScript(const Json::Value& script)
+{
+    ClientState& state = State();
+    state.scriptLoaded = true;
+    state.script = script.isObject() ? script : Json::Value(Json::objectValue);
+    state.session.reset();
 }
 
 } // namespace port

@@ -1,18 +1,66 @@
 #pragma once
 // Stand-in for the Facebook client package: no network; every call is recorded
-// (Recorder) and logged. Main thread.
+// (Recorder) and logged by name, tokens never. It keeps one active session (made on first
+// use in the state Created, unless the script starts one) with a state and an access
+// token. Opening it with read permissions plays the script's login states, one per later
+// main-loop turn, telling the handler each; "open" gives the session the script's token.
+// A Graph request answers on a later turn with the script's result or error for its path
+// (a path without one answers error 1).
+// The script is JSON, from the file the setting "facebook_script" names or from tests:
+//   {"session": {"state": "open", "accessToken": "t"},   the session at start (optional)
+//    "login": {"states": ["open"], "accessToken": "t"},  what an open request plays
+//    "graph": {"me": {"result": {"id": "100"}},          answers by path
+//              "me/friends": {"error": {"code": 190, "description": "expired"}}}}
+// States: "created", "open", "closedLoginFailed", "closed". Main thread.
+
+#include <json/value.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace port {
 
 class CallRecorder;
 
+enum class FacebookSessionState { Created, Open, ClosedLoginFailed, Closed };
+
+struct FacebookError {
+    int code = 0;
+    std::string description;
+};
+
 class FacebookClient {
 public:
+    using SessionHandler = std::function<void(FacebookSessionState state)>;
+    // The result (null on an error) and the error, if any.
+    using GraphHandler = std::function<void(const Json::Value& result, const std::optional<FacebookError>& error)>;
+
     static void PublishInstall(const char* appId);
     static void ActiveSessionDidBecomeActive();
     // Whether the active session handled the URL: this stand-in handles none.
     static bool ActiveSessionHandleOpenUrl(const char* url);
+    // Closes the active session, keeping its token information.
     static void CloseActiveSession();
+
+    // Whether an active session exists (one is made by the calls below that need it).
+    static bool HasActiveSession();
+    static FacebookSessionState ActiveSessionState();
+    static bool IsActiveSessionOpen();
+    // "" unless the session is open.
+    static std::string ActiveSessionAccessToken();
+    static void OpenActiveSession(const std::vector<std::string>& readPermissions, bool allowLoginUI,
+                                  SessionHandler handler);
+    static void CloseAndClearActiveSessionTokenInformation();
+    // Forgets the active session; the next use makes a new one.
+    static void ClearActiveSession();
+    static void StartGraphRequest(const std::string& path, const Json::Value& parameters, const std::string& method,
+                                  GraphHandler handler);
+
+    // Replaces the script and forgets the session (tests).
+    static void SetScript(const Json::Value& script);
+    static const char* StateName(FacebookSessionState state);
 
     static CallRecorder& Recorder();
 };

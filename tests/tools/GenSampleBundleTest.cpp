@@ -1,6 +1,8 @@
+#include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/startup/CutScene.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
+#include "engine/sprite/VtSpriteNFrame.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -10,8 +12,10 @@
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/SpriteTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/TerrainImageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,7 @@
 namespace {
 
 using testsupport::BattleSprites;
+using testsupport::TerrainImageFixtures;
 
 constexpr int kLogoSprite = 184;
 
@@ -53,7 +58,8 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
     ASSERT_EQ(0, RunTool(env.Bundle()));
     GameDataTable::GetInstance()->Initialize();
     for (int id : {BattleSprites::kCharacterSet, BattleSprites::kUnitSet, BattleSprites::kEffectSet,
-                   BattleSprites::kHitEffectSet}) {
+                   BattleSprites::kHitEffectSet, BattleSprites::kBaseSet, BattleSprites::kFirstBackgroundSet,
+                   BattleSprites::kFirstBackgroundSet + 3, BattleSprites::kPropSet}) {
         SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(id);
         ASSERT_NE(nullptr, set) << id;
         const int last = BattleSprites::AnimationCount(id) - 1;
@@ -61,6 +67,10 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
         EXPECT_EQ(BattleSprites::kDefaultLength, set->GetAnimation(last)->totalDuration) << id;
         EXPECT_EQ(nullptr, set->GetAnimation(last + 1)) << id;
     }
+    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
+    for (const std::string& name : {TerrainImageFixtures::GroundName(0), TerrainImageFixtures::GroundName(3),
+                                    TerrainImageFixtures::WaterName(1), TerrainImageFixtures::WaterName(10)})
+        EXPECT_NE(nullptr, textures.Image_Load(name.c_str())) << name;
 }
 
 TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
@@ -116,6 +126,43 @@ TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
     SpriteDataManager* interface = atlas->Get(LobbySpriteFixtures::kInterfaceSet);
     ASSERT_NE(nullptr, interface);
     EXPECT_NE(nullptr, interface->GetAnimation(LobbySpriteFixtures::kBackAnimation));
+    SpriteDataManager* itemPopups = atlas->Get(LobbySpriteFixtures::kItemPopupSet);
+    ASSERT_NE(nullptr, itemPopups);
+    EXPECT_EQ(3u, itemPopups->GetFrame(LobbySpriteFixtures::kTitlePlate)->layers.size());
+    EXPECT_EQ(LobbySpriteFixtures::ItemPopupFrame(0).width, itemPopups->GetFrameRect(0).width);
+    EXPECT_NE(nullptr, itemPopups->GetAnimation(LobbySpriteFixtures::kWheelAnimations - 1));
+}
+
+TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)
+{
+    testsupport::TestRoots roots;
+    ASSERT_EQ(0, RunTool(roots.Bundle()));
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVSignResources");
+    ASSERT_NE(nullptr, bundle);
+    const std::vector<std::string>& keys = testsupport::SdkBundleFixture::SignResourceKeys();
+    ASSERT_EQ(38u, keys.size());
+    EXPECT_EQ("CVEmailVerification", keys.front());
+    EXPECT_EQ("CVVerificationEmailSent", keys.back());
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(bundle->Text(key).empty());
+        EXPECT_NE(key, bundle->Text(key)); // words, not keys
+    }
+    std::shared_ptr<const port::ui::Image> first;
+    for (int frame = 0; frame < testsupport::SdkBundleFixture::kSpinnerFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        std::shared_ptr<const port::ui::Image> image = port::ui::Image::Named(
+            "CVSignResources.bundle/" + testsupport::SdkBundleFixture::SpinnerFramePath(frame));
+        ASSERT_NE(nullptr, image);
+        if (!first)
+            first = image;
+        EXPECT_EQ(first->Width(), image->Width());
+        EXPECT_EQ(first->Height(), image->Height());
+        if (frame > 0) {
+            EXPECT_NE(first->Pixels(), image->Pixels()); // each frame its own picture
+        }
+    }
+    EXPECT_FALSE(first->IsEmpty());
 }
 
 // The sample opening shows its pictures and ends by itself; the ending rolls the credits

@@ -4,15 +4,18 @@
 // "logo.png", drawn from simple shapes; the sound list and the tones it names; plain
 // sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159,
 // 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
-// battle's unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and
-// interface sets (sprites 131, 132, 203, 160); the achievement banner, story, movie and
-// credit sets (sprites 176, 204, 168, 169, 171, 172) with a short opening, an ending that
-// rolls the credits and the credit list; the game font (an installed DejaVu Sans Bold);
-// the SDK's popup resources "CVPopupResources.bundle".
+// battle's sets (sprites 0-4, 121, 152, 163, 164, 167) and the terrain's ground and water
+// pictures; the lobby's camp, menu and
+// interface sets, the equipment pages' set and the item popup sheet (sprites 131, 132, 203,
+// 160, 161, 174); the achievement banner, story, movie and credit sets (sprites 176, 204,
+// 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the credit
+// list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources
+// "CVPopupResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle".
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
 #include "tests/support/sdk/SamplePopupResources.h"
+#include "tests/support/sdk/SampleSignResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
@@ -21,6 +24,7 @@
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/StartupSpriteFixtures.h"
+#include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
@@ -131,7 +135,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing the popup sheet into %s failed\n", folder.c_str());
         return 1;
     }
-    if (!testsupport::BattleSprites::Write(folder)) {
+    if (!testsupport::BattleSprites::Write(folder) || !testsupport::TerrainImageFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the battle sprites into %s failed\n", folder.c_str());
         return 1;
     }
@@ -153,7 +157,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string bundleError;
-    if (!testsupport::SamplePopupResources::Write(folder, &bundleError)) {
+    if (!testsupport::SamplePopupResources::Write(folder, &bundleError) ||
+        !testsupport::SampleSignResources::Write(folder, &bundleError)) {
         std::fprintf(stderr, "gen_sample_bundle : %s\n", bundleError.c_str());
         return 1;
     }

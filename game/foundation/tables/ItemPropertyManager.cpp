@@ -3,6 +3,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRand.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/ItemStatLayout.h"
 #include "game/foundation/tables/ItemDropRecord.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -17,17 +18,6 @@ namespace {
 constexpr int kDropRecordBytes = ItemDropRecord::kDataBytes + ItemDropRecord::kReservedBytes;
 constexpr int kNoOwner = -1;
 constexpr int kRolledOnDevice = -1;
-
-// Stat slots taken by the main stat and by options of types 1, 3 and 4, per item kind.
-struct StatSlotPlacement {
-    int main;
-    int option1;
-    int option3;
-    int option4;
-};
-const StatSlotPlacement kStatSlotPlacements[ItemPropertyManager::kItemKinds] = {
-    {0, 1, 4, 5}, {7, 8, 9, 10}, {7, 8, 11, 12}, {7, 8, 13, 6}, {2, 3, 14, 15}, {0, 1, 4, 5}, {7, 8, 11, 12},
-};
 
 bool IsKind(int kind) { return kind >= 0 && kind < ItemPropertyManager::kItemKinds; }
 
@@ -136,7 +126,7 @@ bool ItemPropertyManager::GetIemProperty(ItemData* out, int databaseSequenceNumb
 
 void ItemPropertyManager::PlaceStatSlots(ItemData* item, const ItemProperty& property)
 {
-    const StatSlotPlacement& placement = kStatSlotPlacements[property.kind];
+    const ItemStatLayout& placement = *ItemStatLayout::OfKind(property.kind);
     item->statSlots[placement.main] = property.baseStat;
     item->statSlots[placement.option1] = item->option1Type == 1 ? item->option1Value : 0;
     item->statSlots[placement.option3] = item->option2Type == 3 ? item->option2Value : 0;

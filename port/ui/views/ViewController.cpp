@@ -2,6 +2,7 @@
 
 #include "port/app/MainThreadQueue.h"
 #include "port/core/PlatformLog.h"
+#include "port/ui/views/NavigationController.h"
 #include "port/ui/views/NavigationItem.h"
 #include "port/ui/views/View.h"
 #include "port/ui/views/Window.h"
@@ -75,6 +76,10 @@ void ViewController::Present(const std::shared_ptr<ViewController>& controller, 
 void ViewController::Dismiss(bool animated, Completion completion)
 {
     ViewController* presenter = m_presented ? this : m_presenting;
+    if (!presenter && m_navigationController) {
+        m_navigationController->Dismiss(animated, std::move(completion));
+        return;
+    }
     if (!presenter) {
         MainThreadQueue::Post(completion);
         return;

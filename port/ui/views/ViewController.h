@@ -42,7 +42,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     // controller already presents one or `controller` is presented elsewhere.
     void Present(const std::shared_ptr<ViewController>& controller, bool animated, Completion completion);
     // Dismisses what this controller presents, or, when it presents nothing, this
-    // controller itself. With nothing to dismiss only the completion runs.
+    // controller itself; a screen of a navigation controller that is not presented itself
+    // dismisses through its navigation controller. With nothing to dismiss only the
+    // completion runs.
     void Dismiss(bool animated, Completion completion);
     const std::shared_ptr<ViewController>& PresentedViewController() const { return m_presented; }
     ViewController* PresentingViewController() const { return m_presenting; }

@@ -15,10 +15,12 @@ namespace port {
 namespace ui {
 namespace {
 
+// Never freed: a web view may still be released while the process exits (by a main-loop
+// task that holds its screen).
 std::vector<WebView*>& LiveViews()
 {
-    static std::vector<WebView*> views;
-    return views;
+    static std::vector<WebView*>* views = new std::vector<WebView*>();
+    return *views;
 }
 
 WebView::ScriptAlertHook& AlertHook()

@@ -2,16 +2,15 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/Scene.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/tables/GameTableLoader.h"
 #include "port/app/TouchPoint.h"
 #include "port/core/Clock.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
+#include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
-#include "tests/support/tables/MinimumGameData.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +32,10 @@ LobbyTestEnvironment::~LobbyTestEnvironment()
 void LobbyTestEnvironment::PrepareGameFiles(const std::string& bundle)
 {
     EXPECT_TRUE(LobbySpriteFixtures::Write(bundle));
+    EXPECT_TRUE(SpriteFixtureBundle::Write(bundle));
     EXPECT_TRUE(PopupSheet::Write(bundle));
     EXPECT_TRUE(UiSpriteFixtures::Write(bundle));
-    std::string error;
-    ASSERT_TRUE(MinimumGameData().WriteInto(UserDataManager::GetInstance()->GetSaveFolderPath(), &error)) << error;
-    GameTableLoader loader;
-    int result = -1;
-    while (result < 0)
-        result = loader.LoadNextTable();
-    EXPECT_EQ(0, result) << "the minimum game tables did not load";
+    InstallMinimumGameData();
     GameDataTable::GetInstance()->RegisterSpriteFiles();
 }
 
@@ -57,13 +51,25 @@ void LobbyTestEnvironment::SetLocalTime(int year, int month, int day, int hour, 
     port::Clock::SetRealTimeSource([this] { return m_realTime; });
 }
 
-void LobbyTestEnvironment::Frame(Scene& scene)
+void LobbyTestEnvironment::Tick()
 {
     m_clock.Frame(kFrameSeconds);
     m_realTime += kFrameSeconds;
+}
+
+void LobbyTestEnvironment::Frame(Scene& scene)
+{
+    Tick();
     PopupManager::GetInstance()->Update();
     scene.Update();
     Draw(scene);
+}
+
+void LobbyTestEnvironment::Frame()
+{
+    Tick();
+    PopupManager::GetInstance()->Update();
+    DrawPopups();
 }
 
 void LobbyTestEnvironment::Frames(Scene& scene, int count)
@@ -79,7 +85,19 @@ void LobbyTestEnvironment::Draw(Scene& scene)
     PopupManager::GetInstance()->Draw();
 }
 
+void LobbyTestEnvironment::DrawPopups()
+{
+    Vtgraphic_Clear(1.0, 1.0, 1.0);
+    PopupManager::GetInstance()->Draw();
+}
+
 void LobbyTestEnvironment::Touch(Scene& scene, int phase, VtPoint at)
+{
+    if (!Touch(phase, at))
+        scene.Touch(0);
+}
+
+bool LobbyTestEnvironment::Touch(int phase, VtPoint at)
 {
     port::TouchPoint point;
     point.x = at.x;
@@ -89,8 +107,7 @@ void LobbyTestEnvironment::Touch(Scene& scene, int phase, VtPoint at)
     point.previousY = previous.y;
     m_lastTouch = at;
     m_host.InjectTouch(phase, {point});
-    if (!PopupManager::GetInstance()->Touch())
-        scene.Touch(0);
+    return PopupManager::GetInstance()->Touch();
 }
 
 void LobbyTestEnvironment::Tap(Scene& scene, VtPoint at)

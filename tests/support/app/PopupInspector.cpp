@@ -4,6 +4,7 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupWindow.h"
+#include "game/items/PopupItemBase.h"
 
 namespace testsupport {
 
@@ -20,6 +21,22 @@ void ListWindow(const PopupWindow& window, PopupListing* listing)
     listing->checked = window.IsChecked();
 }
 
+void ListItemButtons(const PopupItemBase& popup, PopupListing* listing)
+{
+    for (int id : popup.GetButtonIds())
+        listing->buttons.push_back({id, popup.GetButton(id)->GetRect()});
+}
+
+ButtonObject* FindButton(int handle, int id)
+{
+    PopupBase* popup = PopupManager::GetInstance()->FindPopup(handle);
+    if (auto* window = dynamic_cast<PopupWindow*>(popup))
+        return window->GetButton(id);
+    if (auto* item = dynamic_cast<PopupItemBase*>(popup))
+        return item->GetButton(id);
+    return nullptr;
+}
+
 PopupListing Describe(int handle, const PopupBase& popup)
 {
     PopupListing listing;
@@ -31,6 +48,8 @@ PopupListing Describe(int handle, const PopupBase& popup)
     listing.finished = popup.IsFinished();
     if (const auto* window = dynamic_cast<const PopupWindow*>(&popup))
         ListWindow(*window, &listing);
+    else if (const auto* item = dynamic_cast<const PopupItemBase*>(&popup))
+        ListItemButtons(*item, &listing);
     return listing;
 }
 
@@ -71,8 +90,7 @@ std::optional<PopupListing> PopupInspector::Find(int handle)
 
 bool PopupInspector::ClickButton(int handle, int id)
 {
-    auto* window = dynamic_cast<PopupWindow*>(PopupManager::GetInstance()->FindPopup(handle));
-    ButtonObject* button = window ? window->GetButton(id) : nullptr;
+    ButtonObject* button = FindButton(handle, id);
     if (!button)
         return false;
     button->ForceClick();

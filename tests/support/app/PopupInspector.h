@@ -1,7 +1,7 @@
 #pragma once
 // Reads the popup manager's open popups for tests: handle, type, param, text, flags, the
-// window buttons with their touch rectangles and the check box. Clicks a window button the
-// way a screen presses its own buttons (ButtonObject::ForceClick).
+// buttons of window and item popups with their touch rectangles and the check box. Clicks a
+// button the way a screen presses its own buttons (ButtonObject::ForceClick).
 
 #include "engine/platform/system/VtRect.h"
 
@@ -23,7 +23,7 @@ struct PopupListing {
     std::string text;
     bool visible = false;
     bool finished = false;
-    // Window popups only, ascending id.
+    // Window and item popups, ascending id.
     std::vector<Button> buttons;
     bool hasCheckBox = false;
     VtRect checkBox;
@@ -39,7 +39,7 @@ public:
     // Oldest first.
     static std::vector<PopupListing> List();
     static std::optional<PopupListing> Find(int handle);
-    // False when the handle is not an open window popup or the button is missing.
+    // False when the handle is not an open window or item popup or the button is missing.
     static bool ClickButton(int handle, int id);
 };
 

@@ -290,6 +290,12 @@ bool FakePublisher::AnswerScripted(const FakeRequestRecord& record, httplib::Res
 
 bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Response& response)
 {
+    if (std::optional<FakeAccountService::Answer> account = m_accounts.Take(record)) {
+        Reply reply = TakeScripted(record).value_or(Reply{account->body, account->options});
+        Record(record);
+        Send(reply, response);
+        return true;
+    }
     std::optional<std::string> answer;
     std::optional<FakeLogService::Taken> taken = m_logs.Take(record);
     if (!taken)

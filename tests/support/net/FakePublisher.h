@@ -13,12 +13,14 @@
 //   the list's text, else the whole list with "result" last (plus a scripted trailer);
 //   the security request ("serviceCode" "security") is answered over TLS only.
 // - The log services (FakeLogService: game logs at kGameLogPath, tracking logs), the
-//   push service (FakePushService) and the event-popup service (FakePopupService: event
-//   list, pages, images), each keeping the requests in its own terms; a scripted reply
-//   for their paths takes the place of their own answer.
+//   push service (FakePushService), the event-popup service (FakePopupService: event
+//   list, pages, images) and the account service (FakeAccountService), each keeping the
+//   requests in its own terms; a scripted reply for their paths takes the place of their
+//   own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
+#include "tests/support/net/FakeAccountService.h"
 #include "tests/support/net/FakeLogService.h"
 #include "tests/support/net/FakePopupService.h"
 #include "tests/support/net/FakePushService.h"
@@ -79,6 +81,8 @@ class FakePublisher {
     const FakeLogService& Logs() const { return m_logs; }
     FakePushService& Push() { return m_push; }
     const FakePushService& Push() const { return m_push; }
+    FakeAccountService& Accounts() { return m_accounts; }
+    const FakeAccountService& Accounts() const { return m_accounts; }
     FakePopupService& Popups() { return m_popups; }
     const FakePopupService& Popups() const { return m_popups; }
 
@@ -128,6 +132,7 @@ class FakePublisher {
 
     FakeLogService m_logs;
     FakePushService m_push;
+    FakeAccountService m_accounts;
     FakePopupService m_popups;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;

@@ -2,10 +2,14 @@
 
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/GameTableLoader.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/social/SocialManager.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/tables/MinimumGameData.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -42,6 +46,17 @@ void InstallHeroRecord(uint8_t maximumLevel)
     hero.id = kHeroCharacterId;
     hero.baseMaximumLevel = maximumLevel;
     GameDataTable::GetInstance()->AddCharacter(&hero);
+}
+
+void InstallMinimumGameData()
+{
+    std::string error;
+    ASSERT_TRUE(MinimumGameData().WriteInto(UserDataManager::GetInstance()->GetSaveFolderPath(), &error)) << error;
+    GameTableLoader loader;
+    int result = -1;
+    while (result < 0)
+        result = loader.LoadNextTable();
+    EXPECT_EQ(0, result) << "the minimum game tables did not load";
 }
 
 void PlantResetMarkers()

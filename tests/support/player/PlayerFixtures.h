@@ -1,5 +1,6 @@
 #pragma once
-// Player-side fixtures: the own social user, the hero record and the level table, and
+// Player-side fixtures: the own social user, the hero record, the level table and the
+// minimum game tables, and
 // markers that show whether the tutorial and daily-mission progress were reset.
 
 #include <cstdint>
@@ -17,6 +18,9 @@ void SetOwnSocialUser(const char* idText, int16_t petType);
 void InstallLevelTable(const std::vector<int32_t>& thresholds);
 // Adds the hero character record with this base maximum level.
 void InstallHeroRecord(uint8_t maximumLevel);
+// Writes the minimum game tables into the save folder and loads them (a test failure when
+// they do not load).
+void InstallMinimumGameData();
 
 // Plants the tutorial and daily-mission progress files in the save folder.
 void PlantResetMarkers();

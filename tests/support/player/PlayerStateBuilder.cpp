@@ -3,6 +3,8 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 
+#include <algorithm>
+
 namespace testsupport {
 namespace {
 
@@ -82,6 +84,25 @@ PlayerStateBuilder& PlayerStateBuilder::Item(int kind, int32_t seq, bool isNew)
 PlayerStateBuilder& PlayerStateBuilder::BagCapacity(int capacity)
 {
     Player()->GetInventory(0)->capacity = capacity;
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::OwnedItem(const OwnedItemSpec& spec)
+{
+    ItemData item;
+    item.databaseSequenceNumber = spec.seq;
+    item.kind = spec.kind;
+    item.itemIndex = spec.index;
+    item.itemLevel = spec.requiredLevel;
+    item.grade = spec.grade;
+    item.upgradeCount = spec.upgradeCount;
+    item.upgradeValue = spec.upgradeValue;
+    item.groupMask = spec.classMask;
+    item.wornBy = spec.wornBy;
+    item.equippedFlag = spec.wornBy >= 0 ? 1 : 0;
+    std::copy(spec.stats.begin(), spec.stats.end(), item.statSlots);
+    spec.name.copy(item.name, sizeof item.name - 1);
+    Player()->AddItem(item, spec.isNew);
     return *this;
 }
 

@@ -4,6 +4,7 @@
 // pending results, and the server's settings the lobby reads. Values distinct per field,
 // so a field taken from the wrong place shows.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,24 @@ class ItemData;
 struct BattleResultRecord;
 
 namespace testsupport {
+
+// An owned item with the fields the equipment pages read.
+struct OwnedItemSpec {
+    int kind = 0;
+    int32_t seq = 0;
+    int16_t index = 0;
+    int16_t requiredLevel = 1;
+    int32_t grade = 1;
+    int32_t upgradeCount = 0;
+    int32_t upgradeValue = 0;
+    // Bit n: army unit n may wear it.
+    int32_t classMask = 0;
+    // The character wearing it (the item is then equipped); -1 for none.
+    int32_t wornBy = -1;
+    bool isNew = false;
+    std::array<int16_t, 16> stats = {};
+    std::string name = "owned";
+};
 
 class PlayerStateBuilder {
   public:
@@ -25,6 +44,7 @@ class PlayerStateBuilder {
     // An owned item whose new flag is on or off.
     PlayerStateBuilder& Item(int kind, int32_t seq, bool isNew);
     PlayerStateBuilder& BagCapacity(int capacity);
+    PlayerStateBuilder& OwnedItem(const OwnedItemSpec& spec);
     // The server's event mask and the pet-combination switch.
     PlayerStateBuilder& EventBits(uint64_t bits);
     PlayerStateBuilder& PetCombine(bool enabled);

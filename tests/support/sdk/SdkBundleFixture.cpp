@@ -41,15 +41,83 @@ bool SdkBundleFixture::WriteStrings(const Texts& texts) const
 
 bool SdkBundleFixture::WriteImage(const std::string& relativePath, int width, int height) const
 {
-    const std::string path = m_path + "/" + relativePath;
-    if (!CreateParent(path))
-        return false;
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     for (size_t i = 0; i < rgba.size(); i += 4) {
         rgba[i] = rgba[i + 1] = rgba[i + 2] = 160;
         rgba[i + 3] = 255;
     }
-    return port::PngWriter::Write(path, width, height, rgba);
+    return WritePicture(relativePath, width, height, rgba);
+}
+
+bool SdkBundleFixture::WritePicture(const std::string& relativePath, int width, int height,
+                                    const std::vector<uint8_t>& rgba) const
+{
+    const std::string path = m_path + "/" + relativePath;
+    return CreateParent(path) && port::PngWriter::Write(path, width, height, rgba);
+}
+
+const std::vector<std::string>& SdkBundleFixture::SignResourceKeys()
+{
+    static const std::vector<std::string> keys = {
+        "CVEmailVerification",
+        "CVFacebookAccountNoticeContent",
+        "CVFacebookAccountNoticeTitle",
+        "CVFacebookAccountNoticeTitleDesc",
+        "CVFacebookAnotherAccountNoticeContent",
+        "CVFacebookAnotherAccountNoticeTitle",
+        "CVFacebookCannotUseDesc",
+        "CVFacebookNoticeUpper",
+        "CVFailPhoneNumberHasUpdated",
+        "CVPasswordHasUpdated",
+        "CVPasswordUpdated",
+        "CVPhoneNumberHasUpdated",
+        "CVPhoneNumberUpdated",
+        "CVSignInNowAlertContent",
+        "CVStringChangeEmail",
+        "CVStringChangePassword",
+        "CVStringChangePhoneNumber",
+        "CVStringClose",
+        "CVStringConfirm",
+        "CVStringContinueLogin",
+        "CVStringFindEmail",
+        "CVStringFindPassword",
+        "CVStringLogin",
+        "CVStringNetworkError",
+        "CVStringNetworkErrorDescription",
+        "CVStringNewAccount",
+        "CVStringNo",
+        "CVStringPasswordChangeComplete",
+        "CVStringPasswordChangeLoginAgain",
+        "CVStringProfileName",
+        "CVStringReload",
+        "CVStringRetry",
+        "CVStringShowPolicy",
+        "CVStringShowStipulation",
+        "CVStringSignUp",
+        "CVStringVerifyPhoneNumber",
+        "CVStringYes",
+        "CVVerificationEmailSent",
+    };
+    return keys;
+}
+
+std::string SdkBundleFixture::SpinnerFramePath(int index)
+{
+    return "images/ImageActivityIndicator" + std::to_string(index) + ".png";
+}
+
+bool SdkBundleFixture::WriteSignResources(const std::string& applicationBundle, int frameSide)
+{
+    const SdkBundleFixture bundle(applicationBundle, kSignResources);
+    Texts texts;
+    for (const std::string& key : SignResourceKeys())
+        texts.emplace_back(key, key);
+    if (!bundle.WriteStrings(texts))
+        return false;
+    for (int frame = 0; frame < kSpinnerFrames; ++frame)
+        if (!bundle.WriteImage(SpinnerFramePath(frame), frameSide, frameSide))
+            return false;
+    return true;
 }
 
 } // namespace testsupport

@@ -1,8 +1,10 @@
 #pragma once
 // Writes a resource bundle of the SDK ("<Name>.bundle") into an application bundle
 // folder: its default string table "Localizable.plist" (an XML property list of texts)
-// and plain opaque PNG images at given paths inside it.
+// and PNG images at given paths inside it. Also writes the account screens'
+// "CVSignResources.bundle" with each key as its own text, so tests read keys.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,17 @@ class SdkBundleFixture {
   public:
     using Texts = std::vector<std::pair<std::string, std::string>>;
 
+    static constexpr const char* kSignResources = "CVSignResources.bundle";
+    static constexpr int kSpinnerFrames = 8;
+
+    // The keys of the account screens' texts, "CVEmailVerification" to "CVVerificationEmailSent".
+    static const std::vector<std::string>& SignResourceKeys();
+    // "images/ImageActivityIndicator<index>.png"
+    static std::string SpinnerFramePath(int index);
+    // kSignResources with every account key mapped to its own name, and eight plain spinner
+    // frames of `frameSide` points.
+    static bool WriteSignResources(const std::string& applicationBundle, int frameSide = 24);
+
     // `bundleName` is the folder's name with its extension ("CVPopupResources.bundle").
     SdkBundleFixture(std::string applicationBundle, std::string bundleName);
 
@@ -20,6 +33,8 @@ class SdkBundleFixture {
     bool WriteStrings(const Texts& texts) const;
     // A width x height image of one grey at a path inside the bundle ("images/x.png").
     bool WriteImage(const std::string& relativePath, int width, int height) const;
+    // RGBA pixels, rows from the top, at a path inside the bundle.
+    bool WritePicture(const std::string& relativePath, int width, int height, const std::vector<uint8_t>& rgba) const;
 
   private:
     std::string m_path;

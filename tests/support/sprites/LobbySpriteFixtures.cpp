@@ -45,13 +45,58 @@ std::vector<SheetBox> MenuBoxes()
     return boxes;
 }
 
+constexpr int kInterfaceAnimations = LobbySpriteFixtures::kFirstStar + 4;
+
 std::vector<SheetBox> InterfaceBoxes()
 {
     std::vector<SheetBox> boxes;
-    for (int animation = 0; animation < LobbySpriteFixtures::kBackAnimation; ++animation)
-        boxes.push_back(SheetBox{8, 8, BoxColor{90, 90, static_cast<uint8_t>(90 + animation)}, 4, 4});
-    const int side = LobbySpriteFixtures::kBackSize;
-    boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor(), side / 2, side / 2});
+    for (int animation = 0; animation < kInterfaceAnimations; ++animation) {
+        if (animation == LobbySpriteFixtures::kBackAnimation) {
+            const int side = LobbySpriteFixtures::kBackSize;
+            boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor(), side / 2, side / 2});
+        } else if (animation >= LobbySpriteFixtures::kFirstStar) {
+            const int side = LobbySpriteFixtures::kStarSide;
+            boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::StarColor(animation)});
+        } else {
+            boxes.push_back(SheetBox{8, 8, BoxColor{90, 90, static_cast<uint8_t>(90 + animation)}, 4, 4});
+        }
+    }
+    return boxes;
+}
+
+std::vector<SheetBox> ItemShopBoxes()
+{
+    std::vector<SheetBox> boxes;
+    for (int symbol = 0; symbol < LobbySpriteFixtures::kShopSymbols; ++symbol) {
+        const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ShopBox(symbol);
+        boxes.push_back(SheetBox{box.width, box.height, LobbySpriteFixtures::ShopColor(symbol),
+                                 box.width / 2 - box.centreX, box.height / 2 - box.centreY});
+    }
+    return boxes;
+}
+
+bool Within(int value, int first, int last)
+{
+    return value >= first && value <= last;
+}
+
+SheetBox ItemPopupBox(const LobbySpriteFixtures::Box& box, BoxColor color)
+{
+    return SheetBox{box.width, box.height, color, box.width / 2 - box.centreX, box.height / 2 - box.centreY};
+}
+
+// The boxes of the item popup sheet's frames that show one, then the plate's two extra layers.
+std::vector<SheetBox> ItemPopupBoxes(std::vector<int>* frameSymbols)
+{
+    std::vector<SheetBox> boxes;
+    for (int frame = 0; frame < LobbySpriteFixtures::kItemPopupFrames; ++frame) {
+        const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ItemPopupFrame(frame);
+        frameSymbols->push_back(box.width > 0 ? static_cast<int>(boxes.size()) : -1);
+        if (box.width > 0)
+            boxes.push_back(ItemPopupBox(box, LobbySpriteFixtures::ItemPopupColor(frame)));
+    }
+    boxes.push_back(ItemPopupBox(LobbySpriteFixtures::Box{10, 10, 180, 0}, BoxColor{250, 250, 60}));
+    boxes.push_back(ItemPopupBox(LobbySpriteFixtures::IconSlot(), LobbySpriteFixtures::IconSlotColor()));
     return boxes;
 }
 
@@ -138,12 +183,17 @@ BoxColor LobbySpriteFixtures::BackColor()
     return BoxColor{250, 120, 40};
 }
 
+BoxColor LobbySpriteFixtures::StarColor(int animation)
+{
+    return BoxColor{static_cast<uint8_t>(255 - 40 * (animation - kFirstStar)), 215, 0};
+}
+
 SpriteFixtureSet LobbySpriteFixtures::InterfaceSet()
 {
     SpriteFixtureSet set;
     set.images = {PictureOf(kInterfaceSet)};
     BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
-    set.AddSymbolAnimations(std::vector<int>(kBackAnimation + 1, 500), true);
+    set.AddSymbolAnimations(std::vector<int>(kInterfaceAnimations, 500), true);
     return set;
 }
 
@@ -151,6 +201,143 @@ SpriteSheet LobbySpriteFixtures::InterfaceSheet()
 {
     SpriteFixtureSet set;
     return BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
+{
+    // Hot spot at the top-left corner (the centre lies half the size right of and below it)
+    // or at the centre; a strip cell's box starts 10 units above its drawing point.
+    struct Shape {
+        int first, last, width, height;
+        bool topLeft;
+    };
+    static const Shape kShapes[] = {
+        {0, 0, 700, 330, true},  {1, 1, 700, 320, true},  {2, 2, 700, 340, true}, // panels
+        {7, 8, 70, 24, false},   {9, 18, 40, 24, false},                            // sub-tabs
+        {19, 19, 60, 60, false}, {20, 20, 70, 70, false}, {21, 21, 12, 30, true}, {22, 22, 30, 30, false},
+        {56, 56, 20, 20, false}, {57, 57, 24, 24, false}, {58, 58, 30, 14, false}, {59, 60, 10, 10, false},
+        {61, 61, 24, 14, false}, {62, 62, 20, 14, false}, {66, 66, 14, 10, false}, {67, 67, 18, 18, false},
+        {68, 77, 22, 12, false}, {78, 78, 60, 16, false}, {100, 100, 14, 14, true}, {101, 101, 64, 64, true},
+    };
+    if (symbol >= 26 && symbol <= 55)
+        return Box{50, 40, 0, 10};
+    for (const Shape& shape : kShapes) {
+        if (symbol >= shape.first && symbol <= shape.last)
+            return shape.topLeft ? Box{shape.width, shape.height, shape.width / 2, shape.height / 2}
+                                 : Box{shape.width, shape.height, 0, 0};
+    }
+    return Box{4, 4, 0, 0};
+}
+
+BoxColor LobbySpriteFixtures::ShopColor(int symbol)
+{
+    return BoxColor{static_cast<uint8_t>(10 + 2 * symbol), static_cast<uint8_t>(245 - 2 * symbol),
+                    static_cast<uint8_t>(100 + 50 * (symbol % 3))};
+}
+
+SpriteFixtureSet LobbySpriteFixtures::ItemShopSet()
+{
+    SpriteFixtureSet set;
+    set.images = {PictureOf(kItemShopSet)};
+    BoxSheet::Paint(ItemShopBoxes(), kSheetWidth, &set);
+    set.AddSymbolAnimations(std::vector<int>(kShopSymbols, 500), true);
+    return set;
+}
+
+SpriteSheet LobbySpriteFixtures::ItemShopSheet()
+{
+    SpriteFixtureSet set;
+    return BoxSheet::Paint(ItemShopBoxes(), kSheetWidth, &set);
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
+{
+    if (frame == 0)
+        return Box{420, 440, 0, 0};
+    if (frame == 1)
+        return Box{40, 40, 0, 0};
+    if (frame == 2 || frame == 167)
+        return Box{30, 24, 0, 0};
+    if (frame == 3)
+        return Box{200, 40, 0, 0};
+    if (frame == kTitlePlate)
+        return Box{400, 60, 0, 0};
+    if (Within(frame, 7, 19))
+        return Box{24, 24, -83, 0};
+    if (frame == 20)
+        return Box{60, 20, -70, 0};
+    if (Within(frame, 27, 41))
+        return Box{12, 12, 0, 0};
+    if (Within(frame, 42, 45) || frame == 188 || frame == 200 || frame == 244 || frame == 245)
+        return Box{200, 40, 0, 0};
+    if (frame == 96 || frame == 97)
+        return Box{120, 56, 0, 0};
+    if (frame == 98 || frame == 99)
+        return Box{110, 54, 0, 0};
+    if (Within(frame, 72, 103) || Within(frame, 161, 178))
+        return Box{100, 50, 0, 0};
+    if (Within(frame, 240, 243))
+        return Box{150, 60, 0, 0};
+    if (frame == 246)
+        return Box{20, 20, 0, 0};
+    // The disc of the shop wheels: a marker 100 above the centre, as on the spinning wheel.
+    if (frame == 247)
+        return Box{10, 10, 0, -100};
+    static const Box kWheel[kWheelAnimations] = {{24, 24, 0, 0}, {10, 10, 0, -100}, {16, 16, 0, 0}, {30, 30, 0, 0},
+                                                 {12, 12, 0, 0}, {30, 30, 0, 0},    {40, 40, 0, 0}, {40, 40, 0, 0}};
+    if (frame >= kFirstWheelFrame && frame < kFirstWheelFrame + kWheelAnimations)
+        return kWheel[frame - kFirstWheelFrame];
+    return Box{0, 0, 0, 0};
+}
+
+BoxColor LobbySpriteFixtures::ItemPopupColor(int frame)
+{
+    return BoxColor{static_cast<uint8_t>(60 + (frame * 7) % 190), static_cast<uint8_t>(40 + (frame * 13) % 200),
+                    static_cast<uint8_t>(10 + (frame % 5) * 10)};
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::IconSlot()
+{
+    return Box{48, 48, -166, 0};
+}
+
+BoxColor LobbySpriteFixtures::IconSlotColor()
+{
+    return BoxColor{245, 245, 245};
+}
+
+SpriteFixtureSet LobbySpriteFixtures::ItemPopupSet()
+{
+    SpriteFixtureSet set;
+    set.images = {PictureOf(kItemPopupSet)};
+    std::vector<int> frameSymbols;
+    const std::vector<SheetBox> boxes = ItemPopupBoxes(&frameSymbols);
+    BoxSheet::Paint(boxes, kSheetWidth, &set);
+    for (int symbol : frameSymbols) {
+        SpriteFixtureSet::Frame frame;
+        if (symbol >= 0) {
+            SpriteFixtureSet::Layer layer;
+            layer.symbol = symbol;
+            frame.layers.push_back(layer);
+        }
+        set.frames.push_back(frame);
+    }
+    // The plate: its box, a notch and the icon slot.
+    for (int extra : {2, 1}) {
+        SpriteFixtureSet::Layer layer;
+        layer.symbol = static_cast<int>(boxes.size()) - extra;
+        set.frames[kTitlePlate].layers.push_back(layer);
+    }
+    for (int animation = 0; animation < kWheelAnimations; ++animation)
+        set.AddAnimation({kFirstWheelFrame + animation}, {500}, true);
+    return set;
+}
+
+SpriteSheet LobbySpriteFixtures::ItemPopupSheet()
+{
+    SpriteFixtureSet set;
+    std::vector<int> frameSymbols;
+    return BoxSheet::Paint(ItemPopupBoxes(&frameSymbols), kSheetWidth, &set);
 }
 
 const char* LobbySpriteFixtures::FileName(int spriteId)
@@ -164,6 +351,10 @@ const char* LobbySpriteFixtures::FileName(int spriteId)
         return "lobby_button1.vt";
     case kInterfaceSet:
         return "ui1.vt";
+    case kItemShopSet:
+        return "itemshop.vt";
+    case kItemPopupSet:
+        return "ko_item_popup.vt";
     default:
         return "";
     }
@@ -174,7 +365,9 @@ bool LobbySpriteFixtures::Write(const std::string& folder)
     bool written = WriteSet(folder, kCampSet, CampSet(kCampSet), CampSheet(kCampSet));
     written = WriteSet(folder, kSecondCampSet, CampSet(kSecondCampSet), CampSheet(kSecondCampSet)) && written;
     written = WriteSet(folder, kMenuSet, MenuSet(), MenuSheet()) && written;
-    return WriteSet(folder, kInterfaceSet, InterfaceSet(), InterfaceSheet()) && written;
+    written = WriteSet(folder, kItemShopSet, ItemShopSet(), ItemShopSheet()) && written;
+    written = WriteSet(folder, kInterfaceSet, InterfaceSet(), InterfaceSheet()) && written;
+    return WriteSet(folder, kItemPopupSet, ItemPopupSet(), ItemPopupSheet()) && written;
 }
 
 } // namespace testsupport

@@ -6,7 +6,19 @@
 //   the two sets differ in colour.
 // - 203 "lobby_button1.vt" (the home screen's menu sheet): symbols 0-21 of distinct sizes
 //   with their hot spot at the top-left corner, and frames 0-3 of one size.
-// - 160 "ui1.vt": animation 7, the lobby screens' back button, hot spot at its centre.
+// - 160 "ui1.vt": animation 7, the lobby screens' back button, hot spot at its centre;
+//   animations 40-43 the rating stars (filled, empty, filled in styles 4 and 5), hot spot
+//   at the top-left corner.
+// - 161 "itemshop.vt" (the equipment pages): symbols 0-101, each with a frame and an
+//   animation of the same number showing it (ShopBox): the panels 0-2 (hot spot top-left),
+//   sub-tabs 7-18, the card frame 19, selection 20, scroll thumb 21, expansion mark 22,
+//   strip cells 26-55, marks and badges 56-77, the name plate 78, the level mark symbol 100
+//   (hot spot top-left) and the slot selection as the last frame (101).
+// - 174 "ko_item_popup.vt" (the item popups and the result wheel): frames 0-255 of which
+//   those the item screens use are boxes (ItemPopupFrame; the others are empty). Frame 5,
+//   the title plate, has three layers, the third the icon slot (IconSlot); frame 247 and
+//   the wheel (animation 1) are a small box 100 above the drawing point, so their turn
+//   shows. Animations 0-7 of the wheel show frames 248-255.
 // Shared by tests and the sample-bundle tool.
 
 #include "tests/support/sprites/BoxSheet.h"
@@ -23,6 +35,10 @@ class LobbySpriteFixtures {
     static constexpr int kSecondCampSet = 132;
     static constexpr int kMenuSet = 203;
     static constexpr int kInterfaceSet = 160;
+    static constexpr int kItemShopSet = 161;
+    static constexpr int kShopSymbols = 102;
+    static constexpr int kFirstStar = 40;
+    static constexpr int kStarSide = 24;
     static constexpr int kCampAnimations = 14;
     static constexpr int kMenuSymbols = 22;
     static constexpr int kMenuFrames = 4;
@@ -49,8 +65,31 @@ class LobbySpriteFixtures {
     static SpriteSheet MenuSheet();
 
     static BoxColor BackColor();
+    // Star animations 40-43.
+    static BoxColor StarColor(int animation);
     static SpriteFixtureSet InterfaceSet();
     static SpriteSheet InterfaceSheet();
+
+    // Size of the item-shop sheet's symbol and the offset of its centre from the drawing point.
+    static Box ShopBox(int symbol);
+    static BoxColor ShopColor(int symbol);
+    static SpriteFixtureSet ItemShopSet();
+    static SpriteSheet ItemShopSheet();
+
+    static constexpr int kItemPopupSet = 174;
+    static constexpr int kItemPopupFrames = 256;
+    static constexpr int kTitlePlate = 5;
+    static constexpr int kWheelAnimations = 8;
+    static constexpr int kFirstWheelFrame = 248;
+
+    // A frame of the item popup sheet; 0 x 0 for a frame the sheet leaves empty.
+    static Box ItemPopupFrame(int frame);
+    static BoxColor ItemPopupColor(int frame);
+    // The title plate's third layer, relative to the plate's drawing point.
+    static Box IconSlot();
+    static BoxColor IconSlotColor();
+    static SpriteFixtureSet ItemPopupSet();
+    static SpriteSheet ItemPopupSheet();
 
     static const char* FileName(int spriteId);
     // Writes every set and its sheet into `folder` (a bundle root or a save folder's "vt/").

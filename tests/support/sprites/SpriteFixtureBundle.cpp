@@ -3,6 +3,7 @@
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <fstream>
+#include <vector>
 
 namespace testsupport {
 
@@ -10,6 +11,19 @@ namespace {
 
 constexpr int kSheetSide = 64;
 constexpr int kLayerType = 2;
+constexpr int kIconSheetWidth = 256;
+constexpr int kIconImage = 1;
+// Width and height of each item icon: smaller than a card, wider, taller, square.
+constexpr int kIconSizes[SpriteFixtureBundle::kIconCount][2] = {{30, 20}, {80, 40}, {30, 100}, {40, 40}};
+
+std::vector<SheetBox> IconBoxes()
+{
+    std::vector<SheetBox> boxes;
+    for (int icon = 0; icon < SpriteFixtureBundle::kIconCount; ++icon)
+        boxes.push_back(SheetBox{SpriteFixtureBundle::IconWidth(icon), SpriteFixtureBundle::IconHeight(icon),
+                                 SpriteFixtureBundle::IconColor(icon)});
+    return boxes;
+}
 
 SpriteFixtureSet::Symbol Cut(int x, int y, int width, int height)
 {
@@ -72,10 +86,40 @@ SpriteFixtureSet SpriteFixtureBundle::AnimalSet()
 SpriteFixtureSet SpriteFixtureBundle::CostumeSet()
 {
     SpriteFixtureSet set;
-    set.images = {"sheet.png"};
-    for (int i = 0; i < 8; ++i)
+    set.images = {"sheet.png", "costume_icons.png"};
+    for (int i = 0; i < kFirstIconSymbol; ++i)
         set.symbols.push_back(Cut(i * 8, 16, 8, 8));
+    SpriteFixtureSet icons;
+    BoxSheet::Paint(IconBoxes(), kIconSheetWidth, &icons);
+    for (SpriteFixtureSet::Symbol symbol : icons.symbols) {
+        symbol.image = kIconImage;
+        set.symbols.push_back(symbol);
+    }
+    // Two thin symbols of the gradient sheet, after the icons.
+    set.symbols.push_back(Cut(0, 0, kSheetSide, 16));
+    set.symbols.push_back(Cut(kSheetSide - 16, 0, 16, kSheetSide));
     return set;
+}
+
+int SpriteFixtureBundle::IconWidth(int icon)
+{
+    return kIconSizes[icon][0];
+}
+
+int SpriteFixtureBundle::IconHeight(int icon)
+{
+    return kIconSizes[icon][1];
+}
+
+BoxColor SpriteFixtureBundle::IconColor(int icon)
+{
+    return BoxColor{static_cast<uint8_t>(60 + 50 * icon), 200, static_cast<uint8_t>(230 - 50 * icon)};
+}
+
+SpriteSheet SpriteFixtureBundle::IconSheet()
+{
+    SpriteFixtureSet set;
+    return BoxSheet::Paint(IconBoxes(), kIconSheetWidth, &set);
 }
 
 SpriteFixtureSet SpriteFixtureBundle::PetSet()
@@ -96,6 +140,7 @@ SpriteFixtureSet SpriteFixtureBundle::PetSet()
 bool SpriteFixtureBundle::Write(const std::string& folder)
 {
     bool written = Sheet().Write(folder + "/sheet.png");
+    written = IconSheet().Write(folder + "/costume_icons.png") && written;
     written = WriteBytes(folder + "/logo.vt", VtFixtureWriter::Encode(LogoSet())) && written;
     written = WriteBytes(folder + "/animal.vt", VtFixtureWriter::Encode(AnimalSet())) && written;
     written = WriteBytes(folder + "/costume.vt", VtFixtureWriter::Encode(CostumeSet())) && written;

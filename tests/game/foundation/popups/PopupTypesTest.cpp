@@ -1,13 +1,17 @@
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupWindow.h"
+#include "game/foundation/tables/ItemProperty.h"
+#include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/items/ItemShopContents.h"
 #include "game/items/ItemUpgradeInfo.h"
 #include "game/items/ItemUpgradeResult.h"
 #include "game/items/PopupItemBase.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/RecordingItemPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +92,15 @@ void CheckWindowQueries(const TypeRow& row, PopupHandle handle, const testsuppor
     }
 }
 
+// The card's own buttons (sale and close) let the button-id query show: the first button
+// other than the close button takes the new id.
 void CheckItemQueries(const TypeRow& row, PopupHandle handle)
 {
     PopupItemBase* item = ItemPopup(handle);
+    item->CreateButtons();
     Popups()->AddButton(handle, 35);
-    EXPECT_EQ(Answers(row, 'i') ? 35 : -1, item->GetHandOvers().buttonId);
+    EXPECT_EQ(Answers(row, 'i') ? std::vector<int>({35, 104}) : std::vector<int>({21, 104}),
+              PopupInspector::Find(handle)->ButtonIds());
     item->SetItemSeq(42);
     EXPECT_EQ(Answers(row, 's') ? 42 : -1, Popups()->GetItemSeq(handle));
     EXPECT_FALSE(Popups()->IsButtonClicked(handle, 35));
@@ -116,19 +124,43 @@ TEST(PopupTypes, EachTypeOpensItsClassAndAnswersItsQueries)
     }
 }
 
+constexpr int kItemKind = 2;
+constexpr int kItemIndex = 9;
+
 ItemData Item(int seq)
 {
     ItemData item;
     item.databaseSequenceNumber = seq;
-    item.kind = 2;
-    item.itemIndex = 9;
+    item.kind = kItemKind;
+    item.itemIndex = kItemIndex;
+    item.grade = 1;
     return item;
 }
 
+// The item's property record and the owned item 77.
+void AddItemRecords()
+{
+    ItemProperty property;
+    property.kind = kItemKind;
+    property.index = kItemIndex;
+    ItemPropertyManager::GetInstance()->AddItemProperty(&property);
+    UserDataManager::GetInstance()->AddItem(Item(77), false);
+}
+
+// The card fills its line and buttons from what it is handed; the hand-overs that only the
+// later item popups act on are checked on a recording item popup of the type.
 TEST(PopupTypes, ItemHandOversReachTheItemPopup)
 {
     PopupTestEnvironment env;
-    using HandOvers = PopupItemBase::HandOvers;
+    AddItemRecords();
+    using testsupport::RecordingItemPopup;
+    using Received = RecordingItemPopup::Received;
+    auto card = [](PopupHandle h) { return ItemPopup(h); };
+    auto buttons = [](PopupHandle h) { return PopupInspector::Find(h)->ButtonIds(); };
+    auto got = [](PopupHandle h, const std::function<bool(const Received&)>& test) {
+        const RecordingItemPopup* popup = RecordingItemPopup::Find(h);
+        return popup && test(popup->Got());
+    };
     ItemShopContents contents;
     contents.shopSequenceNumber = 501;
     ItemUpgradeInfo info;
@@ -139,44 +171,63 @@ TEST(PopupTypes, ItemHandOversReachTheItemPopup)
     const struct {
         const char* call;
         int type;
+        bool recorded;
         std::function<int(PopupHandle)> hand;
-        std::function<bool(const HandOvers&)> received;
+        std::function<bool(PopupHandle)> received;
     } cases[] = {
-        {"owned item", 4, [](PopupHandle h) { return Popups()->SetPopupItem(h, Item(-1), 1); },
-         [](const HandOvers& r) { return r.ownedItem && r.ownedItem->kind == 2 && !r.itemCall; }},
-        {"listed item", 4, [](PopupHandle h) { return Popups()->SetPopupItem(h, Item(77), -1); },
-         [](const HandOvers& r) {
-             return r.itemCall && r.itemCall->kind == 2 && r.itemCall->index == 9 && r.itemCall->seq == 77 &&
-                    r.itemCall->extra == 0 && r.itemCall->mode == -1 && !r.ownedItem;
+        {"owned item", 4, false, [](PopupHandle h) { return Popups()->SetPopupItem(h, Item(-1), 1); },
+         [&](PopupHandle h) {
+             return card(h)->GetEntryCount() == 1 && card(h)->GetItemSeq() == -1 &&
+                    buttons(h) == std::vector<int>({11, 104});
          }},
-        {"re-roll item", 7, [](PopupHandle h) { return Popups()->SetPopupItem(h, Item(77), 1); },
-         [](const HandOvers& r) { return r.item && r.item->databaseSequenceNumber == 77 && !r.itemCall; }},
-        {"shop entry", 6, [&](PopupHandle h) { return Popups()->SetShopContents(h, contents); },
-         [](const HandOvers& r) { return r.shopContents && r.shopContents->shopSequenceNumber == 501; }},
-        {"re-roll shop entry", 7, [&](PopupHandle h) { return Popups()->SetShopContents(h, contents); },
-         [](const HandOvers& r) { return r.shopContents && r.shopContents->shopSequenceNumber == 501; }},
-        {"upgrade offer", 5, [&](PopupHandle h) { return Popups()->SetUpgradeInfo(h, info); },
-         [](const HandOvers& r) { return r.upgradeInfo && r.upgradeInfo->itemSequenceNumber == 77; }},
-        {"upgrade result", 8, [&](PopupHandle h) { return Popups()->SetUpgradeResult(h, result); },
-         [](const HandOvers& r) { return r.result && r.result->levelAfter == 4; }},
-        {"auto-equip items", 11, [&](PopupHandle h) { return Popups()->SetAutoEquipItems(h, seqs); },
-         [](const HandOvers& r) { return r.itemSeqs && (*r.itemSeqs)[0] == 1 && (*r.itemSeqs)[9] == 10; }},
-        {"buttons", 4, [](PopupHandle h) { return Popups()->CreateItemPopupButtons(h); },
-         [](const HandOvers& r) { return r.buttonsCreated; }},
-        {"army", 12, [](PopupHandle h) { return Popups()->SetLevelUpTarget(h, true, 3); },
-         [](const HandOvers& r) { return r.target == PopupItemBase::Target::kArmy && r.targetIndex == 3; }},
-        {"skill", 12, [](PopupHandle h) { return Popups()->SetLevelUpTarget(h, false, 6); },
-         [](const HandOvers& r) { return r.target == PopupItemBase::Target::kSkill && r.targetIndex == 6; }},
+        {"listed item", 4, false, [](PopupHandle h) { return Popups()->SetPopupItem(h, Item(77), -1); },
+         [&](PopupHandle h) {
+             return card(h)->GetEntryCount() == 1 && card(h)->GetItemSeq() == 77 &&
+                    buttons(h) == std::vector<int>({21, 23, 29, 104});
+         }},
+        {"re-roll item", 7, true, [](PopupHandle h) { return Popups()->SetPopupItem(h, Item(77), 1); },
+         [&](PopupHandle h) {
+             return got(h, [](const Received& r) { return r.item && r.item->databaseSequenceNumber == 77; });
+         }},
+        {"shop entry", 6, true, [&](PopupHandle h) { return Popups()->SetShopContents(h, contents); },
+         [&](PopupHandle h) {
+             return got(h, [](const Received& r) { return r.shopContents && r.shopContents->shopSequenceNumber == 501; });
+         }},
+        {"re-roll shop entry", 7, true, [&](PopupHandle h) { return Popups()->SetShopContents(h, contents); },
+         [&](PopupHandle h) {
+             return got(h, [](const Received& r) { return r.shopContents && r.shopContents->shopSequenceNumber == 501; });
+         }},
+        {"upgrade offer", 5, true, [&](PopupHandle h) { return Popups()->SetUpgradeInfo(h, info); },
+         [&](PopupHandle h) {
+             return got(h, [](const Received& r) { return r.upgradeInfo && r.upgradeInfo->itemSequenceNumber == 77; });
+         }},
+        {"upgrade result", 8, true, [&](PopupHandle h) { return Popups()->SetUpgradeResult(h, result); },
+         [&](PopupHandle h) { return got(h, [](const Received& r) { return r.result && r.result->levelAfter == 4; }); }},
+        {"auto-equip items", 11, true, [&](PopupHandle h) { return Popups()->SetAutoEquipItems(h, seqs); },
+         [&](PopupHandle h) {
+             return got(h, [](const Received& r) {
+                 return r.itemSeqs && (*r.itemSeqs)[0] == 1 && (*r.itemSeqs)[9] == 10;
+             });
+         }},
+        {"buttons", 4, false, [](PopupHandle h) { return Popups()->CreateItemPopupButtons(h); },
+         [&](PopupHandle h) { return buttons(h) == std::vector<int>({21, 104}); }},
+        {"army", 12, true, [](PopupHandle h) { return Popups()->SetLevelUpTarget(h, true, 3); },
+         [&](PopupHandle h) { return got(h, [](const Received& r) { return r.army == 3 && !r.skill; }); }},
+        {"skill", 12, true, [](PopupHandle h) { return Popups()->SetLevelUpTarget(h, false, 6); },
+         [&](PopupHandle h) { return got(h, [](const Received& r) { return r.skill == 6 && !r.army; }); }},
     };
     for (const auto& c : cases) {
-        const PopupHandle handle = Popups()->OpenPopup(c.type, 20, "");
+        auto open = [&c](int type) {
+            return c.recorded ? RecordingItemPopup::Open(type) : Popups()->OpenPopup(type, 20, "");
+        };
+        const PopupHandle handle = open(c.type);
         EXPECT_EQ(0, c.hand(handle)) << c.call;
-        EXPECT_TRUE(c.received(ItemPopup(handle)->GetHandOvers())) << c.call;
+        EXPECT_TRUE(c.received(handle)) << c.call;
         // Another type keeps nothing and answers its own type; a closed handle answers 0.
         const int otherType = c.type == 9 ? 40 : 9;
-        const PopupHandle other = Popups()->OpenPopup(otherType, 20, "");
+        const PopupHandle other = open(otherType);
         EXPECT_EQ(otherType, c.hand(other)) << c.call;
-        EXPECT_FALSE(c.received(ItemPopup(other)->GetHandOvers())) << c.call;
+        EXPECT_FALSE(c.received(other)) << c.call;
         Popups()->CloseAll();
         EXPECT_EQ(0, c.hand(handle)) << c.call;
     }

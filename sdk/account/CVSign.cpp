@@ -1,0 +1,533 @@
+#include "sdk/account/CVSign.h"
+
+#include "port/app/MainThreadQueue.h"
+#include "port/clients/FacebookClient.h"
+#include "port/core/Clock.h"
+#include "port/core/Paths.h"
+#include "port/core/PlatformLog.h"
+#include "port/core/Settings.h"
+#include "port/net/CookieStore.h"
+#include "port/plist/PropertyList.h"
+#include "port/plist/UserDefaults.h"
+#include "port/ui/views/AlertView.h"
+#include "port/ui/views/Window.h"
+#include "port/ui/web/WebView.h"
+#include "sdk/account/CVSignResources.h"
+#include "sdk/account/CVUserAuth.h"
+#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVKeychainItem.h"
+#include "sdk/core/CVRequest.h"
+#include "sdk/core/CVResult.h"
+#include "sdk/core/CVURLConnection.h"
+#include "sdk/core/CVWebDomain.h"
+#include "sdk/core/Crypto.h"
+#include "sdk/core/Custom.h"
+#include "sdk/core/DIV2Controller.h"
+#include "sdk/core/GetUniqueDeviceKey.h"
+
+#include <algorithm>
+
+#include <cctype>
+
+namespace {
+
+constexpr const char* kClassName = "CVSign";
+constexpr const char* kCompanionGameCode = "oxu";
+constexpr const char* kFacebookAuth = "facebook";
+constexpr int kFacebookCannotUseAlertTag = 3;
+
+constexpr const char* kRequiredKeys[] = {
+    "signup_url",
+    "login_url",
+    "signin_url",
+    "channel_signin_url",
+    "find_login_id_url",
+    "find_password_url",
+    "modify_password_url",
+    "mobile_confirm_url",
+    "nation_list_url",
+    "mobile_auth_url",
+    "login_result_url",
+    "login_complete_url",
+    "modify_id_url",
+    "modify_id_complete_url",
+    "modify_password_complete_url",
+    "modify_phone_number_url",
+    "modify_phone_number_complete_url",
+    "set_profile_url",
+    "set_profile_complete_url",
+    "policy_url",
+    "stipulation_url",
+};
+
+bool g_isEveryCorvaneApp = false;
+std::optional<std::string> g_trackingId;
+
+std::shared_ptr<CVResult> Result(int32_t code, const std::string& message)
+{
+    return CVResult::initWithDomain_response_message(std::string(CVResult::kDomain), code, message);
+}
+
+std::optional<std::string> TextOf(const Json::Value& value)
+{
+    return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
+}
+
+std::string Lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The cookie domain is the web domain (with or without a leading dot) or a host under it.
+bool CoversWebDomain(const std::string& cookieDomain)
+{
+    std::string domain = Lowered(cookieDomain);
+    if (!domain.empty() && domain[0] == '.')
+        domain.erase(0, 1);
+    const std::string web = Lowered(CVWebDomain());
+    return domain == web || (domain.size() > web.size() &&
+                             domain.compare(domain.size() - web.size() - 1, std::string::npos, "." + web) == 0);
+}
+
+std::optional<std::string> KeychainGroup()
+{
+    std::optional<std::string> seed = CVSign::bundleSeedID();
+    if (!seed)
+        return std::nullopt;
+    return *seed + "." + port::Settings::GetString("sdk_sign_in_keychain_group", "example.corvane.sign");
+}
+
+} // namespace
+
+std::shared_ptr<CVSign> CVSign::initWithDictionary_gameCode_authType(const Json::Value& configuration,
+                                                                     const Text& gameCode, const std::string& authType)
+{
+    if (!configuration.isObject() || !checkingConfig(configuration) || !gameCode || gameCode->empty())
+        return nullptr;
+    return std::shared_ptr<CVSign>(new CVSign(*gameCode, authType, configuration));
+}
+
+void CVSign::initWithConfig_completion(const Text& fileName, ConfigCompletion completion)
+{
+    if (!completion)
+        return;
+    if (!fileName || fileName->empty()) {
+        completion(Result(CVResult::kInvalidArgument, "Empty file name"), nullptr);
+        return;
+    }
+    const std::optional<Json::Value> list =
+        port::PropertyList::ReadFile(port::Paths::Bundle() + "/" + *fileName + ".plist");
+    const Json::Value settings = list && list->isObject() ? *list : Json::Value(Json::objectValue);
+    const Text gameCode = TextOf(settings["gamecode"]);
+    if (!gameCode || gameCode->empty()) {
+        completion(Result(CVResult::kInvalidArgument, "Empty game code"), nullptr);
+        return;
+    }
+    const std::string auth = TextOf(settings["auth"]).value_or("");
+    std::shared_ptr<CVSign> sign(new CVSign(*gameCode, auth.empty() ? kFacebookAuth : auth, Json::Value()));
+    DIV2Controller::getCommonCs_completion(*fileName, [sign, completion](bool success, const Json::Value& commonCs) {
+        if (!success) {
+            completion(Result(CVResult::kRequestFailed, "Fail to get config"), nullptr);
+        } else if (!commonCs.isObject() || !checkingConfig(commonCs)) {
+            completion(Result(CVResult::kRequestFailed, "Fail to get sign url config, has no all urls"), nullptr);
+        } else {
+            sign->m_urlDictionary = commonCs;
+            completion(Result(CVResult::kSuccess, "Success"), sign);
+        }
+    });
+}
+
+CVSign::CVSign(const std::string& gameCode, const std::string& authType, const Json::Value& urlDictionary)
+    : m_contentView(std::make_shared<port::ui::WebView>(port::ui::Rect())), m_gameCode(gameCode), m_authType(authType)
+{
+    if (gameCode == kCompanionGameCode)
+        g_isEveryCorvaneApp = true;
+    if (urlDictionary.isObject())
+        m_urlDictionary = urlDictionary;
+    m_keychainItem = CVKeychainItem::initWithIdentifier_accessGroup(kKeychainIdentifier, KeychainGroup());
+    loadKeychain();
+}
+
+CVSign::~CVSign()
+{
+    for (const std::shared_ptr<port::ui::AlertView>& alert : port::ui::Window::Alerts())
+        if (alert->Delegate() == this)
+            alert->SetDelegate(nullptr);
+}
+
+bool CVSign::checkingConfig(const Json::Value& configuration)
+{
+    if (!configuration.isObject())
+        return false;
+    for (const char* key : kRequiredKeys)
+        if (!configuration.isMember(key) || configuration[key].isNull())
+            return false;
+    return true;
+}
+
+void CVSign::setCryptoOption_initVector(const std::string& cryptoKey, const std::string& cryptoInitVector)
+{
+    m_cryptoKey = cryptoKey;
+    m_cryptoInitVector = cryptoInitVector;
+    getCryptoDeviceKey();
+}
+
+bool CVSign::HasSecurity() const
+{
+    return m_cryptoKey && m_cryptoInitVector;
+}
+
+void CVSign::getCryptoDeviceKey()
+{
+    if (!HasSecurity())
+        return;
+    const std::string deviceKey = GetUniqueDeviceKey::getUniqueDeviceKey();
+    std::optional<std::vector<uint8_t>> cipher = Crypto::AES256EncryptWithKey_initializationVector(
+        std::vector<uint8_t>(deviceKey.begin(), deviceKey.end()), *m_cryptoKey, *m_cryptoInitVector);
+    if (cipher)
+        m_cryptoDeviceKey = Crypto::toHexString(*cipher);
+}
+
+std::string CVSign::decryptParam(const Text& hex) const
+{
+    if (!hex || !HasSecurity())
+        return "";
+    std::optional<std::vector<uint8_t>> plain = Crypto::AES256DecryptWithKey_initializationVector(
+        Crypto::dataFromHexString(*hex), *m_cryptoKey, *m_cryptoInitVector);
+    return plain ? std::string(plain->begin(), plain->end()) : std::string();
+}
+
+CVSign::Text CVSign::bundleSeedID()
+{
+    return GetUniqueDeviceKey::bundleSeedID();
+}
+
+void CVSign::loadKeychain()
+{
+    const Json::Value loaded = m_keychainItem->load();
+    m_userKey = TextOf(loaded["account"]).value_or("");
+    const Json::Value& data = loaded["data"];
+    if (!data.isObject())
+        return;
+    if (const Text token = TextOf(data["persistentToken"]); token && !token->empty())
+        m_persistentToken = *token;
+    const Json::Value& facebookLogins = data["facebookLogin"];
+    if (!facebookLogins.isObject())
+        return;
+    m_facebookLoginDictionary = facebookLogins;
+    if (const Text flag = TextOf(facebookLogins[m_gameCode]))
+        m_facebookLogin = *flag;
+}
+
+void CVSign::saveKeychain()
+{
+    m_facebookLoginDictionary[m_gameCode] = m_facebookLogin;
+    Json::Value data(Json::objectValue);
+    data["persistentToken"] = m_persistentToken;
+    data["facebookLogin"] = m_facebookLoginDictionary;
+    if (!m_keychainItem->save_data(m_userKey, data))
+        port::PlatformLog::Write("CVSign : the keychain item CorvaneS was not written");
+}
+
+void CVSign::saveCookie_value(const std::string& name, const std::string& value)
+{
+    port::Cookie cookie;
+    cookie.name = name;
+    cookie.value = value;
+    cookie.domain = "." + CVWebDomain();
+    cookie.path = "/";
+    cookie.expires = port::Clock::RealTime() + kCookieLifetime;
+    cookie.version = 0;
+    cookie.originUrl = "http://" + port::Settings::GetString("sdk_mobile_web_host", "m.corvane.example");
+    port::CookieStore::Set(cookie);
+}
+
+Json::Value CVSign::getCookieDataOnHTTPCookie()
+{
+    const struct {
+        const char* lowerName;
+        const char* key;
+        std::string CVSign::*field;
+    } sessionCookies[] = {
+        {"persistenttoken", "PersistentToken", &CVSign::m_persistentToken},
+        {"publictoken", "PublicToken", &CVSign::m_publicToken},
+        {"securetoken", "SecureToken", &CVSign::m_secureToken},
+        {"usernumber", "UserNumber", &CVSign::m_userKey},
+        {"usertoken", "UserToken", &CVSign::m_userToken},
+        {"displaycn", "DisplayCn", &CVSign::m_pinId},
+    };
+    Json::Value found(Json::objectValue);
+    for (const port::Cookie& cookie : port::CookieStore::All()) {
+        if (!CoversWebDomain(cookie.domain))
+            continue;
+        const std::string name = Lowered(cookie.name);
+        for (const auto& session : sessionCookies) {
+            if (name != session.lowerName)
+                continue;
+            this->*session.field = cookie.value;
+            found[session.key] = cookie.value;
+        }
+    }
+    return found;
+}
+
+int CVSign::getCookieData(const Json::Value& reply)
+{
+    const Json::Value& response = reply.isObject() ? reply["response"] : Json::Value::nullSingleton();
+    if (!response.isObject())
+        return kNoResponse;
+    const Json::Value& errorCode = response["errorCode"];
+    if (errorCode.isString() && errorCode.asString() == "0") {
+        const struct {
+            const char* group;
+            const char* element;
+            const char* cookie;
+            std::string CVSign::*field;
+        } replyValues[] = {
+            {"clients", "cn", "UserNumber", &CVSign::m_userKey},
+            {"clients", "DisplayCn", "DisplayCn", &CVSign::m_pinId},
+            {"cookies", "PublicToken", "PublicToken", &CVSign::m_publicToken},
+            {"cookies", "SecureToken", "SecureToken", &CVSign::m_secureToken},
+            {"servers", "PersistentSignToken", "PersistentToken", &CVSign::m_persistentToken},
+            {"servers", "userToken", "userToken", &CVSign::m_userToken},
+        };
+        for (const auto& value : replyValues) {
+            const Json::Value& group = response[value.group];
+            const Text text = group.isObject() ? TextOf(group[value.element]) : std::nullopt;
+            if (!text)
+                continue;
+            this->*value.field = *text;
+            saveCookie_value(value.cookie, *text);
+        }
+        return 0;
+    }
+    // Only the exact text "0" is success: a missing code, or one that merely reads as 0
+    // ("00"), is no usable reply.
+    const int code = Custom::intValue(errorCode);
+    return code == 0 ? kNoResponse : code;
+}
+
+CVSign::Text CVSign::Configured(const char* key) const
+{
+    return TextOf(m_urlDictionary[key]);
+}
+
+void CVSign::getUserByDeviceToken(UserCompletion completion)
+{
+    if (!m_cryptoDeviceKey) {
+        CVDebugLog(kClassName, __LINE__, "No security");
+        port::MainThreadQueue::Post([completion] {
+            if (completion)
+                completion(-1, nullptr);
+        });
+        return;
+    }
+    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
+        Configured("profile_url").value_or("") + "/device/user/" + *m_cryptoDeviceKey, std::string("GET"));
+    std::shared_ptr<CVSign> self = shared_from_this();
+    CVURLConnection::initWithRequest(request)->setEvent(
+        [self, completion](const std::optional<std::vector<uint8_t>>& body, const Json::Value&, int errorCode) {
+            std::optional<std::string> text;
+            if (body)
+                text = std::string(body->begin(), body->end());
+            self->ReceiveDeviceUser(text, errorCode, completion);
+        });
+}
+
+void CVSign::ReceiveDeviceUser(const std::optional<std::string>& body, int errorCode, const UserCompletion& completion)
+{
+    if (!completion)
+        return;
+    if (errorCode != 0 || !body) {
+        completion(-1, nullptr);
+        return;
+    }
+    const Json::Value reply = Custom::parsingByJson(*body);
+    const Json::Value& fields = reply.isObject() ? reply : Json::Value::nullSingleton();
+    if (fields.isObject() && fields.isMember("code")) {
+        completion(Custom::intValue(fields["code"]), nullptr);
+        return;
+    }
+    auto text = [&fields](const char* key) { return fields.isObject() ? TextOf(fields[key]) : std::nullopt; };
+    auto flag = [&fields](const char* key) { return fields.isObject() && port::PropertyList::IsTrue(fields[key]); };
+    if (!m_userAuth)
+        m_userAuth = std::make_shared<CVUserAuth>();
+    m_userAuth->setCn(decryptParam(text("encryptedCn")));
+    m_userAuth->setEmailId(decryptParam(text("encryptedEmailId")));
+    m_userAuth->setFacebookId(decryptParam(text("encryptedFacebookId")));
+    m_userAuth->setMobileNumber(decryptParam(text("encryptedMobileNumber")));
+    m_userAuth->setIsEmailIdSetting(flag("emailIdSettingFlag"));
+    m_userAuth->setIsFacebookIdSetting(flag("facebookIdSettingFlag"));
+    m_userAuth->setIsMobileNumberSetting(flag("mobileNumberSettingFlag"));
+    completion(0, m_userAuth);
+}
+
+CVSign::SignInBlock CVSign::PendingBlock(bool clear)
+{
+    SignInBlock block = m_signInBlock;
+    if (clear)
+        m_signInBlock = nullptr;
+    return block;
+}
+
+void CVSign::onSignIn(const ResultPtr& result)
+{
+    std::shared_ptr<CVSign> keepAlive = shared_from_this();
+    const Text cn = m_userAuth ? m_userAuth->cn() : std::nullopt;
+    if (!result || !result->isSuccess()) {
+        if (SignInBlock block = PendingBlock(true))
+            block(result, cn, Json::Value(), Json::Value());
+        return;
+    }
+    port::UserDefaults::Set(kFirstLaunchKey, "YES");
+    port::UserDefaults::Synchronize();
+    getCookieDataOnHTTPCookie();
+    saveKeychain();
+    if (SignInBlock block = PendingBlock(true)) {
+        Json::Value serverData(Json::objectValue);
+        serverData["userToken"] = m_userToken;
+        block(result, m_userKey, serverData, Json::Value());
+    }
+}
+
+void CVSign::onChannelSignIn_ChannelCode_accessToken(const ResultPtr& result, const std::string& channelCode,
+                                                     const Text& accessToken)
+{
+    std::shared_ptr<CVSign> keepAlive = shared_from_this();
+    SignInBlock block = PendingBlock(false);
+    if (!result || !result->isSuccess()) {
+        if (block)
+            block(result, m_userAuth ? m_userAuth->cn() : std::nullopt, Json::Value(), Json::Value());
+        return;
+    }
+    port::UserDefaults::Set(kFirstLaunchKey, "YES");
+    port::UserDefaults::Synchronize();
+    Json::Value serverData(Json::objectValue);
+    serverData["userToken"] = m_userToken;
+    Json::Value channelData(Json::objectValue);
+    channelData["code"] = channelCode;
+    if (accessToken)
+        channelData["accessToken"] = *accessToken;
+    channelData["isFirstFacebook"] = m_isCompensation ? "1" : "0";
+    m_isCompensation = false;
+    if (block)
+        block(result, m_userKey, serverData, channelData);
+}
+
+void CVSign::setSignInBlock(SignInBlock block)
+{
+    if (block)
+        m_signInBlock = std::move(block);
+}
+
+void CVSign::allSignInCallback()
+{
+    if (m_authType != kFacebookAuth)
+        return;
+    std::shared_ptr<CVSign> self = shared_from_this();
+    getUserByDeviceToken([self](int code, const std::shared_ptr<CVUserAuth>& userAuth) {
+        if (code != 0 || !userAuth || !userAuth->isFacebookIdSetting())
+            return;
+        self->facebookLogin([self](int status, const Text&, const Text& facebookId) {
+            if (status == 0 && facebookId != self->m_previousFacebookId)
+                self->ShowFacebookCannotUseAlert();
+        });
+    });
+}
+
+void CVSign::facebookLogin(FacebookCompletion completion)
+{
+    if (port::FacebookClient::IsActiveSessionOpen()) {
+        const std::string token = port::FacebookClient::ActiveSessionAccessToken();
+        port::FacebookClient::StartGraphRequest(
+            "me", Json::Value(), "GET",
+            [token, completion](const Json::Value& result, const std::optional<port::FacebookError>& error) {
+                if (!completion)
+                    return;
+                if (error)
+                    completion(error->code, std::nullopt, std::nullopt);
+                else
+                    completion(0, token, TextOf(result["id"]));
+            });
+        return;
+    }
+    std::shared_ptr<CVSign> self = shared_from_this();
+    port::FacebookClient::OpenActiveSession({"email"}, true, [self, completion](port::FacebookSessionState state) {
+        self->OnFacebookSession(state, completion);
+    });
+}
+
+void CVSign::OnFacebookSession(port::FacebookSessionState state, const FacebookCompletion& completion)
+{
+    if (state == port::FacebookSessionState::ClosedLoginFailed) {
+        if (completion)
+            completion(-1, std::nullopt, std::nullopt);
+        return;
+    }
+    if (state != port::FacebookSessionState::Open) {
+        CVDebugLog(kClassName, __LINE__, "Facebook Status: " + std::to_string(static_cast<int>(state)));
+        return;
+    }
+    std::shared_ptr<CVSign> self = shared_from_this();
+    port::FacebookClient::StartGraphRequest(
+        "me", Json::Value(), "GET",
+        [self, completion](const Json::Value& result, const std::optional<port::FacebookError>& error) {
+            if (error) {
+                CVDebugLog(kClassName, __LINE__, "error: " + error->description);
+                self->onSignIn(CVResult::initWithDomain_response_message(std::string(CVResult::kFacebookDomain),
+                                                                         error->code, error->description));
+                return;
+            }
+            self->m_facebookLogin = "1";
+            if (completion)
+                completion(0, port::FacebookClient::ActiveSessionAccessToken(), TextOf(result["id"]));
+        });
+}
+
+void CVSign::ShowFacebookCannotUseAlert()
+{
+    const CVSignResources strings(kClassName, __LINE__);
+    auto alert = std::make_shared<port::ui::AlertView>(strings.text("CVFacebookNoticeUpper"),
+                                                       strings.text("CVFacebookCannotUseDesc"),
+                                                       strings.text("CVStringConfirm"), std::vector<std::string>());
+    alert->SetTag(kFacebookCannotUseAlertTag);
+    alert->SetDelegate(this);
+    alert->Show();
+}
+
+void CVSign::DidDismiss(port::ui::AlertView& alert, int)
+{
+    if (alert.Tag() == kFacebookCannotUseAlertTag)
+        CloseFacebookSession();
+}
+
+void CVSign::CloseFacebookSession()
+{
+    if (!port::FacebookClient::HasActiveSession())
+        return;
+    port::FacebookClient::CloseAndClearActiveSessionTokenInformation();
+    port::FacebookClient::CloseActiveSession();
+    port::FacebookClient::ClearActiveSession();
+}
+
+std::string CVSign::getTrackingId()
+{
+    if (g_trackingId)
+        return *g_trackingId;
+    const std::string uuid = GetUniqueDeviceKey::generateUuid();
+    if (!uuid.empty())
+        g_trackingId = uuid;
+    return uuid;
+}
+
+std::string CVSign::getVersion()
+{
+    return kVersion;
+}
+
+bool CVSign::isEveryCorvaneApp()
+{
+    return g_isEveryCorvaneApp;
+}
