@@ -80,13 +80,14 @@ public:
     // Log-out or account change: the script is read again and "tutorial.sav" is deleted.
     void Reset();
 
-    // Flags of the battle's tutorials: the step flag, the skill step and the hold.
+    // Set for the battle's skill tutorial; the deck bar clears it when the hinted skill is used.
     uint8_t GetStepFlag() const { return m_stepFlag; }
     void SetStepFlag(uint8_t flag) { m_stepFlag = flag; }
-    uint8_t GetSkillStepFlag() const { return m_skillStepFlag; }
-    void SetSkillStepFlag(uint8_t flag) { m_skillStepFlag = flag; }
+    // Both set in every battle frame that a tutorial step holds, cleared in every other.
     uint8_t GetHoldFlag() const { return m_holdFlag; }
     void SetHoldFlag(uint8_t flag) { m_holdFlag = flag; }
+    uint8_t GetSkillStepFlag() const { return m_skillStepFlag; }
+    void SetSkillStepFlag(uint8_t flag) { m_skillStepFlag = flag; }
 
     // The loaded stage map is world 0, stage 0 (the scripted first battle), or stage 3.
     static bool IsTutorialStage();

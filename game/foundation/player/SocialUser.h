@@ -42,8 +42,6 @@ struct SocialUser {
     // The game server's sequence number of the user; 0 for someone who does not play.
     int32_t seq = 0;
     int32_t exp = 0;
-    // Best score of the infinite mode.
-    int32_t infinityScore = 0;
     uint8_t canReceiveSoul = 0;
     // The game server's data for this user arrived.
     uint8_t serverData = 0;
@@ -52,5 +50,8 @@ struct SocialUser {
     // 1 or 2 for the two placeholder friends.
     uint8_t placeholder = 0;
     int16_t petType = -1;                         // below 1 for none
+    // Ranking scores: the infinite mode's best score and the defence-mode score.
+    int32_t infinityScore = 0;
+    int32_t defenceScore = 0;
     VtGraphicTexture2D* profileTexture = nullptr; // not owned
 };
