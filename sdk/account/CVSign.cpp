@@ -19,6 +19,7 @@
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVURLConnection.h"
+#include "sdk/core/CVWebDomain.h"
 #include "sdk/core/Crypto.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
@@ -79,18 +80,13 @@ std::string Lowered(std::string text)
     return text;
 }
 
-std::string WebDomain()
-{
-    return port::Settings::GetString("sdk_web_domain", "corvane.example");
-}
-
 // The cookie domain is the web domain (with or without a leading dot) or a host under it.
 bool CoversWebDomain(const std::string& cookieDomain)
 {
     std::string domain = Lowered(cookieDomain);
     if (!domain.empty() && domain[0] == '.')
         domain.erase(0, 1);
-    const std::string web = Lowered(WebDomain());
+    const std::string web = Lowered(CVWebDomain());
     return domain == web || (domain.size() > web.size() &&
                              domain.compare(domain.size() - web.size() - 1, std::string::npos, "." + web) == 0);
 }
@@ -240,7 +236,7 @@ void CVSign::saveCookie_value(const std::string& name, const std::string& value)
     port::Cookie cookie;
     cookie.name = name;
     cookie.value = value;
-    cookie.domain = "." + WebDomain();
+    cookie.domain = "." + CVWebDomain();
     cookie.path = "/";
     cookie.expires = port::Clock::RealTime() + kCookieLifetime;
     cookie.version = 0;
