@@ -93,41 +93,10 @@ Json::Value FqlParameters(const char* query)
     return parameters;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "%XX" escapes replaced by their bytes ("+" stays); absent for a malformed escape or
-// bytes that are not UTF-8.
-Text ReplacingPercentEscapes(const std::string& text)
-{
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            bytes.push_back(text[i]);
-            continue;
-        }
-        const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return Custom::isUTF8(bytes) ? Text(bytes) : std::nullopt;
-}
-
+// Percent escapes replaced as UTF-8; the text as it stands when they do not decode.
 std::string Unescaped(const std::string& text)
 {
-    return ReplacingPercentEscapes(text).value_or(text);
+    return Custom::stringByReplacingPercentEscapes(text).value_or(text);
 }
 
 // The query of a URL (after "?", before "#"); absent when it has none.

@@ -519,7 +519,7 @@ void CVCommunity::addBuddy_completion(const Json::Value& userKeys, SequenceCompl
 {
     Json::Value body(Json::objectValue);
     body["cn"] = userKeys;
-    AddToList("addBuddy", "/buddies", body, "buddySeq", std::move(completion));
+    AddToList("addBuddy", "/buddies", body, "buddySeq", true, std::move(completion));
 }
 
 void CVCommunity::addBuddyByCnList_completion(const std::vector<std::string>& userKeys, CodeCompletion completion)
@@ -535,12 +535,13 @@ void CVCommunity::addBlockBuddy_completion(const std::string& userKey, SequenceC
     Json::Value body(Json::objectValue);
     body["cn"] = Json::Value(Json::arrayValue);
     body["cn"].append(userKey);
-    AddToList("addBlockBuddy", "/buddies/block", body, "blockSeq", std::move(completion));
+    AddToList("addBlockBuddy", "/buddies/block", body, "blockSeq", false, std::move(completion));
 }
 
-// Posts the enciphered body; the reply's value under `replyKey` is handed on as it is.
+// Posts the enciphered body; the reply's value under `replyKey` is handed on as it is. A
+// refusal is written to the debug log with the reply when `logRefusal` is set.
 void CVCommunity::AddToList(const char* operation, const char* path, const Json::Value& body, const char* replyKey,
-                            SequenceCompletion completion)
+                            bool logRefusal, SequenceCompletion completion)
 {
     if (LacksSecurity(operation)) {
         Later([completion] { Complete(completion, kUnknownReply, Json::Value()); });
@@ -549,14 +550,14 @@ void CVCommunity::AddToList(const char* operation, const char* path, const Json:
     const std::string hex = Encipher(Custom::getJsonString(body).value_or("")).value_or("");
     std::shared_ptr<CVCommunity> self = shared_from_this();
     Send(Address(kCommunityService, kCommunityVersion, path), "POST", {{"", hex}}, std::string(kTextPlain),
-         [self, operation, replyKey, completion](const Body& reply, const Json::Value&, int errorCode) {
+         [self, operation, replyKey, logRefusal, completion](const Body& reply, const Json::Value&, int errorCode) {
              if (errorCode != 0) {
                  Complete(completion, kConnectionFailed, Json::Value());
                  return;
              }
              const Json::Value object = self->Decipher(reply);
              const int32_t code = CodeOf(object, Holds(object, replyKey), operation);
-             if (code != CVResult::kSuccess)
+             if (code != CVResult::kSuccess && logRefusal)
                  CVDebugLog(kClassName, __LINE__,
                             std::string(operation) + " failed[" + (object.isNull() ? "(null)" : JsonText(object)) +
                                 "].");

@@ -136,7 +136,7 @@ class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
                         const char* unknownMessage, bool emptyIsNoData, UsersCompletion completion);
     void GetBuddies(const char* operation, const char* path, BuddiesCompletion completion);
     void AddToList(const char* operation, const char* path, const Json::Value& body, const char* replyKey,
-                   SequenceCompletion completion);
+                   bool logRefusal, SequenceCompletion completion);
     void DeleteFromList(const char* operation, const std::string& userKey, const char* pathSuffix,
                         FlagCompletion completion);
 

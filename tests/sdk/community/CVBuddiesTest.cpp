@@ -212,6 +212,14 @@ TEST_F(CVBuddies, ARefusedAddIsLoggedWithItsReplyOnlyWhileUseLogIsOn)
         EXPECT_EQ(useLog ? 1u : 0u, log.Count(R"(addBuddy failed[{"code":7,"who":"Trinity"}].)"));
         EXPECT_EQ(useLog ? 1u : 0u, log.Count("Trinity"));
     }
+    // Only the add writes its refusal; a refused block does not.
+    m_publisher.QueueReply("POST", "/community/v2-3/buddies/block", Enciphered(R"({"code":7,"who":"Trinity"})"));
+    testsupport::LogCapture log;
+    SequenceDone blocked;
+    m_client->addBlockBuddy_completion("k", blocked.Callback());
+    ASSERT_TRUE(blocked.Wait());
+    EXPECT_EQ(7, blocked.Arg<0>());
+    EXPECT_EQ(0u, log.Count("Trinity"));
 }
 
 TEST_F(CVBuddies, DeletingPutsTheEncipheredKeyInThePathWithoutABody)
