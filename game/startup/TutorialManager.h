@@ -4,6 +4,8 @@
 // stage and the reset that forgets the saved progress; without the tutorial script no
 // category has steps, so none is ready, active or complete.
 
+#include <cstdint>
+
 class TutorialManager {
   public:
     static TutorialManager* GetInstance();
@@ -32,6 +34,15 @@ class TutorialManager {
 
     // The tutorial stage is world 0, stage 0 of the loaded map.
     bool IsTutorialStage() const;
+
+    // Set for the battle's skill tutorial; the deck bar clears it when the hinted skill is used.
+    bool GetStepFlag() const { return m_stepFlag != 0; }
+    void SetStepFlag(bool on) { m_stepFlag = on ? 1 : 0; }
+    // Both set in every battle frame that a tutorial step holds, cleared in every other.
+    bool GetHoldFlag() const { return m_holdFlag != 0; }
+    void SetHoldFlag(bool on) { m_holdFlag = on ? 1 : 0; }
+    bool GetSkillStepFlag() const { return m_skillStepFlag != 0; }
+    void SetSkillStepFlag(bool on) { m_skillStepFlag = on ? 1 : 0; }
     // Deletes "tutorial.sav" from the save folder when it exists.
     void Reset();
 
@@ -39,4 +50,7 @@ class TutorialManager {
     TutorialManager() = default;
 
     int m_category = -1;
+    uint8_t m_stepFlag = 0;
+    uint8_t m_holdFlag = 0;
+    uint8_t m_skillStepFlag = 0;
 };

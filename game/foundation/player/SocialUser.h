@@ -42,5 +42,8 @@ struct SocialUser {
     // 1 or 2 for the two placeholder friends.
     uint8_t placeholder = 0;
     int16_t petType = -1;                         // below 1 for none
+    // Ranking scores: the stage score and the defence-mode score.
+    int32_t infinityScore = 0;
+    int32_t defenceScore = 0;
     VtGraphicTexture2D* profileTexture = nullptr; // not owned
 };

@@ -237,6 +237,17 @@ class UserDataManager {
     void AddThirdBattleCounter(int32_t value);
     void SetBattleRunning(bool running) { m_battleRunning = running ? 1 : 0; }
     bool IsBattleRunning() const { return m_battleRunning != 0; }
+    // Set while a battle scene plays, from its loading to its change of scene.
+    void SetInBattle(bool inBattle) { m_inBattle = inBattle ? 1 : 0; }
+    bool IsInBattle() const { return m_inBattle != 0; }
+    // Item drops spawned in the current battle.
+    void ResetDroppedItemCount() { m_droppedItemCount = 0; }
+    int32_t GetDroppedItemCount() const { return m_droppedItemCount; }
+    // The symbol the hero's shots are drawn with in this battle.
+    void SetHeroShotSymbol(int32_t symbol) { m_heroShotSymbol = symbol; }
+    int32_t GetHeroShotSymbol() const { return m_heroShotSymbol; }
+    // Blue for one more use of a skill (0-10) once its stored uses are spent; 0 without its record.
+    int32_t GetSkillPrice(int skill) const;
     void SetBattleResult(int resultCode, double endTime);
     // Enemies outside 12-23 are not counted.
     void CountKill(int enemyId);
@@ -269,8 +280,10 @@ class UserDataManager {
     // The log-in reply's attendance day count and rewards, until the social hub shows them.
     AttendanceRecord* GetAttendance() { return &m_attendance; }
     void ClearAttendance();
+    // The battle's skill-use counts, one per hero skill (0-10).
     void IncreaseUsageCounter(int index);
     const int16_t* GetUsageMirror();
+    void ResetUsageCounters();
     void PushRecommendOffer(const RecommendOffer& offer);
     void RemoveRecommendOffers(int32_t inAppType);
     void ClearRecommendOffers() { m_recommendOffers.clear(); }
@@ -413,7 +426,7 @@ class UserDataManager {
     uint8_t m_attackGameFlag = 0;
     AchievementData m_achievement;
     char m_pushDeviceToken[500] = {};
-    int32_t m_bulletWord = 0;
+    int32_t m_heroShotSymbol = 0;
     std::vector<std::array<uint8_t, 8>> m_restEvents;
     std::unique_ptr<std::array<uint8_t, 64>> m_eventGoodsOffer;
     std::vector<std::array<uint8_t, 32>> m_saleOffers;
@@ -428,6 +441,8 @@ class UserDataManager {
     int32_t m_thirdBattleCounter = 0;
     int32_t m_skillDamage = 0;
     uint8_t m_battleRunning = 0;
+    uint8_t m_inBattle = 0;
+    int32_t m_droppedItemCount = 0;
     int32_t m_socialPopupWord = 0;
     int32_t m_unitStateWord = 0;
     int32_t m_inviteCount = 0;

@@ -31,6 +31,37 @@ void GameServerFake::AnswerStartup(const std::vector<std::string>& patchUrls)
     m_server.AnswerAlways("player_data_req", [](const FakeRequestRecord&) { return PlayerDataReply(); });
 }
 
+void GameServerFake::AnswerBattle(int soulPrice, int revivalPrice)
+{
+    m_server.AnswerAlways("use_soul_for_game", [this, soulPrice](const FakeRequestRecord&) {
+        PlayerState& player = m_player;
+        const bool enough = player.soul + player.soulBonus >= soulPrice;
+        if (enough) {
+            const int fromBonus = player.soulBonus < soulPrice ? player.soulBonus : soulPrice;
+            player.soulBonus -= fromBonus;
+            player.soul -= soulPrice - fromBonus;
+        }
+        return XmlReply()
+            .Int("ret", enough ? 1 : 0)
+            .Int("soul", player.soul)
+            .Int("soulbonus", player.soulBonus)
+            .Int("soulmax", player.soulMax)
+            .Int("soultime", player.soulTime);
+    });
+    m_server.AnswerAlways("heroalivepacket", [this, revivalPrice](const FakeRequestRecord&) {
+        const bool enough = m_player.leaf >= revivalPrice;
+        if (enough)
+            m_player.leaf -= revivalPrice;
+        return XmlReply()
+            .Int("ret", enough ? 1 : 0)
+            .Text("retmsg", enough ? "" : "serv_msg_008")
+            .Int("leaf", m_player.leaf)
+            .Int("blue", m_player.blue);
+    });
+    m_server.AnswerAlways("skillcount_set",
+                          [this](const FakeRequestRecord&) { return XmlReply().Int("ret", 1).Int("blue", m_player.blue); });
+}
+
 void GameServerFake::ListArchives(const std::vector<std::string>& patchUrls)
 {
     m_server.AnswerAlways("patch_information_real",

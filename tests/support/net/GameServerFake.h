@@ -18,6 +18,14 @@ public:
         int userSeq = 42;
         std::string email = "4200000000001";
         std::string nickname = "Tester";
+        // The battle's currencies.
+        int soul = 5;
+        int soulBonus = 0;
+        int soulMax = 5;
+        // Seconds to the next soul charge.
+        int soulTime = 3600;
+        int leaf = 10;
+        int blue = 100;
     };
 
     GameServerFake() = default;
@@ -31,6 +39,10 @@ public:
     // Standing answers to the start-up scripts: patch information (listing `patchUrls`),
     // the platform and game-server log-ins, the random friends and the player's data.
     void AnswerStartup(const std::vector<std::string>& patchUrls);
+    // Standing answers to the battle's scripts from the player state: use_soul_for_game takes
+    // the price given (ret 0 when the souls do not reach it), heroalivepacket takes
+    // `revivalPrice` leaf, skillcount_set answers with the blue held.
+    void AnswerBattle(int soulPrice, int revivalPrice);
     // From now on the patch information lists these archive URLs.
     void ListArchives(const std::vector<std::string>& patchUrls);
 
