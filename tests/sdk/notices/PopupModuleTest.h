@@ -1,8 +1,9 @@
 #pragma once
 // The notice and popup module's tests' fixture, over the web-overlay fixture: the SDK
 // configuration list "corvanes_configuration" in the bundle (debug lines on), the notice
-// modules' remote configuration, the board's list page, the security key and vector and the account report's
-// services on the fake publisher, and a device of known system version and model.
+// modules' remote configuration, the board's list page, the security key and vector and
+// the account report's services on the fake publisher, and a device of known system
+// version and model.
 
 #include "tests/sdk/notices/OverlayTest.h"
 

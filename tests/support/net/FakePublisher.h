@@ -17,8 +17,8 @@
 //   push service (FakePushService), the event-popup service (FakePopupService: event
 //   list, pages, images, notice count), the account service (FakeAccountService) and the
 //   account and device report's key service and log root (FakeAccountReportService),
-//   each keeping the requests in its own terms; a scripted reply for their paths takes the place of their
-//   own answer.
+//   each keeping the requests in its own terms; a scripted reply for their paths takes
+//   the place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
