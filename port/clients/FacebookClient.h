@@ -58,7 +58,8 @@ public:
     static void StartGraphRequest(const std::string& path, const Json::Value& parameters, const std::string& method,
                                   GraphHandler handler);
 
-    // Replaces the script and forgets the session (tests).
+    // Replaces the script and forgets the session; a session the script starts with is
+    // then the active one (tests).
     static void SetScript(const Json::Value& script);
     static const char* StateName(FacebookSessionState state);
 
