@@ -23,7 +23,6 @@ using testsupport::FacebookScript;
 using testsupport::FakeAccount;
 using testsupport::FakeAccountService;
 
-
 const std::string kDeviceSignInPath = std::string(FakeAccountService::kSignInPath) + "ByDevice";
 const std::string kChannelSignInPath = std::string(FakeAccountService::kChannelSignInPath) + "WithDevice";
 constexpr const char* kFacebookId = "100042";
