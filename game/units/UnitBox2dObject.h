@@ -55,6 +55,9 @@ class UnitBox2dObject : public UnitSimpleObject {
     // A destructible object's bar, `offset` pixels lower than its place over the body.
     void DrawHpBar(float offset);
 
+    // Draws the effects at (x, y) and ends the finished ones.
+    void DrawEffects(double x, double y, double angle);
+
     // Books the hit, lowers the hit points and starts what follows (death, the hero's return
     // from its pet form, experience of a kill, reflection, shakes). Returns the hit points
     // after the hit, unchanged when the hit was ignored. Without `dyingAllowed` a character at
@@ -67,8 +70,10 @@ class UnitBox2dObject : public UnitSimpleObject {
     // Restarts the unit's age.
     void SetAnimation(int animation);
     int GetAnimation() const { return m_animation; }
-    // x: shake offset, y: opacity of a destructible object.
+    // x: shake offset, y: opacity of a destructible object (the terrain also times its
+    // bases' debris with it).
     const Tween& GetHitTween() const { return m_hitTween; }
+    Tween& GetHitTween() { return m_hitTween; }
     int GetDropsLeft() const { return m_dropsLeft; }
     int GetDropValue() const { return m_dropValue; }
     void SetShowHpBar(bool show) { m_showHpBar = show; }
@@ -81,8 +86,6 @@ class UnitBox2dObject : public UnitSimpleObject {
 
   protected:
     void SetId(int id) { m_id = id; }
-    // Draws the effects at (x, y) and ends the finished ones.
-    void DrawEffects(double x, double y, double angle);
 
     Box2dBodyData* m_body = nullptr;
     // The hero ignores hits up to this game-clock time.

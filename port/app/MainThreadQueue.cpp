@@ -26,10 +26,12 @@ struct QueueState {
     std::thread::id mainThread;
 };
 
+// Never freed: a pending task may hold views and other objects whose destructors need
+// state that static destruction would already have taken down.
 QueueState& State()
 {
-    static QueueState state;
-    return state;
+    static QueueState* state = new QueueState();
+    return *state;
 }
 
 using Lock = std::lock_guard<std::mutex>;
@@ -77,12 +79,16 @@ int MainThreadQueue::PostDelayed(double delaySeconds, Task task)
 
 bool MainThreadQueue::Cancel(int delayedId)
 {
+    // Released after the lock: a task may hold the last reference to an object whose
+    // destructor posts or cancels.
+    Task cancelled;
     QueueState& s = State();
     Lock lock(s.mutex);
     auto found = std::find_if(s.delayed.begin(), s.delayed.end(),
                               [delayedId](const DelayedTask& entry) { return entry.id == delayedId; });
     if (found == s.delayed.end())
         return false;
+    cancelled = std::move(found->task);
     s.delayed.erase(found);
     return true;
 }
@@ -105,10 +111,12 @@ int MainThreadQueue::RunPending()
 
 void MainThreadQueue::Clear()
 {
+    std::deque<Task> tasks;
+    std::vector<DelayedTask> delayed;
     QueueState& s = State();
     Lock lock(s.mutex);
-    s.tasks.clear();
-    s.delayed.clear();
+    tasks.swap(s.tasks);
+    delayed.swap(s.delayed);
 }
 
 void MainThreadQueue::BindToCurrentThread()

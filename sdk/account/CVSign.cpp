@@ -17,6 +17,7 @@
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVURLConnection.h"
+#include "sdk/core/CVWebDomain.h"
 #include "sdk/core/Crypto.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
@@ -82,7 +83,7 @@ bool CoversWebDomain(const std::string& cookieDomain)
     std::string domain = Lowered(cookieDomain);
     if (!domain.empty() && domain[0] == '.')
         domain.erase(0, 1);
-    const std::string web = Lowered(CVSign::webDomain());
+    const std::string web = Lowered(CVWebDomain());
     return domain == web || (domain.size() > web.size() &&
                              domain.compare(domain.size() - web.size() - 1, std::string::npos, "." + web) == 0);
 }
@@ -229,7 +230,7 @@ void CVSign::saveCookie_value(const std::string& name, const std::string& value)
     port::Cookie cookie;
     cookie.name = name;
     cookie.value = value;
-    cookie.domain = "." + webDomain();
+    cookie.domain = "." + CVWebDomain();
     cookie.path = "/";
     cookie.expires = port::Clock::RealTime() + kCookieLifetime;
     cookie.version = 0;
@@ -310,11 +311,6 @@ CVSign::ResultPtr CVSign::MakeResult(int32_t code, const std::string& message)
 CVSign::Text CVSign::TextValue(const Json::Value& value)
 {
     return TextOf(value);
-}
-
-std::string CVSign::webDomain()
-{
-    return port::Settings::GetString("sdk_web_domain", "corvane.example");
 }
 
 CVSign::Text CVSign::Configured(const char* key) const

@@ -202,8 +202,6 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     // Set for the rest of the process once an engine is made for the companion
     // application (game code "oxu").
     static bool isEveryCorvaneApp();
-    // The publisher's web domain, a bare domain name (setting "sdk_web_domain").
-    static std::string webDomain();
 
   private:
     // (reply body as text, absent when the call failed; the connection's error code).

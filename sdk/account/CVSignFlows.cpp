@@ -13,6 +13,7 @@
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVResult.h"
+#include "sdk/core/CVWebDomain.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/XMLtoDictionaryModel.h"
 
@@ -480,7 +481,7 @@ void CVSign::refreshToken(std::function<void(bool refreshed)> completion)
         port::Cookie cookie;
         cookie.name = kPublicTokenCookie;
         cookie.value = Custom::stringByURLEncoding(*token);
-        cookie.domain = "." + webDomain();
+        cookie.domain = "." + CVWebDomain();
         cookie.path = "/";
         port::CookieStore::Set(cookie);
         completion(true);

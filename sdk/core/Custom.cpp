@@ -88,6 +88,32 @@ bool IsValidUtf8(const std::string& text)
     return true;
 }
 
+// "%XX" escapes become bytes ("+" a space when asked); absent for a malformed escape
+// or bytes that are not UTF-8.
+std::optional<std::string> PercentDecoded(const std::string& text, bool plusIsSpace)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+' && plusIsSpace) {
+            out.push_back(' ');
+        } else if (c == '%') {
+            int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
+            int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            out.push_back(static_cast<char>(high * 16 + low));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    if (!IsValidUtf8(out))
+        return std::nullopt;
+    return out;
+}
+
 // The reason a value cannot be written as JSON, or empty.
 std::string WhyNotJson(const Json::Value& value)
 {
@@ -162,26 +188,12 @@ std::vector<std::string> matchesAfterMarker(const std::string& text, const std::
 
 std::optional<std::string> stringByURLDecoding(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out.push_back(' ');
-        } else if (c == '%') {
-            int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-            int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            out.push_back(static_cast<char>(high * 16 + low));
-            i += 2;
-        } else {
-            out.push_back(c);
-        }
-    }
-    if (!IsValidUtf8(out))
-        return std::nullopt;
-    return out;
+    return PercentDecoded(text, true);
+}
+
+std::optional<std::string> stringByReplacingPercentEscapes(const std::string& text)
+{
+    return PercentDecoded(text, false);
 }
 
 std::string stringByURLEncoding(const std::string& text)

@@ -31,6 +31,9 @@ std::vector<std::string> matchesAfterMarker(const std::string& text, const std::
 // "+" becomes a space, then "%XX" escapes become bytes; absent for a malformed escape
 // or bytes that are not UTF-8.
 std::optional<std::string> stringByURLDecoding(const std::string& text);
+// "%XX" escapes become bytes, nothing else changes ("+" stays); absent for a malformed
+// escape or bytes that are not UTF-8.
+std::optional<std::string> stringByReplacingPercentEscapes(const std::string& text);
 // Every byte but ASCII letters, digits and "-", "_", ".", "~" becomes "%XX".
 std::string stringByURLEncoding(const std::string& text);
 // The same over the text's EUC-KR bytes; absent when EUC-KR cannot hold the text.

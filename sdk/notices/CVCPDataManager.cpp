@@ -107,19 +107,6 @@ bool IsRegularFile(const std::string& path)
     return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The page as text, fetched on the calling thread; absent when it cannot be fetched or
-// is not UTF-8.
-std::optional<std::string> ReadPage(const std::string& url)
-{
-    port::HttpRequest request;
-    request.url = url;
-    request.useCookies = true;
-    const port::HttpResult result = port::HttpClient::RunSync(request);
-    if (result.errorCode != 0 || !Custom::isUTF8(result.body))
-        return std::nullopt;
-    return result.body;
-}
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -264,9 +251,20 @@ void CVCPDataManager::removeTableData(const std::string& fileName)
     CVCPDatabase::execute("DELETE FROM tb_webview WHERE filename=?", {fileName});
 }
 
+CVCPDataManager::Text CVCPDataManager::readPageText(const std::string& url)
+{
+    port::HttpRequest request;
+    request.url = url;
+    request.useCookies = true;
+    const port::HttpResult result = port::HttpClient::RunSync(request);
+    if (result.errorCode != 0 || !Custom::isUTF8(result.body))
+        return std::nullopt;
+    return result.body;
+}
+
 void CVCPDataManager::saveHtmlToString(const std::string& url)
 {
-    std::optional<std::string> read = ReadPage(url);
+    Text read = readPageText(url);
     if (!read)
         return;
     std::string& page = *read;

@@ -69,6 +69,10 @@ class CVCPDataManager : public std::enable_shared_from_this<CVCPDataManager> {
     static void removeImageFileData(const std::string& imageNames);
     static void removeTableData(const std::string& fileName);
 
+    // The page at the address as text, read on the calling thread with the shared cookie
+    // store and the synchronous transfer's time-out; absent when it cannot be read or is
+    // not UTF-8.
+    static Text readPageText(const std::string& url);
     // Caches the page at the address: downloads it, starts the download of each image
     // source, rewrites the sources to their local addresses and stores it. Blocks the
     // calling thread (never the main thread); a page that cannot be read stores nothing.

@@ -1,3 +1,4 @@
+#include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
@@ -12,6 +13,7 @@
 #include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/TerrainImageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 namespace {
 
 using testsupport::BattleSprites;
+using testsupport::TerrainImageFixtures;
 
 constexpr int kLogoSprite = 184;
 
@@ -53,7 +56,8 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
     ASSERT_EQ(0, RunTool(env.Bundle()));
     GameDataTable::GetInstance()->Initialize();
     for (int id : {BattleSprites::kCharacterSet, BattleSprites::kUnitSet, BattleSprites::kEffectSet,
-                   BattleSprites::kHitEffectSet}) {
+                   BattleSprites::kHitEffectSet, BattleSprites::kBaseSet, BattleSprites::kFirstBackgroundSet,
+                   BattleSprites::kFirstBackgroundSet + 3, BattleSprites::kPropSet}) {
         SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(id);
         ASSERT_NE(nullptr, set) << id;
         const int last = BattleSprites::AnimationCount(id) - 1;
@@ -61,6 +65,10 @@ TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
         EXPECT_EQ(BattleSprites::kDefaultLength, set->GetAnimation(last)->totalDuration) << id;
         EXPECT_EQ(nullptr, set->GetAnimation(last + 1)) << id;
     }
+    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
+    for (const std::string& name : {TerrainImageFixtures::GroundName(0), TerrainImageFixtures::GroundName(3),
+                                    TerrainImageFixtures::WaterName(1), TerrainImageFixtures::WaterName(10)})
+        EXPECT_NE(nullptr, textures.Image_Load(name.c_str())) << name;
 }
 
 TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)

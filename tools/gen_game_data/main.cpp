@@ -1,5 +1,5 @@
 // gen_game_data: writes the consistent minimum set of game tables into a save folder, and a
-// map file (a ground piece, both bases, one decoration) for every stage record, and the skill
+// battle map file (flat ground, the two bases) for every stage record, and the skill
 // descriptions "skill_desc_0" ... "skill_desc_10" in the save folder's English text table
 // when there is none yet.
 //   gen_game_data SAVE_FOLDER
@@ -54,7 +54,7 @@ bool WriteTables(const std::string& saveFolder)
 
 bool WriteMaps(const std::string& saveFolder)
 {
-    const testsupport::MapFileWriter map = testsupport::MapFileWriter::StandardMap();
+    const testsupport::MapFileWriter map = testsupport::MapFileWriter::BattleMap();
     for (const std::string& mapName : testsupport::MinimumGameData::MapNames()) {
         std::string error;
         if (!map.WriteInto(saveFolder, mapName, &error)) {

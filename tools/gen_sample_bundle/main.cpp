@@ -4,7 +4,8 @@
 // "logo.png", drawn from simple shapes; the sound list and the tones it names; plain
 // sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159,
 // 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
-// battle's unit and effect sets (sprites 152, 163, 164); the lobby's camp, menu and
+// battle's sets (sprites 0-4, 121, 152, 163, 164, 167) and the terrain's ground and water
+// pictures; the lobby's camp, menu and
 // interface sets, the equipment pages' set and the item popup sheet (sprites 131, 132, 203,
 // 160, 161, 174); the game font (an installed DejaVu Sans Bold); the SDK's popup resources
 // "CVPopupResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle".
@@ -19,6 +20,7 @@
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
+#include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
@@ -129,7 +131,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing the popup sheet into %s failed\n", folder.c_str());
         return 1;
     }
-    if (!testsupport::BattleSprites::Write(folder)) {
+    if (!testsupport::BattleSprites::Write(folder) || !testsupport::TerrainImageFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the battle sprites into %s failed\n", folder.c_str());
         return 1;
     }

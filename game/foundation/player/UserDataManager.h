@@ -130,6 +130,8 @@ class UserDataManager {
     void SetDefenceMode(bool on) { m_defenceMode = on ? 1 : 0; }
     void SetDefenceStage(bool on) { m_defenceStage = on ? 1 : 0; }
     bool IsDefenceBattle() const { return m_defenceMode || m_defenceStage; }
+    // The defence-type-stage flag alone.
+    bool IsDefenceStage() const { return m_defenceStage != 0; }
     int32_t GetLocaleFlag() const { return m_localeFlag; }
     void ClearLocaleFlag() { m_localeFlag = 0; }
 

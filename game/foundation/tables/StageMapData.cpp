@@ -1,6 +1,5 @@
 #include "game/foundation/tables/StageMapData.h"
 
-#include "engine/platform/files/DataStream.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/files/VtFile.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr int kMinimumObjectBytes = 36;
 constexpr int kBaseLayer = 3;
 constexpr int kEnemySpriteId = 121;
 constexpr int kEnemyCostumeSpriteId = 177;
@@ -38,27 +36,6 @@ float RewardFactorForClears(int clearCount)
     default:
         return 0.4f;
     }
-}
-
-// A count read from the map must fit the bytes left, `unit` bytes per element.
-bool ReadCount(DataStream& stream, int unit, const char* what, int32_t* count)
-{
-    *count = stream.GetInt();
-    if (*count < 0 || *count > stream.GetRemaining() / unit) {
-        VtDebug_Log("StageMapData : bad %s count %d", what, *count);
-        return false;
-    }
-    return true;
-}
-
-// A coordinate read from the map must lie within the map range.
-bool CheckCoordinate(int32_t value, const char* what)
-{
-    if (value < -StageMapData::kMaximumCoordinate || value > StageMapData::kMaximumCoordinate) {
-        VtDebug_Log("StageMapData : bad %s %d", what, value);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -164,85 +141,25 @@ bool StageMapData::BuildMap()
 {
     if (m_rawMap.empty())
         return false;
-    DataStream stream(m_rawMap.data(), static_cast<int32_t>(m_rawMap.size()));
-    int32_t titleLength = 0;
-    if (!ReadCount(stream, 1, "title", &titleLength))
+    ClearObjects();
+    StageMapFile file;
+    if (!ReadMapFile(m_rawMap.data(), static_cast<int>(m_rawMap.size()), &file))
         return false;
-    stream.GetString(&m_title, titleLength);
-    m_width = stream.GetInt();
-    m_height = stream.GetInt();
-    if (!CheckCoordinate(m_width, "map width") || !CheckCoordinate(m_height, "map height"))
-        return false;
-    int32_t objectCount = 0;
-    if (!ReadCount(stream, kMinimumObjectBytes, "object", &objectCount) || !ReadObjects(stream, objectCount))
-        return false;
+    m_title = std::move(file.title);
+    m_width = file.width;
+    m_height = file.height;
+    m_objects = std::move(file.objects);
+    for (MapObject& object : m_objects) {
+        if (object.shape == MapObject::kSpriteShape)
+            SpriteDataManagerAtlas::GetInstance()->Get(object.sheet);
+        PlaceInLayer(&object);
+    }
+    m_groundPoints = std::move(file.groundPoints);
     BuildGround();
     if (!FindBases())
         return false;
     LoadStageWaves();
     m_mapReady = true;
-    return true;
-}
-
-bool StageMapData::ReadObjects(DataStream& stream, int count)
-{
-    ClearObjects();
-    m_objects.assign(static_cast<size_t>(count), MapObject{});
-    for (MapObject& object : m_objects) {
-        if (!ReadObject(stream, &object)) {
-            ClearObjects();
-            return false;
-        }
-        PlaceInLayer(&object);
-    }
-    return true;
-}
-
-bool StageMapData::ReadObject(DataStream& stream, MapObject* object)
-{
-    object->x = stream.GetInt();
-    object->y = stream.GetInt();
-    object->w = stream.GetInt();
-    object->h = stream.GetInt();
-    if (!CheckCoordinate(object->x, "x") || !CheckCoordinate(object->y, "y") || !CheckCoordinate(object->w, "width") ||
-        !CheckCoordinate(object->h, "height"))
-        return false;
-    object->category = stream.GetInt();
-    object->baseKind = stream.GetInt();
-    if (object->category == MapObject::kDecoration) {
-        object->spriteId = stream.GetInt();
-        for (int32_t& value : object->decoration)
-            value = stream.GetInt();
-        SpriteDataManagerAtlas::GetInstance()->Get(object->spriteId);
-    }
-    if (object->category != MapObject::kDecoration || object->baseKind != 0)
-        object->side = stream.GetInt();
-    int32_t count = 0;
-    if (object->baseKind != 0) {
-        if (!ReadCount(stream, 4, "value", &count))
-            return false;
-        for (int i = 0; i < count; ++i)
-            object->values.push_back(stream.GetInt());
-    }
-    if (!ReadCount(stream, 4, "flag", &count))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        const int bit = stream.GetInt() & 0xff;
-        if (bit < 32)
-            object->flagMask |= static_cast<int32_t>(1u << bit);
-    }
-    if (object->category == MapObject::kGroundPiece) {
-        object->curve = stream.GetInt();
-        if (object->curve != 0) {
-            for (int32_t* offset : object->offsets) {
-                offset[0] = stream.GetInt();
-                offset[1] = stream.GetInt();
-                if (!CheckCoordinate(offset[0], "curve offset") || !CheckCoordinate(offset[1], "curve offset"))
-                    return false;
-            }
-        }
-    }
-    object->layer = stream.GetInt();
     return true;
 }
 
@@ -260,19 +177,25 @@ bool StageMapData::FindBases()
     m_enemyBase = nullptr;
     m_playerBase = nullptr;
     for (MapObject* object : m_layers[kBaseLayer]) {
-        if (object->baseKind != 1)
+        if (object->category != MapObject::kGameObject)
             continue;
-        if (object->side == 0) {
+        if (object->subtype == 0) {
             if (m_playerBase) {
                 VtDebug_Log("StageMapData : two player bases");
                 return false;
             }
             m_playerBase = object;
-        } else if (object->side == 1 && !m_enemyBase) {
+        } else if (object->subtype == 1 && !m_enemyBase) {
             m_enemyBase = object;
         }
     }
     return m_playerBase && m_enemyBase;
+}
+
+void StageMapData::SetMapSize(int32_t width, int32_t height)
+{
+    m_width = width;
+    m_height = height;
 }
 
 MapObject* StageMapData::GetObject(int index)

@@ -7,13 +7,13 @@
 #include "game/foundation/tables/GroundSample.h"
 #include "game/foundation/tables/GroundSpan.h"
 #include "game/foundation/tables/MapObject.h"
+#include "game/foundation/tables/StageMapFile.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class DataStream;
 class StageRecord;
 class StageWaveRecord;
 
@@ -40,14 +40,18 @@ class StageMapData {
     // a refused map name or a missing or empty file.
     bool LoadMap(int world, int stage);
     void SetRawMapData(const void* bytes, int length);
-    // Objects, ground, bases and waves from the kept bytes; false for no bytes, malformed
-    // counts, or missing or doubled bases.
+    // Objects, ground, bases and waves from the kept bytes; false for no bytes, a damaged
+    // file, fewer than two ground points, or missing or doubled bases.
     bool BuildMap();
+    // Reads map bytes into `file` (records and thinned ground points) without touching the
+    // stage; false, with one log line, for the failures BuildMap meets in the file.
+    static bool ReadMapFile(const void* bytes, int length, StageMapFile* file);
 
     int GetWorld() const { return m_world; }
     int GetStage() const { return m_stage; }
     int GetMapWidth() const { return m_width; }
     int GetMapHeight() const { return m_height; }
+    void SetMapSize(int32_t width, int32_t height);
     bool IsMapReady() const { return m_mapReady; }
     const std::string& GetTitle() const { return m_title; }
     float GetRewardFactor() const { return m_rewardFactor; }
@@ -61,10 +65,10 @@ class StageMapData {
     // Objects carrying a unit move behind the others, ordered by their unit's y.
     void SortLayerByUnitY(int layer);
 
-    void BuildGround();
     // Replaces the ground line with a copy; ignored for no points.
     void SetGroundPoints(const GroundPoint* points, int count);
     const std::vector<GroundPoint>& GetGroundPoints() const { return m_groundPoints; }
+    int GetGroundPointCount() const { return static_cast<int>(m_groundPoints.size()); }
     const std::vector<GroundSpan>& GetGroundSpans() const { return m_groundSpans; }
     const std::vector<GroundSample>& GetGroundSamples() const { return m_groundSamples; }
     // The first span with start < x < end, or null.
@@ -95,16 +99,17 @@ class StageMapData {
   private:
     StageMapData();
 
+    // The ground pieces' points in file order, thinned.
+    static std::vector<GroundPoint> ExtractGroundPoints(const std::vector<MapObject>& objects);
+
     // Objects, layers and bases.
     void ClearObjects();
-    bool ReadObjects(DataStream& stream, int count);
-    bool ReadObject(DataStream& stream, MapObject* object);
     void PlaceInLayer(MapObject* object);
     bool FindBases();
     void LoadStageWaves();
     void DressEnemyCostume(int enemyCharacter);
-    void AddPieceGround(const MapObject& piece, std::vector<GroundPoint>* points);
-    void ThinGroundPoints(std::vector<GroundPoint>* points) const;
+    // Spans and samples over the ground points.
+    void BuildGround();
     void FillSpanPoints();
     void BuildGroundSamples();
     // Hit points of the enemy base's unit in percent, or -1 without a usable unit.

@@ -56,6 +56,15 @@ float GetDistance(const VtPoint& a, const VtPoint& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+VtPoint RotatePoint(double centreX, double centreY, double pointX, double pointY, float angle)
+{
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const double dx = pointX - centreX;
+    const double dy = pointY - centreY;
+    return VtPoint{dx * c - dy * s + centreX, dy * c + dx * s + centreY};
+}
+
 int FindGroundPointIndex(double x, int low, int high)
 {
     const std::vector<GroundPoint>& points = StageMapData::GetInstance()->GetGroundPoints();

@@ -23,6 +23,8 @@ bool IsFlyerId(int id);
 Terrain* TerrainOf(const UnitCharacter* unit);
 
 float GetDistance(const VtPoint& a, const VtPoint& b);
+// The point turned about the centre by `angle` radians (y down: positive turns clockwise).
+VtPoint RotatePoint(double centreX, double centreY, double pointX, double pointY, float angle);
 // Bisection over the stage's ground points (pixels) for one within 64 pixels of x.
 int FindGroundPointIndex(double x, int low, int high);
 // How much higher (metres) than the others a flyer id cruises.

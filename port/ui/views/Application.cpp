@@ -1,12 +1,15 @@
 #include "port/ui/views/Application.h"
 
+#include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
 #include "port/core/Settings.h"
+#include "port/net/UrlText.h"
+#include "port/ui/DialogLayer.h"
 
 #include <algorithm>
-
 #include <atomic>
 #include <cctype>
+#include <mutex>
 
 namespace port {
 namespace ui {
@@ -16,6 +19,17 @@ constexpr double kStatusBarThickness = 20;
 
 std::atomic<int> g_orientation{Application::kLandscapeRight};
 std::atomic<bool> g_statusBarShown{false};
+
+struct OpenedUrls {
+    std::mutex mutex;
+    std::vector<std::string> otherSchemes;
+};
+
+OpenedUrls& Opened()
+{
+    static OpenedUrls opened;
+    return opened;
+}
 
 std::string Lowered(std::string text)
 {
@@ -102,10 +116,35 @@ bool Application::CanOpenURL(const std::string& url)
     return scheme == "http" || scheme == "https" || IsListedScheme(scheme);
 }
 
+bool Application::OpenURL(const std::string& url)
+{
+    const std::string scheme = UrlText::Scheme(url);
+    if (scheme == "http" || scheme == "https")
+        return DialogLayer::OpenURL(url);
+    {
+        OpenedUrls& opened = Opened();
+        std::lock_guard<std::mutex> lock(opened.mutex);
+        opened.otherSchemes.push_back(url);
+    }
+    const std::string line = "Application : URL of scheme \"" + scheme + "\" not opened (no application here)";
+    PlatformLog::Write(line.c_str());
+    return false;
+}
+
+std::vector<std::string> Application::OtherSchemeURLs()
+{
+    OpenedUrls& opened = Opened();
+    std::lock_guard<std::mutex> lock(opened.mutex);
+    return opened.otherSchemes;
+}
+
 void Application::Reset()
 {
     g_orientation = kLandscapeRight;
     g_statusBarShown = false;
+    OpenedUrls& opened = Opened();
+    std::lock_guard<std::mutex> lock(opened.mutex);
+    opened.otherSchemes.clear();
 }
 
 } // namespace ui

@@ -9,6 +9,7 @@
 #include "port/ui/views/ViewTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace port {
 namespace ui {
@@ -37,8 +38,14 @@ class Application {
     // True for http and https, and for the schemes listed in the setting
     // "openable_url_schemes" (comma-separated).
     static bool CanOpenURL(const std::string& url);
+    // Opens the URL outside the application: http and https go to DialogLayer::OpenURL;
+    // another scheme (another application's) has nothing here to open it, so the URL is
+    // only recorded and logged without its address. False when nothing was opened.
+    static bool OpenURL(const std::string& url);
+    // The URLs of other schemes asked to open, oldest first.
+    static std::vector<std::string> OtherSchemeURLs();
 
-    // Landscape right, status bar hidden (tests).
+    // Landscape right, status bar hidden, no URLs recorded (tests).
     static void Reset();
 };
 

@@ -11,6 +11,7 @@
 #include "sdk/account/widgets/CVActivityIndicator.h"
 #include "sdk/account/widgets/CVAlertView.h"
 #include "sdk/core/CVResult.h"
+#include "sdk/core/CVWebDomain.h"
 
 #include <cmath>
 
@@ -207,7 +208,7 @@ void CVWebViewController::showCompletionAlert(const char* titleKey, const char* 
 
 void CVWebViewController::clearWebDomainCookies()
 {
-    const std::string domain = CVSign::webDomain();
+    const std::string domain = CVWebDomain();
     for (const port::Cookie& cookie : port::CookieStore::All())
         if (cookie.domain == domain)
             port::CookieStore::Delete(cookie);

@@ -200,8 +200,9 @@ TEST_F(CVRecoveryScreens, CloseReturnsToTheSignInScreenOrWalksBackByTheScreensRu
         ASSERT_TRUE(m_screen.PressButtonWithTag(CVButton::kClose));
         SettleTop();
         EXPECT_EQ(c.titles, TopTitles());
-        if (c.indexAfter >= 0)
+        if (c.indexAfter >= 0) {
             EXPECT_EQ(c.indexAfter, HistoryIndex(*screen->contentView()));
+        }
     }
 }
 

@@ -407,10 +407,11 @@ TEST_F(CVSignFlows, AnotherFacebookUserAtTheStoredSessionSignInIsAskedAbout)
         EXPECT_EQ(c.signIns, std::vector<std::string>(paths.begin() + before, paths.end()));
         const std::vector<std::string> calls = facebook.Calls();
         EXPECT_EQ(c.sessionCleared, std::find(calls.begin(), calls.end(), "clearActiveSession") != calls.end());
-        if (c.index == 1)
+        if (c.index == 1) {
             EXPECT_EQ("fb-token", caller.ChannelData()["accessToken"].asString());
-        else
+        } else {
             EXPECT_TRUE(caller.ChannelData().isNull());
+        }
     }
     // The same Facebook user signs in through the channel without asking.
     m_sign = Engine();

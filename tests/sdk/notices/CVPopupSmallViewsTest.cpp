@@ -9,6 +9,7 @@
 #include "sdk/notices/CVPopupBackgroundView.h"
 #include "sdk/notices/CVPopupCustomButton.h"
 #include "sdk/notices/CVPopupErrorView.h"
+#include "tests/sdk/notices/FrameMatch.h"
 #include "tests/support/app/ScreenScript.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/render/GlTestContext.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using noticetest::SameFrame;
 using port::ui::Color;
 using port::ui::Rect;
 using port::ui::Window;
@@ -29,15 +31,6 @@ using port::ui::Window;
 constexpr int kWidth = 800;
 constexpr int kHeight = 480;
 constexpr const char* kMessage = "The page cannot be shown.";
-
-::testing::AssertionResult SameFrame(const Rect& expected, const Rect& actual)
-{
-    if (port::ui::SameRect(expected, actual))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.width << ", "
-                                         << actual.height << ") instead of (" << expected.x << ", " << expected.y
-                                         << ", " << expected.width << ", " << expected.height << ")";
-}
 
 class CVPopupSmallViews : public ::testing::Test {
   protected:

@@ -58,6 +58,25 @@ std::string Compact(const Json::Value& value)
     return Json::writeString(builder, value);
 }
 
+// The "name=value" pairs of a Cookie header.
+std::map<std::string, std::string> CookiesOf(const std::string& header)
+{
+    std::map<std::string, std::string> cookies;
+    size_t start = 0;
+    while (start < header.size()) {
+        size_t end = header.find(';', start);
+        if (end == std::string::npos)
+            end = header.size();
+        std::string pair = header.substr(start, end - start);
+        pair.erase(0, pair.find_first_not_of(' '));
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos)
+            cookies[pair.substr(0, equals)] = pair.substr(equals + 1);
+        start = end + 1;
+    }
+    return cookies;
+}
+
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -96,6 +115,22 @@ void FakePopupService::SetImage(const std::string& name, const std::string& byte
     m_images[name] = bytes;
 }
 
+void FakePopupService::SetGame(const std::string& gameCode, const std::string& googleSchema,
+                               const std::string& iosSchema)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Json::Value game(Json::objectValue);
+    game["schemaName"]["googleSchema"] = googleSchema;
+    game["schemaName"]["iosSchema"] = iosSchema;
+    m_games[gameCode] = game;
+}
+
+void FakePopupService::SetNoticePage(const std::string& name, const std::string& document)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_noticePages[name] = document;
+}
+
 std::string FakePopupService::PageDocument(const std::vector<std::string>& imageSources,
                                            const std::vector<std::string>& links)
 {
@@ -114,8 +149,12 @@ std::optional<FakePopupService::Taken> FakePopupService::Take(const FakeRequestR
     if (record.path == kEventListPath)
         return TakeEventList(record);
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (record.path == kGameInfoPath)
+        return TakeGameInfo(record);
     if (StartsWith(record.path, kPagePath))
-        return TakeFile(m_pages, record.path.substr(std::string(kPagePath).size()));
+        return TakePage(record, m_pages, record.path.substr(std::string(kPagePath).size()));
+    if (StartsWith(record.path, kNoticePath))
+        return TakePage(record, m_noticePages, record.path.substr(std::string(kNoticePath).size()));
     if (StartsWith(record.path, kImagePath))
         return TakeFile(m_images, record.path.substr(std::string(kImagePath).size()));
     return std::nullopt;
@@ -125,6 +164,40 @@ std::vector<FakeEventListRequest> FakePopupService::EventListRequests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_eventListRequests;
+}
+
+std::vector<FakePageRequest> FakePopupService::PageRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pageRequests;
+}
+
+std::vector<std::string> FakePopupService::GameInfoRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_gameInfoRequests;
+}
+
+std::optional<FakePopupService::Taken> FakePopupService::TakePage(const FakeRequestRecord& record,
+                                                                  const std::map<std::string, std::string>& pages,
+                                                                  const std::string& name)
+{
+    m_pageRequests.push_back(FakePageRequest{record.path, CookiesOf(record.Header("Cookie"))});
+    return TakeFile(pages, name);
+}
+
+FakePopupService::Taken FakePopupService::TakeGameInfo(const FakeRequestRecord& record)
+{
+    const FakeEventListRequest query = ReadEventListRequest(record);
+    auto code = query.values.find("gameCode");
+    const std::string gameCode = code == query.values.end() ? std::string() : code->second;
+    m_gameInfoRequests.push_back(gameCode);
+    Json::Value reply(Json::objectValue);
+    reply["games"] = Json::Value(Json::arrayValue);
+    auto game = m_games.find(gameCode);
+    if (game != m_games.end())
+        reply["games"].append(game->second);
+    return Taken{Compact(reply), ""};
 }
 
 std::optional<FakePopupService::Taken> FakePopupService::TakeEventList(const FakeRequestRecord& record)

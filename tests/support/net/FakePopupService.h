@@ -4,9 +4,14 @@
 //   with the header "corvapop_version": answers {"webView":{"webViews":[...]}} with the
 //   test's events; a request without "osType=ios", "market=ios" or the header is refused;
 // - GET kPagePath + name: the page documents the test set;
-// - GET kImagePath + name: the image bytes the test set.
-// A page or image that was not set answers 404 (and is unexpected). Scripted replies of
-// FakePublisher take the place of these answers. Thread-safe.
+// - GET kImagePath + name: the image bytes the test set;
+// - GET kGameInfoPath?gameCode=..: the game-info service, answering
+//   {"games":[{"schemaName":{"googleSchema":..,"iosSchema":..}}]} for a game the test set
+//   and {"games":[]} for any other;
+// - GET kNoticePath + name: the notice board's pages ("<game code>/list", articles).
+// Page and notice-page requests are kept with the cookies they carried. A page or image
+// that was not set answers 404 (and is unexpected). Scripted replies of FakePublisher take
+// the place of these answers. Thread-safe.
 
 #include "tests/support/net/FakeLogService.h"
 #include "tests/support/net/FakeRequestRecord.h"
@@ -35,6 +40,12 @@ struct FakePopupEvent {
     Json::Value ToJson() const;
 };
 
+// A page request and the cookies it carried, by name.
+struct FakePageRequest {
+    std::string path;
+    std::map<std::string, std::string> cookies;
+};
+
 struct FakeEventListRequest {
     // The query as sent, its names in order, and its values percent-decoded.
     std::string query;
@@ -51,10 +62,14 @@ class FakePopupService {
     static constexpr const char* kEventListPath = "/corvapop/webviews";
     static constexpr const char* kPagePath = "/corvapop/pages/";
     static constexpr const char* kImagePath = "/corvapop/images/";
+    static constexpr const char* kGameInfoPath = "/gameinfo/extend";
+    static constexpr const char* kNoticePath = "/notice/";
 
     void SetEvents(std::vector<FakePopupEvent> events);
     void SetPage(const std::string& name, const std::string& document);
     void SetImage(const std::string& name, const std::string& bytes);
+    void SetGame(const std::string& gameCode, const std::string& googleSchema, const std::string& iosSchema);
+    void SetNoticePage(const std::string& name, const std::string& document);
 
     // An HTML page with one <img src="..."> per source, each inside <a href="..."> with the
     // link of the same index when there is one.
@@ -64,16 +79,26 @@ class FakePopupService {
     std::optional<Taken> Take(const FakeRequestRecord& record);
 
     std::vector<FakeEventListRequest> EventListRequests() const;
+    std::vector<FakePageRequest> PageRequests() const;
+    // The game codes asked for, oldest first.
+    std::vector<std::string> GameInfoRequests() const;
 
   private:
     std::optional<Taken> TakeEventList(const FakeRequestRecord& record);
     std::optional<Taken> TakeFile(const std::map<std::string, std::string>& files, const std::string& name) const;
+    std::optional<Taken> TakePage(const FakeRequestRecord& record, const std::map<std::string, std::string>& pages,
+                                  const std::string& name);
+    Taken TakeGameInfo(const FakeRequestRecord& record);
 
     mutable std::mutex m_mutex;
     std::vector<FakePopupEvent> m_events;
     std::map<std::string, std::string> m_pages;
     std::map<std::string, std::string> m_images;
+    std::map<std::string, std::string> m_noticePages;
+    std::map<std::string, Json::Value> m_games;
     std::vector<FakeEventListRequest> m_eventListRequests;
+    std::vector<FakePageRequest> m_pageRequests;
+    std::vector<std::string> m_gameInfoRequests;
 };
 
 } // namespace testsupport

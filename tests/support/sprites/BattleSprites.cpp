@@ -10,6 +10,8 @@ namespace testsupport {
 namespace {
 
 struct SetLayout {
+    enum Kind { kPlain, kBase };
+
     int spriteId;
     const char* fileName;
     const char* pictureName;
@@ -20,17 +22,34 @@ struct SetLayout {
     bool repeat;
     // Animations are cut into steps of kCharacterStep; else each is one step.
     bool stepped;
+    Kind kind = kPlain;
 };
 
 // Six rows for each id up to the tutorial pet, 140.
 constexpr int kCharacterRows = 141 * 6;
 
+// Boxes of the base set: 40 parts, the shell, 6 effects.
+constexpr int kBaseBoxes = 47;
+constexpr int kBaseAnimations = 40;
+// Animations from here on play once.
+constexpr int kFirstOnceBaseAnimation = 43;
+constexpr int kShellWidth = 64;
+constexpr int kShellHeight = 24;
+
+// New sets go at the end: a set's colours follow its place here.
 const SetLayout kLayouts[] = {
-    {BattleSprites::kUnitSet, "ingameui.vt", "ingameui.png", 8, 8, 20, true, false},
+    {BattleSprites::kUnitSet, "ingameui.vt", "ingameui.png", 8, 77, 20, true, false},
     {BattleSprites::kEffectSet, "effect1.vt", "effect1.png", 18, 18, 16, false, false},
     {BattleSprites::kHitEffectSet, "effect_attack.vt", "effect_attack.png", 17, 17, 12, false, false},
     {BattleSprites::kCharacterSet, "animal.vt", "animal.png", kCharacterRows, 8, BattleSprites::kCharacterSide, true,
      true},
+    {BattleSprites::kBaseSet, "base1.vt", "base1.png", kBaseBoxes, kBaseBoxes, BattleSprites::kBasePartSide, true,
+     false, SetLayout::kBase},
+    {BattleSprites::kFirstBackgroundSet, "background0.vt", "background0.png", 8, 8, 32, true, false},
+    {BattleSprites::kFirstBackgroundSet + 1, "background1.vt", "background1.png", 8, 8, 32, true, false},
+    {BattleSprites::kFirstBackgroundSet + 2, "background2.vt", "background2.png", 8, 8, 32, true, false},
+    {BattleSprites::kFirstBackgroundSet + 3, "background3.vt", "background3.png", 8, 8, 32, true, false},
+    {BattleSprites::kPropSet, "tutorial.vt", "tutorial.png", 24, 24, 16, true, false},
 };
 
 const SetLayout* LayoutOf(int spriteId)
@@ -53,7 +72,27 @@ std::vector<SheetBox> BoxesOf(const SetLayout& layout)
     for (int animation = 0; animation < layout.boxes; ++animation)
         boxes.push_back(SheetBox{layout.side, layout.side, BattleSprites::Color(layout.spriteId, animation),
                                  layout.side / 2, layout.side / 2});
+    if (layout.kind == SetLayout::kBase)
+        boxes[BattleSprites::kBaseShellSymbol] =
+            SheetBox{kShellWidth, kShellHeight, BattleSprites::Color(layout.spriteId, BattleSprites::kBaseShellSymbol),
+                     kShellWidth / 2, kShellHeight / 2};
     return boxes;
+}
+
+// Base animation a: the shell with part a on it.
+int AddBaseFrame(int animation, SpriteFixtureSet* set)
+{
+    SpriteFixtureSet::Frame frame;
+    SpriteFixtureSet::Layer shell;
+    shell.symbol = BattleSprites::kBaseShellSymbol;
+    SpriteFixtureSet::Layer part;
+    part.symbol = animation;
+    const VtPoint offset = BattleSprites::BasePartOffset(animation);
+    part.x = static_cast<int>(offset.x);
+    part.y = static_cast<int>(offset.y);
+    frame.layers = {shell, part};
+    set->frames.push_back(frame);
+    return static_cast<int>(set->frames.size()) - 1;
 }
 
 int LengthOf(const BattleSprites::Lengths& lengths, int animation)
@@ -66,6 +105,11 @@ constexpr int kSheetWidth = 256;
 constexpr int kCharacterStep = BattleSprites::kCharacterStep;
 
 } // namespace
+
+VtPoint BattleSprites::BasePartOffset(int animation)
+{
+    return VtPoint{animation % 2 ? 18.0 : -18.0, -4.0 - animation % 5};
+}
 
 int BattleSprites::AnimationCount(int spriteId)
 {
@@ -97,8 +141,14 @@ SpriteFixtureSet BattleSprites::Set(int spriteId, const Lengths& lengths)
     BoxSheet::Paint(BoxesOf(*layout), kSheetWidth, &set);
     for (int box = 0; box < layout->boxes; ++box)
         set.AddSymbolFrame(box);
+    const bool base = layout->kind == SetLayout::kBase;
     for (int animation = 0; animation < layout->animations; ++animation) {
         const int length = LengthOf(lengths, animation);
+        if (base) {
+            const int frame = animation < kBaseAnimations ? AddBaseFrame(animation, &set) : animation;
+            set.AddAnimation({frame}, {length}, animation < kFirstOnceBaseAnimation);
+            continue;
+        }
         const int steps = layout->stepped ? std::max(1, length / kCharacterStep) : 1;
         std::vector<int> durations(static_cast<size_t>(steps), length / steps);
         durations.back() += length % steps;

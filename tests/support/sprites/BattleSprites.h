@@ -3,15 +3,27 @@
 // Animation n shows box n (symbol n and frame n show the same box), centred on its point;
 // every animation length is a parameter in milliseconds, since units and effects time
 // themselves by them:
+// - 0 "base1.vt": the bases and what falls off them. Boxes 0-39 are base parts of 12
+//   pixels, box 40 the base's shell (64 x 24), boxes 41-46 effects. Base animations 0-39
+//   (pairs 2s, 2s + 1 of damage stage s: the player's 0-19, the enemy's 20-39) show one
+//   frame of two layers: the shell at the point and part a at BasePartOffset (a), so every
+//   stage differs from every other in its parts. Animation 40 shows the shell; 41 and 42
+//   the fires, 43 the captive's flash, 44 and 45 the dust of debris, 46 a breaking object,
+//   each a box of its own, played once from 43 on.
+// - 1-4 "background0.vt" to "background3.vt": scenery, animations 0-7 of boxes of 32
+//   pixels, looping (animation 0 serves as the backdrop).
 // - 121 "animal.vt" (also sets 122 and 123, the awakened looks): the characters, six rows
 //   per id (row = id x 6 + animation) up to pet 140, so ids 0-24, the hero's rows 0-15,
 //   pets 45-54, 140 and bosses from 1000 (rows of id - 1000). Eight boxes of 24 pixels, row r
 //   showing box r mod 8, looping, cut into steps of 100 ms (a 1000 ms row has frames 0-9).
-// - 152 "ingameui.vt": a small unit set, animations 0-7 (4-7 the dropped items), looping.
+// - 152 "ingameui.vt": a small unit set, animations 0-7 (4-7 the dropped items), looping;
+//   symbols up to 76 (75 and 76 the wave banner's halves).
 // - 163 "effect1.vt": boost and status effects, animations 0-17, played once.
 // - 164 "effect_attack.vt": hit effects, animations 0-16, played once.
+// - 167 "tutorial.vt": the map's props, animations and symbols 0-23 of 16 pixels, looping.
 // Shared by tests and the sample-bundle tool.
 
+#include "engine/platform/system/VtPoint.h"
 #include "tests/support/sprites/BoxSheet.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
@@ -23,12 +35,17 @@ namespace testsupport {
 
 class BattleSprites {
 public:
+    static constexpr int kBaseSet = 0;
+    static constexpr int kBaseShellSymbol = 40;
+    static constexpr int kBasePartSide = 12;
+    static constexpr int kFirstBackgroundSet = 1;
     static constexpr int kCharacterSet = 121;
     static constexpr int kCharacterSide = 24;
     static constexpr int kCharacterStep = 100;
     static constexpr int kUnitSet = 152;
     static constexpr int kEffectSet = 163;
     static constexpr int kHitEffectSet = 164;
+    static constexpr int kPropSet = 167;
     static constexpr int kDefaultLength = 500;
 
     // Milliseconds by animation; animations not named last kDefaultLength.
@@ -37,6 +54,8 @@ public:
     using SetLengths = std::map<int, Lengths>;
 
     static int AnimationCount(int spriteId);
+    // Where part `animation` (0-39) of a base sits relative to the shell.
+    static VtPoint BasePartOffset(int animation);
     // Width and height of the set's boxes.
     static int BoxSide(int spriteId);
     static BoxColor Color(int spriteId, int animation);

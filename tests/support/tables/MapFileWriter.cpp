@@ -3,6 +3,7 @@
 #include "tests/support/tables/TableFixtureFile.h"
 
 #include <fstream>
+#include <utility>
 
 namespace testsupport {
 
@@ -19,14 +20,22 @@ void PutInt32(int32_t value, std::string* bytes)
 
 MapObjectEntry MapFileWriter::StraightGround()
 {
-    MapObjectEntry entry;
-    entry.x = 100;
-    entry.y = 300;
-    entry.w = 1000;
-    entry.h = 50;
-    entry.category = 1;
-    entry.flags = {0, 1, 2};
+    MapObjectEntry entry = GroundPiece(100, 300, 1000, 50);
+    entry.tags = {0, 1, 2};
     entry.layer = 1;
+    return entry;
+}
+
+MapObjectEntry MapFileWriter::GroundPiece(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    MapObjectEntry entry;
+    entry.x = x;
+    entry.y = y;
+    entry.w = w;
+    entry.h = h;
+    entry.shape = 1;
+    entry.tags = {0, 1};
+    entry.layer = 3;
     return entry;
 }
 
@@ -46,45 +55,109 @@ MapObjectEntry MapFileWriter::CurvedGround()
     return entry;
 }
 
-MapObjectEntry MapFileWriter::PlayerBase(int32_t x)
+MapObjectEntry MapFileWriter::PointGround(int32_t x, int32_t y)
+{
+    return GroundPiece(x, y, 0, 0);
+}
+
+std::vector<MapObjectEntry> MapFileWriter::GroundOfPoints(int count, int32_t y)
+{
+    constexpr int32_t kSpacing = 70;
+    std::vector<MapObjectEntry> pieces;
+    for (int k = 0; k + 2 < count; ++k)
+        pieces.push_back(PointGround(kSpacing * k, y));
+    // 100 points 0.65 px apart: the first and the last (64.35 px on) pass the thinning.
+    pieces.push_back(GroundPiece(kSpacing * (count - 2), y, 65, 0));
+    return pieces;
+}
+
+std::vector<MapObjectEntry> MapFileWriter::RightToLeftGround(int32_t y)
+{
+    return {GroundPiece(600, y, 600, 0), GroundPiece(0, y, 600, 0)};
+}
+
+MapObjectEntry MapFileWriter::PlayerBase(int32_t x, int32_t y)
 {
     MapObjectEntry entry;
     entry.x = x;
-    entry.y = 200;
+    entry.y = y;
     entry.w = 80;
     entry.h = 100;
-    entry.category = 2;
-    entry.baseKind = 1;
-    entry.side = 0;
+    entry.shape = 2;
+    entry.category = 1;
+    entry.subtype = 0;
     entry.values = {7};
     entry.layer = kBaseLayer;
     return entry;
 }
 
-MapObjectEntry MapFileWriter::EnemyBase(int32_t x)
+MapObjectEntry MapFileWriter::EnemyBase(int32_t x, int32_t y)
 {
-    MapObjectEntry entry = PlayerBase(x);
-    entry.side = 1;
+    MapObjectEntry entry = PlayerBase(x, y);
+    entry.subtype = 1;
     return entry;
 }
 
-MapObjectEntry MapFileWriter::Decoration(int32_t spriteId)
+MapObjectEntry MapFileWriter::Water(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    MapObjectEntry entry = GroundPiece(x, y, w, h);
+    entry.tags = {kWaterTag};
+    return entry;
+}
+
+MapObjectEntry MapFileWriter::ExtraWall(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    MapObjectEntry entry = Water(x, y, w, h);
+    entry.tags = {0};
+    return entry;
+}
+
+MapObjectEntry MapFileWriter::GameObject(int32_t subtype, int32_t sheet, int32_t x, int32_t y,
+                                         std::vector<int32_t> values)
 {
     MapObjectEntry entry;
-    entry.x = 400;
-    entry.y = 100;
+    entry.x = x;
+    entry.y = y;
+    entry.w = 40;
+    entry.h = 40;
+    entry.category = 1;
+    entry.sheet = sheet;
+    entry.subtype = subtype;
+    entry.values = std::move(values);
+    entry.layer = 3;
+    return entry;
+}
+
+MapObjectEntry MapFileWriter::Scenery(int32_t layer, int32_t sheet, int32_t symbol, int32_t x, int32_t y)
+{
+    MapObjectEntry entry;
+    entry.x = x;
+    entry.y = y;
     entry.w = 64;
     entry.h = 64;
-    entry.spriteId = spriteId;
-    entry.decoration[0] = 1;
-    entry.layer = 0;
+    entry.sheet = sheet;
+    entry.symbol = symbol;
+    entry.layer = layer;
     return entry;
+}
+
+MapObjectEntry MapFileWriter::Decoration(int32_t sheet)
+{
+    return Scenery(0, sheet, 1, 400, 100);
 }
 
 MapFileWriter MapFileWriter::StandardMap()
 {
     MapFileWriter writer;
     writer.Add(StraightGround()).Add(PlayerBase()).Add(EnemyBase()).Add(Decoration(999));
+    return writer;
+}
+
+MapFileWriter MapFileWriter::BattleMap()
+{
+    MapFileWriter writer;
+    writer.SetSize(1200, 480);
+    writer.Add(GroundPiece(0, 400, 1200, 0)).Add(PlayerBase(150, 380)).Add(EnemyBase(1050, 380));
     return writer;
 }
 
@@ -107,26 +180,31 @@ MapFileWriter& MapFileWriter::Add(const MapObjectEntry& entry)
     return *this;
 }
 
+MapFileWriter& MapFileWriter::Add(const std::vector<MapObjectEntry>& entries)
+{
+    m_entries.insert(m_entries.end(), entries.begin(), entries.end());
+    return *this;
+}
+
 void MapFileWriter::PutEntry(const MapObjectEntry& entry, std::string* bytes)
 {
-    for (int32_t value : {entry.x, entry.y, entry.w, entry.h, entry.category, entry.baseKind})
+    for (int32_t value : {entry.x, entry.y, entry.w, entry.h, entry.shape, entry.category})
         PutInt32(value, bytes);
-    if (entry.category == 0) {
-        PutInt32(entry.spriteId, bytes);
-        for (int32_t value : entry.decoration)
+    if (entry.shape == 0) {
+        for (int32_t value : {entry.sheet, entry.symbol, entry.spare, entry.flip})
             PutInt32(value, bytes);
     }
-    if (entry.category != 0 || entry.baseKind != 0)
-        PutInt32(entry.side, bytes);
-    if (entry.baseKind != 0) {
+    if (entry.shape != 0 || entry.category != 0)
+        PutInt32(entry.subtype, bytes);
+    if (entry.category != 0) {
         PutInt32(static_cast<int32_t>(entry.values.size()), bytes);
         for (int32_t value : entry.values)
             PutInt32(value, bytes);
     }
-    PutInt32(static_cast<int32_t>(entry.flags.size()), bytes);
-    for (int32_t flag : entry.flags)
-        PutInt32(flag, bytes);
-    if (entry.category == 1) {
+    PutInt32(static_cast<int32_t>(entry.tags.size()), bytes);
+    for (int32_t tag : entry.tags)
+        PutInt32(tag, bytes);
+    if (entry.shape == 1) {
         PutInt32(entry.curve, bytes);
         if (entry.curve != 0) {
             for (const int32_t* offset : entry.offsets) {

@@ -1,6 +1,6 @@
 #pragma once
 // Writes stage map files for tests, tools and benchmarks: a title, the map size and the
-// object entries, each field present under the same conditions the map reader applies.
+// records, each field present under the same conditions the map reader applies.
 // Named shapes cover the usual pieces; corruption options change exactly what they name.
 
 #include <cstdint>
@@ -15,13 +15,17 @@ struct MapObjectEntry {
     int32_t y = 0;
     int32_t w = 0;
     int32_t h = 0;
+    // 0 sprite object, 1 line shape.
+    int32_t shape = 0;
+    // 0 scenery, 1 game object.
     int32_t category = 0;
-    int32_t baseKind = 0;
-    int32_t spriteId = 0;
-    int32_t decoration[3] = {};
-    int32_t side = 0;
+    int32_t sheet = 0;
+    int32_t symbol = 0;
+    int32_t spare = 0;
+    int32_t flip = 0;
+    int32_t subtype = 0;
     std::vector<int32_t> values;
-    std::vector<int32_t> flags;
+    std::vector<int32_t> tags;
     int32_t curve = 0;
     int32_t offsets[3][2] = {};
     int32_t layer = 0;
@@ -30,20 +34,45 @@ struct MapObjectEntry {
 class MapFileWriter {
   public:
     static constexpr int kBaseLayer = 3;
+    static constexpr int kWaterTag = 3;
 
-    // A straight ground piece at (100, 300), 1000 x 50, with flags 0, 1 and 2.
+    // A straight ground piece at (100, 300), 1000 x 50, with tags 0, 1 and 2, in layer 1.
     static MapObjectEntry StraightGround();
+    // A straight ground piece from (x, y), w wide and h down, tags 0 and 1, in layer 3.
+    static MapObjectEntry GroundPiece(int32_t x, int32_t y, int32_t w, int32_t h);
     // A curved ground piece at (0, 200) ending 300 px right and 100 px lower.
     static MapObjectEntry CurvedGround();
-    static MapObjectEntry PlayerBase(int32_t x = 50);
-    static MapObjectEntry EnemyBase(int32_t x = 1000);
-    static MapObjectEntry Decoration(int32_t spriteId);
+    // A ground piece without extent: one point amid others; as the last piece, its first
+    // and last points coincide.
+    static MapObjectEntry PointGround(int32_t x, int32_t y);
+    // Ground pieces that thin to exactly `count` (2 or more) points at y: x = 0, 70, ...,
+    // 70 (count - 2), and the last 64.35 px beyond.
+    static std::vector<MapObjectEntry> GroundOfPoints(int count, int32_t y);
+    // Two pieces, the right one listed first: 600-1200 then 0-600, at y.
+    static std::vector<MapObjectEntry> RightToLeftGround(int32_t y);
+    static MapObjectEntry PlayerBase(int32_t x = 50, int32_t y = 200);
+    static MapObjectEntry EnemyBase(int32_t x = 1000, int32_t y = 200);
+    // A water area: a line-shaped scenery record in layer 3 tagged 3 alone.
+    static MapObjectEntry Water(int32_t x, int32_t y, int32_t w, int32_t h);
+    // An extra wall from (x, y) to (x + w, y + h): layer 3, tagged 0 alone.
+    static MapObjectEntry ExtraWall(int32_t x, int32_t y, int32_t w, int32_t h);
+    // A game object of that subtype (a sprite record of `sheet` in layer 3) with its values.
+    static MapObjectEntry GameObject(int32_t subtype, int32_t sheet, int32_t x, int32_t y,
+                                     std::vector<int32_t> values);
+    // Scenery showing `symbol` of `sheet`: the backdrop in layer 0, decorations in 1 and 2.
+    static MapObjectEntry Scenery(int32_t layer, int32_t sheet, int32_t symbol, int32_t x, int32_t y);
+    // A backdrop record of `sheet` in layer 0: symbol 1, 64 x 64 at (400, 100).
+    static MapObjectEntry Decoration(int32_t sheet);
     // A ground piece, both bases and one decoration.
     static MapFileWriter StandardMap();
+    // 1200 x 480: flat ground at y 400 from x 0 to 1200, the player base at x 150 and the
+    // enemy base at x 1050, both at y 380.
+    static MapFileWriter BattleMap();
 
     MapFileWriter& SetTitle(const std::string& title);
     MapFileWriter& SetSize(int32_t width, int32_t height);
     MapFileWriter& Add(const MapObjectEntry& entry);
+    MapFileWriter& Add(const std::vector<MapObjectEntry>& entries);
 
     void SetDeclaredCount(int32_t count) { m_declaredCount = count; }
     void TruncateAt(size_t length) { m_truncateAt = length; }

@@ -24,6 +24,7 @@ constexpr int32_t kEveryGroup = 2147483647;
 constexpr int kItemKinds = 7;
 constexpr int kSkillCount = 11;
 constexpr int kLevelUpRows = 6;
+constexpr int kBaseRow = 0;
 constexpr int kLuckRow = 4;
 constexpr int kFirstEnemy = 12;
 constexpr int kPetLevels = 5;
@@ -203,6 +204,8 @@ TableFixtureFile MinimumGameData::LevelUpRows()
         row.basePrice = 100;
         row.pricePerLevel = 50;
         row.effectPerLevel = key == kLuckRow ? 20 : 10;
+        // The base row: the player base's hit points before its upgrade levels.
+        row.value7 = key == kBaseRow ? MinimumGameData::kPlayerBaseHp : 0;
         row.name = "upgrade_" + std::to_string(key);
         row.text = "upgrade text " + std::to_string(key);
         file.Add(row);
@@ -228,6 +231,7 @@ TableFixtureFile MinimumGameData::Stages()
         stage.grade2Chance = 50;
         stage.grade3Factor = 3;
         stage.soulCost = 1;
+        stage.defenceBaseValue = MinimumGameData::kEnemyBaseValue;
         stage.mapName = MapName(key[0], key[1]);
         stage.threeStarTime = 60;
         file.Add(stage);

@@ -91,17 +91,19 @@ TEST_F(StageMapDataTest, RewardFactorFollowsTheClearCount)
 TEST_F(StageMapDataTest, BasesMustBeUniqueAndComplete)
 {
     MapFileWriter twoPlayerBases;
-    twoPlayerBases.Add(MapFileWriter::PlayerBase(10))
+    twoPlayerBases.Add(MapFileWriter::StraightGround())
+        .Add(MapFileWriter::PlayerBase(10))
         .Add(MapFileWriter::PlayerBase(20))
         .Add(MapFileWriter::EnemyBase());
     EXPECT_FALSE(Build(twoPlayerBases));
 
     MapFileWriter noEnemyBase;
-    noEnemyBase.Add(MapFileWriter::PlayerBase());
+    noEnemyBase.Add(MapFileWriter::StraightGround()).Add(MapFileWriter::PlayerBase());
     EXPECT_FALSE(Build(noEnemyBase));
 
     MapFileWriter twoEnemyBases;
-    twoEnemyBases.Add(MapFileWriter::EnemyBase(900))
+    twoEnemyBases.Add(MapFileWriter::StraightGround())
+        .Add(MapFileWriter::EnemyBase(900))
         .Add(MapFileWriter::PlayerBase())
         .Add(MapFileWriter::EnemyBase(950));
     ASSERT_TRUE(Build(twoEnemyBases));
@@ -381,8 +383,12 @@ TEST_F(StageMapDataTest, CoordinatesOutsideTheMapRangeRefuseTheMap)
         SCOPED_TRACE(c.name);
         MapObjectEntry ground = MapFileWriter::StraightGround();
         c.edit(ground);
+        // A plain piece after it keeps two ground points when the edited one thins away.
         MapFileWriter writer;
-        writer.Add(ground).Add(MapFileWriter::PlayerBase()).Add(MapFileWriter::EnemyBase());
+        writer.Add(ground)
+            .Add(MapFileWriter::StraightGround())
+            .Add(MapFileWriter::PlayerBase())
+            .Add(MapFileWriter::EnemyBase());
         testsupport::LogCapture log;
         EXPECT_EQ(c.builds, Build(writer));
         EXPECT_EQ(c.builds ? 0u : 1u, log.Count()) << testing::PrintToString(log.Lines());

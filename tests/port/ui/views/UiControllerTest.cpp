@@ -1,14 +1,17 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Settings.h"
+#include "port/ui/DialogLayer.h"
 #include "port/ui/views/Application.h"
 #include "port/ui/views/NavigationBar.h"
 #include "port/ui/views/NavigationController.h"
 #include "port/ui/views/NavigationItem.h"
 #include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/Pasteboard.h"
+#include "port/ui/views/Timer.h"
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
+#include "tests/support/app/LogCapture.h"
 #include "tests/support/app/ScreenScript.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +321,63 @@ TEST_F(UiController, DelayedPostsFireByTheInjectedClockInDueOrderAndCanBeCancell
     m_screen.Advance(0.3);
     EXPECT_EQ((std::vector<std::string>{"now", "third", "half"}), ran);
     EXPECT_FALSE(port::MainThreadQueue::HasPending());
+}
+
+TEST_F(UiController, OpeningAnotherSchemeRecordsItAndLogsNoAddressWhileWebAddressesAreHandedOff)
+{
+    testsupport::LogCapture log;
+    EXPECT_FALSE(Application::OpenURL("othergame://start?token=secret"));
+    EXPECT_TRUE(Application::OpenURL("https://store.example/app/42"));
+    EXPECT_FALSE(Application::OpenURL("javascript:alert(1)"));
+
+    EXPECT_EQ((std::vector<std::string>{"othergame://start?token=secret", "javascript:alert(1)"}),
+              Application::OtherSchemeURLs());
+    const std::vector<port::UrlHandOff> handOffs = port::DialogLayer::HandOffs();
+    ASSERT_EQ(1u, handOffs.size());
+    EXPECT_EQ("https://store.example/app/42", handOffs[0].url);
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(std::string::npos, line.find("secret")) << line;
+    EXPECT_TRUE(log.Contains("othergame"));
+}
+
+TEST_F(UiController, ATimerFiresOnceUnlessInvalidatedAndHoldsItsTargetUntilThen)
+{
+    // Its destructor posts, as a view's does when it stops observing: a cancelled post that
+    // drops the last reference must not hold the queue's lock then.
+    struct Target {
+        int fired = 0;
+        ~Target()
+        {
+            port::MainThreadQueue::Post([] {});
+        }
+    };
+    auto kept = std::make_shared<Target>();
+    auto dropped = std::make_shared<Target>();
+    std::weak_ptr<Target> keptWeak = kept;
+    std::weak_ptr<Target> droppedWeak = dropped;
+    std::shared_ptr<Timer> fires = Timer::ScheduledTimer(1.0, [kept] { ++kept->fired; });
+    std::shared_ptr<Timer> invalidated = Timer::ScheduledTimer(1.0, [dropped] { ++dropped->fired; });
+    kept.reset();
+    dropped.reset();
+    EXPECT_FALSE(keptWeak.expired()); // the pending post holds it
+    EXPECT_TRUE(fires->IsValid());
+
+    invalidated->Invalidate();
+    EXPECT_FALSE(invalidated->IsValid());
+    EXPECT_TRUE(droppedWeak.expired());
+
+    m_screen.Advance(0.99);
+    ASSERT_FALSE(keptWeak.expired());
+    EXPECT_EQ(0, keptWeak.lock()->fired);
+    std::shared_ptr<Target> watch = keptWeak.lock();
+    m_screen.Advance(0.02);
+    EXPECT_EQ(1, watch->fired);
+    EXPECT_FALSE(fires->IsValid());
+    fires->Invalidate(); // after it fired: nothing
+    m_screen.Advance(2);
+    EXPECT_EQ(1, watch->fired);
+    watch.reset();
+    EXPECT_TRUE(keptWeak.expired()); // released once it fired
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "port/ui/OverlayDrawer.h"
 #include "port/ui/views/Button.h"
 #include "port/ui/views/Image.h"
+#include "port/ui/views/ImageText.h"
 #include "port/ui/views/ImageView.h"
 #include "port/ui/views/Label.h"
 #include "port/ui/views/ScrollView.h"
@@ -14,6 +15,7 @@
 #include "tests/support/app/ScreenScript.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/render/GlTestContext.h"
+#include "tests/support/render/ImageInk.h"
 #include "tests/support/render/TextInk.h"
 #include "tests/support/sprites/SpriteSheet.h"
 
@@ -281,6 +283,36 @@ TEST(UiView, MeasuredTextAndDrawnInkAgreeInWidth)
         EXPECT_EQ(1, testsupport::InkRowCount(picture)) << text;
         label->RemoveFromSuperview();
     }
+}
+
+TEST(UiView, TextDrawnIntoAnImageStartsAtItsBoxTakesItsColourAndIsCutAtTheEdges)
+{
+    const std::shared_ptr<const Image> grey = Image::FromPixels(120, 40, std::vector<uint8_t>(120 * 40 * 4, 128));
+    const Font font = Font::BoldSystem(20);
+    const Size measured = TextMeasure::LineSize("Close", font);
+
+    const std::shared_ptr<const Image> white =
+        ImageText::Draw(*grey, "Close", font, Color::White(), Rect::Make(30, 10, 120, 40));
+    ASSERT_EQ(120, white->Width());
+    ASSERT_EQ(40, white->Height());
+    const testsupport::ImageInk drawn = testsupport::InkDrawnInto(*grey, *white);
+    ASSERT_FALSE(drawn.bounds.empty);
+    EXPECT_GE(drawn.bounds.left, 30);
+    EXPECT_GE(drawn.bounds.top, 10);
+    EXPECT_LE(drawn.bounds.right, 30 + measured.width);
+    EXPECT_GE(drawn.bounds.Width(), measured.width - 3);
+    EXPECT_GT(drawn.red, 0.9);
+    EXPECT_EQ(grey->Pixels(), std::vector<uint8_t>(120 * 40 * 4, 128)); // the original is untouched
+
+    // A box that starts left of the picture and low in it: what lies outside is cut.
+    const std::shared_ptr<const Image> black =
+        ImageText::Draw(*grey, "Close", font, Color::Black(), Rect::Make(-6, 30, 120, 40));
+    const testsupport::ImageInk cut = testsupport::InkDrawnInto(*grey, *black);
+    ASSERT_FALSE(cut.bounds.empty);
+    EXPECT_EQ(0, cut.bounds.left);
+    EXPECT_GE(cut.bounds.top, 30);
+    EXPECT_LT(cut.red, 0.1);
+    EXPECT_LT(cut.bounds.Width(), drawn.bounds.Width());
 }
 
 } // namespace

@@ -1,0 +1,8 @@
+#include "sdk/core/CVWebDomain.h"
+
+#include "port/core/Settings.h"
+
+std::string CVWebDomain()
+{
+    return port::Settings::GetString("sdk_web_domain", "corvane.example");
+}

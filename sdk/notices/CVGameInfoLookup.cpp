@@ -1,0 +1,152 @@
+#include "sdk/notices/CVGameInfoLookup.h"
+
+#include "port/plist/ResourceBundle.h"
+#include "port/ui/views/AlertView.h"
+#include "port/ui/views/Application.h"
+#include "port/ui/views/Timer.h"
+#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVRequest.h"
+#include "sdk/core/CVURLConnection.h"
+#include "sdk/core/Custom.h"
+
+namespace {
+
+constexpr const char* kBundleName = "CVPopupResources";
+constexpr const char* kMissingBundle = "CVPopupResources.bundle File is not found.";
+
+std::string TextOf(const Json::Value& value)
+{
+    return value.isString() ? value.asString() : std::string();
+}
+
+} // namespace
+
+std::shared_ptr<CVGameInfoLookup> CVGameInfoLookup::init(Options options)
+{
+    return std::shared_ptr<CVGameInfoLookup>(new CVGameInfoLookup(std::move(options)));
+}
+
+CVGameInfoLookup::CVGameInfoLookup(Options options) : m_options(std::move(options)) {}
+
+void CVGameInfoLookup::getGameInfo(const std::string& gameCode)
+{
+    if (!m_options.gameUrl || m_options.gameUrl->empty()) {
+        Log(__LINE__, "gameUrl is nil");
+        showErrorDialog();
+        return;
+    }
+    std::shared_ptr<CVRequest> request =
+        CVRequest::initWithUrl_method(*m_options.gameUrl + "/extend?gameCode=" + gameCode, std::string("GET"));
+    std::shared_ptr<CVGameInfoLookup> self = shared_from_this();
+    CVURLConnection::initWithRequest(request)->setEvent(
+        [self](const std::optional<std::vector<uint8_t>>& body, const Json::Value&, int) { self->TakeReply(body); });
+}
+
+void CVGameInfoLookup::TakeReply(const std::optional<std::vector<uint8_t>>& body)
+{
+    const std::string text = body ? std::string(body->begin(), body->end()) : std::string();
+    if (!body || !Custom::isUTF8(text)) {
+        Log(__LINE__, "gameUrl network error");
+        showErrorDialog();
+        return;
+    }
+    const Json::Value reply = Custom::jsonObject(text);
+    const Json::Value& games = reply.isObject() ? reply["games"] : Json::Value::nullSingleton();
+    const Json::Value& game = games.isArray() && !games.empty() ? games[0] : Json::Value::nullSingleton();
+    const Json::Value& schemas = game.isObject() ? game["schemaName"] : Json::Value::nullSingleton();
+    m_appUrl = schemas.isObject() ? TextOf(schemas["googleSchema"]) : std::string();
+    m_appSchema = (schemas.isObject() ? TextOf(schemas["iosSchema"]) : std::string()) + "://";
+    if (m_appUrl->empty() || *m_appSchema == "://") {
+        Log(__LINE__, "appUrl or appSchema is nil");
+        showErrorDialog();
+        return;
+    }
+    if (isInstalledGame(*m_appSchema))
+        showRunGameDialog();
+    else
+        showInstallGameDialog();
+}
+
+bool CVGameInfoLookup::isInstalledGame(const std::string& appSchema) const
+{
+    return port::ui::Application::CanOpenURL(appSchema);
+}
+
+void CVGameInfoLookup::showInstallGameDialog()
+{
+    ShowDialog(kInstallDialogTag, "CVPopupDialogDownloadGameMessage", "CVPopupDialogDownloadGameNegativeText",
+               "CVPopupDialogDownloadGamePositiveText", true);
+}
+
+void CVGameInfoLookup::showRunGameDialog()
+{
+    ShowDialog(kRunDialogTag, "CVPopupDialogStartGameMessage", "CVPopupDialogStartGameNegativeText",
+               "CVPopupDialogStartGamePositiveText", m_options.runDialogLogsMissingBundle);
+}
+
+void CVGameInfoLookup::ShowDialog(int tag, const char* messageKey, const char* negativeKey, const char* positiveKey,
+                                  bool logsMissingBundle)
+{
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named(kBundleName);
+    if (!bundle) {
+        if (logsMissingBundle)
+            Log(__LINE__, kMissingBundle);
+        return;
+    }
+    auto dialog = std::make_shared<port::ui::AlertView>(
+        std::nullopt, bundle->Text(messageKey), std::nullopt,
+        std::vector<std::string>{bundle->Text(negativeKey), bundle->Text(positiveKey)});
+    dialog->SetTag(tag);
+    dialog->SetDelegate(this);
+    m_self = shared_from_this();
+    ++m_openDialogs;
+    dialog->Show();
+}
+
+void CVGameInfoLookup::showErrorDialog()
+{
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named(kBundleName);
+    if (!bundle) {
+        Log(__LINE__, kMissingBundle);
+        return;
+    }
+    auto alert = std::make_shared<port::ui::AlertView>(std::nullopt, bundle->Text("CVPopupNetworkError"), std::nullopt,
+                                                       std::vector<std::string>{});
+    alert->Show();
+    std::shared_ptr<CVGameInfoLookup> self = shared_from_this();
+    port::ui::Timer::ScheduledTimer(kErrorAlertSeconds, [self, alert] { self->closeErrorAlert(*alert); });
+}
+
+void CVGameInfoLookup::closeErrorAlert(port::ui::AlertView& alert)
+{
+    alert.DismissWithClickedButtonIndex(1, true);
+}
+
+void CVGameInfoLookup::ClickedButtonAtIndex(port::ui::AlertView& alert, int buttonIndex)
+{
+    if (buttonIndex == 0) {
+        if (m_options.negativeAnswer)
+            m_options.negativeAnswer();
+        return;
+    }
+    if (buttonIndex != 1)
+        return;
+    if (alert.Tag() == kInstallDialogTag && m_appUrl)
+        port::ui::Application::OpenURL(*m_appUrl);
+    else if (alert.Tag() == kRunDialogTag && m_appSchema)
+        port::ui::Application::OpenURL(*m_appSchema);
+}
+
+void CVGameInfoLookup::DidDismiss(port::ui::AlertView& alert, int)
+{
+    alert.SetDelegate(nullptr);
+    if (--m_openDialogs > 0)
+        return;
+    // The last reference may go here; nothing of this object is used after it.
+    std::shared_ptr<CVGameInfoLookup> release = std::move(m_self);
+}
+
+void CVGameInfoLookup::Log(int line, const std::string& message) const
+{
+    CVDebugLog(m_options.ownerName, line, message);
+}

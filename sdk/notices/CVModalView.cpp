@@ -1,0 +1,337 @@
+#include "sdk/notices/CVModalView.h"
+
+#include "port/plist/ResourceBundle.h"
+#include "port/ui/views/Application.h"
+#include "port/ui/views/Button.h"
+#include "port/ui/views/Image.h"
+#include "port/ui/views/ImageView.h"
+#include "port/ui/views/Label.h"
+#include "port/ui/views/NotificationCenter.h"
+#include "port/ui/views/ViewController.h"
+#include "port/ui/web/WebNavigator.h"
+#include "port/ui/web/WebView.h"
+#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/Custom.h"
+#include "sdk/notices/CVGameInfoLookup.h"
+#include "sdk/notices/CVModalViewDelegate.h"
+#include "sdk/notices/CVOverlayCookies.h"
+#include "sdk/notices/CVOverlayGeometry.h"
+#include "sdk/notices/CVOverlayLinks.h"
+#include "sdk/notices/CVPopupErrorView.h"
+#include "sdk/notices/CVPopupLog.h"
+
+#include <initializer_list>
+
+using port::ui::Application;
+using port::ui::Button;
+using port::ui::Color;
+using port::ui::Image;
+using port::ui::Rect;
+using port::ui::WebView;
+
+namespace {
+
+constexpr const char* kClassName = "CVModalView";
+constexpr const char* kBundleName = "CVPopupResources";
+constexpr const char* kImages = "CVPopupResources.bundle/images/";
+constexpr double kBarHeight = 45;
+constexpr double kStatusBarHeight = 20;
+
+CVModalView::Text UrlValue(const Json::Value& urlValues, const char* key)
+{
+    const Json::Value& value = urlValues.isObject() ? urlValues[key] : Json::Value::nullSingleton();
+    return value.isString() ? CVModalView::Text(value.asString()) : std::nullopt;
+}
+
+std::shared_ptr<const Image> BundleImage(const char* name)
+{
+    return Image::Named(std::string(kImages) + name);
+}
+
+// The address of the page the web view shows; "" before the first.
+std::string CurrentPageUrl(const WebView& webView)
+{
+    const port::ui::WebPage* page = webView.Navigation().Page();
+    return page ? page->url : "";
+}
+
+} // namespace
+
+CVModalView::CVModalView(const Rect& frame) : View(frame) {}
+
+CVModalView::~CVModalView()
+{
+    if (m_orientationObserver != 0)
+        port::ui::NotificationCenter::RemoveObserver(m_orientationObserver);
+    if (m_webView)
+        m_webView->SetDelegate(nullptr);
+}
+
+std::shared_ptr<CVModalView>
+CVModalView::initWithGameCode_titleText_urlValues_cryptoKey_cryptoInitVector_clientId_channel_parent_popupHandler(
+    const Text& gameCode, const Text& titleText, const Json::Value& urlValues, const Text& cryptoKey,
+    const Text& cryptoInitVector, const Text& clientId, int channel, const ViewControllerPtr& parent,
+    Handler popupHandler)
+{
+    std::shared_ptr<CVModalView> view = Make(gameCode, titleText, urlValues, clientId, parent, std::move(popupHandler));
+    CVOverlayCookies::setCookie_key_vector(CVOverlayCookies::channelCookies(gameCode, channel), cryptoKey,
+                                           cryptoInitVector, view->m_url);
+    return view;
+}
+
+std::shared_ptr<CVModalView> CVModalView::
+    initWithGameCode_titleText_urlValues_cryptoKey_cryptoInitVector_clientId_extraData_channel_parent_popupHandler(
+        const Text& gameCode, const Text& titleText, const Json::Value& urlValues, const Text& cryptoKey,
+        const Text& cryptoInitVector, const Text& clientId, const Json::Value& extraData, int,
+        const ViewControllerPtr& parent, Handler popupHandler)
+{
+    std::shared_ptr<CVModalView> view = Make(gameCode, titleText, urlValues, clientId, parent, std::move(popupHandler));
+    CVOverlayCookies::setCookie_key_vector(CVOverlayCookies::extraDataCookies(extraData, gameCode, clientId), cryptoKey,
+                                           cryptoInitVector, view->m_url);
+    return view;
+}
+
+std::shared_ptr<CVModalView> CVModalView::Make(const Text& gameCode, const Text& titleText,
+                                               const Json::Value& urlValues, const Text& clientId,
+                                               const ViewControllerPtr& parent, Handler popupHandler)
+{
+    auto view = std::make_shared<CVModalView>(Rect());
+    view->m_handler = std::move(popupHandler);
+    view->m_gameCode = gameCode;
+    view->m_url = UrlValue(urlValues, "notice_url");
+    view->m_gameUrl = UrlValue(urlValues, "game_info_url");
+    view->m_gameLogUrl = UrlValue(urlValues, "game_log_url");
+    view->m_clientId = clientId;
+    view->m_delegate = dynamic_cast<CVModalViewDelegate*>(parent.get());
+    if (titleText) {
+        view->m_titleText = titleText;
+    } else if (std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named(kBundleName)) {
+        view->m_titleText = bundle->Text("CVPopupNoticeTitle");
+    } else {
+        view->Log(__LINE__, "CVPopupResources.bundle File is not found.");
+    }
+    CVGameInfoLookup::Options options;
+    options.ownerName = kClassName;
+    options.gameUrl = view->m_gameUrl;
+    options.runDialogLogsMissingBundle = false;
+    view->m_gameInfo = CVGameInfoLookup::init(std::move(options));
+    return view;
+}
+
+std::shared_ptr<CVModalView> CVModalView::initWithParent(const ViewControllerPtr& parent)
+{
+    auto view = std::make_shared<CVModalView>(Rect());
+    view->m_delegate = dynamic_cast<CVModalViewDelegate*>(parent.get());
+    return view;
+}
+
+void CVModalView::sendFailCallback()
+{
+    if (m_delegate)
+        m_delegate->callbackCorvaPop(kFailed);
+}
+
+void CVModalView::sendCloseCallback()
+{
+    if (m_delegate)
+        m_delegate->callbackCorvaPop(kClosed);
+}
+
+std::shared_ptr<CVModalView> CVModalView::Self()
+{
+    return std::static_pointer_cast<CVModalView>(shared_from_this());
+}
+
+void CVModalView::Report(int code)
+{
+    if (m_handler)
+        m_handler(code);
+    else if (m_delegate)
+        m_delegate->callbackCorvaPop(code);
+}
+
+void CVModalView::Log(int line, const std::string& message) const
+{
+    CVDebugLog(kClassName, line, message);
+}
+
+void CVModalView::ClickLog(int noticeKey) const
+{
+    CVPopupLog::clickNoticeView_game_userKey_url(noticeKey, m_gameCode, m_clientId, m_gameLogUrl);
+}
+
+int CVModalView::sequenceOf(const std::string& address)
+{
+    const size_t slash = address.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return 0;
+    return Custom::intValue(Json::Value(address.substr(slash + 1)));
+}
+
+void CVModalView::showModalView()
+{
+    std::weak_ptr<CVModalView> weak = Self();
+    m_orientationObserver =
+        port::ui::NotificationCenter::AddObserver(port::ui::NotificationCenter::kStatusBarOrientationDidChange, [weak] {
+            if (std::shared_ptr<CVModalView> self = weak.lock())
+                self->screenChange();
+        });
+    initControls();
+    initPosition();
+    m_webView->SetDelegate(this);
+    loadNoticeWeb();
+    Report(kShown);
+}
+
+void CVModalView::initControls()
+{
+    std::weak_ptr<CVModalView> weak = Self();
+    auto action = [weak](void (CVModalView::*step)()) {
+        return [weak, step](Button&) {
+            if (std::shared_ptr<CVModalView> self = weak.lock())
+                ((*self).*step)();
+        };
+    };
+    m_imageBar = std::make_shared<port::ui::ImageView>();
+    m_close = std::make_shared<Button>();
+    m_close->AddAction(action(&CVModalView::closeButtonClick));
+    // Added with no size; it takes its place and pictures when it is shown.
+    m_back = std::make_shared<Button>();
+    m_back->AddAction(action(&CVModalView::backButtonClick));
+    m_labelTitle = std::make_shared<port::ui::Label>();
+    m_webView = std::make_shared<WebView>(Rect());
+    for (const std::shared_ptr<port::ui::View>& view :
+         std::initializer_list<std::shared_ptr<port::ui::View>>{m_imageBar, m_close, m_back, m_labelTitle, m_webView})
+        AddSubview(view);
+}
+
+double CVModalView::PlaceOverlay()
+{
+    const port::ui::Size size = CVOverlayGeometry::Oriented(Application::MainScreenBounds());
+    SetFrame(Rect::Make(0, 0, size.width, size.height));
+    const double pageHeight = Application::IsStatusBarHidden() ? size.height : size.height - kStatusBarHeight;
+    // Below a shown status bar the page reaches past the overlay's edge to the screen's.
+    if (CVOverlayGeometry::StatusBarAllowance() > 0)
+        SetFrame(Rect::Make(0, kStatusBarHeight, size.width, pageHeight - kStatusBarHeight));
+    else
+        SetFrame(Rect::Make(0, 0, size.width, pageHeight));
+    return pageHeight;
+}
+
+void CVModalView::initPosition()
+{
+    const double c = PlaceOverlay();
+    const double w = Frame().width;
+    m_imageBar->SetImage(BundleImage("top_bar.png"));
+    m_close->SetBackgroundImage(BundleImage("modal_close_default.png"), Button::State::Normal);
+    m_close->SetBackgroundImage(BundleImage("modal_close_touch.png"), Button::State::Highlighted);
+    m_labelTitle->SetText(m_titleText.value_or(""));
+    m_labelTitle->SetTextColor(Color::White());
+    m_labelTitle->SetBackgroundColor(Color::Clear());
+    m_labelTitle->SetFont(port::ui::Font::BoldSystem(17));
+    m_labelTitle->SetAlignment(port::ui::TextAlignment::Center);
+    m_labelTitle->SetShrinksToFitWidth(true);
+    PlaceControls(w, c);
+    m_errorView = std::make_shared<CVPopupErrorView>(Rect::Make(0, kBarHeight, w, c - kBarHeight));
+    m_errorView->SetHidden(true);
+    AddSubview(m_errorView);
+}
+
+void CVModalView::PlaceControls(double w, double c)
+{
+    m_imageBar->SetFrame(Rect::Make(0, 0, w, kBarHeight));
+    m_close->SetFrame(Rect::Make(w - kBarHeight, 0, kBarHeight, kBarHeight));
+    m_labelTitle->SetFrame(Rect::Make(kBarHeight, 0, w - 2 * kBarHeight, kBarHeight));
+    m_webView->SetFrame(Rect::Make(0, kBarHeight, w, c - kBarHeight));
+}
+
+void CVModalView::loadNoticeWeb()
+{
+    m_fullURL = m_url.value_or("") + "/" + m_gameCode.value_or("") + "/list";
+    m_webView->LoadRequest(m_fullURL);
+    CVPopupLog::showNoticeView();
+}
+
+void CVModalView::showBackButton()
+{
+    m_back->SetBackgroundImage(BundleImage("modal_back_default.png"), Button::State::Normal);
+    m_back->SetBackgroundImage(BundleImage("modal_back_touch.png"), Button::State::Highlighted);
+    m_back->SetFrame(Rect::Make(0, 0, kBarHeight, kBarHeight));
+    AddSubview(m_back);
+}
+
+void CVModalView::hideBackButton()
+{
+    m_back->RemoveFromSuperview();
+}
+
+void CVModalView::backButtonClick()
+{
+    m_webView->GoBack();
+}
+
+bool CVModalView::ShouldStartLoad(WebView& webView, const std::string& url, port::ui::WebNavigationType)
+{
+    const Text decoded = CVOverlayLinks::decoded(url);
+    if (!decoded || decoded->find(m_fullURL) != std::string::npos) {
+        m_webView->GoBack();
+        hideBackButton();
+        return true;
+    }
+    if (const Text gameCode = CVOverlayLinks::afterMarker(decoded, CVOverlayLinks::kRun)) {
+        Log(__LINE__, "Override Url : RUN");
+        ClickLog(sequenceOf(CurrentPageUrl(webView)));
+        getGameInfo(*gameCode);
+        return false;
+    }
+    if (const Text address = CVOverlayLinks::afterMarker(decoded, CVOverlayLinks::kBlankLink)) {
+        Log(__LINE__, "Override Url : NEW_WINDOW");
+        Application::OpenURL(*address);
+        ClickLog(sequenceOf(CurrentPageUrl(webView)));
+        return false;
+    }
+    ClickLog(sequenceOf(url));
+    showBackButton();
+    return true;
+}
+
+void CVModalView::getGameInfo(const std::string& gameCode)
+{
+    m_gameInfo->getGameInfo(gameCode);
+}
+
+void CVModalView::DidStartLoad(WebView&)
+{
+    m_errorView->SetHidden(true);
+}
+
+void CVModalView::DidFinishLoad(WebView& webView)
+{
+    if (webView.CanGoBack())
+        showBackButton();
+    else
+        hideBackButton();
+}
+
+void CVModalView::DidFailLoad(WebView&, int)
+{
+    m_errorView->SetHidden(false);
+}
+
+void CVModalView::closeButtonClick()
+{
+    std::shared_ptr<CVModalView> keep = Self();
+    port::ui::NotificationCenter::RemoveObserver(m_orientationObserver);
+    m_orientationObserver = 0;
+    Report(kClosed);
+    CVPopupLog::closeNoticeView_userKey_url(m_gameCode, m_clientId, m_gameLogUrl);
+    RemoveFromSuperview();
+}
+
+void CVModalView::screenChange()
+{
+    const double c = PlaceOverlay();
+    const double w = Frame().width;
+    PlaceControls(w, c);
+    m_errorView->deviceOrientationDidChange(Rect::Make(0, kBarHeight, w, c - kBarHeight));
+}
