@@ -30,7 +30,7 @@ void CVSign::Present(const std::shared_ptr<port::ui::ViewController>& screen, co
         port::PlatformLog::Write((std::string("CVSign : the ") + name + " screen cannot be made").c_str());
         return;
     }
-    port::ui::Window::GameViewController();
+    port::ui::Window::GameViewController(); // the root, made when the game set none
     port::ui::Window::TopMostController()->Present(CVNavigationController::initWithRootViewController(screen), true,
                                                    {});
 }

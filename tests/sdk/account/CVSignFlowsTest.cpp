@@ -87,11 +87,12 @@ class CVSignFlows : public signtest::AccountScreenTest {
     }
 
     // The web screen at the root of the top navigation stack, once its page has loaded.
-    CVWebViewController* TopScreen()
+    std::shared_ptr<CVWebViewController> TopScreen()
     {
         if (!Pump([] { return TopNavigation() != nullptr; }))
             return nullptr;
-        auto* screen = dynamic_cast<CVWebViewController*>(TopNavigation()->ViewControllers().front().get());
+        std::shared_ptr<CVWebViewController> screen =
+            std::dynamic_pointer_cast<CVWebViewController>(TopNavigation()->ViewControllers().front());
         if (screen) {
             Settle(*screen->contentView());
             m_screen.RunTurn();
@@ -435,7 +436,7 @@ TEST_F(CVSignFlows, ThePublisherChannelOpensTheSignInScreenOrAsksToSignUpFirst)
 
     // "New account": the sign-up screen, whose outcome reaches the channel's caller.
     Answer(0);
-    CVWebViewController* signUp = TopScreen();
+    std::shared_ptr<CVWebViewController> signUp = TopScreen();
     ASSERT_NE(nullptr, signUp);
     EXPECT_EQ(std::vector<std::string>{"CVStringShowStipulation"}, TopTitles());
     ASSERT_TRUE(PressClose(*signUp->contentView()));
