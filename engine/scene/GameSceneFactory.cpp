@@ -46,6 +46,17 @@ Scene* GameSceneFactory::BuildLobby()
     return new SceneLobby(kLobbyLayers, &RXProjectSceneMain::ChangeScene, stored != 0 ? stored : kDefaultLobbyLayer);
 }
 
+Scene* GameSceneFactory::BuildBattle()
+{
+    SceneGame* battle = nullptr;
+    if (UserDataManager::GetInstance()->IsDefenceBattle())
+        battle = new SceneGameDefenceMode(kWorldLayers, kGravityX, kGravityY, VtDevice_GetScreenRect());
+    else
+        battle = new SceneGame(kWorldLayers, kGravityX, kGravityY, VtDevice_GetScreenRect());
+    battle->SetChangeSceneCallback(&RXProjectSceneMain::ChangeScene);
+    return battle;
+}
+
 Scene* GameSceneFactory::Build(int index)
 {
     MoneyManager* money = MoneyManager::GetInstance();
@@ -61,9 +72,7 @@ Scene* GameSceneFactory::Build(int index)
         return new SceneTitle(1);
     case 3:
         money->SetLobbyStartLayer(0);
-        if (UserDataManager::GetInstance()->IsDefenceBattle())
-            return new SceneGameDefenceMode(kWorldLayers, kGravityX, kGravityY, VtDevice_GetScreenRect());
-        return new SceneGame(kWorldLayers, kGravityX, kGravityY, VtDevice_GetScreenRect());
+        return BuildBattle();
     case 4:
         return BuildLobby();
     case 5:

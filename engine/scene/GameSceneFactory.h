@@ -10,6 +10,7 @@ public:
 
 private:
     static Scene* BuildLobby();
+    static Scene* BuildBattle();
     // Restarts the music only when `id` is not already the current music.
     static void PlayMusic(int id);
 };

@@ -1,28 +1,254 @@
 #pragma once
-// The battle scene. In this form it is inert: no hero, terrain or HUD yet, battle mode 0,
-// and the services it gives its units do nothing.
+// The stage battle. It loads in steps, one per frame, while it pays the stage's soul price
+// with the server (or on the local data when the server does not answer); then it plays:
+// each frame takes one battle event and one interface command, steps the physics world,
+// the camera, the terrain and the units, and decides the battle: the intro zoom, the
+// fighting, a loss (hero gone, base gone, time over) or a win (enemy base gone), the hero
+// revival offer, and the fade that hands over to the result scene. What the result scene
+// needs stays in the user data and the loaded battle map. After ChangeScene the scene
+// neither updates nor draws. Frame thread; touches arrive between frames.
 
 #include "engine/platform/system/VtRect.h"
+#include "game/battle/EventQueue.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/ui/Tween.h"
 
+#include <deque>
+#include <memory>
+#include <string>
+
+class CurrencyShop;
+class IngameTutorial;
 class InterfaceGame;
+class RequestParams;
+class SpriteDataManager;
+class StageRecord;
 class Terrain;
+class TiXmlElement;
 class UnitCharacter;
+class UnitWaveEffect;
+struct RXHttpRequest;
+struct RevivalOverlay;
 
 class SceneGame : public Scene {
-public:
-    SceneGame(int layerCount, float /*gravityX*/, float /*gravityY*/, VtRect /*worldRect*/) : Scene(layerCount) {}
+  public:
+    enum UpdateState { kLoading = 0, kPlaying = 1, kEnded = 2 };
+    enum BattlePhase { kIntro = 1, kFighting = 2, kLost = 3, kWon = 4, kEnding = 5 };
+    enum StartPermission { kNoPermission = 0, kMayStart = 1, kNotEnoughSoul = 2, kServerFailure = 3 };
 
-    // The HUD (InterfaceGame), or null.
-    void* GetSubObject() override { return nullptr; }
-    UnitCharacter* GetHero() const { return nullptr; }
-    Terrain* GetTerrain() const { return nullptr; }
+    static constexpr int kHeroId = 30;
+    static constexpr int kLoadingSteps = 18;
+    static constexpr int kInfinityWorld = 100;
+    static constexpr int kLobbyScene = 4;
+    static constexpr int kResultScene = 6;
+    static constexpr int kBattleScene = 3;
+
+    // A picked-up item shown under the top bar for 3 s after it reaches the head of the line.
+    struct PickupNotice {
+        ItemData item;
+        double endTime = 0.0;
+        Tween slide;
+    };
+
+    SceneGame(int layerCount, float gravityX, float gravityY, VtRect worldRect);
+    ~SceneGame() override;
+
+    void Update() override;
+    void Draw(int flag) override;
+    void Touch(int flag) override;
+    void OnEnter() override {}
+    // The battle interface.
+    void* GetSubObject() override;
+
+    // The battle's own operations, one handler per update state.
+    virtual void Init();
+    virtual void CheckBattleEnd();
+    virtual void UpdateLoading();
+    virtual void UpdatePlaying();
+    virtual void UpdateEnded() {}
+    virtual void DrawLoading();
+    virtual void DrawPlaying();
+    virtual void DrawEnded() { DrawPlaying(); }
+
+    // Leaves for another game scene: 4 lobby, 6 result, 3 a new battle.
+    void ChangeScene(int index);
+    UnitCharacter* GetHero() const { return m_hero; }
+    Terrain* GetTerrain() const { return m_terrain.get(); }
+    InterfaceGame* GetHud() const { return m_hud.get(); }
     // 0 the stage battle, 1 defence mode.
-    int GetBattleMode() const { return 0; }
-    bool IsInfinityMode() const { return false; }
+    int GetBattleMode() const { return m_battleMode; }
+    bool IsInfinityMode() const { return m_infinityMode; }
+    // Cleared when the player quits or retries from the pause menu.
+    void SetInPlay(bool inPlay) { m_inPlay = inPlay; }
+    bool IsInPlay() const { return m_inPlay; }
+    bool IsStopped() const { return m_stopped; }
+    int GetState() const { return m_state; }
+    int GetBattlePhase() const { return m_phase; }
+    int GetLoadingStep() const { return m_loadingStep; }
+    int GetStartPermission() const { return m_startPermission; }
+    // The mana a mana orb of this stage gives.
+    int GetOrbMana() const { return m_orbMana; }
+    int GetHeroMoveSound() const { return m_heroMoveSound; }
+    // Stops the sound held and keeps this one (30 for 0 or less).
+    void SetHeroMoveSound(int soundId);
+    // Switches the chosen pet supports off on the player's side, the hero excepted.
+    void ClearAuraFlags(bool attack, bool defence, bool heal, bool haste);
     // Experience of a kill, passed on to the pet form.
-    void AddKillExp(int /*amount*/) {}
-    // Switches the chosen pet supports off on the player's side.
-    void ClearAuraFlags(bool /*attack*/, bool /*defence*/, bool /*heal*/, bool /*haste*/) {}
-    void SetHeroMoveSound(int /*soundId*/) {}
+    void AddKillExp(int amount);
+    void VictoryPose();
+    const IngameTutorial* GetTutorial() const { return m_tutorial.get(); }
+
+    // Commands and events: at most one of each per playing frame.
+    void DispatchCommands();
+    void HandleBattleEvent(const BattleEvent& event);
+    // The hero picked up blue, an item or both (null for none).
+    void CollectDrop(const ItemData* item, int blue);
+    const std::deque<PickupNotice>& GetNotices() const { return m_notices; }
+
+    // Server requests and the hero revival.
+    // At most one reply of this battle's requests per call.
+    void DispatchReplies();
+    void RequestUseSoul();
+    void RequestRevival();
+    void RequestPetRevival();
+    // Reports the skill uses before leaving; leaves at once when no skill was used.
+    void LeaveBattle(int nextScene);
+    // False when there is nothing to offer.
+    bool OfferRevival();
+    void UpdateRevivalCountdown();
+    void RevivalTouch();
+    void CloseRevival();
+    const RevivalOverlay* GetRevival() const { return m_revival.get(); }
+    bool IsShopOpen() const { return m_shop != nullptr; }
+
+    // Loading.
+    // The hero at the player's base; the old one, if any, ends. Null without a player base.
+    UnitCharacter* CreateHero();
+    int ChooseBattleMusic() const;
+    int GetBattleMusic() const { return m_battleMusic; }
+
+    // Spawning and skills. In this form no unit is summoned and no skill is cast.
+    void UpdateSpawning() {}
+    UnitCharacter* SummonArmyUnit(int /*code*/, int /*manaCost*/, bool /*free*/, bool /*withSound*/)
+    {
+        return nullptr;
+    }
+    void UseHeroSkill(int /*code*/) {}
+    void UpdateSkills() {}
+    void ApplyHeroSkill() {}
+
+  protected:
+    void SetBattleMode(int mode) { m_battleMode = mode; }
+
+  private:
+    using Handler = void (SceneGame::*)();
+
+    // Loading.
+    // Runs one loading step; false when it failed and loading stops.
+    bool RunLoadingStep(int step);
+    bool LoadMapObjects();
+    bool BeginStage();
+    void LoadPetSprite();
+    int BackgroundSpriteSet(const StageRecord& record) const;
+    void CreateTutorial();
+    void ApplySkillEquipBonus();
+    void RestartLoadingMarker();
+    void StartBattle();
+    void ApplyBattleSpeed();
+    void PollLoadingPopups();
+    void ShowMapDataError();
+    void ShowServerError();
+    void ShowUseSoulError();
+    void ReturnToLobby();
+
+    // Playing.
+    bool HoldForTutorial();
+    bool RunShop();
+    void RunIntro();
+    void CheckFighting();
+    void FinishBattle();
+    void AfterUnitUpdate();
+    void FadeBases();
+    void SpreadPetAuras();
+    void UpdateExtraUnit();
+    void MoveHero(int param);
+    void AdvanceNotices();
+    void StartNotice(PickupNotice* notice);
+    void DrawWorld();
+    void DrawFade();
+
+    // Requests.
+    void SendRequest(int id, const char* script, const RequestParams& params);
+    RXHttpRequest* TakeOwnReply();
+    void HandleReply(RXHttpRequest* reply);
+    void HandleFailedRequest(int id);
+    void OnUseSoulReply(const TiXmlElement* server);
+    void OnUseSoulOffline();
+    void OnReviveReply(const TiXmlElement* server);
+    void OnReviveOffline();
+    void OnPetReviveReply(const TiXmlElement* server);
+    void OnPetReviveOffline();
+    void OnSkillCountReply(const TiXmlElement* server);
+    void TakeBattleStartSoul();
+    void Revive();
+    void SetCurrenciesFrom(const TiXmlElement* server);
+    void ShowBanner(const char* text);
+    void OpenShop();
+    void SendRevivalRequest(int id, int aliveType);
+    int RevivalPrice() const;
+    const StageRecord* CurrentStage() const;
+
+    Handler m_updateHandlers[3];
+    Handler m_drawHandlers[3];
+
+    UnitCharacter* m_hero = nullptr;
+    std::unique_ptr<Terrain> m_terrain;
+    std::unique_ptr<InterfaceGame> m_hud;
+    std::unique_ptr<UnitWaveEffect> m_extraUnit;
+    std::unique_ptr<IngameTutorial> m_tutorial;
+
+    int m_state = kLoading;
+    int m_phase = kIntro;
+    int m_loadingStep = 0;
+    bool m_loadingFailed = false;
+    bool m_inPlay = true;
+    bool m_stopped = false;
+    bool m_infinityMode = false;
+    int m_battleMode = 0;
+    int m_startPermission = kNoPermission;
+    int m_orbMana = 0;
+
+    SpriteDataManager* m_loadingBar = nullptr;
+    SpriteDataManager* m_backgroundSprite = nullptr;
+    SpriteDataManager* m_petSprite = nullptr;
+    SpriteDataManager* m_unitSprite = nullptr;
+
+    Tween m_loadingMarker;
+    Tween m_fade;
+    Tween m_zoom;
+    double m_drawOffsetX = 0.0;
+    double m_drawOffsetY = 0.0;
+    double m_scaleCentreX = 0.0;
+    double m_scaleCentreY = 0.0;
+
+    int m_battleMusic = 0;
+    int m_heroMoveSound = -1;
+    double m_endTime = 0.0;
+
+    int m_revivalWait = -1;
+    int m_petRevivalWait = -1;
+    int m_leaveWait = -1;
+    int m_useSoulError = -1;
+    int m_serverError = -1;
+    int m_mapError = -1;
+    std::unique_ptr<RevivalOverlay> m_revival;
+    std::unique_ptr<CurrencyShop> m_shop;
+
+    std::deque<PickupNotice> m_notices;
+    BattleEvent m_event;
+    std::string m_tip;
+    int m_tipArmy = -1;
+    int m_nextScene = kLobbyScene;
+    float m_tutorialTimeFactor = 0.0f;
 };

@@ -55,6 +55,8 @@ class SocialManager {
     int GetPostCount() const { return m_postCount; }
     // Starts the account afresh on the selected network. In this form nothing is reset yet.
     void ResetAccount() {}
+    // Starts loading the user's profile picture. In this form no picture is loaded.
+    void LoadProfileImage(SocialUser* /*user*/) {}
 
     // Set by the start screen's guest button and by the network once the player's profile
     // arrived; the start-up scene asks for the player's data only while it is set.

@@ -1,9 +1,218 @@
 #pragma once
-// The in-battle interface. In this form it only takes what the hero reports to it.
+// The interface of a stage battle: the player's mana and its regeneration, the touch zones
+// that turn touches into commands for the battle scene (hero walk, and the pause menu's quit
+// and retry), the deck bar, the status displays (base gauges with wave markers and a minimap,
+// the clock, the blue counter, the hero panel, the mana bar, the rival box) and the stage
+// banner. The scene takes at most one command per frame; commands live in 40 records reused
+// in turn, so a record still pending when its turn comes again is changed in place.
+// Frame thread; touches arrive between frames.
+
+#include "engine/platform/system/VtRect.h"
+#include "game/battle/hud/HudCommand.h"
+#include "game/battle/hud/HudTouchZone.h"
+#include "game/foundation/ui/Tween.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class BattleDeckBar;
+class SceneGame;
+class SpriteDataManager;
+class StageRecord;
+struct SocialUser;
 
 class InterfaceGame {
   public:
-    // The red flash of a hero in danger.
-    void FlashDamage() {}
-    void SetHeroMaxHp(float /*maxHp*/) {}
+    static constexpr int kCommandRecords = 40;
+    static constexpr int kTouchSlots = 5;
+    static constexpr int kBottomStrip = 120;
+    static constexpr int kTutorialMana = 600;
+    static constexpr int kBaseMana = 100;
+    static constexpr double kWarningSeconds = 10.0;
+    static constexpr int kWarningSound = 106;
+
+    // `infinityFlag`: the battle of world 100 (the card row instead of the deck bar).
+    InterfaceGame(SceneGame* scene, bool infinityFlag);
+    virtual ~InterfaceGame();
+    InterfaceGame(const InterfaceGame&) = delete;
+    InterfaceGame& operator=(const InterfaceGame&) = delete;
+
+    virtual void Update();
+    virtual void Draw();
+    // The top bar, the clock, the blue counter with the pause button, and the hero panel.
+    virtual void DrawStatusBar();
+    // World and stage on the pause panel.
+    virtual void DrawStageLabel();
+    virtual void UpdateRival();
+
+    // Commands.
+    // The oldest pending command, now taken; the record stays the interface's. Null for none.
+    HudCommand* TakeCommand();
+    void PostCommand(int32_t type, int32_t param, int32_t x, int32_t y);
+    // The pause menu's quit and retry: only the type of the reused record is written.
+    void PostCommandType(int32_t type);
+    void Touch();
+
+    // Pause menu.
+    void DrawPauseMenu() {}
+    void Pause();
+    void Resume();
+    bool IsPaused() const { return m_paused; }
+    // Set while the pause menu shows.
+    bool IsPauseMarkerSet() const { return m_pauseZone && m_pauseZone->param != 0; }
+
+    // Mana: added up to the maximum, spent down to 0; both return the new mana.
+    int AddMana(int amount);
+    int SpendMana(int amount);
+    int GetMana() const { return m_mana; }
+    int GetMaxMana() const { return m_maxMana; }
+    // Regeneration starts here, at the start of play.
+    void StartClocks();
+    // A tutorial hold ends: the first skill slot is ready and regeneration restarts from now.
+    void BeginBattleClock();
+
+    // Blue picked up; the counter rolls to the new total. Returns the shown value.
+    int AddBlue(int blue);
+    int GetBlue() const { return m_blue; }
+    void StartSlotCooldown(int kind, int slot);
+    void SetSlotsBlocked(bool blocked);
+    void ShowWaveBanner(int /*number*/) {}
+    bool IsWaveBannerRunning() const { return false; }
+    void AdvanceStageBanner();
+    // The step of the stage banner (0 hidden).
+    int GetStageBannerStep() const { return static_cast<int>(m_stageBanner.GetY()); }
+    // The hero took a hit.
+    void FlashDamage();
+    void SetHeroMaxHp(float maxHp) { m_heroMaxHp = maxHp; }
+    float GetHeroMaxHp() const { return m_heroMaxHp; }
+    // The pet-revival button stops offering.
+    void ClearRevivalOffer() { m_revivalOffered = false; }
+    // Seconds, or -1 without a time limit.
+    int GetTimeLimit() const { return m_timeLimit; }
+    bool IsInfinityMode() const { return m_infinityMode; }
+
+    // For the in-battle tutorials.
+    bool GetFirstArmySlot(VtPoint* centre) const;
+    bool GetReadySkillSlot(VtPoint* centre) const;
+    int GetDeckMode() const;
+    bool IsFriendSlotFree(int /*index*/) const { return false; }
+
+    // The rival box: the next better friend (or the player's own record) and the live score.
+    SocialUser* GetRival() const { return m_rival; }
+    int GetLiveScore() const { return m_liveScore; }
+    // Wave markers still shown on the enemy gauge, as fractions of its width.
+    const std::vector<float>& GetMarkers() const { return m_markers; }
+    // "clear_time_over" notices shown (at most one).
+    int GetClearTimeNotices() const { return m_clearTimeNotices; }
+    bool IsWarningRunning() const { return m_warningPulse.IsActive(); }
+
+  protected:
+    SceneGame* GetScene() const { return m_scene; }
+    const VtRect& GetScreen() const { return m_screen; }
+
+  private:
+    struct TouchSlot {
+        bool held = false;
+        int32_t type = 0;
+        int32_t param = 0;
+        VtPoint position;
+    };
+
+    // Construction.
+    void ReadStage();
+    void SetUpMana();
+    void ComputeManaRate();
+    void BuildTouchZones();
+    void BuildMarkers();
+    void SetupMode(bool infinityFlag);
+    void BuildRivals();
+    // Update steps.
+    void AdvanceTweens();
+    void RegenerateMana();
+    void ServeBackgroundReturn();
+    void StepStageBanner();
+    void CheckTimeWarning();
+    // Touch steps.
+    void TouchEnded();
+    void TouchBegan();
+    const HudTouchZone* HitTest(const VtPoint& point) const;
+    void PostZone(int slot, const HudTouchZone& zone, const VtPoint& position);
+    bool HasLivingHero() const;
+    // Drawing.
+    void DrawTopBar();
+    void DrawGauge(int symbol, float damage, double clipLeft);
+    void DrawMarkers(float enemyDamage);
+    void DrawMinimap();
+    void DrawClock();
+    void DrawTargetClock(double x, double y, int playSeconds);
+    void ShowClearTimeNotice();
+    void DrawBlueCounter();
+    void DrawHeroPanel();
+    void DrawHpBar(int back, int fill, double x, double y, double ratio) const;
+    void DrawDamageFlash();
+    void DrawManaBar();
+    void DrawRivalBox();
+    void DrawStageBanner();
+    // "%d" (or "%02d") of the value with digit symbols 24-33 (style 0) or 34-43 (style 1).
+    void DrawDigits(int style, bool fromRight, double x, double y, int value, bool twoDigits) const;
+    // Width and height of a symbol of the HUD sheet; 0 for a missing one.
+    double SymbolWidth(int symbol) const;
+    double SymbolHeight(int symbol) const;
+    float EnemyBaseDamage() const;
+    float PlayerBaseDamage() const;
+    int PlaySeconds() const;
+
+    SceneGame* m_scene;
+    int m_world = 0;
+    int m_stage = 0;
+    VtRect m_screen;
+    const StageRecord* m_stageRecord = nullptr;
+
+    int m_mana = 0;
+    int m_maxMana = kBaseMana;
+    float m_manaRate = 0.0f;
+    float m_manaCarry = 0.0f;
+    double m_manaClock = 0.0;
+    float m_heroMaxHp = 0.0f;
+
+    int m_timeLimit = -1;
+    bool m_hasTimeLimit = false;
+    uint16_t m_targetTime = 0;
+    bool m_infinityMode = false;
+    bool m_cardStage = false;
+    bool m_warningSoundPlayed = false;
+    int m_clearTimeNotices = 0;
+
+    int m_blue = 0;
+    Tween m_blueTween;
+
+    std::unique_ptr<HudCommand[]> m_commandPool;
+    std::deque<HudCommand*> m_commandRing;
+    std::deque<HudCommand*> m_pendingCommands;
+    std::vector<std::unique_ptr<HudTouchZone>> m_zones;
+    HudTouchZone* m_pauseZone = nullptr;
+    TouchSlot m_touchSlots[kTouchSlots];
+    int32_t m_heldMoveParam = -1;
+    bool m_pauseRequested = false;
+    // The pause panel's point, where the pause menu has moved it.
+    VtPoint m_pausePanel;
+    bool m_paused = false;
+    bool m_revivalOffered = false;
+
+    std::unique_ptr<BattleDeckBar> m_deckBar;
+    SpriteDataManager* m_hudSheet = nullptr;
+    Tween m_stageBanner;
+    Tween m_warningPulse;
+    Tween m_damageFlash;
+    Tween m_lowHpPulse;
+    std::vector<float> m_markers;
+
+    double m_barY = 0.0;
+    double m_manaBarX = 0.0;
+    double m_manaBarY = 0.0;
+    std::vector<SocialUser*> m_rivals;
+    SocialUser* m_rival = nullptr;
+    char m_rivalScoreText[32] = {};
+    int m_liveScore = 0;
 };

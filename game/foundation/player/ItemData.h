@@ -37,4 +37,12 @@ public:
     char name[64] = {};
     int32_t groupMask = 0;
     int16_t statSlots[kStatSlots] = {};
+
+    // The symbol of the hero's shots while the item is in the hero's first equipment slot.
+    int16_t GetShotSymbol() const { return value4; }
+    // Per mille added to every hero skill while the hero wears the item.
+    int16_t GetSkillBonus() const { return statSlots[kSkillBonusSlot]; }
+
+  private:
+    static constexpr int kSkillBonusSlot = 11;
 };

@@ -97,7 +97,9 @@ class UserDataManager {
     // characters are kept.
     void SetPushDeviceToken(const char* token);
     const char* GetPushDeviceToken() const { return m_pushDeviceToken; }
+    // The flag word: 1 a battle with a chosen friend, 4 a co-op attack joined, 8 read by the tutorial.
     void SetFlagBits(int32_t bits);
+    int32_t GetFlagBits() const { return m_profile.words[ProfileBlock::kFlagBitsWord]; }
     UserOptions* GetOptions() { return &m_profile.options; }
     ServiceInfo* GetServiceInfo() { return &m_serviceInfo; }
     WorldEvents* GetWorldEvents() { return &m_profile.worldEvents; }
@@ -154,6 +156,8 @@ class UserDataManager {
     void AddBlue(int32_t delta);
     void AddLeaf(int32_t delta);
     void SetDeckCount(uint8_t count);
+    // The hero's sex, -1 before the player chose a hero; value and plain copy.
+    void SetHeroSex(int32_t sex);
     // Indexes 0-5; others are ignored.
     void SetHeroUpgradeLevel(int index, int32_t level);
     // A `secondsToNextCharge` of -1 leaves the next charge time as it is.
@@ -237,6 +241,17 @@ class UserDataManager {
     void AddThirdBattleCounter(int32_t value);
     void SetBattleRunning(bool running) { m_battleRunning = running ? 1 : 0; }
     bool IsBattleRunning() const { return m_battleRunning != 0; }
+    // Set while a battle scene plays, from its loading to its change of scene.
+    void SetInBattle(bool inBattle) { m_inBattle = inBattle ? 1 : 0; }
+    bool IsInBattle() const { return m_inBattle != 0; }
+    // Item drops spawned in the current battle.
+    void ResetDroppedItemCount() { m_droppedItemCount = 0; }
+    int32_t GetDroppedItemCount() const { return m_droppedItemCount; }
+    // The symbol the hero's shots are drawn with in this battle.
+    void SetHeroShotSymbol(int32_t symbol) { m_heroShotSymbol = symbol; }
+    int32_t GetHeroShotSymbol() const { return m_heroShotSymbol; }
+    // Blue for one more use of a skill (0-10) once its stored uses are spent; 0 without its record.
+    int32_t GetSkillPrice(int skill) const;
     void SetBattleResult(int resultCode, double endTime);
     // Enemies outside 12-23 are not counted.
     void CountKill(int enemyId);
@@ -269,8 +284,10 @@ class UserDataManager {
     // The log-in reply's attendance day count and rewards, until the social hub shows them.
     AttendanceRecord* GetAttendance() { return &m_attendance; }
     void ClearAttendance();
+    // The battle's skill-use counts, one per hero skill (0-10).
     void IncreaseUsageCounter(int index);
     const int16_t* GetUsageMirror();
+    void ResetUsageCounters();
     void PushRecommendOffer(const RecommendOffer& offer);
     void RemoveRecommendOffers(int32_t inAppType);
     void ClearRecommendOffers() { m_recommendOffers.clear(); }
@@ -349,6 +366,10 @@ class UserDataManager {
     BattleResultRecord* GetPendingBattleResult(int n);
     void AddPendingBattleResult(const BattleResultRecord& result);
 
+    // The server's last item database number.
+    int32_t GetLastItemDbSeq() const { return m_lastItemDbSeq; }
+    void SetLastItemDbSeq(int32_t seq) { m_lastItemDbSeq = seq; }
+
     int32_t GetBossPetBits() const { return m_bossPetBits; }
     void SetBossPetBits(int32_t bits) { m_bossPetBits = bits; }
 
@@ -413,7 +434,7 @@ class UserDataManager {
     uint8_t m_attackGameFlag = 0;
     AchievementData m_achievement;
     char m_pushDeviceToken[500] = {};
-    int32_t m_bulletWord = 0;
+    int32_t m_heroShotSymbol = 0;
     std::vector<std::array<uint8_t, 8>> m_restEvents;
     std::unique_ptr<std::array<uint8_t, 64>> m_eventGoodsOffer;
     std::vector<std::array<uint8_t, 32>> m_saleOffers;
@@ -428,6 +449,8 @@ class UserDataManager {
     int32_t m_thirdBattleCounter = 0;
     int32_t m_skillDamage = 0;
     uint8_t m_battleRunning = 0;
+    uint8_t m_inBattle = 0;
+    int32_t m_droppedItemCount = 0;
     int32_t m_socialPopupWord = 0;
     int32_t m_unitStateWord = 0;
     int32_t m_inviteCount = 0;

@@ -1,5 +1,7 @@
 // The player record's stage progress, world flags, battle record, offers and achievement counters.
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/popups/AchievementManager.h"
@@ -8,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -215,6 +218,19 @@ void UserDataManager::IncreaseUsageCounter(int index)
 {
     if (index >= 0 && index < kUsageCounterCount)
         ++m_usageCounters[index];
+}
+
+void UserDataManager::ResetUsageCounters()
+{
+    std::fill(std::begin(m_usageCounters), std::end(m_usageCounters), 0);
+    std::fill(std::begin(m_usageMirror), std::end(m_usageMirror), 0);
+}
+
+int32_t UserDataManager::GetSkillPrice(int skill) const
+{
+    // The skill record's price of one use in blue.
+    const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(skill);
+    return record ? record->value3 : 0;
 }
 
 const int16_t* UserDataManager::GetUsageMirror()

@@ -199,3 +199,12 @@ void RXHttp::RetryKeptRequest()
     const std::unique_ptr<RXHttpDeferredRequest> kept = std::move(m_kept);
     Request(kept->id, kept->url.c_str(), kept->params);
 }
+
+bool RXHttp::IsTransferRunning() const
+{
+    for (const auto& record : m_requests) {
+        if (!record->done)
+            return true;
+    }
+    return false;
+}

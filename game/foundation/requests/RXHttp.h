@@ -55,6 +55,8 @@ class RXHttp {
     bool IsOffline() const { return m_offline; }
     // Records held: in flight, ready, or taken and not yet pruned.
     size_t GetRecordCount() const { return m_requests.size(); }
+    // True while a started transfer has not delivered its final status.
+    bool IsTransferRunning() const;
 
   private:
     RXHttp() = default;

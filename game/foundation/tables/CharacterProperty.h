@@ -90,6 +90,9 @@ public:
     float value58 = 0;
 
     int32_t GetExpReward() const { return levelUpPrice; }
+    // The hero's record keeps its mana regeneration here: amount per step in the last two
+    // decimal digits, the step in tenths of a second above them (1005: 5 every second).
+    int32_t GetManaField() const { return levelUpPrice; }
 
     // Worn items by kind 0-6 (not owned).
     ItemData* equipment[kItemKinds] = {};

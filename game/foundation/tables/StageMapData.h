@@ -80,6 +80,8 @@ class StageMapData {
     void RemoveWave(const StageWaveRecord* wave);
     void ClearWaves();
     int GetWaveCount() const { return static_cast<int>(m_waves.size()); }
+    // Null outside the list.
+    const StageWaveRecord* GetWave(int index) const;
     int CountWarningWaves() const;
     double GetFirstWarningTime(int mode) const;
     double GetLastWaveTime() const;

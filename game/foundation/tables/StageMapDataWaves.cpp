@@ -111,6 +111,11 @@ StageWaveRecord* StageMapData::PollWaveTrigger(double* spawnX, double* spawnY)
     return nullptr;
 }
 
+const StageWaveRecord* StageMapData::GetWave(int index) const
+{
+    return index >= 0 && index < GetWaveCount() ? m_waves[static_cast<size_t>(index)].get() : nullptr;
+}
+
 void StageMapData::RemoveWave(const StageWaveRecord* wave)
 {
     m_waves.erase(std::remove_if(m_waves.begin(), m_waves.end(),

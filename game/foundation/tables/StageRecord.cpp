@@ -21,8 +21,8 @@ void StageRecord::Read(TableFieldSource& source)
     grade3Factor = static_cast<int16_t>(source.ReadInt32());
     value15 = static_cast<int16_t>(source.ReadInt32());
     defenceBaseValue = source.ReadInt32();
-    value17 = source.ReadInt32();
-    value18 = static_cast<uint8_t>(source.ReadInt32());
+    timeLimitSeconds = source.ReadInt32();
+    manaPerOrb = static_cast<uint8_t>(source.ReadInt32());
     flag19 = source.ReadInt32() != 0;
     soulCost = static_cast<uint8_t>(source.ReadUInt16());
     music = static_cast<uint8_t>(source.ReadUInt16());

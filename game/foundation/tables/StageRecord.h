@@ -30,9 +30,13 @@ public:
     int16_t grade2Chance = 0;
     int16_t grade3Factor = 0;
     int16_t value15 = 0;
+    // The enemy base: hit points x 100 + level.
     int32_t defenceBaseValue = 0;
-    int32_t value17 = 0;
-    uint8_t value18 = 0;
+    // Seconds a stage with the time-limit flag allows.
+    int32_t timeLimitSeconds = 0;
+    // The mana a mana orb of this stage gives.
+    uint8_t manaPerOrb = 0;
+    // The time limit (the music is sound 105 then); stages played with friends.
     bool flag19 = false;
     uint8_t soulCost = 0;
     uint8_t music = 0;
@@ -41,7 +45,7 @@ public:
     std::string secondName;
     int16_t value25 = 0;
     int32_t value26 = 0;
-    // Seconds.
+    // The target clear time in seconds: a clear in less earns three stars.
     uint16_t threeStarTime = 0;
 
     // Set by the game at run time.

@@ -3,11 +3,13 @@
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/scene/VantrelSceneManager.h"
+#include "game/foundation/requests/RXHttp.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
 #include "port/core/Clock.h"
 #include "port/gl/GlSurface.h"
 
+#include <chrono>
 #include <thread>
 
 namespace testsupport {
@@ -28,8 +30,19 @@ int HostDriver::RunMainThreadTasks()
     return ran;
 }
 
+void HostDriver::AwaitTransfers()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTransferWaitSeconds);
+    while (RXHttp::GetInstance()->IsTransferRunning() && std::chrono::steady_clock::now() < deadline) {
+        if (RunMainThreadTasks() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void HostDriver::Frame()
 {
+    if (m_waitForTransfers)
+        AwaitTransfers();
     RunMainThreadTasks();
     m_now += kFrameSeconds;
     port::GlSurface* surface = port::GlSurface::Active();

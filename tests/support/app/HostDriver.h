@@ -10,6 +10,7 @@ namespace testsupport {
 class HostDriver {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double kTransferWaitSeconds = 15.0;
 
     HostDriver();
     // Gives the clock back to the system.
@@ -19,6 +20,9 @@ public:
 
     // The pending main-thread tasks, then one frame.
     void Frame();
+    // From now on each frame first waits (at most kTransferWaitSeconds) until every started
+    // game-server transfer has delivered its status, so a reply reaches the frame after its send.
+    void WaitForTransfers(bool on) { m_waitForTransfers = on; }
     void Frames(int count);
     // The pending main-thread tasks only; returns how many ran.
     int RunMainThreadTasks();
@@ -30,7 +34,10 @@ public:
     double Now() const { return m_now; }
 
 private:
+    void AwaitTransfers();
+
     double m_now = 1000.0;
+    bool m_waitForTransfers = false;
     int m_frames = 0;
 };
 

@@ -308,6 +308,8 @@ bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Resp
         answer = taken->reply;
     } else {
         answer = m_push.Take(record);
+        if (!answer)
+            answer = m_community.Take(record);
     }
     if (!answer)
         return false;

@@ -14,13 +14,14 @@
 //   the security request ("serviceCode" "security") is answered over TLS only.
 // - The log services (FakeLogService: game logs at kGameLogPath, tracking logs), the
 //   push service (FakePushService), the event-popup service (FakePopupService: event
-//   list, pages, images) and the account service (FakeAccountService), each keeping the
-//   requests in its own terms; a scripted reply for their paths takes the place of their
-//   own answer.
+//   list, pages, images), the account service (FakeAccountService) and the profile and
+//   community services (FakeCommunityService), each keeping the requests in its own
+//   terms; a scripted reply for their paths takes the place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
 #include "tests/support/net/FakeAccountService.h"
+#include "tests/support/net/FakeCommunityService.h"
 #include "tests/support/net/FakeLogService.h"
 #include "tests/support/net/FakePopupService.h"
 #include "tests/support/net/FakePushService.h"
@@ -85,6 +86,8 @@ class FakePublisher {
     const FakeAccountService& Accounts() const { return m_accounts; }
     FakePopupService& Popups() { return m_popups; }
     const FakePopupService& Popups() const { return m_popups; }
+    FakeCommunityService& Community() { return m_community; }
+    const FakeCommunityService& Community() const { return m_community; }
 
     void QueueReply(const std::string& method, const std::string& path, const std::string& body,
                     const FakeReplyOptions& options = {});
@@ -134,6 +137,7 @@ class FakePublisher {
     FakePushService m_push;
     FakeAccountService m_accounts;
     FakePopupService m_popups;
+    FakeCommunityService m_community;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;
     std::unique_ptr<Listener> m_tls;

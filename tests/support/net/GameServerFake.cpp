@@ -28,7 +28,43 @@ void GameServerFake::AnswerStartup(const std::vector<std::string>& patchUrls)
         auto guest = request.params.find("byGuest");
         return LoginKakaoReply(m_player, guest != request.params.end() && guest->second == "1");
     });
-    m_server.AnswerAlways("player_data_req", [](const FakeRequestRecord&) { return PlayerDataReply(); });
+    AnswerPlayerData(PlayerKind::Returning);
+}
+
+void GameServerFake::AnswerPlayerData(PlayerKind kind)
+{
+    m_server.AnswerAlways("player_data_req", [kind](const FakeRequestRecord&) { return PlayerDataReply(kind); });
+}
+
+void GameServerFake::AnswerBattle(int soulPrice, int revivalPrice)
+{
+    m_server.AnswerAlways("use_soul_for_game", [this, soulPrice](const FakeRequestRecord&) {
+        PlayerState& player = m_player;
+        const bool enough = player.soul + player.soulBonus >= soulPrice;
+        if (enough) {
+            const int fromBonus = player.soulBonus < soulPrice ? player.soulBonus : soulPrice;
+            player.soulBonus -= fromBonus;
+            player.soul -= soulPrice - fromBonus;
+        }
+        return XmlReply()
+            .Int("ret", enough ? 1 : 0)
+            .Int("soul", player.soul)
+            .Int("soulbonus", player.soulBonus)
+            .Int("soulmax", player.soulMax)
+            .Int("soultime", player.soulTime);
+    });
+    m_server.AnswerAlways("heroalivepacket", [this, revivalPrice](const FakeRequestRecord&) {
+        const bool enough = m_player.leaf >= revivalPrice;
+        if (enough)
+            m_player.leaf -= revivalPrice;
+        return XmlReply()
+            .Int("ret", enough ? 1 : 0)
+            .Text("retmsg", enough ? "" : "serv_msg_008")
+            .Int("leaf", m_player.leaf)
+            .Int("blue", m_player.blue);
+    });
+    m_server.AnswerAlways("skillcount_set",
+                          [this](const FakeRequestRecord&) { return XmlReply().Int("ret", 1).Int("blue", m_player.blue); });
 }
 
 void GameServerFake::ListArchives(const std::vector<std::string>& patchUrls)
@@ -68,13 +104,25 @@ XmlReply GameServerFake::LoginKakaoReply(const PlayerState& player, bool guest)
         .Int("byAttendanceCnt", 0);
 }
 
-XmlReply GameServerFake::PlayerDataReply()
+XmlReply GameServerFake::PlayerDataReply(PlayerKind kind)
 {
-    return XmlReply().Int("bySuccess", 1).Int("shHeroSex", 0).Row("stageinfo", {{"worldindex", "0"},
-                                                                               {"stageindex", "0"},
-                                                                               {"scorestar", "3"},
-                                                                               {"playtime", "60"},
-                                                                               {"clearcount", "1"}});
+    XmlReply reply = XmlReply()
+                         .Int("bySuccess", 1)
+                         .Text("szMessage", "")
+                         .Int("nSeq", PlayerState().userSeq)
+                         .Int("shSlotCount", 15)
+                         .Int("nBlue", 120)
+                         .Int("nLeaf", 3400)
+                         .Int("wMySoul", 8)
+                         .Int("wMySoulMax", 10)
+                         .Int("wMySoulReaminSec", 300)
+                         .Int("wSoulChargeSec", 600)
+                         .Int("shHeroSex", kind == PlayerKind::NoHero ? -1 : 0);
+    if (kind == PlayerKind::New)
+        return reply;
+    return reply.Rows("stageinfo", "data",
+                      {{{"worldindex", "0"}, {"stageindex", "0"}, {"scorestar", "3"}, {"playtime", "60"},
+                        {"clearcount", "1"}}});
 }
 
 XmlReply GameServerFake::WithdrawCancelReply(int ret, const std::string& retmsg)

@@ -14,10 +14,28 @@ namespace testsupport {
 
 class GameServerFake {
 public:
+    // What the player-data reply tells of the player.
+    enum class PlayerKind {
+        // A hero chosen and the first stage of world 0 cleared with three stars.
+        Returning,
+        // A hero chosen, nothing of world 0 cleared.
+        New,
+        // No hero chosen yet (hero sex -1), the first stage cleared.
+        NoHero,
+    };
+
     struct PlayerState {
         int userSeq = 42;
         std::string email = "4200000000001";
         std::string nickname = "Tester";
+        // The battle's currencies.
+        int soul = 5;
+        int soulBonus = 0;
+        int soulMax = 5;
+        // Seconds to the next soul charge.
+        int soulTime = 3600;
+        int leaf = 10;
+        int blue = 100;
     };
 
     GameServerFake() = default;
@@ -31,6 +49,10 @@ public:
     // Standing answers to the start-up scripts: patch information (listing `patchUrls`),
     // the platform and game-server log-ins, the random friends and the player's data.
     void AnswerStartup(const std::vector<std::string>& patchUrls);
+    // Standing answers to the battle's scripts from the player state: use_soul_for_game takes
+    // the price given (ret 0 when the souls do not reach it), heroalivepacket takes
+    // `revivalPrice` leaf, skillcount_set answers with the blue held.
+    void AnswerBattle(int soulPrice, int revivalPrice);
     // From now on the patch information lists these archive URLs.
     void ListArchives(const std::vector<std::string>& patchUrls);
 
@@ -41,8 +63,11 @@ public:
     static XmlReply RandomFriendsReply();
     // bySuccess 1 for the player; "bGuest" as the request asked.
     static XmlReply LoginKakaoReply(const PlayerState& player, bool guest);
-    // bySuccess 1, hero sex 0 and the first stage of world 0 cleared with three stars.
-    static XmlReply PlayerDataReply();
+    // From now on the player data describe this kind of player.
+    void AnswerPlayerData(PlayerKind kind);
+    // bySuccess 1, the player's sequence number, currencies and soul, and the kind's hero
+    // and stage progress (a "stageinfo" list, except for New: add another list to that one).
+    static XmlReply PlayerDataReply(PlayerKind kind = PlayerKind::Returning);
     static XmlReply WithdrawCancelReply(int ret, const std::string& retmsg);
     // One "AttendanceInfo" element of the log-in reply.
     static XmlReply::Fields AttendanceRow(int rewardDay, int rewardType, int reward);

@@ -30,7 +30,7 @@ constexpr int kFirstEnemy = 12;
 constexpr int kPetLevels = 5;
 constexpr int kBlockers[] = {2, 5, 17};
 constexpr int kHalf = 500;
-constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}};
+constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
 
 std::string MapName(int world, int stage)
 {
@@ -234,6 +234,12 @@ TableFixtureFile MinimumGameData::Stages()
         stage.defenceBaseValue = MinimumGameData::kEnemyBaseValue;
         stage.mapName = MapName(key[0], key[1]);
         stage.threeStarTime = 60;
+        if (key[0] == 1 && key[1] == 0)
+            stage.defenceBaseValue = 0;
+        if (key[0] == 1 && key[1] == 1) {
+            stage.flag19 = 1;
+            stage.timeLimitSeconds = kTimeLimitSeconds;
+        }
         file.Add(stage);
     }
     return file;

@@ -4,8 +4,10 @@
 // (regeneration and abilities), the tutorial pet 140 and a boss 1000, every character with a
 // 32-pixel body and a 64-pixel attack range, blockers 2, 5 and 17 cutting hits by half; one
 // item per kind; skills 0-10;
-// upgrade rows 0-5 (row 0 gives the player base kPlayerBaseHp); stages (0, 0), (0, 1), (1, 0)
-// with waves and drops on (0, 0) and an enemy base of kEnemyBaseValue; achievements,
+// upgrade rows 0-5 (row 0 gives the player base kPlayerBaseHp); stages (0, 0), (0, 1), (1, 0),
+// (1, 1) with waves and drops on (0, 0), soul price 1, target time 60 s and an enemy base of
+// kEnemyBaseValue, except (1, 0), a walkover (enemy base value 0), and (1, 1), which allows
+// kTimeLimitSeconds and offers no revival; achievements,
 // costumes, infinite mode, hero levels, world purchases and skill floors. Tests change or omit
 // single files before writing the set.
 
@@ -33,6 +35,7 @@ public:
     static constexpr int kPlayerBaseHp = 1000;
     // Hit points x 100 + level.
     static constexpr int kEnemyBaseValue = 800002;
+    static constexpr int kTimeLimitSeconds = 20;
     static constexpr int kPetAbilities = 0x1 | 0x8 | 0x40 | 0x200 | 0x2000 | 0x4000 | 0x8000;
     // The hero's attack at level 1 and its growth per level, and its critical chance (per mille).
     static constexpr int kHeroAttackMin = 5;

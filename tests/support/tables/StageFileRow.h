@@ -29,8 +29,8 @@ struct StageFileRow {
     int32_t grade3Factor = 0;
     int32_t value15 = 0;
     int32_t defenceBaseValue = 0;
-    int32_t value17 = 0;
-    int32_t value18 = 0;
+    int32_t timeLimitSeconds = 0;
+    int32_t manaPerOrb = 0;
     int32_t flag19 = 0;
     uint16_t soulCost = 0;
     uint16_t music = 0;
@@ -60,8 +60,8 @@ struct StageFileRow {
         record->PutInt32(grade3Factor);
         record->PutInt32(value15);
         record->PutInt32(defenceBaseValue);
-        record->PutInt32(value17);
-        record->PutInt32(value18);
+        record->PutInt32(timeLimitSeconds);
+        record->PutInt32(manaPerOrb);
         record->PutInt32(flag19);
         record->PutUInt16(soulCost);
         record->PutUInt16(music);

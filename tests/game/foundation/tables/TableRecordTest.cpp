@@ -195,8 +195,8 @@ TEST(TableRecordTest, StageAndWaveRecordsReadBackEveryField)
     stage.world = 300; stage.stage = 2; stage.stageType = 3; stage.blueMinimum = 4; stage.blueMaximum = 5;
     stage.dropWeight1 = 6; stage.dropWeight2 = 7; stage.dropWeight3 = 8; stage.dropLevelMinimum = 9;
     stage.dropLevelMaximum = 10; stage.stageRewardKind = -1; stage.stageRewardId = 12; stage.grade2Chance = 13;
-    stage.grade3Factor = 14; stage.value15 = 15; stage.defenceBaseValue = 16; stage.value17 = 17;
-    stage.value18 = 18; stage.flag19 = 0; stage.soulCost = 20; stage.music = 21; stage.petRevivalPrice = 22;
+    stage.grade3Factor = 14; stage.value15 = 15; stage.defenceBaseValue = 16; stage.timeLimitSeconds = 17;
+    stage.manaPerOrb = 18; stage.flag19 = 0; stage.soulCost = 20; stage.music = 21; stage.petRevivalPrice = 22;
     stage.mapName = "map_a"; stage.secondName = "map_b"; stage.value25 = 25; stage.value26 = 26;
     stage.threeStarTime = 65000; stage.notKept = 28;
     const StageRecord r = ReadBack<StageRecord>(stage);
@@ -204,7 +204,7 @@ TEST(TableRecordTest, StageAndWaveRecordsReadBackEveryField)
     EXPECT_EQ(5, r.blueMaximum); EXPECT_EQ(6, r.dropWeight1); EXPECT_EQ(7, r.dropWeight2); EXPECT_EQ(8, r.dropWeight3);
     EXPECT_EQ(9, r.dropLevelMinimum); EXPECT_EQ(10, r.dropLevelMaximum); EXPECT_EQ(-1, r.stageRewardKind);
     EXPECT_EQ(12, r.stageRewardId); EXPECT_EQ(13, r.grade2Chance); EXPECT_EQ(14, r.grade3Factor);
-    EXPECT_EQ(15, r.value15); EXPECT_EQ(16, r.defenceBaseValue); EXPECT_EQ(17, r.value17); EXPECT_EQ(18, r.value18);
+    EXPECT_EQ(15, r.value15); EXPECT_EQ(16, r.defenceBaseValue); EXPECT_EQ(17, r.timeLimitSeconds); EXPECT_EQ(18, r.manaPerOrb);
     EXPECT_FALSE(r.flag19); EXPECT_EQ(20, r.soulCost); EXPECT_EQ(21, r.music); EXPECT_EQ(22, r.petRevivalPrice);
     EXPECT_EQ("map_a", r.mapName); EXPECT_EQ("map_b", r.secondName); EXPECT_EQ(25, r.value25);
     EXPECT_EQ(26, r.value26); EXPECT_EQ(65000, r.threeStarTime);

@@ -1,0 +1,424 @@
+// The battle scene: construction, the three update states, one playing frame and the
+// battle phases that decide victory and defeat.
+
+#include "game/battle/SceneGame.h"
+
+#include "engine/platform/system/VtRand.h"
+#include "engine/scene/Box2dWorld.h"
+#include "game/battle/GameCamera.h"
+#include "game/battle/RevivalOverlay.h"
+#include "game/battle/hud/InterfaceGame.h"
+#include "game/battle/terrain/Terrain.h"
+#include "game/battle/tutorial/IngameTutorial.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ActivityIndicator.h"
+#include "game/foundation/ui/ParticleManager.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/startup/TutorialManager.h"
+#include "game/store/CurrencyShop.h"
+#include "game/units/UnitCharacter.h"
+#include "game/units/UnitKind.h"
+#include "game/units/UnitWaveEffect.h"
+#include "game/units/states/StateReady.h"
+#include "game/units/states/StateStageClear.h"
+#include "port/core/Clock.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kPlayerLayer = 2;
+constexpr int kEnemyLayer = 1;
+constexpr int kLinear = 0;
+constexpr int kVelocityIterations = 6;
+constexpr int kPositionIterations = 3;
+constexpr int kVictorySound = 136;
+constexpr float kTutorialTimeFactor = 0.7f;
+constexpr float kPixelsPerMetre = 32.0f;
+constexpr float kAuraReach = 2.5f;
+constexpr int kAuraSlots = 4;
+constexpr int kAttackAura = 0;
+constexpr int kDefenceAura = 1;
+constexpr int kHealAura = 2;
+constexpr int kHasteAura = 3;
+constexpr double kHealOffInterval = 5.0;
+constexpr int kTutorialCategory = 0;
+
+// The player's side without the hero, as characters.
+std::vector<UnitCharacter*> PlayerCharacters(const Scene& scene, const UnitCharacter* hero)
+{
+    std::vector<UnitCharacter*> units;
+    for (int i = 0; i < scene.GetObjectCount(kPlayerLayer); ++i) {
+        auto* unit = dynamic_cast<UnitCharacter*>(scene.GetObject(kPlayerLayer, i));
+        if (unit && unit != hero && unit->IsAlive())
+            units.push_back(unit);
+    }
+    return units;
+}
+
+// A uniform pick among the owned army units, -1 for none.
+int PickOwnedArmy()
+{
+    std::vector<int> owned;
+    UserDataManager* user = UserDataManager::GetInstance();
+    for (int i = 0; i < UserDataManager::kArmyCount; ++i) {
+        if (user->GetArmy(i)->owned)
+            owned.push_back(i);
+    }
+    if (owned.empty())
+        return -1;
+    return owned[static_cast<size_t>(VtRand_Next()) % owned.size()];
+}
+
+} // namespace
+
+SceneGame::SceneGame(int layerCount, float gravityX, float gravityY, VtRect worldRect)
+    : Scene(layerCount),
+      m_updateHandlers{&SceneGame::UpdateLoading, &SceneGame::UpdatePlaying, &SceneGame::UpdateEnded},
+      m_drawHandlers{&SceneGame::DrawLoading, &SceneGame::DrawPlaying, &SceneGame::DrawEnded}
+{
+    CreateWorld(gravityX, gravityY, worldRect);
+    VtRand_Seed(static_cast<unsigned int>(port::Clock::RealTime()));
+    m_tip = TextScript::GetInstance()->GetRandomTip();
+    m_tipArmy = PickOwnedArmy();
+    UserDataManager::GetInstance()->ResetDroppedItemCount();
+    m_zoom.SetCurrent(1.0, 0.0);
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    if (!tutorial->IsCategoryComplete(kTutorialCategory)) {
+        tutorial->SetCategory(kTutorialCategory);
+        tutorial->CompleteStep();
+    }
+    tutorial->SetStepFlag(false);
+    tutorial->SetHoldFlag(false);
+    tutorial->SetSkillStepFlag(false);
+}
+
+SceneGame::~SceneGame()
+{
+    m_terrain.reset();
+    m_hud.reset();
+    m_extraUnit.reset();
+    m_tutorial.reset();
+    m_notices.clear();
+    PopupManager* popups = PopupManager::GetInstance();
+    for (int handle : {m_revivalWait, m_petRevivalWait, m_leaveWait, m_useSoulError, m_serverError, m_mapError})
+        popups->ClosePopup(handle);
+    popups->CloseAll();
+    TimeManager::GetInstance()->StartTimeScale(1.0f, 1.0f, 0.0, 0);
+    ParticleManager::GetInstance()->Clear();
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    tutorial->SetCategory(-1);
+    tutorial->SetStepFlag(false);
+    tutorial->SetHoldFlag(false);
+    tutorial->SetSkillStepFlag(false);
+    StateReady::Instance()->SetTargetFound(false);
+}
+
+void* SceneGame::GetSubObject() { return m_hud.get(); }
+
+void SceneGame::Update()
+{
+    if (!m_stopped)
+        (this->*m_updateHandlers[m_state])();
+}
+
+void SceneGame::Draw(int /*flag*/)
+{
+    if (!m_stopped)
+        (this->*m_drawHandlers[m_state])();
+}
+
+void SceneGame::Touch(int /*flag*/)
+{
+    if (m_state == kEnded || m_phase <= kIntro)
+        return;
+    if (m_revival)
+        RevivalTouch();
+    if (m_hud)
+        m_hud->Touch();
+}
+
+void SceneGame::ChangeScene(int index)
+{
+    m_stopped = true;
+    if (ChangeSceneCallback callback = GetChangeSceneCallback())
+        callback(index, this);
+    SoundManager::GetInstance()->ReleaseAll();
+    UserDataManager::GetInstance()->SetInBattle(false);
+}
+
+void SceneGame::SetHeroMoveSound(int soundId)
+{
+    if (m_heroMoveSound != -1)
+        SoundManager::GetInstance()->StopSound(m_heroMoveSound);
+    m_heroMoveSound = soundId > 0 ? soundId : 30;
+}
+
+void SceneGame::ClearAuraFlags(bool attack, bool defence, bool heal, bool haste)
+{
+    for (UnitCharacter* unit : PlayerCharacters(*this, m_hero)) {
+        if (attack)
+            unit->SetAttackSupport(false);
+        if (defence)
+            unit->SetDefenceSupport(false);
+        if (heal)
+            unit->HealOverTime(false, kHealOffInterval, 0.0f);
+        if (haste)
+            unit->SetAttackSpeedSupport(false);
+    }
+}
+
+void SceneGame::AddKillExp(int amount)
+{
+    if (!m_hero || !m_hero->IsAlive() || !m_hero->IsPetForm())
+        return;
+    UserDataManager::GetInstance()->AddBattleSecondGain(amount);
+    m_hero->ShowPetGrowthEffect();
+}
+
+void SceneGame::VictoryPose()
+{
+    for (int i = 0; i < GetObjectCount(kPlayerLayer); ++i) {
+        auto* unit = dynamic_cast<UnitCharacter*>(GetObject(kPlayerLayer, i));
+        if (unit && unit != m_hero && unit->GetHp() > 0 && !(unit->GetKind() & UNIT_KIND_ALLY_FLYER))
+            unit->GetFSM()->ChangeState(StateStageClear::Instance());
+    }
+    SoundManager::GetInstance()->PlaySound(kVictorySound);
+}
+
+void SceneGame::UpdatePlaying()
+{
+    if (HoldForTutorial())
+        return;
+    DispatchCommands();
+    if (RunShop())
+        return;
+    DispatchReplies();
+    if (!m_inPlay)
+        return;
+    if (m_fade.GetY() <= 0.0f) {
+        m_state = kEnded;
+        ChangeScene(kResultScene);
+        return;
+    }
+    m_hud->Update();
+    if (m_tutorial)
+        m_tutorial->Update();
+    UpdateRevivalCountdown();
+    if (!TimeManager::GetInstance()->IsRunning())
+        return;
+    GetWorld()->Step(kVelocityIterations, kPositionIterations);
+    m_fade.Update();
+    m_zoom.Update();
+    GameCamera* camera = GameCamera::GetInstance();
+    if (m_phase <= kFighting)
+        camera->Update();
+    camera->GetDrawOffset(&m_drawOffsetX, &m_drawOffsetY, &m_scaleCentreX, &m_scaleCentreY);
+    UpdateSpawning();
+    m_terrain->Update();
+    if (UpdateObjects()) {
+        m_hero = nullptr;
+        camera->SetTarget(nullptr, 0.0);
+    } else {
+        AfterUnitUpdate();
+    }
+    UpdateParticles();
+    UpdateSkills();
+    CheckBattleEnd();
+    ApplyHeroSkill();
+    UpdateExtraUnit();
+}
+
+// A tutorial step holds the battle while the hero has found its first target.
+bool SceneGame::HoldForTutorial()
+{
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    const bool hold = tutorial->GetStepFlag() && StateReady::Instance()->IsTargetFound();
+    tutorial->SetHoldFlag(hold);
+    tutorial->SetSkillStepFlag(hold);
+    m_tutorialTimeFactor = hold ? kTutorialTimeFactor : 0.0f;
+    if (!hold)
+        return false;
+    m_hud->BeginBattleClock();
+    if (m_tutorial)
+        m_tutorial->Update();
+    return true;
+}
+
+// While the currency shop is open it has the frame; true then.
+bool SceneGame::RunShop()
+{
+    if (!m_shop)
+        return false;
+    TimeManager* clock = TimeManager::GetInstance();
+    if (!clock->IsRunning())
+        clock->Resume();
+    m_shop->Update(this);
+    const double now = clock->GetWallClock();
+    if (!m_shop->IsClosed()) {
+        if (m_revival)
+            m_revival->deadline = now + m_revival->remaining;
+        return true;
+    }
+    m_shop.reset();
+    if (m_revival)
+        m_revival->Restart(now);
+    clock->Pause();
+    ActivityIndicator::GetInstance()->Show();
+    return true;
+}
+
+void SceneGame::AfterUnitUpdate()
+{
+    if (!m_hero)
+        return;
+    FadeBases();
+    if (m_hero->IsPetForm())
+        SpreadPetAuras();
+}
+
+// A base the hero stands in front of is drawn see-through.
+void SceneGame::FadeBases()
+{
+    const float hero = static_cast<float>(m_hero->GetPosition().x) / kPixelsPerMetre;
+    auto span = [](const UnitBasic* base, float* x, float* half) {
+        *x = static_cast<float>(base->GetPosition().x) / kPixelsPerMetre;
+        *half = base->GetWidth() / 2 / kPixelsPerMetre;
+    };
+    float x = 0.0f;
+    float half = 0.0f;
+    if (const UnitBasic* base = m_terrain->GetPlayerBaseUnit()) {
+        span(base, &x, &half);
+        m_terrain->SetPlayerBaseFade(!(hero > x + half));
+    }
+    if (const UnitBasic* base = m_terrain->GetEnemyBaseUnit()) {
+        span(base, &x, &half);
+        m_terrain->SetEnemyBaseFade(!(hero < x - half));
+    }
+}
+
+void SceneGame::SpreadPetAuras()
+{
+    const float heroX = static_cast<float>(m_hero->GetPosition().x) / kPixelsPerMetre;
+    const CharacterProperty* stats = m_hero->GetStats();
+    for (UnitCharacter* unit : PlayerCharacters(*this, m_hero)) {
+        const float unitX = static_cast<float>(unit->GetPosition().x) / kPixelsPerMetre;
+        const bool near = std::fabs(heroX - unitX) <= kAuraReach;
+        for (int slot = 0; slot < kAuraSlots; ++slot) {
+            if (!m_hero->IsAuraOn(slot))
+                continue;
+            switch (slot) {
+            case kAttackAura:
+                unit->SetAttackSupport(near);
+                break;
+            case kDefenceAura:
+                unit->SetDefenceSupport(near);
+                break;
+            case kHealAura:
+                unit->HealOverTime(near, stats ? stats->petRegenInterval / 1000.0 : 0.0,
+                                   stats ? stats->petRegen : 0.0f);
+                break;
+            case kHasteAura:
+                unit->SetAttackSpeedSupport(near);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void SceneGame::UpdateExtraUnit()
+{
+    if (!m_extraUnit)
+        return;
+    m_extraUnit->Update();
+    if (!m_extraUnit->IsAlive())
+        m_extraUnit.reset();
+}
+
+void SceneGame::CheckBattleEnd()
+{
+    switch (m_phase) {
+    case kIntro:
+        RunIntro();
+        break;
+    case kFighting:
+        CheckFighting();
+        break;
+    case kLost:
+    case kWon:
+        FinishBattle();
+        break;
+    default:
+        break;
+    }
+}
+
+void SceneGame::RunIntro()
+{
+    if (!m_hero)
+        return;
+    GameCamera::GetInstance()->SetZoom(m_zoom.GetX());
+    if (m_fade.GetX() > 0.9f)
+        return;
+    if (m_zoom.GetY() == 0.0f) {
+        m_zoom.Start(1.0f, 0.0f, 1.2f, 1.0f, 1.2f, kLinear);
+        return;
+    }
+    if (m_zoom.IsActive())
+        return;
+    StageMapData::GetInstance()->ResetPlayTime();
+    m_hud->StartClocks();
+    m_phase = kFighting;
+    m_hero->GetFSM()->ChangeState(StateReady::Instance());
+    if (m_tutorial)
+        m_tutorial->Activate();
+}
+
+void SceneGame::CheckFighting()
+{
+    if (!m_hero) {
+        SoundManager::GetInstance()->StopSound(m_heroMoveSound);
+        m_phase = kLost;
+        m_hud->ClearRevivalOffer();
+        OfferRevival();
+        return;
+    }
+    if (!m_terrain->GetPlayerBaseUnit()) {
+        m_phase = kLost;
+        return;
+    }
+    if (m_infinityMode)
+        return;
+    StageMapData* map = StageMapData::GetInstance();
+    const UnitBox2dObject* enemyBase = m_terrain->GetEnemyBaseUnit();
+    if (!enemyBase) {
+        if (m_hud->GetTimeLimit() != -1 || GetObjectCount(kEnemyLayer) == 0) {
+            m_phase = kWon;
+            VictoryPose();
+            return;
+        }
+        m_hud->AdvanceStageBanner();
+        map->UpdatePlayTime();
+    } else if (enemyBase->GetHp() > 0) {
+        map->UpdatePlayTime();
+    }
+    if (m_hud->GetTimeLimit() != -1 && map->GetPlayTime() > m_hud->GetTimeLimit())
+        m_phase = kLost;
+}
+
+void SceneGame::FinishBattle()
+{
+    m_endTime = TimeManager::GetInstance()->GetTotalTime();
+    UserDataManager::GetInstance()->SetBattleResult(m_phase == kWon ? 1 : 0,
+                                                    StageMapData::GetInstance()->GetPlayTime());
+    m_fade.Start(0.0f, 1.0f, 0.7f, 0.0f, 1.85f, kLinear);
+    m_phase = kEnding;
+}

@@ -1,0 +1,121 @@
+// The hero revival offer: shown after the hero fell, for 31 seconds of the wall clock while
+// the game clock stands; the player accepts (paying leaf, or visiting the shop first) or
+// lets it run out and loses the battle.
+
+#include "game/battle/SceneGame.h"
+
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/input/VtTouch.h"
+#include "game/battle/RevivalOverlay.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/text/TextFormat.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/popups/PopupAutoText.h"
+#include "game/store/CurrencyShop.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kRevivalSprite = 158;
+constexpr int kFrameAnimation = 1;
+constexpr int kCancelFrame = 104;
+constexpr int kBannerPopup = 19;
+constexpr int kBannerFrame = 20;
+constexpr float kBannerSeconds = 4.0f;
+constexpr int kTickSound = 65;
+constexpr int kButtonSound = 87;
+constexpr double kPressSeconds = 0.25;
+constexpr size_t kLongestMessage = 255;
+
+} // namespace
+
+bool SceneGame::OfferRevival()
+{
+    m_revival.reset();
+    PopupManager* popups = PopupManager::GetInstance();
+    popups->ClosePopup(m_revivalWait);
+    m_revivalWait = -1;
+    const int price = RevivalPrice();
+    if (price == 0)
+        return false;
+    TextScript* texts = TextScript::GetInstance();
+    if (UserDataManager::GetInstance()->GetPlayerValues()->leaf < price) {
+        const std::string text = TextFormat::Fill(texts->GetText("revival_lulu"), {price});
+        const PopupHandle banner = popups->OpenPopup(kBannerPopup, kBannerFrame, text.c_str());
+        if (auto* popup = popups->FindPopupAs<PopupAutoText>(banner, kBannerPopup))
+            popup->SetShowTime(kBannerSeconds);
+        return false;
+    }
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kRevivalSprite);
+    const VtRect frame = sprite ? sprite->GetAnimationFrameRect(kFrameAnimation, 0, 0) : VtRect();
+    const double cancelWidth = sprite ? sprite->GetFrameRect(kCancelFrame).width : 0.0;
+    const std::string message = std::string(texts->GetText("game_hero_alive")).substr(0, kLongestMessage);
+    TimeManager* clock = TimeManager::GetInstance();
+    m_revival = std::make_unique<RevivalOverlay>(price, message, VtDevice_GetScreenRect(), frame, cancelWidth,
+                                                 clock->GetWallClock());
+    clock->Pause();
+    return true;
+}
+
+void SceneGame::UpdateRevivalCountdown()
+{
+    if (!m_revival)
+        return;
+    const int left = static_cast<int>(m_revival->deadline - TimeManager::GetInstance()->GetWallClock());
+    if (left < 0) {
+        CloseRevival();
+        return;
+    }
+    if (left != m_revival->remaining) {
+        SoundManager::GetInstance()->PlaySound(kTickSound);
+        m_revival->remaining = left;
+    }
+    if (!m_revival->accepted)
+        return;
+    m_revival->accepted = false;
+    if (UserDataManager::GetInstance()->GetPlayerValues()->leaf < m_revival->price) {
+        m_revival->pressed = false;
+        OpenShop();
+    } else {
+        RequestRevival();
+    }
+}
+
+void SceneGame::RevivalTouch()
+{
+    if (m_shop) {
+        m_shop->Touch();
+        return;
+    }
+    if (m_revival->pressed || VtTouch_GetLastState() != VtTouchState_Ended)
+        return;
+    for (int slot = VtTouch_FindFirst(VtTouchState_Ended); !VtTouch_IsEnd(); slot = VtTouch_FindNext()) {
+        const VtPoint at = VtTouch_GetPosition(slot);
+        if (VtRect::IsPointInside(m_revival->cancelButton, at)) {
+            CloseRevival();
+            SoundManager::GetInstance()->PlaySound(kButtonSound);
+            return;
+        }
+        if (VtRect::IsPointInside(m_revival->acceptButton, at)) {
+            m_revival->accepted = true;
+            m_revival->pressed = true;
+            m_revival->pressEnd = TimeManager::GetInstance()->GetWallClock() + kPressSeconds;
+            SoundManager::GetInstance()->PlaySound(kButtonSound);
+            return;
+        }
+    }
+}
+
+void SceneGame::CloseRevival()
+{
+    m_revival.reset();
+    PopupManager::GetInstance()->ClosePopup(m_revivalWait);
+    m_revivalWait = -1;
+    TimeManager::GetInstance()->Resume();
+}

@@ -1,0 +1,330 @@
+// The battle interface: construction, the per-frame update, mana, commands, banners and pause.
+
+#include "game/battle/hud/InterfaceGame.h"
+
+#include "engine/platform/device/VtDevice.h"
+#include "game/battle/BattleBackgroundFlag.h"
+#include "game/battle/BattlePauseFlag.h"
+#include "game/battle/SceneGame.h"
+#include "game/battle/hud/BattleDeckBar.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/LevelUpRow.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
+#include "game/foundation/tables/StageWaveRecord.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/startup/TutorialManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kHeroId = 30;
+constexpr int kHudSheet = 152;
+constexpr int kManaMaximumRow = 1;
+constexpr int kManaSpeedRow = 2;
+constexpr int kCardStageKind = 1;
+constexpr int kInfinityWorld = 100;
+constexpr int kWarningTrigger = 1;
+constexpr int kLinear = 0;
+
+// Stage banner steps: waiting off screen, sliding in, holding, sliding out, gone.
+constexpr int kBannerWaiting = 1;
+constexpr int kBannerIn = 2;
+constexpr int kBannerHolding = 3;
+constexpr int kBannerOut = 4;
+constexpr int kBannerDone = 5;
+
+} // namespace
+
+InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
+    : m_scene(scene), m_screen(VtDevice_GetScreenRect()), m_commandPool(new HudCommand[kCommandRecords]())
+{
+    ReadStage();
+    SetUpMana();
+    for (int i = 0; i < kCommandRecords; ++i)
+        m_commandRing.push_back(&m_commandPool[i]);
+    m_blueTween.SetCurrent(0.0, 0.0);
+    m_hudSheet = SpriteDataManagerAtlas::GetInstance()->Get(kHudSheet);
+    BuildTouchZones();
+    m_deckBar = std::make_unique<BattleDeckBar>();
+    BuildMarkers();
+    m_timeLimit = m_hasTimeLimit ? m_stageRecord->timeLimitSeconds : -1;
+    if (!infinityFlag && m_world != kInfinityWorld && m_stageRecord && m_stageRecord->stageType == kCardStageKind) {
+        infinityFlag = true;
+        m_cardStage = true;
+    }
+    SetupMode(infinityFlag);
+    m_barY = SymbolHeight(6) / 2 - 5;
+    m_manaBarX = SymbolWidth(3) / 2 + 50;
+    m_manaBarY = m_barY + 40;
+    BattleBackgroundFlag.store(0);
+}
+
+InterfaceGame::~InterfaceGame() { BattleBackgroundFlag.store(0); }
+
+void InterfaceGame::ReadStage()
+{
+    const StageMapData* map = StageMapData::GetInstance();
+    m_world = map->GetWorld();
+    m_stage = map->GetStage();
+    m_stageRecord = StageTable::GetInstance()->FindStage(m_world, m_stage);
+    // The battle refuses to load a stage without its record; a bare interface shows no clock.
+    if (m_stageRecord) {
+        m_hasTimeLimit = m_stageRecord->flag19;
+        m_targetTime = m_stageRecord->threeStarTime;
+    }
+}
+
+void InterfaceGame::SetUpMana()
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    const LevelUpRow* row = GameDataTable::GetInstance()->GetLevelUpRow(kManaMaximumRow);
+    const int perLevel = row ? row->effectPerLevel : 0;
+    m_maxMana = perLevel * user->GetPlayerValues()->heroUpgrades[kManaMaximumRow] + kBaseMana;
+    m_mana = 0;
+    if (TutorialManager::GetInstance()->IsTutorialStage()) {
+        m_maxMana = kTutorialMana;
+        m_mana = kTutorialMana;
+    }
+}
+
+void InterfaceGame::ComputeManaRate()
+{
+    m_manaRate = 0.0f;
+    m_manaCarry = 0.0f;
+    m_manaClock = 0.0;
+    const CharacterProperty* hero = GameDataTable::GetInstance()->FindCharacter(kHeroId);
+    const int32_t field = hero ? hero->GetManaField() : 0;
+    const float amount = static_cast<float>(field % 100);
+    const float interval = static_cast<float>(field / 100) / 10.0f;
+    // A record without a step regenerates nothing.
+    if (interval <= 0.0f)
+        return;
+    const LevelUpRow* row = GameDataTable::GetInstance()->GetLevelUpRow(kManaSpeedRow);
+    const int32_t level = UserDataManager::GetInstance()->GetPlayerValues()->heroUpgrades[kManaSpeedRow];
+    const float bonus = static_cast<float>((row ? row->effectPerLevel : 0) * level) / 1000.0f;
+    m_manaRate = (amount + amount * bonus) / interval;
+}
+
+void InterfaceGame::BuildTouchZones()
+{
+    ComputeManaRate();
+    const double w = m_screen.width;
+    const double h = m_screen.height;
+    auto addZone = [this](const VtRect& rect, int32_t type, int32_t param) {
+        auto zone = std::make_unique<HudTouchZone>();
+        zone->rect = rect;
+        zone->type = type;
+        zone->param = param;
+        m_zones.push_back(std::move(zone));
+        return m_zones.back().get();
+    };
+    m_pauseZone = addZone(VtRect::Make(w - 80, 0, 80, 80), HudTouchZone::kPauseZone, 0);
+    addZone(VtRect::Make(0, 0, w / 2 - 1, h - kBottomStrip), HudTouchZone::kMoveZone, 1);
+    addZone(VtRect::Make(w / 2, 0, w / 2 - 1, h - kBottomStrip), HudTouchZone::kMoveZone, 2);
+}
+
+void InterfaceGame::BuildMarkers()
+{
+    const StageMapData* map = StageMapData::GetInstance();
+    for (int i = 0; i < map->GetWaveCount(); ++i) {
+        const StageWaveRecord* wave = map->GetWave(i);
+        if (wave->triggerKind == kWarningTrigger && wave->startTime == 0.0)
+            m_markers.push_back(static_cast<float>(wave->healthPercent) / 100.0f);
+    }
+}
+
+void InterfaceGame::SetupMode(bool infinityFlag)
+{
+    m_infinityMode = infinityFlag;
+    BuildRivals();
+}
+
+void InterfaceGame::Update()
+{
+    if (!TimeManager::GetInstance()->IsRunning())
+        return;
+    if (m_pauseRequested)
+        Pause();
+    AdvanceTweens();
+    if (m_infinityMode) {
+        if (m_cardStage)
+            UpdateRival();
+        return;
+    }
+    RegenerateMana();
+    ServeBackgroundReturn();
+    m_deckBar->Update(m_mana);
+    StepStageBanner();
+    CheckTimeWarning();
+    UpdateRival();
+}
+
+void InterfaceGame::AdvanceTweens()
+{
+    m_blueTween.Update();
+    m_damageFlash.Update();
+    m_lowHpPulse.Update();
+    m_stageBanner.Update();
+    m_warningPulse.Update();
+}
+
+void InterfaceGame::RegenerateMana()
+{
+    if (m_manaClock == 0.0)
+        return;
+    const double now = TimeManager::GetInstance()->GetTotalTime();
+    m_manaCarry += m_manaRate * static_cast<float>(now - m_manaClock);
+    const float whole = std::floor(m_manaCarry);
+    AddMana(static_cast<int>(whole));
+    m_manaCarry -= whole;
+    m_manaClock = now;
+}
+
+void InterfaceGame::ServeBackgroundReturn()
+{
+    if (BattleBackgroundFlag.load() && !m_paused)
+        Pause();
+    BattleBackgroundFlag.store(0);
+}
+
+void InterfaceGame::CheckTimeWarning()
+{
+    if (m_timeLimit == -1 || m_timeLimit - StageMapData::GetInstance()->GetPlayTime() > kWarningSeconds)
+        return;
+    if (!m_warningPulse.IsActive())
+        m_warningPulse.Start(0.0f, 1.0f, 179.0f, 0.0f, 1.0f, kLinear);
+    if (m_warningSoundPlayed)
+        return;
+    m_warningSoundPlayed = true;
+    SoundManager* sound = SoundManager::GetInstance();
+    sound->ReleaseStreams();
+    sound->PlaySound(kWarningSound);
+}
+
+int InterfaceGame::AddMana(int amount)
+{
+    m_mana = std::min(m_mana + amount, m_maxMana);
+    return m_mana;
+}
+
+int InterfaceGame::SpendMana(int amount)
+{
+    m_mana = std::max(m_mana - amount, 0);
+    return m_mana;
+}
+
+void InterfaceGame::StartClocks() { m_manaClock = TimeManager::GetInstance()->GetTotalTime(); }
+
+void InterfaceGame::BeginBattleClock()
+{
+    m_deckBar->ResetCooldown(BattleDeckBar::kSkillSide, 0);
+    m_deckBar->Update(m_mana);
+    m_manaClock = TimeManager::GetInstance()->GetTotalTime();
+}
+
+int InterfaceGame::AddBlue(int blue)
+{
+    m_blue += blue;
+    m_blueTween.Start(m_blueTween.GetX(), 0.0f, static_cast<float>(m_blue), 0.0f, 1.0f, kLinear);
+    return static_cast<int>(m_blueTween.GetX());
+}
+
+void InterfaceGame::StartSlotCooldown(int kind, int slot) { m_deckBar->StartCooldown(kind, slot); }
+
+void InterfaceGame::SetSlotsBlocked(bool blocked) { m_deckBar->SetBlocked(blocked); }
+
+bool InterfaceGame::GetFirstArmySlot(VtPoint* centre) const { return m_deckBar->GetFirstArmySlot(centre); }
+
+bool InterfaceGame::GetReadySkillSlot(VtPoint* centre) const { return m_deckBar->GetReadySkillSlot(centre); }
+
+int InterfaceGame::GetDeckMode() const { return m_deckBar->GetMode(); }
+
+void InterfaceGame::FlashDamage() { m_damageFlash.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.65f, kLinear); }
+
+HudCommand* InterfaceGame::TakeCommand()
+{
+    if (m_pendingCommands.empty())
+        return nullptr;
+    HudCommand* command = m_pendingCommands.front();
+    m_pendingCommands.pop_front();
+    return command;
+}
+
+void InterfaceGame::PostCommand(int32_t type, int32_t param, int32_t x, int32_t y)
+{
+    HudCommand* record = m_commandRing.front();
+    m_commandRing.pop_front();
+    m_commandRing.push_back(record);
+    *record = HudCommand{type, param, x, y};
+    m_pendingCommands.push_back(record);
+}
+
+void InterfaceGame::PostCommandType(int32_t type)
+{
+    HudCommand* record = m_commandRing.front();
+    m_commandRing.pop_front();
+    m_commandRing.push_back(record);
+    record->type = type;
+    m_pendingCommands.push_back(record);
+}
+
+void InterfaceGame::Pause()
+{
+    BattlePauseFlag.store(1);
+    m_pauseRequested = false;
+    if (IsPauseMarkerSet())
+        return;
+    m_pauseZone->param = 1;
+    TimeManager::GetInstance()->Pause();
+    m_paused = true;
+}
+
+void InterfaceGame::Resume()
+{
+    BattlePauseFlag.store(0);
+    m_pauseRequested = false;
+    if (!IsPauseMarkerSet())
+        return;
+    m_pauseZone->param = 0;
+    TimeManager::GetInstance()->Resume();
+    m_paused = false;
+}
+
+void InterfaceGame::AdvanceStageBanner()
+{
+    const double w = m_screen.width;
+    const int step = GetStageBannerStep();
+    if (step == 0)
+        m_stageBanner.Start(static_cast<float>(w + 501), kBannerWaiting, static_cast<float>(w + 500), kBannerWaiting,
+                            5.0f, kLinear);
+    else if (step == kBannerWaiting && !m_stageBanner.IsActive())
+        m_stageBanner.Start(m_stageBanner.GetX(), kBannerIn, static_cast<float>(w / 2), kBannerIn, 0.35f, kLinear);
+}
+
+void InterfaceGame::StepStageBanner()
+{
+    if (m_stageBanner.IsActive())
+        return;
+    const float x = m_stageBanner.GetX();
+    switch (GetStageBannerStep()) {
+    case kBannerIn:
+        m_stageBanner.Start(x, kBannerHolding, x, kBannerHolding + 0.1f, 5.0f, kLinear);
+        break;
+    case kBannerHolding:
+        m_stageBanner.Start(x, kBannerOut, -500.0f, kBannerOut, 0.35f, kLinear);
+        break;
+    case kBannerOut:
+        m_stageBanner.SetCurrent(x, kBannerDone);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,105 @@
+// The battle interface's touches: the deck bar first, then the pause button and the two
+// move zones, which post one walk command per hold and the stop when the holding finger lifts.
+
+#include "game/battle/hud/InterfaceGame.h"
+
+#include "engine/platform/input/VtTouch.h"
+#include "game/battle/SceneGame.h"
+#include "game/battle/hud/BattleDeckBar.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/units/UnitCharacter.h"
+
+#include <vector>
+
+namespace {
+
+// The table slots in that state, in slot order.
+std::vector<int> SlotsInState(int state)
+{
+    std::vector<int> slots;
+    for (int slot = VtTouch_FindFirst(state); !VtTouch_IsEnd(); slot = VtTouch_FindNext())
+        slots.push_back(slot);
+    return slots;
+}
+
+} // namespace
+
+bool InterfaceGame::HasLivingHero() const
+{
+    const UnitCharacter* hero = m_scene ? m_scene->GetHero() : nullptr;
+    return hero && hero->GetHp() > 0;
+}
+
+void InterfaceGame::Touch()
+{
+    if (!HasLivingHero())
+        return;
+    if (!m_infinityMode && m_deckBar->Touch())
+        return;
+    switch (VtTouch_GetLastState()) {
+    case VtTouchState_Began:
+        TouchBegan();
+        break;
+    case VtTouchState_Ended:
+        TouchEnded();
+        break;
+    default:
+        break;
+    }
+}
+
+void InterfaceGame::TouchEnded()
+{
+    for (int slot : SlotsInState(VtTouchState_Ended)) {
+        if (slot < kTouchSlots)
+            m_touchSlots[slot].held = false;
+        const HudTouchZone* zone = HitTest(VtTouch_GetPosition(slot));
+        if (zone && zone->type == HudTouchZone::kMoveZone && zone->param == m_heldMoveParam) {
+            PostCommand(HudCommand::kMove, 0, 0, 0);
+            m_heldMoveParam = -1;
+        }
+    }
+}
+
+void InterfaceGame::TouchBegan()
+{
+    const bool clockRunning = TimeManager::GetInstance()->IsRunning();
+    for (int slot : SlotsInState(VtTouchState_Began)) {
+        // While the clock stands the touches belong to the pause menu.
+        if (!clockRunning)
+            continue;
+        if (slot < kTouchSlots && m_touchSlots[slot].held)
+            continue;
+        const VtPoint position = VtTouch_GetPosition(slot);
+        const HudTouchZone* zone = HitTest(position);
+        if (!zone)
+            continue;
+        if (zone->type == HudTouchZone::kMoveZone) {
+            if (zone->param == m_heldMoveParam)
+                continue;
+            m_heldMoveParam = zone->param;
+        }
+        PostZone(slot, *zone, position);
+    }
+}
+
+const HudTouchZone* InterfaceGame::HitTest(const VtPoint& point) const
+{
+    for (const auto& zone : m_zones) {
+        if (zone->Contains(point))
+            return zone.get();
+    }
+    return nullptr;
+}
+
+void InterfaceGame::PostZone(int slot, const HudTouchZone& zone, const VtPoint& position)
+{
+    if (slot >= kTouchSlots)
+        return;
+    if (zone.type == HudTouchZone::kPauseZone) {
+        m_pauseRequested = true;
+        return;
+    }
+    m_touchSlots[slot] = TouchSlot{true, zone.type, zone.param, position};
+    PostCommand(zone.type, zone.param, zone.x, zone.y);
+}

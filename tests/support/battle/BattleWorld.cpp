@@ -1,0 +1,164 @@
+#include "tests/support/battle/BattleWorld.h"
+
+#include "engine/platform/system/VtDebug.h"
+#include "engine/scene/GameSceneFactory.h"
+#include "engine/scene/RXProjectSceneMain.h"
+#include "engine/scene/VantrelSceneLogo.h"
+#include "engine/scene/VantrelSceneManager.h"
+#include "game/battle/SceneGame.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/ServerList.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/GameTableLoader.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/text/TextScript.h"
+#include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/PopupSheet.h"
+#include "tests/support/sprites/SpriteFixtureBundle.h"
+#include "tests/support/sprites/UiSpriteFixtures.h"
+#include "tests/support/tables/MapFileWriter.h"
+#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/text/TextTableWriter.h"
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kDeckSlots = 3;
+constexpr int kEffectLevel = 2;
+constexpr int kStartScene = 1;
+constexpr int kSoulChargeSeconds = 3600;
+constexpr int kSwitchFrames = 600;
+
+// The game's own scenes, but none for the start-up scene the host opens with.
+Scene* BuildScene(int index) { return index == kStartScene ? nullptr : GameSceneFactory::Build(index); }
+
+void WriteTexts(const std::string& bundle)
+{
+    TextTableWriter()
+        .Add("use_soul_error", "Not enough souls.")
+        .Add("server_conn_err_sceneresult", "Cannot reach the server.")
+        .Add("game_hero_alive", "Revive the hero?")
+        .Add("game_hero_alive_now", "Reviving...")
+        .Add("revival_lulu", "You need %d leaf.")
+        .Add("serv_msg_008", "Not enough leaf.")
+        .Add("clear_time_over", "Target time %d:%d passed (x%d)")
+        .Add("cantpause", "You cannot pause here.")
+        .Add("tip_0", "Hold the right half to walk right.")
+        .Write(bundle, "string_en.xml");
+}
+
+} // namespace
+
+BattleWorld::BattleWorld() { m_host.WaitForTransfers(true); }
+
+BattleWorld::~BattleWorld() { RXProjectSceneMain::GetInstance()->SetSceneBuilder(nullptr); }
+
+std::string BattleWorld::SaveFolder() const { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
+
+bool BattleWorld::Prepare(std::string* error)
+{
+    if (!m_gl.IsValid()) {
+        *error = "no offscreen GL context";
+        return false;
+    }
+    UserDataManager::Initialize();
+    UserDataManager::GetInstance()->GetOptions()->languageIndex = 0;
+    if (!WriteFiles(error) || !LoadTables(error))
+        return false;
+    GameDataTable::GetInstance()->RegisterSpriteFiles();
+    TextScript::GetInstance()->Load(0);
+    SetPlayer();
+    VtDebug_Enable(1);
+    return true;
+}
+
+bool BattleWorld::WriteFiles(std::string* error) const
+{
+    const std::string bundle = m_roots.Bundle();
+    if (!SpriteFixtureBundle::Write(bundle) || !BattleSprites::Write(bundle) || !PopupSheet::Write(bundle) ||
+        !UiSpriteFixtures::Write(bundle)) {
+        *error = "the sprite sets could not be written";
+        return false;
+    }
+    WriteTexts(bundle);
+    if (!MinimumGameData().WriteInto(SaveFolder(), error))
+        return false;
+    for (const std::string& name : MinimumGameData::MapNames()) {
+        if (!MapFileWriter::BattleMap().WriteInto(SaveFolder(), name, error))
+            return false;
+    }
+    return true;
+}
+
+bool BattleWorld::LoadTables(std::string* error)
+{
+    GameTableLoader loader;
+    int result = -1;
+    while (result < 0)
+        result = loader.LoadNextTable();
+    if (result != 0)
+        *error = "the game tables did not load";
+    return result == 0;
+}
+
+void BattleWorld::SetPlayer()
+{
+    PlayerStateBuilder player;
+    for (int slot = 0; slot < kDeckSlots; ++slot) {
+        player.Army(slot, true, static_cast<uint8_t>(slot), 1, 0).ArmyDeck(slot, slot);
+        player.Skill(slot, true, static_cast<uint8_t>(slot), 1).SkillDeck(slot, slot);
+    }
+    player.DeckCount(kDeckSlots);
+    UserDataManager* user = UserDataManager::GetInstance();
+    user->SetExp(0);
+    user->SetLeaf(kLeaf);
+    user->SetBlue(kBlue);
+    // No soul is recharged while a battle runs.
+    user->GetPlayerValues()->soulChargeInterval = kSoulChargeSeconds;
+    user->SetSoul(kSoul, 0, kSoul, kSoulChargeSeconds);
+    user->SetAttackGame(0, kDefenceBaseHp, kDefenceBaseHp);
+    user->GetOptions()->effectLevel = kEffectLevel;
+}
+
+void BattleWorld::UseServer(const std::string& gameBase)
+{
+    ServerList::GetInstance()->AddServer(0, gameBase.c_str(), 0);
+}
+
+bool BattleWorld::LoadMap(int world, int stage) { return StageMapData::GetInstance()->LoadMap(world, stage); }
+
+void BattleWorld::Start()
+{
+    VantrelSceneLogo::GetInstance();
+    RXProjectSceneMain* host = RXProjectSceneMain::GetInstance();
+    host->SetSceneBuilder(&BuildScene);
+    VantrelSceneManager::GetInstance()->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
+    // The first frame starts the host without a scene; the battle is asked for at once.
+    m_host.Frame();
+    RXProjectSceneMain::ChangeScene(kBattleScene);
+    RunUntil([host] { return host->GetSceneIndex() == kBattleScene; }, kSwitchFrames);
+}
+
+bool BattleWorld::RunUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        m_host.Frame();
+    }
+    return done();
+}
+
+SceneGame* BattleWorld::Battle()
+{
+    RXProjectSceneMain* host = RXProjectSceneMain::GetInstance();
+    if (host->GetSceneIndex() != kBattleScene)
+        return nullptr;
+    return dynamic_cast<SceneGame*>(host->GetGameScene());
+}
+
+int BattleWorld::SceneIndex() { return RXProjectSceneMain::GetInstance()->GetSceneIndex(); }
+
+} // namespace testsupport

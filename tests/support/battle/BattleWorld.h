@@ -1,0 +1,71 @@
+#pragma once
+// A stage battle in the real game-scene host, frame by frame: a fresh bundle and home (the
+// sample sprite sets, the battle sets, the popup sheet, a text table with the battle's
+// texts, the minimum game tables and a battle map for every stage), the offscreen GL
+// context, the player (level 1, soul 5/5, leaf 10, blue 100, army 0-2 and skills 0-2 in the
+// deck, effect level 2, a defence-base record of 1000/1000) and the host driver, which
+// waits between frames for the game-server transfers. Shared by the battle tests, the
+// battle simulator and the battle benchmark; no GoogleTest here.
+
+#include "tests/support/app/HostDriver.h"
+#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/render/GlTestContext.h"
+
+#include <functional>
+#include <string>
+
+class SceneGame;
+
+namespace testsupport {
+
+class BattleWorld {
+  public:
+    static constexpr int kBattleScene = 3;
+    static constexpr int kPlayerLevel = 1;
+    static constexpr int kSoul = 5;
+    static constexpr int kLeaf = 10;
+    static constexpr int kBlue = 100;
+    static constexpr int kDefenceBaseHp = 1000;
+
+    BattleWorld();
+    ~BattleWorld();
+    BattleWorld(const BattleWorld&) = delete;
+    BattleWorld& operator=(const BattleWorld&) = delete;
+
+    // Writes the files, sets the player and loads the tables; false (with the reason) on failure.
+    bool Prepare(std::string* error);
+    // The game-server list: one address ("http://127.0.0.1:<port>/gs/" form, as the fakes give).
+    static void UseServer(const std::string& gameBase);
+    // Reads the stage's map file as the battle map; false when it fails.
+    static bool LoadMap(int world, int stage);
+    // Starts the host and switches it to the battle scene.
+    void Start();
+    void Frame() { m_host.Frame(); }
+    void Frames(int count) { m_host.Frames(count); }
+    // Frames until `done` holds (asked before each frame), at most `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+    // The battle shown now; null while another scene is.
+    static SceneGame* Battle();
+    // The index of the game scene shown.
+    static int SceneIndex();
+
+    HostDriver& Host() { return m_host; }
+    GlTestContext& Gl() { return m_gl; }
+    LogCapture& Log() { return m_log; }
+    std::string Bundle() const { return m_roots.Bundle(); }
+    std::string SaveFolder() const;
+
+  private:
+    bool WriteFiles(std::string* error) const;
+    static void SetPlayer();
+    static bool LoadTables(std::string* error);
+
+    TestRoots m_roots;
+    GlTestContext m_gl;
+    LogCapture m_log;
+    HostDriver m_host;
+};
+
+} // namespace testsupport
