@@ -308,6 +308,9 @@ void FacebookClient::SetScript(const Json::Value& script)
     state.scriptLoaded = true;
     state.script = script.isObject() ? script : Json::Value(Json::objectValue);
     state.session.reset();
+    // A session the script starts with is the active one from now on.
+    if (Member(state.script, "session").isObject())
+        ActiveSession();
 }
 
 } // namespace port

@@ -76,7 +76,8 @@ public:
                                       DialogHandler handler);
     static void PresentFeedDialog(const Json::Value& parameters, DialogHandler handler);
 
-    // Replaces the script and forgets the session (tests).
+    // Replaces the script and forgets the session; a session the script starts with is
+    // then the active one (tests).
     static void SetScript(const Json::Value& script);
     static const char* StateName(FacebookSessionState state);
 

@@ -74,6 +74,7 @@ TEST_F(FacebookStandIn, AFailedLoginClosesTheSessionWithoutAToken)
 {
     FacebookClient::SetScript(Parsed(R"({"session": {"state": "open", "accessToken": "old"},
                                          "login": {"states": ["closedLoginFailed"]}})"));
+    EXPECT_TRUE(FacebookClient::HasActiveSession());
     EXPECT_TRUE(FacebookClient::IsActiveSessionOpen());
     EXPECT_EQ(std::vector<FacebookSessionState>{FacebookSessionState::ClosedLoginFailed}, OpenSession());
     EXPECT_FALSE(FacebookClient::IsActiveSessionOpen());
