@@ -365,5 +365,5 @@ void PopupItemBase::DrawTutorialHint()
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetCategory() == kTutorialCategory && EquipmentTutorial::IsCategoryStageCleared(kTutorialCategory) &&
         tutorial->IsStepActive(kTutorialStep))
-        tutorial->DrawCurrentStep(0.0, 0.0);
+        tutorial->DrawCurrentStep(VtPoint());
 }

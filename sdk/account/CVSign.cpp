@@ -1,7 +1,5 @@
 #include "sdk/account/CVSign.h"
 
-#include "port/app/MainThreadQueue.h"
-#include "port/clients/FacebookClient.h"
 #include "port/core/Clock.h"
 #include "port/core/Paths.h"
 #include "port/core/PlatformLog.h"
@@ -34,7 +32,6 @@ namespace {
 constexpr const char* kClassName = "CVSign";
 constexpr const char* kCompanionGameCode = "oxu";
 constexpr const char* kFacebookAuth = "facebook";
-constexpr int kFacebookCannotUseAlertTag = 3;
 
 constexpr const char* kRequiredKeys[] = {
     "signup_url",
@@ -183,11 +180,8 @@ void CVSign::getCryptoDeviceKey()
 {
     if (!HasSecurity())
         return;
-    const std::string deviceKey = GetUniqueDeviceKey::getUniqueDeviceKey();
-    std::optional<std::vector<uint8_t>> cipher = Crypto::AES256EncryptWithKey_initializationVector(
-        std::vector<uint8_t>(deviceKey.begin(), deviceKey.end()), *m_cryptoKey, *m_cryptoInitVector);
-    if (cipher)
-        m_cryptoDeviceKey = Crypto::toHexString(*cipher);
+    if (Text cipher = EncryptParam(GetUniqueDeviceKey::getUniqueDeviceKey()))
+        m_cryptoDeviceKey = cipher;
 }
 
 std::string CVSign::decryptParam(const Text& hex) const
@@ -309,31 +303,73 @@ int CVSign::getCookieData(const Json::Value& reply)
     return code == 0 ? kNoResponse : code;
 }
 
+CVSign::ResultPtr CVSign::MakeResult(int32_t code, const std::string& message)
+{
+    return Result(code, message);
+}
+
+CVSign::Text CVSign::TextValue(const Json::Value& value)
+{
+    return TextOf(value);
+}
+
 CVSign::Text CVSign::Configured(const char* key) const
 {
     return TextOf(m_urlDictionary[key]);
 }
 
+CVSign::Text CVSign::EncryptParam(const std::string& plain) const
+{
+    if (!HasSecurity())
+        return std::nullopt;
+    std::optional<std::vector<uint8_t>> cipher = Crypto::AES256EncryptWithKey_initializationVector(
+        std::vector<uint8_t>(plain.begin(), plain.end()), *m_cryptoKey, *m_cryptoInitVector);
+    if (!cipher)
+        return std::nullopt;
+    return Crypto::toHexString(*cipher);
+}
+
+std::shared_ptr<CVRequest> CVSign::Keyed(const std::shared_ptr<CVRequest>& request, bool keyed)
+{
+    if (keyed)
+        return request;
+    CVDebugLog(kClassName, __LINE__, "No security");
+    return nullptr;
+}
+
+void CVSign::Send(const std::shared_ptr<CVRequest>& request, ReplyHandler handler)
+{
+    CVURLConnection::initWithRequest(request)->setEvent(
+        [handler](const std::optional<std::vector<uint8_t>>& body, const Json::Value&, int errorCode) {
+            Text text;
+            if (body && errorCode == 0)
+                text = std::string(body->begin(), body->end());
+            handler(text, errorCode);
+        });
+}
+
+Json::Value CVSign::ParseReply(const Text& body, const char* request)
+{
+    if (!body || body->empty())
+        return Json::Value();
+    Json::Value reply = Custom::parsingByJson(*body);
+    if (reply.isNull())
+        port::PlatformLog::Write((std::string("CVSign : the ") + request + " reply is not JSON").c_str());
+    return reply;
+}
+
+std::vector<std::pair<std::string, std::string>> CVSign::PublicTokenCookie() const
+{
+    return {{"Cookie", "PublicToken=" + m_publicToken}};
+}
+
 void CVSign::getUserByDeviceToken(UserCompletion completion)
 {
-    if (!m_cryptoDeviceKey) {
-        CVDebugLog(kClassName, __LINE__, "No security");
-        port::MainThreadQueue::Post([completion] {
-            if (completion)
-                completion(-1, nullptr);
-        });
-        return;
-    }
     std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
-        Configured("profile_url").value_or("") + "/device/user/" + *m_cryptoDeviceKey, std::string("GET"));
+        Configured("profile_url").value_or("") + "/device/user/" + m_cryptoDeviceKey.value_or(""), std::string("GET"));
     std::shared_ptr<CVSign> self = shared_from_this();
-    CVURLConnection::initWithRequest(request)->setEvent(
-        [self, completion](const std::optional<std::vector<uint8_t>>& body, const Json::Value&, int errorCode) {
-            std::optional<std::string> text;
-            if (body)
-                text = std::string(body->begin(), body->end());
-            self->ReceiveDeviceUser(text, errorCode, completion);
-        });
+    Send(Keyed(request, m_cryptoDeviceKey.has_value()),
+         [self, completion](const Text& body, int errorCode) { self->ReceiveDeviceUser(body, errorCode, completion); });
 }
 
 void CVSign::ReceiveDeviceUser(const std::optional<std::string>& body, int errorCode, const UserCompletion& completion)
@@ -344,7 +380,7 @@ void CVSign::ReceiveDeviceUser(const std::optional<std::string>& body, int error
         completion(-1, nullptr);
         return;
     }
-    const Json::Value reply = Custom::parsingByJson(*body);
+    const Json::Value reply = ParseReply(body, "device-user");
     const Json::Value& fields = reply.isObject() ? reply : Json::Value::nullSingleton();
     if (fields.isObject() && fields.isMember("code")) {
         completion(Custom::intValue(fields["code"]), nullptr);
@@ -420,96 +456,6 @@ void CVSign::setSignInBlock(SignInBlock block)
 {
     if (block)
         m_signInBlock = std::move(block);
-}
-
-void CVSign::allSignInCallback()
-{
-    if (m_authType != kFacebookAuth)
-        return;
-    std::shared_ptr<CVSign> self = shared_from_this();
-    getUserByDeviceToken([self](int code, const std::shared_ptr<CVUserAuth>& userAuth) {
-        if (code != 0 || !userAuth || !userAuth->isFacebookIdSetting())
-            return;
-        self->facebookLogin([self](int status, const Text&, const Text& facebookId) {
-            if (status == 0 && facebookId != self->m_previousFacebookId)
-                self->ShowFacebookCannotUseAlert();
-        });
-    });
-}
-
-void CVSign::facebookLogin(FacebookCompletion completion)
-{
-    if (port::FacebookClient::IsActiveSessionOpen()) {
-        const std::string token = port::FacebookClient::ActiveSessionAccessToken();
-        port::FacebookClient::StartGraphRequest(
-            "me", Json::Value(), "GET",
-            [token, completion](const Json::Value& result, const std::optional<port::FacebookError>& error) {
-                if (!completion)
-                    return;
-                if (error)
-                    completion(error->code, std::nullopt, std::nullopt);
-                else
-                    completion(0, token, TextOf(result["id"]));
-            });
-        return;
-    }
-    std::shared_ptr<CVSign> self = shared_from_this();
-    port::FacebookClient::OpenActiveSession({"email"}, true, [self, completion](port::FacebookSessionState state) {
-        self->OnFacebookSession(state, completion);
-    });
-}
-
-void CVSign::OnFacebookSession(port::FacebookSessionState state, const FacebookCompletion& completion)
-{
-    if (state == port::FacebookSessionState::ClosedLoginFailed) {
-        if (completion)
-            completion(-1, std::nullopt, std::nullopt);
-        return;
-    }
-    if (state != port::FacebookSessionState::Open) {
-        CVDebugLog(kClassName, __LINE__, "Facebook Status: " + std::to_string(static_cast<int>(state)));
-        return;
-    }
-    std::shared_ptr<CVSign> self = shared_from_this();
-    port::FacebookClient::StartGraphRequest(
-        "me", Json::Value(), "GET",
-        [self, completion](const Json::Value& result, const std::optional<port::FacebookError>& error) {
-            if (error) {
-                CVDebugLog(kClassName, __LINE__, "error: " + error->description);
-                self->onSignIn(CVResult::initWithDomain_response_message(std::string(CVResult::kFacebookDomain),
-                                                                         error->code, error->description));
-                return;
-            }
-            self->m_facebookLogin = "1";
-            if (completion)
-                completion(0, port::FacebookClient::ActiveSessionAccessToken(), TextOf(result["id"]));
-        });
-}
-
-void CVSign::ShowFacebookCannotUseAlert()
-{
-    const CVSignResources strings(kClassName, __LINE__);
-    auto alert = std::make_shared<port::ui::AlertView>(strings.text("CVFacebookNoticeUpper"),
-                                                       strings.text("CVFacebookCannotUseDesc"),
-                                                       strings.text("CVStringConfirm"), std::vector<std::string>());
-    alert->SetTag(kFacebookCannotUseAlertTag);
-    alert->SetDelegate(this);
-    alert->Show();
-}
-
-void CVSign::DidDismiss(port::ui::AlertView& alert, int)
-{
-    if (alert.Tag() == kFacebookCannotUseAlertTag)
-        CloseFacebookSession();
-}
-
-void CVSign::CloseFacebookSession()
-{
-    if (!port::FacebookClient::HasActiveSession())
-        return;
-    port::FacebookClient::CloseAndClearActiveSessionTokenInformation();
-    port::FacebookClient::CloseActiveSession();
-    port::FacebookClient::ClearActiveSession();
 }
 
 std::string CVSign::getTrackingId()

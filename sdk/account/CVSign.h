@@ -6,8 +6,12 @@
 // publisher's web domain (setting "sdk_web_domain"), from which it also reads the session
 // back. It parses sign-in replies, looks up the account tied to the enciphered device
 // key, runs the Facebook login and the Facebook check after a sign-in, and delivers each
-// sign-in outcome to the one pending sign-in completion. Requests that carry the
-// enciphered device key wait for setCryptoOption_initVector. Main thread.
+// sign-in outcome to the one pending sign-in completion. On top of that: the sign-in
+// flows (device, stored session, channel, Facebook with the compensation check, token
+// refresh, sign-out, and their four alerts, acted on once dismissed), the opening of the
+// account web screens over whatever is on screen, and the account and device requests
+// of the account service. Requests that carry an enciphered value wait for
+// setCryptoOption_initVector: before it they fail as a failed connection would. Main thread.
 
 #include "port/ui/views/AlertViewDelegate.h"
 
@@ -17,16 +21,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CVKeychainItem;
+class CVRequest;
 class CVResult;
+class CVSignResources;
 class CVUserAuth;
 
 namespace port {
 enum class FacebookSessionState;
 namespace ui {
+class ViewController;
 class WebView;
-}
+} // namespace ui
 } // namespace port
 
 class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::AlertViewDelegate {
@@ -42,6 +51,10 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     using UserCompletion = std::function<void(int code, const std::shared_ptr<CVUserAuth>& userAuth)>;
     // (status: 0 success, -1 login failed, else a Graph error code; access token; Facebook id).
     using FacebookCompletion = std::function<void(int status, const Text& accessToken, const Text& facebookId)>;
+    // What an account screen or an account request reports.
+    using ResultCompletion = std::function<void(const ResultPtr& result)>;
+    // The result of a sign-in request: 0, the reply's error code, or kNoResponse.
+    using SignInRequestCompletion = std::function<void(int result)>;
 
     static constexpr const char* kVersion = "2.0.4_r1";
     static constexpr const char* kFirstLaunchKey = "cvsign_first_launch";
@@ -97,6 +110,73 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     void allSignInCallback();
     void facebookLogin(FacebookCompletion completion);
 
+    // Sign-in flows. Each outcome reaches the pending sign-in completion.
+    // The channel: "facebook"/"1", "corvanes"/"0", "oxu", "device"/"-1" (names in any case).
+    void signIn_completion(const std::string& channel, SignInBlock completion);
+    // Device sign-in followed by the Facebook check.
+    void signIn(SignInBlock completion);
+    void deviceSignIn_completion(bool facebookCheck, SignInBlock completion);
+    // Signs in with the device's account when the player signed in before and did not
+    // sign out; otherwise 98305 asks the game to have the player sign in.
+    void persistedSignIn(SignInBlock completion);
+    void persistedSignInNoDevice(SignInBlock completion);
+    // The Facebook channel sign-in with this device, and without it.
+    void deviceChannelSignIn_accessToken(const std::string& channelCode, const Text& accessToken);
+    void channelSignin_accessToken(const std::string& channelCode, const Text& accessToken);
+    // Facebook login, then the channel sign-in; with the flag, first the check whether the
+    // Facebook id is new to the publisher ("isFirstFacebook").
+    void facebookLoginWithCompensation(bool compensation);
+    // The completion gets the connection's error code (0 for a reply).
+    void checkCompensationTarget_completion(const std::string& facebookId,
+                                            std::function<void(int errorCode)> completion);
+    // The network-error alert: Retry signs in again with the stored session.
+    void showNetworkError();
+    // A new "PublicToken" cookie from the refresh service; `publicToken` stays.
+    void refreshToken(std::function<void(bool refreshed)> completion);
+    // Ends the session; the account's e-mail id, else its Facebook id, else "".
+    std::string signOut(const Text& option);
+    // POSTs a sign-in form and reads the reply into the session (see getCookieData); a
+    // failed call gives kNoResponse. Without `keyed` (an enciphered value of the form is
+    // absent) nothing is sent and the call fails on a later turn.
+    void PostSignIn(const std::string& address, const std::vector<std::pair<std::string, std::string>>& params,
+                    SignInRequestCompletion completion, bool keyed = true);
+
+    // Account screens, each the root of a new navigation controller presented over the
+    // top-most screen. The sign-up screens report through the pending sign-in completion,
+    // which their callers' completion replaces; the others report to the caller.
+    void signUpWithAgreement(SignInBlock completion);
+    void signUp(SignInBlock completion);
+    void showCorvanesSignInView(const std::shared_ptr<CVUserAuth>& userAuth);
+    void modifyEmail(ResultCompletion completion);
+    void modifyPassword(ResultCompletion completion);
+    void modifyPhoneNumber(ResultCompletion completion);
+    void setupPhoneNumber(ResultCompletion completion);
+    // The agreement page comes first when the flag is false and this game signed in with Facebook.
+    void setProfile_completion(bool flag, ResultCompletion completion);
+    void addEveryCorvaneAccountInfo(ResultCompletion completion);
+    void showPolicy();
+    void showStipulation();
+
+    // Account and device requests to the account service ("profile_url").
+    // Type 0: the publisher-wide id (or the sign-up), 1: the phone number, 2: a Facebook id.
+    void setUser_completion(int type, ResultCompletion completion);
+    // (0 linked, 1 refused, the service's code, or -1 for a failed call; the service's message).
+    void setUserFacebookId_completion(const std::string& facebookId,
+                                      std::function<void(int code, const Text& message)> completion);
+    void disconnectFromChannel_completionHandler(const Text& channel, ResultCompletion completion);
+    // (0 or -1 for a failed call, the count).
+    void getDeviceCountConnectedThisAccount(std::function<void(int code, int count)> completion);
+    // (0, the service's code or -1 for a failed call; whether the others were cut off).
+    void disconnectOtherDevice(std::function<void(int code, bool done)> completion);
+    // (0 or -1 for a failed call, the reply as JSON or null). The list goes out as given.
+    void getLastLoginOfBuddy_completion(const std::string& userNumbers,
+                                        std::function<void(int code, const Json::Value& reply)> completion);
+    // Reads the account's e-mail id and phone number anew into the record.
+    void getModifyUser(ResultCompletion completion);
+    Text getEmail() const;
+    Text getPhoneNumber() const;
+    const std::string& getPinId() const { return m_pinId; }
+
     const std::string& userKey() const { return m_userKey; }
     void setUserKey(const std::string& userKey) { m_userKey = userKey; }
     const std::string& pinId() const { return m_pinId; }
@@ -124,17 +204,61 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     static bool isEveryCorvaneApp();
 
   private:
+    // (reply body as text, absent when the call failed; the connection's error code).
+    using ReplyHandler = std::function<void(const Text& body, int errorCode)>;
+    enum AlertTag {
+        kFacebookAccountAlert = 1,
+        kAnotherFacebookAlert = 2,
+        kFacebookCannotUseAlert = 3,
+        kSignInNowAlert = 4
+    };
+
     CVSign(const std::string& gameCode, const std::string& authType, const Json::Value& urlDictionary);
 
+    static ResultPtr MakeResult(int32_t code, const std::string& message);
+    static Text TextValue(const Json::Value& value);
     bool HasSecurity() const;
     Text Configured(const char* key) const;
+    // The text enciphered as upper-case hexadecimal; absent before the keys are set.
+    Text EncryptParam(const std::string& plain) const;
+    // Sends the request (a null one fails as a bad address on a later turn).
+    void Send(const std::shared_ptr<CVRequest>& request, ReplyHandler handler);
+    // The request, or null with the debug line "No security" when an enciphered value it
+    // carries is absent.
+    std::shared_ptr<CVRequest> Keyed(const std::shared_ptr<CVRequest>& request, bool keyed);
+    // The reply as a JSON object or list; null, with one log line naming the request when
+    // there was text that is not JSON.
+    static Json::Value ParseReply(const Text& body, const char* request);
+    // {"Cookie": "PublicToken=<publicToken>"}.
+    std::vector<std::pair<std::string, std::string>> PublicTokenCookie() const;
     void ReceiveDeviceUser(const std::optional<std::string>& body, int errorCode, const UserCompletion& completion);
     void OnFacebookSession(port::FacebookSessionState state, const FacebookCompletion& completion);
-    void ShowFacebookCannotUseAlert();
-    void CloseFacebookSession();
     // The pending completion, taken out when `clear` is set.
     SignInBlock PendingBlock(bool clear);
+    // 77825 for kNoResponse, else 65538, with "ErrorCode: <result>".
+    static ResultPtr SignInFailure(int result);
+    // Reports a channel sign-in's result through onChannelSignIn_ChannelCode_accessToken.
+    SignInRequestCompletion ChannelSignInOutcome(const Text& accessToken);
+
+    // Flows.
+    void OnChannelLookup(const std::string& channel, int code, const std::shared_ptr<CVUserAuth>& userAuth);
+    void OnPersistedLookup(int code, const std::shared_ptr<CVUserAuth>& userAuth);
+    void OnPersistedFacebookLogin(int status, const Text& accessToken, const Text& facebookId);
+    void ShowAlert(AlertTag tag, const CVSignResources& strings, const std::string& message, const char* cancelKey,
+                   const char* otherKey = nullptr);
+    // Closes the active Facebook session and clears its token information; the package
+    // forgets the session too unless `keepActive`.
+    void CloseFacebookSession(bool keepActive = false);
     void DidDismiss(port::ui::AlertView& alert, int buttonIndex) override;
+
+    // Screens.
+    void Present(const std::shared_ptr<port::ui::ViewController>& screen, const char* name);
+    void OpenSignUp(bool agreement, SignInBlock completion);
+    void OpenPhoneScreen(const char* titleKey, ResultCompletion completion);
+
+    // Requests.
+    void LinkFacebookId(const ResultCompletion& completion);
+    void ReceiveModifiedUser(const Text& body, int errorCode, const ResultCompletion& completion);
 
     std::shared_ptr<CVKeychainItem> m_keychainItem;
     std::string m_userKey;
@@ -146,6 +270,7 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     std::string m_secureToken;
     std::string m_userToken;
     Text m_previousFacebookId;
+    Text m_facebookToken;
     std::string m_facebookLogin = "0";
     Json::Value m_facebookLoginDictionary{Json::objectValue};
     std::shared_ptr<port::ui::WebView> m_contentView;

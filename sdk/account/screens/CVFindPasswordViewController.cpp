@@ -1,22 +1,70 @@
 #include "sdk/account/screens/CVFindPasswordViewController.h"
 
-#include "port/ui/views/NavigationController.h"
+namespace {
+
+constexpr const char* kClassName = "CVFindPasswordViewController";
+
+} // namespace
+
+CVFindPasswordViewController::CVFindPasswordViewController() : CVRecoveryViewController(kClassName) {}
 
 std::shared_ptr<CVFindPasswordViewController> CVFindPasswordViewController::initWithDictionary(const Json::Value& urls)
 {
     if (urls.isNull())
         return nullptr;
     auto screen = std::make_shared<CVFindPasswordViewController>();
-    screen->m_urls = urls;
-    screen->setUpNavigationBar("CVStringFindPassword", "CVFindPasswordViewController", __LINE__);
+    screen->setUrls(urls);
+    screen->initNavigationBar();
+    screen->makeInterfaceView();
     return screen;
 }
 
-void CVFindPasswordViewController::buttonPressed(CVButton& button)
+std::shared_ptr<CVFindPasswordViewController> CVFindPasswordViewController::init()
 {
-    port::ui::NavigationController* navigation = GetNavigationController();
-    if (button.Tag() != CVButton::kClose || !navigation)
-        return;
-    std::shared_ptr<port::ui::ViewController> keepAlive = shared_from_this();
-    navigation->Pop(true);
+    auto screen = std::make_shared<CVFindPasswordViewController>();
+    screen->initNavigationBar();
+    screen->makeInterfaceView();
+    return screen;
+}
+
+void CVFindPasswordViewController::initNavigationBar()
+{
+    setUpNavigationBar("CVStringFindPassword", kClassName, __LINE__);
+}
+
+void CVFindPasswordViewController::loadViewData()
+{
+    loadPage("find_password_url", "?" + localeAndTrackingId());
+}
+
+bool CVFindPasswordViewController::shouldStartScreenLoad(const std::string& url)
+{
+    if (!isCaughtBy(url, "login_url"))
+        return true;
+    std::weak_ptr<port::ui::ViewController> weak = shared_from_this();
+    showCompletionAlert("CVStringPasswordChangeComplete", "CVStringPasswordChangeLoginAgain", [weak] {
+        if (std::shared_ptr<port::ui::ViewController> self = weak.lock())
+            static_cast<CVFindPasswordViewController&>(*self).popToSignIn();
+    });
+    return false;
+}
+
+std::string CVFindPasswordViewController::ownMark() const
+{
+    return mobileAuthMark("findPassword");
+}
+
+void CVFindPasswordViewController::closeWithoutHistory()
+{
+    popThis();
+}
+
+bool CVFindPasswordViewController::returnsToSignIn(const std::string& url) const
+{
+    return isCaughtBy(url, "find_password_url");
+}
+
+int32_t CVFindPasswordViewController::backStepsFor(const std::string&) const
+{
+    return 0;
 }

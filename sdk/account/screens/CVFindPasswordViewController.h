@@ -1,20 +1,31 @@
 #pragma once
-// The find-password screen, pushed by the sign-in screen onto its navigation controller:
-// for now its title and a Close that pops it. Main thread.
+// The find-password screen: the publisher's password-reset pages, pushed by the sign-in
+// screen or the find-login-id screen. When the reset leads back to the sign-in page
+// ("login_url") an alert says so and its Confirm returns to the sign-in screen. Close
+// without web history pops only this screen. Main thread.
 
-#include "sdk/account/widgets/CVViewController.h"
+#include "sdk/account/screens/CVRecoveryViewController.h"
 
 #include <json/value.h>
 
 #include <memory>
 
-class CVFindPasswordViewController : public CVViewController {
+class CVFindPasswordViewController : public CVRecoveryViewController {
   public:
-    // Null when the dictionary is absent.
+    // Null when the dictionary is absent. The page loads once the screen has appeared.
     static std::shared_ptr<CVFindPasswordViewController> initWithDictionary(const Json::Value& urls);
+    // A screen without addresses: it shows the network-error alert once it has appeared.
+    static std::shared_ptr<CVFindPasswordViewController> init();
 
-    void buttonPressed(CVButton& button) override;
+    CVFindPasswordViewController();
+
+    void initNavigationBar() override;
+    void loadViewData() override;
 
   private:
-    Json::Value m_urls;
+    bool shouldStartScreenLoad(const std::string& url) override;
+    std::string ownMark() const override;
+    void closeWithoutHistory() override;
+    bool returnsToSignIn(const std::string& url) const override;
+    int32_t backStepsFor(const std::string& url) const override;
 };

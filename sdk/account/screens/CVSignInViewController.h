@@ -8,8 +8,7 @@
 // which it holds until it is released. The outcomes that close the screen are reported
 // once the dismissal has finished. Main thread.
 
-#include "port/ui/web/WebViewDelegate.h"
-#include "sdk/account/widgets/CVViewController.h"
+#include "sdk/account/widgets/CVWebViewController.h"
 
 #include <json/value.h>
 
@@ -18,17 +17,10 @@
 #include <optional>
 #include <string>
 
-class CVActivityIndicator;
 class CVResult;
 class CVSign;
 
-namespace port {
-namespace ui {
-class WebView;
-}
-} // namespace port
-
-class CVSignInViewController : public CVViewController, private port::ui::WebViewDelegate {
+class CVSignInViewController : public CVWebViewController {
   public:
     // (succeeded, the sign-in reply's result: 0, its error code, or -1001).
     using ChannelCompletion = std::function<void(bool succeeded, int code)>;
@@ -41,53 +33,33 @@ class CVSignInViewController : public CVViewController, private port::ui::WebVie
                                                  const std::optional<std::string>& userId);
     // A screen without addresses: it shows the network-error alert at once.
     static std::shared_ptr<CVSignInViewController> init();
-    ~CVSignInViewController() override;
+
+    CVSignInViewController();
 
     void setDelegate(const std::shared_ptr<CVSign>& delegate) { m_delegate = delegate; }
     const std::shared_ptr<CVSign>& delegate() const { return m_delegate; }
 
-    void initNavigationBar();
-    void makeInterfaceView();
-    // Builds the page address anew and loads it (also the Retry of the network alert).
-    void loadViewData();
-    void showNetworkError();
-    void buttonPressed(CVButton& button) override;
-    void WillRotate(int toOrientation, double duration) override;
+    void initNavigationBar() override;
+    void loadViewData() override;
     // POSTs the channel sign-in with this device to "<channel_signin_url>WithDevice" and
     // hands the reply to the engine.
     void deviceChannelSignIn_accessToken_completionHandler(const std::string& channelCode,
                                                            const std::string& accessToken,
                                                            ChannelCompletion completion);
 
-    const std::shared_ptr<port::ui::WebView>& contentView() const { return m_contentView; }
-    const std::shared_ptr<CVActivityIndicator>& activityIndicator() const { return m_activityIndicator; }
-
-    CVSignInViewController() = default;
-
   private:
-    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url, port::ui::WebNavigationType type) override;
-    void DidStartLoad(port::ui::WebView& webView) override;
-    void DidFinishLoad(port::ui::WebView& webView) override;
-    void DidFailLoad(port::ui::WebView& webView, int errorCode) override;
+    bool shouldStartLoad(const std::string& url) override;
+    void closePressed() override;
+    void networkErrorConfirmed() override;
 
-    // A configured address; "" when it is not.
-    std::string Address(const char* key) const;
-    // The catch text of a configured address.
-    std::string Stripped(const char* key) const;
-    // The find-id or find-password mark: the stripped "mobile_auth_url" and the query.
-    std::string FindMark(const char* type) const;
     void OnFacebookLogin(int status, const std::optional<std::string>& accessToken);
     // Dismisses the screen with its navigation controller; once that has finished, reports
     // the result and, on success, runs the engine's check after a sign-in.
     void DismissAndReport(const std::shared_ptr<CVResult>& result);
     void Report(const std::shared_ptr<CVResult>& result);
-    void Build();
 
-    Json::Value m_urls{Json::objectValue};
     std::string m_gameCode;
     std::string m_deviceKey;
     std::string m_userId;
-    std::shared_ptr<port::ui::WebView> m_contentView;
-    std::shared_ptr<CVActivityIndicator> m_activityIndicator;
     std::shared_ptr<CVSign> m_delegate;
 };

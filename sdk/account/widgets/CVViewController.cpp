@@ -77,7 +77,12 @@ bool CVViewController::isCaught(const std::string& requestUrl, const std::string
 void CVViewController::setUpNavigationBar(const char* titleKey, const char* className, int line)
 {
     const CVSignResources strings(className, line);
-    GetNavigationItem()->SetTitle(strings.text(titleKey));
+    setUpNavigationBarTitled(strings.text(titleKey));
+}
+
+void CVViewController::setUpNavigationBarTitled(const std::string& title)
+{
+    GetNavigationItem()->SetTitle(title);
     GetNavigationItem()->SetLeftBarButtonItem(
         std::make_shared<port::ui::BarButtonItem>(CVButton::initWithType_target(CVButton::kClose, this)));
     GetNavigationItem()->SetRightBarButtonItem(

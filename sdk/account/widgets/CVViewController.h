@@ -32,4 +32,6 @@ class CVViewController : public port::ui::ViewController, public CVButton::Targe
     // The title from the account texts, then a Close and a Reload button aimed at this
     // screen. `className` and `line` name the caller in the missing-bundle debug line.
     void setUpNavigationBar(const char* titleKey, const char* className, int line);
+    // The same with a title given as it is.
+    void setUpNavigationBarTitled(const std::string& title);
 };

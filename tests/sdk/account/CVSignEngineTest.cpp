@@ -130,8 +130,11 @@ TEST_F(CVSignEngine, SetsUpFromAConfigurationListAndTheRemoteConfiguration)
     withoutGameCode.removeMember("gamecode");
     SdkFixtures::WriteConfigurationList("sign_no_game", withoutGameCode);
     SdkFixtures::WriteConfigurationList("sign_list", SdkFixtures::ConfigurationList(div2));
-    Json::Value incomplete = FakeAccountService::CommonCsList();
-    incomplete.removeIndex(0, nullptr);
+    // Without one of the required addresses.
+    Json::Value incomplete(Json::arrayValue);
+    for (const Json::Value& entry : FakeAccountService::CommonCsList())
+        if (entry["key"].asString() != "channel_signin_url")
+            incomplete.append(entry);
 
     const struct {
         const char* name;
