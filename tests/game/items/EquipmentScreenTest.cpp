@@ -1,3 +1,4 @@
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -9,11 +10,14 @@
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/SoundStateReader.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/sounds/ItemSoundList.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace equipmentscreentest {
 
@@ -140,15 +144,26 @@ TEST_F(EquipmentScreen, OnAFreshInstallTheFirstDrawStartsTheEquipmentGuideOnce)
     topGrade.seq = 40;
     topGrade.grade = 3;
     testsupport::PlayerStateBuilder().OwnedItem(topGrade);
+    // The equipment guide's first step already done, nothing saved yet.
+    env.UseTutorialScript(testsupport::TutorialScriptWriter().Step(kEquipmentGuide, 0, 0).Step(kEquipmentGuide, 1, 0).Document());
     TutorialManager* tutorial = TutorialManager::GetInstance();
     ASSERT_FALSE(tutorial->HasShownFlags(kEquipmentGuideShown));
+    tutorial->SetCategory(kEquipmentGuide);
+    tutorial->CompleteStep();
+    ASSERT_TRUE(tutorial->IsStepActive(1));
+    UserDataManager* player = UserDataManager::GetInstance();
+    player->DeleteSaveFile(TutorialManager::kProgressFile);
+    const std::string progress = env.SaveFolder() + "/" + TutorialManager::kProgressFile;
 
     Open(std::make_unique<SceneLobbyEquipment>(3, nullptr));
     EXPECT_EQ(kTopGradeGuide, tutorial->GetCategory());
     EXPECT_FALSE(tutorial->HasShownFlags(kEquipmentGuideShown)) << "opening draws nothing";
+    EXPECT_FALSE(std::filesystem::exists(progress));
     Frame();
     EXPECT_TRUE(tutorial->HasShownFlags(kEquipmentGuideShown));
     EXPECT_EQ(kEquipmentGuide, tutorial->GetCategory());
+    EXPECT_TRUE(tutorial->IsStepActive(0)) << "from its first step";
+    EXPECT_TRUE(std::filesystem::exists(progress));
 
     // The next visit keeps what the page picked.
     screen->Close();

@@ -15,6 +15,7 @@
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
+#include "game/startup/TutorialManager.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/app/PopupInspector.h"
@@ -25,6 +26,7 @@
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/player/SaveDataExpectation.h"
+#include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/tables/ItemUpgradeTableFile.h"
 
 #include <gtest/gtest.h>
@@ -428,6 +430,41 @@ TEST_F(InventoryPage, WhileTheWheelExistsEveryTouchIsSwallowed)
     Tap(card);
     EXPECT_EQ(0, PopupManager::GetInstance()->GetCount());
     EXPECT_TRUE(page->IsRouletteShowing());
+}
+
+TEST_F(InventoryPage, WhileAGuidedStepRunsEveryTouchIsTakenAndAReleaseCompletesIt)
+{
+    // The equipment guide: its steps start at world 0, stage 1; steps 0 and 1 are guided
+    // touches, step 2 (the automatic equipping) is not.
+    testsupport::TutorialScriptWriter script;
+    for (int step : {0, 1, 2})
+        script.Step(2, step, 0, {{"SKIP_STAGE", "1"}});
+    env.UseTutorialScript(script.Document());
+    Own(0, 31);
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+
+    // Before stage 1 is cleared the guide is not armed: the item opens.
+    Open();
+    ASSERT_EQ(2, tutorial->GetCategory());
+    ASSERT_TRUE(tutorial->IsStepActive(0));
+    EXPECT_TRUE(TapItem(31));
+    EXPECT_TRUE(tutorial->IsStepActive(0));
+    CloseItemPopup();
+    Close();
+
+    PlayerStateBuilder().ClearMask(0, 1);
+    Open();
+    const VtPoint card = CardCentre(CardIndexOf(31));
+    Touch(LobbyTestEnvironment::kBegan, card);
+    Frame();
+    EXPECT_TRUE(tutorial->IsStepActive(0)) << "a touch that has not ended completes nothing";
+    Touch(LobbyTestEnvironment::kEnded, card);
+    Frame();
+    EXPECT_TRUE(tutorial->IsStepActive(1));
+    EXPECT_EQ(0, PopupManager::GetInstance()->GetCount()) << "the guided step took the touch";
+    EXPECT_EQ(std::nullopt, TapItem(31));
+    EXPECT_TRUE(tutorial->IsStepActive(2));
+    EXPECT_TRUE(TapItem(31)) << "step 2 leaves the list its touches";
 }
 
 TEST_F(InventoryPage, ReleaseClearsTheNewFlagOfEveryOwnedItem)

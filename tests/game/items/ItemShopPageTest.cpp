@@ -12,10 +12,12 @@
 #include "game/items/Item.h"
 #include "game/items/ItemShopContents.h"
 #include "game/items/PopupItemBase.h"
+#include "game/startup/TutorialManager.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/tables/ItemShopContentsFile.h"
 
@@ -325,6 +327,48 @@ TEST_F(ItemShopPage, ComparisonBonusesAreTheEntryMinusTheWornItemAndMarkTheRowsU
         Frame();
         Close();
     }
+}
+
+TEST_F(ItemShopPage, TheGuideWaitsForItsStageAndTheThirdKindSubTabCompletesItsStepOnce)
+{
+    // The item shop guide from world 0, stage 1: step 0 a page pointer, step 1 "open the third
+    // kind", step 2 "pick its entry".
+    testsupport::TutorialScriptWriter script;
+    for (int step : {0, 1, 2})
+        script.Step(EquipmentShop::kGuideCategory, step, 0, {{"SKIP_STAGE", "1"}});
+    env.UseTutorialScript(script.Document());
+    WriteCatalogue();
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    auto tapSubTab = [&](int index) {
+        const VtRect rect = page->GetSubTab(index)->GetRect();
+        const VtRect view = page->GetGridView();
+        Tap(VtPoint::Make(view.x + page->GetGridMargin() + rect.x + rect.width / 2,
+                          view.y + page->GetScrollPosition().y + rect.y + rect.height / 2));
+    };
+
+    // Not armed: the pointer takes no touch and the sub-tabs work.
+    Open(kHero);
+    ASSERT_EQ(EquipmentShop::kGuideCategory, tutorial->GetCategory());
+    ASSERT_TRUE(tutorial->IsStepActive(0));
+    tapSubTab(2);
+    EXPECT_EQ(2, page->GetSelectedSubTab());
+    EXPECT_TRUE(tutorial->IsStepActive(0));
+    Close();
+
+    testsupport::PlayerStateBuilder().ClearMask(0, 1);
+    Open(kHero);
+    tapSubTab(2);
+    EXPECT_EQ(0, page->GetSelectedSubTab()) << "the page pointer took the touch";
+    ASSERT_TRUE(tutorial->IsStepActive(1)) << "and its release completed step 0";
+    tapSubTab(2);
+    EXPECT_EQ(2, page->GetSelectedSubTab());
+    EXPECT_TRUE(tutorial->IsStepActive(1)) << "another sub-tab";
+    tapSubTab(3);
+    EXPECT_EQ(3, page->GetSelectedSubTab());
+    EXPECT_TRUE(tutorial->IsStepActive(2));
+    tapSubTab(0);
+    tapSubTab(3);
+    EXPECT_TRUE(tutorial->IsStepActive(2)) << "step 2 is left to the entry";
 }
 
 } // namespace itemshoppagetest
