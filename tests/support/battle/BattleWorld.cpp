@@ -51,7 +51,17 @@ void WriteTexts(const std::string& bundle)
 
 } // namespace
 
-BattleWorld::BattleWorld() { m_host.WaitForTransfers(true); }
+BattleWorld::BattleWorld()
+{
+    m_host.WaitForTransfers(true);
+    m_host.InjectRealTime(kRealTimeStart);
+}
+
+BattleWorld::BattleWorld(const std::string& bundle, const std::string& home) : m_roots(bundle, home)
+{
+    m_host.WaitForTransfers(true);
+    m_host.InjectRealTime(kRealTimeStart);
+}
 
 BattleWorld::~BattleWorld() { RXProjectSceneMain::GetInstance()->SetSceneBuilder(nullptr); }
 

@@ -28,7 +28,13 @@ class BattleWorld {
     static constexpr int kBlue = 100;
     static constexpr int kDefenceBaseHp = 1000;
 
+    // The real clock starts here (2023-11-14 22:13:20 UTC) and moves with the frames.
+    static constexpr double kRealTimeStart = 1700000000.0;
+
+    // In fresh temporary folders.
     BattleWorld();
+    // In the given bundle and home folders, which are kept.
+    BattleWorld(const std::string& bundle, const std::string& home);
     ~BattleWorld();
     BattleWorld(const BattleWorld&) = delete;
     BattleWorld& operator=(const BattleWorld&) = delete;
@@ -54,7 +60,7 @@ class BattleWorld {
     HostDriver& Host() { return m_host; }
     GlTestContext& Gl() { return m_gl; }
     LogCapture& Log() { return m_log; }
-    std::string Bundle() const { return m_roots.Bundle(); }
+    const std::string& Bundle() const { return m_roots.Bundle(); }
     std::string SaveFolder() const;
 
   private:
