@@ -144,7 +144,10 @@ void BattleWorld::Start()
     VantrelSceneLogo::GetInstance();
     RXProjectSceneMain* host = RXProjectSceneMain::GetInstance();
     host->SetSceneBuilder(&BuildScene);
-    VantrelSceneManager::GetInstance()->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
+    // The scene manager starts with the debug log off; the tests read it.
+    VantrelSceneManager* manager = VantrelSceneManager::GetInstance();
+    VtDebug_Enable(1);
+    manager->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
     // The first frame starts the host without a scene; the battle is asked for at once.
     m_host.Frame();
     RXProjectSceneMain::ChangeScene(kBattleScene);
