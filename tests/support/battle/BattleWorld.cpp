@@ -21,6 +21,8 @@
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/text/TextTableWriter.h"
 
+#include <map>
+
 namespace testsupport {
 
 namespace {
@@ -34,19 +36,26 @@ constexpr int kSwitchFrames = 600;
 // The game's own scenes, but none for the start-up scene the host opens with.
 Scene* BuildScene(int index) { return index == kStartScene ? nullptr : GameSceneFactory::Build(index); }
 
-void WriteTexts(const std::string& bundle)
+// The battle's texts; `overrides` replaces or adds single texts.
+void WriteTexts(const std::string& bundle, const std::map<std::string, std::string>& overrides)
 {
-    TextTableWriter()
-        .Add("use_soul_error", "Not enough souls.")
-        .Add("server_conn_err_sceneresult", "Cannot reach the server.")
-        .Add("game_hero_alive", "Revive the hero?")
-        .Add("game_hero_alive_now", "Reviving...")
-        .Add("revival_lulu", "You need %d leaf.")
-        .Add("serv_msg_008", "Not enough leaf.")
-        .Add("clear_time_over", "Target time %d:%d passed (x%d)")
-        .Add("cantpause", "You cannot pause here.")
-        .Add("tip_0", "Hold the right half to walk right.")
-        .Write(bundle, "string_en.xml");
+    std::map<std::string, std::string> texts = {
+        {"use_soul_error", "Not enough souls."},
+        {"server_conn_err_sceneresult", "Cannot reach the server."},
+        {"game_hero_alive", "Revive the hero?"},
+        {"game_hero_alive_now", "Reviving..."},
+        {"revival_lulu", "You need %d leaf."},
+        {"serv_msg_008", "Not enough leaf."},
+        {"clear_time_over", "Target time %d:%d passed (x%d)"},
+        {"cantpause", "You cannot pause here."},
+        {"tip_0", "Hold the right half to walk right."},
+    };
+    for (const auto& text : overrides)
+        texts[text.first] = text.second;
+    TextTableWriter writer;
+    for (const auto& text : texts)
+        writer.Add(text.first, text.second);
+    writer.Write(bundle, "string_en.xml");
 }
 
 } // namespace
@@ -92,7 +101,7 @@ bool BattleWorld::WriteFiles(std::string* error) const
         *error = "the sprite sets could not be written";
         return false;
     }
-    WriteTexts(bundle);
+    WriteTexts(bundle, {});
     if (!MinimumGameData().WriteInto(SaveFolder(), error))
         return false;
     for (const std::string& name : MinimumGameData::MapNames()) {
@@ -100,6 +109,12 @@ bool BattleWorld::WriteFiles(std::string* error) const
             return false;
     }
     return true;
+}
+
+void BattleWorld::OverrideText(const std::string& key, const std::string& text) const
+{
+    WriteTexts(m_roots.Bundle(), {{key, text}});
+    TextScript::GetInstance()->Load(0);
 }
 
 bool BattleWorld::LoadTables(std::string* error)

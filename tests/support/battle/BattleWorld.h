@@ -43,6 +43,8 @@ class BattleWorld {
     bool Prepare(std::string* error);
     // The game-server list: one address ("http://127.0.0.1:<port>/gs/" form, as the fakes give).
     static void UseServer(const std::string& gameBase);
+    // Rewrites the text table with this text in place of the battle's own and reloads it.
+    void OverrideText(const std::string& key, const std::string& text) const;
     // Reads the stage's map file as the battle map; false when it fails.
     static bool LoadMap(int world, int stage);
     // Starts the host and switches it to the battle scene.
