@@ -12,6 +12,9 @@
 #include "tests/support/player/LocalSaveFiles.h"
 #include "tests/support/player/PlayerSaveWriter.h"
 #include "tests/support/render/PngFixture.h"
+#include "tests/support/scripts/SampleBundleScripts.h"
+#include "tests/support/scripts/StoryScriptWriter.h"
+#include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/sounds/OggFixtureWriter.h"
 #include "tests/support/sounds/SoundFileFixtureWriter.h"
 #include "tests/support/sounds/SoundListWriter.h"
@@ -121,6 +124,25 @@ void TextSeeds(Seeds& seeds)
     seeds.Add("text_table", "string.xml", TextTableWriter().Add("OK", "Ok").Add("CANCEL", "Cancel").Document());
 }
 
+void ScriptSeeds(Seeds& seeds)
+{
+    seeds.Add("tutorial_script", "tutorial.xml",
+              TutorialScriptWriter()
+                  .Languages({"en", "kr"})
+                  .Text("en", "hint", "Tap here.")
+                  .Step(1, 0, 3, {{"SPRITE_NAME", "tutorial.vt"}})
+                  .Step(1, 0, 4, {{"STRING", "hint"}, {"POSITION_STATE", "2"}})
+                  .Step(15, 4, 2, {{"POSITION_STATE", "1"}, {"SKIP_STAGE", "23"}})
+                  .Step(2, 32, 5)
+                  .Document());
+    seeds.Add("tutorial_progress", "tutorial.sav", std::string("\x03\x00\x00\x00\x00\x00\x00\x80\x01\x00\x00\x00"
+                                                               "\x05\x00\x00\x00",
+                                                               16));
+    seeds.Add("story_script", "story.xml",
+              StoryScriptWriter().Story(1, 2, {{0, 0, "Who goes there?"}, {1, 1, "A friend."}}).Document());
+    seeds.Add("movie_script", "opening.xml", SampleBundleScripts::Opening());
+}
+
 void PlayerSeeds(Seeds& seeds)
 {
     seeds.Add("player_save", "save.sav", PlayerSaveWriter().Bytes());
@@ -173,6 +195,7 @@ int main(int argc, char** argv)
     ItemShopSeeds(seeds);
     SoundSeeds(seeds);
     TextSeeds(seeds);
+    ScriptSeeds(seeds);
     PlayerSeeds(seeds);
     ReplySeeds(seeds);
     ImageAndPackSeeds(seeds, seeds.root);

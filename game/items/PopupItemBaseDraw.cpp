@@ -364,5 +364,5 @@ void PopupItemBase::DrawTutorialHint()
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetCategory() == kTutorialCategory && IsCategoryStageCleared(kTutorialCategory) &&
         tutorial->IsStepActive(kTutorialStep))
-        tutorial->DrawCurrentStep(0.0, 0.0);
+        tutorial->DrawCurrentStep(VtPoint());
 }

@@ -213,7 +213,7 @@ void SceneLobbyLayerInfiniteMode::DrawTutorial() const
 {
     TutorialManager* tutorial = Tutorial();
     if (IsTutorialHintShown(false))
-        tutorial->DrawCurrentStep(0.0, 0.0);
+        tutorial->DrawCurrentStep(VtPoint());
     if (tutorial->GetCategory() != 15)
         return;
     const VtRect screen = VtDevice_GetScreenRect();
@@ -222,7 +222,7 @@ void SceneLobbyLayerInfiniteMode::DrawTutorial() const
     tutorial->SyncCategoryWithProgress(3);
     tutorial->CompleteProgressGuideBelow(5);
     if (tutorial->IsStepActive(5))
-        tutorial->DrawCurrentStep(0.0, 0.0);
+        tutorial->DrawCurrentStep(VtPoint());
     Vtgraphic_State_Pop();
 }
 

@@ -25,6 +25,16 @@ void GameCenterBridge::ShowUI(int kind, int index)
         port::GameCenterClient::ShowView(kind, index);
 }
 
+void GameCenterBridge::Report(int kind, int id, int value)
+{
+    if (!IsAvailable())
+        return;
+    if (kind == 1)
+        port::GameCenterClient::ReportAchievement(id, value);
+    else if (kind == 2)
+        port::GameCenterClient::ReportScore(id, value);
+}
+
 void GameCenterBridge::Invite(const char* message, const char* playerId)
 {
     if (IsAvailable())

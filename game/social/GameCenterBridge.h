@@ -12,6 +12,9 @@ class GameCenterBridge {
     // Kind 0 the service's own view, 1 the achievements, 2 leaderboard `index`; only when
     // signed in.
     void ShowUI(int kind, int index);
+    // Kind 1 reports achievement `id` as `value` percent complete, kind 2 `value` as the
+    // score of leaderboard `id`; other kinds nothing. Only where the service exists.
+    void Report(int kind, int id, int value);
     // The friend-request composer; either text may be null.
     void Invite(const char* message, const char* playerId);
 

@@ -49,7 +49,7 @@ constexpr float kLogoSeconds = 1.85f;
 
 // The replies this scene asked for, taken at most one per frame.
 constexpr int kOwnReplies[] = {HP_PATCH_INFORMATION, HP_WITHDRAW_CANCEL, HP_RANDOM_FRIEND,
-                               HP_CORVANE_LOGIN_CERTIFICAION, HP_LOGIN_KAKAO};
+                               HP_CORVANE_LOGIN_CERTIFICAION, HP_LOGIN_KAKAO, HP_PLAYER_DATA};
 
 } // namespace
 
@@ -197,6 +197,7 @@ void SceneUpdate::UpdateFlow()
             break;
         m_loginRetry.Reset();
         m_loginKakaoRetry.Reset();
+        m_playerDataRetry.Reset();
         SendHttp_Login();
         SetStep(kStepLoginWait);
         break;
@@ -299,6 +300,9 @@ void SceneUpdate::PollReplies()
             break;
         case HP_LOGIN_KAKAO:
             RecvHttp_LoginKakao(reply);
+            break;
+        case HP_PLAYER_DATA:
+            RecvHttp_PlayerDataReq(reply);
             break;
         case HP_SAVE_DATA:
             if (reply->status == kFinished)

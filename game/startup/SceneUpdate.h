@@ -111,6 +111,12 @@ public:
     void BeginPatch();
     // After the player's data: the emblem shrinks away, then the notice panel is checked.
     void StartNoticeCheck();
+    // The player-data reply: fills the player's state, then hands over to the character
+    // selection (no hero yet), the opening movie (nothing of world 0 cleared) or the lobby.
+    void RecvHttp_PlayerDataReq(RXHttpRequest* reply);
+    // A world's hard mode opens once all its normal stages have three stars, its chaos mode
+    // once all its hard ones have; the world map's cached table is released.
+    static void UpdateWorldPerfectFlags();
 
     // The game-server log-in: "cs_login.php" for a platform account, the friend list
     // topped up with random players, then "login_kakao.php".
@@ -273,6 +279,16 @@ private:
     void ResendDueLogins();
     void RefuseLogin(const char* text, bool withdrawing);
 
+    // Player data: the groups of the server's settings, read at their places in the reply.
+    void ReadServiceLinks(const TiXmlElement* server);
+    void ReadPricesAndNotice(const TiXmlElement* server);
+    void ReadDefenceAndEventSwitches(const TiXmlElement* server);
+    void ReadEventGoods(const TiXmlElement* server);
+    void ReadStoreSettings(const TiXmlElement* server);
+    void TakePlayerData(const TiXmlElement* server);
+    // Character selection, opening movie or lobby.
+    void HandOverAfterPlayerData();
+
     void SetDeviceModelName();
 
     int m_step = kStepStart;
@@ -336,5 +352,6 @@ private:
 
     LoginRetry m_loginRetry;
     LoginRetry m_loginKakaoRetry;
+    LoginRetry m_playerDataRetry;
     std::string m_deviceModelName;
 };

@@ -250,6 +250,8 @@ void SceneUpdate::ResendDueLogins()
         SendHttp_Login();
     if (m_loginKakaoRetry.TakeDue(now))
         SendHttp_LoginKakao();
+    if (m_playerDataRetry.TakeDue(now))
+        RequestPlayerData();
 }
 
 void SceneUpdate::SyncPushToken()

@@ -123,6 +123,41 @@ void PlayLogin(std::vector<FacebookSessionState> states, size_t index, FacebookC
     });
 }
 
+std::string Compact(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+Json::Value TextOrNull(const std::optional<std::string>& text)
+{
+    return text ? Json::Value(*text) : Json::Value();
+}
+
+// Ends the named dialog as the script says, on a later turn.
+void PlayDialog(const char* name, FacebookClient::DialogHandler handler)
+{
+    ActiveSession();
+    const Json::Value answer = Member(Member(Script(), "dialogs"), name);
+    MainThreadQueue::Post([answer, handler] {
+        if (!handler)
+            return;
+        const Json::Value& error = Member(answer, "error");
+        if (error.isObject()) {
+            FacebookError scripted{error["code"].isInt() ? error["code"].asInt() : kNoAnswerCode,
+                                   TextOf(error["description"])};
+            handler(FacebookDialogResult::NotCompleted, std::string(), scripted);
+            return;
+        }
+        const Json::Value& completed = Member(answer, "completed");
+        if (completed.isString())
+            handler(FacebookDialogResult::Completed, completed.asString(), std::nullopt);
+        else
+            handler(FacebookDialogResult::NotCompleted, std::string(), std::nullopt);
+    });
+}
+
 std::string Joined(const std::vector<std::string>& texts)
 {
     std::string joined;
@@ -224,10 +259,11 @@ void FacebookClient::ClearActiveSession()
     State().session.reset();
 }
 
-void FacebookClient::StartGraphRequest(const std::string& path, const Json::Value& /*parameters*/,
+void FacebookClient::StartGraphRequest(const std::string& path, const Json::Value& parameters,
                                        const std::string& method, GraphHandler handler)
 {
-    Recorder().Record("graph", method + " " + path);
+    const bool hasParameters = (parameters.isObject() || parameters.isArray()) && !parameters.empty();
+    Recorder().Record("graph", method + " " + path + (hasParameters ? " " + Compact(parameters) : ""));
     const Json::Value answer = Member(Member(Script(), "graph"), path.c_str());
     MainThreadQueue::Post([path, answer, handler] {
         if (!handler)
@@ -244,6 +280,26 @@ void FacebookClient::StartGraphRequest(const std::string& path, const Json::Valu
         }
         handler(Json::Value(), error);
     });
+}
+
+void FacebookClient::PresentRequestsDialog(const std::optional<std::string>& message,
+                                           const std::optional<std::string>& title, const Json::Value& parameters,
+                                           DialogHandler handler)
+{
+    Json::Value arguments(Json::objectValue);
+    arguments["message"] = TextOrNull(message);
+    arguments["title"] = TextOrNull(title);
+    arguments["parameters"] = parameters;
+    Recorder().Record("dialog", "apprequests " + Compact(arguments));
+    PlayDialog("apprequests", std::move(handler));
+}
+
+void FacebookClient::PresentFeedDialog(const Json::Value& parameters, DialogHandler handler)
+{
+    Json::Value arguments(Json::objectValue);
+    arguments["parameters"] = parameters;
+    Recorder().Record("dialog", "feed " + Compact(arguments));
+    PlayDialog("feed", std::move(handler));
 }
 
 void FacebookClient::SetScript(const Json::Value& script)

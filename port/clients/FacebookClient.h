@@ -5,12 +5,16 @@
 // token. Opening it with read permissions plays the script's login states, one per later
 // main-loop turn, telling the handler each; "open" gives the session the script's token.
 // A Graph request answers on a later turn with the script's result or error for its path
-// (a path without one answers error 1).
+// (a path without one answers error 1). The app-request dialog ("apprequests") and the
+// feed dialog ("feed") show with the active session and end on a later turn as the script
+// says: an error, completed with a result URL, or (anything else) not completed.
 // The script is JSON, from the file the setting "facebook_script" names or from tests:
 //   {"session": {"state": "open", "accessToken": "t"},   the session at start (optional)
 //    "login": {"states": ["open"], "accessToken": "t"},  what an open request plays
 //    "graph": {"me": {"result": {"id": "100"}},          answers by path
-//              "me/friends": {"error": {"code": 190, "description": "expired"}}}}
+//              "me/friends": {"error": {"code": 190, "description": "expired"}}},
+//    "dialogs": {"apprequests": {"completed": "fbconnect://success?request=1"},
+//                "feed": {"error": {"code": 2, "description": "failed"}}}}
 // States: "created", "open", "closedLoginFailed", "closed". Main thread.
 
 #include <json/value.h>
@@ -31,11 +35,17 @@ struct FacebookError {
     std::string description;
 };
 
+enum class FacebookDialogResult { Completed, NotCompleted };
+
 class FacebookClient {
 public:
     using SessionHandler = std::function<void(FacebookSessionState state)>;
     // The result (null on an error) and the error, if any.
     using GraphHandler = std::function<void(const Json::Value& result, const std::optional<FacebookError>& error)>;
+    // How a dialog ended, the result URL of a completed one ("" otherwise) and the error,
+    // if any (the result is then NotCompleted).
+    using DialogHandler = std::function<void(FacebookDialogResult result, const std::string& resultUrl,
+                                             const std::optional<FacebookError>& error)>;
 
     static void PublishInstall(const char* appId);
     static void ActiveSessionDidBecomeActive();
@@ -55,8 +65,16 @@ public:
     static void CloseAndClearActiveSessionTokenInformation();
     // Forgets the active session; the next use makes a new one.
     static void ClearActiveSession();
+    // Recorded as "graph <method> <path>", followed by the parameters as compact JSON
+    // when there are any.
     static void StartGraphRequest(const std::string& path, const Json::Value& parameters, const std::string& method,
                                   GraphHandler handler);
+    // Recorded as "dialog apprequests {"message", "parameters", "title"}" (absent texts as
+    // null) and "dialog feed {"parameters"}".
+    static void PresentRequestsDialog(const std::optional<std::string>& message,
+                                      const std::optional<std::string>& title, const Json::Value& parameters,
+                                      DialogHandler handler);
+    static void PresentFeedDialog(const Json::Value& parameters, DialogHandler handler);
 
     // Replaces the script and forgets the session (tests).
     static void SetScript(const Json::Value& script);

@@ -3,6 +3,7 @@
 #include "port/clients/CallRecorder.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace port {
 
@@ -29,6 +30,18 @@ bool GameCenterClient::IsAuthenticated() { return g_authenticated.load(); }
 void GameCenterClient::ShowView(int kind, int index)
 {
     Recorder().Record("show view", std::to_string(kind) + " " + std::to_string(index));
+}
+
+void GameCenterClient::ReportAchievement(int id, double percent)
+{
+    char arguments[64];
+    std::snprintf(arguments, sizeof arguments, "%d %g", id, percent);
+    Recorder().Record("report achievement", arguments);
+}
+
+void GameCenterClient::ReportScore(int leaderboard, long long score)
+{
+    Recorder().Record("report score", std::to_string(leaderboard) + " " + std::to_string(score));
 }
 
 void GameCenterClient::Invite(const std::string& message, const std::string& playerId)

@@ -14,6 +14,8 @@ public:
     static bool IsAuthenticated();
     // The service's views: kind 0 its own, 1 the achievements, 2 leaderboard `index`.
     static void ShowView(int kind, int index);
+    static void ReportAchievement(int id, double percent);
+    static void ReportScore(int leaderboard, long long score);
     // The friend-request composer.
     static void Invite(const std::string& message, const std::string& playerId);
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kBusyTimeoutMs = 2000;
+
 struct ConnectionCloser {
     void operator()(sqlite3* connection) const { sqlite3_close(connection); }
 };
@@ -24,8 +26,13 @@ Connection Open()
     sqlite3* raw = nullptr;
     const int status = sqlite3_open(CVCPDatabase::path().c_str(), &raw);
     Connection connection(raw);
-    if (status != SQLITE_OK)
+    if (status != SQLITE_OK) {
         connection.reset();
+        return connection;
+    }
+    // The preload writes pages on its own thread while the main thread reads: wait for
+    // the other connection's lock instead of losing the statement.
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     return connection;
 }
 

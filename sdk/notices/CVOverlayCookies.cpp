@@ -107,10 +107,23 @@ void CVOverlayCookies::setCookie_key_vector(const Json::Value& cookies, const Te
 {
     if (!cookies.isObject())
         return;
+    Json::Value stored = cookies;
+    if (const Text token = TextOf(cookies[kAccessToken])) {
+        const Text cipher = EncipheredToken(*token, key, vector);
+        if (cipher)
+            stored[kAccessToken] = *cipher;
+        else
+            stored.removeMember(kAccessToken);
+    }
+    storeCookies(stored, originUrl);
+}
+
+void CVOverlayCookies::storeCookies(const Json::Value& cookies, const Text& originUrl)
+{
+    if (!cookies.isObject())
+        return;
     for (const std::string& name : cookies.getMemberNames()) {
-        Text value = TextOf(cookies[name]);
-        if (value && name == kAccessToken)
-            value = EncipheredToken(*value, key, vector);
+        const Text value = TextOf(cookies[name]);
         if (!value)
             continue;
         if (!FitsCookieHeader(name) || !FitsCookieHeader(*value)) {

@@ -34,6 +34,8 @@ class CVOverlayCookies {
     // (hex texts). `originUrl`, when given, is recorded with every cookie.
     static void setCookie_key_vector(const Json::Value& cookies, const Text& key, const Text& vector,
                                      const Text& originUrl = std::nullopt);
+    // The same with every value stored as it is, "accessToken" too.
+    static void storeCookies(const Json::Value& cookies, const Text& originUrl = std::nullopt);
 
     // "." and the publisher's web domain.
     static std::string cookieDomain();

@@ -5,9 +5,11 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/startup/CutScene.h"
 #include "port/core/Paths.h"
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
+#include "tests/support/app/FrameClock.h"
 #include "tests/support/app/SpriteTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sdk/SdkBundleFixture.h"
@@ -161,6 +163,35 @@ TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)
         }
     }
     EXPECT_FALSE(first->IsEmpty());
+}
+
+// The sample opening shows its pictures and ends by itself; the ending rolls the credits
+// and ends after them.
+TEST(GenSampleBundle, WritesMoviesThatPlayToTheirEnd)
+{
+    testsupport::SpriteTestEnvironment env;
+    testsupport::FrameClock clock;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    for (int movie : {CutScene::kOpening, CutScene::kEnding}) {
+        SCOPED_TRACE(movie);
+        CutScene::RequestedScene = movie;
+        CutScene scene;
+        bool drawn = false;
+        int frames = 0;
+        for (; scene.IsRunning() && frames < 2000; ++frames) {
+            clock.Frame(0.1);
+            scene.Update();
+            Vtgraphic_Clear(1, 1, 1);
+            scene.Draw(0);
+            const testsupport::Rgba middle = env.Gl().LogicalPixelAt(400, 240);
+            drawn = drawn || middle.r > 40 || middle.g > 40 || middle.b > 40;
+        }
+        EXPECT_FALSE(scene.IsRunning());
+        EXPECT_TRUE(drawn);
+        EXPECT_GT(frames, movie == CutScene::kEnding ? 1200 : 50) << "the credits roll for 120 s";
+    }
+    EXPECT_FALSE(env.Log().Contains("CutScene::Read"));
 }
 
 TEST(GenSampleBundle, RefusesATargetThatIsAFile)

@@ -7,10 +7,13 @@
 // battle's sets (sprites 0-4, 121, 152, 163, 164, 167) and the terrain's ground and water
 // pictures; the lobby's camp, menu and
 // interface sets, the equipment pages' set and the item popup sheet (sprites 131, 132, 203,
-// 160, 161, 174); the game font (an installed DejaVu Sans Bold); the SDK's popup resources
+// 160, 161, 174); the achievement banner, story, movie and credit sets (sprites 176, 204,
+// 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the credit
+// list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources
 // "CVPopupResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle".
 
 #include "port/graphics/FontLocator.h"
+#include "tests/support/scripts/SampleBundleScripts.h"
 #include "tests/support/sdk/SamplePopupResources.h"
 #include "tests/support/sdk/SampleSignResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
@@ -20,6 +23,7 @@
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
+#include "tests/support/sprites/StartupSpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
@@ -137,6 +141,10 @@ int main(int argc, char** argv)
     }
     if (!testsupport::LobbySpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the lobby sprites into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the movies and their sets into %s failed\n", folder.c_str());
         return 1;
     }
     if (!CopyGameFont(folder)) {

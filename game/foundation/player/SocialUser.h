@@ -39,10 +39,18 @@ struct SocialUser {
     // Made from a network's own data and not yet matched by the game server's.
     uint8_t unmatched = 0;
     uint8_t level = 0;
+    // The game server's sequence number of the user; 0 for someone who does not play.
+    int32_t seq = 0;
+    int32_t exp = 0;
+    uint8_t canReceiveSoul = 0;
+    // The game server's data for this user arrived.
+    uint8_t serverData = 0;
+    // Not a friend but a user the game server suggested: no messages go to it.
+    uint8_t randomUser = 0;
     // 1 or 2 for the two placeholder friends.
     uint8_t placeholder = 0;
     int16_t petType = -1;                         // below 1 for none
-    // Ranking scores: the stage score and the defence-mode score.
+    // Ranking scores: the infinite mode's best score and the defence-mode score.
     int32_t infinityScore = 0;
     int32_t defenceScore = 0;
     VtGraphicTexture2D* profileTexture = nullptr; // not owned

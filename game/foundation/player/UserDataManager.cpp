@@ -359,6 +359,12 @@ void UserDataManager::SetDeckCount(uint8_t count)
     m_values.deckCount = m_profile.deckCountCopy = count;
 }
 
+void UserDataManager::SetHeroSex(int32_t sex)
+{
+    m_values.heroSex = sex;
+    m_profile.heroSexCopy = sex;
+}
+
 void UserDataManager::SetHeroUpgradeLevel(int index, int32_t level)
 {
     if (index < 0 || index >= PlayerValues::kHeroUpgradeCount)
@@ -438,7 +444,7 @@ void UserDataManager::Reset()
     std::fill(m_inventoryPages.begin(), m_inventoryPages.end(), InventoryRecord{});
     m_pets.clear();
     m_recommendOffers.clear();
-    m_inventory.clear();
+    ClearInventory();
     m_worldClearMasks.clear();
     m_profile.options = UserOptions{};
     m_profile.ClearProgressCopies();

@@ -97,7 +97,9 @@ class UserDataManager {
     // characters are kept.
     void SetPushDeviceToken(const char* token);
     const char* GetPushDeviceToken() const { return m_pushDeviceToken; }
+    // The flag word: 1 a battle with a chosen friend, 4 a co-op attack joined, 8 read by the tutorial.
     void SetFlagBits(int32_t bits);
+    int32_t GetFlagBits() const { return m_profile.words[ProfileBlock::kFlagBitsWord]; }
     UserOptions* GetOptions() { return &m_profile.options; }
     ServiceInfo* GetServiceInfo() { return &m_serviceInfo; }
     WorldEvents* GetWorldEvents() { return &m_profile.worldEvents; }
@@ -154,6 +156,8 @@ class UserDataManager {
     void AddBlue(int32_t delta);
     void AddLeaf(int32_t delta);
     void SetDeckCount(uint8_t count);
+    // The hero's sex, -1 before the player chose a hero; value and plain copy.
+    void SetHeroSex(int32_t sex);
     // Indexes 0-5; others are ignored.
     void SetHeroUpgradeLevel(int index, int32_t level);
     // A `secondsToNextCharge` of -1 leaves the next charge time as it is.
@@ -362,6 +366,10 @@ class UserDataManager {
     int GetPendingBattleResultCount() const { return static_cast<int>(m_pendingBattleResults.size()); }
     BattleResultRecord* GetPendingBattleResult(int n);
     void AddPendingBattleResult(const BattleResultRecord& result);
+
+    // The server's last item database number.
+    int32_t GetLastItemDbSeq() const { return m_lastItemDbSeq; }
+    void SetLastItemDbSeq(int32_t seq) { m_lastItemDbSeq = seq; }
 
     int32_t GetBossPetBits() const { return m_bossPetBits; }
     void SetBossPetBits(int32_t bits) { m_bossPetBits = bits; }

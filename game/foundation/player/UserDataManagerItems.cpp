@@ -109,8 +109,14 @@ std::unique_ptr<ItemData> UserDataManager::RemoveItemBySeq(int32_t databaseSeque
     return nullptr;
 }
 
+// The characters wearing owned items let go of them first.
 void UserDataManager::ClearInventory()
 {
+    GameDataTable* tables = GameDataTable::GetInstance();
+    for (int id = 0; id <= kHeroCharacterId; ++id) {
+        if (CharacterProperty* character = tables->FindCharacter(id))
+            std::fill(std::begin(character->equipment), std::end(character->equipment), nullptr);
+    }
     m_inventory.clear();
 }
 

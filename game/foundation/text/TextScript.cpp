@@ -1,17 +1,13 @@
 #include "game/foundation/text/TextScript.h"
 
 #include "engine/platform/system/VtDebug.h"
-#include "engine/platform/device/VtDevice.h"
-#include "engine/platform/files/VtFile.h"
 #include "engine/platform/system/VtRand.h"
-#include "engine/platform/system/VtXmlText.h"
-#include "game/foundation/text/LineEnds.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/text/ScriptFile.h"
 
 #include <tinyxml.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -58,29 +54,14 @@ void TextScript::Clear()
 
 bool TextScript::Locate(const char* fileName, std::string* folder, std::string* name) const
 {
-    const UserDataManager* user = UserDataManager::GetInstance();
-    VtFile* files = VtFile::GetInstance();
-    std::string localized = user->GetLocalizedFileName(fileName, true);
-    *folder = user->GetSaveFolderPath();
-    *name = "bin/" + localized;
-    if (files->File_Exist(folder->c_str(), name->c_str()))
-        return true;
-    *name = (VtDevice_GetBuildVariant() == 1 ? "Game/Script/" : "") + localized;
-    if (!files->File_Exist(files->GetBundlePath(), name->c_str()))
-        return false;
-    *folder = files->GetBundlePath();
-    return true;
+    return ScriptFile::Locate(UserDataManager::GetInstance()->GetLocalizedFileName(fileName, true), folder, name);
 }
 
 bool TextScript::Read(const std::string& folder, const std::string& name, TiXmlDocument* document) const
 {
-    VtFile* files = VtFile::GetInstance();
-    long size = files->File_GetSize(folder.c_str(), name.c_str());
-    void* bytes = size > 0 ? files->File_Load(folder.c_str(), name.c_str(), 0, size) : nullptr;
-    std::string text = bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)) : "";
-    std::free(bytes);
-    VtXmlText_Parse(document, LineEnds_ToLineFeeds(text));
-    return !document->Error();
+    std::string text;
+    ScriptFile::Read(folder, name, &text);
+    return ScriptFile::Parse(text, document);
 }
 
 void TextScript::LoadStringXml()

@@ -108,6 +108,34 @@ TEST_F(FacebookStandIn, GraphRequestsAnswerFromTheScriptOnALaterTurn)
     EXPECT_EQ("graph GET me", FacebookClient::Recorder().Calls().front());
 }
 
+TEST_F(FacebookStandIn, DialogsEndAsScriptedOnALaterTurn)
+{
+    FacebookClient::SetScript(Parsed(R"({"dialogs": {
+        "apprequests": {"completed": "fbconnect://success?request=1"},
+        "feed": {"error": {"code": 4, "description": "denied"}}}})"));
+    std::vector<std::string> endings;
+    auto record = [&endings](port::FacebookDialogResult result, const std::string& url,
+                             const std::optional<port::FacebookError>& error) {
+        endings.push_back(error ? "error " + std::to_string(error->code) + " " + error->description
+                                : (result == port::FacebookDialogResult::Completed ? "completed " + url
+                                                                                    : std::string("not completed")));
+    };
+    FacebookClient::PresentRequestsDialog(std::string("M"), std::nullopt, Parsed(R"({"to": "9"})"), record);
+    FacebookClient::PresentFeedDialog(Json::Value(), record);
+    FacebookClient::SetScript(Parsed(R"({"dialogs": {"feed": {"completed": 5}}})"));
+    FacebookClient::PresentFeedDialog(Json::Value(), record);
+    EXPECT_TRUE(endings.empty());
+    port::MainThreadQueue::RunPending();
+    EXPECT_EQ((std::vector<std::string>{"completed fbconnect://success?request=1", "error 4 denied", "not completed"}),
+              endings);
+    EXPECT_EQ((std::vector<std::string>{R"(dialog apprequests {"message":"M","parameters":{"to":"9"},"title":null})",
+                                        R"(dialog feed {"parameters":null})", R"(dialog feed {"parameters":null})"}),
+              FacebookClient::Recorder().Calls());
+
+    FacebookClient::StartGraphRequest("/fql", Parsed(R"({"q": "SELECT 1"})"), "GET", nullptr);
+    EXPECT_EQ(R"(graph GET /fql {"q":"SELECT 1"})", FacebookClient::Recorder().Calls().back());
+}
+
 TEST_F(FacebookStandIn, TheScriptComesFromTheFileTheSettingNames)
 {
     const std::string path = m_roots.Home() + "/facebook.json";

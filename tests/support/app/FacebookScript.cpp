@@ -55,6 +55,50 @@ void FacebookScript::GraphError(const std::string& path, int code, const std::st
     Apply();
 }
 
+void FacebookScript::FqlRows(const Json::Value& rows)
+{
+    Json::Value result(Json::objectValue);
+    result["data"] = rows;
+    GraphResult("/fql", result);
+}
+
+Json::Value FacebookScript::FriendRows(int count)
+{
+    Json::Value rows(Json::arrayValue);
+    for (int n = 1; n <= count; ++n) {
+        Json::Value row(Json::objectValue);
+        row["uid"] = Json::Int64(100000 + n);
+        row["name"] = "Friend " + std::to_string(n);
+        row["pic_square"] = "https://graph.example/pic/" + std::to_string(n) + ".jpg";
+        row["is_app_user"] = (n - 1) % 3 == 0;
+        rows.append(row);
+    }
+    return rows;
+}
+
+void FacebookScript::DialogError(const std::string& dialog, int code, const std::string& description)
+{
+    Json::Value error(Json::objectValue);
+    error["code"] = code;
+    error["description"] = description;
+    m_script["dialogs"][dialog] = Json::Value(Json::objectValue);
+    m_script["dialogs"][dialog]["error"] = error;
+    Apply();
+}
+
+void FacebookScript::DialogNotCompleted(const std::string& dialog)
+{
+    m_script["dialogs"][dialog] = Json::Value(Json::objectValue);
+    Apply();
+}
+
+void FacebookScript::DialogCompleted(const std::string& dialog, const std::string& resultUrl)
+{
+    m_script["dialogs"][dialog] = Json::Value(Json::objectValue);
+    m_script["dialogs"][dialog]["completed"] = resultUrl;
+    Apply();
+}
+
 std::vector<std::string> FacebookScript::Calls() const
 {
     return port::FacebookClient::Recorder().Calls();

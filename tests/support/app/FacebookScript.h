@@ -1,7 +1,8 @@
 #pragma once
 // Scripts the Facebook stand-in for a test: the session the test starts with, the states
-// a login plays (one per main-loop turn), Graph results and errors by path, and the calls
-// the SDK made. Starts from an empty script and an empty record; leaves them so.
+// a login plays (one per main-loop turn), Graph results and errors by path, FQL rows, how
+// the two dialogs end, and the calls the SDK made. Starts from an empty script and an
+// empty record; leaves them so.
 
 #include <json/value.h>
 
@@ -25,6 +26,17 @@ class FacebookScript {
     void LoginFails();
     void GraphResult(const std::string& path, const Json::Value& result);
     void GraphError(const std::string& path, int code, const std::string& description);
+    // Every "/fql" query answers {"data": rows}.
+    void FqlRows(const Json::Value& rows);
+    // `count` friend rows: "uid" 100001, 100002, ... as numbers, "name" "Friend <n>",
+    // "pic_square" "https://graph.example/pic/<n>.jpg", "is_app_user" true for every
+    // third friend (the first included).
+    static Json::Value FriendRows(int count);
+
+    // How the dialog of that name ("apprequests" or "feed") ends.
+    void DialogError(const std::string& dialog, int code, const std::string& description);
+    void DialogNotCompleted(const std::string& dialog);
+    void DialogCompleted(const std::string& dialog, const std::string& resultUrl);
 
     // The stand-in's record: "call" or "call arguments", oldest first.
     std::vector<std::string> Calls() const;

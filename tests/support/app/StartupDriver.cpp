@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kStartupSceneIndex = 1;
 constexpr int kPlatformStartFrames = 100;
+constexpr int kMessageBox = 1;
 
 void WriteTexts(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& extra)
 {
@@ -129,6 +130,17 @@ void StartupDriver::UseTexts(const std::vector<std::pair<std::string, std::strin
 {
     WriteTexts(m_roots.Bundle(), extra);
     TextScript::GetInstance()->Load(0);
+}
+
+bool StartupDriver::SignInAsGuest()
+{
+    const SceneUpdate* scene = StartupScene();
+    if (!scene)
+        return false;
+    const VtRect guest = scene->GetLoginButtonRect(1);
+    m_host.Tap(guest.x + guest.width / 2, guest.y + guest.height / 2);
+    Frames(2);
+    return ClickPopupButton(FindPopup(kMessageBox), SceneUpdate::kOkButton);
 }
 
 bool StartupDriver::ClickPopupButton(int handle, int id) { return PopupInspector::ClickButton(handle, id); }

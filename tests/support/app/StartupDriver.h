@@ -44,6 +44,9 @@ public:
     bool SkipPatching(std::string* error);
     // Starts the scene and runs until the log-in buttons are shown (step 21).
     bool StartToLoginButtons(int maxFrames);
+    // Taps the guest button of the shown log-in buttons and answers its prompt with OK;
+    // false when there was no prompt to answer.
+    bool SignInAsGuest();
     // Clicks a button of an open window popup; false when there is no such button.
     bool ClickPopupButton(int handle, int id);
     // The newest open popup of a type, -1 when none.

@@ -142,8 +142,17 @@ std::string FakePopupService::PageDocument(const std::vector<std::string>& image
     return document + "</body>\n</html>\n";
 }
 
+void FakePopupService::SetNoticeCount(int totalCount, int rtnCode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_totalCount = totalCount;
+    m_rtnCode = rtnCode;
+}
+
 std::optional<FakePopupService::Taken> FakePopupService::Take(const FakeRequestRecord& record)
 {
+    if (record.method == "POST")
+        return TakeNoticeCount(record);
     if (record.method != "GET")
         return std::nullopt;
     if (record.path == kEventListPath)
@@ -164,6 +173,12 @@ std::vector<FakeEventListRequest> FakePopupService::EventListRequests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_eventListRequests;
+}
+
+std::vector<std::string> FakePopupService::NoticeCountRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_noticeCountRequests;
 }
 
 std::vector<FakePageRequest> FakePopupService::PageRequests() const
@@ -197,6 +212,24 @@ FakePopupService::Taken FakePopupService::TakeGameInfo(const FakeRequestRecord& 
     auto game = m_games.find(gameCode);
     if (game != m_games.end())
         reply["games"].append(game->second);
+    return Taken{Compact(reply), ""};
+}
+
+std::optional<FakePopupService::Taken> FakePopupService::TakeNoticeCount(const FakeRequestRecord& record)
+{
+    const std::string prefix = kNoticeCountPrefix;
+    const std::string suffix = kNoticeCountSuffix;
+    const std::string& path = record.path;
+    if (!StartsWith(path, prefix) || path.size() < prefix.size() + suffix.size() ||
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    if (record.body != "marketType=AppStore")
+        return Taken{"", "a notice-count request with the body " + record.body};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_noticeCountRequests.push_back(path.substr(prefix.size(), path.size() - prefix.size() - suffix.size()));
+    Json::Value reply(Json::objectValue);
+    reply["totalCount"] = m_totalCount;
+    reply["rtnCode"] = m_rtnCode;
     return Taken{Compact(reply), ""};
 }
 

@@ -8,7 +8,10 @@
 // - GET kGameInfoPath?gameCode=..: the game-info service, answering
 //   {"games":[{"schemaName":{"googleSchema":..,"iosSchema":..}}]} for a game the test set
 //   and {"games":[]} for any other;
-// - GET kNoticePath + name: the notice board's pages ("<game code>/list", articles).
+// - GET kNoticePath + name: the notice board's pages ("<game code>/list", articles);
+// - POST kNoticeCountPrefix + "<game code>" + kNoticeCountSuffix with the one form field
+//   "marketType=AppStore": {"totalCount":..,"rtnCode":..} as SetNoticeCount gave them
+//   (0 and 0 by default); another body is refused.
 // Page and notice-page requests are kept with the cookies they carried. A page or image
 // that was not set answers 404 (and is unexpected). Scripted replies of FakePublisher take
 // the place of these answers. Thread-safe.
@@ -64,12 +67,16 @@ class FakePopupService {
     static constexpr const char* kImagePath = "/corvapop/images/";
     static constexpr const char* kGameInfoPath = "/gameinfo/extend";
     static constexpr const char* kNoticePath = "/notice/";
+    // Under the remote configuration's "webview_url" ("/webview").
+    static constexpr const char* kNoticeCountPrefix = "/webview/mobileNotice/";
+    static constexpr const char* kNoticeCountSuffix = "/getNoticeCount";
 
     void SetEvents(std::vector<FakePopupEvent> events);
     void SetPage(const std::string& name, const std::string& document);
     void SetImage(const std::string& name, const std::string& bytes);
     void SetGame(const std::string& gameCode, const std::string& googleSchema, const std::string& iosSchema);
     void SetNoticePage(const std::string& name, const std::string& document);
+    void SetNoticeCount(int totalCount, int rtnCode);
 
     // An HTML page with one <img src="..."> per source, each inside <a href="..."> with the
     // link of the same index when there is one.
@@ -82,6 +89,8 @@ class FakePopupService {
     std::vector<FakePageRequest> PageRequests() const;
     // The game codes asked for, oldest first.
     std::vector<std::string> GameInfoRequests() const;
+    // The game codes of the notice-count requests, oldest first.
+    std::vector<std::string> NoticeCountRequests() const;
 
   private:
     std::optional<Taken> TakeEventList(const FakeRequestRecord& record);
@@ -89,6 +98,7 @@ class FakePopupService {
     std::optional<Taken> TakePage(const FakeRequestRecord& record, const std::map<std::string, std::string>& pages,
                                   const std::string& name);
     Taken TakeGameInfo(const FakeRequestRecord& record);
+    std::optional<Taken> TakeNoticeCount(const FakeRequestRecord& record);
 
     mutable std::mutex m_mutex;
     std::vector<FakePopupEvent> m_events;
@@ -99,6 +109,9 @@ class FakePopupService {
     std::vector<FakeEventListRequest> m_eventListRequests;
     std::vector<FakePageRequest> m_pageRequests;
     std::vector<std::string> m_gameInfoRequests;
+    int m_totalCount = 0;
+    int m_rtnCode = 0;
+    std::vector<std::string> m_noticeCountRequests;
 };
 
 } // namespace testsupport

@@ -53,6 +53,13 @@ FakeRequestRecord RecordOf(const httplib::Request& request, bool tls)
     return record;
 }
 
+// The queue of scripted configuration replies for a service code; no request path
+// has this form.
+std::string ConfigurationQueue(const std::string& serviceCode)
+{
+    return "configuration " + serviceCode;
+}
+
 std::string Compact(const Json::Value& value)
 {
     Json::StreamWriterBuilder builder;
@@ -200,6 +207,13 @@ void FakePublisher::SetConfigurationTrailer(const std::string& trailer)
     m_trailer = trailer;
 }
 
+void FakePublisher::QueueConfigurationReply(const std::string& serviceCode, const std::string& body,
+                                            const FakeReplyOptions& options)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_replies[ConfigurationQueue(serviceCode)].push_back(Reply{body, options});
+}
+
 void FakePublisher::SetSecurity(const std::optional<std::string>& key, const std::optional<std::string>& iv)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -300,6 +314,8 @@ bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Resp
     std::optional<FakeLogService::Taken> taken = m_logs.Take(record);
     if (!taken)
         taken = m_popups.Take(record);
+    if (!taken)
+        taken = m_accountReports.Take(record);
     if (taken) {
         if (!taken->refusal.empty()) {
             Refuse(record, taken->refusal, response);
@@ -308,6 +324,8 @@ bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Resp
         answer = taken->reply;
     } else {
         answer = m_push.Take(record);
+        if (!answer)
+            answer = m_community.Take(record);
     }
     if (!answer)
         return false;
@@ -319,8 +337,13 @@ bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Resp
 
 std::optional<FakePublisher::Reply> FakePublisher::TakeScripted(const FakeRequestRecord& record)
 {
+    return TakeQueued(record.method + " " + record.path);
+}
+
+std::optional<FakePublisher::Reply> FakePublisher::TakeQueued(const std::string& queueName)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto queue = m_replies.find(record.method + " " + record.path);
+    auto queue = m_replies.find(queueName);
     if (queue == m_replies.end() || queue->second.empty())
         return std::nullopt;
     Reply reply = queue->second.front();
@@ -331,11 +354,19 @@ std::optional<FakePublisher::Reply> FakePublisher::TakeScripted(const FakeReques
 void FakePublisher::AnswerConfiguration(const FakeRequestRecord& record, httplib::Response& response)
 {
     auto serviceCode = record.params.find("serviceCode");
-    if (serviceCode != record.params.end() && serviceCode->second == "security") {
-        if (!record.tls) {
-            NotFound(record, &response);
-            return;
-        }
+    const bool security = serviceCode != record.params.end() && serviceCode->second == "security";
+    if (security && !record.tls) {
+        NotFound(record, &response);
+        return;
+    }
+    std::optional<Reply> queued =
+        TakeQueued(ConfigurationQueue(serviceCode != record.params.end() ? serviceCode->second : ""));
+    if (queued) {
+        Record(record);
+        Send(*queued, response);
+        return;
+    }
+    if (security) {
         Record(record);
         Send(Reply{SecurityReply(), {}}, response);
         return;

@@ -11,16 +11,20 @@
 // - The configuration service at kConfigurationPath: the list request answers
 //   {"resCode":1,"geoLocation":"KR"} when its checksum matches the fake's own checksum of
 //   the list's text, else the whole list with "result" last (plus a scripted trailer);
-//   the security request ("serviceCode" "security") is answered over TLS only.
+//   the security request ("serviceCode" "security") is answered over TLS only. Replies
+//   queued per service code take the place of either answer (a failure, a refusal).
 // - The log services (FakeLogService: game logs at kGameLogPath, tracking logs), the
 //   push service (FakePushService), the event-popup service (FakePopupService: event
-//   list, pages, images) and the account service (FakeAccountService), each keeping the
-//   requests in its own terms; a scripted reply for their paths takes the place of their
-//   own answer.
+//   list, pages, images, notice count), the account service (FakeAccountService), the
+//   account and device report's key service and log root (FakeAccountReportService) and
+//   the profile and community services (FakeCommunityService), each keeping the requests
+//   in its own terms; a scripted reply for their paths takes the place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
+#include "tests/support/net/FakeAccountReportService.h"
 #include "tests/support/net/FakeAccountService.h"
+#include "tests/support/net/FakeCommunityService.h"
 #include "tests/support/net/FakeLogService.h"
 #include "tests/support/net/FakePopupService.h"
 #include "tests/support/net/FakePushService.h"
@@ -85,6 +89,10 @@ class FakePublisher {
     const FakeAccountService& Accounts() const { return m_accounts; }
     FakePopupService& Popups() { return m_popups; }
     const FakePopupService& Popups() const { return m_popups; }
+    FakeCommunityService& Community() { return m_community; }
+    const FakeCommunityService& Community() const { return m_community; }
+    FakeAccountReportService& AccountReports() { return m_accountReports; }
+    const FakeAccountReportService& AccountReports() const { return m_accountReports; }
 
     void QueueReply(const std::string& method, const std::string& path, const std::string& body,
                     const FakeReplyOptions& options = {});
@@ -96,6 +104,10 @@ class FakePublisher {
     std::string CommonCsText(const std::string& serviceCode) const;
     // Appended to every whole-list reply (none by default).
     void SetConfigurationTrailer(const std::string& trailer);
+    // The next configuration-service reply for the service code ("security" for the
+    // security request), first in first out.
+    void QueueConfigurationReply(const std::string& serviceCode, const std::string& body,
+                                 const FakeReplyOptions& options = {});
     // The values of the security reply; an absent one is left out of it.
     void SetSecurity(const std::optional<std::string>& key, const std::optional<std::string>& iv);
 
@@ -118,6 +130,7 @@ class FakePublisher {
     bool AnswerScripted(const FakeRequestRecord& record, httplib::Response& response);
     bool AnswerService(const FakeRequestRecord& record, httplib::Response& response);
     std::optional<Reply> TakeScripted(const FakeRequestRecord& record);
+    std::optional<Reply> TakeQueued(const std::string& queueName);
     bool AnswerRaw(const httplib::Request& request, httplib::Response& response);
     void AnswerConfiguration(const FakeRequestRecord& record, httplib::Response& response);
     std::string ListReply(const FakeRequestRecord& record);
@@ -134,6 +147,8 @@ class FakePublisher {
     FakePushService m_push;
     FakeAccountService m_accounts;
     FakePopupService m_popups;
+    FakeCommunityService m_community;
+    FakeAccountReportService m_accountReports;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;
     std::unique_ptr<Listener> m_tls;

@@ -28,7 +28,12 @@ void GameServerFake::AnswerStartup(const std::vector<std::string>& patchUrls)
         auto guest = request.params.find("byGuest");
         return LoginKakaoReply(m_player, guest != request.params.end() && guest->second == "1");
     });
-    m_server.AnswerAlways("player_data_req", [](const FakeRequestRecord&) { return PlayerDataReply(); });
+    AnswerPlayerData(PlayerKind::Returning);
+}
+
+void GameServerFake::AnswerPlayerData(PlayerKind kind)
+{
+    m_server.AnswerAlways("player_data_req", [kind](const FakeRequestRecord&) { return PlayerDataReply(kind); });
 }
 
 void GameServerFake::AnswerBattle(int soulPrice, int revivalPrice)
@@ -99,13 +104,25 @@ XmlReply GameServerFake::LoginKakaoReply(const PlayerState& player, bool guest)
         .Int("byAttendanceCnt", 0);
 }
 
-XmlReply GameServerFake::PlayerDataReply()
+XmlReply GameServerFake::PlayerDataReply(PlayerKind kind)
 {
-    return XmlReply().Int("bySuccess", 1).Int("shHeroSex", 0).Row("stageinfo", {{"worldindex", "0"},
-                                                                               {"stageindex", "0"},
-                                                                               {"scorestar", "3"},
-                                                                               {"playtime", "60"},
-                                                                               {"clearcount", "1"}});
+    XmlReply reply = XmlReply()
+                         .Int("bySuccess", 1)
+                         .Text("szMessage", "")
+                         .Int("nSeq", PlayerState().userSeq)
+                         .Int("shSlotCount", 15)
+                         .Int("nBlue", 120)
+                         .Int("nLeaf", 3400)
+                         .Int("wMySoul", 8)
+                         .Int("wMySoulMax", 10)
+                         .Int("wMySoulReaminSec", 300)
+                         .Int("wSoulChargeSec", 600)
+                         .Int("shHeroSex", kind == PlayerKind::NoHero ? -1 : 0);
+    if (kind == PlayerKind::New)
+        return reply;
+    return reply.Rows("stageinfo", "data",
+                      {{{"worldindex", "0"}, {"stageindex", "0"}, {"scorestar", "3"}, {"playtime", "60"},
+                        {"clearcount", "1"}}});
 }
 
 XmlReply GameServerFake::WithdrawCancelReply(int ret, const std::string& retmsg)

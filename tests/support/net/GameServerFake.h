@@ -14,6 +14,16 @@ namespace testsupport {
 
 class GameServerFake {
 public:
+    // What the player-data reply tells of the player.
+    enum class PlayerKind {
+        // A hero chosen and the first stage of world 0 cleared with three stars.
+        Returning,
+        // A hero chosen, nothing of world 0 cleared.
+        New,
+        // No hero chosen yet (hero sex -1), the first stage cleared.
+        NoHero,
+    };
+
     struct PlayerState {
         int userSeq = 42;
         std::string email = "4200000000001";
@@ -53,8 +63,11 @@ public:
     static XmlReply RandomFriendsReply();
     // bySuccess 1 for the player; "bGuest" as the request asked.
     static XmlReply LoginKakaoReply(const PlayerState& player, bool guest);
-    // bySuccess 1, hero sex 0 and the first stage of world 0 cleared with three stars.
-    static XmlReply PlayerDataReply();
+    // From now on the player data describe this kind of player.
+    void AnswerPlayerData(PlayerKind kind);
+    // bySuccess 1, the player's sequence number, currencies and soul, and the kind's hero
+    // and stage progress (a "stageinfo" list, except for New: add another list to that one).
+    static XmlReply PlayerDataReply(PlayerKind kind = PlayerKind::Returning);
     static XmlReply WithdrawCancelReply(int ret, const std::string& retmsg);
     // One "AttendanceInfo" element of the log-in reply.
     static XmlReply::Fields AttendanceRow(int rewardDay, int rewardType, int reward);

@@ -1,5 +1,7 @@
 #include "tests/support/net/XmlReply.h"
 
+#include "tests/support/scripts/ScriptXml.h"
+
 namespace testsupport {
 
 XmlReply& XmlReply::Int(const std::string& name, long long value)
@@ -36,28 +38,6 @@ std::string XmlReply::Document() const
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><server>" + m_children + "</server>";
 }
 
-std::string XmlReply::Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out.push_back(c);
-        }
-    }
-    return out;
-}
+std::string XmlReply::Escape(const std::string& text) { return ScriptXml::Escape(text); }
 
 } // namespace testsupport

@@ -1,0 +1,367 @@
+// The start-up scene's player-data reply ("player_data_req.php"): the player's values,
+// army, skills, pets, items, achievements, stage progress, support cool-downs and tutorial
+// bits, with the server's settings read at their places; then the hand-over to the
+// character selection, the opening movie or the lobby. A refused reply, or one without
+// "server", asks again two seconds later, at most three attempts in a row. A missing
+// scalar writes its 0 or empty value; a missing list changes nothing.
+
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/ItemPropertyManager.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
+#include "game/foundation/text/GameTextLoader.h"
+#include "game/foundation/ui/ActivityIndicator.h"
+#include "game/popups/AchievementManager.h"
+#include "game/social/SocialManager.h"
+#include "game/stageselect/StageMapPanel.h"
+#include "game/startup/CutScene.h"
+#include "game/startup/SceneUpdate.h"
+#include "game/startup/TutorialManager.h"
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+constexpr int kAccepted = 1;
+constexpr int kWorldFlagCount = 100;
+constexpr int kNormalStages = 20;
+constexpr int kHardStageOffset = 20;
+constexpr int kThreeStars = 3;
+constexpr int kPetLevels = 5;
+constexpr int kFirstPetTableId = 44;
+constexpr int kCharacterSelection = 7;
+constexpr int kOpeningMovie = 0;
+constexpr int kLobby = 4;
+constexpr int kOpeningScene = 168;
+constexpr const char* kHeroUpgradeKeys[] = {"byLvBase",         "byLvManaMax", "byLvManaSpeed",
+                                            "byLvCooltimeUnit", "byLvLucky",   "byLvExp"};
+
+UserDataManager* Data()
+{
+    return UserDataManager::GetInstance();
+}
+
+int Int(const TiXmlElement* element, const char* name)
+{
+    return XmlGetChildInt(element, name);
+}
+
+// Each "data" row of the named list, in document order; nothing without the list.
+void ForEachRow(const TiXmlElement* server, const char* list, const std::function<void(const TiXmlElement&)>& take)
+{
+    const TiXmlElement* container = server->FirstChildElement(list);
+    for (const TiXmlElement* row = container ? container->FirstChildElement("data") : nullptr; row;
+         row = row->NextSiblingElement("data"))
+        take(*row);
+}
+
+void ReadPlayerValues(const TiXmlElement* server)
+{
+    UserDataManager* data = Data();
+    data->SetUserSeq(Int(server, "nSeq"));
+    if (InventoryRecord* bag = data->GetInventory(0))
+        bag->capacity = Int(server, "shSlotCount");
+    data->SetBlue(Int(server, "nBlue"));
+    data->SetLeaf(Int(server, "nLeaf"));
+    data->SetExp(Int(server, "nExp"));
+    data->SetDeckCount(static_cast<uint8_t>(Int(server, "byDeckCount")));
+    for (int index = 0; index < PlayerValues::kHeroUpgradeCount; ++index)
+        data->SetHeroUpgradeLevel(index, Int(server, kHeroUpgradeKeys[index]));
+    PlayerValues* values = data->GetPlayerValues();
+    values->maxMiniGamePlays = static_cast<uint8_t>(Int(server, "byMaxMiniGamePlay"));
+    values->miniGamePlays = static_cast<uint8_t>(Int(server, "byUserMiniGamePlay"));
+}
+
+void UpdateOwnUser(const TiXmlElement* server)
+{
+    SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+    if (!me)
+        return;
+    UserDataManager* data = Data();
+    const int exp = Int(server, "nExp");
+    me->seq = data->GetUserSeq();
+    me->infinityScore = Int(server, "nInfinityScore");
+    me->exp = exp;
+    me->canReceiveSoul = Int(server, "byEnableRecvSoul") != 0 ? 1 : 0;
+    me->level = static_cast<uint8_t>(data->LevelFromExp(exp));
+}
+
+// The server's masks complete and reward achievements silently.
+void MergeAchievements(const TiXmlElement* server)
+{
+    UserDataManager* data = Data();
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    data->LoadAchievementData();
+    achievements->SetToastEnabled(false);
+    achievements->ApplyServerMasks(static_cast<uint64_t>(XmlGetChildInt64(server, "i64AchievementFinished")),
+                                   static_cast<uint64_t>(XmlGetChildInt64(server, "i64AchievementReward")));
+    data->SaveAchievementData();
+    achievements->SetToastEnabled(true);
+}
+
+void ReadSoul(const TiXmlElement* server)
+{
+    Data()->GetPlayerValues()->soulChargeInterval = Int(server, "wSoulChargeSec");
+    Data()->SetSoul(Int(server, "wMySoul"), Int(server, "wMySoulBonus"), Int(server, "wMySoulMax"),
+                    Int(server, "wMySoulReaminSec"));
+}
+
+void ReadArmy(const TiXmlElement* server)
+{
+    ForEachRow(server, "ArmyData", [](const TiXmlElement& row) {
+        const int index = Int(&row, "byArmyIndex");
+        ArmySlot* army = Data()->GetArmy(index);
+        if (!army)
+            return;
+        army->owned = 1;
+        army->unitIndex = static_cast<uint8_t>(index);
+        army->level = Int(&row, "byArmyLevel");
+        army->equipWeapon = Int(&row, "shEquipWeapon");
+        army->equipHat = Int(&row, "shEquipHat");
+    });
+}
+
+void ReadSkills(const TiXmlElement* server)
+{
+    ForEachRow(server, "skilldata", [](const TiXmlElement& row) {
+        const int index = Int(&row, "bySkillIndex");
+        SkillSlot* skill = Data()->GetSkill(index);
+        if (!skill)
+            return;
+        skill->owned = 1;
+        skill->skillIndex = static_cast<uint8_t>(index);
+        skill->level = Int(&row, "bySkillLevel");
+        skill->count = Int(&row, "nSkillCount");
+    });
+}
+
+// A pet needs a type of 1 or more and a level of 1 to 5.
+void ReadPets(const TiXmlElement* server)
+{
+    Data()->ClearPets();
+    ForEachRow(server, "PetData", [](const TiXmlElement& row) {
+        const uint8_t type = static_cast<uint8_t>(Int(&row, "byPetType"));
+        const uint8_t level = static_cast<uint8_t>(Int(&row, "byPetLevel"));
+        if (type < 1 || level < 1 || level > kPetLevels) {
+            VtDebug_Log("SceneUpdata::RecvHttp_PlayerDataReq PetData Error !!! : %d, %d", type, level);
+            return;
+        }
+        PetRecord pet;
+        pet.dataTableId = static_cast<int16_t>(type * kPetLevels + level + kFirstPetTableId);
+        pet.petType = type;
+        pet.petLevel = level;
+        pet.characterIndex = static_cast<uint8_t>(Int(&row, "byPetCharacterIndex"));
+        pet.totalExp = Int(&row, "nPetTotalExp");
+        Data()->SetPet(pet);
+    });
+}
+
+// The reply lists every owned item, so the owned lists start empty; an item without a
+// property record is left out (the property manager logs it).
+void ReadItems(const TiXmlElement* server)
+{
+    Data()->ClearInventory();
+    int slot = 0;
+    ForEachRow(server, "ItemData", [&slot](const TiXmlElement& row) {
+        ItemData item;
+        const bool known = ItemPropertyManager::GetInstance()->GetIemProperty(
+            &item, Int(&row, "nItemDBSeq"), Int(&row, "byItemType"), static_cast<int16_t>(Int(&row, "shItemIndex")),
+            Int(&row, "byItemGrade"), static_cast<uint8_t>(Int(&row, "byOpt_1")),
+            static_cast<uint8_t>(Int(&row, "byOpt_2")), static_cast<int16_t>(Int(&row, "shOpt_Value_1")),
+            static_cast<int16_t>(Int(&row, "shOpt_Value_2")), static_cast<uint8_t>(Int(&row, "byUpgradeCount")),
+            static_cast<int16_t>(Int(&row, "shUpgradeValue")));
+        if (!known)
+            return;
+        item.bagSlot = static_cast<int16_t>(slot++);
+        Data()->AddItem(item, false);
+    });
+}
+
+void ReadAwakening(const TiXmlElement* server)
+{
+    ForEachRow(server, "awakearmy", [](const TiXmlElement& row) {
+        if (ArmySlot* army = Data()->GetArmy(Int(&row, "armyindex")))
+            army->awakeLevel = Int(&row, "awakelevel");
+    });
+}
+
+void ReadSupportCooldowns(const TiXmlElement* server)
+{
+    if (!server->FirstChildElement("supportremain"))
+        return;
+    ForEachRow(server, "supportremain", [](const TiXmlElement& row) {
+        const int64_t friendId = XmlGetChildInt64(&row, "friendemail");
+        if (friendId != 0)
+            Data()->SetSupportCooldown(friendId, Int(&row, "remaintime"), false);
+    });
+    Data()->SaveSupportCooldowns();
+}
+
+void ReadStageProgress(const TiXmlElement* server)
+{
+    ForEachRow(server, "stageinfo", [](const TiXmlElement& row) {
+        StageProgress progress;
+        progress.world = static_cast<uint8_t>(Int(&row, "worldindex"));
+        progress.stage = static_cast<uint8_t>(Int(&row, "stageindex"));
+        progress.stars = static_cast<uint8_t>(Int(&row, "scorestar"));
+        progress.playTime = Int(&row, "playtime");
+        progress.clearCount = Int(&row, "clearcount");
+        Data()->SetStageInfo(progress);
+    });
+}
+
+// Friends the game server knows nothing of are not members: no messages go to them.
+void MarkRandomFriends()
+{
+    SocialManager* social = SocialManager::GetInstance();
+    for (int index = 0; index < social->GetFriendCount(); ++index) {
+        SocialUser* user = social->GetFriend(index);
+        if (user && user->seq == 0 && !user->randomUser && !user->serverData)
+            user->randomUser = 1;
+    }
+}
+
+// Every counted stage of the world (the stage table's excluded ones left out) has three
+// stars; a world without counted progress stays closed.
+bool AllThreeStarred(int world, int progressOffset)
+{
+    StageTable* stages = StageTable::GetInstance();
+    int counted = 0;
+    bool open = true;
+    for (int stage = 0; stage < kNormalStages; ++stage) {
+        const StageRecord* record = stages->FindStage(world, stage);
+        if (!record || record->flag19)
+            continue;
+        const StageProgress* progress = Data()->FindStageInfo(world, stage + progressOffset);
+        if (!progress) {
+            open = false;
+            continue;
+        }
+        ++counted;
+        if (progress->stars < kThreeStars) {
+            open = false;
+            break;
+        }
+    }
+    return open && counted > 0;
+}
+
+} // namespace
+
+void SceneUpdate::RecvHttp_PlayerDataReq(RXHttpRequest* reply)
+{
+    TiXmlDocument document;
+    const TiXmlElement* server = ParseReply(*reply, &document);
+    const char* success = XmlFindChildText(server, "bySuccess");
+    if (!success || std::atoi(success) != kAccepted) {
+        const char* message = XmlFindChildText(server, "szMessage");
+        OnLoginFailure(&m_playerDataRetry, "player_data_req.php", message ? message : "");
+        return;
+    }
+    m_playerDataRetry.Reset();
+    TakePlayerData(server);
+    HandOverAfterPlayerData();
+}
+
+void SceneUpdate::TakePlayerData(const TiXmlElement* server)
+{
+    UserDataManager* data = Data();
+    ReadPlayerValues(server);
+    UpdateOwnUser(server);
+    ReadServiceLinks(server);
+    SocialManager::GetInstance()->SetPostCount(Int(server, "wSoulPost"));
+    data->SetHeroSex(Int(server, "shHeroSex"));
+    data->SetInviteCount(Int(server, "nInviteCount"));
+    MergeAchievements(server);
+    ReadSoul(server);
+    ReadArmy(server);
+    ReadSkills(server);
+    ReadPets(server);
+    ReadItems(server);
+    data->SetLastItemDbSeq(Int(server, "lastitemdbseq"));
+    ReadPricesAndNotice(server);
+    ReadDefenceAndEventSwitches(server);
+    ReadAwakening(server);
+    ReadSupportCooldowns(server);
+    ReadEventGoods(server);
+    ReadStageProgress(server);
+    UpdateWorldPerfectFlags();
+    GameDataTable::GetInstance()->LoadSlotTable(true);
+    ReadStoreSettings(server);
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    if (tutorial->GetTutorialBits() == 0)
+        tutorial->SetShownFlags(static_cast<uint32_t>(Int(server, "tutorialbit")));
+    data->SetBossPetBits(Int(server, "bosspetbit"));
+    data->SelectPet(data->GetSelectedPetType());
+    CloseIndicator();
+    LoadDeckInfo();
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    achievements->SetToastEnabled(false);
+    achievements->CheckAllTypes();
+    achievements->SetToastEnabled(true);
+    GameTextLoader().LoadLanguageXml(data->GetOptions()->languageIndex);
+    StartNoticeCheck();
+    MarkRandomFriends();
+    ScheduleLocalPush();
+    GameLogManager::GetInstance()->LogLogin();
+}
+
+void SceneUpdate::HandOverAfterPlayerData()
+{
+    UserDataManager* data = Data();
+    ChangeSceneCallback changeScene = GetChangeSceneCallback();
+    int next = kLobby;
+    if (data->GetPlayerValues()->heroSex == -1) {
+        next = kCharacterSelection;
+    } else if (data->GetWorldClearBits(0) == 0) {
+        CutScene::RequestedScene = kOpeningScene;
+        next = kOpeningMovie;
+    } else {
+        ActivityIndicator::GetInstance()->Show();
+    }
+    if (changeScene)
+        changeScene(next, this);
+}
+
+void SceneUpdate::ReadServiceLinks(const TiXmlElement* server)
+{
+    ServiceInfo* service = Data()->GetServiceInfo();
+    service->reviewUrl = XmlGetChildText(server, "szReviewURL");
+    service->updateUrl = XmlGetChildText(server, "szUpdateURL");
+}
+
+void SceneUpdate::ReadPricesAndNotice(const TiXmlElement* server)
+{
+    ServiceInfo* service = Data()->GetServiceInfo();
+    service->noticeIndex = Int(server, "nNoticeIDX");
+    service->noticeUrl = XmlGetChildText(server, "szNoticeURL");
+}
+
+// In this form the defence-mode and event switches are not taken in.
+void SceneUpdate::ReadDefenceAndEventSwitches(const TiXmlElement* /*server*/) {}
+
+// In this form the event-goods offer is not taken in.
+void SceneUpdate::ReadEventGoods(const TiXmlElement* /*server*/) {}
+
+// In this form the store settings are not taken in.
+void SceneUpdate::ReadStoreSettings(const TiXmlElement* /*server*/) {}
+
+void SceneUpdate::UpdateWorldPerfectFlags()
+{
+    UserDataManager* data = Data();
+    for (int world = 0; world < kWorldFlagCount; ++world) {
+        data->SetWorldFlag(world, AllThreeStarred(world, 0));
+        data->SetSecondWorldFlag(world, AllThreeStarred(world, kHardStageOffset));
+    }
+    StageMapPanel::ReleaseWorldModeTable();
+}
