@@ -11,6 +11,8 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTableLoader.h"
 #include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/BattleSprites.h"
@@ -150,6 +152,23 @@ void BattleWorld::SetPlayer()
 void BattleWorld::UseServer(const std::string& gameBase)
 {
     ServerList::GetInstance()->AddServer(0, gameBase.c_str(), 0);
+}
+
+StageRecord* BattleWorld::AddStage(int world, int stage, const std::string& mapName)
+{
+    StageTable* stages = StageTable::GetInstance();
+    StageRecord record = *stages->FindStage(1, 0);
+    record.world = static_cast<uint8_t>(world);
+    record.stage = static_cast<uint8_t>(stage);
+    if (!mapName.empty())
+        record.mapName = mapName;
+    stages->AddStage(&record);
+    return stages->FindStage(world, stage);
+}
+
+bool BattleWorld::WriteMap(const MapFileWriter& map, const std::string& name, std::string* error) const
+{
+    return map.WriteInto(SaveFolder(), name, error);
 }
 
 bool BattleWorld::LoadMap(int world, int stage) { return StageMapData::GetInstance()->LoadMap(world, stage); }

@@ -16,8 +16,11 @@
 #include <string>
 
 class SceneGame;
+class StageRecord;
 
 namespace testsupport {
+
+class MapFileWriter;
 
 class BattleWorld {
   public:
@@ -45,6 +48,11 @@ class BattleWorld {
     static void UseServer(const std::string& gameBase);
     // Rewrites the text table with this text in place of the battle's own and reloads it.
     void OverrideText(const std::string& key, const std::string& text) const;
+    // A stage record copied from the walkover stage (1, 0) under a new key; its map is that
+    // stage's map unless a map file name is given.
+    static StageRecord* AddStage(int world, int stage, const std::string& mapName = std::string());
+    // Writes a map file into the save folder; false (with the reason) on failure.
+    bool WriteMap(const MapFileWriter& map, const std::string& name, std::string* error) const;
     // Reads the stage's map file as the battle map; false when it fails.
     static bool LoadMap(int world, int stage);
     // Starts the host and switches it to the battle scene.
