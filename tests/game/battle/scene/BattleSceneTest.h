@@ -29,24 +29,17 @@ class BattleSceneTest : public ::testing::Test {
         ASSERT_TRUE(m_world.Prepare(&error)) << error;
     }
 
-    // A stage record copied from the walkover stage (1, 0) under a new key; its map is that
-    // stage's map unless a map file name is given.
+    // A copy of the walkover stage under a new key (see BattleWorld::AddStage).
     static StageRecord* AddStage(int world, int stage, const std::string& mapName = std::string())
     {
-        StageRecord record = *StageTable::GetInstance()->FindStage(1, 0);
-        record.world = static_cast<uint8_t>(world);
-        record.stage = static_cast<uint8_t>(stage);
-        if (!mapName.empty())
-            record.mapName = mapName;
-        StageTable::GetInstance()->AddStage(&record);
-        return StageTable::GetInstance()->FindStage(world, stage);
+        return testsupport::BattleWorld::AddStage(world, stage, mapName);
     }
 
     // Writes a map file into the save folder.
     void WriteMap(const testsupport::MapFileWriter& map, const std::string& name) const
     {
         std::string error;
-        ASSERT_TRUE(map.WriteInto(m_world.SaveFolder(), name, &error)) << error;
+        ASSERT_TRUE(m_world.WriteMap(map, name, &error)) << error;
     }
 
   protected:
