@@ -239,6 +239,7 @@ class UserDataManager {
     int32_t GetBattleDamage() const { return m_damageDealt; }
     int32_t GetSkillDamage() const { return m_skillDamage; }
     void AddThirdBattleCounter(int32_t value);
+    int32_t GetThirdBattleCounter() const { return m_thirdBattleCounter; }
     void SetBattleRunning(bool running) { m_battleRunning = running ? 1 : 0; }
     bool IsBattleRunning() const { return m_battleRunning != 0; }
     // Set while a battle scene plays, from its loading to its change of scene.

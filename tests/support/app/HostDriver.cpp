@@ -21,7 +21,17 @@ HostDriver::HostDriver()
     VtTimer::Tick();
 }
 
-HostDriver::~HostDriver() { port::Clock::SetMonotonicSource({}); }
+HostDriver::~HostDriver()
+{
+    port::Clock::SetMonotonicSource({});
+    port::Clock::SetRealTimeSource({});
+}
+
+void HostDriver::InjectRealTime(double epochSeconds)
+{
+    const double start = m_now;
+    port::Clock::SetRealTimeSource([this, start, epochSeconds] { return epochSeconds + (m_now - start); });
+}
 
 int HostDriver::RunMainThreadTasks()
 {
@@ -71,6 +81,22 @@ void HostDriver::Tap(double x, double y)
     VantrelSceneManager::GetInstance()->Event_Touch();
     point.phase = 3;
     VtTouch_Dispatch(point.phase, {point});
+    VantrelSceneManager::GetInstance()->Event_Touch();
+}
+
+void HostDriver::Touch(int finger, int phase, double x, double y)
+{
+    if (finger < 0 || finger >= kFingers)
+        return;
+    port::TouchPoint point;
+    point.x = x;
+    point.y = y;
+    point.previousX = phase == 0 ? x : m_fingerX[finger];
+    point.previousY = phase == 0 ? y : m_fingerY[finger];
+    point.phase = phase;
+    m_fingerX[finger] = x;
+    m_fingerY[finger] = y;
+    VtTouch_Dispatch(phase, {point});
     VantrelSceneManager::GetInstance()->Event_Touch();
 }
 

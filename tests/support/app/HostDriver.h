@@ -2,7 +2,7 @@
 // Runs the program's frames the way the application does: the main-thread queue (transfer
 // statuses, bridge events) runs between frames under the frame lock, then one frame goes
 // through the scene manager on a helper thread, with the GL context handed over, while an
-// injected monotonic clock moves by 1/60 s. Taps arrive between frames. The calling thread
+// injected monotonic clock moves by 1/60 s (and, when asked, the real clock with it). Taps arrive between frames. The calling thread
 // plays the main thread and holds the GL context between frames. No GoogleTest here.
 
 namespace testsupport {
@@ -28,6 +28,11 @@ public:
     int RunMainThreadTasks();
     // A touch that begins and ends at a logical point, as the main thread delivers it.
     void Tap(double x, double y);
+    // One finger's report (phase 0 began, 1 moved, 3 ended) at a logical point; the finger's
+    // previous point is where its last report left it.
+    void Touch(int finger, int phase, double x, double y);
+    // From now on the real clock starts at `epochSeconds` and moves with the injected time.
+    void InjectRealTime(double epochSeconds);
 
     int FrameCount() const { return m_frames; }
     // The injected monotonic time.
@@ -36,7 +41,11 @@ public:
 private:
     void AwaitTransfers();
 
+    static constexpr int kFingers = 10;
+
     double m_now = 1000.0;
+    double m_fingerX[kFingers] = {};
+    double m_fingerY[kFingers] = {};
     bool m_waitForTransfers = false;
     int m_frames = 0;
 };

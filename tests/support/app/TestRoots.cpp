@@ -15,15 +15,26 @@ TestRoots::TestRoots()
     std::string pattern = (std::filesystem::temp_directory_path() / "glimmerfolk-test-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     m_base = made ? made : pattern;
-    std::filesystem::create_directories(Bundle());
-    std::filesystem::create_directories(Home());
-    port::Paths::SetBundle(Bundle());
-    port::Paths::SetHome(Home());
+    m_bundle = m_base + "/bundle";
+    m_home = m_base + "/home";
+    Use();
+}
+
+TestRoots::TestRoots(const std::string& bundle, const std::string& home) : m_bundle(bundle), m_home(home) { Use(); }
+
+void TestRoots::Use() const
+{
+    std::filesystem::create_directories(m_bundle);
+    std::filesystem::create_directories(m_home);
+    port::Paths::SetBundle(m_bundle);
+    port::Paths::SetHome(m_home);
     port::Settings::Reset();
 }
 
 TestRoots::~TestRoots()
 {
+    if (m_base.empty())
+        return;
     std::error_code ignored;
     std::filesystem::remove_all(m_base, ignored);
 }

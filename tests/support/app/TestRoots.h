@@ -1,5 +1,5 @@
 #pragma once
-// A fresh bundle and home folder per test, removed afterwards. Sets port::Paths and
+// A fresh bundle and home folder per test, removed afterwards (or given ones, kept). Sets port::Paths and
 // clears the settings so nothing of the developer's home leaks into a test.
 
 #include <string>
@@ -9,20 +9,27 @@ namespace testsupport {
 class TestRoots {
 public:
     TestRoots();
+    // Given folders (created when missing), kept afterwards.
+    TestRoots(const std::string& bundle, const std::string& home);
     ~TestRoots();
     TestRoots(const TestRoots&) = delete;
     TestRoots& operator=(const TestRoots&) = delete;
 
     const std::string& Base() const { return m_base; }
-    std::string Bundle() const { return m_base + "/bundle"; }
-    std::string Home() const { return m_base + "/home"; }
+    const std::string& Bundle() const { return m_bundle; }
+    const std::string& Home() const { return m_home; }
 
     // Writes a file (creating its folders) below `root`.
     static void WriteFile(const std::string& path, const std::string& bytes);
     static bool ReadFile(const std::string& path, std::string* bytes);
 
 private:
+    void Use() const;
+
+    // Empty for given folders.
     std::string m_base;
+    std::string m_bundle;
+    std::string m_home;
 };
 
 } // namespace testsupport

@@ -11,6 +11,8 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTableLoader.h"
 #include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/BattleSprites.h"
@@ -20,6 +22,8 @@
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/text/TextTableWriter.h"
+
+#include <map>
 
 namespace testsupport {
 
@@ -34,24 +38,41 @@ constexpr int kSwitchFrames = 600;
 // The game's own scenes, but none for the start-up scene the host opens with.
 Scene* BuildScene(int index) { return index == kStartScene ? nullptr : GameSceneFactory::Build(index); }
 
-void WriteTexts(const std::string& bundle)
+// The battle's texts; `overrides` replaces or adds single texts.
+void WriteTexts(const std::string& bundle, const std::map<std::string, std::string>& overrides)
 {
-    TextTableWriter()
-        .Add("use_soul_error", "Not enough souls.")
-        .Add("server_conn_err_sceneresult", "Cannot reach the server.")
-        .Add("game_hero_alive", "Revive the hero?")
-        .Add("game_hero_alive_now", "Reviving...")
-        .Add("revival_lulu", "You need %d leaf.")
-        .Add("serv_msg_008", "Not enough leaf.")
-        .Add("clear_time_over", "Target time %d:%d passed (x%d)")
-        .Add("cantpause", "You cannot pause here.")
-        .Add("tip_0", "Hold the right half to walk right.")
-        .Write(bundle, "string_en.xml");
+    std::map<std::string, std::string> texts = {
+        {"use_soul_error", "Not enough souls."},
+        {"server_conn_err_sceneresult", "Cannot reach the server."},
+        {"game_hero_alive", "Revive the hero?"},
+        {"game_hero_alive_now", "Reviving..."},
+        {"revival_lulu", "You need %d leaf."},
+        {"serv_msg_008", "Not enough leaf."},
+        {"clear_time_over", "Target time %d:%d passed (x%d)"},
+        {"cantpause", "You cannot pause here."},
+        {"tip_0", "Hold the right half to walk right."},
+    };
+    for (const auto& text : overrides)
+        texts[text.first] = text.second;
+    TextTableWriter writer;
+    for (const auto& text : texts)
+        writer.Add(text.first, text.second);
+    writer.Write(bundle, "string_en.xml");
 }
 
 } // namespace
 
-BattleWorld::BattleWorld() { m_host.WaitForTransfers(true); }
+BattleWorld::BattleWorld()
+{
+    m_host.WaitForTransfers(true);
+    m_host.InjectRealTime(kRealTimeStart);
+}
+
+BattleWorld::BattleWorld(const std::string& bundle, const std::string& home) : m_roots(bundle, home)
+{
+    m_host.WaitForTransfers(true);
+    m_host.InjectRealTime(kRealTimeStart);
+}
 
 BattleWorld::~BattleWorld() { RXProjectSceneMain::GetInstance()->SetSceneBuilder(nullptr); }
 
@@ -82,7 +103,7 @@ bool BattleWorld::WriteFiles(std::string* error) const
         *error = "the sprite sets could not be written";
         return false;
     }
-    WriteTexts(bundle);
+    WriteTexts(bundle, {});
     if (!MinimumGameData().WriteInto(SaveFolder(), error))
         return false;
     for (const std::string& name : MinimumGameData::MapNames()) {
@@ -90,6 +111,12 @@ bool BattleWorld::WriteFiles(std::string* error) const
             return false;
     }
     return true;
+}
+
+void BattleWorld::OverrideText(const std::string& key, const std::string& text) const
+{
+    WriteTexts(m_roots.Bundle(), {{key, text}});
+    TextScript::GetInstance()->Load(0);
 }
 
 bool BattleWorld::LoadTables(std::string* error)
@@ -127,6 +154,23 @@ void BattleWorld::UseServer(const std::string& gameBase)
     ServerList::GetInstance()->AddServer(0, gameBase.c_str(), 0);
 }
 
+StageRecord* BattleWorld::AddStage(int world, int stage, const std::string& mapName)
+{
+    StageTable* stages = StageTable::GetInstance();
+    StageRecord record = *stages->FindStage(1, 0);
+    record.world = static_cast<uint8_t>(world);
+    record.stage = static_cast<uint8_t>(stage);
+    if (!mapName.empty())
+        record.mapName = mapName;
+    stages->AddStage(&record);
+    return stages->FindStage(world, stage);
+}
+
+bool BattleWorld::WriteMap(const MapFileWriter& map, const std::string& name, std::string* error) const
+{
+    return map.WriteInto(SaveFolder(), name, error);
+}
+
 bool BattleWorld::LoadMap(int world, int stage) { return StageMapData::GetInstance()->LoadMap(world, stage); }
 
 void BattleWorld::Start()
@@ -134,7 +178,10 @@ void BattleWorld::Start()
     VantrelSceneLogo::GetInstance();
     RXProjectSceneMain* host = RXProjectSceneMain::GetInstance();
     host->SetSceneBuilder(&BuildScene);
-    VantrelSceneManager::GetInstance()->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
+    // The scene manager starts with the debug log off; the tests read it.
+    VantrelSceneManager* manager = VantrelSceneManager::GetInstance();
+    VtDebug_Enable(1);
+    manager->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
     // The first frame starts the host without a scene; the battle is asked for at once.
     m_host.Frame();
     RXProjectSceneMain::ChangeScene(kBattleScene);

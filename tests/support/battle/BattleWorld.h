@@ -16,8 +16,11 @@
 #include <string>
 
 class SceneGame;
+class StageRecord;
 
 namespace testsupport {
+
+class MapFileWriter;
 
 class BattleWorld {
   public:
@@ -28,7 +31,13 @@ class BattleWorld {
     static constexpr int kBlue = 100;
     static constexpr int kDefenceBaseHp = 1000;
 
+    // The real clock starts here (2023-11-14 22:13:20 UTC) and moves with the frames.
+    static constexpr double kRealTimeStart = 1700000000.0;
+
+    // In fresh temporary folders.
     BattleWorld();
+    // In the given bundle and home folders, which are kept.
+    BattleWorld(const std::string& bundle, const std::string& home);
     ~BattleWorld();
     BattleWorld(const BattleWorld&) = delete;
     BattleWorld& operator=(const BattleWorld&) = delete;
@@ -37,6 +46,13 @@ class BattleWorld {
     bool Prepare(std::string* error);
     // The game-server list: one address ("http://127.0.0.1:<port>/gs/" form, as the fakes give).
     static void UseServer(const std::string& gameBase);
+    // Rewrites the text table with this text in place of the battle's own and reloads it.
+    void OverrideText(const std::string& key, const std::string& text) const;
+    // A stage record copied from the walkover stage (1, 0) under a new key; its map is that
+    // stage's map unless a map file name is given.
+    static StageRecord* AddStage(int world, int stage, const std::string& mapName = std::string());
+    // Writes a map file into the save folder; false (with the reason) on failure.
+    bool WriteMap(const MapFileWriter& map, const std::string& name, std::string* error) const;
     // Reads the stage's map file as the battle map; false when it fails.
     static bool LoadMap(int world, int stage);
     // Starts the host and switches it to the battle scene.
@@ -54,7 +70,7 @@ class BattleWorld {
     HostDriver& Host() { return m_host; }
     GlTestContext& Gl() { return m_gl; }
     LogCapture& Log() { return m_log; }
-    std::string Bundle() const { return m_roots.Bundle(); }
+    const std::string& Bundle() const { return m_roots.Bundle(); }
     std::string SaveFolder() const;
 
   private:

@@ -1,0 +1,179 @@
+// The battle simulator as a program: the walkover and time-limit stages offline and on the
+// fake game server, repeatable output and trace, and its answers to bad input.
+
+#include "tests/support/app/TestRoots.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BattleSimTest : public ::testing::Test {
+  protected:
+    SimRun Sim(const std::string& arguments) const
+    {
+        const std::string errors = m_roots.Base() + "/stderr.txt";
+        const std::string command =
+            std::string("'") + BATTLE_SIM_PATH + "' " + arguments + " 2> '" + errors + "'";
+        SimRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return run;
+        char buffer[4096];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            run.out.append(buffer, read);
+        const int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = ReadAll(errors);
+        return run;
+    }
+
+    static Json::Value Parsed(const SimRun& run)
+    {
+        Json::Value root;
+        std::string errors;
+        std::istringstream in(run.out);
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors)) << errors << run.out;
+        return root;
+    }
+
+    std::string File(const std::string& name) const { return m_roots.Base() + "/" + name; }
+
+    testsupport::TestRoots m_roots;
+};
+
+// 64-bit FNV-1a over the bytes, as 16 hexadecimal digits.
+std::string Fnv1a(const std::string& bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+TEST_F(BattleSimTest, WalkoverOfflinePaysOneSoulAndPrintsTheSameBytesEveryRun)
+{
+    const std::string arguments = "--world 1 --stage 0 --seed 7 --server none --trace '" + File("trace.txt") +
+                                  "' --screenshot '" + File("last.png") + "'";
+    const SimRun first = Sim(arguments);
+    ASSERT_EQ(0, first.status) << first.err;
+    const Json::Value result = Parsed(first);
+    EXPECT_EQ(6, result["scene"].asInt());
+    EXPECT_EQ(5, result["battle"]["phase"].asInt());
+    EXPECT_EQ(1, result["battle"]["cleared"].asInt());
+    EXPECT_EQ(4, result["player"]["soul"].asInt());
+    EXPECT_EQ(Json::Value(Json::arrayValue), result["requests"]);
+    EXPECT_EQ(11u, result["battle"]["skillUses"].size());
+
+    const std::string trace = ReadAll(File("trace.txt"));
+    EXPECT_FALSE(trace.empty());
+    EXPECT_EQ(Fnv1a(trace), result["traceHash"].asString());
+    EXPECT_EQ("\x89PNG", ReadAll(File("last.png")).substr(0, 4));
+
+    const SimRun second = Sim(arguments);
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(BattleSimTest, WalkoverOnTheFakeServerAsksForTheSoulFirst)
+{
+    const SimRun run = Sim("--world 1 --stage 0 --seed 7 --server fake");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    ASSERT_FALSE(result["requests"].empty());
+    EXPECT_EQ("use_soul_for_game", result["requests"][0].asString());
+    EXPECT_EQ(4, result["player"]["soul"].asInt());
+    EXPECT_EQ(6, result["scene"].asInt());
+}
+
+TEST_F(BattleSimTest, HeroWalkingRightStopsBeforeTheEnemyBaseAndTheTimeLimitLoses)
+{
+    const SimRun run = Sim(std::string("--world 1 --stage 1 --seed 7 --server none --script '") +
+                           GLIMMERFOLK_SOURCE_DIR + "/tests/tools/battle/walk_right.txt'");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    EXPECT_EQ(6, result["scene"].asInt());
+    EXPECT_EQ(0, result["battle"]["cleared"].asInt());
+    EXPECT_GE(result["battle"]["playTime"].asDouble(), 20.0);
+    ASSERT_TRUE(result["hero"].isObject());
+    EXPECT_GE(result["hero"]["x"].asDouble(), 985.0);
+    EXPECT_LE(result["hero"]["x"].asDouble(), 988.0);
+}
+
+TEST_F(BattleSimTest, FrameLimitEndsTheRunInsideTheBattle)
+{
+    const SimRun run = Sim("--world 1 --stage 1 --seed 3 --frames 100");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    EXPECT_EQ(100, result["frames"].asInt());
+    EXPECT_EQ(3, result["scene"].asInt());
+    EXPECT_EQ("none", result["server"].asString());
+}
+
+struct BadInput {
+    const char* name;
+    const char* arguments;
+    // Written to script.txt and passed with --script when set.
+    const char* script;
+};
+
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
+
+class BattleSimBadInputTest : public BattleSimTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BattleSimBadInputTest, ExitsWithTwoAndOneLogLine)
+{
+    std::string arguments = GetParam().arguments;
+    if (GetParam().script) {
+        testsupport::TestRoots::WriteFile(File("script.txt"), GetParam().script);
+        arguments += " --script '" + File("script.txt") + "'";
+    }
+    const SimRun run = Sim(arguments);
+    EXPECT_EQ(2, run.status);
+    EXPECT_TRUE(run.out.empty());
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BattleSim, BattleSimBadInputTest,
+    ::testing::Values(BadInput{"no seed", "--world 1 --stage 0", nullptr},
+                      BadInput{"seed out of range", "--world 1 --stage 0 --seed 99999999999", nullptr},
+                      BadInput{"unknown server", "--world 1 --stage 0 --seed 1 --server live", nullptr},
+                      BadInput{"unknown option", "--world 1 --stage 0 --seed 1 --speed 2", nullptr},
+                      BadInput{"option without value", "--world 1 --stage 0 --seed", nullptr},
+                      BadInput{"zero frames", "--world 1 --stage 0 --seed 1 --frames 0", nullptr},
+                      BadInput{"bundle without home", "--world 1 --stage 0 --seed 1 --bundle /tmp", nullptr},
+                      BadInput{"missing script", "--world 1 --stage 0 --seed 1 --script /nonexistent/s.txt", nullptr},
+                      BadInput{"unknown touch", "--world 1 --stage 0 --seed 1", "# ok\n10 down 1 2\n20 tap 1 2\n"},
+                      BadInput{"finger out of range", "--world 1 --stage 0 --seed 1", "10 down 1 2 10\n"},
+                      BadInput{"negative frame", "--world 1 --stage 0 --seed 1", "-1 down 1 2\n"},
+                      BadInput{"trailing word", "--world 1 --stage 0 --seed 1", "10 up 1 2 0 x\n"}));
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "tools/battle_sim/BattleSimulator.h"
+
+#include "engine/platform/system/VtRand.h"
+#include "engine/platform/system/VtRandom.h"
+#include "game/battle/SceneGame.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
+#include "game/units/UnitCharacter.h"
+#include "tests/support/battle/BattleWorld.h"
+#include "port/graphics/PngWriter.h"
+#include "tests/support/net/GameServerFake.h"
+
+#include <random>
+
+namespace {
+
+// A loopback address nothing listens on: every request fails and the offline paths run.
+const char* const kClosedServer = "http://127.0.0.1:9/gs/";
+
+} // namespace
+
+BattleSimulator::BattleSimulator(const BattleSimOptions& options, const BattleScript& script)
+    : m_options(options), m_script(script)
+{
+}
+
+BattleSimulator::~BattleSimulator() { VtRand_SetSource({}); }
+
+int BattleSimulator::Run(std::string* error)
+{
+    if (!SetUp(error))
+        return kSetupFailure;
+    Play();
+    FillResult();
+    if (!m_options.trace.empty() && !m_trace.Save(m_options.trace)) {
+        *error = "battle_sim : [" + m_options.trace + "] cannot be written";
+        return kSetupFailure;
+    }
+    if (!m_options.screenshot.empty() && !SaveScreenshot()) {
+        *error = "battle_sim : [" + m_options.screenshot + "] cannot be written";
+        return kSetupFailure;
+    }
+    return 0;
+}
+
+bool BattleSimulator::SetUp(std::string* error)
+{
+    m_world = m_options.bundle.empty()
+                  ? std::make_unique<testsupport::BattleWorld>()
+                  : std::make_unique<testsupport::BattleWorld>(m_options.bundle, m_options.home);
+    if (!m_world->Prepare(error))
+        return false;
+    if (!StageTable::GetInstance()->FindStage(m_options.world, m_options.stage) ||
+        !testsupport::BattleWorld::LoadMap(m_options.world, m_options.stage)) {
+        *error = "battle_sim : no battle map for world " + std::to_string(m_options.world) + " stage " +
+                 std::to_string(m_options.stage);
+        return false;
+    }
+    UseServer();
+    SeedRandomness();
+    m_world->Start();
+    if (!testsupport::BattleWorld::Battle()) {
+        *error = "battle_sim : the battle scene did not start";
+        return false;
+    }
+    return true;
+}
+
+void BattleSimulator::SeedRandomness() const
+{
+    auto source = std::make_shared<std::minstd_rand>(static_cast<std::minstd_rand::result_type>(m_options.seed));
+    VtRand_SetSource([source] { return static_cast<int>((*source)() % (static_cast<unsigned>(VtRand_Max()) + 1u)); });
+    VtRandom::Initialize(static_cast<uint32_t>(m_options.seed));
+}
+
+void BattleSimulator::UseServer()
+{
+    if (m_options.server != "fake") {
+        testsupport::BattleWorld::UseServer(kClosedServer);
+        return;
+    }
+    const StageRecord* stage = StageTable::GetInstance()->FindStage(m_options.world, m_options.stage);
+    m_server = std::make_unique<testsupport::GameServerFake>();
+    m_server->AnswerBattle(stage->soulCost, stage->petRevivalPrice);
+    testsupport::BattleWorld::UseServer(m_server->Server().GameBase());
+}
+
+void BattleSimulator::Play()
+{
+    testsupport::HostDriver& host = m_world->Host();
+    long long frame = 0;
+    while (frame < m_options.frames && testsupport::BattleWorld::SceneIndex() == testsupport::BattleWorld::kBattleScene) {
+        for (const BattleScriptTouch& touch : m_script.TouchesAt(frame))
+            host.Touch(touch.finger, touch.phase, touch.x, touch.y);
+        host.Frame();
+        ++frame;
+        if (const SceneGame* battle = testsupport::BattleWorld::Battle())
+            Observe(*battle);
+    }
+    m_report.frames = frame;
+}
+
+void BattleSimulator::Observe(const SceneGame& battle)
+{
+    m_report.battle.phase = battle.GetBattlePhase();
+    for (int layer = 0; layer < BattleSimReport::kLayers; ++layer)
+        m_report.units[layer] = layer < battle.GetLayerCount() ? battle.GetObjectCount(layer) : 0;
+    const UnitCharacter* hero = battle.GetHero();
+    m_report.hasHero = hero != nullptr;
+    if (hero) {
+        m_report.heroX = hero->GetPosition().x;
+        m_report.heroHp = hero->GetHp();
+    }
+    if (battle.GetState() != SceneGame::kPlaying)
+        return;
+    ++m_playingFrames;
+    if (m_playingFrames % kTraceInterval == 0)
+        m_trace.Sample(m_playingFrames, battle);
+}
+
+bool BattleSimulator::SaveScreenshot() const
+{
+    const testsupport::GlTestContext& gl = m_world->Gl();
+    return port::PngWriter::Write(m_options.screenshot, gl.PixelWidth(), gl.PixelHeight(), gl.ReadPixels());
+}
+
+void BattleSimulator::FillResult()
+{
+    m_report.world = m_options.world;
+    m_report.stage = m_options.stage;
+    m_report.seed = m_options.seed;
+    m_report.server = m_options.server;
+    m_report.scene = testsupport::BattleWorld::SceneIndex();
+
+    UserDataManager* user = UserDataManager::GetInstance();
+    const BattleRecord* record = user->GetBattle();
+    BattleSimReport::Battle& battle = m_report.battle;
+    battle.cleared = record->resultCode;
+    battle.playTime = record->endTime;
+    battle.exp = record->exp;
+    battle.petExp = record->secondGain;
+    battle.blue = user->GetBattleBlue();
+    battle.damageScore = user->GetBattleDamage();
+    battle.skillScore = user->GetSkillDamage();
+    battle.objectScore = user->GetThirdBattleCounter();
+    const int16_t* uses = user->GetUsageMirror();
+    for (int i = 0; i < BattleSimReport::kSkillCount; ++i)
+        battle.skillUses[i] = uses[i];
+    battle.incomingItems = user->GetIncomingItemCount();
+
+    const PlayerValues* values = user->GetPlayerValues();
+    m_report.player = {values->soul, values->bonusSoul, values->leaf, values->blue, user->GetLevel()};
+
+    if (m_server) {
+        for (const testsupport::FakeRequestRecord& request : m_server->Server().Requests())
+            m_report.requests.push_back(request.script);
+    }
+    m_report.samples = m_trace.Samples();
+    m_report.traceHash = m_trace.Hash();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Runs one stage battle headless on the real classes: the battle world (fixture bundle,
+// player, tables, the host on the battle scene), a seeded random source, no reachable game
+// server or the fake one in this process, scripted touches; it stops when the scene leaves
+// the battle or after the frame limit, and reports the result and the trace's hash.
+
+#include "tools/battle_sim/BattleScript.h"
+#include "tools/battle_sim/BattleSimOptions.h"
+#include "tools/battle_sim/BattleSimReport.h"
+#include "tools/battle_sim/BattleTrace.h"
+
+#include <memory>
+#include <string>
+
+class SceneGame;
+
+namespace testsupport {
+class BattleWorld;
+class GameServerFake;
+} // namespace testsupport
+
+class BattleSimulator {
+  public:
+    static constexpr int kSetupFailure = 1;
+    static constexpr int kTraceInterval = 60;
+
+    BattleSimulator(const BattleSimOptions& options, const BattleScript& script);
+    ~BattleSimulator();
+    BattleSimulator(const BattleSimulator&) = delete;
+    BattleSimulator& operator=(const BattleSimulator&) = delete;
+
+    // 0 when the battle ran, else kSetupFailure with one line in `error`.
+    int Run(std::string* error);
+    const BattleSimReport& Report() const { return m_report; }
+    const BattleTrace& Trace() const { return m_trace; }
+
+  private:
+    bool SetUp(std::string* error);
+    void SeedRandomness() const;
+    void UseServer();
+    void Play();
+    // What the battle shows after a frame; its last frame stays in the report.
+    void Observe(const SceneGame& battle);
+    void FillResult();
+    // The last frame drawn, as PNG.
+    bool SaveScreenshot() const;
+
+    BattleSimOptions m_options;
+    BattleScript m_script;
+    std::unique_ptr<testsupport::BattleWorld> m_world;
+    std::unique_ptr<testsupport::GameServerFake> m_server;
+    BattleSimReport m_report;
+    BattleTrace m_trace;
+    long long m_playingFrames = 0;
+};
