@@ -143,20 +143,31 @@ EquipmentTabButton* EquimentInterface::AddSubTab(double x, double y, int animati
     return m_subTabs.back().get();
 }
 
-void EquimentInterface::AddItemCard(EquipmentTabButton* subTab, const ItemData* item, bool expansion, double cardWidth,
-                                    double cardHeight, SpriteDataManager* iconSheet)
+VtPoint EquimentInterface::NextCardPosition(const EquipmentTabButton* subTab, double cardWidth, double cardHeight,
+                                            double left) const
 {
     const double rowHeight = cardHeight + Box(Item::kNamePlateAnimation).height;
     const VtRect firstTab = m_subTabs.front()->GetRect();
     const int k = subTab->GetCardCount();
     const int column = k % EquipmentTabButton::kCardsPerRow;
     const int row = k / EquipmentTabButton::kCardsPerRow;
-    const VtPoint position =
-        VtPoint::Make(std::trunc(column * (cardWidth + EquipmentTabButton::kCardGap) + kGridLeft),
-                      std::trunc(row * (rowHeight + EquipmentTabButton::kCardGap) + firstTab.y + firstTab.height +
-                                 kGridBelowTabs));
+    return VtPoint::Make(std::trunc(column * (cardWidth + EquipmentTabButton::kCardGap) + left),
+                         std::trunc(row * (rowHeight + EquipmentTabButton::kCardGap) + firstTab.y + firstTab.height +
+                                    kGridBelowTabs));
+}
+
+int EquimentInterface::BagCapacity()
+{
+    const InventoryRecord* bag = Player()->GetInventory(0);
+    return bag ? bag->capacity : kFirstBagCapacity;
+}
+
+void EquimentInterface::AddItemCard(EquipmentTabButton* subTab, const ItemData* item, bool expansion, double cardWidth,
+                                    double cardHeight, SpriteDataManager* iconSheet)
+{
     auto card = std::make_unique<Item>();
-    card->CreateForItem(position, m_uiSheet, iconSheet, item, expansion);
+    card->CreateForItem(NextCardPosition(subTab, cardWidth, cardHeight, kGridLeft), m_uiSheet, iconSheet, item,
+                        expansion);
     subTab->AddCard(card.release());
 }
 
@@ -228,8 +239,7 @@ void EquimentInterface::BuildInventoryTab(double cardWidth, double cardHeight, S
         for (int n = 0; n < Player()->GetItemCountOfKind(kind); ++n)
             AddItemCard(subTab, Player()->GetItem(kind, n), false, cardWidth, cardHeight, iconSheet);
     }
-    const InventoryRecord* bag = Player()->GetInventory(0);
-    const int capacity = bag ? bag->capacity : kFirstBagCapacity;
+    const int capacity = BagCapacity();
     while (subTab->GetCardCount() < capacity)
         AddItemCard(subTab, nullptr, false, cardWidth, cardHeight, iconSheet);
     // The expansion card's mark comes from the page's own sheet.

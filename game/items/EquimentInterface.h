@@ -92,6 +92,8 @@ class EquimentInterface {
     int GetSubTabCount() const { return static_cast<int>(m_subTabs.size()); }
     EquipmentTabButton* GetSubTab(int index) const { return m_subTabs[static_cast<size_t>(index)].get(); }
     int GetSelectedSubTab() const { return m_selectedSubTab; }
+    // The item or shop entry the player picked last; -1 for none.
+    int32_t GetSelectedItemSeq() const { return m_selectedItemSeq; }
     // Null when the tab has no card for that slot.
     EquipmentItem* GetSlotCard(int slot) const;
     int GetSlotCardCount() const { return static_cast<int>(m_slotCards.size()); }
@@ -106,6 +108,11 @@ class EquimentInterface {
   protected:
     // A sub-tab with a button of `animation` at (x, y) in the list's frame (-1: no button).
     EquipmentTabButton* AddSubTab(double x, double y, int animation, bool selected);
+    // Where the sub-tab's next card goes: five per row from `left`, each row the card height
+    // plus the name plate and 5 below the last, the first 10 below the first sub-tab's button.
+    VtPoint NextCardPosition(const EquipmentTabButton* subTab, double cardWidth, double cardHeight, double left) const;
+    // Inventory record 0's capacity; 10 without the record.
+    static int BagCapacity();
     // The next card of the sub-tab's grid, five per row below the first sub-tab's button.
     void AddItemCard(EquipmentTabButton* subTab, const ItemData* item, bool expansion, double cardWidth,
                      double cardHeight, SpriteDataManager* iconSheet);

@@ -1,32 +1,110 @@
 #pragma once
-// The item shop page. In this form it holds the shop's catalogue: the contents of
-// "/bin/sicl.bin", read by the first page that opens in a run and shared by every page after
-// it (a file that fails its check leaves the catalogue empty until the program restarts; a
-// missing file is tried again by the next page). The grid, purchases and re-rolls come with
-// the shop page.
+// The item shop page: for the hero or one army unit, a row of sub-tabs (all kinds, then one
+// per kind) over a grid of the shop's entries, five per row, scrolled with a knob; tapping an
+// entry opens the purchase popup and the comparison rows show what it would change against
+// the item the character wears. The catalogue is the contents of "/bin/sicl.bin", read by the
+// first page that opens in a run and shared by every page after it (a file that fails its
+// check leaves the catalogue empty until the program restarts; a missing file is tried again
+// by the next page, and the page stays not ready: no grid touches). The page also runs the
+// item shop guide. While a result wheel turns the page only turns it. Frame thread only.
 
+#include "engine/platform/system/VtPoint.h"
+#include "engine/platform/system/VtRect.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/items/EquimentInterface.h"
 
+#include <memory>
+
+class PopupItemUpgradeRoulette;
+class Scroll;
+class Tween;
 struct ItemShopContents;
 
 class EquipmentShop : public EquimentInterface {
   public:
+    static constexpr int kItemPopupType = 4;
+    static constexpr int kPurchasePopupType = 6;
+    static constexpr int kPopupParam = 20;
+    static constexpr int kGuideCategory = 6;
+
     EquipmentShop();
     ~EquipmentShop() override;
 
+    void BuildHeroAllTab(double cardWidth, double cardHeight, SpriteDataManager* iconSheet) override;
+    void BuildHeroKindTabs(double cardWidth, double cardHeight, SpriteDataManager* iconSheet) override;
+    void BuildArmyAllTab(double cardWidth, double cardHeight, SpriteDataManager* iconSheet) override;
+    void BuildArmyKindTabs(double cardWidth, double cardHeight, SpriteDataManager* iconSheet) override;
     void SetTab(int tab) override;
-    void UpdateComparison() override {}
+    // Bonuses: the selected entry's values minus those of the item worn in its kind.
+    void UpdateComparison() override;
+    void Draw() override;
+    void Update() override;
+    void Release() override;
+    bool Touch() override;
+    // With `slideIn` the page rises from below the screen over a second. True.
+    virtual bool Init(int tab, bool slideIn);
 
-    // Reads the catalogue unless a page already did, then marks the page ready; a missing file
-    // leaves the page not ready.
+    // Reads the catalogue unless a page already did, then rebuilds the sub-tabs and marks the
+    // page ready; a missing file leaves the page not ready.
     void ReadItemShopContentsList();
     bool IsReady() const { return m_ready; }
+    // The wheel between a purchase and its item, spinning from now (created when none is).
+    PopupItemUpgradeRoulette* StartRoulette();
+    bool IsRouletteShowing() const { return m_roulette != nullptr; }
 
     // The first entry with that shop number, kinds 0 to 6 in turn; null for none and for -1.
     static const ItemShopContents* FindShopContents(int shopSequenceNumber);
     static int GetShopContentsCount(int kind);
     static const ItemShopContents* GetShopContents(int kind, int position);
 
+    VtRect GetGridView() const { return m_gridView; }
+    int GetGridMargin() const { return m_gridMargin; }
+    VtRect GetTrack() const { return m_track; }
+    VtPoint GetThumbOffset() const { return m_thumbOffset; }
+    VtPoint GetScrollPosition() const { return m_scrollPosition; }
+    Scroll* GetScroll() const { return m_scroll.get(); }
+    PopupHandle GetItemPopup() const { return m_itemPopup; }
+    PopupHandle GetPurchasePopup() const { return m_purchasePopup; }
+    PopupHandle GetOptionPopup() const { return m_optionPopup; }
+
   private:
+    void LayOutPage();
+    void RebuildTabs();
+    // The sub-tab's card grid below its button, as the scroll's content height.
+    void SetContentFromSubTab(int index);
+    void StartGuide();
+    void AddShopCard(EquipmentTabButton* subTab, const ItemShopContents* entry, double cardWidth,
+                     double cardHeight, SpriteDataManager* iconSheet);
+    // An army unit wears an entry whose property's class mask holds the unit's bit.
+    bool IsWornByTab(const ItemShopContents& entry) const;
+    void AddArmyEntries(EquipmentTabButton* subTab, int kind, double cardWidth, double cardHeight,
+                        SpriteDataManager* iconSheet);
+
+    // False while the wheel still turns.
+    bool UpdateRoulette();
+    void UpdateScrollBar();
+    void OpenClickedSlotCard();
+    void OpenClickedEntry();
+    bool IsGuideArmed() const;
+    bool IsPageGuideShown() const;
+    void DragBar();
+
+    void DrawGrid();
+    void DrawGridGuide();
+
     bool m_ready = false;
+    PopupHandle m_messagePopup = -1;
+    PopupHandle m_itemPopup = -1;
+    PopupHandle m_purchasePopup = -1;
+    PopupHandle m_optionPopup = -1;
+    PopupHandle m_networkIndicator = -1;
+    VtPoint m_scrollPosition;
+    std::unique_ptr<Tween> m_slideIn;
+    VtRect m_track;
+    VtPoint m_thumbOffset;
+    bool m_draggingBar = false;
+    VtRect m_gridView;
+    int m_gridMargin = 0;
+    std::unique_ptr<Scroll> m_scroll;
+    std::unique_ptr<PopupItemUpgradeRoulette> m_roulette;
 };

@@ -10,7 +10,6 @@
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/startup/TutorialManager.h"
 
 #include <cstring>
 #include <string>
@@ -24,7 +23,6 @@ constexpr int kLastArmyKind = 6;
 constexpr int kArmyClassBits = 0xfff;
 constexpr int kHeroItemMark = 0x1000;
 constexpr int kAllArmiesMark = 0x2000;
-constexpr int kStageWorlds = 20;
 
 // Frames of the card sheet.
 constexpr int kCardFrame = 0;
@@ -457,15 +455,4 @@ void PopupItemBase::OnClose()
 {
     m_buttons.clear();
     m_entries.clear();
-}
-
-bool PopupItemBase::IsCategoryStageCleared(int category)
-{
-    const int stageNumber = TutorialManager::GetInstance()->GetCategoryStage(category);
-    const int world = stageNumber / kStageWorlds;
-    const int stage = stageNumber % kStageWorlds;
-    // A category without a first step, or at stage 0, has no stage to clear.
-    if (stageNumber < 0 || stage < 1)
-        return false;
-    return (UserDataManager::GetInstance()->GetWorldClearBits(world) >> (stage - 1)) & 1u;
 }

@@ -96,8 +96,6 @@ class PopupItemBase : public PopupBase {
     ButtonObject* GetButton(int id) const;
 
   protected:
-    // True when the stage of the category's first step is cleared.
-    static bool IsCategoryStageCleared(int category);
     // Frame k's box relative to its drawing point; empty when it is missing.
     VtRect CardFrameBox(int frame) const;
     // The card's horizontal centre and the bottom of the card when centred on the screen.

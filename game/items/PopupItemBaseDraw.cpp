@@ -13,6 +13,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
+#include "game/items/EquipmentTutorial.h"
 #include "game/items/PopupItemBase.h"
 #include "game/startup/TutorialManager.h"
 
@@ -362,7 +363,7 @@ void PopupItemBase::DrawSaleValue(const ButtonObject& button)
 void PopupItemBase::DrawTutorialHint()
 {
     TutorialManager* tutorial = TutorialManager::GetInstance();
-    if (tutorial->GetCategory() == kTutorialCategory && IsCategoryStageCleared(kTutorialCategory) &&
+    if (tutorial->GetCategory() == kTutorialCategory && EquipmentTutorial::IsCategoryStageCleared(kTutorialCategory) &&
         tutorial->IsStepActive(kTutorialStep))
         tutorial->DrawCurrentStep(VtPoint());
 }

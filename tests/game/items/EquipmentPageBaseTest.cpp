@@ -199,9 +199,9 @@ TEST_F(EquipmentPageBase, InventoryTabHasNoSlotCardsNoPreviewAndItsGridStartsBel
         EXPECT_EQ(expected[i].x, bag.GetCard(cards[i])->GetRect().x) << cards[i];
         EXPECT_EQ(expected[i].y, bag.GetCard(cards[i])->GetRect().y) << cards[i];
     }
-    // The inventory panel, centred under the menu bar.
+    // The inventory panel, taller than the room under the menu bar: on the screen's bottom.
     EXPECT_EQ(53, m_page->GetPanelRect().x);
-    EXPECT_EQ(293 - 170, m_page->GetPanelRect().y);
+    EXPECT_EQ(480 - 440, m_page->GetPanelRect().y);
     m_page->Draw();
 }
 
@@ -224,6 +224,8 @@ TEST_F(EquipmentPageBase, HeroTabHasAnAllItemsSubTabAndOnePerKind)
         EXPECT_EQ((k + 1) * 66 + 15 - 10, m_page->GetSubTab(k + 1)->GetRect().x) << k;
         EXPECT_EQ(9 + 2 * k, m_page->GetSubTab(k + 1)->GetAnimation());
     }
+    // The hero panel, centred under the menu bar.
+    EXPECT_EQ(293 - 165, m_page->GetPanelRect().y);
     // Grid below the all-items tab: its button ends at 5 + 34.
     EXPECT_EQ(6, m_page->GetSubTab(0)->GetCard(0)->GetRect().x);
     EXPECT_EQ(39 + 10, m_page->GetSubTab(0)->GetCard(0)->GetRect().y);

@@ -4,6 +4,7 @@
 #include "game/battle/Scene.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/startup/TutorialManager.h"
 #include "port/app/TouchPoint.h"
 #include "port/core/Clock.h"
 #include "tests/support/player/PlayerFixtures.h"
@@ -121,6 +122,13 @@ void LobbyTestEnvironment::Tap(Scene& scene, VtPoint at)
 void LobbyTestEnvironment::RunMainTasks()
 {
     m_host.RunPendingMainTasks();
+}
+
+void LobbyTestEnvironment::UseTutorialScript(const std::string& document)
+{
+    m_sprites.WriteBundleFile(TutorialManager::kScriptName, document);
+    TutorialManager::GetInstance()->Release();
+    TutorialManager::GetInstance()->Initialize();
 }
 
 } // namespace testsupport

@@ -52,6 +52,8 @@ class LobbyTestEnvironment {
     void Tap(Scene& scene, VtPoint at);
     // Runs the main-thread tasks posted so far (platform callbacks).
     void RunMainTasks();
+    // The bundle's "tutorial.xml" becomes `document`, and the tutorial reads it again.
+    void UseTutorialScript(const std::string& document);
 
     Rgba PixelAt(double x, double y) { return m_sprites.Gl().LogicalPixelAt(x, y); }
     GlTestContext& Gl() { return m_sprites.Gl(); }

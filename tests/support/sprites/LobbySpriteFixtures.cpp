@@ -212,7 +212,7 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
         bool topLeft;
     };
     static const Shape kShapes[] = {
-        {0, 0, 700, 330, true},  {1, 1, 700, 320, true},  {2, 2, 700, 340, true}, // panels
+        {0, 0, 700, 330, true},  {1, 1, 700, 320, true},  {2, 2, 700, 440, true}, // panels
         {7, 8, 70, 24, false},   {9, 18, 40, 24, false},                            // sub-tabs
         {19, 19, 60, 60, false}, {20, 20, 70, 70, false}, {21, 21, 12, 30, true}, {22, 22, 30, 30, false},
         {56, 56, 20, 20, false}, {57, 57, 24, 24, false}, {58, 58, 30, 14, false}, {59, 60, 10, 10, false},

@@ -10,7 +10,8 @@
 //   animations 40-43 the rating stars (filled, empty, filled in styles 4 and 5), hot spot
 //   at the top-left corner.
 // - 161 "itemshop.vt" (the equipment pages): symbols 0-101, each with a frame and an
-//   animation of the same number showing it (ShopBox): the panels 0-2 (hot spot top-left),
+//   animation of the same number showing it (ShopBox): the panels 0-2 (hot spot top-left; the
+//   inventory panel 2 fills the screen below the menu bar),
 //   sub-tabs 7-18, the card frame 19, selection 20, scroll thumb 21, expansion mark 22,
 //   strip cells 26-55, marks and badges 56-77, the name plate 78, the level mark symbol 100
 //   (hot spot top-left) and the slot selection as the last frame (101).

@@ -1,0 +1,472 @@
+#include "game/items/EquipmentItemPage.h"
+
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/input/VtTouch.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ActivityIndicator.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/Scroll.h"
+#include "game/foundation/ui/ScrollBar.h"
+#include "game/items/EquipmentItem.h"
+#include "game/items/EquipmentTabButton.h"
+#include "game/items/EquipmentTabStrip.h"
+#include "game/items/EquipmentTutorial.h"
+#include "game/items/Item.h"
+#include "game/items/PopupItemUpgradeRoulette.h"
+#include "game/startup/TutorialManager.h"
+
+namespace {
+
+constexpr int kAutoEquipSound = 73;
+constexpr double kScrollSpeed = 17.0;
+// List: right of the panel's preview part, five columns of cards 5 apart.
+constexpr double kListLeft = 300.0;
+constexpr double kListTop = 20.0;
+constexpr double kListRightMargin = 350.0;
+constexpr double kListBottomMargin = 35.0;
+constexpr double kListBelowTab = 10.0;
+constexpr int kColumns = EquipmentTabButton::kCardsPerRow;
+constexpr double kCardGap = EquipmentTabButton::kCardGap;
+// Knob track: 35 wide beside the list, 30 below the panel's top; a press in the 32 below
+// it still takes the knob.
+constexpr double kBarWidth = 35.0;
+constexpr double kBarOverlap = 2.0;
+constexpr double kBarTop = 30.0;
+constexpr double kBarBottomMargin = 82.0;
+constexpr double kBarGripBelow = 32.0;
+// Automatic buttons: frames of the page sheet, touched 10 beyond each side.
+constexpr int kAutoEquipAnimation = 3;
+constexpr int kAutoSellAnimation = 5;
+constexpr double kAutoTouchMargin = 10.0;
+constexpr int kLabelFontSize = 14;
+constexpr int kLeftAligned = 0;
+// Item popup buttons.
+constexpr int kUpgradeButton = 29;
+constexpr int kCloseButton = 104;
+constexpr int kOtherCloseButton = 13;
+constexpr int kOkButton = 11;
+constexpr int kHeroKinds = 5;
+constexpr int kItemKinds = 7;
+constexpr uint8_t kNewFlag = 1;
+// Tutorial: the equipment guide and, for a player who owns a top-grade kind-2 item, its
+// follow-up.
+constexpr int kEquipmentGuide = 2;
+constexpr int kTopGradeGuide = 8;
+constexpr int kTopGradeKind = 2;
+constexpr int kTopGrade = 3;
+constexpr int kItemOpenedStep = 7;
+constexpr int kUpgradeChosenStep = 8;
+constexpr int kUpgradeStartedStep = 9;
+constexpr int kUpgradeCancelledStep = 14;
+
+TutorialManager* Tutorial()
+{
+    return TutorialManager::GetInstance();
+}
+
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
+
+PopupManager* Popups()
+{
+    return PopupManager::GetInstance();
+}
+
+bool IsActive(int step)
+{
+    return Tutorial()->IsStepActive(step);
+}
+
+void CompleteIfActive(int step)
+{
+    if (IsActive(step))
+        Tutorial()->CompleteStep();
+}
+
+bool OwnsTopGradeItem()
+{
+    for (int n = 0; n < Player()->GetItemCountOfKind(kTopGradeKind); ++n) {
+        const ItemData* item = Player()->GetItem(kTopGradeKind, n);
+        if (item && item->grade == kTopGrade)
+            return true;
+    }
+    return false;
+}
+
+bool AnyActive(std::initializer_list<int> steps)
+{
+    for (int step : steps) {
+        if (IsActive(step))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+EquipmentItemPage::EquipmentItemPage()
+{
+    SoundManager::GetInstance()->LoadSound(kAutoEquipSound);
+}
+
+EquipmentItemPage::~EquipmentItemPage()
+{
+    Release();
+}
+
+bool EquipmentItemPage::Init(int tab, bool /*reopened*/)
+{
+    const bool built = BuildTab(tab);
+    LayOutList();
+    m_scroll = std::make_unique<Scroll>();
+    m_scroll->Init(m_listView.x, m_listView.y, m_listView.width, m_listView.height, 0.0, ContentHeight(),
+                   kScrollSpeed, true);
+    SelectTutorialCategory();
+    if (m_strip)
+        m_strip->AddInventoryCell();
+    CreateAutoButtons();
+    ActivityIndicator::GetInstance()->Hide();
+    return built;
+}
+
+void EquipmentItemPage::SetTab(int tab)
+{
+    m_tab = tab;
+    m_selectedSubTab = 0;
+    ReleaseSubTabs();
+    BuildTab(tab);
+    LayOutList();
+    // The tab's rating reads its boots card, which BuildTab makes after the preview.
+    if (tab != kInventoryTab)
+        SetPreview(tab);
+    if (m_strip)
+        m_strip->AddInventoryCell();
+    if (m_scroll) {
+        m_scroll->SetContentSize(0.0, ContentHeight());
+        m_scroll->SetOffset(0.0, 0.0);
+    }
+    m_scrollOffset = VtPoint();
+    CreateAutoButtons();
+    for (int i = 0; i < GetSubTabCount(); ++i)
+        GetSubTab(i)->SetSelected(i == 0);
+    ResetComparisonBonus();
+}
+
+void EquipmentItemPage::LayOutList()
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    const VtRect& panel = m_panelRect;
+    m_listView = VtRect::Make(panel.x + kListLeft, panel.y + kListTop, screen.width - (panel.x + kListRightMargin),
+                              screen.height - kListBottomMargin);
+    const double cell = Box(Item::kFrameAnimation).width;
+    m_listMargin = static_cast<int>((m_listView.width - (kColumns * (cell + kCardGap) - kCardGap)) / 2);
+    m_scrollBar = VtRect::Make(m_listView.x + m_listView.width + 3 - 5, panel.y + kBarTop, kBarWidth,
+                               screen.height - kBarBottomMargin);
+}
+
+double EquipmentItemPage::ContentHeight() const
+{
+    if (m_selectedSubTab < 0 || m_selectedSubTab >= GetSubTabCount())
+        return 0.0;
+    const EquipmentTabButton* subTab = GetSubTab(m_selectedSubTab);
+    const VtRect button = subTab->GetRect();
+    return subTab->GetContentHeight() + button.y + button.height + kListBelowTab;
+}
+
+void EquipmentItemPage::CreateAutoButtons()
+{
+    if (m_tab != kInventoryTab)
+        return;
+    CreateAutoButton(&m_autoEquipButton, &m_autoEquipLabel, kAutoEquipAnimation, "auto_equip_text");
+    CreateAutoButton(&m_autoSellButton, &m_autoSellLabel, kAutoSellAnimation, "auto_sell_text");
+}
+
+void EquipmentItemPage::CreateAutoButton(std::unique_ptr<ButtonObject>* button, StringUnit** label, int animation,
+                                         const char* textKey)
+{
+    if (!*button) {
+        *button = std::make_unique<ButtonObject>();
+        *label = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, 200, 40),
+                                                            TextScript::GetInstance()->GetText(textKey), kLeftAligned,
+                                                            VtGraphic_Color::Make(1.0, 1.0, 1.0), kLabelFontSize,
+                                                            0.0f, false);
+    }
+    const VtRect frame = Box(animation);
+    (*button)->Create(frame.x - kAutoTouchMargin, frame.y - kAutoTouchMargin, frame.width + 2 * kAutoTouchMargin,
+                      frame.height + 2 * kAutoTouchMargin);
+}
+
+void EquipmentItemPage::SelectTutorialCategory()
+{
+    Tutorial()->SetCategory(kEquipmentGuide);
+    if (OwnsTopGradeItem())
+        Tutorial()->SetCategory(kTopGradeGuide);
+}
+
+bool EquipmentItemPage::IsTutorialArmed()
+{
+    return EquipmentTutorial::IsCategoryStageCleared(Tutorial()->GetCategory());
+}
+
+bool EquipmentItemPage::TutorialTouchGate()
+{
+    if (!IsTutorialArmed())
+        return false;
+    const int category = Tutorial()->GetCategory();
+    const bool guided = (category == kTopGradeGuide && AnyActive({2, 3, 4})) ||
+                        (category == kEquipmentGuide && AnyActive({0, 1, 4, 5, 6, 10, 11, 12}));
+    if (!guided)
+        return false;
+    if (VtTouch_GetLastState() == VtTouchState_Ended)
+        Tutorial()->CompleteStep();
+    return true;
+}
+
+void EquipmentItemPage::Update()
+{
+    PollReplies();
+    OpenClickedCard();
+    OpenClickedSlotCard();
+    UpdateScrollBar();
+    EquimentInterface::Update();
+    UpdateRoulette();
+}
+
+void EquipmentItemPage::OpenClickedCard()
+{
+    if (m_selectedSubTab < 0 || m_selectedSubTab >= GetSubTabCount())
+        return;
+    const int seq = GetSubTab(m_selectedSubTab)->SelectClickedCard();
+    // The expansion card belongs to the bag expansion; empty places answer -1.
+    if (seq < 0)
+        return;
+    const ItemData* item = Player()->FindItemBySeq(seq);
+    if (!item)
+        return;
+    int mode = -1;
+    if (m_tab == kInventoryTab)
+        mode = 0;
+    else if (m_tab == kHeroTab && item->kind >= kHeroKinds)
+        mode = 1;
+    OpenItemPopup(*item, mode);
+    if (mode == 1)
+        Popups()->CreateItemPopupButtons(m_itemPopup);
+    m_selectedItemSeq = seq;
+    CompleteIfActive(kItemOpenedStep);
+    UpdateComparison();
+}
+
+void EquipmentItemPage::OpenClickedSlotCard()
+{
+    for (auto& entry : m_slotCards) {
+        if (!entry.second->IsClicked())
+            continue;
+        if (const ItemData* item = Player()->FindItemBySeq(entry.second->GetSeq()))
+            OpenItemPopup(*item, -1);
+        return;
+    }
+}
+
+void EquipmentItemPage::OpenItemPopup(const ItemData& item, int mode)
+{
+    m_itemPopup = Popups()->OpenPopup(kItemPopupType, kPopupParam, "");
+    Popups()->SetPopupItem(m_itemPopup, item, mode);
+}
+
+void EquipmentItemPage::UpdateScrollBar()
+{
+    if (!m_scroll)
+        return;
+    m_scroll->Update();
+    const double position = m_scroll->GetOffset().y;
+    m_scrollOffset.y = -position;
+    const double fraction =
+        ScrollBar::Fraction(position, m_scroll->GetContentSize().y, m_scroll->GetViewSize().y);
+    m_thumbOffset = fraction * m_scrollBar.height - kThumbLift;
+}
+
+PopupItemUpgradeRoulette* EquipmentItemPage::StartRoulette()
+{
+    if (!m_roulette)
+        m_roulette = std::make_unique<PopupItemUpgradeRoulette>();
+    m_roulette->Init();
+    return m_roulette.get();
+}
+
+void EquipmentItemPage::UpdateRoulette()
+{
+    if (!m_roulette)
+        return;
+    m_roulette->Update();
+    if (!m_roulette->IsFinished())
+        return;
+    m_roulette->Release();
+    m_roulette.reset();
+}
+
+bool EquipmentItemPage::Touch()
+{
+    if (m_roulette)
+        return true;
+    if (TutorialTouchGate())
+        return true;
+    if (m_tab == kInventoryTab &&
+        ((m_autoEquipButton && m_autoEquipButton->Touch()) || (m_autoSellButton && m_autoSellButton->Touch())))
+        return true;
+    TrackThumb();
+    if (m_draggingThumb) {
+        DragThumb();
+        return true;
+    }
+    if (TouchStrip())
+        return true;
+    if (m_scroll && m_scroll->Touch() && VtTouch_GetLastState() == VtTouchState_Ended) {
+        ClearListTouch();
+        return true;
+    }
+    return EquimentInterface::Touch();
+}
+
+void EquipmentItemPage::TrackThumb()
+{
+    const int state = VtTouch_GetLastState();
+    if (state == VtTouchState_Ended) {
+        m_draggingThumb = false;
+        return;
+    }
+    if (state != VtTouchState_Began)
+        return;
+    const VtPoint at = VtTouch_GetPosition(VtTouch_FindFirst(state));
+    VtRect grip = m_scrollBar;
+    grip.height += kBarGripBelow;
+    if (VtRect::IsPointInside(grip, at))
+        m_draggingThumb = true;
+}
+
+void EquipmentItemPage::DragThumb()
+{
+    if (!m_scroll)
+        return;
+    const VtPoint at = VtTouch_GetPosition(VtTouch_FindFirst(VtTouch_GetLastState()));
+    const double fraction = m_scrollBar.height > 0.0 ? (at.y - m_scrollBar.y) / m_scrollBar.height : 0.0;
+    const double position =
+        ScrollBar::OffsetAt(fraction, m_scroll->GetContentSize().y, m_scroll->GetViewSize().y);
+    m_scroll->SetOffset(m_scroll->GetOffset().x, position);
+}
+
+void EquipmentItemPage::ClearListTouch()
+{
+    ClearTouch();
+    if (m_autoEquipButton)
+        m_autoEquipButton->ClearState();
+    if (m_autoSellButton)
+        m_autoSellButton->ClearState();
+}
+
+void EquipmentItemPage::HandlePopups()
+{
+    EquimentInterface::HandlePopups();
+    if (m_messagePopup != -1 &&
+        (Popups()->IsButtonClicked(m_messagePopup, kOtherCloseButton) ||
+         Popups()->IsButtonClicked(m_messagePopup, kCloseButton) || Popups()->IsButtonClicked(m_messagePopup, kOkButton)))
+        CloseMessagePopup();
+    HandleUpgradePopup();
+    HandleItemPopup();
+}
+
+void EquipmentItemPage::HandleItemPopup()
+{
+    if (m_itemPopup == -1)
+        return;
+    if (Popups()->IsButtonClicked(m_itemPopup, kUpgradeButton)) {
+        const int seq = Popups()->GetItemSeq(m_itemPopup);
+        CloseItemPopup();
+        CompleteIfActive(kUpgradeChosenStep);
+        SendRequest(kUpgradeOfferRequest, seq);
+        return;
+    }
+    if (Popups()->IsButtonClicked(m_itemPopup, kOtherCloseButton) || Popups()->IsButtonClicked(m_itemPopup, kCloseButton))
+        CloseItemPopup();
+}
+
+void EquipmentItemPage::HandleUpgradePopup()
+{
+    if (m_upgradePopup == -1 || !Popups()->IsButtonClicked(m_upgradePopup, kCloseButton))
+        return;
+    if (IsActive(kUpgradeStartedStep))
+        return;
+    Popups()->ClosePopup(m_upgradePopup);
+    m_upgradePopup = -1;
+    CompleteIfActive(kUpgradeCancelledStep);
+}
+
+void EquipmentItemPage::CloseItemPopup()
+{
+    Popups()->ClosePopup(m_itemPopup);
+    m_itemPopup = -1;
+    ResetComparisonBonus();
+}
+
+void EquipmentItemPage::CloseMessagePopup()
+{
+    Popups()->ClosePopup(m_messagePopup);
+    m_messagePopup = -1;
+}
+
+void EquipmentItemPage::ShowMessage(const char* textKey)
+{
+    CloseMessagePopup();
+    m_messagePopup = Popups()->OpenPopup(kMessagePopupType, kPopupParam, TextScript::GetInstance()->GetText(textKey));
+    Popups()->AddButton(m_messagePopup, kOkButton);
+}
+
+void EquipmentItemPage::Rebuild()
+{
+    const int tab = m_tab;
+    const int subTab = m_selectedSubTab;
+    const VtPoint offset = m_scroll ? m_scroll->GetOffset() : VtPoint();
+    Release();
+    Init(tab, true);
+    if (subTab >= 0 && subTab < GetSubTabCount())
+        m_selectedSubTab = subTab;
+    if (m_scroll)
+        m_scroll->SetOffset(offset.x, offset.y);
+    for (int i = 0; i < GetSubTabCount(); ++i)
+        GetSubTab(i)->SetSelected(i == m_selectedSubTab);
+}
+
+void EquipmentItemPage::Release()
+{
+    EquimentInterface::Release();
+    for (std::unique_ptr<ButtonObject>* button : {&m_autoEquipButton, &m_autoSellButton}) {
+        if (*button)
+            (*button)->Release();
+        button->reset();
+    }
+    m_scroll.reset();
+    if (m_roulette)
+        m_roulette->Release();
+    m_roulette.reset();
+    // The scene switch closes every popup; the message box is only forgotten.
+    m_messagePopup = -1;
+    for (int kind = 0; kind < kItemKinds; ++kind) {
+        for (int n = 0; n < Player()->GetItemCountOfKind(kind); ++n) {
+            if (ItemData* item = Player()->GetItem(kind, n))
+                item->newFlag &= static_cast<uint8_t>(~kNewFlag);
+        }
+    }
+    for (StringUnit** label : {&m_autoEquipLabel, &m_autoSellLabel}) {
+        if (*label)
+            StringManager::GetInstance()->ReleaseString(*label);
+        *label = nullptr;
+    }
+}

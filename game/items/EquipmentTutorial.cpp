@@ -1,0 +1,20 @@
+#include "game/items/EquipmentTutorial.h"
+
+#include "game/foundation/player/UserDataManager.h"
+#include "game/startup/TutorialManager.h"
+
+namespace {
+
+constexpr int kStagesPerWorld = 20;
+
+} // namespace
+
+bool EquipmentTutorial::IsCategoryStageCleared(int category)
+{
+    const int stageNumber = TutorialManager::GetInstance()->GetCategoryStage(category);
+    const int world = stageNumber / kStagesPerWorld;
+    const int stage = stageNumber % kStagesPerWorld;
+    if (stageNumber < 0 || stage < 1)
+        return false;
+    return (UserDataManager::GetInstance()->GetWorldClearBits(world) >> (stage - 1)) & 1u;
+}
