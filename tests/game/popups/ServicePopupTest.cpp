@@ -33,12 +33,11 @@ TEST(ServicePopup, SixButtonsInAColumnAroundTheCentreLine)
         EXPECT_DOUBLE_EQ(400.0 - PopupSheet::kServiceButtonWidth / 2, rect.x);
         EXPECT_DOUBLE_EQ(PopupSheet::kServiceButtonWidth, rect.width);
         EXPECT_DOUBLE_EQ(PopupSheet::kServiceButtonHeight, rect.height);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_DOUBLE_EQ(10.0, rect.y - (popup.ButtonRect(order[i - 1]).y + rect.height));
-        if (i < 3)
-            EXPECT_LE(rect.y + rect.height, 240.0);
-        else
-            EXPECT_GE(rect.y, 240.0);
+        }
+        EXPECT_EQ(i < 3, rect.y + rect.height <= 240.0);
+        EXPECT_EQ(i >= 3, rect.y >= 240.0);
     }
     EXPECT_DOUBLE_EQ(240.0 - 10.0, popup.ButtonRect(116).y + PopupSheet::kServiceButtonHeight);
     EXPECT_DOUBLE_EQ(240.0, popup.ButtonRect(68).y);
@@ -58,7 +57,7 @@ TEST(ServicePopup, FrameIsDrawnOnItsRectangle)
                                   PopupSheet::kServiceColour.b, 255};
     EXPECT_TRUE(testsupport::InkRow::Near(frame, env.Gl().LogicalPixelAt(kFrameLeft + 5, 240)));
     EXPECT_TRUE(testsupport::InkRow::Near(frame, env.Gl().LogicalPixelAt(kFrameLeft + PopupSheet::kServiceWidth - 5,
-                                                                         kFrameTop + 5)));
+                                                                         kFrameTop + PopupSheet::kServiceHeight - 5)));
     EXPECT_FALSE(testsupport::InkRow::Near(frame, env.Gl().LogicalPixelAt(kFrameLeft - 5, 240)));
 }
 

@@ -105,8 +105,9 @@ TEST_F(CinemaList, CardsUnlockWithFullyClearedWorlds)
     ASSERT_EQ(order.size(), list->GetEntries().size());
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(order[i], list->GetEntries()[i].id);
-        if (i < 3)
+        if (i < 3) {
             EXPECT_TRUE(list->GetEntries()[i].unlocked) << i;
+        }
     }
     for (const auto& c : cases)
         EXPECT_EQ(c.unlocked, list->GetEntries()[c.card].unlocked) << c.card;

@@ -214,8 +214,9 @@ TEST_F(TitleScene, PlayLeavesForTheOpeningOrTheLobby)
         EXPECT_TRUE(g_askedScenes.empty());
         Run(0.6);
         EXPECT_EQ(c.asked, g_askedScenes);
-        if (!c.cleared)
+        if (!c.cleared) {
             EXPECT_EQ(CutScene::kOpening, CutScene::RequestedScene);
+        }
     }
 }
 
@@ -407,10 +408,11 @@ TEST_F(TitleScene, UnansweredFormTimesOut)
     Run(14.4);
     EXPECT_TRUE(Newest(kNetworkIndicator));
     EXPECT_EQ("", Message());
-    Run(0.3);
+    Run(0.6);
     EXPECT_FALSE(Newest(kNetworkIndicator));
     EXPECT_EQ(Text("server_conn_err_sceneresult"), Message());
-    EXPECT_EQ(1u, Newest(kMessageBox)->ButtonIds().size());
+    ASSERT_TRUE(Newest(kMessageBox));
+    EXPECT_EQ(std::vector<int>{11}, Newest(kMessageBox)->ButtonIds());
 }
 
 // A log-in reply with result 1 replaces the local account with the server's e-mail,
