@@ -15,9 +15,9 @@
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
 
+#include <algorithm>
 #include <json/json.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace {

@@ -1,15 +1,16 @@
 #pragma once
 // The client of the publisher's community services: the profile service ("profile_url"),
-// the community service ("community_url") and the talk service ("talk_url"). Values that identify people and every body
-// travel as enciphered hex text under the security key and vector; until those are set
-// (or when either holds fewer than 16 bytes) an operation that must encipher sends
-// nothing and completes on a later turn with 65538 "No security" (result completions) or
-// 65537 (integer-coded completions). The session cookie "PublicToken" reaches the
-// services from the shared cookie store. Completions run once per call on the main
-// thread; results have the domain "REVAVURI_ZAZ". A pending request keeps the client
-// alive. Main thread; the channel-user lookup blocks its calling thread. The operations
-// live in one file per family: set-up, profiles and buddy lists here; merged buddy
-// lists and channel adds, address-book contacts, and talk messages in their own files.
+// the community service ("community_url") and the talk service ("talk_url"). Values that
+// identify people and every body travel as enciphered hex text under the security key
+// and vector; until those are set (or when either holds fewer than 16 bytes) an
+// operation that must encipher sends nothing and completes on a later turn with 65538
+// "No security" (result completions) or 65537 (integer-coded completions). The session
+// cookie "PublicToken" reaches the services from the shared cookie store. Completions run
+// once per call on the main thread; results have the domain "REVAVURI_ZAZ". A pending
+// request keeps the client alive. Main thread; the channel-user lookup blocks its calling
+// thread. The operations live in one file per family: set-up, profiles and buddy lists
+// here; merged buddy lists and channel adds, address-book contacts, and talk messages in
+// their own files.
 
 #include "sdk/community/CVChannelUser.h"
 #include "sdk/community/CVUser.h"
@@ -71,9 +72,8 @@ class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
     using BuddyListCompletion = std::function<void(const ResultPtr& result, const std::shared_ptr<CVBuddyList>& list)>;
     // Buddies of the own platform, or friends on an outside channel.
     using PeopleList = std::variant<CVUserList, CVChannelUserList>;
-    using ChannelBuddiesCompletion =
-        std::function<void(const ResultPtr& result, const std::optional<PeopleList>& played,
-                           const std::optional<PeopleList>& unplayed)>;
+    using ChannelBuddiesCompletion = std::function<void(
+        const ResultPtr& result, const std::optional<PeopleList>& played, const std::optional<PeopleList>& unplayed)>;
     using KeysResultCompletion = std::function<void(const ResultPtr& result, const std::optional<KeyList>& keys)>;
     // A platform key to the phone number it was found by.
     using Contacts = std::map<std::string, std::string>;
@@ -207,9 +207,8 @@ class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
                                             ResultCompletion completion);
     void makeTalkGroup_completion(const Text& userKey, TalkGroupCompletion completion);
     // Of the object only "serviceCode" is sent.
-    void sendMessage_groupSeq_contentType_object_completion(const Text& content, const Text& groupSeq,
-                                                            int contentType, const Json::Value& object,
-                                                            ResultCompletion completion);
+    void sendMessage_groupSeq_contentType_object_completion(const Text& content, const Text& groupSeq, int contentType,
+                                                            const Json::Value& object, ResultCompletion completion);
     // Tells the community service the game is activated (true) or deactivated: 0 when a
     // reply arrived, whatever it holds, else the platform's error code.
     void setActivate_completion(bool activate, CodeCompletion completion);

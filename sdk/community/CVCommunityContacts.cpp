@@ -14,6 +14,7 @@
 #include "sdk/core/CVResult.h"
 
 #include <algorithm>
+
 #include <thread>
 #include <utility>
 
@@ -312,8 +313,8 @@ void CVCommunity::readPhoneBook(PhoneBookCompletion completion)
     std::string error;
     std::shared_ptr<port::AddressBook> book = port::AddressBook::Create(&error);
     if (!book) {
-        const std::string line =
-            error.empty() ? std::string("not permitted by store") : "CVCommunity : the address book cannot be opened: " + error;
+        const std::string line = error.empty() ? std::string("not permitted by store")
+                                               : "CVCommunity : the address book cannot be opened: " + error;
         port::PlatformLog::Write(line.c_str());
         Complete(completion, false, Json::Value());
         return;

@@ -9,6 +9,7 @@
 #include "sdk/core/CVResult.h"
 
 #include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -201,26 +202,25 @@ void CVCommunity::getDeletedBuddies_channelCode_completion(const KeyList& exclus
                                                            ResultCompletion completion)
 {
     std::shared_ptr<CVCommunity> self = shared_from_this();
-    getDeletedBuddyList(
-        [self, exclusion = KeyList(exclusion), channelCode, completion](int32_t code,
-                                                                     const std::optional<CVUserList>& deleted) mutable {
-            if (code != CVResult::kSuccess) {
-                Complete(completion, ResultOfCode(code));
-                return;
-            }
-            AppendKeys(exclusion, deleted);
-            if (channelCode == std::string(kOwnPlatformCode))
-                self->getBlockBuddies_completion(exclusion, completion);
-            else
-                self->getBlockChannelBuddies_channelCode_completion(exclusion, channelCode, completion);
-        });
+    getDeletedBuddyList([self, exclusion = KeyList(exclusion), channelCode,
+                         completion](int32_t code, const std::optional<CVUserList>& deleted) mutable {
+        if (code != CVResult::kSuccess) {
+            Complete(completion, ResultOfCode(code));
+            return;
+        }
+        AppendKeys(exclusion, deleted);
+        if (channelCode == std::string(kOwnPlatformCode))
+            self->getBlockBuddies_completion(exclusion, completion);
+        else
+            self->getBlockChannelBuddies_channelCode_completion(exclusion, channelCode, completion);
+    });
 }
 
 void CVCommunity::getBlockBuddies_completion(const KeyList& exclusion, ResultCompletion completion)
 {
     std::shared_ptr<CVCommunity> self = shared_from_this();
-    getBlockBuddyList([self, exclusion = KeyList(exclusion), completion](int32_t code,
-                                                                       const std::optional<CVUserList>& blocked) mutable {
+    getBlockBuddyList([self, exclusion = KeyList(exclusion),
+                       completion](int32_t code, const std::optional<CVUserList>& blocked) mutable {
         if (code != CVResult::kSuccess) {
             Complete(completion, ResultOfCode(code));
             return;
@@ -235,49 +235,49 @@ void CVCommunity::getBlockChannelBuddies_channelCode_completion(const KeyList& e
                                                                 ResultCompletion completion)
 {
     std::shared_ptr<CVCommunity> self = shared_from_this();
-    getBlockBuddyList(
-        [self, exclusion = KeyList(exclusion), channelCode, completion](int32_t code,
-                                                                     const std::optional<CVUserList>& blocked) mutable {
-            if (code != CVResult::kSuccess) {
-                Complete(completion, ResultOfCode(code));
-                return;
-            }
-            AppendKeys(exclusion, blocked);
-            self->checkingIsInSavedChannel_channelCode_completion(
-                exclusion, channelCode, [self, completion](const ResultPtr& result, const std::optional<KeyList>& keys) {
-                    if (!result->isSuccess())
-                        Complete(completion, result);
-                    else if (!keys || keys->empty())
-                        Complete(completion, Success());
-                    else
-                        self->addBuddyByCnList_completion(
-                            *keys, [completion](int32_t added) { Complete(completion, ResultOfCode(added)); });
-                });
-        });
+    getBlockBuddyList([self, exclusion = KeyList(exclusion), channelCode,
+                       completion](int32_t code, const std::optional<CVUserList>& blocked) mutable {
+        if (code != CVResult::kSuccess) {
+            Complete(completion, ResultOfCode(code));
+            return;
+        }
+        AppendKeys(exclusion, blocked);
+        self->checkingIsInSavedChannel_channelCode_completion(
+            exclusion, channelCode, [self, completion](const ResultPtr& result, const std::optional<KeyList>& keys) {
+                if (!result->isSuccess())
+                    Complete(completion, result);
+                else if (!keys || keys->empty())
+                    Complete(completion, Success());
+                else
+                    self->addBuddyByCnList_completion(
+                        *keys, [completion](int32_t added) { Complete(completion, ResultOfCode(added)); });
+            });
+    });
 }
 
 void CVCommunity::checkingIsInSavedChannel_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
                                                                   KeysResultCompletion completion)
 {
     std::shared_ptr<CVCommunity> self = shared_from_this();
-    CVChannelAccess::initWithChannelCode(channelCode)->getChannelBuddyList(
-        [self, exclusion, channelCode, completion](bool success, const std::optional<CVChannelUserList>& friends) {
-            if (!success) {
-                Complete(completion, Result(CVResult::kUnknown, "Error - getChannelBuddyList Fail"), std::nullopt);
-                return;
-            }
-            KeyList channelKeys;
-            for (const std::shared_ptr<CVChannelUser>& friendUser : friends.value_or(CVChannelUserList()))
-                channelKeys.push_back(friendUser->channelUserKey().value_or(""));
-            KeyList found;
-            for (const std::shared_ptr<CVChannelUser>& user : self->LookUpChannelUsers(channelCode, channelKeys))
-                if (IsListed(channelKeys, user->channelUserKey()) && user->userKey())
-                    found.push_back(*user->userKey());
-            found.erase(std::remove_if(found.begin(), found.end(),
-                                       [&exclusion](const std::string& key) { return IsListed(exclusion, key); }),
-                        found.end());
-            Complete(completion, Success(), found);
-        });
+    CVChannelAccess::initWithChannelCode(channelCode)
+        ->getChannelBuddyList(
+            [self, exclusion, channelCode, completion](bool success, const std::optional<CVChannelUserList>& friends) {
+                if (!success) {
+                    Complete(completion, Result(CVResult::kUnknown, "Error - getChannelBuddyList Fail"), std::nullopt);
+                    return;
+                }
+                KeyList channelKeys;
+                for (const std::shared_ptr<CVChannelUser>& friendUser : friends.value_or(CVChannelUserList()))
+                    channelKeys.push_back(friendUser->channelUserKey().value_or(""));
+                KeyList found;
+                for (const std::shared_ptr<CVChannelUser>& user : self->LookUpChannelUsers(channelCode, channelKeys))
+                    if (IsListed(channelKeys, user->channelUserKey()) && user->userKey())
+                        found.push_back(*user->userKey());
+                found.erase(std::remove_if(found.begin(), found.end(),
+                                           [&exclusion](const std::string& key) { return IsListed(exclusion, key); }),
+                            found.end());
+                Complete(completion, Success(), found);
+            });
 }
 
 void CVCommunity::addBuddyByCnList_allBuddies_completion(const Contacts& found, const KeyList& exclusion,

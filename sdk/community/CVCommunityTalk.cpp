@@ -55,13 +55,14 @@ void CVCommunity::sendTalk_message_object_completion(const Text& userKey, const 
         return;
     }
     std::shared_ptr<CVCommunity> self = shared_from_this();
-    makeTalkGroup_completion(userKey, [self, message, object, completion](const ResultPtr& result, const Text& groupSeq) {
-        if (!result->isSuccess())
-            Complete(completion, Result(CVResult::kUnknown, result->message().value_or("")));
-        else
-            self->sendMessage_groupSeq_contentType_object_completion(message, groupSeq, kTalkContentType, object,
-                                                                     completion);
-    });
+    makeTalkGroup_completion(userKey,
+                             [self, message, object, completion](const ResultPtr& result, const Text& groupSeq) {
+                                 if (!result->isSuccess())
+                                     Complete(completion, Result(CVResult::kUnknown, result->message().value_or("")));
+                                 else
+                                     self->sendMessage_groupSeq_contentType_object_completion(
+                                         message, groupSeq, kTalkContentType, object, completion);
+                             });
 }
 
 void CVCommunity::makeTalkGroup_completion(const Text& userKey, TalkGroupCompletion completion)

@@ -108,8 +108,12 @@ TEST_F(CVContacts, OnlyTheLastMobileAndIPhoneNumbersAreKeptNormalised)
          R"({"iphone":"abcd","name":"Cy","phoneNumber":"01044445555"})"},
         {{std::string("Di"), {{PhoneLabel::Mobile, "1"}, {PhoneLabel::Home, "9"}, {PhoneLabel::Mobile, "2"}}},
          R"({"iphone":"","name":"Di","phoneNumber":"2"})"},
-        {{std::string("Ed"), {{PhoneLabel::Home, "02-555"}, {PhoneLabel::Work, "02-556"}, {PhoneLabel::Main, "3"},
-                              {PhoneLabel::Pager, "4"}, {PhoneLabel::Fax, "5"}}},
+        {{std::string("Ed"),
+          {{PhoneLabel::Home, "02-555"},
+           {PhoneLabel::Work, "02-556"},
+           {PhoneLabel::Main, "3"},
+           {PhoneLabel::Pager, "4"},
+           {PhoneLabel::Fax, "5"}}},
          "null"},
     };
     for (const auto& row : people) {
@@ -119,7 +123,7 @@ TEST_F(CVContacts, OnlyTheLastMobileAndIPhoneNumbersAreKeptNormalised)
     const struct {
         const char* text;
         const char* reversed;
-    } texts[] = {{"", ""}, {"7", "7"}, {"0101", "1010"}, {"a\xea\xb0\x80" "b", "b\xea\xb0\x80" "a"}};
+    } texts[] = {{"", ""}, {"7", "7"}, {"0101", "1010"}, {"a\u00e9b", "b\u00e9a"}};
     for (const auto& text : texts)
         EXPECT_EQ(text.reversed, CVCommunity::reversedStringFromString(text.text));
 }

@@ -5,10 +5,10 @@
 #include "tests/support/app/FacebookScript.h"
 #include "tests/support/net/FakeCommunityService.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -215,9 +215,9 @@ TEST_F(CVMergedBuddies, TwoHundredFiftyFacebookFriendsAreLookedUpInChunksOfAHund
     EXPECT_EQ(84u, played.size()); // every third friend, the first included
     EXPECT_EQ(166u, unplayed.size());
     EXPECT_EQ("[100001:2001:1]", People(CVCommunity::PeopleList(CVChannelUserList{played[0]})));
-    EXPECT_EQ("[100002::0 100003::0]", People(CVCommunity::PeopleList(
-                                           CVChannelUserList{unplayed.begin(), unplayed.begin() + 2})));
-    EXPECT_EQ(std::optional<std::string>("2150"), unplayed[99]->userKey()); // friend 150
+    EXPECT_EQ("[100002::0 100003::0]",
+              People(CVCommunity::PeopleList(CVChannelUserList{unplayed.begin(), unplayed.begin() + 2})));
+    EXPECT_EQ(std::optional<std::string>("2150"), unplayed[99]->userKey());  // friend 150
     EXPECT_EQ(std::optional<std::string>("2250"), played.back()->userKey()); // friend 250
 }
 

@@ -66,8 +66,10 @@ TEST_F(CVTalk, AMissingKeyOrMessageIsRefusedBeforeAnyRequest)
     const struct {
         CVCommunity::Text userKey;
         CVCommunity::Text message;
-    } cases[] = {{std::string("1002"), std::string()}, {std::string("1002"), std::nullopt},
-                 {std::string(), std::string("hi")}, {std::nullopt, std::string("hi")}};
+    } cases[] = {{std::string("1002"), std::string()},
+                 {std::string("1002"), std::nullopt},
+                 {std::string(), std::string("hi")},
+                 {std::nullopt, std::string("hi")}};
     CVConfiguration::sharedConfiguration()->setUseLog(true);
     testsupport::LogCapture log;
     for (const auto& row : cases) {

@@ -24,8 +24,7 @@ std::string Digits(int n)
 
 } // namespace
 
-ContactsScript::ContactsScript(const std::string& folder)
-    : m_path(folder + "/contacts.json")
+ContactsScript::ContactsScript(const std::string& folder) : m_path(folder + "/contacts.json")
 {
     port::Settings::Set("contacts_file", "");
     port::Settings::Set("contacts_authorization", "0");

@@ -3,12 +3,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-
 namespace testsupport {
 
 FileWriteWatch::FileWriteWatch(const std::string& folder, const std::string& fileName)
-    : m_fileName(fileName)
-    , m_descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    : m_fileName(fileName), m_descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
     if (m_descriptor >= 0)
         inotify_add_watch(m_descriptor, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
