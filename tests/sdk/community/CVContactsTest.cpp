@@ -271,6 +271,21 @@ TEST_F(CVContacts, AnImportStartedWhileOneRunsFailsAtOnceAndTheFirstEndsNormally
     EXPECT_EQ("0 Success", Outcome(Import().Arg<0>())); // the next one runs
 }
 
+TEST_F(CVContacts, AddingFromTheOwnPlatformImportsTheAddressBook)
+{
+    m_contacts.WritePeople(ContactsScript::Assorted());
+    m_publisher.Community().AddProfile(Parsed(R"({"cn": "1002", "mobileNumber": "821012345678"})"));
+    ResultDone done;
+    m_client->addBuddyOnChannel_completion(std::string("corvane"), done.Callback());
+    ResultDone meanwhile;
+    m_client->addBuddyOnContacts(meanwhile.Callback());
+    EXPECT_EQ("65537 Unknown", Outcome(meanwhile.Arg<0>()));
+    ASSERT_TRUE(done.Wait());
+    EXPECT_EQ("0 Success", Outcome(done.Arg<0>()));
+    EXPECT_EQ((std::vector<std::string>{R"({"cn":["1002"]})"}), Adds());
+    EXPECT_EQ((CVCommunity::Contacts{{"1002", "821012345678"}}), *m_client->getBuddiesPhoneNumber());
+}
+
 TEST_F(CVContacts, BadInputEndsTheImportWithOneLogLineAndKeepsTheSavedContacts)
 {
     port::FileSystem::CreateFolders(port::Paths::Caches());
