@@ -6,8 +6,6 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr const char* kClassName = "CVChannelAccess";
@@ -47,25 +45,6 @@ const Json::Value& Field(const Json::Value& value, const char* key)
 Text TextOf(const Json::Value& value)
 {
     return value.isString() ? Text(value.asString()) : std::nullopt;
-}
-
-// A column's text form: texts as they are, flags as "1" or "0", numbers in decimal.
-Text TextForm(const Json::Value& value)
-{
-    if (value.isString())
-        return value.asString();
-    if (value.isBool())
-        return std::string(value.asBool() ? "1" : "0");
-    if (value.isInt64())
-        return std::to_string(value.asInt64());
-    if (value.isUInt64())
-        return std::to_string(value.asUInt64());
-    if (value.isDouble()) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.15g", value.asDouble());
-        return std::string(text);
-    }
-    return std::nullopt;
 }
 
 // The "data" rows of a Graph result; empty when there are none.
@@ -178,7 +157,7 @@ void CVChannelAccess::getFacebookUser_completion(const Text& userKey, UserComple
             }
             std::shared_ptr<CVChannelUser> user = CVChannelUser::init();
             user->setUserKey(userKey);
-            user->setChannelUserKey(TextForm(Field(rows[0], "uid")));
+            user->setChannelUserKey(Custom::textForm(Field(rows[0], "uid")));
             user->setProfile(RowProfile(rows[0]));
             completion(true, user);
         });
@@ -216,9 +195,9 @@ void CVChannelAccess::getFacebookBuddyList(BuddyListCompletion completion)
             CVChannelUserList friends;
             for (const Json::Value& row : rows) {
                 std::shared_ptr<CVChannelUser> user = CVChannelUser::init();
-                user->setChannelUserKey(TextForm(Field(row, "uid")));
+                user->setChannelUserKey(Custom::textForm(Field(row, "uid")));
                 std::shared_ptr<CVProfile> profile = RowProfile(row);
-                profile->setIsAppUser(TextForm(Field(row, "is_app_user")));
+                profile->setIsAppUser(Custom::textForm(Field(row, "is_app_user")));
                 user->setProfile(profile);
                 friends.push_back(user);
             }

@@ -6,6 +6,7 @@
 #include "port/net/HttpClient.h"
 #include "port/net/HttpRequest.h"
 #include "sdk/community/CVChannelAccess.h"
+#include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDebugLog.h"
@@ -14,6 +15,7 @@
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
 
+#include <algorithm>
 #include <json/json.h>
 
 #include <utility>
@@ -36,58 +38,24 @@ using Text = CVCommunity::Text;
 using ResultPtr = CVCommunity::ResultPtr;
 using Body = std::optional<std::vector<uint8_t>>;
 
-ResultPtr Result(int32_t code, const std::string& message)
-{
-    return CVResult::initWithDomain_response_message(std::string(CVResult::kDomain), code, message);
-}
-
-ResultPtr Success()
-{
-    return Result(CVResult::kSuccess, "Success");
-}
-
-ResultPtr NetworkUnavailable()
-{
-    return Result(CVResult::kNetworkUnavailable, "Network unavailable");
-}
-
-ResultPtr NoSecurity()
-{
-    return Result(CVResult::kRequestFailed, "No security");
-}
+using CVCommunityReply::Complete;
+using CVCommunityReply::Holds;
+using CVCommunityReply::Member;
+using CVCommunityReply::NetworkUnavailable;
+using CVCommunityReply::NoSecurity;
+using CVCommunityReply::Result;
+using CVCommunityReply::Success;
+using CVCommunityReply::TextOf;
 
 ResultPtr ProfileError(int32_t code)
 {
     return Result(CVResult::kRequestFailed, "Profile error code: " + std::to_string(code));
 }
 
-template <typename Completion, typename... Args> void Complete(const Completion& completion, Args&&... args)
-{
-    if (completion)
-        completion(std::forward<Args>(args)...);
-}
-
 // Runs the task on a later main-loop turn.
 void Later(std::function<void()> task)
 {
     port::MainThreadQueue::Post(std::move(task));
-}
-
-// A member of an object; null for anything else, so replies of any shape read safely.
-const Json::Value& Member(const Json::Value& value, const char* key)
-{
-    static const Json::Value null;
-    return value.isObject() ? value[key] : null;
-}
-
-bool Holds(const Json::Value& value, const char* key)
-{
-    return value.isObject() && value.isMember(key);
-}
-
-Text TextOf(const Json::Value& value)
-{
-    return value.isString() ? Text(value.asString()) : std::nullopt;
 }
 
 bool FlagOf(const Json::Value& value)
@@ -424,7 +392,7 @@ void CVCommunity::getChannelUser_channelCode_completion(const Text& userKey, con
                                                         ChannelUserCompletion completion)
 {
     const Text code = ChannelCode(channel);
-    if (channel == std::string("facebook") && !port::FacebookClient::IsActiveSessionOpen()) {
+    if (FacebookClosed(channel)) {
         Complete(completion, Result(CVResult::kNotAuthenticated, "Error - Please channel login"), nullptr);
         return;
     }
@@ -625,15 +593,25 @@ CVCommunity::Text CVCommunity::ChannelCode(const Text& channel)
     return channel;
 }
 
+bool CVCommunity::FacebookClosed(const Text& channel)
+{
+    return channel == std::string("facebook") && !port::FacebookClient::IsActiveSessionOpen();
+}
+
+bool CVCommunity::IsListed(const KeyList& keys, const Text& key)
+{
+    return key && std::find(keys.begin(), keys.end(), *key) != keys.end();
+}
+
 std::string CVCommunity::Address(const char* service, const char* version, const std::string& path) const
 {
     return TextOf(Member(m_urlDictionary, service)).value_or("(null)") + "/" + version + path;
 }
 
 void CVCommunity::Send(const std::string& url, const char* method, const CVRequest::Pairs& params,
-                       const Text& contentType, CVURLConnection::Event handler)
+                       const Text& contentType, CVURLConnection::Event handler, float timeOut)
 {
-    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(url, std::string(method));
+    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method_timeOut(url, std::string(method), timeOut);
     request->setParams(params);
     request->setContentType(contentType);
     CVURLConnection::initWithRequest(request)->setEvent(std::move(handler));

@@ -1,13 +1,16 @@
 #pragma once
-// The client of the publisher's community services: the profile service ("profile_url")
-// and the community service ("community_url"). Values that identify people and every body
-// travel as enciphered hex text under the security key and vector; until those are set
-// (or when either holds fewer than 16 bytes) an operation that must encipher sends
-// nothing and completes on a later turn with 65538 "No security" (result completions) or
-// 65537 (integer-coded completions). The session cookie "PublicToken" reaches the
-// services from the shared cookie store. Completions run once per call on the main
-// thread; results have the domain "REVAVURI_ZAZ". A pending request keeps the client
-// alive. Main thread; the channel-user lookup blocks its calling thread.
+// The client of the publisher's community services: the profile service ("profile_url"),
+// the community service ("community_url") and the talk service ("talk_url"). Values that
+// identify people and every body travel as enciphered hex text under the security key
+// and vector; until those are set (or when either holds fewer than 16 bytes) an
+// operation that must encipher sends nothing and completes on a later turn with 65538
+// "No security" (result completions) or 65537 (integer-coded completions). The session
+// cookie "PublicToken" reaches the services from the shared cookie store. Completions run
+// once per call on the main thread; results have the domain "REVAVURI_ZAZ". A pending
+// request keeps the client alive. Main thread; the channel-user lookup blocks its calling
+// thread. The operations live in one file per family: set-up, profiles and buddy lists
+// here; merged buddy lists and channel adds, address-book contacts, and talk messages in
+// their own files.
 
 #include "sdk/community/CVChannelUser.h"
 #include "sdk/community/CVUser.h"
@@ -18,12 +21,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+class CVBuddyList;
 class CVResult;
+
+namespace port {
+class AddressBook;
+struct AddressBookPerson;
+} // namespace port
 
 class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
   public:
@@ -55,9 +66,34 @@ class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
     using ObjectCompletion = std::function<void(int32_t code, const Json::Value& reply)>;
     using CodeCompletion = std::function<void(int32_t code)>;
 
+    using ResultCompletion = std::function<void(const ResultPtr& result)>;
+    using KeyList = std::vector<std::string>;
+    // The merged buddy list (null on a failure and for a player without buddies).
+    using BuddyListCompletion = std::function<void(const ResultPtr& result, const std::shared_ptr<CVBuddyList>& list)>;
+    // Buddies of the own platform, or friends on an outside channel.
+    using PeopleList = std::variant<CVUserList, CVChannelUserList>;
+    using ChannelBuddiesCompletion = std::function<void(
+        const ResultPtr& result, const std::optional<PeopleList>& played, const std::optional<PeopleList>& unplayed)>;
+    using KeysResultCompletion = std::function<void(const ResultPtr& result, const std::optional<KeyList>& keys)>;
+    // A platform key to the phone number it was found by.
+    using Contacts = std::map<std::string, std::string>;
+    // Whether access was granted, and the contact entries (null unless granted): a list of
+    // {"name", "phoneNumber", "iphone"} texts.
+    using PhoneBookCompletion = std::function<void(bool granted, const Json::Value& entries)>;
+    using InviteCompletion = std::function<void(const ResultPtr& result, const Json::Value& entries)>;
+    using TalkGroupCompletion = std::function<void(const ResultPtr& result, const Text& groupSeq)>;
+    // The result of a dialog, and the parameters it returned (null otherwise).
+    using ExecuteInfoCompletion = std::function<void(const ResultPtr& result, const Json::Value& extraInfos)>;
+
     static constexpr const char* kVersion = "1.0.5_r3";
     // A connection failure of an integer-coded call.
     static constexpr int32_t kConnectionFailed = -1;
+    // Platform keys looked up in one channel-user request at most.
+    static constexpr size_t kChannelLookupChunk = 100;
+    // Phone numbers in one profile look-up at most.
+    static constexpr size_t kPhoneBatchSize = 100;
+    // The content type of a talk message.
+    static constexpr int kTalkContentType = 3;
 
     static std::string getVersion();
     // One shared client, made with init on first use.
@@ -113,16 +149,91 @@ class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
     // reply as it is, null when it cannot be read.
     void getPlayGamesOfBuddy_completion(const Text& serviceCode, ObjectCompletion completion);
 
+    // The player's buddies split into those who play this game ("isAppUser" "1") and the
+    // others ("0"), blocked ones left out: play list, blocked list, then the full list.
+    void getBuddies(BuddyListCompletion completion);
+    void getBlockBuddiesOnGetBuddy_completion(const KeyList& playKeys, BuddyListCompletion completion);
+    void getAllBuddies_blockBuddyList_completion(const KeyList& playKeys, const KeyList& blockedKeys,
+                                                 BuddyListCompletion completion);
+    // Friends on a channel split by whether they play: the merged buddy list for "0"
+    // ("corvane", "corvanes"), the Facebook friends with their platform keys for "1".
+    void getChannelBuddyList_completion(const Text& channel, ChannelBuddiesCompletion completion);
+    // Adds as buddies everyone the player knows on the channel (the address book for the
+    // own platform) who has a platform account and is not a buddy, deleted or blocked.
+    void addBuddyOnChannel_completion(const Text& channel, ResultCompletion completion);
+    // The steps of the add, each appending to the exclusion list it is given.
+    void getDeletedBuddies_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
+                                                  ResultCompletion completion);
+    void getBlockBuddies_completion(const KeyList& exclusion, ResultCompletion completion);
+    void getBlockChannelBuddies_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
+                                                       ResultCompletion completion);
+    // The platform keys of the player's channel friends, the excluded ones left out.
+    void checkingIsInSavedChannel_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
+                                                         KeysResultCompletion completion);
+    // The address-book import's add step: adds the found keys, records them in the saved
+    // contacts, then looks up the next batch.
+    void addBuddyByCnList_allBuddies_completion(const Contacts& found, const KeyList& exclusion,
+                                                ResultCompletion completion);
+
+    // Imports the address book: every contact's platform user who is not a buddy, deleted
+    // or blocked becomes a buddy and is remembered with the number it was found by. One
+    // import at a time; another one started meanwhile fails at once with 65537.
+    void addBuddyOnContacts(ResultCompletion completion);
+    // The address book's contacts whose numbers match no saved number of a buddy who
+    // plays this game.
+    void getInviteListFromPhoneBook(InviteCompletion completion);
+    // The saved contacts themselves, loaded first when absent.
+    std::shared_ptr<Contacts> getBuddiesPhoneNumber();
+    // Each saved platform key to the reversed tail of its number.
+    Contacts getBuddiesPhoneNumberAfterReverse();
+    // Replaces the saved contacts with those of the save file "contacts".
+    void getSavedContacts();
+    // Forgets every saved contact whose key is not in the list.
+    void checkingIsInSavedContacts(const KeyList& keys);
+    void readAddressBook_completion(const KeyList& exclusion, ResultCompletion completion);
+    void sendProfilesForNumbers_completion(const KeyList& exclusion, ResultCompletion completion);
+    // Reads the address book: the completion runs at once on the calling thread, or on
+    // the address book's thread when it answers an access request.
+    static void readPhoneBook(PhoneBookCompletion completion);
+    static Json::Value fetchPeopleInAddressBook(const port::AddressBook& book);
+    // The person's entry; null without a mobile or iPhone number.
+    static Json::Value getContactDataFrom(const port::AddressBookPerson& person);
+    static std::string reversedStringFromString(const std::string& text);
+    // False only when the address book's authorisation is restricted or denied.
+    static bool isAccessAddressBook();
+
+    // Sends a talk message (content type 3) to one buddy through a new talk group.
+    void sendTalk_message_object_completion(const Text& userKey, const Text& message, const Json::Value& object,
+                                            ResultCompletion completion);
+    void makeTalkGroup_completion(const Text& userKey, TalkGroupCompletion completion);
+    // Of the object only "serviceCode" is sent.
+    void sendMessage_groupSeq_contentType_object_completion(const Text& content, const Text& groupSeq, int contentType,
+                                                            const Json::Value& object, ResultCompletion completion);
+    // Tells the community service the game is activated (true) or deactivated: 0 when a
+    // reply arrived, whatever it holds, else the platform's error code.
+    void setActivate_completion(bool activate, CodeCompletion completion);
+    // Hands a dialog request to the channel access of the channel, after the Facebook
+    // session check when the channel is named "facebook".
+    void execute_parameters_extra_channelCode_completion(int type, const Json::Value& parameters,
+                                                         const Json::Value& extra, const Text& channel,
+                                                         ResultCompletion completion);
+    void execute_parameters_extraInfos_channelCode_completion(int type, const Json::Value& parameters,
+                                                              const Json::Value& extra, const Text& channel,
+                                                              ExecuteInfoCompletion completion);
+
   private:
     using Body = std::optional<std::vector<uint8_t>>;
 
     // The channel code of a channel name ("corvane" "0", "facebook" "1", "kakao" "2",
     // "qihoo360" "360"); anything else unchanged.
     static Text ChannelCode(const Text& channel);
+    // Whether the channel is "facebook" by name while no Facebook session is open.
+    static bool FacebookClosed(const Text& channel);
+    static bool IsListed(const KeyList& keys, const Text& key);
 
     std::string Address(const char* service, const char* version, const std::string& path) const;
     void Send(const std::string& url, const char* method, const CVRequest::Pairs& params, const Text& contentType,
-              CVURLConnection::Event handler);
+              CVURLConnection::Event handler, float timeOut = CVRequest::kDefaultTimeOut);
     bool HasSecurity() const;
     // Logs that the operation sends nothing without the key; true then.
     bool LacksSecurity(const char* operation) const;
@@ -140,8 +251,24 @@ class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
     void DeleteFromList(const char* operation, const std::string& userKey, const char* pathSuffix,
                         FlagCompletion completion);
 
+    // The platform users behind the channel keys, looked up in chunks; a failing chunk
+    // gives none.
+    CVChannelUserList LookUpChannelUsers(const Text& channelCode, const KeyList& channelUserKeys);
+    void SplitChannelFriends(CVChannelUserList friends, ChannelBuddiesCompletion completion);
+    // The address-book import's completion, or null (the failure given) while one runs.
+    ResultCompletion BeginImport(ResultCompletion completion);
+    // Fills phonesArray with the batch texts of the entries' numbers.
+    void BatchNumbers(const Json::Value& entries);
+    void RecordFoundUsers(const CVUserList& users, const KeyList& exclusion, Contacts& found);
+    void SaveContacts() const;
+    void NarrowToPlayers(Contacts& tails, const KeyList& playKeys) const;
+    Json::Value WithoutSavedNumbers(const Json::Value& entries, const KeyList& playKeys);
+
     Text m_gameCode;
+    std::vector<std::string> m_phonesArray;
     Json::Value m_urlDictionary;
     Text m_cryptoKey;
     Text m_cryptoInitVector;
+    std::shared_ptr<Contacts> m_savedContacts;
+    bool m_importRunning = false;
 };

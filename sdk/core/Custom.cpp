@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <iconv.h>
 #include <limits>
@@ -295,6 +296,24 @@ int32_t intValue(const Json::Value& value)
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && magnitude <= kHighest; ++at)
         magnitude = magnitude * 10 + (text[at] - '0');
     return static_cast<int32_t>(std::clamp(negative ? -magnitude : magnitude, kLowest, kHighest));
+}
+
+std::optional<std::string> textForm(const Json::Value& value)
+{
+    if (value.isString())
+        return value.asString();
+    if (value.isBool())
+        return std::string(value.asBool() ? "1" : "0");
+    if (value.isInt64())
+        return std::to_string(value.asInt64());
+    if (value.isUInt64())
+        return std::to_string(value.asUInt64());
+    if (value.isDouble()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", value.asDouble());
+        return std::string(text);
+    }
+    return std::nullopt;
 }
 
 Json::Value dictionaryFromQueryComponents(const std::string& text)

@@ -51,6 +51,9 @@ Json::Value jsonObject(const std::string& text);
 // 0 or 1, texts by their leading blanks, sign and digits; clamped to 32 bits; 0 for
 // anything else.
 int32_t intValue(const Json::Value& value);
+// The platform's text form ("%@") of a value: texts as they are, flags as "1" or "0",
+// numbers in decimal; absent for null, lists and dictionaries.
+std::optional<std::string> textForm(const Json::Value& value);
 // "a=1&b=2" as a dictionary of decoded texts; pieces without "=" and pieces that do
 // not decode are skipped; a later key wins.
 Json::Value dictionaryFromQueryComponents(const std::string& text);

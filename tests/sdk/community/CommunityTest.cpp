@@ -7,10 +7,22 @@
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <memory>
 
 namespace communitytest {
 
 namespace vectors = testsupport::publisher_vectors;
+
+Json::Value Parsed(const std::string& json)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    EXPECT_TRUE(reader->parse(json.data(), json.data() + json.size(), &value, nullptr)) << json;
+    return value;
+}
 
 std::string Outcome(const std::shared_ptr<CVResult>& result)
 {

@@ -54,6 +54,8 @@ template <typename... Args> class Recorded<std::function<void(Args...)>> {
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
+// The JSON text as a value (a parse failure fails the test).
+Json::Value Parsed(const std::string& json);
 // "<code> <message>", or "(no result)".
 std::string Outcome(const std::shared_ptr<CVResult>& result);
 // Runs main-loop turns for a short while, for things that must not happen.

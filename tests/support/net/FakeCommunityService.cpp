@@ -109,6 +109,13 @@ Json::Value FakeCommunityService::Configuration()
     return configuration;
 }
 
+Json::Value FakeCommunityService::ConfigurationWithTalk()
+{
+    Json::Value configuration = Configuration();
+    configuration["talk_url"] = FakePublisher::HttpUrl(kTalkRoot);
+    return configuration;
+}
+
 Json::Value FakeCommunityService::CommonCsList()
 {
     const Json::Value configuration = Configuration();
@@ -278,6 +285,10 @@ std::string FakeCommunityService::ChannelUsers(const FakeRequestRecord& record)
 
 std::optional<std::string> FakeCommunityService::Community(const FakeRequestRecord& record, FakeCommunityCall& call)
 {
+    if (std::optional<std::string> activation = Activation(record, call))
+        return activation;
+    if (std::optional<std::string> talk = Talk(record, call))
+        return talk;
     const std::string root = std::string(kCommunityRoot) + kCommunityVersion + "/buddies";
     if (!StartsWith(record.path, root))
         return std::nullopt;
@@ -325,6 +336,38 @@ std::string FakeCommunityService::PlayGames(const FakeRequestRecord& record, Fak
         return CodeReply(kRefusedCode);
     Json::Value reply(Json::objectValue);
     reply["buddies"] = m_playBuddies;
+    return Reply(reply);
+}
+
+std::optional<std::string> FakeCommunityService::Activation(const FakeRequestRecord& record, FakeCommunityCall& call)
+{
+    if (record.path != std::string(kCommunityRoot) + kCommunityVersion + "/application/activate")
+        return std::nullopt;
+    if (record.method == "POST")
+        call.plain = PublisherCipher::DecipherHex(record.body, m_keyHex, m_ivHex);
+    else if (record.method == "DELETE")
+        call.plain = PublisherCipher::DecipherHex(record.query, m_keyHex, m_ivHex);
+    else
+        return std::nullopt;
+    Json::Value reply(Json::objectValue);
+    reply["result"] = true;
+    return Reply(reply);
+}
+
+std::optional<std::string> FakeCommunityService::Talk(const FakeRequestRecord& record, FakeCommunityCall& call)
+{
+    const std::string groups = std::string(kTalkRoot) + kCommunityVersion + "/groups";
+    const std::string talks = groups + "/" + std::to_string(kGroupSeq) + "/talks";
+    if (record.method != "POST" || (record.path != groups && record.path != talks))
+        return std::nullopt;
+    call.plain = PublisherCipher::DecipherHex(record.body, m_keyHex, m_ivHex);
+    if (!call.plain)
+        return CodeReply(kRefusedCode);
+    Json::Value reply(Json::objectValue);
+    if (record.path == groups)
+        reply["groupSeq"] = kGroupSeq;
+    else
+        reply["talkSeq"] = kTalkSeq;
     return Reply(reply);
 }
 

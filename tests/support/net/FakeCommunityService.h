@@ -18,6 +18,10 @@
 //   "/buddies/block" ({"cn": [key]} blocks it, {"blockSeq"}); DELETE "/buddies/<hex>" and
 //   "/buddies/<hex>/block" ({"result":true}, or {"code":404} for a key the list lacks).
 //   A value that does not decipher answers {"code":5}.
+// - POST kCommunityRoot + "/v2-3/application/activate" (an enciphered body) and DELETE of
+//   the same path with an enciphered query: enciphered {"result":true};
+// - the talk service under kTalkRoot ("talk_url"): POST "/v2-3/groups" answers
+//   enciphered {"groupSeq":17}, POST "/v2-3/groups/<seq>/talks" {"talkSeq":5}.
 // Values are enciphered with the fake's own cipher under the key and vector given to
 // SetCipher. Every request is kept with what it carried deciphered. Scripted replies of
 // FakePublisher take the place of these answers. Thread-safe.
@@ -47,12 +51,17 @@ class FakeCommunityService {
   public:
     static constexpr const char* kProfileRoot = "/profile";
     static constexpr const char* kCommunityRoot = "/community";
+    static constexpr const char* kTalkRoot = "/talk";
+    static constexpr int kGroupSeq = 17;
+    static constexpr int kTalkSeq = 5;
     // The refusal of a value that does not decipher.
     static constexpr int kRefusedCode = 5;
     static constexpr int kNotFoundCode = 404;
 
     // {"profile_url", "community_url"} on the fake.
     static Json::Value Configuration();
+    // The same with "talk_url".
+    static Json::Value ConfigurationWithTalk();
     // The same as the configuration service lists it: {"key", "value"} objects.
     static Json::Value CommonCsList();
 
@@ -85,6 +94,8 @@ class FakeCommunityService {
     std::string ChannelUsers(const FakeRequestRecord& record);
     std::optional<std::string> Community(const FakeRequestRecord& record, FakeCommunityCall& call);
     std::string PlayGames(const FakeRequestRecord& record, FakeCommunityCall& call);
+    std::optional<std::string> Activation(const FakeRequestRecord& record, FakeCommunityCall& call);
+    std::optional<std::string> Talk(const FakeRequestRecord& record, FakeCommunityCall& call);
     std::string Add(const std::string& body, bool block, FakeCommunityCall& call);
     std::string Delete(const std::string& hexKey, bool block, FakeCommunityCall& call);
     std::string Reply(const Json::Value& reply) const;

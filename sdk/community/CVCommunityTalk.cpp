@@ -1,0 +1,181 @@
+// The community client's talk messages (a new talk group per message, then the message
+// into it), the game's activation on the community service, and the channel execute
+// requests, which go to the channel access after the Facebook session check.
+#include "port/app/MainThreadQueue.h"
+#include "port/core/PlatformLog.h"
+#include "sdk/community/CVChannelAccess.h"
+#include "sdk/community/CVCommunity.h"
+#include "sdk/community/CVCommunityReply.h"
+#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVResult.h"
+#include "sdk/core/Custom.h"
+
+#include <utility>
+
+namespace {
+
+using CVCommunityReply::Complete;
+using CVCommunityReply::FacebookNotOpen;
+using CVCommunityReply::Member;
+using CVCommunityReply::NetworkUnavailable;
+using CVCommunityReply::NoSecurity;
+using CVCommunityReply::Result;
+using CVCommunityReply::ResultOfCode;
+using CVCommunityReply::Success;
+
+using Text = CVCommunity::Text;
+using Body = std::optional<std::vector<uint8_t>>;
+
+constexpr const char* kClassName = "CVCommunity";
+constexpr const char* kTalkService = "talk_url";
+constexpr const char* kCommunityService = "community_url";
+constexpr const char* kServiceVersion = "v2-3";
+constexpr const char* kTextPlain = "text/plain";
+constexpr const char* kActivatePath = "/application/activate";
+constexpr float kTalkTimeOut = 15.0f;
+
+bool IsEmpty(const Text& text)
+{
+    return !text || text->empty();
+}
+
+CVCommunity::ResultPtr TalkGroupFailed()
+{
+    return Result(CVResult::kUnknown, "makeTalkGroup.Fail");
+}
+
+} // namespace
+
+void CVCommunity::sendTalk_message_object_completion(const Text& userKey, const Text& message,
+                                                     const Json::Value& object, ResultCompletion completion)
+{
+    if (IsEmpty(userKey) || IsEmpty(message)) {
+        CVDebugLog(kClassName, __LINE__, "cn or message is empty.");
+        Complete(completion, Result(CVResult::kInvalidArgument, "cn or message is empty"));
+        return;
+    }
+    std::shared_ptr<CVCommunity> self = shared_from_this();
+    makeTalkGroup_completion(userKey,
+                             [self, message, object, completion](const ResultPtr& result, const Text& groupSeq) {
+                                 if (!result->isSuccess())
+                                     Complete(completion, Result(CVResult::kUnknown, result->message().value_or("")));
+                                 else
+                                     self->sendMessage_groupSeq_contentType_object_completion(
+                                         message, groupSeq, kTalkContentType, object, completion);
+                             });
+}
+
+void CVCommunity::makeTalkGroup_completion(const Text& userKey, TalkGroupCompletion completion)
+{
+    if (Member(m_urlDictionary, kTalkService).isNull()) {
+        port::PlatformLog::Write("CVCommunity : no talk_url; makeTalkGroup sends nothing");
+        port::MainThreadQueue::Post([completion] { Complete(completion, TalkGroupFailed(), std::nullopt); });
+        return;
+    }
+    if (LacksSecurity("makeTalkGroup")) {
+        port::MainThreadQueue::Post([completion] { Complete(completion, NoSecurity(), std::nullopt); });
+        return;
+    }
+    Json::Value body(Json::objectValue);
+    body["buddiesCn"] = Json::Value(Json::arrayValue);
+    body["buddiesCn"].append(userKey.value_or(""));
+    body["fixedGroupFlag"] = "N";
+    const std::string hex = Encipher(Custom::getJsonString(body).value_or("")).value_or("");
+    std::shared_ptr<CVCommunity> self = shared_from_this();
+    Send(
+        Address(kTalkService, kServiceVersion, "/groups"), "POST", {{"", hex}}, std::string(kTextPlain),
+        [self, completion](const Body& reply, const Json::Value&, int errorCode) {
+            if (errorCode == kConnectionFailed) {
+                Complete(completion, NetworkUnavailable(), std::nullopt);
+            } else if (errorCode != 0) {
+                Complete(completion, Result(CVResult::kUnknown, "ErrorCode: " + std::to_string(errorCode)),
+                         std::nullopt);
+            } else {
+                const Text groupSeq = Custom::textForm(Member(self->Decipher(reply), "groupSeq"));
+                if (IsEmpty(groupSeq))
+                    Complete(completion, TalkGroupFailed(), std::nullopt);
+                else
+                    Complete(completion, Success(), groupSeq);
+            }
+        },
+        kTalkTimeOut);
+}
+
+void CVCommunity::sendMessage_groupSeq_contentType_object_completion(const Text& content, const Text& groupSeq,
+                                                                     int contentType, const Json::Value& object,
+                                                                     ResultCompletion completion)
+{
+    if (LacksSecurity("sendMessage")) {
+        port::MainThreadQueue::Post([completion] { Complete(completion, NoSecurity()); });
+        return;
+    }
+    Json::Value body(Json::objectValue);
+    body["content"] = content.value_or("");
+    body["contentType"] = contentType;
+    if (!Member(object, "serviceCode").isNull())
+        body["serviceCode"] = object["serviceCode"];
+    const std::string hex = Encipher(Custom::getJsonString(body).value_or("")).value_or("");
+    const std::string path = "/groups/" + groupSeq.value_or("") + "/talks";
+    std::shared_ptr<CVCommunity> self = shared_from_this();
+    Send(
+        Address(kTalkService, kServiceVersion, path), "POST", {{"", hex}}, std::string(kTextPlain),
+        [self, completion](const Body& reply, const Json::Value&, int errorCode) {
+            if (errorCode != 0) {
+                Complete(completion, ResultOfCode(errorCode));
+                return;
+            }
+            const int32_t talkSeq = Custom::intValue(Member(self->Decipher(reply), "talkSeq"));
+            Complete(completion, talkSeq >= 1 ? Success() : Result(CVResult::kUnknown, "Unknown"));
+        },
+        kTalkTimeOut);
+}
+
+void CVCommunity::setActivate_completion(bool activate, CodeCompletion completion)
+{
+    if (LacksSecurity("setActivate")) {
+        port::MainThreadQueue::Post([completion] { Complete(completion, CVResult::kUnknown); });
+        return;
+    }
+    const std::string serviceCode = m_gameCode.value_or("");
+    std::shared_ptr<CVCommunity> self = shared_from_this();
+    CVURLConnection::Event handler = [self, completion](const Body&, const Json::Value&, int errorCode) {
+        Complete(completion, errorCode);
+    };
+    if (activate) {
+        Json::Value body(Json::objectValue);
+        body["serviceCode"] = serviceCode;
+        const std::string hex = Encipher(Custom::getJsonString(body).value_or("")).value_or("");
+        Send(Address(kCommunityService, kServiceVersion, kActivatePath), "POST", {{"", hex}}, std::string(kTextPlain),
+             std::move(handler));
+    } else {
+        const std::string query = Encipher("serviceCode=" + serviceCode).value_or("");
+        Send(Address(kCommunityService, kServiceVersion, std::string(kActivatePath) + "?" + query), "DELETE", {},
+             std::nullopt, std::move(handler));
+    }
+}
+
+void CVCommunity::execute_parameters_extra_channelCode_completion(int type, const Json::Value& parameters,
+                                                                  const Json::Value& extra, const Text& channel,
+                                                                  ResultCompletion completion)
+{
+    const Text code = ChannelCode(channel);
+    if (FacebookClosed(channel)) {
+        Complete(completion, FacebookNotOpen());
+        return;
+    }
+    CVChannelAccess::initWithChannelCode(code)->execute_parameters_extra_channelCode_completion(
+        type, parameters, extra, code, std::move(completion));
+}
+
+void CVCommunity::execute_parameters_extraInfos_channelCode_completion(int type, const Json::Value& parameters,
+                                                                       const Json::Value& extra, const Text& channel,
+                                                                       ExecuteInfoCompletion completion)
+{
+    const Text code = ChannelCode(channel);
+    if (FacebookClosed(channel)) {
+        Complete(completion, FacebookNotOpen(), Json::Value());
+        return;
+    }
+    CVChannelAccess::initWithChannelCode(code)->execute_parameters_extraInfos_channelCode_completion(
+        type, parameters, extra, code, std::move(completion));
+}
