@@ -231,8 +231,12 @@ void Lottery::UpdateFlow()
     }
     case kStopping: {
         const LotteryGoods* centre = GetCentreCard();
-        if (!centre || centre->rank == m_result.rank || !FindRank(m_result.rank)) {
+        const bool wonRankListed = FindRank(m_result.rank) != nullptr;
+        if (!centre || centre->rank == m_result.rank || !wonRankListed) {
             m_stripTween.Stop();
+            // Without the won card the strip settles on the card in the middle.
+            if (!wonRankListed)
+                m_stripTween.SetCurrent(0.0, 0.0);
             m_speedTween.Stop();
             m_speedTween.SetCurrent(0.0, 0.0);
             m_flow = kWinEffects;
