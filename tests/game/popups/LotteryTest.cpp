@@ -343,8 +343,9 @@ TEST_F(Lottery, AFailedSpinShowsTheDelayMessageFifteenSecondsLater)
     failed.resetAfterBytes = 10;
     server.QueueReply("gochaspin", LotteryReplies::SpinReply({}), failed);
     PullLever();
-    ASSERT_TRUE(FramesUntil([&] { return Requests("gochaspin") == 1; }, 5));
-    // The failure is taken after the 1.5 s spin-up at the latest.
+    // Until the failure has arrived; it is taken then, or after the 1.5 s spin-up.
+    ASSERT_TRUE(FramesUntil(
+        [&] { return Requests("gochaspin") == 1 && !RXHttp::GetInstance()->IsTransferRunning(); }, 10));
     Frames(14 * 60);
     EXPECT_TRUE(lottery->IsBusy());
     EXPECT_TRUE(PopupsOfType(kMessageBox).empty());
