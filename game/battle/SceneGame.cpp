@@ -19,6 +19,7 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "game/units/UnitCharacter.h"
@@ -111,6 +112,8 @@ SceneGame::~SceneGame()
         popups->ClosePopup(handle);
     popups->CloseAll();
     TimeManager::GetInstance()->StartTimeScale(1.0f, 1.0f, 0.0, 0);
+    // The battle's daily-mission counts are written once, here.
+    OnedayMissionProcess::GetInstance()->FileSave();
     ParticleManager::GetInstance()->Clear();
     TutorialManager* tutorial = TutorialManager::GetInstance();
     tutorial->SetCategory(-1);

@@ -6,6 +6,7 @@
 //   gen_game_data --home HOME      (the save folder HOME/Library/Caches/glimmerfolk)
 
 #include "tests/support/tables/MapFileWriter.h"
+#include "tests/support/tables/DailyMissionFiles.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <cstdio>
@@ -48,6 +49,11 @@ bool WriteTables(const std::string& saveFolder)
             return false;
         }
         std::printf("%s %d records %zu bytes\n", file.RelativePath().c_str(), file.RecordCount(), file.Bytes().size());
+    }
+    std::string error;
+    if (!testsupport::DailyMissionFiles::StandardBoard().WriteInto(saveFolder, &error)) {
+        std::fprintf(stderr, "gen_game_data : %s\n", error.c_str());
+        return false;
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
+#include "tests/support/sprites/PopupSpriteFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 #include "tests/support/sprites/PopupSheet.h"
@@ -138,6 +139,10 @@ int main(int argc, char** argv)
     }
     if (!testsupport::BattleSprites::Write(folder) || !testsupport::TerrainImageFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the battle sprites into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::PopupSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the popup sprites into %s failed\n", folder.c_str());
         return 1;
     }
     if (!testsupport::LobbySpriteFixtures::Write(folder)) {

@@ -5,11 +5,13 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/PopupItemBase.h"
+#include "game/lobby/PetShopPopupBuy.h"
 #include "game/popups/PopupAccount.h"
 #include "game/popups/PopupAccountNew.h"
 #include "game/popups/PopupAppReview.h"
 #include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
+#include "game/popups/PopupDailyMission.h"
 #include "game/popups/PopupIndicator.h"
 #include "game/popups/PopupInviteReward.h"
 #include "game/popups/PopupLanguage.h"
@@ -111,9 +113,12 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupService();
     case 31:
         return new PopupAttendance();
+    case 21:
+        return new PetShopPopupBuy();
+    case 48:
+        return new PopupDailyMission();
     case 10: // PopupSlotBuy
     case 13: // PopupPresent
-    case 21: // PetShopPopupBuy
     case 22: // PopupSceneResultReward
     case 25: // PopupHeroLevelup
     case 26: // PopupPresentToUser
@@ -130,7 +135,6 @@ PopupBase* PopupManager::Construct(int type)
     case 42: // PopupDefenceLevelSkip
     case 43: // PopupRecommendGoods
     case 44: // PopupOpenHardMode
-    case 48: // PopupDailyMission
     case 49: // PopupPaymentMethodSelect
         return new PopupWindow();
     case 0:
@@ -174,7 +178,11 @@ PopupHandle PopupManager::OpenPopup(int type, int param, const char* text)
         VtDebug_Log("PopupManager : unknown popup type %d", type);
         return -1;
     }
-    return AdoptPopup(popup, type, param, text);
+    const PopupHandle handle = AdoptPopup(popup, type, param, text);
+    auto* board = handle != -1 ? dynamic_cast<PopupDailyMission*>(popup) : nullptr;
+    if (board)
+        board->SetHandle(handle);
+    return handle;
 }
 
 PopupHandle PopupManager::AdoptPopup(PopupBase* popup, int type, int param, const char* text)

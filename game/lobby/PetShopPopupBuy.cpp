@@ -1,0 +1,7 @@
+#include "game/lobby/PetShopPopupBuy.h"
+
+void PetShopPopupBuy::OnClose()
+{
+    m_done = true;
+    PopupWindow::OnClose();
+}
