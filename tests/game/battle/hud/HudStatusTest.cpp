@@ -1,5 +1,5 @@
 // The battle interface's displays drawn offscreen over a running battle and read back: the
-// base gauges, the hero and mana bars by their share, the counters, the pause button's
+// base gauges with their wave markers, the hero and mana bars by their share, the counters, the pause button's
 // state, the minimap, and the clock against the stage's target time with its one notice.
 
 #include "engine/graphics/Vtgraphic.h"
@@ -7,6 +7,7 @@
 #include "game/battle/hud/TargetClock.h"
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageWaveRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/render/InkRow.h"
@@ -115,6 +116,36 @@ TEST_P(HudGaugeTest, BaseGaugesShrinkByTheirBasesDamage)
 INSTANTIATE_TEST_SUITE_P(HudStatus, HudGaugeTest,
                          ::testing::Values(GaugeCase{0.0, 0.0}, GaugeCase{0.25, 0.5}, GaugeCase{0.5, 0.75},
                                            GaugeCase{1.0, 0.9}));
+
+// A wave that comes when the enemy base falls below half marks the middle of its gauge
+// until the base has come down to it.
+TEST_F(HudStatusTest, WaveMarkerGoesForGoodOnceTheEnemyBaseIsDownToItsShare)
+{
+    StageWaveRecord wave;
+    wave.world = 1;
+    wave.stage = 1;
+    wave.triggerKind = 1;
+    wave.healthPercent = 50;
+    wave.enemyCharacter = 12;
+    StageTable::GetInstance()->AddWave(&wave);
+    SceneGame* battle = PlayStage(1, 1);
+    ASSERT_NE(nullptr, battle);
+    ASSERT_TRUE(RunToFighting());
+    InterfaceGame* hud = battle->GetHud();
+    ASSERT_EQ(std::vector<float>{0.5f}, hud->GetMarkers());
+    UnitBasic* enemyBase = battle->GetTerrain()->GetEnemyBaseUnit();
+    const double markerX = 400 + HudSheet::kBarWidth * 0.5;
+    const struct {
+        double damage;
+        bool shown;
+    } steps[] = {{0.0, true}, {0.4, true}, {0.5, false}, {0.0, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.damage);
+        SetDamage(enemyBase, step.damage);
+        DrawHud(hud);
+        EXPECT_EQ(step.shown, Shows(markerX, kBarRow, 12));
+    }
+}
 
 TEST_F(HudStatusTest, HeroAndManaBarsFillByTheirShare)
 {
