@@ -1,6 +1,7 @@
 // The battle's inputs and decisions frame by frame: one event and one interface command per
 // frame, none during the intro, hero moves refused while the hero cannot act, the pause and
-// the quit holding the battle, and the phases the infinity world and the time limit decide.
+// the quit holding the battle, the phases the infinity world and the time limit decide, and
+// a terrain object opening before the walking hero and releasing mana orbs.
 
 #include "game/battle/EventQueue.h"
 #include "game/battle/hud/HudCommand.h"
@@ -11,18 +12,24 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
+#include "game/units/UnitTerrainNormalObject.h"
 #include "game/units/states/StateMoveWalk.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
+#include "tests/support/sprites/BattleSprites.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
 namespace {
 
+using testsupport::BattleSprites;
 using testsupport::BattleWorld;
+using testsupport::MapFileWriter;
 
 constexpr int kEnemyLayer = 1;
 constexpr int kManaOrbEvent = 5;
+constexpr int kWalkLeft = 1;
 constexpr int kWalkRight = 2;
 constexpr int kStrikePose = 4;
 constexpr int kFirstEnemy = 12;
@@ -190,5 +197,85 @@ TEST_P(BattleFallenBaseTest, FallenEnemyBaseWinsWithEnemiesLeftOnlyUnderATimeLim
 INSTANTIATE_TEST_SUITE_P(BattleCommands, BattleFallenBaseTest,
                          ::testing::Values(FallenBaseCase{"time limit", true, true},
                                            FallenBaseCase{"no time limit", false, false}));
+
+// An object of the character set: animation 9 unfolds it, 13 loops, both five steps of 100 ms.
+TEST_F(BattleCommandsTest, TerrainObjectOpensWithinReachOfTheHeroAndReleasesAManaOrbPerLoop)
+{
+    constexpr int kObjectX = 600;
+    constexpr int kTerrainObject = 2;
+    constexpr int kUnfold = 9;
+    constexpr int kLoop = 13;
+    constexpr double kReach = 128.0;
+    MapFileWriter map = MapFileWriter::BattleMap();
+    map.Add(MapFileWriter::GameObject(kTerrainObject, BattleSprites::kCharacterSet, kObjectX, 380, {kUnfold}));
+    WriteMap(map, StageTable::GetInstance()->FindStage(1, 1)->mapName);
+    SceneGame* battle = Fight();
+    ASSERT_NE(nullptr, battle);
+    UnitTerrainNormalObject* object = nullptr;
+    for (const auto& unit : battle->GetTerrain()->GetObjectUnits()) {
+        if (auto* found = dynamic_cast<UnitTerrainNormalObject*>(unit.get()))
+            object = found;
+    }
+    ASSERT_NE(nullptr, object);
+    const std::vector<GroundPoint>& ground = StageMapData::GetInstance()->GetGroundPoints();
+    const auto end = std::find_if(ground.begin(), ground.end(), [](const GroundPoint& p) { return p.x > kObjectX; });
+    ASSERT_NE(ground.end(), end);
+    const double groundEndX = end->x;
+    ASSERT_LT(HeroX(battle) + kReach, groundEndX);
+
+    // The hero walks past the object and back. At every frame the object is open exactly
+    // while the hero is within reach (on the frame the hero crosses, either way); each time
+    // animation 13 comes round to its first step, one orb leaves from the object's top.
+    EventQueue* events = EventQueue::GetInstance();
+    std::vector<int> orbFrames;
+    int loops = 0;
+    int openFrames = 0;
+    auto step = [&] {
+        const double before = HeroX(battle);
+        const bool wasLooping = object->GetDrawIndex() == kLoop && object->GetStepIndex() == 4;
+        m_world.Frame();
+        const bool reachBefore = before + kReach >= groundEndX;
+        const bool reachAfter = HeroX(battle) + kReach >= groundEndX;
+        if (reachBefore == reachAfter) {
+            EXPECT_EQ(!reachAfter, object->IsClosed()) << "frame " << m_world.Host().FrameCount();
+        }
+        openFrames += !object->IsClosed();
+        loops += wasLooping && object->GetDrawIndex() == kLoop && object->GetStepIndex() == 0;
+        BattleEvent event;
+        while (events->Pop(&event)) {
+            EXPECT_EQ(kManaOrbEvent, event.type);
+            EXPECT_EQ(static_cast<int>(object->GetPosition().x), event.p1);
+            EXPECT_LT(event.p2, object->GetPosition().y);
+            orbFrames.push_back(m_world.Host().FrameCount());
+        }
+    };
+    auto walkWhile = [&](int direction, const std::function<bool()>& going, int moreFrames) {
+        battle->GetHud()->PostCommand(HudCommand::kMove, direction, 0, 0);
+        for (int frame = 0; going() && frame < 10 * 60; ++frame)
+            step();
+        for (int frame = 0; frame < moreFrames; ++frame)
+            step();
+    };
+    walkWhile(kWalkRight, [&] { return HeroX(battle) + kReach < groundEndX; }, 90);
+    ASSERT_FALSE(object->IsClosed());
+    walkWhile(kWalkLeft, [&] { return HeroX(battle) + kReach >= groundEndX; }, 30);
+    ASSERT_LT(HeroX(battle) + kReach, groundEndX);
+    EXPECT_TRUE(object->IsClosed());
+    const size_t orbsWhenClosed = orbFrames.size();
+    for (int frame = 0; frame < 60; ++frame)
+        step();
+    EXPECT_EQ(orbsWhenClosed, orbFrames.size());
+
+    EXPECT_EQ(loops, static_cast<int>(orbFrames.size()));
+    // Five steps unfolding, then an orb every five steps (30 to 36 frames) while open.
+    const int orbs = static_cast<int>(orbFrames.size());
+    EXPECT_GE(orbs, 3);
+    EXPECT_GE(orbs, (openFrames - 36) / 36 - 1);
+    EXPECT_LE(orbs, (openFrames - 30) / 30 + 1);
+    for (size_t i = 1; i < orbFrames.size(); ++i) {
+        EXPECT_GE(orbFrames[i] - orbFrames[i - 1], 30) << i;
+        EXPECT_LE(orbFrames[i] - orbFrames[i - 1], 36) << i;
+    }
+}
 
 } // namespace

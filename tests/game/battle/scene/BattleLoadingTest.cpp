@@ -1,4 +1,4 @@
-// The battle's loading: the game speed and the in-battle tutorial chosen by the stage, the
+// The battle's loading: its steps frame by frame, the game speed and the in-battle tutorial chosen by the stage, the
 // stages that cannot be built reaching the lobby through their message box, and the soul
 // payment's refusal and server failure answered by their popups.
 
@@ -31,6 +31,22 @@ constexpr int kErrorFrames = 60;
 constexpr int kLeaveFrames = 120;
 
 class BattleLoadingTest : public BattleSceneTest {};
+
+TEST_F(BattleLoadingTest, InitRunsInTheThirteenthFrameAndLoadingCompletesInTheNineteenth)
+{
+    SceneGame* battle = StartStage(1, 0);
+    ASSERT_NE(nullptr, battle);
+    m_world.Frames(12);
+    EXPECT_EQ(nullptr, battle->GetHud());
+    m_world.Frame();
+    EXPECT_NE(nullptr, battle->GetHud());
+    EXPECT_NE(nullptr, battle->GetHero());
+    m_world.Frames(5);
+    EXPECT_EQ(18, battle->GetLoadingStep());
+    EXPECT_EQ(SceneGame::kLoading, battle->GetState());
+    m_world.Frame();
+    EXPECT_EQ(19, battle->GetLoadingStep());
+}
 
 TEST_F(BattleLoadingTest, FreeStageSendsNoRequestAndPlays)
 {

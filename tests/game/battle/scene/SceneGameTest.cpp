@@ -1,5 +1,5 @@
-// The stage battle in the real host: loading, the walkover stage to the result scene, the
-// phases a time limit and the infinity world decide.
+// The stage battle in the real host: the walkover stage won to the result scene, and the
+// time-limit stage lost when its time runs out.
 
 #include "game/battle/SceneGame.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -33,22 +33,6 @@ class SceneGameTest : public ::testing::Test {
 
     BattleWorld m_world;
 };
-
-TEST_F(SceneGameTest, LoadingRunsInitInTheThirteenthFrameAndCompletesInTheNineteenth)
-{
-    SceneGame* battle = StartStage(1, 0);
-    ASSERT_NE(nullptr, battle);
-    m_world.Frames(12);
-    EXPECT_EQ(nullptr, battle->GetHud());
-    m_world.Frame();
-    EXPECT_NE(nullptr, battle->GetHud());
-    EXPECT_NE(nullptr, battle->GetHero());
-    m_world.Frames(5);
-    EXPECT_EQ(18, battle->GetLoadingStep());
-    EXPECT_EQ(SceneGame::kLoading, battle->GetState());
-    m_world.Frame();
-    EXPECT_EQ(19, battle->GetLoadingStep());
-}
 
 TEST_F(SceneGameTest, WalkoverStagePaysOfflineAndReachesTheResultScene)
 {
