@@ -7,9 +7,8 @@
 #include "sdk/core/CVGameLogRecord.h"
 #include "sdk/core/Custom.h"
 
-#include <execinfo.h>
-
 #include <cstdlib>
+#include <execinfo.h>
 #include <mutex>
 
 namespace {

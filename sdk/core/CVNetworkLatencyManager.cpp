@@ -11,6 +11,7 @@
 #include "sdk/core/DIV2Controller.h"
 
 #include <algorithm>
+
 #include <cctype>
 #include <ctime>
 
@@ -137,7 +138,8 @@ void CVNetworkLatencyManager::addTimeoutDataWithNow_url_method_networkStatus(
     // Without a game-log address nothing is sampled.
     if (!isAvailableLatencyData(url))
         return;
-    const Json::Value record = MakeLatencyDataWithNow_url_method_networkStatus_latency(now, url, method, networkStatus, 0);
+    const Json::Value record =
+        MakeLatencyDataWithNow_url_method_networkStatus_latency(now, url, method, networkStatus, 0);
     if (record.isNull())
         return;
     Json::Value failures = StoredFailures();

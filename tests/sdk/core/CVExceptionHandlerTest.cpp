@@ -47,7 +47,9 @@ class ExceptionHandlerTest : public testsupport::TempHomeTest {
     void SetUp() override
     {
         port::Clock::SetRealTimeSource([] { return kNow; });
-        port::DeviceInfo::SetTimeZoneSource([](double) { return port::DeviceInfo::TimeZone{"Asia/Seoul", "KST", 32400}; });
+        port::DeviceInfo::SetTimeZoneSource([](double) {
+            return port::DeviceInfo::TimeZone{"Asia/Seoul", "KST", 32400};
+        });
         port::Settings::Set("locale", "ko_KR");
         CVConfiguration::sharedConfiguration()->setUseLog(true);
         Handler().setLogUrl(FakePublisher::GameLogUrl());

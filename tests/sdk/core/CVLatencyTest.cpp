@@ -1,10 +1,9 @@
-#include "sdk/core/CVNetworkLatencyManager.h"
-
 #include "port/core/Clock.h"
 #include "port/core/DeviceInfo.h"
 #include "port/crypto/RandomNumber.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
+#include "sdk/core/CVNetworkLatencyManager.h"
 #include "sdk/core/DIV2Controller.h"
 #include "tests/support/app/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
@@ -41,7 +40,9 @@ class LatencyTest : public testsupport::TempHomeTest {
         configuration->setGameCode(std::string(SdkFixtures::kGameCode));
         configuration->setUseLog(true);
         // Nine hours east: the records must still carry UTC.
-        port::DeviceInfo::SetTimeZoneSource([](double) { return port::DeviceInfo::TimeZone{"Asia/Seoul", "KST", 32400}; });
+        port::DeviceInfo::SetTimeZoneSource([](double) {
+            return port::DeviceInfo::TimeZone{"Asia/Seoul", "KST", 32400};
+        });
         port::RandomNumber::SetSource([this] {
             uint32_t draw = m_draws.empty() ? 0 : m_draws.front();
             if (!m_draws.empty())
@@ -226,13 +227,14 @@ TEST_F(CVLatency, DamagedStoredListIsReplacedWithOneLogLine)
 
 TEST_F(CVLatency, RequestLayerSamplesItsCallsButNotTheGameLogs)
 {
-    SdkFixtures::WriteConfigurationList(SdkFixtures::kListName,
-                                        SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(FakePublisher::kConfigurationPath)));
+    SdkFixtures::WriteConfigurationList(SdkFixtures::kListName, SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(
+                                                                    FakePublisher::kConfigurationPath)));
     m_publisher.SetCommonCs(SdkFixtures::kChannel, SdkFixtures::CommonCsList({{"game_log_url", kLogUrl}}));
     for (int fetch = 0; fetch < 2; ++fetch) {
         DIV2Controller::clearCommonCs([](bool) {});
         bool done = false;
-        DIV2Controller::getCommonCs_completion(SdkFixtures::kListName, [&done](bool, const Json::Value&) { done = true; });
+        DIV2Controller::getCommonCs_completion(SdkFixtures::kListName,
+                                               [&done](bool, const Json::Value&) { done = true; });
         ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return done; }, nullptr));
     }
 
