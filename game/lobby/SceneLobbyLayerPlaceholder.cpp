@@ -36,4 +36,6 @@ void SceneLobbyLayerPlaceholder::ButtonActions()
         return;
     SoundManager::GetInstance()->PlaySound(kBackSound);
     SetNextLayer(SceneLobby::kHomeLayer);
+    // A host that stacks screens (the title) lets the screen go by this flag.
+    SetAlive(false);
 }

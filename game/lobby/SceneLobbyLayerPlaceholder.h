@@ -1,6 +1,7 @@
 #pragma once
 // A lobby screen whose own page is not built yet: the screen backdrop of the interface
-// sheet and the lobby's back button in the top-left corner, which asks for the home screen.
+// sheet and the lobby's back button in the top-left corner, which asks for the home screen
+// and clears the alive flag.
 // The screens of the lobby's layer table derive from it until their pages exist.
 
 #include "game/lobby/SceneLayer.h"

@@ -62,6 +62,10 @@ public:
     static constexpr const char* kServerListPath = "/qzat/ios/v106/connection.txt";
     static constexpr const char* kNoticesPath = "/qzat/patch/client_notices.txt";
     static constexpr const char* kAppVersion = "v1.0.6";
+    // What every log-in tells the game server about this client.
+    static constexpr int kCarrierId = 30;
+    static constexpr int kPlatformId = 70;
+    static constexpr const char* kNetVersion = "n1.0.1";
     static constexpr int kBuildNumber = 9180;
     // Positions of the archive list: five language archives, then four table archives.
     static constexpr int kLanguageArchives = 5;

@@ -35,9 +35,6 @@ namespace {
 
 constexpr int kFriendTarget = 20;
 constexpr int kPlaceholderFriends = 2;
-constexpr int kCarrierId = 30;
-constexpr int kPlatformId = 70;
-constexpr const char* kNetVersion = "n1.0.1";
 constexpr int kGuestLoginType = 1;
 constexpr int kPlatformLoginType = 2;
 constexpr int kLoggedIn = 1;

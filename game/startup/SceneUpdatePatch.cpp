@@ -34,7 +34,6 @@ namespace {
 constexpr int kMessageBox = 1;
 constexpr int kLanguagePopup = 17;
 constexpr int kPopupTextSize = 24;
-constexpr int kCarrierId = 30;
 
 // The language buttons and the language index each one chooses.
 struct LanguageButton {

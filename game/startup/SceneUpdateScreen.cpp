@@ -86,12 +86,6 @@ VtRect SymbolSize(const SpriteDataManager* sheet, int symbol)
 
 VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
-// Edges count.
-bool Holds(const VtRect& rect, const VtPoint& point)
-{
-    return point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y && point.y <= rect.y + rect.height;
-}
-
 } // namespace
 
 void SceneUpdate::LayoutLoginButtons()
@@ -249,9 +243,9 @@ void SceneUpdate::TouchNoticePanel(const VtPoint& at)
     const VtRect closeArea =
         VtRect::Make(m_screenRect.width / 2 + kCloseAreaRight, rowY, kCloseAreaWidth, kPanelAreaHeight);
     const VtRect notTodayArea = VtRect::Make(kNotTodayX, rowY, kNotTodayWidth, kPanelAreaHeight);
-    if (Holds(closeArea, at))
+    if (VtRect::IsPointOnOrInside(closeArea, at))
         CloseNoticePanel();
-    if (Holds(notTodayArea, at)) {
+    if (VtRect::IsPointOnOrInside(notTodayArea, at)) {
         m_notTodayChecked = !m_notTodayChecked;
         SoundManager::GetInstance()->PlaySound(kClickSound);
     }
@@ -286,7 +280,7 @@ void SceneUpdate::TouchStartButtons(const VtPoint& at)
     if (m_guestTouched || !m_buttonsShown || !m_touchEnabled || !m_retiredDownloads.empty())
         return;
     for (int button = 0; button < 2; ++button) {
-        if (!Holds(m_loginButtons[button], at))
+        if (!VtRect::IsPointOnOrInside(m_loginButtons[button], at))
             continue;
         if (button == 0) {
             SocialManager::GetInstance()->LogIn();

@@ -131,6 +131,16 @@ int VtSocketClient::AppendBytes(const void* bytes, int length)
     return Append(length, bytes);
 }
 
+bool VtSocketClient::BuiltPacket_Get(VtSocketPacket* packet)
+{
+    const SocketState& s = State();
+    if (!s.building || !packet)
+        return false;
+    packet->id = s.packetId;
+    packet->data = s.payload;
+    return true;
+}
+
 int VtSocketClient::SendPacket(bool scramble)
 {
     SocketState& s = State();

@@ -32,6 +32,8 @@ class VtSocketClient {
     static int AppendByte(uint8_t value);
     static int AppendUInt32(uint32_t value);
     static int AppendBytes(const void* bytes, int length);
+    // A copy of the packet being built (id and payload); false when none is.
+    static bool BuiltPacket_Get(VtSocketPacket* packet);
     // Sends the packet being built, then drops it.
     static int SendPacket(bool scramble);
     static int Send(uint32_t packetId, const void* payload, int length, bool scramble);

@@ -28,6 +28,11 @@ struct VtRect {
     {
         return r.x <= p.x && p.x <= r.x + r.width - 1 && r.y <= p.y && p.y <= r.y + r.height - 1;
     }
+    // Edges included on all four sides (x .. x + width, y .. y + height).
+    static bool IsPointOnOrInside(const VtRect& r, const VtPoint& p)
+    {
+        return r.x <= p.x && p.x <= r.x + r.width && r.y <= p.y && p.y <= r.y + r.height;
+    }
     static bool IsOverlapping(const VtRect& a, const VtRect& b)
     {
         return a.x <= b.x + b.width - 1 && a.x + a.width - 1 >= b.x && a.y <= b.y + b.height - 1 &&

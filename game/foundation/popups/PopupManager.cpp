@@ -5,6 +5,7 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/PopupItemBase.h"
+#include "game/popups/PopupAccount.h"
 #include "game/popups/PopupAccountNew.h"
 #include "game/popups/PopupAppReview.h"
 #include "game/popups/PopupAttendance.h"
@@ -13,6 +14,9 @@
 #include "game/popups/PopupInviteReward.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/popups/PopupNetworkIndicator.h"
+#include "game/popups/PopupService.h"
+#include "game/popups/PopupSignup.h"
+#include "game/popups/PopupTextField.h"
 #include "game/popups/PopupWebView.h"
 #include "game/social/PopupSocial.h"
 
@@ -87,8 +91,14 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupWindow();
     case 3:
         return new PopupWebView();
+    case 2:
+        return new PopupTextField();
     case 14:
         return new PopupAccountNew();
+    case 15:
+        return new PopupAccount();
+    case 16:
+        return new PopupSignup();
     case 17:
         return new PopupLanguage();
     case 23:
@@ -97,14 +107,12 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupAppReview();
     case 29:
         return new PopupInviteReward();
+    case 20:
+        return new PopupService();
     case 31:
         return new PopupAttendance();
-    case 2:  // PopupTextField
     case 10: // PopupSlotBuy
     case 13: // PopupPresent
-    case 15: // PopupAccount
-    case 16: // PopupSignup
-    case 20: // PopupService
     case 21: // PetShopPopupBuy
     case 22: // PopupSceneResultReward
     case 25: // PopupHeroLevelup

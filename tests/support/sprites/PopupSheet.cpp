@@ -10,7 +10,7 @@ namespace testsupport {
 namespace {
 
 constexpr int kPictureWidth = 1024;
-constexpr int kPictureHeight = 1024;
+constexpr int kPictureHeight = 2048;
 constexpr int kLastEntry = 180;
 constexpr int kCloseFrame = 104;
 
@@ -65,6 +65,23 @@ const std::vector<Piece>& Pieces()
         {760, 520, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {40, 40, 140}, false, {130}, {}, 130},
         {840, 520, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {200, 200, 60}, false, {131}, {}, 131},
         {920, 520, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {140, 140, 40}, false, {132}, {}, 132},
+        // The title's notice panel, the service menu's frame and button box, a text field's backdrop.
+        {0, 1024, S::kNoticeWidth, S::kNoticeHeight, S::kNoticeColour, true, {}, {79}},
+        {480, 1024, S::kServiceWidth, S::kServiceHeight, S::kServiceColour, true, {3}, {}},
+        {520, 1640, S::kServiceButtonWidth, S::kServiceButtonHeight, {70, 70, 180}, true, {62}, {}},
+        {520, 1680, 240, 35, {180, 180, 180}, false, {6}, {}},
+        // The account forms: panels, the recommendation's text frame and the form buttons.
+        {0, 1400, S::kAccountPanelWidth, S::kAccountPanelHeight, S::kAccountPanelColour, true, {}, {93}},
+        {300, 1400, S::kSignupPanelWidth, S::kSignupPanelHeight, S::kSignupPanelColour, true, {}, {96}},
+        {600, 1400, 350, 130, {90, 60, 30}, true, {}, {86}},
+        {0, 1640, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(87), true, {}, {87}},
+        {260, 1640, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(88), true, {}, {88}},
+        {0, 1680, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(89), true, {}, {89}},
+        {260, 1680, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(90), true, {}, {90}},
+        {0, 1720, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(91), true, {}, {91}},
+        {260, 1720, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(92), true, {}, {92}},
+        {0, 1760, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(94), true, {}, {94}},
+        {260, 1760, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(95), true, {}, {95}},
     };
     return pieces;
 }

@@ -45,9 +45,36 @@ public:
     static constexpr int kLanguageButtonWidth = 80;
     static constexpr int kLanguageButtonHeight = 40;
 
+    // Frame 79, the title's notice panel, and animation 3, the service menu's frame; animation
+    // 62, the service buttons' box; all centred. Animation 6, a text field's backdrop.
+    static constexpr int kNoticeWidth = 480;
+    static constexpr int kNoticeHeight = 360;
+    static constexpr int kServiceWidth = 340;
+    static constexpr int kServiceHeight = 380;
+    static constexpr int kServiceButtonWidth = 200;
+    static constexpr int kServiceButtonHeight = 40;
+    // The account forms, centred: frames 93 (log-in panel), 96 (sign-up backdrop), 86 (the
+    // recommendation's text frame) and the form buttons 87-92, 94 and 95 (pressed: one higher).
+    static constexpr int kAccountPanelWidth = 300;
+    static constexpr int kAccountPanelHeight = 200;
+    static constexpr int kSignupPanelWidth = 300;
+    static constexpr int kSignupPanelHeight = 220;
+    static constexpr int kFormButtonWidth = 260;
+    static constexpr int kFormButtonHeight = 40;
+
     struct Colour {
         uint8_t r, g, b;
     };
+    static constexpr Colour kNoticeColour{230, 230, 200};
+    static constexpr Colour kServiceColour{120, 60, 60};
+    static constexpr Colour kAccountPanelColour{60, 120, 60};
+    static constexpr Colour kSignupPanelColour{60, 60, 120};
+    // Distinct for each form button frame.
+    static constexpr Colour FormButtonColour(int frame)
+    {
+        return Colour{static_cast<uint8_t>(frame * 37 % 256), static_cast<uint8_t>(frame * 71 % 256),
+                      static_cast<uint8_t>(frame * 113 % 256)};
+    }
     static constexpr Colour kFrameColour{40, 90, 200};
     static constexpr Colour kTallFrameColour{30, 60, 140};
     static constexpr Colour kMessageButtonColour{40, 170, 60};

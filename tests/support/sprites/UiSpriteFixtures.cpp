@@ -46,7 +46,7 @@ std::vector<SheetBox> StageSelectBoxes()
 std::vector<SheetBox> StartBoxes()
 {
     std::vector<SheetBox> boxes(UiSpriteFixtures::kStartSymbols, SheetBox{0, 0, BoxColor{}});
-    for (int index : {0, 4, 8, 10, 11, 16, 17}) {
+    for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17}) {
         const int width = UiSpriteFixtures::StartWidth(index);
         const int height = UiSpriteFixtures::StartHeight(index);
         const bool topLeft = index == 10 || index == 11;
@@ -182,7 +182,14 @@ int UiSpriteFixtures::StartWidth(int symbol)
 {
     switch (symbol) {
     case 0: return 800;
+    case 1:
+    case 2:
+    case 3: return 200;
     case 4: return 400;
+    case 5:
+    case 6: return 60;
+    case 7: return 20;
+    case 9: return 120;
     case 8: return 160;
     case 10:
     case 11: return 200;
@@ -196,7 +203,14 @@ int UiSpriteFixtures::StartHeight(int symbol)
 {
     switch (symbol) {
     case 0: return 480;
+    case 1:
+    case 2:
+    case 3: return 40;
     case 4: return 120;
+    case 5:
+    case 6: return 60;
+    case 7: return 20;
+    case 9: return 120;
     case 8: return 160;
     case 10:
     case 11: return 40;

@@ -10,8 +10,9 @@
 // - "stageselect.vt" (id 159): animations 0-3; animation 3 is the flash.
 // - "title.vt" (id 181), the start screen: symbols 0 (the background, hanging from the
 //   middle of its bottom edge), 4 (the title logo), 8 (the emblem), 10 and 11 (corner
-//   pieces, top left), 16 and 17 (the log-in buttons), each with a frame and an animation
-//   of the same number; the others are empty.
+//   pieces, top left), 16 and 17 (the log-in buttons), and the title menu: 1-3 its slide
+//   buttons, 5 and 6 its round buttons, 7 the notice badge, 9 the play button; each with a
+//   frame and an animation of the same number; the others are empty.
 // - "event_day.vt" (id 197), the attendance card: symbol 0 the card, 1-14 the day faces,
 //   15 the stamp, 16 and 17 the OK button (up, down), 18-20 the reward icons, each centred
 //   on its hot spot with a frame and an animation of the same number.

@@ -1,0 +1,60 @@
+#include "game/startup/TitleMenuEffect.h"
+
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/ui/TimeManager.h"
+
+namespace {
+
+constexpr double kOvershoot = 0.1;
+constexpr int kLinear = 0;
+constexpr int kEaseInOut = 1;
+constexpr int kWhooshSound = 12;
+
+} // namespace
+
+void TitleMenuEffect::SetPath(const VtPoint& from, const VtPoint& to)
+{
+    m_from = from;
+    m_to = to;
+    m_tween.SetCurrent(from.x, from.y);
+}
+
+void TitleMenuEffect::Start(double startTime, bool appearing)
+{
+    m_startTime = startTime;
+    m_pending = true;
+    m_settling = true;
+    m_appearing = appearing;
+}
+
+VtPoint TitleMenuEffect::Overshoot() const
+{
+    return VtPoint::Make(m_to.x + (m_to.x - m_from.x) * kOvershoot, m_to.y);
+}
+
+// The settling step waits for the start, so a button does not settle before it has flown.
+void TitleMenuEffect::Update()
+{
+    m_tween.Update();
+    if (m_pending) {
+        if (TimeManager::GetInstance()->GetTotalTime() < m_startTime)
+            return;
+        m_pending = false;
+        if (m_appearing) {
+            const VtPoint over = Overshoot();
+            m_tween.Start(m_from.x, m_from.y, over.x, over.y, kRunSeconds, kLinear);
+        } else {
+            m_tween.Start(m_to.x, m_to.y, m_from.x, m_from.y, kRunSeconds, kLinear);
+            SoundManager::GetInstance()->PlaySound(kWhooshSound);
+        }
+        return;
+    }
+    if (m_settling && !m_tween.IsActive()) {
+        m_settling = false;
+        if (!m_appearing)
+            return;
+        const VtPoint over = Overshoot();
+        m_tween.Start(over.x, over.y, m_to.x, m_to.y, kSettleSeconds, kEaseInOut);
+        SoundManager::GetInstance()->PlaySound(kWhooshSound);
+    }
+}

@@ -1,0 +1,132 @@
+#include "tests/support/sprites/CinemaSpriteFixtures.h"
+
+#include "tests/support/sprites/VtFixtureWriter.h"
+
+#include <vector>
+
+namespace testsupport {
+namespace {
+
+constexpr int kSheetWidth = 1024;
+constexpr int kSets[] = {CinemaSpriteFixtures::kPanelSet, CinemaSpriteFixtures::kPictureSet,
+                         CinemaSpriteFixtures::kLobbyButtonSet};
+
+using C = CinemaSpriteFixtures;
+
+BoxColor Shade(int a, int b, int c)
+{
+    return BoxColor{static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c)};
+}
+
+C::Box PanelBox(int index)
+{
+    switch (index) {
+    case 0:
+        return {C::kPanelWidth, C::kPanelHeight, Shade(50, 40, 30)};
+    case 65:
+        return {C::kCheckSide, C::kCheckSide, Shade(250, 250, 0)};
+    case 66:
+        return {C::kCardWidth, C::kCardHeight, Shade(200, 180, 140)};
+    case 67:
+    case 68:
+    case 69:
+    case 80:
+        return {C::kLabelWidth, C::kLabelHeight, Shade(20 + index, 200 - index, 90)};
+    default:
+        return {0, 0, BoxColor{}};
+    }
+}
+
+C::Box PictureBox(int index)
+{
+    if (index == 7)
+        return {C::kLockSide, C::kLockSide, Shade(10, 10, 10)};
+    if (index == 8)
+        return {C::kLockSide / 2, C::kLockSide / 2, Shade(240, 0, 0)};
+    return {C::kPictureWidth, C::kPictureHeight, Shade(30 + index * 20, 90, 230 - index * 20)};
+}
+
+std::vector<SheetBox> Boxes(int spriteId)
+{
+    std::vector<SheetBox> boxes;
+    for (int index = 0; index < C::Count(spriteId); ++index) {
+        const C::Box box = C::BoxOf(spriteId, index);
+        boxes.push_back(SheetBox{box.width, box.height, box.color, box.width / 2, box.height / 2});
+    }
+    return boxes;
+}
+
+std::string PictureOf(int spriteId)
+{
+    const std::string name = C::FileName(spriteId);
+    return name.substr(0, name.size() - 3) + ".png";
+}
+
+} // namespace
+
+int CinemaSpriteFixtures::Count(int spriteId)
+{
+    switch (spriteId) {
+    case kPanelSet:
+        return 81;
+    case kPictureSet:
+        return 10;
+    case kLobbyButtonSet:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+CinemaSpriteFixtures::Box CinemaSpriteFixtures::BoxOf(int spriteId, int index)
+{
+    switch (spriteId) {
+    case kPanelSet:
+        return PanelBox(index);
+    case kPictureSet:
+        return PictureBox(index);
+    default:
+        return {30, 30, Shade(100, 100 + index * 30, 40)};
+    }
+}
+
+const char* CinemaSpriteFixtures::FileName(int spriteId)
+{
+    switch (spriteId) {
+    case kPanelSet:
+        return "ui_leafshop.vt";
+    case kPictureSet:
+        return "cinema_icon.vt";
+    case kLobbyButtonSet:
+        return "lobby_button.vt";
+    default:
+        return "";
+    }
+}
+
+SpriteFixtureSet CinemaSpriteFixtures::Set(int spriteId)
+{
+    SpriteFixtureSet set;
+    set.images = {PictureOf(spriteId)};
+    BoxSheet::Paint(Boxes(spriteId), kSheetWidth, &set);
+    set.AddSymbolAnimations(std::vector<int>(set.symbols.size(), 500), true);
+    return set;
+}
+
+SpriteSheet CinemaSpriteFixtures::Sheet(int spriteId)
+{
+    SpriteFixtureSet set;
+    return BoxSheet::Paint(Boxes(spriteId), kSheetWidth, &set);
+}
+
+bool CinemaSpriteFixtures::Write(const std::string& folder)
+{
+    bool written = true;
+    for (int spriteId : kSets) {
+        written = VtFixtureWriter::Write(folder + "/" + FileName(spriteId), Set(spriteId)) && written;
+        written = Sheet(spriteId).Write(folder + "/" + PictureOf(spriteId)) && written;
+    }
+    return written;
+}
+
+} // namespace testsupport
