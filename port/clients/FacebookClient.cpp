@@ -2,20 +2,14 @@
 
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
-#include "port/core/PlatformLog.h"
-#include "port/core/Settings.h"
+#include "port/clients/ClientScript.h"
 
 #include <json/json.h>
-
-#include <fstream>
-#include <memory>
-#include <sstream>
 
 namespace port {
 
 namespace {
 
-constexpr size_t kMaxScriptBytes = 1024 * 1024;
 constexpr int kNoAnswerCode = 1;
 
 struct Session {
@@ -35,32 +29,12 @@ ClientState& State()
     return *state;
 }
 
-Json::Value ReadScriptFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (in)
-        bytes << in.rdbuf();
-    const std::string text = bytes.str();
-    Json::Value script;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!in || text.size() > kMaxScriptBytes ||
-        !reader->parse(text.data(), text.data() + text.size(), &script, nullptr) || !script.isObject()) {
-        PlatformLog::Write("FacebookClient : the script file cannot be read; nothing is scripted");
-        return Json::Value(Json::objectValue);
-    }
-    return script;
-}
-
 const Json::Value& Script()
 {
     ClientState& state = State();
     if (!state.scriptLoaded) {
         state.scriptLoaded = true;
-        const std::string path = Settings::GetString("facebook_script", "");
-        if (!path.empty())
-            state.script = ReadScriptFile(path);
+        state.script = ClientScript::Load("facebook_script", "FacebookClient");
     }
     return state.script;
 }
@@ -74,27 +48,15 @@ std::optional<FacebookSessionState> StateNamed(const Json::Value& name)
     return std::nullopt;
 }
 
-// The member of an object; null for anything else (the script may be hand-written).
-const Json::Value& Member(const Json::Value& value, const char* key)
-{
-    static const Json::Value null;
-    return value.isObject() ? value[key] : null;
-}
-
-std::string TextOf(const Json::Value& value)
-{
-    return value.isString() ? value.asString() : std::string();
-}
-
 Session& ActiveSession()
 {
     ClientState& state = State();
     if (!state.session) {
         state.session = Session();
-        const Json::Value& start = Member(Script(), "session");
+        const Json::Value& start = ClientScript::Member(Script(), "session");
         if (start.isObject()) {
             state.session->state = StateNamed(start["state"]).value_or(FacebookSessionState::Created);
-            state.session->accessToken = TextOf(start["accessToken"]);
+            state.session->accessToken = ClientScript::TextOf(start["accessToken"]);
         }
     }
     return *state.session;
@@ -105,7 +67,8 @@ void EnterState(FacebookSessionState next)
     Session& session = ActiveSession();
     session.state = next;
     if (next == FacebookSessionState::Open)
-        session.accessToken = TextOf(Member(Member(Script(), "login"), "accessToken"));
+        session.accessToken =
+            ClientScript::TextOf(ClientScript::Member(ClientScript::Member(Script(), "login"), "accessToken"));
     else if (next == FacebookSessionState::ClosedLoginFailed)
         session.accessToken.clear();
 }
@@ -139,18 +102,18 @@ Json::Value TextOrNull(const std::optional<std::string>& text)
 void PlayDialog(const char* name, FacebookClient::DialogHandler handler)
 {
     ActiveSession();
-    const Json::Value answer = Member(Member(Script(), "dialogs"), name);
+    const Json::Value answer = ClientScript::Member(ClientScript::Member(Script(), "dialogs"), name);
     MainThreadQueue::Post([answer, handler] {
         if (!handler)
             return;
-        const Json::Value& error = Member(answer, "error");
+        const Json::Value& error = ClientScript::Member(answer, "error");
         if (error.isObject()) {
             FacebookError scripted{error["code"].isInt() ? error["code"].asInt() : kNoAnswerCode,
-                                   TextOf(error["description"])};
+                                   ClientScript::TextOf(error["description"])};
             handler(FacebookDialogResult::NotCompleted, std::string(), scripted);
             return;
         }
-        const Json::Value& completed = Member(answer, "completed");
+        const Json::Value& completed = ClientScript::Member(answer, "completed");
         if (completed.isString())
             handler(FacebookDialogResult::Completed, completed.asString(), std::nullopt);
         else
@@ -238,7 +201,7 @@ void FacebookClient::OpenActiveSession(const std::vector<std::string>& readPermi
     Recorder().Record("openActiveSession", Joined(readPermissions) + (allowLoginUI ? " loginUI" : ""));
     ActiveSession();
     std::vector<FacebookSessionState> states;
-    const Json::Value& names = Member(Member(Script(), "login"), "states");
+    const Json::Value& names = ClientScript::Member(ClientScript::Member(Script(), "login"), "states");
     for (const Json::Value& name : names)
         if (std::optional<FacebookSessionState> state = StateNamed(name))
             states.push_back(*state);
@@ -264,7 +227,7 @@ void FacebookClient::StartGraphRequest(const std::string& path, const Json::Valu
 {
     const bool hasParameters = (parameters.isObject() || parameters.isArray()) && !parameters.empty();
     Recorder().Record("graph", method + " " + path + (hasParameters ? " " + Compact(parameters) : ""));
-    const Json::Value answer = Member(Member(Script(), "graph"), path.c_str());
+    const Json::Value answer = ClientScript::Member(ClientScript::Member(Script(), "graph"), path.c_str());
     MainThreadQueue::Post([path, answer, handler] {
         if (!handler)
             return;
@@ -273,10 +236,10 @@ void FacebookClient::StartGraphRequest(const std::string& path, const Json::Valu
             return;
         }
         FacebookError error{kNoAnswerCode, "No answer for " + path};
-        const Json::Value& scripted = Member(answer, "error");
+        const Json::Value& scripted = ClientScript::Member(answer, "error");
         if (scripted.isObject()) {
             error.code = scripted["code"].isInt() ? scripted["code"].asInt() : kNoAnswerCode;
-            error.description = TextOf(scripted["description"]);
+            error.description = ClientScript::TextOf(scripted["description"]);
         }
         handler(Json::Value(), error);
     });
@@ -309,7 +272,7 @@ void FacebookClient::SetScript(const Json::Value& script)
     state.script = script.isObject() ? script : Json::Value(Json::objectValue);
     state.session.reset();
     // A session the script starts with is the active one from now on.
-    if (Member(state.script, "session").isObject())
+    if (ClientScript::Member(state.script, "session").isObject())
         ActiveSession();
 }
 

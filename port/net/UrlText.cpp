@@ -5,6 +5,22 @@
 #include <cctype>
 
 namespace port {
+namespace {
+
+std::string Part(const std::string& url, CURLUPart part)
+{
+    CURLU* handle = curl_url();
+    std::string value;
+    char* text = nullptr;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_get(handle, part, &text, 0) == CURLUE_OK && text)
+        value = text;
+    curl_free(text);
+    curl_url_cleanup(handle);
+    return value;
+}
+
+} // namespace
 
 std::string UrlText::Resolve(const std::string& base, const std::string& reference)
 {
@@ -40,6 +56,16 @@ std::string UrlText::Scheme(const std::string& url)
 std::string UrlText::WithoutQuery(const std::string& url)
 {
     return url.substr(0, url.find_first_of("?#"));
+}
+
+std::string UrlText::Host(const std::string& url)
+{
+    return Part(url, CURLUPART_HOST);
+}
+
+std::string UrlText::Path(const std::string& url)
+{
+    return Part(url, CURLUPART_PATH);
 }
 
 } // namespace port

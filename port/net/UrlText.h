@@ -16,6 +16,10 @@ class UrlText {
     static std::string Scheme(const std::string& url);
     // The URL without its query and fragment, which may carry keys and tokens.
     static std::string WithoutQuery(const std::string& url);
+    // The host as written and the path without query and fragment ("/" when the URL has
+    // none after its host); "" for a text that is not an absolute URL.
+    static std::string Host(const std::string& url);
+    static std::string Path(const std::string& url);
 };
 
 } // namespace port

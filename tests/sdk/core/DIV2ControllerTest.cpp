@@ -139,7 +139,8 @@ TEST_F(DIV2Controller, ASecondCallAnswersFromMemoryBeforeReturning)
         EXPECT_TRUE(again.success);
         EXPECT_EQ("http://log.publisher.test/log", again.commonCs["game_log_url"].asString());
     }
-    EXPECT_EQ(1u, m_publisher.Requests().size());
+    // The service was asked once; the first answer's latency sample goes to the log host.
+    EXPECT_EQ(1u, ListRequests().size());
 }
 
 TEST_F(DIV2Controller, TheNextRunSendsTheServicesChecksumAndUsesTheSavedCopy)

@@ -1,0 +1,57 @@
+#include "port/clients/ClientScript.h"
+
+#include "port/core/PlatformLog.h"
+#include "port/core/Settings.h"
+
+#include <json/json.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace port {
+namespace {
+
+constexpr size_t kMaxScriptBytes = 1024 * 1024;
+
+} // namespace
+
+Json::Value ClientScript::Load(const char* settingName, const char* clientName)
+{
+    const std::string path = Settings::GetString(settingName, "");
+    if (path.empty())
+        return Json::Value(Json::objectValue);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in)
+        bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    Json::Value script;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!in || text.size() > kMaxScriptBytes ||
+        !reader->parse(text.data(), text.data() + text.size(), &script, nullptr) || !script.isObject()) {
+        PlatformLog::Write(
+            (std::string(clientName) + " : the script file cannot be read; nothing is scripted").c_str());
+        return Json::Value(Json::objectValue);
+    }
+    return script;
+}
+
+const Json::Value& ClientScript::Member(const Json::Value& value, const char* key)
+{
+    static const Json::Value null;
+    return value.isObject() ? value[key] : null;
+}
+
+std::string ClientScript::TextOf(const Json::Value& value)
+{
+    return value.isString() ? value.asString() : std::string();
+}
+
+std::optional<std::string> ClientScript::OptionalText(const Json::Value& value)
+{
+    return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
+}
+
+} // namespace port

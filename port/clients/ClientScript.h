@@ -1,0 +1,25 @@
+#pragma once
+// The scripts of the client stand-ins: a JSON object read from the file that a setting
+// names (none when the setting is empty), and forgiving reads of hand-written members.
+// Any thread.
+
+#include <json/value.h>
+
+#include <optional>
+#include <string>
+
+namespace port {
+
+class ClientScript {
+  public:
+    // The object in the file named by the setting; an empty object, logged as
+    // "<clientName> : the script file cannot be read; nothing is scripted", when the file
+    // cannot be read or holds something else.
+    static Json::Value Load(const char* settingName, const char* clientName);
+    // The member of an object; null for anything else.
+    static const Json::Value& Member(const Json::Value& value, const char* key);
+    static std::string TextOf(const Json::Value& value);
+    static std::optional<std::string> OptionalText(const Json::Value& value);
+};
+
+} // namespace port

@@ -1,0 +1,323 @@
+#include "port/clients/KakaoClient.h"
+
+#include "port/clients/CallRecorder.h"
+#include "port/clients/ClientScript.h"
+
+#include <json/json.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace port {
+
+namespace {
+
+constexpr int kNoAnswerCode = 1;
+
+struct Authorization {
+    bool authenticated = false;
+    std::optional<std::string> accessToken;
+    std::optional<std::string> refreshToken;
+    std::optional<std::string> clientId;
+};
+
+// The package's own thread: answers run there one after another, in the order asked.
+class Worker {
+  public:
+    void Post(std::function<void()> task)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_started) {
+            m_started = true;
+            std::thread([this] { Run(); }).detach();
+        }
+        m_tasks.push_back(std::move(task));
+        m_changed.notify_one();
+    }
+
+  private:
+    void Run()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return !m_tasks.empty(); });
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_started = false;
+};
+
+struct ClientState {
+    std::mutex mutex;
+    bool scriptLoaded = false;
+    Json::Value script{Json::objectValue};
+    Authorization authorization;
+    Worker worker;
+};
+
+ClientState& State()
+{
+    static ClientState* state = new ClientState();
+    return *state;
+}
+
+Authorization AuthorizationFrom(const Json::Value& scripted)
+{
+    Authorization authorization;
+    const Json::Value& authenticated = ClientScript::Member(scripted, "authenticated");
+    authorization.authenticated = authenticated.isBool() && authenticated.asBool();
+    authorization.accessToken = ClientScript::OptionalText(ClientScript::Member(scripted, "accessToken"));
+    authorization.refreshToken = ClientScript::OptionalText(ClientScript::Member(scripted, "refreshToken"));
+    authorization.clientId = ClientScript::OptionalText(ClientScript::Member(scripted, "clientId"));
+    return authorization;
+}
+
+// The script, loaded on first use; the caller holds the state's lock.
+const Json::Value& LockedScript(ClientState& state)
+{
+    if (!state.scriptLoaded) {
+        state.scriptLoaded = true;
+        state.script = ClientScript::Load("kakao_script", "KakaoClient");
+        state.authorization = AuthorizationFrom(ClientScript::Member(state.script, "authorization"));
+    }
+    return state.script;
+}
+
+Json::Value Answer(const char* request)
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return ClientScript::Member(LockedScript(state), request);
+}
+
+Authorization CurrentAuthorization()
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    LockedScript(state);
+    return state.authorization;
+}
+
+void SetAuthorization(const Authorization& authorization)
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    LockedScript(state);
+    state.authorization = authorization;
+}
+
+KakaoClient::Error ErrorOf(const Json::Value& answer)
+{
+    const Json::Value& error = ClientScript::Member(answer, "error");
+    if (!error.isObject())
+        return std::nullopt;
+    return KakaoError{error["code"].isInt() ? error["code"].asInt() : kNoAnswerCode,
+                      ClientScript::TextOf(error["description"])};
+}
+
+// Runs the answer on the worker thread, then records that it was given.
+void AnswerLater(const std::string& call, std::function<void()> answer)
+{
+    State().worker.Post([call, answer] {
+        answer();
+        KakaoClient::Recorder().Record("answer", call);
+    });
+}
+
+void AnswerResult(const char* call, const char* request, KakaoClient::ResultHandler handler)
+{
+    const Json::Value answer = Answer(request);
+    AnswerLater(call, [call, answer, handler] {
+        if (!handler)
+            return;
+        if (answer.isObject() && answer.isMember("result") && !ErrorOf(answer)) {
+            handler(answer["result"], std::nullopt);
+            return;
+        }
+        handler(Json::Value(),
+                ErrorOf(answer).value_or(KakaoError{kNoAnswerCode, std::string("No answer for ") + call}));
+    });
+}
+
+// Succeeds unless the script gives an error; `onSuccess` runs first on success.
+void AnswerSuccess(const std::string& call, const char* request, KakaoClient::SuccessHandler handler,
+                   std::function<void()> onSuccess = nullptr)
+{
+    const KakaoClient::Error error = ErrorOf(Answer(request));
+    AnswerLater(call, [error, handler, onSuccess] {
+        if (!error && onSuccess)
+            onSuccess();
+        if (handler)
+            handler(!error, error);
+    });
+}
+
+std::string Compact(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+Json::Value TextOrNull(const std::optional<std::string>& text)
+{
+    return text ? Json::Value(*text) : Json::Value();
+}
+
+} // namespace
+
+CallRecorder& KakaoClient::Recorder()
+{
+    static CallRecorder recorder("KakaoClient");
+    return recorder;
+}
+
+bool KakaoClient::IsAuthenticated()
+{
+    return CurrentAuthorization().authenticated;
+}
+
+std::optional<std::string> KakaoClient::AccessToken()
+{
+    return CurrentAuthorization().accessToken;
+}
+
+std::optional<std::string> KakaoClient::RefreshToken()
+{
+    return CurrentAuthorization().refreshToken;
+}
+
+std::optional<std::string> KakaoClient::ClientId()
+{
+    return CurrentAuthorization().clientId;
+}
+
+void KakaoClient::Login(CompletionHandler handler)
+{
+    Recorder().Record("login");
+    const Json::Value answer = Answer("login");
+    AnswerLater("login", [answer, handler] {
+        const Error error = ErrorOf(answer);
+        const Json::Value& ending = ClientScript::Member(answer, "authorization");
+        if (!error && ending.isObject())
+            SetAuthorization(AuthorizationFrom(ending));
+        if (handler)
+            handler(error);
+    });
+}
+
+void KakaoClient::CancelLogin()
+{
+    Recorder().Record("cancelLogin");
+}
+
+void KakaoClient::LoadUser(ResultHandler handler)
+{
+    Recorder().Record("loadUser");
+    AnswerResult("loadUser", "user", std::move(handler));
+}
+
+void KakaoClient::LoadFriends(ResultHandler handler)
+{
+    Recorder().Record("loadFriends");
+    AnswerResult("loadFriends", "friends", std::move(handler));
+}
+
+void KakaoClient::Logout(SuccessHandler handler)
+{
+    Recorder().Record("logout");
+    AnswerSuccess("logout", "logout", std::move(handler), [] { SetAuthorization(Authorization()); });
+}
+
+void KakaoClient::Unregister(SuccessHandler handler)
+{
+    Recorder().Record("unregister");
+    AnswerSuccess("unregister", "unregister", std::move(handler), [] { SetAuthorization(Authorization()); });
+}
+
+void KakaoClient::SendLinkMessage(const std::optional<KakaoLinkMessage>& request, SuccessHandler handler)
+{
+    if (!request) {
+        Recorder().Record("sendLinkMessage", "none");
+        AnswerLater("sendLinkMessage", [handler] {
+            if (handler)
+                handler(false, KakaoError{kNoAnswerCode, "No link message to send"});
+        });
+        return;
+    }
+    Json::Value arguments(Json::objectValue);
+    arguments["receiverId"] = request->receiverId;
+    arguments["message"] = TextOrNull(request->message);
+    arguments["templateId"] = TextOrNull(request->templateId);
+    arguments["metaInfo"] = request->metaInfo;
+    arguments["executeUrl"] = TextOrNull(request->executeUrl);
+    Recorder().Record("sendLinkMessage", Compact(arguments));
+    AnswerSuccess("sendLinkMessage", "linkMessage", std::move(handler));
+}
+
+KakaoLinkMessage KakaoClient::TextMessage(const std::string& receiverId, const std::optional<std::string>& message,
+                                          const std::optional<std::string>& executeUrl)
+{
+    KakaoLinkMessage request;
+    request.receiverId = receiverId;
+    request.message = message;
+    request.executeUrl = executeUrl;
+    return request;
+}
+
+KakaoLinkMessage KakaoClient::TemplateMessage(const std::string& receiverId,
+                                              const std::optional<std::string>& templateId, const Json::Value& metaInfo)
+{
+    KakaoLinkMessage request;
+    request.receiverId = receiverId;
+    request.templateId = templateId;
+    request.metaInfo = metaInfo;
+    return request;
+}
+
+KakaoLinkMessage KakaoClient::TemplateMessage(const std::string& receiverId,
+                                              const std::optional<std::string>& templateId, const Json::Value& metaInfo,
+                                              const std::optional<std::string>& executeUrl)
+{
+    KakaoLinkMessage request = TemplateMessage(receiverId, templateId, metaInfo);
+    request.executeUrl = executeUrl;
+    return request;
+}
+
+void KakaoClient::ShowStory(const Json::Value& image, const std::optional<std::string>& text,
+                            const Json::Value& metaInfos, SuccessHandler handler)
+{
+    Json::Value arguments(Json::objectValue);
+    arguments["image"] = image;
+    arguments["text"] = TextOrNull(text);
+    arguments["metaInfo"] = metaInfos;
+    Recorder().Record("showStory", Compact(arguments));
+    AnswerSuccess("showStory", "story", std::move(handler));
+}
+
+void KakaoClient::CloseStory()
+{
+    Recorder().Record("closeStory");
+}
+
+void KakaoClient::SetScript(const Json::Value& script)
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.scriptLoaded = true;
+    state.script = script.isObject() ? script : Json::Value(Json::objectValue);
+    state.authorization = AuthorizationFrom(ClientScript::Member(state.script, "authorization"));
+}
+
+} // namespace port
