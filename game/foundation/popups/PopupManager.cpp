@@ -5,6 +5,7 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/PopupItemBase.h"
+#include "game/items/PopupItemBuy.h"
 #include "game/lobby/PetShopPopupBuy.h"
 #include "game/popups/PopupAccount.h"
 #include "game/popups/PopupAccountNew.h"
@@ -150,9 +151,10 @@ PopupBase* PopupManager::Construct(int type)
     case 47: // PopupBuyEvent2
     case 50: // PopupBuyEventWebView
         return new PopupBase();
+    case 6:
+        return new PopupItemBuy();
     case 4:  // item card
     case 5:  // PopupItemUpgrade
-    case 6:  // PopupItemBuy
     case 7:  // PopupItemOptionReload
     case 8:  // PopupItemUpgradeResult
     case 9:  // PopupItemSellResult
