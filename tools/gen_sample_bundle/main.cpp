@@ -18,6 +18,7 @@
 #include "tests/support/sdk/SampleSignResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/EventSpriteFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 #include "tests/support/sprites/PopupSheet.h"
@@ -141,6 +142,10 @@ int main(int argc, char** argv)
     }
     if (!testsupport::LobbySpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the lobby sprites into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::EventSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the offer sprites into %s failed\n", folder.c_str());
         return 1;
     }
     if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {

@@ -9,10 +9,14 @@
 #include "game/popups/PopupAppReview.h"
 #include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
+#include "game/popups/PopupBuyEvent2.h"
+#include "game/popups/PopupBuyEventWebView.h"
 #include "game/popups/PopupIndicator.h"
 #include "game/popups/PopupInviteReward.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/popups/PopupNetworkIndicator.h"
+#include "game/popups/PopupPaymentMethodSelect.h"
+#include "game/popups/PopupRecommendGoods.h"
 #include "game/popups/PopupWebView.h"
 #include "game/social/PopupSocial.h"
 
@@ -99,6 +103,16 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupInviteReward();
     case 31:
         return new PopupAttendance();
+    case 37:
+        return new PopupBuyEvent();
+    case 47:
+        return new PopupBuyEvent2();
+    case 43:
+        return new PopupRecommendGoods();
+    case 49:
+        return new PopupPaymentMethodSelect();
+    case 50:
+        return new PopupBuyEventWebView();
     case 2:  // PopupTextField
     case 10: // PopupSlotBuy
     case 13: // PopupPresent
@@ -120,10 +134,8 @@ PopupBase* PopupManager::Construct(int type)
     case 38: // PopupSocialPointInfo
     case 39: // PopupDefenceModeInfo
     case 42: // PopupDefenceLevelSkip
-    case 43: // PopupRecommendGoods
     case 44: // PopupOpenHardMode
     case 48: // PopupDailyMission
-    case 49: // PopupPaymentMethodSelect
         return new PopupWindow();
     case 0:
         return new PopupIndicator();
@@ -131,12 +143,9 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupNetworkIndicator();
     case 19:
         return new PopupAutoText();
-    case 37: // PopupBuyEvent
     case 41: // PopupCongratulation
     case 45: // PopupEvolution
     case 46: // PopupEvolution_Result
-    case 47: // PopupBuyEvent2
-    case 50: // PopupBuyEventWebView
         return new PopupBase();
     case 4:  // item card
     case 5:  // PopupItemUpgrade
