@@ -13,7 +13,6 @@ class PopupBuyEvent2 : public PopupBuyEvent {
     PopupBuyEvent2();
 
     bool OnTouch() override;
-    int GetPressedOffer() const { return m_pressed; }
 
     static double s_retryTime;
 

@@ -42,9 +42,6 @@ class PopupRecommendGoods : public PopupWindow {
     static uint16_t GetShowCount(int kind);
     static void SetShowCount(int kind, uint16_t count);
 
-    int GetKind() const { return m_kind; }
-    int GetState() const { return m_state; }
-    const RecommendOffer* GetOffer(int index) const { return m_offers[index == 0 ? 0 : 1].get(); }
     // 0 and 1 the offers, 2 the close button; null when absent.
     const ButtonObject* GetOfferButton(int index) const;
     int GetMessageHandle() const { return m_message; }

@@ -38,7 +38,6 @@ class SalesPurchaseReport {
     void Send(const RequestParams& params);
     // Idle when no report is out; Answered once with the reply read into `answer`.
     Poll Receive(Answer* answer);
-    bool IsWaiting() const { return m_waiting; }
 
     // Sets the player's leaf, blue and soul to the answer's totals, notes the gains and
     // completes the achievements those totals reach.
