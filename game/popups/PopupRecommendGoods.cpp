@@ -129,17 +129,17 @@ bool PopupRecommendGoods::SetupOffer(int kind)
         ++filled;
     }
     if (filled < 2)
-        m_open = false;
+        SetFinished(true);
     if (kind == kSoulKind) {
         if (!PassesDailyGate(kind, kSoulThreshold))
-            m_open = false;
+            SetFinished(true);
     } else if (kind == kBlueKind) {
         if (!PassesDailyGate(kind, kBlueThreshold))
-            m_open = false;
+            SetFinished(true);
     } else {
-        m_open = false;
+        SetFinished(true);
     }
-    return m_open;
+    return !IsFinished();
 }
 
 // A pass stores today as the kind's mark and starts its count again.
@@ -161,7 +161,7 @@ bool PopupRecommendGoods::PassesDailyGate(int kind, int threshold)
 
 void PopupRecommendGoods::OnUpdate()
 {
-    if (!m_open)
+    if (IsFinished())
         return;
     PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
     if (reporter->UpdatePaymentSelect()) {
@@ -212,7 +212,7 @@ void PopupRecommendGoods::PollButtons()
     if (!clicked)
         return;
     if (m_state == kCloseChosen)
-        m_open = false;
+        SetFinished(true);
     else if (m_kind == kSoulKind)
         HttpSendPurchaseResult();
     else if (m_kind == kBlueKind)
@@ -312,12 +312,12 @@ void PopupRecommendGoods::PollMessage()
         return;
     SalesPurchaseReport::ClosePopup(&m_message);
     if (m_closeAfterMessage)
-        m_open = false;
+        SetFinished(true);
 }
 
 void PopupRecommendGoods::OnDraw()
 {
-    if (!m_open || !m_sheet)
+    if (IsFinished() || !m_sheet)
         return;
     const VtPoint centre = Centre();
     DrawSheetAnimation(m_kind == kBlueKind ? kBlueBackground : kSoulBackground, centre.x, centre.y);
@@ -364,7 +364,7 @@ void PopupRecommendGoods::DrawSheetAnimation(int animation, double x, double y)
 
 bool PopupRecommendGoods::OnTouch()
 {
-    if (m_open) {
+    if (!IsFinished()) {
         for (auto& button : m_buttons) {
             if (button)
                 button->Touch();

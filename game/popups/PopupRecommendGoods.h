@@ -32,7 +32,6 @@ class PopupRecommendGoods : public PopupWindow {
     void OnDraw() override;
     bool OnTouch() override;
     void OnClose() override {}
-    bool IsFinished() const override { return !m_open; }
 
     bool SetupOffer(int kind);
     void HttpSendPurchaseResult();
@@ -61,7 +60,6 @@ class PopupRecommendGoods : public PopupWindow {
     void DrawSheetAnimation(int animation, double x, double y);
     VtPoint Centre() const;
 
-    bool m_open = true;
     int m_kind = kBlueKind;
     int m_state = kIdle;
     std::unique_ptr<RecommendOffer> m_offers[2];
