@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/social/VtCorvaneS.h"
 #include "port/app/MainThreadQueue.h"
+#include "port/clients/StoreClient.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
 
@@ -73,4 +74,25 @@ void VtCorvaneSIOS::RequestUserToken(const char* userKey)
         VtCorvaneS::GetInstance()->UserInfo_Set(key.c_str(), nullptr, nullptr, userToken);
         Report(VtCorvaneSEvent_Login);
     });
+}
+
+void VtCorvaneSIOS::requestBillingInitialize(int userSeq, const char* userId, const char* registerUrl,
+                                             const char* verifyUrl, const char* consumeUrl, const char* payloadKey)
+{
+    port::StoreClient::BillingSetup setup;
+    setup.userSeq = userSeq;
+    setup.userId = userId ? userId : "";
+    setup.registerUrl = registerUrl ? registerUrl : "";
+    setup.verifyUrl = verifyUrl ? verifyUrl : "";
+    setup.consumeUrl = consumeUrl ? consumeUrl : "";
+    setup.payloadKey = payloadKey ? payloadKey : "";
+    port::MainThreadQueue::Post([setup] { port::StoreClient::InitializeBilling(setup); });
+}
+
+void VtCorvaneSIOS::requestPurchase(const char* productId, const char* receiver)
+{
+    port::MainThreadQueue::Post(
+        [product = std::string(productId ? productId : ""), to = std::string(receiver ? receiver : "")] {
+            port::StoreClient::RequestPurchase(product, to);
+        });
 }

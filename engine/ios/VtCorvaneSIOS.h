@@ -13,6 +13,12 @@ class VtCorvaneSIOS {
     // Channel 1 signs in through Facebook, any other through the publisher's own sign-in.
     // Success asks for the user token: event 1 with key and token stored, else event 2.
     void requestSignIn(int channel);
+    // Hands the billing set-up to the store (user sequence number, user id, the register,
+    // verify and consume addresses, the payload key).
+    void requestBillingInitialize(int userSeq, const char* userId, const char* registerUrl, const char* verifyUrl,
+                                  const char* consumeUrl, const char* payloadKey);
+    // Starts the store purchase; its outcome comes back as event 14 or 15.
+    void requestPurchase(const char* productId, const char* receiver);
 
   private:
     static void RequestUserToken(const char* userKey);

@@ -32,6 +32,9 @@ class Social {
     // Signs out for an account withdrawal.
     virtual void Unregister() = 0;
     virtual void LoadMessageHistory() = 0;
+    // Tells the network of a purchase (currency kind, price in the currency unit, count);
+    // no network here keeps a record of it.
+    virtual void ReportPurchase(int /*kind*/, float /*price*/, int /*count*/) {}
 
     // Takes ownership. Kind 0 becomes the own record; kinds 1 and 3 join the friend list.
     void AddUser(std::unique_ptr<SocialUser> user);

@@ -5,7 +5,10 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/store/PurchaseResultReporter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +114,39 @@ void SocialCorvaneS::OnEvent(TAG_VtCVSCallbackEvent event, int /*value*/, void* 
     case VtCorvaneSEvent_Initialize_Fail:
         g_bPlatformReady.store(false);
         break;
+    case VtCorvaneSEvent_Purchase_Success:
+        PurchaseResultReporter::GetInstance()->SetResult(PurchaseResultReporter::kPaid);
+        break;
+    case VtCorvaneSEvent_Purchase_Fail:
+        PurchaseResultReporter::GetInstance()->SetResult(PurchaseResultReporter::kFailed);
+        break;
+    case VtCorvaneSEvent_Purchase_Result:
+        PurchaseResultReporter::GetInstance()->SetResult(PurchaseResultReporter::kCancelled);
+        break;
     default:
         break;
     }
+}
+
+void SocialCorvaneS::InitializeBilling(int /*paymentMethod*/)
+{
+    const char* server = ServerList::GetInstance()->GetRandomServer();
+    const std::string base = server ? server : "";
+    const std::string registerUrl = base + "cs_billing_regist_v3.php";
+    const std::string verifyUrl = base + "cs_billing_verify_v3.php";
+    const std::string consumeUrl = base + "cs_billing_consumeitems_v3.php";
+    const SocialUser* me = GetMyUser();
+    VtCorvaneS::GetInstance()->Billing_Initialize(UserDataManager::GetInstance()->GetUserSeq(), me ? me->idText : "",
+                                                  registerUrl.c_str(), verifyUrl.c_str(), consumeUrl.c_str(),
+                                                  RequestCipher::GetInstance()->GetKey());
+}
+
+void SocialCorvaneS::RequestPurchase(const char* productId, const char* receiver)
+{
+    VtCorvaneS::GetInstance()->PurchaseRequest(productId, receiver);
+}
+
+const char* SocialCorvaneS::GetPurchaseResultText() const
+{
+    return VtCorvaneS::GetInstance()->PurchaseResult_Get();
 }

@@ -37,6 +37,13 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
     // Bridge event to social event code, result code and result message.
     void TranslateEvent(int event);
 
+    // Hands the store the billing addresses of one game server; the payment method is
+    // not passed on.
+    void InitializeBilling(int paymentMethod);
+    // Null or empty receiver: the player buys for themselves.
+    void RequestPurchase(const char* productId, const char* receiver);
+    const char* GetPurchaseResultText() const;
+
   private:
     // "9" and 18 digits of the wall clock.
     static std::string NewGuestId();

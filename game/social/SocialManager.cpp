@@ -94,3 +94,9 @@ void SocialManager::AddOrMergeUser(std::unique_ptr<SocialUser> user)
 int SocialManager::GetFriendCount() const { return m_network ? m_network->GetFriendCount() : 0; }
 
 SocialUser* SocialManager::GetFriend(int index) const { return m_network ? m_network->GetFriend(index) : nullptr; }
+
+void SocialManager::ReportPurchase(int kind, float price, int count)
+{
+    if (m_network)
+        m_network->ReportPurchase(kind, price, count);
+}

@@ -42,6 +42,7 @@ class SocialManager {
     int64_t GetOldGuestId() const;
     void Unregister();
     void LoadMessageHistory();
+    void ReportPurchase(int kind, float price, int count);
     void ClearFriendLists();
     // Deletes the social popup's list entries; none are kept yet.
     void ClearRecords() {}

@@ -50,3 +50,17 @@ void VtCorvaneS::UserInfo_Set(const char* userKey, const char* secondText, const
     m_userToken = userToken;
     m_hasToken = true;
 }
+
+void VtCorvaneS::Billing_Initialize(int userSeq, const char* userId, const char* registerUrl, const char* verifyUrl,
+                                    const char* consumeUrl, const char* payloadKey)
+{
+    if (m_platform)
+        m_platform->requestBillingInitialize(userSeq, userId, registerUrl, verifyUrl, consumeUrl, payloadKey);
+}
+
+void VtCorvaneS::PurchaseRequest(const char* productId, const char* receiver)
+{
+    m_purchaseResult.clear();
+    if (m_platform)
+        m_platform->requestPurchase(productId, receiver);
+}

@@ -56,6 +56,16 @@ class VtCorvaneS {
     // Null before the first sign-in.
     const char* UserToken_Get() const { return m_hasToken ? m_userToken.c_str() : nullptr; }
 
+    // Store billing; nothing before Initialize.
+    void Billing_Initialize(int userSeq, const char* userId, const char* registerUrl, const char* verifyUrl,
+                            const char* consumeUrl, const char* payloadKey);
+    // Forgets the last purchase text, then starts the purchase (event 14, 15 or 16 later).
+    void PurchaseRequest(const char* productId, const char* receiver);
+    // The store's text of the last purchase; empty when none.
+    const char* PurchaseResult_Get() const { return m_purchaseResult.c_str(); }
+    // Null clears it.
+    void SetPurchaseResult(const char* text) { m_purchaseResult = text ? text : ""; }
+
   private:
     VtCorvaneS();
 
@@ -64,5 +74,6 @@ class VtCorvaneS {
     std::unique_ptr<VtCorvaneSUser> m_user;
     std::string m_userToken;
     bool m_hasToken = false;
+    std::string m_purchaseResult;
     std::unique_ptr<VtCorvaneSIOS> m_platform;
 };

@@ -48,8 +48,9 @@ constexpr float kFadeSeconds = 1.0f;
 constexpr float kLogoSeconds = 1.85f;
 
 // The replies this scene asked for, taken at most one per frame.
-constexpr int kOwnReplies[] = {HP_PATCH_INFORMATION, HP_WITHDRAW_CANCEL, HP_RANDOM_FRIEND,
-                               HP_CORVANE_LOGIN_CERTIFICAION, HP_LOGIN_KAKAO, HP_PLAYER_DATA};
+constexpr int kOwnReplies[] = {
+    HP_PATCH_INFORMATION, HP_WITHDRAW_CANCEL, HP_RANDOM_FRIEND, HP_CORVANE_LOGIN_CERTIFICAION,
+    HP_LOGIN_KAKAO,       HP_PLAYER_DATA,     HP_EVENT_DATA};
 
 } // namespace
 
@@ -303,6 +304,9 @@ void SceneUpdate::PollReplies()
             break;
         case HP_PLAYER_DATA:
             RecvHttp_PlayerDataReq(reply);
+            break;
+        case HP_EVENT_DATA:
+            RecvHttp_EventInfo(reply);
             break;
         case HP_SAVE_DATA:
             if (reply->status == kFinished)

@@ -33,6 +33,9 @@ struct RXHttpRequest;
 
 // The current week of the weekly rankings, from the log-in reply.
 extern int32_t rankWeekNumber;
+// The server's settings: the defence mode's open event, and the event-goods offer on.
+extern bool defenceOpenEvent;
+extern bool eventGoodsActive;
 
 class SceneUpdate : public Scene, public VtClassCallback<VtWebViewEvent, void>, public CThread {
 public:
@@ -118,6 +121,10 @@ public:
     // The player-data reply: fills the player's state, then hands over to the character
     // selection (no hero yet), the opening movie (nothing of world 0 cleared) or the lobby.
     void RecvHttp_PlayerDataReq(RXHttpRequest* reply);
+    // The event-information reply ("event_info.php"): the server's settings again, the
+    // sale offers, the recommended offers and the second-world switch, then the same
+    // hand-over as the player-data reply. Nothing in the flow asks for it.
+    void RecvHttp_EventInfo(RXHttpRequest* reply);
     // A world's hard mode opens once all its normal stages have three stars, its chaos mode
     // once all its hard ones have; the world map's cached table is released.
     static void UpdateWorldPerfectFlags();
@@ -284,11 +291,13 @@ private:
     void RefuseLogin(const char* text, bool withdrawing);
 
     // Player data: the groups of the server's settings, read at their places in the reply.
-    void ReadServiceLinks(const TiXmlElement* server);
-    void ReadPricesAndNotice(const TiXmlElement* server);
-    void ReadDefenceAndEventSwitches(const TiXmlElement* server);
+    // With `onlyPresent` (the event-information reply) a missing value is kept.
+    void ReadServiceLinks(const TiXmlElement* server, bool onlyPresent = false);
+    void ReadPricesAndNotice(const TiXmlElement* server, bool onlyPresent = false);
+    void ReadDefenceAndEventSwitches(const TiXmlElement* server, bool onlyPresent = false);
     void ReadEventGoods(const TiXmlElement* server);
-    void ReadStoreSettings(const TiXmlElement* server);
+    void ReadStoreSettings(const TiXmlElement* server, bool onlyPresent = false);
+    static void ReadStageProgress(const TiXmlElement* server);
     void TakePlayerData(const TiXmlElement* server);
     // Character selection, opening movie or lobby.
     void HandOverAfterPlayerData();

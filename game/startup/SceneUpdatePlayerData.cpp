@@ -207,19 +207,6 @@ void ReadSupportCooldowns(const TiXmlElement* server)
     Data()->SaveSupportCooldowns();
 }
 
-void ReadStageProgress(const TiXmlElement* server)
-{
-    ForEachRow(server, "stageinfo", [](const TiXmlElement& row) {
-        StageProgress progress;
-        progress.world = static_cast<uint8_t>(Int(&row, "worldindex"));
-        progress.stage = static_cast<uint8_t>(Int(&row, "stageindex"));
-        progress.stars = static_cast<uint8_t>(Int(&row, "scorestar"));
-        progress.playTime = Int(&row, "playtime");
-        progress.clearCount = Int(&row, "clearcount");
-        Data()->SetStageInfo(progress);
-    });
-}
-
 // Friends the game server knows nothing of are not members: no messages go to them.
 void MarkRandomFriends()
 {
@@ -333,28 +320,18 @@ void SceneUpdate::HandOverAfterPlayerData()
         changeScene(next, this);
 }
 
-void SceneUpdate::ReadServiceLinks(const TiXmlElement* server)
+void SceneUpdate::ReadStageProgress(const TiXmlElement* server)
 {
-    ServiceInfo* service = Data()->GetServiceInfo();
-    service->reviewUrl = XmlGetChildText(server, "szReviewURL");
-    service->updateUrl = XmlGetChildText(server, "szUpdateURL");
+    ForEachRow(server, "stageinfo", [](const TiXmlElement& row) {
+        StageProgress progress;
+        progress.world = static_cast<uint8_t>(Int(&row, "worldindex"));
+        progress.stage = static_cast<uint8_t>(Int(&row, "stageindex"));
+        progress.stars = static_cast<uint8_t>(Int(&row, "scorestar"));
+        progress.playTime = Int(&row, "playtime");
+        progress.clearCount = Int(&row, "clearcount");
+        Data()->SetStageInfo(progress);
+    });
 }
-
-void SceneUpdate::ReadPricesAndNotice(const TiXmlElement* server)
-{
-    ServiceInfo* service = Data()->GetServiceInfo();
-    service->noticeIndex = Int(server, "nNoticeIDX");
-    service->noticeUrl = XmlGetChildText(server, "szNoticeURL");
-}
-
-// In this form the defence-mode and event switches are not taken in.
-void SceneUpdate::ReadDefenceAndEventSwitches(const TiXmlElement* /*server*/) {}
-
-// In this form the event-goods offer is not taken in.
-void SceneUpdate::ReadEventGoods(const TiXmlElement* /*server*/) {}
-
-// In this form the store settings are not taken in.
-void SceneUpdate::ReadStoreSettings(const TiXmlElement* /*server*/) {}
 
 void SceneUpdate::UpdateWorldPerfectFlags()
 {

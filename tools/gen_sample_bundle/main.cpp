@@ -20,6 +20,7 @@
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
+#include "tests/support/sprites/EventSpriteFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 #include "tests/support/sprites/PopupSheet.h"
@@ -151,6 +152,10 @@ int main(int argc, char** argv)
     }
     if (!testsupport::CinemaSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the cinema sets into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::EventSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the offer sprites into %s failed\n", folder.c_str());
         return 1;
     }
     if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {

@@ -27,4 +27,6 @@ struct ServiceInfo {
     std::string privacyPolicyUrl;
     ServerNotice serverNotice;
     std::string defenceDescriptionUrl;
+    // The coupon page: the event information's address followed by the account e-mail.
+    std::string couponUrl;
 };

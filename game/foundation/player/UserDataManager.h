@@ -10,11 +10,13 @@
 #include "game/foundation/player/AttendanceRecord.h"
 #include "game/foundation/player/BattleRecord.h"
 #include "game/foundation/player/BattleResultRecord.h"
+#include "game/foundation/player/EventGoods.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/ProfileBlock.h"
 #include "game/foundation/player/RecommendOffer.h"
+#include "game/foundation/player/SaleOffer.h"
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/StageProgress.h"
@@ -281,7 +283,17 @@ class UserDataManager {
     void SetEventGoods(const void* record, const char* imageUrl, int32_t lastWord);
     // The event page's display mode (the reply's "eventflag"); 0 when the page is off.
     int32_t GetEventGoodsMode() const { return m_eventGoodsWord; }
+    // Null when there is none.
+    const EventGoods* GetEventGoods() const;
+    const char* GetEventGoodsImageUrl() const { return m_eventGoodsImage; }
     const uint8_t* GetSaleOffer() const;
+    // The sale-offer record at `index`; null past the records held.
+    const SaleOffer* GetSaleOfferEntry(int index) const;
+    // The returning-player count of the server's settings.
+    int32_t GetRestUserCount() const { return m_restUserCount; }
+    void SetRestUserCount(int32_t count) { m_restUserCount = count; }
+    int32_t GetItemDropMaxCount() const { return m_itemDropMaxCount; }
+    void SetItemDropMaxCount(int32_t count) { m_itemDropMaxCount = count; }
     // The log-in reply's attendance day count and rewards, until the social hub shows them.
     AttendanceRecord* GetAttendance() { return &m_attendance; }
     void ClearAttendance();
@@ -457,6 +469,7 @@ class UserDataManager {
     int32_t m_inviteCount = 0;
     int32_t m_unitStateReadWord = 0;
     int32_t m_itemDropMaxCount = 7;
+    int32_t m_restUserCount = 0;
     AttendanceRecord m_attendance;
     int32_t m_usageCounters[kUsageCounterCount] = {};
     int16_t m_usageMirror[kUsageCounterCount] = {};

@@ -196,6 +196,18 @@ const uint8_t* UserDataManager::GetSaleOffer() const
     return m_saleOffers.empty() ? nullptr : m_saleOffers.front().data();
 }
 
+const SaleOffer* UserDataManager::GetSaleOfferEntry(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_saleOffers.size()))
+        return nullptr;
+    return reinterpret_cast<const SaleOffer*>(m_saleOffers[index].data());
+}
+
+const EventGoods* UserDataManager::GetEventGoods() const
+{
+    return m_eventGoodsOffer ? reinterpret_cast<const EventGoods*>(m_eventGoodsOffer->data()) : nullptr;
+}
+
 void UserDataManager::SetEventGoods(const void* record, const char* imageUrl, int32_t lastWord)
 {
     m_eventGoodsOffer.reset();

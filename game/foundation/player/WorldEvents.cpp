@@ -42,3 +42,24 @@ void WorldEvents::WriteInt(size_t offset, int32_t value)
     for (size_t i = 0; i < 4; ++i)
         m_bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
 }
+
+size_t WorldEvents::RecommendDayOffset(int kind)
+{
+    if (kind == 1)
+        return kBlueRecommendDay;
+    if (kind == 3)
+        return kSoulRecommendDay;
+    return 0;
+}
+
+uint8_t WorldEvents::GetRecommendDay(int kind) const
+{
+    const size_t offset = RecommendDayOffset(kind);
+    return offset ? m_bytes[offset] : 0;
+}
+
+void WorldEvents::SetRecommendDay(int kind, uint8_t day)
+{
+    if (const size_t offset = RecommendDayOffset(kind))
+        m_bytes[offset] = day;
+}

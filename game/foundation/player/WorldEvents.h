@@ -48,6 +48,10 @@ class WorldEvents {
     // The day of the month the event page was last refused for the rest of that day.
     int32_t GetNotTodayDay() const { return ReadInt(kNotTodayDay); }
     void SetNotTodayDay(int32_t day) { WriteInt(kNotTodayDay, day); }
+    // The day of the month the recommended goods of kind 1 (blue) or 3 (soul) last showed;
+    // other kinds read 0 and are not stored.
+    uint8_t GetRecommendDay(int kind) const;
+    void SetRecommendDay(int kind, uint8_t day);
 
     const uint8_t* Bytes() const { return m_bytes; }
     uint8_t* Bytes() { return m_bytes; }
@@ -64,10 +68,14 @@ class WorldEvents {
     static constexpr size_t kHellWorldEnabled = 112;
     static constexpr size_t kChaosWorldEnabled = 120;
     static constexpr size_t kArmySecondAwakeEnable = 124;
-    static constexpr size_t kNotTodayDay = 128;
+    static constexpr size_t kNotTodayDay = 64;
+    static constexpr size_t kBlueRecommendDay = 68;
+    static constexpr size_t kSoulRecommendDay = 69;
 
     int32_t ReadInt(size_t offset) const;
     void WriteInt(size_t offset, int32_t value);
+    // The day mark's offset of a recommended-goods kind; 0 for other kinds.
+    static size_t RecommendDayOffset(int kind);
     int ReadSwitch(size_t offset) const { return m_bytes[offset] == 0xff ? -1 : m_bytes[offset]; }
 
     uint8_t m_bytes[kSize] = {};

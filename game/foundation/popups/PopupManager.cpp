@@ -13,6 +13,8 @@
 #include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupDailyMission.h"
+#include "game/popups/PopupBuyEvent2.h"
+#include "game/popups/PopupBuyEventWebView.h"
 #include "game/popups/PopupIndicator.h"
 #include "game/popups/PopupInviteReward.h"
 #include "game/popups/PopupLanguage.h"
@@ -20,6 +22,8 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupSignup.h"
 #include "game/popups/PopupTextField.h"
+#include "game/popups/PopupPaymentMethodSelect.h"
+#include "game/popups/PopupRecommendGoods.h"
 #include "game/popups/PopupWebView.h"
 #include "game/social/PopupSocial.h"
 
@@ -118,6 +122,16 @@ PopupBase* PopupManager::Construct(int type)
         return new PetShopPopupBuy();
     case 48:
         return new PopupDailyMission();
+    case 37:
+        return new PopupBuyEvent();
+    case 47:
+        return new PopupBuyEvent2();
+    case 43:
+        return new PopupRecommendGoods();
+    case 49:
+        return new PopupPaymentMethodSelect();
+    case 50:
+        return new PopupBuyEventWebView();
     case 10: // PopupSlotBuy
     case 13: // PopupPresent
     case 22: // PopupSceneResultReward
@@ -134,9 +148,7 @@ PopupBase* PopupManager::Construct(int type)
     case 38: // PopupSocialPointInfo
     case 39: // PopupDefenceModeInfo
     case 42: // PopupDefenceLevelSkip
-    case 43: // PopupRecommendGoods
     case 44: // PopupOpenHardMode
-    case 49: // PopupPaymentMethodSelect
         return new PopupWindow();
     case 0:
         return new PopupIndicator();
@@ -144,12 +156,9 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupNetworkIndicator();
     case 19:
         return new PopupAutoText();
-    case 37: // PopupBuyEvent
     case 41: // PopupCongratulation
     case 45: // PopupEvolution
     case 46: // PopupEvolution_Result
-    case 47: // PopupBuyEvent2
-    case 50: // PopupBuyEventWebView
         return new PopupBase();
     case 6:
         return new PopupItemBuy();

@@ -30,6 +30,25 @@ void PublisherScript::SignInFailed() { Deliver(VtCorvaneSEvent_Login_Fail); }
 
 void PublisherScript::SignInCancelled() { Deliver(VtCorvaneSEvent_Login_Cancel); }
 
+void PublisherScript::PurchasePaid(const std::string& receipt)
+{
+    VantrelSceneManager::GetInstance()->RunLocked([&receipt] {
+        VtCorvaneS* bridge = VtCorvaneS::GetInstance();
+        bridge->SetPurchaseResult(receipt.c_str());
+        bridge->SystemCallback(VtCorvaneSEvent_Purchase_Success, 0, nullptr);
+    });
+}
+
+void PublisherScript::PurchaseFailed()
+{
+    Deliver(VtCorvaneSEvent_Purchase_Fail);
+}
+
+void PublisherScript::PurchaseCancelled()
+{
+    Deliver(VtCorvaneSEvent_Purchase_Result);
+}
+
 void PublisherScript::SignIn(const Account& account)
 {
     VantrelSceneManager::GetInstance()->RunLocked([&account] {

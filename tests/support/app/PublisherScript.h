@@ -25,6 +25,12 @@ public:
     // friend-list events make of it: the own record (its token and "CN"), the placeholder
     // friends, the guest-start flag and the logged-in flag.
     static void SignIn(const Account& account);
+
+    // The store's outcomes of a purchase: the bridge's purchase text (the receipt), then
+    // event 14; event 15 (failed); event 16 (cancelled).
+    static void PurchasePaid(const std::string& receipt);
+    static void PurchaseFailed();
+    static void PurchaseCancelled();
 };
 
 } // namespace testsupport

@@ -137,4 +137,34 @@ XmlReply::Fields GameServerFake::AttendanceRow(int rewardDay, int rewardType, in
             {"nReward", std::to_string(reward)}};
 }
 
+XmlReply GameServerFake::SalesBuyResultReply(int ret, const std::string& retmsg, int salesIndex, int leaf, int blue,
+                                             int soul)
+{
+    XmlReply reply;
+    reply.Int("ret", ret).Text("retmsg", retmsg);
+    if (ret != 0)
+        reply.Int("salesidx", salesIndex).Int("leaf", leaf).Int("blue", blue).Int("soul", soul);
+    return reply;
+}
+
+XmlReply::Fields GameServerFake::LureEventRow(int idx, int leaf, int bonusLeaf, int bonusBlue, int goodsPrice,
+                                              int goodsPriceCents)
+{
+    return {{"idx", std::to_string(idx)},
+            {"leaf", std::to_string(leaf)},
+            {"bonusleaf", std::to_string(bonusLeaf)},
+            {"bonusblue", std::to_string(bonusBlue)},
+            {"goodsprice", std::to_string(goodsPrice)},
+            {"goodspriced", std::to_string(goodsPriceCents)}};
+}
+
+XmlReply::Fields GameServerFake::RecommendEventRow(int kind, int index, int flag, int price, int count, int bonus,
+                                                   int percent)
+{
+    return {{"inapptype", std::to_string(kind)}, {"world", "0"},
+            {"index", std::to_string(index)},    {"flag", std::to_string(flag)},
+            {"price", std::to_string(price)},    {"cnt", std::to_string(count)},
+            {"bonuscnt", std::to_string(bonus)}, {"percent", std::to_string(percent)}};
+}
+
 } // namespace testsupport

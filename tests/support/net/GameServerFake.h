@@ -69,6 +69,16 @@ public:
     // and stage progress (a "stageinfo" list, except for New: add another list to that one).
     static XmlReply PlayerDataReply(PlayerKind kind = PlayerKind::Returning);
     static XmlReply WithdrawCancelReply(int ret, const std::string& retmsg);
+    // The purchase report's answer: "ret", "retmsg", and for a recorded purchase the sale and
+    // the player's new totals.
+    static XmlReply SalesBuyResultReply(int ret, const std::string& retmsg, int salesIndex = 0, int leaf = 0,
+                                        int blue = 0, int soul = 0);
+    // One "lureevent" row of the event-information reply.
+    static XmlReply::Fields LureEventRow(int idx, int leaf, int bonusLeaf, int bonusBlue, int goodsPrice,
+                                         int goodsPriceCents);
+    // One "recommendevent" row of the event-information reply.
+    static XmlReply::Fields RecommendEventRow(int kind, int index, int flag, int price, int count, int bonus,
+                                              int percent);
     // One "AttendanceInfo" element of the log-in reply.
     static XmlReply::Fields AttendanceRow(int rewardDay, int rewardType, int reward);
 

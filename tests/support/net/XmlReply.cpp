@@ -33,6 +33,21 @@ XmlReply& XmlReply::Rows(const std::string& name, const std::string& rowName, co
     return *this;
 }
 
+XmlReply& XmlReply::Child(const std::string& name, const XmlReply& children)
+{
+    m_children += "<" + name + ">" + children.m_children + "</" + name + ">";
+    return *this;
+}
+
+XmlReply& XmlReply::Empty(const std::string& name, const Fields& attributes)
+{
+    m_children += "<" + name;
+    for (const auto& attribute : attributes)
+        m_children += " " + attribute.first + "=\"" + Escape(attribute.second) + "\"";
+    m_children += "/>";
+    return *this;
+}
+
 std::string XmlReply::Document() const
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><server>" + m_children + "</server>";

@@ -19,6 +19,11 @@ class XmlReply {
     // One element holding a `rowName` element per row.
     XmlReply& Rows(const std::string& name, const std::string& rowName, const std::vector<Fields>& rows);
 
+    // An element holding the children another builder made.
+    XmlReply& Child(const std::string& name, const XmlReply& children);
+    // An empty element with attributes.
+    XmlReply& Empty(const std::string& name, const Fields& attributes);
+
     // The whole document: declaration and the "server" root.
     std::string Document() const;
 

@@ -51,7 +51,7 @@ const TypeRow kTypes[] = {
     {36, kWindow, "", false},   {37, kBase, "", true},       {38, kWindow, "", true},    {39, kWindow, "", true},
     {40, kItem, "i", false},    {41, kBase, "", false},      {42, kWindow, "", false},   {43, kWindow, "a", true},
     {44, kWindow, "ac", false}, {45, kBase, "", true},       {46, kBase, "", true},      {47, kBase, "", true},
-    {48, kWindow, "ac", true},  {49, kWindow, "ac", false},  {50, kBase, "", true},
+    {48, kWindow, "ac", true},  {49, kWindow, "c", false},  {50, kBase, "", true},
 };
 
 bool Answers(const TypeRow& row, char query) { return std::strchr(row.queries, query) != nullptr; }

@@ -1,0 +1,63 @@
+#pragma once
+// The report of one purchase to the game server ("salesbuyresult.php") as the purchase
+// popups send it: the wait indicator while it is out (at most one, kept under the popup's
+// message handle), a resend five game seconds after a failed transfer or an unreadable
+// reply, and the server's verdict with the player's new currency totals. Only replies of
+// its own request id are taken. The retry time belongs to the popup class, not the report.
+
+#include "game/foundation/requests/RequestParams.h"
+
+#include <string>
+
+struct RXHttpRequest;
+
+class SalesPurchaseReport {
+  public:
+    static constexpr const char* kScript = "salesbuyresult.php";
+    static constexpr double kRetrySeconds = 5.0;
+
+    enum class Poll { Idle, Waiting, Answered };
+
+    // The server's answer; the gains are filled in by ApplyTotals.
+    struct Answer {
+        int ret = 0;
+        std::string retmsg;
+        int leaf = 0;
+        int blue = 0;
+        int soul = 0;
+        int leafGain = 0;
+        int blueGain = 0;
+        int soulGain = 0;
+    };
+
+    // `messageHandle` is the popup's handle of its indicator or message; `retryTime` the
+    // popup class's retry time (game-clock seconds, 0 none).
+    SalesPurchaseReport(int requestId, int* messageHandle, double* retryTime);
+
+    // Sends the report, replacing an indicator still open under the handle.
+    void Send(const RequestParams& params);
+    // Idle when no report is out; Answered once with the reply read into `answer`.
+    Poll Receive(Answer* answer);
+
+    // Sets the player's leaf, blue and soul to the answer's totals, notes the gains and
+    // completes the achievements those totals reach.
+    static void ApplyTotals(Answer* answer);
+    // Opens the wait indicator under `handle`, closing the popup held there first.
+    static void OpenIndicator(int* handle);
+    static void ClosePopup(int* handle);
+    // The banner of a text key.
+    static void ShowBanner(const char* key);
+    // A message box with button 11 under `handle`, closing the popup held there first.
+    static void ShowMessage(int* handle, const char* text);
+
+  private:
+    // False for an unreadable reply.
+    static bool Read(const RXHttpRequest& reply, Answer* answer);
+    void ScheduleRetry();
+
+    int m_requestId;
+    int* m_messageHandle;
+    double* m_retryTime;
+    RequestParams m_params;
+    bool m_waiting = false;
+};
