@@ -105,6 +105,8 @@ void BattleSimulator::Play()
 void BattleSimulator::Observe(const SceneGame& battle)
 {
     m_report.battle.phase = battle.GetBattlePhase();
+    m_report.battle.summons = battle.GetSummonCount();
+    m_report.battle.waves = battle.GetWavesFired();
     for (int layer = 0; layer < BattleSimReport::kLayers; ++layer)
         m_report.units[layer] = layer < battle.GetLayerCount() ? battle.GetObjectCount(layer) : 0;
     const UnitCharacter* hero = battle.GetHero();
@@ -149,6 +151,11 @@ void BattleSimulator::FillResult()
     for (int i = 0; i < BattleSimReport::kSkillCount; ++i)
         battle.skillUses[i] = uses[i];
     battle.incomingItems = user->GetIncomingItemCount();
+    for (int id = UserDataManager::kFirstCountedEnemy;
+         id < UserDataManager::kFirstCountedEnemy + UserDataManager::kKillCounterCount; ++id) {
+        if (user->GetKillCount(id) > 0)
+            battle.kills[id] = user->GetKillCount(id);
+    }
 
     const PlayerValues* values = user->GetPlayerValues();
     m_report.player = {values->soul, values->bonusSoul, values->leaf, values->blue, user->GetLevel()};
