@@ -1,11 +1,13 @@
 // The battle simulator as a program: the walkover and time-limit stages offline and on the
 // fake game server, repeatable output and trace, and its answers to bad input.
 
+#include "port/graphics/PngReader.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -124,6 +126,39 @@ TEST_F(BattleSimTest, HeroWalkingRightStopsBeforeTheEnemyBaseAndTheTimeLimitLose
     ASSERT_TRUE(result["hero"].isObject());
     EXPECT_GE(result["hero"]["x"].asDouble(), 985.0);
     EXPECT_LE(result["hero"]["x"].asDouble(), 988.0);
+}
+
+TEST_F(BattleSimTest, SummonedArmyUnitsBeatTheWavesAndTheEnemyBaseTheSameWayForTheSameSeed)
+{
+    const std::string script =
+        std::string(" --server none --script '") + GLIMMERFOLK_SOURCE_DIR + "/tests/tools/battle/fight.txt'";
+    const std::string arguments = "--world 1 --stage 2 --seed 7" + script;
+    const std::string shot = " --screenshot '" + File("fight.png") + "'";
+    const SimRun first = Sim(arguments + shot);
+    ASSERT_EQ(0, first.status) << first.err;
+    const Json::Value result = Parsed(first);
+    EXPECT_EQ(6, result["scene"].asInt());
+    EXPECT_EQ(1, result["battle"]["cleared"].asInt());
+    int kills = 0;
+    for (const Json::Value& count : result["battle"]["kills"])
+        kills += count.asInt();
+    EXPECT_GE(kills, 3);
+    EXPECT_GE(result["battle"]["summons"].asInt(), 2);
+    EXPECT_GE(result["battle"]["waves"].asInt(), 3);
+
+    const std::string png = ReadAll(File("fight.png"));
+    port::DecodedImage image;
+    ASSERT_TRUE(port::PngReader::Decode(png.data(), png.size(), &image));
+    EXPECT_EQ(800, image.width);
+    EXPECT_EQ(480, image.height);
+    bool oneColour = true;
+    for (size_t i = 4; i + 4 <= image.rgba.size() && oneColour; i += 4)
+        oneColour = std::equal(image.rgba.begin() + i, image.rgba.begin() + i + 4, image.rgba.begin());
+    EXPECT_FALSE(oneColour);
+
+    EXPECT_EQ(first.out, Sim(arguments + shot).out);
+    const Json::Value other = Parsed(Sim("--world 1 --stage 2 --seed 8" + script));
+    EXPECT_NE(result["traceHash"].asString(), other["traceHash"].asString());
 }
 
 TEST_F(BattleSimTest, FrameLimitEndsTheRunInsideTheBattle)

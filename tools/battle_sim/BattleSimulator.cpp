@@ -118,14 +118,18 @@ void BattleSimulator::Observe(const SceneGame& battle)
     if (battle.GetState() != SceneGame::kPlaying)
         return;
     ++m_playingFrames;
-    if (m_playingFrames % kTraceInterval == 0)
-        m_trace.Sample(m_playingFrames, battle);
+    if (m_playingFrames % kTraceInterval != 0)
+        return;
+    m_trace.Sample(m_playingFrames, battle);
+    if (!m_options.screenshot.empty() && battle.GetBattlePhase() <= SceneGame::kFighting)
+        m_battleFrame = m_world->Gl().ReadPixels();
 }
 
 bool BattleSimulator::SaveScreenshot() const
 {
     const testsupport::GlTestContext& gl = m_world->Gl();
-    return port::PngWriter::Write(m_options.screenshot, gl.PixelWidth(), gl.PixelHeight(), gl.ReadPixels());
+    return port::PngWriter::Write(m_options.screenshot, gl.PixelWidth(), gl.PixelHeight(),
+                                  m_battleFrame.empty() ? gl.ReadPixels() : m_battleFrame);
 }
 
 void BattleSimulator::FillResult()
