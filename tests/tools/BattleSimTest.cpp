@@ -53,6 +53,13 @@ class BattleSimTest : public ::testing::Test {
         return run;
     }
 
+    // The fight stage with its script.
+    static std::string FightArguments(int seed)
+    {
+        return "--world 1 --stage 2 --seed " + std::to_string(seed) + " --server none --script '" +
+               GLIMMERFOLK_SOURCE_DIR + "/tests/tools/battle/fight.txt'";
+    }
+
     static Json::Value Parsed(const SimRun& run)
     {
         Json::Value root;
@@ -128,15 +135,11 @@ TEST_F(BattleSimTest, HeroWalkingRightStopsBeforeTheEnemyBaseAndTheTimeLimitLose
     EXPECT_LE(result["hero"]["x"].asDouble(), 988.0);
 }
 
-TEST_F(BattleSimTest, SummonedArmyUnitsBeatTheWavesAndTheEnemyBaseTheSameWayForTheSameSeed)
+TEST_F(BattleSimTest, SummonedArmyUnitsBeatTheWavesAndTheEnemyBaseAndTheScreenshotShowsTheBattle)
 {
-    const std::string script =
-        std::string(" --server none --script '") + GLIMMERFOLK_SOURCE_DIR + "/tests/tools/battle/fight.txt'";
-    const std::string arguments = "--world 1 --stage 2 --seed 7" + script;
-    const std::string shot = " --screenshot '" + File("fight.png") + "'";
-    const SimRun first = Sim(arguments + shot);
-    ASSERT_EQ(0, first.status) << first.err;
-    const Json::Value result = Parsed(first);
+    const SimRun run = Sim(FightArguments(7) + " --screenshot '" + File("fight.png") + "'");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
     EXPECT_EQ(6, result["scene"].asInt());
     EXPECT_EQ(1, result["battle"]["cleared"].asInt());
     int kills = 0;
@@ -155,10 +158,20 @@ TEST_F(BattleSimTest, SummonedArmyUnitsBeatTheWavesAndTheEnemyBaseTheSameWayForT
     for (size_t i = 4; i + 4 <= image.rgba.size() && oneColour; i += 4)
         oneColour = std::equal(image.rgba.begin() + i, image.rgba.begin() + i + 4, image.rgba.begin());
     EXPECT_FALSE(oneColour);
+}
 
-    EXPECT_EQ(first.out, Sim(arguments + shot).out);
-    const Json::Value other = Parsed(Sim("--world 1 --stage 2 --seed 8" + script));
-    EXPECT_NE(result["traceHash"].asString(), other["traceHash"].asString());
+TEST_F(BattleSimTest, AFightPrintsTheSameBytesForTheSameSeed)
+{
+    const SimRun first = Sim(FightArguments(7));
+    ASSERT_EQ(0, first.status) << first.err;
+    EXPECT_EQ(first.out, Sim(FightArguments(7)).out);
+}
+
+TEST_F(BattleSimTest, AnotherSeedFightsAnotherBattle)
+{
+    const Json::Value seven = Parsed(Sim(FightArguments(7)));
+    const Json::Value eight = Parsed(Sim(FightArguments(8)));
+    EXPECT_NE(seven["traceHash"].asString(), eight["traceHash"].asString());
 }
 
 TEST_F(BattleSimTest, FrameLimitEndsTheRunInsideTheBattle)

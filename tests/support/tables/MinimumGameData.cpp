@@ -277,7 +277,7 @@ TableFixtureFile MinimumGameData::Waves()
         wave.costume = kFightLevel;
         wave.strengthCode = 101010;
         wave.repeatLimit = 1;
-        wave.startTime = static_cast<int32_t>(2000 + 3000 * i);
+        wave.startTime = static_cast<int32_t>(1000 + 2000 * i);
         wave.interval = 8000;
         file.Add(wave);
     }

@@ -39,7 +39,7 @@ public:
     static constexpr int kTimeLimitSeconds = 20;
     static constexpr int kFightWorld = 1;
     static constexpr int kFightStage = 2;
-    static constexpr int kFightBaseValue = 30001;
+    static constexpr int kFightBaseValue = 10001;
     // The hero's mana regeneration: 20 every second. Army units cost their level-up price (100).
     static constexpr int kHeroManaField = 1020;
     // Every skill: range (pixels), heal interval and duration (milliseconds).
