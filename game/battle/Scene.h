@@ -65,12 +65,27 @@ public:
     // restarts each character: the hero stands ready, flyers fly, walkers walk.
     void ScatterPlayerUnits(float x, float y, float spread);
 
-    // The first opposite unit a rolling character runs into, damaged, or null. In this form
-    // nothing is hit.
-    UnitBox2dObject* RollingHit(UnitCharacter* /*roller*/, int /*attackKind*/) { return nullptr; }
-    // The first enemy-side unit ahead of `unit` within `range` metres, or null. In this form
-    // there is none.
-    UnitBasic* FindTargetAhead(UnitBasic* /*unit*/, float /*range*/) { return nullptr; }
+    // Combat. Each attack searches the opposing layer (2 for an enemy-side unit, else 1) in
+    // layer order and also considers the opposing base's unit, unless said otherwise.
+    // Splash damage against the player's side: guard, then the hero's or the allies' defence.
+    static int ApplyDefence(float damage, UnitBasic* target);
+    // Boxes by top-left corner and size, metres; coarse: the outer span is cut to whole metres.
+    static bool BoxesOverlap(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh);
+    // The opposing unit nearest in x within a screen width (the earlier one of equals), else
+    // the opposing base within it; null for none.
+    UnitBasic* FindNearestTarget(UnitBasic* shooter) const;
+    // The projectile's damage to every living opposing unit within the blast (metres).
+    void SplashDamage(UnitBox2dObject* projectile, double x, double y, double radius);
+    // Hits each overlapped opposing unit once per dive, at most 10.
+    void DiveAttack(UnitCharacter* attacker, int attackKind);
+    // The first opposite unit a rolling character runs into, damaged, or null. Bases are not hit.
+    UnitBox2dObject* RollingHit(UnitCharacter* roller, int attackKind);
+    // Ground units in front within `range` metres; ids 3 and 15 strike from 2 m aside.
+    void MeleeAttack(UnitCharacter* attacker, int attackKind, float range);
+    // Enemy-side units ahead of the pet within `range` metres.
+    void PetAttack(UnitCharacter* pet, int damage, float range, int heal, bool hitAir, bool knockDown);
+    // The first enemy-side unit ahead of `unit` within `range` metres, or null.
+    UnitBasic* FindTargetAhead(UnitBasic* unit, float range) const;
 
     // The scene owns the emitter from here on.
     void AddParticle(ParticleEmitter* emitter);

@@ -25,6 +25,7 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/UnitWaveEffect.h"
+#include "game/units/skills/Skill.h"
 #include "game/units/states/StateReady.h"
 #include "game/units/states/StateStageClear.h"
 #include "port/core/Clock.h"
@@ -90,6 +91,7 @@ SceneGame::SceneGame(int layerCount, float gravityX, float gravityY, VtRect worl
     m_tipArmy = PickOwnedArmy();
     UserDataManager::GetInstance()->ResetDroppedItemCount();
     m_zoom.SetCurrent(1.0, 0.0);
+    m_enemyCountChangeTime = TimeManager::GetInstance()->GetTotalTime();
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (!tutorial->IsCategoryComplete(kTutorialCategory)) {
         tutorial->SetCategory(kTutorialCategory);

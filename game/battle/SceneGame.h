@@ -17,11 +17,14 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CurrencyShop;
 class IngameTutorial;
 class InterfaceGame;
 class RequestParams;
+class Skill;
+class StageWaveRecord;
 class SpriteDataManager;
 class StageRecord;
 class Terrain;
@@ -128,15 +131,28 @@ class SceneGame : public Scene {
     int ChooseBattleMusic() const;
     int GetBattleMusic() const { return m_battleMusic; }
 
-    // Spawning and skills. In this form no unit is summoned and no skill is cast.
-    void UpdateSpawning() {}
-    UnitCharacter* SummonArmyUnit(int /*code*/, int /*manaCost*/, bool /*free*/, bool /*withSound*/)
-    {
-        return nullptr;
-    }
-    void UseHeroSkill(int /*code*/) {}
-    void UpdateSkills() {}
-    void ApplyHeroSkill() {}
+    // Spawning and skills.
+    // Map waves in a stage battle; infinity waves in world 100.
+    void UpdateSpawning();
+    // `code`: the army id in bits 0-3, the deck slot in bits 4-7. Null (and nothing spent)
+    // when the mana is short.
+    UnitCharacter* SummonArmyUnit(int code, int manaCost, bool free, bool withSound);
+    // The HUD's wave banner has played: the next infinity wave comes.
+    void StartNextWave();
+    void DressWaveEnemies(const StageWaveRecord& entry);
+    // `code`: the skill in bits 0-3, the deck slot in bits 4-7.
+    void UseHeroSkill(int code);
+    void StartSkillCast(int skill);
+    void UpdateSkills();
+    void ApplyHeroSkill();
+    bool IsCasting() const { return m_cast.casting; }
+    int GetWaveCounter() const { return m_waveCounter; }
+    int GetSummonCount() const { return m_summonCount; }
+    // Map triggers and infinity waves that have fired in this battle.
+    int GetWavesFired() const { return m_wavesFired; }
+    int GetActiveSkillCount() const { return static_cast<int>(m_skills.size()); }
+    const std::vector<float>& GetFireMarks() const { return m_fireMarks; }
+    const Tween& GetSkillFlash() const { return m_skillFlash; }
 
   protected:
     void SetBattleMode(int mode) { m_battleMode = mode; }
@@ -177,6 +193,21 @@ class SceneGame : public Scene {
     void StartNotice(PickupNotice* notice);
     void DrawWorld();
     void DrawFade();
+    void DrawSkillEffects();
+    void DrawSkillCast();
+    void DrawTutorialDimmer();
+    void DrawNotice();
+    void DrawRevival();
+
+    // Spawning and skills.
+    void SpawnFromMap();
+    void SpawnEnemy(const StageWaveRecord& entry, double x, double y);
+    void CheckInfinityWave();
+    void FireHeroSkill();
+    void MarkArea(int skill, int animation);
+    void StartHealArea(const VtPoint& hero);
+    void LayFireTrail();
+    void TickHealArea();
 
     // Requests.
     void SendRequest(int id, const char* script, const RequestParams& params);
@@ -251,4 +282,30 @@ class SceneGame : public Scene {
     int m_tipArmy = -1;
     int m_nextScene = kLobbyScene;
     float m_tutorialTimeFactor = 0.0f;
+
+    // Spawning and skills.
+    struct SkillCast {
+        bool casting = false;
+        double start = 0.0;
+        bool slotsBlocked = false;
+        double unblockTime = 0.0;
+        int skill = 0;
+    };
+    bool m_spawningEnabled = true;
+    bool m_friendNoticeShown = false;
+    int m_waveCounter = 0;
+    bool m_noWaveRowsLogged = false;
+    int m_trackedEnemyCount = -1;
+    double m_enemyCountChangeTime = 0.0;
+    int m_summonCount = 0;
+    int m_wavesFired = 0;
+    std::vector<std::unique_ptr<Skill>> m_skills;
+    std::vector<float> m_fireMarks;
+    double m_fireSkillEnd = 0.0;
+    double m_nextHealTick = 0.0;
+    double m_healEnd = 0.0;
+    VtPoint m_healCentre;
+    SkillCast m_cast;
+    Tween m_skillFlash;
+    SpriteDataManager* m_skillSprite = nullptr;
 };

@@ -433,6 +433,31 @@ void UnitCharacter::SetAnimationStart(double offset)
     m_animationStart = Now() + offset;
 }
 
+void UnitCharacter::SetLastAttackTime(double time)
+{
+    m_lastAttackTime = time;
+    if (!m_attackSpeedSupportOn || GetId() == kHeroId)
+        return;
+    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
+    const CharacterProperty* record = pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
+    const double earlier = record ? GetStats()->attackInterval * record->attackSpeedSupport : 0.0;
+    if (earlier > 0.0)
+        m_lastAttackTime = time - earlier;
+}
+
+void UnitCharacter::StartKnockback(float strength)
+{
+    // Alternates for the whole battle between a long and a short push.
+    static bool s_longPush = false;
+    const bool longPush = s_longPush;
+    s_longPush = !s_longPush;
+    const b2Body* body = GetPhysicsBody();
+    if (!body)
+        return;
+    const float limit = body->GetPosition().x + (longPush ? 1.0f : 0.1f) * strength;
+    m_knockbackTween.Start(limit, 1.0f, limit, 0.0f, (longPush ? 0.25f : 0.1f) * strength, 0);
+}
+
 void UnitCharacter::SaveBodyPlace()
 {
     const b2Body* body = GetPhysicsBody();

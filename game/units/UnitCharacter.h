@@ -149,11 +149,23 @@ class UnitCharacter : public UnitBox2dObject {
     float GetSlowFactor() const { return m_slowFactor; }
     double GetWaitDelay() const { return m_waitDelay; }
     void SetWaitDelay(double seconds) { m_waitDelay = seconds; }
+    double GetLastAttackTime() const { return m_lastAttackTime; }
+    // Allies supported by the selected pet's attack speed count their last attack that
+    // share of the attack interval earlier.
+    void SetLastAttackTime(double time);
+    bool IsStrikeDone() const { return m_strikeDone; }
+    void SetStrikeDone(bool done) { m_strikeDone = done; }
+    double GetBreathTime() const { return m_breathTime; }
+    void SetBreathTime(double time) { m_breathTime = time; }
     double GetRollCooldown() const { return m_rollHitUntil; }
     void SetRollCooldown(double until) { m_rollHitUntil = until; }
     bool IsRolling() const { return m_rolling; }
     void SetRolling(bool on) { m_rolling = on; }
     void SetKnockbackPending(bool pending) { m_knockbackPending = pending; }
+    bool IsKnockbackPending() const { return m_knockbackPending; }
+    // Starts the push of a knock-back of `strength`: x is the limit of the push, the length its time.
+    void StartKnockback(float strength);
+    Tween& GetKnockbackTween() { return m_knockbackTween; }
     double GetCreateSlideTime() const { return m_createSlideTime; }
     void SetCreateSlideTime(double seconds) { m_createSlideTime = seconds; }
     void SetUpright(bool upright) { m_upright = upright; }
@@ -234,9 +246,13 @@ class UnitCharacter : public UnitBox2dObject {
     Tween m_moveTween;
     Tween m_rotationTween;
     int m_inWater = 0;
+    double m_lastAttackTime = 0.0;
+    bool m_strikeDone = false;
+    double m_breathTime = 0.0;
     double m_waitDelay = 0.0;
     bool m_rolling = false;
     bool m_knockbackPending = false;
+    Tween m_knockbackTween;
     double m_createSlideTime = 1.0;
     bool m_upright = false;
 };

@@ -1,11 +1,13 @@
 // The battle simulator as a program: the walkover and time-limit stages offline and on the
 // fake game server, repeatable output and trace, and its answers to bad input.
 
+#include "port/graphics/PngReader.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -49,6 +51,13 @@ class BattleSimTest : public ::testing::Test {
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.err = ReadAll(errors);
         return run;
+    }
+
+    // The fight stage with its script.
+    static std::string FightArguments(int seed)
+    {
+        return "--world 1 --stage 2 --seed " + std::to_string(seed) + " --server none --script '" +
+               GLIMMERFOLK_SOURCE_DIR + "/tests/tools/battle/fight.txt'";
     }
 
     static Json::Value Parsed(const SimRun& run)
@@ -124,6 +133,45 @@ TEST_F(BattleSimTest, HeroWalkingRightStopsBeforeTheEnemyBaseAndTheTimeLimitLose
     ASSERT_TRUE(result["hero"].isObject());
     EXPECT_GE(result["hero"]["x"].asDouble(), 985.0);
     EXPECT_LE(result["hero"]["x"].asDouble(), 988.0);
+}
+
+TEST_F(BattleSimTest, SummonedArmyUnitsBeatTheWavesAndTheEnemyBaseAndTheScreenshotShowsTheBattle)
+{
+    const SimRun run = Sim(FightArguments(7) + " --screenshot '" + File("fight.png") + "'");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    EXPECT_EQ(6, result["scene"].asInt());
+    EXPECT_EQ(1, result["battle"]["cleared"].asInt());
+    int kills = 0;
+    for (const Json::Value& count : result["battle"]["kills"])
+        kills += count.asInt();
+    EXPECT_GE(kills, 3);
+    EXPECT_GE(result["battle"]["summons"].asInt(), 2);
+    EXPECT_GE(result["battle"]["waves"].asInt(), 3);
+
+    const std::string png = ReadAll(File("fight.png"));
+    port::DecodedImage image;
+    ASSERT_TRUE(port::PngReader::Decode(png.data(), png.size(), &image));
+    EXPECT_EQ(800, image.width);
+    EXPECT_EQ(480, image.height);
+    bool oneColour = true;
+    for (size_t i = 4; i + 4 <= image.rgba.size() && oneColour; i += 4)
+        oneColour = std::equal(image.rgba.begin() + i, image.rgba.begin() + i + 4, image.rgba.begin());
+    EXPECT_FALSE(oneColour);
+}
+
+TEST_F(BattleSimTest, AFightPrintsTheSameBytesForTheSameSeed)
+{
+    const SimRun first = Sim(FightArguments(7));
+    ASSERT_EQ(0, first.status) << first.err;
+    EXPECT_EQ(first.out, Sim(FightArguments(7)).out);
+}
+
+TEST_F(BattleSimTest, AnotherSeedFightsAnotherBattle)
+{
+    const Json::Value seven = Parsed(Sim(FightArguments(7)));
+    const Json::Value eight = Parsed(Sim(FightArguments(8)));
+    EXPECT_NE(seven["traceHash"].asString(), eight["traceHash"].asString());
 }
 
 TEST_F(BattleSimTest, FrameLimitEndsTheRunInsideTheBattle)

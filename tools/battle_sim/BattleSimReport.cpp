@@ -60,7 +60,10 @@ std::string BattleSimReport::ToJson() const
         << ", \"damageScore\": " << battle.damageScore << ", \"skillScore\": " << battle.skillScore
         << ", \"objectScore\": " << battle.objectScore
         << ", \"skillUses\": " << Array(battle.skillUses, [](int uses) { return std::to_string(uses); })
-        << ", \"incomingItems\": " << battle.incomingItems << "},\n";
+        << ", \"incomingItems\": " << battle.incomingItems << ", \"kills\": {";
+    for (auto kill = battle.kills.begin(); kill != battle.kills.end(); ++kill)
+        out << (kill == battle.kills.begin() ? "" : ", ") << "\"" << kill->first << "\": " << kill->second;
+    out << "}, \"summons\": " << battle.summons << ", \"waves\": " << battle.waves << "},\n";
     out << "  \"player\": {\"soul\": " << player.soul << ", \"bonusSoul\": " << player.bonusSoul
         << ", \"leaf\": " << player.leaf << ", \"blue\": " << player.blue << ", \"level\": " << player.level
         << "},\n";

@@ -3,6 +3,7 @@
 // play time and positions to 3 decimals, so the same run prints the same bytes.
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct BattleSimReport {
         int objectScore = 0;
         std::array<int, kSkillCount> skillUses{};
         int incomingItems = 0;
+        // Enemies brought to 0 hit points, by enemy id.
+        std::map<int, int> kills;
+        // Army units summoned, and map triggers or infinity waves fired.
+        int summons = 0;
+        int waves = 0;
     } battle;
 
     struct Player {

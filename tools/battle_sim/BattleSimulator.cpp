@@ -105,6 +105,8 @@ void BattleSimulator::Play()
 void BattleSimulator::Observe(const SceneGame& battle)
 {
     m_report.battle.phase = battle.GetBattlePhase();
+    m_report.battle.summons = battle.GetSummonCount();
+    m_report.battle.waves = battle.GetWavesFired();
     for (int layer = 0; layer < BattleSimReport::kLayers; ++layer)
         m_report.units[layer] = layer < battle.GetLayerCount() ? battle.GetObjectCount(layer) : 0;
     const UnitCharacter* hero = battle.GetHero();
@@ -116,14 +118,18 @@ void BattleSimulator::Observe(const SceneGame& battle)
     if (battle.GetState() != SceneGame::kPlaying)
         return;
     ++m_playingFrames;
-    if (m_playingFrames % kTraceInterval == 0)
-        m_trace.Sample(m_playingFrames, battle);
+    if (m_playingFrames % kTraceInterval != 0)
+        return;
+    m_trace.Sample(m_playingFrames, battle);
+    if (!m_options.screenshot.empty() && battle.GetBattlePhase() <= SceneGame::kFighting)
+        m_battleFrame = m_world->Gl().ReadPixels();
 }
 
 bool BattleSimulator::SaveScreenshot() const
 {
     const testsupport::GlTestContext& gl = m_world->Gl();
-    return port::PngWriter::Write(m_options.screenshot, gl.PixelWidth(), gl.PixelHeight(), gl.ReadPixels());
+    return port::PngWriter::Write(m_options.screenshot, gl.PixelWidth(), gl.PixelHeight(),
+                                  m_battleFrame.empty() ? gl.ReadPixels() : m_battleFrame);
 }
 
 void BattleSimulator::FillResult()
@@ -149,6 +155,11 @@ void BattleSimulator::FillResult()
     for (int i = 0; i < BattleSimReport::kSkillCount; ++i)
         battle.skillUses[i] = uses[i];
     battle.incomingItems = user->GetIncomingItemCount();
+    for (int id = UserDataManager::kFirstCountedEnemy;
+         id < UserDataManager::kFirstCountedEnemy + UserDataManager::kKillCounterCount; ++id) {
+        if (user->GetKillCount(id) > 0)
+            battle.kills[id] = user->GetKillCount(id);
+    }
 
     const PlayerValues* values = user->GetPlayerValues();
     m_report.player = {values->soul, values->bonusSoul, values->leaf, values->blue, user->GetLevel()};

@@ -9,8 +9,10 @@
 #include "tools/battle_sim/BattleSimReport.h"
 #include "tools/battle_sim/BattleTrace.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SceneGame;
 
@@ -42,7 +44,7 @@ class BattleSimulator {
     // What the battle shows after a frame; its last frame stays in the report.
     void Observe(const SceneGame& battle);
     void FillResult();
-    // The last frame drawn, as PNG.
+    // The last battle frame sampled while fighting (else the last frame drawn), as PNG.
     bool SaveScreenshot() const;
 
     BattleSimOptions m_options;
@@ -52,4 +54,5 @@ class BattleSimulator {
     BattleSimReport m_report;
     BattleTrace m_trace;
     long long m_playingFrames = 0;
+    std::vector<uint8_t> m_battleFrame;
 };

@@ -239,6 +239,8 @@ int InterfaceGame::AddBlue(int blue)
 
 void InterfaceGame::StartSlotCooldown(int kind, int slot) { m_deckBar->StartCooldown(kind, slot); }
 
+bool InterfaceGame::IsStageTypeOne() const { return m_stageRecord && m_stageRecord->stageType == 1; }
+
 void InterfaceGame::SetSlotsBlocked(bool blocked) { m_deckBar->SetBlocked(blocked); }
 
 bool InterfaceGame::GetFirstArmySlot(VtPoint* centre) const { return m_deckBar->GetFirstArmySlot(centre); }

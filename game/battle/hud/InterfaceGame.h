@@ -91,6 +91,8 @@ class InterfaceGame {
     // Seconds, or -1 without a time limit.
     int GetTimeLimit() const { return m_timeLimit; }
     bool IsInfinityMode() const { return m_infinityMode; }
+    // The stage record's type is 1: skill uses are not counted.
+    bool IsStageTypeOne() const;
 
     // For the in-battle tutorials.
     bool GetFirstArmySlot(VtPoint* centre) const;

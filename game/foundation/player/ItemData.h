@@ -42,7 +42,10 @@ public:
     int16_t GetShotSymbol() const { return value4; }
     // Per mille added to every hero skill while the hero wears the item.
     int16_t GetSkillBonus() const { return statSlots[kSkillBonusSlot]; }
+    // Per mille cut from the hero skills' cooldowns while the hero wears the item.
+    int16_t GetCooldownCut() const { return statSlots[kCooldownCutSlot]; }
 
   private:
     static constexpr int kSkillBonusSlot = 11;
+    static constexpr int kCooldownCutSlot = 12;
 };

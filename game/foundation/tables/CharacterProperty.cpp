@@ -53,11 +53,11 @@ void CharacterProperty::Read(TableFieldSource& source)
     coolTime = source.ReadInt32();
     baseMaximumLevel = static_cast<uint8_t>(source.ReadInt32());
     TableFields::ReadText(source, 32, name, sizeof name);
-    value40 = static_cast<int16_t>(source.ReadUInt16());
-    value41 = ReadShortThousandths(source);
+    attackSound = static_cast<int16_t>(source.ReadUInt16());
+    petPower = ReadShortThousandths(source);
     value42 = static_cast<int16_t>(source.ReadUInt16());
-    value43 = ReadShortThousandths(source);
-    value44 = ReadShortThousandths(source);
+    killHeal = ReadShortThousandths(source);
+    attackSpeedSupport = ReadShortThousandths(source);
     moveSound = static_cast<int16_t>(source.ReadUInt16());
     petReflect = ReadShortThousandths(source);
     petAttackBonus = ReadShortThousandths(source);

@@ -64,11 +64,14 @@ public:
     int32_t coolTime = 0;
     uint8_t baseMaximumLevel = 0;
     char name[32] = {};
-    int16_t value40 = 0;
-    float value41 = 0;
+    // Pet records: the sound of a pet strike (-1 for the default), the damage factor of the
+    // triple shot, the share of the maximum a kill heals and the share of the attack interval
+    // the allies' attacks come sooner.
+    int16_t attackSound = 0;
+    float petPower = 0;
     int16_t value42 = 0;
-    float value43 = 0;
-    float value44 = 0;
+    float killHeal = 0;
+    float attackSpeedSupport = 0;
     // Sound id of the walk (pet records: the hero's walk in pet form).
     int16_t moveSound = 0;
     // Pet records: the share of a hit sent back to the attacker.
@@ -90,6 +93,8 @@ public:
     float value58 = 0;
 
     int32_t GetExpReward() const { return levelUpPrice; }
+    // Army records keep the mana a summon costs here.
+    int32_t GetManaCost() const { return levelUpPrice; }
     // The hero's record keeps its mana regeneration here: amount per step in the last two
     // decimal digits, the step in tenths of a second above them (1005: 5 every second).
     int32_t GetManaField() const { return levelUpPrice; }

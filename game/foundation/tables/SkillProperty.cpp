@@ -10,7 +10,7 @@ void SkillProperty::Read(TableFieldSource& source)
     value2 = static_cast<uint8_t>(source.ReadInt32());
     value3 = source.ReadInt32();
     value4 = static_cast<uint8_t>(source.ReadInt32());
-    value5 = static_cast<int16_t>(source.ReadInt32());
+    range = static_cast<int16_t>(source.ReadInt32());
     value6 = static_cast<int16_t>(source.ReadInt32());
     value7 = static_cast<uint8_t>(source.ReadInt32());
     basePower = static_cast<int16_t>(source.ReadInt32());
@@ -18,7 +18,7 @@ void SkillProperty::Read(TableFieldSource& source)
     interval = source.ReadInt32();
     duration = source.ReadInt32();
     coolTime = source.ReadInt32();
-    value13 = static_cast<uint8_t>(source.ReadInt32());
+    areaMode = static_cast<uint8_t>(source.ReadInt32());
     skillParameter = static_cast<int16_t>(source.ReadInt32());
     value15 = static_cast<int16_t>(source.ReadInt32());
     TableFields::ReadText(source, 32, name, sizeof name);

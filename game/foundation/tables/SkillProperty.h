@@ -14,7 +14,8 @@ public:
     uint8_t value2 = 0;
     int32_t value3 = 0;
     uint8_t value4 = 0;
-    int16_t value5 = 0;
+    // Pixels.
+    int16_t range = 0;
     int16_t value6 = 0;
     uint8_t value7 = 0;
     int16_t basePower = 0;
@@ -23,7 +24,8 @@ public:
     int32_t interval = 0;
     int32_t duration = 0;
     int32_t coolTime = 0;
-    uint8_t value13 = 0;
+    // 2: the area reaches both sides of the hero, else only in front.
+    uint8_t areaMode = 0;
     int16_t skillParameter = 0;
     int16_t value15 = 0;
     char name[32] = {};

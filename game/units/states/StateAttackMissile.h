@@ -1,24 +1,22 @@
 #pragma once
-// The missile volley of walkers with attack type 3. In this form the unit goes straight back to its
-// home state: the hero stands ready, flyers fly, walkers walk.
+// The missile volley of walkers with attack type 3: five missiles on level ground, one
+// dropped straight on a slope; the cool-down counts from the end of the release.
 
 #include "game/units/State.h"
-#include "game/units/states/StateCommon.h"
 
 class UnitCharacter;
+class UnitBasic;
 
 class StateAttackMissile : public State<UnitCharacter> {
   public:
-    static StateAttackMissile* Instance()
-    {
-        static StateAttackMissile instance;
-        return &instance;
-    }
+    static StateAttackMissile* Instance();
 
-    void Enter(UnitCharacter* /*unit*/) override {}
-    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
-    void Exit(UnitCharacter* /*unit*/) override {}
+    void Enter(UnitCharacter* unit) override;
+    void Execute(UnitCharacter* unit) override;
+    void Exit(UnitCharacter* unit) override;
 
   private:
     StateAttackMissile() = default;
+
+    static void Launch(UnitCharacter* unit, UnitBasic* target);
 };

@@ -1,24 +1,26 @@
 #pragma once
-// Close combat of walkers with attack type 0. In this form the unit goes straight back to its
-// home state: the hero stands ready, flyers fly, walkers walk.
+// Close combat of walkers with attack type 0: wait out the cool-down, wind up, strike once
+// (a smash for ids 3 and 15, a single hit, or an area swing), and again; back to walking
+// when no target is left, but never in the middle of a strike.
 
 #include "game/units/State.h"
-#include "game/units/states/StateCommon.h"
 
 class UnitCharacter;
+class UnitBasic;
 
 class StateAttackNear : public State<UnitCharacter> {
   public:
-    static StateAttackNear* Instance()
-    {
-        static StateAttackNear instance;
-        return &instance;
-    }
+    static StateAttackNear* Instance();
 
-    void Enter(UnitCharacter* /*unit*/) override {}
-    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
-    void Exit(UnitCharacter* /*unit*/) override {}
+    void Enter(UnitCharacter* unit) override;
+    void Execute(UnitCharacter* unit) override;
+    void Exit(UnitCharacter* unit) override;
 
   private:
     StateAttackNear() = default;
+
+    static void WaitForCooldown(UnitCharacter* unit, const UnitBasic* target);
+    static void WindUp(UnitCharacter* unit, const UnitBasic* target);
+    static void Strike(UnitCharacter* unit, UnitBasic* target);
+    static void Hit(UnitCharacter* unit, UnitBasic* target);
 };

@@ -1,6 +1,9 @@
 #include "game/units/states/StateCommon.h"
 
+#include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GroundPoint.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -104,6 +107,38 @@ float FlyingHeightAt(float x, int id, float fallback)
         return fallback;
     const int index = FindGroundPointIndex(x * kPixelsPerMetre, 0, static_cast<int>(points.size()) - 1);
     return static_cast<float>((points[index].y - kCruiseLift) / kPixelsPerMetre) - FlyingHeightCut(id);
+}
+
+double AnimationLength(const UnitCharacter* unit, int number)
+{
+    const SpriteDataManager* sprite = unit->GetSprite();
+    const VtSpriteNAnimation* animation = sprite ? sprite->GetAnimation(unit->GetAnimationBase() + number) : nullptr;
+    return animation ? animation->totalDuration : 0.0;
+}
+
+bool StartTimedOver(const UnitCharacter* unit, int number)
+{
+    return (Now() - unit->GetAnimationStart()) * 1000.0 * GameSpeed() >= AnimationLength(unit, number);
+}
+
+bool MayAttackAgain(const UnitCharacter* unit)
+{
+    return unit->GetLastAttackTime() + unit->GetStats()->attackInterval / GameSpeed() <= Now();
+}
+
+void BeginAttack(UnitCharacter* unit, int animation)
+{
+    unit->SetAnimation(animation);
+    unit->SetAnimationStart(0.0);
+    if (b2Body* body = unit->GetPhysicsBody())
+        body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    unit->SaveBodyPlace();
+}
+
+void NextAnimation(UnitCharacter* unit, int animation)
+{
+    unit->SetAnimation(animation);
+    unit->SetAnimationStart(0.0);
 }
 
 bool IsTouchingGround(const UnitCharacter* unit)

@@ -32,6 +32,17 @@ float FlyingHeightCut(int id);
 // The cruising height (metres) at x (metres); `fallback` on a map without ground points.
 float FlyingHeightAt(float x, int id, float fallback);
 
+// The length (ms) of the unit's animation `number` (its row: base + number); 0 when missing.
+double AnimationLength(const UnitCharacter* unit, int number);
+// Timed from the animation start with the game speed: elapsed x 1000 x speed >= length.
+bool StartTimedOver(const UnitCharacter* unit, int number);
+// The cool-down since the last attack has passed.
+bool MayAttackAgain(const UnitCharacter* unit);
+// Attack states save the body's place and stand still at it, with the animation restarted.
+void BeginAttack(UnitCharacter* unit, int animation);
+// Sets the animation and its start to now.
+void NextAnimation(UnitCharacter* unit, int animation);
+
 // A non-sensor fixture of the body is in contact with a body that has a ground fixture.
 bool IsTouchingGround(const UnitCharacter* unit);
 // At rest at the saved position and angle.

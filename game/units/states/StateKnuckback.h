@@ -1,23 +1,18 @@
 #pragma once
-// A character pushed back by a projectile. In this form the unit goes straight back to its
-// home state: the hero stands ready, flyers fly, walkers walk.
+// A character pushed toward +x by a projectile: the push stops at the knock-back tween's x
+// and lasts as long as the tween; then the character goes back to its previous state.
 
 #include "game/units/State.h"
-#include "game/units/states/StateCommon.h"
 
 class UnitCharacter;
 
 class StateKnuckback : public State<UnitCharacter> {
   public:
-    static StateKnuckback* Instance()
-    {
-        static StateKnuckback instance;
-        return &instance;
-    }
+    static StateKnuckback* Instance();
 
-    void Enter(UnitCharacter* /*unit*/) override {}
-    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
-    void Exit(UnitCharacter* /*unit*/) override {}
+    void Enter(UnitCharacter* unit) override;
+    void Execute(UnitCharacter* unit) override;
+    void Exit(UnitCharacter* unit) override;
 
   private:
     StateKnuckback() = default;

@@ -38,7 +38,7 @@ constexpr int kShellHeight = 24;
 
 // New sets go at the end: a set's colours follow its place here.
 const SetLayout kLayouts[] = {
-    {BattleSprites::kUnitSet, "ingameui.vt", "ingameui.png", 8, 77, 20, true, false},
+    {BattleSprites::kUnitSet, "ingameui.vt", "ingameui.png", 20, 170, 20, true, false},
     {BattleSprites::kEffectSet, "effect1.vt", "effect1.png", 18, 18, 16, false, false},
     {BattleSprites::kHitEffectSet, "effect_attack.vt", "effect_attack.png", 17, 17, 12, false, false},
     {BattleSprites::kCharacterSet, "animal.vt", "animal.png", kCharacterRows, 8, BattleSprites::kCharacterSide, true,
@@ -50,6 +50,10 @@ const SetLayout kLayouts[] = {
     {BattleSprites::kFirstBackgroundSet + 2, "background2.vt", "background2.png", 8, 8, 32, true, false},
     {BattleSprites::kFirstBackgroundSet + 3, "background3.vt", "background3.png", 8, 8, 32, true, false},
     {BattleSprites::kPropSet, "tutorial.vt", "tutorial.png", 24, 24, 16, true, false},
+    {BattleSprites::kCostumeShotSet, "costume_enemy.vt", "costume_enemy.png", 8, 24, 8, true, false},
+    {BattleSprites::kArmyIconSet, "evolution_cha.vt", "evolution_cha.png", 8, 60, 20, true, false},
+    {BattleSprites::kSpecialEnemySet, "animal2.vt", "animal2.png", 60, 8, BattleSprites::kCharacterSide,
+     true, true},
 };
 
 const SetLayout* LayoutOf(int spriteId)

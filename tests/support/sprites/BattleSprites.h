@@ -16,8 +16,12 @@
 //   per id (row = id x 6 + animation) up to pet 140, so ids 0-24, the hero's rows 0-15,
 //   pets 45-54, 140 and bosses from 1000 (rows of id - 1000). Eight boxes of 24 pixels, row r
 //   showing box r mod 8, looping, cut into steps of 100 ms (a 1000 ms row has frames 0-9).
-// - 152 "ingameui.vt": a small unit set, animations 0-7 (4-7 the dropped items), looping;
-//   symbols up to 76 (75 and 76 the wave banner's halves).
+// - 152 "ingameui.vt": a small unit set of boxes of 20 pixels, animations 0-19 (4-7 the
+//   dropped items), looping; symbols up to 169 (75 and 76 the wave banner's halves; the deck
+//   bar's switch 15, slot frames 46 and 60, digits 34-43, skill icons).
+// - 177 "costume_enemy.vt": the enemy costumes' projectile symbols 0-23 of 8 pixels.
+// - 202 "evolution_cha.vt": the deck's army icons 0-59 of 20 pixels (army id + 12 x level).
+// - 208 "animal2.vt": the special enemies from id 1000, rows as set 121's.
 // - 163 "effect1.vt": boost and status effects, animations 0-17, played once.
 // - 164 "effect_attack.vt": hit effects, animations 0-16, played once.
 // - 167 "tutorial.vt": the map's props, animations and symbols 0-23 of 16 pixels, looping.
@@ -46,6 +50,9 @@ public:
     static constexpr int kEffectSet = 163;
     static constexpr int kHitEffectSet = 164;
     static constexpr int kPropSet = 167;
+    static constexpr int kCostumeShotSet = 177;
+    static constexpr int kArmyIconSet = 202;
+    static constexpr int kSpecialEnemySet = 208;
     static constexpr int kDefaultLength = 500;
 
     // Milliseconds by animation; animations not named last kDefaultLength.

@@ -30,7 +30,10 @@ constexpr int kFirstEnemy = 12;
 constexpr int kPetLevels = 5;
 constexpr int kBlockers[] = {2, 5, 17};
 constexpr int kHalf = 500;
-constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}};
+// The fight stage's enemies: ids, level (their costume number) and the seconds they come at.
+constexpr int kFightEnemies[] = {12, 13, 14};
+constexpr int kFightLevel = 1;
 
 std::string MapName(int world, int stage)
 {
@@ -143,6 +146,8 @@ TableFixtureFile MinimumGameData::Characters()
     hero.nearAttackMax = kHeroAttackMax;
     hero.nearAttackMaxGrowth = kHeroAttackMaxGrowth;
     hero.criticalChance = kHeroCriticalChance;
+    hero.levelUpPrice = kHeroManaField;
+    hero.objectDamageBonus = 1000;
     rows.push_back(hero);
     for (int level = 1; level <= kPetLevels; ++level)
         rows.push_back(Pet(kFirstPet + level - 1, "pet_1_" + std::to_string(level), level));
@@ -188,6 +193,9 @@ TableFixtureFile MinimumGameData::Skills()
         skill.powerPerLevel = 2;
         skill.coolTime = 5000;
         skill.skillParameter = 1;
+        skill.range = kSkillRange;
+        skill.interval = kSkillInterval;
+        skill.duration = kSkillDuration;
         skill.name = "skill_" + std::to_string(id);
         file.Add(skill);
     }
@@ -240,6 +248,8 @@ TableFixtureFile MinimumGameData::Stages()
             stage.flag19 = 1;
             stage.timeLimitSeconds = kTimeLimitSeconds;
         }
+        if (key[0] == kFightWorld && key[1] == kFightStage)
+            stage.defenceBaseValue = kFightBaseValue;
         file.Add(stage);
     }
     return file;
@@ -257,6 +267,18 @@ TableFixtureFile MinimumGameData::Waves()
         wave.startTime = 1000;
         wave.healthPercent = 50;
         wave.interval = 5000;
+        file.Add(wave);
+    }
+    for (size_t i = 0; i < std::size(kFightEnemies); ++i) {
+        WaveFileRow wave;
+        wave.world = kFightWorld;
+        wave.stage = kFightStage;
+        wave.enemyCharacter = kFightEnemies[i];
+        wave.costume = kFightLevel;
+        wave.strengthCode = 101010;
+        wave.repeatLimit = 1;
+        wave.startTime = static_cast<int32_t>(1000 + 2000 * i);
+        wave.interval = 8000;
         file.Add(wave);
     }
     return file;
@@ -284,6 +306,14 @@ TableFixtureFile MinimumGameData::Costumes()
     for (int character = kFirstEnemy; character < kFirstEnemy + 2; ++character) {
         CostumeFileRow costume;
         costume.character = character;
+        costume.firstSymbol = 1;
+        costume.secondSymbol = 2;
+        file.Add(costume);
+    }
+    for (int character : kFightEnemies) {
+        CostumeFileRow costume;
+        costume.character = character;
+        costume.costume = kFightLevel;
         costume.firstSymbol = 1;
         costume.secondSymbol = 2;
         file.Add(costume);

@@ -7,7 +7,8 @@
 // upgrade rows 0-5 (row 0 gives the player base kPlayerBaseHp); stages (0, 0), (0, 1), (1, 0),
 // (1, 1) with waves and drops on (0, 0), soul price 1, target time 60 s and an enemy base of
 // kEnemyBaseValue, except (1, 0), a walkover (enemy base value 0), and (1, 1), which allows
-// kTimeLimitSeconds and offers no revival; achievements,
+// kTimeLimitSeconds and offers no revival, and the fight stage (1, 2): an enemy base of
+// kFightBaseValue and timed waves of enemies 12-14 at level 1, no time limit; achievements,
 // costumes, infinite mode, hero levels, world purchases and skill floors. Tests change or omit
 // single files before writing the set.
 
@@ -36,6 +37,15 @@ public:
     // Hit points x 100 + level.
     static constexpr int kEnemyBaseValue = 800002;
     static constexpr int kTimeLimitSeconds = 20;
+    static constexpr int kFightWorld = 1;
+    static constexpr int kFightStage = 2;
+    static constexpr int kFightBaseValue = 10001;
+    // The hero's mana regeneration: 20 every second. Army units cost their level-up price (100).
+    static constexpr int kHeroManaField = 1020;
+    // Every skill: range (pixels), heal interval and duration (milliseconds).
+    static constexpr int kSkillRange = 96;
+    static constexpr int kSkillInterval = 1000;
+    static constexpr int kSkillDuration = 5000;
     static constexpr int kPetAbilities = 0x1 | 0x8 | 0x40 | 0x200 | 0x2000 | 0x4000 | 0x8000;
     // The hero's attack at level 1 and its growth per level, and its critical chance (per mille).
     static constexpr int kHeroAttackMin = 5;

@@ -17,7 +17,7 @@ struct SkillFileRow {
     int32_t value2 = 0;
     int32_t value3 = 0;
     int32_t value4 = 0;
-    int32_t value5 = 0;
+    int32_t range = 0;
     int32_t value6 = 0;
     int32_t value7 = 0;
     int32_t basePower = 0;
@@ -25,7 +25,7 @@ struct SkillFileRow {
     int32_t interval = 0;
     int32_t duration = 0;
     int32_t coolTime = 0;
-    int32_t value13 = 0;
+    int32_t areaMode = 0;
     int32_t skillParameter = 0;
     int32_t value15 = 0;
     std::string name;
@@ -36,7 +36,7 @@ struct SkillFileRow {
         record->PutInt32(value2);
         record->PutInt32(value3);
         record->PutInt32(value4);
-        record->PutInt32(value5);
+        record->PutInt32(range);
         record->PutInt32(value6);
         record->PutInt32(value7);
         record->PutInt32(basePower);
@@ -44,7 +44,7 @@ struct SkillFileRow {
         record->PutInt32(interval);
         record->PutInt32(duration);
         record->PutInt32(coolTime);
-        record->PutInt32(value13);
+        record->PutInt32(areaMode);
         record->PutInt32(skillParameter);
         record->PutInt32(value15);
         record->PutText(32, name);

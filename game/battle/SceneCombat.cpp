@@ -1,0 +1,325 @@
+// The scene's combat operations: units ask their scene for targets and damage; each attack
+// searches the opposing layer and, unless said otherwise, the opposing base.
+
+#include "game/battle/Scene.h"
+
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtRand.h"
+#include "engine/scene/Box2dBodyData.h"
+#include "game/foundation/player/PetRecord.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/MapObject.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/units/UnitBullet.h"
+#include "game/units/UnitCharacter.h"
+#include "game/units/UnitKind.h"
+#include "game/units/states/StateCommon.h"
+#include "game/units/states/StateNuckDown.h"
+#include "game/units/states/StatePetNuckDown.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kPixelsPerMetre = 32.0f;
+constexpr int kEnemyLayer = 1;
+constexpr int kPlayerLayer = 2;
+constexpr int kHeroId = 30;
+constexpr float kHeroDefenceBase = 350.0f;
+constexpr float kArmyDefenceBase = 700.0f;
+constexpr int kAllyHitSound = 9;
+constexpr int kEnemyHitSound = 53;
+constexpr int kSmasherId = 3;
+constexpr int kRightSmasherId = 15;
+constexpr float kSmashOffset = 2.0f;
+constexpr int kLongAttack = 1;
+constexpr float kRollerRamp = 1.7f;
+constexpr float kRollerLeast = 0.25f;
+constexpr float kDiveBox = 1.0f;
+constexpr float kRollTargetBox = 0.5f;
+
+// Body position in metres; the pixel position over 32 for a unit without a body.
+VtPoint Place(const UnitBasic* unit)
+{
+    const b2Body* body = unit->GetBody() ? unit->GetBody()->GetBody() : nullptr;
+    if (body)
+        return VtPoint{body->GetPosition().x, body->GetPosition().y};
+    const VtPoint pixels = unit->GetPosition();
+    return VtPoint{pixels.x / kPixelsPerMetre, pixels.y / kPixelsPerMetre};
+}
+
+float Distance(const VtPoint& a, const VtPoint& b)
+{
+    return StateCommon::GetDistance(a, b);
+}
+
+bool Alive(const UnitBasic* unit)
+{
+    return unit->GetHp() > 0;
+}
+
+int OpposingLayer(const UnitBasic* unit)
+{
+    return unit->IsEnemy() ? kPlayerLayer : kEnemyLayer;
+}
+
+// The opposing base's unit, or null.
+UnitBox2dObject* OpposingBase(const UnitBasic* unit)
+{
+    const StageMapData* map = StageMapData::GetInstance();
+    const MapObject* base = unit->IsEnemy() ? map->GetPlayerBase() : map->GetEnemyBase();
+    return base ? dynamic_cast<UnitBox2dObject*>(base->unit) : nullptr;
+}
+
+UnitBox2dObject* EnemyBase()
+{
+    const MapObject* base = StageMapData::GetInstance()->GetEnemyBase();
+    return base ? dynamic_cast<UnitBox2dObject*>(base->unit) : nullptr;
+}
+
+int RandomParity()
+{
+    return VtRand_Next() % 2;
+}
+
+// Its pixel size over 32, centred on its place: top-left x, y and size.
+struct Box {
+    float x;
+    float y;
+    float w;
+    float h;
+};
+
+Box CentredBox(const VtPoint& centre, float w, float h)
+{
+    return Box{static_cast<float>(centre.x) - w / 2, static_cast<float>(centre.y) - h / 2, w, h};
+}
+
+Box BoxOf(const UnitBasic* unit)
+{
+    return CentredBox(Place(unit), unit->GetWidth() / kPixelsPerMetre, unit->GetHeight() / kPixelsPerMetre);
+}
+
+bool Overlap(const Box& a, const Box& b)
+{
+    return Scene::BoxesOverlap(a.x, a.y, a.w, a.h, b.x, b.y, b.w, b.h);
+}
+
+// Shares of the damage cut, never below 0.
+float Cut(float damage, float share)
+{
+    const float rest = damage - damage * share;
+    return rest < 0.0f ? 0.0f : rest;
+}
+
+float PetDefenceBonus(const UnitBasic* target)
+{
+    const auto* character = dynamic_cast<const UnitCharacter*>(target);
+    if (!character || !character->IsPetDefenceOn())
+        return 0.0f;
+    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
+    const CharacterProperty* record = pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
+    return record ? record->petDefenceBonus : 0.0f;
+}
+
+void ChangeState(UnitBasic* unit, State<UnitCharacter>* state)
+{
+    if (auto* character = dynamic_cast<UnitCharacter*>(unit))
+        character->GetFSM()->ChangeState(state);
+}
+
+} // namespace
+
+int Scene::ApplyDefence(float damage, UnitBasic* target)
+{
+    if (!(target->GetKind() & UNIT_KIND_ALLY))
+        return static_cast<int>(damage);
+    const float guard = target->GetGuard();
+    if (guard > 0.0f)
+        damage = Cut(damage, guard);
+    float base = kHeroDefenceBase;
+    if (target->GetId() != kHeroId) {
+        const float bonus = PetDefenceBonus(target);
+        if (bonus > 0.0f)
+            damage = Cut(damage, bonus);
+        base = kArmyDefenceBase;
+    }
+    const float defence = target->GetStats() ? target->GetStats()->defence : 0.0f;
+    return static_cast<int>(Cut(damage, 1.0f - base / (base + defence)));
+}
+
+bool Scene::BoxesOverlap(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh)
+{
+    const int minX = static_cast<int>(std::min(ax, bx));
+    const int maxX = static_cast<int>(std::max(ax + aw, bx + bw));
+    const int minY = static_cast<int>(std::min(ay, by));
+    const int maxY = static_cast<int>(std::max(ay + ah, by + bh));
+    return static_cast<float>(maxX - minX) < aw + bw && static_cast<float>(maxY - minY) < ah + bh;
+}
+
+UnitBasic* Scene::FindNearestTarget(UnitBasic* shooter) const
+{
+    const VtPoint from = Place(shooter);
+    const double width = VtDevice_GetScreenRect().width;
+    UnitBasic* nearest = nullptr;
+    double nearestDx = 0.0;
+    const int layer = OpposingLayer(shooter);
+    for (int i = 0; i < GetObjectCount(layer); ++i) {
+        UnitBasic* unit = GetObject(layer, i);
+        const double dx = std::fabs(Place(unit).x - from.x);
+        if (dx * kPixelsPerMetre < width && (!nearest || dx < nearestDx)) {
+            nearest = unit;
+            nearestDx = dx;
+        }
+    }
+    if (nearest)
+        return nearest;
+    UnitBox2dObject* base = OpposingBase(shooter);
+    if (base && std::fabs(Place(base).x - from.x) * kPixelsPerMetre < width)
+        return base;
+    return nullptr;
+}
+
+void Scene::SplashDamage(UnitBox2dObject* projectile, double x, double y, double radius)
+{
+    const auto* bullet = dynamic_cast<const UnitBullet*>(projectile);
+    const int damage = bullet ? static_cast<int>(bullet->GetDamage()) : 0;
+    const VtPoint blast{x, y};
+    const int layer = OpposingLayer(projectile);
+    for (int i = 0; i < GetObjectCount(layer); ++i) {
+        auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(layer, i));
+        if (unit && Alive(unit) && Distance(blast, Place(unit)) <= radius)
+            unit->TakeDamage(ApplyDefence(static_cast<float>(damage), unit), false, projectile, true);
+    }
+    UnitBox2dObject* base = OpposingBase(projectile);
+    if (base && Distance(blast, Place(base)) <= radius)
+        base->TakeDamage(damage, false, projectile, true);
+}
+
+void Scene::DiveAttack(UnitCharacter* attacker, int attackKind)
+{
+    const Box reach = CentredBox(Place(attacker), kDiveBox, kDiveBox);
+    auto strike = [&](UnitBox2dObject* unit, bool needAlive) {
+        const int slot = attacker->FindDiveHitSlot(unit);
+        if (slot < 0 || (needAlive && !Alive(unit)) || !Overlap(BoxOf(unit), reach))
+            return;
+        bool critical = false;
+        const int damage = attacker->CalculateDamage(unit, attackKind, &critical);
+        unit->TakeDamage(damage, critical, attacker, true);
+        attacker->SetDiveHit(unit, slot);
+        const bool even = RandomParity() == 0;
+        if (attacker->IsEnemy()) {
+            unit->AddEffect(UnitBox2dObject::kHitEffectSprite, even ? 8 : 7, attacker->GetDirection());
+            SoundManager::GetInstance()->PlaySound(kEnemyHitSound);
+        } else {
+            unit->AddEffect(UnitBox2dObject::kHitEffectSprite, even ? 3 : 2, attacker->GetDirection());
+            SoundManager::GetInstance()->PlaySound(kAllyHitSound);
+        }
+    };
+    const int layer = OpposingLayer(attacker);
+    for (int i = 0; i < GetObjectCount(layer); ++i) {
+        if (auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(layer, i)))
+            strike(unit, true);
+    }
+    if (UnitBox2dObject* base = OpposingBase(attacker))
+        strike(base, false);
+}
+
+UnitBox2dObject* Scene::RollingHit(UnitCharacter* roller, int attackKind)
+{
+    const Box reach = BoxOf(roller);
+    const int layer = OpposingLayer(roller);
+    for (int i = 0; i < GetObjectCount(layer); ++i) {
+        auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(layer, i));
+        if (!unit || !Alive(unit) || !Overlap(CentredBox(Place(unit), kRollTargetBox, kRollTargetBox), reach))
+            continue;
+        bool critical = false;
+        int damage = roller->CalculateDamage(unit, attackKind, &critical);
+        if (roller->GetId() == 1 || roller->GetId() == 13) {
+            const auto ramp = static_cast<float>((StateCommon::Now() - roller->GetRollCooldown()) / kRollerRamp);
+            if (ramp < kRollerLeast)
+                damage = static_cast<int>(static_cast<float>(damage) * kRollerLeast);
+            else if (ramp < 1.0f)
+                damage = static_cast<int>(static_cast<float>(damage) * ramp);
+        }
+        unit->TakeDamage(damage, critical, roller, true);
+        return unit;
+    }
+    return nullptr;
+}
+
+void Scene::MeleeAttack(UnitCharacter* attacker, int attackKind, float range)
+{
+    VtPoint from = Place(attacker);
+    const int id = attacker->GetId();
+    const bool knockDown = attackKind == kLongAttack && id == kSmasherId;
+    if (id == kRightSmasherId)
+        from.x += kSmashOffset;
+    else if (id == kSmasherId)
+        from.x -= kSmashOffset;
+    const int layer = OpposingLayer(attacker);
+    for (int i = 0; i < GetObjectCount(layer); ++i) {
+        auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(layer, i));
+        if (!unit || !Alive(unit) || (unit->GetKind() & UNIT_KIND_FLYERS))
+            continue;
+        const VtPoint place = Place(unit);
+        const bool inFront = attacker->IsEnemy() ? place.x <= from.x : from.x <= place.x;
+        if (!inFront || Distance(from, place) > range)
+            continue;
+        bool critical = false;
+        const int damage = attacker->CalculateDamage(unit, attackKind, &critical);
+        unit->AddEffect(UnitBox2dObject::kHitEffectSprite, RandomParity() == 0 ? 1 : 0, attacker->GetDirection());
+        unit->TakeDamage(damage, critical, attacker, !knockDown);
+        if (knockDown)
+            ChangeState(unit, StateNuckDown::Instance());
+    }
+    UnitBox2dObject* base = OpposingBase(attacker);
+    if (base && Distance(from, Place(base)) <= range) {
+        bool critical = false;
+        const int damage = attacker->CalculateDamage(base, attackKind, &critical);
+        base->TakeDamage(damage, critical, attacker, true);
+    }
+}
+
+void Scene::PetAttack(UnitCharacter* pet, int damage, float range, int heal, bool hitAir, bool knockDown)
+{
+    const VtPoint from = Place(pet);
+    for (int i = 0; i < GetObjectCount(kEnemyLayer); ++i) {
+        auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(kEnemyLayer, i));
+        if (!unit || (!hitAir && (unit->GetKind() & UNIT_KIND_ENEMY_FLYER)) || !Alive(unit))
+            continue;
+        const VtPoint place = Place(unit);
+        if (place.x < from.x || Distance(from, place) > range)
+            continue;
+        if (unit->TakeDamage(damage, false, pet, true) <= 0 && heal > 0)
+            pet->AddHp(heal);
+        unit->AddEffect(UnitBox2dObject::kHitEffectSprite, RandomParity() == 0 ? 1 : 0, pet->GetDirection());
+        SoundManager::GetInstance()->PlaySound(kEnemyHitSound);
+        if (knockDown) {
+            const int roll = VtRand_Next() % 1000;
+            if (roll > static_cast<int>(1000.0f * pet->GetStats()->specialFactor) && Alive(unit))
+                ChangeState(unit, StatePetNuckDown::Instance());
+        }
+    }
+    UnitBox2dObject* base = EnemyBase();
+    if (base && Distance(from, Place(base)) <= range)
+        base->TakeDamage(damage, false, pet, true);
+}
+
+UnitBasic* Scene::FindTargetAhead(UnitBasic* unit, float range) const
+{
+    const VtPoint from = Place(unit);
+    for (int i = 0; i < GetObjectCount(kEnemyLayer); ++i) {
+        UnitBasic* other = GetObject(kEnemyLayer, i);
+        const VtPoint place = Place(other);
+        if (other->GetHp() != 0 && place.x >= from.x && Distance(from, place) <= range)
+            return other;
+    }
+    return nullptr;
+}

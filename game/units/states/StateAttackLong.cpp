@@ -1,0 +1,193 @@
+#include "game/units/states/StateAttackLong.h"
+
+#include "engine/platform/system/VtRand.h"
+#include "engine/scene/Box2dBodyData.h"
+#include "game/battle/Scene.h"
+#include "game/foundation/player/PetRecord.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/units/UnitBullet.h"
+#include "game/units/UnitCharacter.h"
+#include "game/units/UnitKind.h"
+#include "game/units/states/StateCommon.h"
+#include "game/units/states/StateMoveWalk.h"
+#include "game/units/states/StateReady.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+namespace {
+
+enum Pose { kCooling = 0, kWindUp = 2, kRelease = 3, kFlyerStrike = 4 };
+
+constexpr int kShotLayer = 0;
+constexpr int kTripleShot = 256;
+constexpr int kPetFormRows = 7;
+constexpr int kObjects = 0x00c0;
+constexpr float kObjectAimLift = 0.1f;
+constexpr int kLongAttack = 1;
+
+bool StrikesAtOnce(int id)
+{
+    return id == 7 || id == 19;
+}
+
+bool AnimationOver(const UnitCharacter* unit, int number)
+{
+    return unit->GetAge() * 1000.0 >= StateCommon::AnimationLength(unit, number);
+}
+
+void LeaveForHome(UnitCharacter* unit)
+{
+    if (unit->GetId() == UnitCharacter::kHeroId)
+        unit->GetFSM()->ChangeState(StateReady::Instance());
+    else
+        unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
+}
+
+VtPoint BodyPlace(const UnitBasic* unit)
+{
+    const b2Body* body = unit->GetBody() ? unit->GetBody()->GetBody() : nullptr;
+    if (body)
+        return VtPoint{body->GetPosition().x, body->GetPosition().y};
+    const VtPoint pixels = unit->GetPosition();
+    return VtPoint{pixels.x / StateCommon::kPixelsPerMetre, pixels.y / StateCommon::kPixelsPerMetre};
+}
+
+void Shoot(UnitCharacter* unit, int spriteId, float dx, float dy, UnitBasic* target, int variant, float power)
+{
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(spriteId);
+    auto* bullet = new UnitBullet(unit->GetParentsScene(), sprite, unit, dx, dy, target, variant, power);
+    if (!unit->GetParentsScene()->AddObject(kShotLayer, bullet))
+        delete bullet;
+}
+
+float PetPower()
+{
+    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
+    const CharacterProperty* record = pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
+    return record ? record->petPower : 1.0f;
+}
+
+} // namespace
+
+StateAttackLong* StateAttackLong::Instance()
+{
+    static StateAttackLong instance;
+    return &instance;
+}
+
+void StateAttackLong::Enter(UnitCharacter* unit)
+{
+    StateCommon::BeginAttack(unit, kCooling);
+}
+
+void StateAttackLong::Execute(UnitCharacter* unit)
+{
+    StateCommon::Pin(unit);
+    UnitBasic* target = unit->FindTarget();
+    switch (unit->GetAnimation()) {
+    case kCooling:
+        if (!StateCommon::MayAttackAgain(unit))
+            return;
+        if (target)
+            StateCommon::NextAnimation(unit, kWindUp);
+        else
+            LeaveForHome(unit);
+        break;
+    case kWindUp:
+        if (!target) {
+            LeaveForHome(unit);
+        } else if (AnimationOver(unit, kWindUp)) {
+            StateCommon::NextAnimation(unit, kRelease);
+            Fire(unit, target);
+            unit->SetLastAttackTime(StateCommon::Now());
+        }
+        break;
+    case kRelease:
+        if (AnimationOver(unit, kRelease))
+            Release(unit);
+        break;
+    case kFlyerStrike:
+        if (StrikesAtOnce(unit->GetId()) && AnimationOver(unit, kFlyerStrike))
+            StrikeFlyer(unit);
+        break;
+    default:
+        break;
+    }
+}
+
+void StateAttackLong::Exit(UnitCharacter* /*unit*/) {}
+
+void StateAttackLong::Release(UnitCharacter* unit)
+{
+    if (unit->GetId() == UnitCharacter::kHeroId && unit->GetAnimationBase() > kPetFormRows && !unit->FindTarget()) {
+        unit->GetFSM()->ChangeState(StateReady::Instance());
+        unit->SetAnimationStart(0.0);
+        return;
+    }
+    StateCommon::NextAnimation(unit, kCooling);
+}
+
+void StateAttackLong::StrikeFlyer(UnitCharacter* unit)
+{
+    UnitBasic* target = unit->FindTarget();
+    if (target && (target->GetKind() & UNIT_KIND_FLYERS)) {
+        unit->SetAnimation(kFlyerStrike);
+        HitAtOnce(unit, target, kLongAttack);
+        unit->SetLastAttackTime(StateCommon::Now());
+        return;
+    }
+    unit->SetAnimation(kCooling);
+}
+
+void StateAttackLong::HitAtOnce(UnitCharacter* unit, UnitBasic* target, int attackKind)
+{
+    auto* hit = dynamic_cast<UnitBox2dObject*>(target);
+    if (!hit)
+        return;
+    bool critical = false;
+    const int damage = unit->CalculateDamage(target, attackKind, &critical);
+    hit->TakeDamage(damage, critical, unit, true);
+    hit->AddEffect(UnitBox2dObject::kHitEffectSprite, VtRand_Next() % 2 != 0 ? 2 : 3, target->GetDirection());
+    SoundManager::GetInstance()->PlaySound(unit->GetId() == 7 ? 6 : 19);
+}
+
+void StateAttackLong::Fire(UnitCharacter* unit, UnitBasic* target)
+{
+    const VtPoint from = BodyPlace(unit);
+    const VtPoint to = BodyPlace(target);
+    const auto dx = static_cast<float>(std::fabs(to.x - from.x));
+    auto dy = static_cast<float>(to.y - from.y);
+    if (target->GetKind() & kObjects)
+        dy *= kObjectAimLift;
+    const int id = unit->GetId();
+    if (StrikesAtOnce(id)) {
+        const bool flyer = (target->GetKind() & UNIT_KIND_FLYERS) != 0;
+        if (flyer)
+            unit->SetAnimation(kFlyerStrike);
+        HitAtOnce(unit, target, flyer ? kLongAttack : 0);
+        return;
+    }
+    if (id == UnitCharacter::kHeroId) {
+        if (unit->HasPetAbility(kTripleShot)) {
+            const float power = PetPower();
+            for (int variant = 1; variant <= 3; ++variant)
+                Shoot(unit, UnitBullet::kHeroShotSprite, dx, dy, target, variant, power);
+        } else {
+            Shoot(unit, UnitBullet::kHeroShotSprite, dx, dy, target, 0, 1.0f);
+        }
+        return;
+    }
+    const b2Body* body = unit->GetPhysicsBody();
+    if (id == 4 && body && body->GetAngle() >= StateCommon::kSteepSlope) {
+        Shoot(unit, UnitBullet::kShotSprite, dx, dy, target, 1, 1.0f);
+        Shoot(unit, UnitBullet::kShotSprite, dx, dy, target, 2, 1.0f);
+        return;
+    }
+    Shoot(unit, UnitBullet::kShotSprite, dx, dy, target, 0, 1.0f);
+}

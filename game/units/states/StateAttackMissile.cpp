@@ -1,0 +1,105 @@
+#include "game/units/states/StateAttackMissile.h"
+
+#include "game/battle/Scene.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/units/UnitBullet.h"
+#include "game/units/UnitCharacter.h"
+#include "game/units/states/StateCommon.h"
+#include "game/units/states/StateMoveWalk.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+namespace {
+
+enum Pose { kCooling = 0, kWindUp = 2, kRelease = 3 };
+
+constexpr int kShotLayer = 0;
+constexpr int kVolley = 5;
+
+double Elapsed(const UnitCharacter* unit)
+{
+    return (StateCommon::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed();
+}
+
+// At rest at the saved position, keeping the current angle.
+void Hold(UnitCharacter* unit)
+{
+    b2Body* body = unit->GetPhysicsBody();
+    if (!body)
+        return;
+    const VtPoint saved = unit->GetSavedPosition();
+    body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    body->SetTransform(b2Vec2(static_cast<float>(saved.x), static_cast<float>(saved.y)), body->GetAngle());
+}
+
+void Shoot(UnitCharacter* unit, float dx, float dy, UnitBasic* target, int variant)
+{
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(UnitBullet::kShotSprite);
+    auto* bullet = new UnitBullet(unit->GetParentsScene(), sprite, unit, dx, dy, target, variant, 1.0f);
+    if (!unit->GetParentsScene()->AddObject(kShotLayer, bullet))
+        delete bullet;
+}
+
+} // namespace
+
+StateAttackMissile* StateAttackMissile::Instance()
+{
+    static StateAttackMissile instance;
+    return &instance;
+}
+
+void StateAttackMissile::Enter(UnitCharacter* unit)
+{
+    StateCommon::BeginAttack(unit, kCooling);
+}
+
+void StateAttackMissile::Execute(UnitCharacter* unit)
+{
+    Hold(unit);
+    UnitBasic* target = unit->FindTarget();
+    switch (unit->GetAnimation()) {
+    case kCooling:
+        if (!StateCommon::MayAttackAgain(unit))
+            return;
+        if (target)
+            StateCommon::NextAnimation(unit, kWindUp);
+        else
+            unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
+        break;
+    case kWindUp:
+        if (!target)
+            unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
+        else if (Elapsed(unit) > StateCommon::AnimationLength(unit, kWindUp))
+            Launch(unit, target);
+        break;
+    case kRelease:
+        if (Elapsed(unit) >= StateCommon::AnimationLength(unit, kRelease)) {
+            StateCommon::NextAnimation(unit, kCooling);
+            unit->SetLastAttackTime(StateCommon::Now());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void StateAttackMissile::Exit(UnitCharacter* /*unit*/) {}
+
+void StateAttackMissile::Launch(UnitCharacter* unit, UnitBasic* target)
+{
+    StateCommon::NextAnimation(unit, kRelease);
+    const b2Body* body = unit->GetPhysicsBody();
+    const float angle = body ? body->GetAngle() : 0.0f;
+    if (angle <= -StateCommon::kSteepSlope || angle >= StateCommon::kSteepSlope) {
+        Shoot(unit, 0.0f, 0.0f, target, 0);
+        return;
+    }
+    const VtPoint from = unit->GetPosition();
+    const VtPoint to = target->GetPosition();
+    const auto dx = static_cast<float>(std::fabs(to.x - from.x) / StateCommon::kPixelsPerMetre);
+    const auto dy = static_cast<float>((to.y - from.y) / StateCommon::kPixelsPerMetre);
+    for (int variant = 1; variant <= kVolley; ++variant)
+        Shoot(unit, dx, dy, target, variant);
+}

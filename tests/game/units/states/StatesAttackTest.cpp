@@ -1,0 +1,122 @@
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/units/UnitBullet.h"
+#include "game/units/UnitCharacter.h"
+#include "game/units/states/StateAttackLong.h"
+#include "game/units/states/StateAttackMissile.h"
+#include "game/units/states/StateAttackNear.h"
+#include "game/units/states/StateMoveWalk.h"
+#include "tests/support/app/CharacterTestBed.h"
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float kGroundY = 400.0f;
+// Past every default animation length (500 ms) and the attack interval (1 s).
+constexpr double kLongEnough = 1.1;
+constexpr float kTenDegrees = 0.174532925f;
+
+class StatesAttackTest : public testing::Test {
+  protected:
+    // `unit` starts `state` with `target` in its sensor, its body at `angle`.
+    static void Engage(UnitCharacter* unit, State<UnitCharacter>* state, UnitBasic* target, float angle = 0.0f)
+    {
+        b2Body* body = unit->GetPhysicsBody();
+        body->SetTransform(body->GetPosition(), angle);
+        unit->AddTouchingUnit(target);
+        unit->GetFSM()->ChangeState(state);
+    }
+
+    // Time passes without a physics step; then the state runs once.
+    void Step(UnitCharacter* unit, double seconds = 0.0)
+    {
+        if (seconds > 0.0)
+            m_bed.Clock().Frame(seconds);
+        unit->GetFSM()->GetCurrentState()->Execute(unit);
+    }
+
+    int Shots()
+    {
+        int shots = 0;
+        for (int i = 0; i < m_bed.Scene().GetObjectCount(0); ++i)
+            shots += dynamic_cast<UnitBullet*>(m_bed.Scene().GetObject(0, i)) ? 1 : 0;
+        return shots;
+    }
+
+    testsupport::CharacterTestBed m_bed;
+};
+
+TEST_F(StatesAttackTest, ATargetDyingInTheWindUpSendsTheFighterWalkingButAStrikeIsFinishedFirst)
+{
+    UnitCharacter* fighter = m_bed.Add(1, 300, kGroundY, false);
+    UnitCharacter* target = m_bed.Add(12, 330, kGroundY, true);
+    Engage(fighter, StateAttackNear::Instance(), target);
+    Step(fighter, kLongEnough);
+    ASSERT_EQ(2, fighter->GetAnimation());
+    target->SetAlive(false);
+    Step(fighter);
+    EXPECT_EQ(StateMoveWalk::Instance(), fighter->GetFSM()->GetCurrentState());
+
+    UnitCharacter* second = m_bed.Add(13, 330, kGroundY, true);
+    Engage(fighter, StateAttackNear::Instance(), second);
+    Step(fighter, kLongEnough);
+    Step(fighter, kLongEnough);
+    ASSERT_EQ(3, fighter->GetAnimation());
+    Step(fighter);
+    EXPECT_TRUE(fighter->IsStrikeDone());
+    EXPECT_LT(second->GetHp(), second->GetMaxHp());
+    second->SetAlive(false);
+    Step(fighter);
+    EXPECT_EQ(StateAttackNear::Instance(), fighter->GetFSM()->GetCurrentState());
+    EXPECT_EQ(3, fighter->GetAnimation());
+    Step(fighter, kLongEnough);
+    EXPECT_EQ(0, fighter->GetAnimation());
+}
+
+TEST_F(StatesAttackTest, TheSecondStrikeComesInWaterForTwoAndOnASteepUphillForThree)
+{
+    struct Case {
+        int id;
+        bool inWater;
+        float degrees;
+        int strike;
+    };
+    const Case cases[] = {{2, true, 0.0f, 4}, {2, false, 0.0f, 3}, {3, false, -12.5f, 4}, {3, false, -11.0f, 3},
+                          {1, true, -20.0f, 3}};
+    for (const Case& c : cases) {
+        UnitCharacter* fighter = m_bed.Add(c.id, 300, kGroundY, false);
+        UnitCharacter* target = m_bed.Add(12, 330, kGroundY, true);
+        fighter->SetInWater(c.inWater ? 1 : 0);
+        Engage(fighter, StateAttackNear::Instance(), target, c.degrees / 57.295779578f);
+        Step(fighter, kLongEnough);
+        Step(fighter, kLongEnough);
+        EXPECT_EQ(c.strike, fighter->GetAnimation()) << c.id << " at " << c.degrees;
+    }
+}
+
+TEST_F(StatesAttackTest, ShotsPerReleaseFollowTheShooterAndTheSlope)
+{
+    struct Case {
+        int id;
+        State<UnitCharacter>* state;
+        float angle;
+        int shots;
+    };
+    const Case cases[] = {{4, StateAttackLong::Instance(), kTenDegrees, 2},
+                          {4, StateAttackLong::Instance(), 0.1f, 1},
+                          {6, StateAttackMissile::Instance(), 0.0f, 5},
+                          {6, StateAttackMissile::Instance(), -kTenDegrees, 1}};
+    for (const Case& c : cases) {
+        const int before = Shots();
+        UnitCharacter* shooter = m_bed.Add(c.id, 300, kGroundY, false);
+        UnitCharacter* target = m_bed.Add(12, 340, kGroundY, true);
+        Engage(shooter, c.state, target, c.angle);
+        Step(shooter, kLongEnough);
+        Step(shooter, kLongEnough);
+        EXPECT_EQ(3, shooter->GetAnimation()) << c.id;
+        EXPECT_EQ(c.shots, Shots() - before) << c.id << " at " << c.angle;
+    }
+}
+
+} // namespace
