@@ -110,13 +110,13 @@ class EquipmentPageBase : public ::testing::Test {
 
     static void Own(int kind, int seq, int32_t classMask = 0, int32_t wornBy = -1, int16_t requiredLevel = 1)
     {
-        OwnedItemSpec spec;
-        spec.kind = kind;
-        spec.seq = seq;
-        spec.classMask = classMask;
-        spec.wornBy = wornBy;
-        spec.requiredLevel = requiredLevel;
-        PlayerStateBuilder().OwnedItem(spec);
+        OwnedItemSpec owned;
+        owned.kind = kind;
+        owned.seq = seq;
+        owned.classMask = classMask;
+        owned.wornBy = wornBy;
+        owned.requiredLevel = requiredLevel;
+        PlayerStateBuilder().OwnedItem(owned);
     }
 
     static std::vector<int> Seqs(const EquipmentTabButton& subTab)

@@ -57,14 +57,14 @@ UserDataManager* Player()
 
 void Own(int kind, int seq, int16_t index = 0, int32_t upgradeCount = 0, int32_t wornBy = -1, bool isNew = false)
 {
-    OwnedItemSpec spec;
-    spec.kind = kind;
-    spec.seq = seq;
-    spec.index = index;
-    spec.upgradeCount = upgradeCount;
-    spec.wornBy = wornBy;
-    spec.isNew = isNew;
-    PlayerStateBuilder().OwnedItem(spec);
+    OwnedItemSpec owned;
+    owned.kind = kind;
+    owned.seq = seq;
+    owned.index = index;
+    owned.upgradeCount = upgradeCount;
+    owned.wornBy = wornBy;
+    owned.isNew = isNew;
+    PlayerStateBuilder().OwnedItem(owned);
 }
 
 void SetBagCapacity(int capacity)

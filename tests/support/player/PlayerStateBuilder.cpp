@@ -87,22 +87,22 @@ PlayerStateBuilder& PlayerStateBuilder::BagCapacity(int capacity)
     return *this;
 }
 
-PlayerStateBuilder& PlayerStateBuilder::OwnedItem(const OwnedItemSpec& spec)
+PlayerStateBuilder& PlayerStateBuilder::OwnedItem(const OwnedItemSpec& owned)
 {
     ItemData item;
-    item.databaseSequenceNumber = spec.seq;
-    item.kind = spec.kind;
-    item.itemIndex = spec.index;
-    item.itemLevel = spec.requiredLevel;
-    item.grade = spec.grade;
-    item.upgradeCount = spec.upgradeCount;
-    item.upgradeValue = spec.upgradeValue;
-    item.groupMask = spec.classMask;
-    item.wornBy = spec.wornBy;
-    item.equippedFlag = spec.wornBy >= 0 ? 1 : 0;
-    std::copy(spec.stats.begin(), spec.stats.end(), item.statSlots);
-    spec.name.copy(item.name, sizeof item.name - 1);
-    Player()->AddItem(item, spec.isNew);
+    item.databaseSequenceNumber = owned.seq;
+    item.kind = owned.kind;
+    item.itemIndex = owned.index;
+    item.itemLevel = owned.requiredLevel;
+    item.grade = owned.grade;
+    item.upgradeCount = owned.upgradeCount;
+    item.upgradeValue = owned.upgradeValue;
+    item.groupMask = owned.classMask;
+    item.wornBy = owned.wornBy;
+    item.equippedFlag = owned.wornBy >= 0 ? 1 : 0;
+    std::copy(owned.stats.begin(), owned.stats.end(), item.statSlots);
+    owned.name.copy(item.name, sizeof item.name - 1);
+    Player()->AddItem(item, owned.isNew);
     return *this;
 }
 

@@ -44,7 +44,7 @@ class PlayerStateBuilder {
     // An owned item whose new flag is on or off.
     PlayerStateBuilder& Item(int kind, int32_t seq, bool isNew);
     PlayerStateBuilder& BagCapacity(int capacity);
-    PlayerStateBuilder& OwnedItem(const OwnedItemSpec& spec);
+    PlayerStateBuilder& OwnedItem(const OwnedItemSpec& owned);
     // The server's event mask and the pet-combination switch.
     PlayerStateBuilder& EventBits(uint64_t bits);
     PlayerStateBuilder& PetCombine(bool enabled);
