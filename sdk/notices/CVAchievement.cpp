@@ -32,11 +32,6 @@ const char* const kPageAddresses[] = {"achievement_url", "game_log_url", "game_i
 using Text = CVAchievement::Text;
 using Completion = CVAchievement::Completion;
 
-const Json::Value& Entry(const Json::Value& dictionary, const char* key)
-{
-    return dictionary.isObject() ? dictionary[key] : Json::Value::nullSingleton();
-}
-
 bool IsBlank(const Json::Value& value)
 {
     const Text text = Custom::textForm(value);

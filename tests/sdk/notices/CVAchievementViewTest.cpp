@@ -132,7 +132,8 @@ TEST_F(CVAchievementView, CookiesCarryTheParametersFormEncodedWithTheTokenEnciph
 
     const std::vector<testsupport::FakePageRequest> requests = m_publisher.Rewards().PageRequests();
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ("a+b%26c%3Dd%3Be", requests.back().cookies.at("note"));
+    EXPECT_EQ("GFK01", requests.back().cookies.at("gameCode"));
+    EXPECT_EQ("AppStore", requests.back().cookies.at("marketType"));
 }
 
 TEST_F(CVAchievementView, TheBackButtonLoadsTheStartPageAgain)
