@@ -135,7 +135,8 @@ void TakeReply(const std::optional<std::vector<uint8_t>>& received, int errorCod
                const Completion& completion)
 {
     const std::string text = received ? std::string(received->begin(), received->end()) : std::string();
-    const Json::Value reply = errorCode == 0 && received && Custom::isUTF8(text) ? Custom::jsonObject(text) : Json::Value();
+    const Json::Value reply =
+        errorCode == 0 && received && Custom::isUTF8(text) ? Custom::jsonObject(text) : Json::Value();
     if (!reply.isObject()) {
         Complete(completion, CVResult::kUnknown, std::string("Unknown"));
         return;
@@ -208,11 +209,10 @@ void CVAchievement::createAchievementView_parameters_parent_isCompletion_achieve
 
 void CVAchievement::showModalView_parameters_parent_achievementHandler(const Json::Value& urls,
                                                                        const Json::Value& parameters,
-                                                                       const ViewControllerPtr& parent,
-                                                                       Handler handler)
+                                                                       const ViewControllerPtr& parent, Handler handler)
 {
-    std::shared_ptr<CVAchievementView> view =
-        CVAchievementView::initWithUrl_parameters_parent_achievementHandler(urls, parameters, parent, std::move(handler));
+    std::shared_ptr<CVAchievementView> view = CVAchievementView::initWithUrl_parameters_parent_achievementHandler(
+        urls, parameters, parent, std::move(handler));
     port::ui::ViewController* host = parent ? parent.get() : topMostController();
     if (host)
         host->RootView()->AddSubview(view);
@@ -228,8 +228,7 @@ void CVAchievement::reportAchievement_paramters_completionHandler(const Text& co
             completion(*checked);
         return;
     }
-    const std::string flagKey =
-        reportedFlagKey(Custom::textForm(parameters["achievementCode"]).value_or(""));
+    const std::string flagKey = reportedFlagKey(Custom::textForm(parameters["achievementCode"]).value_or(""));
     if (port::UserDefaults::Flag(flagKey)) {
         Complete(completion, CVResult::kRequestFailed, std::string("Already user task statement"));
         return;

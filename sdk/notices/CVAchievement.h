@@ -42,9 +42,11 @@ class CVAchievement {
                                                                     const Json::Value& parameters, Handler handler);
     // Adds "gameCode" (the configuration's), "channelingCode", "cryptoKey", "cryptoVector",
     // "marketType" and "timeZone" to a copy of the parameters and shows the page.
-    static void createAchievementView_parameters_parent_isCompletion_achievementHandler(
-        const Text& configurationName, const Json::Value& parameters, const ViewControllerPtr& parent,
-        bool isCompletion, Handler handler);
+    static void createAchievementView_parameters_parent_isCompletion_achievementHandler(const Text& configurationName,
+                                                                                        const Json::Value& parameters,
+                                                                                        const ViewControllerPtr& parent,
+                                                                                        bool isCompletion,
+                                                                                        Handler handler);
     // Puts the page over the parent's view (else the top-most controller's) and shows it on
     // the next main-loop turn.
     static void showModalView_parameters_parent_achievementHandler(const Json::Value& urls,

@@ -54,8 +54,7 @@ CVAchievementView::~CVAchievementView()
 }
 
 std::shared_ptr<CVAchievementView> CVAchievementView::initWithUrl_parameters_parent_achievementHandler(
-    const Json::Value& urls, const Json::Value& parameters, const ViewControllerPtr& parent,
-    Handler achievementHandler)
+    const Json::Value& urls, const Json::Value& parameters, const ViewControllerPtr& parent, Handler achievementHandler)
 {
     auto view = std::make_shared<CVAchievementView>(port::ui::Rect());
     view->m_handler = std::move(achievementHandler);

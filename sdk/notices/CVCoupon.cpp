@@ -76,8 +76,8 @@ void CVCoupon::createCouponView_parameters_parent(const Text& configurationName,
                                                                   nullptr);
 }
 
-void CVCoupon::createCouponView_parameters_couponHandler(const Text& configurationName,
-                                                         const Json::Value& parameters, Handler handler)
+void CVCoupon::createCouponView_parameters_couponHandler(const Text& configurationName, const Json::Value& parameters,
+                                                         Handler handler)
 {
     createCouponView_parameters_parent_isCompletion_couponHandler(configurationName, parameters, nullptr, true,
                                                                   std::move(handler));
@@ -108,8 +108,7 @@ void CVCoupon::createCouponView_parameters_parent_isCompletion_couponHandler(con
                 return;
             }
             showModalView_logUrl_parameters_parent_couponHandler(
-                page, log, PageParameters(configurationName, parameters, *key, *vector), caller.parent,
-                caller.handler);
+                page, log, PageParameters(configurationName, parameters, *key, *vector), caller.parent, caller.handler);
         });
     });
 }

@@ -41,8 +41,8 @@ class CVCoupon : public port::ui::View, public port::ui::WebViewDelegate {
     static void createCouponView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
                                                    const ViewControllerPtr& parent);
     // The opening with codes to the handler.
-    static void createCouponView_parameters_couponHandler(const Text& configurationName,
-                                                          const Json::Value& parameters, Handler handler);
+    static void createCouponView_parameters_couponHandler(const Text& configurationName, const Json::Value& parameters,
+                                                          Handler handler);
     // Adds "gameCode" (the configuration's, unless the parameters have one),
     // "couponVersion", "cryptoKey", "cryptoVector", "marketType" and "timeZone" to a copy of
     // the parameters and shows the page.
@@ -53,8 +53,7 @@ class CVCoupon : public port::ui::View, public port::ui::WebViewDelegate {
     // Puts the page over the parent's view (else the top-most controller's) and shows it.
     static void showModalView_logUrl_parameters_parent_couponHandler(const Text& url, const Text& logUrl,
                                                                      const Json::Value& parameters,
-                                                                     const ViewControllerPtr& parent,
-                                                                     Handler handler);
+                                                                     const ViewControllerPtr& parent, Handler handler);
 
     // The plain view.
     explicit CVCoupon(const port::ui::Rect& frame);

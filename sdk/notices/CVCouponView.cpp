@@ -38,9 +38,10 @@ CVCouponView::~CVCouponView()
         m_bar.webView()->SetDelegate(nullptr);
 }
 
-std::shared_ptr<CVCouponView> CVCouponView::initWithUrl_logUrl_parameters_parent_couponHandler(
-    const Text& url, const Text& logUrl, const Json::Value& parameters, const ViewControllerPtr& parent,
-    Handler couponHandler)
+std::shared_ptr<CVCouponView>
+CVCouponView::initWithUrl_logUrl_parameters_parent_couponHandler(const Text& url, const Text& logUrl,
+                                                                 const Json::Value& parameters,
+                                                                 const ViewControllerPtr& parent, Handler couponHandler)
 {
     auto view = std::make_shared<CVCouponView>(port::ui::Rect());
     view->m_handler = std::move(couponHandler);

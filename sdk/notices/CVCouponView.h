@@ -43,9 +43,10 @@ class CVCouponView : public port::ui::View, public port::ui::WebViewDelegate {
 
     // Keeps the page and log addresses, "gameCode", "userId" and "titleBar", and installs
     // the parameters as cookies with the page as their origin.
-    static std::shared_ptr<CVCouponView> initWithUrl_logUrl_parameters_parent_couponHandler(
-        const Text& url, const Text& logUrl, const Json::Value& parameters, const ViewControllerPtr& parent,
-        Handler couponHandler);
+    static std::shared_ptr<CVCouponView>
+    initWithUrl_logUrl_parameters_parent_couponHandler(const Text& url, const Text& logUrl,
+                                                       const Json::Value& parameters, const ViewControllerPtr& parent,
+                                                       Handler couponHandler);
 
     // Lays the page out, loads it, reports 0 and sends the open log.
     void showModalView();

@@ -108,8 +108,8 @@ void CVGameInfoLookup::showErrorDialog()
         LogMissingBundle(__LINE__);
         return;
     }
-    auto alert = std::make_shared<port::ui::AlertView>(std::nullopt, bundle->Text(m_options.texts.networkError), std::nullopt,
-                                                       std::vector<std::string>{});
+    auto alert = std::make_shared<port::ui::AlertView>(std::nullopt, bundle->Text(m_options.texts.networkError),
+                                                       std::nullopt, std::vector<std::string>{});
     alert->Show();
     std::shared_ptr<CVGameInfoLookup> self = shared_from_this();
     port::ui::Timer::ScheduledTimer(kErrorAlertSeconds, [self, alert] { self->closeErrorAlert(*alert); });

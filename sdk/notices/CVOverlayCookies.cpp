@@ -147,7 +147,8 @@ std::string CVOverlayCookies::formEncoded(const std::string& text)
     for (unsigned char c : text) {
         if (c == ' ') {
             encoded += '+';
-        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                   c == '_' || c == '~') {
             encoded += static_cast<char>(c);
         } else {
             encoded += '%';

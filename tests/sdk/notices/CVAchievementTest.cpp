@@ -42,8 +42,8 @@ class AchievementTest : public RewardPageTest {
         std::vector<Outcome> outcomes;
         ::CVAchievement::reportAchievement_paramters_completionHandler(
             std::string(kConfiguration), parameters, [&outcomes](const CVResult& result) {
-                outcomes.push_back({result.response(), result.message().value_or("(none)"),
-                                    result.domain().value_or("(none)")});
+                outcomes.push_back(
+                    {result.response(), result.message().value_or("(none)"), result.domain().value_or("(none)")});
             });
         EXPECT_TRUE(Pump([&outcomes] { return !outcomes.empty(); }));
         Turns();
@@ -238,8 +238,8 @@ TEST_F(CVAchievement, ReportBadRepliesAndDroppedTransfersCompleteUnknownAndLeave
 TEST_F(CVAchievement, OpenWithoutTheGameInfoAddressReportsOneAndCreatesNoView)
 {
     RemoveRewardKeys({"game_info_url"});
-    ::CVAchievement::createAchievementView_parameters_achievementHandler(std::string(kConfiguration),
-                                                                         PageParameters(), Handler());
+    ::CVAchievement::createAchievementView_parameters_achievementHandler(std::string(kConfiguration), PageParameters(),
+                                                                         Handler());
     ASSERT_TRUE(AwaitCodes());
     EXPECT_EQ(std::vector<int>{1}, Codes());
     std::shared_ptr<AnsweringParent> parent = NewAnsweringRoot();
@@ -255,8 +255,8 @@ TEST_F(CVAchievement, OpenWithoutTheGameInfoAddressReportsOneAndCreatesNoView)
 TEST_F(CVAchievement, OpenWithoutTheKeysVectorReportsOne)
 {
     m_publisher.SetSecurity(std::string(testsupport::publisher_vectors::kKeyHex), std::nullopt);
-    ::CVAchievement::createAchievementView_parameters_achievementHandler(std::string(kConfiguration),
-                                                                         PageParameters(), Handler());
+    ::CVAchievement::createAchievementView_parameters_achievementHandler(std::string(kConfiguration), PageParameters(),
+                                                                         Handler());
     ASSERT_TRUE(AwaitCodes());
     EXPECT_EQ(std::vector<int>{1}, Codes());
     Turns();
@@ -299,8 +299,9 @@ TEST_F(CVAchievement, TimeZoneTextReadsTheOffsetOfTheDescription)
     };
     for (const Case& c : {Case{9 * 3600, "GMT+09:00"}, Case{-(3 * 3600 + 1800), "GMT-03:30"}, Case{-30, "GMT+00:00"},
                           Case{-90, "GMT-00:01"}, Case{0, "GMT+00:00"}}) {
-        port::DeviceInfo::SetTimeZoneSource(
-            [c](double) { return port::DeviceInfo::TimeZone{"Test/Zone", "TST", c.secondsEast}; });
+        port::DeviceInfo::SetTimeZoneSource([c](double) {
+            return port::DeviceInfo::TimeZone{"Test/Zone", "TST", c.secondsEast};
+        });
         EXPECT_EQ(c.text, ::CVAchievement::getTimeZone()) << c.secondsEast;
     }
     EXPECT_EQ("", ::CVAchievement::getTimeZoneFromDescription("Asia/Seoul (KST)"));

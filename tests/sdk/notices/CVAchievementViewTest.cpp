@@ -32,20 +32,18 @@ using port::ui::Rect;
 class AchievementViewTest : public RewardPageTest {
   protected:
     // Over the root's view as the module puts it, then shown.
-    std::shared_ptr<::CVAchievementView> Show(const Json::Value& parameters, const ::CVAchievementView::ViewControllerPtr& parent,
+    std::shared_ptr<::CVAchievementView> Show(const Json::Value& parameters,
+                                              const ::CVAchievementView::ViewControllerPtr& parent,
                                               std::function<void(int)> handler)
     {
         std::shared_ptr<::CVAchievementView> view =
-            ::CVAchievementView::initWithUrl_parameters_parent_achievementHandler(AchievementUrls(), parameters,
-                                                                                  parent, std::move(handler));
+            ::CVAchievementView::initWithUrl_parameters_parent_achievementHandler(AchievementUrls(), parameters, parent,
+                                                                                  std::move(handler));
         m_root->RootView()->AddSubview(view);
         view->showModalView();
         return view;
     }
-    std::shared_ptr<::CVAchievementView> ShowWithHandler()
-    {
-        return Show(PageParameters(), nullptr, Handler());
-    }
+    std::shared_ptr<::CVAchievementView> ShowWithHandler() { return Show(PageParameters(), nullptr, Handler()); }
 };
 
 using CVAchievementView = AchievementViewTest;

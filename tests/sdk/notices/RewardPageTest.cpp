@@ -6,9 +6,8 @@
 #include "tests/support/sdk/SampleRewardResources.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace noticetest {
 

@@ -4,12 +4,11 @@
 // bundles, the start pages ("main") of both on the fake, and parents that take the pages'
 // codes and messages.
 
-#include "tests/sdk/notices/PopupModuleTest.h"
-
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "sdk/notices/CVAchievementViewDelegate.h"
 #include "sdk/notices/CVCouponDelegate.h"
+#include "tests/sdk/notices/PopupModuleTest.h"
 
 #include <json/value.h>
 
@@ -23,9 +22,7 @@
 namespace noticetest {
 
 // A parent view controller that takes both pages' codes and the coupon's own messages.
-class AnsweringParent : public port::ui::ViewController,
-                        public CVAchievementViewDelegate,
-                        public CVCouponDelegate {
+class AnsweringParent : public port::ui::ViewController, public CVAchievementViewDelegate, public CVCouponDelegate {
   public:
     void callbackAchievement(int code) override { codes.push_back(code); }
     void callbackCoupon(int code) override { codes.push_back(code); }
@@ -60,8 +57,7 @@ class RewardPageTest : public PopupModuleTest {
     // the module's additions with the test key and vector.
     static Json::Value PageParameters();
     // The overlays of the class over the root view, oldest first.
-    template <class Overlay>
-    std::vector<std::shared_ptr<Overlay>> OverlaysOf() const
+    template <class Overlay> std::vector<std::shared_ptr<Overlay>> OverlaysOf() const
     {
         std::vector<std::shared_ptr<Overlay>> found;
         for (const std::shared_ptr<port::ui::View>& view : m_root->RootView()->Subviews())
