@@ -121,10 +121,10 @@ TEST(GenSampleBundle, WritesTheAchievementAndCouponResources)
           "achievement_dialog_startgame_negative_button_text", "achievement_dialog_startgame_positive_button_text"})
         EXPECT_FALSE(achievement->Text(key).empty()) << key;
     ASSERT_NE(nullptr, port::ResourceBundle::Named("CVCouponResources"));
-    for (const std::string& folder : {"CVAchievementResources.bundle/images/", "CVCouponResources.bundle/images/"})
+    for (const char* folder : {"CVAchievementResources.bundle/images/", "CVCouponResources.bundle/images/"})
         for (const char* name : {"top_bar.png", "modal_close_default.png", "modal_close_touch.png",
                                  "modal_back_default.png", "modal_back_touch.png"})
-            EXPECT_NE(nullptr, port::ui::Image::Named(folder + name)) << folder << name;
+            EXPECT_NE(nullptr, port::ui::Image::Named(std::string(folder) + name)) << folder << name;
 }
 
 TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
