@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr const char* kBundleName = "CVPopupResources";
-constexpr const char* kMissingBundle = "CVPopupResources.bundle File is not found.";
-
 std::string TextOf(const Json::Value& value)
 {
     return value.isString() ? value.asString() : std::string();
@@ -74,23 +71,24 @@ bool CVGameInfoLookup::isInstalledGame(const std::string& appSchema) const
 
 void CVGameInfoLookup::showInstallGameDialog()
 {
-    ShowDialog(kInstallDialogTag, "CVPopupDialogDownloadGameMessage", "CVPopupDialogDownloadGameNegativeText",
-               "CVPopupDialogDownloadGamePositiveText", true);
+    const Texts& texts = m_options.texts;
+    ShowDialog(kInstallDialogTag, texts.installMessage, texts.installNegative, texts.installPositive, true);
 }
 
 void CVGameInfoLookup::showRunGameDialog()
 {
-    ShowDialog(kRunDialogTag, "CVPopupDialogStartGameMessage", "CVPopupDialogStartGameNegativeText",
-               "CVPopupDialogStartGamePositiveText", m_options.runDialogLogsMissingBundle);
+    const Texts& texts = m_options.texts;
+    ShowDialog(kRunDialogTag, texts.runMessage, texts.runNegative, texts.runPositive,
+               m_options.runDialogLogsMissingBundle);
 }
 
 void CVGameInfoLookup::ShowDialog(int tag, const char* messageKey, const char* negativeKey, const char* positiveKey,
                                   bool logsMissingBundle)
 {
-    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named(kBundleName);
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named(m_options.texts.bundleName);
     if (!bundle) {
         if (logsMissingBundle)
-            Log(__LINE__, kMissingBundle);
+            LogMissingBundle(__LINE__);
         return;
     }
     auto dialog = std::make_shared<port::ui::AlertView>(
@@ -105,13 +103,13 @@ void CVGameInfoLookup::ShowDialog(int tag, const char* messageKey, const char* n
 
 void CVGameInfoLookup::showErrorDialog()
 {
-    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named(kBundleName);
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named(m_options.texts.bundleName);
     if (!bundle) {
-        Log(__LINE__, kMissingBundle);
+        LogMissingBundle(__LINE__);
         return;
     }
-    auto alert = std::make_shared<port::ui::AlertView>(std::nullopt, bundle->Text("CVPopupNetworkError"), std::nullopt,
-                                                       std::vector<std::string>{});
+    auto alert = std::make_shared<port::ui::AlertView>(std::nullopt, bundle->Text(m_options.texts.networkError),
+                                                       std::nullopt, std::vector<std::string>{});
     alert->Show();
     std::shared_ptr<CVGameInfoLookup> self = shared_from_this();
     port::ui::Timer::ScheduledTimer(kErrorAlertSeconds, [self, alert] { self->closeErrorAlert(*alert); });
@@ -149,4 +147,9 @@ void CVGameInfoLookup::DidDismiss(port::ui::AlertView& alert, int)
 void CVGameInfoLookup::Log(int line, const std::string& message) const
 {
     CVDebugLog(m_options.ownerName, line, message);
+}
+
+void CVGameInfoLookup::LogMissingBundle(int line) const
+{
+    Log(line, std::string(m_options.texts.bundleName) + ".bundle File is not found.");
 }

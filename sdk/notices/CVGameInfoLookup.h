@@ -4,8 +4,9 @@
 // store address and URL scheme, then offers to run the game when the system can open its
 // scheme, else to install it. Button 1 of a dialog opens the address outside the
 // application; button 0 goes to the owner's answer. Any failure shows the network-error
-// alert, which closes itself after one second. Texts come from "CVPopupResources.bundle";
-// without it only a debug line is written and nothing is shown. The lookup stays alive
+// alert, which closes itself after one second. Texts come from the owner's resource bundle
+// ("CVPopupResources.bundle" by default); without it only a debug line is written and
+// nothing is shown. The lookup stays alive
 // while its request runs or a dialog of it is up.
 // Main thread.
 
@@ -29,6 +30,18 @@ class CVGameInfoLookup : public port::ui::AlertViewDelegate, public std::enable_
     using Text = std::optional<std::string>;
     using Answer = std::function<void()>;
 
+    // The resource bundle (without ".bundle") and the keys of the dialogs' texts.
+    struct Texts {
+        const char* bundleName = "CVPopupResources";
+        const char* networkError = "CVPopupNetworkError";
+        const char* installMessage = "CVPopupDialogDownloadGameMessage";
+        const char* installNegative = "CVPopupDialogDownloadGameNegativeText";
+        const char* installPositive = "CVPopupDialogDownloadGamePositiveText";
+        const char* runMessage = "CVPopupDialogStartGameMessage";
+        const char* runNegative = "CVPopupDialogStartGameNegativeText";
+        const char* runPositive = "CVPopupDialogStartGamePositiveText";
+    };
+
     struct Options {
         // The class named in the debug lines.
         const char* ownerName = "";
@@ -38,6 +51,7 @@ class CVGameInfoLookup : public port::ui::AlertViewDelegate, public std::enable_
         Answer negativeAnswer;
         // Whether the run dialog writes the missing-bundle line.
         bool runDialogLogsMissingBundle = true;
+        Texts texts;
     };
 
     static constexpr int kInstallDialogTag = 1;
@@ -69,6 +83,7 @@ class CVGameInfoLookup : public port::ui::AlertViewDelegate, public std::enable_
     void ShowDialog(int tag, const char* messageKey, const char* negativeKey, const char* positiveKey,
                     bool logsMissingBundle);
     void Log(int line, const std::string& message) const;
+    void LogMissingBundle(int line) const;
 
     Options m_options;
     Text m_appUrl;

@@ -2,10 +2,6 @@
 
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Application.h"
-#include "port/ui/views/Button.h"
-#include "port/ui/views/Image.h"
-#include "port/ui/views/ImageView.h"
-#include "port/ui/views/Label.h"
 #include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebNavigator.h"
@@ -15,17 +11,11 @@
 #include "sdk/notices/CVGameInfoLookup.h"
 #include "sdk/notices/CVModalViewDelegate.h"
 #include "sdk/notices/CVOverlayCookies.h"
-#include "sdk/notices/CVOverlayGeometry.h"
 #include "sdk/notices/CVOverlayLinks.h"
 #include "sdk/notices/CVPopupErrorView.h"
 #include "sdk/notices/CVPopupLog.h"
 
-#include <initializer_list>
-
 using port::ui::Application;
-using port::ui::Button;
-using port::ui::Color;
-using port::ui::Image;
 using port::ui::Rect;
 using port::ui::WebView;
 
@@ -34,18 +24,12 @@ namespace {
 constexpr const char* kClassName = "CVModalView";
 constexpr const char* kBundleName = "CVPopupResources";
 constexpr const char* kImages = "CVPopupResources.bundle/images/";
-constexpr double kBarHeight = 45;
-constexpr double kStatusBarHeight = 20;
+constexpr double kBarHeight = CVTopBarControls::kBarHeight;
 
 CVModalView::Text UrlValue(const Json::Value& urlValues, const char* key)
 {
     const Json::Value& value = urlValues.isObject() ? urlValues[key] : Json::Value::nullSingleton();
     return value.isString() ? CVModalView::Text(value.asString()) : std::nullopt;
-}
-
-std::shared_ptr<const Image> BundleImage(const char* name)
-{
-    return Image::Named(std::string(kImages) + name);
 }
 
 // The address of the page the web view shows; "" before the first.
@@ -63,8 +47,8 @@ CVModalView::~CVModalView()
 {
     if (m_orientationObserver != 0)
         port::ui::NotificationCenter::RemoveObserver(m_orientationObserver);
-    if (m_webView)
-        m_webView->SetDelegate(nullptr);
+    if (m_bar.webView())
+        m_bar.webView()->SetDelegate(nullptr);
 }
 
 std::shared_ptr<CVModalView>
@@ -178,7 +162,7 @@ void CVModalView::showModalView()
         });
     initControls();
     initPosition();
-    m_webView->SetDelegate(this);
+    m_bar.webView()->SetDelegate(this);
     loadNoticeWeb();
     Report(kShown);
 }
@@ -187,94 +171,52 @@ void CVModalView::initControls()
 {
     std::weak_ptr<CVModalView> weak = Self();
     auto action = [weak](void (CVModalView::*step)()) {
-        return [weak, step](Button&) {
+        return [weak, step] {
             if (std::shared_ptr<CVModalView> self = weak.lock())
                 ((*self).*step)();
         };
     };
-    m_imageBar = std::make_shared<port::ui::ImageView>();
-    m_close = std::make_shared<Button>();
-    m_close->AddAction(action(&CVModalView::closeButtonClick));
-    // Added with no size; it takes its place and pictures when it is shown.
-    m_back = std::make_shared<Button>();
-    m_back->AddAction(action(&CVModalView::backButtonClick));
-    m_labelTitle = std::make_shared<port::ui::Label>();
-    m_webView = std::make_shared<WebView>(Rect());
-    for (const std::shared_ptr<port::ui::View>& view :
-         std::initializer_list<std::shared_ptr<port::ui::View>>{m_imageBar, m_close, m_back, m_labelTitle, m_webView})
-        AddSubview(view);
-}
-
-double CVModalView::PlaceOverlay()
-{
-    const port::ui::Size size = CVOverlayGeometry::Oriented(Application::MainScreenBounds());
-    SetFrame(Rect::Make(0, 0, size.width, size.height));
-    const double pageHeight = Application::IsStatusBarHidden() ? size.height : size.height - kStatusBarHeight;
-    // Below a shown status bar the page reaches past the overlay's edge to the screen's.
-    if (CVOverlayGeometry::StatusBarAllowance() > 0)
-        SetFrame(Rect::Make(0, kStatusBarHeight, size.width, pageHeight - kStatusBarHeight));
-    else
-        SetFrame(Rect::Make(0, 0, size.width, pageHeight));
-    return pageHeight;
+    m_bar.Build(*this, action(&CVModalView::closeButtonClick), action(&CVModalView::backButtonClick));
 }
 
 void CVModalView::initPosition()
 {
-    const double c = PlaceOverlay();
+    const double c = CVTopBarControls::PlaceOverlay(*this);
     const double w = Frame().width;
-    m_imageBar->SetImage(BundleImage("top_bar.png"));
-    m_close->SetBackgroundImage(BundleImage("modal_close_default.png"), Button::State::Normal);
-    m_close->SetBackgroundImage(BundleImage("modal_close_touch.png"), Button::State::Highlighted);
-    m_labelTitle->SetText(m_titleText.value_or(""));
-    m_labelTitle->SetTextColor(Color::White());
-    m_labelTitle->SetBackgroundColor(Color::Clear());
-    m_labelTitle->SetFont(port::ui::Font::BoldSystem(17));
-    m_labelTitle->SetAlignment(port::ui::TextAlignment::Center);
-    m_labelTitle->SetShrinksToFitWidth(true);
-    PlaceControls(w, c);
+    m_bar.Style(kImages, m_titleText.value_or(""));
+    m_bar.Place(w, c);
     m_errorView = std::make_shared<CVPopupErrorView>(Rect::Make(0, kBarHeight, w, c - kBarHeight));
     m_errorView->SetHidden(true);
     AddSubview(m_errorView);
 }
 
-void CVModalView::PlaceControls(double w, double c)
-{
-    m_imageBar->SetFrame(Rect::Make(0, 0, w, kBarHeight));
-    m_close->SetFrame(Rect::Make(w - kBarHeight, 0, kBarHeight, kBarHeight));
-    m_labelTitle->SetFrame(Rect::Make(kBarHeight, 0, w - 2 * kBarHeight, kBarHeight));
-    m_webView->SetFrame(Rect::Make(0, kBarHeight, w, c - kBarHeight));
-}
-
 void CVModalView::loadNoticeWeb()
 {
     m_fullURL = m_url.value_or("") + "/" + m_gameCode.value_or("") + "/list";
-    m_webView->LoadRequest(m_fullURL);
+    m_bar.webView()->LoadRequest(m_fullURL);
     CVPopupLog::showNoticeView();
 }
 
 void CVModalView::showBackButton()
 {
-    m_back->SetBackgroundImage(BundleImage("modal_back_default.png"), Button::State::Normal);
-    m_back->SetBackgroundImage(BundleImage("modal_back_touch.png"), Button::State::Highlighted);
-    m_back->SetFrame(Rect::Make(0, 0, kBarHeight, kBarHeight));
-    AddSubview(m_back);
+    m_bar.ShowBack(kImages);
 }
 
 void CVModalView::hideBackButton()
 {
-    m_back->RemoveFromSuperview();
+    m_bar.HideBack();
 }
 
 void CVModalView::backButtonClick()
 {
-    m_webView->GoBack();
+    m_bar.webView()->GoBack();
 }
 
 bool CVModalView::ShouldStartLoad(WebView& webView, const std::string& url, port::ui::WebNavigationType)
 {
     const Text decoded = CVOverlayLinks::decoded(url);
     if (!decoded || decoded->find(m_fullURL) != std::string::npos) {
-        m_webView->GoBack();
+        m_bar.webView()->GoBack();
         hideBackButton();
         return true;
     }
@@ -330,8 +272,8 @@ void CVModalView::closeButtonClick()
 
 void CVModalView::screenChange()
 {
-    const double c = PlaceOverlay();
+    const double c = CVTopBarControls::PlaceOverlay(*this);
     const double w = Frame().width;
-    PlaceControls(w, c);
+    m_bar.Place(w, c);
     m_errorView->deviceOrientationDidChange(Rect::Make(0, kBarHeight, w, c - kBarHeight));
 }

@@ -10,6 +10,7 @@
 
 #include "port/ui/views/View.h"
 #include "port/ui/web/WebViewDelegate.h"
+#include "sdk/notices/CVTopBarControls.h"
 
 #include <json/value.h>
 
@@ -87,12 +88,12 @@ class CVModalView : public port::ui::View, public port::ui::WebViewDelegate {
 
     const Text& titleText_() const { return m_titleText; }
     const std::string& fullURL() const { return m_fullURL; }
-    const std::shared_ptr<port::ui::WebView>& webView_() const { return m_webView; }
-    const std::shared_ptr<port::ui::ImageView>& imageBarView_() const { return m_imageBar; }
-    const std::shared_ptr<port::ui::Button>& btnClose_() const { return m_close; }
+    const std::shared_ptr<port::ui::WebView>& webView_() const { return m_bar.webView(); }
+    const std::shared_ptr<port::ui::ImageView>& imageBarView_() const { return m_bar.imageBar(); }
+    const std::shared_ptr<port::ui::Button>& btnClose_() const { return m_bar.close(); }
     // In the board only while shown.
-    const std::shared_ptr<port::ui::Button>& btnBack_() const { return m_back; }
-    const std::shared_ptr<port::ui::Label>& labelTitle_() const { return m_labelTitle; }
+    const std::shared_ptr<port::ui::Button>& btnBack_() const { return m_bar.back(); }
+    const std::shared_ptr<port::ui::Label>& labelTitle_() const { return m_bar.title(); }
     const std::shared_ptr<CVPopupErrorView>& errorView() const { return m_errorView; }
     const std::shared_ptr<CVGameInfoLookup>& gameInfo() const { return m_gameInfo; }
 
@@ -111,9 +112,6 @@ class CVModalView : public port::ui::View, public port::ui::WebViewDelegate {
     void showBackButton();
     void hideBackButton();
     void getGameInfo(const std::string& gameCode);
-    // The page height c, with the overlay's frame set for the orientation.
-    double PlaceOverlay();
-    void PlaceControls(double width, double pageHeight);
 
     Handler m_handler;
     Text m_gameCode;
@@ -123,11 +121,7 @@ class CVModalView : public port::ui::View, public port::ui::WebViewDelegate {
     Text m_titleText;
     Text m_clientId;
     CVModalViewDelegate* m_delegate = nullptr;
-    std::shared_ptr<port::ui::WebView> m_webView;
-    std::shared_ptr<port::ui::ImageView> m_imageBar;
-    std::shared_ptr<port::ui::Button> m_close;
-    std::shared_ptr<port::ui::Button> m_back;
-    std::shared_ptr<port::ui::Label> m_labelTitle;
+    CVTopBarControls m_bar;
     std::shared_ptr<CVPopupErrorView> m_errorView;
     std::string m_fullURL;
     std::shared_ptr<CVGameInfoLookup> m_gameInfo;

@@ -63,6 +63,18 @@ bool FitsCookieHeader(const std::string& text)
     return true;
 }
 
+// Every text of the dictionary and of the dictionaries in it, form-encoded, by name.
+void CollectFormTexts(const Json::Value& dictionary, Json::Value& cookies)
+{
+    for (const std::string& name : dictionary.getMemberNames()) {
+        const Json::Value& value = dictionary[name];
+        if (value.isString())
+            cookies[name] = CVOverlayCookies::formEncoded(value.asString());
+        else if (value.isObject())
+            CollectFormTexts(value, cookies);
+    }
+}
+
 } // namespace
 
 std::string CVOverlayCookies::getTimeZone()
@@ -116,6 +128,35 @@ void CVOverlayCookies::setCookie_key_vector(const Json::Value& cookies, const Te
             stored.removeMember(kAccessToken);
     }
     storeCookies(stored, originUrl);
+}
+
+void CVOverlayCookies::setCookieParams(const Json::Value& parameters, const Text& key, const Text& vector,
+                                       const Text& originUrl)
+{
+    if (!parameters.isObject())
+        return;
+    Json::Value cookies(Json::objectValue);
+    CollectFormTexts(parameters, cookies);
+    setCookie_key_vector(cookies, key, vector, originUrl);
+}
+
+std::string CVOverlayCookies::formEncoded(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : text) {
+        if (c == ' ') {
+            encoded += '+';
+        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                   c == '_' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 0x0F];
+        }
+    }
+    return encoded;
 }
 
 void CVOverlayCookies::storeCookies(const Json::Value& cookies, const Text& originUrl)

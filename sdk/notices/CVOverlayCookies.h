@@ -34,6 +34,16 @@ class CVOverlayCookies {
     // (hex texts). `originUrl`, when given, is recorded with every cookie.
     static void setCookie_key_vector(const Json::Value& cookies, const Text& key, const Text& vector,
                                      const Text& originUrl = std::nullopt);
+    // The page overlays' cookies: every text of the dictionary, and of the dictionaries in
+    // it (walked where they stand), under its own name with its form-encoded value (a later
+    // one of a name wins); other values are skipped. Installed as above, "accessToken"
+    // enciphered after encoding.
+    static void setCookieParams(const Json::Value& parameters, const Text& key, const Text& vector,
+                                const Text& originUrl);
+    // A blank becomes "+", ASCII letters, digits and "-", ".", "_", "~" stay, every other
+    // byte becomes "%XX" in upper case.
+    static std::string formEncoded(const std::string& text);
+
     // The same with every value stored as it is, "accessToken" too.
     static void storeCookies(const Json::Value& cookies, const Text& originUrl = std::nullopt);
 

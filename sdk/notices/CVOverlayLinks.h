@@ -20,6 +20,12 @@ class CVOverlayLinks {
     // Load the address in the overlay's own web view.
     static constexpr const char* kSelfLink = "http://[selfLink]";
 
+    // A page's reward: "http://receiveRewardOk/" (or all lower case) at the start, with the
+    // script to run after the first "action=".
+    static bool isRewardAddress(const Text& address);
+    // The text after the first "action="; absent when there is none or nothing follows.
+    static Text rewardScript(const std::string& address);
+
     // What follows the marker when the address starts with it; absent otherwise.
     static Text afterMarker(const Text& address, const char* marker);
     // The address with "&userId=" and the key when it holds a "?", else "?userId=".
@@ -27,6 +33,8 @@ class CVOverlayLinks {
     // The address with its percent escapes replaced; absent when they do not decode to
     // UTF-8.
     static Text decoded(const std::string& address);
+    // Whether the address's host is the publisher's web domain or a host under it.
+    static bool isOnWebDomain(const std::string& address);
     // ASCII letters lower-cased.
     static std::string lowered(const std::string& text);
 };

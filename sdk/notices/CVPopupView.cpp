@@ -50,7 +50,6 @@ constexpr const char* kBlackTheme = "CVPopupResources.bundle/images/b_";
 constexpr const char* kWhiteTheme = "CVPopupResources.bundle/images/w_";
 constexpr const char* kReadyState = "document.readyState";
 constexpr const char* kLinkMarker = "<a href=\"";
-constexpr const char* kRewardMarkers[] = {"http://receiveRewardOk/", "http://receiverewardok/"};
 
 constexpr double kMarginRatio = 0.05;
 constexpr double kBarHeight = 45;
@@ -66,14 +65,6 @@ bool IsWebPage(const CVCorvaPopData& item)
 bool HidesToday(const CVCorvaPopData& item)
 {
     return item.todayFlag == "N";
-}
-
-bool IsRewardAddress(const std::string& raw)
-{
-    for (const char* marker : kRewardMarkers)
-        if (raw.compare(0, std::string(marker).size(), marker) == 0)
-            return true;
-    return false;
 }
 
 Rect Integral(double x, double y, double width, double height)
@@ -520,8 +511,8 @@ bool CVPopupView::ShouldStartLoad(WebView& webView, const std::string& url, port
         m_webView->LoadRequest(*address);
         return true;
     }
-    if (IsRewardAddress(url)) {
-        if (const Text script = Custom::substringFromToken(url, "action=")) {
+    if (CVOverlayLinks::isRewardAddress(url)) {
+        if (const Text script = CVOverlayLinks::rewardScript(url)) {
             Report(kRewardFollowed);
             webView.EvaluateScript(*script);
         }

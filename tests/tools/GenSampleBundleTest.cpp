@@ -108,6 +108,25 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
     }
 }
 
+TEST(GenSampleBundle, WritesTheAchievementAndCouponResources)
+{
+    testsupport::TestRoots roots;
+    ASSERT_EQ(0, RunTool(port::Paths::Bundle()));
+    std::shared_ptr<port::ResourceBundle> achievement = port::ResourceBundle::Named("CVAchievementResources");
+    ASSERT_NE(nullptr, achievement);
+    for (const char* key :
+         {"achievement_dialog_network_error", "achievement_dialog_downloadgame_message",
+          "achievement_dialog_downloadgame_negative_button_text",
+          "achievement_dialog_downloadgame_positive_button_text", "achievement_dialog_startgame_message",
+          "achievement_dialog_startgame_negative_button_text", "achievement_dialog_startgame_positive_button_text"})
+        EXPECT_FALSE(achievement->Text(key).empty()) << key;
+    ASSERT_NE(nullptr, port::ResourceBundle::Named("CVCouponResources"));
+    for (const char* folder : {"CVAchievementResources.bundle/images/", "CVCouponResources.bundle/images/"})
+        for (const char* name : {"top_bar.png", "modal_close_default.png", "modal_close_touch.png",
+                                 "modal_back_default.png", "modal_back_touch.png"})
+            EXPECT_NE(nullptr, port::ui::Image::Named(std::string(folder) + name)) << folder << name;
+}
+
 TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
 {
     using testsupport::LobbySpriteFixtures;

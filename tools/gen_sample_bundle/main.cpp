@@ -10,11 +10,13 @@
 // 160, 161, 174); the achievement banner, story, movie and credit sets (sprites 176, 204,
 // 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the credit
 // list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources
-// "CVPopupResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle".
+// "CVPopupResources.bundle", the achievement and coupon pages' "CVAchievementResources.bundle"
+// and "CVCouponResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle".
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
 #include "tests/support/sdk/SamplePopupResources.h"
+#include "tests/support/sdk/SampleRewardResources.h"
 #include "tests/support/sdk/SampleSignResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
@@ -173,6 +175,7 @@ int main(int argc, char** argv)
     }
     std::string bundleError;
     if (!testsupport::SamplePopupResources::Write(folder, &bundleError) ||
+        !testsupport::SampleRewardResources::Write(folder, &bundleError) ||
         !testsupport::SampleSignResources::Write(folder, &bundleError)) {
         std::fprintf(stderr, "gen_sample_bundle : %s\n", bundleError.c_str());
         return 1;

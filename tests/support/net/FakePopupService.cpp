@@ -58,25 +58,6 @@ std::string Compact(const Json::Value& value)
     return Json::writeString(builder, value);
 }
 
-// The "name=value" pairs of a Cookie header.
-std::map<std::string, std::string> CookiesOf(const std::string& header)
-{
-    std::map<std::string, std::string> cookies;
-    size_t start = 0;
-    while (start < header.size()) {
-        size_t end = header.find(';', start);
-        if (end == std::string::npos)
-            end = header.size();
-        std::string pair = header.substr(start, end - start);
-        pair.erase(0, pair.find_first_not_of(' '));
-        const size_t equals = pair.find('=');
-        if (equals != std::string::npos)
-            cookies[pair.substr(0, equals)] = pair.substr(equals + 1);
-        start = end + 1;
-    }
-    return cookies;
-}
-
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -197,7 +178,7 @@ std::optional<FakePopupService::Taken> FakePopupService::TakePage(const FakeRequ
                                                                   const std::map<std::string, std::string>& pages,
                                                                   const std::string& name)
 {
-    m_pageRequests.push_back(FakePageRequest{record.path, CookiesOf(record.Header("Cookie"))});
+    m_pageRequests.push_back(FakePageRequest{record.path, record.Cookies()});
     return TakeFile(pages, name);
 }
 

@@ -175,6 +175,23 @@ Json::Value FakePublisher::NoticeCommonCs()
     return list;
 }
 
+Json::Value FakePublisher::RewardCommonCs()
+{
+    const std::pair<const char*, std::string> entries[] = {
+        {"achievement_url", HttpUrl(std::string(FakeRewardService::kAchievementPath) + "main")},
+        {"coupon_url", HttpUrl(std::string(FakeRewardService::kCouponPath) + "main")},
+        {"task_statement_url", HttpUrl(FakeRewardService::kTaskStatementPath)},
+    };
+    Json::Value list = NoticeCommonCs();
+    for (const auto& entry : entries) {
+        Json::Value pair(Json::objectValue);
+        pair["key"] = entry.first;
+        pair["value"] = entry.second;
+        list.append(pair);
+    }
+    return list;
+}
+
 void FakePublisher::QueueReply(const std::string& method, const std::string& path, const std::string& body,
                                const FakeReplyOptions& options)
 {
@@ -316,6 +333,8 @@ bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Resp
         taken = m_popups.Take(record);
     if (!taken)
         taken = m_accountReports.Take(record);
+    if (!taken)
+        taken = m_rewards.Take(record);
     if (taken) {
         if (!taken->refusal.empty()) {
             Refuse(record, taken->refusal, response);

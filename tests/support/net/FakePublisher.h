@@ -16,7 +16,8 @@
 // - The log services (FakeLogService: game logs at kGameLogPath, tracking logs), the
 //   push service (FakePushService), the event-popup service (FakePopupService: event
 //   list, pages, images, notice count), the account service (FakeAccountService), the
-//   account and device report's key service and log root (FakeAccountReportService) and
+//   account and device report's key service and log root (FakeAccountReportService), the
+//   achievement and coupon services (FakeRewardService) and
 //   the profile and community services (FakeCommunityService), each keeping the requests
 //   in its own terms; a scripted reply for their paths takes the place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
@@ -30,6 +31,7 @@
 #include "tests/support/net/FakePushService.h"
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/FakeRequestRecord.h"
+#include "tests/support/net/FakeRewardService.h"
 
 #include <json/value.h>
 
@@ -80,6 +82,9 @@ class FakePublisher {
     // The remote configuration of the notice modules: "corvapop_url", "game_log_url",
     // "game_info_url", "webview_url" and "notice_url" on this fake, as {"key", "value"}.
     static Json::Value NoticeCommonCs();
+    // The notice modules' list with "achievement_url", "coupon_url" (pages "main" of the
+    // reward service) and "task_statement_url".
+    static Json::Value RewardCommonCs();
 
     FakeLogService& Logs() { return m_logs; }
     const FakeLogService& Logs() const { return m_logs; }
@@ -91,6 +96,8 @@ class FakePublisher {
     const FakePopupService& Popups() const { return m_popups; }
     FakeCommunityService& Community() { return m_community; }
     const FakeCommunityService& Community() const { return m_community; }
+    FakeRewardService& Rewards() { return m_rewards; }
+    const FakeRewardService& Rewards() const { return m_rewards; }
     FakeAccountReportService& AccountReports() { return m_accountReports; }
     const FakeAccountReportService& AccountReports() const { return m_accountReports; }
 
@@ -149,6 +156,7 @@ class FakePublisher {
     FakePopupService m_popups;
     FakeCommunityService m_community;
     FakeAccountReportService m_accountReports;
+    FakeRewardService m_rewards;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;
     std::unique_ptr<Listener> m_tls;

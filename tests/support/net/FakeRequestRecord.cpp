@@ -20,4 +20,23 @@ std::string FakeRequestRecord::Header(const std::string& name) const
     return "";
 }
 
+std::map<std::string, std::string> FakeRequestRecord::Cookies() const
+{
+    const std::string header = Header("Cookie");
+    std::map<std::string, std::string> cookies;
+    size_t start = 0;
+    while (start < header.size()) {
+        size_t end = header.find(';', start);
+        if (end == std::string::npos)
+            end = header.size();
+        std::string pair = header.substr(start, end - start);
+        pair.erase(0, pair.find_first_not_of(' '));
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos)
+            cookies[pair.substr(0, equals)] = pair.substr(equals + 1);
+        start = end + 1;
+    }
+    return cookies;
+}
+
 } // namespace testsupport

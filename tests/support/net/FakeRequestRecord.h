@@ -27,6 +27,8 @@ struct FakeRequestRecord {
 
     bool HasHeader(const std::string& name) const;
     std::string Header(const std::string& name) const;
+    // The "name=value" pairs of the Cookie header.
+    std::map<std::string, std::string> Cookies() const;
 };
 
 } // namespace testsupport

@@ -1,0 +1,59 @@
+#include "tests/support/sdk/SampleRewardResources.h"
+
+#include "tests/support/sdk/SdkBundleFixture.h"
+
+namespace testsupport {
+namespace {
+
+struct SampleImage {
+    const char* name;
+    int width;
+    int height;
+};
+
+constexpr SampleImage kImages[] = {
+    {"top_bar.png", 800, 45},           {"modal_close_default.png", 45, 45}, {"modal_close_touch.png", 45, 45},
+    {"modal_back_default.png", 45, 45}, {"modal_back_touch.png", 45, 45},
+};
+
+const SdkBundleFixture::Texts& AchievementTexts()
+{
+    static const SdkBundleFixture::Texts texts = {
+        {"achievement_dialog_network_error", "The page cannot be shown. Please check the network connection."},
+        {"achievement_dialog_downloadgame_message", "This game is not installed. Open its store page?"},
+        {"achievement_dialog_downloadgame_negative_button_text", "Later"},
+        {"achievement_dialog_downloadgame_positive_button_text", "Install"},
+        {"achievement_dialog_startgame_message", "Start this game now?"},
+        {"achievement_dialog_startgame_negative_button_text", "Later"},
+        {"achievement_dialog_startgame_positive_button_text", "Start"},
+    };
+    return texts;
+}
+
+bool WriteBundle(const std::string& applicationBundle, const char* name, const SdkBundleFixture::Texts& texts,
+                 std::string* error)
+{
+    const SdkBundleFixture bundle(applicationBundle, name);
+    auto fail = [&](const std::string& file) {
+        *error = "writing " + bundle.Path() + "/" + file + " failed";
+        return false;
+    };
+    if (!bundle.WriteStrings(texts))
+        return fail("Localizable.plist");
+    for (const SampleImage& image : kImages) {
+        const std::string path = std::string("images/") + image.name;
+        if (!bundle.WriteImage(path, image.width, image.height))
+            return fail(path);
+    }
+    return true;
+}
+
+} // namespace
+
+bool SampleRewardResources::Write(const std::string& applicationBundle, std::string* error)
+{
+    return WriteBundle(applicationBundle, kAchievementBundle, AchievementTexts(), error) &&
+           WriteBundle(applicationBundle, kCouponBundle, {}, error);
+}
+
+} // namespace testsupport
