@@ -90,13 +90,15 @@ std::string SignExtraData(const Json::Value& params, const Text& key, const Text
 
 Text CVCustomerServiceDataController::getDIV2GameCode(const std::string& fileName)
 {
-    const Json::Value& gameCode = Member(ConfigurationList(fileName), "gamecode");
+    const Json::Value list = ConfigurationList(fileName);
+    const Json::Value& gameCode = Member(list, "gamecode");
     return gameCode.isString() ? Text(gameCode.asString()) : std::nullopt;
 }
 
 int CVCustomerServiceDataController::getDIV2channelCode(const std::string& fileName)
 {
-    const Json::Value& auth = Member(ConfigurationList(fileName), "auth");
+    const Json::Value list = ConfigurationList(fileName);
+    const Json::Value& auth = Member(list, "auth");
     const std::string name = auth.isString() ? auth.asString() : "";
     if (name == "kakao")
         return kChannelKakao;

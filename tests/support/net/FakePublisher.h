@@ -17,7 +17,8 @@
 //   push service (FakePushService), the event-popup service (FakePopupService: event
 //   list, pages, images, notice count), the account service (FakeAccountService), the
 //   account and device report's key service and log root (FakeAccountReportService) and
-//   the profile and community services (FakeCommunityService), each keeping the requests
+//   the profile and community services (FakeCommunityService), the customer-support
+//   services (FakeSupportService), each keeping the requests
 //   in its own terms; a scripted reply for their paths takes the place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
@@ -30,6 +31,7 @@
 #include "tests/support/net/FakePushService.h"
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/FakeRequestRecord.h"
+#include "tests/support/net/FakeSupportService.h"
 
 #include <json/value.h>
 
@@ -93,6 +95,8 @@ class FakePublisher {
     const FakeCommunityService& Community() const { return m_community; }
     FakeAccountReportService& AccountReports() { return m_accountReports; }
     const FakeAccountReportService& AccountReports() const { return m_accountReports; }
+    FakeSupportService& Support() { return m_support; }
+    const FakeSupportService& Support() const { return m_support; }
 
     void QueueReply(const std::string& method, const std::string& path, const std::string& body,
                     const FakeReplyOptions& options = {});
@@ -149,6 +153,7 @@ class FakePublisher {
     FakePopupService m_popups;
     FakeCommunityService m_community;
     FakeAccountReportService m_accountReports;
+    FakeSupportService m_support;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;
     std::unique_ptr<Listener> m_tls;
