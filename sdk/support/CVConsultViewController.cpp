@@ -165,7 +165,7 @@ void CVConsultViewController::closeButtonClick()
     Dismiss(true, nullptr);
 }
 
-void CVConsultViewController::ApplyBackButtonRule(const std::string& address)
+void CVConsultViewController::ApplyBackButtonRule(const std::string& address, bool loaded)
 {
     if (address.empty() || Custom::isContained(address, UrlOf("consult_home_url").value_or(""))) {
         m_leftButton->SetHidden(true);
@@ -173,7 +173,7 @@ void CVConsultViewController::ApplyBackButtonRule(const std::string& address)
         m_leftButton->SetHidden(false);
     } else {
         m_leftButton->SetHidden(true);
-        m_isFirstLaunch = true;
+        m_isFirstLaunch = loaded;
     }
 }
 
@@ -181,14 +181,14 @@ bool CVConsultViewController::ShouldStartLoad(port::ui::WebView&, const std::str
                                               port::ui::WebNavigationType)
 {
     CVDebugLog("CVConsultViewController", __LINE__, "requestString : " + WithoutQuery(url));
-    ApplyBackButtonRule(url);
+    ApplyBackButtonRule(url, false);
     return true;
 }
 
 void CVConsultViewController::DidFinishLoad(port::ui::WebView& webView)
 {
     const port::ui::WebPage* page = webView.Navigation().Page();
-    ApplyBackButtonRule(page ? page->url : "");
+    ApplyBackButtonRule(page ? page->url : "", true);
     errorView()->SetHidden(true);
 }
 

@@ -43,6 +43,7 @@ class CVConsultViewController : public CVSupportPageController {
     const std::string& userSms() const { return m_userSms; }
     int consultType() const { return m_consultType; }
     const std::string& fullUrl() const { return m_fullUrl; }
+    // The first page has loaded.
     bool isFirstLaunch() const { return m_isFirstLaunch; }
     const std::shared_ptr<port::ui::Button>& leftButton() const { return m_leftButton; }
 
@@ -51,8 +52,9 @@ class CVConsultViewController : public CVSupportPageController {
 
   private:
     std::string PageAddress() const;
-    // Shows or hides the back button for an address about to load or loaded.
-    void ApplyBackButtonRule(const std::string& address);
+    // Shows or hides the back button for an address about to load or loaded. The first
+    // page counts as seen once it has loaded, so it keeps no back button.
+    void ApplyBackButtonRule(const std::string& address, bool loaded);
     std::function<void()> Weakly(void (CVConsultViewController::*step)());
 
     std::string m_consultCn;
