@@ -1,3 +1,6 @@
+#include "port/core/Paths.h"
+#include "port/ui/views/ImageView.h"
+#include "port/ui/views/Label.h"
 #include "port/ui/views/NavigationController.h"
 #include "port/ui/views/ViewController.h"
 #include "sdk/support/CVConsultViewController.h"
@@ -8,6 +11,8 @@
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <optional>
@@ -124,6 +129,18 @@ TEST_F(CVCustomerSupport, ReviewParameterCheckStopsAfterTheConfigurationAndSecur
     EXPECT_TRUE(m_publisher.Support().DataRequests().empty());
     EXPECT_TRUE(m_publisher.AccountReports().Reports().empty());
     EXPECT_TRUE(Prompts().empty());
+}
+
+TEST_F(CVCustomerSupport, WithoutTheResourceBundleThePromptStillShowsAndAnswers)
+{
+    std::filesystem::remove_all(port::Paths::Bundle() + "/CVCustomerSupportResources.bundle");
+    std::shared_ptr<::CVReviewView> prompt = RunReview();
+    ASSERT_NE(nullptr, prompt);
+    EXPECT_EQ("Title", prompt->title()->Text());
+    EXPECT_EQ(nullptr, prompt->contentImageView()->GetImage());
+    ASSERT_TRUE(m_screen.PressButton("Later"));
+    ASSERT_EQ(1u, Outcomes().size());
+    EXPECT_EQ(std::string("User clicked : later"), Outcomes()[0].message);
 }
 
 TEST_F(CVCustomerSupport, ReviewFailsWithoutConfigurationOrSecurity)

@@ -183,6 +183,33 @@ TEST_F(CVReviewView, ReturningFromTheStoreAsksTheRewardOnceAndTheNoticeReports)
     }
 }
 
+TEST_F(CVReviewView, TheDialogIsLaidOutAgainWhenTheScreenTurns)
+{
+    port::Settings::Set("supported_orientations",
+                        "UIInterfaceOrientationPortrait,UIInterfaceOrientationLandscapeRight");
+    std::shared_ptr<::CVReviewView> prompt = RunReview();
+    ASSERT_NE(nullptr, prompt);
+    struct Expected {
+        port::ui::Rect box, title, store, later;
+    };
+    auto check = [&](const Expected& e) {
+        EXPECT_TRUE(port::ui::SameRect(e.box, prompt->contentView()->Frame()));
+        EXPECT_TRUE(port::ui::SameRect(e.title, prompt->title()->Frame()));
+        EXPECT_TRUE(port::ui::SameRect(e.store, prompt->button(::CVReviewView::kMarketButton)->Frame()));
+        EXPECT_TRUE(port::ui::SameRect(e.later, prompt->button(::CVReviewView::kLaterButton)->Frame()));
+    };
+    using port::ui::Rect;
+    // Landscape: 360 x 180 centred on 480 x 320; the title right of the 60-point icon.
+    check({Rect::Make(60, 70, 360, 180), Rect::Make(85, 39, 250, 20), Rect::Make(31, 122, 97, 31),
+           Rect::Make(233, 122, 97, 31)});
+    ASSERT_TRUE(m_screen.TurnScreen(port::ui::Application::kPortrait));
+    Turns();
+    // Portrait: 285 x 325 on 320 x 480; the title under the icon.
+    check({Rect::Make(17, 77, 285, 325), Rect::Make(0, 102, 285, 20), Rect::Make(74, 198, 137, 31),
+           Rect::Make(74, 272, 137, 31)});
+    EXPECT_EQ(480, prompt->Frame().height);
+}
+
 TEST_F(CVReviewView, TheRewardTitleIsSmallerOnATablet)
 {
     auto data = std::make_shared<::CVReviewData>();
