@@ -220,4 +220,21 @@ TEST(GenSampleBundle, RefusesATargetThatIsAFile)
     EXPECT_NE(0, RunTool(env.Bundle() + "/taken"));
 }
 
+TEST(GenSampleBundle, WritesTheCustomerSupportTextsAndImages)
+{
+    testsupport::TestRoots roots;
+    ASSERT_EQ(0, RunTool(roots.Bundle()));
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVCustomerSupportResources");
+    ASSERT_NE(nullptr, bundle);
+    for (const char* key : {"CVStringCustomerService", "CVStringClose", "CVStringBack", "CVStringConfirm",
+                            "CVStringErrorTitle", "CVStringUnexpectedError"})
+        EXPECT_FALSE(bundle->Text(key).empty()) << key;
+    for (const char* name : {"ImageMainBackground", "ImageIconQuestionMark", "ImageIconBest", "ImageIconNotShow",
+                             "ImageButtonYellowNormal", "ImageButtonYellowHighlighted", "ImageButtonGrayNormal",
+                             "ImageButtonGrayHighlighted"})
+        EXPECT_NE(nullptr, port::ui::Image::Named(std::string("CVCustomerSupportResources.bundle/images/") + name))
+            << name;
+}
+
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/sdk/SamplePopupResources.h"
 #include "tests/support/sdk/SampleRewardResources.h"
 #include "tests/support/sdk/SampleSignResources.h"
+#include "tests/support/sdk/SampleSupportResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
@@ -176,7 +177,8 @@ int main(int argc, char** argv)
     std::string bundleError;
     if (!testsupport::SamplePopupResources::Write(folder, &bundleError) ||
         !testsupport::SampleRewardResources::Write(folder, &bundleError) ||
-        !testsupport::SampleSignResources::Write(folder, &bundleError)) {
+        !testsupport::SampleSignResources::Write(folder, &bundleError) ||
+        !testsupport::SampleSupportResources::Write(folder, &bundleError)) {
         std::fprintf(stderr, "gen_sample_bundle : %s\n", bundleError.c_str());
         return 1;
     }

@@ -335,6 +335,8 @@ bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Resp
         taken = m_accountReports.Take(record);
     if (!taken)
         taken = m_rewards.Take(record);
+    if (!taken)
+        taken = m_support.Take(record);
     if (taken) {
         if (!taken->refusal.empty()) {
             Refuse(record, taken->refusal, response);

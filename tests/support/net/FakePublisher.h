@@ -17,9 +17,9 @@
 //   push service (FakePushService), the event-popup service (FakePopupService: event
 //   list, pages, images, notice count), the account service (FakeAccountService), the
 //   account and device report's key service and log root (FakeAccountReportService), the
-//   achievement and coupon services (FakeRewardService) and
-//   the profile and community services (FakeCommunityService), each keeping the requests
-//   in its own terms; a scripted reply for their paths takes the place of their own answer.
+//   achievement and coupon services (FakeRewardService), the profile and community services
+//   (FakeCommunityService) and the customer-support services (FakeSupportService), each keeping
+//   the requests in its own terms; a scripted reply for their paths takes the place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
@@ -32,6 +32,7 @@
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/FakeRequestRecord.h"
 #include "tests/support/net/FakeRewardService.h"
+#include "tests/support/net/FakeSupportService.h"
 
 #include <json/value.h>
 
@@ -100,6 +101,8 @@ class FakePublisher {
     const FakeRewardService& Rewards() const { return m_rewards; }
     FakeAccountReportService& AccountReports() { return m_accountReports; }
     const FakeAccountReportService& AccountReports() const { return m_accountReports; }
+    FakeSupportService& Support() { return m_support; }
+    const FakeSupportService& Support() const { return m_support; }
 
     void QueueReply(const std::string& method, const std::string& path, const std::string& body,
                     const FakeReplyOptions& options = {});
@@ -157,6 +160,7 @@ class FakePublisher {
     FakeCommunityService m_community;
     FakeAccountReportService m_accountReports;
     FakeRewardService m_rewards;
+    FakeSupportService m_support;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;
     std::unique_ptr<Listener> m_tls;

@@ -1,0 +1,57 @@
+#include "tests/support/sdk/SampleSupportResources.h"
+
+#include "tests/support/sdk/SdkBundleFixture.h"
+
+namespace testsupport {
+namespace {
+
+struct SampleImage {
+    const char* name;
+    int width;
+    int height;
+};
+
+constexpr SampleImage kImages[] = {
+    {"ImageMainBackground", 60, 60},
+    {"ImageIconQuestionMark", SampleSupportResources::kIconSide, SampleSupportResources::kIconSide},
+    {"ImageIconBest", SampleSupportResources::kIconSide, SampleSupportResources::kIconSide},
+    {"ImageIconNotShow", SampleSupportResources::kErrorIconWidth, SampleSupportResources::kErrorIconHeight},
+    {"ImageButtonYellowNormal", 137, 31},
+    {"ImageButtonYellowHighlighted", 137, 31},
+    {"ImageButtonGrayNormal", 137, 31},
+    {"ImageButtonGrayHighlighted", 137, 31},
+};
+
+const SdkBundleFixture::Texts& Texts()
+{
+    static const SdkBundleFixture::Texts texts = {
+        {"CVStringCustomerService", "Customer Service"},
+        {"CVStringClose", "Close"},
+        {"CVStringBack", "Back"},
+        {"CVStringConfirm", "OK"},
+        {"CVStringErrorTitle", "The page cannot be shown."},
+        {"CVStringUnexpectedError", "Something went wrong. Please try again later."},
+    };
+    return texts;
+}
+
+} // namespace
+
+bool SampleSupportResources::Write(const std::string& applicationBundle, std::string* error)
+{
+    const SdkBundleFixture bundle(applicationBundle, "CVCustomerSupportResources.bundle");
+    if (!bundle.WriteStrings(Texts())) {
+        *error = "writing " + bundle.Path() + "/Localizable.plist failed";
+        return false;
+    }
+    for (const SampleImage& image : kImages) {
+        const std::string path = std::string("images/") + image.name + ".png";
+        if (!bundle.WriteImage(path, image.width, image.height)) {
+            *error = "writing " + bundle.Path() + "/" + path + " failed";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace testsupport
