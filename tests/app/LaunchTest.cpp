@@ -146,7 +146,7 @@ TEST(Launch, ThePushTokenReachesTheGameThroughTheProxy)
     host.Run(app);
     EXPECT_EQ(7, port::RemoteNotifications::RequestedTypes());
     EXPECT_TRUE(host.RunPendingMainTasks());
-    EXPECT_STREQ("<0a1b2c3d 4e5f6a7b>", VtNotificationManager::GetInstance()->DeviceToken_Get());
+    EXPECT_STREQ("0a1b2c3d4e5f6a7b", VtNotificationManager::GetInstance()->DeviceToken_Get());
     EXPECT_EQ("0a1b2c3d4e5f6a7b", CVManager::sharedInstance().deviceToken().value_or("(null)"));
 }
 

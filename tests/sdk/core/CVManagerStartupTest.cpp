@@ -36,10 +36,26 @@ class CVManagerStartup : public managertest::ManagerTest {
         return port::UserDefaults::Text(CVManager::kPushIdKey).value_or("(absent)");
     }
 
-    // The registrations that arrived once the game-start record did.
-    std::vector<FakePushRegistration> RegistrationsAfterGameStart()
+    // The game-start records, once `count` of them arrived.
+    std::vector<PublisherLogRecord> GameStarts(size_t count = 1)
     {
-        PublisherLogRecords::Await(m_publisher, 1);
+        std::vector<PublisherLogRecord> starts;
+        testsupport::ReplyPump::Until(
+            [&] {
+                starts.clear();
+                for (const PublisherLogRecord& record : PublisherLogRecords::Read(m_publisher))
+                    if (record.logId == 3)
+                        starts.push_back(record);
+                return starts.size() >= count;
+            },
+            nullptr, 5);
+        return starts;
+    }
+
+    // The registrations that arrived once the game-start record did.
+    std::vector<FakePushRegistration> RegistrationsAfterGameStart(size_t starts = 1)
+    {
+        GameStarts(starts);
         return m_publisher.Push().Registrations();
     }
 
@@ -93,9 +109,9 @@ TEST_F(CVManagerStartup, StartsInOrderAndSendsTheFirstRegistration)
     EXPECT_EQ(Json::Value(0), registrations[0].body["pushInformation"]["pushAllowFlag"]);
     EXPECT_EQ(Json::Value(""), registrations[0].body["pushInformation"]["userKey"]);
 
-    const std::vector<PublisherLogRecord> records = PublisherLogRecords::Read(m_publisher);
-    ASSERT_EQ(1u, records.size());
-    ExpectGameStart(records[0], "001");
+    const std::vector<PublisherLogRecord> starts = GameStarts();
+    ASSERT_EQ(1u, starts.size());
+    ExpectGameStart(starts[0], "001");
     EXPECT_TRUE(m_publisher.Unexpected().empty());
 }
 
@@ -116,7 +132,7 @@ TEST_F(CVManagerStartup, KakaoModeHasTheAdapterInsteadOfSignInAndCommunity)
     const std::vector<FakePushRegistration> registrations = RegistrationsAfterGameStart();
     ASSERT_EQ(1u, registrations.size());
     EXPECT_EQ("PublicToken=(null)", registrations[0].cookie);
-    ExpectGameStart(PublisherLogRecords::Read(m_publisher).at(0), "003");
+    ExpectGameStart(GameStarts().at(0), "003");
 }
 
 TEST_F(CVManagerStartup, EachFailureEndsWithItsResultAndLogLine)
@@ -194,8 +210,7 @@ TEST_F(CVManagerStartup, WithoutATokenThePushClientIsMadeAnewAndNothingIsRegiste
     EXPECT_NE(nullptr, Manager().pushController());
     EXPECT_NE(first, Manager().pushController());
     EXPECT_EQ("kept", StoredPushId());
-    PublisherLogRecords::Await(m_publisher, 2);
-    EXPECT_EQ(1u, m_publisher.Push().Registrations().size());
+    EXPECT_EQ(1u, RegistrationsAfterGameStart(2).size());
 }
 
 TEST_F(CVManagerStartup, OnlyAFirstLaunchRegisters)
@@ -232,8 +247,7 @@ TEST_F(CVManagerStartup, ASecondStartUpResetsTheSession)
     EXPECT_FALSE(Manager().loginDate().has_value());
     EXPECT_NE(firstSign, Manager().sign());
     // The id was stored by the first run, so the second is no first launch.
-    PublisherLogRecords::Await(m_publisher, 2);
-    EXPECT_EQ(1u, m_publisher.Push().Registrations().size());
+    EXPECT_EQ(1u, RegistrationsAfterGameStart(2).size());
 }
 
 TEST_F(CVManagerStartup, NoTokenReachesTheLog)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -106,14 +107,16 @@ TEST_F(CorvaneLog, EveryRecordReachesTheGameLogWithItsIdsAndFields)
     for (const Case& c : cases)
         c.write(*log);
 
+    // Transfers run side by side, so records are matched by their ids, which differ.
     const std::vector<PublisherLogRecord> records = PublisherLogRecords::Await(m_publisher, std::size(cases));
     ASSERT_EQ(std::size(cases), records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        const PublisherLogRecord& record = records[i];
-        const Case& c = cases[i];
+    for (const Case& c : cases) {
         SCOPED_TRACE("record " + std::to_string(c.logId) + "/" + std::to_string(c.detailId));
-        EXPECT_EQ(c.logId, record.logId);
-        EXPECT_EQ(c.detailId, record.detailId);
+        auto found = std::find_if(records.begin(), records.end(), [&c](const PublisherLogRecord& record) {
+            return record.logId == c.logId && record.detailId == c.detailId;
+        });
+        ASSERT_NE(records.end(), found);
+        const PublisherLogRecord& record = *found;
         EXPECT_EQ(Json::Value(0), record.record["I_PCSeq"]);
         EXPECT_EQ(Json::Value("corvanes"), record.record["I_GameCode"]);
         EXPECT_EQ(Json::Value(""), record.record["I_ChannelUserId"]);
@@ -123,7 +126,7 @@ TEST_F(CorvaneLog, EveryRecordReachesTheGameLogWithItsIdsAndFields)
         expected["GameCode"] = testsupport::SdkFixtures::kGameCode;
         expected["TID"] = CVLog::getTrackingId();
         expected["DeviceLocale"] = "ko_KR";
-        EXPECT_EQ(expected, record.details);
+        EXPECT_EQ(expected.toStyledString(), record.details.toStyledString());
     }
 }
 
