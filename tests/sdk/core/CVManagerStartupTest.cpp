@@ -52,10 +52,13 @@ class CVManagerStartup : public managertest::ManagerTest {
         return starts;
     }
 
-    // The registrations that arrived once the game-start record did.
-    std::vector<FakePushRegistration> RegistrationsAfterGameStart(size_t starts = 1)
+    // The registrations once `starts` game-start records and `expected` registrations
+    // arrived (transfers run side by side); with none expected, after a short settling.
+    std::vector<FakePushRegistration> RegistrationsAfterGameStart(size_t starts = 1, size_t expected = 1)
     {
         GameStarts(starts);
+        testsupport::ReplyPump::Until([&] { return expected > 0 && m_publisher.Push().Registrations().size() >= expected; },
+                                      nullptr, expected > 0 ? 5 : 0.3);
         return m_publisher.Push().Registrations();
     }
 
@@ -222,7 +225,7 @@ TEST_F(CVManagerStartup, OnlyAFirstLaunchRegisters)
     }());
     Start(std::string("reg-2"));
     EXPECT_EQ("reg-2", StoredPushId());
-    EXPECT_TRUE(RegistrationsAfterGameStart().empty());
+    EXPECT_TRUE(RegistrationsAfterGameStart(1, 0).empty());
 }
 
 TEST_F(CVManagerStartup, AFailedFirstRegistrationForgetsTheId)
