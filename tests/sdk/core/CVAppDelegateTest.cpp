@@ -286,4 +286,16 @@ TEST_F(CVAppDelegate, KakaoAuthenticationChangesKeepTheTokens)
     EXPECT_EQ("new-refresh", Proxy().refreshToken().value_or("(null)"));
 }
 
+TEST_F(CVAppDelegate, TakingOverTwiceKeepsTheGamesDelegate)
+{
+    RecordingAppDelegate game;
+    App().setDelegate(&game);
+    CVManager::sharedInstance().changeDelegate();
+    CVManager::sharedInstance().changeDelegate();
+    EXPECT_EQ(&Proxy(), App().delegate());
+    EXPECT_EQ(&game, CVManager::sharedInstance().delegate());
+    Proxy().applicationWillResignActive(App());
+    EXPECT_EQ(std::vector<std::string>{"willResignActive"}, game.Received());
+}
+
 } // namespace
