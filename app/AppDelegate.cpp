@@ -10,7 +10,7 @@
 #include "engine/scene/VantrelSceneManager.h"
 #include "port/app/LocalNotificationCenter.h"
 #include "port/app/MainThreadQueue.h"
-#include "port/app/RemoteNotifications.h"
+#include "port/app/Application.h"
 #include "port/clients/CrashReportClient.h"
 #include "port/clients/FacebookClient.h"
 #include "port/core/PlatformLog.h"
@@ -52,7 +52,8 @@ int AppDelegate::LogicalHeightFor(double deviceWidth, double deviceHeight)
     return height;
 }
 
-bool AppDelegate::didFinishLaunchingWithOptions(const void* launchOptions)
+bool AppDelegate::application_didFinishLaunchingWithOptions(port::Application& application,
+                                                             const Json::Value& launchOptions)
 {
     if (m_pVantrelViewController)
         return true;
@@ -68,12 +69,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const void* launchOptions)
     VantrelSceneManager::GetInstance()->StartFirstScene();
     View()->setTimer();
     port::LocalNotificationCenter::SetApplicationBadgeNumber(0);
-    port::RemoteNotifications::Register(
-        [this](const std::string& token) { didRegisterForRemoteNotificationsWithDeviceToken(token.c_str()); },
-        [this](const std::string& error) { didFailToRegisterForRemoteNotificationsWithError(error.c_str()); });
 
-    CVDelegate::corvaneSettingWithAuthentication("corvanes_configuration", nullptr, nullptr);
-    CVDelegate::didFinishLaunchingWithOptions(launchOptions);
+    corvaneSettingWithAuthentication_clientID_clientSecret(std::string("corvanes_configuration"), std::nullopt,
+                                                           std::nullopt);
+    CVDelegate::application_didFinishLaunchingWithOptions(application, launchOptions);
     port::CrashReportClient::Enable(port::Settings::GetString("crash_app_id", kDefaultCrashAppId).c_str());
     return true;
 }
@@ -86,14 +85,35 @@ void AppDelegate::SetUpLogicalScreen()
     VtDevice_SetLogicalScreen(kFitModeStretch, kLogicalWidth, height);
 }
 
-void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const char* deviceToken)
+bool AppDelegate::implements(port::AppDelegateEvent event) const
 {
-    VtNotificationManager::GetInstance()->DeviceToken_Set(deviceToken);
+    switch (event) {
+    case port::AppDelegateEvent::WillResignActive:
+    case port::AppDelegateEvent::DidEnterBackground:
+    case port::AppDelegateEvent::WillEnterForeground:
+    case port::AppDelegateEvent::WillTerminate:
+    case port::AppDelegateEvent::SupportedInterfaceOrientationsForWindow:
+        return true;
+    default:
+        return CVDelegate::implements(event);
+    }
 }
 
-void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const char* error)
+int AppDelegate::application_supportedInterfaceOrientationsForWindow(port::Application&)
 {
-    const std::string line = std::string("FailToRegisterForRemoteNotification error :") + (error ? error : "");
+    return port::kMaskPortrait | port::kMaskLandscapeLeft | port::kMaskLandscapeRight;
+}
+
+void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(port::Application&,
+                                                                               const std::string& deviceToken)
+{
+    VtNotificationManager::GetInstance()->DeviceToken_Set(deviceToken.c_str());
+}
+
+void AppDelegate::application_didFailToRegisterForRemoteNotificationsWithError(port::Application&,
+                                                                               const std::string& error)
+{
+    const std::string line = "FailToRegisterForRemoteNotification error :" + error;
     port::PlatformLog::Write(line.c_str());
 }
 
@@ -102,25 +122,25 @@ VantrelView* AppDelegate::View() const
     return m_pVantrelViewController ? m_pVantrelViewController->View() : nullptr;
 }
 
-void AppDelegate::applicationWillResignActive()
+void AppDelegate::applicationWillResignActive(port::Application&)
 {
     SceneEvents()->Event_WillResignActive();
     View()->stopTimer();
 }
 
-void AppDelegate::applicationDidEnterBackground()
+void AppDelegate::applicationDidEnterBackground(port::Application&)
 {
     SceneEvents()->Event_DidEnterBackground();
     View()->stopTimer();
 }
 
-void AppDelegate::applicationWillEnterForeground()
+void AppDelegate::applicationWillEnterForeground(port::Application&)
 {
     View()->setTimer();
     SceneEvents()->Event_WillEnterForeground();
 }
 
-void AppDelegate::applicationDidBecomeActive()
+void AppDelegate::applicationDidBecomeActive(port::Application&)
 {
     port::FacebookClient::PublishInstall(port::Settings::GetString("facebook_app_id", "").c_str());
     port::FacebookClient::ActiveSessionDidBecomeActive();
@@ -129,20 +149,28 @@ void AppDelegate::applicationDidBecomeActive()
     SceneEvents()->Event_DidBecomeActive();
 }
 
-void AppDelegate::applicationWillTerminate()
+void AppDelegate::applicationWillTerminate(port::Application&)
 {
     port::FacebookClient::CloseActiveSession();
     View()->stopTimer();
 }
 
-bool AppDelegate::openURL(const char* url)
+bool AppDelegate::application_handleOpenURL(port::Application&, const std::string& url)
 {
-    return port::FacebookClient::ActiveSessionHandleOpenUrl(url);
+    return port::FacebookClient::ActiveSessionHandleOpenUrl(url.c_str());
+}
+
+bool AppDelegate::application_openURL_sourceApplication_annotation(port::Application&, const std::string& url,
+                                                                   const Text&, const Json::Value&)
+{
+    return port::FacebookClient::ActiveSessionHandleOpenUrl(url.c_str());
 }
 
 void AppDelegate::Launch()
 {
-    didFinishLaunchingWithOptions(nullptr);
+    port::Application& application = port::Application::sharedApplication();
+    application.setDelegate(this);
+    application_didFinishLaunchingWithOptions(application, application.launchOptions());
 }
 
 void AppDelegate::Touches(int phase, const std::vector<port::TouchPoint>& touches)
@@ -152,23 +180,7 @@ void AppDelegate::Touches(int phase, const std::vector<port::TouchPoint>& touche
 
 void AppDelegate::HandleAppEvent(port::AppEvent event)
 {
-    switch (event) {
-    case port::AppEvent::WillResignActive:
-        applicationWillResignActive();
-        break;
-    case port::AppEvent::DidEnterBackground:
-        applicationDidEnterBackground();
-        break;
-    case port::AppEvent::WillEnterForeground:
-        applicationWillEnterForeground();
-        break;
-    case port::AppEvent::DidBecomeActive:
-        applicationDidBecomeActive();
-        break;
-    case port::AppEvent::WillTerminate:
-        applicationWillTerminate();
-        break;
-    }
+    port::Application::sharedApplication().deliverAppEvent(event);
 }
 
 void AppDelegate::RunMainThreadTasks()

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <strings.h>
 
 namespace port {
 namespace {
@@ -52,6 +53,13 @@ std::string ClientScript::TextOf(const Json::Value& value)
 std::optional<std::string> ClientScript::OptionalText(const Json::Value& value)
 {
     return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
+}
+
+bool ClientScript::HasScheme(const std::string& url, const std::string& scheme)
+{
+    const size_t colon = url.find(':');
+    return colon != std::string::npos && colon == scheme.size() &&
+           strncasecmp(url.c_str(), scheme.c_str(), scheme.size()) == 0;
 }
 
 } // namespace port

@@ -20,6 +20,8 @@ class ClientScript {
     static const Json::Value& Member(const Json::Value& value, const char* key);
     static std::string TextOf(const Json::Value& value);
     static std::optional<std::string> OptionalText(const Json::Value& value);
+    // Whether the URL's scheme (the text before its first ":") is `scheme`, in any case.
+    static bool HasScheme(const std::string& url, const std::string& scheme);
 };
 
 } // namespace port

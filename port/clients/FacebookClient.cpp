@@ -3,6 +3,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
+#include "port/core/Settings.h"
 
 #include <json/json.h>
 
@@ -165,7 +166,8 @@ void FacebookClient::ActiveSessionDidBecomeActive()
 bool FacebookClient::ActiveSessionHandleOpenUrl(const char* url)
 {
     Recorder().Record("handleOpenURL", url ? url : "");
-    return false;
+    const std::string appId = Settings::GetString("facebook_app_id", "");
+    return url && !appId.empty() && ClientScript::HasScheme(url, "fb" + appId);
 }
 
 void FacebookClient::CloseActiveSession()

@@ -49,7 +49,8 @@ public:
 
     static void PublishInstall(const char* appId);
     static void ActiveSessionDidBecomeActive();
-    // Whether the active session handled the URL: this stand-in handles none.
+    // Whether the active session handled the URL: only one of the application's own
+    // scheme, "fb" followed by the setting "facebook_app_id", in any case.
     static bool ActiveSessionHandleOpenUrl(const char* url);
     // Closes the active session, keeping its token information.
     static void CloseActiveSession();

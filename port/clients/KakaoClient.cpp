@@ -1,5 +1,6 @@
 #include "port/clients/KakaoClient.h"
 
+#include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
 
@@ -7,8 +8,10 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace port {
 
@@ -63,6 +66,9 @@ struct ClientState {
     bool scriptLoaded = false;
     Json::Value script{Json::objectValue};
     Authorization authorization;
+    std::optional<std::string> deviceToken;
+    std::map<int, std::function<void()>> observers;
+    int lastObserverId = 0;
     Worker worker;
 };
 
@@ -109,12 +115,31 @@ Authorization CurrentAuthorization()
     return state.authorization;
 }
 
+// Tells the observers on the main thread that the authorisation changed.
+void NotifyAuthenticationChanged()
+{
+    MainThreadQueue::Post([] {
+        std::vector<std::function<void()>> observers;
+        {
+            ClientState& state = State();
+            std::lock_guard<std::mutex> lock(state.mutex);
+            for (const auto& entry : state.observers)
+                observers.push_back(entry.second);
+        }
+        for (const std::function<void()>& observer : observers)
+            observer();
+    });
+}
+
 void SetAuthorization(const Authorization& authorization)
 {
-    ClientState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    LockedScript(state);
-    state.authorization = authorization;
+    {
+        ClientState& state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        LockedScript(state);
+        state.authorization = authorization;
+    }
+    NotifyAuthenticationChanged();
 }
 
 KakaoClient::Error ErrorOf(const Json::Value& answer)
@@ -309,6 +334,65 @@ void KakaoClient::ShowStory(const Json::Value& image, const std::optional<std::s
 void KakaoClient::CloseStory()
 {
     Recorder().Record("closeStory");
+}
+
+void KakaoClient::OpenSession(const KakaoSessionSetup& setup)
+{
+    Recorder().Record("openSession", setup.clientId.value_or(""));
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    LockedScript(state);
+    state.authorization.clientId = setup.clientId;
+    if (setup.accessToken)
+        state.authorization.accessToken = setup.accessToken;
+    if (setup.refreshToken)
+        state.authorization.refreshToken = setup.refreshToken;
+}
+
+bool KakaoClient::HandleOpenUrl(const std::string& url)
+{
+    Recorder().Record("handleOpenURL", url);
+    const std::optional<std::string> clientId = ClientId();
+    return clientId && !clientId->empty() && ClientScript::HasScheme(url, "kakao" + *clientId);
+}
+
+void KakaoClient::SetDeviceToken(const std::string& description)
+{
+    Recorder().Record("setDeviceToken", description);
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.deviceToken = description;
+}
+
+std::optional<std::string> KakaoClient::DeviceToken()
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.deviceToken;
+}
+
+void KakaoClient::RegisterDeviceToken(CompletionHandler handler)
+{
+    Recorder().Record("registerDeviceToken", DeviceToken().value_or(""));
+    AnswerLater("registerDeviceToken", [handler] {
+        if (handler)
+            handler(std::nullopt);
+    });
+}
+
+int KakaoClient::AddAuthenticationObserver(std::function<void()> observer)
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.observers[++state.lastObserverId] = std::move(observer);
+    return state.lastObserverId;
+}
+
+void KakaoClient::RemoveAuthenticationObserver(int observerId)
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.observers.erase(observerId);
 }
 
 void KakaoClient::SetScript(const Json::Value& script)

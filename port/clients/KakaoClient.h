@@ -26,6 +26,16 @@ namespace port {
 
 class CallRecorder;
 
+// What a session is made from: the application's client id and secret, its redirect
+// address and the tokens stored from an earlier run.
+struct KakaoSessionSetup {
+    std::optional<std::string> clientId;
+    std::optional<std::string> clientSecret;
+    std::optional<std::string> redirectUrl;
+    std::optional<std::string> accessToken;
+    std::optional<std::string> refreshToken;
+};
+
 struct KakaoError {
     int code = 0;
     std::string description;
@@ -84,6 +94,23 @@ class KakaoClient {
     static void CloseStory();
 
     static std::string Version() { return kVersion; }
+
+    // Makes a session from the setup and installs it as the shared one: its client id and
+    // the given tokens replace the authorisation's; the authenticated flag stays.
+    static void OpenSession(const KakaoSessionSetup& setup);
+    // Whether the shared session handled the URL: only one of its redirect scheme,
+    // "kakao" followed by the client id, in any case.
+    static bool HandleOpenUrl(const std::string& url);
+    // The device-token text of the shared session (absent until set).
+    static void SetDeviceToken(const std::string& description);
+    static std::optional<std::string> DeviceToken();
+    // The local user registers the session's device token; the handler runs on the
+    // worker thread.
+    static void RegisterDeviceToken(CompletionHandler handler);
+    // Observers of the authentication-changed notification, posted to the main-thread
+    // queue whenever a login, log-out or unregister changes the authorisation.
+    static int AddAuthenticationObserver(std::function<void()> observer);
+    static void RemoveAuthenticationObserver(int observerId);
 
     // Replaces the script and the authorisation (tests).
     static void SetScript(const Json::Value& script);

@@ -88,14 +88,6 @@ bool CoversWebDomain(const std::string& cookieDomain)
                              domain.compare(domain.size() - web.size() - 1, std::string::npos, "." + web) == 0);
 }
 
-std::optional<std::string> KeychainGroup()
-{
-    std::optional<std::string> seed = CVSign::bundleSeedID();
-    if (!seed)
-        return std::nullopt;
-    return *seed + "." + port::Settings::GetString("sdk_sign_in_keychain_group", "example.corvane.sign");
-}
-
 } // namespace
 
 std::shared_ptr<CVSign> CVSign::initWithDictionary_gameCode_authType(const Json::Value& configuration,
@@ -143,7 +135,7 @@ CVSign::CVSign(const std::string& gameCode, const std::string& authType, const J
         g_isEveryCorvaneApp = true;
     if (urlDictionary.isObject())
         m_urlDictionary = urlDictionary;
-    m_keychainItem = CVKeychainItem::initWithIdentifier_accessGroup(kKeychainIdentifier, KeychainGroup());
+    m_keychainItem = CVKeychainItem::initWithIdentifier_accessGroup(kKeychainIdentifier, keychainAccessGroup());
     loadKeychain();
 }
 
@@ -191,6 +183,14 @@ std::string CVSign::decryptParam(const Text& hex) const
     std::optional<std::vector<uint8_t>> plain = Crypto::AES256DecryptWithKey_initializationVector(
         Crypto::dataFromHexString(*hex), *m_cryptoKey, *m_cryptoInitVector);
     return plain ? std::string(plain->begin(), plain->end()) : std::string();
+}
+
+CVSign::Text CVSign::keychainAccessGroup()
+{
+    std::optional<std::string> seed = bundleSeedID();
+    if (!seed)
+        return std::nullopt;
+    return *seed + "." + port::Settings::GetString("sdk_sign_in_keychain_group", "example.corvane.sign");
 }
 
 CVSign::Text CVSign::bundleSeedID()

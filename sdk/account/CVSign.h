@@ -84,6 +84,9 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     std::string decryptParam(const Text& hex) const;
 
     static Text bundleSeedID();
+    // The group of the "CorvaneS" item: the bundle seed, ".", the setting
+    // "sdk_sign_in_keychain_group"; absent when the seed is unknown.
+    static Text keychainAccessGroup();
     void loadKeychain();
     void saveKeychain();
     void saveCookie_value(const std::string& name, const std::string& value);

@@ -1,13 +1,38 @@
 #include "sdk/core/CVDelegate.h"
 
-void CVDelegate::corvaneSettingWithAuthentication(const char* configurationName, const char* /*clientId*/,
-                                                  const char* /*clientSecret*/)
+#include "sdk/core/CVAppDelegate.h"
+#include "sdk/core/CVManager.h"
+
+using port::AppDelegateEvent;
+
+void CVDelegate::corvaneSettingWithAuthentication_clientID_clientSecret(const Text& configurationName,
+                                                                       const Text& clientId, const Text& clientSecret)
 {
-    m_configurationName = configurationName ? configurationName : "";
+    CVManager::sharedInstance().cvAppDelegate()->corvaneSettingWithAuthentication_clientID_clientSecret(
+        configurationName, clientId, clientSecret);
 }
 
-bool CVDelegate::didFinishLaunchingWithOptions(const void* /*launchOptions*/)
+bool CVDelegate::implements(AppDelegateEvent event) const
 {
-    ++m_launchCount;
+    switch (event) {
+    case AppDelegateEvent::DidFinishLaunchingWithOptions:
+    case AppDelegateEvent::DidBecomeActive:
+    case AppDelegateEvent::DidReceiveRemoteNotification:
+    case AppDelegateEvent::DidRegisterForRemoteNotifications:
+    case AppDelegateEvent::DidFailToRegisterForRemoteNotifications:
+    case AppDelegateEvent::HandleOpenURL:
+    case AppDelegateEvent::OpenURL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CVDelegate::application_didFinishLaunchingWithOptions(port::Application& application, const Json::Value& options)
+{
+    CVManager& manager = CVManager::sharedInstance();
+    if (!manager.delegate())
+        manager.cvAppDelegate()->application_didFinishLaunchingWithOptions(application, options);
+    manager.changeDelegate();
     return true;
 }

@@ -1,23 +1,25 @@
 #pragma once
-// The publisher SDK's application-delegate base. For now it keeps what the shell hands
-// it at launch (the configuration name and the launch itself) for the SDK to pick up.
+// The base of the game's application delegate. It passes the SDK settings and the launch
+// on to the SDK's proxy, after which the proxy is the application's delegate and hands
+// the other events on to this one; its other events are empty defaults (URL opens answer
+// true) that the game's delegate overrides where it needs them. Main thread.
 
+#include "port/app/ApplicationDelegate.h"
+
+#include <optional>
 #include <string>
 
-class CVDelegate {
-public:
-    virtual ~CVDelegate() = default;
+class CVDelegate : public port::ApplicationDelegate {
+  public:
+    using Text = std::optional<std::string>;
 
-    // The SDK's configuration property list name and the client credentials (may be null).
-    void corvaneSettingWithAuthentication(const char* configurationName, const char* clientId,
-                                          const char* clientSecret);
-    // The application finished launching; always true.
-    virtual bool didFinishLaunchingWithOptions(const void* launchOptions);
+    // The proxy loads the configuration of that name and keeps or drops the credentials.
+    void corvaneSettingWithAuthentication_clientID_clientSecret(const Text& configurationName, const Text& clientId,
+                                                               const Text& clientSecret);
 
-    const std::string& ConfigurationName() const { return m_configurationName; }
-    int LaunchCount() const { return m_launchCount; }
-
-private:
-    std::string m_configurationName;
-    int m_launchCount = 0;
+    bool implements(port::AppDelegateEvent event) const override;
+    // Runs the proxy's launch work once, then installs the proxy as the application's
+    // delegate. Always true.
+    bool application_didFinishLaunchingWithOptions(port::Application& application,
+                                                   const Json::Value& options) override;
 };

@@ -1,5 +1,6 @@
 #include "app/VantrelView.h"
 #include "port/app/AppEvent.h"
+#include "port/app/Application.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/FacebookClient.h"
@@ -53,7 +54,7 @@ TEST(AppEvents, TheDisplayLinkFollowsTheApplicationsState)
 TEST(AppEvents, AnOpenedUrlGoesToTheFacebookSession)
 {
     LaunchedApp launched;
-    EXPECT_FALSE(launched.app.openURL("fb1234567://authorize"));
+    EXPECT_FALSE(port::Application::sharedApplication().openURL("fb1234567://authorize"));
     EXPECT_EQ(std::vector<std::string>{"handleOpenURL fb1234567://authorize"},
               port::FacebookClient::Recorder().Calls());
 }

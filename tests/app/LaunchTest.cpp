@@ -4,14 +4,19 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtEngine.h"
+#include "engine/platform/device/VtNotificationManager.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/scene/VtSceneEvent.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "port/app/Application.h"
 #include "port/app/DisplayLink.h"
+#include "port/app/RemoteNotifications.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/CrashReportClient.h"
 #include "port/core/Settings.h"
 #include "port/keychain/KeychainStore.h"
+#include "sdk/core/CVAppDelegate.h"
+#include "sdk/core/CVManager.h"
 #include "tests/support/app/LaunchedApp.h"
 #include "tests/support/app/LogCapture.h"
 
@@ -66,8 +71,8 @@ TEST(Launch, StartsTheEngineTheFirstSceneAndTheFrames)
     EXPECT_EQ(VantrelSceneManager::GetInstance(), VtEngine_GetSceneManager());
     EXPECT_TRUE(launched.app.View()->HasDisplayLink());
     EXPECT_TRUE(VtDebug_IsEnabled());
-    EXPECT_EQ("corvanes_configuration", launched.app.ConfigurationName());
-    EXPECT_EQ(1, launched.app.LaunchCount());
+    EXPECT_EQ(CVManager::sharedInstance().cvAppDelegate().get(), port::Application::sharedApplication().delegate());
+    EXPECT_EQ(&launched.app, CVManager::sharedInstance().delegate());
     EXPECT_EQ(std::vector<std::string>{"enable 9c04ab7f1e6d28a3b05fc9e1"}, port::CrashReportClient::Recorder().Calls());
 
     launched.Frame();
@@ -79,12 +84,13 @@ TEST(Launch, ASecondLaunchCreatesNothing)
     LaunchedApp launched;
     VantrelViewController* controller = launched.app.ViewController();
 
-    EXPECT_TRUE(launched.app.didFinishLaunchingWithOptions(nullptr));
+    EXPECT_TRUE(launched.app.application_didFinishLaunchingWithOptions(port::Application::sharedApplication(),
+                                                                       Json::Value(Json::objectValue)));
 
     EXPECT_EQ(controller, launched.app.ViewController());
     EXPECT_EQ(controller, VtEngine_GetViewController());
     EXPECT_EQ(1, port::DisplayLink::LiveCount());
-    EXPECT_EQ(1, launched.app.LaunchCount());
+    EXPECT_EQ(&launched.app, CVManager::sharedInstance().delegate());
     EXPECT_EQ(1u, port::CrashReportClient::Recorder().Calls().size());
     launched.Frame();
     EXPECT_EQ(1, launched.log.Count("First", VtSceneEvent_Type_Initialize));
@@ -129,6 +135,26 @@ TEST(Launch, ANewDeviceIdIsStoredPrivatelyInTheKeychain)
         ++files;
     }
     EXPECT_EQ(1, files);
+}
+
+TEST(Launch, ThePushTokenReachesTheGameThroughTheProxy)
+{
+    testsupport::TestRoots roots;
+    port::Settings::Set("push_token", "0a1b2c3d4e5f6a7b");
+    AppDelegate app;
+    testsupport::TestAppHost host;
+    host.Run(app);
+    EXPECT_EQ(7, port::RemoteNotifications::RequestedTypes());
+    EXPECT_TRUE(host.RunPendingMainTasks());
+    EXPECT_STREQ("0a1b2c3d4e5f6a7b", VtNotificationManager::GetInstance()->DeviceToken_Get());
+    EXPECT_EQ("0a1b2c3d4e5f6a7b", CVManager::sharedInstance().deviceToken().value_or("(null)"));
+}
+
+TEST(Launch, TheGameAnswersTheOrientationQuestionThroughTheProxy)
+{
+    LaunchedApp launched;
+    port::Application& application = port::Application::sharedApplication();
+    EXPECT_EQ(26, application.delegate()->application_supportedInterfaceOrientationsForWindow(application));
 }
 
 } // namespace

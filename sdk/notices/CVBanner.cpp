@@ -1,0 +1,6 @@
+#include "sdk/notices/CVBanner.h"
+
+std::string CVBanner::getVersion()
+{
+    return kVersion;
+}
