@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <cstdlib>
 
 namespace {
@@ -43,6 +44,10 @@ constexpr int kStageClickSound = 127;
 constexpr double kButtonScale = 1.4;
 const int kModeBadges[] = {0, 22, 23};
 
+// Live views per world: views of one world share the cached background, which goes with
+// the last of them.
+std::map<int, int> g_backgroundUsers;
+
 bool IsWorldFinished(int world)
 {
     return (UserDataManager::GetInstance()->GetWorldClearBits(world) & kNormalStages) == kNormalStages;
@@ -62,7 +67,10 @@ WorldMapView::WorldMapView() : m_screen(VtDevice_GetScreenRect()) {}
 WorldMapView::~WorldMapView()
 {
     CloseNetworkPopup();
-    if (m_background)
+    if (!m_background)
+        return;
+    int& users = g_backgroundUsers[m_world];
+    if (--users == 0)
         SpriteDataManagerAtlas::GetInstance()->Delete(m_background, true);
 }
 
@@ -78,7 +86,8 @@ bool WorldMapView::Init(int world)
     m_world = world;
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     m_icons = atlas->Get(kIconSet);
-    m_background = atlas->Get(kFirstBackgroundSet + world);
+    if (!m_background && (m_background = atlas->Get(kFirstBackgroundSet + world)))
+        ++g_backgroundUsers[world];
     m_locked = m_nextToUnlock = m_unlockPlaying = false;
     DecideLock();
     const VtRect backdrop = m_background ? m_background->GetAnimationFrameRect(0, 0, 0) : VtRect();

@@ -8,6 +8,7 @@
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/StageMapTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/player/StageRankFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ using testsupport::PlayerStateBuilder;
 using testsupport::PopupInspector;
 using testsupport::PopupListing;
 using testsupport::StageMapTestBed;
+using testsupport::StageRankFileWriter;
 
 constexpr int kWorlds = 4;
 constexpr uint64_t kNormalStages = 0xFFFFF;
@@ -64,6 +66,9 @@ class StageMapPanel : public ::testing::Test {
     {
         g_sceneChanges.clear();
         bed.WriteGridMaps(kWorlds);
+        // Fresh stage ranks: no view asks the server (whose indicator would take the touches).
+        for (int world = 0; world < kWorlds; ++world)
+            StageRankFileWriter().SavedTime(bed.Env().Now()).Write(Player()->GetSaveFolderPath(), world);
         Event_LeadSecondWorld::SetEnabled(false);
         // Hard mode exists for every world, chaos for none unless a test says so.
         Player()->GetWorldEvents()->SetHellWorldEnabled(kWorlds - 1);
@@ -220,7 +225,7 @@ TEST_F(StageMapPanel, TheModeTabCyclesThroughTheOpenedModes)
 
 TEST_F(StageMapPanel, AWorldsModeSurvivesANewPanel)
 {
-    PlayerStateBuilder().ClearMask(0, kNormalStages);
+    PlayerStateBuilder().ClearMask(0, kNormalStages).ClearMask(1, kNormalStages);
     Player()->SetHardModeOpened(2);
     Open(2);
     ASSERT_EQ(2, panel->GetWorld());

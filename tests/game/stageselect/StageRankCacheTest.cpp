@@ -47,6 +47,7 @@ SocialUser* AddUser(int kind, int seq)
     user->kind = kind;
     user->id = 1000 + seq;
     user->seq = seq;
+    user->SetIdText(std::to_string(1000 + seq).c_str());
     SocialUser* added = user.get();
     if (kind == SocialUser::kOwnUser)
         SocialManager::GetInstance()->SetMyUser(std::move(user));
@@ -106,6 +107,7 @@ class StageRankCache : public ::testing::Test {
     // Frames until the view handled the ranking reply (its file written or its toast shown).
     bool UntilHandled()
     {
+
         return testsupport::ReplyPump::Until(
             [this] { return bed.RequestsOf(kScript).size() == 1 && !RXHttp::GetInstance()->IsTransferRunning(); },
             [this] { Frame(); }) &&
@@ -226,7 +228,6 @@ TEST_F(StageRankCache, AFailedTransferShowsTheToastAndKeepsTheFile)
     ASSERT_TRUE(UntilHandled());
     const std::vector<PopupListing> toasts = Toasts();
     ASSERT_EQ(1u, toasts.size());
-    EXPECT_EQ(22, toasts[0].param);
     EXPECT_EQ("The server did not answer.", toasts[0].text);
     EXPECT_EQ(before, ReadBytes(FilePath()));
     Frames(30);

@@ -94,12 +94,14 @@ TEST_F(WorldMapDraw, BackgroundMarkersStarsAndPlatesLandWhereTheMapSays)
     EXPECT_NEAR(first.y, cleared.centreY, 1.5);
 
     // Three full stars 0.9 star widths apart, 40 points below, the first 0.9 widths left.
-    const ColourArea stars = FindColour(Gl(), static_cast<int>(first.x) - 40, static_cast<int>(first.y) + 25, 80, 30, Icon(10));
+    const ColourArea stars = FindColour(Gl(), static_cast<int>(first.x) - 30, static_cast<int>(first.y) + 25, 60, 30, Icon(10));
     EXPECT_NEAR(first.x - 14.4 - 8, stars.bounds.left, 1.5);
     EXPECT_NEAR(first.x + 14.4 + 8, stars.bounds.right, 1.5);
-    const ColourArea oneStar =
-        FindColour(Gl(), static_cast<int>(MarkerOnScreen(1).x) - 40, static_cast<int>(first.y) + 25, 80, 30, Icon(10));
-    EXPECT_NEAR(16 * 12, oneStar.count, 40) << "one star for stage 1";
+    EXPECT_NEAR(first.y + 40, stars.centreY, 1.5);
+    const VtPoint second = MarkerOnScreen(1);
+    const ColourArea oneStar = FindColour(Gl(), static_cast<int>(second.x) - 25, static_cast<int>(second.y) + 25, 50, 30, Icon(10));
+    EXPECT_NEAR(16 * 16, oneStar.count, 20) << "one star for stage 1";
+    EXPECT_NEAR(second.x - 14.4, oneStar.centreX, 1.5);
 
     const ColourArea plate = Around(VtPoint::Make(first.x, first.y + 29), 16, Icon(12));
     EXPECT_NEAR(first.x - 10, plate.bounds.left, 1.5);
@@ -112,7 +114,8 @@ TEST_F(WorldMapDraw, BackgroundMarkersStarsAndPlatesLandWhereTheMapSays)
     // Stage 3 is the next one: its open icon 20 points lower, over its badge.
     const VtPoint next = MarkerOnScreen(3);
     const ColourArea open = Around(VtPoint::Make(next.x, next.y + 20), 16, Icon(4));
-    EXPECT_NEAR(next.y + 20, open.centreY, 1.5);
+    EXPECT_NEAR(next.y + 20 - 12, open.bounds.top, 1.5);
+    EXPECT_NEAR(next.x, open.centreX, 1.5);
     EXPECT_GT(Around(next, 14, Icon(16)).count, 0);
     EXPECT_EQ(0, Around(MarkerOnScreen(4), 30, Icon(4)).count) << "a closed stage shows no open icon";
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ class WorldMapFile : public ::testing::Test {
   protected:
     void WriteRaw(const std::string& folder, const std::string& bytes)
     {
+        std::filesystem::create_directories(folder + "/map");
         const std::string path = folder + "/map/" + MapFileWriter::WorldMapName(0);
         std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
