@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -62,8 +63,10 @@ class WorldMapDraw : public ::testing::Test {
     void Save(const char* name) const
     {
         const char* folder = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
-        if (!folder)
+        if (!folder || !*folder)
             return;
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
         const std::string png =
             testsupport::PngFixture::Encode(Gl().PixelWidth(), Gl().PixelHeight(), testsupport::PngFixture::kRgba, Gl().ReadPixels());
         std::ofstream(std::string(folder) + "/" + name, std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
