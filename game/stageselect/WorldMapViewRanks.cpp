@@ -81,14 +81,20 @@ bool WorldMapView::ReadRankCache()
             social->RequestProfileImage(marker->rankUser);
     }
     // Without the player's own record there is nobody to hold the own scores.
-    for (const StageRankEntry& entry : me ? cache.own : std::vector<StageRankEntry>()) {
+    if (me)
+        ApplyOwnScores(cache.own, me);
+    return true;
+}
+
+void WorldMapView::ApplyOwnScores(const std::vector<StageRankEntry>& own, SocialUser* me)
+{
+    for (const StageRankEntry& entry : own) {
         WorldMapMarker* marker = FindValidMarker(entry.stage);
         if (marker && marker->rankScore <= entry.score) {
             marker->rankUser = me;
             marker->rankScore = entry.score;
         }
     }
-    return true;
 }
 
 void WorldMapView::RequestRanks()

@@ -1,8 +1,5 @@
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 
-#include "tests/support/sprites/SpriteSheet.h"
-#include "tests/support/sprites/VtFixtureWriter.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -12,21 +9,13 @@ namespace {
 constexpr int kPlateSymbol = 12;
 constexpr int kSheetWidth = 512;
 
-bool WriteSet(const std::string& folder, const std::string& name, const std::vector<SheetBox>& boxes, bool animate)
+// One frame and one looping animation per box, on a sheet as wide as the widest box.
+bool WriteSet(const std::string& folder, const std::string& name, const std::vector<SheetBox>& boxes)
 {
-    SpriteFixtureSet set;
-    set.images = {name + ".png"};
     int width = kSheetWidth;
     for (const SheetBox& box : boxes)
         width = std::max(width, box.width);
-    const SpriteSheet sheet = BoxSheet::Paint(boxes, width, &set);
-    if (animate)
-        set.AddSymbolAnimations(std::vector<int>(set.symbols.size(), 100), true);
-    else
-        for (size_t symbol = 0; symbol < set.symbols.size(); ++symbol)
-            set.AddSymbolFrame(static_cast<int>(symbol));
-    const bool written = VtFixtureWriter::Write(folder + "/" + name + ".vt", set);
-    return sheet.Write(folder + "/" + name + ".png") && written;
+    return BoxSheet::Write(folder, name + ".vt", name + ".png", boxes, width, 100);
 }
 
 std::vector<SheetBox> IconBoxes()
@@ -82,13 +71,13 @@ BoxColor StageSelectSpriteFixtures::EdgeColor()
 
 bool StageSelectSpriteFixtures::Write(const std::string& folder, int worlds)
 {
-    bool written = WriteSet(folder, "worldmapicon", IconBoxes(), true);
-    written = WriteSet(folder, "comingsoon", {SheetBox{kEdgeWidth, kEdgeHeight, EdgeColor(), kEdgeWidth / 2, kEdgeHeight / 2}},
-                       false) && written;
+    bool written = WriteSet(folder, "worldmapicon", IconBoxes());
+    written = WriteSet(folder, "comingsoon", {SheetBox{kEdgeWidth, kEdgeHeight, EdgeColor(), kEdgeWidth / 2, kEdgeHeight / 2}}) &&
+              written;
     for (int world = 0; world < worlds; ++world) {
         const SheetBox background{kBackgroundWidth, kBackgroundHeight, BackgroundColor(world), kBackgroundWidth / 2,
                                   kBackgroundHeight / 2};
-        written = WriteSet(folder, "worldmap_" + std::to_string(world), {background}, true) && written;
+        written = WriteSet(folder, "worldmap_" + std::to_string(world), {background}) && written;
     }
     return written;
 }
