@@ -56,7 +56,13 @@ class SocialManager {
     int GetPostCount() const { return m_postCount; }
     // Starts the account afresh on the selected network. In this form nothing is reset yet.
     void ResetAccount() {}
-    // Starts loading the user's profile picture. In this form no picture is loaded.
+    // Profile pictures: downloads start for the player (and the friends), each user's picture
+    // is queued once, the queue advances every frame and a downloaded picture becomes the
+    // user's texture. In this form nothing is queued or loaded.
+    void StartProfileImageDownload(bool /*includeFriends*/) {}
+    void ClearDownloadBusy() {}
+    void RequestProfileImage(SocialUser* /*user*/) {}
+    void UpdateProfileImageDownload() {}
     void LoadProfileImage(SocialUser* /*user*/) {}
 
     // Set by the start screen's guest button and by the network once the player's profile

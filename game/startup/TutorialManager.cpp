@@ -151,6 +151,16 @@ bool TutorialManager::IsStepStageCleared(int step, int category) const
     return (UserDataManager::GetInstance()->GetWorldClearBits((*found)->world) >> before) & 1u;
 }
 
+bool TutorialManager::IsPreviousStageCleared(int stage)
+{
+    if (stage < 0)
+        return false;
+    const int number = stage % kStagesPerWorld;
+    if (number == 0)
+        return true;
+    return (UserDataManager::GetInstance()->GetWorldClearBits(stage / kStagesPerWorld) >> (number - 1)) & 1u;
+}
+
 int TutorialManager::GetCategoryStage(int category) const
 {
     const StepList* steps = Steps(category);

@@ -56,6 +56,9 @@ public:
     void CompleteProgressGuideBelow(int step);
     // Step `step` of `category` is active and the stage before its stage is cleared.
     bool IsStepStageCleared(int step, int category) const;
+    // The stage before stage `stage` (world x 20 + number) is cleared: false below 0, true
+    // for the first stage of a world, else the clear bit of the number before it.
+    static bool IsPreviousStageCleared(int stage);
     // World x 20 + stage of the category's first step; -1 for the progress guide or none.
     int GetCategoryStage(int category) const;
     // World x 20 + stage of the progress guide's step of index `step`; 0 when none.

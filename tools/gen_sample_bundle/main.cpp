@@ -20,6 +20,7 @@
 #include "tests/support/sdk/SampleSignResources.h"
 #include "tests/support/sdk/SampleSupportResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
+#include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
@@ -29,6 +30,7 @@
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
+#include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/sprites/StartupSpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
@@ -97,6 +99,19 @@ testsupport::SpriteFixtureSet LogoSet()
 }
 
 // The game's TrueType font: the installed DejaVu Sans Bold under the name the game loads.
+// The stage map of the sample stages' worlds: their sprite sets and world-map files.
+bool WriteWorldMaps(const std::string& folder)
+{
+    constexpr int kSampleWorlds = 2;
+    bool written = testsupport::StageSelectSpriteFixtures::Write(folder, kSampleWorlds);
+    for (int world = 0; world < kSampleWorlds; ++world) {
+        std::string error;
+        written = testsupport::MapFileWriter::WorldMap().WriteInto(folder, testsupport::MapFileWriter::WorldMapName(world),
+                                                                 &error) && written;
+    }
+    return written;
+}
+
 bool CopyGameFont(const std::string& folder)
 {
     const std::string source = port::FontLocator::FileOf("DejaVu Sans", "Bold");
@@ -151,6 +166,10 @@ int main(int argc, char** argv)
     }
     if (!testsupport::LobbySpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the lobby sprites into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!WriteWorldMaps(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the world maps into %s failed\n", folder.c_str());
         return 1;
     }
     if (!testsupport::CinemaSpriteFixtures::Write(folder)) {

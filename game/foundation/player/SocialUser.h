@@ -54,4 +54,6 @@ struct SocialUser {
     int32_t infinityScore = 0;
     int32_t defenceScore = 0;
     VtGraphicTexture2D* profileTexture = nullptr; // not owned
+    // The picture was downloaded and waits to become the texture.
+    bool m_bImageReady = false;
 };

@@ -225,6 +225,18 @@ class UserDataManager {
     void SetWorldFlag(int world, bool on);
     bool GetSecondWorldFlag(int world) const;
     void SetSecondWorldFlag(int world, bool on);
+    // The difficulty the stage screens work in: 0 normal, 1 hard, 2 chaos.
+    int GetCurrentMode() const { return m_currentMode; }
+    void SetCurrentMode(int mode) { m_currentMode = mode; }
+    // The last world index that has hard / chaos stages; -1 for none.
+    int GetHardModeMaxWorld() const { return m_profile.worldEvents.GetHellWorldEnabled(); }
+    int GetChaosModeMaxWorld() const { return m_profile.worldEvents.GetChaosWorldEnabled(); }
+    // Hard mode opens with every normal stage at three stars, chaos with every hard one
+    // (worlds 0-99; the world flags hold them).
+    bool IsHardModeOpened(int world) const { return GetWorldFlag(world); }
+    void SetHardModeOpened(int world) { SetWorldFlag(world, true); }
+    bool IsChaosModeOpened(int world) const { return GetSecondWorldFlag(world); }
+    void SetChaosModeOpened(int world) { SetSecondWorldFlag(world, true); }
 
     // The battle being played.
     void BeginBattle(int world, int stage);
@@ -490,6 +502,7 @@ class UserDataManager {
     int16_t m_petCombineEnable = 0;
     float m_gameSpeed = 1.0f;
     int16_t m_selectedPetType = -1;
+    int m_currentMode = 0;
     uint8_t m_softFlags[2] = {0, 1};
     int32_t m_bossPetBits = 0;
     int32_t m_localeFlag = 0;

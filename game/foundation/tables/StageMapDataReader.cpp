@@ -1,140 +1,16 @@
-// The one reader of map files: records in file order and the thinned ground line, for the
-// stage being built and for the terrain's reloads alike. Every read is checked against the
-// bytes left, so a damaged file fails with one log line and reads nothing past its end.
+// The battle's reading of map files: the records and the thinned ground line, for the
+// stage being built and for the terrain's reloads alike. A damaged file fails with one log
+// line and reads nothing past its end.
 #include "game/foundation/tables/StageMapData.h"
 
-#include "engine/platform/files/DataStream.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/tables/MapRecordReader.h"
 
 namespace {
 
-constexpr int kIntBytes = 4;
-constexpr int kMinimumObjectBytes = 36;
 constexpr int kPointsPerPiece = 100;
 constexpr int kThinningDistance = 64;
 constexpr int kLeastGroundPoints = 2;
-
-// The next `count` integers must be in the file.
-bool HasInts(const DataStream& stream, int count, const char* what)
-{
-    if (stream.GetRemaining() >= count * kIntBytes)
-        return true;
-    VtDebug_Log("StageMapData : map file ends inside the %s", what);
-    return false;
-}
-
-// A count read from the map must fit the bytes left, `unit` bytes per element.
-bool ReadCount(DataStream& stream, int unit, const char* what, int32_t* count)
-{
-    if (!HasInts(stream, 1, what))
-        return false;
-    *count = stream.GetInt();
-    if (*count < 0 || *count > stream.GetRemaining() / unit) {
-        VtDebug_Log("StageMapData : bad %s count %d", what, *count);
-        return false;
-    }
-    return true;
-}
-
-// A coordinate read from the map must lie within the map range.
-bool CheckCoordinate(int32_t value, const char* what)
-{
-    if (value < -StageMapData::kMaximumCoordinate || value > StageMapData::kMaximumCoordinate) {
-        VtDebug_Log("StageMapData : bad %s %d", what, value);
-        return false;
-    }
-    return true;
-}
-
-bool ReadPlacement(DataStream& stream, MapObject* object)
-{
-    if (!HasInts(stream, 6, "record"))
-        return false;
-    object->x = stream.GetInt();
-    object->y = stream.GetInt();
-    object->w = stream.GetInt();
-    object->h = stream.GetInt();
-    object->shape = stream.GetInt();
-    object->category = stream.GetInt();
-    return CheckCoordinate(object->x, "x") && CheckCoordinate(object->y, "y") && CheckCoordinate(object->w, "width") &&
-           CheckCoordinate(object->h, "height");
-}
-
-bool ReadSprite(DataStream& stream, MapObject* object)
-{
-    if (!HasInts(stream, 4, "sprite fields"))
-        return false;
-    object->sheet = stream.GetInt();
-    object->symbol = stream.GetInt();
-    object->spare = stream.GetInt();
-    object->flip = stream.GetInt();
-    return true;
-}
-
-bool ReadInts(DataStream& stream, const char* what, std::vector<int32_t>* values)
-{
-    int32_t count = 0;
-    if (!ReadCount(stream, kIntBytes, what, &count))
-        return false;
-    values->reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        values->push_back(stream.GetInt());
-    return true;
-}
-
-bool ReadTags(DataStream& stream, MapObject* object)
-{
-    std::vector<int32_t> tags;
-    if (!ReadInts(stream, "flag", &tags))
-        return false;
-    for (int32_t tag : tags) {
-        const int bit = tag & 0xff;
-        if (bit < 32)
-            object->tags |= static_cast<int32_t>(1u << bit);
-    }
-    return true;
-}
-
-bool ReadCurve(DataStream& stream, MapObject* object)
-{
-    if (!HasInts(stream, 1, "curve flag"))
-        return false;
-    object->curve = stream.GetInt();
-    if (object->curve == 0)
-        return true;
-    if (!HasInts(stream, 6, "curve"))
-        return false;
-    for (int32_t* offset : object->offsets) {
-        offset[0] = stream.GetInt();
-        offset[1] = stream.GetInt();
-        if (!CheckCoordinate(offset[0], "curve offset") || !CheckCoordinate(offset[1], "curve offset"))
-            return false;
-    }
-    return true;
-}
-
-bool ReadObject(DataStream& stream, MapObject* object)
-{
-    if (!ReadPlacement(stream, object))
-        return false;
-    if (object->shape == MapObject::kSpriteShape && !ReadSprite(stream, object))
-        return false;
-    if (object->shape != MapObject::kSpriteShape || object->category != MapObject::kScenery) {
-        if (!HasInts(stream, 1, "subtype"))
-            return false;
-        object->subtype = stream.GetInt();
-    }
-    if (object->category != MapObject::kScenery && !ReadInts(stream, "value", &object->values))
-        return false;
-    if (!ReadTags(stream, object))
-        return false;
-    if (object->shape == MapObject::kLineShape && !ReadCurve(stream, object))
-        return false;
-    if (!HasInts(stream, 1, "layer"))
-        return false;
-    object->layer = stream.GetInt();
-    return true;
-}
 
 // Point j of 0-99 of a curved piece: the cubic Bezier point at u = (j + 1) / 100.
 GroundPoint CurvePoint(const MapObject& piece, int j)
@@ -207,24 +83,10 @@ bool StageMapData::ReadMapFile(const void* bytes, int length, StageMapFile* file
         VtDebug_Log("StageMapData : empty map file");
         return false;
     }
-    DataStream stream(bytes, length);
-    int32_t titleLength = 0;
-    if (!ReadCount(stream, 1, "title", &titleLength))
+    std::string reason;
+    if (!MapRecordReader::Read(bytes, length, file, &reason)) {
+        VtDebug_Log("StageMapData : %s", reason.c_str());
         return false;
-    stream.GetString(&file->title, titleLength);
-    if (!HasInts(stream, 2, "header"))
-        return false;
-    file->width = stream.GetInt();
-    file->height = stream.GetInt();
-    if (!CheckCoordinate(file->width, "map width") || !CheckCoordinate(file->height, "map height"))
-        return false;
-    int32_t objectCount = 0;
-    if (!ReadCount(stream, kMinimumObjectBytes, "object", &objectCount))
-        return false;
-    file->objects.assign(static_cast<size_t>(objectCount), MapObject{});
-    for (MapObject& object : file->objects) {
-        if (!ReadObject(stream, &object))
-            return false;
     }
     file->groundPoints = ExtractGroundPoints(file->objects);
     const int separate = CountSeparatePoints(file->groundPoints);

@@ -36,6 +36,8 @@ public:
     // Pressed or held and still inside.
     bool IsDown() const;
     void ClearState() { m_touchState = 0; }
+    // The sound a click plays (87 unless set).
+    void SetClickSound(int sound) { m_clickSound = sound; }
     // The next IsClicked answers true.
     void ForceClick();
 

@@ -30,7 +30,9 @@ std::vector<SheetBox> BarBoxes()
     std::vector<SheetBox> boxes;
     for (int index = 0; index < UiSpriteFixtures::kBarAnimations; ++index) {
         const int height = UiSpriteFixtures::FrameHeight(index);
-        boxes.push_back({UiSpriteFixtures::FrameWidth(index), height, UiSpriteFixtures::FrameColor(index), 0, height / 2});
+        // The mode tabs hang from their top-left corner.
+        const int hotY = index >= UiSpriteFixtures::kFirstModeTab ? 0 : height / 2;
+        boxes.push_back({UiSpriteFixtures::FrameWidth(index), height, UiSpriteFixtures::FrameColor(index), 0, hotY});
     }
     return boxes;
 }
@@ -131,18 +133,20 @@ SpriteSheet UiSpriteFixtures::NumberSheet()
 
 int UiSpriteFixtures::FrameWidth(int index)
 {
-    static const int kWidths[] = {20, 22, 24, 10, 60, 120, 110, 100, 10, 10, 64};
+    static const int kWidths[] = {20, 22, 24, 10, 60, 120, 110, 100, 10, 10, 64, 4, 90, 92, 94, 96, 98, 100};
     return kWidths[index];
 }
 
 int UiSpriteFixtures::FrameHeight(int index)
 {
-    static const int kHeights[] = {20, 20, 20, 10, 40, 36, 36, 36, 44, 10, 40};
+    static const int kHeights[] = {20, 20, 20, 10, 40, 36, 36, 36, 44, 10, 40, 4, 50, 50, 50, 50, 50, 50};
     return kHeights[index];
 }
 
 BoxColor UiSpriteFixtures::FrameColor(int index)
 {
+    if (index >= kFirstModeTab)
+        return BoxColor{static_cast<uint8_t>(30 + (index - kFirstModeTab) * 30), 220, static_cast<uint8_t>(20 + index)};
     return BoxColor{static_cast<uint8_t>(200 - index * 15), static_cast<uint8_t>(40 + index * 18), 120};
 }
 

@@ -186,6 +186,31 @@ MapFileWriter& MapFileWriter::Add(const std::vector<MapObjectEntry>& entries)
     return *this;
 }
 
+MapObjectEntry MapFileWriter::StageMarker(int32_t slot, int32_t x, int32_t y)
+{
+    MapObjectEntry entry;
+    entry.x = x;
+    entry.y = y;
+    entry.category = 1;
+    entry.subtype = 2;
+    entry.values = {slot};
+    return entry;
+}
+
+MapFileWriter MapFileWriter::WorldMap()
+{
+    MapFileWriter map;
+    map.SetTitle("world").SetSize(700, 400);
+    for (int slot = 0; slot < 20; ++slot)
+        map.Add(StageMarker(slot, WorldMarkerX(slot), WorldMarkerY(slot)));
+    return map;
+}
+
+std::string MapFileWriter::WorldMapName(int world)
+{
+    return "rx_world_worldmap_new_" + std::to_string(world) + ".dat";
+}
+
 void MapFileWriter::PutEntry(const MapObjectEntry& entry, std::string* bytes)
 {
     for (int32_t value : {entry.x, entry.y, entry.w, entry.h, entry.shape, entry.category})

@@ -63,6 +63,16 @@ class MapFileWriter {
     static MapObjectEntry Scenery(int32_t layer, int32_t sheet, int32_t symbol, int32_t x, int32_t y);
     // A backdrop record of `sheet` in layer 0: symbol 1, 64 x 64 at (400, 100).
     static MapObjectEntry Decoration(int32_t sheet);
+    // A world-map stage marker: a sprite record without a sprite set, of a non-zero kind,
+    // whose first value is the stage slot.
+    static MapObjectEntry StageMarker(int32_t slot, int32_t x, int32_t y);
+    // A 700 x 400 world map with the markers of slots 0-19 in two rows of ten: slot s at
+    // (60 + 60 (s mod 10), 100 + 150 (s / 10)).
+    static MapFileWriter WorldMap();
+    static int32_t WorldMarkerX(int slot) { return 60 + (slot % 10) * 60; }
+    static int32_t WorldMarkerY(int slot) { return 100 + (slot / 10) * 150; }
+    // "rx_world_worldmap_new_<world>.dat", the world map's file below "map/".
+    static std::string WorldMapName(int world);
     // A ground piece, both bases and one decoration.
     static MapFileWriter StandardMap();
     // 1200 x 480: flat ground at y 400 from x 0 to 1200, the player base at x 150 and the
