@@ -1,7 +1,9 @@
 // Cost of a stage battle frame on a 6000 px map past the intro with 50, 100 and 200 walking
-// characters, half per side: one playing update of the battle scene, the physics step alone
-// on the same world (the update/step ratio is a counter), and one draw. The set-up (the
-// battle world, the battle's start and the characters) is not timed.
+// characters, half per side, spread over the map; and a fight: two facing groups of 50 and
+// 100 characters per side packed in the middle of the map, striking and shooting. Timed: one
+// playing update of the battle scene, the physics step alone on the same world (the
+// update/step ratio is a counter), and one draw. The set-up (the battle world, the battle's
+// start, the characters and, for the fight, a second of fighting) is not timed.
 
 #include "game/battle/SceneGame.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -38,11 +40,17 @@ constexpr int kFirstEnemy = 12;
 constexpr int kVelocityIterations = 6;
 constexpr int kPositionIterations = 3;
 constexpr int kStartFrames = 1200;
+// The fight: the groups meet at the middle, each unit this far behind the one before it.
+constexpr float kFightGap = 40.0f;
+constexpr float kRankSpacing = 6.0f;
+constexpr int kWarmUpFrames = 60;
+
+enum Formation { kSpread = 0, kFacing = 1 };
 
 // A battle of `characters` walking characters, half per side, started on the wide map.
 class BattleBench {
   public:
-    explicit BattleBench(int characters)
+    BattleBench(int characters, int formation)
     {
         std::string error;
         if (!m_world.Prepare(&error) || !WriteWideStage(&error)) {
@@ -59,7 +67,13 @@ class BattleBench {
         if (!fighting)
             return;
         m_battle = BattleWorld::Battle();
-        AddWalkers(characters);
+        if (formation == kFacing) {
+            AddFacingGroups(characters);
+            for (int i = 0; i < kWarmUpFrames; ++i)
+                m_battle->Update();
+        } else {
+            AddWalkers(characters);
+        }
     }
 
     SceneGame* Battle() const { return m_battle; }
@@ -87,6 +101,19 @@ class BattleBench {
         }
     }
 
+    // Ranks from the middle outwards, so the front units fight at once and the rest close in.
+    void AddFacingGroups(int characters)
+    {
+        SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kCharacterSprite);
+        const float middle = kMapWidth / 2.0f;
+        const int perSide = characters / 2;
+        for (int i = 0; i < perSide; ++i) {
+            const float behind = kFightGap / 2 + static_cast<float>(i) * kRankSpacing;
+            AddWalker(sprite, kFirstArmy + i % 3, middle - behind, 0, kPlayerLayer);
+            AddWalker(sprite, kFirstEnemy + i % 3, middle + behind, 1, kEnemyLayer);
+        }
+    }
+
     void AddWalker(SpriteDataManager* sprite, int id, float x, int enemy, int layer)
     {
         auto* unit = new UnitCharacter(m_battle, sprite, id, x, static_cast<float>(kBaseY), enemy, 1, 0);
@@ -108,7 +135,7 @@ double Seconds(const std::function<void()>& work, int repeats)
 
 void BM_BattleUpdate(benchmark::State& state)
 {
-    BattleBench bench(static_cast<int>(state.range(0)));
+    BattleBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     SceneGame* battle = bench.Battle();
     if (!battle) {
         state.SkipWithError("the battle did not start");
@@ -125,7 +152,7 @@ void BM_BattleUpdate(benchmark::State& state)
 
 void BM_BattlePhysicsStep(benchmark::State& state)
 {
-    BattleBench bench(static_cast<int>(state.range(0)));
+    BattleBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     SceneGame* battle = bench.Battle();
     if (!battle) {
         state.SkipWithError("the battle did not start");
@@ -137,7 +164,7 @@ void BM_BattlePhysicsStep(benchmark::State& state)
 
 void BM_BattleDraw(benchmark::State& state)
 {
-    BattleBench bench(static_cast<int>(state.range(0)));
+    BattleBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     SceneGame* battle = bench.Battle();
     if (!battle) {
         state.SkipWithError("the battle did not start");
@@ -147,9 +174,20 @@ void BM_BattleDraw(benchmark::State& state)
         battle->Draw(0);
 }
 
-BENCHMARK(BM_BattleUpdate)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattlePhysicsStep)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleDraw)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+// (characters, formation): spread walkers, then the fights of 50 and 100 per side.
+void BattleCases(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"characters", "fight"});
+    for (int characters : {50, 100, 200})
+        bench->Args({characters, kSpread});
+    for (int characters : {100, 200})
+        bench->Args({characters, kFacing});
+    bench->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_BattleUpdate)->Apply(BattleCases);
+BENCHMARK(BM_BattlePhysicsStep)->Apply(BattleCases);
+BENCHMARK(BM_BattleDraw)->Apply(BattleCases);
 
 } // namespace
 

@@ -153,6 +153,8 @@ class SceneGame : public Scene {
     int GetActiveSkillCount() const { return static_cast<int>(m_skills.size()); }
     const std::vector<float>& GetFireMarks() const { return m_fireMarks; }
     const Tween& GetSkillFlash() const { return m_skillFlash; }
+    // x: the alpha of the black over the whole frame.
+    const Tween& GetFade() const { return m_fade; }
 
   protected:
     void SetBattleMode(int mode) { m_battleMode = mode; }
@@ -198,6 +200,8 @@ class SceneGame : public Scene {
     void DrawTutorialDimmer();
     void DrawNotice();
     void DrawRevival();
+    void DrawRevivalPrice(SpriteDataManager* sprite);
+    void DrawLoadingArmy(double markerX, double barY);
 
     // Spawning and skills.
     void SpawnFromMap();

@@ -1,19 +1,163 @@
-// The battle's drawing: the loading screen, and in play the world under the camera, the
-// interface and the fade.
+// The battle's drawing: the loading screen, and in play the world under the camera, then the
+// screen overlays (skill flash, tutorial dimmer, interface, pickup notice, tutorial, revival
+// offer, pause menu and fade).
 
 #include "game/battle/SceneGame.h"
 
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
+#include "engine/sprite/VtSpriteNAnimation.h"
+#include "engine/sprite/VtSpriteNFrame.h"
+#include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/GameCamera.h"
+#include "game/battle/RevivalOverlay.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/battle/tutorial/IngameTutorial.h"
+#include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/startup/TutorialManager.h"
+#include "game/store/CurrencyShop.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/UnitWaveEffect.h"
+#include "game/units/skills/Skill.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.295779578;
+constexpr double kRadiansPerDegree = 3.14159265358979 / 180.0;
+constexpr double kPixelsPerMetre = 32.0;
+constexpr int kCharacterSprite = 121;
+constexpr int kUnitSprite = 152;
+constexpr int kItemSprite = 154;
+constexpr int kBoostSprite = 163;
+constexpr int kCastSprite = 175;
+constexpr int kRevivalSprite = 158;
+constexpr int kHealAreaAnimation = 7;
+constexpr int kArmyRowsPerUnit = 6;
+constexpr int kHighArmyIndex = 7;
+constexpr double kHighArmyLift = 40.0;
+
+// Notice layout, around (cx, kNoticeY).
+constexpr double kNoticeY = 105.0;
+constexpr int kNoticeFrame = 49;
+constexpr int kCountSymbol = 23;
+constexpr int kDaysSymbol = 140;
+constexpr int kLastCountedKind = 4;
+constexpr int kNoticeFont = 1;
+
+// Revival layout.
+constexpr int kRevivalFrameAnimation = 1;
+constexpr int kAcceptAnimation = 11;
+constexpr int kAcceptPressedAnimation = 12;
+constexpr int kCancelFrame = 104;
+constexpr int kLeafFrame = 105;
+constexpr int kCountdownFont = 8;
+constexpr int kPriceFont = 6;
+constexpr int kLeafFont = 2;
+
+// NumberFont alignments.
+constexpr int kAlignRight = 1;
+constexpr int kAlignCentre = 2;
+constexpr int kAlignLeft = 0;
+constexpr int kMiddle = 0x200;
+
+const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
+
+SpriteDataManager* SpriteSet(int id)
+{
+    return SpriteDataManagerAtlas::GetInstance()->Get(id);
+}
+
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
+
+void FillScreen(double alpha)
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    Vtgraphic_State_Push();
+    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
+    Vtgraphic_Alpha_Set(alpha);
+    Vtgraphic_Rect_Fill(0, 0, screen.width, screen.height);
+    Vtgraphic_State_Pop();
+}
+
+double TipFontSize(const std::string& tip)
+{
+    if (tip.size() > 100)
+        return 17;
+    return tip.size() > 80 ? 19 : 21;
+}
+
+int DigitCount(int value)
+{
+    int digits = 1;
+    for (int rest = value < 0 ? -value : value; rest >= 10; rest /= 10)
+        ++digits;
+    return digits;
+}
+
+VtGraphic_Color GradeColour(int grade)
+{
+    if (grade == 2)
+        return VtGraphic_Color::Make(0.0, 0.823, 1.0);
+    if (grade == 3)
+        return VtGraphic_Color::Make(1.0, 0.753, 0.0);
+    return kWhite;
+}
+
+} // namespace
 
 void SceneGame::DrawLoading()
 {
-    if (m_inPlay)
-        Vtgraphic_Clear(0.0, 0.0, 0.0);
+    if (!m_inPlay)
+        return;
+    Vtgraphic_Clear(0.0, 0.0, 0.0);
+    const VtRect screen = VtDevice_GetScreenRect();
+    const VtSpriteNSymbol* filled = m_loadingBar ? m_loadingBar->GetSymbol(0) : nullptr;
+    if (filled) {
+        const double barY = screen.height - filled->sourceRect.height;
+        const double marker = m_loadingMarker.GetX();
+        const VtRect oldClip = Vtgraphic_ClipRect_Get();
+        Vtgraphic_ClipRect_Set(0, 0, marker, screen.height);
+        m_loadingBar->DrawSymbol(0, screen.width / 2, barY, 0, 0, 0, 1.0, 0);
+        Vtgraphic_ClipRect_Set(marker, 0, screen.width - marker, screen.height);
+        m_loadingBar->DrawSymbol(1, screen.width / 2, barY, 0, 0, 0, 1.0, 0);
+        Vtgraphic_ClipRect_Set(oldClip.x, oldClip.y, oldClip.width, oldClip.height);
+        m_loadingBar->DrawSymbol(2, marker, barY, 0, 0, 0, 1.0, 0);
+        DrawLoadingArmy(marker, barY);
+    }
+    StringManager::GetInstance()->DrawText(VtRect::Make(15, screen.height - 60, screen.width - 30, 60), m_tip.c_str(),
+                                           0, kWhite, TipFontSize(m_tip), 0.0f, false);
+}
+
+// The owned army unit picked for the loading screen walks on the marker.
+void SceneGame::DrawLoadingArmy(double markerX, double barY)
+{
+    const ArmySlot* army = m_tipArmy >= 0 ? UserDataManager::GetInstance()->GetArmy(m_tipArmy) : nullptr;
+    if (!army)
+        return;
+    const int skin = army->awakeLevel < 1 ? 0 : army->awakeLevel;
+    SpriteDataManager* sprite = SpriteSet(kCharacterSprite + skin);
+    if (!sprite)
+        return;
+    const double y = m_tipArmy > kHighArmyIndex ? barY - kHighArmyLift : barY;
+    sprite->DrawAnimation(m_tipArmy * kArmyRowsPerUnit + 1, Now(), 0, markerX, y, 0, 0, 0, 1, 1, 1, 0);
 }
 
 void SceneGame::DrawPlaying()
@@ -23,7 +167,16 @@ void SceneGame::DrawPlaying()
     DrawWorld();
     if (m_extraUnit)
         m_extraUnit->Draw();
+    DrawSkillCast();
+    DrawTutorialDimmer();
     m_hud->Draw();
+    if (!m_notices.empty())
+        DrawNotice();
+    const bool defenceWithoutStage = m_battleMode == 1 && !UserDataManager::GetInstance()->IsDefenceStage();
+    if (m_hero && m_tutorial && !defenceWithoutStage)
+        m_tutorial->Draw();
+    if (m_revival)
+        DrawRevival();
     m_hud->DrawPauseMenu();
     DrawFade();
 }
@@ -37,26 +190,138 @@ void SceneGame::DrawWorld()
     Vtgraphic_Translate_Set(m_drawOffsetX, m_drawOffsetY);
     m_terrain->DrawBackground();
     m_terrain->DrawBasesBack();
+    if (m_hero)
+        m_hero->DrawPetAuras();
     DrawGroundUnits();
     DrawLayer0();
     m_terrain->DrawBasesFront();
     DrawAirUnits();
     DrawLayer3();
     m_terrain->DrawWater();
+    DrawSkillEffects();
     DrawParticles();
     Vtgraphic_State_Pop();
+}
+
+void SceneGame::DrawSkillEffects()
+{
+    for (const std::unique_ptr<Skill>& skill : m_skills)
+        skill->Draw();
+    const double now = Now();
+    SpriteDataManager* effects = SpriteSet(kBoostSprite);
+    if (now < m_healEnd && effects)
+        effects->DrawAnimation(kHealAreaAnimation, now, 0, m_healCentre.x, m_healCentre.y, 0, 0, 0, 1, 1, 1, 0);
+}
+
+void SceneGame::DrawSkillCast()
+{
+    if (!m_hero || !m_cast.casting)
+        return;
+    if (m_skillFlash.IsActive())
+        FillScreen(m_skillFlash.GetX());
+    SpriteDataManager* cast = SpriteSet(kCastSprite);
+    const VtSpriteNAnimation* animation = cast ? cast->GetAnimation(0) : nullptr;
+    const b2Body* body = m_hero->GetPhysicsBody();
+    const double elapsed = Now() - m_cast.start;
+    if (!animation || !body || elapsed * 1000.0 > animation->totalDuration)
+        return;
+    const float zoom = GameCamera::GetInstance()->GetZoom();
+    Vtgraphic_State_Push();
+    Vtgraphic_ScaleCenter_Set(m_scaleCentreX, m_scaleCentreY);
+    Vtgraphic_Scale_Set(zoom, zoom);
+    Vtgraphic_Translate_Set(m_drawOffsetX, m_drawOffsetY);
+    cast->DrawAnimation(0, elapsed, 0, body->GetPosition().x * kPixelsPerMetre,
+                        body->GetPosition().y * kPixelsPerMetre, 0, 0, body->GetAngle() * kDegreesPerRadian, 1, 1, 1,
+                        0);
+    Vtgraphic_State_Pop();
+}
+
+void SceneGame::DrawTutorialDimmer()
+{
+    if (TutorialManager::GetInstance()->GetHoldFlag() && m_tutorialTimeFactor > 0.0f)
+        FillScreen(m_tutorialTimeFactor);
+}
+
+// The head of the pickup line, swelling in while its slide runs.
+void SceneGame::DrawNotice()
+{
+    const PickupNotice& notice = m_notices.front();
+    const ItemData& item = notice.item;
+    const double cx = VtDevice_GetScreenRect().width / 2;
+    const double swell = 1.0 + 0.35 * std::sin(notice.slide.GetX() * kRadiansPerDegree);
+    Vtgraphic_State_Push();
+    Vtgraphic_ScaleCenter_Set(cx, kNoticeY);
+    Vtgraphic_Scale_Set(swell, swell);
+    Vtgraphic_State_Push();
+    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
+    Vtgraphic_Alpha_Set(0.45);
+    Vtgraphic_Rect_Fill(cx - 199, 84, 400, 44);
+    Vtgraphic_State_Pop();
+    SpriteDataManager* ui = SpriteSet(kUnitSprite);
+    const VtSpriteNFrame* frame = ui ? ui->GetFrame(kNoticeFrame) : nullptr;
+    if (frame)
+        ui->DrawFrame(kNoticeFrame, 0, cx, kNoticeY, 0, 0, 0, 0);
+    SpriteDataManager* items = SpriteSet(kItemSprite);
+    if (const VtSpriteNSymbol* icon = items ? items->GetSymbol(item.costumeSymbol) : nullptr) {
+        const double ox = -icon->hotSpot.x - icon->sourceRect.width / 2;
+        const double oy = -icon->hotSpot.y - icon->sourceRect.height / 2;
+        const double frameWidth = frame ? frame->bounds.width : 0.0;
+        items->DrawSymbol(item.costumeSymbol, cx - frameWidth / 2 + ox + 70, kNoticeY + oy, 0, 0, 0, 1.0, 0);
+    }
+    const bool counted = item.kind <= kLastCountedKind;
+    if (ui)
+        ui->DrawSymbol(counted ? kCountSymbol : kDaysSymbol, cx - 129, 104, 0, 0, 0, 1.0, 0);
+    const int shown = counted ? item.itemLevel : static_cast<int>(std::ceil(item.itemLevel / 6.0));
+    NumberFont::GetInstance()->DrawNumber(kNoticeFont, kAlignCentre, static_cast<float>(cx - 94), 104, shown,
+                                          kMiddle);
+    StringManager::GetInstance()->DrawText(VtRect::Make(cx - 72, 92, 280, 30), item.name, 0, GradeColour(item.grade),
+                                           20, 0.0f, false);
+    Vtgraphic_State_Pop();
+}
+
+void SceneGame::DrawRevival()
+{
+    SpriteDataManager* sprite = SpriteSet(kRevivalSprite);
+    if (sprite) {
+        const RevivalOverlay& revival = *m_revival;
+        const double wallNow = TimeManager::GetInstance()->GetWallClock();
+        sprite->DrawAnimation(kRevivalFrameAnimation, 0, 0, revival.framePosition.x, revival.framePosition.y, 0, 0,
+                              0, 1, 1, 1, 0);
+        NumberFont* numbers = NumberFont::GetInstance();
+        const int left = static_cast<int>(revival.deadline - wallNow);
+        if (left >= 0)
+            numbers->DrawNumber(kCountdownFont, kAlignCentre, static_cast<float>(revival.countdownPosition.x),
+                                static_cast<float>(revival.countdownPosition.y), left, kMiddle);
+        StringManager::GetInstance()->DrawText(revival.messageBox, revival.message.c_str(), 0, kWhite, 22, 0.0f,
+                                               false);
+        DrawRevivalPrice(sprite);
+        const VtRect& accept = revival.acceptButton;
+        const bool pressed = revival.pressEnd >= wallNow;
+        sprite->DrawAnimation(pressed ? kAcceptPressedAnimation : kAcceptAnimation, 0, 0, accept.x + accept.width / 2,
+                              accept.y + accept.height / 2, 0, 0, 0, 1, 1, 1, 0);
+        sprite->DrawFrame(kCancelFrame, 0, revival.cancelButton.x, revival.cancelButton.y, 0, 0, 0, 0);
+    }
+    if (m_shop)
+        m_shop->Draw();
+}
+
+// "price / leaf" and the leaf icon, centred on the screen.
+void SceneGame::DrawRevivalPrice(SpriteDataManager* sprite)
+{
+    const double cx = VtDevice_GetScreenRect().width / 2;
+    const float y = static_cast<float>(m_revival->priceLineY);
+    const int leaf = UserDataManager::GetInstance()->GetPlayerValues()->leaf;
+    NumberFont* numbers = NumberFont::GetInstance();
+    numbers->DrawNumber(kPriceFont, kAlignRight, static_cast<float>(cx - 20), y, m_revival->price, kMiddle);
+    numbers->DrawString(kLeafFont, kAlignCentre, static_cast<float>(cx), y, "/", kMiddle);
+    numbers->DrawNumber(kLeafFont, kAlignLeft, static_cast<float>(cx + 20), y, leaf, kMiddle);
+    sprite->DrawFrame(kLeafFrame, 0, cx + 50 + 21 * DigitCount(leaf), y, 0, 0, 0, 0);
 }
 
 // Black at the fade's alpha: from black at the start, darkening at the end.
 void SceneGame::DrawFade()
 {
     const float alpha = m_fade.GetX();
-    if (alpha <= 0.0f)
-        return;
-    const VtRect screen = VtDevice_GetScreenRect();
-    Vtgraphic_State_Push();
-    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
-    Vtgraphic_Alpha_Set(alpha);
-    Vtgraphic_Rect_Fill(0, 0, screen.width, screen.height);
-    Vtgraphic_State_Pop();
+    if (alpha > 0.0f)
+        FillScreen(alpha);
 }

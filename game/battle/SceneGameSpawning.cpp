@@ -308,7 +308,8 @@ void SceneGame::ApplyHeroSkill()
 
 void SceneGame::FireHeroSkill()
 {
-    if (!m_hero)
+    // A hero that fell during the cast casts nothing (no heal of a dead hero).
+    if (!m_hero || !m_hero->IsAlive() || m_hero->GetHp() <= 0)
         return;
     const VtPoint hero = m_hero->GetPosition();
     if (!m_skillSprite)

@@ -77,6 +77,7 @@ class UnitBox2dObject : public UnitSimpleObject {
     int GetDropsLeft() const { return m_dropsLeft; }
     int GetDropValue() const { return m_dropValue; }
     void SetShowHpBar(bool show) { m_showHpBar = show; }
+    bool IsHpBarShown() const { return m_showHpBar; }
 
     // The units inside the attack sensor, each once.
     void AddTouchingUnit(UnitBasic* other);

@@ -51,11 +51,6 @@ double Now()
     return TimeManager::GetInstance()->GetTotalTime();
 }
 
-bool IsFlyerId(int id)
-{
-    return (id >= 8 && id <= 11) || (id >= 20 && id <= 23);
-}
-
 // The sensor's fan in degrees (y down); `start` depends on the side.
 struct Fan {
     float width;
@@ -159,6 +154,8 @@ UnitCharacter::UnitCharacter(Scene* scene, SpriteDataManager* sprite, int charac
         m_hpBarFill = enemy ? 393 : 392;
     }
     HealOverTime(false, 5.0, 0.0f);
+    m_alphaTween.SetCurrent(1.0, 1.0);
+    m_scaleTween.SetCurrent(1.0, 1.0);
     if (GetId() == kHeroId && GetSprite())
         SpriteDataManagerAtlas::DressHeroBySex(GetSprite());
     ApplyAwakening();
@@ -312,21 +309,6 @@ void UnitCharacter::LeaveWhenOutsideMap()
     const VtPoint position = GetPosition();
     if (position.x <= 0.0 || position.x > map->GetMapWidth() + kRightMargin || position.y > map->GetMapHeight())
         SetAlive(false);
-}
-
-void UnitCharacter::Draw()
-{
-    const b2Body* body = GetPhysicsBody();
-    if (!body)
-        return;
-    const double x = body->GetPosition().x * kPixelsPerMetre + m_laneOffset.x;
-    const double y = body->GetPosition().y * kPixelsPerMetre + m_laneOffset.y;
-    const double angle = body->GetAngle() * kDegreesPerRadian;
-    const double lift = IsFlyerId(GetId()) ? 0.0 : GetSize() / 2.0;
-    if (SpriteDataManager* sprite = GetSprite())
-        m_animationFrame = sprite->DrawAnimation(GetAnimationBase() + GetAnimation(), GetAge(), lift, x, y, 0.0, 0.0,
-                                                 angle, m_drawScale, m_drawScale, 1.0, GetDirection());
-    DrawEffects(x, y + lift, angle);
 }
 
 UnitBasic* UnitCharacter::FindTarget()

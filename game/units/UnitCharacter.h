@@ -57,8 +57,11 @@ class UnitCharacter : public UnitBox2dObject {
     ~UnitCharacter() override;
 
     int Update() override;
-    // The current animation at the body, then the effects; keeps the frame drawn.
+    // The character's layers: supporter plate, pet auras, afterimages, stuck shots, shadow,
+    // body, HP bar, ice and status icons, critical mark and effects; keeps the frame drawn.
     void Draw() override;
+    // The pet form's auras around the body; the battle scene also draws them under its units.
+    void DrawPetAuras();
     int GetHeightOffset() const override { return static_cast<int>(m_laneOffset.y); }
 
     StateMachine<UnitCharacter>* GetFSM() const { return m_fsm.get(); }
@@ -143,6 +146,10 @@ class UnitCharacter : public UnitBox2dObject {
     void SaveBodyPlace();
     Tween& GetMoveTween() { return m_moveTween; }
     Tween& GetRotationTween() { return m_rotationTween; }
+    // x: the drawing alpha (1 at rest); the death states fade it out.
+    Tween& GetAlphaTween() { return m_alphaTween; }
+    // (x, y): the drawing scale (1, 1 at rest).
+    Tween& GetScaleTween() { return m_scaleTween; }
     bool IsInWater() const { return m_inWater != 0; }
     void SetInWater(int inWater) { m_inWater = inWater; }
     double GetSlowUntil() const { return m_slowUntil; }
@@ -197,6 +204,23 @@ class UnitCharacter : public UnitBox2dObject {
     void UpdateSlow();
     void LeaveWhenOutsideMap();
 
+    // Drawing steps, at the place worked out once per frame.
+    struct DrawPlace;
+    DrawPlace PlaceForDrawing() const;
+    void DrawSupporterPlate(const DrawPlace& place);
+    void DrawAfterimages();
+    void DrawHitMarks(const DrawPlace& place);
+    void DrawShadow(const DrawPlace& place);
+    void DrawDropMark(const DrawPlace& place);
+    void DrawBody(const DrawPlace& place);
+    void DrawCharacterHpBar(const DrawPlace& place);
+    void DrawIce(const DrawPlace& place);
+    void DrawStatusIcons(const DrawPlace& place);
+    void DrawCriticalMark(const DrawPlace& place);
+    int ShadowSymbol() const;
+    // The frame drawn last, in pixels; empty without one.
+    VtRect CurrentFrameRect() const;
+
     // The current animation's first frame in pixels, empty without one.
     VtRect FirstFrameRect() const;
     void StopAuras();
@@ -245,6 +269,10 @@ class UnitCharacter : public UnitBox2dObject {
     float m_savedAngle = 0.0f;
     Tween m_moveTween;
     Tween m_rotationTween;
+    Tween m_alphaTween;
+    Tween m_scaleTween;
+    Tween m_plateSpin;
+    Tween m_plateSway;
     int m_inWater = 0;
     double m_lastAttackTime = 0.0;
     bool m_strikeDone = false;

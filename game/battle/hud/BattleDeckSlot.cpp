@@ -16,11 +16,13 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/tables/SkillProperty.h"
+#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/startup/TutorialManager.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -47,6 +49,20 @@ constexpr float kFlipSeconds = 0.15f;
 constexpr double kFlipDelay = 0.05;
 constexpr int kTutorialArmy[6] = {3, 10, 11, 7, 6, 5};
 constexpr int kSkillIcons[11] = {62, 63, 64, 65, 66, 67, 68, 69, 164, 165, 166};
+// Badges of army ids 0-6 (shown in world 0); later ids have none.
+constexpr int kArmyBadges[7] = {146, 147, 148, 146, 147, 149, 150};
+constexpr double kBadgeDrop = 38.0;
+constexpr double kBadgeLift = 15.0;
+constexpr double kPriceTagLift = 13.0;
+constexpr int kArmyGlow = 15;
+constexpr int kSkillGlow = 16;
+constexpr int kPriceTagAnimation = 18;
+constexpr int kPressSymbol = 78;
+constexpr int kSparkleSymbol = 77;
+constexpr int kCountFont = 1;
+constexpr int kEmptyCountFont = 4;
+constexpr int kRightAligned = 1;
+constexpr int kMiddle = 0x200;
 
 double Now()
 {
@@ -81,6 +97,9 @@ BattleDeckSlot::BattleDeckSlot(SpriteDataManager* sheet, int index, const VtPoin
     m_flipTween.SetCurrent(0.0, 1.0);
     FindContents();
     m_skillCooldownCut = HeroCooldownCut();
+    const int army = GetArmyId();
+    if (army >= 0 && army < static_cast<int>(std::size(kArmyBadges)) && StageMapData::GetInstance()->GetWorld() == 0)
+        m_badgeSymbol = kArmyBadges[army];
 }
 
 void BattleDeckSlot::FindContents()
@@ -304,44 +323,88 @@ void BattleDeckSlot::Draw() const
 
 void BattleDeckSlot::DrawArmy(double alpha) const
 {
+    VtPoint at = m_centre;
+    if (m_badgeSymbol >= 0 && m_sheet->GetSymbol(m_badgeSymbol)) {
+        m_sheet->DrawSymbol(m_badgeSymbol, at.x, at.y + kBadgeDrop, 0, 0, 0, alpha, 0);
+        at.y -= kBadgeLift;
+    }
     const bool dim = m_armyCooldown.IsActive() || m_mana < ArmyCost();
+    const double iconAlpha = std::fmin(dim ? kDimmed : 1.0, alpha);
     if (SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kArmyIconSet))
-        icons->DrawSymbol(GetArmyId() + kArmyIconsPerLevel * m_army->level, m_centre.x, m_centre.y, 0, 0, 0,
-                          std::fmin(dim ? kDimmed : 1.0, alpha), 0);
-    DrawShade(kArmyShade, m_armyCooldown, alpha);
-    m_sheet->DrawSymbol(m_frameSymbol, m_centre.x, m_centre.y, 0, 0, 0, alpha, 0);
+        icons->DrawSymbol(GetArmyId() + kArmyIconsPerLevel * m_army->level, at.x, at.y, 0, 0, 0, iconAlpha, 0);
+    DrawShade(kArmyShade, m_armyCooldown, at, alpha);
+    m_sheet->DrawSymbol(m_frameSymbol, at.x, at.y, 0, 0, 0, alpha, 0);
+    if (iconAlpha >= 1.0)
+        m_sheet->DrawAnimation(kArmyGlow, Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
     if (m_flipState == 0)
         DrawCost(alpha);
+    if (m_pressTween.IsActive())
+        m_sheet->DrawSymbol(kPressSymbol, at.x, at.y, 0, 0, 0, alpha, 0);
+    if (m_armyFlash.IsActive())
+        m_sheet->DrawSymbol(kSparkleSymbol, at.x, at.y, 0, 0, m_armySparkAngle, alpha, 0);
 }
 
 void BattleDeckSlot::DrawSkill(double alpha) const
 {
     const int uses = SkillUses();
+    const bool affordable = MayAffordSkill();
+    const bool priceTag = uses == 0 && affordable;
     const int icon = kSkillIcons[m_skill->skillIndex % 11];
-    const bool dim = m_skillCooldown.IsActive() || m_blocked || (uses == 0 && !MayAffordSkill());
-    m_sheet->DrawSymbol(icon, m_centre.x, m_centre.y, 0, 0, 0, std::fmin(dim ? kDimmed : 1.0, alpha), 0);
-    DrawShade(kSkillShade, m_skillCooldown, alpha);
-    m_sheet->DrawSymbol(m_frameSymbol, m_centre.x, m_centre.y, 0, 0, 0, alpha, 0);
-    if (m_flipState != 0)
-        return;
-    m_sheet->DrawSymbol(kTimesSymbol, m_centre.x - 12, m_centre.y - 28, 0, 0, 0, alpha, 0);
-    NumberFont::GetInstance()->DrawNumber(uses == 0 ? 4 : 1, 1, static_cast<float>(m_centre.x - 25),
-                                          static_cast<float>(m_centre.y - 28), uses, 0x200);
+    const VtPoint& centre = m_centre;
+    VtPoint at = centre;
+    double iconAlpha = 1.0;
+    if (uses == 0 && !affordable) {
+        m_sheet->DrawSymbol(icon, at.x, at.y, 0, 0, 0, 1.0, 0);
+        m_sheet->DrawSymbol(kSkillShade, at.x, at.y, 0, 0, 0, 1.0, 0);
+        iconAlpha = 0.0;
+    } else {
+        if (priceTag)
+            at.y -= kPriceTagLift;
+        const bool dim = m_skillCooldown.IsActive() || m_blocked;
+        iconAlpha = std::fmin(dim ? kDimmed : 1.0, alpha);
+        m_sheet->DrawSymbol(icon, at.x, at.y, 0, 0, 0, iconAlpha, 0);
+        DrawShade(kSkillShade, m_skillCooldown, at, alpha);
+    }
+    m_sheet->DrawSymbol(m_frameSymbol, at.x, at.y, 0, 0, 0, alpha, 0);
+    if (iconAlpha >= 1.0)
+        m_sheet->DrawAnimation(kSkillGlow, Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
+    if (m_flipState == 0)
+        DrawSkillCounts(uses, priceTag, alpha);
+    if (m_skillFlash.IsActive() && uses > 0)
+        m_sheet->DrawSymbol(kSparkleSymbol, at.x, at.y, 0, 0, m_skillSparkAngle, alpha, 0);
+}
+
+// The price tag of a skill bought with blue, and the stored use count.
+void BattleDeckSlot::DrawSkillCounts(int uses, bool priceTag, double alpha) const
+{
+    const double x = m_centre.x;
+    const double y = m_centre.y;
+    NumberFont* numbers = NumberFont::GetInstance();
+    if (priceTag) {
+        const int price = UserDataManager::GetInstance()->GetSkillPrice(m_skill->skillIndex);
+        m_sheet->DrawAnimation(kPriceTagAnimation, Now(), 0, x, y + 26, 0, 0, 0, 1, 1, alpha, 0);
+        numbers->DrawNumber(kCountFont, kRightAligned, static_cast<float>(x + (price >= 1000 ? 12 : 6)),
+                            static_cast<float>(y + 16), price, 0);
+    }
+    const double countY = y - 28 - (priceTag ? kPriceTagLift : 0.0);
+    m_sheet->DrawSymbol(kTimesSymbol, x - 12, countY, 0, 0, 0, alpha, 0);
+    numbers->DrawNumber(uses == 0 ? kEmptyCountFont : kCountFont, kRightAligned, static_cast<float>(x - 25),
+                        static_cast<float>(countY), uses, kMiddle);
 }
 
 // The shade shrinks from the top as the cooldown runs.
-void BattleDeckSlot::DrawShade(int symbol, const Tween& cooldown, double alpha) const
+void BattleDeckSlot::DrawShade(int symbol, const Tween& cooldown, const VtPoint& at, double alpha) const
 {
     const VtSpriteNSymbol* record = m_sheet->GetSymbol(symbol);
     if (!cooldown.IsActive() || !record)
         return;
     const double w = record->sourceRect.width;
     const double h = record->sourceRect.height;
-    const double left = m_centre.x - w / 2;
-    const double top = m_centre.y - h / 2;
+    const double left = at.x - w / 2;
+    const double top = at.y - h / 2;
     Vtgraphic_State_Push();
     Vtgraphic_ClipRect_Set(left, top + h * cooldown.GetX(), w, h);
-    m_sheet->DrawSymbol(symbol, m_centre.x, m_centre.y, 0, 0, 0, alpha, 0);
+    m_sheet->DrawSymbol(symbol, at.x, at.y, 0, 0, 0, alpha, 0);
     Vtgraphic_State_Pop();
 }
 

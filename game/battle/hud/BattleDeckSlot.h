@@ -53,7 +53,8 @@ class BattleDeckSlot {
     int SkillUses() const;
     void DrawArmy(double alpha) const;
     void DrawSkill(double alpha) const;
-    void DrawShade(int symbol, const Tween& cooldown, double alpha) const;
+    void DrawSkillCounts(int uses, bool priceTag, double alpha) const;
+    void DrawShade(int symbol, const Tween& cooldown, const VtPoint& at, double alpha) const;
     void DrawCost(double alpha) const;
 
     SpriteDataManager* m_sheet;
@@ -81,4 +82,6 @@ class BattleDeckSlot {
     int m_armySparkAngle = 0;
     int m_skillSparkAngle = 0;
     bool m_blocked = false;
+    // Shown in world 0 only; -1 for none.
+    int m_badgeSymbol = -1;
 };

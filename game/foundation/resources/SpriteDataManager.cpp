@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNData.h"
+#include "engine/sprite/VtSpriteNImage.h"
 #include "engine/sprite/VtSpriteNManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/startup/TutorialManager.h"
@@ -200,6 +201,21 @@ void SpriteDataManager::DrawSymbolTransformed(int symbolIndex, double x, double 
     placement.alpha = alpha;
     placement.alwaysSet = true;
     DrawSymbolPlaced(symbolIndex, flip, placement);
+}
+
+void SpriteDataManager::DrawSymbolCut(int symbolIndex, double x, double y, double hiddenWidth)
+{
+    const VtSpriteNSymbol* symbol = GetSymbol(symbolIndex);
+    if (!symbol || !symbol->image || !symbol->image->texture)
+        return;
+    const VtRect& source = symbol->sourceRect;
+    const double width = source.width - hiddenWidth;
+    if (width <= 0.0)
+        return;
+    Vtgraphic_State_Push();
+    Vtgraphic_Translate_Set(x - symbol->hotSpot.x, y - symbol->hotSpot.y);
+    Vtgraphic_Image_DrawPart(symbol->image->texture, 0.0, 0.0, width, source.height, source.x, source.y, 0);
+    Vtgraphic_State_Pop();
 }
 
 int SpriteDataManager::DrawFrame(int frameIndex, double yOffset, double x, double y, double rotationX,

@@ -41,6 +41,9 @@ public:
                     double alpha, int flip);
     void DrawSymbolScaled(int symbolIndex, double x, double y, double rotationX, double rotationY, double angle,
                           double scaleX, double scaleY, double alpha, int flip);
+    // The symbol with its point at (x, y) and the `hiddenWidth` pixels of its right side left
+    // out; nothing when that leaves no width.
+    void DrawSymbolCut(int symbolIndex, double x, double y, double hiddenWidth);
     void DrawSymbolTransformed(int symbolIndex, double x, double y, double rotationX, double rotationY,
                                double angle, double alpha, int flip);
     // 0 when the index is not a frame, else 1.

@@ -2,11 +2,9 @@
 
 #include "engine/platform/system/VtRand.h"
 #include "engine/scene/Box2dBodyData.h"
-#include "game/battle/Scene.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
-#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/units/UnitBullet.h"
@@ -24,7 +22,6 @@ namespace {
 
 enum Pose { kCooling = 0, kWindUp = 2, kRelease = 3, kFlyerStrike = 4 };
 
-constexpr int kShotLayer = 0;
 constexpr int kTripleShot = 256;
 constexpr int kPetFormRows = 7;
 constexpr int kObjects = 0x00c0;
@@ -56,14 +53,6 @@ VtPoint BodyPlace(const UnitBasic* unit)
         return VtPoint{body->GetPosition().x, body->GetPosition().y};
     const VtPoint pixels = unit->GetPosition();
     return VtPoint{pixels.x / StateCommon::kPixelsPerMetre, pixels.y / StateCommon::kPixelsPerMetre};
-}
-
-void Shoot(UnitCharacter* unit, int spriteId, float dx, float dy, UnitBasic* target, int variant, float power)
-{
-    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(spriteId);
-    auto* bullet = new UnitBullet(unit->GetParentsScene(), sprite, unit, dx, dy, target, variant, power);
-    if (!unit->GetParentsScene()->AddObject(kShotLayer, bullet))
-        delete bullet;
 }
 
 float PetPower()
@@ -177,17 +166,17 @@ void StateAttackLong::Fire(UnitCharacter* unit, UnitBasic* target)
         if (unit->HasPetAbility(kTripleShot)) {
             const float power = PetPower();
             for (int variant = 1; variant <= 3; ++variant)
-                Shoot(unit, UnitBullet::kHeroShotSprite, dx, dy, target, variant, power);
+                StateCommon::FireBullet(unit, UnitBullet::kHeroShotSprite, dx, dy, target, variant, power);
         } else {
-            Shoot(unit, UnitBullet::kHeroShotSprite, dx, dy, target, 0, 1.0f);
+            StateCommon::FireBullet(unit, UnitBullet::kHeroShotSprite, dx, dy, target, 0, 1.0f);
         }
         return;
     }
     const b2Body* body = unit->GetPhysicsBody();
     if (id == 4 && body && body->GetAngle() >= StateCommon::kSteepSlope) {
-        Shoot(unit, UnitBullet::kShotSprite, dx, dy, target, 1, 1.0f);
-        Shoot(unit, UnitBullet::kShotSprite, dx, dy, target, 2, 1.0f);
+        StateCommon::FireBullet(unit, UnitBullet::kShotSprite, dx, dy, target, 1, 1.0f);
+        StateCommon::FireBullet(unit, UnitBullet::kShotSprite, dx, dy, target, 2, 1.0f);
         return;
     }
-    Shoot(unit, UnitBullet::kShotSprite, dx, dy, target, 0, 1.0f);
+    StateCommon::FireBullet(unit, UnitBullet::kShotSprite, dx, dy, target, 0, 1.0f);
 }

@@ -1,7 +1,5 @@
 #include "game/units/states/StateAttackMissile.h"
 
-#include "game/battle/Scene.h"
-#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
@@ -15,7 +13,6 @@ namespace {
 
 enum Pose { kCooling = 0, kWindUp = 2, kRelease = 3 };
 
-constexpr int kShotLayer = 0;
 constexpr int kVolley = 5;
 
 double Elapsed(const UnitCharacter* unit)
@@ -32,14 +29,6 @@ void Hold(UnitCharacter* unit)
     const VtPoint saved = unit->GetSavedPosition();
     body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     body->SetTransform(b2Vec2(static_cast<float>(saved.x), static_cast<float>(saved.y)), body->GetAngle());
-}
-
-void Shoot(UnitCharacter* unit, float dx, float dy, UnitBasic* target, int variant)
-{
-    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(UnitBullet::kShotSprite);
-    auto* bullet = new UnitBullet(unit->GetParentsScene(), sprite, unit, dx, dy, target, variant, 1.0f);
-    if (!unit->GetParentsScene()->AddObject(kShotLayer, bullet))
-        delete bullet;
 }
 
 } // namespace
@@ -93,7 +82,7 @@ void StateAttackMissile::Launch(UnitCharacter* unit, UnitBasic* target)
     const b2Body* body = unit->GetPhysicsBody();
     const float angle = body ? body->GetAngle() : 0.0f;
     if (angle <= -StateCommon::kSteepSlope || angle >= StateCommon::kSteepSlope) {
-        Shoot(unit, 0.0f, 0.0f, target, 0);
+        StateCommon::FireBullet(unit, UnitBullet::kShotSprite, 0.0f, 0.0f, target, 0, 1.0f);
         return;
     }
     const VtPoint from = unit->GetPosition();
@@ -101,5 +90,5 @@ void StateAttackMissile::Launch(UnitCharacter* unit, UnitBasic* target)
     const auto dx = static_cast<float>(std::fabs(to.x - from.x) / StateCommon::kPixelsPerMetre);
     const auto dy = static_cast<float>((to.y - from.y) / StateCommon::kPixelsPerMetre);
     for (int variant = 1; variant <= kVolley; ++variant)
-        Shoot(unit, dx, dy, target, variant);
+        StateCommon::FireBullet(unit, UnitBullet::kShotSprite, dx, dy, target, variant, 1.0f);
 }

@@ -3,11 +3,13 @@
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GroundPoint.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/battle/SceneGame.h"
+#include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateArmyDeath.h"
@@ -200,6 +202,16 @@ void EndArrival(UnitCharacter* unit)
     if (b2Body* body = unit->GetPhysicsBody())
         body->SetEnabled(true);
     unit->SetUpright(false);
+}
+
+void FireBullet(UnitCharacter* unit, int spriteId, float dx, float dy, UnitBasic* target, int variant, float power)
+{
+    constexpr int kShotLayer = 0;
+    Scene* scene = unit->GetParentsScene();
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(spriteId);
+    auto* bullet = new UnitBullet(scene, sprite, unit, dx, dy, target, variant, power);
+    if (!scene->AddObject(kShotLayer, bullet))
+        delete bullet;
 }
 
 } // namespace StateCommon

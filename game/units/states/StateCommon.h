@@ -5,6 +5,7 @@
 #include "engine/platform/system/VtPoint.h"
 
 class Terrain;
+class UnitBasic;
 class UnitCharacter;
 
 namespace StateCommon {
@@ -42,6 +43,10 @@ bool MayAttackAgain(const UnitCharacter* unit);
 void BeginAttack(UnitCharacter* unit, int animation);
 // Sets the animation and its start to now.
 void NextAnimation(UnitCharacter* unit, int animation);
+
+// A projectile of the sprite set from the unit at `target`, (dx, dy) metres away, into the
+// scene's shot layer (see UnitBullet for the variants and the power).
+void FireBullet(UnitCharacter* unit, int spriteId, float dx, float dy, UnitBasic* target, int variant, float power);
 
 // A non-sensor fixture of the body is in contact with a body that has a ground fixture.
 bool IsTouchingGround(const UnitCharacter* unit);

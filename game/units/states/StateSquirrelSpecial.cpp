@@ -3,10 +3,8 @@
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/battle/Scene.h"
 #include "game/foundation/resources/SpriteDataManager.h"
-#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCommon.h"
@@ -20,7 +18,6 @@ enum Pose { kRecovering = 0, kClimbing = 1, kThrowing = 2, kThrown = 4 };
 
 constexpr float kClimbDegrees = 12.0f;
 constexpr int kRowsPerCharacter = 6;
-constexpr int kShotLayer = 0;
 
 // The length (ms) of animation `pose` of the unit's row.
 double PoseLength(const UnitCharacter* unit, int pose)
@@ -76,11 +73,7 @@ void Throw(UnitCharacter* unit)
     if (!PoseEnded(unit, kThrowing))
         return;
     NextPose(unit, kThrown);
-    Scene* scene = unit->GetParentsScene();
-    SpriteDataManager* shots = SpriteDataManagerAtlas::GetInstance()->Get(UnitCharacter::kCharacterSprite);
-    auto* shot = new UnitBullet(scene, shots, unit, 0.0f, 0.0f, nullptr, 0, 1.0f);
-    if (!scene->AddObject(kShotLayer, shot))
-        delete shot;
+    StateCommon::FireBullet(unit, UnitCharacter::kCharacterSprite, 0.0f, 0.0f, nullptr, 0, 1.0f);
 }
 
 void AfterThrow(UnitCharacter* unit)

@@ -54,7 +54,49 @@ const SetLayout kLayouts[] = {
     {BattleSprites::kArmyIconSet, "evolution_cha.vt", "evolution_cha.png", 8, 60, 20, true, false},
     {BattleSprites::kSpecialEnemySet, "animal2.vt", "animal2.png", 60, 8, BattleSprites::kCharacterSide,
      true, true},
+    {BattleSprites::kItemEffectSet, "item.vt", "item.png", 8, 8, 12, true, false},
+    {BattleSprites::kCastSet, "skilleffect.vt", "skilleffect.png", 1, 1, 40, false, false},
+    {BattleSprites::kLoadingSet, "loading.vt", "loading.png", 0, 3, 16, true, false},
 };
+
+// Symbols past a set's animation boxes, in the sizes the game's drawing expects of them;
+// symbols in between are tiny boxes nothing draws.
+struct ExtraSymbol {
+    int spriteId;
+    int symbol;
+    int width;
+    int height;
+};
+
+const ExtraSymbol kExtraSymbols[] = {
+    // The characters' HP bars (frame, ally and enemy fills), shadows, pet mark, supporter
+    // plate, large-enemy and hero bars, and the falling mark.
+    {BattleSprites::kCharacterSet, 391, 44, 8},
+    {BattleSprites::kCharacterSet, 392, 40, 4},
+    {BattleSprites::kCharacterSet, 393, 40, 4},
+    {BattleSprites::kCharacterSet, 400, 40, 6},
+    {BattleSprites::kCharacterSet, 401, 40, 6},
+    {BattleSprites::kCharacterSet, 404, 30, 4},
+    {BattleSprites::kCharacterSet, 406, 16, 16},
+    {BattleSprites::kCharacterSet, 407, 16, 16},
+    {BattleSprites::kCharacterSet, 408, 16, 16},
+    {BattleSprites::kCharacterSet, 409, 54, 8},
+    {BattleSprites::kCharacterSet, 410, 50, 4},
+    {BattleSprites::kCharacterSet, 411, 40, 4},
+    {BattleSprites::kCharacterSet, 412, 44, 8},
+    {BattleSprites::kCharacterSet, 413, 16, 16},
+    // The status icons.
+    {BattleSprites::kEffectSet, 22, 10, 10},
+    {BattleSprites::kEffectSet, 23, 10, 10},
+    {BattleSprites::kEffectSet, 72, 10, 10},
+    {BattleSprites::kEffectSet, 101, 10, 10},
+    {BattleSprites::kEffectSet, 102, 10, 10},
+    // The loading bar: filled, empty, marker.
+    {BattleSprites::kLoadingSet, 0, 400, 16},
+    {BattleSprites::kLoadingSet, 1, 400, 16},
+};
+
+constexpr int kTinySide = 2;
 
 const SetLayout* LayoutOf(int spriteId)
 {
@@ -70,12 +112,29 @@ int IndexOf(const SetLayout& layout)
     return static_cast<int>(&layout - kLayouts);
 }
 
+int SymbolCount(const SetLayout& layout)
+{
+    int count = layout.boxes;
+    for (const ExtraSymbol& extra : kExtraSymbols) {
+        if (extra.spriteId == layout.spriteId)
+            count = std::max(count, extra.symbol + 1);
+    }
+    return count;
+}
+
 std::vector<SheetBox> BoxesOf(const SetLayout& layout)
 {
     std::vector<SheetBox> boxes;
-    for (int animation = 0; animation < layout.boxes; ++animation)
-        boxes.push_back(SheetBox{layout.side, layout.side, BattleSprites::Color(layout.spriteId, animation),
-                                 layout.side / 2, layout.side / 2});
+    for (int box = 0; box < SymbolCount(layout); ++box) {
+        const int side = box < layout.boxes ? layout.side : kTinySide;
+        boxes.push_back(SheetBox{side, side, BattleSprites::Color(layout.spriteId, box), side / 2, side / 2});
+    }
+    for (const ExtraSymbol& extra : kExtraSymbols) {
+        if (extra.spriteId == layout.spriteId)
+            boxes[static_cast<size_t>(extra.symbol)] = SheetBox{extra.width, extra.height,
+                                                                BattleSprites::Color(layout.spriteId, extra.symbol),
+                                                                extra.width / 2, extra.height / 2};
+    }
     if (layout.kind == SetLayout::kBase)
         boxes[BattleSprites::kBaseShellSymbol] =
             SheetBox{kShellWidth, kShellHeight, BattleSprites::Color(layout.spriteId, BattleSprites::kBaseShellSymbol),
@@ -131,7 +190,8 @@ BoxColor BattleSprites::Color(int spriteId, int animation)
 {
     const SetLayout* layout = LayoutOf(spriteId);
     const int set = layout ? IndexOf(*layout) : 0;
-    return BoxColor{static_cast<uint8_t>(40 + animation * 12), static_cast<uint8_t>(60 + set * 70),
+    // Red and blue repeat every 128 boxes; green tells those boxes apart.
+    return BoxColor{static_cast<uint8_t>(40 + animation * 12), static_cast<uint8_t>(60 + set * 70 + animation / 128 * 40),
                     static_cast<uint8_t>(230 - animation * 10)};
 }
 
@@ -143,7 +203,7 @@ SpriteFixtureSet BattleSprites::Set(int spriteId, const Lengths& lengths)
         return set;
     set.images = {layout->pictureName};
     BoxSheet::Paint(BoxesOf(*layout), kSheetWidth, &set);
-    for (int box = 0; box < layout->boxes; ++box)
+    for (int box = 0; box < SymbolCount(*layout); ++box)
         set.AddSymbolFrame(box);
     const bool base = layout->kind == SetLayout::kBase;
     for (int animation = 0; animation < layout->animations; ++animation) {

@@ -24,6 +24,13 @@
 // - 208 "animal2.vt": the special enemies from id 1000, rows as set 121's.
 // - 163 "effect1.vt": boost and status effects, animations 0-17, played once.
 // - 164 "effect_attack.vt": hit effects, animations 0-16, played once.
+// Set 121 also holds the HP bar pieces 391-393 and 409-412 (bars of 40-54 x 4-8), the
+// shadows 400 and 401 (40 x 6), the pet mark 404, the supporter plate 406-408 and the falling mark
+// 413; set 163 the status icons 22, 23, 72, 101 and 102 (10 x 10).
+// - 153 "item.vt": bouncing projectiles and item effects, animations 0-7 of 12 pixels.
+// - 175 "skilleffect.vt": the skill cast, animation 0 of 40 pixels, played once.
+// - 178 "loading.vt": the loading bar, symbols 0 (filled) and 1 (empty) of 400 x 16 and the
+//   marker 2 of 16 pixels.
 // - 167 "tutorial.vt": the map's props, animations and symbols 0-23 of 16 pixels, looping.
 // Shared by tests and the sample-bundle tool.
 
@@ -53,6 +60,9 @@ public:
     static constexpr int kCostumeShotSet = 177;
     static constexpr int kArmyIconSet = 202;
     static constexpr int kSpecialEnemySet = 208;
+    static constexpr int kItemEffectSet = 153;
+    static constexpr int kCastSet = 175;
+    static constexpr int kLoadingSet = 178;
     static constexpr int kDefaultLength = 500;
 
     // Milliseconds by animation; animations not named last kDefaultLength.

@@ -1,11 +1,14 @@
 #include "game/battle/hud/BattleDeckBar.h"
 
+#include "engine/platform/input/VtTouch.h"
 #include "game/battle/EventQueue.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "port/app/TouchPoint.h"
 #include "tests/support/app/CharacterTestBed.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@ constexpr int kSkillRequest = 4;
 constexpr int kPrice = 30;
 constexpr int kRefusedSound = 101;
 constexpr int kReadySound = 96;
+constexpr int kSwitchSound = 40;
 // The minimum data's army cost (its level-up price).
 constexpr int kArmyCost = 100;
 
@@ -45,7 +49,7 @@ class DeckBarTest : public testing::Test {
             *skill = SkillSlot{1, static_cast<uint8_t>(slot), static_cast<int8_t>(slot), 0, 1, 0, 0};
             GameDataTable::GetInstance()->GetSkill(slot)->value3 = kPrice;
         }
-        m_bed.ListSounds({kRefusedSound, kReadySound});
+        m_bed.ListSounds({kRefusedSound, kReadySound, kSwitchSound});
         m_bar = std::make_unique<BattleDeckBar>();
         Events();
     }
@@ -53,6 +57,34 @@ class DeckBarTest : public testing::Test {
     // A touch at the slot's centre; true when the slot took it.
     bool Tap(int index) { return Slot(index).Touch(Slot(index).GetCentre()); }
     BattleDeckSlot& Slot(int index) { return const_cast<BattleDeckSlot&>(m_bar->GetSlot(index)); }
+
+    // A finger put down at the point, as the engine delivers it; true when the bar took it.
+    bool Press(const VtPoint& at)
+    {
+        port::TouchPoint point;
+        point.x = point.previousX = at.x;
+        point.y = point.previousY = at.y;
+        point.phase = 0;
+        VtTouch_Dispatch(0, {point});
+        const bool taken = m_bar->Touch();
+        point.phase = 3;
+        VtTouch_Dispatch(3, {point});
+        return taken;
+    }
+
+    VtPoint SwitchCentre() const
+    {
+        const VtRect& rect = m_bar->GetSwitchRect();
+        return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
+
+    void RunBar(double seconds)
+    {
+        for (double t = 0.0; t < seconds; t += testsupport::CharacterTestBed::kFrame) {
+            m_bed.Frame();
+            m_bar->Update(0);
+        }
+    }
 
     testsupport::CharacterTestBed m_bed;
     std::unique_ptr<BattleDeckBar> m_bar;
@@ -123,6 +155,35 @@ TEST_F(DeckBarTest, ArmySlotsTurnReadyWithTheirSoundAtTheCostAndWaitAgainBelowIt
     EXPECT_TRUE(Slot(0).IsArmyReady());
     m_bar->Update(kArmyCost - 1);
     EXPECT_FALSE(Slot(0).IsArmyReady());
+}
+
+TEST_F(DeckBarTest, TheSwitchFlipsEverySlotAndASecondPressDuringTheFlipChangesNothing)
+{
+    ASSERT_TRUE(TimeManager::GetInstance()->IsRunning());
+    ASSERT_TRUE(Press(SwitchCentre()));
+    EXPECT_EQ(BattleDeckBar::kSkillSide, m_bar->GetMode());
+    EXPECT_EQ(1, m_bed.Heard(kSwitchSound));
+    for (int index = 0; index < BattleDeckBar::kSlotCount; ++index)
+        EXPECT_TRUE(m_bar->GetSlot(index).IsFlipping()) << index;
+
+    RunBar(0.1);
+    EXPECT_FALSE(Press(SwitchCentre())) << "refused while the slots flip";
+    EXPECT_EQ(BattleDeckBar::kSkillSide, m_bar->GetMode());
+    EXPECT_TRUE(Events().empty());
+
+    // The last slot starts 0.25 s late and turns in 0.3 s.
+    RunBar(0.7);
+    for (int index = 0; index < BattleDeckBar::kSlotCount; ++index) {
+        EXPECT_FALSE(m_bar->GetSlot(index).IsFlipping()) << index;
+        EXPECT_EQ(BattleDeckBar::kSkillSide, m_bar->GetSlot(index).GetMode()) << index;
+    }
+    // The skill side takes a press on a skill slot as a skill request.
+    ASSERT_TRUE(Press(m_bar->GetSlot(0).GetCentre()));
+    const std::vector<BattleEvent> events = Events();
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(kSkillRequest, events[0].type);
+    ASSERT_TRUE(Press(SwitchCentre()));
+    EXPECT_EQ(BattleDeckBar::kArmySide, m_bar->GetMode());
 }
 
 } // namespace

@@ -27,7 +27,8 @@ using testsupport::BattleWorld;
 using testsupport::FakeRequestRecord;
 using testsupport::XmlReply;
 
-constexpr int kLoadingFrames = 60;
+// The loading steps, then the loading marker's last walk along the bar (3 s).
+constexpr int kLoadingFrames = 260;
 constexpr int kLeaveFrames = 120;
 constexpr int kRevivalPrice = 4;
 constexpr int kUsedSkill = 2;

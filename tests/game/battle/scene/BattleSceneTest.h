@@ -20,7 +20,7 @@ class BattleSceneTest : public ::testing::Test {
     static constexpr int kLobbyScene = 4;
     static constexpr int kResultScene = 6;
     // Enough frames for the loading, the soul payment and the marker's last walk.
-    static constexpr int kStartFrames = 120;
+    static constexpr int kStartFrames = 300;
     static constexpr const char* kNoServer = "http://127.0.0.1:9/gs/";
 
     void SetUp() override
