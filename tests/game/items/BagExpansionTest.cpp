@@ -4,6 +4,8 @@
 #include "game/store/CurrencyShop.h"
 #include "tests/game/items/InventoryFlowTest.h"
 
+#include <algorithm>
+
 namespace bagexpansiontest {
 
 using namespace inventoryflow;
@@ -13,12 +15,16 @@ constexpr int32_t kLeaf = 1 << 24;
 
 class BagExpansion : public InventoryFlowTest {
   protected:
+    // The card is the list's last: the list is scrolled to its end first.
     void TapExpansionCard()
     {
+        const Scroll& scroll = *page->GetScroll();
+        page->GetScroll()->SetOffset(0.0, std::max(0.0, scroll.GetContentSize().y - scroll.GetViewSize().y));
+        Frame();
         const std::optional<VtPoint> card = CardCentre(Item::kExpansionSeq);
         ASSERT_TRUE(card);
         Tap(*card);
-        ASSERT_NE(-1, page->GetSlotBuyPopup());
+        ASSERT_NE(-1, page->GetSlotBuyPopup()) << card->y;
     }
     void PressBuy()
     {
@@ -139,7 +145,8 @@ TEST_F(BagExpansion, OnTheDeviceTheTablePriceIsCharged)
         ASSERT_TRUE(FramesUntil([] { return Capacity() == 15; })) << c.word;
         EXPECT_EQ(c.blueAfter, Blue()) << c.word;
         EXPECT_EQ(c.leafAfter, Leaf()) << c.word;
-        EXPECT_TRUE(Player()->LoadDataFile());
+        EXPECT_TRUE(Player()->LoadDataFile()) << "saved for the next upload";
+        Player()->DeleteDataFile();
         Close();
     }
     // A balance that fell below the price meanwhile stops at 0.

@@ -86,10 +86,10 @@ TEST_F(Upgrading, TheCurrencyCheckTestsBlueFirstAndSkipsAFreeCurrency)
         int shopTab;
     };
     const Case cases[] = {
-        {"blue price 0 with no blue", 0, 100, 0, 50, nullptr, 0},
         {"short of blue", 10, 100, 20, 50, "buy_not_blue", 2},
         {"short of both: blue first", 10, 10, 20, 50, "buy_not_blue", 2},
         {"short of leaf", 100, 10, 20, 50, "buy_not_leaf", 1},
+        {"blue price 0 with no blue", 0, 100, 0, 50, nullptr, 0},
     };
     for (const Case& c : cases) {
         SetBalances(c.blue, c.leaf);
@@ -207,13 +207,14 @@ TEST_F(Upgrading, OnTheDeviceTheRateDecidesAndAFailureKeepsLevelAndBonus)
         ASSERT_TRUE(RunWheelToEnd()) << c.name;
         EXPECT_EQ(c.succeeds ? 3 : 2, Item()->upgradeCount) << c.name;
         EXPECT_EQ(c.succeeds ? 3 : 7, Item()->upgradeValue) << c.name;
+        EXPECT_TRUE(Player()->LoadDataFile()) << c.name << ": the change waits in the local save";
+        Player()->DeleteDataFile();
         Item()->upgradeCount = 2;
         Item()->upgradeValue = 7;
         Popups()->CloseAll();
         Close();
         Open();
     }
-    EXPECT_TRUE(Player()->LoadDataFile()) << "the change waits in the local save";
 }
 
 // A table leaf byte of 200 reads as -56: the offer's leaf price is negative, which charges
