@@ -231,6 +231,21 @@ TEST_F(Upgrading, ANegativeLeafPriceOnTheDeviceCreditsNothing)
     EXPECT_EQ(300, Leaf());
 }
 
+// The save upload that goes ahead of the request fails: the held attempt is decided here.
+TEST_F(Upgrading, AFailedSaveUploadDecidesTheHeldAttemptOnTheDevice)
+{
+    SetBalances(500, 300);
+    Player()->SaveDataFile();
+    server.QueueReply("save_data", XmlReply(), Status(500));
+    Offer(1000, 20, 10);
+    PressUpgrade();
+    ASSERT_TRUE(FramesUntil([this] { return Parked() != nullptr; }));
+    EXPECT_EQ(3, Parked()->levelAfter);
+    EXPECT_EQ(480, Blue());
+    EXPECT_TRUE(SawRequest("save_data"));
+    EXPECT_FALSE(SawRequest(kScript));
+}
+
 TEST_F(Upgrading, CancellingIsRefusedDuringTheGuidedUpgradeStep)
 {
     testsupport::TutorialScriptWriter script;
