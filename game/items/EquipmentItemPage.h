@@ -120,7 +120,6 @@ class EquipmentItemPage : public EquimentInterface {
     PopupHandle GetSlotBuyPopup() const { return m_slotBuyPopup; }
     PopupHandle GetCurrencyPopup() const { return m_currencyPopup; }
     PopupHandle GetAutoEquipPopup() const { return m_autoEquipPopup; }
-    int GetPendingItem() const { return m_pendingItem; }
     bool HasAutoSellList() const { return m_autoSellList != nullptr; }
     bool IsUpgradeSucceeded() const { return m_upgradeSucceeded; }
 

@@ -25,12 +25,10 @@ class PopupItemUpgrade : public PopupItemBase {
     // The description's font size for a text of that many bytes.
     static int DescriptionFontSize(size_t length);
 
-    const ItemUpgradeInfo& GetUpgradeInfo() const { return m_info; }
     int GetPanelFrame() const { return m_panelFrame; }
     int GetCurrentTotal() const { return m_currentTotal; }
     int GetNextTotal() const { return m_nextTotal; }
     bool IsPerMille() const { return m_perMille; }
-    const StringUnit* GetDescription() const { return m_description; }
 
   private:
     void SetPreview(const ItemData& item);

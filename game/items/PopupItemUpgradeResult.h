@@ -25,7 +25,6 @@ class PopupItemUpgradeResult : public PopupItemBase {
     bool IsTutorialStep() override;
     void SetResult(const ItemUpgradeResult& result) override;
 
-    const ItemUpgradeResult& GetResult() const { return m_result; }
     bool IsFlashing() const { return m_flash != nullptr; }
 
   private:

@@ -20,9 +20,8 @@ void PopupSlotBuy::SetTag(int tag)
 {
     PopupWindow::SetTag(tag);
     UserDataManager* player = UserDataManager::GetInstance();
-    m_inventory = tag >= kFirstInventoryTag;
     const uint32_t word =
-        m_inventory
+        tag >= kFirstInventoryTag
             ? static_cast<uint32_t>(player->GetInventoryOpenPrices()[std::clamp(tag - kFirstInventoryTag, 0, kInventoryPrices - 1)])
             : static_cast<uint32_t>(player->GetDeckOpenPrices()[std::clamp(tag, 0, kDeckPrices - 1)]);
     m_currency = (word >> 24) == 0 ? 0 : 1;

@@ -19,11 +19,8 @@ public:
 
     // 0 blue or 1 leaf, and the amount of the purchase offered.
     void GetPrice(int* currency, int* price) const;
-    bool IsInventory() const { return m_inventory; }
-    int GetSlotsAdded() const { return m_inventory ? 5 : 1; }
 
 private:
-    bool m_inventory = false;
     int m_currency = 0;
     int m_price = 0;
 };
