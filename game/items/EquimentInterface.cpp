@@ -272,6 +272,17 @@ void EquimentInterface::BuildSlotCards()
     }
 }
 
+int EquimentInterface::PrepareHeroSpriteSet()
+{
+    const PetRecord* pet = Player()->GetSelectedPet();
+    const int spriteSet = kHeroSpriteSet + (pet ? pet->petType : 0);
+    if (pet && pet->petLevel != 0) {
+        if (SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(spriteSet))
+            sprite->SetCostume(kPetCostume, pet->petLevel - 1);
+    }
+    return spriteSet;
+}
+
 void EquimentInterface::SetPreview(int tab)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
@@ -283,12 +294,7 @@ void EquimentInterface::SetPreview(int tab)
     int level = 0;
     int awakening = 0;
     if (tab == kHeroTab) {
-        const PetRecord* pet = Player()->GetSelectedPet();
-        spriteSet = kHeroSpriteSet + (pet ? pet->petType : 0);
-        if (pet && pet->petLevel != 0) {
-            if (SpriteDataManager* sprite = atlas->Get(spriteSet))
-                sprite->SetCostume(kPetCostume, pet->petLevel - 1);
-        }
+        spriteSet = PrepareHeroSpriteSet();
         level = Player()->GetPlayerValues()->level;
     } else {
         const ArmySlot* army = tab >= 0 && tab <= kHighestArmyTab ? Player()->GetArmy(tab) : nullptr;

@@ -78,6 +78,9 @@ class EquimentInterface {
     // units (which have an army record) with a character record get one; other tabs, the
     // inventory's among them, are left without a preview and keep the rows.
     void SetPreview(int tab);
+    // The hero's sprite set: 70 plus the selected pet's type, showing the pet's level as its
+    // costume.
+    static int PrepareHeroSpriteSet();
     void ReleaseSubTabs();
     void DrawPanel();
     void DrawComparison();

@@ -18,7 +18,11 @@
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/EquipmentTabStrip.h"
 #include "game/items/EquipmentTutorial.h"
+#include "game/items/AutoEquimentSimulation.h"
 #include "game/items/Item.h"
+#include "game/items/ItemAutoSell.h"
+#include "game/items/ItemSellList.h"
+#include "game/items/ItemUpgradeResult.h"
 #include "game/items/PopupItemUpgradeRoulette.h"
 #include "game/startup/TutorialManager.h"
 
@@ -49,6 +53,9 @@ constexpr int kLabelFontSize = 14;
 constexpr int kLeftAligned = 0;
 // Item popup buttons.
 constexpr int kUpgradeButton = 29;
+constexpr int kSaleButton = 21;
+constexpr int kEquipButton = 23;
+constexpr int kUnequipButton = 25;
 constexpr int kCloseButton = 104;
 constexpr int kOtherCloseButton = 13;
 constexpr int kOkButton = 11;
@@ -63,8 +70,6 @@ constexpr int kTopGradeKind = 2;
 constexpr int kTopGrade = 3;
 constexpr int kItemOpenedStep = 7;
 constexpr int kUpgradeChosenStep = 8;
-constexpr int kUpgradeStartedStep = 9;
-constexpr int kUpgradeCancelledStep = 14;
 
 TutorialManager* Tutorial()
 {
@@ -237,6 +242,13 @@ void EquipmentItemPage::Update()
     OpenClickedCard();
     OpenClickedSlotCard();
     UpdateScrollBar();
+    if (m_tab == kInventoryTab) {
+        UpdateAutoEquipButton();
+        if (!UpdateAutoSellButton())
+            return;
+    }
+    TakeAutoSellProposal();
+    TakeAutoEquipResult();
     EquimentInterface::Update();
     UpdateRoulette();
 }
@@ -246,7 +258,11 @@ void EquipmentItemPage::OpenClickedCard()
     if (m_selectedSubTab < 0 || m_selectedSubTab >= GetSubTabCount())
         return;
     const int seq = GetSubTab(m_selectedSubTab)->SelectClickedCard();
-    // The expansion card belongs to the bag expansion; empty places answer -1.
+    if (seq == Item::kExpansionSeq) {
+        OpenSlotBuy();
+        return;
+    }
+    // Empty places answer -1.
     if (seq < 0)
         return;
     const ItemData* item = Player()->FindItemBySeq(seq);
@@ -300,17 +316,6 @@ PopupItemUpgradeRoulette* EquipmentItemPage::StartRoulette()
         m_roulette = std::make_unique<PopupItemUpgradeRoulette>();
     m_roulette->Init();
     return m_roulette.get();
-}
-
-void EquipmentItemPage::UpdateRoulette()
-{
-    if (!m_roulette)
-        return;
-    m_roulette->Update();
-    if (!m_roulette->IsFinished())
-        return;
-    m_roulette->Release();
-    m_roulette.reset();
 }
 
 bool EquipmentItemPage::Touch()
@@ -381,12 +386,25 @@ void EquipmentItemPage::HandlePopups()
         CloseMessagePopup();
     HandleUpgradePopup();
     HandleItemPopup();
+    HandleAutoEquipPopup();
+    HandleSellPopup();
+    HandleSlotBuyPopup();
+    HandleCurrencyPopup();
 }
 
 void EquipmentItemPage::HandleItemPopup()
 {
     if (m_itemPopup == -1)
         return;
+    for (int wear : {kEquipButton, kUnequipButton}) {
+        if (Popups()->IsButtonClicked(m_itemPopup, wear)) {
+            const int seq = Popups()->GetItemSeq(m_itemPopup);
+            CloseItemPopup();
+            ToggleEquip(seq);
+            m_selectedItemSeq = -1;
+            return;
+        }
+    }
     if (Popups()->IsButtonClicked(m_itemPopup, kUpgradeButton)) {
         const int seq = Popups()->GetItemSeq(m_itemPopup);
         CloseItemPopup();
@@ -394,19 +412,12 @@ void EquipmentItemPage::HandleItemPopup()
         SendRequest(kUpgradeOfferRequest, seq);
         return;
     }
+    if (Popups()->IsButtonClicked(m_itemPopup, kSaleButton)) {
+        SellFromItemPopup();
+        return;
+    }
     if (Popups()->IsButtonClicked(m_itemPopup, kOtherCloseButton) || Popups()->IsButtonClicked(m_itemPopup, kCloseButton))
         CloseItemPopup();
-}
-
-void EquipmentItemPage::HandleUpgradePopup()
-{
-    if (m_upgradePopup == -1 || !Popups()->IsButtonClicked(m_upgradePopup, kCloseButton))
-        return;
-    if (IsActive(kUpgradeStartedStep))
-        return;
-    Popups()->ClosePopup(m_upgradePopup);
-    m_upgradePopup = -1;
-    CompleteIfActive(kUpgradeCancelledStep);
 }
 
 void EquipmentItemPage::CloseItemPopup()
@@ -418,8 +429,35 @@ void EquipmentItemPage::CloseItemPopup()
 
 void EquipmentItemPage::CloseMessagePopup()
 {
-    Popups()->ClosePopup(m_messagePopup);
-    m_messagePopup = -1;
+    ClosePopupHandle(&m_messagePopup);
+}
+
+void EquipmentItemPage::ClosePopupHandle(PopupHandle* handle)
+{
+    if (*handle != -1)
+        Popups()->ClosePopup(*handle);
+    *handle = -1;
+}
+
+void EquipmentItemPage::ShowToast(const char* textKey, int param)
+{
+    Popups()->OpenPopup(kToastPopupType, param, TextScript::GetInstance()->GetText(textKey));
+}
+
+// The current tab built again, on the same sub-tab and scroll position.
+void EquipmentItemPage::RefreshLists()
+{
+    const int subTab = m_selectedSubTab;
+    const VtPoint offset = m_scroll ? m_scroll->GetOffset() : VtPoint();
+    SetTab(m_tab);
+    if (subTab >= 0 && subTab < GetSubTabCount())
+        m_selectedSubTab = subTab;
+    if (m_scroll) {
+        m_scroll->SetContentSize(0.0, ContentHeight());
+        m_scroll->SetOffset(offset.x, offset.y);
+    }
+    for (int i = 0; i < GetSubTabCount(); ++i)
+        GetSubTab(i)->SetSelected(i == m_selectedSubTab);
 }
 
 void EquipmentItemPage::ShowMessage(const char* textKey)
@@ -453,8 +491,15 @@ void EquipmentItemPage::Release()
         button->reset();
     }
     m_scroll.reset();
-    if (m_roulette)
+    if (m_autoEquip && !m_autoEquip->IsDone())
+        m_autoEquip->Stop();
+    m_autoEquip.reset();
+    m_autoSell.reset();
+    if (m_roulette) {
+        delete static_cast<ItemUpgradeResult*>(m_roulette->GetUpgradeResult());
+        m_roulette->SetUpgradeResult(nullptr);
         m_roulette->Release();
+    }
     m_roulette.reset();
     // The scene switch closes every popup; the message box is only forgotten.
     m_messagePopup = -1;

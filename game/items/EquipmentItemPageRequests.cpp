@@ -2,6 +2,7 @@
 // replies it takes (its own ids only) with the rules they share, and the upgrade offer built
 // on the device from the upgrade table.
 
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
@@ -15,6 +16,7 @@
 #include "game/foundation/tables/TableFields.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/items/EquipmentItemPage.h"
+#include "game/items/ItemSellList.h"
 #include "game/items/ItemUpgradeTable.h"
 
 #include <tinyxml.h>
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int kFinished = 2;
+constexpr int kNetworkIndicatorType = 18;
 constexpr int kOwnReplies[] = {HP_ITEMSHOP_SELL, HP_ITEMSHOP_SELL_AUTO, HP_ITEMSHOP_UPGRADE, HP_OPEN_INVENTORY};
 constexpr const char* kUpgradeTable = "/bin/iur.bin";
 constexpr const char* kUnreadableTable = "serv_msg_000";
@@ -54,16 +57,29 @@ int32_t Ceil(double value)
 
 void EquipmentItemPage::SendRequest(RequestKind kind, int itemSeq)
 {
+    PopupManager* popups = PopupManager::GetInstance();
     switch (kind) {
     case kUpgradeOfferRequest:
         CloseMessagePopup();
         PrepareUpgrade(itemSeq);
         break;
     case kSellRequest:
+        if (m_salePopup != -1) {
+            ClosePopupHandle(&m_salePopup);
+            m_salePopup = popups->OpenPopup(kNetworkIndicatorType, kPopupParam,
+                                            TextScript::GetInstance()->GetText("server_connect"));
+        }
+        RequestSell(itemSeq);
+        break;
     case kUpgradeRequest:
+        RequestUpgrade(itemSeq);
+        break;
     case kBagExpansionRequest:
+        RequestOpenInventory();
+        break;
     case kAutoSellRequest:
-        // Sent by the sale, upgrade and bag expansion flows through SendGameRequest.
+        ClosePopupHandle(&m_salePopup);
+        RequestAutoSell();
         break;
     }
 }
@@ -128,15 +144,79 @@ void EquipmentItemPage::HandleReply(const RXHttpRequest& reply)
         return;
     }
     if (XmlGetChildInt(server, "bySuccess") != 1) {
-        ShowMessage(XmlGetChildText(server, "szMessage"));
+        ShowRefusal(reply.id, XmlGetChildText(server, "szMessage"));
         return;
     }
     ApplyReply(reply.id, *server);
 }
 
-void EquipmentItemPage::ApplyReply(int /*requestId*/, const TiXmlElement& /*server*/) {}
+// A sale's refusal takes the sale popup's place; the others show in the message box.
+void EquipmentItemPage::ShowRefusal(int requestId, const char* textKey)
+{
+    if (requestId == HP_ITEMSHOP_SELL_AUTO)
+        m_autoSellList.reset();
+    if (requestId == HP_ITEMSHOP_UPGRADE)
+        m_upgradeSucceeded = false;
+    if (requestId != HP_ITEMSHOP_SELL && requestId != HP_ITEMSHOP_SELL_AUTO) {
+        ShowMessage(textKey);
+        return;
+    }
+    PopupManager* popups = PopupManager::GetInstance();
+    ClosePopupHandle(&m_salePopup);
+    m_salePopup = popups->OpenPopup(kMessagePopupType, kPopupParam, TextScript::GetInstance()->GetText(textKey));
+    popups->AddButton(m_salePopup, 11);
+}
 
-void EquipmentItemPage::CompleteLocally(int /*requestId*/) {}
+void EquipmentItemPage::ApplyReply(int requestId, const TiXmlElement& server)
+{
+    switch (requestId) {
+    case HP_ITEMSHOP_SELL:
+        OnSellReply(server);
+        break;
+    case HP_ITEMSHOP_SELL_AUTO:
+        OnAutoSellReply(server);
+        break;
+    case HP_ITEMSHOP_UPGRADE:
+        OnUpgradeReply(server);
+        break;
+    case HP_OPEN_INVENTORY:
+        OnOpenInventoryReply(server);
+        break;
+    default:
+        break;
+    }
+}
+
+void EquipmentItemPage::CompleteLocally(int requestId)
+{
+    switch (requestId) {
+    case HP_ITEMSHOP_SELL:
+        SellLocally();
+        break;
+    case HP_ITEMSHOP_SELL_AUTO:
+        AutoSellLocally();
+        break;
+    case HP_ITEMSHOP_UPGRADE:
+        UpgradeLocally();
+        break;
+    case HP_OPEN_INVENTORY:
+        OpenInventoryLocally();
+        break;
+    default:
+        break;
+    }
+}
+
+bool EquipmentItemPage::ReadBalance(const TiXmlElement& server, const char* name, int* value)
+{
+    const char* text = XmlFindChildText(&server, name);
+    if (!text) {
+        VtDebug_Log("EquipmentItemPage : reply without %s, balance kept", name);
+        return false;
+    }
+    *value = XmlGetChildInt(&server, name);
+    return true;
+}
 
 void EquipmentItemPage::PrepareUpgrade(int itemSeq)
 {

@@ -177,10 +177,21 @@ void PopupItemBase::FillFromOwned(int kind, const ItemData& item)
     m_saleValue = item.baseValue;
     SetWearerMask(kind, item.groupMask);
     SetOptionsFromItem(item);
+    AddItemEntry(item);
+}
+
+std::unique_ptr<PopupItemEntry> PopupItemBase::MakeItemEntry(const ItemData& item)
+{
     std::string name = TextOf(item.name);
     if (item.upgradeCount > 0)
         name += " +" + std::to_string(item.upgradeCount);
-    AddEntry(item.costumeSymbol, item.itemLevel, item.kind, item.grade, name);
+    auto entry = std::make_unique<PopupItemEntry>();
+    entry->icon = item.costumeSymbol;
+    entry->level = item.itemLevel;
+    entry->kind = item.kind;
+    entry->grade = item.grade;
+    entry->SetName(name.c_str());
+    return entry;
 }
 
 void PopupItemBase::SetOwnedItem(const ItemData& item)

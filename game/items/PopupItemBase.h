@@ -102,7 +102,18 @@ class PopupItemBase : public PopupBase {
     double CardCentreX() const;
     double CardBottom() const;
     void AddButton(int id, double x, double y, double width, double height);
+    void AddCloseButton();
+    // The buttons of the popup's type for an item of that kind.
+    void CreateTypeButtons(int kind, bool equipped, int mode);
     void DrawButtons();
+    // A card line for an owned item: icon, required level, kind, grade and the name with its
+    // upgrade level (" +2") when it has one.
+    static std::unique_ptr<PopupItemEntry> MakeItemEntry(const ItemData& item);
+    void AddItemEntry(const ItemData& item) { m_entries.push_back(MakeItemEntry(item)); }
+    // The entry's icon fitted into the title plate's icon slot, and its name in the name box,
+    // for a plate drawn at `point`.
+    void DrawIcon(const PopupItemEntry& entry, VtPoint point);
+    void DrawName(const PopupItemEntry& entry, VtPoint point);
 
     int m_wearerMask = 0;
     int m_wearerCount = 0;
@@ -123,11 +134,7 @@ class PopupItemBase : public PopupBase {
     void SetOptionsFromItem(const ItemData& item);
     void SetWearerMask(int kind, int classBits);
     void AddEntry(int icon, int level, int kind, int grade, const std::string& name);
-    void CreateTypeButtons(int kind, bool equipped, int mode);
     void CreateCardButtons(int kind, bool equipped, int mode);
-    void AddCloseButton();
-    void DrawIcon(const PopupItemEntry& entry, VtPoint point);
-    void DrawName(const PopupItemEntry& entry, VtPoint point);
     void DrawStatLine(const StatLine& line, VtPoint point);
     void DrawWearerMarks(VtPoint point);
     void DrawSaleValue(const ButtonObject& button);

@@ -5,7 +5,12 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/PopupItemBase.h"
+#include "game/items/PopupAutoEquipResult.h"
+#include "game/items/PopupAutoSell.h"
 #include "game/items/PopupItemBuy.h"
+#include "game/items/PopupItemSellResult.h"
+#include "game/items/PopupItemUpgrade.h"
+#include "game/items/PopupItemUpgradeResult.h"
 #include "game/lobby/PetShopPopupBuy.h"
 #include "game/popups/PopupAccount.h"
 #include "game/popups/PopupAccountNew.h"
@@ -21,6 +26,7 @@
 #include "game/popups/PopupNetworkIndicator.h"
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupSignup.h"
+#include "game/popups/PopupSlotBuy.h"
 #include "game/popups/PopupTextField.h"
 #include "game/popups/PopupPaymentMethodSelect.h"
 #include "game/popups/PopupRecommendGoods.h"
@@ -132,7 +138,8 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupPaymentMethodSelect();
     case 50:
         return new PopupBuyEventWebView();
-    case 10: // PopupSlotBuy
+    case 10:
+        return new PopupSlotBuy();
     case 13: // PopupPresent
     case 22: // PopupSceneResultReward
     case 25: // PopupHeroLevelup
@@ -162,14 +169,19 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupBase();
     case 6:
         return new PopupItemBuy();
+    case 5:
+        return new PopupItemUpgrade();
+    case 8:
+        return new PopupItemUpgradeResult();
+    case 9:
+        return new PopupItemSellResult();
+    case 11:
+        return new PopupAutoEquipResult();
+    case 40:
+        return new PopupAutoSell();
     case 4:  // item card
-    case 5:  // PopupItemUpgrade
     case 7:  // PopupItemOptionReload
-    case 8:  // PopupItemUpgradeResult
-    case 9:  // PopupItemSellResult
-    case 11: // PopupAutoEquipResult
     case 12: // PopupLevelUp
-    case 40: // PopupAutoSell
         return new PopupItemBase();
     default:
         return nullptr;

@@ -489,9 +489,9 @@ TEST_F(InventoryPage, AForeignReplyIsLeftForItsOwnerAndARefusalShowsTheServersTe
     ASSERT_TRUE(server.WaitFor("item_shop_contents_buy", 5));
     SendSale();
 
-    // The sale's refusal: the server's text in a message box, nothing else.
-    ASSERT_TRUE(FramesUntil([this] { return page->GetMessagePopup() != -1; }));
-    const std::optional<PopupListing> message = PopupInspector::Find(page->GetMessagePopup());
+    // The sale's refusal: the server's text in a message box in the sale popup's place, nothing else.
+    ASSERT_TRUE(FramesUntil([this] { return page->GetSalePopup() != -1; }));
+    const std::optional<PopupListing> message = PopupInspector::Find(page->GetSalePopup());
     ASSERT_TRUE(message);
     EXPECT_EQ(1, message->type);
     EXPECT_EQ(20, message->param);
@@ -508,9 +508,9 @@ TEST_F(InventoryPage, AForeignReplyIsLeftForItsOwnerAndARefusalShowsTheServersTe
         return foreign || (foreign = RXHttp::GetInstance()->TakeResponseById(HP_ITEMSHOP_BUY)) != nullptr;
     }))
         << "the page took the shop's reply";
-    ASSERT_TRUE(PopupInspector::ClickButton(page->GetMessagePopup(), 11));
+    ASSERT_TRUE(PopupInspector::ClickButton(page->GetSalePopup(), 11));
     Frame();
-    EXPECT_EQ(-1, page->GetMessagePopup());
+    EXPECT_EQ(-1, page->GetSalePopup());
 }
 
 TEST_F(InventoryPage, AFinishedSaveUploadSendsTheHeldRequest)
@@ -522,7 +522,7 @@ TEST_F(InventoryPage, AFinishedSaveUploadSendsTheHeldRequest)
     server.QueueReply("item_shop_contents_sell", Refusal());
     SendSale();
 
-    ASSERT_TRUE(FramesUntil([this] { return page->GetMessagePopup() != -1; }))
+    ASSERT_TRUE(FramesUntil([this] { return page->GetSalePopup() != -1; }))
         << "the held sale was never sent or answered";
     EXPECT_EQ((std::vector<std::string>{"save_data", "item_shop_contents_sell"}), Scripts());
     EXPECT_FALSE(Player()->LoadDataFile()) << "the accepted upload removed the local save";

@@ -142,6 +142,8 @@ class ItemPopupBase : public ::testing::Test {
 TEST_F(ItemPopupBase, EachTypeCreatesItsButtonsWithTheCloseButtonOnMostTypes)
 {
     const Button close = {104, 748, 10, 70, 70};
+    // Types 5, 8, 9, 11 and 40 centre their card on the screen (x 190 to 610).
+    const Button centredClose = {104, 558, 10, 70, 70};
     const struct {
         const char* name;
         int type, mode, kind;
@@ -155,17 +157,17 @@ TEST_F(ItemPopupBase, EachTypeCreatesItsButtonsWithTheCloseButtonOnMostTypes)
         {"card to wear", 4, -1, 3, false, 1, 0, {{21, 542, 385}, {23, 642, 385}, {29, 438, 385}, close}},
         {"card worn", 4, -1, 3, true, 1, 0, {{21, 542, 385}, {25, 642, 385}, {29, 438, 385}, close}},
         {"army card worn", 4, -1, 6, true, 1, 0, {{21, 485, 385}, {25, 595, 386}, close}},
-        {"upgrade below the limit", 5, 1, 0, false, 1, 5, {{29, 540, 385}, close}},
-        {"upgrade past the limit", 5, 1, 0, false, 1, 6, {{11, 540, 385}, close}},
+        {"upgrade below the limit", 5, 1, 0, false, 1, 5, {{29, 350, 385}, centredClose}},
+        {"upgrade past the limit", 5, 1, 0, false, 1, 6, {{11, 350, 385}, centredClose}},
         {"buy", 6, 1, 1, false, 1, 0, {close, {117, 430, 375, 150, 70}, {118, 600, 375, 150, 70}}},
         {"buy for the army", 6, 1, 5, false, 1, 0, {{19, 540, 385}, close}},
         {"re-roll grade 1", 7, 1, 2, false, 1, 0, {{11, 530, 395}}},
         {"re-roll grade 3", 7, 1, 2, false, 3, 0, {{11, 595, 395}, {41, 440, 395}}},
-        {"upgrade result", 8, 1, 2, false, 1, 0, {{11, 540, 385}}},
-        {"sale result", 9, 1, 2, false, 1, 0, {{11, 520, 389, 120, 56}}},
-        {"automatic equipping result", 11, 1, 2, false, 1, 0, {{11, 515, 404, 120, 56}}},
+        {"upgrade result", 8, 1, 2, false, 1, 0, {{11, 350, 385}}},
+        {"sale result", 9, 1, 2, false, 1, 0, {{11, 330, 389, 120, 56}}},
+        {"automatic equipping result", 11, 1, 2, false, 1, 0, {{11, 325, 404, 120, 56}}},
         {"level-up", 12, 1, 2, false, 1, 0, {{37, 515, 371, 110, 54}, close}},
-        {"automatic sale", 40, 1, 2, false, 1, 0, {close}},
+        {"automatic sale", 40, 1, 2, false, 1, 0, {{11, 330, 369, 140, 76}, centredClose}},
     };
     for (const auto& c : cases) {
         ItemData item = OwnedItem(c.kind, c.grade);

@@ -80,6 +80,34 @@ bool Within(int value, int first, int last)
     return value >= first && value <= last;
 }
 
+LobbySpriteFixtures::Box SalePopupFrame(int frame)
+{
+    switch (frame) {
+    case 51:
+        return LobbySpriteFixtures::Box{20, 120, 0, 0};
+    case 52:
+        return LobbySpriteFixtures::Box{20, 16, 0, 0};
+    case 55:
+        return LobbySpriteFixtures::Box{200, 150, 0, 0};
+    case 56:
+        return LobbySpriteFixtures::Box{100, 150, 0, 0};
+    case 57:
+    case 58:
+        return LobbySpriteFixtures::Box{60, 60, 0, 0};
+    case 60:
+    case 61:
+        return LobbySpriteFixtures::Box{12, 12, 0, 0};
+    case 184:
+        return LobbySpriteFixtures::Box{24, 24, 0, 0};
+    case 185:
+        return LobbySpriteFixtures::Box{16, 16, 0, 0};
+    case 187:
+        return LobbySpriteFixtures::Box{300, 150, 0, 0};
+    default:
+        return LobbySpriteFixtures::Box{200, 40, 0, 0};
+    }
+}
+
 SheetBox ItemPopupBox(const LobbySpriteFixtures::Box& box, BoxColor color)
 {
     return SheetBox{box.width, box.height, color, box.width / 2 - box.centreX, box.height / 2 - box.centreY};
@@ -280,6 +308,9 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
         return Box{150, 60, 0, 0};
     if (frame == 246)
         return Box{20, 20, 0, 0};
+    // The sale, upgrade and automatic-equipment popups' plates, scroll bar, portraits and ticks.
+    if (Within(frame, 46, 61) || Within(frame, 182, 187))
+        return SalePopupFrame(frame);
     // The disc of the shop wheels: a marker 100 above the centre, as on the spinning wheel.
     if (frame == 247)
         return Box{10, 10, 0, -100};

@@ -1,0 +1,301 @@
+// The inventory page's equipping: putting an item on the shown character or taking it off
+// (kept on the device, saved with the deck information), the stat comparison of the item
+// popup's item, and the automatic equipping with its result popup.
+
+#include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/PetRecord.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/Scroll.h"
+#include "game/items/AutoEquimentSimulation.h"
+#include "game/items/EquipmentItem.h"
+#include "game/items/EquipmentItemPage.h"
+#include "game/items/PopupAutoEquipResult.h"
+#include "game/popups/AchievementManager.h"
+#include "game/startup/TutorialManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kConfirmButton = 11;
+constexpr int kCloseButton = 104;
+constexpr int kIndicatorType = 0;
+constexpr int kAutoEquipSound = 73;
+constexpr int kEquipAchievement = 10;
+constexpr int kNoWearer = -1;
+constexpr int kHighestArmyTab = 11;
+constexpr int kAttackKind = 0;
+constexpr int kArmyAttackKind = 5;
+constexpr int kCriticalKind = 4;
+constexpr int kAwakenedLevel = 2;
+constexpr int kIntervalCap = 1000;
+constexpr int kRaisedFont = 4;
+constexpr int kLoweredFont = 5;
+constexpr int kPetRecordBase = 49;
+constexpr int kPetLevels = 5;
+
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
+
+PopupManager* Popups()
+{
+    return PopupManager::GetInstance();
+}
+
+CharacterProperty* FindCharacter(int id)
+{
+    return GameDataTable::GetInstance()->FindCharacter(id);
+}
+
+void TakeOff(ItemData* item)
+{
+    if (!item)
+        return;
+    item->equippedFlag = 0;
+    item->wornBy = kNoWearer;
+}
+
+void CompleteIfActive(int category, int step)
+{
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    if (tutorial->GetCategory() == category && tutorial->IsStepActive(step))
+        tutorial->CompleteStep();
+}
+
+// Halves away from zero.
+int Nearest(float value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+// The comparison row that shows each value, in value order: attack, hit points, defence,
+// attack interval, rating.
+constexpr EquimentInterface::ComparisonRowIndex kRowOfValue[EquipmentItemPage::kStatCount] = {
+    EquimentInterface::kAttackRow, EquimentInterface::kHitPointsRow, EquimentInterface::kDefenceRow,
+    EquimentInterface::kIntervalRow, EquimentInterface::kRatingRow};
+
+} // namespace
+
+void EquipmentItemPage::ToggleEquip(int itemSeq)
+{
+    ItemData* item = Player()->FindItemBySeq(itemSeq);
+    if (!item) {
+        Popups()->OpenPopup(kToastPopupType, kLobbyPopupParam, "Item Data Error!!!");
+        return;
+    }
+    if (!m_preview)
+        return;
+    if (m_tab == kHeroTab)
+        ToggleHeroEquip(*item);
+    else
+        ToggleArmyEquip(*item);
+    Player()->SaveDeckInfo();
+    RefreshLists();
+    AchievementManager::GetInstance()->FindNewlyCompleted(kEquipAchievement);
+}
+
+void EquipmentItemPage::ShowSlotItem(int kind, const ItemData* item)
+{
+    if (EquipmentItem* card = GetSlotCard(kind))
+        card->SetItem(item);
+}
+
+void EquipmentItemPage::ToggleHeroEquip(ItemData& item)
+{
+    CharacterProperty* hero = FindCharacter(kHeroTab);
+    const int kind = item.kind;
+    if (!hero || kind < 0 || kind >= CharacterProperty::kItemKinds)
+        return;
+    ItemData*& slot = hero->equipment[kind];
+    if (item.equippedFlag) {
+        if (!slot)
+            return;
+        TakeOff(slot);
+        slot = nullptr;
+        ShowSlotItem(kind, nullptr);
+        return;
+    }
+    if (Player()->GetPlayerValues()->level < item.itemLevel) {
+        ShowMessage("item_equip_failed");
+        return;
+    }
+    if (!GetSlotCard(kind))
+        return;
+    TakeOff(slot);
+    item.equippedFlag = 1;
+    item.wornBy = kHeroTab;
+    slot = &item;
+    ShowSlotItem(kind, &item);
+}
+
+// Only the very item in its wearer's slot is taken off; an item whose wearer holds another
+// item there is put on instead.
+void EquipmentItemPage::ToggleArmyEquip(ItemData& item)
+{
+    const int kind = item.kind;
+    if (kind < 0 || kind >= CharacterProperty::kItemKinds)
+        return;
+    CharacterProperty* wearer = item.wornBy != kNoWearer ? FindCharacter(item.wornBy) : nullptr;
+    if (wearer && wearer->equipment[kind] == &item) {
+        TakeOff(&item);
+        wearer->equipment[kind] = nullptr;
+        ShowSlotItem(kind, nullptr);
+        return;
+    }
+    CharacterProperty* shown = FindCharacter(m_tab);
+    if (!shown || !GetSlotCard(kind))
+        return;
+    TakeOff(shown->equipment[kind]);
+    item.equippedFlag = 1;
+    item.wornBy = m_tab;
+    shown->equipment[kind] = &item;
+    ShowSlotItem(kind, &item);
+}
+
+void EquipmentItemPage::UpdateComparison()
+{
+    if (m_tab == kInventoryTab)
+        return;
+    const CharacterProperty* character = FindCharacter(m_tab);
+    const ItemData* item = Player()->FindItemBySeq(Popups()->GetItemSeq(m_itemPopup));
+    if (!character || !item)
+        return;
+    int32_t now[kStatCount] = {};
+    int32_t with[kStatCount] = {};
+    ComputeStats(*character, item, with);
+    if (const EquipmentItem* card = GetSlotCard(item->kind)) {
+        const ItemData* worn = card->GetItem() ? Player()->FindItemBySeq(card->GetItem()->databaseSequenceNumber) : nullptr;
+        ComputeStats(*character, worn, now);
+    }
+    for (int i = 0; i < kStatCount; ++i) {
+        int32_t difference = with[i] - now[i];
+        ComparisonRow& row = m_rows[kRowOfValue[i]];
+        if (difference > 0)
+            row.style = kRaisedFont;
+        else if (difference < 0)
+            row.style = kLoweredFont;
+        if (i == kIntervalBonus)
+            difference = -std::min(difference, kIntervalCap);
+        m_bonuses[i] = difference;
+    }
+}
+
+// Values in the comparison's order: attack, hit points, defence, attack interval, rating.
+void EquipmentItemPage::ComputeStats(const CharacterProperty& character, const ItemData* item,
+                                     int32_t (&values)[kStatCount]) const
+{
+    for (int32_t& value : values)
+        value = 0;
+    int speed = static_cast<int>(character.moveSpeed * 10.0f);
+    if (item) {
+        const float option = item->statSlots[13];
+        speed = static_cast<int>(speed + speed * (option / 1000.0f) / 10.0f);
+    }
+    if (m_tab != kHeroTab)
+        speed += 20;
+    values[kRatingBonus] = speed - 30 + speed / 10;
+    if (!item)
+        return;
+    const int16_t* stat = item->statSlots;
+    values[kHitPointsBonus] = stat[9];
+    if (const PetRecord* pet = Player()->GetSelectedPet()) {
+        const int level = std::clamp<int>(pet->petLevel, 1, kPetLevels);
+        if (const CharacterProperty* record = FindCharacter((pet->petType - 1) * kPetLevels + level + kPetRecordBase))
+            values[kHitPointsBonus] = static_cast<int32_t>(stat[9] * (record->coolTime / 1000.0f));
+    }
+    values[kIntervalBonus] = stat[2] + stat[3];
+    const int upgrade = item->upgradeValue;
+    switch (item->kind) {
+    case kAttackKind:
+        values[kAttackBonus] = stat[0] + stat[1] + upgrade;
+        break;
+    case kCriticalKind:
+        values[kIntervalBonus] += upgrade;
+        break;
+    case kArmyAttackKind: {
+        const ArmySlot* army = m_tab >= 0 && m_tab <= kHighestArmyTab ? Player()->GetArmy(m_tab) : nullptr;
+        const int level = (m_tab == kHeroTab ? Player()->GetPlayerValues()->level : (army ? army->level : 0)) - 1;
+        const float share = (stat[0] + stat[1] + upgrade) / 1000.0f;
+        const float low = character.nearAttackMin + static_cast<float>(character.nearAttackMinGrowth) * level;
+        const float high = character.nearAttackMax + static_cast<float>(character.nearAttackMaxGrowth) * level;
+        const float lowRaised = low + Nearest(low * share);
+        const float highRaised = high + Nearest(high * share);
+        int mean = Nearest((lowRaised + highRaised) / 2.0f);
+        if (army && army->awakeLevel >= kAwakenedLevel)
+            mean = static_cast<int>(mean + mean * (character.awakenAttackBonus / 1000.0f));
+        values[kAttackBonus] = mean - m_rows[kAttackRow].value;
+        break;
+    }
+    default:
+        values[kDefenceBonus] = stat[7] + stat[8] + upgrade;
+        break;
+    }
+}
+
+void EquipmentItemPage::UpdateAutoEquipButton()
+{
+    if (!m_autoEquipButton || !m_autoEquipButton->IsClicked())
+        return;
+    m_autoEquipButton->ClearState();
+    m_autoEquip = std::make_unique<AutoEquimentSimulation>();
+    m_autoEquip->Initialize();
+    m_autoEquip->Run();
+    ClosePopupHandle(&m_autoEquipPopup);
+    m_autoEquipPopup = Popups()->OpenPopup(kIndicatorType, kPopupParam, TextScript::GetInstance()->GetText("auto_equip"));
+    CompleteIfActive(2, 2);
+    CompleteIfActive(8, 0);
+}
+
+void EquipmentItemPage::TakeAutoEquipResult()
+{
+    if (!m_autoEquip || !m_autoEquip->IsDone())
+        return;
+    ClosePopupHandle(&m_autoEquipPopup);
+    if (!m_autoEquip->IsUnchanged()) {
+        int seqs[PopupManager::kAutoEquipSeqCount] = {};
+        for (int slot = 0; slot < AutoEquimentSimulation::kHeroSlots; ++slot) {
+            seqs[slot] = m_autoEquip->GetBefore()[static_cast<size_t>(slot)];
+            seqs[AutoEquimentSimulation::kHeroSlots + slot] = m_autoEquip->GetAfter()[static_cast<size_t>(slot)];
+        }
+        Player()->SaveDeckInfo();
+        SetTab(m_tab);
+        m_autoEquipPopup = Popups()->OpenPopup(kAutoEquipResultPopupType, kLobbyPopupParam, "");
+        Popups()->SetAutoEquipItems(m_autoEquipPopup, seqs);
+        if (auto* popup = Popups()->FindPopupAs<PopupAutoEquipResult>(m_autoEquipPopup, kAutoEquipResultPopupType)) {
+            for (int i = 0; i < m_autoEquip->GetChangedArmyCount(); ++i)
+                popup->MarkArmy(m_autoEquip->GetChangedArmy(i));
+        }
+        SoundManager::GetInstance()->PlaySound(kAutoEquipSound);
+    } else {
+        m_autoEquipPopup =
+            Popups()->OpenPopup(kMessagePopupType, kLobbyPopupParam, TextScript::GetInstance()->GetText("auto_equip_failed"));
+        Popups()->AddButton(m_autoEquipPopup, kConfirmButton);
+        Popups()->AddButton(m_autoEquipPopup, kCloseButton);
+    }
+    m_autoEquip->Reset();
+    m_autoEquip.reset();
+    AchievementManager::GetInstance()->FindNewlyCompleted(kEquipAchievement);
+}
+
+void EquipmentItemPage::HandleAutoEquipPopup()
+{
+    if (m_autoEquipPopup == -1)
+        return;
+    if (Popups()->IsButtonClicked(m_autoEquipPopup, kConfirmButton)) {
+        ClosePopupHandle(&m_autoEquipPopup);
+        CompleteIfActive(8, 1);
+        CompleteIfActive(2, 3);
+        return;
+    }
+    if (Popups()->IsButtonClicked(m_autoEquipPopup, kCloseButton))
+        ClosePopupHandle(&m_autoEquipPopup);
+}

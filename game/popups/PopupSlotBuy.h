@@ -1,0 +1,26 @@
+#pragma once
+// The slot purchase card (popup type 10): one more deck slot (tags 0-3) or five more bag
+// places (tags 4 and up), priced from the player's open-price words (currency in the high
+// byte, 0 blue and any other value leaf; the amount in the low 24 bits), with a buy button
+// (19) and a cancel button (104). The opener checks the currency and sends the purchase.
+
+#include "game/foundation/popups/PopupWindow.h"
+
+class PopupSlotBuy : public PopupWindow {
+public:
+    static constexpr int kBuyButton = 19;
+    static constexpr int kFirstInventoryTag = 4;
+
+    PopupSlotBuy() = default;
+    ~PopupSlotBuy() override = default;
+
+    // Picks the price for the tag and creates the buy and cancel buttons.
+    void SetTag(int tag) override;
+
+    // 0 blue or 1 leaf, and the amount of the purchase offered.
+    void GetPrice(int* currency, int* price) const;
+
+private:
+    int m_currency = 0;
+    int m_price = 0;
+};
