@@ -6,6 +6,7 @@
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/PopupItemBase.h"
 #include "game/items/PopupItemBuy.h"
+#include "game/items/PopupItemOptionReload.h"
 #include "game/lobby/PetShopPopupBuy.h"
 #include "game/popups/PopupAccount.h"
 #include "game/popups/PopupAccountNew.h"
@@ -162,9 +163,10 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupBase();
     case 6:
         return new PopupItemBuy();
+    case 7:
+        return new PopupItemOptionReload();
     case 4:  // item card
     case 5:  // PopupItemUpgrade
-    case 7:  // PopupItemOptionReload
     case 8:  // PopupItemUpgradeResult
     case 9:  // PopupItemSellResult
     case 11: // PopupAutoEquipResult

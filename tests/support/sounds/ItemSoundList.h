@@ -1,6 +1,6 @@
 #pragma once
 // A sound list for the item screens' tests: group "ALL_SOUND" with a tone of its own for
-// each of the sounds 65 (wheel tick), 87 (button), 98 and 99 (wheel stops) and 127
+// each of the sounds 63 (purchase), 65 (wheel tick), 87 (button), 98 and 99 (wheel stops) and 127
 // (confirming button), so a test tells by file name which one played.
 
 #include <string>
@@ -9,7 +9,7 @@ namespace testsupport {
 
 class ItemSoundList {
   public:
-    static constexpr int kSounds[] = {65, 87, 98, 99, 127};
+    static constexpr int kSounds[] = {63, 65, 87, 98, 99, 127};
 
     // The tone's file name, which is also the name the sound table loads it under.
     static std::string FileName(int sound);
