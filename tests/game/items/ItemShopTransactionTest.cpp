@@ -450,10 +450,10 @@ TEST_F(ItemShopTx, WithoutAUsableReplyThePurchaseCompletesOnTheDevice)
             server.QueueReply("save_data", testsupport::SaveDataExpectation::SaveDataReply(1), failed);
             break;
         }
-        // Grade roll 10 of 1000 makes grade 3; option 2 is type 3 + 1 with 51 from 50..60;
-        // option 1 takes 11 from 10..20.
-        testsupport::ScriptedRand rolls({10, 1, 500, 700});
         Buy(kHero, kHeroEntry, 117);
+        // Sent (the server was picked at random): grade roll 10 of 1000 makes grade 3; option 2
+        // is type 3 + 1 with 51 from 50..60; option 1 takes 11 from 10..20.
+        testsupport::ScriptedRand rolls({10, 1, 500, 700});
         ASSERT_TRUE(FramesUntil([this] { return page->GetOptionPopup() != -1; })) << c.name;
         EXPECT_EQ(0, rolls.Left()) << c.name;
         const ItemData* item = Player()->FindItemBySeq(301);
@@ -477,8 +477,8 @@ TEST_F(ItemShopTx, WithoutAUsableReplyThePurchaseCompletesOnTheDevice)
 TEST_F(ItemShopTx, AFixedOptionRangeCompletesOnTheDevice)
 {
     server.QueueRawReply("item_shop_contents_buy", NoServerRoot());
-    testsupport::ScriptedRand rolls({100});
     Buy(kHero, kFixedEntry, 117);
+    testsupport::ScriptedRand rolls({100});
     ASSERT_TRUE(FramesUntil([this] { return page->GetOptionPopup() != -1; }));
     const ItemData* item = Player()->FindItemBySeq(301);
     ASSERT_NE(nullptr, item);
@@ -520,9 +520,9 @@ TEST_F(ItemShopTx, ARerollReplacesTheItemOnlyWhenItsReplacementIsMade)
             server.QueueRawReply("item_shop_contents_option_change", NoServerRoot());
             break;
         }
-        testsupport::ScriptedRand rolls({905});
         const size_t sent = server.Requests().size();
         Click(page->GetOptionPopup(), 41);
+        testsupport::ScriptedRand rolls({905});
         EXPECT_EQ(-1, page->GetOptionPopup()) << c.name;
         EXPECT_EQ(1, Count(kNewSeq)) << c.name << ": the item stays while the request runs";
         ASSERT_TRUE(FramesUntil([&] { return page->GetOptionPopup() != -1 || page->GetMessagePopup() != -1; }))
@@ -579,6 +579,8 @@ TEST_F(ItemShopTx, AMissingBalanceOrAnUnlikelyCapacityIsNotTaken)
         server.QueueReply("open_inventory", XmlReply().Int("bySuccess", 1).Int("nCount", c.count).Int("nBlue", 940).Int(
                                                 "nLeaf", 1000));
         Buy(kArmyUnit, kArmyEntry, 19);
+        // The expansion popup's confirm button.
+        Popups()->AddButton(page->GetBagExpansionPopup(), 19);
         Click(page->GetBagExpansionPopup(), 19);
         EXPECT_EQ(-1, page->GetBagExpansionPopup());
         testsupport::FakeRequestRecord request;

@@ -59,12 +59,9 @@ TEST(ItemShopTx, HostBuysItem)
     testsupport::SceneHostHarness harness;
     testsupport::LobbyTestEnvironment::PrepareGameFiles(harness.Bundle());
     testsupport::FakeServer server;
-    port::Settings::Set("http_header_timeout", "1");
-    ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
-    testsupport::SetOwnSocialUser("p5150", -1);
     UserDataManager* player = UserDataManager::GetInstance();
-    testsupport::PlayerStateBuilder().Values().Army(0, true, 0, 3, 0);
-    player->SetUserSeq(5150);
+    // The shop entry stands by army unit 1 in the camp.
+    testsupport::PlayerStateBuilder().Values().Army(1, true, 1, 3, 0);
     player->GetInventory(0)->capacity = 10;
     player->SetBlue(1000);
     ItemProperty property;
@@ -96,29 +93,35 @@ TEST(ItemShopTx, HostBuysItem)
     ASSERT_NE(nullptr, HostLobby());
 
     // Home screen: the shop entry, then the item shop category.
-    harness.Tap(400 - 50 + LobbySpriteFixtures::SymbolWidth(kShopEntryPicture) / 2.0,
+    harness.TapAcrossFrames(400 - 50 + LobbySpriteFixtures::SymbolWidth(kShopEntryPicture) / 2.0,
                 240 - 176 + LobbySpriteFixtures::SymbolHeight(kShopEntryPicture) / 2.0);
     harness.Frames(kSettleFrames);
     auto* shop = dynamic_cast<SceneLobbyLayerShop*>(HostLobby()->GetLayer());
     ASSERT_NE(nullptr, shop);
     const VtPoint category = Centre(shop->GetCategoryButton(SceneLobbyLayerShop::kItemShop)->GetRect());
-    harness.Tap(category.x, category.y);
+    harness.TapAcrossFrames(category.x, category.y);
     harness.Frames(kSettleFrames);
     ASSERT_NE(nullptr, shop->GetItemShop());
     EquipmentShop* page = shop->GetItemShop()->GetPage();
     ASSERT_NE(nullptr, page);
     ASSERT_TRUE(page->IsReady());
 
+    // The game server answers the purchase.
+    port::Settings::Set("http_header_timeout", "1");
+    ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
+    testsupport::SetOwnSocialUser("p5150", -1);
+    player->SetUserSeq(5150);
+
     // A card, then its blue buy button.
     const VtRect card = page->GetSubTab(0)->GetCard(0)->GetRect();
     const VtRect view = page->GetGridView();
-    harness.Tap(view.x + page->GetGridMargin() + card.x + card.width / 2,
+    harness.TapAcrossFrames(view.x + page->GetGridMargin() + card.x + card.width / 2,
                 view.y + page->GetScrollPosition().y + card.y + card.height / 2);
-    harness.Frame();
+    harness.Frames(kSettleFrames);
     const std::optional<testsupport::PopupListing> purchase = PopupInspector::Find(page->GetPurchasePopup());
     ASSERT_TRUE(purchase);
     const VtPoint buy = Centre(purchase->ButtonRect(117));
-    harness.Tap(buy.x, buy.y);
+    harness.TapAcrossFrames(buy.x, buy.y);
     ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return page->GetOptionPopup() != -1; },
                                               [&] { harness.Frame(); }));
 

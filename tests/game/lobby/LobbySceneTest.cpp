@@ -131,6 +131,7 @@ TEST_F(LobbyScene, ARequestedLayerFadesOutSwitchesInOneUpdateAndFadesIn)
     LobbyTestEnvironment env;
     auto lobby = Lobby(22);
     ASSERT_TRUE(Settle(env, *lobby));
+    env.Frames(*lobby, kShopIntroFrames);
     SceneLayer* shop = lobby->GetLayer();
     port::MainThreadQueue::Clear();
     env.Tap(*lobby, kBackButton);

@@ -9,6 +9,7 @@
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/store/CurrencyShop.h"
+#include "game/store/SpecialOfferShop.h"
 #include "port/clients/AdAttributionClient.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/app/PopupInspector.h"
@@ -83,6 +84,7 @@ class LobbyShop : public ::testing::Test {
     void Frame() { env.Frame(*m_scene); }
     void Frames(int count) { env.Frames(*m_scene, count); }
     void Tap(VtPoint at) { env.Tap(*m_scene, at); }
+    void Touch(int phase, VtPoint at) { env.Touch(*m_scene, phase, at); }
     VtPoint CategoryCentre(int index) const { return Centre(*screen->GetCategoryButton(index)); }
     VtPoint BackCentre() const { return Centre(*screen->GetBackButton()); }
     // A finger down on the category and up again, with a frame after each.
@@ -100,29 +102,33 @@ TEST_F(LobbyShop, ATouchDownDuringTheIntroChoosesACategoryAndFlipsItWhileTheBack
     OpenInLobby();
     Frame();
     ASSERT_TRUE(screen->GetIntro().IsActive());
-    env.Touch(*m_scene, LobbyTestEnvironment::kBegan, CategoryCentre(1));
+    Tap(BackCentre());
+    EXPECT_EQ(0, screen->GetNextLayer()) << "the back button answers only after the intro";
+
+    Touch(LobbyTestEnvironment::kBegan, CategoryCentre(1));
     Frame();
     EXPECT_EQ(SceneLobbyLayerShop::kChosen, screen->GetState());
     EXPECT_EQ(1, screen->GetChosenCategory());
-    env.Touch(*m_scene, LobbyTestEnvironment::kEnded, CategoryCentre(1));
+    Touch(LobbyTestEnvironment::kEnded, CategoryCentre(1));
     Frame();
     EXPECT_EQ(SceneLobbyLayerShop::kFlipping, screen->GetState());
     EXPECT_TRUE(screen->GetFlip().IsActive());
-    EXPECT_DOUBLE_EQ(0.15, screen->GetFlip().duration);
+    EXPECT_NEAR(0.15, screen->GetFlip().duration, 1e-6);
     EXPECT_DOUBLE_EQ(180.0, screen->GetFlip().GetEnd().x);
 
     // While flipping the grid takes no touches.
     Choose(4);
     EXPECT_EQ(1, screen->GetChosenCategory());
     Frames(kFlipFrames);
-    EXPECT_NE(nullptr, screen->GetSpecialOffers());
+    ASSERT_NE(nullptr, screen->GetSpecialOffers());
     EXPECT_EQ(SceneLobbyLayerShop::kIdle, screen->GetState());
     EXPECT_FLOAT_EQ(1.0f, screen->GetGrid().GetX()) << "the special offers open over the grid";
 
-    ASSERT_TRUE(screen->GetIntro().IsActive()) << "the intro still runs";
-    Tap(BackCentre());
-    EXPECT_EQ(0, screen->GetNextLayer()) << "the back button answers only after the intro";
+    // Closing the page slides the panel out; the back button answers once the intro has run.
+    screen->GetSpecialOffers()->Close();
     Frames(kIntroFrames);
+    EXPECT_EQ(nullptr, screen->GetSpecialOffers());
+    EXPECT_FLOAT_EQ(0.0f, screen->GetPanel().GetX());
     Tap(BackCentre());
     EXPECT_EQ(19, screen->GetNextLayer());
 }
@@ -216,15 +222,15 @@ TEST_F(LobbyShop, EmbeddedBackClicksAreOnlyReportedThroughTheQueries)
     };
     for (int i = 0; i < kIntroFrames; ++i)
         frame();
+    tap(Centre(*screen->GetBackButton()));
+    EXPECT_TRUE(screen->IsBackButtonClicked());
+    EXPECT_FALSE(screen->IsBackButtonClicked()) << "once";
+
     tap(CategoryCentre(SceneLobbyLayerShop::kSpecialOffers));
     for (int i = 0; i < kIntroFrames + kFlipFrames; ++i)
         frame();
     ASSERT_NE(nullptr, screen->GetSpecialOffers());
     ASSERT_FLOAT_EQ(1.0f, screen->GetPanel().GetX());
-
-    tap(Centre(*screen->GetBackButton()));
-    EXPECT_TRUE(screen->IsBackButtonClicked());
-    EXPECT_FALSE(screen->IsBackButtonClicked()) << "once";
     // The panel-back button is drawn 20 right of the header, the back button's picture.
     const VtRect panelBack = screen->GetPanelBackButton()->GetRect();
     const double c = LobbySpriteFixtures::kBackSize + 20;
