@@ -258,7 +258,7 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
         return Box{40, 40, 0, 0};
     if (frame == 2 || frame == 167)
         return Box{30, 24, 0, 0};
-    if (frame == 3)
+    if (frame == 3 || frame == 4)
         return Box{200, 40, 0, 0};
     if (frame == kTitlePlate)
         return Box{400, 60, 0, 0};
@@ -268,6 +268,10 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
         return Box{60, 20, -70, 0};
     if (Within(frame, 27, 41))
         return Box{12, 12, 0, 0};
+    if (frame == 47 || frame == 48)
+        return Box{20, 16, 0, 0};
+    if (frame == 49 || frame == 50)
+        return Box{24, 24, 0, 0};
     if (Within(frame, 42, 45) || frame == 188 || frame == 200 || frame == 244 || frame == 245)
         return Box{200, 40, 0, 0};
     if (frame == 96 || frame == 97)

@@ -16,7 +16,8 @@
 //   strip cells 26-55, marks and badges 56-77, the name plate 78, the level mark symbol 100
 //   (hot spot top-left) and the slot selection as the last frame (101).
 // - 174 "ko_item_popup.vt" (the item popups and the result wheel): frames 0-255 of which
-//   those the item screens use are boxes (ItemPopupFrame; the others are empty). Frame 5,
+//   those the item screens use are boxes (ItemPopupFrame; the others are empty): 3 and 4 the
+//   stat and option boxes, 47 and 48 the link between them, 49 and 50 the option marks. Frame 5,
 //   the title plate, has three layers, the third the icon slot (IconSlot); frame 247 and
 //   the wheel (animation 1) are a small box 100 above the drawing point, so their turn
 //   shows. Animations 0-7 of the wheel show frames 248-255.
