@@ -212,6 +212,8 @@ void EquipmentShop::OfferBagExpansion()
     ClosePopup(&m_bagExpansionPopup);
     m_bagExpansionPopup = Popups()->OpenPopup(kBagExpansionPopupType, kMessageBoxParam, "");
     Popups()->SetPopupTag(m_bagExpansionPopup, GetBagExpansionCount() + kExpansionTagBase);
+    Popups()->AddButton(m_bagExpansionPopup, kConfirmExpansion);
+    Popups()->AddButton(m_bagExpansionPopup, kCloseButton);
 }
 
 void EquipmentShop::ConfirmBagExpansion()

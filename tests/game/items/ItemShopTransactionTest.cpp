@@ -288,6 +288,7 @@ TEST_F(ItemShopTx, AFullBagOffersAnExpansionOnBothPathsUntilTheLastOneIsBought)
             EXPECT_EQ(EquipmentShop::kBagExpansionPopupType, listing->type) << c.name;
             EXPECT_EQ(24, listing->param) << c.name;
             EXPECT_EQ(11, Popups()->FindPopup(offer)->GetTag()) << c.name << ": expansions bought + 4";
+            EXPECT_EQ((std::vector<int>{19, 104}), listing->ButtonIds()) << c.name;
         } else {
             EXPECT_EQ(-1, page->GetBagExpansionPopup()) << c.name;
             const std::optional<PopupListing> message = PopupInspector::Find(page->GetMessagePopup());
@@ -579,8 +580,6 @@ TEST_F(ItemShopTx, AMissingBalanceOrAnUnlikelyCapacityIsNotTaken)
         server.QueueReply("open_inventory", XmlReply().Int("bySuccess", 1).Int("nCount", c.count).Int("nBlue", 940).Int(
                                                 "nLeaf", 1000));
         Buy(kArmyUnit, kArmyEntry, 19);
-        // The expansion popup's confirm button.
-        Popups()->AddButton(page->GetBagExpansionPopup(), 19);
         Click(page->GetBagExpansionPopup(), 19);
         EXPECT_EQ(-1, page->GetBagExpansionPopup());
         testsupport::FakeRequestRecord request;
