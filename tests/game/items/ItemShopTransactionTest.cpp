@@ -549,6 +549,20 @@ TEST_F(ItemShopTx, ARerollReplacesTheItemOnlyWhenItsReplacementIsMade)
     }
 }
 
+TEST_F(ItemShopTx, ARerollOfAnItemNoLongerHeldSendsNothing)
+{
+    BuyGradeTwoItem();
+    Player()->DeleteItem(Player()->FindItemBySeq(kNewSeq));
+    const size_t sent = server.Requests().size();
+    Click(page->GetOptionPopup(), 41);
+    const std::optional<PopupListing> message = PopupInspector::Find(page->GetMessagePopup());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(Text("serv_msg_000"), message->text);
+    Frame();
+    EXPECT_EQ(sent, server.Requests().size());
+    EXPECT_EQ(-1, page->GetNetworkIndicator());
+}
+
 TEST_F(ItemShopTx, AMissingBalanceOrAnUnlikelyCapacityIsNotTaken)
 {
     XmlReply withoutLeaf = XmlReply()

@@ -1,6 +1,7 @@
 #include "engine/scene/GameSceneFactory.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -8,17 +9,25 @@
 #include "game/lobby/SceneLeafBlueShop.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
+#include "game/popups/Lottery.h"
+#include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOfferShop.h"
 #include "port/clients/AdAttributionClient.h"
+#include "port/core/Settings.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/ScreenHostScene.h"
+#include "tests/support/net/FakeServer.h"
+#include "tests/support/net/LotteryReplies.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/PopupSpriteFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -249,6 +258,52 @@ TEST_F(LobbyShop, OpeningIsReportedToAdAttributionOnce)
     for (const port::AdAttributionReport& report : port::AdAttributionClient::Reports())
         reports += report.kind == "action" && report.first == "open_shop" && report.second == "main" ? 1 : 0;
     EXPECT_EQ(1, reports);
+}
+
+TEST_F(LobbyShop, ThePanelBackIsIgnoredWhileALotterySpinRuns)
+{
+    ASSERT_TRUE(testsupport::PopupSpriteFixtures::Write(env.Bundle()));
+    testsupport::FakeServer server;
+    port::Settings::Set("http_header_timeout", "1");
+    ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
+    UserDataManager::GetInstance()->SetUserSeq(42);
+    UserDataManager::GetInstance()->SetLeaf(1000);
+    // The lottery's first-opening guide is not under test here.
+    TutorialManager::GetInstance()->SetShownFlags(16);
+    TutorialManager::GetInstance()->SetCategory(-1);
+    testsupport::PlayerStateBuilder().ClearMask(0, 7);
+    server.QueueReply("gochadata", testsupport::LotteryReplies::PrizeList(testsupport::LotteryReplies::Cards(6), 10));
+    OpenInLobby();
+    Frame();
+    Choose(SceneLobbyLayerShop::kLottery);
+    Frames(kFlipFrames);
+    Lottery* lottery = screen->GetLottery();
+    ASSERT_NE(nullptr, lottery);
+    auto until = [&](const std::function<bool()>& done) {
+        return testsupport::ReplyPump::Until(done, [&] { Frame(); }, 20);
+    };
+    ASSERT_TRUE(until([&] {
+        return lottery->GetFlowStep() == Lottery::kIdle && !lottery->IsFading() && screen->GetPanel().GetX() == 1.0f &&
+               !screen->GetPanel().IsActive();
+    }));
+    EXPECT_FLOAT_EQ(0.0f, screen->GetGrid().GetX()) << "the lottery replaces the grid";
+
+    // The spin's request gets no answer: the lottery stays busy.
+    const VtRect lever = lottery->GetLeverArea();
+    const VtPoint grab = VtPoint::Make(lever.x + lever.width / 2, lever.y + 10);
+    const VtPoint pulled = VtPoint::Make(grab.x, lottery->GetPanelCentre().y + 130);
+    Touch(LobbyTestEnvironment::kBegan, grab);
+    Touch(LobbyTestEnvironment::kMoved, pulled);
+    Touch(LobbyTestEnvironment::kEnded, pulled);
+    ASSERT_TRUE(until([&] { return lottery->IsBusy(); }));
+
+    const VtRect panelBack = screen->GetPanelBackButton()->GetRect();
+    const double c = LobbySpriteFixtures::kBackSize + 20;
+    Tap(VtPoint::Make(c + panelBack.width / 2, panelBack.height / 2));
+    Frames(2);
+    EXPECT_EQ(0, screen->GetNextLayer());
+    EXPECT_FLOAT_EQ(1.0f, screen->GetPanel().GetX());
+    EXPECT_EQ(lottery, screen->GetLottery());
 }
 
 // The currency shop scene: a shop that stays closed asks for its return scene once.
