@@ -300,6 +300,7 @@ PopupItemUpgradeRoulette* EquipmentShop::StartRoulette()
 
 void EquipmentShop::Update()
 {
+    DispatchResponses();
     if (!UpdateRoulette())
         return;
     if (m_slideIn) {

@@ -6,19 +6,28 @@
 // first page that opens in a run and shared by every page after it (a file that fails its
 // check leaves the catalogue empty until the program restarts; a missing file is tried again
 // by the next page, and the page stays not ready: no grid touches). The page also runs the
-// item shop guide. While a result wheel turns the page only turns it. Frame thread only.
+// item shop guide. While a result wheel turns the page only turns it.
+// Purchases: a shop entry, a bag expansion when the bag is full and the re-roll of the options
+// of the item just bought each go to the game server (a waiting local save is uploaded first)
+// and complete on the device when the server cannot be reached; the page takes only the
+// replies of its own requests, one per frame. Frame thread only.
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/player/ItemData.h"
 #include "game/items/EquimentInterface.h"
+#include "game/items/ItemShopContents.h"
 
+#include <initializer_list>
 #include <memory>
 
 class PopupItemUpgradeRoulette;
 class Scroll;
+class TiXmlDocument;
+class TiXmlElement;
 class Tween;
-struct ItemShopContents;
+struct RXHttpRequest;
 
 class EquipmentShop : public EquimentInterface {
   public:
@@ -26,6 +35,12 @@ class EquipmentShop : public EquimentInterface {
     static constexpr int kPurchasePopupType = 6;
     static constexpr int kPopupParam = 20;
     static constexpr int kGuideCategory = 6;
+    static constexpr int kMessagePopupType = 1;
+    static constexpr int kOptionPopupType = 7;
+    static constexpr int kBagExpansionPopupType = 10;
+    static constexpr int kNetworkIndicatorType = 18;
+    static constexpr int kMessageBoxParam = 24;
+    static constexpr int kMaxBagExpansions = 9;
 
     EquipmentShop();
     ~EquipmentShop() override;
@@ -41,6 +56,8 @@ class EquipmentShop : public EquimentInterface {
     void Update() override;
     void Release() override;
     bool Touch() override;
+    // The purchase, bag expansion and re-roll popups, the message box and the not-enough box.
+    void HandlePopups() override;
     // With `slideIn` the page rises from below the screen over a second. True.
     virtual bool Init(int tab, bool slideIn);
 
@@ -56,6 +73,37 @@ class EquipmentShop : public EquimentInterface {
     static const ItemShopContents* FindShopContents(int shopSequenceNumber);
     static int GetShopContentsCount(int kind);
     static const ItemShopContents* GetShopContents(int kind, int position);
+
+    // Purchase of the entry the purchase popup shows at grade 1 (blue) or 2 (leaf).
+    void Buy(int purchaseGrade);
+    void OfferBagExpansion();
+    void ConfirmBagExpansion();
+    void RequestBagExpansion();
+    // Re-rolls the options of the item the re-roll popup shows; the item stays in the bag
+    // until its replacement is made.
+    void RequestOptionChange();
+    // Takes at most one finished reply of the page's requests and handles it.
+    void DispatchResponses();
+    void OnBuyReply(const RXHttpRequest& reply);
+    void OnOptionChangeReply(const RXHttpRequest& reply);
+    void OnOpenInventoryReply(const RXHttpRequest& reply);
+    // Completions on the device, written to the local save.
+    void BuyLocally();
+    void ChangeOptionLocally();
+    void OpenInventoryLocally();
+    static int GetBagExpansionCount();
+    // The price of the next expansion, in blue or in leaf, from the player's price words.
+    static int GetBagExpansionPrice(bool* blue);
+
+    int GetPurchaseGrade() const { return m_purchaseGrade; }
+    int GetChargedPrice() const { return m_chargedPrice; }
+    int GetLastNewItemSeq() const { return m_lastNewItemSeq; }
+    const ItemData& GetNewItem() const { return m_newItem; }
+    PopupItemUpgradeRoulette* GetRoulette() const { return m_roulette.get(); }
+    PopupHandle GetMessagePopup() const { return m_messagePopup; }
+    PopupHandle GetShortBox() const { return m_shortBox; }
+    PopupHandle GetBagExpansionPopup() const { return m_bagExpansionPopup; }
+    PopupHandle GetNetworkIndicator() const { return m_networkIndicator; }
 
     VtRect GetGridView() const { return m_gridView; }
     int GetGridMargin() const { return m_gridMargin; }
@@ -92,6 +140,40 @@ class EquipmentShop : public EquimentInterface {
     void DrawGrid();
     void DrawGridGuide();
 
+    // EquipmentShopPurchase.cpp
+    void HandlePurchasePopup();
+    void HandleBagExpansionPopup();
+    void HandleOptionPopup();
+    void HandleMessagePopup();
+    void HandleShortBox();
+    // False (and the bag full handled) when the bag has no free place.
+    bool PreCheckBag();
+    void ClosePurchasePopup();
+    void ShowMessage(const char* textKey, int param);
+    // The not-enough box: the currency shop opens on the tab of the missing currency.
+    void ShowShortBox(const char* textKey, bool blue, bool withCancel);
+    void ShowNetworkIndicator();
+    void CloseNetworkIndicator();
+    // The owned or incoming item with that number.
+    static ItemData* FindBagItem(int seq);
+
+    // EquipmentShopReplies.cpp
+    static const TiXmlElement* ParseReply(const RXHttpRequest& reply, TiXmlDocument* document);
+    // The entry of the selected shop number; zeroed when there is none.
+    ItemShopContents SelectedEntry() const;
+    // Builds the new item, hands it to a fresh re-roll popup and keeps it among the incoming
+    // items; false when the item table has no such item.
+    bool MakeNewItem(int seq, int kind, int index, int grade, const int (&optionTypes)[2],
+                     const int (&optionValues)[2]);
+    // The wheel of a hero item, with the re-roll popup hidden until it stops.
+    void SpinForNewItem(int roulette, int stopCode);
+    static void RollOptions(int kind, int index, int grade, int (&optionTypes)[2], int (&optionValues)[2]);
+    // Takes the re-rolled item out of the bag before its replacement goes in.
+    void RemoveRerolledItem();
+    // Balances of a success reply; a missing element leaves its balance with a log line.
+    void ApplyBalances(const TiXmlElement& server, const char* blueName, const char* leafName);
+    static void RecheckAchievements(const std::initializer_list<int>& types);
+
     bool m_ready = false;
     PopupHandle m_messagePopup = -1;
     PopupHandle m_itemPopup = -1;
@@ -107,4 +189,17 @@ class EquipmentShop : public EquimentInterface {
     int m_gridMargin = 0;
     std::unique_ptr<Scroll> m_scroll;
     std::unique_ptr<PopupItemUpgradeRoulette> m_roulette;
+
+    PopupHandle m_bagExpansionPopup = -1;
+    PopupHandle m_shortBox = -1;
+    int m_selectedShopSeq = -1;
+    int m_purchaseGrade = 1;
+    int m_chargedPrice = 0;
+    bool m_chargedInBlue = true;
+    int m_lastNewItemSeq = -1;
+    ItemShopContents m_boughtEntry;
+    ItemData m_newItem;
+    // The item whose options are being re-rolled; -1 for none.
+    int m_rerolledItemSeq = -1;
+    int m_rerolledItemGrade = 0;
 };

@@ -14,3 +14,15 @@ int32_t ItemShopContents::DiscountedPrice(int32_t price, int32_t discount)
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(charged);
 }
+
+int32_t ItemShopContents::GetChargedPrice(int purchaseGrade, bool* blue) const
+{
+    constexpr int kFirstArmyKind = 5;
+    constexpr int kLeafGrade = 2;
+    if (itemKind >= kFirstArmyKind) {
+        *blue = armyBluePrice > 0;
+        return DiscountedPrice(*blue ? armyBluePrice : armyLeafPrice, GetFirstDiscount());
+    }
+    *blue = purchaseGrade != kLeafGrade;
+    return *blue ? DiscountedPrice(bluePrice, GetFirstDiscount()) : DiscountedPrice(leafPrice, secondDiscount);
+}

@@ -29,4 +29,9 @@ struct ItemShopContents {
     // (100 at 41 % costs 58, where integer arithmetic would give 59). Discounts come from a
     // downloaded file: a result beyond the int32 range is held at its end.
     static int32_t DiscountedPrice(int32_t price, int32_t discount);
+
+    // What a purchase at that grade (1 or 2; army entries always 1) is charged, discount
+    // taken off, and in which currency: army entries in blue when they have an army blue
+    // price, else in leaf; hero entries in blue at grade 1 and in leaf at grade 2.
+    int32_t GetChargedPrice(int purchaseGrade, bool* blue) const;
 };

@@ -29,9 +29,11 @@ class PopupItemUpgradeRoulette {
     // 0 item upgrade, 1 army awakening, 2 pet combining, 3 item purchase, 4 item purchase
     // of a better grade; which wheel art shows.
     void SetMode(int mode) { m_mode = mode; }
+    int GetMode() const { return m_mode; }
     // 1 success, 2 failure, 3 to 5 the number of options of a bought item plus 3; where the
     // wheel lands. Back to 0 once the wheel has stopped.
     void SetResult(int code) { m_resultCode = code; }
+    int GetResult() const { return m_resultCode; }
     // True once the end has been drawn for more than a second.
     bool IsFinished() const { return m_finished; }
     // A record the owner parks here; the wheel never reads or frees it.

@@ -11,6 +11,7 @@
 #include "game/items/PopupItemSellResult.h"
 #include "game/items/PopupItemUpgrade.h"
 #include "game/items/PopupItemUpgradeResult.h"
+#include "game/items/PopupItemOptionReload.h"
 #include "game/lobby/PetShopPopupBuy.h"
 #include "game/popups/PopupAccount.h"
 #include "game/popups/PopupAccountNew.h"
@@ -179,8 +180,9 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupAutoEquipResult();
     case 40:
         return new PopupAutoSell();
+    case 7:
+        return new PopupItemOptionReload();
     case 4:  // item card
-    case 7:  // PopupItemOptionReload
     case 12: // PopupLevelUp
         return new PopupItemBase();
     default:

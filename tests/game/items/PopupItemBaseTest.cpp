@@ -161,8 +161,9 @@ TEST_F(ItemPopupBase, EachTypeCreatesItsButtonsWithTheCloseButtonOnMostTypes)
         {"upgrade past the limit", 5, 1, 0, false, 1, 6, {{11, 350, 385}, centredClose}},
         {"buy", 6, 1, 1, false, 1, 0, {close, {117, 430, 375, 150, 70}, {118, 600, 375, 150, 70}}},
         {"buy for the army", 6, 1, 5, false, 1, 0, {{19, 540, 385}, close}},
-        {"re-roll grade 1", 7, 1, 2, false, 1, 0, {{11, 530, 395}}},
-        {"re-roll grade 3", 7, 1, 2, false, 3, 0, {{11, 595, 395}, {41, 440, 395}}},
+        // The re-roll popup centres its card, 190 left of where the others put it.
+        {"re-roll grade 1", 7, 1, 2, false, 1, 0, {{11, 340, 395}}},
+        {"re-roll grade 3", 7, 1, 2, false, 3, 0, {{11, 405, 395}, {41, 250, 395}}},
         {"upgrade result", 8, 1, 2, false, 1, 0, {{11, 350, 385}}},
         {"sale result", 9, 1, 2, false, 1, 0, {{11, 330, 389, 120, 56}}},
         {"automatic equipping result", 11, 1, 2, false, 1, 0, {{11, 325, 404, 120, 56}}},
@@ -512,9 +513,11 @@ TEST_F(ItemPopupBase, AnItemTheCardCannotFindGivesOnlyTheCloseButton)
         EXPECT_EQ(c.buttons, PopupInspector::Find(handle)->ButtonIds()) << c.name;
         EXPECT_EQ(c.entries, Card(handle)->GetEntryCount()) << c.name;
         Settle();
-        EXPECT_GT(Find(380, 20, 420, 440, Frame(0)).count, 0) << c.name;
-        EXPECT_EQ(c.entries > 0, Find(380, 20, 420, 440, Frame(3)).count > 0) << c.name << ": stat boxes";
-        EXPECT_GT(Find(748, 10, 52, 70, Frame(1)).count, 0) << c.name << ": close button";
+        // The re-roll popup centres its card.
+        const double left = c.type == 7 ? 190 : 380;
+        EXPECT_GT(Find(left, 20, 420, 440, Frame(0)).count, 0) << c.name;
+        EXPECT_EQ(c.entries > 0, Find(left, 20, 420, 440, Frame(3)).count > 0) << c.name << ": stat boxes";
+        EXPECT_GT(Find(left + 368, 10, 52, 70, Frame(1)).count, 0) << c.name << ": close button";
         Popups()->CloseAll();
     }
 }

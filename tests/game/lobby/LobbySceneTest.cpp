@@ -43,6 +43,8 @@ const VtPoint kBackButton = VtPoint::Make(35, 35);
 const VtPoint kOptionsEntry = VtPoint::Make(104, 441);
 // Enough frames for a 0.12 s fade and the update that ends it.
 constexpr int kFadeFrames = 10;
+// The shop screen's back button answers once its 0.85 s intro has run.
+constexpr int kShopIntroFrames = 53;
 
 std::unique_ptr<SceneLobby> Lobby(int startLayer)
 {
@@ -129,6 +131,7 @@ TEST_F(LobbyScene, ARequestedLayerFadesOutSwitchesInOneUpdateAndFadesIn)
     LobbyTestEnvironment env;
     auto lobby = Lobby(22);
     ASSERT_TRUE(Settle(env, *lobby));
+    env.Frames(*lobby, kShopIntroFrames);
     SceneLayer* shop = lobby->GetLayer();
     port::MainThreadQueue::Clear();
     env.Tap(*lobby, kBackButton);
@@ -217,6 +220,7 @@ TEST_F(LobbyScene, TheHostOpensTheStoredStartLayerAndTheShopLeadsHome)
         if (!c.shop)
             continue;
         ASSERT_TRUE(Settle(env, *lobby));
+        env.Frames(*lobby, kShopIntroFrames);
         env.Tap(*lobby, kBackButton);
         env.Frames(*lobby, 2 * kFadeFrames);
         EXPECT_NE(nullptr, dynamic_cast<SceneLobbyLayerInfiniteMode*>(lobby->GetLayer()));
@@ -335,6 +339,8 @@ TEST_F(LobbyScene, HostShowsHomeScreen)
             EXPECT_NE(nullptr, dynamic_cast<SceneLobbyLayerShop*>(screen)) << "entry " << visit.entry.entry;
         else
             EXPECT_EQ(visit.layer, screen->GetLayerId()) << "entry " << visit.entry.entry;
+        if (visit.layer == 22)
+            harness.Frames(kShopIntroFrames);
         Tap(harness, 35, 35);
         harness.Frames(kSettleFrames);
         EXPECT_TRUE(OnHome()) << "back from layer " << visit.layer;

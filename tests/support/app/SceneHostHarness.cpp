@@ -1,10 +1,12 @@
 #include "tests/support/app/SceneHostHarness.h"
 
+#include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "engine/scene/VantrelSceneLogo.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "port/app/TouchPoint.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 
 namespace testsupport {
@@ -20,6 +22,19 @@ SceneHostHarness::SceneHostHarness()
 }
 
 void SceneHostHarness::Start(int sceneId) { VantrelSceneManager::GetInstance()->Scene_Set(sceneId, false, true); }
+
+void SceneHostHarness::TapAcrossFrames(double x, double y)
+{
+    for (int phase : {0, 3}) {
+        port::TouchPoint point;
+        point.x = point.previousX = x;
+        point.y = point.previousY = y;
+        point.phase = phase;
+        VtTouch_Dispatch(phase, {point});
+        VantrelSceneManager::GetInstance()->Event_Touch();
+        Frame();
+    }
+}
 
 std::vector<uint8_t> SceneHostHarness::Pixels() { return m_gl.ReadPixels(); }
 

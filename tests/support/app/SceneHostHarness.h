@@ -32,6 +32,8 @@ public:
     void Frames(int count) { m_host.Frames(count); }
     // A tap at a logical point, delivered between frames as the main thread does.
     void Tap(double x, double y) { m_host.Tap(x, y); }
+    // A finger down, a frame, the finger up and a frame, as a button needs to see a click.
+    void TapAcrossFrames(double x, double y);
     // The last drawn frame, RGBA rows from the top.
     std::vector<uint8_t> Pixels();
     Rgba PixelAt(double x, double y);

@@ -286,7 +286,7 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
         return Box{40, 40, 0, 0};
     if (frame == 2 || frame == 167)
         return Box{30, 24, 0, 0};
-    if (frame == 3)
+    if (frame == 3 || frame == 4)
         return Box{200, 40, 0, 0};
     if (frame == kTitlePlate)
         return Box{400, 60, 0, 0};
@@ -296,6 +296,10 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
         return Box{60, 20, -70, 0};
     if (Within(frame, 27, 41))
         return Box{12, 12, 0, 0};
+    if (frame == 47 || frame == 48)
+        return Box{20, 16, 0, 0};
+    if (frame == 49 || frame == 50)
+        return Box{24, 24, 0, 0};
     if (Within(frame, 42, 45) || frame == 188 || frame == 200 || frame == 244 || frame == 245)
         return Box{200, 40, 0, 0};
     if (frame == 96 || frame == 97)
@@ -371,6 +375,55 @@ SpriteSheet LobbySpriteFixtures::ItemPopupSheet()
     return BoxSheet::Paint(ItemPopupBoxes(&frameSymbols), kSheetWidth, &set);
 }
 
+namespace {
+
+std::vector<SheetBox> ShopIconBoxes()
+{
+    std::vector<SheetBox> boxes;
+    for (int animation = 0; animation < LobbySpriteFixtures::kShopIconAnimations; ++animation) {
+        const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ShopIconBox(animation);
+        boxes.push_back(SheetBox{box.width, box.height, LobbySpriteFixtures::ShopIconColor(animation),
+                                 box.width / 2 - box.centreX, box.height / 2 - box.centreY});
+    }
+    return boxes;
+}
+
+} // namespace
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::ShopIconBox(int animation)
+{
+    if (animation == 0)
+        return Box{620, 330, 0, 0};
+    if (animation >= 1 && animation <= 6)
+        return Box{150, 110, 0, 0};
+    if (animation >= 7 && animation <= 9)
+        return Box{16, 16, 0, 0};
+    if (animation == 11)
+        return Box{120, 30, 60, 15};
+    return Box{4, 4, 0, 0};
+}
+
+BoxColor LobbySpriteFixtures::ShopIconColor(int animation)
+{
+    return BoxColor{static_cast<uint8_t>(30 + 18 * animation), static_cast<uint8_t>(200 - 11 * animation),
+                    static_cast<uint8_t>(60 + 15 * (animation % 4))};
+}
+
+SpriteFixtureSet LobbySpriteFixtures::ShopIconSet()
+{
+    SpriteFixtureSet set;
+    set.images = {PictureOf(kShopIconSet)};
+    BoxSheet::Paint(ShopIconBoxes(), kSheetWidth, &set);
+    set.AddSymbolAnimations(std::vector<int>(kShopIconAnimations, 500), true);
+    return set;
+}
+
+SpriteSheet LobbySpriteFixtures::ShopIconSheet()
+{
+    SpriteFixtureSet set;
+    return BoxSheet::Paint(ShopIconBoxes(), kSheetWidth, &set);
+}
+
 const char* LobbySpriteFixtures::FileName(int spriteId)
 {
     switch (spriteId) {
@@ -386,6 +439,8 @@ const char* LobbySpriteFixtures::FileName(int spriteId)
         return "itemshop.vt";
     case kItemPopupSet:
         return "ko_item_popup.vt";
+    case kShopIconSet:
+        return "shop_icon.vt";
     default:
         return "";
     }
@@ -398,6 +453,7 @@ bool LobbySpriteFixtures::Write(const std::string& folder)
     written = WriteSet(folder, kMenuSet, MenuSet(), MenuSheet()) && written;
     written = WriteSet(folder, kItemShopSet, ItemShopSet(), ItemShopSheet()) && written;
     written = WriteSet(folder, kInterfaceSet, InterfaceSet(), InterfaceSheet()) && written;
+    written = WriteSet(folder, kShopIconSet, ShopIconSet(), ShopIconSheet()) && written;
     return WriteSet(folder, kItemPopupSet, ItemPopupSet(), ItemPopupSheet()) && written;
 }
 

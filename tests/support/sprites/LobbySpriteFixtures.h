@@ -16,10 +16,14 @@
 //   strip cells 26-55, marks and badges 56-77, the name plate 78, the level mark symbol 100
 //   (hot spot top-left) and the slot selection as the last frame (101).
 // - 174 "ko_item_popup.vt" (the item popups and the result wheel): frames 0-255 of which
-//   those the item screens use are boxes (ItemPopupFrame; the others are empty). Frame 5,
+//   those the item screens use are boxes (ItemPopupFrame; the others are empty): 3 and 4 the
+//   stat and option boxes, 47 and 48 the link between them, 49 and 50 the option marks. Frame 5,
 //   the title plate, has three layers, the third the icon slot (IconSlot); frame 247 and
 //   the wheel (animation 1) are a small box 100 above the drawing point, so their turn
 //   shows. Animations 0-7 of the wheel show frames 248-255.
+// - 190 "shop_icon.vt" (the lobby shop screen): animations 0-11, one box each (ShopIconBox):
+//   0 the category grid, 1-6 the category pictures, 7-9 the event marks, 11 the title; the
+//   title's hot spot is its top-left corner, the others' their centre.
 // Shared by tests and the sample-bundle tool.
 
 #include "tests/support/sprites/BoxSheet.h"
@@ -91,6 +95,14 @@ class LobbySpriteFixtures {
     static BoxColor IconSlotColor();
     static SpriteFixtureSet ItemPopupSet();
     static SpriteSheet ItemPopupSheet();
+
+    static constexpr int kShopIconSet = 190;
+    static constexpr int kShopIconAnimations = 12;
+    // Size of a shop-screen animation's box and the offset of its centre from the drawing point.
+    static Box ShopIconBox(int animation);
+    static BoxColor ShopIconColor(int animation);
+    static SpriteFixtureSet ShopIconSet();
+    static SpriteSheet ShopIconSheet();
 
     static const char* FileName(int spriteId);
     // Writes every set and its sheet into `folder` (a bundle root or a save folder's "vt/").

@@ -133,13 +133,13 @@ SpriteSheet UiSpriteFixtures::NumberSheet()
 
 int UiSpriteFixtures::FrameWidth(int index)
 {
-    static const int kWidths[] = {20, 22, 24, 10, 60, 120, 110, 100, 10, 10, 64, 4, 90, 92, 94, 96, 98, 100};
+    static const int kWidths[] = {20, 22, 24, 70, 60, 120, 110, 100, 10, 10, 64, 4, 90, 92, 94, 96, 98, 100};
     return kWidths[index];
 }
 
 int UiSpriteFixtures::FrameHeight(int index)
 {
-    static const int kHeights[] = {20, 20, 20, 10, 40, 36, 36, 36, 44, 10, 40, 4, 50, 50, 50, 50, 50, 50};
+    static const int kHeights[] = {20, 20, 20, 70, 40, 36, 36, 36, 44, 10, 40, 4, 50, 50, 50, 50, 50, 50};
     return kHeights[index];
 }
 

@@ -5,9 +5,9 @@
 // - "number.vt" (id 162): 14 fonts of 18 symbols; digit d is 10 + d units wide, every
 //   glyph has its own width and height (GlyphWidth/GlyphHeight) and colour (GlyphColor),
 //   inked but for 2 transparent columns at each side, so glyphs that overlap by 4 touch.
-// - "blueleaf.vt" (id 185): animations 0-17, one frame of one symbol each (FrameSize),
-//   hot spot at the middle of the left edge; 12-17 are the stage map's mode tabs, hot spot
-//   at the top-left corner (11 is a spare).
+// - "blueleaf.vt" (id 185): animations 0-17, one frame of one symbol each (FrameSize; 3 is
+//   the lobby shop's back button, 70 x 70), hot spot at the middle of the left edge; 12-17 are
+//   the stage map's mode tabs, hot spot at the top-left corner (11 is a spare).
 // - "stageselect.vt" (id 159): animations 0-3; animation 3 is the flash.
 // - "title.vt" (id 181), the start screen: symbols 0 (the background, hanging from the
 //   middle of its bottom edge), 4 (the title logo), 8 (the emblem), 10 and 11 (corner
