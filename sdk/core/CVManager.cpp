@@ -20,9 +20,12 @@
 #include "sdk/core/CorvaneLog.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
+#include "sdk/notices/CVAchievement.h"
 #include "sdk/notices/CVBanner.h"
+#include "sdk/notices/CVCoupon.h"
 #include "sdk/notices/CVPopup.h"
 #include "sdk/push/QCMConnector.h"
+#include "sdk/support/CVCustomerSupport.h"
 
 #include <strings.h>
 
@@ -359,5 +362,8 @@ Json::Value CVManager::getVersions() const
     versions["Lib_CVBanner"] = CVBanner::getVersion();
     versions["Lib_CVPopup"] = CVPopup::getVersion();
     versions["Lib_CVKakaoAdapter"] = CVKakaoAdapter::getVersion();
+    versions["Lib_CVAchievement"] = CVAchievement::getVersion();
+    versions["Lib_CVCoupon"] = CVCoupon::getVersion();
+    versions["Lib_CVCustomerSupport"] = CVCustomerSupport::getVersion();
     return versions;
 }

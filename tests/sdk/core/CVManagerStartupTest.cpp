@@ -273,6 +273,9 @@ TEST_F(CVManagerStartup, TheVersionTableNamesEachComponent)
     expected["Lib_CVBanner"] = "1.3.0_r1";
     expected["Lib_CVPopup"] = "1.6.3_r2";
     expected["Lib_CVKakaoAdapter"] = "1.0.2_r1";
+    expected["Lib_CVAchievement"] = "1.3.1_r1";
+    expected["Lib_CVCoupon"] = "1.2.3_r1";
+    expected["Lib_CVCustomerSupport"] = "1.1.0_r4";
     const Json::Value versions = Manager().getVersions();
     for (const std::string& key : expected.getMemberNames())
         EXPECT_EQ(expected[key], versions[key]) << key;
