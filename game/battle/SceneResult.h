@@ -79,7 +79,6 @@ class SceneResult : public Scene {
 
   private:
     using Operation = void (SceneResult::*)();
-    using TouchOperation = void (SceneResult::*)();
 
     // Creation.
     void ReadOutcome();
@@ -142,7 +141,7 @@ class SceneResult : public Scene {
 
     Operation m_update = nullptr;
     Operation m_draw = nullptr;
-    TouchOperation m_touch = nullptr;
+    Operation m_touch = nullptr;
 
     // The battle's outcome.
     const StageRecord* m_stageRecord = nullptr;
@@ -157,7 +156,6 @@ class SceneResult : public Scene {
     int m_scoreBase = 0;
     bool m_defeated = false;
     double m_defenceHpPercent = 0.0;
-    double m_shownDefenceHpPercent = 0.0;
     int m_inventoryCapacity = 0;
     int m_freeSlots = 0;
 
