@@ -1,7 +1,6 @@
 #include "game/popups/PopupBuyEvent.h"
 
 #include "engine/platform/device/VtDevice.h"
-#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -10,7 +9,6 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialManager.h"
 #include "game/store/PurchaseResultReporter.h"
 
 #include <cstdio>
@@ -26,10 +24,8 @@ constexpr int kSoulIcon = 21;
 constexpr int kMoneyIcon = 22;
 constexpr int kWholeMoneyIcon = 23;
 constexpr int kWholePriceLanguage = 3;
-constexpr int kUnreportedSalesType = 2;
 constexpr int kCentred = 2;
 constexpr int kMiddle = 0x200;
-constexpr double kYearSeconds = 31536000.0;
 
 // The goods kind's icon: 0 leaf, 1 blue, 2 soul; -1 for others.
 int IconOfKind(int kind)
@@ -160,18 +156,10 @@ void PopupBuyEvent::OnUpdate()
     PollConfirmation();
 }
 
-// A product the store does not list would leave the indicator up for good.
 void PopupBuyEvent::StartStorePurchase()
 {
     const OfferSlot& slot = m_slots[m_selected];
-    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
-    if (!reporter->StartPurchase(static_cast<uint8_t>(slot.salesType), static_cast<uint8_t>(slot.salesIndex),
-                                 slot.price)) {
-        reporter->ClearBusy();
-        Banner("serv_msg_015");
-        return;
-    }
-    SalesPurchaseReport::OpenIndicator(&m_message);
+    SalesPurchaseReport::StartStorePurchase(slot.salesType, slot.salesIndex, slot.price, &m_message);
 }
 
 void PopupBuyEvent::TakeStoreResult(int result)
@@ -265,16 +253,9 @@ void PopupBuyEvent::OnAnswer(SalesPurchaseReport::Answer* answer)
         return;
     }
     const OfferSlot& slot = m_slots[m_selected];
-    SalesPurchaseReport::ApplyTotals(answer);
-    GameLogManager::GetInstance()->LogPurchase(slot.salesIndex, answer->leafGain, answer->blueGain, answer->soulGain,
-                                               LoggedAmount(slot));
-    if (slot.salesType != kUnreportedSalesType)
-        SocialManager::GetInstance()->ReportPurchase(0, slot.price / 100.0f, 1);
+    SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price, LoggedAmount(slot));
     Message(TextScript::GetInstance()->GetText("bls_purchase_successed"));
     m_closeAfterMessage = true;
-    UserDataManager* player = UserDataManager::GetInstance();
-    player->GetSaleOfferSchedule()->nextOfferTime = TimeManager::GetInstance()->GetWallClock() + kYearSeconds;
-    player->Save();
 }
 
 float PopupBuyEvent::LoggedAmount(const OfferSlot& slot) const

@@ -3,7 +3,6 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/input/VtTouch.h"
-#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -13,7 +12,6 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialManager.h"
 #include "game/store/PurchaseResultReporter.h"
 
 #include <cstdio>
@@ -29,14 +27,12 @@ constexpr int kButtonSize = 112;
 constexpr int kCross = 2;
 constexpr int kLeafIcon = 9;
 constexpr int kMoneyIcon = 103;
-constexpr int kUnreportedSalesType = 2;
 constexpr int kReceiptSalesType = 0;
 constexpr int kShopTab = 1;
 constexpr int kEventLure = 4;
 constexpr int kCarrier = 30;
 constexpr int kCentred = 2;
 constexpr int kMiddle = 0x200;
-constexpr double kYearSeconds = 31536000.0;
 
 bool IsWholePriceBuild()
 {
@@ -182,15 +178,8 @@ void PopupBuyEventWebView::StartPurchase()
             SendPurchaseResult();
         return;
     }
-    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
-    reporter->BeginPayment();
-    if (!reporter->StartPurchase(static_cast<uint8_t>(slot.salesType), static_cast<uint8_t>(slot.salesIndex),
-                                 slot.price)) {
-        reporter->ClearBusy();
-        SalesPurchaseReport::ShowBanner("serv_msg_015");
-        return;
-    }
-    SalesPurchaseReport::OpenIndicator(&m_message);
+    PurchaseResultReporter::GetInstance()->BeginPayment();
+    SalesPurchaseReport::StartStorePurchase(slot.salesType, slot.salesIndex, slot.price, &m_message);
 }
 
 void PopupBuyEventWebView::TakeStoreResult(int result)
@@ -307,17 +296,11 @@ void PopupBuyEventWebView::OnAnswer(SalesPurchaseReport::Answer* answer)
         return;
     }
     const OfferSlot& slot = m_slots[m_selected];
-    SalesPurchaseReport::ApplyTotals(answer);
-    GameLogManager::GetInstance()->LogPurchase(slot.salesIndex, answer->leafGain, answer->blueGain, answer->soulGain,
-                                               static_cast<float>(slot.price));
-    if (slot.salesType != kUnreportedSalesType)
-        SocialManager::GetInstance()->ReportPurchase(0, slot.price / 100.0f, 1);
+    SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price,
+                                     static_cast<float>(slot.price));
     ShowWebView(false);
     SalesPurchaseReport::ShowMessage(&m_message, TextScript::GetInstance()->GetText("bls_purchase_successed"));
     m_closeAfterMessage = true;
-    UserDataManager* player = UserDataManager::GetInstance();
-    player->GetSaleOfferSchedule()->nextOfferTime = TimeManager::GetInstance()->GetWallClock() + kYearSeconds;
-    player->Save();
 }
 
 void PopupBuyEventWebView::OnDraw()

@@ -1,6 +1,7 @@
 #include "game/popups/SalesPurchaseReport.h"
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -10,6 +11,8 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/AchievementManager.h"
+#include "game/social/SocialManager.h"
+#include "game/store/PurchaseResultReporter.h"
 
 #include <tinyxml.h>
 
@@ -25,6 +28,8 @@ constexpr int kPopupParam = 24;
 constexpr int kFinished = 2;
 constexpr int kCurrencyAchievement = 3;
 constexpr int kSecondCurrencyAchievement = 4;
+constexpr int kUnreportedSalesType = 2;
+constexpr double kYearSeconds = 31536000.0;
 
 double Now()
 {
@@ -111,6 +116,29 @@ void SalesPurchaseReport::ApplyTotals(Answer* answer)
     AchievementManager* achievements = AchievementManager::GetInstance();
     achievements->FindNewlyCompleted(kCurrencyAchievement);
     achievements->FindNewlyCompleted(kSecondCurrencyAchievement);
+}
+
+void SalesPurchaseReport::StartStorePurchase(int salesType, int salesIndex, int price, int* handle)
+{
+    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
+    if (!reporter->StartPurchase(static_cast<uint8_t>(salesType), static_cast<uint8_t>(salesIndex), price)) {
+        reporter->ClearBusy();
+        ShowBanner("serv_msg_015");
+        return;
+    }
+    OpenIndicator(handle);
+}
+
+void SalesPurchaseReport::SettleOffer(Answer* answer, int salesType, int salesIndex, int price, float loggedAmount)
+{
+    ApplyTotals(answer);
+    GameLogManager::GetInstance()->LogPurchase(salesIndex, answer->leafGain, answer->blueGain, answer->soulGain,
+                                               loggedAmount);
+    if (salesType != kUnreportedSalesType)
+        SocialManager::GetInstance()->ReportPurchase(0, price / 100.0f, 1);
+    UserDataManager* player = UserDataManager::GetInstance();
+    player->GetSaleOfferSchedule()->nextOfferTime = TimeManager::GetInstance()->GetWallClock() + kYearSeconds;
+    player->Save();
 }
 
 void SalesPurchaseReport::OpenIndicator(int* handle)

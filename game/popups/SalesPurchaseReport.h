@@ -42,6 +42,12 @@ class SalesPurchaseReport {
     // Sets the player's leaf, blue and soul to the answer's totals, notes the gains and
     // completes the achievements those totals reach.
     static void ApplyTotals(Answer* answer);
+    // Starts the store purchase of an offer and opens the wait indicator under `handle`; an offer
+    // the store does not list gets banner "serv_msg_015" instead.
+    static void StartStorePurchase(int salesType, int salesIndex, int price, int* handle);
+    // A paid offer: totals applied, the purchase logged with `loggedAmount`, reported to the
+    // social network (price in cents) unless of the unreported sales type, the next offer a year off.
+    static void SettleOffer(Answer* answer, int salesType, int salesIndex, int price, float loggedAmount);
     // Opens the wait indicator under `handle`, closing the popup held there first.
     static void OpenIndicator(int* handle);
     static void ClosePopup(int* handle);

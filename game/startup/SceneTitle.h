@@ -101,6 +101,12 @@ private:
     void SendBuiltPacket();
 
     // Replies.
+    struct AccountFields {
+        std::string nickname, uid, email;
+    };
+    bool ReadAccountReplyHead(const char* name, int* result, std::string* message);
+    AccountFields ReadAccountFields();
+    void StoreAccount(const AccountFields& fields, int loginType);
     void OnLoginReply();
     void OnNewAccountReply();
     void OnGuestSignupReply();

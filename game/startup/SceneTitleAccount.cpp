@@ -363,21 +363,52 @@ bool SceneTitle::IsReplyWhole(const char* name) const
     return false;
 }
 
+// The result byte and message every account reply starts with. False when the reply is cut short, or when it
+// is a refusal (result 0), whose message is then shown.
+bool SceneTitle::ReadAccountReplyHead(const char* name, int* result, std::string* message)
+{
+    *result = ReadReplyByte();
+    *message = ReadReplyText(ReadReplyShort());
+    if (!IsReplyWhole(name))
+        return false;
+    if (*result == 0) {
+        ShowMessage(message->c_str(), kPlainMessage);
+        return false;
+    }
+    return true;
+}
+
+// Nickname, device id and e-mail; the password field that follows is skipped.
+SceneTitle::AccountFields SceneTitle::ReadAccountFields()
+{
+    AccountFields fields;
+    fields.nickname = ReadReplyText(kNicknameWidth);
+    fields.uid = ReadReplyText(kUidWidth);
+    fields.email = ReadReplyText(kEmailWidth);
+    ReadReplyText(kPasswordWidth);
+    return fields;
+}
+
+// The account replaces whatever this device held before.
+void SceneTitle::StoreAccount(const AccountFields& fields, int loginType)
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    user->ResetLocalData();
+    user->SetEmail(Cut(fields.email, kStoredEmail).c_str());
+    user->SetNickname(Cut(fields.nickname, kStoredNickname).c_str());
+    user->SetDeviceId(Cut(fields.uid, kStoredUid).c_str());
+    user->SetLoginType(loginType);
+    user->Save();
+}
+
 void SceneTitle::OnLoginReply()
 {
-    const int result = ReadReplyByte();
-    const std::string message = ReadReplyText(ReadReplyShort());
     CloseIndicator();
-    if (!IsReplyWhole("log-in"))
+    int result = 0;
+    std::string message;
+    if (!ReadAccountReplyHead("log-in", &result, &message))
         return;
-    if (result == 0) {
-        ShowMessage(message.c_str(), kPlainMessage);
-        return;
-    }
-    const std::string nickname = ReadReplyText(kNicknameWidth);
-    const std::string uid = ReadReplyText(kUidWidth);
-    const std::string email = ReadReplyText(kEmailWidth);
-    ReadReplyText(kPasswordWidth);
+    const AccountFields fields = ReadAccountFields();
     const int kind = ReadReplyByte();
     if (!IsReplyWhole("log-in"))
         return;
@@ -385,42 +416,21 @@ void SceneTitle::OnLoginReply()
         ShowMessage(message.c_str(), kPlainMessage);
         return;
     }
-    UserDataManager* user = UserDataManager::GetInstance();
-    user->ResetLocalData();
-    user->SetEmail(Cut(email, kStoredEmail).c_str());
-    user->SetNickname(Cut(nickname, kStoredNickname).c_str());
-    user->SetDeviceId(Cut(uid, kStoredUid).c_str());
-    user->SetLoginType(kind);
-    user->Save();
+    StoreAccount(fields, kind);
     ShowMessage(Text("login_join_complete"), kReturnToStartup);
 }
 
 void SceneTitle::OnNewAccountReply()
 {
-    const int result = ReadReplyByte();
-    const std::string message = ReadReplyText(ReadReplyShort());
     CloseIndicator();
+    int result = 0;
+    std::string message;
+    if (!ReadAccountReplyHead("new-account", &result, &message) || result != 1)
+        return;
+    const AccountFields fields = ReadAccountFields();
     if (!IsReplyWhole("new-account"))
         return;
-    if (result == 0) {
-        ShowMessage(message.c_str(), kPlainMessage);
-        return;
-    }
-    if (result != 1)
-        return;
-    const std::string nickname = ReadReplyText(kNicknameWidth);
-    const std::string uid = ReadReplyText(kUidWidth);
-    const std::string email = ReadReplyText(kEmailWidth);
-    ReadReplyText(kPasswordWidth);
-    if (!IsReplyWhole("new-account"))
-        return;
-    UserDataManager* user = UserDataManager::GetInstance();
-    user->ResetLocalData();
-    user->SetEmail(Cut(email, kStoredEmail).c_str());
-    user->SetDeviceId(Cut(uid, kStoredUid).c_str());
-    user->SetNickname(Cut(nickname, kStoredNickname).c_str());
-    user->SetLoginType(kEmailAccount);
-    user->Save();
+    StoreAccount(fields, kEmailAccount);
     ShowMessage(Text("login_create_new_export"), kReturnToStartup);
 }
 
@@ -452,14 +462,10 @@ void SceneTitle::OnGuestSignupReply()
 
 void SceneTitle::OnFacebookLoginReply()
 {
-    const int result = ReadReplyByte();
-    const std::string message = ReadReplyText(ReadReplyShort());
-    if (!IsReplyWhole("Facebook log-in"))
+    int result = 0;
+    std::string message;
+    if (!ReadAccountReplyHead("Facebook log-in", &result, &message))
         return;
-    if (result == 0) {
-        ShowMessage(message.c_str(), kPlainMessage);
-        return;
-    }
     const int userSeq = ReadReplyInt();
     const std::string email = ReadReplyText(kEmailWidth);
     const std::string nickname = ReadReplyText(kNicknameWidth);

@@ -1,5 +1,7 @@
 #include "tests/support/sprites/BoxSheet.h"
 
+#include "tests/support/sprites/VtFixtureWriter.h"
+
 #include <algorithm>
 
 namespace testsupport {
@@ -32,7 +34,8 @@ SpriteSheet BoxSheet::Paint(const std::vector<SheetBox>& boxes, int sheetWidth, 
     for (size_t i = 0; i < boxes.size(); ++i) {
         for (int py = 0; py < boxes[i].height; ++py) {
             for (int px = boxes[i].margin; px < boxes[i].width - boxes[i].margin; ++px) {
-                uint8_t* p = &sheet.rgba[(static_cast<size_t>(symbols[i].y + py) * sheet.width + symbols[i].x + px) * 4];
+                uint8_t* p =
+                    &sheet.rgba[(static_cast<size_t>(symbols[i].y + py) * sheet.width + symbols[i].x + px) * 4];
                 p[0] = boxes[i].color.r;
                 p[1] = boxes[i].color.g;
                 p[2] = boxes[i].color.b;
@@ -42,6 +45,36 @@ SpriteSheet BoxSheet::Paint(const std::vector<SheetBox>& boxes, int sheetWidth, 
     }
     set->symbols = symbols;
     return sheet;
+}
+
+SpriteSheet BoxSheet::Sheet(const std::vector<SheetBox>& boxes, int sheetWidth)
+{
+    SpriteFixtureSet set;
+    return Paint(boxes, sheetWidth, &set);
+}
+
+SpriteFixtureSet BoxSheet::AnimatedSet(const std::vector<SheetBox>& boxes, int sheetWidth, const std::string& picture,
+                                       int frameMs)
+{
+    SpriteFixtureSet set;
+    set.images = {picture};
+    Paint(boxes, sheetWidth, &set);
+    set.AddSymbolAnimations(std::vector<int>(set.symbols.size(), frameMs), true);
+    return set;
+}
+
+bool BoxSheet::Write(const std::string& folder, const std::string& setFile, const std::string& picture,
+                     const std::vector<SheetBox>& boxes, int sheetWidth, int frameMs)
+{
+    SpriteFixtureSet set = AnimatedSet(boxes, sheetWidth, picture, frameMs);
+    const bool setWritten = VtFixtureWriter::Write(folder + "/" + setFile, set);
+    return Sheet(boxes, sheetWidth).Write(folder + "/" + picture) && setWritten;
+}
+
+std::string BoxSheet::PictureFor(const std::string& setFile)
+{
+    const size_t dot = setFile.rfind('.');
+    return (dot == std::string::npos ? setFile : setFile.substr(0, dot)) + ".png";
 }
 
 } // namespace testsupport

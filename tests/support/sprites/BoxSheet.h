@@ -7,6 +7,7 @@
 #include "tests/support/sprites/SpriteSheet.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -24,9 +25,19 @@ struct SheetBox {
 };
 
 class BoxSheet {
-public:
+  public:
     // Paints the boxes on a sheet `sheetWidth` wide and makes them the set's symbols.
     static SpriteSheet Paint(const std::vector<SheetBox>& boxes, int sheetWidth, SpriteFixtureSet* set);
+    // The sheet alone.
+    static SpriteSheet Sheet(const std::vector<SheetBox>& boxes, int sheetWidth);
+    // A set on the one picture `picture`: a symbol and a looping one-frame animation of `frameMs` per box.
+    static SpriteFixtureSet AnimatedSet(const std::vector<SheetBox>& boxes, int sheetWidth, const std::string& picture,
+                                        int frameMs);
+    // Writes that set as `folder/setFile` and its sheet as `folder/picture`.
+    static bool Write(const std::string& folder, const std::string& setFile, const std::string& picture,
+                      const std::vector<SheetBox>& boxes, int sheetWidth, int frameMs);
+    // "name.vt" -> "name.png".
+    static std::string PictureFor(const std::string& setFile);
 };
 
 } // namespace testsupport

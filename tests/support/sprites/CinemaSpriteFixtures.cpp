@@ -1,7 +1,5 @@
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
 
-#include "tests/support/sprites/VtFixtureWriter.h"
-
 #include <vector>
 
 namespace testsupport {
@@ -58,8 +56,7 @@ std::vector<SheetBox> Boxes(int spriteId)
 
 std::string PictureOf(int spriteId)
 {
-    const std::string name = C::FileName(spriteId);
-    return name.substr(0, name.size() - 3) + ".png";
+    return BoxSheet::PictureFor(C::FileName(spriteId));
 }
 
 } // namespace
@@ -106,26 +103,20 @@ const char* CinemaSpriteFixtures::FileName(int spriteId)
 
 SpriteFixtureSet CinemaSpriteFixtures::Set(int spriteId)
 {
-    SpriteFixtureSet set;
-    set.images = {PictureOf(spriteId)};
-    BoxSheet::Paint(Boxes(spriteId), kSheetWidth, &set);
-    set.AddSymbolAnimations(std::vector<int>(set.symbols.size(), 500), true);
-    return set;
+    return BoxSheet::AnimatedSet(Boxes(spriteId), kSheetWidth, PictureOf(spriteId), 500);
 }
 
 SpriteSheet CinemaSpriteFixtures::Sheet(int spriteId)
 {
-    SpriteFixtureSet set;
-    return BoxSheet::Paint(Boxes(spriteId), kSheetWidth, &set);
+    return BoxSheet::Sheet(Boxes(spriteId), kSheetWidth);
 }
 
 bool CinemaSpriteFixtures::Write(const std::string& folder)
 {
     bool written = true;
-    for (int spriteId : kSets) {
-        written = VtFixtureWriter::Write(folder + "/" + FileName(spriteId), Set(spriteId)) && written;
-        written = Sheet(spriteId).Write(folder + "/" + PictureOf(spriteId)) && written;
-    }
+    for (int spriteId : kSets)
+        written = BoxSheet::Write(folder, FileName(spriteId), PictureOf(spriteId), Boxes(spriteId), kSheetWidth, 500) &&
+                  written;
     return written;
 }
 

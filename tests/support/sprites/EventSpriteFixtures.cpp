@@ -1,7 +1,5 @@
 #include "tests/support/sprites/EventSpriteFixtures.h"
 
-#include "tests/support/sprites/VtFixtureWriter.h"
-
 #include <vector>
 
 namespace testsupport {
@@ -64,23 +62,17 @@ EventSpriteFixtures::Box EventSpriteFixtures::BoxOf(int symbol)
 
 SpriteFixtureSet EventSpriteFixtures::Set()
 {
-    SpriteFixtureSet set;
-    set.images = {kPicture};
-    BoxSheet::Paint(Boxes(), kSheetWidth, &set);
-    set.AddSymbolAnimations(std::vector<int>(set.symbols.size(), 500), true);
-    return set;
+    return BoxSheet::AnimatedSet(Boxes(), kSheetWidth, kPicture, 500);
 }
 
 SpriteSheet EventSpriteFixtures::Sheet()
 {
-    SpriteFixtureSet set;
-    return BoxSheet::Paint(Boxes(), kSheetWidth, &set);
+    return BoxSheet::Sheet(Boxes(), kSheetWidth);
 }
 
 bool EventSpriteFixtures::Write(const std::string& folder)
 {
-    const bool set = VtFixtureWriter::Write(folder + "/" + kFileName, Set());
-    return Sheet().Write(folder + "/" + kPicture) && set;
+    return BoxSheet::Write(folder, kFileName, kPicture, Boxes(), kSheetWidth, 500);
 }
 
 } // namespace testsupport

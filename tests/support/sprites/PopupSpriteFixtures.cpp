@@ -51,9 +51,18 @@ int MachineHeight(int symbol)
     return symbol == 46 || symbol == 47 ? 200 : 24;
 }
 
-int ShopIconWidth(int symbol) { return symbol == 16 ? 800 : 20; }
-int ShopIconHeight(int symbol) { return symbol == 16 ? 40 : 20; }
-int PetSize(int /*symbol*/) { return 60; }
+int ShopIconWidth(int symbol)
+{
+    return symbol == 16 ? 800 : 20;
+}
+int ShopIconHeight(int symbol)
+{
+    return symbol == 16 ? 40 : 20;
+}
+int PetSize(int /*symbol*/)
+{
+    return 60;
+}
 
 const LotterySet kLotterySets[] = {
     {182, "lottery", PopupSpriteFixtures::kMachineSymbols, MachineWidth, MachineHeight},
@@ -73,12 +82,8 @@ std::vector<SheetBox> LotteryBoxes(const LotterySet& set)
 
 bool WriteLotterySet(const LotterySet& lottery, const std::string& folder)
 {
-    SpriteFixtureSet set;
-    const std::string base = folder + "/" + lottery.name;
-    set.images = {std::string(lottery.name) + ".png"};
-    const SpriteSheet sheet = BoxSheet::Paint(LotteryBoxes(lottery), 1024, &set);
-    set.AddSymbolAnimations(std::vector<int>(set.symbols.size(), 100), true);
-    return sheet.Write(base + ".png") && VtFixtureWriter::Write(base + ".vt", set);
+    const std::string name = lottery.name;
+    return BoxSheet::Write(folder, name + ".vt", name + ".png", LotteryBoxes(lottery), 1024, 100);
 }
 
 } // namespace
@@ -126,17 +131,12 @@ void PopupSpriteFixtures::OverlayCorner(int frame, double x, double y, double* l
 
 SpriteFixtureSet PopupSpriteFixtures::BoardSet()
 {
-    SpriteFixtureSet set;
-    set.images = {"event2.png"};
-    BoxSheet::Paint(BoardBoxes(), 1024, &set);
-    set.AddSymbolAnimations(std::vector<int>(set.symbols.size(), 100), true);
-    return set;
+    return BoxSheet::AnimatedSet(BoardBoxes(), 1024, "event2.png", 100);
 }
 
 SpriteSheet PopupSpriteFixtures::BoardSheet()
 {
-    SpriteFixtureSet set;
-    return BoxSheet::Paint(BoardBoxes(), 1024, &set);
+    return BoxSheet::Sheet(BoardBoxes(), 1024);
 }
 
 bool PopupSpriteFixtures::Write(const std::string& folder)

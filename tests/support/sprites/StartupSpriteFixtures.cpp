@@ -1,7 +1,5 @@
 #include "tests/support/sprites/StartupSpriteFixtures.h"
 
-#include "tests/support/sprites/VtFixtureWriter.h"
-
 #include <vector>
 
 namespace testsupport {
@@ -150,26 +148,20 @@ const char* StartupSpriteFixtures::FileName(int spriteId)
 
 SpriteFixtureSet StartupSpriteFixtures::Set(int spriteId)
 {
-    SpriteFixtureSet set;
-    set.images = {PictureOf(spriteId)};
-    BoxSheet::Paint(Boxes(spriteId), kSheetWidth, &set);
-    set.AddSymbolAnimations(std::vector<int>(set.symbols.size(), 500), true);
-    return set;
+    return BoxSheet::AnimatedSet(Boxes(spriteId), kSheetWidth, PictureOf(spriteId), 500);
 }
 
 SpriteSheet StartupSpriteFixtures::Sheet(int spriteId)
 {
-    SpriteFixtureSet set;
-    return BoxSheet::Paint(Boxes(spriteId), kSheetWidth, &set);
+    return BoxSheet::Sheet(Boxes(spriteId), kSheetWidth);
 }
 
 bool StartupSpriteFixtures::Write(const std::string& folder)
 {
     bool written = true;
-    for (int spriteId : kSets) {
-        written = VtFixtureWriter::Write(folder + "/" + FileName(spriteId), Set(spriteId)) && written;
-        written = Sheet(spriteId).Write(folder + "/" + PictureOf(spriteId)) && written;
-    }
+    for (int spriteId : kSets)
+        written = BoxSheet::Write(folder, FileName(spriteId), PictureOf(spriteId), Boxes(spriteId), kSheetWidth, 500) &&
+                  written;
     return written;
 }
 
