@@ -21,6 +21,7 @@ constexpr int kWorldLayers = 4;
 constexpr float kGravityX = 0.0f;
 constexpr float kGravityY = 19.6f;
 constexpr int kLobbyLayers = 10;
+constexpr int kResultLayers = 1;
 constexpr int kDefaultLobbyLayer = 19;
 constexpr int kLobbyMusic = 75;
 constexpr int kStageSelectMusic = 137;
@@ -57,6 +58,13 @@ Scene* GameSceneFactory::BuildBattle()
     return battle;
 }
 
+Scene* GameSceneFactory::BuildResult()
+{
+    SceneResult* result = new SceneResult(kResultLayers);
+    result->SetChangeSceneCallback(&RXProjectSceneMain::ChangeScene);
+    return result;
+}
+
 Scene* GameSceneFactory::Build(int index)
 {
     MoneyManager* money = MoneyManager::GetInstance();
@@ -81,7 +89,7 @@ Scene* GameSceneFactory::Build(int index)
         return new SceneStageSelect(1, &RXProjectSceneMain::ChangeScene, 0);
     case 6:
         money->SetLobbyStartLayer(0);
-        return new SceneResult(1, 0);
+        return BuildResult();
     case 7:
         return new SceneChrarterSelect(1);
     case 8:

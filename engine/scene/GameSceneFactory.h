@@ -11,6 +11,7 @@ public:
 private:
     static Scene* BuildLobby();
     static Scene* BuildBattle();
+    static Scene* BuildResult();
     // Restarts the music only when `id` is not already the current music.
     static void PlayMusic(int id);
 };

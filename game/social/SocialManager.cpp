@@ -95,6 +95,8 @@ int SocialManager::GetFriendCount() const { return m_network ? m_network->GetFri
 
 SocialUser* SocialManager::GetFriend(int index) const { return m_network ? m_network->GetFriend(index) : nullptr; }
 
+int SocialManager::PopEventCode() { return m_network ? m_network->PopEventCode() : -1; }
+
 void SocialManager::ReportPurchase(int kind, float price, int count)
 {
     if (m_network)

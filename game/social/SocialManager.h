@@ -51,6 +51,12 @@ class SocialManager {
     // The friend list, two placeholder friends included.
     int GetFriendCount() const;
     SocialUser* GetFriend(int index) const;
+    // The friend chosen to support the battle in slot 0 or 1; no friend is chosen yet.
+    SocialUser* GetSelectedFriend(int /*slot*/) const { return nullptr; }
+    // Forgets the support friends the last battle used; none are kept yet.
+    void DropUsedSupportFriends() {}
+    // The network's oldest event code, -1 when none (or without a network).
+    int PopEventCode();
     // Not below 0.
     void SetPostCount(int count) { m_postCount = count < 0 ? 0 : count; }
     int GetPostCount() const { return m_postCount; }

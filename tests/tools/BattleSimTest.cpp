@@ -100,6 +100,14 @@ TEST_F(BattleSimTest, WalkoverOfflinePaysOneSoulAndPrintsTheSameBytesEveryRun)
     EXPECT_EQ(4, result["player"]["soul"].asInt());
     EXPECT_EQ(Json::Value(Json::arrayValue), result["requests"]);
     EXPECT_EQ(11u, result["battle"]["skillUses"].size());
+    // The run follows the battle into its result, settled on the device.
+    const Json::Value& settled = result["result"];
+    EXPECT_EQ(8, settled["presentState"].asInt());
+    EXPECT_FALSE(settled["indicatorOpen"].asBool());
+    EXPECT_TRUE(settled["local"].asBool());
+    EXPECT_EQ(1, settled["pendingResults"].asInt());
+    EXPECT_EQ(3, settled["stars"].asInt());
+    EXPECT_EQ(100, result["player"]["blue"].asInt());
 
     const std::string trace = ReadAll(File("trace.txt"));
     EXPECT_FALSE(trace.empty());
@@ -110,15 +118,21 @@ TEST_F(BattleSimTest, WalkoverOfflinePaysOneSoulAndPrintsTheSameBytesEveryRun)
     EXPECT_EQ(first.out, second.out);
 }
 
-TEST_F(BattleSimTest, WalkoverOnTheFakeServerAsksForTheSoulFirst)
+TEST_F(BattleSimTest, WalkoverOnTheFakeServerAsksForTheSoulFirstAndReportsTheResult)
 {
     const SimRun run = Sim("--world 1 --stage 0 --seed 7 --server fake");
     ASSERT_EQ(0, run.status) << run.err;
     const Json::Value result = Parsed(run);
     ASSERT_FALSE(result["requests"].empty());
     EXPECT_EQ("use_soul_for_game", result["requests"][0].asString());
+    EXPECT_EQ("game_result_info", result["requests"][result["requests"].size() - 1].asString());
     EXPECT_EQ(4, result["player"]["soul"].asInt());
     EXPECT_EQ(6, result["scene"].asInt());
+    const Json::Value& settled = result["result"];
+    EXPECT_FALSE(settled["local"].asBool());
+    EXPECT_EQ(8, settled["presentState"].asInt());
+    EXPECT_FALSE(settled["indicatorOpen"].asBool());
+    EXPECT_EQ(0, settled["pendingResults"].asInt());
 }
 
 TEST_F(BattleSimTest, HeroWalkingRightStopsBeforeTheEnemyBaseAndTheTimeLimitLoses)

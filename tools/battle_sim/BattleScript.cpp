@@ -1,5 +1,7 @@
 #include "tools/battle_sim/BattleScript.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
@@ -82,4 +84,12 @@ std::vector<BattleScriptTouch> BattleScript::TouchesAt(long long frame) const
             touches.push_back(touch);
     }
     return touches;
+}
+
+long long BattleScript::LastFrame() const
+{
+    long long last = -1;
+    for (const BattleScriptTouch& touch : m_touches)
+        last = std::max(last, touch.frame);
+    return last;
 }

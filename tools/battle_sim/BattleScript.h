@@ -25,6 +25,8 @@ class BattleScript {
     // The touches of this frame, in file order.
     std::vector<BattleScriptTouch> TouchesAt(long long frame) const;
     size_t Size() const { return m_touches.size(); }
+    // The frame of the last touch, -1 for an empty script.
+    long long LastFrame() const;
 
   private:
     std::vector<BattleScriptTouch> m_touches;

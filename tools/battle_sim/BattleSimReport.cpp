@@ -30,6 +30,8 @@ std::string Quoted(const std::string& text)
     return quoted + "\"";
 }
 
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
 template <typename List, typename Write>
 std::string Array(const List& list, Write write)
 {
@@ -64,6 +66,18 @@ std::string BattleSimReport::ToJson() const
     for (auto kill = battle.kills.begin(); kill != battle.kills.end(); ++kill)
         out << (kill == battle.kills.begin() ? "" : ", ") << "\"" << kill->first << "\": " << kill->second;
     out << "}, \"summons\": " << battle.summons << ", \"waves\": " << battle.waves << "},\n";
+    out << "  \"result\": ";
+    if (hasResult)
+        out << "{\"presentState\": " << result.presentState << ", \"flowStep\": " << result.flowStep
+            << ", \"stars\": " << result.stars << ", \"stageScore\": " << result.stageScore
+            << ", \"scoreAttack\": " << result.scoreAttack << ", \"scoreSkill\": " << result.scoreSkill
+            << ", \"scoreTime\": " << result.scoreTime << ", \"local\": " << Bool(result.local)
+            << ", \"indicatorOpen\": " << Bool(result.indicatorOpen)
+            << ", \"pendingResults\": " << result.pendingResults << ", \"rewardEntries\": " << result.rewardEntries
+            << "}";
+    else
+        out << "null";
+    out << ",\n";
     out << "  \"player\": {\"soul\": " << player.soul << ", \"bonusSoul\": " << player.bonusSoul
         << ", \"leaf\": " << player.leaf << ", \"blue\": " << player.blue << ", \"level\": " << player.level
         << "},\n";

@@ -46,6 +46,23 @@ struct BattleSimReport {
         int level = 0;
     } player;
 
+    // The result scene after its last frame, when the run reached it.
+    bool hasResult = false;
+    struct Result {
+        int presentState = 0;
+        int flowStep = 0;
+        int stars = 0;
+        int stageScore = 0;
+        int scoreAttack = 0;
+        int scoreSkill = 0;
+        int scoreTime = 0;
+        // Settled on the device.
+        bool local = false;
+        bool indicatorOpen = false;
+        int pendingResults = 0;
+        int rewardEntries = 0;
+    } result;
+
     // Units per layer at the battle's last frame.
     std::array<int, kLayers> units{};
     // The hero at the battle's last frame, when there was one.

@@ -3,6 +3,7 @@
 #include "engine/platform/system/VtRand.h"
 #include "engine/platform/system/VtRandom.h"
 #include "game/battle/SceneGame.h"
+#include "game/battle/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -18,6 +19,12 @@ namespace {
 
 // A loopback address nothing listens on: every request fails and the offline paths run.
 const char* const kClosedServer = "http://127.0.0.1:9/gs/";
+
+bool InBattleOrResult()
+{
+    const int scene = testsupport::BattleWorld::SceneIndex();
+    return scene == testsupport::BattleWorld::kBattleScene || scene == testsupport::BattleWorld::kResultScene;
+}
 
 } // namespace
 
@@ -84,6 +91,7 @@ void BattleSimulator::UseServer()
     const StageRecord* stage = StageTable::GetInstance()->FindStage(m_options.world, m_options.stage);
     m_server = std::make_unique<testsupport::GameServerFake>();
     m_server->AnswerBattle(stage->soulCost, stage->petRevivalPrice);
+    m_server->AnswerResult(stage->threeStarTime);
     testsupport::BattleWorld::UseServer(m_server->Server().GameBase());
 }
 
@@ -91,15 +99,38 @@ void BattleSimulator::Play()
 {
     testsupport::HostDriver& host = m_world->Host();
     long long frame = 0;
-    while (frame < m_options.frames && testsupport::BattleWorld::SceneIndex() == testsupport::BattleWorld::kBattleScene) {
+    bool settled = false;
+    while (frame < m_options.frames && !settled && InBattleOrResult()) {
         for (const BattleScriptTouch& touch : m_script.TouchesAt(frame))
             host.Touch(touch.finger, touch.phase, touch.x, touch.y);
         host.Frame();
         ++frame;
         if (const SceneGame* battle = testsupport::BattleWorld::Battle())
             Observe(*battle);
+        else if (const SceneResult* result = testsupport::BattleWorld::Result())
+            settled = ObserveResult(*result, frame);
     }
     m_report.frames = frame;
+}
+
+bool BattleSimulator::ObserveResult(const SceneResult& result, long long frame)
+{
+    m_report.hasResult = true;
+    BattleSimReport::Result& shown = m_report.result;
+    shown.presentState = result.GetPresentState();
+    shown.flowStep = result.GetFlowStep();
+    shown.stars = result.GetStars();
+    shown.stageScore = result.GetStageScore();
+    shown.scoreAttack = result.GetScoreAttack();
+    shown.scoreSkill = result.GetScoreSkill();
+    shown.scoreTime = result.GetScoreTime();
+    shown.local = result.IsSettledLocally();
+    shown.indicatorOpen = result.IsIndicatorOpen();
+    shown.pendingResults = UserDataManager::GetInstance()->GetPendingBattleResultCount();
+    shown.rewardEntries = result.GetRewardEntryCount();
+    if (m_resultReadyFrame < 0 && shown.presentState == SceneResult::kInteractive && frame > m_script.LastFrame())
+        m_resultReadyFrame = frame;
+    return m_resultReadyFrame >= 0 && frame - m_resultReadyFrame >= kResultSettleFrames;
 }
 
 void BattleSimulator::Observe(const SceneGame& battle)

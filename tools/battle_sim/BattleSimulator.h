@@ -1,8 +1,9 @@
 #pragma once
 // Runs one stage battle headless on the real classes: the battle world (fixture bundle,
 // player, tables, the host on the battle scene), a seeded random source, no reachable game
-// server or the fake one in this process, scripted touches; it stops when the scene leaves
-// the battle or after the frame limit, and reports the result and the trace's hash.
+// server or the fake one in this process, scripted touches; it follows the battle into the
+// result scene and stops when that scene is left, once the result has settled, or after the
+// frame limit, and reports the battle, the result and the trace's hash.
 
 #include "tools/battle_sim/BattleScript.h"
 #include "tools/battle_sim/BattleSimOptions.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class SceneGame;
+class SceneResult;
 
 namespace testsupport {
 class BattleWorld;
@@ -41,8 +43,13 @@ class BattleSimulator {
     void SeedRandomness() const;
     void UseServer();
     void Play();
+    static constexpr int kResultSettleFrames = 120;
+
     // What the battle shows after a frame; its last frame stays in the report.
     void Observe(const SceneGame& battle);
+    // The result scene after a frame; true once it has been interactive for long enough
+    // after the script's last touch.
+    bool ObserveResult(const SceneResult& result, long long frame);
     void FillResult();
     // The last battle frame sampled while fighting (else the last frame drawn), as PNG.
     bool SaveScreenshot() const;
@@ -54,5 +61,7 @@ class BattleSimulator {
     BattleSimReport m_report;
     BattleTrace m_trace;
     long long m_playingFrames = 0;
+    // The first frame at which the result was interactive and the script done; -1 before.
+    long long m_resultReadyFrame = -1;
     std::vector<uint8_t> m_battleFrame;
 };

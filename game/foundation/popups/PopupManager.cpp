@@ -18,6 +18,7 @@
 #include "game/popups/PopupAppReview.h"
 #include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
+#include "game/popups/PopupBattleResult.h"
 #include "game/popups/PopupDailyMission.h"
 #include "game/popups/PopupBuyEvent2.h"
 #include "game/popups/PopupBuyEventWebView.h"
@@ -31,6 +32,7 @@
 #include "game/popups/PopupTextField.h"
 #include "game/popups/PopupPaymentMethodSelect.h"
 #include "game/popups/PopupRecommendGoods.h"
+#include "game/popups/PopupSceneResultReward.h"
 #include "game/popups/PopupWebView.h"
 #include "game/social/PopupSocial.h"
 
@@ -135,6 +137,10 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupBuyEvent2();
     case 43:
         return new PopupRecommendGoods();
+    case 22:
+        return new PopupSceneResultReward();
+    case 27:
+        return new PopupBattleResult();
     case 49:
         return new PopupPaymentMethodSelect();
     case 50:
@@ -142,10 +148,8 @@ PopupBase* PopupManager::Construct(int type)
     case 10:
         return new PopupSlotBuy();
     case 13: // PopupPresent
-    case 22: // PopupSceneResultReward
     case 25: // PopupHeroLevelup
     case 26: // PopupPresentToUser
-    case 27: // PopupBattleResult
     case 28: // PopupBattleReward
     case 30: // PopupSocialLastWeekRank
     case 32: // PopupStageTopRank

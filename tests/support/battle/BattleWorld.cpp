@@ -6,6 +6,7 @@
 #include "engine/scene/VantrelSceneLogo.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/battle/SceneGame.h"
+#include "game/battle/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -173,7 +174,7 @@ bool BattleWorld::WriteMap(const MapFileWriter& map, const std::string& name, st
 
 bool BattleWorld::LoadMap(int world, int stage) { return StageMapData::GetInstance()->LoadMap(world, stage); }
 
-void BattleWorld::Start()
+void BattleWorld::StartScene(int index)
 {
     VantrelSceneLogo::GetInstance();
     RXProjectSceneMain* host = RXProjectSceneMain::GetInstance();
@@ -184,8 +185,8 @@ void BattleWorld::Start()
     manager->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
     // The first frame starts the host without a scene; the battle is asked for at once.
     m_host.Frame();
-    RXProjectSceneMain::ChangeScene(kBattleScene);
-    RunUntil([host] { return host->GetSceneIndex() == kBattleScene; }, kSwitchFrames);
+    RXProjectSceneMain::ChangeScene(index);
+    RunUntil([host, index] { return host->GetSceneIndex() == index; }, kSwitchFrames);
 }
 
 bool BattleWorld::RunUntil(const std::function<bool()>& done, int maxFrames)
@@ -204,6 +205,14 @@ SceneGame* BattleWorld::Battle()
     if (host->GetSceneIndex() != kBattleScene)
         return nullptr;
     return dynamic_cast<SceneGame*>(host->GetGameScene());
+}
+
+SceneResult* BattleWorld::Result()
+{
+    RXProjectSceneMain* host = RXProjectSceneMain::GetInstance();
+    if (host->GetSceneIndex() != kResultScene)
+        return nullptr;
+    return dynamic_cast<SceneResult*>(host->GetGameScene());
 }
 
 int BattleWorld::SceneIndex() { return RXProjectSceneMain::GetInstance()->GetSceneIndex(); }

@@ -16,6 +16,7 @@
 #include <string>
 
 class SceneGame;
+class SceneResult;
 class StageRecord;
 
 namespace testsupport {
@@ -25,6 +26,7 @@ class MapFileWriter;
 class BattleWorld {
   public:
     static constexpr int kBattleScene = 3;
+    static constexpr int kResultScene = 6;
     static constexpr int kPlayerLevel = 1;
     static constexpr int kSoul = 5;
     static constexpr int kLeaf = 10;
@@ -56,7 +58,10 @@ class BattleWorld {
     // Reads the stage's map file as the battle map; false when it fails.
     static bool LoadMap(int world, int stage);
     // Starts the host and switches it to the battle scene.
-    void Start();
+    void Start() { StartScene(kBattleScene); }
+    // Starts the host and switches it to a game scene (the result scene takes its outcome
+    // from the player data as it is).
+    void StartScene(int index);
     void Frame() { m_host.Frame(); }
     void Frames(int count) { m_host.Frames(count); }
     // Frames until `done` holds (asked before each frame), at most `maxFrames`.
@@ -64,6 +69,8 @@ class BattleWorld {
 
     // The battle shown now; null while another scene is.
     static SceneGame* Battle();
+    // The result scene shown now; null while another scene is.
+    static SceneResult* Result();
     // The index of the game scene shown.
     static int SceneIndex();
 

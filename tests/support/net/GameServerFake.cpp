@@ -2,6 +2,8 @@
 
 #include "tests/support/net/FakeRequestRecord.h"
 
+#include <cstdlib>
+
 namespace testsupport {
 
 namespace {
@@ -65,6 +67,55 @@ void GameServerFake::AnswerBattle(int soulPrice, int revivalPrice)
     });
     m_server.AnswerAlways("skillcount_set",
                           [this](const FakeRequestRecord&) { return XmlReply().Int("ret", 1).Int("blue", m_player.blue); });
+}
+
+void GameServerFake::AnswerResult(int targetSeconds, int rewardKind, int rewardIndex)
+{
+    m_server.AnswerAlways("game_result_info", [this, targetSeconds, rewardKind,
+                                               rewardIndex](const FakeRequestRecord& request) {
+        auto param = [&request](const char* name) {
+            auto found = request.params.find(name);
+            return found == request.params.end() ? 0 : std::atoi(found->second.c_str());
+        };
+        const int playTime = param("nPlayTime");
+        const int stars = playTime < targetSeconds ? 3 : playTime * 5 < targetSeconds * 6 ? 2 : 1;
+        m_player.blue += param("nGetBlue");
+        return XmlReply()
+            .Int("bySuccess", 1)
+            .Text("szMessage", "")
+            .Int("byClear", param("byClear"))
+            .Int("byWorldIndex", param("byWorldIndex"))
+            .Int("byStageIndex", param("byStageIndex"))
+            .Int("nGetExp", param("nGetExp"))
+            .Int("nGetBlue", param("nGetBlue"))
+            .Int("nPlayTime", playTime)
+            .Int("byScoreStar", stars)
+            .Int("nClearCount", param("byClear"))
+            .Int("nTotalExp", param("nGetExp"))
+            .Int("nTotalBlue", m_player.blue)
+            .Int("nArmyBit", 0)
+            .Int("cR_Type", rewardKind)
+            .Int("shR_Index", rewardIndex)
+            .Int("byR_ItemGrade", 1)
+            .Int("byPetType", param("byPetType"))
+            .Int("nPetTotalExp", param("nPetGetExp"))
+            .Int("byPetLevel", 1)
+            .Int("nTotalLeaf", m_player.leaf)
+            .Int("byBonusLeaf", 0)
+            .Int("byMySoul", m_player.soul)
+            .Int("wMySoulBonus", m_player.soulBonus)
+            .Int("byMySoulMax", m_player.soulMax)
+            .Int("nMySoulTime", m_player.soulTime)
+            .Int("nDefenseStage", -1)
+            .Int("nBossPetBit", param("nBossPetBit"));
+    });
+    m_server.AnswerAlways("game_result_item", [this](const FakeRequestRecord& request) {
+        auto count = request.params.find("byItemCount");
+        return XmlReply()
+            .Int("bySuccess", 1)
+            .Int("nTotalBlue", m_player.blue)
+            .Text("byItemCount", count == request.params.end() ? "0" : count->second);
+    });
 }
 
 void GameServerFake::ListArchives(const std::vector<std::string>& patchUrls)

@@ -53,6 +53,11 @@ public:
     // the price given (ret 0 when the souls do not reach it), heroalivepacket takes
     // `revivalPrice` leaf, skillcount_set answers with the blue held.
     void AnswerBattle(int soulPrice, int revivalPrice);
+    // Standing answers to the result scene's scripts. game_result_info succeeds with the
+    // stars of the device's rule for this target time (under it 3, under 1.2 times it 2,
+    // else 1), the player state's totals plus the request's gains and the reward kind
+    // given (-1 none); game_result_item succeeds.
+    void AnswerResult(int targetSeconds, int rewardKind = -1, int rewardIndex = 0);
     // From now on the patch information lists these archive URLs.
     void ListArchives(const std::vector<std::string>& patchUrls);
 

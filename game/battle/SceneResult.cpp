@@ -1,0 +1,398 @@
+// The result scene's creation, loading, per-frame flow, popups and ways out.
+
+#include "game/battle/SceneResult.h"
+
+#include "engine/graphics/Vtgraphic.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
+#include "game/foundation/ui/ActivityIndicator.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/MoneyManager.h"
+#include "game/foundation/ui/ParticleManager.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/popups/PopupBattleResult.h"
+#include "game/popups/PopupRecommendGoods.h"
+#include "game/social/SocialManager.h"
+#include "game/startup/CutScene.h"
+#include "game/startup/StoryManager.h"
+#include "game/startup/TutorialManager.h"
+#include "game/units/UnitSimpleObject.h"
+
+namespace {
+
+constexpr int kAllCounters = 15;
+constexpr int kVersusWorld = 100;
+constexpr int kResultScene = 6;
+constexpr int kEndingWorld = 3;
+constexpr int kEndingStage = 19;
+
+constexpr int kMessageBoxPopup = 1;
+constexpr int kNetworkIndicatorPopup = 18;
+constexpr int kBattleResultPopup = 27;
+constexpr int kPopupFrame = 24;
+constexpr int kVersusPopupParam = 10;
+constexpr int kOkButton = 11;
+constexpr int kCloseButton = 104;
+
+constexpr int kPanelTween = 1;
+constexpr int kButtonGateTween = 3;
+constexpr int kHeroExpTween = 10;
+constexpr int kRankUpTween = 13;
+constexpr double kOffScreen = -10000.0;
+
+constexpr int kClearJingle = 36;
+constexpr int kDefeatJingle = 37;
+constexpr int kKeptSheet = 174;
+// Loading steps 3-9 load these sets in turn.
+constexpr int kLoadedSheets[] = {155, 156, 154, 158, 152, 185, 159};
+constexpr int kUiSheet = 155;
+constexpr int kStarSheet = 158;
+constexpr int kLastLoadStep = 10;
+
+constexpr int kBlueKind = 1;
+constexpr int kSoulKind = 3;
+constexpr int kFirstTutorialStep = 0;
+
+} // namespace
+
+SceneResult::SceneResult(int layerCount) : Scene(layerCount)
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    MoneyManager::GetInstance()->SetDisplayMask(kAllCounters);
+    m_screenRect = VtDevice_GetScreenRect();
+    ReadOutcome();
+    ComputeScores();
+    m_versusMode = m_world >= kVersusWorld && !user->IsDefenceBattle() ? 1 : 0;
+    if (m_versusMode) {
+        m_update = &SceneResult::UpdateVersus;
+        m_draw = &SceneResult::DrawVersus;
+        m_touch = &SceneResult::TouchVersus;
+    } else {
+        m_update = &SceneResult::UpdateNormal;
+        m_draw = &SceneResult::DrawNormal;
+        m_touch = &SceneResult::TouchNormal;
+    }
+    m_tweens[kHeroExpTween].SetCurrent(user->GetLevelProgress(), 0.0);
+    m_tweens[kPanelTween].SetCurrent(kOffScreen, kOffScreen);
+    CountFreeSlots();
+    TimeManager::GetInstance()->StartTimeScale(1.0f, 1.0f, 0.0, 1);
+    SoundManager* sound = SoundManager::GetInstance();
+    sound->ReleaseStreams();
+    sound->StopBGM();
+    const BattleRecord* record = user->GetBattle();
+    // Outside defence battles the record holds 0 of 0 hit points.
+    m_defenceHpPercent =
+        record->defenceMaxHp > 0 ? static_cast<double>(record->defenceHp) / record->defenceMaxHp * 100.0 : 0.0;
+    ++user->GetSaleOfferSchedule()->playsCounter;
+    if (!m_versusMode)
+        StoryManager::GetInstance()->Start(m_world, m_stage, m_cleared);
+}
+
+SceneResult::~SceneResult()
+{
+    CloseErrorPopup();
+    CloseIndicator();
+    m_starUnit.reset();
+    m_nextButton.reset();
+    m_retryButton.reset();
+    m_rewardEntries.clear();
+    ParticleManager::GetInstance()->Clear();
+    m_takeAllButton.reset();
+    ServerList::GetInstance()->Disconnect(true);
+    PopupManager::GetInstance()->Clear();
+    SocialManager* social = SocialManager::GetInstance();
+    social->DropUsedSupportFriends();
+    UserDataManager::GetInstance()->ClearIncomingItems();
+    while (social->PopEventCode() != -1) {
+    }
+}
+
+void SceneResult::ReadOutcome()
+{
+    const BattleRecord* record = UserDataManager::GetInstance()->GetBattle();
+    m_world = record->world;
+    m_stage = record->stage;
+    m_stageRecord = StageTable::GetInstance()->FindStage(m_world, m_stage);
+    m_withFriends = m_stageRecord && m_stageRecord->flag19;
+    m_retrySoulCost = m_stageRecord ? m_stageRecord->soulCost : 0;
+    m_cleared = record->resultCode != 0;
+}
+
+void SceneResult::ComputeScores()
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    const int damage = user->GetBattleDamage();
+    const int skillDamage = user->GetSkillDamage();
+    if (!m_cleared && !m_withFriends) {
+        user->AddBattleDamage(-damage);
+        m_defeated = true;
+    } else if (user->IsDefenceBattle()) {
+        const int mapStage = StageMapData::GetInstance()->GetStage();
+        m_scoreAttack = static_cast<int>(static_cast<float>(damage) / 1000.0f * static_cast<float>((mapStage + 1) * 5));
+        m_scoreSkill = static_cast<int>(skillDamage * 0.5);
+    } else {
+        m_scoreAttack = damage;
+        m_scoreSkill = static_cast<int>(skillDamage * 0.5);
+        const float limit = m_stageRecord ? static_cast<float>(m_stageRecord->threeStarTime) : 0.0f;
+        const float playTime = static_cast<float>(user->GetBattle()->endTime);
+        if (limit > playTime)
+            m_scoreTime = static_cast<int>((1.0f - playTime / limit) * static_cast<float>(m_scoreAttack));
+    }
+    m_scoreBase = m_scoreAttack + m_scoreSkill + m_scoreTime;
+}
+
+void SceneResult::CountFreeSlots()
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    const InventoryRecord* bag = user->GetInventory(0);
+    m_inventoryCapacity = bag ? bag->capacity : 0;
+    int held = 0;
+    for (int kind = 0; kind < UserDataManager::kItemKinds; ++kind)
+        held += user->GetItemCountOfKind(kind);
+    m_freeSlots = m_inventoryCapacity - held;
+    if (m_freeSlots < 0) {
+        VtDebug_Log("ERROR!!!!!! Slot count check!!!");
+        m_freeSlots = 0;
+    }
+}
+
+bool SceneResult::LoadStep()
+{
+    if (m_loaded)
+        return false;
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    SoundManager* sound = SoundManager::GetInstance();
+    switch (m_loadStep) {
+    case -1:
+        atlas->Get(kKeptSheet);
+        break;
+    case 0:
+        ShowIndicator();
+        break;
+    case 2:
+        sound->ReleaseStreams();
+        sound->StopBGM();
+        sound->ReleaseAll();
+        break;
+    case kLastLoadStep:
+        sound->PreloadAll();
+        m_loaded = true;
+        break;
+    default:
+        if (m_loadStep >= 3 && m_loadStep < kLastLoadStep) {
+            const int sheet = kLoadedSheets[m_loadStep - 3];
+            SpriteDataManager* sprites = atlas->Get(sheet);
+            if (sheet == kUiSheet)
+                m_uiSprites = sprites;
+            else if (sheet == kStarSheet)
+                m_starSprites = sprites;
+        }
+        break;
+    }
+    ++m_loadStep;
+    return true;
+}
+
+void SceneResult::Update()
+{
+    ProcessReplies();
+    if (LoadStep())
+        return;
+    (this->*m_update)();
+    ParticleManager::GetInstance()->UpdateAll();
+    if (m_presentState == kInteractive && PopupManager::GetInstance()->GetCount() <= 0 && m_defeated)
+        OfferRecommendedGoods(kBlueKind);
+}
+
+void SceneResult::Draw(int /*flag*/)
+{
+    Vtgraphic_Clear(0.0, 0.0, 0.0);
+    if (m_loaded)
+        (this->*m_draw)();
+    ParticleManager::GetInstance()->DrawAll();
+}
+
+void SceneResult::Touch(int /*flag*/) { (this->*m_touch)(); }
+
+void SceneResult::UpdateNormal()
+{
+    m_tweens[kRankUpTween].Update();
+    UpdatePopups();
+    if (m_starUnit)
+        m_starUnit->Update();
+    switch (m_flowStep) {
+    case 0:
+        m_flowStep = 1;
+        m_uploadKind = kUploadStageResult;
+        SendUpload();
+        break;
+    case 1:
+        m_flowStep = 4;
+        break;
+    case 4:
+        m_flowStep = 5;
+        break;
+    case 5:
+        m_flowStep = 6;
+        break;
+    default:
+        break;
+    }
+    if (m_presentState == kToStart) {
+        m_presentState = kInteractive;
+        SoundManager::GetInstance()->PlaySound(m_cleared ? kClearJingle : kDefeatJingle);
+    } else if (m_presentState == kInteractive) {
+        UpdateInteractive();
+    }
+}
+
+void SceneResult::UpdateInteractive()
+{
+    UpdateParticles();
+    // Every star shows at once until the tally sequence reveals them one by one.
+    m_starsRevealed = m_stars;
+    const bool buttonsReady = m_starsRevealed == m_stars && !m_tweens[kButtonGateTween].IsActive();
+    if (m_nextButton && m_nextButton->IsClicked()) {
+        if (buttonsReady) {
+            m_leaveByRetry = false;
+            m_uploadKind = kUploadItems;
+            SendUpload();
+        }
+        TutorialManager* tutorial = TutorialManager::GetInstance();
+        if (tutorial->IsStepActive(kFirstTutorialStep))
+            tutorial->CompleteStep();
+    }
+    if (m_retryButton && m_retryButton->IsClicked() && buttonsReady && !OfferRecommendedGoods(kSoulKind)) {
+        m_leaveByRetry = true;
+        m_uploadKind = kUploadItems;
+        SendUpload();
+    }
+}
+
+void SceneResult::DrawNormal()
+{
+    if (m_presentState == kToStart || m_presentState == kInteractive)
+        DrawParticles();
+}
+
+void SceneResult::TouchNormal()
+{
+    if (m_presentState != kInteractive)
+        return;
+    for (ButtonObject* button : {m_nextButton.get(), m_retryButton.get(), m_takeAllButton.get()}) {
+        if (button)
+            button->Touch();
+    }
+}
+
+void SceneResult::UpdateVersus()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    if (m_flowStep == 0) {
+        m_versusPopup = popups->OpenPopup(kBattleResultPopup, kVersusPopupParam, "");
+        m_flowStep = 9;
+        return;
+    }
+    if (m_flowStep != 9)
+        return;
+    auto* popup = popups->FindPopupAs<PopupBattleResult>(m_versusPopup, kBattleResultPopup);
+    if (popup && popup->IsRunning())
+        return;
+    popups->ClosePopup(m_versusPopup);
+    m_versusPopup = -1;
+    m_flowStep = 8;
+    StageMapData::GetInstance()->Clear();
+    ChangeScene(kLobbyScene);
+}
+
+bool SceneResult::OfferRecommendedGoods(int kind)
+{
+    if (kind == kSoulKind) {
+        const PlayerValues* values = UserDataManager::GetInstance()->GetPlayerValues();
+        if (values->soul + values->bonusSoul >= m_retrySoulCost)
+            return false;
+    }
+    m_defeated = false;
+    PopupManager* popups = PopupManager::GetInstance();
+    const int handle = popups->OpenPopup(PopupRecommendGoods::kType, PopupRecommendGoods::kParam, "");
+    auto* offer = popups->FindPopupAs<PopupRecommendGoods>(handle, PopupRecommendGoods::kType);
+    return offer && offer->SetupOffer(kind);
+}
+
+void SceneResult::ChangeScene(int index)
+{
+    CloseIndicator();
+    if (index != kResultScene && m_world == kEndingWorld && m_stage == kEndingStage && m_cleared &&
+        UserDataManager::GetInstance()->FindStageInfo(kEndingWorld, kEndingStage)) {
+        CutScene::RequestedScene = CutScene::kEnding;
+        index = kCutScene;
+    }
+    if (index == kLobbyScene)
+        ActivityIndicator::GetInstance()->Show();
+    if (ChangeSceneCallback change = GetChangeSceneCallback())
+        change(index, this);
+}
+
+bool SceneResult::IsIndicatorOpen() const
+{
+    return m_indicatorPopup != -1 && PopupManager::GetInstance()->FindPopup(m_indicatorPopup) != nullptr;
+}
+
+const SceneResult::RewardEntry* SceneResult::GetRewardEntry(int index) const
+{
+    return index >= 0 && index < GetRewardEntryCount() ? m_rewardEntries[index].get() : nullptr;
+}
+
+void SceneResult::ShowIndicator()
+{
+    CloseIndicator();
+    m_indicatorPopup = PopupManager::GetInstance()->OpenPopup(kNetworkIndicatorPopup, kPopupFrame, "");
+}
+
+void SceneResult::CloseIndicator()
+{
+    if (m_indicatorPopup == -1)
+        return;
+    PopupManager::GetInstance()->ClosePopup(m_indicatorPopup);
+    m_indicatorPopup = -1;
+}
+
+void SceneResult::ShowErrorBox(const char* text)
+{
+    CloseErrorPopup();
+    PopupManager* popups = PopupManager::GetInstance();
+    m_errorPopup = popups->OpenPopup(kMessageBoxPopup, kPopupFrame, text);
+    popups->AddButton(m_errorPopup, kOkButton);
+}
+
+void SceneResult::CloseErrorPopup()
+{
+    if (m_errorPopup == -1)
+        return;
+    PopupManager::GetInstance()->ClosePopup(m_errorPopup);
+    m_errorPopup = -1;
+}
+
+void SceneResult::UpdatePopups()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    if (m_errorPopup != -1 && popups->IsButtonClicked(m_errorPopup, kOkButton)) {
+        CloseErrorPopup();
+        StageMapData::GetInstance()->Clear();
+        ChangeScene(kLobbyScene);
+        return;
+    }
+    if (m_rewardPopup != -1 && popups->IsButtonClicked(m_rewardPopup, kCloseButton)) {
+        popups->ClosePopup(m_rewardPopup);
+        m_rewardPopup = -1;
+        m_presentState = kToStart;
+    }
+}

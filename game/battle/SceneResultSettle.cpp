@@ -1,0 +1,529 @@
+// Settling the stage result: from the game server's reply, or on the device from the
+// battle record and the stage tables when the server cannot be reached (the result then
+// waits in the pending results for the next progress upload). Both write stars, progress,
+// unlocks, the stage's reward, pet exp, soul and currencies, then make the screen ready.
+
+#include "game/battle/SceneResult.h"
+
+#include "engine/platform/device/VtAdtrace.h"
+#include "engine/platform/system/VtRand.h"
+#include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/ItemProperty.h"
+#include "game/foundation/tables/ItemPropertyManager.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
+#include "game/foundation/tables/StageWaveRecord.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/lobby/LobbyAccountNoticeFlag.h"
+#include "game/popups/OnedayMissionProcess.h"
+#include "game/popups/PopupSceneResultReward.h"
+#include "game/social/GameCenterBridge.h"
+#include "game/social/SocialManager.h"
+#include "game/units/UnitSimpleObject.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kNoReward = -1;
+constexpr int kArmyReward = 100;
+constexpr int kSkillReward = 101;
+constexpr int kPetReward = 102;
+constexpr int kLastItemKind = 6;
+constexpr int kArmyKind = 1;
+constexpr int kSkillKind = 2;
+constexpr int kDeckSlots = 6;
+constexpr int kRewardSkillUses = 5;
+constexpr int kThreeStars = 3;
+constexpr int kVersusWorld = 100;
+constexpr int kLastStage = 60;
+constexpr int kFriendStageStars = 0;
+constexpr int kFriendStagePlayTime = 180;
+constexpr uint32_t kAccountNoticeStages = 0x42108;
+constexpr uint64_t kWholeWorld = 0xFFFFF;
+constexpr int kLastWorldStage = 19;
+constexpr int kLastAdvancingWorld = 3;
+constexpr int kTutorialWorld = 0;
+constexpr int kTutorialStage = 4;
+constexpr int kArrowStages = 20;
+constexpr int kArrowSheet = 167;
+constexpr int kRewardFrame = 28;
+constexpr int kRewardGap = 10;
+constexpr int kFriendMission = 8;
+constexpr int kRewardPopup = 22;
+constexpr int kPopupFrame = 24;
+constexpr int kCloseButton = 104;
+constexpr int kRewardSound = 38;
+constexpr int kStarAnimation = 5;
+constexpr int kBossPetFirstUnit = 1000;
+constexpr int kDefenceLeaderboard = 0;
+constexpr int kStageLeaderboard = 1;
+constexpr int kLeaderboardReport = 2;
+constexpr int kEntryDelayBase = 5;
+constexpr int kEntryDelaySpread = 3;
+
+UserDataManager* User() { return UserDataManager::GetInstance(); }
+
+// A value of the item property's option range for the type (1-4).
+int RollOptionValue(const ItemProperty& property, int type)
+{
+    const int16_t ranges[4][2] = {{property.optionRange1Minimum, property.optionRange1Maximum},
+                                  {property.optionRange2Minimum, property.optionRange2Maximum},
+                                  {property.optionRange3Minimum, property.optionRange3Maximum},
+                                  {property.optionRange4Minimum, property.optionRange4Maximum}};
+    return ItemPropertyManager::GetInstance()->RandomRange(ranges[type - 1][0], ranges[type - 1][1]);
+}
+
+} // namespace
+
+void SceneResult::ApplyStageReply(const TiXmlElement* server)
+{
+    UserDataManager* user = User();
+    const int world = XmlGetChildInt(server, "byWorldIndex");
+    const int stage = XmlGetChildInt(server, "byStageIndex");
+    const int stars = XmlGetChildInt(server, "byScoreStar");
+    const int clearCount = XmlGetChildInt(server, "nClearCount");
+    user->SetBossPetBits(XmlGetChildInt(server, "nBossPetBit"));
+    m_stageScore = m_scoreBase * stars;
+    user->SetSoul(XmlGetChildInt(server, "byMySoul"), XmlGetChildInt(server, "wMySoulBonus"),
+                  XmlGetChildInt(server, "byMySoulMax"), XmlGetChildInt(server, "nMySoulTime"));
+    m_leafAfterBonus = XmlGetChildInt(server, "nTotalLeaf");
+    m_bonusLeaf = XmlGetChildInt(server, "byBonusLeaf");
+    if (stars >= kThreeStars && m_bonusLeaf < 1)
+        m_bonusLeafPending = true;
+    m_clearCount = clearCount;
+    const PetRecord* pet = user->GetSelectedPet();
+    if (pet && pet->petType == XmlGetChildInt(server, "byPetType"))
+        ApplyPetResult(XmlGetChildInt(server, "nPetTotalExp") - pet->totalExp, XmlGetChildInt(server, "byPetLevel"));
+    m_stars = stars;
+    m_presentState = kToStart;
+
+    const int rewardKind = XmlGetChildInt(server, "cR_Type");
+    const int rewardIndex = XmlGetChildInt(server, "shR_Index");
+    const int rewardGrade = XmlGetChildInt(server, "byR_ItemGrade");
+    ItemData rewardItem;
+    int rewardId = kNoReward;
+    if (rewardKind == kPetReward) {
+        if (rewardIndex >= 1) {
+            PetRecord reward;
+            reward.dataTableId = static_cast<int16_t>(rewardIndex * 5 + 45);
+            reward.petType = static_cast<uint8_t>(rewardIndex);
+            reward.petLevel = 1;
+            user->SetPet(reward);
+            rewardId = kPetReward;
+        }
+    } else if (rewardKind >= 0 && rewardKind <= kLastItemKind) {
+        ItemPropertyManager* items = ItemPropertyManager::GetInstance();
+        if (items->FindItemProperty(rewardKind, rewardIndex) &&
+            items->GetIemProperty(&rewardItem, -1, rewardKind, rewardIndex, rewardGrade,
+                                  XmlGetChildInt(server, "byR_OptType_1"), XmlGetChildInt(server, "byR_OptType_2"),
+                                  XmlGetChildInt(server, "shR_OptValue_1"), XmlGetChildInt(server, "shR_OptValue_2"),
+                                  0, 0)) {
+            user->AddIncomingItem(rewardItem);
+            rewardId = rewardKind;
+        }
+    } else {
+        rewardId = GrantReward(rewardKind, rewardIndex);
+    }
+    UnlockArmyBits(XmlGetChildInt(server, "nArmyBit"));
+    user->SetBlue(XmlGetChildInt(server, "nTotalBlue"));
+    ReportLeaderboard();
+
+    BuildRewardEntries();
+    if (XmlGetChildInt(server, "byClear") != 0) {
+        StageProgress progress;
+        progress.world = static_cast<uint8_t>(world);
+        progress.stage = static_cast<uint8_t>(stage);
+        progress.playTime = XmlGetChildInt(server, "nPlayTime");
+        progress.clearCount = clearCount;
+        progress.stars = static_cast<uint8_t>(stars);
+        if (const StageProgress* stored = user->FindStageInfo(world, stage)) {
+            progress.playTime = std::min(stored->playTime, progress.playTime);
+            progress.clearCount = std::max(stored->clearCount, progress.clearCount);
+            progress.stars = std::max(stored->stars, progress.stars);
+        }
+        user->SetStageInfo(progress);
+        ApplyClearFollowUps(world, stage, clearCount);
+    }
+    FinishSettlement(rewardId, rewardIndex, rewardGrade, rewardId >= 0 && rewardId <= kLastItemKind ? &rewardItem : nullptr);
+    user->Save();
+    LogStageResult();
+}
+
+void SceneResult::SettleStageResultLocally()
+{
+    CloseIndicator();
+    UserDataManager* user = User();
+    const BattleRecord* record = user->GetBattle();
+    const int playTime = static_cast<int>(record->endTime);
+    m_stars = LocalStars();
+    m_stageScore = m_scoreBase * m_stars;
+    if (m_world < kVersusWorld)
+        ApplyLocalBonusLeaf();
+    m_localResultPending = true;
+    m_leafAfterBonus = user->GetPlayerValues()->leaf + m_bonusLeaf;
+    if (const PetRecord* pet = user->GetSelectedPet())
+        ApplyPetResult(record->secondGain, pet->petLevel);
+    m_presentState = kToStart;
+
+    const int rewardKind = m_stageRecord ? m_stageRecord->stageRewardKind : kNoReward;
+    const int rewardIndex = m_stageRecord ? m_stageRecord->stageRewardId : 0;
+    ItemData rewardItem;
+    int rewardId = kNoReward;
+    if (rewardKind == kPetReward) {
+        rewardId = rewardIndex >= 1 ? GrantLocalPet(rewardIndex) : kNoReward;
+    } else if (rewardKind >= 0 && rewardKind <= kLastItemKind) {
+        if (BuildLocalItem(rewardKind, rewardIndex, &rewardItem)) {
+            user->AddIncomingItem(rewardItem);
+            rewardId = rewardKind;
+        }
+    } else {
+        rewardId = GrantReward(rewardKind, rewardIndex);
+    }
+    // Uses bought in battle were counted but not paid; stored uses were taken as they went.
+    const int32_t blue = user->GetPlayerValues()->blue + user->GetBattleBlue() - user->GetBlueSpentInBattle();
+    user->SetBlue(std::max(0, blue));
+
+    BuildRewardEntries();
+    const StageProgress* stored = user->FindStageInfo(m_world, m_stage);
+    int pendingStars = m_stars;
+    if (m_cleared) {
+        StageProgress progress;
+        progress.world = static_cast<uint8_t>(m_world);
+        progress.stage = static_cast<uint8_t>(m_stage);
+        progress.playTime = playTime;
+        progress.clearCount = 1;
+        progress.stars = static_cast<uint8_t>(m_stars);
+        if (stored) {
+            progress.playTime = std::min(stored->playTime, playTime);
+            progress.clearCount = stored->clearCount + 1;
+            progress.stars = std::max<uint8_t>(stored->stars, progress.stars);
+        }
+        pendingStars = progress.stars;
+        user->SetStageInfo(progress);
+        ApplyClearFollowUps(m_world, m_stage, progress.clearCount);
+    }
+    FinishSettlement(rewardId, rewardIndex, rewardItem.grade,
+                     rewardId >= 0 && rewardId <= kLastItemKind ? &rewardItem : nullptr);
+    QueuePendingResult(pendingStars);
+    CountReviewBattle();
+    user->Save();
+    user->SaveDataFile();
+}
+
+int SceneResult::LocalStars() const
+{
+    if (User()->IsDefenceBattle()) {
+        const float ratio = DefenceRatio();
+        return ratio >= 0.7f && ratio <= 1.0f ? 3 : ratio >= 0.3f && ratio < 0.7f ? 2 : 1;
+    }
+    const double target = m_stageRecord ? m_stageRecord->threeStarTime : 0;
+    const double playTime = User()->GetBattle()->endTime;
+    if (playTime < target)
+        return 3;
+    return playTime < target * 1.2 ? 2 : 1;
+}
+
+void SceneResult::ApplyLocalBonusLeaf()
+{
+    const StageProgress* stored = User()->FindStageInfo(m_world, m_stage);
+    // A defeat earns no bonus, however quick it was.
+    const bool firstThreeStars = m_cleared && m_stars == kThreeStars && (!stored || stored->stars < kThreeStars);
+    if (firstThreeStars) {
+        m_bonusLeafPending = true;
+        m_bonusLeaf = 1;
+        if (m_withFriends)
+            m_clearCount = stored ? stored->clearCount + 1 : 1;
+    } else if (m_withFriends) {
+        m_clearCount = stored ? stored->clearCount + 1 : m_clearCount + 1;
+    }
+}
+
+void SceneResult::ApplyPetResult(int expGained, int levelAfter)
+{
+    const PetRecord* pet = User()->GetSelectedPet();
+    m_petExpGained = expGained;
+    m_petLevelAfter = levelAfter;
+    m_petLevelUpRequest[0] = 0;
+    m_petLevelUpRequest[1] = pet->petType;
+    m_petLevelUpRequest[2] = pet->petLevel;
+    m_petLevelUpRequest[3] = static_cast<uint8_t>(levelAfter);
+}
+
+int SceneResult::GrantReward(int kind, int index)
+{
+    if (kind == kArmyReward)
+        return GrantArmy(index);
+    if (kind == kSkillReward)
+        return GrantSkill(index);
+    return kNoReward;
+}
+
+int SceneResult::GrantArmy(int index)
+{
+    ArmySlot* army = User()->GetArmy(index);
+    if (!army)
+        return kNoReward;
+    army->spare = 0;
+    if (army->owned)
+        return kNoReward;
+    army->owned = 1;
+    army->spare = 1;
+    army->level = 1;
+    AssignDeckSlot(kArmyKind, index);
+    return kArmyReward;
+}
+
+int SceneResult::GrantSkill(int index)
+{
+    SkillSlot* skill = User()->GetSkill(index);
+    if (!skill)
+        return kNoReward;
+    skill->spareFlag = 0;
+    if (skill->owned)
+        return kNoReward;
+    skill->owned = 1;
+    skill->spareFlag = 1;
+    skill->level = 1;
+    skill->count = kRewardSkillUses;
+    AssignDeckSlot(kSkillKind, index);
+    return kSkillReward;
+}
+
+int SceneResult::GrantLocalPet(int index)
+{
+    UserDataManager* user = User();
+    StageTable* stages = StageTable::GetInstance();
+    const int waves = stages->CountStageWaves(m_world, m_stage);
+    for (int n = 0; n < waves; ++n) {
+        const StageWaveRecord* wave = stages->GetStageWave(m_world, m_stage, n);
+        if (!wave || wave->enemyCharacter < kBossPetFirstUnit)
+            continue;
+        const int bit = wave->enemyCharacter - kBossPetFirstUnit;
+        if (bit >= 31 || (user->GetBossPetBits() >> bit) & 1)
+            return kNoReward;
+        PetRecord reward;
+        reward.dataTableId = static_cast<int16_t>((index - 1) * 5 + 50);
+        reward.petType = static_cast<uint8_t>(index);
+        reward.petLevel = 1;
+        user->SetPet(reward);
+        user->SetBossPetBits(user->GetBossPetBits() | (1 << bit));
+        return kPetReward;
+    }
+    return kNoReward;
+}
+
+bool SceneResult::BuildLocalItem(int kind, int index, ItemData* item) const
+{
+    ItemPropertyManager* items = ItemPropertyManager::GetInstance();
+    const ItemProperty* property = items->FindItemProperty(kind, index);
+    if (!property)
+        return false;
+    const int grade = items->RollStageDropGrade(m_world, m_stage);
+    int option1Type = 0;
+    int option1Value = 0;
+    int option2Type = 0;
+    int option2Value = 0;
+    if (grade == 3) {
+        option2Type = VtRand_Next() % 2 + 3;
+        option2Value = RollOptionValue(*property, option2Type);
+    }
+    if (grade == 2 || grade == 3) {
+        option1Type = 1;
+        option1Value = RollOptionValue(*property, option1Type);
+    }
+    return items->GetIemProperty(item, -1, kind, index, grade, option1Type, option2Type, option1Value, option2Value,
+                                 0, 0);
+}
+
+void SceneResult::UnlockArmyBits(int32_t bits)
+{
+    UserDataManager* user = User();
+    for (int i = 0; i < UserDataManager::kArmyCount; ++i) {
+        if (!((bits >> i) & 1))
+            continue;
+        m_unlockedArmyRecord = GameDataTable::GetInstance()->FindCharacter(i);
+        ArmySlot* army = user->GetArmy(i);
+        if (army && !army->owned) {
+            army->owned = 1;
+            break;
+        }
+    }
+}
+
+void SceneResult::AssignDeckSlot(int kind, int index)
+{
+    UserDataManager* user = User();
+    const int deckSize = user->GetPlayerValues()->deckCount;
+    bool used[kDeckSlots] = {};
+    auto mark = [&used](uint8_t owned, int8_t position) {
+        if (owned && position >= 0 && position < kDeckSlots)
+            used[position] = true;
+    };
+    if (kind == kArmyKind) {
+        for (int i = 0; i < UserDataManager::kArmyCount; ++i)
+            mark(user->GetArmy(i)->owned, user->GetArmy(i)->deckPosition);
+    } else {
+        for (int i = 0; i < UserDataManager::kSkillCount; ++i)
+            mark(user->GetSkill(i)->owned, user->GetSkill(i)->deckPosition);
+    }
+    for (int slot = 0; slot < deckSize && slot < kDeckSlots; ++slot) {
+        if (used[slot])
+            continue;
+        if (kind == kArmyKind)
+            user->GetArmy(index)->deckPosition = static_cast<int8_t>(slot);
+        else
+            user->GetSkill(index)->deckPosition = static_cast<int8_t>(slot);
+        return;
+    }
+}
+
+void SceneResult::ApplyClearFollowUps(int world, int stage, int clearCount)
+{
+    UserDataManager* user = User();
+    StageTable* stages = StageTable::GetInstance();
+    for (int s = stage + 1; s < kLastStage; ++s) {
+        const StageRecord* next = stages->FindStage(world, s);
+        if (!next || !next->flag19)
+            break;
+        StageProgress unlocked;
+        unlocked.world = static_cast<uint8_t>(world);
+        unlocked.stage = static_cast<uint8_t>(s);
+        unlocked.stars = kFriendStageStars;
+        unlocked.playTime = kFriendStagePlayTime;
+        user->SetStageInfo(unlocked);
+    }
+    if (user->GetLoginType() == 1 && clearCount == 1 && stage >= 0 && stage < 32 &&
+        ((kAccountNoticeStages >> stage) & 1))
+        LobbyAccountNoticeFlag = 1;
+    if ((user->GetWorldClearBits(world) & kWholeWorld) == kWholeWorld && clearCount <= 1 &&
+        stage == kLastWorldStage && world < kLastAdvancingWorld && world + 1 < stages->GetWorldCount()) {
+        UserOptions* options = user->GetOptions();
+        options->lastPlayed[0] = world + 1;
+        options->lastPlayed[1] = 0;
+        options->worldMapFlag = 1;
+    }
+    if (world == kTutorialWorld && stage == kTutorialStage && clearCount <= 1)
+        VtAdtrace::GetInstance()->ReportAction("tutorial_finish", "true");
+    GameDataTable::GetInstance()->LoadSlotTable(true);
+    if (m_withFriends)
+        OnedayMissionProcess::GetInstance()->AddProgress(kFriendMission, -1, 1);
+}
+
+void SceneResult::BuildRewardEntries()
+{
+    UserDataManager* user = User();
+    m_starUnit = std::make_unique<UnitSimpleObject>(this, m_starSprites);
+    m_starUnit->SetSprite(UnitSimpleObject::kDrawAnimation, kStarAnimation);
+    m_starUnit->SetBase(static_cast<float>(m_screenRect.width / 2), static_cast<float>(m_screenRect.height / 2));
+    const double frameWidth = m_uiSprites ? m_uiSprites->GetFrameRect(kRewardFrame).width : 0.0;
+    for (int slot = 0; ItemData* item = user->FindIncomingItem(slot); ++slot) {
+        auto entry = std::make_unique<RewardEntry>();
+        entry->item = item;
+        entry->delay = VtRand_Next() % kEntryDelaySpread + kEntryDelayBase;
+        m_rewardEntries.push_back(std::move(entry));
+        m_rewardRowWidth += static_cast<float>(frameWidth + kRewardGap);
+    }
+}
+
+void SceneResult::CreateResultButtons()
+{
+    m_nextButton = std::make_unique<ButtonObject>();
+    m_nextButton->Create(0, 0, 0, 0);
+    const bool defence = User()->IsDefenceBattle();
+    if (defence ? !m_cleared : !m_withFriends) {
+        m_retryButton = std::make_unique<ButtonObject>();
+        m_retryButton->Create(0, 0, 0, 0);
+    }
+    m_takeAllButton = std::make_unique<ButtonObject>();
+    m_takeAllButton->Create(0, 0, 0, 0, false);
+}
+
+void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrade, const ItemData* rewardItem)
+{
+    UserDataManager* user = User();
+    CreateResultButtons();
+    if (m_world == kTutorialWorld && m_stage < kArrowStages && user->FindIncomingItem(0))
+        m_tutorialArrowSprites = SpriteDataManagerAtlas::GetInstance()->Get(kArrowSheet);
+    if (!m_cleared)
+        user->IncreaseDefeatCount();
+    m_flowStep = 6;
+    if (rewardId == kNoReward)
+        return;
+    m_presentState = kRewardShown;
+    SoundManager::GetInstance()->PlaySound(kRewardSound);
+    PopupManager* popups = PopupManager::GetInstance();
+    popups->ClosePopup(m_rewardPopup);
+    m_rewardPopup = popups->OpenPopup(kRewardPopup, kPopupFrame, "");
+    popups->AddButton(m_rewardPopup, kCloseButton);
+    if (auto* reward = popups->FindPopupAs<PopupSceneResultReward>(m_rewardPopup, kRewardPopup))
+        reward->SetReward(rewardId, rewardIndex, rewardGrade, rewardItem);
+}
+
+void SceneResult::CountReviewBattle()
+{
+    UserDataManager* user = User();
+    if (user->GetServiceInfo()->reviewUrl.empty())
+        return;
+    user->SetReviewCounter(std::max(0, user->GetReviewCounter()) + 1);
+}
+
+void SceneResult::ReportLeaderboard() const
+{
+    GameCenterBridge* gameCenter = GameCenterBridge::GetInstance();
+    if (!gameCenter->IsLogin())
+        return;
+    gameCenter->Report(kLeaderboardReport, User()->IsDefenceBattle() ? kDefenceLeaderboard : kStageLeaderboard,
+                       m_stageScore);
+}
+
+void SceneResult::LogStageResult() const
+{
+    UserDataManager* user = User();
+    const BattleRecord* record = user->GetBattle();
+    const PetRecord* pet = user->GetSelectedPet();
+    const int16_t* uses = user->GetUsageMirror();
+    int counts[UserDataManager::kUsageCounterCount];
+    for (int i = 0; i < UserDataManager::kUsageCounterCount; ++i)
+        counts[i] = uses[i];
+    int support[2] = {};
+    for (int slot = 0; slot < 2; ++slot) {
+        const SocialUser* chosen = SocialManager::GetInstance()->GetSelectedFriend(slot);
+        support[slot] = chosen && chosen->placeholder == 0 ? 1 : 0;
+    }
+    GameLogManager::GetInstance()->LogStageResult(
+        m_world, m_stage, m_cleared ? 1 : 0, user->GetBattleBlue(), record->exp,
+        static_cast<int>(record->endTime), pet ? pet->petType : -1, m_scoreAttack, m_scoreSkill, m_scoreTime,
+        m_stars, m_stars * m_scoreBase, counts, support[0], support[1], m_bonusLeaf);
+}
+
+void SceneResult::QueuePendingResult(int stars)
+{
+    UserDataManager* user = User();
+    const BattleRecord* record = user->GetBattle();
+    BattleResultRecord result;
+    result.resultCode = m_cleared ? 1 : 0;
+    result.world = static_cast<uint8_t>(m_world);
+    result.stage = static_cast<uint8_t>(m_stage);
+    result.stars = static_cast<uint8_t>(stars);
+    result.expGained = record->exp;
+    result.blueGained = user->GetBattleBlue();
+    result.playTime = static_cast<int32_t>(record->endTime);
+    result.stageScore = m_stageScore;
+    result.attackScore = m_scoreAttack;
+    result.skillScore = m_scoreSkill;
+    result.timeScore = m_scoreTime;
+    user->AddPendingBattleResult(result);
+}

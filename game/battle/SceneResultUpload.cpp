@@ -1,0 +1,209 @@
+// The result scene's requests: the stage result and the item choices, each sent after the
+// local progress file when one waits, and the replies the scene takes. Without a known
+// game server, or when the reply or the save upload fails, the result is settled on the
+// device instead, so it is applied exactly once.
+
+#include "game/battle/SceneResult.h"
+
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/requests/ServerList.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/social/SocialManager.h"
+#include "game/startup/TutorialManager.h"
+#include "game/foundation/player/SocialUser.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kFinished = 2;
+constexpr int kSucceeded = 1;
+constexpr int kNoPlayTime = 9999;
+constexpr int kSupportSlots = 2;
+constexpr int kFirstDroppedId = HP_PETSHOP_BUY;
+constexpr int kLastDroppedId = HP_CREDIT_MINIGAME;
+constexpr const char* kStageResultScript = "game_result_info.php";
+constexpr const char* kItemChoiceScript = "game_result_item.php";
+constexpr const char* kConnectionErrorText = "server_conn_err_sceneresult";
+
+bool IsDroppedReply(int id) { return id >= kFirstDroppedId && id <= kLastDroppedId; }
+
+} // namespace
+
+void SceneResult::SendUpload()
+{
+    const bool stageResult = m_uploadKind == kUploadStageResult;
+    const int id = stageResult ? HP_GAME_RESULT_INFO : HP_GAME_RESULT_ITEM;
+    const RequestParams params = stageResult ? StageResultParams() : ItemChoiceParams();
+    const char* base = ServerList::GetInstance()->GetRandomServer();
+    if (!base) {
+        VtDebug_Log("SceneResult : no game server for request %d", id);
+        SettleLocally(id);
+        return;
+    }
+    const std::string url = std::string(base) + (stageResult ? kStageResultScript : kItemChoiceScript);
+    RXHttp* http = RXHttp::GetInstance();
+    if (UserDataManager::GetInstance()->LoadDataFile())
+        http->SaveDataAndRequest(id, url.c_str(), params);
+    else
+        http->Request(id, url.c_str(), params);
+}
+
+RequestParams SceneResult::StageResultParams()
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    const BattleRecord* record = user->GetBattle();
+    int playTime = record->endTime > 0.0 ? static_cast<int>(record->endTime) : kNoPlayTime;
+    if (user->IsDefenceBattle())
+        playTime = static_cast<int>(m_defenceHpPercent);
+    const PetRecord* pet = user->GetSelectedPet();
+    const AttackGameRecord& withFriends = user->GetAttackGame();
+
+    RequestParams params;
+    params.SetInt("seq", user->GetUserSeq())
+        .Set("email", user->GetEmail())
+        .SetInt("byClear", static_cast<int8_t>(record->resultCode))
+        .SetInt("byWorldIndex", record->world)
+        .SetInt("byStageIndex", record->stage)
+        .SetInt("nGetExp", record->exp)
+        .SetInt("nGetBlue", user->GetBattleBlue())
+        .SetInt("nPlayTime", playTime)
+        .SetInt("byPetType", pet ? pet->petType : 0)
+        .SetInt("nPetGetExp", record->secondGain)
+        .SetInt("nInfinityScore", user->GetInfinityScore())
+        .SetInt("byWithFriendsStage", m_withFriends ? 1 : 0)
+        .SetInt("nWithFriendsGameIDX", withFriends.gameIdx)
+        .SetInt("nWithFriendsDamage", std::min(withFriends.hpIs, withFriends.timeCounter));
+    for (int slot = 0; slot < kSupportSlots; ++slot)
+        params.SetInt(("nSupportSoul_" + std::to_string(slot + 1)).c_str(), SupportValue(slot));
+    const float ratio = DefenceRatio();
+    const int estimate = ratio >= 0.7f && ratio <= 1.0f ? 3 : ratio >= 0.3f && ratio < 0.7f ? 2 : 1;
+    params.SetInt("nStageScore", m_scoreBase * estimate);
+    const int16_t* uses = user->GetUsageMirror();
+    for (int i = 0; i < UserDataManager::kUsageCounterCount; ++i)
+        params.SetInt(("bySkillUsed" + std::to_string(i)).c_str(), uses[i]);
+    params.SetInt("nScoreAttack", m_scoreAttack)
+        .SetInt("nScoreSkill", m_scoreSkill)
+        .SetInt("nScoreTime", m_scoreTime)
+        .SetInt("nTutorialBit", static_cast<int>(TutorialManager::GetInstance()->GetTutorialBits()))
+        .SetInt("nBossPetBit", user->GetBossPetBits());
+    return params;
+}
+
+RequestParams SceneResult::ItemChoiceParams() const
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    RequestParams params;
+    params.SetInt("seq", user->GetUserSeq()).SetInt("byItemCount", GetRewardEntryCount());
+    if (!m_rewardEntries.empty()) {
+        std::vector<int> lists[8];
+        for (const std::unique_ptr<RewardEntry>& entry : m_rewardEntries) {
+            const ItemData& item = *entry->item;
+            const int values[8] = {entry->choice,      item.kind,        item.itemIndex,    item.grade,
+                                   item.option1Type,   item.option2Type, item.option1Value, item.option2Value};
+            for (int i = 0; i < 8; ++i)
+                lists[i].push_back(values[i]);
+        }
+        const char* names[8] = {"byType",        "byItemType",    "shItemIndex",    "byItemGrade",
+                                "byOptionType1", "byOptionType2", "shOptionValue1", "shOptionValue2"};
+        for (int i = 0; i < 8; ++i)
+            params.SetIntList(names[i], lists[i]);
+    }
+    const InventoryRecord* bag = user->GetInventory(0);
+    params.SetInt("userinven", user->GetItemCount()).SetInt("maxinven", bag ? bag->capacity : 0);
+    return params;
+}
+
+int SceneResult::SupportValue(int slot)
+{
+    const SocialUser* chosen = SocialManager::GetInstance()->GetSelectedFriend(slot);
+    if (!chosen || chosen->placeholder != 0 || chosen->randomUser != 0)
+        return -1;
+    m_supportUsed = true;
+    return chosen->seq;
+}
+
+float SceneResult::DefenceRatio() const
+{
+    const BattleRecord* record = UserDataManager::GetInstance()->GetBattle();
+    return static_cast<float>(record->defenceHp) / static_cast<float>(record->defenceMaxHp);
+}
+
+void SceneResult::ProcessReplies()
+{
+    if (RXHttpRequest* reply = TakeOwnReply())
+        HandleReply(reply);
+}
+
+RXHttpRequest* SceneResult::TakeOwnReply() const
+{
+    RXHttp* http = RXHttp::GetInstance();
+    if (RXHttpRequest* reply = http->TakeResponseById(HP_GAME_RESULT_INFO))
+        return reply;
+    if (http->GetDeferredRequestId() == HP_GAME_RESULT_INFO) {
+        if (RXHttpRequest* reply = http->TakeResponseById(HP_SAVE_DATA))
+            return reply;
+    }
+    for (int id = kFirstDroppedId; id <= kLastDroppedId; ++id) {
+        if (RXHttpRequest* reply = http->TakeResponseById(id))
+            return reply;
+    }
+    return nullptr;
+}
+
+void SceneResult::HandleReply(RXHttpRequest* reply)
+{
+    if (IsDroppedReply(reply->id))
+        return;
+    RXHttp* http = RXHttp::GetInstance();
+    if (reply->id == HP_SAVE_DATA) {
+        if (reply->status == kFinished) {
+            http->RecvSaveData(reply, true);
+            return;
+        }
+        VtDebug_Log("SceneResult : progress upload failed (status %d), settling on the device", reply->status);
+        SettleLocally(http->GetDeferredRequestId());
+        return;
+    }
+    RecvStageResult(reply);
+}
+
+void SceneResult::SettleLocally(int requestId)
+{
+    if (requestId == HP_GAME_RESULT_INFO)
+        SettleStageResultLocally();
+}
+
+void SceneResult::RecvStageResult(RXHttpRequest* reply)
+{
+    TiXmlDocument document;
+    const TiXmlElement* server = nullptr;
+    if (reply->status == kFinished) {
+        RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), &document, true);
+        server = document.FirstChildElement("server");
+    }
+    if (!server) {
+        VtDebug_Log("SceneResult : stage result reply missing (status %d), settling on the device", reply->status);
+        SettleStageResultLocally();
+        return;
+    }
+    CloseIndicator();
+    const int success = XmlGetChildInt(server, "bySuccess");
+    if (success == kSucceeded) {
+        ApplyStageReply(server);
+        return;
+    }
+    VtDebug_Log("SceneResult : stage result refused (bySuccess %d)", success);
+    const char* key = XmlGetChildText(server, "szMessage");
+    ShowErrorBox(TextScript::GetInstance()->GetText(key && *key ? key : kConnectionErrorText));
+}

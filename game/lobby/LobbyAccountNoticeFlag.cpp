@@ -1,0 +1,3 @@
+#include "game/lobby/LobbyAccountNoticeFlag.h"
+
+std::atomic<uint8_t> LobbyAccountNoticeFlag{0};

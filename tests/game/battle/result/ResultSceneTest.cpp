@@ -1,0 +1,225 @@
+// The result scene's own flow: loading before any request, the score parts taken from the
+// battle's counters, a lost battle's jingle and offer, the versus result, the ending cut
+// scene, the retry's soul check and the bag count.
+
+#include "game/foundation/player/RecommendOffer.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/popups/PopupRecommendGoods.h"
+#include "game/startup/CutScene.h"
+#include "tests/game/battle/result/ResultTestBed.h"
+#include "tests/support/player/PlayerStateBuilder.h"
+
+#include <ostream>
+#include <set>
+
+namespace {
+
+using testsupport::BattleWorld;
+
+constexpr int kLoadingFrames = 12;
+constexpr int kBattleResultPopup = 27;
+constexpr int kOkButton = 11;
+
+class ResultSceneTest : public ResultTestBed {
+  protected:
+    // Handles of the recommended-goods popups seen after each of `frames` frames.
+    std::set<int> WatchOffers(int frames)
+    {
+        std::set<int> handles;
+        for (int frame = 0; frame < frames; ++frame) {
+            m_world.Frame();
+            if (auto offer = PopupOfType(PopupRecommendGoods::kType))
+                handles.insert(offer->handle);
+        }
+        return handles;
+    }
+};
+
+TEST_F(ResultSceneTest, FirstTwelveFramesOnlyLoadAndSendNothing)
+{
+    UseFake();
+    Outcome(1, 0, true, 30.0, 500);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    for (int frame = 1; frame <= kLoadingFrames; ++frame) {
+        EXPECT_FALSE(result->IsLoaded()) << "before frame " << frame;
+        m_world.Frame();
+        EXPECT_TRUE(m_fake.Server().Requests().empty()) << "frame " << frame;
+        EXPECT_EQ(0, result->GetFlowStep());
+    }
+    EXPECT_TRUE(result->IsLoaded());
+    m_world.Frame();
+    EXPECT_TRUE(m_fake.Server().WaitFor("game_result_info", 5.0));
+    EXPECT_EQ(std::vector<std::string>{"game_result_info"}, Scripts());
+}
+
+struct ScoreCase {
+    const char* name;
+    bool defence;
+    bool cleared;
+    double playTime;
+    int damage;
+    int skillDamage;
+    int attack;
+    int skill;
+    int time;
+};
+
+void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
+
+class ResultScoreTest : public ResultSceneTest, public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(ResultScoreTest, ScorePartsComeFromTheBattleCounters)
+{
+    const ScoreCase& c = GetParam();
+    StageRecord* stage = BattleWorld::AddStage(1, 2);
+    stage->threeStarTime = 100;
+    ASSERT_TRUE(BattleWorld::LoadMap(1, 2));
+    User()->SetDefenceMode(c.defence);
+    Outcome(1, 2, c.cleared, c.playTime, c.damage, c.skillDamage);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(c.attack, result->GetScoreAttack());
+    EXPECT_EQ(c.skill, result->GetScoreSkill());
+    EXPECT_EQ(c.time, result->GetScoreTime());
+    EXPECT_EQ(c.attack + c.skill + c.time, result->GetScoreBase());
+    EXPECT_EQ(c.cleared ? c.damage : 0, User()->GetBattleDamage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultScene, ResultScoreTest,
+    ::testing::Values(ScoreCase{"defence on map stage 2", true, true, 80.0, 12345, 301, 185, 150, 0},
+                      ScoreCase{"won in a quarter of the limit", false, true, 25.0, 1000, 0, 1000, 0, 750},
+                      ScoreCase{"won at the limit", false, true, 100.0, 1000, 0, 1000, 0, 0},
+                      ScoreCase{"won after the limit", false, true, 130.0, 1000, 10, 1000, 5, 0},
+                      ScoreCase{"lost", false, false, 20.0, 4000, 600, 0, 0, 0}));
+
+TEST_F(ResultSceneTest, LostBattlePlaysTheDefeatJingleAndOffersBlueOnce)
+{
+    Outcome(1, 0, false, 20.0, 4000);
+    ASSERT_NE(nullptr, Open());
+    ASSERT_TRUE(RunToInteractive());
+    EXPECT_EQ(1u, m_world.Log().Count("PlaySound [ 37 ]"));
+    EXPECT_EQ(0u, m_world.Log().Count("PlaySound [ 36 ]"));
+    // The offer opens in the frame the screen turns interactive, and only then.
+    const auto offer = PopupOfType(PopupRecommendGoods::kType);
+    ASSERT_TRUE(offer.has_value());
+    std::set<int> offers = WatchOffers(30);
+    offers.erase(offer->handle);
+    EXPECT_TRUE(offers.empty()) << "offered again";
+    EXPECT_FALSE(BattleWorld::Result()->IsIndicatorOpen());
+}
+
+TEST_F(ResultSceneTest, VersusRecordShowsItsPopupAndLeavesForTheLobby)
+{
+    UseFake();
+    Outcome(100, 0, true, 40.0, 900);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    EXPECT_TRUE(result->IsVersus());
+    bool popupSeen = false;
+    ASSERT_TRUE(m_world.RunUntil(
+        [&popupSeen] {
+            popupSeen = popupSeen || PopupOfType(kBattleResultPopup).has_value();
+            return BattleWorld::SceneIndex() == kLobbyScene;
+        },
+        600));
+    EXPECT_TRUE(popupSeen);
+    EXPECT_TRUE(Scripts().empty());
+}
+
+TEST_F(ResultSceneTest, VersusWorldInADefenceBattleUsesTheNormalFlow)
+{
+    User()->SetDefenceMode(true);
+    Outcome(100, 0, true, 40.0, 900);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    EXPECT_FALSE(result->IsVersus());
+    EXPECT_TRUE(RunToInteractive());
+}
+
+TEST_F(ResultSceneTest, LeavingAfterTheLastStageOfWorldThreeShowsTheEnding)
+{
+    UseFake();
+    BattleWorld::AddStage(3, 19);
+    StageProgress cleared;
+    cleared.world = 3;
+    cleared.stage = 19;
+    cleared.stars = 2;
+    cleared.clearCount = 1;
+    User()->SetStageInfo(cleared);
+    m_fake.Server().QueueReply("game_result_info", testsupport::XmlReply().Int("bySuccess", 3).Text("szMessage", ""));
+    Outcome(3, 19, true, 30.0, 800);
+    ASSERT_NE(nullptr, Open());
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(1).has_value(); }, 100));
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(1)->handle, kOkButton));
+    ASSERT_TRUE(RunToScene(SceneResult::kCutScene));
+    EXPECT_EQ(CutScene::kEnding, CutScene::RequestedScene);
+}
+
+struct RetryCase {
+    const char* name;
+    int soul;
+    // Soul packages are on offer (two of them, the offer due).
+    bool soulOnOffer;
+    bool offered;
+};
+
+void PrintTo(const RetryCase& c, std::ostream* out) { *out << c.name; }
+
+class ResultRetryTest : public ResultSceneTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(ResultRetryTest, RetryNeedsTheStageSoulCost)
+{
+    const RetryCase& c = GetParam();
+    UseFake();
+    Outcome(1, 0, true, 30.0, 800);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(RunToInteractive());
+    User()->SetSoul(c.soul, 0, 5, -1);
+    if (c.soulOnOffer) {
+        RecommendOffer offer;
+        offer.inAppType = PopupRecommendGoods::kSoulKind;
+        User()->PushRecommendOffer(offer);
+        User()->PushRecommendOffer(offer);
+        PopupRecommendGoods::SetShowCount(PopupRecommendGoods::kSoulKind, 10);
+    }
+    ASSERT_NE(nullptr, result->GetRetryButton());
+    result->GetRetryButton()->ForceClick();
+    const std::set<int> offers = WatchOffers(5);
+    EXPECT_EQ(c.soul < 1 ? 1u : 0u, offers.size());
+    const std::vector<std::string> scripts = Scripts();
+    EXPECT_EQ(c.offered ? 0 : 1, std::count(scripts.begin(), scripts.end(), "game_result_item"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultScene, ResultRetryTest,
+                         ::testing::Values(RetryCase{"without soul, soul on offer", 0, true, true},
+                                           RetryCase{"without soul, nothing to offer", 0, false, false},
+                                           RetryCase{"with soul", 1, true, false}));
+
+TEST_F(ResultSceneTest, MoreItemsThanTheBagHoldsLeaveNoFreeSlot)
+{
+    testsupport::PlayerStateBuilder().BagCapacity(2).InventoryItem(0, 11).InventoryItem(1, 12).InventoryItem(2, 13);
+    Outcome(1, 0, true, 30.0);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(0, result->GetFreeSlots());
+    EXPECT_EQ(2, result->GetInventoryCapacity());
+    EXPECT_TRUE(m_world.Log().Contains("ERROR!!!!!! Slot count check!!!"));
+}
+
+TEST_F(ResultSceneTest, RoomInTheBagCountsItsFreeSlots)
+{
+    testsupport::PlayerStateBuilder().BagCapacity(10).InventoryItem(0, 11).InventoryItem(4, 12);
+    Outcome(1, 0, true, 30.0);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(8, result->GetFreeSlots());
+    EXPECT_FALSE(m_world.Log().Contains("Slot count check"));
+}
+
+} // namespace
