@@ -72,8 +72,7 @@ bool PopupItemBuy::IsArmyKind() const
     return m_itemKind > kLastHeroKind;
 }
 
-// An army entry shows the one price it is charged: blue when it has an army blue price,
-// else leaf, both already discounted by the first discount.
+// An army entry shows the one price it is charged.
 void PopupItemBuy::SetShopContents(const ItemShopContents& contents)
 {
     const int firstDiscount = contents.GetFirstDiscount();
@@ -85,9 +84,9 @@ void PopupItemBuy::SetShopContents(const ItemShopContents& contents)
         SetPrice(1, false, contents.leafPrice, contents.secondDiscount);
         return;
     }
-    const bool blue = contents.armyBluePrice > 0;
-    const int listed = blue ? contents.armyBluePrice : contents.armyLeafPrice;
-    SetPrice(0, blue, ItemShopContents::DiscountedPrice(listed, firstDiscount), firstDiscount);
+    bool blue = true;
+    const int charged = contents.GetChargedPrice(0, &blue);
+    SetPrice(0, blue, charged, firstDiscount);
 }
 
 void PopupItemBuy::OnDraw()
