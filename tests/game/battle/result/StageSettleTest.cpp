@@ -37,19 +37,19 @@ struct StageReply {
     int clearCount = 2;
 };
 
-XmlReply SuccessReply(const StageReply& spec)
+XmlReply SuccessReply(const StageReply& answer)
 {
     XmlReply reply;
     reply.Int("bySuccess", 1)
         .Text("szMessage", "")
         .Int("byClear", 1)
-        .Int("byWorldIndex", spec.world)
-        .Int("byStageIndex", spec.stage)
+        .Int("byWorldIndex", answer.world)
+        .Int("byStageIndex", answer.stage)
         .Int("nPlayTime", 40)
-        .Int("byScoreStar", spec.stars)
-        .Int("nClearCount", spec.clearCount)
-        .Int("cR_Type", spec.rewardKind)
-        .Int("shR_Index", spec.rewardIndex)
+        .Int("byScoreStar", answer.stars)
+        .Int("nClearCount", answer.clearCount)
+        .Int("cR_Type", answer.rewardKind)
+        .Int("shR_Index", answer.rewardIndex)
         .Int("byR_ItemGrade", 2)
         .Int("nTotalBlue", 333)
         .Int("nTotalLeaf", 44)
