@@ -34,7 +34,7 @@
 #include "game/foundation/ui/Tween.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/lobby/SceneLobby.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/AppReviewState.h"
 #include "game/social/SocialManager.h"
 #include "game/startup/SceneUpdate.h"

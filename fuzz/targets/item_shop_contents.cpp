@@ -1,7 +1,7 @@
 // The item shop contents file read into the shop's catalogue, then every entry looked up.
 #include "fuzz/FuzzEnvironment.h"
-#include "game/items/ItemShopContents.h"
-#include "game/items/ItemShopContentsList.h"
+#include "game/items/shop/ItemShopContents.h"
+#include "game/items/shop/ItemShopContentsList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

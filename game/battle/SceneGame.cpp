@@ -19,7 +19,7 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/OnedayMissionProcess.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "game/units/UnitCharacter.h"

@@ -9,7 +9,7 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/OnedayMissionProcess.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitManaFly.h"
 #include "game/units/UnitWaveEffect.h"

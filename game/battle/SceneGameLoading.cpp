@@ -32,7 +32,7 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/OnedayMissionProcess.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitWaveEffect.h"

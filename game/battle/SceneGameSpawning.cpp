@@ -25,7 +25,7 @@
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/OnedayMissionProcess.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/skills/SkillBlizzard.h"
 #include "game/units/skills/SkillMultiArow.h"

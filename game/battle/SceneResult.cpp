@@ -19,7 +19,7 @@
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupBattleResult.h"
-#include "game/popups/PopupRecommendGoods.h"
+#include "game/popups/events/PopupRecommendGoods.h"
 #include "game/social/SocialManager.h"
 #include "game/startup/CutScene.h"
 #include "game/startup/StoryManager.h"

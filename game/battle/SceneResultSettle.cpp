@@ -25,7 +25,7 @@
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/LobbyAccountNoticeFlag.h"
-#include "game/popups/OnedayMissionProcess.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/PopupSceneResultReward.h"
 #include "game/social/GameCenterBridge.h"
 #include "game/social/SocialManager.h"

@@ -3,7 +3,7 @@
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/resources/SpriteDataManager.h"
-#include "game/items/ItemShopContents.h"
+#include "game/items/shop/ItemShopContents.h"
 
 void EquipmentItem::Draw()
 {

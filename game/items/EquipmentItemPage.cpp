@@ -23,7 +23,7 @@
 #include "game/items/ItemAutoSell.h"
 #include "game/items/ItemSellList.h"
 #include "game/items/ItemUpgradeResult.h"
-#include "game/items/PopupItemUpgradeRoulette.h"
+#include "game/items/popups/PopupItemUpgradeRoulette.h"
 #include "game/startup/TutorialManager.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/items/EquipmentItemPage.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/PopupSlotBuy.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
-#include "game/items/PopupItemUpgradeRoulette.h"
+#include "game/items/popups/PopupItemUpgradeRoulette.h"
 #include "game/startup/TutorialManager.h"
 
 namespace {

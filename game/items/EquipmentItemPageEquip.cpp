@@ -15,8 +15,8 @@
 #include "game/items/AutoEquimentSimulation.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentItemPage.h"
-#include "game/items/PopupAutoEquipResult.h"
-#include "game/popups/AchievementManager.h"
+#include "game/items/popups/PopupAutoEquipResult.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "game/startup/TutorialManager.h"
 
 #include <algorithm>

@@ -15,9 +15,9 @@
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/ItemAutoSell.h"
 #include "game/items/ItemSellList.h"
-#include "game/items/PopupAutoSell.h"
-#include "game/items/PopupItemSellResult.h"
-#include "game/popups/AchievementManager.h"
+#include "game/items/popups/PopupAutoSell.h"
+#include "game/items/popups/PopupItemSellResult.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "game/startup/TutorialManager.h"
 
 #include <cstdlib>

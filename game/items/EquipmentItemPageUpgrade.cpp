@@ -15,9 +15,9 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/ItemUpgradeResult.h"
-#include "game/items/PopupItemUpgradeRoulette.h"
-#include "game/popups/AchievementManager.h"
-#include "game/popups/OnedayMissionProcess.h"
+#include "game/items/popups/PopupItemUpgradeRoulette.h"
+#include "game/popups/achievements/AchievementManager.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 

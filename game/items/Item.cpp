@@ -14,7 +14,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
-#include "game/items/ItemShopContents.h"
+#include "game/items/shop/ItemShopContents.h"
 
 #include <cmath>
 

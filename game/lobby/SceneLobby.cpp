@@ -17,7 +17,7 @@
 #include "game/lobby/SceneLobbyLayerPetCollection.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/SceneLobbyLayerSocial.h"
-#include "game/popups/Event_LeadSecondWorld.h"
+#include "game/popups/events/Event_LeadSecondWorld.h"
 #include "game/startup/TutorialManager.h"
 
 namespace {

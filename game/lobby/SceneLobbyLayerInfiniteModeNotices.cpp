@@ -6,7 +6,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
-#include "game/popups/PopupAccountNew.h"
+#include "game/popups/account/PopupAccountNew.h"
 #include "game/popups/PopupAppReview.h"
 #include "game/popups/PopupInviteReward.h"
 #include "game/social/PopupSocial.h"

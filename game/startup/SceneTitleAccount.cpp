@@ -10,8 +10,8 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/PopupAccount.h"
-#include "game/popups/PopupSignup.h"
+#include "game/popups/account/PopupAccount.h"
+#include "game/popups/account/PopupSignup.h"
 #include "game/startup/SceneUpdate.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/ui/ActivityIndicator.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "game/social/SocialManager.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/startup/CutScene.h"

@@ -7,7 +7,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "game/startup/TutorialManager.h"
 
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/OnedayMissionProcess.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 
 #include <algorithm>
 

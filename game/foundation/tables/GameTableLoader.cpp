@@ -19,7 +19,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/WorldBuyRecord.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 
 #include <algorithm>
 

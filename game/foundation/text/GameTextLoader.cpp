@@ -12,7 +12,7 @@
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 
 #include <tinyxml.h>
 

@@ -3,7 +3,7 @@
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/items/EquipmentItem.h"
-#include "game/items/PopupAutoEquipResult.h"
+#include "game/items/popups/PopupAutoEquipResult.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/game/items/InventoryFlowTest.h"
 #include "tests/support/player/OwnedItemBuilder.h"

@@ -6,7 +6,7 @@
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/Item.h"
-#include "game/items/ItemShopContents.h"
+#include "game/items/shop/ItemShopContents.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"

@@ -1,10 +1,10 @@
-#include "game/items/ItemShopContents.h"
+#include "game/items/shop/ItemShopContents.h"
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/items/EquipmentShop.h"
-#include "game/items/ItemShopContentsList.h"
+#include "game/items/shop/EquipmentShop.h"
+#include "game/items/shop/ItemShopContentsList.h"
 #include "tests/support/app/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/tables/ItemShopContentsFile.h"

@@ -1,4 +1,4 @@
-#include "game/items/PopupItemBase.h"
+#include "game/items/popups/PopupItemBase.h"
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
@@ -7,7 +7,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/items/PopupItemEntry.h"
+#include "game/items/popups/PopupItemEntry.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/SoundStateReader.h"

@@ -1,10 +1,10 @@
-#include "game/items/PopupItemBuy.h"
+#include "game/items/popups/PopupItemBuy.h"
 
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
-#include "game/items/ItemShopContents.h"
+#include "game/items/shop/ItemShopContents.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/sounds/ItemSoundList.h"

@@ -1,4 +1,4 @@
-#include "game/items/PopupItemOptionReload.h"
+#include "game/items/popups/PopupItemOptionReload.h"
 
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -6,7 +6,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
-#include "game/items/ItemShopContents.h"
+#include "game/items/shop/ItemShopContents.h"
 #include "game/startup/TutorialManager.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/app/PopupInspector.h"

@@ -1,4 +1,4 @@
-#include "game/items/PopupItemUpgradeRoulette.h"
+#include "game/items/popups/PopupItemUpgradeRoulette.h"
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtRandom.h"

@@ -1,8 +1,8 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/items/ItemSellList.h"
-#include "game/items/PopupAutoSell.h"
-#include "game/items/PopupItemSellResult.h"
+#include "game/items/popups/PopupAutoSell.h"
+#include "game/items/popups/PopupItemSellResult.h"
 #include "tests/game/items/InventoryFlowTest.h"
 #include "tests/support/player/SaveDataExpectation.h"
 

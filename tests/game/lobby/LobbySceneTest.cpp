@@ -8,7 +8,7 @@
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
-#include "game/popups/Event_LeadSecondWorld.h"
+#include "game/popups/events/Event_LeadSecondWorld.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
 #include "port/graphics/PngWriter.h"

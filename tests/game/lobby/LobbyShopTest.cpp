@@ -9,7 +9,7 @@
 #include "game/lobby/SceneLeafBlueShop.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
-#include "game/popups/Lottery.h"
+#include "game/popups/lottery/Lottery.h"
 #include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOfferShop.h"

@@ -3,7 +3,7 @@
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "game/social/GameCenterBridge.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"

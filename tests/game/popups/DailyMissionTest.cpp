@@ -10,7 +10,7 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/OnedayMissionProcess.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/app/LogCapture.h"

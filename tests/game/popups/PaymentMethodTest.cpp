@@ -1,6 +1,6 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RequestParams.h"
-#include "game/popups/PopupPaymentMethodSelect.h"
+#include "game/popups/events/PopupPaymentMethodSelect.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/StoreClient.h"

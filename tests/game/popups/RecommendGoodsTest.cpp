@@ -3,7 +3,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/PopupRecommendGoods.h"
+#include "game/popups/events/PopupRecommendGoods.h"
 #include "game/store/PendingPurchaseReport.h"
 #include "tests/support/app/OfferTestBed.h"
 #include "tests/support/app/PopupInspector.h"

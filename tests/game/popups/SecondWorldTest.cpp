@@ -1,6 +1,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/lobby/SceneLobby.h"
-#include "game/popups/Event_LeadSecondWorld.h"
+#include "game/popups/events/Event_LeadSecondWorld.h"
 #include "tests/support/app/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 

@@ -1,7 +1,7 @@
 #include "engine/platform/widgets/VtTextField.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/PopupTextField.h"
+#include "game/popups/account/PopupTextField.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/PopupTestEnvironment.h"
 #include "port/app/MainThreadQueue.h"

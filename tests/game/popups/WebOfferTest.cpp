@@ -2,7 +2,7 @@
 #include "engine/platform/widgets/VtWebView.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
-#include "game/popups/PopupBuyEventWebView.h"
+#include "game/popups/events/PopupBuyEventWebView.h"
 #include "tests/support/app/OfferTestBed.h"
 #include "tests/support/app/PopupInspector.h"
 #include "tests/support/app/PublisherScript.h"

@@ -1,7 +1,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/StageRecord.h"
-#include "game/popups/Event_LeadSecondWorld.h"
+#include "game/popups/events/Event_LeadSecondWorld.h"
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapView.h"

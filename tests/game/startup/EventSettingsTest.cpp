@@ -5,7 +5,7 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/GameTextLoader.h"
-#include "game/popups/Event_LeadSecondWorld.h"
+#include "game/popups/events/Event_LeadSecondWorld.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "tests/support/app/StartupDriver.h"

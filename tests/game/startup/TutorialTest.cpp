@@ -1,7 +1,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "game/startup/StoryManager.h"
 #include "game/startup/TutorialManager.h"
 #include "tests/support/app/PopupTestEnvironment.h"

@@ -4,7 +4,7 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupWindow.h"
-#include "game/items/PopupItemBase.h"
+#include "game/items/popups/PopupItemBase.h"
 
 namespace testsupport {
 

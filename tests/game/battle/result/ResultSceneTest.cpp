@@ -7,7 +7,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/popups/PopupRecommendGoods.h"
+#include "game/popups/events/PopupRecommendGoods.h"
 #include "game/startup/CutScene.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"

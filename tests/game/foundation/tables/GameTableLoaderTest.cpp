@@ -7,7 +7,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/text/TextTableWriter.h"
 #include "tests/support/tables/AchievementFileRow.h"

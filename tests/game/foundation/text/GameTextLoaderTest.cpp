@@ -8,7 +8,7 @@
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/tables/SkillProperty.h"
-#include "game/popups/AchievementManager.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "tests/support/text/LanguageXmlWriter.h"
 #include "tests/support/app/LogCapture.h"
 #include "tests/support/app/RegressionInputs.h"

@@ -1,0 +1,303 @@
+// The item shop's purchase steps on the device: the popups the page reacts to, the bag and
+// currency checks, and the requests for a purchase, a bag expansion and an option re-roll.
+
+#include "game/foundation/player/InventoryRecord.h"
+#include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/MoneyManager.h"
+#include "game/items/EquipmentItemPage.h"
+#include "game/items/shop/EquipmentShop.h"
+#include "game/popups/PopupSlotBuy.h"
+#include "game/startup/TutorialManager.h"
+#include "game/store/CurrencyShop.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBuyWithBlue = 117;
+constexpr int kBuyWithLeaf = 118;
+constexpr int kBuyArmyItem = 19;
+constexpr int kConfirmExpansion = PopupSlotBuy::kBuyButton;
+constexpr int kReroll = 41;
+constexpr int kOkButton = 11;
+constexpr int kCancelButton = 13;
+constexpr int kCloseButton = 104;
+constexpr int kBlueGrade = 1;
+constexpr int kLeafGrade = 2;
+constexpr int kBlueTab = 2;
+constexpr int kLeafTab = 1;
+constexpr int kShopLayer = 22;
+constexpr int kFirstCapacity = 10;
+constexpr int kCapacityStep = 5;
+constexpr int kGuideRerollStep = 6;
+constexpr uint32_t kPriceMask = 0xFFFFFF;
+constexpr int kCurrencyShift = 24;
+constexpr const char* kBagFull = "shop_bag_full";
+constexpr const char* kItemMissing = "serv_msg_000";
+
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
+
+PopupManager* Popups()
+{
+    return PopupManager::GetInstance();
+}
+
+void ClosePopup(PopupHandle* handle)
+{
+    if (*handle != -1)
+        Popups()->ClosePopup(*handle);
+    *handle = -1;
+}
+
+int Balance(bool blue)
+{
+    const PlayerValues* values = Player()->GetPlayerValues();
+    return blue ? values->blue : values->leaf;
+}
+
+} // namespace
+
+int EquipmentShop::GetBagExpansionCount()
+{
+    const InventoryRecord* bag = Player()->GetInventory(0);
+    const int capacity = bag ? bag->capacity : kFirstCapacity;
+    return std::clamp((capacity - kFirstCapacity) / kCapacityStep, 0, kMaxBagExpansions);
+}
+
+// The low 24 bits of the word are the price; a top byte other than 0 means leaf.
+int EquipmentShop::GetBagExpansionPrice(bool* blue)
+{
+    const int n = std::clamp(GetBagExpansionCount(), 0, kMaxBagExpansions - 1);
+    const uint32_t word = static_cast<uint32_t>(Player()->GetInventoryOpenPrices()[n]);
+    *blue = (word >> kCurrencyShift) == 0;
+    return static_cast<int>(word & kPriceMask);
+}
+
+void EquipmentShop::HandlePopups()
+{
+    HandlePurchasePopup();
+    HandleBagExpansionPopup();
+    HandleOptionPopup();
+    HandleMessagePopup();
+    HandleShortBox();
+}
+
+void EquipmentShop::HandlePurchasePopup()
+{
+    if (m_purchasePopup == -1)
+        return;
+    if (Popups()->IsButtonClicked(m_purchasePopup, kBuyWithBlue)) {
+        ResetComparisonBonus();
+        Buy(kBlueGrade);
+    } else if (Popups()->IsButtonClicked(m_purchasePopup, kBuyWithLeaf)) {
+        ResetComparisonBonus();
+        Buy(kLeafGrade);
+    } else if (Popups()->IsButtonClicked(m_purchasePopup, kBuyArmyItem)) {
+        if (PreCheckBag())
+            Buy(kBlueGrade);
+    } else if (Popups()->IsButtonClicked(m_purchasePopup, kCloseButton)) {
+        ClosePurchasePopup();
+        ResetComparisonBonus();
+    }
+}
+
+void EquipmentShop::HandleBagExpansionPopup()
+{
+    if (m_bagExpansionPopup == -1)
+        return;
+    if (Popups()->IsButtonClicked(m_bagExpansionPopup, kConfirmExpansion)) {
+        ConfirmBagExpansion();
+        ClosePopup(&m_bagExpansionPopup);
+    } else if (Popups()->IsButtonClicked(m_bagExpansionPopup, kCloseButton)) {
+        ClosePopup(&m_bagExpansionPopup);
+    }
+}
+
+void EquipmentShop::HandleOptionPopup()
+{
+    if (m_optionPopup == -1)
+        return;
+    if (Popups()->IsButtonClicked(m_optionPopup, kReroll)) {
+        RequestOptionChange();
+    } else if (Popups()->IsButtonClicked(m_optionPopup, kOkButton)) {
+        TutorialManager* tutorial = TutorialManager::GetInstance();
+        if (tutorial->GetCategory() == kGuideCategory && tutorial->IsStepActive(kGuideRerollStep))
+            tutorial->CompleteStep();
+        ClosePopup(&m_optionPopup);
+    }
+}
+
+void EquipmentShop::HandleMessagePopup()
+{
+    if (m_messagePopup == -1)
+        return;
+    for (int id : {kOkButton, kCancelButton, kCloseButton}) {
+        if (Popups()->IsButtonClicked(m_messagePopup, id)) {
+            ClosePopup(&m_messagePopup);
+            return;
+        }
+    }
+}
+
+void EquipmentShop::HandleShortBox()
+{
+    if (m_shortBox == -1)
+        return;
+    if (Popups()->IsButtonClicked(m_shortBox, kOkButton)) {
+        ClosePopup(&m_shortBox);
+        MoneyManager::GetInstance()->OpenShop();
+        MoneyManager::GetInstance()->SetLobbyStartLayer(kShopLayer);
+    } else if (Popups()->IsButtonClicked(m_shortBox, kCloseButton)) {
+        ClosePopup(&m_shortBox);
+        if (m_optionPopup != -1)
+            Popups()->ShowPopup(m_optionPopup);
+    }
+}
+
+bool EquipmentShop::PreCheckBag()
+{
+    if (Player()->GetItemCount() < BagCapacity())
+        return true;
+    ClosePurchasePopup();
+    if (GetBagExpansionCount() < kMaxBagExpansions)
+        OfferBagExpansion();
+    else
+        ShowMessage(kBagFull, kMessageBoxParam);
+    return false;
+}
+
+void EquipmentShop::Buy(int purchaseGrade)
+{
+    m_selectedShopSeq = Popups()->GetItemSeq(m_purchasePopup);
+    const ItemShopContents* entry = FindShopContents(m_selectedShopSeq);
+    if (!entry)
+        return;
+    bool blue = true;
+    const int charged = entry->GetChargedPrice(purchaseGrade, &blue);
+    if (Player()->GetItemCount() >= BagCapacity()) {
+        if (GetBagExpansionCount() < kMaxBagExpansions) {
+            OfferBagExpansion();
+        } else {
+            ClosePurchasePopup();
+            ShowMessage(kBagFull, kPopupParam);
+        }
+        return;
+    }
+    if (Balance(blue) < charged) {
+        ClosePurchasePopup();
+        ShowShortBox(blue ? "buy_not_blue" : "buy_not_leaf", blue, true);
+        return;
+    }
+    ClosePurchasePopup();
+    ShowNetworkIndicator();
+    m_purchaseGrade = purchaseGrade;
+    m_chargedPrice = charged;
+    m_chargedInBlue = blue;
+    RequestParams params = EquipmentItemPage::BeginRequest();
+    params.SetInt("nItemSeq", m_selectedShopSeq);
+    params.SetInt("byItemGrade", purchaseGrade);
+    EquipmentItemPage::SendGameRequest(HP_ITEMSHOP_BUY, "item_shop_contents_buy.php", params);
+}
+
+void EquipmentShop::OfferBagExpansion()
+{
+    ClosePopup(&m_bagExpansionPopup);
+    m_bagExpansionPopup = Popups()->OpenPopup(kBagExpansionPopupType, kMessageBoxParam, "");
+    // The slot card makes its buy and cancel buttons from the tag.
+    Popups()->SetPopupTag(m_bagExpansionPopup, GetBagExpansionCount() + PopupSlotBuy::kFirstInventoryTag);
+}
+
+void EquipmentShop::ConfirmBagExpansion()
+{
+    bool blue = true;
+    const int price = GetBagExpansionPrice(&blue);
+    CurrencyShop::SetTab(blue ? kBlueTab : kLeafTab);
+    if (price > Balance(blue)) {
+        ShowShortBox(blue ? "slot_buy_not_blue" : "slot_buy_not_leaf", blue, true);
+        return;
+    }
+    ShowNetworkIndicator();
+    RequestBagExpansion();
+}
+
+void EquipmentShop::RequestBagExpansion()
+{
+    RequestParams params = EquipmentItemPage::BeginRequest();
+    params.SetInt("nIsInventoryOpen", BagCapacity());
+    EquipmentItemPage::SendGameRequest(HP_OPEN_INVENTORY, "open_inventory.php", params);
+}
+
+void EquipmentShop::RequestOptionChange()
+{
+    const int seq = Popups()->GetItemSeq(m_optionPopup);
+    const ItemData* item = FindBagItem(seq);
+    if (!item) {
+        ShowMessage(kItemMissing, kPopupParam);
+        return;
+    }
+    const ItemShopContents entry = SelectedEntry();
+    constexpr int kLeafRerollGrade = 3;
+    constexpr int kBlueRerollGrade = 2;
+    if (item->grade == kLeafRerollGrade && Balance(false) < entry.rerollLeafPrice) {
+        ShowShortBox("buy_item_option_change_not_leaf", false, false);
+        return;
+    }
+    if (item->grade == kBlueRerollGrade && Balance(true) < entry.rerollBluePrice) {
+        ShowShortBox("buy_item_option_change_not_blue", true, false);
+        return;
+    }
+    m_rerolledItemSeq = seq;
+    m_rerolledItemGrade = item->grade;
+    ShowNetworkIndicator();
+    RequestParams params = EquipmentItemPage::BeginRequest();
+    params.SetInt("nItemDBSeq", seq);
+    EquipmentItemPage::SendGameRequest(HP_ITEMSHOP_OPTION_CHANGE, "item_shop_contents_option_change.php", params);
+    ClosePopup(&m_optionPopup);
+}
+
+ItemData* EquipmentShop::FindBagItem(int seq)
+{
+    ItemData* item = Player()->FindItemBySeq(seq);
+    return item ? item : Player()->FindIncomingItemBySeq(seq);
+}
+
+void EquipmentShop::ClosePurchasePopup()
+{
+    ClosePopup(&m_purchasePopup);
+}
+
+void EquipmentShop::ShowMessage(const char* textKey, int param)
+{
+    ClosePopup(&m_messagePopup);
+    m_messagePopup = Popups()->OpenPopup(kMessagePopupType, param, TextScript::GetInstance()->GetText(textKey));
+    Popups()->AddButton(m_messagePopup, kOkButton);
+}
+
+void EquipmentShop::ShowShortBox(const char* textKey, bool blue, bool withCancel)
+{
+    ClosePopup(&m_shortBox);
+    CurrencyShop::SetTab(blue ? kBlueTab : kLeafTab);
+    m_shortBox = Popups()->OpenPopup(kMessagePopupType, kPopupParam, TextScript::GetInstance()->GetText(textKey));
+    Popups()->AddButton(m_shortBox, kOkButton);
+    if (withCancel)
+        Popups()->AddButton(m_shortBox, kCloseButton);
+}
+
+void EquipmentShop::ShowNetworkIndicator()
+{
+    CloseNetworkIndicator();
+    m_networkIndicator = Popups()->OpenPopup(kNetworkIndicatorType, kPopupParam, "");
+}
+
+void EquipmentShop::CloseNetworkIndicator()
+{
+    ClosePopup(&m_networkIndicator);
+}

@@ -1,0 +1,421 @@
+// The item shop's replies (its own request ids only) and the completions made on the device
+// when the server could not answer: the new item, its wheel and re-roll popup, the balances,
+// the bag capacity and the local save.
+
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtRand.h"
+#include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/player/InventoryRecord.h"
+#include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/tables/ItemProperty.h"
+#include "game/foundation/tables/ItemPropertyManager.h"
+#include "game/items/shop/EquipmentShop.h"
+#include "game/items/popups/PopupItemUpgradeRoulette.h"
+#include "game/popups/achievements/AchievementManager.h"
+#include "game/startup/TutorialManager.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFinished = 2;
+constexpr int kOwnReplies[] = {HP_ITEMSHOP_BUY, HP_ITEMSHOP_OPTION_CHANGE, HP_OPEN_INVENTORY};
+constexpr int kPurchaseSound = 63;
+constexpr int kPurchaseEvent = 0;
+constexpr int kRerollEvent = 2;
+constexpr int kSlotBuyType = 1;
+constexpr int kGuidePurchaseStep = 3;
+constexpr int kFirstArmyKind = 5;
+constexpr int kBetterPurchase = 2;
+constexpr int kPurchaseWheel = 3;
+constexpr int kBetterPurchaseWheel = 4;
+constexpr int kLeafRerollGrade = 3;
+constexpr int kFirstCapacity = 10;
+constexpr int kLastCapacity = 55;
+constexpr int kCapacityStep = 5;
+
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
+
+PopupManager* Popups()
+{
+    return PopupManager::GetInstance();
+}
+
+bool IsOwnRequest(int id)
+{
+    return std::find(std::begin(kOwnReplies), std::end(kOwnReplies), id) != std::end(kOwnReplies);
+}
+
+RXHttpRequest* TakeOwnReply()
+{
+    RXHttp* http = RXHttp::GetInstance();
+    for (int id : kOwnReplies) {
+        if (RXHttpRequest* reply = http->TakeResponseById(id))
+            return reply;
+    }
+    // The save upload that went ahead of a request of the shop.
+    return IsOwnRequest(http->GetDeferredRequestId()) ? http->TakeResponseById(HP_SAVE_DATA) : nullptr;
+}
+
+// Grade and wheel stop from the options: none 1 and 3, one 2 and 4, two 3 and 5.
+int GradeOfOptions(int optionType1, int optionType2, int* stopCode)
+{
+    const int grade = optionType1 == 0 && optionType2 == 0 ? 1 : optionType2 == 0 ? 2 : 3;
+    *stopCode = grade + 2;
+    return grade;
+}
+
+// The item fields of a purchase or re-roll reply.
+struct ReplyItem {
+    int seq = 0;
+    int kind = 0;
+    int index = 0;
+    int grade = 0;
+    int optionTypes[2] = {};
+    int optionValues[2] = {};
+};
+
+ReplyItem ReadReplyItem(const TiXmlElement& server)
+{
+    ReplyItem item;
+    item.seq = XmlGetChildInt(&server, "nItemDBSeq");
+    item.kind = XmlGetChildInt(&server, "byItemType");
+    item.index = XmlGetChildInt(&server, "shItemIndex");
+    item.grade = XmlGetChildInt(&server, "byItemGrade");
+    item.optionTypes[0] = XmlGetChildInt(&server, "byOptionType1") & 0xFF;
+    item.optionTypes[1] = XmlGetChildInt(&server, "byOptionType2") & 0xFF;
+    item.optionValues[0] = XmlGetChildInt(&server, "shOptionValue1");
+    item.optionValues[1] = XmlGetChildInt(&server, "shOptionValue2");
+    return item;
+}
+
+// What a balance element takes off the current amount; 0 when the element is missing.
+int Spent(const TiXmlElement& server, const char* name, int current)
+{
+    return server.FirstChildElement(name) ? current - XmlGetChildInt(&server, name) : 0;
+}
+
+void LogItemEvent(int event, const ReplyItem& item, int blueSpent, int leafSpent)
+{
+    GameLogManager::GetInstance()->LogItemEvent(event, item.kind, item.index, item.grade, 0, 0, blueSpent, leafSpent,
+                                                item.optionTypes[0], item.optionTypes[1], item.optionValues[0],
+                                                item.optionValues[1]);
+}
+
+void PlayPurchaseSound()
+{
+    SoundManager::GetInstance()->PlaySound(kPurchaseSound);
+}
+
+} // namespace
+
+void EquipmentShop::DispatchResponses()
+{
+    RXHttpRequest* reply = TakeOwnReply();
+    if (!reply)
+        return;
+    switch (reply->id) {
+    case HP_ITEMSHOP_BUY:
+        OnBuyReply(*reply);
+        return;
+    case HP_ITEMSHOP_OPTION_CHANGE:
+        OnOptionChangeReply(*reply);
+        return;
+    case HP_OPEN_INVENTORY:
+        OnOpenInventoryReply(*reply);
+        return;
+    default:
+        break;
+    }
+    RXHttp* http = RXHttp::GetInstance();
+    if (reply->status == kFinished) {
+        http->RecvSaveData(reply, true);
+        return;
+    }
+    switch (http->GetDeferredRequestId()) {
+    case HP_OPEN_INVENTORY:
+        OpenInventoryLocally();
+        break;
+    case HP_ITEMSHOP_OPTION_CHANGE:
+        ChangeOptionLocally();
+        break;
+    case HP_ITEMSHOP_BUY:
+        BuyLocally();
+        break;
+    default:
+        break;
+    }
+}
+
+// The "server" element of a finished transfer; null when there is none.
+const TiXmlElement* EquipmentShop::ParseReply(const RXHttpRequest& reply, TiXmlDocument* document)
+{
+    if (reply.status != kFinished)
+        return nullptr;
+    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), document, true);
+    return document->FirstChildElement("server");
+}
+
+ItemShopContents EquipmentShop::SelectedEntry() const
+{
+    const ItemShopContents* entry = FindShopContents(m_selectedShopSeq);
+    return entry ? *entry : ItemShopContents();
+}
+
+void EquipmentShop::OnBuyReply(const RXHttpRequest& reply)
+{
+    CloseNetworkIndicator();
+    TiXmlDocument document;
+    const TiXmlElement* server = ParseReply(reply, &document);
+    if (!server) {
+        BuyLocally();
+        return;
+    }
+    if (XmlGetChildInt(server, "bySuccess") != 1) {
+        ShowMessage(XmlGetChildText(server, "szMessage"), kPopupParam);
+        return;
+    }
+    const ReplyItem item = ReadReplyItem(*server);
+    Player()->SetLastItemDbSeq(item.seq);
+    int stopCode = 0;
+    const int grade = GradeOfOptions(item.optionTypes[0], item.optionTypes[1], &stopCode);
+    m_boughtEntry = SelectedEntry();
+    if (!MakeNewItem(item.seq, item.kind, item.index, grade, item.optionTypes, item.optionValues))
+        return;
+    if (item.kind < kFirstArmyKind)
+        SpinForNewItem(item.grade == kBetterPurchase ? kBetterPurchaseWheel : kPurchaseWheel, stopCode);
+    const PlayerValues* values = Player()->GetPlayerValues();
+    LogItemEvent(kPurchaseEvent, item, Spent(*server, "nMyBlue", values->blue),
+                 Spent(*server, "nMyLeaf", values->leaf));
+    Player()->PlaceIncomingItems();
+    ApplyBalances(*server, "nMyBlue", "nMyLeaf");
+    RecheckAchievements({3, 4});
+    PlayPurchaseSound();
+    ResetComparisonBonus();
+    m_lastNewItemSeq = item.seq;
+    m_purchaseGrade = grade;
+}
+
+void EquipmentShop::BuyLocally()
+{
+    CloseNetworkIndicator();
+    const ItemShopContents* entry = FindShopContents(m_selectedShopSeq);
+    if (!entry)
+        return;
+    m_boughtEntry = *entry;
+    const int seq = Player()->GetLastItemDbSeq() + 1;
+    Player()->SetLastItemDbSeq(seq);
+    int grade = ItemPropertyManager::GetInstance()->RollGrade(m_purchaseGrade == kBetterPurchase);
+    if (entry->itemKind >= kFirstArmyKind)
+        grade = 1;
+    int optionTypes[2] = {};
+    int optionValues[2] = {};
+    RollOptions(entry->itemKind, entry->itemIndex, grade, optionTypes, optionValues);
+    int stopCode = 0;
+    GradeOfOptions(optionTypes[0], optionTypes[1], &stopCode);
+    if (!MakeNewItem(seq, entry->itemKind, entry->itemIndex, grade, optionTypes, optionValues))
+        return;
+    if (entry->itemKind < kFirstArmyKind)
+        SpinForNewItem(m_purchaseGrade == kBetterPurchase ? kBetterPurchaseWheel : kPurchaseWheel, stopCode);
+    Player()->PlaceIncomingItems();
+    if (m_chargedInBlue)
+        Player()->AddBlue(-m_chargedPrice);
+    else
+        Player()->AddLeaf(-m_chargedPrice);
+    RecheckAchievements({3, 4});
+    PlayPurchaseSound();
+    ResetComparisonBonus();
+    m_lastNewItemSeq = seq;
+    m_purchaseGrade = grade;
+    Player()->SaveDataFile();
+}
+
+// Kinds 0 to 4: grade 2 and 3 get a first option, grade 3 also a second of type 3 or 4.
+void EquipmentShop::RollOptions(int kind, int index, int grade, int (&optionTypes)[2], int (&optionValues)[2])
+{
+    const ItemProperty* property = ItemPropertyManager::GetInstance()->FindItemProperty(kind, index);
+    if (!property || kind >= kFirstArmyKind || grade < 2)
+        return;
+    ItemPropertyManager* properties = ItemPropertyManager::GetInstance();
+    if (grade == 3) {
+        optionTypes[1] = VtRand_Next() % 2 + 3;
+        optionValues[1] = optionTypes[1] == 3
+                              ? properties->RandomRange(property->optionRange3Minimum, property->optionRange3Maximum)
+                              : properties->RandomRange(property->optionRange4Minimum, property->optionRange4Maximum);
+    }
+    optionTypes[0] = 1;
+    optionValues[0] = properties->RandomRange(property->optionRange1Minimum, property->optionRange1Maximum);
+}
+
+bool EquipmentShop::MakeNewItem(int seq, int kind, int index, int grade, const int (&optionTypes)[2],
+                                const int (&optionValues)[2])
+{
+    ItemData item;
+    if (!ItemPropertyManager::GetInstance()->GetIemProperty(&item, seq, kind, index, grade, optionTypes[0],
+                                                           optionTypes[1], static_cast<int16_t>(optionValues[0]),
+                                                           static_cast<int16_t>(optionValues[1]), 0, 0)) {
+        VtDebug_Log("EquipmentShop: no item %d of kind %d", index, kind);
+        return false;
+    }
+    m_newItem = item;
+    Player()->AddIncomingItem(item);
+    if (m_optionPopup != -1)
+        Popups()->ClosePopup(m_optionPopup);
+    m_optionPopup = Popups()->OpenPopup(kOptionPopupType, kPopupParam, "");
+    Popups()->SetShopContents(m_optionPopup, m_boughtEntry);
+    Popups()->SetPopupItem(m_optionPopup, item, -1);
+    if (TutorialManager::GetInstance()->IsStepActive(kGuidePurchaseStep))
+        TutorialManager::GetInstance()->CompleteStep();
+    return true;
+}
+
+void EquipmentShop::SpinForNewItem(int roulette, int stopCode)
+{
+    if (m_roulette)
+        return;
+    PopupItemUpgradeRoulette* wheel = StartRoulette();
+    wheel->SetMode(roulette);
+    wheel->SetResult(stopCode);
+    Popups()->HidePopup(m_optionPopup);
+}
+
+void EquipmentShop::ApplyBalances(const TiXmlElement& server, const char* blueName, const char* leafName)
+{
+    if (server.FirstChildElement(blueName))
+        Player()->SetBlue(XmlGetChildInt(&server, blueName));
+    else
+        VtDebug_Log("EquipmentShop: reply without \"%s\"; blue kept", blueName);
+    if (server.FirstChildElement(leafName))
+        Player()->SetLeaf(XmlGetChildInt(&server, leafName));
+    else
+        VtDebug_Log("EquipmentShop: reply without \"%s\"; leaf kept", leafName);
+}
+
+void EquipmentShop::RecheckAchievements(const std::initializer_list<int>& types)
+{
+    for (int type : types)
+        AchievementManager::GetInstance()->FindNewlyCompleted(type);
+}
+
+void EquipmentShop::RemoveRerolledItem()
+{
+    if (m_rerolledItemSeq == -1)
+        return;
+    Player()->RemoveItemBySeq(m_rerolledItemSeq);
+    Player()->RemoveIncomingItem(m_rerolledItemSeq);
+    m_rerolledItemSeq = -1;
+}
+
+void EquipmentShop::OnOptionChangeReply(const RXHttpRequest& reply)
+{
+    CloseNetworkIndicator();
+    TiXmlDocument document;
+    const TiXmlElement* server = ParseReply(reply, &document);
+    if (!server) {
+        ChangeOptionLocally();
+        return;
+    }
+    if (XmlGetChildInt(server, "bySuccess") != 1) {
+        m_rerolledItemSeq = -1;
+        ShowMessage(XmlGetChildText(server, "szMessage"), kPopupParam);
+        return;
+    }
+    const ReplyItem item = ReadReplyItem(*server);
+    m_boughtEntry = SelectedEntry();
+    if (m_messagePopup != -1)
+        Popups()->ClosePopup(m_messagePopup);
+    m_messagePopup = -1;
+    RemoveRerolledItem();
+    if (!MakeNewItem(item.seq, item.kind, item.index, item.grade, item.optionTypes, item.optionValues))
+        return;
+    const PlayerValues* values = Player()->GetPlayerValues();
+    LogItemEvent(kRerollEvent, item, Spent(*server, "nMyBlue", values->blue), Spent(*server, "nMyLeaf", values->leaf));
+    Player()->PlaceIncomingItems();
+    ApplyBalances(*server, "nMyBlue", "nMyLeaf");
+    RecheckAchievements({3, 4});
+    PlayPurchaseSound();
+}
+
+void EquipmentShop::ChangeOptionLocally()
+{
+    CloseNetworkIndicator();
+    const ItemShopContents* entry = FindShopContents(m_selectedShopSeq);
+    if (!entry || m_rerolledItemSeq == -1)
+        return;
+    m_boughtEntry = *entry;
+    const int seq = m_rerolledItemSeq;
+    const int grade = m_rerolledItemGrade;
+    int optionTypes[2] = {};
+    int optionValues[2] = {};
+    RollOptions(entry->itemKind, entry->itemIndex, grade, optionTypes, optionValues);
+    if (m_messagePopup != -1)
+        Popups()->ClosePopup(m_messagePopup);
+    m_messagePopup = -1;
+    RemoveRerolledItem();
+    if (!MakeNewItem(seq, entry->itemKind, entry->itemIndex, grade, optionTypes, optionValues))
+        return;
+    Player()->PlaceIncomingItems();
+    if (grade == kLeafRerollGrade)
+        Player()->AddLeaf(-entry->rerollLeafPrice);
+    else
+        Player()->AddBlue(-entry->rerollBluePrice);
+    RecheckAchievements({3, 4});
+    PlayPurchaseSound();
+    Player()->SaveDataFile();
+}
+
+void EquipmentShop::OnOpenInventoryReply(const RXHttpRequest& reply)
+{
+    CloseNetworkIndicator();
+    TiXmlDocument document;
+    const TiXmlElement* server = ParseReply(reply, &document);
+    if (!server) {
+        OpenInventoryLocally();
+        return;
+    }
+    if (XmlGetChildInt(server, "bySuccess") != 1) {
+        ShowMessage(XmlGetChildText(server, "szMessage"), kPopupParam);
+        return;
+    }
+    const PlayerValues* values = Player()->GetPlayerValues();
+    const int blueSpent = Spent(*server, "nBlue", values->blue);
+    const int leafSpent = Spent(*server, "nLeaf", values->leaf);
+    const int count = XmlGetChildInt(server, "nCount");
+    InventoryRecord* bag = Player()->GetInventory(0);
+    if (count >= kFirstCapacity && count <= kLastCapacity && count % kCapacityStep == 0)
+        bag->capacity = count;
+    else
+        VtDebug_Log("EquipmentShop: bag capacity %d refused; %d kept", count, bag->capacity);
+    ApplyBalances(*server, "nBlue", "nLeaf");
+    GameLogManager::GetInstance()->LogSlotBuy(kSlotBuyType, blueSpent, leafSpent, count);
+    SetTab(m_tab);
+    RecheckAchievements({6, 3, 4});
+    PlayPurchaseSound();
+}
+
+void EquipmentShop::OpenInventoryLocally()
+{
+    CloseNetworkIndicator();
+    bool blue = true;
+    const int price = GetBagExpansionPrice(&blue);
+    Player()->GetInventory(0)->capacity += kCapacityStep;
+    if (blue)
+        Player()->AddBlue(-price);
+    else
+        Player()->AddLeaf(-price);
+    SetTab(m_tab);
+    RecheckAchievements({6, 3, 4});
+    PlayPurchaseSound();
+    Player()->SaveDataFile();
+}

@@ -1,0 +1,361 @@
+#include "game/popups/events/PopupBuyEvent.h"
+
+#include "engine/platform/device/VtDevice.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/store/PurchaseResultReporter.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kMessageBoxType = 1;
+constexpr int kPopupParam = 24;
+constexpr int kCross = 2;
+constexpr int kLeafIcon = 9;
+constexpr int kBlueIcon = 3;
+constexpr int kSoulIcon = 21;
+constexpr int kMoneyIcon = 22;
+constexpr int kWholeMoneyIcon = 23;
+constexpr int kWholePriceLanguage = 3;
+constexpr int kCentred = 2;
+constexpr int kMiddle = 0x200;
+
+// The goods kind's icon: 0 leaf, 1 blue, 2 soul; -1 for others.
+int IconOfKind(int kind)
+{
+    switch (kind) {
+    case 0:
+        return kLeafIcon;
+    case 1:
+        return kBlueIcon;
+    case 2:
+        return kSoulIcon;
+    default:
+        return -1;
+    }
+}
+
+bool IsWholePriceBuild()
+{
+    return VtDevice_GetBuildVariant() != 0;
+}
+
+} // namespace
+
+double PopupBuyEvent::s_retryTime = 0.0;
+
+PopupBuyEvent::PopupBuyEvent() : PopupBuyEvent(&s_retryTime) {}
+
+PopupBuyEvent::PopupBuyEvent(double* retryTime) : m_report(kRequestId, &m_message, retryTime) {}
+
+PopupBuyEvent::~PopupBuyEvent()
+{
+    PurchaseResultReporter::GetInstance()->ClosePaymentSelect();
+    ReleaseButtons();
+}
+
+bool PopupBuyEvent::Init(int /*param*/, const char* /*text*/)
+{
+    PurchaseResultReporter::GetInstance()->BeginPayment();
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheet);
+    m_frameShown = false;
+    const VtPoint centre = Centre();
+    const VtRect bounds = AnimationBounds(FrameAnimation());
+    m_frame = VtRect::Make(centre.x + bounds.x, centre.y + bounds.y, bounds.width, bounds.height);
+    CreateButtons();
+    m_noOffer = !FillSlots();
+    return true;
+}
+
+VtPoint PopupBuyEvent::Centre() const
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    return VtPoint::Make(screen.width / 2, screen.height / 2);
+}
+
+void PopupBuyEvent::CreateButtons()
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    const VtRect panel = AnimationBounds(PanelAnimation());
+    const double y = (screen.height - m_frame.height) / 2 - panel.y + ButtonDrop();
+    const double xs[2] = {m_frame.x + m_frame.width / 9 + FirstOfferShift(), m_frame.x + 5 * m_frame.width / 9};
+    for (int i = 0; i < 2; ++i) {
+        m_buttons[i] = new ButtonObject();
+        m_buttons[i]->Create(xs[i], y, panel.width, panel.height, true);
+    }
+    const VtRect cross = AnimationBounds(kCross);
+    m_buttons[kCloseButton] = new ButtonObject();
+    m_buttons[kCloseButton]->Create(m_frame.x + m_frame.width - cross.width - 10, m_frame.y, cross.width + 30,
+                                    cross.height + 30, true);
+}
+
+bool PopupBuyEvent::FillSlots()
+{
+    UserDataManager* player = UserDataManager::GetInstance();
+    if (!player->GetSaleOffer())
+        return false;
+    for (int i = 0; i < SaleOffer::kEntries; ++i) {
+        const SaleOffer* offer = player->GetSaleOfferEntry(i);
+        const SaleOffer empty;
+        const SaleOffer& entry = offer ? *offer : empty;
+        OfferSlot& slot = m_slots[i];
+        slot.secondKind = 1;
+        slot.secondAmount = entry.bonusBlue;
+        slot.salesType = 0;
+        slot.firstAmount = entry.leaf;
+        slot.price = IsWholePriceBuild() ? entry.goodsPrice : entry.goodsPriceCents;
+        slot.salesIndex = entry.idx;
+        slot.bonus = entry.bonusLeaf;
+    }
+    return true;
+}
+
+ButtonObject* PopupBuyEvent::Button(int id) const
+{
+    auto found = m_buttons.find(id);
+    return found == m_buttons.end() ? nullptr : found->second;
+}
+
+const ButtonObject* PopupBuyEvent::GetButton(int id) const
+{
+    return Button(id);
+}
+
+void PopupBuyEvent::OnUpdate()
+{
+    if (IsFinished())
+        return;
+    if (m_noOffer) {
+        m_noOffer = false;
+        SetFinished(true);
+        Banner("serv_msg_000");
+        return;
+    }
+    bool handled = false;
+    ReceivePurchaseResult(&handled);
+    if (handled)
+        return;
+    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
+    if (reporter->UpdatePaymentSelect()) {
+        TakeStoreResult(reporter->TakeResult());
+        return;
+    }
+    if (m_purchaseRequested) {
+        m_purchaseRequested = false;
+        StartStorePurchase();
+    }
+    PollButtons();
+    PollMessage();
+    PollConfirmation();
+}
+
+void PopupBuyEvent::StartStorePurchase()
+{
+    const OfferSlot& slot = m_slots[m_selected];
+    SalesPurchaseReport::StartStorePurchase(slot.salesType, slot.salesIndex, slot.price, &m_message);
+}
+
+void PopupBuyEvent::TakeStoreResult(int result)
+{
+    if (result == PurchaseResultReporter::kNone)
+        return;
+    SalesPurchaseReport::ClosePopup(&m_message);
+    switch (result) {
+    case PurchaseResultReporter::kCancelled:
+        Banner("serv_msg_016");
+        break;
+    case PurchaseResultReporter::kFailed:
+        Message(PurchaseResultReporter::GetInstance()->GetFailMessage());
+        break;
+    case PurchaseResultReporter::kPaid:
+        SendPurchaseResult();
+        break;
+    default:
+        Banner("serv_msg_015");
+        break;
+    }
+}
+
+void PopupBuyEvent::PollButtons()
+{
+    for (auto& entry : m_buttons) {
+        if (!entry.second || !entry.second->IsClicked())
+            continue;
+        if (entry.first == kCloseButton) {
+            OnCloseClicked();
+        } else {
+            m_selected = entry.first;
+            m_purchaseRequested = true;
+        }
+        return;
+    }
+}
+
+void PopupBuyEvent::OnCloseClicked()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    m_confirm =
+        popups->OpenPopup(kMessageBoxType, kPopupParam, TextScript::GetInstance()->GetText("lure_window_close"));
+    popups->AddButton(m_confirm, kMessageButton);
+    popups->AddButton(m_confirm, kConfirmCancelButton);
+}
+
+void PopupBuyEvent::PollMessage()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    if (m_message == -1 || !popups->IsButtonClicked(m_message, kMessageButton))
+        return;
+    SalesPurchaseReport::ClosePopup(&m_message);
+    if (m_closeAfterMessage)
+        SetFinished(true);
+}
+
+void PopupBuyEvent::PollConfirmation()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    if (m_confirm == -1)
+        return;
+    if (popups->IsButtonClicked(m_confirm, kMessageButton)) {
+        SetFinished(true);
+        SalesPurchaseReport::ClosePopup(&m_confirm);
+    } else if (popups->IsButtonClicked(m_confirm, kConfirmCancelButton)) {
+        SalesPurchaseReport::ClosePopup(&m_confirm);
+    }
+}
+
+void PopupBuyEvent::SendPurchaseResult()
+{
+    const OfferSlot& slot = m_slots[m_selected];
+    m_report.Send(
+        PurchaseResultReporter::GetInstance()->BuildResultQuery(slot.salesType, slot.salesIndex, false, "", -1, 0));
+}
+
+void PopupBuyEvent::ReceivePurchaseResult(bool* handled)
+{
+    SalesPurchaseReport::Answer answer;
+    const SalesPurchaseReport::Poll poll = m_report.Receive(&answer);
+    *handled = poll != SalesPurchaseReport::Poll::Idle;
+    if (poll == SalesPurchaseReport::Poll::Answered)
+        OnAnswer(&answer);
+}
+
+void PopupBuyEvent::OnAnswer(SalesPurchaseReport::Answer* answer)
+{
+    if (answer->ret == 0) {
+        Message(TextScript::GetInstance()->GetText(answer->retmsg.c_str()));
+        return;
+    }
+    const OfferSlot& slot = m_slots[m_selected];
+    SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price, LoggedAmount(slot));
+    Message(TextScript::GetInstance()->GetText("bls_purchase_successed"));
+    m_closeAfterMessage = true;
+}
+
+float PopupBuyEvent::LoggedAmount(const OfferSlot& slot) const
+{
+    return static_cast<float>(slot.firstAmount);
+}
+
+void PopupBuyEvent::Banner(const char* key)
+{
+    SalesPurchaseReport::ShowBanner(key);
+}
+
+void PopupBuyEvent::Message(const char* text)
+{
+    SalesPurchaseReport::ShowMessage(&m_message, text);
+}
+
+void PopupBuyEvent::OnDraw()
+{
+    if (!m_sheet)
+        return;
+    const VtPoint centre = Centre();
+    DrawSheetAnimation(FrameAnimation(), centre.x, centre.y);
+    DrawOffers();
+    DrawCloseButton();
+}
+
+void PopupBuyEvent::DrawSheetAnimation(int animation, double x, double y)
+{
+    m_sheet->DrawAnimation(animation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0,
+                           1.0, SpriteDataManager::kFlipNone);
+}
+
+void PopupBuyEvent::DrawOffers()
+{
+    NumberFont* numbers = NumberFont::GetInstance();
+    for (int i = 0; i < 2; ++i) {
+        ButtonObject* button = Button(i);
+        button->Draw();
+        const VtRect rect = button->GetRect();
+        const double x = rect.x + rect.width / 2;
+        const double y = rect.y + rect.height / 2;
+        const OfferSlot& slot = m_slots[i];
+        DrawSheetAnimation(PanelAnimation(), x, y);
+        DrawSheetAnimation(kLeafIcon, x - 60, y - 40);
+        numbers->DrawNumber(2, kCentred, static_cast<float>(x + 10), static_cast<float>(y - 40),
+                            slot.firstAmount + slot.bonus, kMiddle);
+        const int secondIcon = IconOfKind(slot.secondKind);
+        if (secondIcon >= 0)
+            DrawSheetAnimation(secondIcon, x - 60, y);
+        numbers->DrawNumber(0, kCentred, static_cast<float>(x + 10), static_cast<float>(y), slot.secondAmount, kMiddle);
+        DrawPrice(x, y + 40, slot.price);
+    }
+}
+
+void PopupBuyEvent::DrawPrice(double x, double y, int price)
+{
+    NumberFont* numbers = NumberFont::GetInstance();
+    char text[32];
+    const bool whole =
+        IsWholePriceBuild() || UserDataManager::GetInstance()->GetOptions()->languageIndex == kWholePriceLanguage;
+    if (IsWholePriceBuild())
+        std::snprintf(text, sizeof text, "%d", price);
+    else if (whole)
+        std::snprintf(text, sizeof text, "%d", price / 100);
+    else
+        std::snprintf(text, sizeof text, "%d.%02d", price / 100, price % 100);
+    DrawSheetAnimation(whole ? kWholeMoneyIcon : kMoneyIcon, x - 50, y);
+    numbers->DrawString(0, kCentred, static_cast<float>(x + 10), static_cast<float>(y), text, kMiddle);
+}
+
+void PopupBuyEvent::DrawCloseButton()
+{
+    ButtonObject* close = Button(kCloseButton);
+    close->Draw();
+    const VtRect rect = close->GetRect();
+    DrawSheetAnimation(kCross, rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+bool PopupBuyEvent::OnTouch()
+{
+    for (auto& entry : m_buttons) {
+        if (entry.second && entry.second->Touch())
+            return true;
+    }
+    return false;
+}
+
+void PopupBuyEvent::OnClose()
+{
+    ReleaseButtons();
+}
+
+void PopupBuyEvent::ReleaseButtons()
+{
+    for (auto& entry : m_buttons) {
+        if (!entry.second)
+            continue;
+        entry.second->Release();
+        delete entry.second;
+    }
+    m_buttons.clear();
+}

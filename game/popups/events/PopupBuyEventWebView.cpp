@@ -1,0 +1,395 @@
+#include "game/popups/events/PopupBuyEventWebView.h"
+
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/input/VtTimer.h"
+#include "engine/platform/input/VtTouch.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/MoneyManager.h"
+#include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/store/PurchaseResultReporter.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kMessageButton = 11;
+constexpr int kOfferFrame = 106;
+constexpr int kTick = 107;
+constexpr int kShopPicture = 108;
+constexpr int kPanel = 110;
+constexpr int kButtonSize = 112;
+constexpr int kCross = 2;
+constexpr int kLeafIcon = 9;
+constexpr int kMoneyIcon = 103;
+constexpr int kReceiptSalesType = 0;
+constexpr int kShopTab = 1;
+constexpr int kEventLure = 4;
+constexpr int kCarrier = 30;
+constexpr int kCentred = 2;
+constexpr int kMiddle = 0x200;
+
+bool IsWholePriceBuild()
+{
+    return VtDevice_GetBuildVariant() != 0;
+}
+
+} // namespace
+
+double PopupBuyEventWebView::s_retryTime = 0.0;
+
+PopupBuyEventWebView::PopupBuyEventWebView() : m_report(kRequestId, &m_message, &s_retryTime) {}
+
+PopupBuyEventWebView::~PopupBuyEventWebView()
+{
+    ReleaseButtons();
+    DeleteWebView();
+}
+
+bool PopupBuyEventWebView::Init(int /*param*/, const char* /*text*/)
+{
+    UserDataManager* player = UserDataManager::GetInstance();
+    const EventGoods* goods = player->GetEventGoods();
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheet);
+    m_frameShown = false;
+    const VtRect screen = VtDevice_GetScreenRect();
+    const VtRect bounds = AnimationBounds(kOfferFrame);
+    m_frame = VtRect::Make(screen.width / 2 + bounds.x, screen.height / 2 + bounds.y, bounds.width, bounds.height);
+    CreateButtons(player->GetEventGoodsMode());
+    if (goods)
+        FillSlots(*goods);
+    else
+        m_noOffer = true;
+    OpenWebView(player->GetEventGoodsImageUrl());
+    return true;
+}
+
+void PopupBuyEventWebView::CreateButtons(int mode)
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    const VtRect size = AnimationBounds(kButtonSize);
+    const double y = (screen.height - m_frame.height) / 2 - size.y + 318;
+    const double ninth = m_frame.width / 9;
+    if (mode == 1) {
+        AddButton(0, m_frame.x + 3 * ninth + 37, y, size.width, size.height);
+    } else if (mode == 2) {
+        AddButton(0, m_frame.x + ninth + 85, y, size.width, size.height);
+        AddButton(1, m_frame.x + 5 * ninth - 10, y, size.width, size.height);
+    } else if (mode == 3) {
+        AddButton(kShopButton, m_frame.x + 3 * ninth + 37, y, size.width, size.height);
+    }
+    const VtRect cross = AnimationBounds(kCross);
+    AddButton(kCloseButton, m_frame.x + m_frame.width - cross.width - 10, m_frame.y, cross.width + 30,
+              cross.height + 30);
+    AddButton(kNotTodayButton, m_frame.x + 50, m_frame.y + m_frame.height - 70, 100, 40);
+}
+
+void PopupBuyEventWebView::AddButton(int id, double x, double y, double width, double height)
+{
+    ButtonObject* button = new ButtonObject();
+    button->Create(x, y, width, height, true);
+    m_buttons[id] = button;
+}
+
+void PopupBuyEventWebView::FillSlots(const EventGoods& goods)
+{
+    for (int i = 0; i < EventGoods::kEntries; ++i) {
+        const EventGoods::Offer& offer = goods.offers[i];
+        OfferSlot& slot = m_slots[i];
+        slot.salesType = offer.type;
+        slot.firstAmount = offer.leafCount;
+        slot.price = IsWholePriceBuild() ? offer.goodsPrice : offer.goodsPriceCents;
+        slot.salesIndex = offer.idx;
+        slot.bonus = offer.bonusLeaf;
+    }
+}
+
+void PopupBuyEventWebView::OpenWebView(const char* address)
+{
+    if (!address || !*address)
+        return;
+    DeleteWebView();
+    m_webView = std::make_unique<VtWebView>();
+    m_webView->Listener_Set(this);
+    m_webView->Rect_Set(m_frame.x + 48, m_frame.y + 54, 683, 282);
+    m_webView->URL_Set(address);
+    m_webView->Active_Set(true);
+    m_webView->BackgroundColor_Set(1, 1, 1, 0);
+}
+
+void PopupBuyEventWebView::ShowWebView(bool shown)
+{
+    if (m_webView && m_webView->IsActive() != shown)
+        m_webView->Active_Set(shown);
+}
+
+ButtonObject* PopupBuyEventWebView::Button(int id) const
+{
+    auto found = m_buttons.find(id);
+    return found == m_buttons.end() ? nullptr : found->second;
+}
+
+const ButtonObject* PopupBuyEventWebView::GetButton(int id) const
+{
+    return Button(id);
+}
+
+void PopupBuyEventWebView::OnUpdate()
+{
+    if (IsFinished())
+        return;
+    if (m_noOffer) {
+        m_noOffer = false;
+        SetFinished(true);
+        SalesPurchaseReport::ShowBanner("serv_msg_100");
+        return;
+    }
+    ShowWebView(!PopupManager::GetInstance()->HasPopupAboveWebOffer());
+    bool handled = false;
+    ReceivePurchaseResult(&handled);
+    if (handled)
+        return;
+    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
+    if (reporter->UpdatePaymentSelect()) {
+        TakeStoreResult(reporter->TakeResult());
+        return;
+    }
+    if (m_purchaseRequested) {
+        m_purchaseRequested = false;
+        StartPurchase();
+    }
+    PollButtons();
+    PollMessage();
+}
+
+void PopupBuyEventWebView::StartPurchase()
+{
+    const OfferSlot& slot = m_slots[m_selected];
+    if (slot.salesType == EventGoods::kLeafType) {
+        const float leaf = static_cast<float>(UserDataManager::GetInstance()->GetPlayerValues()->leaf);
+        if (static_cast<float>(slot.price) > leaf)
+            SalesPurchaseReport::ShowBanner("serv_msg_002");
+        else
+            SendPurchaseResult();
+        return;
+    }
+    PurchaseResultReporter::GetInstance()->BeginPayment();
+    SalesPurchaseReport::StartStorePurchase(slot.salesType, slot.salesIndex, slot.price, &m_message);
+}
+
+void PopupBuyEventWebView::TakeStoreResult(int result)
+{
+    if (result == PurchaseResultReporter::kNone)
+        return;
+    SalesPurchaseReport::ClosePopup(&m_message);
+    switch (result) {
+    case PurchaseResultReporter::kCancelled:
+        SalesPurchaseReport::ShowBanner("serv_msg_016");
+        break;
+    case PurchaseResultReporter::kFailed:
+        ShowWebView(false);
+        SalesPurchaseReport::ShowMessage(&m_message, PurchaseResultReporter::GetInstance()->GetFailMessage());
+        break;
+    case PurchaseResultReporter::kPaid:
+        SendPurchaseResult();
+        break;
+    default:
+        SalesPurchaseReport::ShowBanner("serv_msg_015");
+        break;
+    }
+}
+
+void PopupBuyEventWebView::PollButtons()
+{
+    for (auto& entry : m_buttons) {
+        if (entry.second && entry.second->IsClicked()) {
+            OnButton(entry.first);
+            return;
+        }
+    }
+}
+
+void PopupBuyEventWebView::OnButton(int id)
+{
+    UserDataManager* player = UserDataManager::GetInstance();
+    switch (id) {
+    case 0:
+    case 1:
+        m_selected = id;
+        m_purchaseRequested = true;
+        break;
+    case kCloseButton:
+        if (m_notToday) {
+            VtLocalDate today;
+            VtTimer::GetLocalDate(&today);
+            player->SetNotTodayDay(today.day);
+            player->SetOnceFlag(kNotTodayFlag, false);
+            player->Save();
+        }
+        SetFinished(true);
+        break;
+    case kNotTodayButton:
+        m_notToday = !m_notToday;
+        break;
+    case kShopButton:
+        MoneyManager::GetInstance()->OpenShopTab(kShopTab);
+        SetFinished(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void PopupBuyEventWebView::PollMessage()
+{
+    if (m_message == -1 || !PopupManager::GetInstance()->IsButtonClicked(m_message, kMessageButton))
+        return;
+    SalesPurchaseReport::ClosePopup(&m_message);
+    if (m_closeAfterMessage)
+        SetFinished(true);
+    else
+        ShowWebView(true);
+}
+
+void PopupBuyEventWebView::SendPurchaseResult()
+{
+    const OfferSlot& slot = m_slots[m_selected];
+    UserDataManager* player = UserDataManager::GetInstance();
+    const char* receipt =
+        slot.salesType == kReceiptSalesType ? PurchaseResultReporter::GetInstance()->GetReceipt().c_str() : "";
+    RequestParams params;
+    params.SetInt("seq", player->GetUserSeq())
+        .Set("email", player->GetEmail())
+        .SetInt("salestype", slot.salesType)
+        .SetInt("salesidx", slot.salesIndex)
+        .SetInt("requestidx", 0)
+        .SetInt("result", 0)
+        .Set("receipt", receipt)
+        .SetInt("presenttype", 0)
+        .Set("presentemail", "")
+        .SetInt("presentseq", -1)
+        .SetInt("carrierid", kCarrier)
+        .SetInt("eventlure", kEventLure);
+    m_report.Send(params);
+}
+
+void PopupBuyEventWebView::ReceivePurchaseResult(bool* handled)
+{
+    SalesPurchaseReport::Answer answer;
+    const SalesPurchaseReport::Poll poll = m_report.Receive(&answer);
+    *handled = poll != SalesPurchaseReport::Poll::Idle;
+    if (poll != SalesPurchaseReport::Poll::Answered)
+        return;
+    OnAnswer(&answer);
+    PurchaseResultReporter::GetInstance()->ClosePaymentSelect();
+}
+
+void PopupBuyEventWebView::OnAnswer(SalesPurchaseReport::Answer* answer)
+{
+    if (answer->ret == 0) {
+        SalesPurchaseReport::ShowMessage(&m_message, TextScript::GetInstance()->GetText(answer->retmsg.c_str()));
+        return;
+    }
+    const OfferSlot& slot = m_slots[m_selected];
+    SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price,
+                                     static_cast<float>(slot.price));
+    ShowWebView(false);
+    SalesPurchaseReport::ShowMessage(&m_message, TextScript::GetInstance()->GetText("bls_purchase_successed"));
+    m_closeAfterMessage = true;
+}
+
+void PopupBuyEventWebView::OnDraw()
+{
+    if (!m_sheet)
+        return;
+    const VtRect screen = VtDevice_GetScreenRect();
+    DrawSheetAnimation(kOfferFrame, screen.width / 2, screen.height / 2);
+    for (int id : {0, 1, kNotTodayButton, kShopButton}) {
+        if (Button(id))
+            DrawButton(id);
+    }
+    ButtonObject* close = Button(kCloseButton);
+    close->Draw();
+    const VtRect rect = close->GetRect();
+    DrawSheetAnimation(kCross, rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+void PopupBuyEventWebView::DrawButton(int id)
+{
+    ButtonObject* button = Button(id);
+    button->Draw();
+    const VtRect rect = button->GetRect();
+    const double x = rect.x + rect.width / 2;
+    const double y = rect.y + rect.height / 2;
+    const bool pressed = m_pressed == id;
+    if (id == kNotTodayButton) {
+        if (m_notToday)
+            DrawSheetAnimation(kTick, x - 78, y + 5);
+        return;
+    }
+    if (id == kShopButton) {
+        DrawSheetAnimation(pressed ? kShopPicture + 1 : kShopPicture, x, y);
+        return;
+    }
+    const OfferSlot& slot = m_slots[id];
+    DrawSheetAnimation(pressed ? kPanel + 1 : kPanel, x, y);
+    char text[32];
+    const bool leafPrice = slot.salesType == EventGoods::kLeafType;
+    if (leafPrice)
+        std::snprintf(text, sizeof text, "%d", slot.price);
+    else
+        std::snprintf(text, sizeof text, "%d.%02d", slot.price / 100, slot.price % 100);
+    NumberFont::GetInstance()->DrawString(0, kCentred, static_cast<float>(x - 21), static_cast<float>(y + 30), text,
+                                          kMiddle);
+    DrawSheetAnimation(leafPrice ? kLeafIcon : kMoneyIcon, x - 39, y + 18);
+}
+
+void PopupBuyEventWebView::DrawSheetAnimation(int animation, double x, double y)
+{
+    m_sheet->DrawAnimation(animation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0,
+                           1.0, SpriteDataManager::kFlipNone);
+}
+
+bool PopupBuyEventWebView::OnTouch()
+{
+    const int phase = VtTouch_GetLastState();
+    const bool began = phase == VtTouchState_Began;
+    if (began || phase == VtTouchState_Ended || phase == VtTouchState_Cancelled)
+        m_pressed = -1;
+    for (auto& entry : m_buttons) {
+        if (!entry.second || !entry.second->Touch())
+            continue;
+        if (began)
+            m_pressed = entry.first;
+        return true;
+    }
+    return false;
+}
+
+void PopupBuyEventWebView::OnClose()
+{
+    ReleaseButtons();
+    DeleteWebView();
+}
+
+void PopupBuyEventWebView::ReleaseButtons()
+{
+    for (auto& entry : m_buttons) {
+        entry.second->Release();
+        delete entry.second;
+    }
+    m_buttons.clear();
+}
+
+void PopupBuyEventWebView::DeleteWebView()
+{
+    if (!m_webView)
+        return;
+    m_webView->Active_Set(false);
+    m_webView.reset();
+}
