@@ -5,7 +5,7 @@
 
 #include "engine/platform/files/VtDataPacker.h"
 #include "tests/support/net/CipherVectors.h"
-#include "tests/support/net/FakeAccountService.h"
+#include "tests/support/net/publisher/FakeAccountService.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/net/ZipFixture.h"

@@ -3,7 +3,7 @@
 #include "fuzz/FuzzEnvironment.h"
 #include "sdk/account/CVSign.h"
 #include "sdk/core/XMLtoDictionaryModel.h"
-#include "tests/support/net/FakeAccountService.h"
+#include "tests/support/net/publisher/FakeAccountService.h"
 
 #include <string>
 

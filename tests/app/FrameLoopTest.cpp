@@ -6,7 +6,7 @@
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/CallRecorder.h"
 #include "tests/support/app/LaunchedApp.h"
-#include "tests/support/app/RecordingScene.h"
+#include "tests/support/app/recorders/RecordingScene.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "sdk/core/CVAppDelegate.h"
 #include "sdk/core/CVManager.h"
 #include "tests/support/app/LaunchedApp.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"

@@ -2,7 +2,7 @@
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

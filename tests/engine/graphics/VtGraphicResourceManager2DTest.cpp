@@ -3,7 +3,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/files/VtFile.h"
 #include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/render/PngFixture.h"
 #include "tests/support/app/TestRoots.h"
 

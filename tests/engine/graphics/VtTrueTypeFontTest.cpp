@@ -6,7 +6,7 @@
 #include "engine/platform/files/VtFile.h"
 #include "tests/support/render/FontFixtures.h"
 #include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/render/TextInk.h"
 

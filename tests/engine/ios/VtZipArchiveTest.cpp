@@ -2,7 +2,7 @@
 #include "engine/ios/VtZipArchiveDelegate.h"
 #include "engine/platform/files/VtFile.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/ZipFixture.h"
 

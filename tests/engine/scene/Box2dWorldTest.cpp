@@ -5,8 +5,8 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/app/TestUnit.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/testbeds/TestUnit.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

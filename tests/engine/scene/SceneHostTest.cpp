@@ -17,7 +17,7 @@
 #include "game/popups/AppReviewState.h"
 #include "game/startup/SceneTitle.h"
 #include "game/startup/SceneUpdate.h"
-#include "tests/support/app/RecordingGameScene.h"
+#include "tests/support/app/recorders/RecordingGameScene.h"
 #include "tests/support/app/SceneHostHarness.h"
 #include "tests/support/sounds/SoundListWriter.h"
 #include "tests/support/sounds/WavFixtureWriter.h"

@@ -2,9 +2,9 @@
 #include "engine/platform/device/VtKeyChain.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/app/RecordingScene.h"
-#include "tests/support/app/SceneEventLog.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/recorders/RecordingScene.h"
+#include "tests/support/app/recorders/SceneEventLog.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/scene/VtSceneManager.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/app/RecordingScene.h"
-#include "tests/support/app/SceneEventLog.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/recorders/RecordingScene.h"
+#include "tests/support/app/recorders/SceneEventLog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/sound/VtAudioPlayerUnit.h"
 #include "port/audio/Vibration.h"
 #include "port/core/Paths.h"
-#include "tests/support/app/SoundStateReader.h"
+#include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 

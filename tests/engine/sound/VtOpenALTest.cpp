@@ -1,7 +1,7 @@
 #include "engine/sound/VtOpenAL.h"
 #include "engine/sound/VtOpenALUnit.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/app/SoundStateReader.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 

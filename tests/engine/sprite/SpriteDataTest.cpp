@@ -1,7 +1,7 @@
 #include "engine/sprite/BuildQuad.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "engine/sprite/VtSpriteNManager.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/QlmFixtureWriter.h"
 #include "tests/support/sprites/SpritePackWriter.h"
 #include "tests/support/sprites/SpriteSheet.h"

@@ -2,7 +2,7 @@
 #include "engine/sprite/VtSpriteN.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "engine/sprite/VtSpriteNManager.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 

@@ -4,7 +4,7 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCommon.h"
-#include "tests/support/app/CharacterTestBed.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <box2d/box2d.h>

@@ -9,7 +9,7 @@
 #include "game/foundation/ui/ParticleEmitterDesc.h"
 #include "game/units/UnitBox2dObject.h"
 #include "game/units/UnitKind.h"
-#include "tests/support/app/BattleTestScene.h"
+#include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/app/FrameClock.h"
 
 #include <box2d/box2d.h>

@@ -14,7 +14,7 @@
 #include "game/items/TabCell.h"
 #include "game/units/states/StateReady.h"
 #include "game/units/UnitCharacter.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/render/TextInk.h"

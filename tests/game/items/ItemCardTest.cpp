@@ -7,7 +7,7 @@
 #include "game/items/EquipmentItem.h"
 #include "game/items/Item.h"
 #include "game/items/shop/ItemShopContents.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"

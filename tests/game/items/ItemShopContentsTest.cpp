@@ -5,7 +5,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/ItemShopContentsList.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/tables/ItemShopContentsFile.h"
 

@@ -4,7 +4,7 @@
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/tables/ItemShopContentsFile.h"
 

@@ -5,7 +5,7 @@
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/items/shop/ItemShopContents.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/sounds/ItemSoundList.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"

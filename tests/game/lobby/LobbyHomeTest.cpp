@@ -20,7 +20,7 @@
 #include "port/clients/GameCenterClient.h"
 #include "port/core/Settings.h"
 #include "port/ui/DialogLayer.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/tables/MapFileWriter.h"

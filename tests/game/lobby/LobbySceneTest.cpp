@@ -12,7 +12,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
 #include "port/graphics/PngWriter.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/SceneHostHarness.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"

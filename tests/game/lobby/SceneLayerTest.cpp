@@ -4,7 +4,7 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "port/app/TouchPoint.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "game/popups/account/PopupAccountNew.h"
 #include "game/popups/account/PopupSignup.h"
 #include "port/app/MainThreadQueue.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PopupTestEnvironment.h"
-#include "tests/support/app/TextFieldScript.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
+#include "tests/support/app/standins/TextFieldScript.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/PopupSheet.h"
 

@@ -8,7 +8,7 @@
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/StartupSpriteFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/popups/PopupAttendance.h"
-#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <gtest/gtest.h>

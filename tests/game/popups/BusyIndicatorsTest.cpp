@@ -3,8 +3,8 @@
 #include "game/popups/PopupNetworkIndicator.h"
 
 #include "game/foundation/popups/PopupManager.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/render/TextInk.h"
 #include "tests/support/sprites/PopupSheet.h"
 

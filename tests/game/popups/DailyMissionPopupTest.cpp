@@ -11,7 +11,7 @@
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/DailyMissionReplies.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"

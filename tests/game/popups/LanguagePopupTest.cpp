@@ -1,8 +1,8 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/popups/PopupLanguage.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/PopupSheet.h"
 
 #include <gtest/gtest.h>

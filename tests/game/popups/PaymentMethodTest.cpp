@@ -4,8 +4,8 @@
 #include "game/store/PurchaseResultReporter.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/StoreClient.h"
-#include "tests/support/app/OfferTestBed.h"
-#include "tests/support/app/PopupInspector.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 
 #include <gtest/gtest.h>
 

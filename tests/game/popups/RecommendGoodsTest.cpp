@@ -5,9 +5,9 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/store/PendingPurchaseReport.h"
-#include "tests/support/app/OfferTestBed.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PublisherScript.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/standins/PublisherScript.h"
 #include "tests/support/net/GameServerFake.h"
 #include "tests/support/player/PendingReportFile.h"
 

@@ -8,9 +8,9 @@
 #include "game/store/PurchaseResultReporter.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/StoreClient.h"
-#include "tests/support/app/OfferTestBed.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PublisherScript.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/standins/PublisherScript.h"
 #include "tests/support/net/GameServerFake.h"
 
 #include <gtest/gtest.h>

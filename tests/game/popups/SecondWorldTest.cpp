@@ -1,7 +1,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/popups/PopupService.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/PopupSheet.h"
 

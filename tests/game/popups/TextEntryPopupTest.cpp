@@ -2,10 +2,10 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/account/PopupTextField.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "port/app/MainThreadQueue.h"
-#include "tests/support/app/TextFieldScript.h"
+#include "tests/support/app/standins/TextFieldScript.h"
 
 #include <gtest/gtest.h>
 

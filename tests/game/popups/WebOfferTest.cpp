@@ -3,9 +3,9 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
-#include "tests/support/app/OfferTestBed.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PublisherScript.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/standins/PublisherScript.h"
 #include "tests/support/net/GameServerFake.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapView.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/StageMapTestBed.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/player/StageRankFileWriter.h"
 

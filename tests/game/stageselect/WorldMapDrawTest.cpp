@@ -1,7 +1,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/stageselect/WorldMapView.h"
-#include "tests/support/app/StageMapTestBed.h"
+#include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/render/PngFixture.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"

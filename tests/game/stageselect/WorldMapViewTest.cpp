@@ -5,7 +5,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/stageselect/WorldMapView.h"
-#include "tests/support/app/StageMapTestBed.h"
+#include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/tables/MapFileWriter.h"
 

@@ -4,7 +4,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/lobby/SceneLobbyLayerCinema.h"
 #include "game/startup/CutScene.h"
-#include "tests/support/app/LobbyTestEnvironment.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/scripts/MovieScriptWriter.h"

@@ -7,7 +7,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/scripts/CreditScriptWriter.h"
 #include "tests/support/scripts/MovieScriptWriter.h"

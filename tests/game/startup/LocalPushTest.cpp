@@ -4,7 +4,7 @@
 #include "game/startup/SceneUpdate.h"
 #include "port/app/LocalNotificationCenter.h"
 #include "port/core/Clock.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/text/TextTableWriter.h"
 

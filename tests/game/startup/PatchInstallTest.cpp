@@ -1,6 +1,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/startup/SceneUpdate.h"
-#include "tests/support/app/PopupInspector.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/PatchArchives.h"

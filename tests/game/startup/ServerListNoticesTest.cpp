@@ -6,7 +6,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/PopupInspector.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/net/StartupServers.h"
 #include "tests/support/tables/MinimumGameData.h"

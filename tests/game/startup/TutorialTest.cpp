@@ -4,7 +4,7 @@
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/startup/StoryManager.h"
 #include "game/startup/TutorialManager.h"
-#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/scripts/StoryScriptWriter.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"

@@ -12,8 +12,8 @@
 #include "game/units/states/StateCreate.h"
 #include "game/units/states/StateEnermyDeath.h"
 #include "game/units/states/StateReady.h"
-#include "tests/support/app/CharacterTestBed.h"
-#include "tests/support/app/ScriptedRand.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 

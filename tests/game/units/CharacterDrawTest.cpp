@@ -3,7 +3,7 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/units/UnitCharacter.h"
-#include "tests/support/app/CharacterTestBed.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/render/ColourArea.h"
 
 #include <box2d/box2d.h>

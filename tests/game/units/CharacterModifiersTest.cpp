@@ -8,7 +8,7 @@
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/units/states/StateCreate.h"
 #include "game/units/states/StateFreeze.h"
-#include "tests/support/app/CharacterTestBed.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <box2d/box2d.h>

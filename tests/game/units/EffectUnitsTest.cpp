@@ -10,8 +10,8 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "tests/support/app/CharacterTestBed.h"
-#include "tests/support/app/ScriptedRand.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 

@@ -4,7 +4,7 @@
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/units/UnitCharacter.h"
-#include "tests/support/app/CharacterTestBed.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <box2d/box2d.h>

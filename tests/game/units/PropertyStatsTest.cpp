@@ -2,7 +2,7 @@
 
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/tables/CharacterProperty.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/units/UnitSimpleObject.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/BattleSprites.h"
 
 #include <gtest/gtest.h>

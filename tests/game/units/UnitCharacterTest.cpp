@@ -10,9 +10,9 @@
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
 #include "game/units/states/StateGlobal.h"
-#include "tests/support/app/BattleTestScene.h"
-#include "tests/support/app/CharacterTestBed.h"
-#include "tests/support/app/ScriptedRand.h"
+#include "tests/support/app/testbeds/BattleTestScene.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <box2d/box2d.h>

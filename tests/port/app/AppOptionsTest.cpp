@@ -1,6 +1,6 @@
 #include "port/app/AppOptions.h"
 
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

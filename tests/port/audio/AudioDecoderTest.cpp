@@ -1,6 +1,6 @@
 #include "port/audio/AudioDecoder.h"
 #include "port/audio/AudioDevice.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TestRoots.h"

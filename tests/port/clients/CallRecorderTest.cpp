@@ -2,7 +2,7 @@
 #include "port/clients/CrashReportClient.h"
 #include "port/clients/FacebookClient.h"
 
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "port/graphics/PngWriter.h"
 
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>

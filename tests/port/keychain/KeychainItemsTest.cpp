@@ -2,7 +2,7 @@
 
 #include "port/core/Settings.h"
 #include "port/keychain/KeychainStore.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 
 #include <gtest/gtest.h>

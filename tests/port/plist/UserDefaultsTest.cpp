@@ -3,7 +3,7 @@
 #include "port/core/Settings.h"
 #include "port/fs/AtomicFile.h"
 #include "port/plist/PropertyList.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sdk/SdkFixtures.h"

@@ -5,8 +5,8 @@
 // of the results the screens report to their openers.
 
 #include "tests/sdk/account/SignTest.h"
-#include "tests/support/app/ScreenScript.h"
-#include "tests/support/app/WebScript.h"
+#include "tests/support/app/standins/ScreenScript.h"
+#include "tests/support/app/standins/WebScript.h"
 
 #include <memory>
 #include <string>

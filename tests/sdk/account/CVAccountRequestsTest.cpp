@@ -4,10 +4,10 @@
 #include "sdk/account/widgets/CVButton.h"
 #include "sdk/core/CVResult.h"
 #include "tests/sdk/account/AccountScreenTest.h"
-#include "tests/support/app/FacebookScript.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/net/PublisherCipher.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "sdk/account/screens/CVSignUpViewController.h"
 #include "sdk/account/widgets/CVButton.h"
 #include "tests/sdk/account/AccountScreenTest.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

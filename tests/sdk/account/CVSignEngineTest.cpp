@@ -11,11 +11,11 @@
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/core/XMLtoDictionaryModel.h"
 #include "tests/sdk/account/SignTest.h"
-#include "tests/support/app/FacebookScript.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/app/ScreenScript.h"
-#include "tests/support/net/PublisherCipher.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/ScreenScript.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <algorithm>

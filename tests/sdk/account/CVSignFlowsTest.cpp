@@ -8,8 +8,8 @@
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/account/widgets/CVWebViewController.h"
 #include "tests/sdk/account/AccountScreenTest.h"
-#include "tests/support/app/FacebookScript.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

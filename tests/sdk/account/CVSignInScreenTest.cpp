@@ -12,9 +12,9 @@
 #include "sdk/account/widgets/CVNavigationController.h"
 #include "sdk/core/CVResult.h"
 #include "tests/sdk/account/SignTest.h"
-#include "tests/support/app/FacebookScript.h"
-#include "tests/support/app/ScreenScript.h"
-#include "tests/support/app/WebScript.h"
+#include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/app/standins/ScreenScript.h"
+#include "tests/support/app/standins/WebScript.h"
 
 #include <gtest/gtest.h>
 

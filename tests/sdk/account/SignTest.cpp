@@ -8,8 +8,8 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/GetUniqueDeviceKey.h"
-#include "tests/support/app/WebScript.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/app/standins/WebScript.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkBundleFixture.h"
 
 namespace signtest {

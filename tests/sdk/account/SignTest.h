@@ -6,7 +6,7 @@
 
 #include "sdk/account/CVSign.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/net/FakePublisher.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 #include <gtest/gtest.h>
 #include <json/value.h>

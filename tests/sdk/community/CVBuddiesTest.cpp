@@ -2,8 +2,8 @@
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVConfiguration.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/net/FakeCommunityService.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/publisher/FakeCommunityService.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVResult.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/FacebookScript.h"
+#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/TempHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVResult.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/net/FakeCommunityService.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/publisher/FakeCommunityService.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gmock/gmock.h>

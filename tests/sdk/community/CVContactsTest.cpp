@@ -5,10 +5,10 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVDataManager.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/ContactsScript.h"
-#include "tests/support/app/FileWriteWatch.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/net/FakeCommunityService.h"
+#include "tests/support/app/standins/ContactsScript.h"
+#include "tests/support/app/recorders/FileWriteWatch.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/publisher/FakeCommunityService.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVDataManager.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/ContactsScript.h"
-#include "tests/support/net/FakeCommunityService.h"
+#include "tests/support/app/standins/ContactsScript.h"
+#include "tests/support/net/publisher/FakeCommunityService.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>

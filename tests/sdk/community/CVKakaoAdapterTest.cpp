@@ -4,8 +4,8 @@
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/KakaoScript.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/standins/KakaoScript.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 
 #include <gtest/gtest.h>

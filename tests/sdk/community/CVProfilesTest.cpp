@@ -2,8 +2,8 @@
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVResult.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/FacebookScript.h"
-#include "tests/support/net/FakeCommunityService.h"
+#include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/net/publisher/FakeCommunityService.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>

@@ -3,7 +3,7 @@
 #include "sdk/community/CVProfile.h"
 #include "sdk/community/CVUser.h"
 #include "sdk/core/CVConfiguration.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVConfiguration.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/FacebookScript.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/net/FakeCommunityService.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/publisher/FakeCommunityService.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "port/net/CookieStore.h"
 #include "sdk/community/CVProfile.h"
-#include "tests/support/net/FakeAccountService.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/FakeAccountService.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVResult.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/FakePublisher.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/ReplyPump.h"
 
 #include <json/value.h>

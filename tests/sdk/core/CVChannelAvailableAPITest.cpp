@@ -1,7 +1,7 @@
 #include "sdk/core/CVChannelAvailableAPI.h"
 
 #include "sdk/core/CVConfiguration.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 
 #include <gtest/gtest.h>

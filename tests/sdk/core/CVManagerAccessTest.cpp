@@ -4,7 +4,7 @@
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVManager.h"
 #include "tests/sdk/core/ManagerTest.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

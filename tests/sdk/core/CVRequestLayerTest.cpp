@@ -6,9 +6,9 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVURLConnection.h"
 #include "sdk/core/CVUtil.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/FakePublisher.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/ReplyPump.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "sdk/core/CVKeychainItem.h"
 #include "sdk/core/CVUtil.h"
 #include "sdk/core/GetUniqueDeviceKey.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sdk/SdkFixtures.h"

@@ -4,10 +4,10 @@
 #include "port/core/Settings.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVLog.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/FakePublisher.h"
-#include "tests/support/net/PublisherLogRecords.h"
+#include "tests/support/net/publisher/FakePublisher.h"
+#include "tests/support/net/publisher/PublisherLogRecords.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>

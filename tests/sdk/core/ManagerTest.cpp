@@ -4,9 +4,9 @@
 #include "port/core/Settings.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
-#include "tests/support/net/FakeAccountService.h"
-#include "tests/support/net/FakeCommunityService.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/FakeAccountService.h"
+#include "tests/support/net/publisher/FakeCommunityService.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkFixtures.h"
 

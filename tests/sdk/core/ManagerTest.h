@@ -7,7 +7,7 @@
 
 #include "sdk/core/CVManager.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/FakePublisher.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 #include <json/value.h>
 

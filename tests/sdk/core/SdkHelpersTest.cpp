@@ -1,8 +1,8 @@
 #include "sdk/core/Crypto.h"
 #include "sdk/core/Custom.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/net/PublisherCipher.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "sdk/core/XMLtoDictionaryModel.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/net/FakePublisher.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>

@@ -7,7 +7,7 @@
 #include "sdk/notices/CVAchievementView.h"
 #include "tests/sdk/notices/RewardPageTest.h"
 #include "tests/support/net/FakeReplyOptions.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 
 #include <gtest/gtest.h>
 

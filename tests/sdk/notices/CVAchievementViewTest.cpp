@@ -11,8 +11,8 @@
 #include "port/ui/web/WebView.h"
 #include "tests/sdk/notices/FrameMatch.h"
 #include "tests/sdk/notices/RewardPageTest.h"
-#include "tests/support/net/PublisherCipher.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 
 #include <gtest/gtest.h>
 

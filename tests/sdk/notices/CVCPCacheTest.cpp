@@ -1,7 +1,7 @@
 #include "sdk/notices/CVCPDataManager.h"
 #include "tests/sdk/notices/PopupDataTest.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/net/FakePopupService.h"
+#include "tests/support/net/publisher/FakePopupService.h"
 #include "tests/support/net/ReplyPump.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "sdk/notices/CVPopupLog.h"
 #include "sdk/support/CVCustomerSupportLog.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/FakePublisher.h"
-#include "tests/support/net/PublisherLogRecords.h"
+#include "tests/support/net/publisher/FakePublisher.h"
+#include "tests/support/net/publisher/PublisherLogRecords.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "sdk/notices/CVPopupViewDelegate.h"
 #include "tests/sdk/notices/PopupModuleTest.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/net/FakePopupService.h"
+#include "tests/support/net/publisher/FakePopupService.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>

@@ -20,8 +20,8 @@
 #include "sdk/notices/CVPopupErrorView.h"
 #include "sdk/notices/CVPopupViewDelegate.h"
 #include "tests/sdk/notices/OverlayTest.h"
-#include "tests/support/net/PublisherCipher.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 
 #include <gtest/gtest.h>
 

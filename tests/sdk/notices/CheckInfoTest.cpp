@@ -5,9 +5,9 @@
 #include "port/plist/UserDefaults.h"
 #include "sdk/support/CVCustomerSupportCheckInfo.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/FakePublisher.h"
-#include "tests/support/net/PublisherCipher.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/FakePublisher.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "sdk/notices/CVCPDataManager.h"
 #include "sdk/notices/CVModalView.h"
 #include "sdk/notices/CVPopupView.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/render/PngFixture.h"
 #include "tests/support/sdk/SamplePopupResources.h"
 

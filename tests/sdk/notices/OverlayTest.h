@@ -6,10 +6,10 @@
 // codes recorded. Presses go through the same press path as the window.
 
 #include "tests/sdk/notices/PopupDataTest.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/app/ScreenScript.h"
-#include "tests/support/app/WebScript.h"
-#include "tests/support/net/PublisherLogRecords.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/ScreenScript.h"
+#include "tests/support/app/standins/WebScript.h"
+#include "tests/support/net/publisher/PublisherLogRecords.h"
 
 #include <json/value.h>
 

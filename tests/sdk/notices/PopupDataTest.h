@@ -4,7 +4,7 @@
 // device and still the 14th in UTC). Reads the page cache's rows straight from the file.
 
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/FakePublisher.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 #include <json/value.h>
 

@@ -5,8 +5,8 @@
 #include "port/ui/views/ViewController.h"
 #include "sdk/notices/CVModalView.h"
 #include "sdk/notices/CVPopupView.h"
-#include "tests/support/net/PublisherCipher.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 namespace noticetest {

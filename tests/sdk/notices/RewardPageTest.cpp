@@ -2,7 +2,7 @@
 
 #include "port/core/Paths.h"
 #include "port/ui/views/Window.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SampleRewardResources.h"
 #include "tests/support/sdk/SdkFixtures.h"
 

@@ -4,7 +4,7 @@
 #include "port/core/Settings.h"
 #include "sdk/core/CVLog.h"
 #include "sdk/core/CVResult.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkFixtures.h"
 

@@ -6,8 +6,8 @@
 
 #include "sdk/push/QCMConnector.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/FakePublisher.h"
-#include "tests/support/net/PublisherLogRecords.h"
+#include "tests/support/net/publisher/FakePublisher.h"
+#include "tests/support/net/publisher/PublisherLogRecords.h"
 
 #include <json/value.h>
 

@@ -5,7 +5,7 @@
 #include "sdk/core/GetUniqueDeviceKey.h"
 #include "sdk/push/QCMConnector.h"
 #include "tests/sdk/push/PushClientTest.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "sdk/core/GetUniqueDeviceKey.h"
 #include "sdk/push/QCMConnector.h"
 #include "tests/sdk/push/PushClientTest.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>

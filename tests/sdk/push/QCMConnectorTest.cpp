@@ -7,9 +7,9 @@
 #include "sdk/push/CVPushInfo.h"
 #include "sdk/push/CVUpdatePushInfo_Req.h"
 #include "tests/sdk/push/PushClientTest.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/net/PublisherCipher.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gmock/gmock.h>

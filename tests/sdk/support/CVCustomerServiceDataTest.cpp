@@ -2,7 +2,7 @@
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVReviewData.h"
 #include "tests/sdk/support/SupportTest.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 
 #include <json/json.h>
 

@@ -7,7 +7,7 @@
 #include "sdk/support/CVCustomerSupport.h"
 #include "sdk/support/CVReviewView.h"
 #include "tests/sdk/support/SupportTest.h"
-#include "tests/support/net/FakeAccountReportService.h"
+#include "tests/support/net/publisher/FakeAccountReportService.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/support/CVCustomerSupport.h"
 #include "sdk/support/CVReviewView.h"
-#include "tests/support/net/PublisherCipher.h"
-#include "tests/support/net/PublisherVectors.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SampleSupportResources.h"
 #include "tests/support/sdk/SdkFixtures.h"
 

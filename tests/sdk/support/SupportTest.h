@@ -7,12 +7,12 @@
 // landscape with the game's root controller, a known device, debug lines captured and the
 // module's results recorded.
 
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/app/ScreenScript.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/ScreenScript.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/app/WebScript.h"
-#include "tests/support/net/FakePublisher.h"
-#include "tests/support/net/PublisherLogRecords.h"
+#include "tests/support/app/standins/WebScript.h"
+#include "tests/support/net/publisher/FakePublisher.h"
+#include "tests/support/net/publisher/PublisherLogRecords.h"
 
 #include <json/value.h>
 

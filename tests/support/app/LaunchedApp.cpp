@@ -1,7 +1,7 @@
 #include "tests/support/app/LaunchedApp.h"
 
 #include "engine/scene/VantrelSceneManager.h"
-#include "tests/support/app/RecordingScene.h"
+#include "tests/support/app/recorders/RecordingScene.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 // Frames run only when the test ticks.
 
 #include "app/AppDelegate.h"
-#include "tests/support/app/SceneEventLog.h"
+#include "tests/support/app/recorders/SceneEventLog.h"
 #include "tests/support/app/TestAppHost.h"
 #include "tests/support/app/TestRoots.h"
 

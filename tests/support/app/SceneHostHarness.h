@@ -5,7 +5,7 @@
 
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/app/HostDriver.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <cstdint>

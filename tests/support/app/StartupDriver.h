@@ -6,7 +6,7 @@
 // Construction leaves the publisher platform ready; Start shows the scene.
 
 #include "tests/support/app/HostDriver.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/render/GlTestContext.h"
 

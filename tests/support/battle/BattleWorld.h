@@ -8,7 +8,7 @@
 // battle simulator and the battle benchmark; no GoogleTest here.
 
 #include "tests/support/app/HostDriver.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/render/GlTestContext.h"
 

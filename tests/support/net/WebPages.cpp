@@ -1,6 +1,6 @@
 #include "tests/support/net/WebPages.h"
 
-#include "tests/support/net/FakePublisher.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 namespace testsupport {
 

@@ -2,7 +2,7 @@
 
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/AdAttributionClient.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "port/core/Screen.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sys/utsname.h>

@@ -2,7 +2,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "port/keychain/KeychainStore.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "port/app/LocalNotificationCenter.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/LaunchedApp.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

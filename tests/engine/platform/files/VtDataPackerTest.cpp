@@ -1,7 +1,7 @@
 #include "engine/platform/files/VtDataPacker.h"
 
 #include "engine/platform/system/VtRandom.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "port/fs/AtomicFile.h"
 #include "tests/support/app/RegexText.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtFileLookup.h"
 #include "port/fs/AtomicFile.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/platform/files/VtSafePath.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "engine/scene/VtSceneManager.h"
 #include "port/app/TouchPoint.h"
 #include "port/core/Screen.h"
-#include "tests/support/app/RecordingScene.h"
-#include "tests/support/app/SceneEventLog.h"
+#include "tests/support/app/recorders/RecordingScene.h"
+#include "tests/support/app/recorders/SceneEventLog.h"
 
 #include <gtest/gtest.h>
 

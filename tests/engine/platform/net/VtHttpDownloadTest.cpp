@@ -5,7 +5,7 @@
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/HttpProbe.h"
 #include "tests/support/app/LaunchedApp.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/XmlReply.h"
 
 #include <algorithm>

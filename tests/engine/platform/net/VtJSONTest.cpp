@@ -1,6 +1,6 @@
 #include "engine/platform/net/VtJSONParser.h"
 #include "engine/platform/net/VtJSONWriter.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/platform/system/VtDebug.h"
 
 #include "port/core/Settings.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "port/ui/web/WebView.h"
 #include "tests/support/app/LaunchedApp.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/app/UiScript.h"
-#include "tests/support/app/WebScript.h"
-#include "tests/support/net/FakePublisher.h"
+#include "tests/support/app/standins/UiScript.h"
+#include "tests/support/app/standins/WebScript.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/WebPages.h"
 #include "tests/support/render/PngFixture.h"
 

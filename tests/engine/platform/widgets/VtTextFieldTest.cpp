@@ -5,7 +5,7 @@
 #include "engine/scene/VantrelSceneManager.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/LaunchedApp.h"
-#include "tests/support/app/TextFieldScript.h"
+#include "tests/support/app/standins/TextFieldScript.h"
 
 #include <gtest/gtest.h>
 

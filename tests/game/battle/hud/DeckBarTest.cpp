@@ -9,7 +9,7 @@
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "port/app/TouchPoint.h"
-#include "tests/support/app/CharacterTestBed.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/battle/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
-#include "tests/support/app/PopupInspector.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/battle/BattleWorld.h"
 #include "tests/support/net/GameServerFake.h"
 

@@ -6,7 +6,7 @@
 #include "game/battle/SceneGame.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
-#include "tests/support/app/PopupInspector.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/battle/BattleWorld.h"
 #include "tests/support/tables/MapFileWriter.h"
 

@@ -5,7 +5,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
-#include "tests/support/app/TerrainTestBed.h"
+#include "tests/support/app/testbeds/TerrainTestBed.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 

@@ -11,8 +11,8 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/units/UnitKind.h"
 #include "game/units/UnitSimpleObject.h"
-#include "tests/support/app/ScriptedRand.h"
-#include "tests/support/app/TerrainTestBed.h"
+#include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/testbeds/TerrainTestBed.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
 

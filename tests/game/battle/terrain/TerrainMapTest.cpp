@@ -5,8 +5,8 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
-#include "tests/support/app/ScriptedRand.h"
-#include "tests/support/app/TerrainTestBed.h"
+#include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/testbeds/TerrainTestBed.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

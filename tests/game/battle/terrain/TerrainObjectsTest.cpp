@@ -11,7 +11,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/units/UnitSimpleObject.h"
 #include "game/units/UnitTerrainNormalObject.h"
-#include "tests/support/app/TerrainTestBed.h"
+#include "tests/support/app/testbeds/TerrainTestBed.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/tables/MinimumGameData.h"
 

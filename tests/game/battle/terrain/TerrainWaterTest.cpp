@@ -5,7 +5,7 @@
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
-#include "tests/support/app/TerrainTestBed.h"
+#include "tests/support/app/testbeds/TerrainTestBed.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 
 #include <box2d/box2d.h>

@@ -6,7 +6,7 @@
 #include "port/clients/AdAttributionClient.h"
 #include "port/core/Settings.h"
 #include "tests/support/net/GameLogRecords.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <algorithm>

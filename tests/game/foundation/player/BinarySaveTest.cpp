@@ -4,7 +4,7 @@
 #include "game/social/SocialManager.h"
 #include "port/core/Clock.h"
 #include "port/fs/AtomicFile.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/player/PlayerSaveWriter.h"
 #include "tests/support/player/PlayerStateBuilder.h"

@@ -2,7 +2,7 @@
 #include "port/core/Clock.h"
 #include "port/fs/AtomicFile.h"
 #include "tests/support/player/LocalSaveFiles.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 
 #include <gtest/gtest.h>

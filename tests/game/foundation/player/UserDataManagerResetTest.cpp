@@ -2,7 +2,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/app/TempHomeTest.h"
 

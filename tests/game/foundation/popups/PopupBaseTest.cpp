@@ -3,8 +3,8 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "game/foundation/popups/PopupManager.h"
-#include "tests/support/app/PopupTestEnvironment.h"
-#include "tests/support/app/RecordingPopup.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
+#include "tests/support/app/recorders/RecordingPopup.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/items/shop/ItemShopContents.h"
 #include "game/items/popups/PopupItemBase.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PopupTestEnvironment.h"
-#include "tests/support/app/RecordingPopup.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
+#include "tests/support/app/recorders/RecordingPopup.h"
 
 #include <gtest/gtest.h>
 

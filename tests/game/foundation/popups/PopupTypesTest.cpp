@@ -9,9 +9,9 @@
 #include "game/items/ItemUpgradeInfo.h"
 #include "game/items/ItemUpgradeResult.h"
 #include "game/items/popups/PopupItemBase.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PopupTestEnvironment.h"
-#include "tests/support/app/RecordingItemPopup.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
+#include "tests/support/app/recorders/RecordingItemPopup.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "port/graphics/PngWriter.h"
-#include "tests/support/app/PopupInspector.h"
-#include "tests/support/app/PopupTestEnvironment.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/PopupSheet.h"
 
 #include <gtest/gtest.h>

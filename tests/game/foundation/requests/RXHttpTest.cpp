@@ -10,7 +10,7 @@
 #include "port/core/Settings.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/PopupInspector.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/XmlReply.h"

@@ -5,7 +5,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "port/net/Reachability.h"
-#include "tests/support/app/PopupInspector.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/text/TextTableWriter.h"
 

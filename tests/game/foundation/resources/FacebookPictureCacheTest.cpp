@@ -4,7 +4,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/render/ProfilePictureFixture.h"
 #include "tests/support/app/TestRoots.h"
 

@@ -2,7 +2,7 @@
 #include "game/foundation/resources/PNGManager.h"
 #include "game/foundation/resources/PNGObject.h"
 #include "tests/support/render/PngFixture.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/SpriteSheet.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "tests/support/app/RecordingPopup.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/recorders/RecordingPopup.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 

@@ -3,7 +3,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "port/graphics/PngWriter.h"
 #include "tests/support/render/ImageComparison.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/ReferenceCompositor.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/VtFixtureWriter.h"

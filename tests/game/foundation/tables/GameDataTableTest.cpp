@@ -6,7 +6,7 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/WorldBuyRecord.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/tables/SlotFloorFileRow.h"
 #include "tests/support/tables/TableFixtureFile.h"

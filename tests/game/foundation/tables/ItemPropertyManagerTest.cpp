@@ -5,7 +5,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/tables/ItemDropFileRow.h"
 #include "tests/support/tables/TableFixtureFile.h"

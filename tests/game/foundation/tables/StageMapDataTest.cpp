@@ -12,10 +12,10 @@
 #include "port/audio/Vibration.h"
 #include "port/core/Screen.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/app/TestUnit.h"
+#include "tests/support/app/testbeds/TestUnit.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 

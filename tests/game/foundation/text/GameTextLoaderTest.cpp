@@ -10,7 +10,7 @@
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "tests/support/text/LanguageXmlWriter.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/player/PlayerLanguage.h"
 #include "tests/support/app/TestRoots.h"

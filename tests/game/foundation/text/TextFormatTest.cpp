@@ -1,6 +1,6 @@
 #include "game/foundation/text/TextFormat.h"
 
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/platform/system/VtRand.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/text/TextTableWriter.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/foundation/ui/TimeManager.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/UiScript.h"
+#include "tests/support/app/standins/UiScript.h"
 
 #include <gtest/gtest.h>
 

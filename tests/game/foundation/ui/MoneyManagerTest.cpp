@@ -10,8 +10,8 @@
 #include "port/app/TouchPoint.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/render/InkRow.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
-#include "tests/support/app/UiScript.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
+#include "tests/support/app/standins/UiScript.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "tests/support/render/InkRow.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "port/core/Clock.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/SpriteTestEnvironment.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 
 #include <algorithm>

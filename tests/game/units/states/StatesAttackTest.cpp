@@ -5,7 +5,7 @@
 #include "game/units/states/StateAttackMissile.h"
 #include "game/units/states/StateAttackNear.h"
 #include "game/units/states/StateMoveWalk.h"
-#include "tests/support/app/CharacterTestBed.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "game/units/states/StateReady.h"
 #include "game/units/states/StateSquirrelSpecial.h"
 #include "game/units/states/StateWait.h"
-#include "tests/support/app/CharacterTestBed.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <box2d/box2d.h>

@@ -12,8 +12,8 @@
 #include "game/units/states/StateRecall.h"
 #include "game/units/states/StateStageClear.h"
 #include "game/units/states/StateWait.h"
-#include "tests/support/app/CharacterTestBed.h"
-#include "tests/support/app/ScriptedRand.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <box2d/box2d.h>

@@ -6,7 +6,7 @@
 #include "port/ui/views/Label.h"
 #include "port/ui/views/TextMeasure.h"
 #include "port/ui/views/Window.h"
-#include "tests/support/app/ScreenScript.h"
+#include "tests/support/app/standins/ScreenScript.h"
 
 #include <gtest/gtest.h>
 

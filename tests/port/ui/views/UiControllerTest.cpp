@@ -11,8 +11,8 @@
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
-#include "tests/support/app/LogCapture.h"
-#include "tests/support/app/ScreenScript.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/ScreenScript.h"
 
 #include <gtest/gtest.h>
 

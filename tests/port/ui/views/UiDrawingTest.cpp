@@ -14,7 +14,7 @@
 #include "port/ui/views/TextMeasure.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
-#include "tests/support/app/ScreenScript.h"
+#include "tests/support/app/standins/ScreenScript.h"
 #include "tests/support/render/GlTestContext.h"
 
 #include <GLES/gl.h>

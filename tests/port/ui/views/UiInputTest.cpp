@@ -8,7 +8,7 @@
 #include "port/ui/views/NavigationItem.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
-#include "tests/support/app/ScreenScript.h"
+#include "tests/support/app/standins/ScreenScript.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

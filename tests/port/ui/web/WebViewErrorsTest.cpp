@@ -4,7 +4,7 @@
 #include "port/ui/web/WebNavigator.h"
 #include "port/ui/web/WebView.h"
 #include "tests/port/ui/web/WebViewFixture.h"
-#include "tests/support/app/LogCapture.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/WebPages.h"
 
 #include <functional>

@@ -8,10 +8,10 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
-#include "tests/support/app/RecordingWebDelegate.h"
+#include "tests/support/app/recorders/RecordingWebDelegate.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/app/WebScript.h"
-#include "tests/support/net/FakePublisher.h"
+#include "tests/support/app/standins/WebScript.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 #include <gtest/gtest.h>
 
