@@ -32,6 +32,8 @@ constexpr uint8_t kNewItemBit = 1;
 
 } // namespace
 
+MainMenu::MainMenu() = default;
+
 MainMenu::~MainMenu()
 {
     Release();

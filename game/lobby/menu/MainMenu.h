@@ -29,7 +29,7 @@ class MainMenu {
     static constexpr int kAlternateAnimation = 13;
     static constexpr int kBadgeAnimation = 7;
 
-    MainMenu() = default;
+    MainMenu();
     ~MainMenu();
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;

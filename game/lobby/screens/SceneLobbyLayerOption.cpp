@@ -220,6 +220,8 @@ void SceneLobbyLayerOption::ButtonActions()
     SoundManager::GetInstance()->PlaySound(kSoundClick);
     m_leaving = kHasLeft;
     SetNextLayer(SceneLobby::kHomeLayer);
+    // A host that stacks screens (the title) lets the screen go by this flag.
+    SetAlive(false);
     UserDataManager::GetInstance()->Save();
 }
 
@@ -419,9 +421,8 @@ void SceneLobbyLayerOption::DrawSettingRows() const
     }
 }
 
-void SceneLobbyLayerOption::DrawAccountBox() const
+std::string SceneLobbyLayerOption::GetAccountText() const
 {
-    DrawFrameAt(m_sheet, kAccountFrame, m_accountBox.x, m_accountBox.y);
     TextScript* texts = TextScript::GetInstance();
     // One text at a time: a missing key's text lives in a shared buffer.
     std::string text = std::string("ID : ") + UserDataManager::GetInstance()->GetEmail() + "\n";
@@ -429,8 +430,14 @@ void SceneLobbyLayerOption::DrawAccountBox() const
     text += std::string(kVersion) + "\n";
     text += texts->GetText("new_version");
     text += kVersion;
+    return text;
+}
+
+void SceneLobbyLayerOption::DrawAccountBox() const
+{
+    DrawFrameAt(m_sheet, kAccountFrame, m_accountBox.x, m_accountBox.y);
     const VtRect box = VtRect::Make(m_accountBox.x + 5, m_accountBox.y + 15, m_accountBox.width, kAccountTextHeight);
-    StringManager::GetInstance()->DrawText(box, text.c_str(), 0, VtGraphic_Color::Make(1.0, 1.0, 1.0),
+    StringManager::GetInstance()->DrawText(box, GetAccountText().c_str(), 0, VtGraphic_Color::Make(1.0, 1.0, 1.0),
                                            kAccountTextSize, 0.0f, false);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class ButtonObject;
 class SpriteDataManager;
@@ -41,6 +42,9 @@ class SceneLobbyLayerOption : public SceneLayer {
 
     // The help pages' addresses: the help site followed by the page's path; empty without a site.
     static std::string HelpPageAddress(int page);
+
+    // The account box's lines: the identifier and the current and newest versions.
+    std::string GetAccountText() const;
 
     VtRect GetPanel() const { return m_panel; }
     ButtonObject* GetBack() const { return m_back.get(); }
