@@ -2,6 +2,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
+#include "engine/platform/input/VtTouchInfo.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -54,8 +55,6 @@ constexpr int kFinished = 2;
 constexpr int kRewardSound = 63;
 constexpr int kBackSound = 87;
 constexpr int kShareMessage = 11;
-constexpr int kTouchBegan = 0;
-constexpr int kTouchEnded = 3;
 constexpr size_t kPostLength = 1023;
 
 std::string Text(const char* field, size_t size)
@@ -365,7 +364,7 @@ void SceneLobbyLayerAchievement::ButtonActions()
 void SceneLobbyLayerAchievement::Touch()
 {
     TutorialManager* tutorial = TutorialManager::GetInstance();
-    if (tutorial->IsStepActive(1) && VtTouch_GetLastState() == kTouchEnded) {
+    if (tutorial->IsStepActive(1) && VtTouch_GetLastState() == VtTouchState_Ended) {
         tutorial->CompleteStep();
         return;
     }
@@ -395,11 +394,11 @@ void SceneLobbyLayerAchievement::Touch()
 void SceneLobbyLayerAchievement::TrackKnob()
 {
     const int state = VtTouch_GetLastState();
-    if (state == kTouchEnded) {
+    if (state == VtTouchState_Ended) {
         m_dragging = false;
         return;
     }
-    if (state != kTouchBegan)
+    if (state != VtTouchState_Began)
         return;
     VtRect grip = m_track;
     grip.height += kGripBelowTrack;

@@ -1,6 +1,7 @@
 #include "game/lobby/screens/SceneLobbyLayerMain.h"
 
 #include "engine/platform/input/VtTouch.h"
+#include "engine/platform/input/VtTouchInfo.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -22,7 +23,6 @@ constexpr int kNo = 104;
 constexpr int kReviewCounterDue = 5;
 constexpr uint64_t kFirstTenStages = 1023;
 constexpr int kProgressCategory = TutorialManager::kProgressGuide;
-constexpr int kTouchEnded = 3;
 
 bool AnyStepActive(std::initializer_list<int> steps)
 {
@@ -123,7 +123,7 @@ bool SceneLobbyLayerMain::IsTutorialBlocking(bool completeOnTouchEnd) const
     if (tutorial->GetCategory() != kProgressCategory)
         return false;
     const bool blocked = AnyStepActive({0, 1, 2, 6, 7}) || (CategoryDone(5) && tutorial->IsStepActive(9));
-    if (blocked && completeOnTouchEnd && VtTouch_GetLastState() == kTouchEnded)
+    if (blocked && completeOnTouchEnd && VtTouch_GetLastState() == VtTouchState_Ended)
         tutorial->CompleteStep();
     return blocked;
 }

@@ -537,9 +537,42 @@ bool LobbySpriteFixtures::WriteScreenSets(const std::string& folder)
     return WriteIndexedSet(folder, kOptionsSet, kOptionsFrames, OptionsFrame, OptionsColor) && written;
 }
 
+LobbySpriteFixtures::Box LobbySpriteFixtures::AchievementFrame(int frame)
+{
+    switch (frame) {
+    case 0:
+        return Box{760, 340, 0, 0};
+    case 1:
+        return Box{760, 40, 0, 0};
+    case 2:
+        return Box{30, 317, 0, 0};
+    case 3:
+        return Box{30, 32, 0, 0};
+    case 4:
+        return Box{682, 82, 0, 0};
+    case 5:
+    case 6:
+        return Box{60, 60, 0, 0};
+    default:
+        return frame >= 10 ? Box{100, 60, 0, 0} : Box{4, 4, 0, 0};
+    }
+}
+
+BoxColor LobbySpriteFixtures::AchievementColor(int frame)
+{
+    return SpreadColor(frame, 29);
+}
+
+bool LobbySpriteFixtures::WriteAchievementSet(const std::string& folder)
+{
+    return WriteIndexedSet(folder, kAchievementSet, kAchievementFrames, AchievementFrame, AchievementColor);
+}
+
 const char* LobbySpriteFixtures::FileName(int spriteId)
 {
     switch (spriteId) {
+    case kAchievementSet:
+        return "achievement.vt";
     case kMenuButtonSet:
         return "lobby_button.vt";
     case kEventMarkSet:

@@ -31,6 +31,9 @@
 // - 166 "ui_leafshop.vt" (the options sheet): frames 0-112 (OptionsFrame), hot spot at the
 //   top-left corner but for the panel (frame 0), whose hot spot is its centre; animation 2
 //   is the setting switch.
+// - 176 "achievement.vt" (the achievements screen), by WriteAchievementSet: frames 0-18
+//   (AchievementFrame), hot spot at the centre: 0 the panel, 1 the strip above it, 2 the
+//   scroll track, 3 the knob, 4 a row, 5 and 6 the icons, 10-18 the reward pictures.
 // Shared by tests and the sample-bundle tool.
 
 #include "tests/support/sprites/BoxSheet.h"
@@ -124,6 +127,11 @@ class LobbySpriteFixtures {
     static Box OptionsFrame(int frame);
     static BoxColor OptionsColor(int frame);
     static bool WriteScreenSets(const std::string& folder);
+    static constexpr int kAchievementSet = 176;
+    static constexpr int kAchievementFrames = 19;
+    static Box AchievementFrame(int frame);
+    static BoxColor AchievementColor(int frame);
+    static bool WriteAchievementSet(const std::string& folder);
 
     static const char* FileName(int spriteId);
     // Writes every set and its sheet into `folder` (a bundle root or a save folder's "vt/").
