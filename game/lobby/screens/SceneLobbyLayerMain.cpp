@@ -88,6 +88,9 @@ bool SceneLobbyLayerMain::HasPendingNotice()
 {
     if (CheckUpdatePrompt())
         return true;
+    // An update prompt opened just now keeps the review prompt for a later visit.
+    if (m_updatePrompt >= 0)
+        return false;
     return UserDataManager::GetInstance()->GetPopupInviteReward() && CheckReviewPrompt();
 }
 

@@ -1,3 +1,4 @@
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -79,6 +80,8 @@ class AchievementsScreen : public ::testing::Test {
     {
         ASSERT_TRUE(LobbySpriteFixtures::WriteAchievementSet(env.Bundle()));
         m_scene = ScreenHostScene::Install();
+        VtDebug_Enable(1);
+        AchievementManager::GetInstance()->Release();
         port::Settings::Set("http_header_timeout", "1");
         ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
         Player()->SetEmail("player@example.com");
@@ -178,7 +181,8 @@ TEST_F(AchievementsScreen, AClaimSendsItsParametersAndTheReplyMarksTheRow)
     Claim(7);
     ASSERT_TRUE(Until([&] { return Rewarded(7); }));
     ASSERT_EQ(1, Requests());
-    const auto& params = server.Requests().back().params;
+    const std::vector<testsupport::FakeRequestRecord> requests = server.Requests();
+    const auto& params = requests.back().params;
     EXPECT_EQ("player@example.com", params.at("useremail"));
     EXPECT_EQ(kPassword, params.at("userpass"));
     EXPECT_EQ("device-1", params.at("userid"));

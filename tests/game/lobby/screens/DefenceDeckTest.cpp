@@ -1,3 +1,4 @@
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -49,6 +50,7 @@ class DefenceDeck : public ::testing::Test {
     {
         ASSERT_TRUE(LobbySpriteFixtures::WriteScreenSets(env.Bundle()));
         m_scene = ScreenHostScene::Install();
+        VtDebug_Enable(1);
         g_requestedScenes.clear();
         StageRecord stage;
         stage.world = 101;
@@ -186,8 +188,9 @@ TEST_F(DefenceDeck, EmbeddedScreensFadeInAndOutOverTheDeck)
         Frames(kFadeFrames);
         EXPECT_EQ(nullptr, screen->GetTransition());
 
+        const int stateBefore = Menu()->GetButton(MainMenu::kStartButton)->GetState();
         Tap(start);
-        EXPECT_EQ(0, Menu()->GetButton(MainMenu::kStartButton)->GetState()) << "the deck panel gets no touch";
+        EXPECT_EQ(stateBefore, Menu()->GetButton(MainMenu::kStartButton)->GetState()) << "the deck panel gets no touch";
         Menu()->GetButton(MainMenu::kStartButton)->ForceClick();
         screen->GetBackButton()->ForceClick();
         Frames(2);

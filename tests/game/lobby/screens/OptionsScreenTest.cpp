@@ -1,11 +1,11 @@
-#include "engine/scene/VantrelSceneManager.h"
-#include "engine/scene/VtScene.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/popups/PopupWebView.h"
+#include "game/social/SocialManager.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/ScreenHostScene.h"
@@ -54,6 +54,7 @@ class OptionsScreen : public ::testing::Test {
     {
         ASSERT_TRUE(LobbySpriteFixtures::WriteScreenSets(env.Bundle()));
         m_scene = ScreenHostScene::Install();
+        VtDebug_Enable(1);
     }
     void TearDown() override
     {
@@ -200,14 +201,13 @@ TEST_F(OptionsScreen, ANewLanguageIsSavedAndRestartsTheGame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         Options()->languageIndex = c.language == 0 ? 7 : 0;
+        SocialManager::GetInstance()->SetLoginReady(true);
         Open();
         Tap(screen->GetLanguageButton());
         ASSERT_TRUE(PopupInspector::ClickButton(OfType(kLanguagePopup).at(0).handle, c.button));
         Frames(1);
         EXPECT_EQ(c.language, Options()->languageIndex);
-        const VtScene* top = VantrelSceneManager::GetInstance()->Top();
-        ASSERT_NE(nullptr, top);
-        EXPECT_EQ(0, top->ID_Get()) << "back to the first engine scene";
+        EXPECT_FALSE(SocialManager::GetInstance()->IsLoginReady()) << "the guest start is forgotten";
         Options()->languageIndex = -1;
         UserDataManager::Initialize();
         EXPECT_EQ(c.language, UserDataManager::GetInstance()->GetOptions()->languageIndex) << "saved";

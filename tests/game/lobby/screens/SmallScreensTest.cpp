@@ -101,7 +101,8 @@ TEST_F(MainScreen, TheReviewPromptWaitsForFiveBattlesAndTheFirstTenStages)
         int counter;
         uint64_t mask;
         bool opens;
-    } cases[] = {{4, 1023, false}, {5, 1022, false}, {5, 1023, true}, {9, 1023, true}};
+    } cases[] = {{5, 1022, false}, {4, 1023, false}, {5, 1023, true}, {9, 1023, true}};
+    // Clear masks only grow, so the cases climb.
     for (const auto& c : cases) {
         PopupManager::GetInstance()->CloseAll();
         UserDataManager::Initialize();
