@@ -335,7 +335,8 @@ void SceneLobbyLayerCredit::Touch()
         return;
     if (VtTouch_GetLastState() != VtTouchState_Began)
         return;
-    for (int slot = VtTouch_FindFirst(VtTouchState_Began); slot >= 0; slot = VtTouch_FindNext()) {
+    for (VtTouch_FindFirst(VtTouchState_Began); !VtTouch_IsEnd(); VtTouch_FindNext()) {
+        const int slot = VtTouch_GetIndex();
         if (slot != 0)
             continue;
         const double now = Now();

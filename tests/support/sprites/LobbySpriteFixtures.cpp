@@ -510,6 +510,9 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::OptionsFrame(int frame)
     case 43:
     case 44:
         return Cornered(60, 40);
+    case 11:
+        // The credits screen's target.
+        return Box{40, 40, 0, 0};
     case 49:
         return Cornered(200, 80);
     case 63:

@@ -29,8 +29,8 @@
 //   top-left corner: 0-6 the buttons, 7 the badge, 13 the alternate look of button 1.
 // - 187 "ui_kakao2.vt": animations 0-94; 75, 91 and 94 the event marks (EventMarkColor).
 // - 166 "ui_leafshop.vt" (the options sheet): frames 0-112 (OptionsFrame), hot spot at the
-//   top-left corner but for the panel (frame 0), whose hot spot is its centre; animation 2
-//   is the setting switch.
+//   top-left corner but for the panel (frame 0) and the credits' target (11), whose hot
+//   spots are their centres; animation 2 is the setting switch.
 // - 176 "achievement.vt" (the achievements screen), by WriteAchievementSet: frames 0-18
 //   (AchievementFrame), hot spot at the centre: 0 the panel, 1 the strip above it, 2 the
 //   scroll track, 3 the knob, 4 a row, 5 and 6 the icons, 10-18 the reward pictures.

@@ -105,7 +105,16 @@ class CreditsScreen : public ::testing::Test {
         Frame();
     }
     bool WaitForTarget() { return FramesUntil([&] { return screen->GetState() == Screen::kTargetFlies; }, kFramesPerBlock); }
-    void HitTarget() { Tap(screen->GetTarget().current); }
+    // Waits until the target is well inside the screen, then taps it.
+    void HitTarget()
+    {
+        const auto onScreen = [&] {
+            const VtPoint at = screen->GetTarget().current;
+            return at.x > 100 && at.x < 700 && at.y > 100 && at.y < 380;
+        };
+        ASSERT_TRUE(FramesUntil(onScreen, 300));
+        Tap(screen->GetTarget().current);
+    }
     void TapBack()
     {
         const VtRect back = screen->GetBack()->GetRect();
@@ -185,7 +194,7 @@ TEST_F(CreditsScreen, HitsInARowScoreMoreAndAMissResets)
     int targets = 0;
     ASSERT_TRUE(FramesUntil(
         [&] {
-            targets += screen->GetState() == Screen::kLaunch ? 1 : 0;
+            targets += screen->GetState() == Screen::kTargetFlies ? 1 : 0;
             return screen->IsEnding();
         },
         kFramesPerBlock * 2));
@@ -233,6 +242,7 @@ TEST_F(CreditsScreen, TheRewardIsSettledByTheServerOrOnTheDevice)
         ScoreThreeAndLeave();
         ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return screen->GetWaitPopup() == -1; }, [&] { Frame(); }, 10));
         const std::vector<testsupport::FakeRequestRecord> requests = server.Requests();
+        ASSERT_FALSE(requests.empty());
         EXPECT_EQ("3", requests.back().params.at("nBonusBlue"));
         EXPECT_EQ("42", requests.back().params.at("seq"));
         EXPECT_EQ(c.finished, screen->IsFinished());
