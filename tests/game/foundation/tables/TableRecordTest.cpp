@@ -180,12 +180,12 @@ TEST(TableRecordTest, ItemAndSkillRecordsReadBackEveryField)
     SkillFileRow skill;
     skill.id = 10; skill.value2 = 2; skill.value3 = 3; skill.value4 = 4; skill.range = 5; skill.value6 = 6;
     skill.value7 = 7; skill.basePower = 8; skill.powerPerLevel = 9; skill.interval = 10; skill.duration = 11;
-    skill.coolTime = 12000; skill.areaMode = 13; skill.skillParameter = 14; skill.value15 = 15; skill.name = "fire";
+    skill.coolTime = 12000; skill.areaMode = 13; skill.skillParameter = 14; skill.slowPerMille = 15; skill.name = "fire";
     const SkillProperty s = ReadBack<SkillProperty>(skill);
     EXPECT_EQ(10, s.id); EXPECT_EQ(2, s.value2); EXPECT_EQ(3, s.value3); EXPECT_EQ(4, s.value4);
     EXPECT_EQ(5, s.range); EXPECT_EQ(6, s.value6); EXPECT_EQ(7, s.value7); EXPECT_EQ(8, s.basePower);
     EXPECT_EQ(9, s.powerPerLevel); EXPECT_EQ(10, s.interval); EXPECT_EQ(11, s.duration); EXPECT_EQ(12000, s.coolTime);
-    EXPECT_EQ(13, s.areaMode); EXPECT_EQ(14, s.skillParameter); EXPECT_EQ(15, s.value15);
+    EXPECT_EQ(13, s.areaMode); EXPECT_EQ(14, s.skillParameter); EXPECT_EQ(15, s.slowPerMille);
     EXPECT_STREQ("fire", s.name); EXPECT_STREQ("", s.description); EXPECT_EQ(0.0f, s.battleValue);
 }
 
