@@ -280,9 +280,20 @@ int UnitCharacter::Update()
     RegenerateAndSwitchAuras();
     UpdateSlow();
     if (m_knockbackPending && GetHp() > 0)
-        m_fsm->ChangeState(StateKnuckback::Instance());
+        StartKnockbackState();
     LeaveWhenOutsideMap();
     return 0;
+}
+
+// A knock-back during a knock-back restarts the push; the state before the first one stays
+// the state to return to, so the push can never return into itself.
+void UnitCharacter::StartKnockbackState()
+{
+    State<UnitCharacter>* knockback = StateKnuckback::Instance();
+    if (m_fsm->GetCurrentState() == knockback)
+        knockback->Enter(this);
+    else
+        m_fsm->ChangeState(knockback);
 }
 
 void UnitCharacter::RecordAfterimage()

@@ -178,6 +178,15 @@ class UnitCharacter : public UnitBox2dObject {
     void SetUpright(bool upright) { m_upright = upright; }
     bool IsUpright() const { return m_upright; }
     int GetDropBonusCode() const { return m_dropBonusCode; }
+    // The step a death state has reached.
+    int GetDeathPhase() const { return m_deathPhase; }
+    void SetDeathPhase(int phase) { m_deathPhase = phase; }
+    // Until when the stone presses the unit.
+    double GetPressUntil() const { return m_pressUntil; }
+    void SetPressUntil(double time) { m_pressUntil = time; }
+    // A flyer's dive is under way.
+    bool IsDiving() const { return m_diving; }
+    void SetDiving(bool diving) { m_diving = diving; }
 
     // The pet-form hero brought to 0 hit points takes its own form back instead of dying.
     void ReturnFromPetForm();
@@ -196,6 +205,7 @@ class UnitCharacter : public UnitBox2dObject {
     void ApplyAwakening();
 
     // Update steps.
+    void StartKnockbackState();
     void RecordAfterimage();
     void RegenerateAndSwitchAuras();
     void RegenerateHero();
@@ -283,4 +293,7 @@ class UnitCharacter : public UnitBox2dObject {
     Tween m_knockbackTween;
     double m_createSlideTime = 1.0;
     bool m_upright = false;
+    int m_deathPhase = 0;
+    double m_pressUntil = 0.0;
+    bool m_diving = false;
 };

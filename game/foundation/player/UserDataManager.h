@@ -265,6 +265,9 @@ class UserDataManager {
     // Item drops spawned in the current battle.
     void ResetDroppedItemCount() { m_droppedItemCount = 0; }
     int32_t GetDroppedItemCount() const { return m_droppedItemCount; }
+    void CountDroppedItem() { ++m_droppedItemCount; }
+    // Items one battle may drop: the start-up reply's limit.
+    int32_t GetDroppedItemLimit() const { return m_itemDropMaxCount; }
     // The symbol the hero's shots are drawn with in this battle.
     void SetHeroShotSymbol(int32_t symbol) { m_heroShotSymbol = symbol; }
     int32_t GetHeroShotSymbol() const { return m_heroShotSymbol; }

@@ -55,7 +55,7 @@ void CharacterProperty::Read(TableFieldSource& source)
     TableFields::ReadText(source, 32, name, sizeof name);
     attackSound = static_cast<int16_t>(source.ReadUInt16());
     petPower = ReadShortThousandths(source);
-    value42 = static_cast<int16_t>(source.ReadUInt16());
+    magnetRange = static_cast<int16_t>(source.ReadUInt16());
     killHeal = ReadShortThousandths(source);
     attackSpeedSupport = ReadShortThousandths(source);
     moveSound = static_cast<int16_t>(source.ReadUInt16());

@@ -69,7 +69,8 @@ public:
     // the allies' attacks come sooner.
     int16_t attackSound = 0;
     float petPower = 0;
-    int16_t value42 = 0;
+    // Pet records: how near (pixels) the pet magnet pulls dropped items.
+    int16_t magnetRange = 0;
     float killHeal = 0;
     float attackSpeedSupport = 0;
     // Sound id of the walk (pet records: the hero's walk in pet form).

@@ -20,7 +20,7 @@ void SkillProperty::Read(TableFieldSource& source)
     coolTime = source.ReadInt32();
     areaMode = static_cast<uint8_t>(source.ReadInt32());
     skillParameter = static_cast<int16_t>(source.ReadInt32());
-    value15 = static_cast<int16_t>(source.ReadInt32());
+    slowPerMille = static_cast<int16_t>(source.ReadInt32());
     TableFields::ReadText(source, 32, name, sizeof name);
     source.SkipBytes(32);
 }

@@ -27,7 +27,8 @@ public:
     // 2: the area reaches both sides of the hero, else only in front.
     uint8_t areaMode = 0;
     int16_t skillParameter = 0;
-    int16_t value15 = 0;
+    // The blizzard's slow, per mille.
+    int16_t slowPerMille = 0;
     char name[32] = {};
     char description[80] = {};
     // Kept by the battle scene while it runs.

@@ -1,17 +1,14 @@
 #pragma once
-// The hero skill's ice storm that slows and hurts the enemies ahead. In this form it ends at
-// once without a storm.
+// The hero skill's blizzard: a volley of 50 ice shards that hurt and slow the enemies ahead,
+// one every 0 to 0.04 s.
 
-#include "engine/platform/system/VtPoint.h"
 #include "game/units/skills/Skill.h"
 
 class SkillBlizzard : public Skill {
   public:
-    // `origin`: the hero's position in pixels.
-    SkillBlizzard(Scene* scene, const VtPoint& origin) : Skill(scene), m_origin(origin) {}
+    // `origin`: the hero's position in pixels when the cast ended.
+    SkillBlizzard(Scene* scene, const VtPoint& origin);
 
-    const VtPoint& GetOrigin() const { return m_origin; }
-
-  private:
-    VtPoint m_origin;
+  protected:
+    UnitBasic* MakeUnit(float damage, int spread) override;
 };

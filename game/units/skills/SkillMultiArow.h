@@ -1,17 +1,14 @@
 #pragma once
-// The hero skill's volley of arrows over the field ahead of the hero. In this form it ends at
-// once without a volley.
+// The hero skill's arrow rain: a volley of 50 arrows over the field ahead of the hero, one
+// every 0 to 0.14 s.
 
-#include "engine/platform/system/VtPoint.h"
 #include "game/units/skills/Skill.h"
 
 class SkillMultiArow : public Skill {
   public:
-    // `origin`: the hero's position in pixels.
-    SkillMultiArow(Scene* scene, const VtPoint& origin) : Skill(scene), m_origin(origin) {}
+    // `origin`: the hero's position in pixels when the cast ended.
+    SkillMultiArow(Scene* scene, const VtPoint& origin);
 
-    const VtPoint& GetOrigin() const { return m_origin; }
-
-  private:
-    VtPoint m_origin;
+  protected:
+    UnitBasic* MakeUnit(float damage, int spread) override;
 };

@@ -1,20 +1,36 @@
 #pragma once
-// The stone a hero skill drops from above the screen onto the enemies. In this form it leaves
-// the battle on its first update.
+// The stone a hero skill drops from above the screen onto the enemies: until the skill's
+// duration ends it presses and hurts each living enemy under it once (and the enemy base
+// once); its first landing slows the battle down and shakes the camera, once; then it fades
+// out in 2 s.
 
-#include "game/units/UnitSimpleObject.h"
+#include "game/foundation/ui/Tween.h"
+#include "game/units/UnitBox2dObject.h"
 
-class UnitStoneSummon : public UnitSimpleObject {
+#include <vector>
+
+class UnitStoneSummon : public UnitBox2dObject {
   public:
     // `origin`: where it starts, in pixels.
-    UnitStoneSummon(Scene* scene, SpriteDataManager* sprite, const VtPoint& origin) : UnitSimpleObject(scene, sprite)
-    {
-        SetPosition(static_cast<float>(origin.x), static_cast<float>(origin.y));
-    }
+    UnitStoneSummon(Scene* scene, SpriteDataManager* sprite, const VtPoint& origin);
 
-    int Update() override
-    {
-        SetAlive(false);
-        return 0;
-    }
+    int Update() override;
+    void Draw() override;
+    void OnContact(UnitBasic* other, bool begin, bool bySensor) override;
+    bool HasLanded() const { return m_landing == kLanded; }
+
+  private:
+    enum Landing { kFalling = -1, kJustLanded = 0, kLanded = 1 };
+
+    void Crush();
+    void Press(UnitBasic* unit);
+    void FadeOut();
+    void MarkLanding();
+
+    float m_damage = 0.0f;
+    double m_endTime = 0.0;
+    Tween m_fadeTween;
+    bool m_fading = false;
+    std::vector<int> m_hitSerials;
+    int m_landing = kFalling;
 };

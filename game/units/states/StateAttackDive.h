@@ -1,23 +1,18 @@
 #pragma once
-// A flyer's dive at its target and the climb back. In this form the unit goes straight back to its
-// home state: the hero stands ready, flyers fly, walkers walk.
+// A flyer's dive: it hovers and aims, dives at its target along a quadratic path, hitting
+// each opposite unit it touches once, and rises back to its hover point.
 
 #include "game/units/State.h"
-#include "game/units/states/StateCommon.h"
 
 class UnitCharacter;
 
 class StateAttackDive : public State<UnitCharacter> {
   public:
-    static StateAttackDive* Instance()
-    {
-        static StateAttackDive instance;
-        return &instance;
-    }
+    static StateAttackDive* Instance();
 
-    void Enter(UnitCharacter* /*unit*/) override {}
-    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
-    void Exit(UnitCharacter* /*unit*/) override {}
+    void Enter(UnitCharacter* unit) override;
+    void Execute(UnitCharacter* unit) override;
+    void Exit(UnitCharacter* unit) override;
 
   private:
     StateAttackDive() = default;

@@ -1,23 +1,16 @@
 #pragma once
-// A flyer dropping its load on its target. In this form the unit goes straight back to its
-// home state: the hero stands ready, flyers fly, walkers walk.
+// A flyer dropping its load on its target: the same wind-up, shot and cool-down as the
+// hovering throw.
 
-#include "game/units/State.h"
-#include "game/units/states/StateCommon.h"
+#include "game/units/states/StateAttackFlyThrow.h"
 
-class UnitCharacter;
-
-class StateAttackDrop : public State<UnitCharacter> {
+class StateAttackDrop : public StateAttackFlyThrow {
   public:
     static StateAttackDrop* Instance()
     {
         static StateAttackDrop instance;
         return &instance;
     }
-
-    void Enter(UnitCharacter* /*unit*/) override {}
-    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
-    void Exit(UnitCharacter* /*unit*/) override {}
 
   private:
     StateAttackDrop() = default;

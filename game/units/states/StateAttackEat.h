@@ -1,23 +1,22 @@
 #pragma once
-// A flyer swallowing its target whole. In this form the unit goes straight back to its
-// home state: the hero stands ready, flyers fly, walkers walk.
+// A flyer swallowing its target whole: the target vanishes without a death animation and
+// its rewards drop. DropRewards is the defeated enemy's drop of blue and items.
 
 #include "game/units/State.h"
-#include "game/units/states/StateCommon.h"
 
 class UnitCharacter;
 
 class StateAttackEat : public State<UnitCharacter> {
   public:
-    static StateAttackEat* Instance()
-    {
-        static StateAttackEat instance;
-        return &instance;
-    }
+    static StateAttackEat* Instance();
 
-    void Enter(UnitCharacter* /*unit*/) override {}
-    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
-    void Exit(UnitCharacter* /*unit*/) override {}
+    // Nothing after 900 s of play; an item only below the battle's item limit (at the limit
+    // no blue either); blue in 10 pieces with a bonus multiplier, else in 1 to 4 by amount.
+    static void DropRewards(UnitCharacter* unit);
+
+    void Enter(UnitCharacter* unit) override;
+    void Execute(UnitCharacter* unit) override;
+    void Exit(UnitCharacter* unit) override;
 
   private:
     StateAttackEat() = default;

@@ -143,7 +143,7 @@ void NextAnimation(UnitCharacter* unit, int animation)
     unit->SetAnimationStart(0.0);
 }
 
-bool IsTouchingGround(const UnitCharacter* unit)
+bool IsTouchingGround(const UnitBox2dObject* unit)
 {
     const b2Body* body = unit->GetPhysicsBody();
     if (!body)
@@ -189,6 +189,132 @@ void Die(UnitCharacter* unit)
         unit->GetFSM()->ChangeState(StateEnermyDeath::Instance());
     else
         unit->GetFSM()->ChangeState(StateArmyDeath::Instance());
+}
+
+bool IsDying(const UnitCharacter* unit)
+{
+    const State<UnitCharacter>* current = unit->GetFSM()->GetCurrentState();
+    return current == StateEnermyDeath::Instance() || current == StateArmyDeath::Instance();
+}
+
+void GetUp(UnitCharacter* unit)
+{
+    if (IsFlyer(unit)) {
+        FlyerLifts(unit);
+        unit->GetFSM()->ChangeState(StateMoveFly::Instance());
+    } else {
+        unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
+    }
+}
+
+void RecoverOnLanding(UnitCharacter* unit)
+{
+    if (unit->GetHp() >= 1)
+        GetUp(unit);
+    else if (!IsDying(unit))
+        Die(unit);
+}
+
+bool IsFlyer(const UnitCharacter* unit)
+{
+    return (unit->GetKind() & UNIT_KIND_FLYERS) != 0;
+}
+
+void SensorsOff(UnitCharacter* unit)
+{
+    b2Body* body = unit->GetPhysicsBody();
+    for (b2Fixture* fixture = body ? body->GetFixtureList() : nullptr; fixture; fixture = fixture->GetNext()) {
+        if (!fixture->IsSensor())
+            continue;
+        b2Filter filter = fixture->GetFilterData();
+        filter.categoryBits = 0;
+        filter.maskBits = 0;
+        fixture->SetFilterData(filter);
+    }
+}
+
+void GroundOnly(UnitCharacter* unit, float density, float friction)
+{
+    b2Body* body = unit->GetPhysicsBody();
+    for (b2Fixture* fixture = body ? body->GetFixtureList() : nullptr; fixture; fixture = fixture->GetNext()) {
+        if (fixture->IsSensor())
+            continue;
+        b2Filter filter;
+        filter.categoryBits = UNIT_KIND_GROUND;
+        filter.maskBits = UNIT_KIND_GROUND;
+        filter.groupIndex = 0;
+        fixture->SetFilterData(filter);
+        fixture->SetDensity(density);
+        fixture->SetFriction(friction);
+    }
+}
+
+namespace {
+
+b2Fixture* FirstSolidFixture(UnitCharacter* unit)
+{
+    b2Body* body = unit->GetPhysicsBody();
+    for (b2Fixture* fixture = body ? body->GetFixtureList() : nullptr; fixture; fixture = fixture->GetNext()) {
+        if (!fixture->IsSensor())
+            return fixture;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void FlyerLands(UnitCharacter* unit)
+{
+    if (b2Fixture* fixture = FirstSolidFixture(unit)) {
+        b2Filter filter = fixture->GetFilterData();
+        filter.maskBits |= UNIT_KIND_GROUND;
+        fixture->SetFilterData(filter);
+    }
+}
+
+void FlyerLifts(UnitCharacter* unit)
+{
+    if (b2Fixture* fixture = FirstSolidFixture(unit)) {
+        b2Filter filter = fixture->GetFilterData();
+        filter.maskBits ^= UNIT_KIND_GROUND;
+        fixture->SetFilterData(filter);
+    }
+}
+
+void KeepUpright(UnitCharacter* unit)
+{
+    if (b2Body* body = unit->GetPhysicsBody())
+        body->SetTransform(body->GetPosition(), 0.0f);
+}
+
+void PushByMass(UnitCharacter* unit, float x, float y)
+{
+    if (b2Body* body = unit->GetPhysicsBody())
+        body->ApplyLinearImpulse(b2Vec2(x * body->GetMass(), y * body->GetMass()), body->GetPosition(), true);
+}
+
+void SetVelocity(UnitCharacter* unit, float x, float y)
+{
+    if (b2Body* body = unit->GetPhysicsBody())
+        body->SetLinearVelocity(b2Vec2(x, y));
+}
+
+void FollowMoveTween(UnitCharacter* unit)
+{
+    Tween& move = unit->GetMoveTween();
+    move.Update();
+    if (b2Body* body = unit->GetPhysicsBody())
+        body->SetTransform(b2Vec2(move.GetX(), move.GetY()), 0.0f);
+}
+
+void CoolThenAim(UnitCharacter* unit, const UnitBasic* target)
+{
+    if (!MayAttackAgain(unit))
+        return;
+    if (target)
+        NextAnimation(unit, 2);
+    else
+        unit->GetFSM()->ChangeState(StateMoveFly::Instance());
 }
 
 void SinkSlowly(UnitCharacter* unit)

@@ -6,6 +6,7 @@
 
 class Terrain;
 class UnitBasic;
+class UnitBox2dObject;
 class UnitCharacter;
 
 namespace StateCommon {
@@ -49,13 +50,40 @@ void NextAnimation(UnitCharacter* unit, int animation);
 void FireBullet(UnitCharacter* unit, int spriteId, float dx, float dy, UnitBasic* target, int variant, float power);
 
 // A non-sensor fixture of the body is in contact with a body that has a ground fixture.
-bool IsTouchingGround(const UnitCharacter* unit);
+bool IsTouchingGround(const UnitBox2dObject* unit);
 // At rest at the saved position and angle.
 void Pin(UnitCharacter* unit);
 // The hero stands ready, flyers fly, walkers walk.
 void ReturnHome(UnitCharacter* unit);
 // The death state of the unit's side.
 void Die(UnitCharacter* unit);
+// Already in a death state.
+bool IsDying(const UnitCharacter* unit);
+// After a throw: a flyer lifts and flies on, others walk on.
+void GetUp(UnitCharacter* unit);
+// A thrown unit that touched ground: dead ones die (once), the others get up.
+void RecoverOnLanding(UnitCharacter* unit);
+// Flyers of either side (the kind's flyer bits).
+bool IsFlyer(const UnitCharacter* unit);
+
+// Collision filters. Sensors get category and mask 0.
+void SensorsOff(UnitCharacter* unit);
+// Every other fixture meets the ground only (category and mask 1, group 0), with this density
+// and friction; the mass is left as it was.
+void GroundOnly(UnitCharacter* unit, float density, float friction);
+// A flyer's first solid fixture collides with the ground (lands) or stops doing so (lifts).
+void FlyerLands(UnitCharacter* unit);
+void FlyerLifts(UnitCharacter* unit);
+// The body stays at its position with angle 0.
+void KeepUpright(UnitCharacter* unit);
+// An impulse of (x, y) times the body's mass at its position.
+void PushByMass(UnitCharacter* unit, float x, float y);
+void SetVelocity(UnitCharacter* unit, float x, float y);
+
+// Hovering attacks: the flyer hangs upright on its movement tween.
+void FollowMoveTween(UnitCharacter* unit);
+// Animation 0 of a hovering attack: after the cool-down, aim (animation 2) at a target or fly on.
+void CoolThenAim(UnitCharacter* unit, const UnitBasic* target);
 
 // Arrivals from above: a force against most of the gravity, so the unit sinks slowly; on
 // leaving the arrival, the body is enabled and drawn as it turns.

@@ -1,21 +1,18 @@
 #pragma once
-// The hero's death. In this form the unit leaves the battle at once: its
-// alive flag clears and the scene removes it.
+// The hero's death: it slides back during its death animation, then fades out in 0.7 s;
+// then its alive flag clears and the scene removes it.
 
 #include "game/units/State.h"
-#include "game/units/UnitCharacter.h"
+
+class UnitCharacter;
 
 class StateHeroDeath : public State<UnitCharacter> {
   public:
-    static StateHeroDeath* Instance()
-    {
-        static StateHeroDeath instance;
-        return &instance;
-    }
+    static StateHeroDeath* Instance();
 
-    void Enter(UnitCharacter* unit) override { unit->SetAlive(false); }
-    void Execute(UnitCharacter* /*unit*/) override {}
-    void Exit(UnitCharacter* /*unit*/) override {}
+    void Enter(UnitCharacter* unit) override;
+    void Execute(UnitCharacter* unit) override;
+    void Exit(UnitCharacter* unit) override;
 
   private:
     StateHeroDeath() = default;

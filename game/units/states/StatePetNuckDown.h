@@ -1,23 +1,18 @@
 #pragma once
-// A survivor of the pet's knock-down, knocked back and up. In this form the unit goes straight back to its
-// home state: the hero stands ready, flyers fly, walkers walk.
+// A survivor of the pet's knock-down, knocked back and up: after 0.55 s it recovers on
+// touching ground (or dies there); one that never lands stays knocked down.
 
 #include "game/units/State.h"
-#include "game/units/states/StateCommon.h"
 
 class UnitCharacter;
 
 class StatePetNuckDown : public State<UnitCharacter> {
   public:
-    static StatePetNuckDown* Instance()
-    {
-        static StatePetNuckDown instance;
-        return &instance;
-    }
+    static StatePetNuckDown* Instance();
 
-    void Enter(UnitCharacter* /*unit*/) override {}
-    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
-    void Exit(UnitCharacter* /*unit*/) override {}
+    void Enter(UnitCharacter* unit) override;
+    void Execute(UnitCharacter* unit) override;
+    void Exit(UnitCharacter* unit) override;
 
   private:
     StatePetNuckDown() = default;

@@ -1,23 +1,18 @@
 #pragma once
-// A character squashed under the summoned stone. In this form the unit goes straight back to its
-// home state: the hero stands ready, flyers fly, walkers walk.
+// A character squashed under the summoned stone: pinned and pulsing for 4 s, then back to
+// walking or flying; a pressed unit that dies goes to its death state.
 
 #include "game/units/State.h"
-#include "game/units/states/StateCommon.h"
 
 class UnitCharacter;
 
 class StatePress : public State<UnitCharacter> {
   public:
-    static StatePress* Instance()
-    {
-        static StatePress instance;
-        return &instance;
-    }
+    static StatePress* Instance();
 
-    void Enter(UnitCharacter* /*unit*/) override {}
-    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
-    void Exit(UnitCharacter* /*unit*/) override {}
+    void Enter(UnitCharacter* unit) override;
+    void Execute(UnitCharacter* unit) override;
+    void Exit(UnitCharacter* unit) override;
 
   private:
     StatePress() = default;

@@ -1,23 +1,18 @@
 #pragma once
-// A character thrown up spinning by the storm. In this form the unit goes straight back to its
-// home state: the hero stands ready, flyers fly, walkers walk.
+// A character thrown up spinning by the storm: on its first landing at least 0.5 s later it
+// takes the storm's damage, then walks or flies on, or dies 0.15 s after landing.
 
 #include "game/units/State.h"
-#include "game/units/states/StateCommon.h"
 
 class UnitCharacter;
 
 class StateStormApply : public State<UnitCharacter> {
   public:
-    static StateStormApply* Instance()
-    {
-        static StateStormApply instance;
-        return &instance;
-    }
+    static StateStormApply* Instance();
 
-    void Enter(UnitCharacter* /*unit*/) override {}
-    void Execute(UnitCharacter* unit) override { StateCommon::ReturnHome(unit); }
-    void Exit(UnitCharacter* /*unit*/) override {}
+    void Enter(UnitCharacter* unit) override;
+    void Execute(UnitCharacter* unit) override;
+    void Exit(UnitCharacter* unit) override;
 
   private:
     StateStormApply() = default;

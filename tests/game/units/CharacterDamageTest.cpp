@@ -299,8 +299,10 @@ TEST_F(CharacterDamageTest, WithoutDyingAllowedAKilledCharacterKeepsItsState)
         enemy->SetHp(100, 10);
         EXPECT_EQ(0, enemy->TakeDamage(100, false, nullptr, dyingAllowed));
         if (dyingAllowed) {
+            // The death state plays out before the alive flag clears.
             EXPECT_EQ(StateEnermyDeath::Instance(), enemy->GetFSM()->GetCurrentState());
-            EXPECT_FALSE(enemy->IsAlive());
+            EXPECT_EQ(0, enemy->GetHp());
+            EXPECT_EQ(4, enemy->GetDeathPhase());
         } else {
             EXPECT_EQ(StateCreate::Instance(), enemy->GetFSM()->GetCurrentState());
             EXPECT_TRUE(enemy->IsAlive());

@@ -54,7 +54,7 @@ struct CharacterFileRow {
     std::string name;
     uint16_t attackSound = 0;
     uint16_t petPower = 0;
-    uint16_t value42 = 0;
+    uint16_t magnetRange = 0;
     uint16_t killHeal = 0;
     uint16_t attackSpeedSupport = 0;
     uint16_t moveSound = 0;
@@ -115,7 +115,7 @@ struct CharacterFileRow {
         record->PutText(32, name);
         record->PutUInt16(attackSound);
         record->PutUInt16(petPower);
-        record->PutUInt16(value42);
+        record->PutUInt16(magnetRange);
         record->PutUInt16(killHeal);
         record->PutUInt16(attackSpeedSupport);
         record->PutUInt16(moveSound);

@@ -27,7 +27,7 @@ struct SkillFileRow {
     int32_t coolTime = 0;
     int32_t areaMode = 0;
     int32_t skillParameter = 0;
-    int32_t value15 = 0;
+    int32_t slowPerMille = 0;
     std::string name;
 
     void WriteTo(FixtureRecord* record) const
@@ -46,7 +46,7 @@ struct SkillFileRow {
         record->PutInt32(coolTime);
         record->PutInt32(areaMode);
         record->PutInt32(skillParameter);
-        record->PutInt32(value15);
+        record->PutInt32(slowPerMille);
         record->PutText(32, name);
         record->PutReserved(32);
     }

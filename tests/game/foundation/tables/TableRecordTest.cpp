@@ -125,7 +125,7 @@ TEST(TableRecordTest, CharacterRecordReadsBackEveryField)
     row.defence = 25; row.defence2 = 26; row.hpRegen = 27; row.hpRegenInterval = 28; row.blueDropChance = 29;
     row.itemDropChance = 30; row.criticalChance = 31; row.objectDamageBonus = 3200; row.specialFactor = 3300;
     row.petRegen = 3400; row.petRegenInterval = 35; row.levelUpPrice = 36; row.coolTime = 37; row.baseMaximumLevel = 38;
-    row.name = "hero"; row.attackSound = 40; row.petPower = 4100; row.value42 = 42; row.killHeal = 4300;
+    row.name = "hero"; row.attackSound = 40; row.petPower = 4100; row.magnetRange = 42; row.killHeal = 4300;
     row.attackSpeedSupport = 4400; row.moveSound = 45; row.petReflect = 4600; row.petAttackBonus = 4700;
     row.petDefenceBonus = 4800; row.awakenHpBonus = -49; row.awakenAttackBonus = 50; row.petAbilities = 51;
     row.maximumEvolutions = 52; row.levelsPerEvolution = 53; row.value54 = 5400; row.evolutionPrice = 55;
@@ -146,7 +146,7 @@ TEST(TableRecordTest, CharacterRecordReadsBackEveryField)
     EXPECT_FLOAT_EQ(3.2f, c.objectDamageBonus); EXPECT_FLOAT_EQ(3.3f, c.specialFactor);
     EXPECT_FLOAT_EQ(3.4f, c.petRegen); EXPECT_EQ(35, c.petRegenInterval); EXPECT_EQ(36, c.levelUpPrice);
     EXPECT_EQ(37, c.coolTime); EXPECT_EQ(38, c.baseMaximumLevel); EXPECT_STREQ("hero", c.name);
-    EXPECT_EQ(40, c.attackSound); EXPECT_FLOAT_EQ(4.1f, c.petPower); EXPECT_EQ(42, c.value42);
+    EXPECT_EQ(40, c.attackSound); EXPECT_FLOAT_EQ(4.1f, c.petPower); EXPECT_EQ(42, c.magnetRange);
     EXPECT_FLOAT_EQ(4.3f, c.killHeal); EXPECT_FLOAT_EQ(4.4f, c.attackSpeedSupport); EXPECT_EQ(45, c.moveSound);
     EXPECT_FLOAT_EQ(4.6f, c.petReflect); EXPECT_FLOAT_EQ(4.7f, c.petAttackBonus);
     EXPECT_FLOAT_EQ(4.8f, c.petDefenceBonus);
@@ -180,12 +180,12 @@ TEST(TableRecordTest, ItemAndSkillRecordsReadBackEveryField)
     SkillFileRow skill;
     skill.id = 10; skill.value2 = 2; skill.value3 = 3; skill.value4 = 4; skill.range = 5; skill.value6 = 6;
     skill.value7 = 7; skill.basePower = 8; skill.powerPerLevel = 9; skill.interval = 10; skill.duration = 11;
-    skill.coolTime = 12000; skill.areaMode = 13; skill.skillParameter = 14; skill.value15 = 15; skill.name = "fire";
+    skill.coolTime = 12000; skill.areaMode = 13; skill.skillParameter = 14; skill.slowPerMille = 15; skill.name = "fire";
     const SkillProperty s = ReadBack<SkillProperty>(skill);
     EXPECT_EQ(10, s.id); EXPECT_EQ(2, s.value2); EXPECT_EQ(3, s.value3); EXPECT_EQ(4, s.value4);
     EXPECT_EQ(5, s.range); EXPECT_EQ(6, s.value6); EXPECT_EQ(7, s.value7); EXPECT_EQ(8, s.basePower);
     EXPECT_EQ(9, s.powerPerLevel); EXPECT_EQ(10, s.interval); EXPECT_EQ(11, s.duration); EXPECT_EQ(12000, s.coolTime);
-    EXPECT_EQ(13, s.areaMode); EXPECT_EQ(14, s.skillParameter); EXPECT_EQ(15, s.value15);
+    EXPECT_EQ(13, s.areaMode); EXPECT_EQ(14, s.skillParameter); EXPECT_EQ(15, s.slowPerMille);
     EXPECT_STREQ("fire", s.name); EXPECT_STREQ("", s.description); EXPECT_EQ(0.0f, s.battleValue);
 }
 

@@ -1,0 +1,100 @@
+#include "game/units/skills/SkillUnitCommon.h"
+
+#include "engine/platform/system/VtRand.h"
+#include "engine/platform/system/VtRect.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/scene/Box2dBodyData.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/MapObject.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/units/UnitBox2dObject.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SkillUnitCommon {
+
+namespace {
+
+constexpr int kHeroRecord = 30;
+constexpr float kAboveScreen = 100.0f;
+constexpr float kDownwardPush = 3.0f;
+
+} // namespace
+
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
+
+float ObjectDamageBonus()
+{
+    const CharacterProperty* hero = GameDataTable::GetInstance()->FindCharacter(kHeroRecord);
+    return hero ? hero->objectDamageBonus : 1.0f;
+}
+
+UnitBox2dObject* EnemyBaseUnit()
+{
+    const MapObject* base = StageMapData::GetInstance()->GetEnemyBase();
+    return base ? dynamic_cast<UnitBox2dObject*>(base->unit) : nullptr;
+}
+
+VtPoint BodyPlace(const UnitBasic* unit)
+{
+    const b2Body* body = unit->GetBody() ? unit->GetBody()->GetBody() : nullptr;
+    if (body)
+        return VtPoint{body->GetPosition().x, body->GetPosition().y};
+    const VtPoint pixels = unit->GetPosition();
+    return VtPoint{pixels.x / kPixelsPerMetre, pixels.y / kPixelsPerMetre};
+}
+
+bool InsideSquare(const UnitBasic* unit, const VtPoint& centre, double half)
+{
+    const VtPoint place = BodyPlace(unit);
+    return place.x > centre.x - half && place.x < centre.x + half && place.y > centre.y - half &&
+           place.y < centre.y + half;
+}
+
+void Hit(UnitBasic* unit, int damage)
+{
+    if (auto* target = dynamic_cast<UnitBox2dObject*>(unit))
+        target->TakeDamage(damage, false, nullptr, true);
+    UserDataManager::GetInstance()->AddSkillDamage(damage);
+}
+
+int SpreadFrom(int from, int spread)
+{
+    return spread > 0 ? from + static_cast<int>(VtRand_Next() % static_cast<unsigned>(spread)) : from;
+}
+
+float AboveScreen(double y)
+{
+    return static_cast<float>(y) - static_cast<float>(VtDevice_GetScreenRect().height) + kAboveScreen;
+}
+
+bool LaunchBody(UnitBox2dObject* unit, int kind, float x, float y, float width, float height, int spread)
+{
+    if (!unit->CreateBody(false, kind, x, y, width, height, 1.0f, 1.0f, 0.0f))
+        return false;
+    b2Body* body = unit->GetPhysicsBody();
+    body->SetBullet(true);
+    body->SetFixedRotation(false);
+    unit->SetDirection(1);
+    const float mass = body->GetMass();
+    body->ApplyLinearImpulse(b2Vec2(mass * static_cast<float>(spread) / static_cast<float>(kPixelsPerMetre),
+                                    kDownwardPush),
+                             body->GetWorldCenter(), true);
+    return true;
+}
+
+bool Contains(const std::vector<int>& serials, int serial)
+{
+    return std::find(serials.begin(), serials.end(), serial) != serials.end();
+}
+
+} // namespace SkillUnitCommon

@@ -1,0 +1,130 @@
+#include "game/units/skills/UnitSkillBlizzard.h"
+
+#include "engine/platform/system/VtRand.h"
+#include "engine/platform/system/VtRandom.h"
+#include "engine/platform/system/VtRect.h"
+#include "game/battle/Scene.h"
+#include "game/battle/SceneGame.h"
+#include "game/battle/terrain/Terrain.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/SkillProperty.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/units/UnitCharacter.h"
+#include "game/units/UnitKind.h"
+#include "game/units/skills/SkillUnitCommon.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLeftmost = 25;
+constexpr int kBlizzardSkill = 10;
+constexpr int kHitSound = 53;
+constexpr int kHitEffectSprite = 164;
+constexpr float kSpinPerSecond = 1000.0f;
+
+using SkillUnitCommon::kPixelsPerMetre;
+
+} // namespace
+
+int UnitSkillBlizzard::StartBase(double originX, int spread)
+{
+    const int b = std::max(static_cast<int>(originX) - spread, kLeftmost);
+    return static_cast<int>(b + spread / 2.0 - spread / 8.0);
+}
+
+UnitSkillBlizzard::UnitSkillBlizzard(Scene* scene, SpriteDataManager* sprite, const VtPoint& origin, float damage,
+                                     int spread)
+    : UnitBox2dObject(scene, sprite), m_damage(damage)
+{
+    const int x = SkillUnitCommon::SpreadFrom(StartBase(origin.x, spread), spread);
+    m_animationIndex = 10 + VtRandom::Range(0, 2);
+    const VtRect frame = sprite ? sprite->GetAnimationFrameRect(static_cast<uint8_t>(m_animationIndex), 0, 0)
+                                : VtRect{};
+    const auto width = static_cast<float>(std::max(frame.width, 1.0));
+    const auto height = static_cast<float>(std::max(frame.height, 1.0));
+    if (!SkillUnitCommon::LaunchBody(this, UNIT_KIND_STONE_SKILL, static_cast<float>(x),
+                                     SkillUnitCommon::AboveScreen(origin.y), width, height, spread)) {
+        SetAlive(false);
+        return;
+    }
+    m_fadeTween.SetCurrent(1.0, 1.0);
+    m_angle = static_cast<float>(VtRandom::Range(0, 360));
+    m_spawnTime = SkillUnitCommon::Now();
+}
+
+void UnitSkillBlizzard::OnContact(UnitBasic* other, bool /*begin*/, bool /*bySensor*/)
+{
+    if (m_landed || other)
+        return;
+    const SceneGame* battle = GetBattleScene();
+    const Terrain* terrain = battle ? battle->GetTerrain() : nullptr;
+    const bool inWater = terrain && terrain->IsInWater(SkillUnitCommon::BodyPlace(this));
+    m_fadeTween.Start(1.0f, 1.0f, 0.0f, 1.0f, inWater ? 0.5f : 2.0f, 0);
+    m_landed = true;
+}
+
+void UnitSkillBlizzard::Chill(UnitBasic* unit)
+{
+    auto* character = dynamic_cast<UnitCharacter*>(unit);
+    if (!character)
+        return;
+    SkillUnitCommon::Hit(character, static_cast<int>(m_damage));
+    if (const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(kBlizzardSkill))
+        character->ApplySlow(record->slowPerMille / 1000.0f, record->interval / 1000.0);
+    SoundManager::GetInstance()->PlaySound(kHitSound);
+    character->AddEffect(kHitEffectSprite, VtRand_Next() % 2 == 0 ? 3 : 2, GetDirection());
+    m_hitSerials.push_back(character->GetSerial());
+}
+
+void UnitSkillBlizzard::HitUnitsBelow()
+{
+    const VtPoint centre = SkillUnitCommon::BodyPlace(this);
+    const double half = GetSize() / kPixelsPerMetre;
+    Scene* scene = GetParentsScene();
+    for (int i = 0; i < scene->GetObjectCount(SkillUnitCommon::kEnemyLayer); ++i) {
+        UnitBasic* unit = scene->GetObject(SkillUnitCommon::kEnemyLayer, i);
+        if (unit && SkillUnitCommon::InsideSquare(unit, centre, half) &&
+            !SkillUnitCommon::Contains(m_hitSerials, unit->GetSerial()))
+            Chill(unit);
+    }
+    UnitBox2dObject* base = SkillUnitCommon::EnemyBaseUnit();
+    if (base && SkillUnitCommon::InsideSquare(base, centre, half) &&
+        !SkillUnitCommon::Contains(m_hitSerials, base->GetSerial())) {
+        SkillUnitCommon::Hit(base, static_cast<int>(m_damage * SkillUnitCommon::ObjectDamageBonus()));
+        m_hitSerials.push_back(base->GetSerial());
+    }
+}
+
+int UnitSkillBlizzard::Update()
+{
+    b2Body* body = GetPhysicsBody();
+    if (!IsAlive() || !body)
+        return 0;
+    if (!m_landed) {
+        m_angle += static_cast<float>(TimeManager::GetInstance()->GetDeltaTime()) * kSpinPerSecond;
+        HitUnitsBelow();
+        return 0;
+    }
+    if (body->IsEnabled())
+        body->SetEnabled(false);
+    m_fadeTween.Update();
+    if (!m_fadeTween.IsActive())
+        SetAlive(false);
+    return 0;
+}
+
+void UnitSkillBlizzard::Draw()
+{
+    const b2Body* body = GetPhysicsBody();
+    SpriteDataManager* sprite = GetSprite();
+    if (!IsAlive() || !body || !sprite)
+        return;
+    sprite->DrawAnimation(m_animationIndex, SkillUnitCommon::Now() - m_spawnTime, 0.0,
+                          body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre, 0.0, 0.0,
+                          m_angle, 1.0, 1.0, m_fadeTween.GetX(), GetDirection());
+}

@@ -1,0 +1,129 @@
+#include "game/foundation/ui/TimeManager.h"
+#include "game/units/UnitCharacter.h"
+#include "game/units/skills/UnitBlaze.h"
+#include "game/units/skills/UnitSkillBlizzard.h"
+#include "game/units/skills/UnitSkillBullet.h"
+#include "game/units/skills/UnitSkillStorm.h"
+#include "game/units/skills/UnitStoneSummon.h"
+#include "game/units/states/StateEnermyDeath.h"
+#include "game/units/states/StatePress.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kGroundY = 400.0f;
+constexpr double kPixels = 32.0;
+
+class SkillUnitsTest : public testing::Test {
+  protected:
+    void SetUp() override { m_bed.AddGround(0, kGroundY, 2000, kGroundY); }
+
+    UnitCharacter* Enemy(int id, float x)
+    {
+        UnitCharacter* unit = m_bed.Add(id, x, kGroundY, true);
+        unit->SetHp(1000, 1000);
+        return unit;
+    }
+
+    template <class T>
+    T* Add(T* unit, int layer = 0)
+    {
+        m_bed.Scene().AddObject(layer, unit);
+        return unit;
+    }
+
+    // Skill units draw with set 163; these tests do not draw.
+    static SpriteDataManager* Sprite() { return nullptr; }
+
+    testsupport::CharacterTestBed m_bed;
+};
+
+double StartX(const UnitBox2dObject* unit)
+{
+    return unit->GetPhysicsBody()->GetPosition().x * kPixels;
+}
+
+TEST_F(SkillUnitsTest, ArrowsAndShardsStartWithinTheSpreadAndWithoutARandomPartForASpreadOfZero)
+{
+    struct Case {
+        double x;
+        int spread;
+        double low;
+        double high;
+    };
+    const Case arrows[] = {{200, 300, 25, 324}, {1000, 300, 760, 1059}, {200, 0, 260, 260}};
+    for (const Case& c : arrows) {
+        for (int i = 0; i < 30; ++i) {
+            auto* arrow = Add(new UnitSkillBullet(&m_bed.Scene(), Sprite(), VtPoint{c.x, kGroundY}, 10.0f, c.spread));
+            EXPECT_GE(StartX(arrow), c.low - 0.01) << c.x;
+            EXPECT_LE(StartX(arrow), c.high + 0.01) << c.x;
+        }
+    }
+    auto* shard = Add(new UnitSkillBlizzard(&m_bed.Scene(), Sprite(), VtPoint{200, kGroundY}, 10.0f, 0));
+    EXPECT_NEAR(200.0, StartX(shard), 0.01);
+}
+
+TEST_F(SkillUnitsTest, AShardHitsEachEnemyOnceAndSlowsIt)
+{
+    UnitCharacter* enemy = Enemy(12, 600);
+    m_bed.Frames(70);
+    auto* shard = Add(new UnitSkillBlizzard(&m_bed.Scene(), Sprite(), VtPoint{600, kGroundY}, 30.0f, 0));
+    for (int i = 0; i < 3; ++i) {
+        shard->GetPhysicsBody()->SetTransform(enemy->GetPhysicsBody()->GetPosition(), 0.0f);
+        shard->Update();
+    }
+    EXPECT_EQ(1000 - 30, enemy->GetHp());
+    EXPECT_GT(enemy->GetSlowUntil(), TimeManager::GetInstance()->GetTotalTime());
+}
+
+TEST_F(SkillUnitsTest, AStoneLandsOnceAndLeavesDyingEnemiesInTheirDeathState)
+{
+    UnitCharacter* living = Enemy(12, 600);
+    UnitCharacter* dying = Enemy(13, 600);
+    m_bed.Frames(70);
+    dying->GetFSM()->ChangeState(StateEnermyDeath::Instance());
+    auto* stone = Add(new UnitStoneSummon(&m_bed.Scene(), Sprite(), VtPoint{600, kGroundY - 100}));
+    stone->GetPhysicsBody()->SetTransform(living->GetPhysicsBody()->GetPosition(), 0.0f);
+    stone->OnContact(nullptr, true, false);
+    stone->Update();
+    stone->OnContact(nullptr, true, false);
+    stone->OnContact(living, false, false);
+    stone->Update();
+    EXPECT_TRUE(stone->HasLanded());
+    EXPECT_EQ(StatePress::Instance(), living->GetFSM()->GetCurrentState());
+    EXPECT_EQ(StateEnermyDeath::Instance(), dying->GetFSM()->GetCurrentState());
+}
+
+TEST_F(SkillUnitsTest, TheStormCatchesEachUnitOnceAndNoneLeftOfItsStart)
+{
+    UnitCharacter* behind = Enemy(12, 250);
+    UnitCharacter* ahead = Enemy(13, 340);
+    behind->GetPhysicsBody()->SetType(b2_staticBody);
+    ahead->GetPhysicsBody()->SetType(b2_staticBody);
+    auto* storm = Add(new UnitSkillStorm(&m_bed.Scene(), Sprite(), VtPoint{300, kGroundY - 10}));
+    m_bed.Frames(240);
+    const std::vector<int>& caught = storm->GetCaught();
+    EXPECT_EQ(1, std::count(caught.begin(), caught.end(), ahead->GetSerial()));
+    EXPECT_EQ(0, std::count(caught.begin(), caught.end(), behind->GetSerial()));
+}
+
+TEST_F(SkillUnitsTest, FireBurnsWalkersOnTheGroundButNeverFlyers)
+{
+    UnitCharacter* walker = Enemy(12, 400);
+    UnitCharacter* flyer = Enemy(20, 400);
+    m_bed.Frames(70);
+    // Held in place on the ground (and in the air) for 4 s.
+    walker->GetFSM()->ChangeState(StatePress::Instance());
+    flyer->GetFSM()->ChangeState(StatePress::Instance());
+    Add(new UnitBlaze(&m_bed.Scene(), Sprite(), VtPoint{400, kGroundY - 10}), 3);
+    m_bed.Frames(240);
+    EXPECT_LT(walker->GetHp(), 1000);
+    EXPECT_EQ(1000, flyer->GetHp());
+}
+
+} // namespace
