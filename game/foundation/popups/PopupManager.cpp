@@ -39,6 +39,7 @@
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
 #include "game/popups/rewards/PopupCongratulation.h"
 #include "game/popups/rewards/PopupOpenHardMode.h"
+#include "game/popups/rewards/PopupPresent.h"
 #include "game/popups/versus/PopupBattleReward.h"
 #include "game/social/PopupSocial.h"
 
@@ -165,7 +166,8 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupCongratulation();
     case 44:
         return new PopupOpenHardMode();
-    case 13: // PopupPresent
+    case 13:
+        return new PopupPresent();
     case 25: // PopupHeroLevelup
     case 26: // PopupPresentToUser
     case 30: // PopupSocialLastWeekRank

@@ -12,7 +12,7 @@
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
-#include "tests/support/sprites/VersusSpriteFixtures.h"
+#include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ class DefencePopups : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::PopupSpriteFixtures::Write(env.Bundle()));
-        ASSERT_TRUE(testsupport::VersusSpriteFixtures::Write(env.Bundle()));
+        ASSERT_TRUE(testsupport::SocialCardSpriteFixtures::Write(env.Bundle()));
         testsupport::TextTableWriter()
             .Add("popupsocial_05", "You finished %d%% last week")
             .Add("ranking", "Rank %d")

@@ -29,7 +29,7 @@
 #include "tests/support/net/GameLogRecords.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
-#include "tests/support/sprites/VersusSpriteFixtures.h"
+#include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/tables/DailyMissionFiles.h"
 #include "tests/support/text/TextTableWriter.h"
 
@@ -69,7 +69,7 @@ class FriendBattleFixture : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testsupport::VersusSpriteFixtures::Write(env.Bundle()));
+        ASSERT_TRUE(testsupport::SocialCardSpriteFixtures::Write(env.Bundle()));
         testsupport::TextTableWriter()
             .Add("serv_msg_101", "The server did not answer.")
             .Add("ls_lottery_item_leaf", "Leaf")

@@ -11,16 +11,19 @@
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "engine/platform/input/VtTouch.h"
+#include "game/popups/PopupInviteReward.h"
 #include "game/popups/PopupSceneResultReward.h"
 #include "game/popups/PopupSlotBuy.h"
 #include "game/popups/PopupWebView.h"
 #include "game/popups/rewards/PopupCongratulation.h"
 #include "game/popups/rewards/PopupOpenHardMode.h"
+#include "port/app/TouchPoint.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
-#include "tests/support/sprites/VersusSpriteFixtures.h"
+#include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <GLES/gl.h>
@@ -184,6 +187,36 @@ TEST_F(RewardPopups, ArmyAndItemRewardsAreNamed)
     }
 }
 
+// The close hot spot counts for the first finger only, edges included; the owner sees the
+// card end one update after the touch.
+TEST_F(RewardPopups, OnlyTheFirstFingerOnTheHotSpotDismissesTheInviteCard)
+{
+    auto* card = Open<PopupInviteReward>(PopupInviteReward::kType, 24, "");
+    ASSERT_NE(nullptr, card);
+    env.PassOpening();
+    const VtRect spot = card->GetCloseRect();
+    std::vector<port::TouchPoint> fingers(2);
+    fingers[0].x = fingers[0].previousX = 100;
+    fingers[0].y = fingers[0].previousY = 300;
+    fingers[1].x = fingers[1].previousX = spot.x + 10;
+    fingers[1].y = fingers[1].previousY = spot.y + 10;
+    for (int phase : {PopupTestEnvironment::kBegan, PopupTestEnvironment::kEnded}) {
+        fingers[0].phase = fingers[1].phase = phase;
+        VtTouch_Dispatch(phase, fingers);
+        PopupManager::GetInstance()->Touch();
+    }
+    Frames(2);
+    EXPECT_TRUE(card->IsActive()) << "a second finger";
+
+    env.Tap(VtPoint::Make(spot.x + spot.width + 1, spot.y));
+    Frames(2);
+    EXPECT_TRUE(card->IsActive()) << "one point past the edge";
+    env.Tap(VtPoint::Make(spot.x + spot.width, spot.y + spot.height));
+    EXPECT_TRUE(card->IsActive()) << "until the next update";
+    env.Frame();
+    EXPECT_FALSE(card->IsActive());
+}
+
 // ---------------------------------------------------------------------------------------
 // WebViewPopup
 
@@ -279,8 +312,8 @@ TEST_F(Congratulation, TheHardModeTextIsRenderedOnceAtTheParametersSize)
 TEST_F(RewardPopups, EveryNewPopupTypeDrawsWithoutGlErrors)
 {
     ASSERT_TRUE(testsupport::PopupSpriteFixtures::Write(env.Bundle()));
-    ASSERT_TRUE(testsupport::VersusSpriteFixtures::Write(env.Bundle()));
-    for (int type : {3, 10, 22, 24, 27, 28, 34, 39, 41, 42, 44}) {
+    ASSERT_TRUE(testsupport::SocialCardSpriteFixtures::Write(env.Bundle()));
+    for (int type : {3, 10, 13, 22, 24, 27, 28, 29, 34, 39, 41, 42, 44}) {
         SCOPED_TRACE("type " + std::to_string(type));
         ASSERT_NE(-1, PopupManager::GetInstance()->OpenPopup(type, 24, "text"));
         for (int frame = 0; frame < 5; ++frame) {

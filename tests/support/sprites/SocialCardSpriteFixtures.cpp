@@ -1,4 +1,4 @@
-#include "tests/support/sprites/VersusSpriteFixtures.h"
+#include "tests/support/sprites/SocialCardSpriteFixtures.h"
 
 #include <vector>
 
@@ -13,8 +13,8 @@ SheetBox Centred(int width, int height, BoxColor color) { return SheetBox{width,
 std::vector<SheetBox> PanelBoxes()
 {
     std::vector<SheetBox> boxes;
-    for (int symbol = 0; symbol < VersusSpriteFixtures::kPanelSymbols; ++symbol) {
-        const BoxColor color = VersusSpriteFixtures::PanelColor(symbol);
+    for (int symbol = 0; symbol < SocialCardSpriteFixtures::kPanelSymbols; ++symbol) {
+        const BoxColor color = SocialCardSpriteFixtures::PanelColor(symbol);
         if (symbol <= 1)
             boxes.push_back(Centred(560, 340, color));
         else if (symbol == 11 || symbol == 12)
@@ -28,7 +28,7 @@ std::vector<SheetBox> PanelBoxes()
 std::vector<SheetBox> BadgeBoxes()
 {
     std::vector<SheetBox> boxes;
-    for (int symbol = 0; symbol < VersusSpriteFixtures::kBadgeSymbols; ++symbol)
+    for (int symbol = 0; symbol < SocialCardSpriteFixtures::kBadgeSymbols; ++symbol)
         boxes.push_back(Centred(30, 30, BoxColor{static_cast<uint8_t>(200 - symbol * 9), 90, static_cast<uint8_t>(symbol * 20)}));
     return boxes;
 }
@@ -36,8 +36,8 @@ std::vector<SheetBox> BadgeBoxes()
 std::vector<SheetBox> CardBoxes()
 {
     std::vector<SheetBox> boxes;
-    for (int symbol = 0; symbol < VersusSpriteFixtures::kCardSymbols; ++symbol) {
-        const BoxColor color = VersusSpriteFixtures::CardColor(symbol);
+    for (int symbol = 0; symbol < SocialCardSpriteFixtures::kCardSymbols; ++symbol) {
+        const BoxColor color = SocialCardSpriteFixtures::CardColor(symbol);
         if (symbol == 104)
             boxes.push_back(Centred(420, 320, color));
         else if (symbol == 85 || symbol == 86)
@@ -48,25 +48,36 @@ std::vector<SheetBox> CardBoxes()
     return boxes;
 }
 
+std::vector<SheetBox> InviteBoxes()
+{
+    std::vector<SheetBox> boxes;
+    for (int symbol = 0; symbol < SocialCardSpriteFixtures::kInviteSymbols; ++symbol) {
+        const BoxColor color{static_cast<uint8_t>(60 + symbol * 11), 40, static_cast<uint8_t>(220 - symbol * 9)};
+        boxes.push_back(symbol == 0 ? Centred(700, 400, color) : Centred(30, 30, color));
+    }
+    return boxes;
+}
+
 } // namespace
 
-BoxColor VersusSpriteFixtures::PanelColor(int symbol)
+BoxColor SocialCardSpriteFixtures::PanelColor(int symbol)
 {
     return BoxColor{static_cast<uint8_t>(30 + symbol * 15), static_cast<uint8_t>(220 - symbol * 12),
                     static_cast<uint8_t>(100 + symbol * 7)};
 }
 
-BoxColor VersusSpriteFixtures::CardColor(int symbol)
+BoxColor SocialCardSpriteFixtures::CardColor(int symbol)
 {
     return BoxColor{static_cast<uint8_t>(10 + (symbol * 37) % 230), static_cast<uint8_t>(40 + (symbol * 17) % 200),
                     static_cast<uint8_t>(250 - symbol)};
 }
 
-bool VersusSpriteFixtures::Write(const std::string& folder)
+bool SocialCardSpriteFixtures::Write(const std::string& folder)
 {
     bool written = BoxSheet::Write(folder, "vs_popup.vt", "vs_popup.png", PanelBoxes(), kSheetWidth, kFrameMs);
     written = BoxSheet::Write(folder, "petface.vt", "petface.png", BadgeBoxes(), kSheetWidth, kFrameMs) && written;
     written = BoxSheet::Write(folder, "ui_kakao2.vt", "ui_kakao2.png", CardBoxes(), kSheetWidth, kFrameMs) && written;
+    written = BoxSheet::Write(folder, "event.vt", "event.png", InviteBoxes(), kSheetWidth, kFrameMs) && written;
     return written;
 }
 
