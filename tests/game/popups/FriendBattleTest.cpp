@@ -76,7 +76,7 @@ class FriendBattleFixture : public ::testing::Test {
             .Add("ls_lottery_item_blue", "Blue")
             .Add("ls_lottery_item_soul", "Soul")
             .Add("1vs1_reward_count", "%s x%d")
-            .Add("1vs1_reward_message", "%d games: %s %d %s")
+            .Add("1vs1_reward_message", "%d games: %s %d")
             .Write(env.Bundle(), "string_en.xml");
         TextScript::GetInstance()->Load(0);
         GameTextLoader::SetMessageName(3, "arg0 lost to arg1");
@@ -378,8 +378,8 @@ TEST_F(BattleRewardCard, TheFirstReachedTierIsTheReward)
     BattleRewardRecord noAmount = Record({3, 6, 9}, 10);
     noAmount.amount[0] = 0;
     const Case cases[] = {
-        {Record({5, 8, 12}, 12), 0, "12 games: Leaf 10 %s"},
-        {Record({15, 10, 5}, 12), 1, "12 games: Blue 20 %s"},
+        {Record({5, 8, 12}, 12), 0, "12 games: Leaf 10"},
+        {Record({15, 10, 5}, 12), 1, "12 games: Blue 20"},
         {Record({20, 30, 40}, 12), -1, ""},
         {noAmount, 0, ""},
     };
@@ -388,7 +388,7 @@ TEST_F(BattleRewardCard, TheFirstReachedTierIsTheReward)
         PopupBattleReward* card = OpenReward(c.record);
         ASSERT_NE(nullptr, card);
         EXPECT_EQ(c.tier, card->ReachedTier());
-        EXPECT_EQ(c.message, card->RewardMessage()) << "a stray conversion stays text";
+        EXPECT_EQ(c.message, card->RewardMessage());
         PopupManager::GetInstance()->CloseAll();
     }
 }

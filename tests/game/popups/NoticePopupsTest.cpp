@@ -50,10 +50,10 @@ class NoticePopupsFixture : public ::testing::Test {
     {
         testsupport::TextTableWriter()
             .Add("result_reward_get", "%s: %s")
-            .Add("result_reward_item_get", "New %s! ")
+            .Add("result_reward_item_get", "New %s!")
             .Add("ir_info_2", "Helmet")
             .Add("ir_info_5", "Ring")
-            .Add("itemget_level", "Level %d ")
+            .Add("itemget_level", "Level %d")
             .Add("ls_item_magic", "Magic")
             .Add("ls_item_normal", "Normal")
             .Add("get_army_3", "joins your army")
@@ -170,8 +170,8 @@ TEST_F(RewardPopups, ArmyAndItemRewardsAreNamed)
         const char* text;
     };
     const Case cases[] = {
-        {5, 2, "New Ring! GRADE 2\r\nMagic : Band"},
-        {2, 1, "New Helmet! Level 7 Normal : Band"},
+        {5, 2, "New Ring!GRADE 2\r\nMagic : Band"},
+        {2, 1, "New Helmet!Level 7Normal : Band"},
     };
     for (const Case& c : cases) {
         ItemData item;
