@@ -27,6 +27,7 @@ public:
 
     // Scales the banner's frame (and the text box with it).
     void SetScale(double x, double y) { m_scale = VtPoint::Make(x, y); }
+    VtPoint GetScale() const { return m_scale; }
     void SetShowTime(float seconds) { m_showTime = seconds; }
 
 private:

@@ -4,6 +4,8 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/TextScript.h"
 
+#include <algorithm>
+
 double rankRefreshTime = 0.0;
 
 namespace {
@@ -23,6 +25,12 @@ void PopupSocial::SetMode(int mode)
     m_pageKind = kNoPage;
     m_mode = mode == kDefenceCheck ? kDefenceCheck : kClosed;
     m_defenceCheckPending = mode == kDefenceCheck;
+}
+
+void PopupSocial::AddTab(int kind)
+{
+    if (std::find(m_tabs.begin(), m_tabs.end(), kind) == m_tabs.end())
+        m_tabs.push_back(kind);
 }
 
 int PopupSocial::TakeRequest()

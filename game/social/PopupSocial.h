@@ -6,6 +6,8 @@
 
 #include "game/foundation/popups/PopupWindow.h"
 
+#include <vector>
+
 // Wall-clock seconds after which the weekly rankings are refreshed; the start-up log-in sets it.
 extern double rankRefreshTime;
 
@@ -32,6 +34,9 @@ class PopupSocial : public PopupWindow {
     // The pending request code, cleared by the call: 1 leave, 2 the shop, 3 the prepared
     // special-world battle, 4 the defence mode.
     int TakeRequest();
+    // Adds a tab of that page kind once; the pages come later, so nothing loads yet.
+    void AddTab(int kind);
+    int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
     // Prepares the panel to live inside the lobby.
     void DockInLobby() {}
     // Requests the friend list when it is empty.
@@ -41,6 +46,7 @@ class PopupSocial : public PopupWindow {
     // The defence mode opens once the first world's clear mask is above 14.
     void ServeDefenceCheck();
 
+    std::vector<int> m_tabs;
     int m_mode = kClosed;
     int m_pageKind = kNoPage;
     int m_requestCode = kRequestNone;

@@ -67,6 +67,11 @@ class SocialManager {
     int GetPostCount() const { return m_postCount; }
     // Starts the account afresh on the selected network. In this form nothing is reset yet.
     void ResetAccount() {}
+    // Posts a message of that kind with a value to the user through the network. In this
+    // form nothing is sent and false is returned.
+    bool SendMessageWithValue(int /*kind*/, SocialUser* /*user*/, const char* /*text*/, int /*value*/) { return false; }
+    // Logs out of the selected network and restarts the game. In this form nothing happens yet.
+    void LogOut() {}
     // Profile pictures: downloads start for the player (and the friends), each user's picture
     // is queued once, the queue advances every frame and a downloaded picture becomes the
     // user's texture. In this form nothing is queued or loaded.

@@ -13,9 +13,9 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/lobby/SceneLobbyLayerCinema.h"
-#include "game/lobby/SceneLobbyLayerCredit.h"
-#include "game/lobby/SceneLobbyLayerOption.h"
+#include "game/lobby/screens/SceneLobbyLayerCinema.h"
+#include "game/lobby/screens/SceneLobbyLayerCredit.h"
+#include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/social/SocialManager.h"
 #include "game/startup/CutScene.h"
 

@@ -17,6 +17,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/text/LanguageChange.h"
 #include "game/foundation/text/LanguageManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/PopupLanguage.h"
@@ -34,18 +35,6 @@ namespace {
 constexpr int kMessageBox = 1;
 constexpr int kLanguagePopup = 17;
 constexpr int kPopupTextSize = 24;
-
-// The language buttons and the language index each one chooses.
-struct LanguageButton {
-    int button;
-    int language;
-};
-constexpr LanguageButton kLanguageButtons[] = {
-    {PopupLanguage::kEnglishButton, 0},
-    {PopupLanguage::kFrenchButton, 5},
-    {PopupLanguage::kItalianButton, 7},
-    {PopupLanguage::kGermanButton, 6},
-};
 
 // An element counts only when it has text.
 void CopyText(const TiXmlElement* parent, const char* name, std::string* destination)
@@ -214,40 +203,19 @@ void SceneUpdate::PollLanguagePopup()
         OpenLanguagePopup();
         return;
     }
-    for (const LanguageButton& choice : kLanguageButtons) {
-        if (!PopupManager::GetInstance()->IsButtonClicked(m_languagePopup, choice.button))
-            continue;
-        UserDataManager* data = UserDataManager::GetInstance();
-        data->SetLanguageChosen(true);
-        data->SaveSoftData();
-        if (!ApplyLanguageChoice(choice.language))
-            BeginPatch();
+    const int language = LanguageChange::TakeChoice(m_languagePopup);
+    if (language < 0)
         return;
-    }
+    UserDataManager* data = UserDataManager::GetInstance();
+    data->SetLanguageChosen(true);
+    data->SaveSoftData();
+    if (!ApplyLanguageChoice(language))
+        BeginPatch();
 }
 
 bool SceneUpdate::ApplyLanguageChoice(int language)
 {
     PopupManager::GetInstance()->ClosePopup(m_languagePopup);
     m_languagePopup = -1;
-    UserDataManager* data = UserDataManager::GetInstance();
-    if (language == data->GetOptions()->languageIndex)
-        return false;
-    if (language != 0 && language != 5 && language != 6 && language != 7)
-        language = 0;
-    data->GetOptions()->languageIndex = language;
-    data->Save();
-    data->Reset();
-    UserDataManager::Initialize();
-    TextScript::GetInstance()->Load(language);
-    SocialManager* social = SocialManager::GetInstance();
-    social->ClearFriendLists();
-    VtSpriteNData::ReleasePackedFile();
-    SoundManager* sounds = SoundManager::GetInstance();
-    sounds->StopAllSounds();
-    sounds->StopBGM();
-    social->ClearRecords();
-    social->SetLoginReady(false);
-    VantrelSceneManager::GetInstance()->Scene_Set(0, true, true);
-    return true;
+    return LanguageChange::Apply(language);
 }

@@ -10,6 +10,7 @@
 #include "game/foundation/player/AttendanceRecord.h"
 #include "game/foundation/player/BattleRecord.h"
 #include "game/foundation/player/BattleResultRecord.h"
+#include "game/foundation/player/DefenceRecord.h"
 #include "game/foundation/player/EventGoods.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/PetRecord.h"
@@ -136,6 +137,8 @@ class UserDataManager {
     bool IsDefenceBattle() const { return m_defenceMode || m_defenceStage; }
     // The defence-type-stage flag alone.
     bool IsDefenceStage() const { return m_defenceStage != 0; }
+    // The chosen defence stage and the handle of its last refusal banner.
+    DefenceRecord* GetDefenceRecord() { return &m_defenceRecord; }
     int32_t GetLocaleFlag() const { return m_localeFlag; }
     void ClearLocaleFlag() { m_localeFlag = 0; }
 
@@ -456,6 +459,7 @@ class UserDataManager {
     uint8_t m_userSeq[4] = {};
     uint8_t m_defenceMode = 0;
     uint8_t m_defenceStage = 0;
+    DefenceRecord m_defenceRecord;
     int32_t m_deckOpenPrices[kDeckOpenPriceCount] = {};
     int32_t m_inventoryOpenPrices[kInventoryOpenPriceCount] = {};
     AttackGameRecord m_attackGame;

@@ -1,5 +1,7 @@
 #include "game/foundation/requests/RXHttp.h"
 
+#include "game/foundation/requests/HttpRequestId.h"
+
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/net/VtHttpDownload.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -109,6 +111,13 @@ RXHttpRequest* RXHttp::TakeResponse()
 RXHttpRequest* RXHttp::TakeResponseById(int id)
 {
     return Take(false, id);
+}
+
+RXHttpRequest* RXHttp::TakeOwnResponse(int id)
+{
+    if (RXHttpRequest* reply = TakeResponseById(id))
+        return reply;
+    return GetDeferredRequestId() == id ? TakeResponseById(HP_SAVE_DATA) : nullptr;
 }
 
 RXHttpRequest* RXHttp::Take(bool anyId, int id)

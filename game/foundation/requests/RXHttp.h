@@ -35,6 +35,9 @@ class RXHttp {
     // Taken records are deleted at the first call three game seconds later.
     RXHttpRequest* TakeResponse();
     RXHttpRequest* TakeResponseById(int id);
+    // The reply of request `id`, else the save-data upload sent ahead of it (while `id` is
+    // the deferred request); null when neither has come.
+    RXHttpRequest* TakeOwnResponse(int id);
 
     // Holds the request back and uploads the local save first; returns the upload's
     // transfer. Without an own social user the held request goes out directly.

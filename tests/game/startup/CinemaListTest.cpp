@@ -2,7 +2,7 @@
 
 #include "game/battle/Scene.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/lobby/SceneLobbyLayerCinema.h"
+#include "game/lobby/screens/SceneLobbyLayerCinema.h"
 #include "game/startup/CutScene.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"

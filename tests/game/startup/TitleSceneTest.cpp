@@ -8,8 +8,8 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/lobby/SceneLayer.h"
-#include "game/lobby/SceneLobbyLayerCredit.h"
-#include "game/lobby/SceneLobbyLayerOption.h"
+#include "game/lobby/screens/SceneLobbyLayerCredit.h"
+#include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/popups/account/PopupAccount.h"
 #include "game/popups/account/PopupSignup.h"
 #include "game/startup/CutScene.h"
@@ -256,8 +256,8 @@ TEST_F(TitleScene, NoticeOpensThePageAndClearsTheBadge)
 }
 
 // Options and credits stack their screens over the title, which then takes no touch of its
-// own; when the last screen leaves with the language changed, the title's sets are read
-// again (here the title sheet is gone from the bundle, so the background is no longer
+// own; the credits leave for the options screen. When the last screen leaves with the
+// language changed, the title's sets are read again (here the title sheet is gone from the bundle, so the background is no longer
 // drawn); with the language unchanged the loaded sets stay.
 TEST_F(TitleScene, OptionsAndCreditsStackScreens)
 {
@@ -278,7 +278,14 @@ TEST_F(TitleScene, OptionsAndCreditsStackScreens)
                 std::remove((env.Bundle() + "/title.vt").c_str());
             }
             Tap(VtPoint::Make(35, 35));
-            Run(0.1);
+            // The credits close with a 0.65 s fade and hand over to the options screen.
+            Run(1.5);
+            if (button == 4) {
+                ASSERT_EQ(1u, scene->GetStackedLayers().size());
+                EXPECT_NE(nullptr, dynamic_cast<SceneLobbyLayerOption*>(scene->GetStackedLayers().back()));
+                Tap(VtPoint::Make(35, 35));
+                Run(0.1);
+            }
             EXPECT_TRUE(scene->GetStackedLayers().empty());
         }
         EXPECT_EQ(!languageChanged, Shows(10, 470, 0));

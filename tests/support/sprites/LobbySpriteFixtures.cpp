@@ -424,9 +424,164 @@ SpriteSheet LobbySpriteFixtures::ShopIconSheet()
     return BoxSheet::Paint(ShopIconBoxes(), kSheetWidth, &set);
 }
 
+namespace {
+
+using BoxOf = LobbySpriteFixtures::Box (*)(int);
+using ColorOf = BoxColor (*)(int);
+
+std::vector<SheetBox> IndexedBoxes(int count, BoxOf box, ColorOf color)
+{
+    std::vector<SheetBox> boxes;
+    for (int index = 0; index < count; ++index) {
+        const LobbySpriteFixtures::Box b = box(index);
+        boxes.push_back(SheetBox{b.width, b.height, color(index), b.width / 2 - b.centreX, b.height / 2 - b.centreY});
+    }
+    return boxes;
+}
+
+bool WriteIndexedSet(const std::string& folder, int spriteId, int count, BoxOf box, ColorOf color)
+{
+    const std::string file = LobbySpriteFixtures::FileName(spriteId);
+    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), IndexedBoxes(count, box, color), kSheetWidth,
+                           500);
+}
+
+// A box whose hot spot is its top-left corner.
+LobbySpriteFixtures::Box Cornered(int width, int height)
+{
+    return LobbySpriteFixtures::Box{width, height, width / 2, height / 2};
+}
+
+BoxColor SpreadColor(int index, int salt)
+{
+    return BoxColor{static_cast<uint8_t>(20 + (index * 37 + salt) % 220), static_cast<uint8_t>(40 + (index * 53) % 200),
+                    static_cast<uint8_t>(30 + (index * 71 + salt * 3) % 210)};
+}
+
+} // namespace
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::MenuButtonBox(int animation)
+{
+    static constexpr int kHeights[] = {66, 62, 60, 64, 56, 70, 50};
+    if (animation >= 0 && animation <= 6)
+        return Cornered(animation <= 2 ? 100 : 90 + animation, kHeights[animation]);
+    if (animation == 7)
+        return Cornered(20, 20);
+    if (animation == 13)
+        return Cornered(100, 62);
+    return Cornered(4, 4);
+}
+
+BoxColor LobbySpriteFixtures::MenuButtonColor(int animation)
+{
+    return SpreadColor(animation, 11);
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::EventMarkBox(int animation)
+{
+    return animation == 75 || animation == 91 || animation == 94 ? Cornered(12, 12) : Cornered(2, 2);
+}
+
+BoxColor LobbySpriteFixtures::EventMarkColor(int animation)
+{
+    switch (animation) {
+    case 75:
+        return BoxColor{250, 20, 20};
+    case 91:
+        return BoxColor{20, 250, 20};
+    case 94:
+        return BoxColor{20, 20, 250};
+    default:
+        return BoxColor{128, 128, 128};
+    }
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::OptionsFrame(int frame)
+{
+    switch (frame) {
+    case 0:
+        return Box{600, 360, 0, 0};
+    case 1:
+        return Cornered(600, 40);
+    case 2:
+        return Cornered(150, 40);
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+        return Cornered(60, 40);
+    case 11:
+        // The credits screen's target.
+        return Box{40, 40, 0, 0};
+    case 49:
+        return Cornered(200, 80);
+    case 63:
+        return Cornered(4, 100);
+    case 112:
+        return Cornered(400, 300);
+    default:
+        if (frame >= 58 && frame <= 62)
+            return Cornered(20, 20);
+        if ((frame >= 81 && frame <= 90) || (frame >= 99 && frame <= 100) || (frame >= 110 && frame <= 111))
+            return Cornered(180, 44);
+        return Cornered(2, 2);
+    }
+}
+
+BoxColor LobbySpriteFixtures::OptionsColor(int frame)
+{
+    return SpreadColor(frame, 5);
+}
+
+bool LobbySpriteFixtures::WriteScreenSets(const std::string& folder)
+{
+    bool written = WriteIndexedSet(folder, kMenuButtonSet, kMenuButtonAnimations, MenuButtonBox, MenuButtonColor);
+    written = WriteIndexedSet(folder, kEventMarkSet, kEventMarkAnimations, EventMarkBox, EventMarkColor) && written;
+    return WriteIndexedSet(folder, kOptionsSet, kOptionsFrames, OptionsFrame, OptionsColor) && written;
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::AchievementFrame(int frame)
+{
+    switch (frame) {
+    case 0:
+        return Box{760, 340, 0, 0};
+    case 1:
+        return Box{760, 40, 0, 0};
+    case 2:
+        return Box{30, 317, 0, 0};
+    case 3:
+        return Box{30, 32, 0, 0};
+    case 4:
+        return Box{682, 82, 0, 0};
+    case 5:
+    case 6:
+        return Box{60, 60, 0, 0};
+    default:
+        return frame >= 10 ? Box{100, 60, 0, 0} : Box{4, 4, 0, 0};
+    }
+}
+
+BoxColor LobbySpriteFixtures::AchievementColor(int frame)
+{
+    return SpreadColor(frame, 29);
+}
+
+bool LobbySpriteFixtures::WriteAchievementSet(const std::string& folder)
+{
+    return WriteIndexedSet(folder, kAchievementSet, kAchievementFrames, AchievementFrame, AchievementColor);
+}
+
 const char* LobbySpriteFixtures::FileName(int spriteId)
 {
     switch (spriteId) {
+    case kAchievementSet:
+        return "achievement.vt";
+    case kMenuButtonSet:
+        return "lobby_button.vt";
+    case kEventMarkSet:
+        return "ui_kakao2.vt";
+    case kOptionsSet:
+        return "ui_leafshop.vt";
     case kCampSet:
         return "lobby.vt";
     case kSecondCampSet:

@@ -24,6 +24,16 @@
 // - 190 "shop_icon.vt" (the lobby shop screen): animations 0-11, one box each (ShopIconBox):
 //   0 the category grid, 1-6 the category pictures, 7-9 the event marks, 11 the title; the
 //   title's hot spot is its top-left corner, the others' their centre.
+// Written apart by WriteScreenSets, as other fixtures write the same file names:
+// - 179 "lobby_button.vt" (the menu bar): animations 0-13 (MenuButtonBox), hot spot at the
+//   top-left corner: 0-6 the buttons, 7 the badge, 13 the alternate look of button 1.
+// - 187 "ui_kakao2.vt": animations 0-94; 75, 91 and 94 the event marks (EventMarkColor).
+// - 166 "ui_leafshop.vt" (the options sheet): frames 0-112 (OptionsFrame), hot spot at the
+//   top-left corner but for the panel (frame 0) and the credits' target (11), whose hot
+//   spots are their centres; animation 2 is the setting switch.
+// - 176 "achievement.vt" (the achievements screen), by WriteAchievementSet: frames 0-18
+//   (AchievementFrame), hot spot at the centre: 0 the panel, 1 the strip above it, 2 the
+//   scroll track, 3 the knob, 4 a row, 5 and 6 the icons, 10-18 the reward pictures.
 // Shared by tests and the sample-bundle tool.
 
 #include "tests/support/sprites/BoxSheet.h"
@@ -103,6 +113,25 @@ class LobbySpriteFixtures {
     static BoxColor ShopIconColor(int animation);
     static SpriteFixtureSet ShopIconSet();
     static SpriteSheet ShopIconSheet();
+
+    static constexpr int kMenuButtonSet = 179;
+    static constexpr int kMenuButtonAnimations = 14;
+    static constexpr int kEventMarkSet = 187;
+    static constexpr int kEventMarkAnimations = 95;
+    static constexpr int kOptionsSet = 166;
+    static constexpr int kOptionsFrames = 113;
+    static Box MenuButtonBox(int animation);
+    static BoxColor MenuButtonColor(int animation);
+    static Box EventMarkBox(int animation);
+    static BoxColor EventMarkColor(int animation);
+    static Box OptionsFrame(int frame);
+    static BoxColor OptionsColor(int frame);
+    static bool WriteScreenSets(const std::string& folder);
+    static constexpr int kAchievementSet = 176;
+    static constexpr int kAchievementFrames = 19;
+    static Box AchievementFrame(int frame);
+    static BoxColor AchievementColor(int frame);
+    static bool WriteAchievementSet(const std::string& folder);
 
     static const char* FileName(int spriteId);
     // Writes every set and its sheet into `folder` (a bundle root or a save folder's "vt/").

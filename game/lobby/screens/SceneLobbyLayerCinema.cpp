@@ -1,4 +1,4 @@
-#include "game/lobby/SceneLobbyLayerCinema.h"
+#include "game/lobby/screens/SceneLobbyLayerCinema.h"
 
 #include "game/startup/CinemaList.h"
 

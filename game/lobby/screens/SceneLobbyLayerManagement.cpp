@@ -1,0 +1,244 @@
+#include "game/lobby/screens/SceneLobbyLayerManagement.h"
+
+#include "engine/graphics/Vtgraphic.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/items/SceneLobbyEquipment.h"
+#include "game/lobby/SceneLobby.h"
+#include "game/lobby/SceneLobbyLayerShop.h"
+#include "game/lobby/menu/MainMenu.h"
+#include "game/popups/PopupAutoText.h"
+#include "game/social/SocialManager.h"
+#include "game/stageselect/DeckPanel.h"
+
+namespace {
+
+constexpr int kInterfaceSheet = 160;
+constexpr int kHeaderAnimation = 7;
+constexpr double kBackSize = 70.0;
+constexpr int kBannerParam = 24;
+constexpr double kDeckShade = 0.5;
+constexpr double kEmbeddedShade = 0.85;
+
+void FillScreen(double alpha)
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    Vtgraphic_State_Push();
+    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
+    Vtgraphic_Alpha_Set(alpha);
+    Vtgraphic_Rect_Fill(screen.x, screen.y, screen.width, screen.height);
+    Vtgraphic_State_Pop();
+}
+
+} // namespace
+
+SceneLobbyLayerManagement::SceneLobbyLayerManagement(int layerId, ChangeSceneCallback callback)
+    : SceneLayer(layerId, callback)
+{
+}
+
+SceneLobbyLayerManagement::~SceneLobbyLayerManagement()
+{
+    Release();
+}
+
+bool SceneLobbyLayerManagement::Init()
+{
+    m_deckPanel = std::make_unique<DeckPanel>();
+    m_deckPanel->Init(false);
+    m_leaveAtOnce = true;
+    const DefenceRecord* record = UserDataManager::GetInstance()->GetDefenceRecord();
+    m_deckPanel->SetStage(record->world, record->level, record->cost);
+    m_back = std::make_unique<ButtonObject>();
+    m_back->Create(0.0, 0.0, kBackSize, kBackSize, true);
+    m_header = std::make_unique<Tween>();
+    // The header slides in from the left.
+    m_header->Start(0.0f, 0.0f, 1.0f, 0.0f, static_cast<float>(kFadeSeconds), 0);
+    if (record->world >= DefenceRecord::kFirstValidWorld)
+        m_leaveAtOnce = false;
+    return true;
+}
+
+void SceneLobbyLayerManagement::Release()
+{
+    m_deckPanel.reset();
+    m_back.reset();
+    m_header.reset();
+    CloseEmbedded();
+    m_transition.reset();
+}
+
+void SceneLobbyLayerManagement::Update()
+{
+    UpdateTransition();
+    if (m_shop || m_equipment)
+        UpdateEmbedded();
+    else
+        UpdateDeck();
+}
+
+void SceneLobbyLayerManagement::UpdateTransition()
+{
+    if (!m_transition)
+        return;
+    m_transition->Update();
+    if (m_transition->IsActive())
+        return;
+    m_transition.reset();
+    m_transitioning = false;
+    if (!m_closing)
+        return;
+    CloseEmbedded();
+    m_closing = false;
+    m_deckPanel->RebuildPetPage();
+}
+
+void SceneLobbyLayerManagement::UpdateEmbedded()
+{
+    bool back = false;
+    if (m_shop) {
+        m_shop->Update();
+        // Both are asked, so neither keeps a stale click.
+        const bool header = m_shop->IsBackButtonClicked();
+        const bool panel = m_shop->IsPanelBackClicked();
+        back = header || panel;
+    } else if (m_equipment) {
+        m_equipment->Update();
+        back = m_equipment->IsBackButtonClicked();
+    }
+    if (!back || m_closing)
+        return;
+    StartFade(1.0f, 0.0f);
+    m_closing = true;
+}
+
+void SceneLobbyLayerManagement::UpdateDeck()
+{
+    m_deckPanel->Update(false);
+    if (m_deckPanel->TryStart())
+        StartBattle();
+    if (m_deckPanel->IsMenuButtonClicked(MainMenu::kEquipmentButton))
+        OpenEmbedded(MainMenu::kEquipmentButton);
+    if (m_deckPanel->IsMenuButtonClicked(MainMenu::kShopButton))
+        OpenEmbedded(MainMenu::kShopButton);
+    m_deckPanel->IsMenuButtonClicked(MainMenu::kStartButton);
+    if (m_back->IsClicked())
+        SetNextLayer(SceneLobby::kHomeLayer);
+    m_header->Update();
+    if (m_leaveAtOnce)
+        LeaveWithBanner();
+}
+
+void SceneLobbyLayerManagement::StartBattle()
+{
+    m_deckPanel->PlayStartEffects();
+    const DefenceRecord* record = UserDataManager::GetInstance()->GetDefenceRecord();
+    if (!StageMapData::GetInstance()->LoadMap(record->world, record->level)) {
+        VtDebug_Log("SceneStageSelect::ReadMapData failed");
+        PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBannerParam,
+                                               TextScript::GetInstance()->GetText("data_load_fail"));
+        return;
+    }
+    UserDataManager::GetInstance()->SetDefenceMode(true);
+    UserDataManager::GetInstance()->SetDefenceStage(false);
+    ChangeScene(kBattleScene);
+}
+
+void SceneLobbyLayerManagement::OpenEmbedded(int menuButton)
+{
+    CloseEmbedded();
+    if (menuButton == MainMenu::kEquipmentButton) {
+        m_equipment = std::make_unique<SceneLobbyEquipment>();
+        m_equipment->Open();
+    } else {
+        m_shop = std::make_unique<SceneLobbyLayerShop>();
+        m_shop->Open();
+    }
+    StartFade(0.0f, 1.0f);
+}
+
+void SceneLobbyLayerManagement::StartFade(float from, float to)
+{
+    m_transition = std::make_unique<Tween>();
+    m_transition->Start(from, from, to, to, static_cast<float>(kFadeSeconds), 0);
+    m_transitioning = true;
+}
+
+void SceneLobbyLayerManagement::CloseEmbedded()
+{
+    if (m_equipment) {
+        m_equipment->Close();
+        m_equipment.reset();
+    }
+    if (m_shop) {
+        m_shop->Close();
+        m_shop.reset();
+    }
+}
+
+void SceneLobbyLayerManagement::LeaveWithBanner()
+{
+    m_back->ForceClick();
+    m_leaveAtOnce = false;
+    DefenceRecord* record = UserDataManager::GetInstance()->GetDefenceRecord();
+    PopupManager* popups = PopupManager::GetInstance();
+    popups->ClosePopup(record->bannerHandle);
+    record->bannerHandle = popups->OpenPopup(PopupManager::kBannerType, kBannerParam,
+                                             TextScript::GetInstance()->GetText("serv_msg_000"));
+    if (auto* banner = popups->FindPopupAs<PopupAutoText>(record->bannerHandle, PopupManager::kBannerType))
+        banner->SetScale(1.0, 2.0);
+    SocialManager::GetInstance()->ClearRecords();
+}
+
+void SceneLobbyLayerManagement::Draw()
+{
+    FillScreen(kDeckShade);
+    m_deckPanel->Draw();
+    DrawHeader();
+    if (m_transition) {
+        Vtgraphic_State_Push();
+        Vtgraphic_Alpha_Set(m_transition->GetX());
+    }
+    if (m_shop || m_equipment) {
+        FillScreen(kEmbeddedShade);
+        if (m_shop)
+            m_shop->Draw();
+        else
+            m_equipment->Draw();
+    }
+    if (m_transition)
+        Vtgraphic_State_Pop();
+}
+
+void SceneLobbyLayerManagement::DrawHeader()
+{
+    SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kInterfaceSheet);
+    if (sheet) {
+        const VtRect frame = sheet->GetAnimationFrameRect(kHeaderAnimation, 0, 0);
+        sheet->DrawAnimation(kHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0,
+                             -frame.width * (1.0 - m_header->GetX()), 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
+    }
+    m_back->Draw();
+}
+
+void SceneLobbyLayerManagement::Touch()
+{
+    if (m_shop) {
+        m_shop->Touch();
+        return;
+    }
+    if (m_equipment) {
+        m_equipment->Touch();
+        return;
+    }
+    if (!m_back->Touch())
+        m_deckPanel->Touch();
+}

@@ -1,0 +1,64 @@
+#include "game/lobby/screens/SceneLobbyLayerSocial.h"
+
+#include "game/lobby/SceneLobby.h"
+#include "game/social/PopupSocial.h"
+
+namespace {
+
+constexpr int kPopupParam = 24;
+constexpr int kFriendsTab = 2;
+constexpr int kPostsTab = 3;
+constexpr int kRequestClose = 1;
+
+} // namespace
+
+SceneLobbyLayerSocial::SceneLobbyLayerSocial(int layerId, ChangeSceneCallback callback)
+    : SceneLayer(layerId, callback)
+{
+}
+
+SceneLobbyLayerSocial::~SceneLobbyLayerSocial()
+{
+    Release();
+}
+
+bool SceneLobbyLayerSocial::Init()
+{
+    m_popup = std::make_unique<PopupSocial>();
+    m_popup->Create(PopupSocial::kType, kPopupParam, "");
+    m_popup->AddTab(kFriendsTab);
+    m_popup->AddTab(kPostsTab);
+    return true;
+}
+
+void SceneLobbyLayerSocial::Draw()
+{
+    if (m_popup)
+        m_popup->Draw();
+}
+
+void SceneLobbyLayerSocial::Update()
+{
+    if (m_popup)
+        m_popup->Update();
+}
+
+void SceneLobbyLayerSocial::Touch()
+{
+    if (m_popup)
+        m_popup->Touch();
+}
+
+void SceneLobbyLayerSocial::Release()
+{
+    if (!m_popup)
+        return;
+    m_popup->Close();
+    m_popup.reset();
+}
+
+void SceneLobbyLayerSocial::ButtonActions()
+{
+    if (m_popup && m_popup->TakeRequest() == kRequestClose)
+        SetNextLayer(SceneLobby::kHomeLayer);
+}
