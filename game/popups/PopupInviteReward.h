@@ -1,13 +1,38 @@
 #pragma once
-// The invite-reward card (type 29). In this form it shows its frame until its opener
-// closes it.
+// The invite-reward card (popup type 29): the five invite steps side by side (invites
+// needed, the reward's icon and amount, or the pet it gives), the player's invite count,
+// and a close hot spot at the top right. It sends nothing. Its opener closes it once
+// IsActive turns false, one update after the hot spot was touched.
 
 #include "game/foundation/popups/PopupWindow.h"
+
+class SpriteDataManager;
+struct InviteRewardRow;
 
 class PopupInviteReward : public PopupWindow {
   public:
     static constexpr int kType = 29;
 
+    PopupInviteReward();
+
+    bool Init(int param, const char* text) override;
+    void OnUpdate() override;
+    void OnDraw() override;
+    bool OnTouch() override;
+    void OnClose() override {}
+
     // False once the card has been dismissed.
-    bool IsActive() const { return true; }
+    bool IsActive() const { return m_shown; }
+    VtRect GetCloseRect() const { return m_closeRect; }
+
+  private:
+    void DrawRow(const InviteRewardRow& row, double x, int* blueIcon, int* leafIcon);
+    void DrawSheet(int animation, double x, double y);
+
+    bool m_shown = true;
+    bool m_active = true;
+    VtRect m_screen;
+    VtPoint m_centre;
+    VtRect m_closeRect;
+    SpriteDataManager* m_sheet193 = nullptr;
 };

@@ -16,11 +16,18 @@ public:
 
     // Picks the price for the tag and creates the buy and cancel buttons.
     void SetTag(int tag) override;
+    // Takes the card frame and lays the text out inside it.
+    bool Init(int param, const char* text) override;
+    // The bought item, the slots added and the price with its currency, then the buttons.
+    void OnDraw() override;
 
     // 0 blue or 1 leaf, and the amount of the purchase offered.
     void GetPrice(int* currency, int* price) const;
+    // 1 deck slot for tags 0-3, 5 bag places from tag 4 on.
+    int GetSlotsAdded() const { return m_inventory ? 5 : 1; }
 
 private:
     int m_currency = 0;
     int m_price = 0;
+    bool m_inventory = false;
 };

@@ -1,6 +1,7 @@
 #include "game/social/Social.h"
 
 #include "game/foundation/player/SocialUser.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/text/TextScript.h"
 
 #include <algorithm>
@@ -50,6 +51,12 @@ void Social::RemoveUsersOfKind(int kind)
     m_users.erase(std::remove_if(m_users.begin(), m_users.end(),
                                  [kind](const std::unique_ptr<SocialUser>& user) { return user->kind == kind; }),
                   m_users.end());
+}
+
+bool Social::SendMessage(int kind, const SocialUser& user, const std::string& /*text*/)
+{
+    VtDebug_Log("Social : no message service, message kind %d to user %d not sent", kind, static_cast<int>(user.seq));
+    return false;
 }
 
 void Social::ClearFriendLists()

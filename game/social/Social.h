@@ -35,6 +35,9 @@ class Social {
     // Tells the network of a purchase (currency kind, price in the currency unit, count);
     // no network here keeps a record of it.
     virtual void ReportPurchase(int /*kind*/, float /*price*/, int /*count*/) {}
+    // Sends a social message of the kind to the user; a network without a message service
+    // notes the attempt in the log (never the text) and answers false.
+    virtual bool SendMessage(int kind, const SocialUser& user, const std::string& text);
 
     // Takes ownership. Kind 0 becomes the own record; kinds 1 and 3 join the friend list.
     void AddUser(std::unique_ptr<SocialUser> user);

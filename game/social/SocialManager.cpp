@@ -95,6 +95,18 @@ int SocialManager::GetFriendCount() const { return m_network ? m_network->GetFri
 
 SocialUser* SocialManager::GetFriend(int index) const { return m_network ? m_network->GetFriend(index) : nullptr; }
 
+bool SocialManager::CanSendMessage(const SocialUser* user, int /*kind*/) const
+{
+    return m_network && user && !user->randomUser && user->kind != SocialUser::kRandomUser && !user->placeholder;
+}
+
+bool SocialManager::SendMessage(int kind, const SocialUser* user, const std::string& text)
+{
+    if (!CanSendMessage(user, kind))
+        return false;
+    return m_network->SendMessage(kind, *user, text);
+}
+
 int SocialManager::PopEventCode() { return m_network ? m_network->PopEventCode() : -1; }
 
 void SocialManager::ReportPurchase(int kind, float price, int count)

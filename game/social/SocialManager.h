@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Social;
 struct SocialUser;
@@ -51,6 +52,10 @@ class SocialManager {
     // The friend list, two placeholder friends included.
     int GetFriendCount() const;
     SocialUser* GetFriend(int index) const;
+    // False without a network, for no user, the placeholder friends and random users.
+    bool CanSendMessage(const SocialUser* user, int kind) const;
+    // Hands a message of the kind to the network; false when it was not sent.
+    bool SendMessage(int kind, const SocialUser* user, const std::string& text);
     // The friend chosen to support the battle in slot 0 or 1; no friend is chosen yet.
     SocialUser* GetSelectedFriend(int /*slot*/) const { return nullptr; }
     // Forgets the support friends the last battle used; none are kept yet.

@@ -28,6 +28,7 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 #include "tests/support/sprites/PopupSheet.h"
+#include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
@@ -178,6 +179,10 @@ int main(int argc, char** argv)
     }
     if (!testsupport::EventSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the offer sprites into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::SocialCardSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the social card sets into %s failed\n", folder.c_str());
         return 1;
     }
     if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {

@@ -39,6 +39,8 @@ struct SocialUser {
     // Made from a network's own data and not yet matched by the game server's.
     uint8_t unmatched = 0;
     uint8_t level = 0;
+    // The player's grade; below 1 for none.
+    int16_t grade = 0;
     // The game server's sequence number of the user; 0 for someone who does not play.
     int32_t seq = 0;
     int32_t exp = 0;

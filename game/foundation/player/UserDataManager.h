@@ -250,6 +250,9 @@ class UserDataManager {
     // Capped at 99999.
     void AddBattleBlue(int32_t blue);
     int32_t GetBattleBlue() const { return m_battleBlue; }
+    // The friend of the friend battle being played or checked: its user sequence number.
+    void SetVsFriendSeq(int32_t seq) { m_vsFriendSeq = seq; }
+    int32_t GetVsFriendSeq() const { return m_vsFriendSeq; }
     // Only while the battle runs; below 0 stores 0.
     void AddBattleDamage(int32_t damage);
     void AddSkillDamage(int32_t damage);
@@ -477,6 +480,7 @@ class UserDataManager {
     uint8_t m_socialFlag = 1;
     int32_t m_wordBeforeBattleCounters = 0;
     int32_t m_battleBlue = 0;
+    int32_t m_vsFriendSeq = 0;
     int32_t m_damageDealt = 0;
     int32_t m_thirdBattleCounter = 0;
     int32_t m_skillDamage = 0;

@@ -34,6 +34,13 @@
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/popups/PopupSceneResultReward.h"
 #include "game/popups/PopupWebView.h"
+#include "game/popups/defence/PopupDefenceLevelSkip.h"
+#include "game/popups/defence/PopupDefenceModeInfo.h"
+#include "game/popups/defence/PopupDefenceRankUserDetail.h"
+#include "game/popups/rewards/PopupCongratulation.h"
+#include "game/popups/rewards/PopupOpenHardMode.h"
+#include "game/popups/rewards/PopupPresent.h"
+#include "game/popups/versus/PopupBattleReward.h"
 #include "game/social/PopupSocial.h"
 
 #include <cstdint>
@@ -147,20 +154,28 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupBuyEventWebView();
     case 10:
         return new PopupSlotBuy();
-    case 13: // PopupPresent
+    case 28:
+        return new PopupBattleReward();
+    case 34:
+        return new PopupDefenceRankUserDetail();
+    case 39:
+        return new PopupDefenceModeInfo();
+    case 42:
+        return new PopupDefenceLevelSkip();
+    case 41:
+        return new PopupCongratulation();
+    case 44:
+        return new PopupOpenHardMode();
+    case 13:
+        return new PopupPresent();
     case 25: // PopupHeroLevelup
     case 26: // PopupPresentToUser
-    case 28: // PopupBattleReward
     case 30: // PopupSocialLastWeekRank
     case 32: // PopupStageTopRank
     case 33: // PopupRankUserDetail
-    case 34: // PopupDefenceRankUserDetail
     case 35: // PopupStageRanking
     case 36: // PopupDormantReward
     case 38: // PopupSocialPointInfo
-    case 39: // PopupDefenceModeInfo
-    case 42: // PopupDefenceLevelSkip
-    case 44: // PopupOpenHardMode
         return new PopupWindow();
     case 0:
         return new PopupIndicator();
@@ -168,7 +183,6 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupNetworkIndicator();
     case 19:
         return new PopupAutoText();
-    case 41: // PopupCongratulation
     case 45: // PopupEvolution
     case 46: // PopupEvolution_Result
         return new PopupBase();

@@ -1,15 +1,20 @@
 // The result scene's own flow: loading before any request, the score parts taken from the
-// battle's counters, a lost battle's jingle and offer, the versus result, the ending cut
+// battle's counters, a lost battle's jingle and offer, the versus result and its OK, the ending cut
 // scene, the retry's soul check and the bag count.
 
+#include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/RecommendOffer.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/popups/PopupBattleResult.h"
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/startup/CutScene.h"
+#include "port/app/TouchPoint.h"
 #include "tests/game/battle/result/ResultTestBed.h"
+#include "tests/support/net/XmlReply.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 
 #include <ostream>
@@ -113,22 +118,39 @@ TEST_F(ResultSceneTest, LostBattlePlaysTheDefeatJingleAndOffersBlueOnce)
     EXPECT_FALSE(BattleWorld::Result()->IsIndicatorOpen());
 }
 
+// The versus result is reported once; the scene leaves for the lobby only after OK.
 TEST_F(ResultSceneTest, VersusRecordShowsItsPopupAndLeavesForTheLobby)
 {
     UseFake();
+    m_fake.Server().QueueReply("vs_play", testsupport::XmlReply().Int("ret", 1).Int("result", 1));
     Outcome(100, 0, true, 40.0, 900);
     SceneResult* result = Open();
     ASSERT_NE(nullptr, result);
     EXPECT_TRUE(result->IsVersus());
-    bool popupSeen = false;
+    PopupBattleResult* popup = nullptr;
     ASSERT_TRUE(m_world.RunUntil(
-        [&popupSeen] {
-            popupSeen = popupSeen || PopupOfType(kBattleResultPopup).has_value();
-            return BattleWorld::SceneIndex() == kLobbyScene;
+        [&popup] {
+            const auto listed = PopupOfType(kBattleResultPopup);
+            popup = listed ? PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(listed->handle,
+                                                                                         kBattleResultPopup)
+                           : nullptr;
+            return popup && popup->IsAnswered();
         },
         600));
-    EXPECT_TRUE(popupSeen);
-    EXPECT_TRUE(Scripts().empty());
+    EXPECT_EQ(1, popup->GetResult());
+    for (int frame = 0; frame < 30; ++frame)
+        m_world.Frame();
+    EXPECT_NE(kLobbyScene, BattleWorld::SceneIndex()) << "waits for OK";
+    port::TouchPoint ok;
+    ok.x = ok.previousX = 400;
+    ok.y = ok.previousY = 240 + 135 + 25;
+    for (int phase : {0, 3}) {
+        ok.phase = phase;
+        VtTouch_Dispatch(phase, {ok});
+        PopupManager::GetInstance()->Touch();
+    }
+    ASSERT_TRUE(m_world.RunUntil([] { return BattleWorld::SceneIndex() == kLobbyScene; }, 600));
+    EXPECT_EQ(std::vector<std::string>{"vs_play"}, Scripts());
 }
 
 TEST_F(ResultSceneTest, VersusWorldInADefenceBattleUsesTheNormalFlow)

@@ -1,0 +1,46 @@
+#pragma once
+// The detail card of one ranked defence-mode player (popup type 34): picture, grade,
+// crown, name, level, bonuses, clears and score, with an OK button that ends the card a
+// quarter second after the press. The row stays the social hub's.
+
+#include "game/foundation/popups/PopupWindow.h"
+
+#include <string>
+
+class SpriteDataManager;
+struct DefenceRankRow;
+
+class PopupDefenceRankUserDetail : public PopupWindow {
+  public:
+    static constexpr int kType = 34;
+
+    PopupDefenceRankUserDetail();
+
+    bool Init(int param, const char* text) override;
+    void OnUpdate() override;
+    void OnDraw() override;
+    bool OnTouch() override;
+    void OnClose() override {}
+
+    // Keeps the first row given; null is ignored.
+    void SetUser(const DefenceRankRow* row);
+    const DefenceRankRow* GetUser() const { return m_row; }
+    bool IsRunning() const { return m_running; }
+
+    // Digits grouped by "," from the right; a negative value gets its "-" after the digits.
+    static std::string FormatNumber(int value);
+
+  private:
+    void DrawRow(double now);
+    void DrawSheet(int animation, double x, double y);
+
+    bool m_running = true;
+    VtRect m_screen;
+    VtRect m_okRect;
+    VtPoint m_centre;
+    bool m_open = true;
+    const DefenceRankRow* m_row = nullptr;
+    double m_closeTime = 0.0;
+    SpriteDataManager* m_card = nullptr;
+    SpriteDataManager* m_badges = nullptr;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// One player's side of the versus panels: profile picture (or the empty face), frame,
+// grade badge, level and name, laid out around the side's centre.
+
+class SpriteDataManager;
+struct SocialUser;
+
+class VersusPlayerSide {
+  public:
+    static constexpr int kPanelSpriteId = 191;
+    static constexpr int kBadgeSpriteId = 189;
+
+    // Nothing without the panel set; the badge set may be missing.
+    static void Draw(SpriteDataManager* panel, SpriteDataManager* badges, const SocialUser& user, double centreX,
+                     double centreY);
+};
