@@ -3,7 +3,7 @@
 #include "engine/platform/system/VtRand.h"
 #include "engine/platform/system/VtRandom.h"
 #include "game/battle/SceneGame.h"
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"

@@ -3,7 +3,7 @@
 // outcome written straight into the player data, the result scene opened on it and run
 // frame by frame; the game server is the loopback fake, one nobody answers, or none.
 
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "tests/support/app/recorders/PopupInspector.h"

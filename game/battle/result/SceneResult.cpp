@@ -1,6 +1,6 @@
 // The result scene's creation, loading, per-frame flow, popups and ways out.
 
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"

@@ -3,7 +3,7 @@
 // game server, or when the reply or the save upload fails, the result is settled on the
 // device instead, so it is applied exactly once.
 
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
