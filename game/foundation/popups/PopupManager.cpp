@@ -19,6 +19,7 @@
 #include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupBattleResult.h"
+#include "game/popups/PopupHeroLevelup.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
@@ -147,8 +148,9 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupBuyEventWebView();
     case 10:
         return new PopupSlotBuy();
+    case 25:
+        return new PopupHeroLevelup();
     case 13: // PopupPresent
-    case 25: // PopupHeroLevelup
     case 26: // PopupPresentToUser
     case 28: // PopupBattleReward
     case 30: // PopupSocialLastWeekRank

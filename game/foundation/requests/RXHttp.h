@@ -9,6 +9,7 @@
 #include "game/foundation/requests/RXHttpDeferredRequest.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ class RXHttp {
     // Taken records are deleted at the first call three game seconds later.
     RXHttpRequest* TakeResponse();
     RXHttpRequest* TakeResponseById(int id);
+    // The oldest finished record of any of these ids, now taken.
+    RXHttpRequest* TakeFirstResponseOf(const std::vector<int>& ids);
 
     // Holds the request back and uploads the local save first; returns the upload's
     // transfer. Without an own social user the held request goes out directly.
@@ -66,7 +69,7 @@ class RXHttp {
     void NoteResult(int id);
     void KeepRequest(int id, const char* url, const RequestParams& params);
     void DropKeptRequest() { m_kept.reset(); }
-    RXHttpRequest* Take(bool anyId, int id);
+    RXHttpRequest* Take(const std::function<bool(int)>& wanted);
     void PruneResponses();
     void RetryKeptRequest();
     void GoOffline();
