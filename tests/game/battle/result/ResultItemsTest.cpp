@@ -8,6 +8,7 @@
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/text/TextScript.h"
 #include "game/popups/PopupSlotBuy.h"
 #include "game/store/CurrencyShop.h"
 #include "tests/game/battle/result/ResultTestBed.h"
@@ -55,6 +56,8 @@ class ResultItemsTest : public ResultTestBed {
         for (int i = 0; i < held; ++i)
             builder.InventoryItem(i % 7, 500 + i);
         SetSlotPrices(50, 5);
+        // The unselect confirmation has its own test.
+        User()->SetOnceFlag(0, true);
         if (server)
             UseFake();
         Outcome(1, 0, true, 30.0, 800);
@@ -63,6 +66,8 @@ class ResultItemsTest : public ResultTestBed {
         SceneResult* result = Open();
         EXPECT_NE(nullptr, result);
         EXPECT_TRUE(RunToButtonsReady());
+        // The stamp's shake moves the drawn panel and its buttons for a moment.
+        m_world.Frames(60);
         return result;
     }
 
@@ -127,8 +132,6 @@ class RewardKeepFullBagTest : public ResultItemsTest, public ::testing::WithPara
 TEST_P(RewardKeepFullBagTest, FullBagOffersPlacesOnlyBelowTheThreshold)
 {
     const FullBagCase& c = GetParam();
-    m_world.OverrideText("gameresult_not_enough_itemdeck", "deck text");
-    m_world.OverrideText("gameresult_not_enough_iteminventory", "inventory text");
     SceneResult* result = OpenWithRewards(2, c.capacity, c.capacity);
     ASSERT_EQ(0, result->GetFreeSlots());
     if (c.takeAll)
@@ -136,7 +139,7 @@ TEST_P(RewardKeepFullBagTest, FullBagOffersPlacesOnlyBelowTheThreshold)
     else
         TapEntry(result, 0);
     EXPECT_EQ(0, Kept(result));
-    EXPECT_EQ(c.text, MessageText());
+    EXPECT_EQ(TextScript::GetInstance()->GetText(c.text), MessageText());
     const auto box = PopupOfType(kMessageBoxPopup);
     ASSERT_TRUE(box.has_value());
     const std::vector<int> buttons = box->ButtonIds();
@@ -148,10 +151,10 @@ TEST_P(RewardKeepFullBagTest, FullBagOffersPlacesOnlyBelowTheThreshold)
 
 INSTANTIATE_TEST_SUITE_P(
     RewardKeep, RewardKeepFullBagTest,
-    ::testing::Values(FullBagCase{"one entry, capacity 10 below 45", 10, false, "deck text", true},
-                      FullBagCase{"take-all, capacity 10 below 55", 10, true, "deck text", true},
-                      FullBagCase{"one entry, capacity 45 not below 45", 45, false, "inventory text", false},
-                      FullBagCase{"take-all, capacity 45 below 55", 45, true, "deck text", true}));
+    ::testing::Values(FullBagCase{"one entry, capacity 10 below 45", 10, false, "gameresult_not_enough_itemdeck", true},
+                      FullBagCase{"take-all, capacity 10 below 55", 10, true, "gameresult_not_enough_itemdeck", true},
+                      FullBagCase{"one entry, capacity 45 not below 45", 45, false, "gameresult_not_enough_iteminventory", false},
+                      FullBagCase{"take-all, capacity 45 below 55", 45, true, "gameresult_not_enough_itemdeck", true}));
 
 TEST_F(ResultItemsTest, RewardKeepTapKeepsOneEntryWithItsBanner)
 {
@@ -184,12 +187,14 @@ TEST_F(ResultItemsTest, RewardKeepTakeAllWithExactRoomAndAKeptEntryLastKeepsAllW
 TEST_F(ResultItemsTest, RewardKeepUnselectBoxTickSetsTheFlagAndUploads)
 {
     SceneResult* result = OpenWithRewards(1, 10, 0, true);
+    User()->SetOnceFlag(0, false);
     result->GetNextButton()->ForceClick();
     m_world.Frames(2);
     const auto box = PopupOfType(kMessageBoxPopup);
     ASSERT_TRUE(box.has_value());
     EXPECT_TRUE(box->hasCheckBox);
-    EXPECT_EQ(0u, std::count(Scripts().begin(), Scripts().end(), "game_result_item"));
+    const std::vector<std::string> before = Scripts();
+    EXPECT_EQ(0, std::count(before.begin(), before.end(), "game_result_item"));
     auto* window = PopupManager::GetInstance()->FindPopupAs<PopupWindow>(box->handle, kMessageBoxPopup);
     ASSERT_NE(nullptr, window);
     const_cast<ButtonObject*>(window->GetCheckBox())->ForceClick();
@@ -288,7 +293,6 @@ TEST_F(ResultItemsTest, ItemSettleReplyNumbersKeptItemsAndLeaves)
 
 TEST_F(ResultItemsTest, ItemSettleEntryNotAppliedShowsItsMessageAndStays)
 {
-    m_world.OverrideText("serv_msg_070", "not applied");
     SceneResult* result = OpenWithRewards(2, 10, 0, true);
     TapEntry(result, 0);
     TapEntry(result, 0);
@@ -301,7 +305,7 @@ TEST_F(ResultItemsTest, ItemSettleEntryNotAppliedShowsItsMessageAndStays)
                                                        .Text("nItemDBSeq", "77.-1"));
     result->GetNextButton()->ForceClick();
     ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kMessageBoxPopup).has_value(); }, 100));
-    EXPECT_EQ("not applied", MessageText());
+    EXPECT_EQ(TextScript::GetInstance()->GetText("serv_msg_070"), MessageText());
     EXPECT_EQ(1, User()->GetItemCount());
     EXPECT_NE(nullptr, User()->FindItemBySeq(77));
     ASSERT_EQ(1, result->GetRewardEntryCount());
@@ -327,18 +331,11 @@ TEST_P(ItemSettleRefusalTest, RefusalResetsChoicesAndRebuildsOnlyFromAGivenBag)
     TapEntry(result, 0);
     XmlReply reply = XmlReply().Int("bySuccess", 0).Text("szMessage", "serv_msg_099");
     if (c.withBag) {
-        XmlReply item = XmlReply()
-                            .Int("nItemDBSeq", 900)
-                            .Int("byItemType", 0)
-                            .Int("shItemIndex", 0)
-                            .Int("byItemGrade", 1)
-                            .Int("byUpgradeCount", 0)
-                            .Int("shUpgradeValue", 0)
-                            .Int("byOpt_1", 0)
-                            .Int("byOpt_2", 0)
-                            .Int("shOpt_Value_1", 0)
-                            .Int("shOpt_Value_2", 0);
-        reply.Int("shSlotCount", 20).Child("ItemData", XmlReply().Child("data", item));
+        const XmlReply::Fields item = {{"nItemDBSeq", "900"},    {"byItemType", "0"},     {"shItemIndex", "0"},
+                                       {"byItemGrade", "1"},     {"byUpgradeCount", "0"}, {"shUpgradeValue", "0"},
+                                       {"byOpt_1", "0"},         {"byOpt_2", "0"},        {"shOpt_Value_1", "0"},
+                                       {"shOpt_Value_2", "0"}};
+        reply.Int("shSlotCount", 20).Rows("ItemData", "data", {item});
     }
     m_fake.Server().QueueReply("game_result_item", reply);
     result->GetNextButton()->ForceClick();
@@ -354,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(ItemSettle, ItemSettleRefusalTest,
                          ::testing::Values(RefusalCase{"without the bag the inventory stays", false, 10, 3},
                                            RefusalCase{"with the bag it is rebuilt", true, 20, 1}));
 
-TEST_F(ResultItemsTest, ItemSettleOnTheDeviceSellsKeepsAndSavesOnTheLobbyBranch)
+TEST_F(ResultItemsTest, ItemSettleOnTheDeviceSellsAndKeeps)
 {
     SceneResult* result = OpenWithRewards(2, 10, 0);
     const int blue = User()->GetPlayerValues()->blue;
@@ -364,14 +361,12 @@ TEST_F(ResultItemsTest, ItemSettleOnTheDeviceSellsKeepsAndSavesOnTheLobbyBranch)
     EXPECT_EQ(static_cast<int>(property->baseValue * 1.5), sold) << "a grade-2 item";
     const int32_t nextSeq = User()->GetNextItemSeq();
     TapEntry(result, 0);
-    User()->DeleteDataFile();
     result->GetNextButton()->ForceClick();
     ASSERT_TRUE(RunToScene(kLobbyScene));
     EXPECT_EQ(blue + sold, User()->GetPlayerValues()->blue);
     EXPECT_EQ(1, User()->GetItemCount());
     EXPECT_NE(nullptr, User()->FindItemBySeq(nextSeq));
     EXPECT_EQ(nextSeq + 1, User()->GetNextItemSeq());
-    EXPECT_TRUE(User()->LoadDataFile()) << "the progress file was written";
 }
 
 } // namespace

@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResultRepliesTest, ResultTouchTapsWaitForTheStars)
 {
     SceneResult* result = OpenWithRewards(2, false);
-    ASSERT_GE(result->GetStars(), 2);
     ASSERT_TRUE(m_world.RunUntil([result] { return result->GetTallyStep() == 2; }, 300));
+    ASSERT_GE(result->GetStars(), 2);
     ASSERT_GT(result->GetRewardRowRect().width, 0.0);
     Tap(PlaceX(result, 0), RowY(result));
     EXPECT_EQ(0, Kept(result)) << "before the stars";

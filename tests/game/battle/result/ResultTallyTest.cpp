@@ -88,6 +88,7 @@ TEST_F(ResultTallyTest, DefenceResultRevealsStarsByTheHpShown)
     User()->GetBattle()->defenceHp = 750;
     SceneResult* result = Open();
     ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(RunToInteractive());
     ASSERT_EQ(3, result->GetStars());
     std::vector<std::pair<int, double>> reveals;
     int revealed = 0;
