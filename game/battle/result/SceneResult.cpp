@@ -335,6 +335,7 @@ void SceneResult::UpdateVersus()
     if (m_flowStep == 0) {
         m_versusPopup = popups->OpenPopup(kBattleResultPopup, kVersusPopupParam, "");
         m_flowStep = 9;
+        CheckAchievements();
         return;
     }
     if (m_flowStep != 9)
