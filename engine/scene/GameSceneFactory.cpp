@@ -3,7 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/SceneGameDefenceMode.h"
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/player/UserDataManager.h"

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,45 @@ TEST_F(BattleSimTest, AnotherSeedFightsAnotherBattle)
     const Json::Value eight = Parsed(Sim(FightArguments(8)));
     EXPECT_NE(seven["traceHash"].asString(), eight["traceHash"].asString());
 }
+
+struct LeaveCase {
+    const char* name;
+    const char* server;
+    const char* script;
+    int leftTo;
+    const char* lastRequest;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
+
+class BattleSimLeaveTest : public BattleSimTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(BattleSimLeaveTest, ResultScreenButtonsLeaveTheResult)
+{
+    const LeaveCase& c = GetParam();
+    const std::string arguments = std::string("--world 1 --stage 2 --seed 7 --server ") + c.server + " --script '" +
+                                  GLIMMERFOLK_SOURCE_DIR + "/tests/tools/battle/" + c.script + "'";
+    const SimRun run = Sim(arguments);
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    EXPECT_EQ(c.leftTo, result["result"]["leftTo"].asInt());
+    EXPECT_EQ(c.leftTo, result["scene"].asInt());
+    const Json::Value& requests = result["requests"];
+    if (*c.lastRequest) {
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(c.lastRequest, requests[requests.size() - 1].asString());
+    } else {
+        EXPECT_TRUE(requests.empty());
+        EXPECT_TRUE(result["result"]["local"].asBool());
+    }
+    EXPECT_EQ(run.out, Sim(arguments).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BattleSim, BattleSimLeaveTest,
+    ::testing::Values(LeaveCase{"next on the server", "fake", "fight_next.txt", 4, "game_result_item"},
+                      LeaveCase{"next on the device", "none", "fight_next.txt", 4, ""},
+                      LeaveCase{"retry on the server", "fake", "fight_retry.txt", 3, "game_result_item"}));
 
 TEST_F(BattleSimTest, FrameLimitEndsTheRunInsideTheBattle)
 {

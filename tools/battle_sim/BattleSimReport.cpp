@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -67,16 +68,18 @@ std::string BattleSimReport::ToJson() const
         out << (kill == battle.kills.begin() ? "" : ", ") << "\"" << kill->first << "\": " << kill->second;
     out << "}, \"summons\": " << battle.summons << ", \"waves\": " << battle.waves << "},\n";
     out << "  \"result\": ";
-    if (hasResult)
+    if (hasResult) {
         out << "{\"presentState\": " << result.presentState << ", \"flowStep\": " << result.flowStep
             << ", \"stars\": " << result.stars << ", \"stageScore\": " << result.stageScore
             << ", \"scoreAttack\": " << result.scoreAttack << ", \"scoreSkill\": " << result.scoreSkill
             << ", \"scoreTime\": " << result.scoreTime << ", \"local\": " << Bool(result.local)
             << ", \"indicatorOpen\": " << Bool(result.indicatorOpen)
             << ", \"pendingResults\": " << result.pendingResults << ", \"rewardEntries\": " << result.rewardEntries
-            << "}";
-    else
+            << ", \"leftTo\": " << (result.leftTo >= 0 ? std::to_string(result.leftTo) : std::string("null"))
+            << ", \"kept\": " << result.kept << ", \"sold\": " << result.sold << "}";
+    } else {
         out << "null";
+    }
     out << ",\n";
     out << "  \"player\": {\"soul\": " << player.soul << ", \"bonusSoul\": " << player.bonusSoul
         << ", \"leaf\": " << player.leaf << ", \"blue\": " << player.blue << ", \"level\": " << player.level

@@ -61,6 +61,11 @@ struct BattleSimReport {
         bool indicatorOpen = false;
         int pendingResults = 0;
         int rewardEntries = 0;
+        // The scene index the result scene changed to, -1 while it has not.
+        int leftTo = -1;
+        // Item entries settled: kept and sold.
+        int kept = 0;
+        int sold = 0;
     } result;
 
     // Units per layer at the battle's last frame.

@@ -3,7 +3,7 @@
 #include "engine/platform/system/VtRand.h"
 #include "engine/platform/system/VtRandom.h"
 #include "game/battle/SceneGame.h"
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -100,7 +100,7 @@ void BattleSimulator::Play()
     testsupport::HostDriver& host = m_world->Host();
     long long frame = 0;
     bool settled = false;
-    while (frame < m_options.frames && !settled && InBattleOrResult()) {
+    while (frame < m_options.frames && !settled && InBattleOrResult() && !LeftResult()) {
         for (const BattleScriptTouch& touch : m_script.TouchesAt(frame))
             host.Touch(touch.finger, touch.phase, touch.x, touch.y);
         host.Frame();
@@ -111,6 +111,12 @@ void BattleSimulator::Play()
             settled = ObserveResult(*result, frame);
     }
     m_report.frames = frame;
+}
+
+// The result scene has changed to another scene (also back into the battle).
+bool BattleSimulator::LeftResult() const
+{
+    return m_report.hasResult && testsupport::BattleWorld::SceneIndex() != testsupport::BattleWorld::kResultScene;
 }
 
 bool BattleSimulator::ObserveResult(const SceneResult& result, long long frame)
@@ -128,6 +134,9 @@ bool BattleSimulator::ObserveResult(const SceneResult& result, long long frame)
     shown.indicatorOpen = result.IsIndicatorOpen();
     shown.pendingResults = UserDataManager::GetInstance()->GetPendingBattleResultCount();
     shown.rewardEntries = result.GetRewardEntryCount();
+    shown.leftTo = result.GetLeftTo();
+    shown.kept = result.GetKeptCount();
+    shown.sold = result.GetSoldCount();
     if (m_resultReadyFrame < 0 && shown.presentState == SceneResult::kInteractive && frame > m_script.LastFrame())
         m_resultReadyFrame = frame;
     return m_resultReadyFrame >= 0 && frame - m_resultReadyFrame >= kResultSettleFrames;

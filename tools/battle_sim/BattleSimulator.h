@@ -50,6 +50,7 @@ class BattleSimulator {
     // The result scene after a frame; true once it has been interactive for long enough
     // after the script's last touch.
     bool ObserveResult(const SceneResult& result, long long frame);
+    bool LeftResult() const;
     void FillResult();
     // The last battle frame sampled while fighting (else the last frame drawn), as PNG.
     bool SaveScreenshot() const;

@@ -198,6 +198,8 @@ class UserDataManager {
     // Takes the item out of its list without freeing it; the caller owns it.
     std::unique_ptr<ItemData> RemoveItemBySeq(int32_t databaseSequenceNumber);
     void ClearInventory();
+    // Zeroes every bag page record (capacity included).
+    void ClearInventories();
     void RenumberItemSlots();
     // Option adjectives and the property's base name, at most 63 characters.
     void RefreshItemNames();
@@ -403,6 +405,10 @@ class UserDataManager {
     // The server's last item database number.
     int32_t GetLastItemDbSeq() const { return m_lastItemDbSeq; }
     void SetLastItemDbSeq(int32_t seq) { m_lastItemDbSeq = seq; }
+    // The number a new item made on the device gets: the last one + 1.
+    int32_t GetNextItemSeq() const { return m_lastItemDbSeq + 1; }
+    // Gives that number and records it as the last one.
+    int32_t TakeNextItemSeq() { return ++m_lastItemDbSeq; }
 
     int32_t GetBossPetBits() const { return m_bossPetBits; }
     void SetBossPetBits(int32_t bits) { m_bossPetBits = bits; }

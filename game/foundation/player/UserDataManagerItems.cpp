@@ -120,6 +120,8 @@ void UserDataManager::ClearInventory()
     m_inventory.clear();
 }
 
+void UserDataManager::ClearInventories() { std::fill(m_inventoryPages.begin(), m_inventoryPages.end(), InventoryRecord{}); }
+
 void UserDataManager::RenumberItemSlots()
 {
     for (auto& kind : m_inventory) {

@@ -19,6 +19,7 @@
 #include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupBattleResult.h"
+#include "game/popups/PopupHeroLevelup.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
@@ -168,7 +169,8 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupOpenHardMode();
     case 13:
         return new PopupPresent();
-    case 25: // PopupHeroLevelup
+    case 25:
+        return new PopupHeroLevelup();
     case 26: // PopupPresentToUser
     case 30: // PopupSocialLastWeekRank
     case 32: // PopupStageTopRank

@@ -12,6 +12,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Settings.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -105,12 +106,12 @@ void RXHttp::KeepRequest(int id, const char* url, const RequestParams& params)
 
 RXHttpRequest* RXHttp::TakeResponse()
 {
-    return Take(true, 0);
+    return Take([](int) { return true; });
 }
 
 RXHttpRequest* RXHttp::TakeResponseById(int id)
 {
-    return Take(false, id);
+    return Take([id](int recordId) { return recordId == id; });
 }
 
 RXHttpRequest* RXHttp::TakeOwnResponse(int id)
@@ -120,13 +121,18 @@ RXHttpRequest* RXHttp::TakeOwnResponse(int id)
     return GetDeferredRequestId() == id ? TakeResponseById(HP_SAVE_DATA) : nullptr;
 }
 
-RXHttpRequest* RXHttp::Take(bool anyId, int id)
+RXHttpRequest* RXHttp::TakeFirstResponseOf(const std::vector<int>& ids)
+{
+    return Take([&ids](int recordId) { return std::find(ids.begin(), ids.end(), recordId) != ids.end(); });
+}
+
+RXHttpRequest* RXHttp::Take(const std::function<bool(int)>& wanted)
 {
     if (m_requests.empty())
         return nullptr;
     RXHttpRequest* found = nullptr;
     for (const std::unique_ptr<RXHttpRequest>& record : m_requests) {
-        if (record->done && !record->taken && (anyId || record->id == id)) {
+        if (record->done && !record->taken && wanted(record->id)) {
             found = record.get();
             found->taken = true;
             found->keepUntil = TimeManager::GetInstance()->GetTotalTime() + kKeepSeconds;

@@ -9,6 +9,7 @@
 #include "game/foundation/requests/RXHttpDeferredRequest.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,8 @@ class RXHttp {
     // The reply of request `id`, else the save-data upload sent ahead of it (while `id` is
     // the deferred request); null when neither has come.
     RXHttpRequest* TakeOwnResponse(int id);
+    // The oldest finished record of any of these ids, now taken.
+    RXHttpRequest* TakeFirstResponseOf(const std::vector<int>& ids);
 
     // Holds the request back and uploads the local save first; returns the upload's
     // transfer. Without an own social user the held request goes out directly.
@@ -69,7 +72,7 @@ class RXHttp {
     void NoteResult(int id);
     void KeepRequest(int id, const char* url, const RequestParams& params);
     void DropKeptRequest() { m_kept.reset(); }
-    RXHttpRequest* Take(bool anyId, int id);
+    RXHttpRequest* Take(const std::function<bool(int)>& wanted);
     void PruneResponses();
     void RetryKeptRequest();
     void GoOffline();

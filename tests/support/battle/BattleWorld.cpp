@@ -6,7 +6,7 @@
 #include "engine/scene/VantrelSceneLogo.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/battle/SceneGame.h"
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/tables/GameDataTable.h"

@@ -109,13 +109,42 @@ void GameServerFake::AnswerResult(int targetSeconds, int rewardKind, int rewardI
             .Int("nDefenseStage", -1)
             .Int("nBossPetBit", param("nBossPetBit"));
     });
-    m_server.AnswerAlways("game_result_item", [this](const FakeRequestRecord& request) {
-        auto count = request.params.find("byItemCount");
+    m_server.AnswerAlways("game_result_item", [this, nextSeq = 1000](const FakeRequestRecord& request) mutable {
+        return ItemResultReply(request, &nextSeq);
+    });
+    m_server.AnswerAlways("open_inventory", [this](const FakeRequestRecord& request) {
+        auto capacity = request.params.find("nIsInventoryOpen");
+        const int before = capacity == request.params.end() ? 0 : std::atoi(capacity->second.c_str());
         return XmlReply()
             .Int("bySuccess", 1)
-            .Int("nTotalBlue", m_player.blue)
-            .Text("byItemCount", count == request.params.end() ? "0" : count->second);
+            .Int("nCount", before + 5)
+            .Int("nBlue", m_player.blue)
+            .Int("nLeaf", m_player.leaf);
     });
+}
+
+XmlReply GameServerFake::ItemResultReply(const FakeRequestRecord& request, int* nextSeq) const
+{
+    auto choices = request.params.find("byType");
+    std::vector<std::string> successes;
+    std::vector<std::string> seqs;
+    if (choices != request.params.end()) {
+        for (size_t at = 0; at <= choices->second.size();) {
+            size_t end = choices->second.find('.', at);
+            if (end == std::string::npos)
+                end = choices->second.size();
+            successes.push_back("1");
+            seqs.push_back(choices->second.substr(at, end - at) == "1" ? std::to_string((*nextSeq)++) : "-1");
+            at = end + 1;
+        }
+    }
+    return XmlReply()
+        .Int("bySuccess", 1)
+        .Int("nTotalBlue", m_player.blue)
+        .Int("byItemCount", static_cast<long long>(successes.size()))
+        .Text("byItemSuccess", Joined(successes, '.'))
+        .Text("byType", choices == request.params.end() ? "" : choices->second)
+        .Text("nItemDBSeq", Joined(seqs, '.'));
 }
 
 void GameServerFake::ListArchives(const std::vector<std::string>& patchUrls)

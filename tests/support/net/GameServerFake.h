@@ -56,8 +56,13 @@ public:
     // Standing answers to the result scene's scripts. game_result_info succeeds with the
     // stars of the device's rule for this target time (under it 3, under 1.2 times it 2,
     // else 1), the player state's totals plus the request's gains and the reward kind
-    // given (-1 none); game_result_item succeeds.
+    // given (-1 none); game_result_item applies every entry, giving kept ones item numbers
+    // from 1000 up; open_inventory grows the bag by 5 and reports the player state's blue
+    // and leaf as the totals after paying.
     void AnswerResult(int targetSeconds, int rewardKind = -1, int rewardIndex = 0);
+    // The item reply to a request: every entry applied, "nItemDBSeq" from `nextSeq` up for
+    // kept entries, -1 for sold ones.
+    XmlReply ItemResultReply(const FakeRequestRecord& request, int* nextSeq) const;
     // From now on the patch information lists these archive URLs.
     void ListArchives(const std::vector<std::string>& patchUrls);
 

@@ -57,6 +57,7 @@ const SetLayout kLayouts[] = {
     {BattleSprites::kItemEffectSet, "item.vt", "item.png", 8, 8, 12, true, false},
     {BattleSprites::kCastSet, "skilleffect.vt", "skilleffect.png", 1, 1, 40, false, false},
     {BattleSprites::kLoadingSet, "loading.vt", "loading.png", 0, 3, 16, true, false},
+    {BattleSprites::kResultSet, "result_board.vt", "result_board.png", 31, 80, 8, true, false},
 };
 
 // Symbols past a set's animation boxes, in the sizes the game's drawing expects of them;
@@ -94,6 +95,16 @@ const ExtraSymbol kExtraSymbols[] = {
     // The loading bar: filled, empty, marker.
     {BattleSprites::kLoadingSet, 0, 400, 16},
     {BattleSprites::kLoadingSet, 1, 400, 16},
+    // The result screen: panel, reward row, slot backgrounds and frame, exp bar, take-all.
+    {BattleSprites::kResultSet, 0, 560, 250},
+    {BattleSprites::kResultSet, 4, 560, 96},
+    {BattleSprites::kResultSet, 5, 64, 64},
+    {BattleSprites::kResultSet, 6, 64, 64},
+    {BattleSprites::kResultSet, 7, 64, 64},
+    {BattleSprites::kResultSet, 28, 64, 64},
+    {BattleSprites::kResultSet, 63, 120, 12},
+    {BattleSprites::kResultSet, 73, 48, 48},
+    {BattleSprites::kResultSet, 74, 48, 48},
 };
 
 constexpr int kTinySide = 2;

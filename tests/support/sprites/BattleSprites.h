@@ -32,6 +32,9 @@
 // - 178 "loading.vt": the loading bar, symbols 0 (filled) and 1 (empty) of 400 x 16 and the
 //   marker 2 of 16 pixels.
 // - 167 "tutorial.vt": the map's props, animations and symbols 0-23 of 16 pixels, looping.
+// - 155 "result_board.vt": the result screen, animations 0-30 of 8 pixels; the panel 0
+//   (560 x 250), the reward row 4 (560 x 96), the slot backgrounds 5-7 and slot frame 28
+//   (64 x 64), the exp bar 63 (120 x 12) and the take-all faces 73 and 74 (48 x 48).
 // Shared by tests and the sample-bundle tool.
 
 #include "engine/platform/system/VtPoint.h"
@@ -63,6 +66,7 @@ public:
     static constexpr int kItemEffectSet = 153;
     static constexpr int kCastSet = 175;
     static constexpr int kLoadingSet = 178;
+    static constexpr int kResultSet = 155;
     static constexpr int kDefaultLength = 500;
 
     // Milliseconds by animation; animations not named last kDefaultLength.

@@ -8,6 +8,9 @@ namespace testsupport {
 
 SpriteSheet BoxSheet::Paint(const std::vector<SheetBox>& boxes, int sheetWidth, SpriteFixtureSet* set)
 {
+    // A box wider than the sheet widens the sheet instead of running over its rows.
+    for (const SheetBox& box : boxes)
+        sheetWidth = std::max(sheetWidth, box.width);
     std::vector<SpriteFixtureSet::Symbol> symbols;
     int x = 0, y = 0, rowHeight = 0;
     for (const SheetBox& box : boxes) {

@@ -201,7 +201,7 @@ TEST_P(ResultRetryTest, RetryNeedsTheStageSoulCost)
     Outcome(1, 0, true, 30.0, 800);
     SceneResult* result = Open();
     ASSERT_NE(nullptr, result);
-    ASSERT_TRUE(RunToInteractive());
+    ASSERT_TRUE(RunToButtonsReady());
     User()->SetSoul(c.soul, 0, 5, -1);
     if (c.soulOnOffer) {
         RecommendOffer offer;

@@ -3,7 +3,7 @@
 // outcome written straight into the player data, the result scene opened on it and run
 // frame by frame; the game server is the loopback fake, one nobody answers, or none.
 
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "tests/support/app/recorders/PopupInspector.h"
@@ -64,6 +64,31 @@ class ResultTestBed : public ::testing::Test {
                 return result && result->GetPresentState() == SceneResult::kInteractive;
             },
             maxFrames);
+    }
+
+    // Runs until the tally has revealed every star and the buttons act.
+    bool RunToButtonsReady(int maxFrames = 600)
+    {
+        return m_world.RunUntil(
+            [] {
+                const SceneResult* result = testsupport::BattleWorld::Result();
+                return result && result->GetPresentState() == SceneResult::kInteractive &&
+                       result->GetTallyStep() == 7 && result->AreButtonsReady();
+            },
+            maxFrames);
+    }
+
+    // One finger's report (0 began, 1 moved, 3 ended), then a frame.
+    void Touch(int phase, double x, double y)
+    {
+        m_world.Host().Touch(0, phase, x, y);
+        m_world.Frame();
+    }
+
+    void Tap(double x, double y)
+    {
+        Touch(0, x, y);
+        Touch(3, x, y);
     }
 
     bool RunToScene(int index, int maxFrames = 600)

@@ -145,6 +145,7 @@ TEST_F(ResultUploadTest, ItemChoicesWithoutRewardsSendOnlyTheCounts)
     User()->SetUserSeq(42);
     Outcome(1, 0, true, 30.0, 100);
     SceneResult* result = Settle();
+    ASSERT_TRUE(RunToButtonsReady());
     ASSERT_NE(nullptr, result->GetNextButton());
     result->GetNextButton()->ForceClick();
     m_world.Frames(3);
@@ -165,14 +166,17 @@ TEST_F(ResultUploadTest, ItemChoicesListEachRewardInScreenOrder)
     }
     SceneResult* result = Settle();
     ASSERT_EQ(3, result->GetRewardEntryCount());
+    ASSERT_TRUE(RunToButtonsReady());
+    // Leaving without keeping asks first unless the player turned the question off.
+    User()->SetOnceFlag(0, true);
+    std::string kinds;
+    for (int i = 0; i < 3; ++i)
+        kinds += (i ? "." : "") + std::to_string(result->GetRewardEntry(i)->item->kind);
     result->GetNextButton()->ForceClick();
     m_world.Frames(3);
     const FakeRequestRecord request = Request("game_result_item");
     EXPECT_EQ("3", request.params.at("byItemCount"));
     EXPECT_EQ("0.0.0", request.params.at("byType"));
-    std::string kinds;
-    for (int i = 0; i < 3; ++i)
-        kinds += (i ? "." : "") + std::to_string(result->GetRewardEntry(i)->item->kind);
     EXPECT_EQ(kinds, request.params.at("byItemType"));
     EXPECT_EQ(12u, Names(request).size());
 }

@@ -6,16 +6,21 @@
 // leaves for the lobby, back into the battle (retry) or, once, for the ending cut scene.
 // Frame thread only.
 
+#include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/battle/Scene.h"
 #include "game/foundation/ui/Tween.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ButtonObject;
 class CharacterProperty;
+class PetLevelup;
+class Scroll;
+class UnitSoulEffect;
 class ItemData;
 class RequestParams;
 class SpriteDataManager;
@@ -30,6 +35,22 @@ class SceneResult : public Scene {
     static constexpr int kLobbyScene = 4;
     static constexpr int kCutScene = 0;
     static constexpr int kTweenCount = 16;
+    // Tween roles.
+    enum TweenRole {
+        kShakeTween = 0,
+        kPanelTween = 1,
+        kRowTween = 2,
+        kStarGateTween = 3,
+        kLightTween = 4,
+        kPulseTween = 5,
+        kTakeAllTween = 6,
+        kArrowTween = 7,
+        kBlueTween = 8,
+        kTimeTween = 9,
+        kHeroExpTween = 10,
+        kPetExpTween = 11,
+        kLeaveTween = 14,
+    };
     // Which request SendUpload builds.
     enum UploadKind { kUploadStageResult = 0, kUploadItems = 1, kUploadInventory = 2 };
     // The presentation: waiting for the result, the reward popup up, to start, interactive.
@@ -76,6 +97,21 @@ class SceneResult : public Scene {
     // a with-friends stage or a cleared defence stage).
     ButtonObject* GetNextButton() const { return m_nextButton.get(); }
     ButtonObject* GetRetryButton() const { return m_retryButton.get(); }
+    ButtonObject* GetTakeAllButton() const { return m_takeAllButton.get(); }
+    int GetTallyStep() const { return m_tallyStep; }
+    int GetStarsRevealed() const { return m_starsRevealed; }
+    // Every star shown and the last reveal over: the buttons and the row act.
+    bool AreButtonsReady() const { return m_starsRevealed == m_stars && !m_tweens[kStarGateTween].IsActive(); }
+    bool IsStarShown(int slot) const { return slot >= 0 && slot < 3 && m_starShown[slot]; }
+    double GetShownDefenceHpPercent() const { return m_shownDefenceHpPercent; }
+    VtRect GetRewardRowRect() const { return m_rewardRowRect; }
+    // Item entries settled so far: kept and sold.
+    int GetKeptCount() const { return m_keptCount; }
+    int GetSoldCount() const { return m_soldCount; }
+    // The scene index the screen left for, -1 while it has not.
+    int GetLeftTo() const { return m_leftTo; }
+    // Digits of the value with thousands commas and its sign.
+    const char* FormatNumber(int value);
 
   private:
     using Operation = void (SceneResult::*)();
@@ -102,11 +138,67 @@ class SceneResult : public Scene {
     void ShowErrorBox(const char* text);
     void CloseErrorPopup();
     void UpdatePopups();
+    bool HasUnkeptRewards() const;
+
+    // Item rewards, bag space and slot purchase.
+    bool KeepReward(RewardEntry* entry);
+    bool KeepOneReward(RewardEntry* entry);
+    bool KeepAllRewards();
+    void TakeAllRewards();
+    bool ConfirmUnselectedItems();
+    int OfferedSlotPurchases() const;
+    void ShowMessage(const char* text, bool offerSlotPurchase);
+    void ShowShopOffer(const char* text);
+    void ShowBanner(const char* key);
+    void ClosePopupHandle(int* handle);
+    void UpdateItemPopups();
+    void UpdateSlotBuyPopup();
+    void RecvItemResult(RXHttpRequest* reply);
+    void ApplyItemReply(const TiXmlElement* server);
+    void RebuildInventory(const TiXmlElement* server);
+    void SettleItemsLocally();
+    void KeepSettledItem(ItemData* item, int seq);
+    void DropSettledEntries(const ItemData* item);
+    void LeaveAfterItems();
+    void RecvInventoryExpansion(RXHttpRequest* reply);
+    void ExpandInventoryLocally();
+    void ShowGrownBag();
+
+    // Tally.
+    void UpdateTally();
+    void LayOutPanel();
+    void StartRewardRow();
+    void RunTallyStep();
+    void TallyHeroExp();
+    void TallyPetExp();
+    void FinishPetTally();
+    void TallyStars();
+    void TallyDefenceStars();
+    void RevealStar();
+    void EndStarTally();
+    void StartLeafBonus(int slot);
+    bool CheckAchievements();
+    void UpdatePresentations();
+
+    // Touch.
+    void TouchButtons();
+    void TouchRewardRow();
+    void TapRewardRow(double x);
+
+    // Drawing.
+    void DrawResultPanel();
+    void DrawScores();
+    void DrawStars();
+    void DrawRewardRow();
+    void DrawSlotCounts();
+    void DrawResultStamp(double x, double y);
+    void DrawLeaveCost(double x, double y);
 
     // Requests.
     void SendUpload();
     RequestParams StageResultParams();
     RequestParams ItemChoiceParams() const;
+    RequestParams InventoryParams() const;
     int SupportValue(int slot);
     float DefenceRatio() const;
     void ProcessReplies();
@@ -164,6 +256,10 @@ class SceneResult : public Scene {
     int m_flowStep = 0;
     int m_presentState = kWaiting;
     int m_uploadKind = kUploadStageResult;
+    int m_leftTo = -1;
+    int m_keptCount = 0;
+    int m_soldCount = 0;
+    bool m_offerSlotPurchase = false;
     bool m_leaveByRetry = false;
     bool m_loaded = false;
     int m_loadStep = -1;
@@ -176,10 +272,26 @@ class SceneResult : public Scene {
     Tween m_tweens[kTweenCount];
     int m_stars = 0;
     int m_starsRevealed = 0;
+    bool m_starShown[3] = {};
+    VtPoint m_starSlots[3];
+    int m_tallyStep = 0;
+    bool m_tallyRunning = true;
+    bool m_buttonsShown = false;
+    double m_shownDefenceHpPercent = 0.0;
+    double m_resultStampTime = 0.0;
+    double m_leaveStartTime = 0.0;
+    bool m_resultStampShown = false;
+    VtRect m_rewardRowRect;
+    VtPoint m_rewardRowPressPoint;
+    VtPoint m_rewardRowDelta;
+    bool m_rewardRowDragging = false;
+    std::string m_formattedNumber;
     int m_clearCount = 0;
     int m_bonusLeaf = 0;
     int m_leafAfterBonus = 0;
     int m_petExpGained = 0;
+    // Battle exp the hero's bar has still to count.
+    int m_expToCount = 0;
     int m_petLevelAfter = 0;
     int m_stageScore = 0;
     // {request flag, pet type, level before, level after}.
@@ -195,9 +307,17 @@ class SceneResult : public Scene {
     std::unique_ptr<ButtonObject> m_retryButton;
     std::unique_ptr<ButtonObject> m_takeAllButton;
     std::unique_ptr<UnitSimpleObject> m_starUnit;
+    std::unique_ptr<Scroll> m_rewardScroll;
+    std::unique_ptr<PetLevelup> m_petLevelUp;
+    std::unique_ptr<UnitSoulEffect> m_leafBonusEffect;
 
     int m_indicatorPopup = -1;
     int m_errorPopup = -1;
     int m_rewardPopup = -1;
     int m_versusPopup = -1;
+    int m_messagePopup = -1;
+    int m_shopOfferPopup = -1;
+    int m_unselectConfirmPopup = -1;
+    int m_slotBuyPopup = -1;
+    int m_heroLevelUpPopup = -1;
 };

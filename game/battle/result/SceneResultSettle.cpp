@@ -3,7 +3,7 @@
 // waits in the pending results for the next progress upload). Both write stars, progress,
 // unlocks, the stage's reward, pet exp, soul and currencies, then make the screen ready.
 
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/system/VtRand.h"

@@ -3,7 +3,7 @@
 // game server, or when the reply or the save upload fails, the result is settled on the
 // device instead, so it is applied exactly once.
 
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
@@ -34,29 +34,38 @@ constexpr int kFirstDroppedId = HP_PETSHOP_BUY;
 constexpr int kLastDroppedId = HP_CREDIT_MINIGAME;
 constexpr const char* kStageResultScript = "game_result_info.php";
 constexpr const char* kItemChoiceScript = "game_result_item.php";
-constexpr const char* kConnectionErrorText = "server_conn_err_sceneresult";
+constexpr const char* kInventoryScript = "open_inventory.php";
+constexpr int kOwnReplies[] = {HP_GAME_RESULT_INFO, HP_GAME_RESULT_ITEM, HP_OPEN_INVENTORY};
 
-bool IsDroppedReply(int id) { return id >= kFirstDroppedId && id <= kLastDroppedId; }
+struct Upload {
+    int id;
+    const char* script;
+};
+constexpr const char* kConnectionErrorText = "server_conn_err_sceneresult";
 
 } // namespace
 
 void SceneResult::SendUpload()
 {
-    const bool stageResult = m_uploadKind == kUploadStageResult;
-    const int id = stageResult ? HP_GAME_RESULT_INFO : HP_GAME_RESULT_ITEM;
-    const RequestParams params = stageResult ? StageResultParams() : ItemChoiceParams();
+    static const Upload kUploads[] = {{HP_GAME_RESULT_INFO, kStageResultScript},
+                                       {HP_GAME_RESULT_ITEM, kItemChoiceScript},
+                                       {HP_OPEN_INVENTORY, kInventoryScript}};
+    const Upload& upload = kUploads[m_uploadKind];
+    const RequestParams params = m_uploadKind == kUploadStageResult ? StageResultParams()
+                                 : m_uploadKind == kUploadItems      ? ItemChoiceParams()
+                                                                     : InventoryParams();
     const char* base = ServerList::GetInstance()->GetRandomServer();
     if (!base) {
-        VtDebug_Log("SceneResult : no game server for request %d", id);
-        SettleLocally(id);
+        VtDebug_Log("SceneResult : no game server for request %d", upload.id);
+        SettleLocally(upload.id);
         return;
     }
-    const std::string url = std::string(base) + (stageResult ? kStageResultScript : kItemChoiceScript);
+    const std::string url = std::string(base) + upload.script;
     RXHttp* http = RXHttp::GetInstance();
     if (UserDataManager::GetInstance()->LoadDataFile())
-        http->SaveDataAndRequest(id, url.c_str(), params);
+        http->SaveDataAndRequest(upload.id, url.c_str(), params);
     else
-        http->Request(id, url.c_str(), params);
+        http->Request(upload.id, url.c_str(), params);
 }
 
 RequestParams SceneResult::StageResultParams()
@@ -124,6 +133,15 @@ RequestParams SceneResult::ItemChoiceParams() const
     return params;
 }
 
+RequestParams SceneResult::InventoryParams() const
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    const InventoryRecord* bag = user->GetInventory(0);
+    RequestParams params;
+    params.SetInt("seq", user->GetUserSeq()).SetInt("nIsInventoryOpen", bag ? bag->capacity : 0);
+    return params;
+}
+
 int SceneResult::SupportValue(int slot)
 {
     const SocialUser* chosen = SocialManager::GetInstance()->GetSelectedFriend(slot);
@@ -145,28 +163,34 @@ void SceneResult::ProcessReplies()
         HandleReply(reply);
 }
 
+// The first finished reply among the scene's own requests, in the order they finished;
+// a save upload only while it holds one of them back.
 RXHttpRequest* SceneResult::TakeOwnReply() const
 {
     RXHttp* http = RXHttp::GetInstance();
-    if (RXHttpRequest* reply = http->TakeResponseById(HP_GAME_RESULT_INFO))
-        return reply;
-    if (http->GetDeferredRequestId() == HP_GAME_RESULT_INFO) {
-        if (RXHttpRequest* reply = http->TakeResponseById(HP_SAVE_DATA))
-            return reply;
-    }
-    for (int id = kFirstDroppedId; id <= kLastDroppedId; ++id) {
-        if (RXHttpRequest* reply = http->TakeResponseById(id))
-            return reply;
-    }
-    return nullptr;
+    std::vector<int> ids(std::begin(kOwnReplies), std::end(kOwnReplies));
+    const int held = http->GetDeferredRequestId();
+    if (std::find(ids.begin(), ids.end(), held) != ids.end())
+        ids.push_back(HP_SAVE_DATA);
+    for (int id = kFirstDroppedId; id <= kLastDroppedId; ++id)
+        ids.push_back(id);
+    return http->TakeFirstResponseOf(ids);
 }
 
 void SceneResult::HandleReply(RXHttpRequest* reply)
 {
-    if (IsDroppedReply(reply->id))
-        return;
     RXHttp* http = RXHttp::GetInstance();
-    if (reply->id == HP_SAVE_DATA) {
+    switch (reply->id) {
+    case HP_GAME_RESULT_INFO:
+        RecvStageResult(reply);
+        return;
+    case HP_GAME_RESULT_ITEM:
+        RecvItemResult(reply);
+        return;
+    case HP_OPEN_INVENTORY:
+        RecvInventoryExpansion(reply);
+        return;
+    case HP_SAVE_DATA:
         if (reply->status == kFinished) {
             http->RecvSaveData(reply, true);
             return;
@@ -174,14 +198,27 @@ void SceneResult::HandleReply(RXHttpRequest* reply)
         VtDebug_Log("SceneResult : progress upload failed (status %d), settling on the device", reply->status);
         SettleLocally(http->GetDeferredRequestId());
         return;
+    default:
+        // Replies of the requests that are no longer used are dropped.
+        return;
     }
-    RecvStageResult(reply);
 }
 
 void SceneResult::SettleLocally(int requestId)
 {
-    if (requestId == HP_GAME_RESULT_INFO)
+    switch (requestId) {
+    case HP_GAME_RESULT_INFO:
         SettleStageResultLocally();
+        break;
+    case HP_GAME_RESULT_ITEM:
+        SettleItemsLocally();
+        break;
+    case HP_OPEN_INVENTORY:
+        ExpandInventoryLocally();
+        break;
+    default:
+        break;
+    }
 }
 
 void SceneResult::RecvStageResult(RXHttpRequest* reply)

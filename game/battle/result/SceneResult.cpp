@@ -1,6 +1,6 @@
 // The result scene's creation, loading, per-frame flow, popups and ways out.
 
-#include "game/battle/SceneResult.h"
+#include "game/battle/result/SceneResult.h"
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
@@ -17,6 +17,9 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
+#include "game/foundation/ui/Scroll.h"
+#include "game/lobby/PetLevelup.h"
+#include "game/units/UnitSoulEffect.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupBattleResult.h"
 #include "game/popups/events/PopupRecommendGoods.h"
@@ -42,10 +45,8 @@ constexpr int kVersusPopupParam = 10;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;
 
-constexpr int kPanelTween = 1;
-constexpr int kButtonGateTween = 3;
-constexpr int kHeroExpTween = 10;
 constexpr int kRankUpTween = 13;
+constexpr float kTakeAllPress = 0.15f;
 constexpr double kOffScreen = -10000.0;
 
 constexpr int kClearJingle = 36;
@@ -100,9 +101,13 @@ SceneResult::~SceneResult()
 {
     CloseErrorPopup();
     CloseIndicator();
+    ClosePopupHandle(&m_shopOfferPopup);
     m_starUnit.reset();
     m_nextButton.reset();
     m_retryButton.reset();
+    m_rewardScroll.reset();
+    m_petLevelUp.reset();
+    m_leafBonusEffect.reset();
     m_rewardEntries.clear();
     ParticleManager::GetInstance()->Clear();
     m_takeAllButton.reset();
@@ -228,6 +233,8 @@ void SceneResult::UpdateNormal()
     UpdatePopups();
     if (m_starUnit)
         m_starUnit->Update();
+    if (m_rewardScroll)
+        m_rewardScroll->Update();
     switch (m_flowStep) {
     case 0:
         m_flowStep = 1;
@@ -257,33 +264,62 @@ void SceneResult::UpdateNormal()
 void SceneResult::UpdateInteractive()
 {
     UpdateParticles();
-    // Every star shows at once until the tally sequence reveals them one by one.
-    m_starsRevealed = m_stars;
-    const bool buttonsReady = m_starsRevealed == m_stars && !m_tweens[kButtonGateTween].IsActive();
+    UpdateTally();
+    if (m_leftTo != -1)
+        return;
+    const bool buttonsReady = AreButtonsReady();
     if (m_nextButton && m_nextButton->IsClicked()) {
         if (buttonsReady) {
             m_leaveByRetry = false;
-            m_uploadKind = kUploadItems;
-            SendUpload();
+            if (!ConfirmUnselectedItems()) {
+                m_uploadKind = kUploadItems;
+                SendUpload();
+            }
         }
         TutorialManager* tutorial = TutorialManager::GetInstance();
         if (tutorial->IsStepActive(kFirstTutorialStep))
             tutorial->CompleteStep();
     }
+    if (m_leftTo != -1)
+        return;
     if (m_retryButton && m_retryButton->IsClicked() && buttonsReady && !OfferRecommendedGoods(kSoulKind)) {
         m_leaveByRetry = true;
-        m_uploadKind = kUploadItems;
-        SendUpload();
+        if (!ConfirmUnselectedItems()) {
+            m_uploadKind = kUploadItems;
+            SendUpload();
+        }
+    }
+    if (m_leftTo == -1 && m_takeAllButton && m_takeAllButton->IsPressed()) {
+        TakeAllRewards();
+        m_tweens[kTakeAllTween].Start(0.0f, 0.0f, 180.0f, 0.0f, kTakeAllPress, 0);
     }
 }
 
 void SceneResult::DrawNormal()
 {
-    if (m_presentState == kToStart || m_presentState == kInteractive)
+    if (m_flowStep > 2 && (m_presentState == kToStart || m_presentState == kInteractive)) {
+        DrawResultPanel();
         DrawParticles();
+    }
+    if (m_petLevelUp)
+        m_petLevelUp->Draw();
+    if (m_leafBonusEffect)
+        m_leafBonusEffect->Draw();
 }
 
 void SceneResult::TouchNormal()
+{
+    if (m_petLevelUp) {
+        m_petLevelUp->Touch();
+        return;
+    }
+    if (m_rewardScroll)
+        m_rewardScroll->Touch();
+    TouchButtons();
+    TouchRewardRow();
+}
+
+void SceneResult::TouchButtons()
 {
     if (m_presentState != kInteractive)
         return;
@@ -299,6 +335,7 @@ void SceneResult::UpdateVersus()
     if (m_flowStep == 0) {
         m_versusPopup = popups->OpenPopup(kBattleResultPopup, kVersusPopupParam, "");
         m_flowStep = 9;
+        CheckAchievements();
         return;
     }
     if (m_flowStep != 9)
@@ -337,6 +374,7 @@ void SceneResult::ChangeScene(int index)
     }
     if (index == kLobbyScene)
         ActivityIndicator::GetInstance()->Show();
+    m_leftTo = index;
     if (ChangeSceneCallback change = GetChangeSceneCallback())
         change(index, this);
 }
@@ -383,6 +421,8 @@ void SceneResult::CloseErrorPopup()
 
 void SceneResult::UpdatePopups()
 {
+    UpdateItemPopups();
+    UpdatePresentations();
     PopupManager* popups = PopupManager::GetInstance();
     if (m_errorPopup != -1 && popups->IsButtonClicked(m_errorPopup, kOkButton)) {
         CloseErrorPopup();

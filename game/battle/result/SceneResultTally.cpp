@@ -1,0 +1,367 @@
+// The result screen's tally: the panel slides in, blue and play time count up, the hero's
+// and the pet's experience bars fill level by level, the stars are revealed one by one,
+// and the reward row and buttons take their places. It also ends a retry: once the leave
+// tween has run out the stage is loaded again and the battle starts.
+
+#include "game/battle/result/SceneResult.h"
+
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/ParticleManager.h"
+#include "game/foundation/ui/Scroll.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/lobby/PetLevelup.h"
+#include "game/popups/PopupHeroLevelup.h"
+#include "game/popups/achievements/AchievementManager.h"
+#include "game/units/UnitSimpleObject.h"
+#include "game/units/UnitSoulEffect.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPanelFrame = 0;
+constexpr int kRowFrame = 4;
+constexpr float kSlide = 0.5f;
+constexpr float kCount = 0.45f;
+constexpr float kStarGate = 0.65f;
+constexpr float kStarShake = 0.35f;
+constexpr int kSlideEasing = 5;
+constexpr int kLinear = 0;
+constexpr int kHeroLevelUpPopup = 25;
+constexpr int kPopupFrame = 24;
+constexpr int kMaximumPetLevel = 5;
+constexpr int kFirstStarSound = 102;
+constexpr int kSoulSheet = 185;
+constexpr double kDefencePercentPerSecond = 40.0;
+constexpr double kSecondStarPercent = 30.0;
+constexpr double kThirdStarPercent = 70.0;
+constexpr int kLastFriendClears = 6;
+
+UserDataManager* User() { return UserDataManager::GetInstance(); }
+
+} // namespace
+
+void SceneResult::UpdateTally()
+{
+    for (int tween : {kPanelTween, kRowTween, kStarGateTween, kLightTween, kPulseTween, kTakeAllTween, kShakeTween,
+                      kLeaveTween, kBlueTween, kTimeTween, kHeroExpTween, kPetExpTween})
+        m_tweens[tween].Update();
+    if (m_tweens[kLeaveTween].GetX() == -1.0f) {
+        StageMapData::GetInstance()->LoadMap(m_world, m_stage);
+        m_tweens[kLeaveTween].SetCurrent(0.0, 0.0);
+        ChangeScene(kBattleScene);
+        return;
+    }
+    LayOutPanel();
+    if (!m_tweens[kPanelTween].IsActive()) {
+        if (!m_buttonsShown) {
+            m_buttonsShown = true;
+            const double w = m_screenRect.width;
+            const double panelHeight = m_uiSprites ? m_uiSprites->GetFrameRect(kPanelFrame).height : 0.0;
+            const double rowHeight = m_uiSprites ? m_uiSprites->GetFrameRect(kRowFrame).height : 0.0;
+            const double gap = (m_screenRect.height - panelHeight - rowHeight) / 3.0;
+            const float y = static_cast<float>(panelHeight / 2 + gap);
+            m_tweens[kPanelTween].Start(static_cast<float>(w * 1.5), y, static_cast<float>(w / 2), y, kSlide,
+                                        kSlideEasing);
+        } else if (m_tallyRunning) {
+            RunTallyStep();
+        }
+    }
+    StartRewardRow();
+    if (!m_tweens[kLightTween].IsActive())
+        m_tweens[kLightTween].Start(0.0f, 0.0f, 360.0f, 1.0f, 1.0f, kLinear);
+    if (!m_tweens[kPulseTween].IsActive())
+        m_tweens[kPulseTween].Start(0.0f, 0.0f, 5.0f, 0.0f, 1.5f, kLinear);
+}
+
+void SceneResult::LayOutPanel()
+{
+    const double x = m_tweens[kPanelTween].GetX();
+    const double y = m_tweens[kPanelTween].GetY();
+    if (m_nextButton)
+        m_nextButton->Create(x + 300, y - 70, 80, 90);
+    if (m_retryButton)
+        m_retryButton->Create(x + 300, y + 45, 80, 90);
+    const bool defence = User()->IsDefenceBattle();
+    const double slotX[3] = {defence ? 33.0 : m_withFriends ? 72.0 : 73.0, defence ? 109.0 : 149.0,
+                             defence ? 185.0 : 225.0};
+    for (int i = 0; i < 3; ++i)
+        m_starSlots[i].Set(x + slotX[i], defence ? y + 6 : y - 16);
+}
+
+void SceneResult::StartRewardRow()
+{
+    const VtRect row = m_uiSprites ? m_uiSprites->GetFrameRect(kRowFrame) : VtRect();
+    const double w = m_screenRect.width;
+    const double h = m_screenRect.height;
+    Tween& tween = m_tweens[kRowTween];
+    if (!tween.IsActive() && tween.GetX() == 0.0f && tween.GetY() == 0.0f && m_buttonsShown) {
+        const double panelHeight = m_uiSprites ? m_uiSprites->GetFrameRect(kPanelFrame).height : 0.0;
+        const double gap = (h - panelHeight - row.height) / 3.0;
+        tween.Start(static_cast<float>(w / 2), static_cast<float>(h + row.height / 2), static_cast<float>(w / 2),
+                    static_cast<float>(h - row.height / 2 - gap), kSlide, kSlideEasing);
+        m_rewardRowRect.Set(w / 2 - row.width / 2 + 185, 0, row.width - 210, row.height);
+        m_rewardScroll = std::make_unique<Scroll>();
+        m_rewardScroll->SetPosition(static_cast<float>(m_rewardRowRect.x), 0.0f);
+        m_rewardScroll->SetViewSize(m_rewardRowRect.width, m_rewardRowRect.height);
+        m_rewardScroll->SetContentSize(m_rewardRowWidth, 10);
+    }
+    if (m_rewardScroll) {
+        m_rewardRowRect.y = tween.GetY() - row.height / 2;
+        m_rewardScroll->SetPosition(static_cast<float>(m_rewardRowRect.x), static_cast<float>(m_rewardRowRect.y));
+    }
+}
+
+void SceneResult::RunTallyStep()
+{
+    switch (m_tallyStep) {
+    case 0:
+        if (!m_cleared) {
+            for (int i = 0; i < m_stars && i < 3; ++i)
+                m_starShown[i] = true;
+            m_starsRevealed = m_stars;
+        }
+        m_expToCount = User()->GetBattle()->exp;
+        m_tweens[kBlueTween].Start(0.0f, 0.0f, static_cast<float>(User()->GetBattleBlue()), 0.0f, kCount, kLinear);
+        m_tallyStep = 1;
+        break;
+    case 1:
+        if (!m_tweens[kBlueTween].IsActive()) {
+            m_tweens[kTimeTween].Start(0.0f, 0.0f, static_cast<float>(User()->GetBattle()->endTime), 0.0f, kCount,
+                                       kLinear);
+            m_tallyStep = 2;
+        }
+        break;
+    case 2:
+        if (!m_tweens[kTimeTween].IsActive())
+            m_tallyStep = 3;
+        break;
+    case 3:
+        TallyHeroExp();
+        break;
+    case 4:
+        TallyPetExp();
+        break;
+    case 5:
+        TallyStars();
+        break;
+    case 7:
+        m_tallyRunning = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void SceneResult::TallyHeroExp()
+{
+    Tween& bar = m_tweens[kHeroExpTween];
+    if (bar.IsActive())
+        return;
+    UserDataManager* user = User();
+    if (bar.GetY() != 0.0f) {
+        user->AddExp(static_cast<int32_t>(bar.GetY()));
+        bar.SetCurrent(bar.GetX(), 0.0);
+    }
+    if (bar.GetX() >= 1.0f) {
+        m_heroLevelUpPopup = PopupManager::GetInstance()->OpenPopup(kHeroLevelUpPopup, kPopupFrame, "");
+        m_tallyStep = 6;
+        bar.SetCurrent(0.0, 0.0);
+        return;
+    }
+    const int needed = user->GetExpToNextLevel();
+    if (needed <= 0 || m_expToCount < 1) {
+        m_tallyStep = 4;
+        return;
+    }
+    const int level = user->GetPlayerValues()->level;
+    const double low = user->GetLevelExpThreshold(level - 1);
+    const double range = user->GetLevelExpThreshold(level) - low;
+    const double exp = user->GetPlayerValues()->exp;
+    if (m_expToCount < needed) {
+        bar.Start(static_cast<float>((exp - low) / range), static_cast<float>(m_expToCount),
+                  static_cast<float>((exp - low + m_expToCount) / range), static_cast<float>(m_expToCount), kCount,
+                  kLinear);
+        m_expToCount = 0;
+    } else {
+        bar.Start(static_cast<float>((range - needed) / range), static_cast<float>(needed), 1.0f,
+                  static_cast<float>(needed), kCount, kLinear);
+        m_expToCount -= needed;
+    }
+}
+
+void SceneResult::TallyPetExp()
+{
+    PetRecord* pet = User()->GetSelectedPet();
+    if (!pet) {
+        m_tallyStep = 5;
+        CheckAchievements();
+        return;
+    }
+    Tween& bar = m_tweens[kPetExpTween];
+    if (bar.IsActive())
+        return;
+    if (pet->petLevel >= kMaximumPetLevel) {
+        FinishPetTally();
+        return;
+    }
+    GameDataTable* tables = GameDataTable::GetInstance();
+    const CharacterProperty* current = tables->FindCharacter(pet->dataTableId);
+    const CharacterProperty* next = tables->FindCharacter(pet->dataTableId + 1);
+    const double range = next && current ? next->GetExpReward() - current->GetExpReward() : 0;
+    if (range <= 0) {
+        FinishPetTally();
+        return;
+    }
+    const int low = current->GetExpReward();
+    const int high = next->GetExpReward();
+    if (pet->totalExp >= high) {
+        ++pet->petLevel;
+        ++pet->dataTableId;
+        return;
+    }
+    const int toNext = high - pet->totalExp;
+    if (m_petExpGained < 1) {
+        FinishPetTally();
+    } else if (m_petExpGained < toNext) {
+        bar.Start(static_cast<float>((pet->totalExp - low) / range), 0.0f,
+                  static_cast<float>((pet->totalExp - low + m_petExpGained) / range), 0.0f, kCount, kLinear);
+        pet->totalExp += m_petExpGained;
+        m_petExpGained = 0;
+    } else {
+        bar.Start(static_cast<float>((range - toNext) / range), 0.0f, 1.0f, 0.0f, kCount, kLinear);
+        pet->totalExp += toNext;
+        m_petExpGained -= toNext;
+    }
+}
+
+void SceneResult::FinishPetTally()
+{
+    PetRecord* pet = User()->GetSelectedPet();
+    if (m_petLevelAfter >= 1 && m_petLevelAfter <= kMaximumPetLevel)
+        pet->petLevel = static_cast<uint8_t>(m_petLevelAfter);
+    if (m_petLevelUpRequest[2] < m_petLevelUpRequest[3])
+        m_petLevelUpRequest[0] = 1;
+    m_tallyStep = 5;
+    CheckAchievements();
+}
+
+bool SceneResult::CheckAchievements()
+{
+    AchievementManager::GetInstance()->CheckAllTypes();
+    User()->SaveAchievementData();
+    return true;
+}
+
+void SceneResult::TallyStars()
+{
+    if (!m_cleared) {
+        EndStarTally();
+        return;
+    }
+    if (User()->IsDefenceBattle()) {
+        TallyDefenceStars();
+        return;
+    }
+    if (m_starsRevealed < m_stars && m_starUnit) {
+        if (!m_tweens[kStarGateTween].IsActive())
+            RevealStar();
+        return;
+    }
+    EndStarTally();
+}
+
+void SceneResult::TallyDefenceStars()
+{
+    if (m_shownDefenceHpPercent >= m_defenceHpPercent && m_starsRevealed >= m_stars) {
+        EndStarTally();
+        return;
+    }
+    m_shownDefenceHpPercent = std::min(
+        m_defenceHpPercent, m_shownDefenceHpPercent + TimeManager::GetInstance()->GetDeltaTime() * kDefencePercentPerSecond);
+    if (m_tweens[kStarGateTween].IsActive() || m_starsRevealed >= 3)
+        return;
+    const double shown = m_shownDefenceHpPercent;
+    if ((m_starsRevealed == 0 && shown >= 0.0) || (m_starsRevealed < 2 && shown >= kSecondStarPercent) ||
+        (m_starsRevealed < 3 && shown >= kThirdStarPercent))
+        RevealStar();
+}
+
+void SceneResult::RevealStar()
+{
+    const int i = m_starsRevealed;
+    m_tweens[kStarGateTween].Start(0.0f, 0.0f, 1.0f, 0.0f, kStarGate, kLinear);
+    if (i < 3 && !m_starShown[i]) {
+        m_starShown[i] = true;
+        if (m_starUnit) {
+            m_starUnit->SetBase(static_cast<float>(m_starSlots[i].x), static_cast<float>(m_starSlots[i].y));
+            m_starUnit->ResetTime(0.0);
+        }
+        SoundManager::GetInstance()->PlaySound(kFirstStarSound + i);
+        m_tweens[kShakeTween].Start(0.0f, static_cast<float>(5 * i + 5), 2160.0f, 0.0f, kStarShake, kLinear);
+        if (i == 2 && m_bonusLeaf >= 1 && !m_withFriends)
+            StartLeafBonus(2);
+    }
+    ++m_starsRevealed;
+}
+
+void SceneResult::StartLeafBonus(int slot)
+{
+    m_bonusLeafPending = true;
+    SpriteDataManager* soul = SpriteDataManagerAtlas::GetInstance()->Get(kSoulSheet);
+    VtPoint counter;
+    counter.Set(m_screenRect.width - 210, 25);
+    m_leafBonusEffect = std::make_unique<UnitSoulEffect>(this, soul, m_starSlots[slot], counter, 0);
+    m_leafBonusEffect->SetMode(UnitSoulEffect::kLeaf);
+}
+
+void SceneResult::EndStarTally()
+{
+    m_tallyStep = 7;
+    if (m_cleared && m_stars >= 2)
+        ParticleManager::GetInstance()->AddRain(1);
+    if (m_cleared && m_withFriends && m_clearCount >= 1 && m_clearCount <= kLastFriendClears && m_clearCount % 2 == 0)
+        StartLeafBonus(m_clearCount / 2 - 1);
+}
+
+void SceneResult::UpdatePresentations()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    if (m_heroLevelUpPopup != -1) {
+        const auto* levelUp = popups->FindPopupAs<PopupHeroLevelup>(m_heroLevelUpPopup, kHeroLevelUpPopup);
+        if (!levelUp || levelUp->IsFinished()) {
+            popups->ClosePopup(m_heroLevelUpPopup);
+            m_heroLevelUpPopup = -1;
+            m_tallyStep = 3;
+        }
+    }
+    if (m_petLevelUp) {
+        m_petLevelUp->Update();
+        if (!m_petLevelUp->IsActive())
+            m_petLevelUp.reset();
+    }
+    if (m_petLevelUpRequest[0]) {
+        m_petLevelUp = std::make_unique<PetLevelup>(m_petLevelUpRequest[1], m_petLevelUpRequest[2], m_petLevelUpRequest[3]);
+        std::fill(std::begin(m_petLevelUpRequest), std::end(m_petLevelUpRequest), 0);
+    }
+    if (m_tutorialArrowSprites && !m_tweens[kArrowTween].IsActive())
+        m_tweens[kArrowTween].Start(0.0f, 0.0f, 179.0f, 0.0f, 1.0f, kLinear);
+    m_tweens[kArrowTween].Update();
+    if (m_leafBonusEffect) {
+        m_leafBonusEffect->Update();
+        if (!m_leafBonusEffect->IsAlive()) {
+            User()->SetLeaf(m_leafAfterBonus);
+            if (m_localResultPending)
+                User()->SaveDataFile();
+            m_leafBonusEffect.reset();
+        }
+    }
+}
