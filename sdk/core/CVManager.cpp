@@ -105,7 +105,7 @@ void CVManager::initialize_pushRegistrationId_completion(const std::string& conf
 void CVManager::ResetSession()
 {
     m_commonCs = Json::Value(Json::objectValue);
-    m_userKey.clear();
+    m_userKey = std::string();
     m_nickname.clear();
     m_profileImage.clear();
     m_thumbnailImage.clear();
