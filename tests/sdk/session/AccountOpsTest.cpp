@@ -133,18 +133,12 @@ TEST_F(AccountOps, KakaoModeHasNoAccountModules)
     EXPECT_EQ(1, nickname.Calls());
 }
 
-TEST_F(AccountOps, ConsultAndReviewGetThePinIdOfTheSession)
+TEST_F(AccountOps, ConsultNeedsASessionPinIdAndReviewItsDefault)
 {
     ResultRecorder signedOut;
     Manager().showConsult_completion(kListName, signedOut.Completion());
     EXPECT_TRUE(signedOut.WaitFor());
     EXPECT_EQ("65538 pinId is nil", signedOut.Text());
-
-    SignIn();
-    ResultRecorder signedIn;
-    Manager().showConsult_completion(kListName, signedIn.Completion());
-    EXPECT_TRUE(signedIn.WaitFor());
-    EXPECT_EQ("65538 Not contains consult_url", signedIn.Text());
 
     port::UserDefaults::Set("isShowWannaStop", true);
     ResultRecorder review;

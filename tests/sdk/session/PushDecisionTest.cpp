@@ -238,10 +238,11 @@ TEST_F(PushDecision, InGamePushesCarryTheDispatchersValues)
     const Json::Value& body = pushes[0].body;
     EXPECT_EQ(testsupport::SdkFixtures::kGameCode, body["serviceCode"].asString());
     EXPECT_EQ("1001", body["userKey"].asString());
-    EXPECT_EQ("corvanes", body["channelCode"].asString());
-    EXPECT_EQ("", body["signExtraData"]["appId"].asString());
-    EXPECT_EQ("", body["signExtraData"]["sdkVersion"].asString());
-    EXPECT_EQ("hi", body["message"].asString());
+    // The wire names the channel by number and the extra data by the service's names.
+    EXPECT_EQ("0", body["channelCode"].asString());
+    EXPECT_EQ("", body["signExtraData"]["client_id"].asString());
+    EXPECT_EQ("", body["signExtraData"]["sdkver"].asString());
+    EXPECT_EQ("hi", body["payload"].asString());
 }
 
 TEST_F(PushDecision, WithoutAPushClientTheGameIsTold)

@@ -168,7 +168,7 @@ TEST_F(SdkGameLog, TheFirstTrackingLogIsKept)
     const std::vector<testsupport::FakeTrackingLog> logs = m_publisher.Logs().TrackingLogs();
     ASSERT_EQ(1u, logs.size());
     EXPECT_EQ("first", logs[0].logType);
-    EXPECT_EQ("opened", logs[0].Field("trackingDesc"));
+    EXPECT_EQ("opened", logs[0].Field("td"));
 }
 
 } // namespace

@@ -178,9 +178,10 @@ TEST_F(ChannelSignIn, KakaoAndTwoSignInThroughTheAdapterAfterTheCallReturns)
         SCOPED_TRACE(code);
         Manager().setUserKey(std::nullopt);
         kakao.User(user);
+        const size_t requests = kakao.Requests().size();
         SignInRecorder signedIn;
         Manager().channelSignIn_completion(std::string(code), signedIn.Completion());
-        EXPECT_TRUE(kakao.Requests().empty()) << "the adapter was called inside the call";
+        EXPECT_EQ(requests, kakao.Requests().size()) << "the adapter was called inside the call";
         EXPECT_TRUE(signedIn.WaitFor());
         EXPECT_EQ("0 Success", signedIn.Text());
         EXPECT_EQ(std::optional<std::string>("k-55"), signedIn.UserKey());
