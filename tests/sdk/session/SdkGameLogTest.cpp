@@ -96,6 +96,24 @@ TEST_F(SdkGameLog, TheRecordCarriesTheDispatchersValuesAsRawJson)
     EXPECT_EQ("iOS", request.Header("platform"));
 }
 
+TEST_F(SdkGameLog, TokensInARecordNeverReachTheLog)
+{
+    StartWithToken();
+    CVConfiguration::sharedConfiguration()->setUseLog(true);
+    testsupport::LogCapture log;
+    Json::Value record = GameEvent();
+    record["I_LogDes"]["accessToken"] = "SECRET-ACCESS";
+    record["I_LogDes"]["nested"]["userToken"] = "SECRET-USER";
+    Manager().sendGameLog(record);
+    Json::Value profile(Json::objectValue);
+    profile["refreshToken"] = "SECRET-REFRESH";
+    Manager().setProfile_completion(profile, nullptr);
+    PublisherLogRecords::Settled(m_publisher);
+    EXPECT_TRUE(log.Contains("sendGameLog:"));
+    EXPECT_TRUE(log.Contains("(13 characters)"));
+    EXPECT_FALSE(log.Contains("SECRET"));
+}
+
 TEST_F(SdkGameLog, SignedOutTheUserIdIsEmptyAndStaysSo)
 {
     StartWithToken();
