@@ -105,7 +105,7 @@ void CVManager::initialize_pushRegistrationId_completion(const std::string& conf
 void CVManager::ResetSession()
 {
     m_commonCs = Json::Value(Json::objectValue);
-    m_userKey.clear();
+    m_userKey = std::string();
     m_nickname.clear();
     m_profileImage.clear();
     m_thumbnailImage.clear();
@@ -157,9 +157,13 @@ CVManager::ResultPtr CVManager::CreateModules()
 {
     const Text gameCode = CVConfiguration::sharedConfiguration()->gameCode();
     if (isKakaoMode()) {
+        // A run in the other mode may have left its modules.
+        m_sign.reset();
+        m_community.reset();
         m_kakaoAdapter = CVKakaoAdapter::init();
         CVDebugLog(kClassName, __LINE__, "KAKAO SDK Version:" + port::KakaoClient::Version());
     } else {
+        m_kakaoAdapter.reset();
         m_sign = CVSign::initWithDictionary_gameCode_authType(m_commonCs, gameCode, AuthType().value_or(""));
         if (!m_sign)
             return result(CVResult::kRequestFailed, "Sign Component is nil");

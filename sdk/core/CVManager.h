@@ -6,7 +6,11 @@
 // checks each public call against the channel's operation table and the session's age,
 // takes over the application delegate at launch and clears the sign-in keychain item on
 // request. Results it decides itself have the domain "REVAVURI_ZAZ" and reach their
-// completion on a later main-loop turn. Main thread.
+// completion on a later main-loop turn. Its session half signs the player in and out
+// (through the sign-in engine, or the Kakao adapter in Kakao mode), keeps the push
+// registration in step with the signed-in player, reads the session's identity and
+// tokens from the publisher's cookies, runs the account screens and device requests,
+// and posts game events to the game-log service. Main thread.
 
 #include "port/ui/views/AlertViewDelegate.h"
 
@@ -36,10 +40,29 @@ class CVManager : private port::ui::AlertViewDelegate {
     using Text = std::optional<std::string>;
     using ResultPtr = std::shared_ptr<CVResult>;
     using Completion = std::function<void(const ResultPtr& result)>;
+    // (result, user key, token dictionary {"userToken"} or null, channel dictionary or null).
+    using SignInCompletion = std::function<void(const ResultPtr& result, const Text& userKey,
+                                                const Json::Value& tokens, const Json::Value& channel)>;
+    // (result, user key, {"accessToken", "refreshToken"} as far as the adapter holds them).
+    using KakaoSignInCompletion =
+        std::function<void(const ResultPtr& result, const Text& userKey, const Json::Value& tokens)>;
+    // (result, the Kakao dictionary or null).
+    using KakaoDictionaryCompletion = std::function<void(const ResultPtr& result, const Json::Value& dictionary)>;
+    // (result, the Kakao error as {"code", "description"} or null).
+    using KakaoExecuteCompletion = std::function<void(const ResultPtr& result, const Json::Value& error)>;
+    using CountCompletion = std::function<void(const ResultPtr& result, int count)>;
+    // (result, an always absent text, the nickname).
+    using AccessCompletion = std::function<void(const ResultPtr& result, const Text& unused, const Text& nickname)>;
+    using FlagCompletion = std::function<void(const ResultPtr& result, bool flag)>;
 
     static constexpr const char* kVersion = "2.2.3_r2";
     static constexpr const char* kCommonVersion = "1.2.3_r5";
     static constexpr const char* kPushIdKey = "Corvanes.push.id";
+    static constexpr const char* kPushUserKeyKey = "Corvanes.push.userkey";
+    static constexpr const char* kPushVersionKey = "Corvanes.push.version";
+    static constexpr const char* kPushFailKey = "Corvanes.push.fail";
+    static constexpr const char* kPushLocaleKey = "Corvanes.push.locale";
+    static constexpr const char* kPushFlagKey = "Corvanes.push.flag";
     static constexpr int kKeychainAlertYes = 0;
 
     static CVManager& sharedInstance();
@@ -73,6 +96,88 @@ class CVManager : private port::ui::AlertViewDelegate {
     // Exactly "kakao": the Kakao adapter replaces the sign-in engine and community client.
     bool isKakaoMode() const;
 
+    // Sign-in and sign-out. A success sets the user key and the sign-in time, brings the
+    // push registration, the exception reporter and the account event log up to date and
+    // writes the event; the completion gets the engine's four values unchanged.
+    void signUp(SignInCompletion completion);
+    void signIn(SignInCompletion completion);
+    // "kakao" or "2" only in Kakao mode, any other code only outside it; the engine's
+    // call starts on a later main-loop turn.
+    void channelSignIn_completion(const Text& channelCode, SignInCompletion completion);
+    void persistedSignIn(SignInCompletion completion);
+    // 0 with the signed-out account's id as the message.
+    void signOut_completion(const Text& option, Completion completion);
+
+    // Account screens and requests of the sign-in engine and the community client.
+    // Only "1" and "facebook" (any case) can be disconnected.
+    void disconnectFromChannel_completionHandler(const Text& channelCode, Completion completion);
+    // Not offered: 81921.
+    void withDraw(Completion completion);
+    void modifyId(Completion completion);
+    void modifyPassword(Completion completion);
+    void modifyPhoneNumber(Completion completion);
+    void setNickname(Completion completion);
+    void setProfile_completion(const Json::Value& profile, Completion completion);
+    void showPolicy();
+    void showStipulation();
+    void getDeviceCountConnectedThisAccount(CountCompletion completion);
+    void disconnectOtherDevice(Completion completion);
+    // Registers the game access; a success keeps the nickname.
+    void access(AccessCompletion completion);
+
+    // The session's identity and tokens, from the cookies of the publisher's web domain
+    // (in Kakao mode from the adapter and the user defaults).
+    Text findCookieValue(const std::string& lowerCaseName) const;
+    Text getPersistentToken() const;
+    Text getPublicToken() const;
+    Text getUserToken() const;
+    Text getUserTokenForCorvane() const;
+    Text getUserKey() const;
+    Text getPinId() const;
+    bool isSigned() const;
+    const std::string& getNickname() const { return m_nickname; }
+    const std::string& getProfileImageUrl() const { return m_profileImage; }
+    const std::string& getThumbnailImageUrl() const { return m_thumbnailImage; }
+    const std::string& getIntroduceText() const { return m_introduceText; }
+
+    // Push registration.
+    // Registers the device token when something relevant changed since the last success.
+    void sendUpdatePush();
+    void sendUpdatePushInfo(const Text& userKey);
+    // Updates the registration with the stored id; nothing without a push client.
+    void sendPushUpdateDeviceInfo(Completion completion);
+    void sendUpdatePushInfo_pushAllowFlag_completion(const Text& registrationId, int pushAllowFlag,
+                                                     Completion completion);
+    void checkUpdatePush();
+    void enablePushNotification_completion(bool allow, Completion completion);
+    void getPushNotification(FlagCompletion completion);
+    void sendPush_completion(const Json::Value& parameters, Completion completion);
+
+    // The game log: the record gets the game code, the user key and the device's IPv4
+    // address, and is posted to "game_log_url"; dropped before the security step.
+    void sendGameLog(const Json::Value& record);
+    // The last IPv4 address in the system's order, loop-back included; "error" without one.
+    std::string getIPAddress() const;
+    // Creates the tracking log once; events before it are dropped.
+    void initLogTracking(const Json::Value& basicInfo);
+    void sendLogTracking(const Json::Value& event);
+
+    // The Kakao adapter's answers as results: an error becomes a "KAKAO_SDK" result with
+    // its code and description.
+    void signInWithKakao(KakaoSignInCompletion completion);
+    void persistedSignInWithKakao(KakaoSignInCompletion completion);
+    void signOutWithKakao(Completion completion);
+    void getUserWithKakao(KakaoDictionaryCompletion completion);
+    void getBuddyListWithKakao(KakaoDictionaryCompletion completion);
+    // Kinds 0 message, 1 story post, 2 unregister; others answer 86017.
+    void executeWithKakao_parameters_metaInfo_completion(int kind, const Json::Value& parameters,
+                                                         const Json::Value& metaInfo, KakaoExecuteCompletion completion);
+
+    // Support entry points.
+    void getModifyUser(Completion completion);
+    void showConsult_completion(const std::string& configurationName, Completion completion);
+    void showReview_completion(const std::string& configurationName, Completion completion);
+
     // Completes on a later main-loop turn.
     static void completeLater(const Completion& completion, const ResultPtr& result);
     static ResultPtr result(int32_t code, const std::string& message);
@@ -96,8 +201,8 @@ class CVManager : private port::ui::AlertViewDelegate {
     // Seconds since 1970 of the last sign-in; absent while signed out.
     const std::optional<double>& loginDate() const { return m_loginDate; }
     void setLoginDate(const std::optional<double>& date) { m_loginDate = date; }
-    const std::string& userKey() const { return m_userKey; }
-    void setUserKey(const std::string& key) { m_userKey = key; }
+    const Text& userKey() const { return m_userKey; }
+    void setUserKey(const Text& key) { m_userKey = key; }
     const std::string& facebookId() const { return m_facebookId; }
     void setFacebookId(const std::string& id) { m_facebookId = id; }
     bool isFirstLaunching() const { return m_isFirstLaunching; }
@@ -114,6 +219,20 @@ class CVManager : private port::ui::AlertViewDelegate {
     void RenewSession(double elapsed, const Completion& completion);
     void ClickedButtonAtIndex(port::ui::AlertView& alert, int buttonIndex) override;
 
+    // Session half.
+    // What follows a sign-in's success: the user key, push, reporter, event log, time.
+    void OnSignedIn(const Text& userKey, bool pushAfterKey, const std::function<void()>& writeEvent);
+    void SignInThroughKakao(SignInCompletion completion);
+    void PersistedSignInThroughKakao(SignInCompletion completion);
+    void OnKakaoSignedIn(const Json::Value& tokens, const KakaoSignInCompletion& completion);
+    std::shared_ptr<CVSign> SignForSignIn(const SignInCompletion& completion) const;
+    // The user key the push registration carries: the Kakao user id in Kakao mode.
+    Text PushUserKey() const;
+    bool MakePushController(bool withLaunchOptions);
+    // "PublicToken=" followed by the cookie's token, or "(null)".
+    std::string PushCookieFromCookies() const;
+    // Compact JSON for a log line, token values replaced by their length.
+    static std::string LoggedJson(const Json::Value& value);
     port::ApplicationDelegate* m_delegate = nullptr;
     std::shared_ptr<CVAppDelegate> m_cvAppDelegate;
     Json::Value m_commonCs{Json::objectValue};
@@ -122,13 +241,14 @@ class CVManager : private port::ui::AlertViewDelegate {
     std::shared_ptr<QCMConnector> m_pushController;
     std::shared_ptr<CVKakaoAdapter> m_kakaoAdapter;
     std::shared_ptr<CorvaneLog> m_corvaneLog;
+    std::shared_ptr<CVLog> m_logTracking;
     std::shared_ptr<CVChannelAvailableAPI> m_channelAvailableAPI;
     Text m_cryptoKey;
     Text m_cryptoInitVector;
     Text m_deviceToken;
     Json::Value m_launchOptions;
     std::optional<double> m_loginDate;
-    std::string m_userKey;
+    Text m_userKey;
     std::string m_nickname;
     std::string m_profileImage;
     std::string m_thumbnailImage;

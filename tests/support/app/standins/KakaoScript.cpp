@@ -57,6 +57,20 @@ void KakaoScript::StartAuthenticated(const std::string& prefix)
     Apply();
 }
 
+void KakaoScript::StartAuthenticatedWith(const std::optional<std::string>& accessToken,
+                                         const std::optional<std::string>& refreshToken)
+{
+    Json::Value authorization(Json::objectValue);
+    authorization["authenticated"] = true;
+    authorization["clientId"] = "c";
+    if (accessToken)
+        authorization["accessToken"] = *accessToken;
+    if (refreshToken)
+        authorization["refreshToken"] = *refreshToken;
+    m_script["authorization"] = authorization;
+    Apply();
+}
+
 void KakaoScript::LoginSucceeds(const std::string& prefix)
 {
     m_script["login"] = Json::Value(Json::objectValue);

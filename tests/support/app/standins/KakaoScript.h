@@ -7,6 +7,7 @@
 
 #include <json/value.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class KakaoScript {
     // The package holds a valid authorisation: tokens "<prefix>-access",
     // "<prefix>-refresh" and client id "<prefix>-client".
     void StartAuthenticated(const std::string& prefix);
+    // The package holds a valid authorisation with only the tokens given (client id "c").
+    void StartAuthenticatedWith(const std::optional<std::string>& accessToken,
+                                const std::optional<std::string>& refreshToken);
     // A registration ends authenticated with the tokens of that prefix.
     void LoginSucceeds(const std::string& prefix);
     void LoginFails(int code, const std::string& description);

@@ -1,0 +1,99 @@
+// The dispatcher's game log and tracking log: a game event gets the game code, the
+// signed-in user's key and the device's IPv4 address and is posted to the remote
+// configuration's "game_log_url" once the security step has given the key and vector.
+#include "port/core/PlatformLog.h"
+#include "port/net/NetworkInterfaces.h"
+#include "sdk/core/CVConfiguration.h"
+#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVLog.h"
+#include "sdk/core/CVManager.h"
+#include "sdk/core/Custom.h"
+
+#include <set>
+
+namespace {
+
+constexpr const char* kClassName = "CVManager";
+
+bool IsEmpty(const CVManager::Text& text)
+{
+    return !text || text->empty();
+}
+
+CVManager::Text ConfigurationText(const Json::Value& list, const char* key)
+{
+    return list.isObject() && list[key].isString() ? CVManager::Text(list[key].asString()) : std::nullopt;
+}
+
+// Token values anywhere in the value become their length.
+Json::Value WithoutTokens(const Json::Value& value)
+{
+    static const std::set<std::string> tokenKeys = {"userToken",   "accessToken", "refreshToken", "publicToken",
+                                                    "PublicToken", "secureToken", "SecureToken",  "persistentToken",
+                                                    "PersistentToken", "UserToken"};
+    if (!value.isObject() && !value.isArray())
+        return value;
+    Json::Value copy = value;
+    if (value.isArray()) {
+        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
+            copy[i] = WithoutTokens(value[i]);
+        return copy;
+    }
+    for (const std::string& key : value.getMemberNames()) {
+        const Json::Value& member = value[key];
+        if (tokenKeys.count(key) && member.isString())
+            copy[key] = "(" + std::to_string(member.asString().size()) + " characters)";
+        else
+            copy[key] = WithoutTokens(member);
+    }
+    return copy;
+}
+
+} // namespace
+
+std::string CVManager::LoggedJson(const Json::Value& value)
+{
+    return Custom::getJsonString(WithoutTokens(value)).value_or("(null)");
+}
+
+void CVManager::sendGameLog(const Json::Value& record)
+{
+    CVDebugLog(kClassName, __LINE__, "sendGameLog:" + LoggedJson(record));
+    if (IsEmpty(m_cryptoKey) || IsEmpty(m_cryptoInitVector)) {
+        port::PlatformLog::Write("[sendGameLog] cryptoKey or cryptoInitVector is nil.");
+        return;
+    }
+    Json::Value completed = record.isObject() ? record : Json::Value(Json::objectValue);
+    const Text gameCode = CVConfiguration::sharedConfiguration()->gameCode();
+    completed["I_GameCode"] = gameCode ? Json::Value(*gameCode) : Json::Value();
+    if (!m_userKey)
+        m_userKey = std::string();
+    completed["I_ChannelUserId"] = *m_userKey;
+    completed["I_ConnectIP"] = getIPAddress();
+    CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(completed, ConfigurationText(m_commonCs, "game_log_url"),
+                                                         m_cryptoKey, m_cryptoInitVector);
+}
+
+std::string CVManager::getIPAddress() const
+{
+    CVDebugLog(kClassName, __LINE__, "getIPAddress");
+    std::string address = "error";
+    for (const port::InterfaceAddress& entry : port::NetworkInterfaces::List())
+        if (entry.family == port::InterfaceAddress::Family::IPv4 && !entry.address.empty())
+            address = entry.address;
+    return address;
+}
+
+void CVManager::initLogTracking(const Json::Value& basicInfo)
+{
+    CVDebugLog(kClassName, __LINE__, "initLogTracking:" + LoggedJson(basicInfo));
+    if (!m_logTracking)
+        m_logTracking = CVLog::initWithBasicInfo(basicInfo);
+}
+
+void CVManager::sendLogTracking(const Json::Value& event)
+{
+    CVDebugLog(kClassName, __LINE__, "sendLogTracking:" + LoggedJson(event));
+    if (m_logTracking)
+        m_logTracking->sendLogTracking(event);
+}

@@ -1,0 +1,97 @@
+// The dispatcher's identity and token getters. Outside Kakao mode they read the session
+// cookies the sign-in engine writes on the publisher's web domain; cookies of any other
+// domain (a page shown in a web view may set its own) are never taken for the player's.
+#include "port/net/CookieStore.h"
+#include "port/plist/UserDefaults.h"
+#include "sdk/community/CVKakaoAdapter.h"
+#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVManager.h"
+#include "sdk/core/CVWebDomain.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr const char* kClassName = "CVManager";
+
+// The cookie's name lower-cased equals the wanted name (which itself is taken as given).
+bool NameMatches(const std::string& cookieName, const std::string& lowerCaseName)
+{
+    const bool lower = std::none_of(lowerCaseName.begin(), lowerCaseName.end(),
+                                    [](unsigned char c) { return std::isupper(c); });
+    return lower && strcasecmp(cookieName.c_str(), lowerCaseName.c_str()) == 0;
+}
+
+// The web domain itself, with or without the leading dot.
+bool OnWebDomain(const std::string& cookieDomain)
+{
+    const std::string domain = !cookieDomain.empty() && cookieDomain[0] == '.' ? cookieDomain.substr(1) : cookieDomain;
+    return strcasecmp(domain.c_str(), CVWebDomain().c_str()) == 0;
+}
+
+} // namespace
+
+// The first cookie of that name decides, even when it is empty.
+CVManager::Text CVManager::findCookieValue(const std::string& lowerCaseName) const
+{
+    CVDebugLog(kClassName, __LINE__, "findCookieValue");
+    for (const port::Cookie& cookie : port::CookieStore::All()) {
+        if (!OnWebDomain(cookie.domain) || !NameMatches(cookie.name, lowerCaseName))
+            continue;
+        return cookie.value.empty() ? std::nullopt : Text(cookie.value);
+    }
+    return std::nullopt;
+}
+
+CVManager::Text CVManager::getPersistentToken() const
+{
+    CVDebugLog(kClassName, __LINE__, "getPersistentToken");
+    return findCookieValue("persistenttoken");
+}
+
+CVManager::Text CVManager::getPublicToken() const
+{
+    CVDebugLog(kClassName, __LINE__, "getPublicToken");
+    return findCookieValue("publictoken");
+}
+
+CVManager::Text CVManager::getUserKey() const
+{
+    CVDebugLog(kClassName, __LINE__, "getUserKey");
+    if (isKakaoMode())
+        return m_kakaoAdapter ? m_kakaoAdapter->userId() : std::nullopt;
+    return m_loginDate ? findCookieValue("usernumber") : std::nullopt;
+}
+
+CVManager::Text CVManager::getPinId() const
+{
+    CVDebugLog(kClassName, __LINE__, "getPinId");
+    if (isKakaoMode())
+        return m_kakaoAdapter ? m_kakaoAdapter->userId() : std::nullopt;
+    return m_loginDate ? findCookieValue("displaycn") : std::nullopt;
+}
+
+CVManager::Text CVManager::getUserToken() const
+{
+    CVDebugLog(kClassName, __LINE__, "getUserToken");
+    if (!getUserKey())
+        return std::nullopt;
+    return getUserTokenForCorvane();
+}
+
+CVManager::Text CVManager::getUserTokenForCorvane() const
+{
+    CVDebugLog(kClassName, __LINE__, "getUserTokenForCorvane");
+    if (isKakaoMode())
+        return port::UserDefaults::Text("accessToken");
+    return findCookieValue("usertoken");
+}
+
+bool CVManager::isSigned() const
+{
+    CVDebugLog(kClassName, __LINE__, "isSigned");
+    return getUserKey().has_value();
+}
