@@ -4,6 +4,7 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -112,6 +113,12 @@ UnitBullet::Look LookOf(int id)
         break;
     }
     return look;
+}
+
+// Shooters whose projectile shows the weapon (item kind 5) they wear.
+bool CarriesWeaponLook(int id)
+{
+    return id == 4 || id == 5 || id == 6 || id == 9 || id == 10;
 }
 
 int LaunchSoundOf(int id)
@@ -247,6 +254,10 @@ UnitBullet::UnitBullet(Scene* scene, SpriteDataManager* sprite, UnitCharacter* s
 void UnitBullet::ChooseLook(const UnitCharacter* shooter, const Look& look)
 {
     SetSprite(look.symbol ? kDrawSymbol : kDrawAnimation, look.drawIndex);
+    if (CarriesWeaponLook(m_shooterId)) {
+        WearWeaponLook(shooter);
+        return;
+    }
     if (!look.costume)
         return;
     const EnemyCostume* costume = GameDataTable::GetInstance()->FindEnemyCostume(m_shooterId, shooter->GetLevel());
@@ -255,6 +266,20 @@ void UnitBullet::ChooseLook(const UnitCharacter* shooter, const Look& look)
         SetSprite(kDrawSymbol, costume->secondSymbol);
         m_look = costumes;
     }
+}
+
+void UnitBullet::WearWeaponLook(const UnitCharacter* shooter)
+{
+    const CharacterProperty* stats = shooter->GetStats();
+    const ItemData* weapon = stats ? stats->equipment[kWeaponKind] : nullptr;
+    if (!weapon)
+        return;
+    SpriteDataManager* items = SpriteDataManagerAtlas::GetInstance()->Get(kHeroShotSprite);
+    // Without the weapon's symbol the shot keeps its own look.
+    if (!items || !items->GetSymbol(weapon->costumeSymbol))
+        return;
+    SetSprite(kDrawSymbol, weapon->costumeSymbol);
+    m_look = items;
 }
 
 void UnitBullet::RerollLong(UnitCharacter* shooter)

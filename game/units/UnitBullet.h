@@ -17,6 +17,7 @@ class UnitBullet : public UnitBox2dObject {
     static constexpr int kHeroShotSprite = 154;
     static constexpr int kShotSprite = 121;
     static constexpr int kCostumeShotSprite = 177;
+    static constexpr int kWeaponKind = 5;
     static constexpr double kLifeSeconds = 3.5;
     static constexpr double kBounceFadeSeconds = 1.5;
     static constexpr double kFuseSeconds = 2.5;
@@ -45,6 +46,7 @@ class UnitBullet : public UnitBox2dObject {
 
     // Creation steps.
     void ChooseLook(const UnitCharacter* shooter, const Look& look);
+    void WearWeaponLook(const UnitCharacter* shooter);
     void Launch(UnitCharacter* shooter, float dx, float dy, const UnitBasic* target, int mode, float factor);
     void RerollLong(UnitCharacter* shooter);
     void PlayLaunchSound() const;
@@ -73,7 +75,7 @@ class UnitBullet : public UnitBox2dObject {
     int m_shooterSerial = 0;
     UnitBasic* m_hitTarget = nullptr;
     bool m_hitGround = false;
-    // Set 177 for an enemy costume's projectile symbol, else the set given.
+    // Set 177 for an enemy costume's projectile symbol, 154 for a worn weapon's, else the set given.
     SpriteDataManager* m_look = nullptr;
     // Seconds on the game clock since launch.
     double m_launchTime = 0.0;

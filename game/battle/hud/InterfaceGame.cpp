@@ -155,6 +155,7 @@ void InterfaceGame::Update()
         Pause();
     AdvanceTweens();
     if (m_infinityMode) {
+        StepWaveBanner();
         if (m_cardStage)
             UpdateRival();
         return;

@@ -77,8 +77,9 @@ class InterfaceGame {
     int GetBlue() const { return m_blue; }
     void StartSlotCooldown(int kind, int slot);
     void SetSlotsBlocked(bool blocked);
-    void ShowWaveBanner(int /*number*/) {}
-    bool IsWaveBannerRunning() const { return false; }
+    // The infinity battle's wave banner; when it has slid in, the scene starts the wave.
+    void ShowWaveBanner(int number);
+    bool IsWaveBannerRunning() const { return m_bannerState != kWaveIdle; }
     void AdvanceStageBanner();
     // The step of the stage banner (0 hidden).
     int GetStageBannerStep() const { return static_cast<int>(m_stageBanner.GetY()); }
@@ -114,6 +115,9 @@ class InterfaceGame {
     const VtRect& GetScreen() const { return m_screen; }
 
   private:
+    // Wave banner steps: sliding in, opening, holding, closing, sliding out; idle when not shown.
+    enum WaveBannerState { kWaveIdle = -1, kWaveEntering, kWaveOpening, kWaveHolding, kWaveClosing, kWaveLeaving };
+
     struct TouchSlot {
         bool held = false;
         int32_t type = 0;
@@ -134,6 +138,7 @@ class InterfaceGame {
     void RegenerateMana();
     void ServeBackgroundReturn();
     void StepStageBanner();
+    void StepWaveBanner();
     void CheckTimeWarning();
     // Touch steps.
     void TouchEnded();
@@ -156,6 +161,7 @@ class InterfaceGame {
     void DrawManaBar();
     void DrawRivalBox();
     void DrawStageBanner();
+    void DrawWaveBanner();
     // "%d" (or "%02d") of the value with digit symbols 24-33 (style 0) or 34-43 (style 1).
     void DrawDigits(int style, bool fromRight, double x, double y, int value, bool twoDigits) const;
     // Width and height of a symbol of the HUD sheet; 0 for a missing one.
@@ -205,6 +211,12 @@ class InterfaceGame {
     std::unique_ptr<BattleDeckBar> m_deckBar;
     SpriteDataManager* m_hudSheet = nullptr;
     Tween m_stageBanner;
+    // The wave banner: A its position (x) and band height (y), B the bands' alphas, C the darkening.
+    Tween m_bannerA;
+    Tween m_bannerB;
+    Tween m_bannerC;
+    int m_bannerState = kWaveIdle;
+    int m_waveNumber = 0;
     Tween m_warningPulse;
     Tween m_damageFlash;
     Tween m_lowHpPulse;

@@ -86,8 +86,10 @@ void InterfaceGame::Draw()
         m_deckBar->Draw();
         DrawManaBar();
         DrawRivalBox();
-    } else if (m_cardStage) {
-        DrawRivalBox();
+    } else {
+        DrawWaveBanner();
+        if (m_cardStage)
+            DrawRivalBox();
     }
     DrawStageBanner();
 }

@@ -32,6 +32,9 @@ bool InterfaceGame::HasLivingHero() const
 
 void InterfaceGame::Touch()
 {
+    // The screen darkens for a later wave's banner and takes no touch meanwhile.
+    if (IsWaveBannerRunning() && m_waveNumber > 1 && !m_paused)
+        return;
     if (!HasLivingHero())
         return;
     if (!m_infinityMode && m_deckBar->Touch())

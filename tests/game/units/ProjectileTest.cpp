@@ -1,10 +1,14 @@
 #include "game/units/UnitBullet.h"
 
+#include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/render/ColourArea.h"
+#include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <box2d/box2d.h>
@@ -16,6 +20,7 @@ namespace {
 
 using testsupport::CharacterTestBed;
 using testsupport::MinimumGameData;
+using testsupport::SpriteFixtureBundle;
 
 constexpr float kGroundY = 400.0f;
 constexpr int kRoll = 40;
@@ -132,6 +137,46 @@ TEST_F(ProjectileTest, ATimedBlastNeverFliesFasterThanItsLaunchAtGameSpeedTwo)
     for (int frame = 0; frame < 120 && bullet->IsAlive() && !bullet->IsExploded(); ++frame) {
         m_bed.Frame(CharacterTestBed::kFrame * 2);
         EXPECT_LE(std::fabs(bullet->GetPhysicsBody()->GetLinearVelocity().x), launch + 1e-4f) << frame;
+    }
+}
+
+TEST_F(ProjectileTest, WeaponBearersShootTheLookOfTheWeaponTheyWear)
+{
+    // The item icons of set 154 join the battle's sets.
+    ASSERT_TRUE(SpriteFixtureBundle::Write(m_bed.Env().Bundle()));
+    GameDataTable::GetInstance()->RegisterSpriteFiles();
+    constexpr int kIcon = SpriteFixtureBundle::kSquareIcon;
+    ItemData weapon;
+    weapon.kind = UnitBullet::kWeaponKind;
+    weapon.costumeSymbol = SpriteFixtureBundle::kFirstIconSymbol + kIcon;
+    ItemData brokenWeapon = weapon;
+    brokenWeapon.costumeSymbol = 999;
+    struct Case {
+        int shooterId;
+        ItemData* worn;
+        bool showsWeapon;
+    };
+    const Case cases[] = {{4, &weapon, true},      {5, &weapon, true},  {6, &weapon, true},
+                          {9, &weapon, true},      {10, &weapon, true}, {9, nullptr, false},
+                          {9, &brokenWeapon, false}, {19, &weapon, false}};
+    for (const Case& c : cases) {
+        UnitCharacter* shooter = Shooter(c.shooterId);
+        shooter->GetStats()->equipment[UnitBullet::kWeaponKind] = c.worn;
+        UnitBullet* bullet = Shoot(shooter);
+        if (c.showsWeapon) {
+            EXPECT_EQ(UnitSimpleObject::kDrawSymbol, bullet->GetDrawMode()) << c.shooterId;
+            EXPECT_EQ(weapon.costumeSymbol, bullet->GetDrawIndex()) << c.shooterId;
+        } else {
+            EXPECT_EQ(UnitSimpleObject::kDrawAnimation, bullet->GetDrawMode()) << c.shooterId;
+        }
+        Vtgraphic_Clear(0.0, 0.0, 0.0);
+        bullet->Draw();
+        const int shown = testsupport::FindColour(m_bed.Env().Gl(), 0, 0, 800, 480,
+                                                  SpriteFixtureBundle::IconColor(kIcon))
+                              .count;
+        EXPECT_EQ(c.showsWeapon, shown > 0) << c.shooterId;
+        bullet->SetAlive(false);
+        shooter->SetAlive(false);
     }
 }
 

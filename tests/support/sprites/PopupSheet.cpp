@@ -13,6 +13,7 @@ constexpr int kPictureWidth = 1024;
 constexpr int kPictureHeight = 2048;
 constexpr int kLastEntry = 180;
 constexpr int kCloseFrame = 104;
+constexpr int kLeafFrame = 105;
 
 // One flat image of the picture and the sheet entries that show it. Its symbol comes
 // next in order, or at `symbol` when one is given.
@@ -82,6 +83,8 @@ const std::vector<Piece>& Pieces()
         {260, 1720, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(92), true, {}, {92}},
         {0, 1760, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(94), true, {}, {94}},
         {260, 1760, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(95), true, {}, {95}},
+        // The leaf icon of a price line.
+        {800, 1700, S::kLeafSize, S::kLeafSize, S::kLeafColour, true, {}, {kLeafFrame}},
     };
     return pieces;
 }

@@ -29,6 +29,8 @@ public:
     static constexpr int kCheckMarkSize = 10;
     // Frame 104.
     static constexpr int kCloseSize = 40;
+    // Frame 105, the leaf icon, centred.
+    static constexpr int kLeafSize = 32;
     // Frames 171-180.
     static constexpr int kIconSize = 20;
     // Animation and symbol 49 (the spinner), 55 (the network panel), 56 (its caption) and
@@ -79,6 +81,7 @@ public:
     static constexpr Colour kTallFrameColour{30, 60, 140};
     static constexpr Colour kMessageButtonColour{40, 170, 60};
     static constexpr Colour kCloseColour{200, 40, 160};
+    static constexpr Colour kLeafColour{30, 200, 120};
     static constexpr Colour kSpinnerColour{250, 120, 0};
     static constexpr Colour kNetworkPanelColour{0, 150, 150};
     static constexpr Colour kNetworkCaptionColour{150, 0, 150};

@@ -158,4 +158,21 @@ TEST_F(BattleDrawTest, ABattleLeftOutOfPlayDrawsNothing)
     EXPECT_TRUE(AllWhite(FrameOverWhite()));
 }
 
+TEST_F(BattleDrawTest, ABattleThatChangedSceneDrawsNothing)
+{
+    SceneGame* battle = PlayStage(1, 1);
+    ASSERT_NE(nullptr, battle);
+    ASSERT_TRUE(RunToFighting());
+    auto drawnOverWhite = [this, battle] {
+        Vtgraphic_Clear(1.0, 1.0, 1.0);
+        battle->Draw(0);
+        return m_world.Gl().ReadPixels();
+    };
+    EXPECT_FALSE(AllWhite(drawnOverWhite()));
+    // The scene stays where it is while the next one would be built.
+    battle->SetChangeSceneCallback(nullptr);
+    battle->ChangeScene(kResultScene);
+    EXPECT_TRUE(AllWhite(drawnOverWhite()));
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // The hero revival offer after the hero fell on the time-limit stage: no offer without a
 // price, the banner when the leaf does not reach it, the countdown on the wall clock while
-// the game clock stands, and the offer's two buttons.
+// the game clock stands, the offer's two buttons, and where the offer is drawn.
 
 #include "game/battle/RevivalOverlay.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -8,10 +8,13 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
+#include "tests/support/render/ColourArea.h"
+#include "tests/support/sprites/PopupSheet.h"
 
 namespace {
 
 using testsupport::BattleWorld;
+using testsupport::PopupSheet;
 
 constexpr int kBannerPopup = 19;
 constexpr int kPrice = 4;
@@ -134,6 +137,42 @@ TEST_F(BattleRevivalTest, AcceptPaysTheLeafAndRevivesTheHeroInTheFight)
     EXPECT_EQ(BattleWorld::kLeaf - kPrice, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
     m_world.Frames(5);
     EXPECT_EQ(SceneGame::kFighting, battle->GetBattlePhase());
+}
+
+TEST_F(BattleRevivalTest, TheOfferIsDrawnWhereItsLayoutPutsIt)
+{
+    SceneGame* battle = FallOnStageWithPrice(kPrice);
+    ASSERT_NE(nullptr, battle);
+    const RevivalOverlay* offer = battle->GetRevival();
+    ASSERT_NE(nullptr, offer);
+    m_world.Frame();
+    auto find = [this](PopupSheet::Colour colour) {
+        return testsupport::FindColour(m_world.Gl(), 0, 0, 800, 480, testsupport::BoxColor{colour.r, colour.g, colour.b});
+    };
+    struct Piece {
+        const char* name;
+        PopupSheet::Colour colour;
+        // Where the piece's top left corner belongs.
+        double left;
+        double top;
+    };
+    // The frame and the leaf icon are centred on their points, the buttons hang from theirs.
+    const double leafX = 400 + 50 + 21 * 2;
+    const Piece pieces[] = {
+        {"frame", PopupSheet::kFrameColour, offer->framePosition.x - PopupSheet::kFrameWidth / 2,
+         offer->framePosition.y - PopupSheet::kFrameHeight / 2},
+        {"accept", PopupSheet::kMessageButtonColour, offer->acceptButton.x + offer->acceptButton.width / 2,
+         offer->acceptButton.y + offer->acceptButton.height / 2},
+        {"cancel", PopupSheet::kCloseColour, offer->cancelButton.x, offer->cancelButton.y},
+        {"leaf", PopupSheet::kLeafColour, leafX - PopupSheet::kLeafSize / 2, offer->priceLineY - PopupSheet::kLeafSize / 2},
+    };
+    for (const Piece& piece : pieces) {
+        const testsupport::ColourArea area = find(piece.colour);
+        ASSERT_GT(area.count, 0) << piece.name;
+        EXPECT_NEAR(piece.left, area.bounds.left, 1.0) << piece.name;
+        EXPECT_NEAR(piece.top, area.bounds.top, 1.0) << piece.name;
+    }
+    EXPECT_EQ(BattleWorld::kLeaf, UserDataManager::GetInstance()->GetPlayerValues()->leaf) << "two digits of leaf";
 }
 
 } // namespace

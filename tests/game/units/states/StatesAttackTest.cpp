@@ -1,4 +1,7 @@
+#include "game/foundation/player/PetRecord.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateAttackLong.h"
@@ -6,6 +9,7 @@
 #include "game/units/states/StateAttackNear.h"
 #include "game/units/states/StateMoveWalk.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/tables/MinimumGameData.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -116,6 +120,42 @@ TEST_F(StatesAttackTest, ShotsPerReleaseFollowTheShooterAndTheSlope)
         Step(shooter, kLongEnough);
         EXPECT_EQ(3, shooter->GetAnimation()) << c.id;
         EXPECT_EQ(c.shots, Shots() - before) << c.id << " at " << c.angle;
+    }
+}
+
+TEST_F(StatesAttackTest, TheHerosPetFormFiresThreeShotsWhereItsTripleShotHoldsAndOneElsewhere)
+{
+    using testsupport::MinimumGameData;
+    constexpr int kTripleShot = 256;
+    constexpr int kLevelGround = 1;
+    PetRecord record;
+    record.petType = 1;
+    record.petLevel = 1;
+    record.dataTableId = MinimumGameData::kFirstPet;
+    UserDataManager::GetInstance()->SetPet(record);
+    ASSERT_TRUE(UserDataManager::GetInstance()->SelectPet(1));
+    CharacterProperty* pet = GameDataTable::GetInstance()->FindCharacter(MinimumGameData::kFirstPet);
+    struct Case {
+        int abilities;
+        float angle;
+        int shots;
+    };
+    // The pet's level-ground flag holds at 0 but not on a 10-degree climb; without the
+    // ability the pet form shoots once.
+    const Case cases[] = {{kTripleShot | kLevelGround, 0.0f, 3},
+                          {kTripleShot | kLevelGround, kTenDegrees, 1},
+                          {kLevelGround, 0.0f, 1}};
+    for (const Case& c : cases) {
+        pet->petAbilities = static_cast<int16_t>(c.abilities);
+        const int before = Shots();
+        UnitCharacter* hero = m_bed.Add(MinimumGameData::kHeroId, 300, kGroundY, false);
+        ASSERT_TRUE(hero->IsPetForm());
+        UnitCharacter* target = m_bed.Add(12, 340, kGroundY, true);
+        Engage(hero, StateAttackLong::Instance(), target, c.angle);
+        Step(hero, kLongEnough);
+        Step(hero, kLongEnough);
+        EXPECT_EQ(c.shots, Shots() - before) << "abilities " << c.abilities << " at " << c.angle;
+        hero->SetAlive(false);
     }
 }
 

@@ -82,17 +82,19 @@ Box2dBodyData* CharacterTestBed::AddGround(float x1, float y1, float x2, float y
     return m_scene->GetWorld()->CreateEdgeBody(1, x1, y1, x2, y2, nullptr, 0.0, 0.5);
 }
 
-void CharacterTestBed::ListSounds(std::initializer_list<int> ids)
+void CharacterTestBed::ListSounds(std::initializer_list<int> ids) { ListSoundsInto(m_env.Bundle(), ids); }
+
+void CharacterTestBed::ListSoundsInto(const std::string& bundle, std::initializer_list<int> ids)
 {
     const int last = ids.size() ? *std::max_element(ids.begin(), ids.end()) : -1;
     std::vector<SoundRow> rows(static_cast<size_t>(last + 1), SoundListWriter::Row("", 1));
     WavFixture tone;
     tone.seconds = 1.0;
     for (int id : ids) {
-        EXPECT_TRUE(WavFixtureWriter::Write(m_env.Bundle() + "/" + ToneName(id), tone));
+        EXPECT_TRUE(WavFixtureWriter::Write(bundle + "/" + ToneName(id), tone));
         rows[static_cast<size_t>(id)] = SoundListWriter::Row(ToneName(id), 1, 4);
     }
-    EXPECT_TRUE(SoundListWriter::WriteToBundle(m_env.Bundle(), {{"ALL_SOUND", rows}}));
+    EXPECT_TRUE(SoundListWriter::WriteToBundle(bundle, {{"ALL_SOUND", rows}}));
     SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
 }
 

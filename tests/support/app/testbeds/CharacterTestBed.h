@@ -10,6 +10,7 @@
 #include "tests/support/sprites/BattleSprites.h"
 
 #include <initializer_list>
+#include <string>
 #include <memory>
 
 class Box2dBodyData;
@@ -39,6 +40,8 @@ class CharacterTestBed {
 
     // Lists a one-second tone under each sound id, so that Heard can tell what played.
     void ListSounds(std::initializer_list<int> ids);
+    // The same for another bundle, such as a battle world's.
+    static void ListSoundsInto(const std::string& bundle, std::initializer_list<int> ids);
     // Sources of that id playing now.
     static int Heard(int soundId);
 
