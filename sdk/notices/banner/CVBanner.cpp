@@ -1,4 +1,4 @@
-#include "sdk/notices/CVBanner.h"
+#include "sdk/notices/banner/CVBanner.h"
 
 std::string CVBanner::getVersion()
 {
