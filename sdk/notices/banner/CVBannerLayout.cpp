@@ -92,8 +92,8 @@ std::optional<CVBannerLayout::TabPlacement> CVBannerLayout::Place(int position, 
     return placement;
 }
 
-std::optional<Point> CVBannerLayout::SlidOutOrigin(int position, const Point& shown, const Size& size,
-                                                   const Size& tab, double allowance)
+std::optional<Point> CVBannerLayout::SlidOutOrigin(int position, const Point& shown, const Size& size, const Size& tab,
+                                                   double allowance)
 {
     Point origin = shown;
     if (FromBottom(position))

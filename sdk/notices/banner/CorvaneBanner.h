@@ -47,11 +47,9 @@ class CorvaneBanner : public port::ui::View {
     static constexpr const char* kMissingBundleLine = "[BANNER] BannerResource.bundle File Not Found";
 
     // Key and vector are accepted and not used.
-    static std::shared_ptr<CorvaneBanner>
-    initWithGameCode_clientId_channel_urlValues_cryptoKey_cryptoInitVector(const Text& gameCode, const Text& clientId,
-                                                                          int channel, const Json::Value& urlValues,
-                                                                          const Text& cryptoKey,
-                                                                          const Text& cryptoInitVector);
+    static std::shared_ptr<CorvaneBanner> initWithGameCode_clientId_channel_urlValues_cryptoKey_cryptoInitVector(
+        const Text& gameCode, const Text& clientId, int channel, const Json::Value& urlValues, const Text& cryptoKey,
+        const Text& cryptoInitVector);
     CorvaneBanner();
     ~CorvaneBanner() override;
 

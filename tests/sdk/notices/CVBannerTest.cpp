@@ -1,14 +1,15 @@
+#include "sdk/notices/banner/CVBanner.h"
+
 #include "port/ui/views/Image.h"
 #include "port/ui/views/ImageView.h"
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
-#include "sdk/notices/banner/CVBanner.h"
 #include "sdk/notices/banner/CorvaneBanner.h"
 #include "tests/sdk/notices/BannerTest.h"
+#include "tests/support/app/standins/WebScript.h"
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/publisher/FakeBannerService.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
-#include "tests/support/app/standins/WebScript.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,7 @@ TEST_F(CVBanner, ListRequestNamesTheGameAndVersionAndPicksItsOneBanner)
 
 TEST_F(CVBanner, ListTakesTheImageOfTheBannerType)
 {
-    const std::pair<int, const char*> rows[] = {
-        {1, kPartImage}, {2, kVerticalImage}, {3, kHorizontalImage}};
+    const std::pair<int, const char*> rows[] = {{1, kPartImage}, {2, kVerticalImage}, {3, kHorizontalImage}};
     for (const auto& row : rows) {
         std::shared_ptr<::CorvaneBanner> banner = Show(row.first, 4);
         ASSERT_TRUE(banner) << row.first;
@@ -121,7 +121,9 @@ TEST_F(CVBanner, ListThatCannotBeShownRemovesTheViewWithoutARecord)
         {"an empty list", {}, nullptr},
         {"an empty link", {Banner("")}, nullptr},
         {"no link", {{{"probability", "1"}, {"horizontalPartBannerUrl", ImageUrl(kPartImage)}}}, nullptr},
-        {"no image of the type", {{{"probability", "1"}, {"verticalFullBannerUrl", ImageUrl(kVerticalImage)}, {"linkUrl", kLink}}}, nullptr},
+        {"no image of the type",
+         {{{"probability", "1"}, {"verticalFullBannerUrl", ImageUrl(kVerticalImage)}, {"linkUrl", kLink}}},
+         nullptr},
         {"a text banner", {}, "<list><banner>soon</banner></list>"},
         {"not XML", {}, "{\"list\": []}"},
         {"another root", {}, "<banners><banner><linkUrl>x</linkUrl></banner></banners>"},

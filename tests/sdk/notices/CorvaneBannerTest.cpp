@@ -1,3 +1,5 @@
+#include "sdk/notices/banner/CorvaneBanner.h"
+
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
 #include "port/ui/DialogLayer.h"
@@ -6,7 +8,6 @@
 #include "port/ui/views/Image.h"
 #include "port/ui/views/ImageView.h"
 #include "port/ui/views/ViewController.h"
-#include "sdk/notices/banner/CorvaneBanner.h"
 #include "tests/sdk/notices/BannerTest.h"
 #include "tests/support/sdk/SampleBannerResources.h"
 
@@ -26,14 +27,14 @@ using CorvaneBanner = BannerTest;
 
 std::string FrameText(const Rect& frame)
 {
-    return "(" + std::to_string(frame.x) + ", " + std::to_string(frame.y) + ", " + std::to_string(frame.width) +
-           ", " + std::to_string(frame.height) + ")";
+    return "(" + std::to_string(frame.x) + ", " + std::to_string(frame.y) + ", " + std::to_string(frame.width) + ", " +
+           std::to_string(frame.height) + ")";
 }
 
 void ExpectFrame(const Rect& expected, const Rect& actual, const std::string& what)
 {
-    EXPECT_TRUE(port::ui::SameRect(expected, actual)) << what << ": " << FrameText(actual) << ", expected "
-                                                      << FrameText(expected);
+    EXPECT_TRUE(port::ui::SameRect(expected, actual))
+        << what << ": " << FrameText(actual) << ", expected " << FrameText(expected);
 }
 
 bool SameImage(const std::shared_ptr<const port::ui::Image>& shown, const std::string& bundlePath)
@@ -141,7 +142,8 @@ TEST_F(CorvaneBanner, LayoutOfAFullScreenBannerWithItsExitButton)
     ExpectFrame({0, 0, 440, 280}, banner->imageView()->Frame(), "image");
     ExpectFrame({410, 0, 30, 30}, banner->exitButton()->Frame(), "exit button");
     EXPECT_EQ(nullptr, banner->bookmarkButton());
-    EXPECT_TRUE(SameImage(banner->exitButton()->BackgroundImage(Button::State::Normal), "BannerResource.bundle/exit.png"));
+    EXPECT_TRUE(
+        SameImage(banner->exitButton()->BackgroundImage(Button::State::Normal), "BannerResource.bundle/exit.png"));
 }
 
 TEST_F(CorvaneBanner, MotionOfAPartialBannerSlidesInReportsOnceAndSlidesOutAfterTenSeconds)

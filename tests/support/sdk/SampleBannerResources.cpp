@@ -19,10 +19,14 @@ constexpr int kShort = SampleBannerResources::kTabShort;
 
 // Inside "images/", after each skin's prefix.
 constexpr SampleImage kSkinImages[] = {
-    {"bookmark_up.png", kLong, kShort},        {"bookmark_up_show.png", kLong, kShort},
-    {"bookmark_down.png", kLong, kShort},      {"bookmark_down_show.png", kLong, kShort},
-    {"bookmark_left.png", kShort, kLong},      {"bookmark_right.png", kShort, kLong},
-    {"bookmark_right_show.png", kShort, kLong}, {"banner_bg_bottom.png", 120, 60},
+    {"bookmark_up.png", kLong, kShort},
+    {"bookmark_up_show.png", kLong, kShort},
+    {"bookmark_down.png", kLong, kShort},
+    {"bookmark_down_show.png", kLong, kShort},
+    {"bookmark_left.png", kShort, kLong},
+    {"bookmark_right.png", kShort, kLong},
+    {"bookmark_right_show.png", kShort, kLong},
+    {"banner_bg_bottom.png", 120, 60},
     {"banner_bg_top.png", 120, 60},
 };
 

@@ -7,8 +7,8 @@
 // - GET kImagePath + name: the image bytes the test set (an unknown one answers 404).
 // Scripted replies of FakePublisher take the place of these answers. Thread-safe.
 
-#include "tests/support/net/publisher/FakeLogService.h"
 #include "tests/support/net/FakeRequestRecord.h"
+#include "tests/support/net/publisher/FakeLogService.h"
 
 #include <map>
 #include <mutex>
