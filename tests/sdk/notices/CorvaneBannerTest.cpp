@@ -243,6 +243,48 @@ TEST_F(CorvaneBanner, TouchOnTheImageEdgeIsIgnoredAndInsideOpensTheLink)
     EXPECT_EQ(kLink, port::DialogLayer::HandOffs().back().url);
 }
 
+TEST_F(CorvaneBanner, TouchOpensTheLinkOutsideUnlessItStartsWithTheRunMarker)
+{
+    struct Row {
+        std::string link;
+        // Records after the touch (the showing's included) and where the link went.
+        size_t records;
+        std::string handedOff;
+        std::string otherScheme;
+    };
+    const Row rows[] = {
+        {"https://store.test/p?next=http://[run]G9", 2, "https://store.test/p?next=http://[run]G9", ""},
+        {"othergame://promo", 2, "", "othergame://promo"},
+        {"about:blank", 1, "", ""},
+    };
+    size_t logs = 0;
+    for (const Row& row : rows) {
+        m_publisher.Banners().SetBanners({Banner(row.link)});
+        std::shared_ptr<::CorvaneBanner> banner = Show(0, 4);
+        ASSERT_TRUE(banner) << row.link;
+        Elapse(0.5);
+        const size_t handOffs = port::DialogLayer::HandOffs().size();
+        const size_t others = Application::OtherSchemeURLs().size();
+        PressImageAt(*banner, 100, 50);
+        logs += row.records;
+        EXPECT_EQ(logs, TrackingLogs(logs).size()) << row.link;
+        if (row.handedOff.empty()) {
+            EXPECT_EQ(handOffs, port::DialogLayer::HandOffs().size()) << row.link;
+        } else {
+            ASSERT_EQ(handOffs + 1, port::DialogLayer::HandOffs().size()) << row.link;
+            EXPECT_EQ(row.handedOff, port::DialogLayer::HandOffs().back().url) << row.link;
+        }
+        if (row.otherScheme.empty()) {
+            EXPECT_EQ(others, Application::OtherSchemeURLs().size()) << row.link;
+        } else {
+            ASSERT_EQ(others + 1, Application::OtherSchemeURLs().size()) << row.link;
+            EXPECT_EQ(row.otherScheme, Application::OtherSchemeURLs().back()) << row.link;
+        }
+        banner->RemoveFromSuperview();
+    }
+    EXPECT_TRUE(m_publisher.Popups().GameInfoRequests().empty());
+}
+
 TEST_F(CorvaneBanner, TouchOnARunLinkOffersToStartOrInstallTheOtherGame)
 {
     port::Settings::Set("openable_url_schemes", "othergame");
