@@ -21,7 +21,7 @@
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVAchievement.h"
-#include "sdk/notices/CVBanner.h"
+#include "sdk/notices/banner/CVBanner.h"
 #include "sdk/notices/CVCoupon.h"
 #include "sdk/notices/CVPopup.h"
 #include "sdk/push/QCMConnector.h"

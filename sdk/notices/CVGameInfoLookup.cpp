@@ -1,5 +1,6 @@
 #include "sdk/notices/CVGameInfoLookup.h"
 
+#include "port/core/PlatformLog.h"
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/AlertView.h"
 #include "port/ui/views/Application.h"
@@ -146,10 +147,15 @@ void CVGameInfoLookup::DidDismiss(port::ui::AlertView& alert, int)
 
 void CVGameInfoLookup::Log(int line, const std::string& message) const
 {
-    CVDebugLog(m_options.ownerName, line, message);
+    if (!m_options.missingBundleConsoleLine)
+        CVDebugLog(m_options.ownerName, line, message);
 }
 
 void CVGameInfoLookup::LogMissingBundle(int line) const
 {
+    if (m_options.missingBundleConsoleLine) {
+        port::PlatformLog::Write(m_options.missingBundleConsoleLine);
+        return;
+    }
     Log(line, std::string(m_options.texts.bundleName) + ".bundle File is not found.");
 }

@@ -5,8 +5,8 @@
 // scheme, else to install it. Button 1 of a dialog opens the address outside the
 // application; button 0 goes to the owner's answer. Any failure shows the network-error
 // alert, which closes itself after one second. Texts come from the owner's resource bundle
-// ("CVPopupResources.bundle" by default); without it only a debug line is written and
-// nothing is shown. The lookup stays alive
+// ("CVPopupResources.bundle" by default); without it only a debug line (or the owner's
+// console line) is written and nothing is shown. The lookup stays alive
 // while its request runs or a dialog of it is up.
 // Main thread.
 
@@ -51,6 +51,9 @@ class CVGameInfoLookup : public port::ui::AlertViewDelegate, public std::enable_
         Answer negativeAnswer;
         // Whether the run dialog writes the missing-bundle line.
         bool runDialogLogsMissingBundle = true;
+        // When set, the missing-bundle line is this console line, written whatever the
+        // logging switch, and no debug line is written at any step.
+        const char* missingBundleConsoleLine = nullptr;
         Texts texts;
     };
 

@@ -108,6 +108,27 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
     }
 }
 
+TEST(GenSampleBundle, WritesTheBannerResourcesForBothSkins)
+{
+    testsupport::TestRoots roots;
+    ASSERT_EQ(0, RunTool(port::Paths::Bundle()));
+    std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("BannerResource");
+    ASSERT_NE(nullptr, bundle);
+    for (const char* key :
+         {"CVBannerNetworkError", "CVBannerDialogDownloadGameMessage", "CVBannerDialogDownloadGameNegativeText",
+          "CVBannerDialogDownloadGamePositiveText", "CVBannerDialogStartGameMessage",
+          "CVBannerDialogStartGameNegativeText", "CVBannerDialogStartGamePositiveText"})
+        EXPECT_FALSE(bundle->Text(key).empty()) << key;
+    EXPECT_NE(nullptr, port::ui::Image::Named("BannerResource.bundle/exit.png"));
+    for (const char* skin : {"b_", "w_"})
+        for (const char* name :
+             {"bookmark_up", "bookmark_up_show", "bookmark_down", "bookmark_down_show", "bookmark_left",
+              "bookmark_right", "bookmark_right_show", "banner_bg_bottom", "banner_bg_top"})
+            EXPECT_NE(nullptr,
+                      port::ui::Image::Named(std::string("BannerResource.bundle/images/") + skin + name + ".png"))
+                << skin << name;
+}
+
 TEST(GenSampleBundle, WritesTheAchievementAndCouponResources)
 {
     testsupport::TestRoots roots;

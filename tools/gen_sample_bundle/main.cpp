@@ -15,6 +15,7 @@
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
+#include "tests/support/sdk/SampleBannerResources.h"
 #include "tests/support/sdk/SamplePopupResources.h"
 #include "tests/support/sdk/SampleRewardResources.h"
 #include "tests/support/sdk/SampleSignResources.h"
@@ -202,7 +203,8 @@ int main(int argc, char** argv)
     if (!testsupport::SamplePopupResources::Write(folder, &bundleError) ||
         !testsupport::SampleRewardResources::Write(folder, &bundleError) ||
         !testsupport::SampleSignResources::Write(folder, &bundleError) ||
-        !testsupport::SampleSupportResources::Write(folder, &bundleError)) {
+        !testsupport::SampleSupportResources::Write(folder, &bundleError) ||
+        !testsupport::SampleBannerResources::Write(folder, &bundleError)) {
         std::fprintf(stderr, "gen_sample_bundle : %s\n", bundleError.c_str());
         return 1;
     }

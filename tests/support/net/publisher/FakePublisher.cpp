@@ -337,6 +337,8 @@ bool FakePublisher::AnswerService(const FakeRequestRecord& record, httplib::Resp
         taken = m_rewards.Take(record);
     if (!taken)
         taken = m_support.Take(record);
+    if (!taken)
+        taken = m_banners.Take(record);
     if (taken) {
         if (!taken->refusal.empty()) {
             Refuse(record, taken->refusal, response);

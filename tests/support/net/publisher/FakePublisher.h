@@ -18,13 +18,15 @@
 //   list, pages, images, notice count), the account service (FakeAccountService), the
 //   account and device report's key service and log root (FakeAccountReportService), the
 //   achievement and coupon services (FakeRewardService), the profile and community services
-//   (FakeCommunityService) and the customer-support services (FakeSupportService), each keeping
+//   (FakeCommunityService), the customer-support services (FakeSupportService) and the
+//   banner list and images (FakeBannerService), each keeping
 //   the requests in its own terms; a scripted reply for their paths takes the place of their own answer.
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
 #include "tests/support/net/publisher/FakeAccountReportService.h"
 #include "tests/support/net/publisher/FakeAccountService.h"
+#include "tests/support/net/publisher/FakeBannerService.h"
 #include "tests/support/net/publisher/FakeCommunityService.h"
 #include "tests/support/net/publisher/FakeLogService.h"
 #include "tests/support/net/publisher/FakePopupService.h"
@@ -103,6 +105,8 @@ class FakePublisher {
     const FakeAccountReportService& AccountReports() const { return m_accountReports; }
     FakeSupportService& Support() { return m_support; }
     const FakeSupportService& Support() const { return m_support; }
+    FakeBannerService& Banners() { return m_banners; }
+    const FakeBannerService& Banners() const { return m_banners; }
 
     void QueueReply(const std::string& method, const std::string& path, const std::string& body,
                     const FakeReplyOptions& options = {});
@@ -161,6 +165,7 @@ class FakePublisher {
     FakeAccountReportService m_accountReports;
     FakeRewardService m_rewards;
     FakeSupportService m_support;
+    FakeBannerService m_banners;
     std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<Listener> m_plain;
     std::unique_ptr<Listener> m_tls;

@@ -1,6 +1,0 @@
-#include "sdk/notices/CVBanner.h"
-
-std::string CVBanner::getVersion()
-{
-    return kVersion;
-}
