@@ -14,7 +14,7 @@
 #include "game/lobby/SceneLobbyLayerMain.h"
 #include "game/lobby/SceneLobbyLayerManagement.h"
 #include "game/lobby/SceneLobbyLayerOption.h"
-#include "game/lobby/SceneLobbyLayerPetCollection.h"
+#include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/SceneLobbyLayerSocial.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"

@@ -19,7 +19,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/lobby/PetShopPopupBuy.h"
+#include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/popups/lottery/Lottery.h"
 #include "game/startup/TutorialManager.h"
 

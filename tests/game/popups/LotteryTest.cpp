@@ -16,7 +16,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
-#include "game/lobby/PetShopPopupBuy.h"
+#include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/popups/lottery/Lottery.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"

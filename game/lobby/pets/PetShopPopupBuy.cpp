@@ -1,4 +1,4 @@
-#include "game/lobby/PetShopPopupBuy.h"
+#include "game/lobby/pets/PetShopPopupBuy.h"
 
 void PetShopPopupBuy::OnClose()
 {

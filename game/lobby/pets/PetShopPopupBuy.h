@@ -3,7 +3,7 @@
 // it keeps the pet it was handed and reports done once it was closed.
 
 #include "game/foundation/popups/PopupWindow.h"
-#include "game/lobby/PetShopContents.h"
+#include "game/lobby/pets/PetShopContents.h"
 
 class PetShopPopupBuy : public PopupWindow {
   public:
