@@ -264,13 +264,13 @@ void Lottery::OpenPetPreview(const LotteryGoods& card)
     auto* preview = popups->FindPopupAs<PetShopPopupBuy>(m_petPreview, PetShopPopupBuy::kPopupType);
     if (!preview)
         return;
-    PetShopContents contents;
-    contents.tableId = card.data1 * 5 + kPetTablePreviewBase;
-    contents.petType = card.data1;
-    contents.petLevel = card.data2;
+    PetShopItem item;
+    item.characterId = card.data1 * 5 + kPetTablePreviewBase;
+    item.petType = card.data1;
+    item.level = card.data2;
     if (const GameTextRecord* text = GameDataTable::GetInstance()->FindGameText(card.data1))
-        contents.text = text->text;
-    preview->SetContents(contents);
+        item.description = text->text;
+    preview->SetupInfo(item);
 }
 
 // ---------------------------------------------------------------------------------------

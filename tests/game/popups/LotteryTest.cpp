@@ -441,8 +441,8 @@ TEST_F(LotteryScreen, OnlyAStillTapOnAPetCardOpensThePreview)
     ASSERT_EQ(1u, previews.size());
     auto* preview = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(previews[0].handle, 21);
     ASSERT_NE(nullptr, preview);
-    EXPECT_EQ(2 * 5 + 45, preview->GetContents().tableId);
-    EXPECT_EQ(1, preview->GetContents().petLevel);
+    EXPECT_EQ(2 * 5 + 45, preview->GetPurchaseInfo().characterId);
+    EXPECT_EQ(1, preview->GetPurchaseInfo().level);
 }
 
 TEST_F(LotteryScreen, TouchesAreIgnoredWhileSpinningAndFading)
