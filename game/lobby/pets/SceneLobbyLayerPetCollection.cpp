@@ -70,7 +70,7 @@ bool SceneLobbyLayerPetCollection::Init()
     m_list = std::make_unique<Scroll>();
     m_list->Init(m_cx - 166, m_cy - 178, 518, 323, 0, 0, kScrollSpeed, true);
     m_bar = VtRect::Make(m_cx + 365, m_cy - 174, 13, kBarHeight);
-    m_waitIndicator = m_currencyBox = m_purchasePopup = -1;
+    m_waitIndicator = m_currencyBox = m_purchasePopup = m_messageBox = -1;
     m_knob = VtPoint::Make(0, 0);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     m_interface = atlas->Get(kInterfaceSheet);
@@ -173,6 +173,7 @@ void SceneLobbyLayerPetCollection::Update()
         UpdateCurrencyBox();
         return;
     }
+    UpdateMessageBox();
     UpdatePurchasePopup();
     if (m_combineView && UpdateRoulette())
         return;
@@ -208,6 +209,14 @@ void SceneLobbyLayerPetCollection::UpdateCurrencyBox()
         MoneyManager::GetInstance()->OpenShop();
         MoneyManager::GetInstance()->SetLobbyStartLayer(0);
     }
+}
+
+void SceneLobbyLayerPetCollection::UpdateMessageBox()
+{
+    if (m_messageBox == -1 || !Popups()->IsButtonClicked(m_messageBox, kShopButton))
+        return;
+    Popups()->ClosePopup(m_messageBox);
+    m_messageBox = -1;
 }
 
 // The popup may have deleted the pet set the preview draws: the preview is taken again.
@@ -343,6 +352,9 @@ void SceneLobbyLayerPetCollection::DragScrollBar()
 void SceneLobbyLayerPetCollection::Release()
 {
     CloseWaitIndicator();
+    if (m_messageBox != -1)
+        Popups()->ClosePopup(m_messageBox);
+    m_messageBox = -1;
     m_back.reset();
     m_levelDown.reset();
     m_levelUp.reset();

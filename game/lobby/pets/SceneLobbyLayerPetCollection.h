@@ -71,6 +71,7 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     PopupItemUpgradeRoulette* GetRoulette() const { return m_roulette.get(); }
     PopupHandle GetPurchasePopup() const { return m_purchasePopup; }
     PopupHandle GetCurrencyBox() const { return m_currencyBox; }
+    PopupHandle GetMessageBox() const { return m_messageBox; }
     SpriteDataManager* GetPreviewSprite() const { return m_preview; }
     VtPoint GetCentre() const { return VtPoint::Make(m_cx, m_cy); }
     // The combine price the currency check uses: cost less the discount, truncated.
@@ -90,6 +91,7 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     void ShowToast(const char* text, int param);
     void UpdateCurrencyBox();
     void UpdatePurchasePopup();
+    void UpdateMessageBox();
     void UpdateLevelButtons();
     void SelectClickedCell();
     void Select(PetCollectionEntry* entry);
@@ -158,6 +160,8 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     PopupHandle m_waitIndicator = -1;
     PopupHandle m_currencyBox = -1;
     PopupHandle m_purchasePopup = -1;
+    // A refused purchase's message.
+    PopupHandle m_messageBox = -1;
     std::unique_ptr<ButtonObject> m_back;
     std::unique_ptr<ButtonObject> m_levelDown;
     std::unique_ptr<ButtonObject> m_levelUp;

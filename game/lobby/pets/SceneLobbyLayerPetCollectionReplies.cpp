@@ -235,8 +235,10 @@ void SceneLobbyLayerPetCollection::OnPurchaseReply(const RXHttpRequest& reply)
         return;
     if (XmlGetChildInt(server, "bySuccess") != 1) {
         const char* text = TextScript::GetInstance()->GetText(XmlGetChildText(server, "szMessage"));
-        const PopupHandle box = Popups()->OpenPopup(kMessageBox, kMessageParam, text);
-        Popups()->AddButton(box, PopupWindow::kMessageButton);
+        if (m_messageBox != -1)
+            Popups()->ClosePopup(m_messageBox);
+        m_messageBox = Popups()->OpenPopup(kMessageBox, kMessageParam, text);
+        Popups()->AddButton(m_messageBox, PopupWindow::kMessageButton);
         return;
     }
     PetRecord pet;
