@@ -51,8 +51,8 @@ void PlayButtonSound()
 
 } // namespace
 
-SceneLobbyLayerPetCollection::SceneLobbyLayerPetCollection(int, ChangeSceneCallback callback)
-    : SceneLayer(callback)
+SceneLobbyLayerPetCollection::SceneLobbyLayerPetCollection(int layerId, ChangeSceneCallback callback)
+    : SceneLayer(layerId, callback)
 {
 }
 

@@ -33,7 +33,6 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     static constexpr int kMaxMaterials = 4;
     static constexpr double kBarHeight = 323.0;
 
-    // The id argument is not used.
     SceneLobbyLayerPetCollection(int layerId, ChangeSceneCallback callback);
     ~SceneLobbyLayerPetCollection() override;
 
