@@ -14,7 +14,7 @@
 #include "game/lobby/screens/SceneLobbyLayerMain.h"
 #include "game/lobby/screens/SceneLobbyLayerManagement.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
-#include "game/lobby/SceneLobbyLayerPetCollection.h"
+#include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"

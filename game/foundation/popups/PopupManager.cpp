@@ -12,7 +12,7 @@
 #include "game/items/popups/PopupItemUpgrade.h"
 #include "game/items/popups/PopupItemUpgradeResult.h"
 #include "game/items/popups/PopupItemOptionReload.h"
-#include "game/lobby/PetShopPopupBuy.h"
+#include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/popups/account/PopupAccount.h"
 #include "game/popups/account/PopupAccountNew.h"
 #include "game/popups/PopupAppReview.h"

@@ -15,7 +15,7 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/lobby/PetShopPopupBuy.h"
+#include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/startup/TutorialManager.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/lobby/PetShopPopupBuy.h"
+#include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/popups/lottery/Lottery.h"
 #include "game/startup/TutorialManager.h"
 
@@ -264,13 +264,13 @@ void Lottery::OpenPetPreview(const LotteryGoods& card)
     auto* preview = popups->FindPopupAs<PetShopPopupBuy>(m_petPreview, PetShopPopupBuy::kPopupType);
     if (!preview)
         return;
-    PetShopContents contents;
-    contents.tableId = card.data1 * 5 + kPetTablePreviewBase;
-    contents.petType = card.data1;
-    contents.petLevel = card.data2;
+    PetShopItem item;
+    item.characterId = card.data1 * 5 + kPetTablePreviewBase;
+    item.petType = card.data1;
+    item.level = card.data2;
     if (const GameTextRecord* text = GameDataTable::GetInstance()->FindGameText(card.data1))
-        contents.text = text->text;
-    preview->SetContents(contents);
+        item.description = text->text;
+    preview->SetupInfo(item);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
-#include "game/lobby/PetShopPopupBuy.h"
+#include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/popups/lottery/Lottery.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
@@ -441,8 +441,8 @@ TEST_F(LotteryScreen, OnlyAStillTapOnAPetCardOpensThePreview)
     ASSERT_EQ(1u, previews.size());
     auto* preview = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(previews[0].handle, 21);
     ASSERT_NE(nullptr, preview);
-    EXPECT_EQ(2 * 5 + 45, preview->GetContents().tableId);
-    EXPECT_EQ(1, preview->GetContents().petLevel);
+    EXPECT_EQ(2 * 5 + 45, preview->GetPurchaseInfo().characterId);
+    EXPECT_EQ(1, preview->GetPurchaseInfo().level);
 }
 
 TEST_F(LotteryScreen, TouchesAreIgnoredWhileSpinningAndFading)
