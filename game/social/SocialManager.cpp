@@ -27,7 +27,7 @@ void SocialManager::SetMyUser(std::unique_ptr<SocialUser> user)
     m_network->RemoveUsersOfKind(SocialUser::kOwnUser);
     if (!user)
         return;
-    user->kind = SocialUser::kOwnUser;
+    user->m_nKind = SocialUser::kOwnUser;
     m_network->AddUser(std::move(user));
 }
 
