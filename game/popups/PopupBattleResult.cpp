@@ -239,7 +239,7 @@ void PopupBattleResult::ApplyAnswer(const TiXmlElement& server, int requestId)
     SocialManager* social = SocialManager::GetInstance();
     for (int i = 0; i < social->GetFriendCount(); ++i) {
         SocialUser* rival = social->GetFriend(i);
-        if (rival && rival->seq == user->GetVsFriendSeq()) {
+        if (rival && rival->m_nSeq == user->GetVsFriendSeq()) {
             GreetFriend(rival, requestId, blueGained, pointsGained);
             break;
         }
@@ -256,7 +256,7 @@ void PopupBattleResult::GreetFriend(SocialUser* rival, int requestId, int blueGa
         std::string text;
         if (index >= 0) {
             const SocialUser* me = social->GetMyUser();
-            GameTextLoader().FormatText(text, index, me ? me->nickname : "", rival->nickname);
+            GameTextLoader().FormatText(text, index, me ? me->m_szNickname : "", rival->m_szNickname);
         }
         if (m_result == 1)
             OnedayMissionProcess::GetInstance()->AddProgress(kWinMission, -1, 1);
@@ -264,7 +264,7 @@ void PopupBattleResult::GreetFriend(SocialUser* rival, int requestId, int blueGa
             social->SendMessage(kFriendBattleMessage, rival, text);
     }
     if (requestId == HP_VS_PLAY)
-        GameLogManager::GetInstance()->LogFriendBattle(rival->idText, m_myScore, m_friendScore, blueGained,
+        GameLogManager::GetInstance()->LogFriendBattle(rival->m_szId, m_myScore, m_friendScore, blueGained,
                                                        pointsGained,
                                                        UserDataManager::GetInstance()->GetPlayerValues()->socialPoints);
 }

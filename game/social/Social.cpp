@@ -23,9 +23,9 @@ void Social::AddUser(std::unique_ptr<SocialUser> user)
         return;
     SocialUser* added = user.get();
     m_users.push_back(std::move(user));
-    if (added->kind == SocialUser::kOwnUser)
+    if (added->m_nKind == SocialUser::kOwnUser)
         m_myUser = added;
-    else if (added->kind == SocialUser::kPlayingFriend || added->kind == SocialUser::kRandomUser)
+    else if (added->m_nKind == SocialUser::kPlayingFriend || added->m_nKind == SocialUser::kRandomUser)
         m_friends.push_back(added);
 }
 
@@ -34,8 +34,8 @@ void Social::AddOrMergeUser(std::unique_ptr<SocialUser> user)
     if (!user)
         return;
     for (const std::unique_ptr<SocialUser>& listed : m_users) {
-        if (listed->id == user->id) {
-            listed->unmatched = 1;
+        if (listed->m_llId == user->m_llId) {
+            listed->m_bUnmatched = 1;
             return;
         }
     }
@@ -44,18 +44,18 @@ void Social::AddOrMergeUser(std::unique_ptr<SocialUser> user)
 
 void Social::RemoveUsersOfKind(int kind)
 {
-    auto ofKind = [kind](const SocialUser* user) { return user->kind == kind; };
+    auto ofKind = [kind](const SocialUser* user) { return user->m_nKind == kind; };
     m_friends.erase(std::remove_if(m_friends.begin(), m_friends.end(), ofKind), m_friends.end());
-    if (m_myUser && m_myUser->kind == kind)
+    if (m_myUser && m_myUser->m_nKind == kind)
         m_myUser = nullptr;
     m_users.erase(std::remove_if(m_users.begin(), m_users.end(),
-                                 [kind](const std::unique_ptr<SocialUser>& user) { return user->kind == kind; }),
+                                 [kind](const std::unique_ptr<SocialUser>& user) { return user->m_nKind == kind; }),
                   m_users.end());
 }
 
 bool Social::SendMessage(int kind, const SocialUser& user, const std::string& /*text*/)
 {
-    VtDebug_Log("Social : no message service, message kind %d to user %d not sent", kind, static_cast<int>(user.seq));
+    VtDebug_Log("Social : no message service, message kind %d to user %d not sent", kind, static_cast<int>(user.m_nSeq));
     return false;
 }
 
@@ -77,16 +77,16 @@ void Social::AddPlaceholderFriends()
 {
     for (int n = 1; n <= kPlaceholderCount; ++n) {
         const bool listed = std::any_of(m_friends.begin(), m_friends.end(),
-                                        [n](const SocialUser* user) { return user->id == -n; });
+                                        [n](const SocialUser* user) { return user->m_llId == -n; });
         if (listed)
             continue;
         char key[32];
         std::snprintf(key, sizeof key, "temp_friends_%d", n);
         auto user = std::make_unique<SocialUser>();
-        user->kind = SocialUser::kPlayingFriend;
-        user->id = -n;
-        user->level = 1;
-        user->placeholder = static_cast<uint8_t>(n);
+        user->m_nKind = SocialUser::kPlayingFriend;
+        user->m_llId = -n;
+        user->m_byLevel = 1;
+        user->m_byPlaceholder = static_cast<uint8_t>(n);
         user->SetNickname(TextScript::GetInstance()->GetText(key));
         AddUser(std::move(user));
     }

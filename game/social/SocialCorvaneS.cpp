@@ -59,15 +59,15 @@ void SocialCorvaneS::LogInAsGuest()
     m_oldGuestId = idText;
 
     auto user = std::make_unique<SocialUser>();
-    user->unmatched = 1;
-    user->level = 1;
-    user->kind = SocialUser::kOwnUser;
-    user->id = std::strtoll(idText.c_str(), nullptr, 10);
-    user->isGuest = 1;
+    user->m_bUnmatched = 1;
+    user->m_byLevel = 1;
+    user->m_nKind = SocialUser::kOwnUser;
+    user->m_llId = std::strtoll(idText.c_str(), nullptr, 10);
+    user->m_bGuest = 1;
     user->SetIdText(idText.c_str());
     user->SetNickname(TextScript::GetInstance()->GetText("Guest_name"));
     user->SetUserKey(idText.c_str());
-    const long long id = user->id;
+    const long long id = user->m_llId;
     AddUser(std::move(user));
     AddPlaceholderFriends();
     SetLoggedIn(true);
@@ -136,7 +136,7 @@ void SocialCorvaneS::InitializeBilling(int /*paymentMethod*/)
     const std::string verifyUrl = base + "cs_billing_verify_v3.php";
     const std::string consumeUrl = base + "cs_billing_consumeitems_v3.php";
     const SocialUser* me = GetMyUser();
-    VtCorvaneS::GetInstance()->Billing_Initialize(UserDataManager::GetInstance()->GetUserSeq(), me ? me->idText : "",
+    VtCorvaneS::GetInstance()->Billing_Initialize(UserDataManager::GetInstance()->GetUserSeq(), me ? me->m_szId : "",
                                                   registerUrl.c_str(), verifyUrl.c_str(), consumeUrl.c_str(),
                                                   RequestCipher::GetInstance()->GetKey());
 }

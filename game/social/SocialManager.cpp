@@ -27,7 +27,7 @@ void SocialManager::SetMyUser(std::unique_ptr<SocialUser> user)
     m_network->RemoveUsersOfKind(SocialUser::kOwnUser);
     if (!user)
         return;
-    user->kind = SocialUser::kOwnUser;
+    user->m_nKind = SocialUser::kOwnUser;
     m_network->AddUser(std::move(user));
 }
 
@@ -97,7 +97,7 @@ SocialUser* SocialManager::GetFriend(int index) const { return m_network ? m_net
 
 bool SocialManager::CanSendMessage(const SocialUser* user, int /*kind*/) const
 {
-    return m_network && user && !user->randomUser && user->kind != SocialUser::kRandomUser && !user->placeholder;
+    return m_network && user && !user->m_bRandomUser && user->m_nKind != SocialUser::kRandomUser && !user->m_byPlaceholder;
 }
 
 bool SocialManager::SendMessage(int kind, const SocialUser* user, const std::string& text)

@@ -139,7 +139,7 @@ void WorldMapView::DrawBadgeAndIcon(const WorldMapMarker& marker, bool isCurrent
 void WorldMapView::DrawRankPicture(const WorldMapMarker& marker, double x, double y) const
 {
     const double clock = TimeManager::GetInstance()->GetTotalTime();
-    VtGraphicTexture2D* picture = marker.rankUser->profileTexture;
+    VtGraphicTexture2D* picture = marker.rankUser->m_pImage;
     if (picture)
         picture->DrawRegion(x - 26, y - 36, kPictureSide, kPictureSide, 0, 0, picture->GetWidth(), picture->GetHeight());
     else

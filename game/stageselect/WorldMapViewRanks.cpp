@@ -36,7 +36,7 @@ SocialUser* FindFriend(int32_t seq)
     SocialManager* social = SocialManager::GetInstance();
     for (int i = 0; i < social->GetFriendCount(); ++i) {
         SocialUser* user = social->GetFriend(i);
-        if (user && user->seq == seq)
+        if (user && user->m_nSeq == seq)
             return user;
     }
     return nullptr;
@@ -72,7 +72,7 @@ bool WorldMapView::ReadRankCache()
         WorldMapMarker* marker = FindValidMarker(entry.stage);
         if (!marker)
             continue;
-        SocialUser* holder = me && entry.userId == me->seq ? me : FindFriend(entry.userId);
+        SocialUser* holder = me && entry.userId == me->m_nSeq ? me : FindFriend(entry.userId);
         if (holder) {
             marker->rankUser = holder;
             marker->rankScore = entry.score;
@@ -158,7 +158,7 @@ void WorldMapView::MergeRanks(const TiXmlElement& server, std::vector<StageRankE
          row = row->NextSiblingElement("rankmydata")) {
         const int stage = ChildIntOr(*row, "mystage", -1);
         if (stage != -1)
-            own->push_back(StageRankEntry{me->seq, stage, ChildIntOr(*row, "myscore", -1)});
+            own->push_back(StageRankEntry{me->m_nSeq, stage, ChildIntOr(*row, "myscore", -1)});
     }
     for (const TiXmlElement* row = server.FirstChildElement("rankdata"); row; row = row->NextSiblingElement("rankdata")) {
         const StageRankEntry record{ChildIntOr(*row, "seq", 0), ChildIntOr(*row, "stage", 0), ChildIntOr(*row, "score", 0)};
@@ -219,7 +219,7 @@ void WorldMapView::UpdateRanks()
     }
     SocialManager* social = SocialManager::GetInstance();
     for (WorldMapMarker& marker : m_markers) {
-        if (marker.rankUser && marker.rankUser->m_bImageReady && !marker.rankUser->profileTexture)
+        if (marker.rankUser && marker.rankUser->m_bImageReady && !marker.rankUser->m_pImage)
             social->LoadProfileImage(marker.rankUser);
     }
 }

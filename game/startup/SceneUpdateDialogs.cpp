@@ -149,7 +149,7 @@ void SceneUpdate::SendWithdrawCancel()
 {
     const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     RequestParams params;
-    params.SetInt("seq", -1).Set("email", me ? me->idText : "");
+    params.SetInt("seq", -1).Set("email", me ? me->m_szId : "");
     RXHttp::GetInstance()->Request(HP_WITHDRAW_CANCEL, GameServerUrl("withdrawcancel.php").c_str(), params);
 }
 

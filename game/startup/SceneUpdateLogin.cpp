@@ -52,12 +52,12 @@ double GameTime() { return TimeManager::GetInstance()->GetTotalTime(); }
 void SceneUpdate::SendHttp_Login()
 {
     const SocialUser* me = MyUser();
-    if (me && me->isGuest) {
+    if (me && me->m_bGuest) {
         SendHttp_LoginKakao();
         return;
     }
     RequestParams params;
-    params.Set("UserToken", me ? me->userToken.c_str() : "").Set("CN", me ? me->userKey : "");
+    params.Set("UserToken", me ? me->userToken.c_str() : "").Set("CN", me ? me->m_szUserKey : "");
     RXHttp::GetInstance()->Request(HP_CORVANE_LOGIN_CERTIFICAION, GameServerUrl("cs_login.php").c_str(), params);
 }
 
@@ -84,7 +84,7 @@ void SceneUpdate::SendHttp_RandomFriends()
     }
     const SocialUser* me = MyUser();
     RequestParams params;
-    params.Set("email", me ? me->idText : "").SetInt("needcount", needCount);
+    params.Set("email", me ? me->m_szId : "").SetInt("needcount", needCount);
     RXHttp::GetInstance()->Request(HP_RANDOM_FRIEND, GameServerUrl("random_friends.php").c_str(), params);
 }
 
@@ -99,12 +99,12 @@ void SceneUpdate::RecvHttp_RandomFriends(RXHttpRequest* reply)
     for (const TiXmlElement* row = list ? list->FirstChildElement("data") : nullptr; row;
          row = row->NextSiblingElement("data")) {
         auto user = std::make_unique<SocialUser>();
-        user->kind = SocialUser::kRandomUser;
+        user->m_nKind = SocialUser::kRandomUser;
         if (const char* email = XmlFindChildText(row, "friendsemail")) {
-            user->id = std::strtoll(email, nullptr, 10);
+            user->m_llId = std::strtoll(email, nullptr, 10);
             user->SetIdText(email);
         }
-        user->level = 1;
+        user->m_byLevel = 1;
         if (const char* nickname = XmlFindChildText(row, "friendsnickname"))
             user->SetNickname(nickname);
         SocialManager::GetInstance()->AddOrMergeUser(std::move(user));
@@ -117,19 +117,19 @@ void SceneUpdate::SendHttp_LoginKakao()
     const SocialUser* me = MyUser();
     SocialManager* social = SocialManager::GetInstance();
     UserDataManager* data = UserDataManager::GetInstance();
-    const int loginType = me && me->isGuest ? kGuestLoginType : kPlatformLoginType;
+    const int loginType = me && me->m_bGuest ? kGuestLoginType : kPlatformLoginType;
     data->SetLoginType(loginType);
     data->Save();
-    const char* cn = me && social->GetSocialType() == SocialManager::kPublisherPlatform ? me->userKey : "";
+    const char* cn = me && social->GetSocialType() == SocialManager::kPublisherPlatform ? me->m_szUserKey : "";
     char oldGuest[64];
     std::snprintf(oldGuest, sizeof oldGuest, "%lld", static_cast<long long>(social->GetOldGuestId()));
     char locale[GameLogManager::kLocaleBufferSize] = {};
     GameLogManager::GetInstance()->GetLocaleId(locale);
 
     RequestParams params;
-    params.Set("szEmail", me ? me->idText : "")
+    params.Set("szEmail", me ? me->m_szId : "")
         .Set("szUID", data->GetDeviceId())
-        .Set("szNickname", me ? me->nickname : "")
+        .Set("szNickname", me ? me->m_szNickname : "")
         .SetInt("byCarrierID", kCarrierId)
         .SetInt("byPlatformID", kPlatformId)
         .Set("szAppVersion", kAppVersion)

@@ -89,11 +89,11 @@ void UpdateOwnUser(const TiXmlElement* server)
         return;
     UserDataManager* data = Data();
     const int exp = Int(server, "nExp");
-    me->seq = data->GetUserSeq();
-    me->infinityScore = Int(server, "nInfinityScore");
-    me->exp = exp;
-    me->canReceiveSoul = Int(server, "byEnableRecvSoul") != 0 ? 1 : 0;
-    me->level = static_cast<uint8_t>(data->LevelFromExp(exp));
+    me->m_nSeq = data->GetUserSeq();
+    me->m_nInfinityScore = Int(server, "nInfinityScore");
+    me->m_nExp = exp;
+    me->m_bCanReceiveSoul = Int(server, "byEnableRecvSoul") != 0 ? 1 : 0;
+    me->m_byLevel = static_cast<uint8_t>(data->LevelFromExp(exp));
 }
 
 // The server's masks complete and reward achievements silently.
@@ -213,8 +213,8 @@ void MarkRandomFriends()
     SocialManager* social = SocialManager::GetInstance();
     for (int index = 0; index < social->GetFriendCount(); ++index) {
         SocialUser* user = social->GetFriend(index);
-        if (user && user->seq == 0 && !user->randomUser && !user->serverData)
-            user->randomUser = 1;
+        if (user && user->m_nSeq == 0 && !user->m_bRandomUser && !user->m_bServerData)
+            user->m_bRandomUser = 1;
     }
 }
 

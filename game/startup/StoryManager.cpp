@@ -273,7 +273,7 @@ bool StoryManager::SeenFile(std::string* folder, std::string* name) const
         VtDebug_Log("StoryManager : no own user, the story state stays in memory");
         return false;
     }
-    if (!VtSafePath::IsAcceptable(me->idText, false)) {
+    if (!VtSafePath::IsAcceptable(me->m_szId, false)) {
         VtDebug_Log("StoryManager : user id refused as a file name, the story state stays in memory");
         return false;
     }
@@ -284,7 +284,7 @@ bool StoryManager::SeenFile(std::string* folder, std::string* name) const
         VtDebug_Log("StoryManager : %s could not be created, the story state stays in memory", kSeenFolder);
         return false;
     }
-    *name = std::string(me->idText) + kSeenSuffix;
+    *name = std::string(me->m_szId) + kSeenSuffix;
     return true;
 }
 

@@ -150,7 +150,7 @@ void UnitCharacter::DrawSupporterPlate(const DrawPlace& place)
     bar->DrawSymbol(kPlateSway, place.x, place.y, 0, 0, 10.0 * SinDegrees(m_plateSway.GetX()), 1.0, 0);
     bar->DrawSymbol(kPlateName, place.x, place.y + 47, 0, 0, 0, 1.0, 0);
     StringManager::GetInstance()->DrawText(VtRect::Make(place.x - 29, place.y + 38, 58, 18),
-                                           m_supportFriend->nickname, 0, VtGraphic_Color::Make(1.0, 1.0, 1.0), 14,
+                                           m_supportFriend->m_szNickname, 0, VtGraphic_Color::Make(1.0, 1.0, 1.0), 14,
                                            0.0f, false);
 }
 

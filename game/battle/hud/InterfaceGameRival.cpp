@@ -22,7 +22,7 @@ constexpr int kScoreFont = 5;
 
 int ScoreOf(const SocialUser* user)
 {
-    return UserDataManager::GetInstance()->IsDefenceBattle() ? user->defenceScore : user->infinityScore;
+    return UserDataManager::GetInstance()->IsDefenceBattle() ? user->defenceScore : user->m_nInfinityScore;
 }
 
 } // namespace
@@ -36,7 +36,7 @@ void InterfaceGame::BuildRivals()
     const int myScore = ScoreOf(me);
     for (int i = 0; i < social->GetFriendCount(); ++i) {
         SocialUser* user = social->GetFriend(i);
-        if (!user || user->placeholder != 0 || ScoreOf(user) <= myScore)
+        if (!user || user->m_byPlaceholder != 0 || ScoreOf(user) <= myScore)
             continue;
         auto place = m_rivals.begin();
         while (place != m_rivals.end() && ScoreOf(*place) < ScoreOf(user))
@@ -45,7 +45,7 @@ void InterfaceGame::BuildRivals()
     }
     m_rival = m_rivals.empty() ? me : m_rivals.front();
     std::snprintf(m_rivalScoreText, sizeof m_rivalScoreText, "%d", ScoreOf(m_rival));
-    if (!m_rival->profileTexture || m_rival == me)
+    if (!m_rival->m_pImage || m_rival == me)
         social->LoadProfileImage(m_rival);
 }
 
@@ -74,7 +74,7 @@ void InterfaceGame::UpdateRival()
         if (rival != m_rival) {
             m_rival = rival;
             std::snprintf(m_rivalScoreText, sizeof m_rivalScoreText, "%d", ScoreOf(rival));
-            if (!rival->profileTexture)
+            if (!rival->m_pImage)
                 SocialManager::GetInstance()->LoadProfileImage(rival);
         }
         break;
@@ -85,14 +85,14 @@ void InterfaceGame::DrawRivalBox()
 {
     if (!m_rival || m_timeLimit != -1)
         return;
-    if (m_rival->profileTexture)
-        Vtgraphic_Image_DrawPart(m_rival->profileTexture, 655, 85, 40, 40, 0, 0, 0);
+    if (m_rival->m_pImage)
+        Vtgraphic_Image_DrawPart(m_rival->m_pImage, 655, 85, 40, 40, 0, 0, 0);
     else
         m_hudSheet->DrawSymbolScaled(137, 673, 103, 0, 0, 0, 0.53, 0.53, 1.0, 0);
     m_hudSheet->DrawSymbol(153, 655, 85, 0, 0, 0, 1.0, 0);
     const VtGraphic_Color white = VtGraphic_Color::Make(1.0, 1.0, 1.0);
     StringManager* strings = StringManager::GetInstance();
-    strings->DrawText(VtRect::Make(697, 83, 95, 20), m_rival->nickname, 0, white, 18, 0.0f, false);
+    strings->DrawText(VtRect::Make(697, 83, 95, 20), m_rival->m_szNickname, 0, white, 18, 0.0f, false);
     strings->DrawText(VtRect::Make(697, 103, 95, 20), m_rivalScoreText, 0, white, 17, 0.0f, false);
     NumberFont::GetInstance()->DrawNumber(kScoreFont, kRightAligned, static_cast<float>(m_screen.width - 16),
                                           85 + 56, m_liveScore, 0);

@@ -501,7 +501,7 @@ void SceneResult::LogStageResult() const
     int support[2] = {};
     for (int slot = 0; slot < 2; ++slot) {
         const SocialUser* chosen = SocialManager::GetInstance()->GetSelectedFriend(slot);
-        support[slot] = chosen && chosen->placeholder == 0 ? 1 : 0;
+        support[slot] = chosen && chosen->m_byPlaceholder == 0 ? 1 : 0;
     }
     GameLogManager::GetInstance()->LogStageResult(
         m_world, m_stage, m_cleared ? 1 : 0, user->GetBattleBlue(), record->exp,

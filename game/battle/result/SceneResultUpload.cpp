@@ -145,10 +145,10 @@ RequestParams SceneResult::InventoryParams() const
 int SceneResult::SupportValue(int slot)
 {
     const SocialUser* chosen = SocialManager::GetInstance()->GetSelectedFriend(slot);
-    if (!chosen || chosen->placeholder != 0 || chosen->randomUser != 0)
+    if (!chosen || chosen->m_byPlaceholder != 0 || chosen->m_bRandomUser != 0)
         return -1;
     m_supportUsed = true;
-    return chosen->seq;
+    return chosen->m_nSeq;
 }
 
 float SceneResult::DefenceRatio() const

@@ -13,8 +13,8 @@ void CopyText(char* field, size_t size, const char* text, size_t longest)
 
 } // namespace
 
-void SocialUser::SetIdText(const char* text) { CopyText(idText, sizeof idText, text, kLongestIdText); }
+void SocialUser::SetIdText(const char* text) { CopyText(m_szId, sizeof m_szId, text, kLongestIdText); }
 
-void SocialUser::SetNickname(const char* text) { CopyText(nickname, sizeof nickname, text, kLongestNickname); }
+void SocialUser::SetNickname(const char* text) { CopyText(m_szNickname, sizeof m_szNickname, text, kLongestNickname); }
 
-void SocialUser::SetUserKey(const char* text) { CopyText(userKey, sizeof userKey, text, kLongestUserKey); }
+void SocialUser::SetUserKey(const char* text) { CopyText(m_szUserKey, sizeof m_szUserKey, text, kLongestUserKey); }

@@ -24,38 +24,38 @@ struct SocialUser {
     // Keeps at most 62 characters.
     void SetUserKey(const char* text);
 
-    uint8_t isGuest = 0;
-    int32_t kind = kOwnUser;
+    uint8_t m_bGuest = 0;
+    int32_t m_nKind = kOwnUser;
     // The decimal value of the id text; negative for the placeholder friends.
-    int64_t id = 0;
-    char idText[64] = {};
-    char nickname[42] = {};
+    int64_t m_llId = 0;
+    char m_szId[64] = {};
+    char m_szNickname[42] = {};
     // Own record only: the publisher account number (the guest id for a guest), sent as "CN".
-    char userKey[64] = {};
+    char m_szUserKey[64] = {};
     // Own record of the publisher network only: its sign-in token.
     std::string userToken;
     // The profile picture's address; empty without one.
     std::string profileImageUrl;
     // Made from a network's own data and not yet matched by the game server's.
-    uint8_t unmatched = 0;
-    uint8_t level = 0;
+    uint8_t m_bUnmatched = 0;
+    uint8_t m_byLevel = 0;
     // The player's grade; below 1 for none.
-    int16_t grade = 0;
+    int16_t m_shGrade = 0;
     // The game server's sequence number of the user; 0 for someone who does not play.
-    int32_t seq = 0;
-    int32_t exp = 0;
-    uint8_t canReceiveSoul = 0;
+    int32_t m_nSeq = 0;
+    int32_t m_nExp = 0;
+    uint8_t m_bCanReceiveSoul = 0;
     // The game server's data for this user arrived.
-    uint8_t serverData = 0;
+    uint8_t m_bServerData = 0;
     // Not a friend but a user the game server suggested: no messages go to it.
-    uint8_t randomUser = 0;
+    uint8_t m_bRandomUser = 0;
     // 1 or 2 for the two placeholder friends.
-    uint8_t placeholder = 0;
-    int16_t petType = -1;                         // below 1 for none
+    uint8_t m_byPlaceholder = 0;
+    int16_t m_shPetType = -1; // below 1 for none
     // Ranking scores: the infinite mode's best score and the defence-mode score.
-    int32_t infinityScore = 0;
+    int32_t m_nInfinityScore = 0;
     int32_t defenceScore = 0;
-    VtGraphicTexture2D* profileTexture = nullptr; // not owned
+    VtGraphicTexture2D* m_pImage = nullptr; // not owned
     // The picture was downloaded and waits to become the texture.
     bool m_bImageReady = false;
 };

@@ -15,7 +15,7 @@ constexpr int kItemKindCount = 7;
 const char* OwnUserId()
 {
     const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
-    return me ? me->idText : nullptr;
+    return me ? me->m_szId : nullptr;
 }
 
 } // namespace

@@ -248,7 +248,7 @@ bool UserDataManager::SelectPet(int petType)
 {
     const int selected = petType <= 0 ? -1 : petType;
     if (SocialUser* me = SocialManager::GetInstance()->GetMyUser())
-        me->petType = static_cast<int16_t>(selected);
+        me->m_shPetType = static_cast<int16_t>(selected);
     m_selectedPetType = static_cast<int16_t>(petType);
     SaveSoftData();
     for (PetRecord& pet : m_pets)

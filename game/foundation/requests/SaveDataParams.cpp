@@ -52,7 +52,7 @@ bool SaveDataParams::Build(RequestParams* params)
     if (!me)
         return false;
     params->SetInt("seq", UserDataManager::GetInstance()->GetUserSeq());
-    params->Set("email", me->idText);
+    params->Set("email", me->m_szId);
     AppendValues(params);
     AppendSlots(params);
     AppendPets(params);

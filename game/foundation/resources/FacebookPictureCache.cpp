@@ -25,14 +25,14 @@ bool FacebookPictureCache::LoadPicture(SocialUser* user)
         return false;
     const std::string saveFolder = UserDataManager::GetInstance()->GetSaveFolderPath();
     std::string path;
-    if (!VtSafePath::Join((saveFolder + "/" + kPictureFolder).c_str(), user->idText, false, &path))
+    if (!VtSafePath::Join((saveFolder + "/" + kPictureFolder).c_str(), user->m_szId, false, &path))
         return false;
-    const std::string name = std::string(kPictureFolder) + "/" + user->idText;
+    const std::string name = std::string(kPictureFolder) + "/" + user->m_szId;
     VtGraphicTexture2D* texture =
         VtGraphic2D::GetInstance()->ResourceManager().Image_Load(saveFolder.c_str(), name.c_str());
     if (!texture)
         return false;
-    user->profileTexture = texture;
+    user->m_pImage = texture;
     return true;
 }
 
@@ -40,12 +40,12 @@ void FacebookPictureCache::ReleaseAll()
 {
     VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
     for (SocialUser* user : m_users) {
-        VtGraphicTexture2D* texture = user->profileTexture;
+        VtGraphicTexture2D* texture = user->m_pImage;
         if (!texture)
             continue;
         textures.Image_Delete(texture);
         for (SocialUser* other : m_users)
-            if (other->profileTexture == texture)
-                other->profileTexture = nullptr;
+            if (other->m_pImage == texture)
+                other->m_pImage = nullptr;
     }
 }

@@ -103,12 +103,12 @@ void PopupDefenceRankUserDetail::DrawRow(double now)
     const DefenceRankRow& row = *m_row;
     const double pictureX = m_centre.x - 150;
     const double pictureY = m_centre.y - 90;
-    if (row.user && row.user->profileTexture)
-        Vtgraphic_Image_DrawPart(row.user->profileTexture, pictureX - kPictureSize / 2, pictureY - kPictureSize / 2,
+    if (row.user && row.user->m_pImage)
+        Vtgraphic_Image_DrawPart(row.user->m_pImage, pictureX - kPictureSize / 2, pictureY - kPictureSize / 2,
                                  kPictureSize, kPictureSize, 0, 0, 0);
     else
         DrawSheet(kNoPicture, pictureX, pictureY);
-    const int grade = row.user ? row.user->grade : 0;
+    const int grade = row.user ? row.user->m_shGrade : 0;
     if (grade >= 1 && m_badges)
         m_badges->DrawAnimation(grade - 1, now, 0.0, pictureX - 40, pictureY, 0.0, 0.0, 0.0, kBadgeScale, kBadgeScale,
                                 1.0, SpriteDataManager::kFlipNone);
@@ -119,7 +119,7 @@ void PopupDefenceRankUserDetail::DrawRow(double now)
     const double nameX = crowned ? pictureX + 75 : pictureX + 40;
     if (row.user)
         StringManager::GetInstance()->DrawText(VtRect::Make(nameX, pictureY - 12, 220, kNameSize + 6),
-                                               row.user->nickname, kLeft, kWhite, kNameSize, 0.0f, false);
+                                               row.user->m_szNickname, kLeft, kWhite, kNameSize, 0.0f, false);
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(kLevelFont, kCentred, static_cast<float>(pictureX), static_cast<float>(pictureY + 45),
                         row.gameLevel + (row.score > 0 ? 1 : 0), kMiddle);

@@ -42,23 +42,23 @@ void VersusPlayerSide::Draw(SpriteDataManager* panel, SpriteDataManager* badges,
     if (!panel)
         return;
     const double pictureY = centreY - kPictureAbove;
-    if (user.profileTexture)
-        Vtgraphic_Image_DrawPart(user.profileTexture, centreX - kPictureSize / 2, pictureY - kPictureSize / 2,
+    if (user.m_pImage)
+        Vtgraphic_Image_DrawPart(user.m_pImage, centreX - kPictureSize / 2, pictureY - kPictureSize / 2,
                                  kPictureSize, kPictureSize, 0, 0, 0);
     else
         DrawAt(panel, kNoPicture, centreX, pictureY);
     DrawAt(panel, kPictureFrame, centreX, pictureY);
     const double badgeX = centreX - kBadgeLeft;
-    if (user.grade < 1 || !badges)
+    if (user.m_shGrade < 1 || !badges)
         DrawAt(panel, kNoGradeBadge, badgeX, pictureY);
     else
-        DrawAt(badges, user.grade - 1, badgeX, pictureY, kBadgeScale);
+        DrawAt(badges, user.m_shGrade - 1, badgeX, pictureY, kBadgeScale);
     DrawAt(panel, kBadgeBack, badgeX, pictureY);
     const double levelX = centreX + kLevelRight;
     DrawAt(panel, kLevelPlate, levelX, pictureY + kPictureSize / 2);
     NumberFont::GetInstance()->DrawNumber(kLevelFont, kCentred, static_cast<float>(levelX),
-                                          static_cast<float>(pictureY + kPictureSize / 2), user.level, 0);
+                                          static_cast<float>(pictureY + kPictureSize / 2), user.m_byLevel, 0);
     StringManager::GetInstance()->DrawText(
-        VtRect::Make(centreX - kNameWidth / 2, centreY + kNameBelow, kNameWidth, kNameSize + 6), user.nickname,
+        VtRect::Make(centreX - kNameWidth / 2, centreY + kNameBelow, kNameWidth, kNameSize + 6), user.m_szNickname,
         kNameAlignment, kWhite, kNameSize, 0.0f, false);
 }

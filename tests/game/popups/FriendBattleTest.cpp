@@ -99,9 +99,9 @@ class FriendBattleFixture : public ::testing::Test {
     static void AddFriend(int seq, int64_t id)
     {
         auto user = std::make_unique<SocialUser>();
-        user->kind = SocialUser::kPlayingFriend;
-        user->id = id;
-        user->seq = seq;
+        user->m_nKind = SocialUser::kPlayingFriend;
+        user->m_llId = id;
+        user->m_nSeq = seq;
         user->SetIdText(std::to_string(id).c_str());
         user->SetNickname("Rival");
         SocialManager::GetInstance()->AddOrMergeUser(std::move(user));

@@ -22,9 +22,9 @@ TEST(SocialManager, OwnUserKeepsItsIdTextAndPet)
     testsupport::SetOwnSocialUser(longId.c_str(), 12);
     const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     ASSERT_NE(me, nullptr);
-    EXPECT_EQ(std::string(me->idText), longId.substr(0, 62));
-    EXPECT_EQ(me->petType, 12);
-    EXPECT_EQ(me->profileTexture, nullptr);
+    EXPECT_EQ(std::string(me->m_szId), longId.substr(0, 62));
+    EXPECT_EQ(me->m_shPetType, 12);
+    EXPECT_EQ(me->m_pImage, nullptr);
 
-    EXPECT_EQ(SocialUser{}.petType, -1);
+    EXPECT_EQ(SocialUser{}.m_shPetType, -1);
 }

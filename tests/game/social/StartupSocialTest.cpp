@@ -128,18 +128,18 @@ TEST_P(StartupSocialGuest, GuestSignInKeepsTheDevicesGuestId)
     const std::string expected = guest.reusedId ? guest.reusedId : "9000170000000025000";
     const SocialUser* me = Social()->GetMyUser();
     ASSERT_NE(nullptr, me);
-    EXPECT_EQ(expected, me->idText);
-    const std::string id = me->idText;
+    EXPECT_EQ(expected, me->m_szId);
+    const std::string id = me->m_szId;
     EXPECT_EQ(19u, id.size());
     EXPECT_EQ('9', id[0]);
     EXPECT_EQ(std::string::npos, id.find_first_not_of("0123456789")) << id;
-    EXPECT_EQ(expected, me->userKey);
-    EXPECT_EQ(1, me->isGuest);
-    EXPECT_STREQ("Guest", me->nickname);
-    EXPECT_EQ(std::stoll(expected), me->id);
+    EXPECT_EQ(expected, me->m_szUserKey);
+    EXPECT_EQ(1, me->m_bGuest);
+    EXPECT_STREQ("Guest", me->m_szNickname);
+    EXPECT_EQ(std::stoll(expected), me->m_llId);
     EXPECT_TRUE(Social()->IsLoggedIn());
     EXPECT_EQ(2, Social()->GetFriendCount()) << "the two placeholder friends";
-    EXPECT_STREQ("Helper Two", Social()->GetFriend(1)->nickname);
+    EXPECT_STREQ("Helper Two", Social()->GetFriend(1)->m_szNickname);
     EXPECT_EQ(expected, OldGuestFile());
     EXPECT_EQ(std::stoll(expected), Social()->GetOldGuestId());
 }

@@ -44,9 +44,9 @@ UserDataManager* Player()
 SocialUser* AddUser(int kind, int seq)
 {
     auto user = std::make_unique<SocialUser>();
-    user->kind = kind;
-    user->id = 1000 + seq;
-    user->seq = seq;
+    user->m_nKind = kind;
+    user->m_llId = 1000 + seq;
+    user->m_nSeq = seq;
     user->SetIdText(std::to_string(1000 + seq).c_str());
     SocialUser* added = user.get();
     if (kind == SocialUser::kOwnUser)

@@ -169,7 +169,7 @@ TEST_F(GameServerLogin, AGuestSkipsThePlatformLoginAndSendsItsLoginTypeSavedFirs
     EXPECT_EQ("v1.0.6", login.params.at("szAppVersion"));
     EXPECT_EQ("n1.0.1", login.params.at("szNetVersion"));
     EXPECT_EQ("iOS Unknown", login.params.at("szHandset"));
-    EXPECT_EQ(SocialManager::GetInstance()->GetMyUser()->idText, login.params.at("szEmail"));
+    EXPECT_EQ(SocialManager::GetInstance()->GetMyUser()->m_szId, login.params.at("szEmail"));
     EXPECT_EQ(login.params.at("szEmail"), login.params.at("szOldEmail")) << "the device's guest id";
 
     UserDataManager::Initialize();
@@ -200,9 +200,9 @@ TEST_F(GameServerLogin, APlatformAccountLogsInWithItsTokenAndTopsUpItsFriends)
 
     SocialManager* social = SocialManager::GetInstance();
     ASSERT_EQ(4, social->GetFriendCount()) << "the two random players joined the placeholders";
-    EXPECT_STREQ("Wren", social->GetFriend(2)->nickname);
-    EXPECT_EQ(SocialUser::kRandomUser, social->GetFriend(3)->kind);
-    EXPECT_EQ(7000000000002, social->GetFriend(3)->id);
+    EXPECT_STREQ("Wren", social->GetFriend(2)->m_szNickname);
+    EXPECT_EQ(SocialUser::kRandomUser, social->GetFriend(3)->m_nKind);
+    EXPECT_EQ(7000000000002, social->GetFriend(3)->m_llId);
 }
 
 TEST_F(GameServerLogin, TwentyTwoListedFriendsAskForNoRandomPlayers)
@@ -210,8 +210,8 @@ TEST_F(GameServerLogin, TwentyTwoListedFriendsAskForNoRandomPlayers)
     SignInWithPlatform(PublisherScript::Account());
     for (int n = 1; n <= 20; ++n) {
         auto buddy = std::make_unique<SocialUser>();
-        buddy->kind = SocialUser::kPlayingFriend;
-        buddy->id = 500 + n;
+        buddy->m_nKind = SocialUser::kPlayingFriend;
+        buddy->m_llId = 500 + n;
         SocialManager::GetInstance()->AddOrMergeUser(std::move(buddy));
     }
     ASSERT_TRUE(RunUntilRequested("login_kakao"));

@@ -235,9 +235,9 @@ TEST_F(PlayerDataIntake, ValuesAndTheOwnUserFollowTheReply)
     EXPECT_EQ("", Data()->GetServiceInfo()->updateUrl);
     const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     ASSERT_NE(nullptr, me);
-    EXPECT_EQ(42, me->seq);
-    EXPECT_EQ(777, me->infinityScore);
-    EXPECT_EQ(1, me->canReceiveSoul);
+    EXPECT_EQ(42, me->m_nSeq);
+    EXPECT_EQ(777, me->m_nInfinityScore);
+    EXPECT_EQ(1, me->m_bCanReceiveSoul);
 }
 
 } // namespace

@@ -206,7 +206,7 @@ class StartScreen : public ::testing::Test {
         ASSERT_TRUE(
             driver.RunUntil([&] { return servers.Server().WaitFor("withdrawcancel", 0, &request); }, kManyFrames));
         EXPECT_EQ("-1", request.params["seq"]);
-        EXPECT_EQ(SocialManager::GetInstance()->GetMyUser()->idText, request.params["email"]);
+        EXPECT_EQ(SocialManager::GetInstance()->GetMyUser()->m_szId, request.params["email"]);
         if (!c.message) {
             EXPECT_TRUE(driver.RunUntil([this] { return driver.EngineSceneId() == 0; }, 120)) << "restarted";
             return;
@@ -307,7 +307,7 @@ TEST_F(StartScreen, GuestPromptOkSignsInAsGuestAndAsksForThePlayersData)
     EXPECT_EQ(1, UserDataManager::GetInstance()->GetLoginType());
     const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     ASSERT_NE(nullptr, me);
-    EXPECT_TRUE(me->isGuest);
+    EXPECT_TRUE(me->m_bGuest);
     EXPECT_TRUE(IndicatorShown());
 
     ASSERT_TRUE(driver.RunUntil([this] { return servers.CountRequests("/gs/player_data_req.php") == 1; }, kManyFrames));

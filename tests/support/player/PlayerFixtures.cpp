@@ -31,7 +31,7 @@ void SetOwnSocialUser(const char* idText, int16_t petType)
 {
     auto user = std::make_unique<SocialUser>();
     user->SetIdText(idText);
-    user->petType = petType;
+    user->m_shPetType = petType;
     SocialManager::GetInstance()->SetMyUser(std::move(user));
 }
 

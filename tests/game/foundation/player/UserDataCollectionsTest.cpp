@@ -118,10 +118,10 @@ TEST_F(UserDataCollectionsTest, SelectingNoPetClearsTheSelection)
     pet.selected = 1;
     Player()->SetPet(pet);
     EXPECT_TRUE(Player()->SelectPet(3));
-    EXPECT_EQ(3, SocialManager::GetInstance()->GetMyUser()->petType);
+    EXPECT_EQ(3, SocialManager::GetInstance()->GetMyUser()->m_shPetType);
 
     EXPECT_FALSE(Player()->SelectPet(0));
-    EXPECT_EQ(-1, SocialManager::GetInstance()->GetMyUser()->petType);
+    EXPECT_EQ(-1, SocialManager::GetInstance()->GetMyUser()->m_shPetType);
     EXPECT_EQ(0, Player()->GetSelectedPetType());
     EXPECT_EQ(nullptr, Player()->GetSelectedPet());
     EXPECT_TRUE(SaveFileExists("rx_softdata.dat"));

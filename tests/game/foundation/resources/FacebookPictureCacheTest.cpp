@@ -39,12 +39,12 @@ TEST_F(FacebookPictureCache, AMissingPictureLeavesANullTexture)
 {
     SocialUser user = User("100200300");
     EXPECT_FALSE(cache->LoadPicture(&user));
-    EXPECT_EQ(nullptr, user.profileTexture);
+    EXPECT_EQ(nullptr, user.m_pImage);
     EXPECT_FALSE(cache->LoadPicture(nullptr));
 
     ASSERT_TRUE(testsupport::WriteProfilePicture(saveFolder, "100200300", 8, 8));
     EXPECT_TRUE(cache->LoadPicture(&user)) << "a later frame finds the downloaded file";
-    EXPECT_NE(nullptr, user.profileTexture);
+    EXPECT_NE(nullptr, user.m_pImage);
 }
 
 TEST_F(FacebookPictureCache, TwoUsersWithOneIdShareOneTexture)
@@ -54,11 +54,11 @@ TEST_F(FacebookPictureCache, TwoUsersWithOneIdShareOneTexture)
     SocialUser second = User("42");
     ASSERT_TRUE(cache->LoadPicture(&first));
     ASSERT_TRUE(cache->LoadPicture(&second));
-    EXPECT_EQ(first.profileTexture, second.profileTexture);
+    EXPECT_EQ(first.m_pImage, second.m_pImage);
 
     cache->ClearLoadedFlag();
     cache->ReleaseAll();
-    EXPECT_EQ(first.profileTexture, VtGraphic2D::GetInstance()->ResourceManager().Image_Find("fbprofile/42"))
+    EXPECT_EQ(first.m_pImage, VtGraphic2D::GetInstance()->ResourceManager().Image_Find("fbprofile/42"))
         << "the cache keeps no users, so nothing is released";
 }
 
@@ -71,7 +71,7 @@ TEST_F(FacebookPictureCache, IdsThatAreNotOnePlainNameAreRefused)
         testsupport::LogCapture log;
         SocialUser user = User(id);
         EXPECT_FALSE(cache->LoadPicture(&user)) << '"' << id << '"';
-        EXPECT_EQ(nullptr, user.profileTexture) << '"' << id << '"';
+        EXPECT_EQ(nullptr, user.m_pImage) << '"' << id << '"';
         EXPECT_TRUE(log.Contains("VtSafePath : ")) << '"' << id << '"';
     }
 }

@@ -58,10 +58,10 @@ void PublisherScript::SignIn(const Account& account)
 
         SocialManager* social = SocialManager::GetInstance();
         auto me = std::make_unique<SocialUser>();
-        me->kind = SocialUser::kOwnUser;
-        me->id = std::strtoll(account.userId.c_str(), nullptr, 10);
-        me->unmatched = 1;
-        me->level = 1;
+        me->m_nKind = SocialUser::kOwnUser;
+        me->m_llId = std::strtoll(account.userId.c_str(), nullptr, 10);
+        me->m_bUnmatched = 1;
+        me->m_byLevel = 1;
         me->SetIdText(account.userId.c_str());
         me->SetNickname(account.nickname.c_str());
         me->SetUserKey(bridge->UserInfo_Get()->userKey.c_str());
