@@ -17,8 +17,8 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCommon.h"
-#include "game/units/states/StateNuckDown.h"
-#include "game/units/states/StatePetNuckDown.h"
+#include "game/units/states/reactions/StateNuckDown.h"
+#include "game/units/states/reactions/StatePetNuckDown.h"
 
 #include <box2d/box2d.h>
 

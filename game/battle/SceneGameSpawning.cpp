@@ -32,7 +32,7 @@
 #include "game/units/skills/UnitBlaze.h"
 #include "game/units/skills/UnitSkillStorm.h"
 #include "game/units/skills/UnitStoneSummon.h"
-#include "game/units/states/StateHeroSkill.h"
+#include "game/units/states/attacks/StateHeroSkill.h"
 #include "game/units/states/StateReady.h"
 
 #include <algorithm>

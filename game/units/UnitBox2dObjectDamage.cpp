@@ -19,9 +19,9 @@
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/StateArmyDeath.h"
-#include "game/units/states/StateEnermyDeath.h"
-#include "game/units/states/StateHeroDeath.h"
+#include "game/units/states/reactions/StateArmyDeath.h"
+#include "game/units/states/reactions/StateEnermyDeath.h"
+#include "game/units/states/reactions/StateHeroDeath.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
 #include "game/units/states/StateGlobal.h"
-#include "game/units/states/StateKnuckback.h"
+#include "game/units/states/reactions/StateKnuckback.h"
 
 #include <box2d/box2d.h>
 

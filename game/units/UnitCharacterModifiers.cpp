@@ -13,7 +13,7 @@
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/StateFreeze.h"
+#include "game/units/states/reactions/StateFreeze.h"
 
 #include <box2d/box2d.h>
 

@@ -8,7 +8,7 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/skills/SkillUnitCommon.h"
-#include "game/units/states/StateStormApply.h"
+#include "game/units/states/reactions/StateStormApply.h"
 
 #include <box2d/box2d.h>
 

@@ -14,7 +14,7 @@
 #include "game/units/UnitKind.h"
 #include "game/units/skills/SkillUnitCommon.h"
 #include "game/units/states/StateCommon.h"
-#include "game/units/states/StatePress.h"
+#include "game/units/states/reactions/StatePress.h"
 
 #include <box2d/box2d.h>
 

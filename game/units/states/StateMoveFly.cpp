@@ -6,10 +6,10 @@
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
-#include "game/units/states/StateAttackDive.h"
-#include "game/units/states/StateAttackDrop.h"
-#include "game/units/states/StateAttackEat.h"
-#include "game/units/states/StateAttackFlyThrow.h"
+#include "game/units/states/attacks/StateAttackDive.h"
+#include "game/units/states/attacks/StateAttackDrop.h"
+#include "game/units/states/attacks/StateAttackEat.h"
+#include "game/units/states/attacks/StateAttackFlyThrow.h"
 #include "game/units/states/StateCommon.h"
 
 #include <box2d/box2d.h>

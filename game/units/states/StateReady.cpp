@@ -8,9 +8,9 @@
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/StateAttackLong.h"
+#include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/StateCommon.h"
-#include "game/units/states/StatePetAttack.h"
+#include "game/units/states/attacks/StatePetAttack.h"
 
 #include <box2d/box2d.h>
 

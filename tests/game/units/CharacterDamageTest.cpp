@@ -10,7 +10,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
-#include "game/units/states/StateEnermyDeath.h"
+#include "game/units/states/reactions/StateEnermyDeath.h"
 #include "game/units/states/StateReady.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/app/standins/ScriptedRand.h"

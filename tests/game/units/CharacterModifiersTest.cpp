@@ -7,7 +7,7 @@
 #include "game/foundation/tables/InfiniteModeTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/units/states/StateCreate.h"
-#include "game/units/states/StateFreeze.h"
+#include "game/units/states/reactions/StateFreeze.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 

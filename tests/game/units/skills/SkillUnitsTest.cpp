@@ -5,8 +5,8 @@
 #include "game/units/skills/UnitSkillBullet.h"
 #include "game/units/skills/UnitSkillStorm.h"
 #include "game/units/skills/UnitStoneSummon.h"
-#include "game/units/states/StateEnermyDeath.h"
-#include "game/units/states/StatePress.h"
+#include "game/units/states/reactions/StateEnermyDeath.h"
+#include "game/units/states/reactions/StatePress.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include <box2d/box2d.h>

@@ -9,7 +9,7 @@
 #include "game/units/states/StateMoveRolling.h"
 #include "game/units/states/StateMoveWalk.h"
 #include "game/units/states/StateReady.h"
-#include "game/units/states/StateSquirrelSpecial.h"
+#include "game/units/states/attacks/StateSquirrelSpecial.h"
 #include "game/units/states/StateWait.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"

@@ -4,7 +4,7 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
-#include "game/units/states/StateFreeze.h"
+#include "game/units/states/reactions/StateFreeze.h"
 #include "game/units/states/StateGlobal.h"
 #include "game/units/states/StateMoveFly.h"
 #include "game/units/states/StateMoveWalk.h"

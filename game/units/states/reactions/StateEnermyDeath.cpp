@@ -1,8 +1,8 @@
-#include "game/units/states/StateEnermyDeath.h"
+#include "game/units/states/reactions/StateEnermyDeath.h"
 
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/StateAttackEat.h"
+#include "game/units/states/attacks/StateAttackEat.h"
 #include "game/units/states/StateCommon.h"
 
 #include <box2d/box2d.h>

@@ -1,4 +1,4 @@
-#include "game/units/states/StatePress.h"
+#include "game/units/states/reactions/StatePress.h"
 
 #include "engine/platform/system/VtMath.h"
 #include "game/units/UnitCharacter.h"

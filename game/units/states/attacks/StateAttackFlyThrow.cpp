@@ -1,4 +1,4 @@
-#include "game/units/states/StateAttackFlyThrow.h"
+#include "game/units/states/attacks/StateAttackFlyThrow.h"
 
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"

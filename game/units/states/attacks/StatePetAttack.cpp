@@ -1,4 +1,4 @@
-#include "game/units/states/StatePetAttack.h"
+#include "game/units/states/attacks/StatePetAttack.h"
 
 #include "engine/platform/system/VtRand.h"
 #include "engine/scene/Box2dBodyData.h"
@@ -12,9 +12,9 @@
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/StateAttackLong.h"
+#include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/StateCommon.h"
-#include "game/units/states/StatePetNuckDown.h"
+#include "game/units/states/reactions/StatePetNuckDown.h"
 #include "game/units/states/StateReady.h"
 
 #include <box2d/box2d.h>

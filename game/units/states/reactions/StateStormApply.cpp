@@ -1,4 +1,4 @@
-#include "game/units/states/StateStormApply.h"
+#include "game/units/states/reactions/StateStormApply.h"
 
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"

@@ -1,4 +1,4 @@
-#include "game/units/states/StateArmyDeath.h"
+#include "game/units/states/reactions/StateArmyDeath.h"
 
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"

@@ -14,6 +14,12 @@ class StateNuckDown : public State<UnitCharacter> {
     void Execute(UnitCharacter* unit) override;
     void Exit(UnitCharacter* unit) override;
 
+  protected:
+    // The push by mass on entering and the least time down before a landing counts.
+    StateNuckDown(float pushX, float pushY, double leastDown);
+
   private:
-    StateNuckDown() = default;
+    float m_pushX;
+    float m_pushY;
+    double m_leastDown;
 };

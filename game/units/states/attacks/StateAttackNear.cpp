@@ -1,4 +1,4 @@
-#include "game/units/states/StateAttackNear.h"
+#include "game/units/states/attacks/StateAttackNear.h"
 
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/GameCamera.h"

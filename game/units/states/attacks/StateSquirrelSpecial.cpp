@@ -1,4 +1,4 @@
-#include "game/units/states/StateSquirrelSpecial.h"
+#include "game/units/states/attacks/StateSquirrelSpecial.h"
 
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/battle/Scene.h"

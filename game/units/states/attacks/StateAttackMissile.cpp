@@ -1,4 +1,4 @@
-#include "game/units/states/StateAttackMissile.h"
+#include "game/units/states/attacks/StateAttackMissile.h"
 
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"

@@ -1,4 +1,4 @@
-#include "game/units/states/StateHeroSkill.h"
+#include "game/units/states/attacks/StateHeroSkill.h"
 
 #include "game/units/UnitCharacter.h"
 

@@ -1,4 +1,4 @@
-#include "game/units/states/StateAttackLong.h"
+#include "game/units/states/attacks/StateAttackLong.h"
 
 #include "engine/platform/system/VtRand.h"
 #include "engine/scene/Box2dBodyData.h"

@@ -1,23 +1,22 @@
-#include "game/units/states/StateNuckDown.h"
+#include "game/units/states/reactions/StateNuckDown.h"
 
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 
-namespace {
-
-constexpr double kLeastDown = 0.75;
-
-} // namespace
-
 StateNuckDown* StateNuckDown::Instance()
 {
-    static StateNuckDown instance;
+    static StateNuckDown instance(2.5f, -13.0f, 0.75);
     return &instance;
+}
+
+StateNuckDown::StateNuckDown(float pushX, float pushY, double leastDown)
+    : m_pushX(pushX), m_pushY(pushY), m_leastDown(leastDown)
+{
 }
 
 void StateNuckDown::Enter(UnitCharacter* unit)
 {
-    StateCommon::PushByMass(unit, 2.5f, -13.0f);
+    StateCommon::PushByMass(unit, m_pushX, m_pushY);
     StateCommon::NextAnimation(unit, 0);
     if (StateCommon::IsFlyer(unit))
         StateCommon::FlyerLands(unit);
@@ -28,7 +27,7 @@ void StateNuckDown::Execute(UnitCharacter* unit)
     if (!unit->IsAlive())
         return;
     StateCommon::KeepUpright(unit);
-    if (StateCommon::Now() - unit->GetAnimationStart() <= kLeastDown || !StateCommon::IsTouchingGround(unit))
+    if (StateCommon::Now() - unit->GetAnimationStart() <= m_leastDown || !StateCommon::IsTouchingGround(unit))
         return;
     StateCommon::RecoverOnLanding(unit);
 }

@@ -1,4 +1,4 @@
-#include "game/units/states/StateFreeze.h"
+#include "game/units/states/reactions/StateFreeze.h"
 
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"

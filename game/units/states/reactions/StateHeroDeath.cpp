@@ -1,4 +1,4 @@
-#include "game/units/states/StateHeroDeath.h"
+#include "game/units/states/reactions/StateHeroDeath.h"
 
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"

@@ -1,4 +1,4 @@
-#include "game/units/states/StateAttackEat.h"
+#include "game/units/states/attacks/StateAttackEat.h"
 
 #include "game/battle/Scene.h"
 #include "game/foundation/player/UserDataManager.h"

@@ -1,4 +1,4 @@
-#include "game/units/states/StateKnuckback.h"
+#include "game/units/states/reactions/StateKnuckback.h"
 
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"

@@ -1,4 +1,4 @@
-#include "game/units/states/StateAttackDive.h"
+#include "game/units/states/attacks/StateAttackDive.h"
 
 #include "game/battle/Scene.h"
 #include "game/foundation/resources/SoundManager.h"
