@@ -9,8 +9,8 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
-#include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kFinished = 2;
 constexpr int kSucceeded = 1;
 constexpr int kMessageBoxPopup = 1;
 constexpr int kSlotBuyPopup = 10;
@@ -265,11 +264,7 @@ void SceneResult::UpdateSlotBuyPopup()
 void SceneResult::RecvItemResult(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = nullptr;
-    if (reply->status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), &document, true);
-        server = document.FirstChildElement("server");
-    }
+    const TiXmlElement* server = ServerElementOf(reply, &document);
     if (!server) {
         VtDebug_Log("SceneResult : item reply missing (status %d), settling on the device", reply->status);
         SettleItemsLocally();
@@ -418,11 +413,7 @@ void SceneResult::LeaveAfterItems()
 void SceneResult::RecvInventoryExpansion(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = nullptr;
-    if (reply->status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), &document, true);
-        server = document.FirstChildElement("server");
-    }
+    const TiXmlElement* server = ServerElementOf(reply, &document);
     if (!server) {
         VtDebug_Log("SceneResult : bag reply missing (status %d), expanding on the device", reply->status);
         ExpandInventoryLocally();
