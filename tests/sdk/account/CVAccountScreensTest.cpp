@@ -97,8 +97,8 @@ TEST_F(CVAccountScreens, SignUpEndsOnItsResultCatchWithTheSessionThePagesLeft)
     EXPECT_TRUE(m_web.ClickLink(*screen->contentView(), Url(FakeAccountPages::kSignUpSubmitPath)));
     ASSERT_TRUE(m_recorder.WaitFor(1));
     EXPECT_EQ("0 Success", m_recorder.Text());
-    EXPECT_EQ(FakeAccountPages::kSignUpUserNumber, m_recorder.Cn().value_or("(absent)"));
-    EXPECT_EQ(FakeAccountPages::kSignUpUserToken, m_recorder.ServerData()["userToken"].asString());
+    EXPECT_EQ(FakeAccountPages::kSignUpUserNumber, m_recorder.UserKey().value_or("(absent)"));
+    EXPECT_EQ(FakeAccountPages::kSignUpUserToken, m_recorder.Tokens()["userToken"].asString());
     EXPECT_FALSE(Presented());
     EXPECT_TRUE(m_publisher.RequestsTo(FakeAccountPages::kLoginResultPath).empty()); // refused, never loaded
 }

@@ -464,19 +464,19 @@ TEST_F(CVSignEngine, OutcomesReachThePendingCompletion)
 
     sign->onChannelSignIn_ChannelCode_accessToken(Result(0, "Success"), "facebook", std::string("fb-token"));
     ASSERT_EQ(1, recorder.Calls());
-    EXPECT_EQ("1001", recorder.Cn().value_or("(absent)"));
-    EXPECT_EQ("ut", recorder.ServerData()["userToken"].asString());
+    EXPECT_EQ("1001", recorder.UserKey().value_or("(absent)"));
+    EXPECT_EQ("ut", recorder.Tokens()["userToken"].asString());
     Json::Value channel(Json::objectValue);
     channel["code"] = "facebook";
     channel["accessToken"] = "fb-token";
     channel["isFirstFacebook"] = "0";
-    EXPECT_EQ(channel, recorder.ChannelData());
+    EXPECT_EQ(channel, recorder.Channel());
 
     sign->onChannelSignIn_ChannelCode_accessToken(Result(65538, "ErrorCode: 7"), "facebook", std::nullopt);
     ASSERT_EQ(2, recorder.Calls());
     EXPECT_EQ("65538 ErrorCode: 7", recorder.Text());
-    EXPECT_EQ("1001", recorder.Cn().value_or("(absent)")); // the looked-up account's
-    EXPECT_TRUE(recorder.ServerData().isNull());
+    EXPECT_EQ("1001", recorder.UserKey().value_or("(absent)")); // the looked-up account's
+    EXPECT_TRUE(recorder.Tokens().isNull());
 
     // The channel outcomes left it pending; a sign-in outcome takes it.
     sign->onSignIn(Result(77825, "ErrorCode: -1001"));

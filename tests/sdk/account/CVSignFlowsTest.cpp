@@ -114,9 +114,9 @@ TEST_F(CVSignFlows, DeviceSignInStoresTheSessionAndReportsTheUserNumberAndUserTo
     m_sign->signIn(caller.Block());
     ASSERT_TRUE(caller.WaitFor(1));
     EXPECT_EQ("0 Success", caller.Text());
-    EXPECT_EQ("1001", caller.Cn().value_or("(absent)"));
-    EXPECT_EQ(ServerData("ut"), caller.ServerData());
-    EXPECT_TRUE(caller.ChannelData().isNull());
+    EXPECT_EQ("1001", caller.UserKey().value_or("(absent)"));
+    EXPECT_EQ(ServerData("ut"), caller.Tokens());
+    EXPECT_TRUE(caller.Channel().isNull());
 
     EXPECT_EQ((std::vector<std::string>{"UserNumber=1001", "DisplayCn=P-1001", "PublicToken=pub", "SecureToken=sec",
                                         "PersistentToken=pst", "userToken=ut"}),
@@ -287,10 +287,10 @@ TEST_F(CVSignFlows, TheFacebookChannelRunsTheCompensationCheckForAFacebookIdWith
         m_sign->signIn_completion(c.channel, caller.Block());
         ASSERT_TRUE(caller.WaitFor(1));
         EXPECT_EQ("0 Success", caller.Text());
-        EXPECT_EQ("facebook", caller.ChannelData()["code"].asString());
-        EXPECT_EQ("fb-token", caller.ChannelData()["accessToken"].asString());
-        EXPECT_EQ(c.isFirstFacebook, caller.ChannelData()["isFirstFacebook"].asString());
-        EXPECT_EQ(ServerData("ut"), caller.ServerData());
+        EXPECT_EQ("facebook", caller.Channel()["code"].asString());
+        EXPECT_EQ("fb-token", caller.Channel()["accessToken"].asString());
+        EXPECT_EQ(c.isFirstFacebook, caller.Channel()["isFirstFacebook"].asString());
+        EXPECT_EQ(ServerData("ut"), caller.Tokens());
 
         // The device lookup, then the check with the Facebook id.
         const std::vector<std::optional<std::string>> lookups = m_publisher.Accounts().DeviceLookups();
@@ -325,7 +325,7 @@ TEST_F(CVSignFlows, AnAccountWithAFacebookIdIsToldSoBeforeTheFacebookLogin)
     Answer(0);
     ASSERT_TRUE(caller.WaitFor(1));
     EXPECT_EQ("0 Success", caller.Text());
-    EXPECT_EQ("0", caller.ChannelData()["isFirstFacebook"].asString());
+    EXPECT_EQ("0", caller.Channel()["isFirstFacebook"].asString());
     EXPECT_EQ(1u, m_publisher.Accounts().DeviceLookups().size());
     EXPECT_EQ(std::vector<std::string>{kChannelSignInPath}, SignInPaths());
 }
@@ -403,15 +403,15 @@ TEST_F(CVSignFlows, AnotherFacebookUserAtTheStoredSessionSignInIsAskedAbout)
         Answer(c.index);
         ASSERT_TRUE(caller.WaitFor(1));
         EXPECT_EQ("0 Success", caller.Text());
-        EXPECT_EQ("1001", caller.Cn().value_or("(absent)"));
+        EXPECT_EQ("1001", caller.UserKey().value_or("(absent)"));
         const std::vector<std::string> paths = SignInPaths();
         EXPECT_EQ(c.signIns, std::vector<std::string>(paths.begin() + before, paths.end()));
         const std::vector<std::string> calls = facebook.Calls();
         EXPECT_EQ(c.sessionCleared, std::find(calls.begin(), calls.end(), "clearActiveSession") != calls.end());
         if (c.index == 1) {
-            EXPECT_EQ("fb-token", caller.ChannelData()["accessToken"].asString());
+            EXPECT_EQ("fb-token", caller.Channel()["accessToken"].asString());
         } else {
-            EXPECT_TRUE(caller.ChannelData().isNull());
+            EXPECT_TRUE(caller.Channel().isNull());
         }
     }
     // The same Facebook user signs in through the channel without asking.
@@ -422,7 +422,7 @@ TEST_F(CVSignFlows, AnotherFacebookUserAtTheStoredSessionSignInIsAskedAbout)
     m_sign->persistedSignIn(caller.Block());
     ASSERT_TRUE(caller.WaitFor(1));
     EXPECT_EQ("0 Success", caller.Text());
-    EXPECT_EQ("0", caller.ChannelData()["isFirstFacebook"].asString());
+    EXPECT_EQ("0", caller.Channel()["isFirstFacebook"].asString());
     EXPECT_EQ(kChannelSignInPath, SignInPaths().back());
 }
 
@@ -614,7 +614,7 @@ TEST_F(CVSignFlows, AWholeSessionLogsNoTokenNorDeviceKey)
     m_sign->signIn(first.Block());
     ASSERT_TRUE(first.WaitFor(1));
     EXPECT_EQ("0 Success", first.Text());
-    EXPECT_EQ(ServerData("USER-8e6f"), first.ServerData());
+    EXPECT_EQ(ServerData("USER-8e6f"), first.Tokens());
 
     std::optional<bool> refreshed;
     m_sign->refreshToken([&refreshed](bool done) { refreshed = done; });

@@ -151,8 +151,8 @@ TEST_F(CVSignInScreen, SigningInOnThePageReportsTheWebSessionOnceTheScreenHasGon
     ASSERT_TRUE(m_recorder.WaitFor(1));
     EXPECT_EQ("0 Success", m_recorder.Text());
     EXPECT_FALSE(presentedAtReport);
-    EXPECT_EQ(FakeAccountService::kWebUserNumber, m_recorder.Cn().value_or("(absent)"));
-    EXPECT_EQ(FakeAccountService::kWebUserToken, m_recorder.ServerData()["userToken"].asString());
+    EXPECT_EQ(FakeAccountService::kWebUserNumber, m_recorder.UserKey().value_or("(absent)"));
+    EXPECT_EQ(FakeAccountService::kWebUserToken, m_recorder.Tokens()["userToken"].asString());
     EXPECT_EQ(FakeAccountService::kWebPublicToken, m_sign->publicToken());
     EXPECT_EQ(FakeAccountService::kWebUserNumber, StoredItem()["account"].asString());
     EXPECT_TRUE(m_publisher.RequestsTo(FakeAccountService::kLoginCompletePath).empty()); // refused, never loaded
@@ -177,7 +177,7 @@ TEST_F(CVSignInScreen, CloseWhileThePageLoadsCancelsOnceTheScreenHasGone)
     ASSERT_TRUE(m_recorder.WaitFor(1));
     EXPECT_EQ("69635 User canceled", m_recorder.Text());
     EXPECT_FALSE(Presented());
-    EXPECT_FALSE(m_recorder.Cn().has_value());
+    EXPECT_FALSE(m_recorder.UserKey().has_value());
 }
 
 TEST_F(CVSignInScreen, WithoutANetworkTheAlertRetriesTheSameAddressOrGivesUp)

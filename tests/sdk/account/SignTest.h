@@ -6,6 +6,7 @@
 
 #include "sdk/account/CVSign.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/SignInRecorder.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 
 #include <gtest/gtest.h>
@@ -40,24 +41,6 @@ class SignTest : public testing::Test {
     testsupport::FakePublisher m_publisher;
 };
 
-// Records what reaches a sign-in completion.
-class SignInRecorder {
-  public:
-    SignInRecorder();
-
-    CVSign::SignInBlock Block() const;
-    int Calls() const;
-    // "<code> <message>" of the last result, "(no completion)" before one.
-    std::string Text() const;
-    std::optional<std::string> Cn() const;
-    const Json::Value& ServerData() const;
-    const Json::Value& ChannelData() const;
-    // Main-loop turns until the completion ran `calls` times in all.
-    bool WaitFor(int calls, double boundSeconds = 5) const;
-
-  private:
-    struct State;
-    std::shared_ptr<State> m_state;
-};
+using testsupport::SignInRecorder;
 
 } // namespace signtest

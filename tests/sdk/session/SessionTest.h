@@ -5,6 +5,7 @@
 // cookies of any domain.
 
 #include "tests/sdk/core/ManagerTest.h"
+#include "tests/support/app/recorders/SignInRecorder.h"
 #include "tests/support/net/publisher/PublisherLogRecords.h"
 
 #include <json/value.h>
@@ -16,24 +17,7 @@
 
 namespace sessiontest {
 
-// Records what a sign-in completion receives.
-class SignInRecorder {
-  public:
-    SignInRecorder();
-
-    CVManager::SignInCompletion Completion() const;
-    int Calls() const;
-    // "<code> <message>" of the last result.
-    std::string Text() const;
-    const std::optional<std::string>& UserKey() const;
-    const Json::Value& Tokens() const;
-    const Json::Value& Channel() const;
-    bool WaitFor(int calls = 1) const;
-
-  private:
-    struct State;
-    std::shared_ptr<State> m_state;
-};
+using testsupport::SignInRecorder;
 
 class SessionTest : public managertest::ManagerTest {
   protected:

@@ -106,7 +106,7 @@ TEST_F(SignInBookkeeping, SignUpRegistersWithTheOldKeyFirst)
     const size_t registrations = Registrations(1).size();
     Manager().setUserKey(std::string("old-7"));
     SignInRecorder signedUp;
-    Manager().signUp(signedUp.Completion());
+    Manager().signUp(signedUp.Block());
     SignInScreenSucceeds("2002");
 
     EXPECT_EQ(1, signedUp.Calls());
@@ -125,13 +125,13 @@ TEST_F(SignInBookkeeping, PersistedSignInNamesTheChannelOfTheSavedSession)
 {
     StartWithToken();
     SignInRecorder withChannel;
-    Manager().persistedSignIn(withChannel.Completion());
+    Manager().persistedSignIn(withChannel.Block());
     Manager().sign()->onChannelSignIn_ChannelCode_accessToken(CVManager::result(CVResult::kSuccess, "Success"), "1",
                                                               std::string("fb-token"));
     EXPECT_EQ("1", withChannel.Channel()["code"].asString());
 
     SignInRecorder withoutChannel;
-    Manager().persistedSignIn(withoutChannel.Completion());
+    Manager().persistedSignIn(withoutChannel.Block());
     SignInScreenSucceeds("1001");
     EXPECT_TRUE(withoutChannel.Channel().isNull());
 
@@ -158,7 +158,7 @@ TEST_F(ChannelSignIn, KakaoCodesOnlyInKakaoModeAndOthersOnlyOutside)
         WriteConfiguration(std::string(c.auth));
         Start(std::string("reg-1"));
         SignInRecorder refused;
-        Manager().channelSignIn_completion(std::string(c.code), refused.Completion());
+        Manager().channelSignIn_completion(std::string(c.code), refused.Block());
         EXPECT_EQ(1, refused.Calls()) << "not at once";
         EXPECT_EQ(c.result, refused.Text());
         EXPECT_FALSE(refused.UserKey().has_value());
@@ -180,7 +180,7 @@ TEST_F(ChannelSignIn, KakaoAndTwoSignInThroughTheAdapterAfterTheCallReturns)
         kakao.User(user);
         const size_t requests = kakao.Requests().size();
         SignInRecorder signedIn;
-        Manager().channelSignIn_completion(std::string(code), signedIn.Completion());
+        Manager().channelSignIn_completion(std::string(code), signedIn.Block());
         EXPECT_EQ(requests, kakao.Requests().size()) << "the adapter was called inside the call";
         EXPECT_TRUE(signedIn.WaitFor());
         EXPECT_EQ("0 Success", signedIn.Text());
@@ -206,7 +206,7 @@ TEST_F(ChannelSignIn, AFailedKakaoSignInStillReplacesTheUserKey)
     // A failure mark makes the push step register, which shows that it ran.
     port::UserDefaults::Set(CVManager::kPushFailKey, "YES");
     SignInRecorder failed;
-    Manager().channelSignIn_completion(std::string("kakao"), failed.Completion());
+    Manager().channelSignIn_completion(std::string("kakao"), failed.Block());
     EXPECT_TRUE(failed.WaitFor());
     EXPECT_EQ("9 denied", failed.Text());
     EXPECT_FALSE(Manager().userKey().has_value());
@@ -222,13 +222,13 @@ TEST_F(ChannelSignIn, TheEventNamesThePublishersChannelOnlyForItsOwnCodes)
     m_publisher.Accounts().AddDevice(GetUniqueDeviceKey::getUniqueDeviceKey(), account);
     for (const char* code : {"device", "-1"}) {
         SignInRecorder signedIn;
-        Manager().channelSignIn_completion(std::string(code), signedIn.Completion());
+        Manager().channelSignIn_completion(std::string(code), signedIn.Block());
         EXPECT_TRUE(signedIn.WaitFor());
         EXPECT_EQ("0 Success", signedIn.Text()) << code;
     }
     for (const char* code : {"corvanes", "0"}) {
         SignInRecorder signedIn;
-        Manager().channelSignIn_completion(std::string(code), signedIn.Completion());
+        Manager().channelSignIn_completion(std::string(code), signedIn.Block());
         port::MainThreadQueue::RunPending();
         SignInScreenSucceeds("1001");
         EXPECT_EQ("0 Success", signedIn.Text()) << code;
@@ -328,7 +328,7 @@ TEST_F(CookieGetters, KakaoModeAnswersFromTheAdapterAndTheDefaults)
     EXPECT_EQ(std::optional<std::string>("kakao-access"), Manager().getUserTokenForCorvane());
 
     SignInRecorder signedIn;
-    Manager().channelSignIn_completion(std::string("kakao"), signedIn.Completion());
+    Manager().channelSignIn_completion(std::string("kakao"), signedIn.Block());
     EXPECT_TRUE(signedIn.WaitFor());
     EXPECT_EQ(std::optional<std::string>("k-55"), Manager().getUserKey());
     EXPECT_EQ(std::optional<std::string>("k-55"), Manager().getPinId());
