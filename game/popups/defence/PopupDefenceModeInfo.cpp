@@ -80,13 +80,13 @@ void PopupDefenceModeInfo::StartNoticeScroll()
 
 void PopupDefenceModeInfo::OnUpdate()
 {
-    if (!m_running)
+    if (IsFinished())
         return;
     PopupManager* popups = PopupManager::GetInstance();
     if (m_messageBox >= 0 && popups->IsButtonClicked(m_messageBox, kMessageButton)) {
         popups->ClosePopup(m_messageBox);
         m_messageBox = -1;
-        m_running = false;
+        SetFinished(true);
     }
     m_noticeTween.Update();
     if (m_noticePrepared && !m_noticeTween.IsActive())
@@ -108,7 +108,7 @@ void PopupDefenceModeInfo::CloseBoard()
 {
     const int previousRank = m_info.previousRank;
     if (!m_info.lastWeek || previousRank < 1 || previousRank > 3) {
-        m_running = false;
+        SetFinished(true);
         return;
     }
     const std::string text =

@@ -30,7 +30,6 @@ class PopupDefenceModeInfo : public PopupWindow {
 
     // Replaces the data; the pet, the notice and its scroll are prepared the first time only.
     void SetInfo(DefenceRankInfo info);
-    bool IsFinished() const override { return !m_running; }
     bool IsDrawing() const { return m_drawing; }
     // The congratulation box's handle, -1 while none is open.
     int GetMessageHandle() const { return m_messageBox; }
@@ -53,7 +52,6 @@ class PopupDefenceModeInfo : public PopupWindow {
     SpriteDataManager* m_petSprite = nullptr;
     StringUnit* m_notice = nullptr;
     Tween m_noticeTween;
-    bool m_running = true;
     bool m_touchEnabled = true;
     bool m_drawing = true;
     bool m_noticePrepared = false;

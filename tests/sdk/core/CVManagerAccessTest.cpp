@@ -5,9 +5,11 @@
 #include "sdk/core/CVManager.h"
 #include "tests/sdk/core/ManagerTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/ReplyPump.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -62,6 +64,13 @@ TEST_F(AccessCheck, AfterStartUpTheChannelTableDecides)
 TEST_F(AccessCheck, OnlyFlagOneLooksAtTheSession)
 {
     Start(std::string("reg-1"));
+    // The first launch's device registration may go out after start-up has answered.
+    ASSERT_TRUE(testsupport::ReplyPump::Until(
+        [this] {
+            const std::vector<testsupport::FakeRequestRecord> sent = m_publisher.Requests();
+            return std::any_of(sent.begin(), sent.end(), [](const auto& r) { return r.path == "/v2/devices"; });
+        },
+        nullptr));
     const size_t requests = m_publisher.Requests().size();
     // Long enough ago that a validity check would sign in again.
     Manager().setLoginDate(kNow - 20000);

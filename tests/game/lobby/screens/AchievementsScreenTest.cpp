@@ -243,6 +243,7 @@ TEST_F(AchievementsScreen, AFailedTransferGrantsLocallyOnce)
         Open();
         testsupport::FakeReplyOptions failing;
         failing.status = 500;
+        failing.headerDelayMs = 300; // time to mark the achievement rewarded meanwhile
         server.QueueReply(kScript, XmlReply().Int("ret", 1), failing);
         const size_t before = server.Requests().size();
         Claim(c.id);
