@@ -4,7 +4,6 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
-#include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -15,6 +14,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/lobby/menu/MainMenu.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/account/PopupAccountNew.h"
@@ -79,7 +79,6 @@ constexpr int kMaximumDeckSlots = 6;
 constexpr int kLastAutoSkill = 7;
 constexpr int kBannerParam = 24;
 constexpr int kSignUpParam = 20;
-constexpr int kNewItemBit = 1;
 constexpr int kGuestAccount = 1;
 
 bool IsBitSet(uint64_t mask, int bit)
@@ -471,21 +470,8 @@ void SceneLobbyLayerInfiniteMode::RefreshBadges()
     const int posts = SocialManager::GetInstance()->GetPostCount();
     m_entries[kPosts].badgeCount = posts > 0 ? posts : -1;
 
-    UserDataManager* player = UserDataManager::GetInstance();
-    int newItems = 0;
-    for (int kind = 0; kind < UserDataManager::kItemKinds; ++kind) {
-        for (int n = 0; n < player->GetItemCountOfKind(kind); ++n) {
-            const ItemData* item = player->GetItem(kind, n);
-            if (item && (item->newFlag & kNewItemBit))
-                ++newItems;
-        }
-    }
-    int rewards = 0;
-    for (int id = 0; id < AchievementManager::kMaximumIds; ++id) {
-        const AchievementDefinition* achievement = AchievementManager::GetInstance()->GetAchievement(id);
-        if (achievement && achievement->completed && !achievement->rewarded)
-            ++rewards;
-    }
+    const int newItems = MainMenu::CountNewItems();
+    const int rewards = MainMenu::CountRewardsToCollect();
     for (const auto& [index, count] : {std::pair<int, int>{kEquipment, newItems}, {kAchievements, rewards}}) {
         LobbyMenuEntry& entry = m_entries[index];
         entry.badgeCount = count >= 1 ? count : -1;
