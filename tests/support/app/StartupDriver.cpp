@@ -14,6 +14,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/RecordingGameScene.h"
+#include "tests/support/sprites/FixtureCache.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
@@ -63,9 +64,11 @@ void WaitForTasks()
 
 StartupDriver::StartupDriver()
 {
-    SpriteFixtureBundle::Write(m_roots.Bundle());
-    UiSpriteFixtures::Write(m_roots.Bundle());
-    PopupSheet::Write(m_roots.Bundle());
+    FixtureCache::Fill(m_roots.Bundle(), "startup-sprites", [](const std::string& folder) {
+        bool written = SpriteFixtureBundle::Write(folder);
+        written = UiSpriteFixtures::Write(folder) && written;
+        return PopupSheet::Write(folder) && written;
+    });
     WriteTexts(m_roots.Bundle(), {});
     UserDataManager::Initialize();
     UserDataManager::GetInstance()->GetOptions()->languageIndex = 0;

@@ -17,6 +17,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/FixtureCache.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
@@ -99,8 +100,11 @@ bool BattleWorld::Prepare(std::string* error)
 bool BattleWorld::WriteFiles(std::string* error) const
 {
     const std::string bundle = m_roots.Bundle();
-    if (!SpriteFixtureBundle::Write(bundle) || !BattleSprites::Write(bundle) || !PopupSheet::Write(bundle) ||
-        !UiSpriteFixtures::Write(bundle)) {
+    const bool spritesWritten = FixtureCache::Fill(bundle, "battle-sprites", [](const std::string& folder) {
+        return SpriteFixtureBundle::Write(folder) && BattleSprites::Write(folder) && PopupSheet::Write(folder) &&
+               UiSpriteFixtures::Write(folder);
+    });
+    if (!spritesWritten) {
         *error = "the sprite sets could not be written";
         return false;
     }

@@ -8,6 +8,7 @@
 #include "port/app/TouchPoint.h"
 #include "port/core/Clock.h"
 #include "tests/support/player/PlayerFixtures.h"
+#include "tests/support/sprites/FixtureCache.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
@@ -32,10 +33,12 @@ LobbyTestEnvironment::~LobbyTestEnvironment()
 
 void LobbyTestEnvironment::PrepareGameFiles(const std::string& bundle)
 {
-    EXPECT_TRUE(LobbySpriteFixtures::Write(bundle));
-    EXPECT_TRUE(SpriteFixtureBundle::Write(bundle));
-    EXPECT_TRUE(PopupSheet::Write(bundle));
-    EXPECT_TRUE(UiSpriteFixtures::Write(bundle));
+    EXPECT_TRUE(FixtureCache::Fill(bundle, "lobby-sprites", [](const std::string& folder) {
+        bool written = LobbySpriteFixtures::Write(folder);
+        written = SpriteFixtureBundle::Write(folder) && written;
+        written = PopupSheet::Write(folder) && written;
+        return UiSpriteFixtures::Write(folder) && written;
+    }));
     InstallMinimumGameData();
     GameDataTable::GetInstance()->RegisterSpriteFiles();
 }

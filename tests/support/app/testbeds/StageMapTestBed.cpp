@@ -13,6 +13,7 @@
 #include "game/stageselect/StageMapPanel.h"
 #include "port/core/Settings.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/sprites/FixtureCache.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/text/TextTableWriter.h"
@@ -32,7 +33,10 @@ StageMapTestBed::StageMapTestBed(int worlds)
     // The scene manager switches the debug log off when it starts; the tests read the log.
     VantrelSceneManager::GetInstance();
     VtDebug_Enable(1);
-    EXPECT_TRUE(StageSelectSpriteFixtures::Write(m_env.Bundle(), worlds));
+    EXPECT_TRUE(FixtureCache::Fill(m_env.Bundle(), "stage-select-sprites-" + std::to_string(worlds),
+                                   [worlds](const std::string& folder) {
+                                       return StageSelectSpriteFixtures::Write(folder, worlds);
+                                   }));
     TextTableWriter()
         .Add("serv_msg_101", "The server did not answer.")
         .Add("hardmode_open", "Hard mode of world %d is open!")
