@@ -15,14 +15,16 @@ namespace {
 
 constexpr int kBadInput = 2;
 
-// Headless: null sound output, UTC, software GL without a display, unless the caller chose
-// otherwise; the loopback network counts as reachable whatever this machine's routes are.
+// Headless: null sound output, UTC, software GL without a display drawing on the calling
+// thread, unless the caller chose otherwise; the loopback network counts as reachable
+// whatever this machine's routes are.
 void SetHeadlessEnvironment()
 {
     ::setenv("ALSOFT_DRIVERS", "null", 0);
     ::setenv("TZ", "UTC", 0);
     ::setenv("EGL_PLATFORM", "surfaceless", 0);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    ::setenv("LP_NUM_THREADS", "0", 0);
     ::tzset();
     port::ReachabilityFlags reachable;
     reachable.readable = true;

@@ -25,6 +25,8 @@ int main(int argc, char** argv)
     SetDefault("TZ", "UTC");
     SetDefault("EGL_PLATFORM", "surfaceless");
     SetDefault("LIBGL_ALWAYS_SOFTWARE", "1");
+    // Test frames are small: the software rasteriser draws them on the calling thread.
+    SetDefault("LP_NUM_THREADS", "0");
     SetDefault("GLIMMERFOLK_TEST_OUTPUT", GLIMMERFOLK_TEST_OUTPUT_DIR);
     ::tzset();
     port::ReachabilityFlags reachable;
