@@ -192,7 +192,7 @@ TEST_F(BattleSimTest, QuitFromThePauseMenuLeavesForTheLobbyWithoutAResult)
     ASSERT_EQ(0, run.status) << run.err;
     const Json::Value result = Parsed(run);
     EXPECT_EQ(4, result["scene"].asInt());
-    EXPECT_FALSE(result.isMember("result"));
+    EXPECT_TRUE(result["result"].isNull());
     EXPECT_EQ(0, result["battle"]["cleared"].asInt());
     EXPECT_EQ(run.out, Sim(arguments).out);
 }

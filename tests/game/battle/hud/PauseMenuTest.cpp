@@ -10,8 +10,10 @@
 #include "game/foundation/player/ProfileBlock.h"
 #include "game/foundation/player/ProfileBlockFile.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
+#include "tests/support/render/InkRow.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/sprites/BattleSprites.h"
 
@@ -176,6 +178,40 @@ TEST_P(PauseMenuToggleTest, AToggleSavesAtOnceAndTheGameStaysPaused)
 INSTANTIATE_TEST_SUITE_P(PauseMenu, PauseMenuToggleTest,
                          ::testing::Values(ToggleCase{"music", kMusicX, &UserOptions::musicOn},
                                            ToggleCase{"effects", kEffectsX, &UserOptions::effectSoundsOn}));
+
+// Over white, so the darkening shows: the panel, the buttons with the options' looks, the
+// pressed quit button and the close button, each a box of its own colour.
+TEST_F(PauseMenuTest, TheMenuDrawsItsPanelAndButtonsOverTheDarkenedScreen)
+{
+    SceneGame* battle = Fight();
+    ASSERT_NE(nullptr, battle);
+    InterfaceGame* hud = battle->GetHud();
+    Options()->musicOn = 1;
+    Options()->effectSoundsOn = 0;
+    OpenMenu(hud);
+    auto shows = [this](double x, double y, int frame) {
+        const testsupport::BoxColor box = BattleSprites::Color(BattleSprites::kPauseSet, frame);
+        return testsupport::InkRow::Near(m_world.Gl().LogicalPixelAt(x, y),
+                                         testsupport::Rgba{box.r, box.g, box.b, 255});
+    };
+    auto draw = [hud] {
+        Vtgraphic_Clear(1, 1, 1);
+        hud->DrawPauseMenu();
+    };
+    draw();
+    EXPECT_TRUE(shows(300, 40, 0)) << "panel";
+    EXPECT_TRUE(shows(kQuitX, kButtonY, 1));
+    EXPECT_TRUE(shows(kRetryX - 25, kButtonY + 25, 3));
+    EXPECT_TRUE(shows(kMusicX, kButtonY, 5)) << "music on";
+    EXPECT_TRUE(shows(kEffectsX, kButtonY, 8)) << "effects off";
+    EXPECT_TRUE(shows(kCloseX - 15, 40, 9));
+    const testsupport::Rgba dimmed = m_world.Gl().LogicalPixelAt(700, 400);
+    EXPECT_NEAR(255 * 0.35, dimmed.r, 3) << "the screen darkened by 0.65";
+
+    m_world.Host().Tap(kQuitX, kButtonY);
+    draw();
+    EXPECT_TRUE(shows(kQuitX, kButtonY, 2)) << "pressed";
+}
 
 TEST_F(PauseMenuTest, CloseSlidesTheMenuOutAndTheClockRunsAgain)
 {
