@@ -180,6 +180,21 @@ TEST_F(BattleSimTest, AFightPrintsTheSameBytesForTheSameSeed)
     const SimRun first = Sim(FightArguments(7));
     ASSERT_EQ(0, first.status) << first.err;
     EXPECT_EQ(first.out, Sim(FightArguments(7)).out);
+    // The hero walks back over what the fallen enemies dropped and picks the blue up.
+    EXPECT_GT(Parsed(first)["battle"]["blue"].asInt(), 0);
+}
+
+TEST_F(BattleSimTest, QuitFromThePauseMenuLeavesForTheLobbyWithoutAResult)
+{
+    const std::string arguments = std::string("--world 1 --stage 2 --seed 7 --server none --script '") +
+                                  GLIMMERFOLK_SOURCE_DIR + "/tests/tools/battle/pause_quit.txt'";
+    const SimRun run = Sim(arguments);
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    EXPECT_EQ(4, result["scene"].asInt());
+    EXPECT_TRUE(result["result"].isNull());
+    EXPECT_EQ(0, result["battle"]["cleared"].asInt());
+    EXPECT_EQ(run.out, Sim(arguments).out);
 }
 
 TEST_F(BattleSimTest, AnotherSeedFightsAnotherBattle)

@@ -9,6 +9,7 @@
 #include "game/battle/hud/BattleDeckBar.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -27,6 +28,11 @@ namespace {
 
 constexpr int kHeroId = 30;
 constexpr int kHudSheet = 152;
+constexpr int kPauseSheet = 173;
+constexpr int kSpeedFrame = 14;
+constexpr double kSpeedButtonY = 108.0;
+// Where the pause menu's buttons wait until it lays them out.
+constexpr double kOffScreen = -2048.0;
 constexpr int kManaMaximumRow = 1;
 constexpr int kManaSpeedRow = 2;
 constexpr int kCardStageKind = 1;
@@ -52,7 +58,9 @@ InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
         m_commandRing.push_back(&m_commandPool[i]);
     m_blueTween.SetCurrent(0.0, 0.0);
     m_hudSheet = SpriteDataManagerAtlas::GetInstance()->Get(kHudSheet);
+    m_pauseSheet = SpriteDataManagerAtlas::GetInstance()->Get(kPauseSheet);
     BuildTouchZones();
+    PlaceSpeedButton();
     m_deckBar = std::make_unique<BattleDeckBar>();
     BuildMarkers();
     m_timeLimit = m_hasTimeLimit ? m_stageRecord->timeLimitSeconds : -1;
@@ -67,7 +75,12 @@ InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
     BattleBackgroundFlag.store(0);
 }
 
-InterfaceGame::~InterfaceGame() { BattleBackgroundFlag.store(0); }
+InterfaceGame::~InterfaceGame()
+{
+    BattleBackgroundFlag.store(0);
+    // A battle left from its pause menu is paused no more.
+    BattlePauseFlag.store(0);
+}
 
 void InterfaceGame::ReadStage()
 {
@@ -131,6 +144,16 @@ void InterfaceGame::BuildTouchZones()
     addZone(VtRect::Make(w / 2, 0, w / 2 - 1, h - kBottomStrip), HudTouchZone::kMoveZone, 2);
 }
 
+// The speed button's centre is half its width plus 50 from the left, 108 down.
+void InterfaceGame::PlaceSpeedButton()
+{
+    const VtRect frame = m_pauseSheet ? m_pauseSheet->GetFrameRect(kSpeedFrame) : VtRect();
+    const VtPoint centre = VtPoint::Make(frame.width / 2 + 50, kSpeedButtonY);
+    m_speedButton = VtRect::Make(centre.x - frame.width / 2, centre.y - frame.height / 2, frame.width, frame.height);
+    for (VtPoint& point : m_buttonCentre)
+        point.Set(kOffScreen, kOffScreen);
+}
+
 void InterfaceGame::BuildMarkers()
 {
     const StageMapData* map = StageMapData::GetInstance();
@@ -149,8 +172,10 @@ void InterfaceGame::SetupMode(bool infinityFlag)
 
 void InterfaceGame::Update()
 {
-    if (!TimeManager::GetInstance()->IsRunning())
+    if (!TimeManager::GetInstance()->IsRunning()) {
+        StepPauseMenu();
         return;
+    }
     if (m_pauseRequested)
         Pause();
     AdvanceTweens();
@@ -277,28 +302,6 @@ void InterfaceGame::PostCommandType(int32_t type)
     m_commandRing.push_back(record);
     record->type = type;
     m_pendingCommands.push_back(record);
-}
-
-void InterfaceGame::Pause()
-{
-    BattlePauseFlag.store(1);
-    m_pauseRequested = false;
-    if (IsPauseMarkerSet())
-        return;
-    m_pauseZone->param = 1;
-    TimeManager::GetInstance()->Pause();
-    m_paused = true;
-}
-
-void InterfaceGame::Resume()
-{
-    BattlePauseFlag.store(0);
-    m_pauseRequested = false;
-    if (!IsPauseMarkerSet())
-        return;
-    m_pauseZone->param = 0;
-    TimeManager::GetInstance()->Resume();
-    m_paused = false;
 }
 
 void InterfaceGame::AdvanceStageBanner()

@@ -3,13 +3,14 @@
 // that turn touches into commands for the battle scene (hero walk, and the pause menu's quit
 // and retry), the deck bar, the status displays (base gauges with wave markers and a minimap,
 // the clock, the blue counter, the hero panel, the mana bar, the rival box) and the stage
-// banner. The scene takes at most one command per frame; commands live in 40 records reused
+// banner, the pause menu and the game-speed button. The scene takes at most one command per frame; commands live in 40 records reused
 // in turn, so a record still pending when its turn comes again is changed in place.
 // Frame thread; touches arrive between frames.
 
 #include "engine/platform/system/VtRect.h"
 #include "game/battle/hud/HudCommand.h"
 #include "game/battle/hud/HudTouchZone.h"
+#include "game/battle/hud/PauseTween.h"
 #include "game/foundation/ui/Tween.h"
 
 #include <deque>
@@ -54,13 +55,19 @@ class InterfaceGame {
     void PostCommandType(int32_t type);
     void Touch();
 
-    // Pause menu.
-    void DrawPauseMenu() {}
+    // Pause menu. Pause stops the game clock and slides the menu in (refused with a notice
+    // on the first tutorial stage); Resume slides it out, and the clock runs again once the
+    // screen has cleared. The menu's own steps run from Update and Touch while the clock stands.
+    void DrawPauseMenu();
     void Pause();
     void Resume();
     bool IsPaused() const { return m_paused; }
     // Set while the pause menu shows.
     bool IsPauseMarkerSet() const { return m_pauseZone && m_pauseZone->param != 0; }
+    // The menu's buttons take touches.
+    bool IsPauseMenuOpen() const { return m_menuOpen; }
+    // Screen darkness of the pause menu, 0..1.
+    float GetPauseDarkness() const { return m_dimTween.GetX(); }
 
     // Mana: added up to the maximum, spent down to 0; both return the new mana.
     int AddMana(int amount);
@@ -115,6 +122,9 @@ class InterfaceGame {
     const VtRect& GetScreen() const { return m_screen; }
 
   private:
+    // The pause menu's buttons: quit, retry, music, effects, then the close button.
+    static constexpr int kPauseButtons = 5;
+
     // Wave banner steps: sliding in, opening, holding, closing, sliding out; idle when not shown.
     enum WaveBannerState { kWaveIdle = -1, kWaveEntering, kWaveOpening, kWaveHolding, kWaveClosing, kWaveLeaving };
 
@@ -130,6 +140,7 @@ class InterfaceGame {
     void SetUpMana();
     void ComputeManaRate();
     void BuildTouchZones();
+    void PlaceSpeedButton();
     void BuildMarkers();
     void SetupMode(bool infinityFlag);
     void BuildRivals();
@@ -162,6 +173,27 @@ class InterfaceGame {
     void DrawRivalBox();
     void DrawStageBanner();
     void DrawWaveBanner();
+    // A black band across the screen.
+    static void FillBand(double y, double width, double height, double alpha);
+    // Pause menu and speed button.
+    void RefusePause();
+    void SlidePauseMenuOut();
+    void StepPauseMenu();
+    void LayOutPauseButtons();
+    void ServeFinishedPress();
+    void LeavePauseMenu(int exitState);
+    void TouchPauseMenu(const VtPoint& point);
+    void PressPauseButton(int button);
+    void StartPausePress(int pressed);
+    void ToggleOption(int32_t* option);
+    void DrawPausePanel();
+    void DrawPauseCloseButton();
+    void DrawRetryCostDrop();
+    int PressedPauseButton() const;
+    int RetryCost() const;
+    VtRect PauseFrameRect(int frame) const;
+    bool TouchSpeedButton(const VtPoint& point);
+    void DrawSpeedIcon();
     // "%d" (or "%02d") of the value with digit symbols 24-33 (style 0) or 34-43 (style 1).
     void DrawDigits(int style, bool fromRight, double x, double y, int value, bool twoDigits) const;
     // Width and height of a symbol of the HUD sheet; 0 for a missing one.
@@ -203,9 +235,21 @@ class InterfaceGame {
     TouchSlot m_touchSlots[kTouchSlots];
     int32_t m_heldMoveParam = -1;
     bool m_pauseRequested = false;
-    // The pause panel's point, where the pause menu has moved it.
-    VtPoint m_pausePanel;
     bool m_paused = false;
+    // The pause menu: the panel's and the close button's points; the darkness (x) with the
+    // exit state (y); the pressed button (x) with its press (y); the retry cost's opacity (x)
+    // and rise (y).
+    SpriteDataManager* m_pauseSheet = nullptr;
+    PauseTween m_panelTween;
+    PauseTween m_closeTween;
+    PauseTween m_dimTween;
+    PauseTween m_buttonTween;
+    PauseTween m_costTween;
+    double m_retryPressTime = 0.0;
+    VtPoint m_buttonCentre[kPauseButtons];
+    bool m_menuOpen = false;
+    // The speed button, in screen pixels.
+    VtRect m_speedButton;
     bool m_revivalOffered = false;
 
     std::unique_ptr<BattleDeckBar> m_deckBar;

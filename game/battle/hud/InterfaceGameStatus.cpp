@@ -81,6 +81,7 @@ void InterfaceGame::Draw()
 {
     if (!m_hudSheet)
         return;
+    DrawSpeedIcon();
     DrawStatusBar();
     if (!m_infinityMode) {
         m_deckBar->Draw();
@@ -326,8 +327,8 @@ void InterfaceGame::DrawStageLabel()
     SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kPauseSheet);
     if (!sheet)
         return;
-    const double a = m_pausePanel.x;
-    const double b = m_pausePanel.y;
+    const double a = m_panelTween.current.x;
+    const double b = m_panelTween.current.y;
     NumberFont* font = NumberFont::GetInstance();
     sheet->DrawSymbol(17, a - 120, b - 105, 0, 0, 0, 1.0, kNoFlip);
     font->DrawNumber(kLabelFont, kCentred, static_cast<float>(a - 120 + 78), static_cast<float>(b - 105), m_world + 1,

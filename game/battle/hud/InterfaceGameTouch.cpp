@@ -1,5 +1,5 @@
-// The battle interface's touches: the deck bar first, then the pause button and the two
-// move zones, which post one walk command per hold and the stop when the holding finger lifts.
+// The battle interface's touches: the deck bar first, then the pause menu while the clock
+// stands, else the speed button, the pause button and the two move zones, which post one walk command per hold and the stop when the holding finger lifts.
 
 #include "game/battle/hud/InterfaceGame.h"
 
@@ -68,12 +68,16 @@ void InterfaceGame::TouchBegan()
 {
     const bool clockRunning = TimeManager::GetInstance()->IsRunning();
     for (int slot : SlotsInState(VtTouchState_Began)) {
+        const VtPoint position = VtTouch_GetPosition(slot);
         // While the clock stands the touches belong to the pause menu.
-        if (!clockRunning)
+        if (!clockRunning) {
+            TouchPauseMenu(position);
             continue;
+        }
+        if (slot < kTouchSlots && TouchSpeedButton(position))
+            return;
         if (slot < kTouchSlots && m_touchSlots[slot].held)
             continue;
-        const VtPoint position = VtTouch_GetPosition(slot);
         const HudTouchZone* zone = HitTest(position);
         if (!zone)
             continue;

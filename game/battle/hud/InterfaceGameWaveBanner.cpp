@@ -20,8 +20,9 @@ constexpr int kCentred = 2;
 constexpr int kMiddle = 0x200;
 constexpr double kBannerHeightShare = 0.35;
 
-// A black band across the screen.
-void FillBand(double y, double width, double height, double alpha)
+} // namespace
+
+void InterfaceGame::FillBand(double y, double width, double height, double alpha)
 {
     Vtgraphic_State_Push();
     Vtgraphic_Color_Set(0.0, 0.0, 0.0);
@@ -29,8 +30,6 @@ void FillBand(double y, double width, double height, double alpha)
     Vtgraphic_Rect_Fill(0, y, width, height);
     Vtgraphic_State_Pop();
 }
-
-} // namespace
 
 void InterfaceGame::ShowWaveBanner(int number)
 {

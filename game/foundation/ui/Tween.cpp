@@ -12,13 +12,18 @@ constexpr float kSinglePi = 3.1415927f;
 
 void Tween::Start(float fromX, float fromY, float toX, float toY, float seconds, int32_t easingKind)
 {
+    StartAt(TimeManager::GetInstance()->GetTotalTime(), fromX, fromY, toX, toY, seconds, easingKind);
+}
+
+void Tween::StartAt(double now, float fromX, float fromY, float toX, float toY, float seconds, int32_t easingKind)
+{
     start.Set(fromX, fromY);
     current = start;
     end.Set(toX, toY);
     delta.Set(end.x - start.x, end.y - start.y);
     duration = seconds;
     kind = easingKind;
-    startTime = TimeManager::GetInstance()->GetTotalTime();
+    startTime = now;
     progress = 0.0f;
     active = true;
 }
@@ -31,17 +36,24 @@ void Tween::Update()
         active = false;
         return;
     }
-    float p = LinearProgress();
-    if (p >= 1.0f) {
+    AdvanceTo(TimeManager::GetInstance()->GetTotalTime());
+}
+
+bool Tween::AdvanceTo(double now)
+{
+    float p = LinearProgress(now);
+    const bool ended = p >= 1.0f;
+    if (ended) {
         current = end;
         p = 1.0f;
     }
     if (kind == kFollow) {
         Follow(p);
-        return;
+        return ended;
     }
     progress = Ease(kind, p);
     current.Set(start.x + delta.x * progress, start.y + delta.y * progress);
+    return ended;
 }
 
 void Tween::Retarget(double x, double y)
@@ -50,12 +62,12 @@ void Tween::Retarget(double x, double y)
     delta.Set(end.x - start.x, end.y - start.y);
 }
 
-float Tween::LinearProgress() const
+float Tween::LinearProgress(double now) const
 {
     // A zero-length tween ends at once, even on a paused clock.
     if (!(duration > 0.0))
         return 1.0f;
-    return static_cast<float>((TimeManager::GetInstance()->GetTotalTime() - startTime) / duration);
+    return static_cast<float>((now - startTime) / duration);
 }
 
 void Tween::Follow(float p)

@@ -39,8 +39,13 @@ class Tween {
     VtPoint start;
     VtPoint end;
 
+  protected:
+    // Start and step on a given clock reading; AdvanceTo returns true once the end is reached.
+    void StartAt(double now, float fromX, float fromY, float toX, float toY, float seconds, int32_t easingKind);
+    bool AdvanceTo(double now);
+
   private:
     static float Ease(int32_t easingKind, float p);
-    float LinearProgress() const;
+    float LinearProgress(double now) const;
     void Follow(float p);
 };

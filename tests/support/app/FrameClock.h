@@ -17,6 +17,8 @@ class FrameClock {
     void Frames(int count, double seconds);
 
   private:
+    void RestartGameClock();
+
     double m_now = 1000.0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh bundle and home folder per test, removed afterwards (or given ones, kept). Sets port::Paths and
-// clears the settings so nothing of the developer's home leaks into a test.
+// clears the settings so nothing of the developer's home leaks into a test. Tests that follow one
+// another in a process get the same (emptied) folders, which the file layer keeps from the first.
 
 #include <string>
 

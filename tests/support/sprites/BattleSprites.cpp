@@ -23,6 +23,8 @@ struct SetLayout {
     // Animations are cut into steps of kCharacterStep; else each is one step.
     bool stepped;
     Kind kind = kPlain;
+    // Animation n shows box n + firstAnimationBox (mod `boxes`).
+    int firstAnimationBox = 0;
 };
 
 // Six rows for each id up to the tutorial pet, 140.
@@ -58,6 +60,8 @@ const SetLayout kLayouts[] = {
     {BattleSprites::kCastSet, "skilleffect.vt", "skilleffect.png", 1, 1, 40, false, false},
     {BattleSprites::kLoadingSet, "loading.vt", "loading.png", 0, 3, 16, true, false},
     {BattleSprites::kResultSet, "result_board.vt", "result_board.png", 31, 80, 8, true, false},
+    {BattleSprites::kPauseSet, "pause.vt", "pause.png", 3, 19, 16, true, false, SetLayout::kPlain,
+     BattleSprites::kFirstSpeedIconBox},
 };
 
 // Symbols past a set's animation boxes, in the sizes the game's drawing expects of them;
@@ -105,6 +109,20 @@ const ExtraSymbol kExtraSymbols[] = {
     {BattleSprites::kResultSet, 63, 120, 12},
     {BattleSprites::kResultSet, 73, 48, 48},
     {BattleSprites::kResultSet, 74, 48, 48},
+    // The pause menu: panel, the four buttons with their pressed looks, close (and pressed),
+    // and the speed button.
+    {BattleSprites::kPauseSet, 0, BattleSprites::kPausePanelWidth, BattleSprites::kPausePanelHeight},
+    {BattleSprites::kPauseSet, 1, BattleSprites::kPauseButtonSide, BattleSprites::kPauseButtonSide},
+    {BattleSprites::kPauseSet, 2, BattleSprites::kPauseButtonSide, BattleSprites::kPauseButtonSide},
+    {BattleSprites::kPauseSet, 3, BattleSprites::kPauseButtonSide, BattleSprites::kPauseButtonSide},
+    {BattleSprites::kPauseSet, 4, BattleSprites::kPauseButtonSide, BattleSprites::kPauseButtonSide},
+    {BattleSprites::kPauseSet, 5, BattleSprites::kPauseButtonSide, BattleSprites::kPauseButtonSide},
+    {BattleSprites::kPauseSet, 6, BattleSprites::kPauseButtonSide, BattleSprites::kPauseButtonSide},
+    {BattleSprites::kPauseSet, 7, BattleSprites::kPauseButtonSide, BattleSprites::kPauseButtonSide},
+    {BattleSprites::kPauseSet, 8, BattleSprites::kPauseButtonSide, BattleSprites::kPauseButtonSide},
+    {BattleSprites::kPauseSet, 9, BattleSprites::kPauseCloseSide, BattleSprites::kPauseCloseSide},
+    {BattleSprites::kPauseSet, 10, BattleSprites::kPauseCloseSide, BattleSprites::kPauseCloseSide},
+    {BattleSprites::kPauseSet, 14, BattleSprites::kSpeedButtonWidth, BattleSprites::kSpeedButtonHeight},
 };
 
 constexpr int kTinySide = 2;
@@ -227,8 +245,8 @@ SpriteFixtureSet BattleSprites::Set(int spriteId, const Lengths& lengths)
         const int steps = layout->stepped ? std::max(1, length / kCharacterStep) : 1;
         std::vector<int> durations(static_cast<size_t>(steps), length / steps);
         durations.back() += length % steps;
-        set.AddAnimation(std::vector<int>(static_cast<size_t>(steps), animation % layout->boxes), durations,
-                         layout->repeat);
+        const int box = (animation + layout->firstAnimationBox) % layout->boxes;
+        set.AddAnimation(std::vector<int>(static_cast<size_t>(steps), box), durations, layout->repeat);
     }
     return set;
 }

@@ -35,6 +35,11 @@
 // - 155 "result_board.vt": the result screen, animations 0-30 of 8 pixels; the panel 0
 //   (560 x 250), the reward row 4 (560 x 96), the slot backgrounds 5-7 and slot frame 28
 //   (64 x 64), the exp bar 63 (120 x 12) and the take-all faces 73 and 74 (48 x 48).
+// - 173 "pause.vt": the pause menu, boxes of 16 pixels but frame 0 the panel
+//   (kPausePanelWidth x kPausePanelHeight), 1-8 the quit, retry, music and effects buttons
+//   (kPauseButtonSide), 9 and 10 the close button (kPauseCloseSide), 14 the speed button
+//   (kSpeedButtonWidth x kSpeedButtonHeight), 17 and 18 the stage label; animations 0-2 (the
+//   speed icons) show boxes 11-13.
 // Shared by tests and the sample-bundle tool.
 
 #include "engine/platform/system/VtPoint.h"
@@ -67,6 +72,14 @@ public:
     static constexpr int kCastSet = 175;
     static constexpr int kLoadingSet = 178;
     static constexpr int kResultSet = 155;
+    static constexpr int kPauseSet = 173;
+    static constexpr int kPausePanelWidth = 480;
+    static constexpr int kPausePanelHeight = 160;
+    static constexpr int kPauseButtonSide = 64;
+    static constexpr int kPauseCloseSide = 40;
+    static constexpr int kSpeedButtonWidth = 48;
+    static constexpr int kSpeedButtonHeight = 32;
+    static constexpr int kFirstSpeedIconBox = 11;
     static constexpr int kDefaultLength = 500;
 
     // Milliseconds by animation; animations not named last kDefaultLength.

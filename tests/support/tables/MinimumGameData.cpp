@@ -34,6 +34,8 @@ constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}};
 // The fight stage's enemies: ids, level (their costume number) and the seconds they come at.
 constexpr int kFightEnemies[] = {12, 13, 14};
 constexpr int kFightLevel = 1;
+// Their drop bonus codes: the first drops twice the blue in ten pieces.
+constexpr int32_t kFightDropBonus[] = {20000, 0, 0};
 
 std::string MapName(int world, int stage)
 {
@@ -279,6 +281,7 @@ TableFixtureFile MinimumGameData::Waves()
         wave.repeatLimit = 1;
         wave.startTime = static_cast<int32_t>(1000 + 2000 * i);
         wave.interval = 8000;
+        wave.dropBonusCode = kFightDropBonus[i];
         file.Add(wave);
     }
     return file;

@@ -7,6 +7,8 @@ namespace testsupport {
 SpriteTestEnvironment::SpriteTestEnvironment()
 {
     UserDataManager::Initialize();
+    // Without a soft-data file the speed of an earlier test in the process would stay.
+    UserDataManager::GetInstance()->SetGameSpeed(1.0f);
     SetLanguageIndex(0);
 }
 
