@@ -182,7 +182,7 @@ void ArmyCard::DrawArmy(const VtPoint& centre) const
         DrawCentred(m_pageSprites, kSelectionSymbol, VtPoint::Make(centre.x + 2, centre.y + 4), m_pulse.GetValue());
 }
 
-// The level on an owned grid card; the summon cost on a slot card, or the NEW badge on a grid card.
+// The level on an owned grid card; the summon cost on a slot card, or the NEW badge on an owned grid card.
 void ArmyCard::DrawFigures() const
 {
     if (!m_army)
@@ -199,7 +199,7 @@ void ArmyCard::DrawFigures() const
         numbers->DrawNumber(kNumberFont, kRightAligned, static_cast<float>(m_rect.x + m_rect.width - kCornerInset),
                             static_cast<float>(m_rect.y + m_rect.height - kCostLift), record ? record->GetManaCost() : 0,
                             kBottomAligned);
-    } else if (m_army->isNew) {
+    } else if (m_army->owned && m_army->isNew) {
         const double badgeHeight =
             m_pageSprites->GetAnimationFrameRect(static_cast<uint8_t>(kNewBadgeAnimation), 0, 0).height;
         m_pageSprites->DrawAnimation(kNewBadgeAnimation, Now(), 0, m_rect.x + m_rect.width - kCornerInset,
