@@ -49,6 +49,7 @@ class StageInformation {
     const std::vector<std::unique_ptr<UnitCharacter>>& GetPreviewUnits() const { return m_previewUnits; }
     bool HasPetOffer() const { return m_petOfferButton != nullptr; }
     bool IsShopOpen() const { return m_specialOfferShop != nullptr; }
+    MainMenu* GetMenu() const { return m_menuBar.get(); }
 
   private:
     struct EnemyGroup {

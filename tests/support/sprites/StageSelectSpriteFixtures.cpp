@@ -137,6 +137,31 @@ void StageSelectSpriteFixtures::RouteDeckAnimations(SpriteFixtureSet* set)
         set->animations[static_cast<size_t>(animation)].steps.front().frame = kFirstDeckAnimationBox + animation;
 }
 
+BoxColor StageSelectSpriteFixtures::PanelColor(int animation)
+{
+    return BoxColor{static_cast<uint8_t>(200 - animation * 3), static_cast<uint8_t>(60 + animation * 3),
+                    static_cast<uint8_t>(animation % 2 == 0 ? 220 : 120)};
+}
+
+SheetBox StageSelectSpriteFixtures::PanelBox(int animation)
+{
+    const BoxColor color = PanelColor(animation);
+    if (animation >= 4 && animation <= 7)
+        return TopLeft(120, 80 + 10 * (animation - 4), color); // backdrops
+    switch (animation) {
+    case 0: return TopLeft(560, 260, color);
+    case 1: return TopLeft(560, 60, color);
+    case 43: case 44: return Centred(40, 40, color);       // reward slot frame and back
+    case 45: return Centred(16, 16, color);                // not-owned mark
+    case 46: case 47: return Centred(50, 30, color);       // army and pet labels
+    case 48: return TopLeft(120, 50, color);               // best-score box
+    case 49: case 50: return TopLeft(40, 40, color);       // picture and pet frames
+    case 51: case 52: return TopLeft(30, 30, color);       // no pet, no picture
+    case 55: case 56: return TopLeft(120, 50, color);      // ranking cover, held
+    default: return SheetBox{4, 4, BoxColor{60, 60, 60}};
+    }
+}
+
 BoxColor StageSelectSpriteFixtures::BackgroundColor(int world)
 {
     return BoxColor{static_cast<uint8_t>(40 + world * 50), 150, 90};

@@ -63,6 +63,13 @@ class StageSelectSpriteFixtures {
     // Points animations 2, 6, 24 and 48-57 of a set-160 fixture at their own boxes.
     static void RouteDeckAnimations(SpriteFixtureSet* set);
     static const std::vector<int>& DeckAnimations();
+
+    // Set 159's animations of the stage information panel, hot spot at the top-left corner
+    // unless centred: 0 the panel (560 x 260), 1 the reward row (560 x 60), 4-7 backdrops
+    // (120 x 80 + 10 b), the reward pieces 43-47 and the best-score box pieces 48-56.
+    static constexpr int kPanelBoxes = 57;
+    static SheetBox PanelBox(int animation);
+    static BoxColor PanelColor(int animation);
     // Writes the sets of `worlds` worlds and their sheets into `folder`.
     static bool Write(const std::string& folder, int worlds);
 };
