@@ -19,7 +19,7 @@
 #include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupBattleResult.h"
-#include "game/popups/PopupHeroLevelup.h"
+#include "game/popups/levelup/PopupHeroLevelup.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
