@@ -69,6 +69,8 @@ void ClosePopup(int* handle)
 
 } // namespace
 
+PopupEvolution::PopupEvolution() = default;
+
 PopupEvolution::~PopupEvolution()
 {
     Close();

@@ -32,7 +32,7 @@ class PopupEvolution : public PopupBase {
     enum AwakeKind { kBlue = 0, kBlueRetry = 1, kLeaf = 2 };
     enum Button { kLeftButton = 0, kRightButton = 1, kCompleteButton = 2, kCloseButton = 3 };
 
-    PopupEvolution() = default;
+    PopupEvolution();
     ~PopupEvolution() override;
 
     bool Init(int param, const char* text) override;
