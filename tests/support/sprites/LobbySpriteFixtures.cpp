@@ -1,8 +1,10 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
+#include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,16 +49,19 @@ std::vector<SheetBox> MenuBoxes()
     return boxes;
 }
 
-constexpr int kInterfaceAnimations = LobbySpriteFixtures::kFirstStar + 4;
+constexpr int kInterfaceAnimations = StageSelectSpriteFixtures::kDeckBoxes;
 
 std::vector<SheetBox> InterfaceBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int animation = 0; animation < kInterfaceAnimations; ++animation) {
-        if (animation == LobbySpriteFixtures::kBackAnimation) {
+        const bool star = animation >= LobbySpriteFixtures::kFirstStar && animation < LobbySpriteFixtures::kFirstStar + 4;
+        if (std::optional<SheetBox> deck = StageSelectSpriteFixtures::DeckBox(animation); deck && !star) {
+            boxes.push_back(*deck);
+        } else if (animation == LobbySpriteFixtures::kBackAnimation) {
             const int side = LobbySpriteFixtures::kBackSize;
             boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor(), side / 2, side / 2});
-        } else if (animation >= LobbySpriteFixtures::kFirstStar) {
+        } else if (star) {
             const int side = LobbySpriteFixtures::kStarSide;
             boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::StarColor(animation)});
         } else {
@@ -246,6 +251,7 @@ SpriteFixtureSet LobbySpriteFixtures::InterfaceSet()
     set.images = {PictureOf(kInterfaceSet)};
     BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
     set.AddSymbolAnimations(std::vector<int>(kInterfaceAnimations, 500), true);
+    StageSelectSpriteFixtures::RouteDeckAnimations(&set);
     return set;
 }
 
