@@ -22,6 +22,7 @@
 #include "game/popups/levelup/PopupEvolution.h"
 #include "game/popups/levelup/PopupEvolution_Result.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
+#include "game/popups/levelup/PopupLevelUp.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
@@ -205,9 +206,10 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupAutoSell();
     case 7:
         return new PopupItemOptionReload();
-    case 4:  // item card
-    case 12: // PopupLevelUp
+    case 4: // item card
         return new PopupItemBase();
+    case 12:
+        return new PopupLevelUp();
     default:
         return nullptr;
     }
