@@ -67,15 +67,7 @@ constexpr ConfirmStep kConfirmSteps[] = {{4, 2}, {9, 1}, {11, 1}, {12, 1}, {13, 
 
 StageInformation::StageInformation() = default;
 
-StageInformation::~StageInformation()
-{
-    if (m_backButton)
-        m_backButton->Release();
-    if (m_petOfferButton)
-        m_petOfferButton->Release();
-    if (m_rankingButton)
-        m_rankingButton->Release();
-}
+StageInformation::~StageInformation() = default;
 
 void StageInformation::Open(int world, int stage, SocialUser* rankUser, int rankScore)
 {

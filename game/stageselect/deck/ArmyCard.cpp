@@ -1,6 +1,7 @@
 #include "game/stageselect/deck/ArmyCard.h"
 
 #include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -9,6 +10,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/levelup/PopupEvolution.h"
 
 namespace {
 
@@ -132,8 +134,18 @@ void ArmyCard::Release()
     m_button.reset();
 }
 
+PopupEvolution* ArmyCard::FindRunningAwakening()
+{
+    auto* popup = dynamic_cast<PopupEvolution*>(PopupManager::GetInstance()->FindPopupByType(PopupEvolution::kType));
+    return popup && popup->IsRouletteRunning() ? popup : nullptr;
+}
+
+// The awakening the portrait shows: the wheel's while it runs for this army.
 int ArmyCard::ShownAwakening() const
 {
+    const PopupEvolution* awakening = FindRunningAwakening();
+    if (awakening && awakening->GetShownArmy() == m_army->unitIndex)
+        return awakening->GetShownAwakening();
     return m_army->awakeLevel;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 class ButtonObject;
+class PopupEvolution;
 class SpriteDataManager;
 struct ArmySlot;
 
@@ -46,6 +47,10 @@ class ArmyCard {
     bool Touch();
     void Draw();
     void Release();
+
+    // The open awakening popup while its wheel runs; null otherwise. Cards and the army page
+    // show its level and awakening meanwhile, so the outcome is not revealed early.
+    static PopupEvolution* FindRunningAwakening();
 
   private:
     void MakeButton();

@@ -12,6 +12,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/levelup/PopupEvolution.h"
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDescription.h"
 #include "game/startup/TutorialManager.h"
@@ -285,7 +286,9 @@ void ArmyDeckPanel::UpdateButtons()
             tutorial->CompleteStep();
     } else if (m_awakeningButton->IsClicked()) {
         SoundManager::GetInstance()->PlaySound(kClickSound);
-        popups->OpenPopup(kAwakeningPopup, kPopupParam, "");
+        const PopupHandle handle = popups->OpenPopup(kAwakeningPopup, kPopupParam, "");
+        if (auto* awakening = popups->FindPopupAs<PopupEvolution>(handle, kAwakeningPopup))
+            awakening->SetArmy(0, m_selected);
     }
 }
 

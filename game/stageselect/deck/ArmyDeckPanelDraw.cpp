@@ -14,6 +14,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/levelup/PopupEvolution.h"
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/ArmyDescription.h"
@@ -94,7 +95,11 @@ void ArmyDeckPanel::Draw()
 
 void ArmyDeckPanel::DrawPreview(const ArmySlot& army) const
 {
-    const int awakening = army.awakeLevel;
+    int awakening = army.awakeLevel;
+    if (PopupEvolution* running = ArmyCard::FindRunningAwakening()) {
+        running->SetShownArmy(army.unitIndex);
+        awakening = running->GetShownAwakening();
+    }
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     SpriteDataManager* sprites = atlas->Get(kPreviewSet + (awakening < 1 ? 0 : awakening));
     if (!sprites)
@@ -114,6 +119,8 @@ void ArmyDeckPanel::DrawControls(const ArmySlot& army) const
     if (!m_pageSprites)
         return;
     NumberFont* numbers = NumberFont::GetInstance();
+    const PopupEvolution* running = ArmyCard::FindRunningAwakening();
+    const int shownLevel = running ? running->GetShownLevel() : army.level;
     const VtRect button = m_levelUpButton->GetRect();
     DrawAnimationAt(m_pageSprites, m_buttonLook, Now(), button.x, button.y);
     if (m_blink && m_buttonLook != kLookMaximum)
@@ -124,7 +131,7 @@ void ArmyDeckPanel::DrawControls(const ArmySlot& army) const
     m_pageSprites->DrawSymbol(kLevelLabelSymbol, labelX, button.y, 0, 0, 0, 1.0, 0);
     numbers->DrawNumber(kNumberFont, kLeftAligned,
                         static_cast<float>(labelX + m_pageSprites->GetSymbolRect(kLevelLabelSymbol).width),
-                        static_cast<float>(button.y), army.level, 0);
+                        static_cast<float>(button.y), shownLevel, 0);
     if (!IsAwakeningShown(army))
         return;
     const CharacterProperty* record = GameDataTable::GetInstance()->FindCharacter(m_selected);

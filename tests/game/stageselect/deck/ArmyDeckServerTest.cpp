@@ -1,9 +1,12 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/items/popups/PopupItemBase.h"
+#include "game/popups/levelup/PopupEvolution.h"
 #include "tests/game/stageselect/deck/ArmyDeckTestBed.h"
 #include "tests/support/net/GameLogRecords.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/player/SaveDataExpectation.h"
+#include "tests/support/render/ColourArea.h"
+#include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <algorithm>
@@ -204,6 +207,50 @@ TEST_F(ArmyDeckServer, WithoutAnAnswerThePurchaseIsAppliedOnTheDeviceOnce)
         EXPECT_FALSE(NewestOfType(18)) << "the network indicator is gone";
         Popups()->CloseAll();
     }
+}
+
+// The awakening popup's wheel keeps the outcome hidden: while it turns, the army's card shows
+// the portrait of the awakening before, though the record already holds the new one.
+TEST_F(ArmyDeckServer, WhileTheAwakeningWheelTurnsTheCardsShowTheAwakeningBefore)
+{
+    CharacterProperty* record = Record(2);
+    record->maximumEvolutions = 2;
+    record->evolutionPrice = 100;
+    Deck({2});
+    Army(2)->level = 10;
+    Player()->GetWorldEvents()->SetArmyAwakeEnable(1 << 2);
+    Player()->SetOnceFlag(4, true); // no warning before a blue awakening
+    server.QueueReply("army_awake", XmlReply()
+                                       .Int("ret", 0)
+                                       .Int("flag", 0)
+                                       .Int("leaf", 500)
+                                       .Int("blue", 900)
+                                       .Int("armyindex", 2)
+                                       .Int("armylevel", 21)
+                                       .Int("awakelevel", 1));
+    Open();
+    Tap(VtPoint::Make(kLevelUpButton.x + 45, kLevelUpButton.y + 78 + 30)); // the awakening button
+    auto* popup = dynamic_cast<PopupEvolution*>(Popups()->FindPopupByType(PopupEvolution::kType));
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ(2, popup->GetArmyIndex());
+    Frames(30);
+    const VtRect blue = popup->GetButtonRect(PopupEvolution::kRightButton);
+    Tap(VtPoint::Make(blue.x + blue.width / 2, blue.y + blue.height / 2));
+    ASSERT_TRUE(FramesUntil([popup] { return popup->IsRouletteRunning(); }));
+    EXPECT_EQ(1, Army(2)->awakeLevel) << "the record has the outcome";
+    EXPECT_EQ(2, popup->GetShownArmy()) << "the page told the popup which army it shows";
+
+    // The deck slot of army 2, drawn alone: its background is centred on (65, 430).
+    Vtgraphic_Clear(1.0, 1.0, 1.0);
+    panel->DrawDeck();
+    const auto portrait = [this](int awakening) {
+        return testsupport::FindColour(env.Gl(), 40, 405, 50, 50,
+                                       testsupport::BattleSprites::Color(testsupport::BattleSprites::kArmyIconSet,
+                                                                         awakening * 12 + 2))
+            .count;
+    };
+    EXPECT_GT(portrait(0), 0) << "the awakening before";
+    EXPECT_EQ(0, portrait(1));
 }
 
 } // namespace
