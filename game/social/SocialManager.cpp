@@ -1,5 +1,6 @@
 #include "game/social/SocialManager.h"
 
+#include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/social/SocialCorvaneS.h"
@@ -19,6 +20,12 @@ SocialManager::SocialManager() : m_network(std::make_unique<SocialCorvaneS>()) {
 SocialManager::~SocialManager() = default;
 
 SocialUser* SocialManager::GetMyUser() const { return m_network ? m_network->GetMyUser() : nullptr; }
+
+void SocialManager::ResetAccount()
+{
+    SetMyUser(nullptr);
+    RXProjectSceneMain::ChangeScene(kFirstGameScene);
+}
 
 void SocialManager::SetMyUser(std::unique_ptr<SocialUser> user)
 {

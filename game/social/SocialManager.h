@@ -16,6 +16,8 @@ class SocialManager {
   public:
     static constexpr int kGree = 4;
     static constexpr int kPublisherPlatform = 5;
+    // The game scene an account reset restarts at.
+    static constexpr int kFirstGameScene = 1;
 
     static SocialManager* GetInstance();
 
@@ -65,8 +67,9 @@ class SocialManager {
     // Not below 0.
     void SetPostCount(int count) { m_postCount = count < 0 ? 0 : count; }
     int GetPostCount() const { return m_postCount; }
-    // Starts the account afresh on the selected network. In this form nothing is reset yet.
-    void ResetAccount() {}
+    // Starts the account afresh: the own record goes and the game restarts at its first game
+    // scene. In this form nothing else of the account is reset yet.
+    void ResetAccount();
     // Posts a message of that kind with a value to the user through the network. In this
     // form nothing is sent and false is returned.
     bool SendMessageWithValue(int /*kind*/, SocialUser* /*user*/, const char* /*text*/, int /*value*/) { return false; }

@@ -276,11 +276,11 @@ int SceneResult::GrantArmy(int index)
     ArmySlot* army = User()->GetArmy(index);
     if (!army)
         return kNoReward;
-    army->spare = 0;
+    army->isNew = 0;
     if (army->owned)
         return kNoReward;
     army->owned = 1;
-    army->spare = 1;
+    army->isNew = 1;
     army->level = 1;
     AssignDeckSlot(kArmyKind, index);
     return kArmyReward;
@@ -291,11 +291,11 @@ int SceneResult::GrantSkill(int index)
     SkillSlot* skill = User()->GetSkill(index);
     if (!skill)
         return kNoReward;
-    skill->spareFlag = 0;
+    skill->isNew = 0;
     if (skill->owned)
         return kNoReward;
     skill->owned = 1;
-    skill->spareFlag = 1;
+    skill->isNew = 1;
     skill->level = 1;
     skill->count = kRewardSkillUses;
     AssignDeckSlot(kSkillKind, index);

@@ -18,7 +18,7 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/PetLevelup.h"
-#include "game/popups/PopupHeroLevelup.h"
+#include "game/popups/levelup/PopupHeroLevelup.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/units/UnitSimpleObject.h"
 #include "game/units/UnitSoulEffect.h"

@@ -76,7 +76,7 @@ void PlayerSaveSnapshot::CaptureSlots(UserDataManager* player, PlayerSaveRecord*
     for (int i = 0; i < PlayerSaveRecord::kArmyCount; ++i) {
         const ArmySlot& slot = *player->GetArmy(i);
         PlayerSaveRecord::ArmyEntry entry;
-        entry.head = MakeHead(slot.unitIndex, slot.deckPosition, slot.spare, slot.equipWeapon);
+        entry.head = MakeHead(slot.unitIndex, slot.deckPosition, slot.isNew, slot.equipWeapon);
         entry.owned = slot.owned;
         entry.level = slot.level;
         entry.awakeLevel = slot.awakeLevel;
@@ -144,7 +144,7 @@ void PlayerSaveSnapshot::RestoreSlots(const PlayerSaveRecord& record, UserDataMa
         ArmySlot* slot = player->GetArmy(static_cast<int>(i));
         slot->unitIndex = entry.head.index;
         slot->deckPosition = static_cast<int8_t>(entry.head.deckPosition);
-        slot->spare = entry.head.spare;
+        slot->isNew = entry.head.spare;
         slot->equipWeapon = WithLowByte(slot->equipWeapon, entry.head.lowByte);
         slot->owned = entry.owned;
         slot->level = entry.level;

@@ -9,6 +9,7 @@ struct SkillSlot {
     int8_t deckPosition = 0; // -1 when not in the deck
     uint8_t spare = 0;
     int32_t level = 0;
-    uint8_t spareFlag = 0;
+    // Set when the skill was just won as a stage reward.
+    uint8_t isNew = 0;
     int32_t count = 0;
 };

@@ -416,6 +416,10 @@ class UserDataManager {
     // -1 for none.
     void SetSelectedPetType(int16_t type) { m_selectedPetType = type; }
 
+    // Blue awakening retries in a row; not saved.
+    int32_t GetAwakeningRetryCount() const { return m_awakeningRetryCount; }
+    void SetAwakeningRetryCount(int32_t count) { m_awakeningRetryCount = count; }
+
   private:
     using ItemList = std::vector<std::unique_ptr<ItemData>>;
 
@@ -522,6 +526,7 @@ class UserDataManager {
     int m_currentMode = 0;
     uint8_t m_softFlags[2] = {0, 1};
     int32_t m_bossPetBits = 0;
+    int32_t m_awakeningRetryCount = 0;
     int32_t m_localeFlag = 0;
     bool m_recoveringPrivateData = false;
 };

@@ -19,7 +19,10 @@
 #include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupBattleResult.h"
-#include "game/popups/PopupHeroLevelup.h"
+#include "game/popups/levelup/PopupEvolution.h"
+#include "game/popups/levelup/PopupEvolution_Result.h"
+#include "game/popups/levelup/PopupHeroLevelup.h"
+#include "game/popups/levelup/PopupLevelUp.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
@@ -185,9 +188,10 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupNetworkIndicator();
     case 19:
         return new PopupAutoText();
-    case 45: // PopupEvolution
-    case 46: // PopupEvolution_Result
-        return new PopupBase();
+    case 45:
+        return new PopupEvolution();
+    case 46:
+        return new PopupEvolution_Result();
     case 6:
         return new PopupItemBuy();
     case 5:
@@ -202,9 +206,10 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupAutoSell();
     case 7:
         return new PopupItemOptionReload();
-    case 4:  // item card
-    case 12: // PopupLevelUp
+    case 4: // item card
         return new PopupItemBase();
+    case 12:
+        return new PopupLevelUp();
     default:
         return nullptr;
     }

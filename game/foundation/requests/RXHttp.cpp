@@ -32,6 +32,11 @@ int HeaderTimeout()
 
 } // namespace
 
+int RXHttp::GetTimeoutSeconds()
+{
+    return HeaderTimeout();
+}
+
 RXHttp* RXHttp::GetInstance()
 {
     static RXHttp* instance = new RXHttp();

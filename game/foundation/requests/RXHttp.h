@@ -25,6 +25,8 @@ class RXHttp {
     static constexpr int kOfflineButton = 11;
 
     static RXHttp* GetInstance();
+    // The game server's transfer time-out (setting "http_header_timeout", 15 s).
+    static int GetTimeoutSeconds();
     virtual ~RXHttp();
 
     // Null when offline: the request is then kept (only the latest) until the player

@@ -58,6 +58,14 @@ VtRect SpriteDataManager::GetFrameRect(uint8_t frameIndex) const
     return frame ? frame->bounds : VtRect();
 }
 
+VtRect SpriteDataManager::GetSymbolRect(int symbolIndex) const
+{
+    const VtSpriteNSymbol* symbol = GetSymbol(symbolIndex);
+    if (!symbol)
+        return VtRect();
+    return VtRect::Make(-symbol->hotSpot.x, -symbol->hotSpot.y, symbol->sourceRect.width, symbol->sourceRect.height);
+}
+
 VtRect SpriteDataManager::GetAnimationFrameRect(uint8_t animationIndex, int stepIndex, int frameOffset) const
 {
     const VtSpriteNAnimation* animation = GetAnimation(animationIndex);

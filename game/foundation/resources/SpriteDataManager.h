@@ -31,6 +31,8 @@ public:
     VtSpriteNFrame* GetFrame(int index) const;
     VtSpriteNAnimation* GetAnimation(int index) const;
     VtRect GetFrameRect(uint8_t frameIndex) const;
+    // The symbol's box relative to its drawing point; empty when the symbol is missing.
+    VtRect GetSymbolRect(int symbolIndex) const;
     VtRect GetAnimationFrameRect(uint8_t animationIndex, int stepIndex, int frameOffset) const;
     // Puts the symbol on every layer of type `typeIndex`, slot `slotIndex` of the group's animations.
     void ReplaceLayerSymbol(int group, int typeIndex, int slotIndex, VtSpriteNSymbol* symbol);

@@ -93,6 +93,8 @@ public:
     float jewelEvolutionDiscount = 0;
     float value58 = 0;
 
+    // Army records: the number of their texts ("desc_army_<n>").
+    int16_t GetTextNumber() const { return value1; }
     int32_t GetExpReward() const { return levelUpPrice; }
     // Army records keep the mana a summon costs here.
     int32_t GetManaCost() const { return levelUpPrice; }

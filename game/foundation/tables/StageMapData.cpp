@@ -249,22 +249,27 @@ void StageMapData::LoadStageWaves()
 void StageMapData::AddWave(const StageWaveRecord& wave)
 {
     m_waves.push_back(std::make_unique<StageWaveRecord>(wave));
-    DressEnemyCostume(wave.enemyCharacter);
+    DressEnemy(wave.enemyCharacter, EnemyCostumeOf(wave.enemyCharacter));
 }
 
-void StageMapData::DressEnemyCostume(int enemyCharacter)
+int StageMapData::EnemyCostumeOf(int enemyCharacter)
 {
     constexpr int kCostumeCount = static_cast<int>(sizeof kEnemyCostumes / sizeof kEnemyCostumes[0]);
-    if (enemyCharacter < 0 || enemyCharacter >= kCostumeCount)
+    return enemyCharacter >= 0 && enemyCharacter < kCostumeCount ? kEnemyCostumes[enemyCharacter] : -1;
+}
+
+void StageMapData::DressEnemy(int enemyCharacter, int costumeEntry)
+{
+    const int costume = EnemyCostumeOf(enemyCharacter);
+    if (costume < 0)
         return;
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     SpriteDataManager* enemies = atlas->Get(kEnemySpriteId);
     SpriteDataManager* costumes = atlas->Get(kEnemyCostumeSpriteId);
     if (!enemies || !costumes)
         return;
-    const int costume = kEnemyCostumes[enemyCharacter];
     enemies->SetCostume(costume, kCostumeLayerType);
-    const EnemyCostume* symbols = GameDataTable::GetInstance()->FindEnemyCostume(enemyCharacter, costume);
+    const EnemyCostume* symbols = GameDataTable::GetInstance()->FindEnemyCostume(enemyCharacter, costumeEntry);
     if (!symbols)
         return;
     const int slotSymbols[] = {symbols->firstSymbol, symbols->secondSymbol};

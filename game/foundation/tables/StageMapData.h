@@ -98,6 +98,13 @@ class StageMapData {
     // True when blue or an item drops.
     bool RollEnemyDrop(int enemyCharacter, int bonusCode, EnemyDrop* drop) const;
 
+    // Dresses the enemy set (121) with the character's costume piece and, when the enemy
+    // costume table has an entry for (character, costumeEntry), its two weapon symbols of set
+    // 177. Characters outside 0-23 are left alone.
+    static void DressEnemy(int enemyCharacter, int costumeEntry);
+    // The costume piece of set 121 that character 0-23 wears; -1 outside.
+    static int EnemyCostumeOf(int enemyCharacter);
+
   private:
     StageMapData();
 
@@ -109,7 +116,6 @@ class StageMapData {
     void PlaceInLayer(MapObject* object);
     bool FindBases();
     void LoadStageWaves();
-    void DressEnemyCostume(int enemyCharacter);
     // Spans and samples over the ground points.
     void BuildGround();
     void FillSpanPoints();

@@ -30,7 +30,7 @@ void StageRecord::Read(TableFieldSource& source)
     source.ReadText(32, &mapName);
     source.ReadText(32, &secondName);
     value25 = static_cast<int16_t>(source.ReadUInt16());
-    value26 = source.ReadInt32();
+    rewardCode = static_cast<uint32_t>(source.ReadInt32());
     threeStarTime = source.ReadUInt16();
     source.ReadUInt16();
     source.SkipBytes(22);

@@ -44,7 +44,8 @@ public:
     std::string mapName;
     std::string secondName;
     int16_t value25 = 0;
-    int32_t value26 = 0;
+    // Bits 0-15: the army indexes the stage can reward; bits 16-31: the rewarded pet type (0 none).
+    uint32_t rewardCode = 0;
     // The target clear time in seconds: a clear in less earns three stars.
     uint16_t threeStarTime = 0;
 

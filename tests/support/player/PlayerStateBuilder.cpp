@@ -75,6 +75,18 @@ PlayerStateBuilder& PlayerStateBuilder::DeckCount(int count)
     return *this;
 }
 
+PlayerStateBuilder& PlayerStateBuilder::ArmyNew(int slot, bool isNew)
+{
+    Player()->GetArmy(slot)->isNew = isNew ? 1 : 0;
+    return *this;
+}
+
+PlayerStateBuilder& PlayerStateBuilder::SkillNew(int slot, bool isNew)
+{
+    Player()->GetSkill(slot)->isNew = isNew ? 1 : 0;
+    return *this;
+}
+
 PlayerStateBuilder& PlayerStateBuilder::Item(int kind, int32_t seq, bool isNew)
 {
     Player()->AddItem(MakeItem(kind, seq), isNew);

@@ -41,6 +41,9 @@ class PlayerStateBuilder {
     PlayerStateBuilder& ArmyDeck(int slot, int position);
     PlayerStateBuilder& SkillDeck(int slot, int position);
     PlayerStateBuilder& DeckCount(int count);
+    // The NEW flag of a freshly won army unit or skill.
+    PlayerStateBuilder& ArmyNew(int slot, bool isNew);
+    PlayerStateBuilder& SkillNew(int slot, bool isNew);
     // An owned item whose new flag is on or off.
     PlayerStateBuilder& Item(int kind, int32_t seq, bool isNew);
     PlayerStateBuilder& BagCapacity(int capacity);

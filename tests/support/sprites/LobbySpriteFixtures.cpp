@@ -1,7 +1,11 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
+#include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -45,16 +49,19 @@ std::vector<SheetBox> MenuBoxes()
     return boxes;
 }
 
-constexpr int kInterfaceAnimations = LobbySpriteFixtures::kFirstStar + 4;
+constexpr int kInterfaceAnimations = StageSelectSpriteFixtures::kDeckBoxes;
 
 std::vector<SheetBox> InterfaceBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int animation = 0; animation < kInterfaceAnimations; ++animation) {
-        if (animation == LobbySpriteFixtures::kBackAnimation) {
+        const bool star = animation >= LobbySpriteFixtures::kFirstStar && animation < LobbySpriteFixtures::kFirstStar + 4;
+        if (std::optional<SheetBox> deck = StageSelectSpriteFixtures::DeckBox(animation); deck && !star) {
+            boxes.push_back(*deck);
+        } else if (animation == LobbySpriteFixtures::kBackAnimation) {
             const int side = LobbySpriteFixtures::kBackSize;
             boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor(), side / 2, side / 2});
-        } else if (animation >= LobbySpriteFixtures::kFirstStar) {
+        } else if (star) {
             const int side = LobbySpriteFixtures::kStarSide;
             boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::StarColor(animation)});
         } else {
@@ -105,6 +112,28 @@ LobbySpriteFixtures::Box SalePopupFrame(int frame)
         return LobbySpriteFixtures::Box{300, 150, 0, 0};
     default:
         return LobbySpriteFixtures::Box{200, 40, 0, 0};
+    }
+}
+
+// The awakening popups' frames: the result panel, its banners and failure mark, the
+// awakening panel and its blue and leaf buttons, all centred on their drawing point.
+LobbySpriteFixtures::Box AwakeningFrame(int frame)
+{
+    switch (frame) {
+    case 189:
+        return LobbySpriteFixtures::Box{420, 300, 0, 0};
+    case 190:
+    case 191:
+        return LobbySpriteFixtures::Box{200, 40, 0, 0};
+    case 195:
+        return LobbySpriteFixtures::Box{460, 360, 0, 0};
+    case 196:
+    case 197:
+    case 198:
+    case 199:
+        return LobbySpriteFixtures::Box{140, 56, 0, 0};
+    default:
+        return LobbySpriteFixtures::Box{20, 20, 0, 0};
     }
 }
 
@@ -222,6 +251,7 @@ SpriteFixtureSet LobbySpriteFixtures::InterfaceSet()
     set.images = {PictureOf(kInterfaceSet)};
     BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
     set.AddSymbolAnimations(std::vector<int>(kInterfaceAnimations, 500), true);
+    StageSelectSpriteFixtures::RouteDeckAnimations(&set);
     return set;
 }
 
@@ -322,6 +352,8 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
                                                  {12, 12, 0, 0}, {30, 30, 0, 0},    {40, 40, 0, 0}, {40, 40, 0, 0}};
     if (frame >= kFirstWheelFrame && frame < kFirstWheelFrame + kWheelAnimations)
         return kWheel[frame - kFirstWheelFrame];
+    if (Within(frame, 189, 199))
+        return AwakeningFrame(frame);
     return Box{0, 0, 0, 0};
 }
 
@@ -610,6 +642,55 @@ bool LobbySpriteFixtures::Write(const std::string& folder)
     written = WriteSet(folder, kInterfaceSet, InterfaceSet(), InterfaceSheet()) && written;
     written = WriteSet(folder, kShopIconSet, ShopIconSet(), ShopIconSheet()) && written;
     return WriteSet(folder, kItemPopupSet, ItemPopupSet(), ItemPopupSheet()) && written;
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::GenderBox(int animation)
+{
+    switch (animation) {
+    case 0:
+        return Box{300, 40, 0, 0};
+    case 5:
+        return Box{40, 40, 0, 0};
+    default:
+        return Box{200, 200, 0, 0};
+    }
+}
+
+BoxColor LobbySpriteFixtures::GenderColor(int animation)
+{
+    static const BoxColor kColors[kGenderAnimations] = {{240, 240, 40},  {40, 120, 240}, {80, 200, 250},
+                                                        {240, 80, 120},  {250, 160, 200}, {60, 240, 60}};
+    return kColors[animation];
+}
+
+bool LobbySpriteFixtures::WriteGenderSet(const std::string& folder)
+{
+    std::vector<SheetBox> boxes;
+    for (int animation = 0; animation < kGenderAnimations; ++animation)
+        boxes.push_back(ItemPopupBox(GenderBox(animation), GenderColor(animation)));
+    const std::string file = "character_select.vt";
+    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), boxes, kSheetWidth, 500);
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::PetPoseBox()
+{
+    return Box{40, 60, 0, 0};
+}
+
+BoxColor LobbySpriteFixtures::PetPoseColor()
+{
+    return BoxColor{250, 120, 20};
+}
+
+bool LobbySpriteFixtures::WritePetSet(const std::string& folder, int petType, bool withPose)
+{
+    std::vector<SheetBox> boxes = {ItemPopupBox(Box{8, 8, 0, 0}, BoxColor{90, 60, 30})};
+    for (int animation = 1; withPose && animation <= 8; ++animation)
+        boxes.push_back(animation == 8 ? ItemPopupBox(PetPoseBox(), PetPoseColor())
+                                       : ItemPopupBox(Box{8, 8, 0, 0}, BoxColor{90, 60, 30}));
+    char file[32];
+    std::snprintf(file, sizeof file, "character_%02d.vt", petType);
+    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), boxes, kSheetWidth, 500);
 }
 
 } // namespace testsupport

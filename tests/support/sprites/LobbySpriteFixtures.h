@@ -8,7 +8,8 @@
 //   with their hot spot at the top-left corner, and frames 0-3 of one size.
 // - 160 "ui1.vt": animation 7, the lobby screens' back button, hot spot at its centre;
 //   animations 40-43 the rating stars (filled, empty, filled in styles 4 and 5), hot spot
-//   at the top-left corner.
+//   at the top-left corner; the deck page's cards, buttons and marks as
+//   StageSelectSpriteFixtures::DeckBox gives them.
 // - 161 "itemshop.vt" (the equipment pages): symbols 0-101, each with a frame and an
 //   animation of the same number showing it (ShopBox): the panels 0-2 (hot spot top-left; the
 //   inventory panel 2 fills the screen below the menu bar),
@@ -21,6 +22,8 @@
 //   the title plate, has three layers, the third the icon slot (IconSlot); frame 247 and
 //   the wheel (animation 1) are a small box 100 above the drawing point, so their turn
 //   shows. Animations 0-7 of the wheel show frames 248-255.
+//   Frames 189-199 are the awakening popups' (AwakeningFrame): 189 and 195 the panels, 190 and
+//   191 the banners, 196-199 the blue and leaf buttons, centred on their drawing point.
 // - 190 "shop_icon.vt" (the lobby shop screen): animations 0-11, one box each (ShopIconBox):
 //   0 the category grid, 1-6 the category pictures, 7-9 the event marks, 11 the title; the
 //   title's hot spot is its top-left corner, the others' their centre.
@@ -132,6 +135,21 @@ class LobbySpriteFixtures {
     static Box AchievementFrame(int frame);
     static BoxColor AchievementColor(int frame);
     static bool WriteAchievementSet(const std::string& folder);
+
+    // 195 "character_select.vt", the hero gender choice: animations 0-5 (GenderBox), centred on
+    // their drawing point: 0 the title, 1 and 2 the left half (plain, selected), 3 and 4 the right
+    // half, 5 the selection mark.
+    static constexpr int kGenderSet = 195;
+    static constexpr int kGenderAnimations = 6;
+    static Box GenderBox(int animation);
+    static BoxColor GenderColor(int animation);
+    static bool WriteGenderSet(const std::string& folder);
+    // A pet's set 70 + t "character_%02d.vt" (t = 0 for the set shown without a pet): animation
+    // 0 a small box and, with `withPose`, animations 1-8 of which 8 (PetPoseBox) is the pet the
+    // level-up presentation shows; centred on their drawing point.
+    static Box PetPoseBox();
+    static BoxColor PetPoseColor();
+    static bool WritePetSet(const std::string& folder, int petType, bool withPose);
 
     static const char* FileName(int spriteId);
     // Writes every set and its sheet into `folder` (a bundle root or a save folder's "vt/").

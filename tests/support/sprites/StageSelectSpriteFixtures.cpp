@@ -1,5 +1,8 @@
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 
+#include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/VtFixtureWriter.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -31,7 +34,133 @@ std::vector<SheetBox> IconBoxes()
     return boxes;
 }
 
+bool WriteSkillSet(const std::string& folder)
+{
+    std::vector<SheetBox> boxes;
+    for (int symbol = 0; symbol < StageSelectSpriteFixtures::kSkillSymbols; ++symbol)
+        boxes.push_back(StageSelectSpriteFixtures::SkillBox(symbol));
+    SpriteFixtureSet set = BoxSheet::AnimatedSet(boxes, kSheetWidth, "skill_icon.png", 500);
+    SpriteFixtureSet::Frame& plateFrame = set.frames[3];
+    plateFrame.layers.resize(24, SpriteFixtureSet::Layer{-1});
+    const VtPoint plate = StageSelectSpriteFixtures::NamePlatePoint();
+    plateFrame.layers[23].x = static_cast<int>(plate.x);
+    plateFrame.layers[23].y = static_cast<int>(plate.y);
+    return BoxSheet::Sheet(boxes, kSheetWidth).Write(folder + "/skill_icon.png") &&
+           VtFixtureWriter::Write(folder + "/skill_icon.vt", set);
+}
+
+bool WritePortraitSet(const std::string& folder)
+{
+    return BattleSprites::Sheet(BattleSprites::kArmyIconSet).Write(folder + "/evolution_cha.png") &&
+           VtFixtureWriter::Write(folder + "/evolution_cha.vt", BattleSprites::Set(BattleSprites::kArmyIconSet));
+}
+
+SheetBox TopLeft(int width, int height, BoxColor color)
+{
+    return SheetBox{width, height, color, 0, 0};
+}
+
+SheetBox Centred(int width, int height, BoxColor color)
+{
+    return SheetBox{width, height, color, width / 2, height / 2};
+}
+
 } // namespace
+
+SheetBox StageSelectSpriteFixtures::SkillBox(int symbol)
+{
+    const BoxColor color{static_cast<uint8_t>(30 + symbol * 7 % 200), static_cast<uint8_t>(220 - symbol * 5 % 180),
+                         static_cast<uint8_t>(symbol < 14 ? 40 : 160)};
+    switch (symbol) {
+    case 0: return TopLeft(64, 4, color);
+    case 1: case 2: return TopLeft(40, 40, color);
+    case kNamePlateSymbol: return TopLeft(300, 120, color);
+    default: break;
+    }
+    if (symbol >= 3 && symbol <= 24) {
+        // Both icons of skill s are 50, 46 or 42 wide by s mod 3.
+        const int side = 50 - (symbol < 14 ? symbol - 3 : symbol - 14) % 3 * 4;
+        return TopLeft(side, side, color);
+    }
+    return SheetBox{0, 0, color};
+}
+
+VtPoint StageSelectSpriteFixtures::NamePlatePoint()
+{
+    return VtPoint::Make(250, 60);
+}
+
+BoxColor StageSelectSpriteFixtures::DeckColor(int index)
+{
+    return BoxColor{static_cast<uint8_t>(20 + index * 41 % 220), static_cast<uint8_t>(240 - index * 23 % 200),
+                    static_cast<uint8_t>(10 + index * 67 % 240)};
+}
+
+std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
+{
+    const BoxColor color = DeckColor(index);
+    if (index >= 44 && index <= 53)
+        return Centred(30, 30, color); // army silhouettes
+    switch (index) {
+    case 2: return TopLeft(70, 70, color);   // card background
+    case 3: return TopLeft(84, 4, color);    // card frame, a strip along the top
+    case 28: return TopLeft(16, 12, color);  // level label
+    case 97: return TopLeft(20, 20, color);  // no-selection hint
+    case 98: return Centred(12, 12, color);  // remove badge
+    case 123: return Centred(40, 40, color); // selection frame
+    case 127: return Centred(30, 30, color); // lock
+    case 162: return Centred(24, 12, color); // price tag
+    default: break;
+    }
+    switch (index - kFirstDeckAnimationBox) {
+    case 2: return TopLeft(60, 40, color);   // tutorial anchor
+    case 6: return TopLeft(560, 100, color); // deck strip
+    case 24: return Centred(14, 10, color);  // NEW badge
+    case 48: return TopLeft(10, 10, color);  // use-count mark
+    case 49: return Centred(40, 40, color);  // level-up effect
+    case 51: return Centred(20, 20, color);  // reward mark
+    case 52: case 53: case 54: case 55: case 56: case 57:
+        return TopLeft(90, 60, color); // awakening and level-up button looks
+    default: return std::nullopt;
+    }
+}
+
+const std::vector<int>& StageSelectSpriteFixtures::DeckAnimations()
+{
+    static const std::vector<int> animations = {2, 6, 24, 48, 49, 51, 52, 53, 54, 55, 56, 57};
+    return animations;
+}
+
+void StageSelectSpriteFixtures::RouteDeckAnimations(SpriteFixtureSet* set)
+{
+    for (int animation : DeckAnimations())
+        set->animations[static_cast<size_t>(animation)].steps.front().frame = kFirstDeckAnimationBox + animation;
+}
+
+BoxColor StageSelectSpriteFixtures::PanelColor(int animation)
+{
+    return BoxColor{static_cast<uint8_t>(200 - animation * 3), static_cast<uint8_t>(60 + animation * 3),
+                    static_cast<uint8_t>(animation % 2 == 0 ? 220 : 120)};
+}
+
+SheetBox StageSelectSpriteFixtures::PanelBox(int animation)
+{
+    const BoxColor color = PanelColor(animation);
+    if (animation >= 4 && animation <= 7)
+        return TopLeft(120, 80 + 10 * (animation - 4), color); // backdrops
+    switch (animation) {
+    case 0: return TopLeft(560, 260, color);
+    case 1: return TopLeft(560, 60, color);
+    case 43: case 44: return Centred(40, 40, color);       // reward slot frame and back
+    case 45: return Centred(16, 16, color);                // not-owned mark
+    case 46: case 47: return Centred(50, 30, color);       // army and pet labels
+    case 48: return TopLeft(120, 50, color);               // best-score box
+    case 49: case 50: return TopLeft(40, 40, color);       // picture and pet frames
+    case 51: case 52: return TopLeft(30, 30, color);       // no pet, no picture
+    case 55: case 56: return TopLeft(120, 50, color);      // ranking cover, held
+    default: return SheetBox{4, 4, BoxColor{60, 60, 60}};
+    }
+}
 
 BoxColor StageSelectSpriteFixtures::BackgroundColor(int world)
 {
@@ -72,6 +201,8 @@ BoxColor StageSelectSpriteFixtures::EdgeColor()
 bool StageSelectSpriteFixtures::Write(const std::string& folder, int worlds)
 {
     bool written = WriteSet(folder, "worldmapicon", IconBoxes());
+    written = WriteSkillSet(folder) && written;
+    written = WritePortraitSet(folder) && written;
     written = WriteSet(folder, "comingsoon", {SheetBox{kEdgeWidth, kEdgeHeight, EdgeColor(), kEdgeWidth / 2, kEdgeHeight / 2}}) &&
               written;
     for (int world = 0; world < worlds; ++world) {

@@ -1,5 +1,7 @@
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
+#include "tests/support/sprites/StageSelectSpriteFixtures.h"
+
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <algorithm>
@@ -41,6 +43,12 @@ std::vector<SheetBox> StageSelectBoxes()
 {
     std::vector<SheetBox> boxes(UiSpriteFixtures::kStageSelectAnimations, SheetBox{4, 4, BoxColor{60, 60, 60}});
     boxes.back() = SheetBox{12, 12, UiSpriteFixtures::FlashColor(), 6, 6};
+    // The stage information panel's pictures after the flash.
+    for (int animation = UiSpriteFixtures::kStageSelectAnimations; animation < StageSelectSpriteFixtures::kPanelBoxes;
+         ++animation)
+        boxes.push_back(StageSelectSpriteFixtures::PanelBox(animation));
+    boxes[0] = StageSelectSpriteFixtures::PanelBox(0);
+    boxes[1] = StageSelectSpriteFixtures::PanelBox(1);
     return boxes;
 }
 

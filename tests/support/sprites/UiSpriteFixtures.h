@@ -8,7 +8,8 @@
 // - "blueleaf.vt" (id 185): animations 0-17, one frame of one symbol each (FrameSize; 3 is
 //   the lobby shop's back button, 70 x 70), hot spot at the middle of the left edge; 12-17 are
 //   the stage map's mode tabs, hot spot at the top-left corner (11 is a spare).
-// - "stageselect.vt" (id 159): animations 0-3; animation 3 is the flash.
+// - "stageselect.vt" (id 159): animations 0-3; animation 3 is the flash; 0, 1 and 4 on are
+//   the stage information panel's (StageSelectSpriteFixtures::PanelBox).
 // - "title.vt" (id 181), the start screen: symbols 0 (the background, hanging from the
 //   middle of its bottom edge), 4 (the title logo), 8 (the emblem), 10 and 11 (corner
 //   pieces, top left), 16 and 17 (the log-in buttons), and the title menu: 1-3 its slide

@@ -38,7 +38,7 @@ struct StageFileRow {
     std::string mapName;
     std::string secondName;
     uint16_t value25 = 0;
-    int32_t value26 = 0;
+    uint32_t rewardCode = 0;
     uint16_t threeStarTime = 0;
     uint16_t notKept = 0;
 
@@ -69,7 +69,7 @@ struct StageFileRow {
         record->PutText(32, mapName);
         record->PutText(32, secondName);
         record->PutUInt16(value25);
-        record->PutInt32(value26);
+        record->PutInt32(static_cast<int32_t>(rewardCode));
         record->PutUInt16(threeStarTime);
         record->PutUInt16(notKept);
         record->PutReserved(22);

@@ -88,7 +88,7 @@ TEST_F(BinarySave, RoundTripKeepsEveryField)
     PlayerStateBuilder().Typical().InventoryItem(0, 11).InventoryItem(3, 12).InventoryItem(3, 13);
     ArmySlot* army = Player()->GetArmy(2);
     army->deckPosition = 1;
-    army->spare = 0x5a;
+    army->isNew = 0x5a;
     army->equipWeapon = 0x1234;
     SkillSlot* skill = Player()->GetSkill(4);
     skill->deckPosition = 2;
@@ -107,7 +107,7 @@ TEST_F(BinarySave, RoundTripKeepsEveryField)
     for (int i = 0; i < 12; ++i) {
         const ArmySlot& slot = *Player()->GetArmy(i);
         expected.army[i] = {slot.unitIndex, static_cast<uint8_t>(slot.deckPosition),
-                            slot.spare,     static_cast<uint8_t>(slot.equipWeapon),
+                            slot.isNew,     static_cast<uint8_t>(slot.equipWeapon),
                             slot.owned,     slot.level,
                             slot.awakeLevel};
     }
@@ -150,7 +150,7 @@ TEST_F(BinarySave, RoundTripKeepsEveryField)
     EXPECT_EQ(0x2a, Player()->GetBossPetBits());
     EXPECT_EQ(3, Player()->GetSelectedPetType());
     EXPECT_EQ(1, Player()->GetArmy(2)->deckPosition);
-    EXPECT_EQ(0x5a, Player()->GetArmy(2)->spare);
+    EXPECT_EQ(0x5a, Player()->GetArmy(2)->isNew);
     EXPECT_EQ(0x7734, Player()->GetArmy(2)->equipWeapon);
     EXPECT_EQ(9, Player()->GetArmy(2)->level);
     EXPECT_EQ(0, Player()->GetArmy(1)->owned);

@@ -197,7 +197,7 @@ TEST(TableRecordTest, StageAndWaveRecordsReadBackEveryField)
     stage.dropLevelMaximum = 10; stage.stageRewardKind = -1; stage.stageRewardId = 12; stage.grade2Chance = 13;
     stage.grade3Factor = 14; stage.value15 = 15; stage.defenceBaseValue = 16; stage.timeLimitSeconds = 17;
     stage.manaPerOrb = 18; stage.flag19 = 0; stage.soulCost = 20; stage.music = 21; stage.petRevivalPrice = 22;
-    stage.mapName = "map_a"; stage.secondName = "map_b"; stage.value25 = 25; stage.value26 = 26;
+    stage.mapName = "map_a"; stage.secondName = "map_b"; stage.value25 = 25; stage.rewardCode = 26;
     stage.threeStarTime = 65000; stage.notKept = 28;
     const StageRecord r = ReadBack<StageRecord>(stage);
     EXPECT_EQ(44, r.world); EXPECT_EQ(2, r.stage); EXPECT_EQ(3, r.stageType); EXPECT_EQ(4, r.blueMinimum);
@@ -207,7 +207,7 @@ TEST(TableRecordTest, StageAndWaveRecordsReadBackEveryField)
     EXPECT_EQ(15, r.value15); EXPECT_EQ(16, r.defenceBaseValue); EXPECT_EQ(17, r.timeLimitSeconds); EXPECT_EQ(18, r.manaPerOrb);
     EXPECT_FALSE(r.flag19); EXPECT_EQ(20, r.soulCost); EXPECT_EQ(21, r.music); EXPECT_EQ(22, r.petRevivalPrice);
     EXPECT_EQ("map_a", r.mapName); EXPECT_EQ("map_b", r.secondName); EXPECT_EQ(25, r.value25);
-    EXPECT_EQ(26, r.value26); EXPECT_EQ(65000, r.threeStarTime);
+    EXPECT_EQ(26u, r.rewardCode); EXPECT_EQ(65000, r.threeStarTime);
     EXPECT_EQ(0, r.runtimeFlag); EXPECT_FLOAT_EQ(1.0f, r.objectDamageFactor);
 
     WaveFileRow wave;

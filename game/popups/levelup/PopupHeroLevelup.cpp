@@ -1,0 +1,153 @@
+#include "game/popups/levelup/PopupHeroLevelup.h"
+
+#include "engine/platform/device/VtDevice.h"
+#include "game/battle/BattleStartSoul.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/popups/PopupTouchArea.h"
+#include "game/units/UnitSoulEffect.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPopupSheet = 158;
+constexpr int kFirstPetSet = 70;
+constexpr int kSoulSet = 185;
+constexpr int kFanfare = 111;
+constexpr int kOkSound = 87;
+constexpr int kPanelAnimation = 1;
+constexpr int kMaxSoulPanel = 105;
+constexpr int kPlainPanel = 88;
+constexpr int kOkAnimation = 11;
+constexpr int kOkClosingAnimation = 12;
+constexpr int kBadgeAnimation = 5;
+constexpr int kLevelFont = 2;
+constexpr int kCentred = 2;
+constexpr int kMiddle = 0x200;
+constexpr int kPetCostume = 1;
+constexpr double kOkWidth = 160.0, kOkHeight = 40.0;
+const VtPoint kSoulCounter = VtPoint::Make(780, 20);
+
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
+
+void DrawStill(SpriteDataManager* sheet, int animation, double x, double y)
+{
+    sheet->DrawAnimation(animation, 0.0, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+}
+
+} // namespace
+
+PopupHeroLevelup::PopupHeroLevelup()
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    m_centre = VtPoint::Make(screen.width / 2, screen.height / 2);
+    m_badgePoint = VtPoint::Make(m_centre.x, m_centre.y - 58);
+    m_okRect = VtRect::Make(m_centre.x - 80, m_centre.y + 140, kOkWidth, kOkHeight);
+}
+
+PopupHeroLevelup::~PopupHeroLevelup() = default;
+
+bool PopupHeroLevelup::Init(int /*param*/, const char* /*text*/)
+{
+    m_frameShown = false;
+    SoundManager::GetInstance()->PlaySound(kFanfare);
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    m_popupSheet = atlas->Get(kPopupSheet);
+    atlas->SetupHeroSprites();
+    LoadCompanion();
+    UserDataManager* player = UserDataManager::GetInstance();
+    m_heroLevel = player->GetLevel();
+    const PlayerValues* values = player->GetPlayerValues();
+    m_soulGain = std::max(0, values->soul - BattleStartSoul);
+    m_maxSoulGain = std::max(0, values->maxSoul - BattleStartMaxSoul);
+    return true;
+}
+
+void PopupHeroLevelup::LoadCompanion()
+{
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
+    m_companion = atlas->Get(kFirstPetSet + (pet ? pet->petType : 0));
+    if (m_companion && pet && pet->petLevel != 0)
+        m_companion->SetCostume(kPetCostume, pet->petLevel - 1);
+}
+
+int PopupHeroLevelup::GetPanelAnimation() const
+{
+    return m_maxSoulGain > 0 ? kMaxSoulPanel : kPlainPanel;
+}
+
+void PopupHeroLevelup::OnUpdate()
+{
+    if (!m_showing)
+        return;
+    PopupWindow::OnUpdate();
+    if (m_step == -1) {
+        m_step = 0;
+    } else if (m_step == 0) {
+        StartBadge();
+    } else if (m_closing && Now() > m_closeTime) {
+        // Nothing more is drawn, the dimming included.
+        m_showing = false;
+        m_background = false;
+    }
+    if (m_soulEffect) {
+        m_soulEffect->Update();
+        if (!m_soulEffect->IsAlive())
+            m_soulEffect.reset();
+    }
+}
+
+void PopupHeroLevelup::StartBadge()
+{
+    if (m_soulGain >= kSoulEffectGain && !m_soulEffect) {
+        m_soulEffect = std::make_unique<UnitSoulEffect>(nullptr, SpriteDataManagerAtlas::GetInstance()->Get(kSoulSet),
+                                                        m_badgePoint, kSoulCounter, 2);
+        m_soulEffect->SetMode(UnitSoulEffect::kStamina);
+    }
+    m_badgeStart = Now();
+    m_badgeStarted = true;
+    m_step = 1;
+}
+
+void PopupHeroLevelup::OnDraw()
+{
+    if (!m_showing || !m_popupSheet)
+        return;
+    const double cx = m_centre.x, cy = m_centre.y;
+    DrawStill(m_popupSheet, kPanelAnimation, cx, cy);
+    DrawStill(m_popupSheet, GetPanelAnimation(), cx, cy + 25);
+    if (m_companion)
+        m_companion->DrawAnimation(0, Now(), 0.0, cx - 120, cy + 80, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                   SpriteDataManager::kFlipLeftRight);
+    DrawStill(m_popupSheet, m_closing ? kOkClosingAnimation : kOkAnimation, m_okRect.x + m_okRect.width / 2,
+              m_okRect.y + m_okRect.height / 2);
+    if (m_badgeStarted) {
+        NumberFont::GetInstance()->DrawNumber(kLevelFont, kCentred, static_cast<float>(cx - 20),
+                                              static_cast<float>(cy - 58), m_heroLevel, kMiddle);
+        m_popupSheet->DrawAnimation(kBadgeAnimation, Now() - m_badgeStart, 0.0, m_badgePoint.x, m_badgePoint.y, 0.0,
+                                    0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+    }
+    if (m_soulEffect)
+        m_soulEffect->Draw();
+}
+
+bool PopupHeroLevelup::OnTouch()
+{
+    if (m_closing)
+        return false;
+    if (PopupTouchArea::FirstFingerBeganIn(m_okRect)) {
+        m_closing = true;
+        m_closeTime = Now() + kCloseDelay;
+        SoundManager::GetInstance()->PlaySound(kOkSound);
+    }
+    return PopupWindow::OnTouch();
+}

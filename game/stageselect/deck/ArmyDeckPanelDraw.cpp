@@ -1,0 +1,185 @@
+// Drawing of the army page: the card grid, the selected army's description, preview and
+// controls, and the deck slot bar with its remove badges, locks and price tags.
+
+#include "engine/graphics/Vtgraphic.h"
+#include "engine/platform/device/VtDevice.h"
+#include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/player/WorldEvents.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/popups/levelup/PopupEvolution.h"
+#include "game/stageselect/deck/ArmyCard.h"
+#include "game/stageselect/deck/ArmyDeckPanel.h"
+#include "game/stageselect/deck/ArmyDescription.h"
+#include "game/startup/TutorialManager.h"
+
+namespace {
+
+constexpr int kPreviewSet = 121;
+constexpr int kAnimationsPerArmy = 6;
+constexpr int kLevelLabelSymbol = 28;
+constexpr int kNoSelectionSymbol = 97;
+constexpr int kRemoveBadgeSymbol = 98;
+constexpr int kLockSymbol = 127;
+constexpr int kPriceTagSymbol = 162;
+constexpr int kTutorialAnchorAnimation = 2;
+constexpr int kLevelUpEffectAnimation = 49;
+constexpr int kAwakeningLook = 52;
+constexpr int kAwakenedLook = 57;
+constexpr int kNumberFont = 1;
+constexpr int kLeftAligned = 0;
+constexpr int kCentred = 2;
+constexpr int kDeckTutorial = 4;
+constexpr int kLevelUpTutorialStep = 6;
+
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
+
+// Armies 0-7 stand lower in their sets than 8-11; 9 and 11 also stand further right.
+VtPoint PreviewShift(int army)
+{
+    if (army < 8)
+        return VtPoint::Make(-10, -8);
+    return VtPoint::Make(army % 2 == 0 ? -10 : 0, -40);
+}
+
+void DrawAnimationAt(SpriteDataManager* sprites, int animation, double elapsed, double x, double y)
+{
+    sprites->DrawAnimation(animation, elapsed, 0, x, y, 0, 0, 0, 1, 1, 1, SpriteDataManager::kFlipNone);
+}
+
+void DrawCentredSymbol(SpriteDataManager* sprites, int symbol, double x, double y)
+{
+    const VtRect box = sprites->GetSymbolRect(symbol);
+    sprites->DrawSymbol(symbol, x - box.x - box.width / 2, y - box.y - box.height / 2, 0, 0, 0, 1.0, 0);
+}
+
+} // namespace
+
+void ArmyDeckPanel::Draw()
+{
+    for (auto& card : m_armyCards)
+        card->Draw();
+    if (m_description) {
+        Vtgraphic_State_Push();
+        Vtgraphic_Translate_Set(50, m_pageOrigin.y + 240);
+        m_description->Draw();
+        Vtgraphic_State_Pop();
+    }
+    const ArmySlot* army = SelectedArmy();
+    if (army) {
+        DrawPreview(*army);
+        DrawControls(*army);
+    }
+    if (!m_pageSprites)
+        return;
+    const VtRect button = m_levelUpButton->GetRect();
+    if (!army)
+        m_pageSprites->DrawSymbol(kNoSelectionSymbol, button.x - 63, button.y + 35, 0, 0, 0, 1.0, 0);
+    DrawTutorial();
+    if (m_levelUpTime != 0.0) {
+        const VtRect screen = VtDevice_GetScreenRect();
+        DrawAnimationAt(m_pageSprites, kLevelUpEffectAnimation, Now() - m_levelUpTime,
+                        screen.x + screen.width / 2, screen.y + screen.height / 2);
+    }
+}
+
+void ArmyDeckPanel::DrawPreview(const ArmySlot& army) const
+{
+    int awakening = army.awakeLevel;
+    if (PopupEvolution* running = ArmyCard::FindRunningAwakening()) {
+        running->SetShownArmy(army.unitIndex);
+        awakening = running->GetShownAwakening();
+    }
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    SpriteDataManager* sprites = atlas->Get(kPreviewSet + (awakening < 1 ? 0 : awakening));
+    if (!sprites)
+        sprites = atlas->Get(kPreviewSet);
+    if (!sprites)
+        return;
+    const VtPoint shift = PreviewShift(army.unitIndex);
+    Vtgraphic_State_Push();
+    Vtgraphic_Translate_Set(shift.x, shift.y);
+    sprites->DrawAnimation(army.unitIndex * kAnimationsPerArmy, Now(), 0, 120, m_pageOrigin.y + 220, 0, 0, 0, 1, 1,
+                           1, SpriteDataManager::kFlipLeftRight);
+    Vtgraphic_State_Pop();
+}
+
+void ArmyDeckPanel::DrawControls(const ArmySlot& army) const
+{
+    if (!m_pageSprites)
+        return;
+    NumberFont* numbers = NumberFont::GetInstance();
+    const PopupEvolution* running = ArmyCard::FindRunningAwakening();
+    const int shownLevel = running ? running->GetShownLevel() : army.level;
+    const VtRect button = m_levelUpButton->GetRect();
+    DrawAnimationAt(m_pageSprites, m_buttonLook, Now(), button.x, button.y);
+    if (m_blink && m_buttonLook != kLookMaximum)
+        numbers->DrawNumber(kNumberFont, kCentred, static_cast<float>(button.x + 45), static_cast<float>(button.y + 40),
+                            m_levelUpPrice, 0);
+    m_levelUpButton->Draw();
+    const double labelX = button.x - 90;
+    m_pageSprites->DrawSymbol(kLevelLabelSymbol, labelX, button.y, 0, 0, 0, 1.0, 0);
+    numbers->DrawNumber(kNumberFont, kLeftAligned,
+                        static_cast<float>(labelX + m_pageSprites->GetSymbolRect(kLevelLabelSymbol).width),
+                        static_cast<float>(button.y), shownLevel, 0);
+    if (!IsAwakeningShown(army))
+        return;
+    const CharacterProperty* record = GameDataTable::GetInstance()->FindCharacter(m_selected);
+    const bool more = record && army.awakeLevel < record->maximumEvolutions;
+    const VtRect awakening = m_awakeningButton->GetRect();
+    DrawAnimationAt(m_pageSprites, more ? kAwakeningLook : kAwakenedLook, Now(), awakening.x, awakening.y);
+    m_awakeningButton->Draw();
+}
+
+bool ArmyDeckPanel::IsAwakeningShown(const ArmySlot& army) const
+{
+    const CharacterProperty* record = GameDataTable::GetInstance()->FindCharacter(m_selected);
+    if (!record)
+        return false;
+    const WorldEvents* events = UserDataManager::GetInstance()->GetWorldEvents();
+    const uint32_t bit = 1u << army.unitIndex;
+    const bool first = (static_cast<uint32_t>(events->GetArmyAwakeEnable()) & bit) != 0;
+    const bool second = (static_cast<uint32_t>(events->GetArmySecondAwakeEnable()) & bit) != 0;
+    const int base = record->baseMaximumLevel;
+    const int level = army.level;
+    return (first && level <= base) || (second && level > base && level <= base + record->levelsPerEvolution) ||
+           army.awakeLevel >= record->maximumEvolutions;
+}
+
+void ArmyDeckPanel::DrawTutorial() const
+{
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    if (tutorial->GetCategory() != kDeckTutorial || !tutorial->IsStepStageCleared(kLevelUpTutorialStep, kDeckTutorial))
+        return;
+    const VtRect anchor = m_pageSprites->GetAnimationFrameRect(kTutorialAnchorAnimation, 0, 0);
+    tutorial->DrawCurrentStep(VtPoint::Make(m_pageOrigin.x + anchor.width / 2, m_pageOrigin.y + anchor.height / 2));
+}
+
+void ArmyDeckPanel::DrawDeck()
+{
+    for (auto& slot : m_deckSlots) {
+        slot->Draw();
+        if (slot->GetArmy() && m_pageSprites) {
+            const VtRect card = slot->GetRect();
+            DrawCentredSymbol(m_pageSprites, kRemoveBadgeSymbol, card.x + card.width, card.y);
+        }
+    }
+    const int open = OpenSlots();
+    if (open >= kDeckSlots || !m_pageSprites)
+        return;
+    for (int k = open; k < kDeckSlots; ++k) {
+        const VtRect card = m_deckSlots[static_cast<size_t>(k)]->GetRect();
+        DrawCentredSymbol(m_pageSprites, kLockSymbol, card.x + card.width / 2, card.y + card.height / 2);
+        m_pageSprites->DrawSymbol(kPriceTagSymbol, card.x + card.width / 2, card.y, 0, 0, 0, 1.0, 0);
+    }
+}
