@@ -296,7 +296,6 @@ bool PopupEvolution::UpdateRoulette()
     m_roulette->Update();
     if (!m_roulette->IsFinished())
         return true;
-    m_heldLevel = m_heldAwakening = -1;
     OpenResult();
     return true;
 }
@@ -386,7 +385,7 @@ void PopupEvolution::StartRoulette(bool success)
 
 void PopupEvolution::OpenResult()
 {
-    m_heldLevel = m_heldAwakening = -1;
+    ReleaseShownValues();
     const int handle = Popups()->OpenPopup(kResultType, 0, "");
     if (auto* result = dynamic_cast<PopupEvolution_Result*>(Popups()->FindPopup(handle)))
         result->SetResult(m_armyIndex, m_success);

@@ -100,6 +100,7 @@ class PopupEvolution : public PopupBase {
 
     void SendAwakeRequest();
     void HoldShownValues();
+    void ReleaseShownValues() { m_heldLevel = m_heldAwakening = -1; }
     void UpdateHttp();
     void OnFailedRequest(const RXHttpRequest& reply);
     void RecvAwake(const RXHttpRequest& reply);

@@ -137,19 +137,19 @@ void PopupEvolution::RecvAwake(const RXHttpRequest& reply)
     const TiXmlElement* server = document.FirstChildElement("server");
     if (!server) {
         VtDebug_Log("PopupEvolution::RecvAwake reply without server");
-        m_heldLevel = m_heldAwakening = -1;
+        ReleaseShownValues();
         ShowToast(kServerError);
         return;
     }
     const int ret = XmlGetChildInt(server, "ret");
     if (ret != kAwakened && ret != kAttemptFailed) {
         const char* key = XmlGetChildText(server, "msg");
-        m_heldLevel = m_heldAwakening = -1;
+        ReleaseShownValues();
         ShowServerMessage(*key ? key : kServerError);
         return;
     }
     if (!ApplyReply(*server, ret)) {
-        m_heldLevel = m_heldAwakening = -1;
+        ReleaseShownValues();
         ShowToast(kServerError);
         return;
     }
@@ -189,8 +189,10 @@ void PopupEvolution::AwakeLocally()
 {
     const CharacterProperty* record = Record();
     ArmySlot* army = Army();
-    if (!record || !army || army->awakeLevel >= record->maximumEvolutions)
+    if (!record || !army || army->awakeLevel >= record->maximumEvolutions) {
+        ReleaseShownValues();
         return;
+    }
     UserDataManager* player = Player();
     const PlayerValues* values = player->GetPlayerValues();
     bool success = true;
