@@ -39,6 +39,7 @@
 #include "game/popups/defence/PopupDefenceModeInfo.h"
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
 #include "game/popups/rewards/PopupCongratulation.h"
+#include "game/popups/rewards/PopupDormantReward.h"
 #include "game/popups/rewards/PopupOpenHardMode.h"
 #include "game/popups/rewards/PopupPresent.h"
 #include "game/popups/versus/PopupBattleReward.h"
@@ -169,6 +170,8 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupOpenHardMode();
     case 13:
         return new PopupPresent();
+    case 36:
+        return new PopupDormantReward();
     case 25:
         return new PopupHeroLevelup();
     case 26: // PopupPresentToUser
@@ -176,7 +179,6 @@ PopupBase* PopupManager::Construct(int type)
     case 32: // PopupStageTopRank
     case 33: // PopupRankUserDetail
     case 35: // PopupStageRanking
-    case 36: // PopupDormantReward
     case 38: // PopupSocialPointInfo
         return new PopupWindow();
     case 0:
