@@ -1,4 +1,4 @@
-#include "game/popups/PopupInviteReward.h"
+#include "game/popups/rewards/PopupInviteReward.h"
 
 #include "engine/graphics/StringManager.h"
 #include "game/foundation/player/UserDataManager.h"
