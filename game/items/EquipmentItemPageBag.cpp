@@ -14,7 +14,7 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/popups/achievements/AchievementManager.h"
-#include "game/popups/PopupSlotBuy.h"
+#include "game/popups/purchases/PopupSlotBuy.h"
 
 #include <algorithm>
 #include <cstdint>

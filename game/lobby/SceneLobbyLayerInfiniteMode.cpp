@@ -18,7 +18,7 @@
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/account/PopupAccountNew.h"
-#include "game/popups/PopupWebView.h"
+#include "game/popups/web/PopupWebView.h"
 #include "game/social/GameCenterBridge.h"
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialManager.h"

@@ -104,14 +104,6 @@ void ReadDefenceWeek(const TiXmlElement* server, bool onlyPresent)
         defenceOpenEvent = XmlGetChildInt(server, "defenseopenevent") != 0;
 }
 
-// Rest count, rest type and rest invite count, as the player's 8-byte records hold them.
-struct RestEventRecord {
-    int32_t restCount;
-    int16_t restType;
-    int16_t restInviteCount;
-};
-static_assert(sizeof(RestEventRecord) == 8, "a rest-event record is 8 bytes");
-
 void ReadRestEvents(const TiXmlElement* server, bool withWorldFree)
 {
     const TiXmlElement* rest = server->FirstChildElement("restevent");
@@ -132,7 +124,7 @@ void ReadRestEvents(const TiXmlElement* server, bool withWorldFree)
             Event_LeadSecondWorld::SetEnabled(std::strcmp(worldFree, "0") != 0);
     }
     Data()->SetRestEvents(records.data(), static_cast<int>(records.size()));
-    Data()->SetRestUserCount(restUsers);
+    Data()->SetRestCount(restUsers);
 }
 
 void ReadFeatureSwitches(const TiXmlElement* server, bool onlyPresent)

@@ -21,7 +21,7 @@
 #include "game/lobby/PetLevelup.h"
 #include "game/units/UnitSoulEffect.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/PopupBattleResult.h"
+#include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/social/SocialManager.h"
 #include "game/startup/CutScene.h"

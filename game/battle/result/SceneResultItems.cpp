@@ -19,7 +19,7 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/PopupSlotBuy.h"
+#include "game/popups/purchases/PopupSlotBuy.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/store/CurrencyShop.h"
 

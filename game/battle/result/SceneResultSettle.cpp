@@ -26,7 +26,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/LobbyAccountNoticeFlag.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
-#include "game/popups/PopupSceneResultReward.h"
+#include "game/popups/rewards/PopupSceneResultReward.h"
 #include "game/social/GameCenterBridge.h"
 #include "game/social/SocialManager.h"
 #include "game/units/UnitSimpleObject.h"

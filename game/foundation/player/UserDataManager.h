@@ -17,6 +17,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/ProfileBlock.h"
 #include "game/foundation/player/RecommendOffer.h"
+#include "game/foundation/player/RestEventRecord.h"
 #include "game/foundation/player/SaleOffer.h"
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -300,7 +301,10 @@ class UserDataManager {
     const AttackGameRecord& GetAttackGame() const { return m_attackGame; }
 
     // Event and offer arrays.
-    void SetRestEvents(const void* records, int count);
+    void SetRestEvents(const RestEventRecord* records, int count);
+    // Null when there are none.
+    const RestEventRecord* GetRestEvents() const;
+    int GetRestEventCount() const { return static_cast<int>(m_restEvents.size()); }
     void SetSaleOffers(const void* records, int count);
     // The 64-byte offer record, its image address (at most 255 characters) and the last word.
     void SetEventGoods(const void* record, const char* imageUrl, int32_t lastWord);
@@ -312,9 +316,9 @@ class UserDataManager {
     const uint8_t* GetSaleOffer() const;
     // The sale-offer record at `index`; null past the records held.
     const SaleOffer* GetSaleOfferEntry(int index) const;
-    // The returning-player count of the server's settings.
-    int32_t GetRestUserCount() const { return m_restUserCount; }
-    void SetRestUserCount(int32_t count) { m_restUserCount = count; }
+    // The player's count of returned friends ("userrestcnt").
+    int32_t GetRestCount() const { return m_restCount; }
+    void SetRestCount(int32_t count) { m_restCount = count; }
     int32_t GetItemDropMaxCount() const { return m_itemDropMaxCount; }
     void SetItemDropMaxCount(int32_t count) { m_itemDropMaxCount = count; }
     // The log-in reply's attendance day count and rewards, until the social hub shows them.
@@ -480,7 +484,7 @@ class UserDataManager {
     AchievementData m_achievement;
     char m_pushDeviceToken[500] = {};
     int32_t m_heroShotSymbol = 0;
-    std::vector<std::array<uint8_t, 8>> m_restEvents;
+    std::vector<RestEventRecord> m_restEvents;
     std::unique_ptr<std::array<uint8_t, 64>> m_eventGoodsOffer;
     std::vector<std::array<uint8_t, 32>> m_saleOffers;
     char m_eventGoodsImage[256] = {};
@@ -502,7 +506,7 @@ class UserDataManager {
     int32_t m_inviteCount = 0;
     int32_t m_unitStateReadWord = 0;
     int32_t m_itemDropMaxCount = 7;
-    int32_t m_restUserCount = 0;
+    int32_t m_restCount = 0;
     AttendanceRecord m_attendance;
     int32_t m_usageCounters[kUsageCounterCount] = {};
     int16_t m_usageMirror[kUsageCounterCount] = {};

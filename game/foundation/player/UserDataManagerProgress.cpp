@@ -19,7 +19,6 @@ constexpr int kSecondWorldFlags = 100;
 constexpr int kItemSoldCondition = 14;
 constexpr int kSkillPurchaseCondition = 15;
 constexpr int kLotteryCondition = 16;
-constexpr size_t kRestEventBytes = 8;
 constexpr size_t kSaleOfferBytes = 32;
 constexpr size_t kEventGoodsBytes = 64;
 
@@ -181,9 +180,16 @@ void UserDataManager::SetAttackGame(int32_t gameIndex, int32_t maximumHp, int32_
     m_attackGame.hpIs = currentHp;
 }
 
-void UserDataManager::SetRestEvents(const void* records, int count)
+void UserDataManager::SetRestEvents(const RestEventRecord* records, int count)
 {
-    CopyRecords<kRestEventBytes>(&m_restEvents, records, count);
+    m_restEvents.clear();
+    if (records && count > 0)
+        m_restEvents.assign(records, records + count);
+}
+
+const RestEventRecord* UserDataManager::GetRestEvents() const
+{
+    return m_restEvents.empty() ? nullptr : m_restEvents.data();
 }
 
 void UserDataManager::SetSaleOffers(const void* records, int count)

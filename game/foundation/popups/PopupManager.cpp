@@ -15,10 +15,10 @@
 #include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/popups/account/PopupAccount.h"
 #include "game/popups/account/PopupAccountNew.h"
-#include "game/popups/PopupAppReview.h"
+#include "game/popups/rewards/PopupAppReview.h"
 #include "game/popups/PopupAttendance.h"
 #include "game/popups/PopupAutoText.h"
-#include "game/popups/PopupBattleResult.h"
+#include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/levelup/PopupEvolution.h"
 #include "game/popups/levelup/PopupEvolution_Result.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
@@ -27,21 +27,22 @@
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
 #include "game/popups/PopupIndicator.h"
-#include "game/popups/PopupInviteReward.h"
+#include "game/popups/rewards/PopupInviteReward.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/popups/PopupNetworkIndicator.h"
 #include "game/popups/PopupService.h"
 #include "game/popups/account/PopupSignup.h"
-#include "game/popups/PopupSlotBuy.h"
+#include "game/popups/purchases/PopupSlotBuy.h"
 #include "game/popups/account/PopupTextField.h"
 #include "game/popups/events/PopupPaymentMethodSelect.h"
 #include "game/popups/events/PopupRecommendGoods.h"
-#include "game/popups/PopupSceneResultReward.h"
-#include "game/popups/PopupWebView.h"
+#include "game/popups/rewards/PopupSceneResultReward.h"
+#include "game/popups/web/PopupWebView.h"
 #include "game/popups/defence/PopupDefenceLevelSkip.h"
 #include "game/popups/defence/PopupDefenceModeInfo.h"
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
 #include "game/popups/rewards/PopupCongratulation.h"
+#include "game/popups/rewards/PopupDormantReward.h"
 #include "game/popups/rewards/PopupOpenHardMode.h"
 #include "game/popups/rewards/PopupPresent.h"
 #include "game/popups/versus/PopupBattleReward.h"
@@ -172,6 +173,8 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupOpenHardMode();
     case 13:
         return new PopupPresent();
+    case 36:
+        return new PopupDormantReward();
     case 25:
         return new PopupHeroLevelup();
     case 26: // PopupPresentToUser
@@ -179,7 +182,6 @@ PopupBase* PopupManager::Construct(int type)
     case 32: // PopupStageTopRank
     case 33: // PopupRankUserDetail
     case 35: // PopupStageRanking
-    case 36: // PopupDormantReward
     case 38: // PopupSocialPointInfo
         return new PopupWindow();
     case 0:

@@ -11,7 +11,7 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/shop/EquipmentShop.h"
-#include "game/popups/PopupSlotBuy.h"
+#include "game/popups/purchases/PopupSlotBuy.h"
 #include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 

@@ -9,7 +9,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"
-#include "game/popups/PopupAppReview.h"
+#include "game/popups/rewards/PopupAppReview.h"
 #include "game/startup/TutorialManager.h"
 
 #include <string>

@@ -14,7 +14,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobby.h"
-#include "game/popups/PopupWebView.h"
+#include "game/popups/web/PopupWebView.h"
 #include "game/social/SocialManager.h"
 #include "port/core/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/popups/PopupSlotBuy.h"
+#include "game/popups/purchases/PopupSlotBuy.h"
 #include "game/store/CurrencyShop.h"
 #include "tests/game/items/InventoryFlowTest.h"
 

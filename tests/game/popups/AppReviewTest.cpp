@@ -10,7 +10,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/AppReviewState.h"
-#include "game/popups/PopupAppReview.h"
+#include "game/popups/rewards/PopupAppReview.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/UiScript.h"

@@ -13,7 +13,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/PopupBattleResult.h"
+#include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/missions/OnedayMissionSlot.h"
 #include "game/popups/versus/PopupBattleReward.h"

@@ -12,16 +12,18 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "engine/platform/input/VtTouch.h"
-#include "game/popups/PopupInviteReward.h"
-#include "game/popups/PopupSceneResultReward.h"
-#include "game/popups/PopupSlotBuy.h"
-#include "game/popups/PopupWebView.h"
+#include "game/popups/rewards/PopupInviteReward.h"
+#include "game/popups/rewards/PopupDormantReward.h"
+#include "game/popups/rewards/PopupSceneResultReward.h"
+#include "game/popups/purchases/PopupSlotBuy.h"
+#include "game/popups/web/PopupWebView.h"
 #include "game/popups/rewards/PopupCongratulation.h"
 #include "game/popups/rewards/PopupOpenHardMode.h"
 #include "port/app/TouchPoint.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
+#include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/text/TextTableWriter.h"
@@ -43,6 +45,12 @@ constexpr int32_t kLeafCurrency = 1 << 24;
 UserDataManager* Player() { return UserDataManager::GetInstance(); }
 
 VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+testsupport::Rgba BoardRgba(int symbol)
+{
+    const testsupport::BoxColor box = testsupport::PopupSpriteFixtures::BoardColor(symbol);
+    return {box.r, box.g, box.b, 255};
+}
 
 class NoticePopupsFixture : public ::testing::Test {
   protected:
@@ -217,6 +225,64 @@ TEST_F(RewardPopups, OnlyTheFirstFingerOnTheHotSpotDismissesTheInviteCard)
     EXPECT_FALSE(card->IsActive());
 }
 
+// Steps whose requirement the returned-friend count meets (equal included) show the reached
+// face and the stamp; the others the plain face, the last step its own. Type 0 takes the
+// icons from 4, type 1 those from 10. The hot spot's edge dismisses the card.
+TEST_F(RewardPopups, TheDormantCardStampsTheStepsTheReturnedFriendsReach)
+{
+    ASSERT_TRUE(testsupport::PopupSpriteFixtures::Write(env.Bundle()));
+    const RestEventRecord steps[] = {{100, 0, 1}, {200, 1, 2}, {300, 0, 3}, {400, 1, 4}, {500, 0, 5}};
+    Player()->SetRestEvents(steps, 5);
+    Player()->SetRestCount(3);
+    auto* card = Open<PopupDormantReward>(PopupDormantReward::kType, 24, "");
+    ASSERT_NE(nullptr, card);
+    env.PassOpening();
+    env.Draw();
+
+    struct Expected {
+        int face, icon;
+        bool stamp;
+    };
+    const Expected expected[] = {{17, 4, true}, {17, 11, true}, {17, 6, true}, {15, 13, false}, {16, 8, false}};
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const double x = 400 - 280 + 140 * step;
+        EXPECT_TRUE(testsupport::InkRow::Near(BoardRgba(expected[step].face), env.Gl().LogicalPixelAt(x, 255), 4));
+        EXPECT_TRUE(testsupport::InkRow::Near(BoardRgba(expected[step].icon), env.Gl().LogicalPixelAt(x, 246), 4));
+        EXPECT_EQ(expected[step].stamp, testsupport::InkRow::Near(BoardRgba(18), env.Gl().LogicalPixelAt(x, 198), 4));
+    }
+
+    const VtRect spot = card->GetCloseRect();
+    env.Tap(VtPoint::Make(spot.x, spot.y + spot.height));
+    EXPECT_TRUE(card->IsActive()) << "until the next update";
+    env.Frame();
+    EXPECT_FALSE(card->IsActive());
+}
+
+// Fewer records than steps draw only those; none draws the card and the count alone.
+TEST_F(RewardPopups, TheDormantCardDrawsOnlyTheStepsItHolds)
+{
+    ASSERT_TRUE(testsupport::PopupSpriteFixtures::Write(env.Bundle()));
+    const RestEventRecord steps[] = {{100, 0, 9}, {200, 1, 9}};
+    for (int count : {2, 0}) {
+        SCOPED_TRACE(std::to_string(count) + " records");
+        Player()->SetRestEvents(steps, count);
+        EXPECT_EQ(count == 0, Player()->GetRestEvents() == nullptr);
+        ASSERT_NE(nullptr, Open<PopupDormantReward>(PopupDormantReward::kType, 24, ""));
+        env.PassOpening();
+        env.Draw();
+        for (int step = 0; step < 5; ++step) {
+            const bool drawn = step < count;
+            const double x = 400 - 280 + 140 * step;
+            const testsupport::Rgba blank = env.Gl().LogicalPixelAt(x, 300);
+            EXPECT_EQ(drawn, testsupport::InkRow::Near(BoardRgba(15), env.Gl().LogicalPixelAt(x, 255), 4))
+                << "step " << step;
+            EXPECT_EQ(!drawn, testsupport::InkRow::Near(blank, env.Gl().LogicalPixelAt(x, 255), 4)) << "step " << step;
+        }
+        PopupManager::GetInstance()->CloseAll();
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // WebViewPopup
 
@@ -313,7 +379,7 @@ TEST_F(RewardPopups, EveryNewPopupTypeDrawsWithoutGlErrors)
 {
     ASSERT_TRUE(testsupport::PopupSpriteFixtures::Write(env.Bundle()));
     ASSERT_TRUE(testsupport::SocialCardSpriteFixtures::Write(env.Bundle()));
-    for (int type : {3, 10, 13, 22, 24, 27, 28, 29, 34, 39, 41, 42, 44}) {
+    for (int type : {3, 10, 13, 22, 24, 27, 28, 29, 34, 36, 39, 41, 42, 44}) {
         SCOPED_TRACE("type " + std::to_string(type));
         ASSERT_NE(-1, PopupManager::GetInstance()->OpenPopup(type, 24, "text"));
         for (int frame = 0; frame < 5; ++frame) {

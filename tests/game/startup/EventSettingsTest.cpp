@@ -119,6 +119,28 @@ TEST_F(EventSettings, MessageNamesAndInviteRewardsFillTheirPlacesOnly)
     EXPECT_EQ(50, rewards[4].rewardValue);
 }
 
+// At most twenty returning-friend rows are kept, each with its three fields.
+TEST_F(EventSettings, RestEventRowsAndTheReturnedFriendCountAreKept)
+{
+    XmlReply rest;
+    rest.Int("userrestcnt", 3);
+    for (int row = 1; row <= 21; ++row)
+        rest.Row("data", {{"resttype", std::to_string(row % 2)},
+                          {"restcnt", std::to_string(row * 100)},
+                          {"restinvitecnt", std::to_string(row)}});
+    TakeIn(GameServerFake::PlayerDataReply().Child("restevent", rest));
+    ASSERT_EQ(20, Data()->GetRestEventCount());
+    const RestEventRecord* rows = Data()->GetRestEvents();
+    ASSERT_NE(nullptr, rows);
+    EXPECT_EQ(1, rows[0].restType);
+    EXPECT_EQ(100, rows[0].restCount);
+    EXPECT_EQ(1, rows[0].restInviteCount);
+    EXPECT_EQ(0, rows[19].restType);
+    EXPECT_EQ(2000, rows[19].restCount);
+    EXPECT_EQ(20, rows[19].restInviteCount);
+    EXPECT_EQ(3, Data()->GetRestCount());
+}
+
 // Event flag 0 still stores the offers; the page address is the last non-empty one of the
 // two rows that have places.
 TEST_F(EventSettings, TheEventGoodsOfferKeepsItsTwoRowsAndTheLastAddress)

@@ -9,7 +9,7 @@
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/PopupSlotBuy.h"
+#include "game/popups/purchases/PopupSlotBuy.h"
 #include "game/store/CurrencyShop.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"

@@ -9,7 +9,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/popups/PopupBattleResult.h"
+#include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/startup/CutScene.h"
 #include "port/app/TouchPoint.h"

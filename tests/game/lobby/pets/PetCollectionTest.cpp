@@ -2,10 +2,15 @@
 // the cell grid and its content height, failures, level browsing, selection and the
 // scroll-bar drag.
 
+#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/Scroll.h"
 #include "tests/game/lobby/pets/PetScreenFixture.h"
+#include "tests/support/render/InkRow.h"
+#include "tests/support/sprites/PetSpriteFixtures.h"
+#include "tests/support/sprites/PopupSpriteFixtures.h"
 
 #include <cstdint>
+#include <set>
 
 namespace {
 
@@ -13,6 +18,9 @@ using pettest::Collection;
 using pettest::Fields;
 using pettest::Row;
 using testsupport::LobbyTestEnvironment;
+using testsupport::PetSpriteFixtures;
+
+constexpr int kPetIcons = 207;
 
 class PetCollection : public pettest::PetScreenFixture {
   protected:
@@ -22,6 +30,17 @@ class PetCollection : public pettest::PetScreenFixture {
         for (int t = 1; t <= count; ++t)
             rows.push_back(Row((t - 1) % pettest::kPetTypes + 1));
         OpenScreen(Collection(rows));
+    }
+    bool Shows(const testsupport::BoxColor& box, double x, double y)
+    {
+        return testsupport::InkRow::Near({box.r, box.g, box.b, 255}, env.PixelAt(x, y), 4);
+    }
+    // The top-left corner of a cell on the screen.
+    VtPoint CellCorner(const PetCollectionEntry& entry) const
+    {
+        const VtRect view = layer->GetListScroll()->GetViewRect();
+        const VtRect cell = entry.button->GetRect();
+        return VtPoint::Make(view.x + cell.x, view.y + cell.y - layer->GetListScroll()->GetOffset().y);
     }
 };
 
@@ -162,6 +181,51 @@ TEST_F(PetCollection, KnobDragMovesTheListAndAListThatFitsStaysStill)
     Touch(LobbyTestEnvironment::kMoved, VtPoint::Make(x, fits.y + fits.height));
     EXPECT_DOUBLE_EQ(0, layer->GetListScroll()->GetOffset().y);
     Touch(LobbyTestEnvironment::kEnded, VtPoint::Make(x, fits.y + fits.height));
+}
+
+// Each cell shows its pet's icon over the cell face, and the marks of its state: owned, not
+// owned, fifth level, new, event, combinable and the selection.
+TEST_F(PetCollection, CellsShowTheirPetsIconAndStateMarks)
+{
+    ASSERT_TRUE(PetSpriteFixtures::Write(env.Bundle()));
+    OpenScreen(Collection({
+        Row(1, {{"pethave", "1"}, {"petlv", "5"}}),
+        Row(2, {{"combineenable", "1"}}),
+        Row(3, {{"pethave", "1"}, {"newflag", "1"}, {"eventflag", "1"}}),
+        Row(4),
+    }));
+    SelectPet(4);
+    Frame();
+
+    const std::set<int> marks[] = {{11, 19, 21}, {11, 12, 13, 22}, {11, 14, 20, 21}, {11, 12, 13, 18}};
+    for (int petType = 1; petType <= 4; ++petType) {
+        SCOPED_TRACE("pet " + std::to_string(petType));
+        const VtPoint corner = CellCorner(*Entry(petType));
+        EXPECT_TRUE(Shows(testsupport::PopupSpriteFixtures::LotteryColor(kPetIcons, petType - 1), corner.x + 67,
+                          corner.y + 67));
+        for (int mark : {11, 12, 13, 14, 18, 19, 20, 21, 22}) {
+            const PetSpriteFixtures::Box box = PetSpriteFixtures::ScreenBox(mark);
+            const bool drawn = marks[petType - 1].count(mark) != 0;
+            const int shown = drawn ? mark : PetSpriteFixtures::kCellFace;
+            EXPECT_TRUE(Shows(PetSpriteFixtures::ScreenColor(PetSpriteFixtures::kListSet, shown),
+                              corner.x + box.centreX, corner.y + box.centreY))
+                << "mark " << mark << (drawn ? " missing" : " drawn");
+        }
+    }
+}
+
+// The preview wears the costume piece of the level being browsed.
+TEST_F(PetCollection, ThePreviewWearsTheBrowsedLevel)
+{
+    ASSERT_TRUE(PetSpriteFixtures::Write(env.Bundle()));
+    OpenScreen(Collection({Row(2, {{"pethave", "1"}, {"petlv", "3"}})}));
+    SelectPet(2);
+    const double x = 400 - 277, y = 290 - 27;
+    for (int level : {3, 2, 1}) {
+        Frame();
+        EXPECT_TRUE(Shows(PetSpriteFixtures::PieceColor(2, level - 1), x, y)) << "level " << level;
+        TapButton(layer->GetLevelDownButton());
+    }
 }
 
 TEST_F(PetCollection, BackButtonAsksForTheHomeScreen)

@@ -13,6 +13,8 @@
 #include "game/lobby/pets/PetShopPopupBuy.h"
 #include "tests/game/lobby/pets/PetScreenFixture.h"
 #include "tests/support/net/GameLogRecords.h"
+#include "tests/support/render/InkRow.h"
+#include "tests/support/sprites/PetSpriteFixtures.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <cstdint>
@@ -299,6 +301,54 @@ TEST_F(PetCombine, PurchaseReplyMakesTheMaterialOwned)
     server.QueueReply("pet_combine", Success());
     Combine();
     EXPECT_TRUE(server.WaitFor("pet_combine", 5)) << "combining proceeds";
+}
+
+// Pet 3 is its own material here, so the purchase popup draws the set the combine view
+// previews. The popup deletes that set when it goes (the companion is another pet); the view
+// takes its preview again, whether the popup was closed or the purchase reply closed it.
+TEST_F(PetCombine, PurchaseReplyOrCloseLeavesThePreviewDrawable)
+{
+    ASSERT_TRUE(testsupport::PetSpriteFixtures::Write(env.Bundle()));
+    const testsupport::BoxColor piece = testsupport::PetSpriteFixtures::PieceColor(3, 0);
+    for (bool bought : {false, true}) {
+        SCOPED_TRACE(bought ? "bought" : "closed");
+        SetPurse(100, 100);
+        UserDataManager::GetInstance()->ClearPets();
+        GivePet(1, 2, true);
+        OpenScreen(Collection({
+            Row(1, {{"pethave", "1"}}),
+            Row(3, {{"combineenable", "1"}, {"combinepet", "5"}, {"combinebluecost", "15"}, {"leaf", "5"},
+                    {"shopidx", "13"}}),
+        }));
+        SelectPet(3);
+        TapButton(layer->GetActionButton());
+        ASSERT_TRUE(layer->IsCombineView());
+        TapButton(layer->GetMaterialButton(1));
+        const auto popups = PopupsOfType(PetShopPopupBuy::kPopupType);
+        ASSERT_EQ(1u, popups.size());
+        auto* popup = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(popups[0].handle, 21);
+        ASSERT_NE(nullptr, popup);
+        ASSERT_EQ(3, popup->GetPurchaseInfo().petType);
+        Frames(20);
+        if (bought) {
+            server.QueueReply("pet_shop_contents_buy", XmlReply()
+                                                           .Int("bySuccess", 1)
+                                                           .Int("shCharacterIDX", pettest::LevelRecord(3, 1))
+                                                           .Int("byPetType", 3)
+                                                           .Int("byPetLevel", 1)
+                                                           .Int("nMyBlue", 100)
+                                                           .Int("nMyLeaf", 95));
+            TapButton(popup->GetButton(PetShopPopupBuy::kBuyButton));
+        } else {
+            TapButton(popup->GetButton(PetShopPopupBuy::kCloseButton));
+        }
+        ASSERT_TRUE(FramesUntil([&] { return layer->GetPurchasePopup() == -1; }));
+        Frames(2);
+        EXPECT_TRUE(PopupsOfType(PetShopPopupBuy::kPopupType).empty());
+        EXPECT_TRUE(testsupport::InkRow::Near({piece.r, piece.g, piece.b, 255}, env.PixelAt(400 - 224, 290 - 38), 4));
+        layer->Close();
+        layer.reset();
+    }
 }
 
 } // namespace

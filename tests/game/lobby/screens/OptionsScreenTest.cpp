@@ -4,7 +4,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
-#include "game/popups/PopupWebView.h"
+#include "game/popups/web/PopupWebView.h"
 #include "game/social/SocialManager.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "port/core/Settings.h"

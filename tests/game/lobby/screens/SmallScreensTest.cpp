@@ -2,7 +2,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/lobby/screens/SceneLobbyLayerMain.h"
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
-#include "game/popups/PopupAppReview.h"
+#include "game/popups/rewards/PopupAppReview.h"
 #include "game/social/PopupSocial.h"
 #include "port/ui/DialogLayer.h"
 #include "tests/support/app/ScreenHostScene.h"

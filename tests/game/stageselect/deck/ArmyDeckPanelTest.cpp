@@ -1,6 +1,6 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/popups/PopupSlotBuy.h"
+#include "game/popups/purchases/PopupSlotBuy.h"
 #include "tests/game/stageselect/deck/ArmyDeckTestBed.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"

@@ -1,4 +1,4 @@
-#include "game/popups/PopupBattleResult.h"
+#include "game/popups/versus/PopupBattleResult.h"
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"

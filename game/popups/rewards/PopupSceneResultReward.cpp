@@ -1,4 +1,4 @@
-#include "game/popups/PopupSceneResultReward.h"
+#include "game/popups/rewards/PopupSceneResultReward.h"
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"

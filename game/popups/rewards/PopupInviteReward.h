@@ -5,8 +5,8 @@
 // IsActive turns false, one update after the hot spot was touched.
 
 #include "game/foundation/popups/PopupWindow.h"
+#include "game/popups/rewards/StepRewardCard.h"
 
-class SpriteDataManager;
 struct InviteRewardRow;
 
 class PopupInviteReward : public PopupWindow {
@@ -22,17 +22,11 @@ class PopupInviteReward : public PopupWindow {
     void OnClose() override {}
 
     // False once the card has been dismissed.
-    bool IsActive() const { return m_shown; }
-    VtRect GetCloseRect() const { return m_closeRect; }
+    bool IsActive() const { return m_card.IsShown(); }
+    VtRect GetCloseRect() const { return m_card.CloseRect(); }
 
   private:
-    void DrawRow(const InviteRewardRow& row, double x, int* blueIcon, int* leafIcon);
-    void DrawSheet(int animation, double x, double y);
+    void DrawRow(const InviteRewardRow& row, double left, int* blueIcon, int* leafIcon);
 
-    bool m_shown = true;
-    bool m_active = true;
-    VtRect m_screen;
-    VtPoint m_centre;
-    VtRect m_closeRect;
-    SpriteDataManager* m_sheet193 = nullptr;
+    StepRewardCard m_card;
 };

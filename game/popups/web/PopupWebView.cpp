@@ -1,4 +1,4 @@
-#include "game/popups/PopupWebView.h"
+#include "game/popups/web/PopupWebView.h"
 
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/resources/SpriteDataManager.h"

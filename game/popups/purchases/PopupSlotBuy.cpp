@@ -1,4 +1,4 @@
-#include "game/popups/PopupSlotBuy.h"
+#include "game/popups/purchases/PopupSlotBuy.h"
 
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"

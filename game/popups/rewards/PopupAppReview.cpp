@@ -1,4 +1,4 @@
-#include "game/popups/PopupAppReview.h"
+#include "game/popups/rewards/PopupAppReview.h"
 
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/device/VtDevice.h"
