@@ -151,13 +151,19 @@ TEST_F(AccountEntryPoints, LinkingWritesTheEventOfEachTypeOnlyAfterASuccess)
     facebook.LoginOpens("fb-token");
     facebook.GraphResult("me", Parsed(R"({"id": "100077"})"));
     StartWithToken();
-    const auto link = [](int type, const std::function<void()>& finish) {
+    // Each event has arrived before the next link starts, so the records keep the order.
+    size_t linked = 0;
+    const auto link = [&](int type, const std::function<void()>& finish) {
         Answer<bool> answer;
         Manager().setUser_completion(type, answer.ResultOnly());
         if (finish)
             finish();
         EXPECT_TRUE(answer.Wait());
         EXPECT_EQ(1, answer.Calls());
+        if (answer.Text() == "0 Success") {
+            ++linked;
+            EXPECT_EQ(linked, Events(1, 7, linked).size());
+        }
         return answer.Text();
     };
     // The e-mail account through the sign-up screen, the number through its page.
@@ -195,6 +201,7 @@ TEST_F(AccountEntryPoints, TheLinkedStateNeedsTheAccountRecordButNotTheBuddyCoun
 
     AddDeviceAccount(false, true, true);
     const auto counted = linkedState();
+    EXPECT_EQ(1u, Events(1, 6).size());
     EXPECT_EQ("0 Success", counted.Text());
     ASSERT_TRUE(counted.Value());
     EXPECT_EQ("<CVUserLinkedState : buddyCount(3), userKey(1001), isEmailIdSetting(NO), isFacebookIdSetting(YES), "

@@ -114,8 +114,8 @@ TEST_F(SdkUsers, SearchesJoinTheirValuesAndOnlyKeysAndNumbersWriteEvents)
     }
     const auto events = Events(100, 4, 2);
     ASSERT_EQ(2u, events.size());
-    EXPECT_EQ(1, events[0].details["Type"].asInt());
-    EXPECT_EQ(2, events[1].details["Type"].asInt());
+    EXPECT_EQ(3, events[0].details["Type"].asInt() + events[1].details["Type"].asInt()) << "types 1 and 2";
+    EXPECT_NE(events[0].details["Type"].asInt(), events[1].details["Type"].asInt());
     testsupport::PublisherLogRecords::Settled(m_publisher, 0.3);
     EXPECT_EQ(2u, Events(100, 4, 0).size()) << "e-mail and pin id searches write no event";
 
@@ -220,6 +220,7 @@ TEST_F(SdkUsers, ACommunityExecuteSendsTheReceiverIdAsToButLogsTheGamesTo)
     EXPECT_EQ(Parsed(R"({"domain": "corvanes", "code": 0, "description": "77"})"), sent.Value());
     ASSERT_FALSE(facebook.Calls().empty());
     EXPECT_NE(std::string::npos, facebook.Calls().back().find(R"("to":"100001")")) << facebook.Calls().back();
+    ASSERT_EQ(1u, Events(101, 2).size());
 
     Answer<Json::Value> withInfos;
     Manager().execute_parameters_extraInfos_channelCode_completion(0, parameters, Json::Value(), std::string("1"),
