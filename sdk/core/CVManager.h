@@ -10,7 +10,11 @@
 // (through the sign-in engine, or the Kakao adapter in Kakao mode), keeps the push
 // registration in step with the signed-in player, reads the session's identity and
 // tokens from the publisher's cookies, runs the account screens and device requests,
-// and posts game events to the game-log service. Main thread.
+// and posts game events to the game-log service. Its people half answers every question
+// about users in one user model whichever channel the SDK signs in with (Kakao users,
+// Facebook friends and the publisher's profiles become CVUser records), lists and adds
+// buddies, sends messages and story posts, and writes each success's account event.
+// Main thread.
 
 #include "port/ui/views/AlertViewDelegate.h"
 #include "sdk/community/CVChannelUser.h"
