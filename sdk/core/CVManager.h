@@ -10,24 +10,36 @@
 // (through the sign-in engine, or the Kakao adapter in Kakao mode), keeps the push
 // registration in step with the signed-in player, reads the session's identity and
 // tokens from the publisher's cookies, runs the account screens and device requests,
-// and posts game events to the game-log service. Main thread.
+// and posts game events to the game-log service. Its people half answers every question
+// about users in one user model whichever channel the SDK signs in with (Kakao users,
+// Facebook friends and the publisher's profiles become CVUser records), lists and adds
+// buddies, sends messages and story posts, and writes each success's account event.
+// Main thread.
 
 #include "port/ui/views/AlertViewDelegate.h"
+#include "sdk/community/CVChannelUser.h"
+#include "sdk/community/CVUser.h"
 
 #include <json/value.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 class CVAppDelegate;
+class CVBuddyList;
 class CVChannelAvailableAPI;
 class CVCommunity;
 class CVKakaoAdapter;
 class CVLog;
+class CVMessage;
 class CVResult;
 class CVSign;
+class CVUserLinkedState;
 class CorvaneLog;
 class QCMConnector;
 
@@ -54,6 +66,29 @@ class CVManager : private port::ui::AlertViewDelegate {
     // (result, an always absent text, the nickname).
     using AccessCompletion = std::function<void(const ResultPtr& result, const Text& unused, const Text& nickname)>;
     using FlagCompletion = std::function<void(const ResultPtr& result, bool flag)>;
+    // (result, the player's user key or none).
+    using UserKeyCompletion = std::function<void(const ResultPtr& result, const Text& userKey)>;
+    using LinkedStateCompletion =
+        std::function<void(const ResultPtr& result, const std::shared_ptr<CVUserLinkedState>& state)>;
+    using UserCompletion = std::function<void(const ResultPtr& result, const std::shared_ptr<CVUser>& user)>;
+    using UserListCompletion = std::function<void(const ResultPtr& result, const std::optional<CVUserList>& users)>;
+    using ChannelUserCompletion =
+        std::function<void(const ResultPtr& result, const std::shared_ptr<CVChannelUser>& user)>;
+    using ChannelUserListCompletion =
+        std::function<void(const ResultPtr& result, const std::optional<CVChannelUserList>& users)>;
+    // (result, the address-book entries or null).
+    using EntriesCompletion = std::function<void(const ResultPtr& result, const Json::Value& entries)>;
+    // (result, the error value {"domain", "code", "description"} or null).
+    using ErrorCompletion = std::function<void(const ResultPtr& result, const Json::Value& error)>;
+    using BuddyListCompletion = std::function<void(const ResultPtr& result, const std::shared_ptr<CVBuddyList>& list)>;
+    // Users of the own platform, or people of an outside channel.
+    using PeopleList = std::variant<CVUserList, CVChannelUserList>;
+    using ChannelBuddiesCompletion = std::function<void(
+        const ResultPtr& result, const std::optional<PeopleList>& played, const std::optional<PeopleList>& unplayed)>;
+    using KeysCompletion =
+        std::function<void(const ResultPtr& result, const std::optional<std::vector<std::string>>& keys)>;
+    // (result, the service's reply value, or null on a failure).
+    using ValueCompletion = std::function<void(const ResultPtr& result, const Json::Value& value)>;
 
     static constexpr const char* kVersion = "2.2.3_r2";
     static constexpr const char* kCommonVersion = "1.2.3_r5";
@@ -173,6 +208,85 @@ class CVManager : private port::ui::AlertViewDelegate {
     void executeWithKakao_parameters_metaInfo_completion(int kind, const Json::Value& parameters,
                                                          const Json::Value& metaInfo, KakaoExecuteCompletion completion);
 
+    // Account entry points. One-call sign-in through the configured channel, checked with
+    // the access call outside Kakao mode (a failed check signs out again).
+    void login(UserKeyCompletion completion);
+    void persistedLogin(UserKeyCompletion completion);
+    void unregister(Completion completion);
+    // Links an e-mail account (0), a mobile number (1) or a Facebook account (2).
+    void setUser_completion(int32_t type, Completion completion);
+    void getUserLinkedState(LinkedStateCompletion completion);
+    Text getEmail() const;
+    Text getPhoneNumber() const;
+    Text getCryptoKey() const;
+    Text getCryptoIv() const;
+
+    // Users in the SDK's one user model, whatever channel they come from.
+    std::shared_ptr<CVUser> getConvertedKakaoUser(const Json::Value& kakaoUser) const;
+    // Always a list: empty for none.
+    CVUserList getConvertedKakaoUserList(const Json::Value& kakaoUsers) const;
+    std::shared_ptr<CVUser> getConvertedFacebookUser(const CVChannelUser& channelUser) const;
+    CVUserList getConvertedFacebookUserList(const std::optional<CVChannelUserList>& channelUsers) const;
+    // Completes the community module's own record in place and returns it.
+    const std::shared_ptr<CVUser>& getConvertedCorvaneUser(const std::shared_ptr<CVUser>& user) const;
+    const std::optional<CVUserList>& getConvertedCorvaneUserList(const std::optional<CVUserList>& users) const;
+
+    // User queries; each answers once, an account event written after a success.
+    void getUser(UserCompletion completion);
+    // getUser without the Facebook channel's branch.
+    void getCorvaneUser(UserCompletion completion);
+    // Search types: 0 user keys, 1 mobile numbers, 2 e-mail ids, 3 pin ids.
+    void getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
+                                       UserListCompletion completion);
+    void getChannelUserList_channelUserKeyList_completion(const Text& channelCode,
+                                                          const std::vector<std::string>& channelUserKeys,
+                                                          ChannelUserListCompletion completion);
+    // The publisher codes "corvane" and "0" answer the player's own channel user.
+    void getChannelUser_channelCode_completion(const Text& channelUserKey, const Text& channelCode,
+                                               ChannelUserCompletion completion);
+    // The Kakao user dictionary; Kakao mode only.
+    void getChannelUser(KakaoDictionaryCompletion completion);
+    void getInviteListFromPhoneBook(EntriesCompletion completion);
+    // Channel actions (0 message, 1 story post, 2 unregister): Kakao codes ("kakao", "2")
+    // only in Kakao mode, other codes only outside it.
+    void execute_parameters_extra_channelCode_completion(int32_t type, const Json::Value& parameters,
+                                                         const Json::Value& extra, const Text& channelCode,
+                                                         ErrorCompletion completion);
+    void execute_parameters_extraInfos_channelCode_completion(int32_t type, const Json::Value& parameters,
+                                                              const Json::Value& extraInfos, const Text& channelCode,
+                                                              ValueCompletion completion);
+    void sendTalk_message_object_completion(const Text& userKey, const Text& message, const Json::Value& object,
+                                            Completion completion);
+
+    // Buddies: the list of the configured channel split by who plays the game.
+    void getBuddies(BuddyListCompletion completion);
+    // getBuddies without the Facebook channel's branch.
+    void getCorvaneBuddies(BuddyListCompletion completion);
+    void getChannelBuddyList_completion(const Text& channelCode, ChannelBuddiesCompletion completion);
+    // The Kakao friends dictionary; Kakao mode only.
+    void getChannelBuddyList(KakaoDictionaryCompletion completion);
+    void addBuddyOnContacts(Completion completion);
+    void addBuddyOnChannel_completion(const Text& channelCode, Completion completion);
+    // The community service's buddy operations: 0 "Success" with the value, 65539
+    // "Network unavailable" or 65538 "Community error code: <code>" with none.
+    void getBuddyCount(CountCompletion completion);
+    void getPlayBuddyList(KeysCompletion completion);
+    void getBlockBuddyList(UserListCompletion completion);
+    void getBuddyList(UserListCompletion completion);
+    void getDeletedBuddyList(UserListCompletion completion);
+    void addBuddy_completion(const std::string& userKey, ValueCompletion completion);
+    void deleteBuddy_completion(const std::string& userKey, FlagCompletion completion);
+    void addBlockBuddy_completion(const std::string& userKey, ValueCompletion completion);
+    void deleteBlockBuddy_completion(const std::string& userKey, FlagCompletion completion);
+    void getPlayGamesOfBuddy_completion(const Text& serviceCode, ValueCompletion completion);
+    void getLastLoginOfBuddy_completion(const std::string& userKey, ValueCompletion completion);
+    void setActivate_completion(bool activate, Completion completion);
+    std::shared_ptr<std::map<std::string, std::string>> getBuddiesPhoneNumber();
+    // A message to a buddy in the configured channel's form.
+    void sendMessage_completion(const CVMessage& message, ErrorCompletion completion);
+    // A Kakao story post.
+    void storyPost_completion(const Json::Value& parameters, ErrorCompletion completion);
+
     // Support entry points.
     void getModifyUser(Completion completion);
     void showConsult_completion(const std::string& configurationName, Completion completion);
@@ -218,6 +332,27 @@ class CVManager : private port::ui::AlertViewDelegate {
     void SendFirstRegistration();
     void RenewSession(double elapsed, const Completion& completion);
     void ClickedButtonAtIndex(port::ui::AlertView& alert, int buttonIndex) override;
+
+    // "kakao" or "2"; "corvanes" or "0".
+    static bool IsKakaoCode(const Text& code);
+    static bool IsPublisherCode(const Text& code);
+    // The platform error value of a result: {"domain": "corvanes", "code", "description"}.
+    static Json::Value ErrorValue(const ResultPtr& result);
+    // Writes an account event when the log exists.
+    void WriteEvent(const std::function<void(CorvaneLog& log)>& write) const;
+
+    // Users and buddies.
+    // The player's own profile: (R, the first user with a key, or none); a success
+    // without users answers 65538 "No result, user information" to `completion`.
+    void FetchOwnProfile(const std::shared_ptr<CVCommunity>& community, const UserCompletion& completion);
+    void FetchUser(bool facebookBranch, UserCompletion completion);
+    void FetchBuddies(bool facebookBranch, BuddyListCompletion completion);
+    void FetchKakaoBuddies(const BuddyListCompletion& completion);
+    void FetchFacebookBuddies(const std::shared_ptr<CVCommunity>& community, const BuddyListCompletion& completion);
+    void FetchPublisherBuddies(const std::shared_ptr<CVCommunity>& community, const BuddyListCompletion& completion);
+    void AnswerOwnChannelUser(const ResultPtr& result, const std::shared_ptr<CVUser>& user,
+                              const ChannelUserCompletion& completion);
+    void WriteKakaoExecuteEvent(int32_t type, const Json::Value& parameters) const;
 
     // Session half.
     // What follows a sign-in's success: the user key, push, reporter, event log, time.

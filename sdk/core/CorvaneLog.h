@@ -16,6 +16,10 @@ class CorvaneLog {
   public:
     using Text = std::optional<std::string>;
 
+    static constexpr const char* kPublisherChannel = "001";
+    static constexpr const char* kFacebookChannel = "002";
+    static constexpr const char* kKakaoChannel = "003";
+
     // The address is the list's "game_log_url" (absent when it has none); the user key
     // starts as the empty text.
     static std::shared_ptr<CorvaneLog> initWithDictionary_gameCode(const Json::Value& commonCs, const Text& gameCode);

@@ -14,19 +14,9 @@
 namespace {
 
 constexpr const char* kClassName = "CVManager";
-constexpr const char* kPublisherChannel = "001";
-constexpr const char* kSocialChannel = "002";
-constexpr const char* kKakaoChannel = "003";
-
-bool IsKakaoCode(const CVManager::Text& code)
-{
-    return code == std::optional<std::string>("kakao") || code == std::optional<std::string>("2");
-}
-
-bool IsPublisherCode(const CVManager::Text& code)
-{
-    return code == std::optional<std::string>("corvanes") || code == std::optional<std::string>("0");
-}
+constexpr const char* kPublisherChannel = CorvaneLog::kPublisherChannel;
+constexpr const char* kSocialChannel = CorvaneLog::kFacebookChannel;
+constexpr const char* kKakaoChannel = CorvaneLog::kKakaoChannel;
 
 void FailSignIn(const CVManager::SignInCompletion& completion, const CVManager::ResultPtr& result)
 {
@@ -35,6 +25,16 @@ void FailSignIn(const CVManager::SignInCompletion& completion, const CVManager::
 }
 
 } // namespace
+
+bool CVManager::IsKakaoCode(const Text& code)
+{
+    return code == std::optional<std::string>("kakao") || code == std::optional<std::string>("2");
+}
+
+bool CVManager::IsPublisherCode(const Text& code)
+{
+    return code == std::optional<std::string>("corvanes") || code == std::optional<std::string>("0");
+}
 
 std::shared_ptr<CVSign> CVManager::SignForSignIn(const SignInCompletion& completion) const
 {

@@ -105,8 +105,12 @@ void KakaoScript::UserFails(int code, const std::string& description)
 void KakaoScript::Friends(const Json::Value& friendsInfo, const Json::Value& appFriendsInfo)
 {
     m_script["friends"] = Json::Value(Json::objectValue);
-    m_script["friends"]["result"]["friends_info"] = friendsInfo;
-    m_script["friends"]["result"]["app_friends_info"] = appFriendsInfo;
+    Json::Value& result = m_script["friends"]["result"];
+    result = Json::Value(Json::objectValue);
+    if (!friendsInfo.isNull())
+        result["friends_info"] = friendsInfo;
+    if (!appFriendsInfo.isNull())
+        result["app_friends_info"] = appFriendsInfo;
     Apply();
 }
 

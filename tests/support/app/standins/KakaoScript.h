@@ -34,6 +34,7 @@ class KakaoScript {
 
     void User(const Json::Value& user);
     void UserFails(int code, const std::string& description);
+    // The friends' lists; a null list leaves its key out.
     void Friends(const Json::Value& friendsInfo, const Json::Value& appFriendsInfo);
     void FriendsFail(int code, const std::string& description);
     // The request ("logout", "unregister", "linkMessage" or "story") fails.

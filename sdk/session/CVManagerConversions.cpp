@@ -1,0 +1,133 @@
+// The dispatcher's conversions into its one user model: Kakao user dictionaries and
+// Facebook channel users become new records; the publisher's users are completed in
+// place, so the community client's own lists see the completed profiles.
+#include "sdk/community/CVProfile.h"
+#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVManager.h"
+#include "sdk/core/Custom.h"
+
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kClassName = "CVManager";
+
+CVManager::Text TextOf(const Json::Value& dictionary, const char* key)
+{
+    return dictionary.isObject() ? Custom::textForm(dictionary[key]) : std::nullopt;
+}
+
+// A flag as "true"/"false": flags as they are, numbers by non-zero, texts "true" or "1"
+// in any case; no value without the key.
+CVManager::Text FlagOf(const Json::Value& dictionary, const char* key)
+{
+    if (!dictionary.isObject() || !dictionary.isMember(key))
+        return std::nullopt;
+    const Json::Value& value = dictionary[key];
+    bool flag = false;
+    if (value.isBool())
+        flag = value.asBool();
+    else if (value.isNumeric())
+        flag = value.asDouble() != 0;
+    else if (value.isString())
+        flag = strcasecmp(value.asCString(), "true") == 0 || value.asString() == "1";
+    return std::string(flag ? "true" : "false");
+}
+
+} // namespace
+
+std::shared_ptr<CVUser> CVManager::getConvertedKakaoUser(const Json::Value& kakaoUser) const
+{
+    CVDebugLog(kClassName, __LINE__, "getConvertedKakaoUser");
+    auto profile = std::make_shared<CVProfile>();
+    const Text userId = TextOf(kakaoUser, "user_id");
+    profile->setMessageUserKey(userId);
+    profile->setPinId(userId);
+    profile->setHashedUserKey(TextOf(kakaoUser, "hashed_talk_user_id"));
+    profile->setMessageBlocked(FlagOf(kakaoUser, "message_blocked"));
+    profile->setNickname(TextOf(kakaoUser, "nickname"));
+    profile->setProfileImageUrl(TextOf(kakaoUser, "profile_image_url"));
+    profile->setProfileThumbnailImageUrl(profile->profileImageUrl());
+    profile->setFriendNickname(TextOf(kakaoUser, "friend_nickname"));
+    profile->setSupportedDevice(FlagOf(kakaoUser, "supported_device"));
+    profile->setPhoneNumber(std::string());
+    profile->setAboutMe(std::string());
+    std::shared_ptr<CVUser> user = CVUser::init();
+    user->setUserKey(userId);
+    user->setProfile(profile);
+    return user;
+}
+
+CVUserList CVManager::getConvertedKakaoUserList(const Json::Value& kakaoUsers) const
+{
+    CVDebugLog(kClassName, __LINE__, "getConvertedKakaoUserList");
+    CVUserList users;
+    if (kakaoUsers.isArray())
+        for (const Json::Value& kakaoUser : kakaoUsers)
+            users.push_back(getConvertedKakaoUser(kakaoUser));
+    return users;
+}
+
+std::shared_ptr<CVUser> CVManager::getConvertedFacebookUser(const CVChannelUser& channelUser) const
+{
+    CVDebugLog(kClassName, __LINE__, "getConvertedFacebookUser");
+    auto profile = std::make_shared<CVProfile>();
+    const std::shared_ptr<CVProfile> channelProfile = channelUser.profile() ? channelUser.profile()
+                                                                            : std::make_shared<CVProfile>();
+    profile->setMessageUserKey(channelUser.channelUserKey());
+    profile->setPinId(std::string());
+    profile->setHashedUserKey(std::string());
+    profile->setMessageBlocked(std::string());
+    profile->setNickname(channelProfile->nickname());
+    profile->setProfileImageUrl(channelProfile->profileImageUrl());
+    profile->setProfileThumbnailImageUrl(channelProfile->profileThumbnailImageUrl());
+    profile->setSupportedDevice(std::string());
+    profile->setFriendNickname(channelProfile->nickname());
+    profile->setPhoneNumber(std::string());
+    profile->setAboutMe(std::string());
+    std::shared_ptr<CVUser> user = CVUser::init();
+    user->setUserKey(channelUser.userKey());
+    user->setProfile(profile);
+    return user;
+}
+
+CVUserList CVManager::getConvertedFacebookUserList(const std::optional<CVChannelUserList>& channelUsers) const
+{
+    CVDebugLog(kClassName, __LINE__, "getConvertedFacebookUserList");
+    CVUserList users;
+    if (channelUsers)
+        for (const std::shared_ptr<CVChannelUser>& channelUser : *channelUsers)
+            if (channelUser)
+                users.push_back(getConvertedFacebookUser(*channelUser));
+    return users;
+}
+
+const std::shared_ptr<CVUser>& CVManager::getConvertedCorvaneUser(const std::shared_ptr<CVUser>& user) const
+{
+    CVDebugLog(kClassName, __LINE__, "getConvertedCorvaneUser");
+    if (!user)
+        return user;
+    if (!user->profile())
+        user->setProfile(std::make_shared<CVProfile>());
+    CVProfile& profile = *user->profile();
+    profile.setMessageBlocked(std::string());
+    profile.setHashedUserKey(std::string());
+    profile.setMessageUserKey(user->userKey());
+    if (profile.pinId().value_or("").empty()) {
+        const Text signedInKey = getUserKey();
+        const bool isPlayer = signedInKey && user->userKey() == signedInKey;
+        profile.setPinId(isPlayer ? getPinId() : std::string());
+    }
+    profile.setSupportedDevice(std::string());
+    profile.setFriendNickname(profile.nickname());
+    return user;
+}
+
+const std::optional<CVUserList>& CVManager::getConvertedCorvaneUserList(const std::optional<CVUserList>& users) const
+{
+    CVDebugLog(kClassName, __LINE__, "getConvertedCorvaneUserList");
+    if (users)
+        for (const std::shared_ptr<CVUser>& user : *users)
+            getConvertedCorvaneUser(user);
+    return users;
+}

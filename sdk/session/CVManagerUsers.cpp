@@ -1,0 +1,284 @@
+// The dispatcher's user queries: the signed-in player, user searches, channel users and
+// the invite list. Each picks its module by the configured channel or the code it is
+// given, writes its account event after a success and answers once; a missing module
+// answers 65538 "<Module> Component is nil".
+#include "port/app/MainThreadQueue.h"
+#include "sdk/community/CVCommunity.h"
+#include "sdk/community/CVProfile.h"
+#include "sdk/core/CVConfiguration.h"
+#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVManager.h"
+#include "sdk/core/CVResult.h"
+#include "sdk/core/CorvaneLog.h"
+#include "sdk/core/Custom.h"
+
+namespace {
+
+constexpr const char* kClassName = "CVManager";
+constexpr const char* kErrorDomain = "corvanes";
+
+enum SearchType : int32_t { kUserKeys = 0, kMobileNumbers = 1, kEmailIds = 2, kPinIds = 3 };
+
+bool Succeeded(const CVManager::ResultPtr& result)
+{
+    return result && result->isSuccess();
+}
+
+bool IsFacebookChannel()
+{
+    return CVConfiguration::sharedConfiguration()->auth() == std::optional<std::string>("facebook");
+}
+
+std::string WithoutAll(std::string text, const std::string& piece)
+{
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at))
+        text.erase(at, piece.size());
+    return text;
+}
+
+std::string MobileNumber(const std::string& value)
+{
+    return WithoutAll(WithoutAll(WithoutAll(value, "//"), "-"), " ");
+}
+
+// The values joined with ",", a value already contained in the text so far left out.
+std::string Joined(const std::vector<std::string>& values, bool mobileNumbers)
+{
+    std::string joined;
+    for (const std::string& raw : values) {
+        const std::string value = mobileNumbers ? MobileNumber(raw) : raw;
+        if (Custom::isContained(joined, value))
+            continue;
+        if (!joined.empty())
+            joined += ",";
+        joined += value;
+    }
+    return joined;
+}
+
+// The player's key alone; an empty list without one.
+std::vector<std::string> OwnKey(const CVManager::Text& userKey)
+{
+    return userKey ? std::vector<std::string>{*userKey} : std::vector<std::string>{};
+}
+
+} // namespace
+
+Json::Value CVManager::ErrorValue(const ResultPtr& outcome)
+{
+    Json::Value error(Json::objectValue);
+    error["domain"] = kErrorDomain;
+    error["code"] = outcome ? outcome->response() : CVResult::kUnknown;
+    error["description"] = outcome ? outcome->message().value_or("") : "";
+    return error;
+}
+
+void CVManager::WriteEvent(const std::function<void(CorvaneLog& log)>& write) const
+{
+    if (m_corvaneLog)
+        write(*m_corvaneLog);
+}
+
+void CVManager::getUser(UserCompletion completion)
+{
+    CVDebugLog(kClassName, __LINE__, "getUser");
+    FetchUser(true, std::move(completion));
+}
+
+void CVManager::getCorvaneUser(UserCompletion completion)
+{
+    CVDebugLog(kClassName, __LINE__, "getCorvaneUser");
+    FetchUser(false, std::move(completion));
+}
+
+void CVManager::FetchUser(bool facebookBranch, UserCompletion completion)
+{
+    if (isKakaoMode()) {
+        getUserWithKakao([this, completion](const ResultPtr& outcome, const Json::Value& kakaoUser) {
+            if (!Succeeded(outcome))
+                return completion(outcome, nullptr);
+            WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kKakaoChannel); });
+            completion(outcome, kakaoUser.isObject() ? getConvertedKakaoUser(kakaoUser) : nullptr);
+        });
+        return;
+    }
+    std::shared_ptr<CVCommunity> community =
+        communityOrFail([completion](const ResultPtr& missing) { completion(missing, nullptr); });
+    if (!community)
+        return;
+    if (!facebookBranch || !IsFacebookChannel()) {
+        FetchOwnProfile(community, [this, completion](const ResultPtr& outcome, const std::shared_ptr<CVUser>& user) {
+            completion(outcome, user ? getConvertedCorvaneUser(user) : user);
+        });
+        return;
+    }
+    community->getChannelUser_channelCode_completion(
+        m_userKey, std::string("facebook"),
+        [this, completion](const ResultPtr& outcome, const std::shared_ptr<CVChannelUser>& channelUser) {
+            if (!Succeeded(outcome))
+                return completion(outcome, nullptr);
+            WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kFacebookChannel); });
+            completion(outcome, channelUser ? getConvertedFacebookUser(*channelUser) : nullptr);
+        });
+}
+
+void CVManager::FetchOwnProfile(const std::shared_ptr<CVCommunity>& community, const UserCompletion& completion)
+{
+    community->getProfiles_completion(OwnKey(m_userKey), [this, completion](const ResultPtr& outcome,
+                                                                            const std::optional<CVUserList>& users) {
+        if (!Succeeded(outcome))
+            return completion(outcome, nullptr);
+        WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kPublisherChannel); });
+        if (!users || users->empty())
+            return completion(result(CVResult::kRequestFailed, "No result, user information"), nullptr);
+        const std::shared_ptr<CVUser>& first = users->front();
+        completion(outcome, first && first->userKey() ? first : nullptr);
+    });
+}
+
+void CVManager::getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
+                                              UserListCompletion completion)
+{
+    CVDebugLog(kClassName, __LINE__, "getUserList");
+    if (type < kUserKeys || type > kPinIds) {
+        const ResultPtr refused = result(CVResult::kInvalidArgument, std::to_string(type) + " is not supported search type");
+        port::MainThreadQueue::Post([completion, refused] { completion(refused, std::nullopt); });
+        return;
+    }
+    std::shared_ptr<CVCommunity> community =
+        communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt); });
+    if (!community)
+        return;
+    const UserListCompletion counted = [this, type, completion](const ResultPtr& outcome,
+                                                                const std::optional<CVUserList>& users) {
+        if (Succeeded(outcome))
+            WriteEvent([type](CorvaneLog& log) { log.getUserList(type == kUserKeys ? 1 : 2); });
+        completion(outcome, users);
+    };
+    switch (type) {
+    case kUserKeys:
+        return community->getProfiles_completion(values, counted);
+    case kMobileNumbers:
+        return community->getProfilesForPhoneNumbers_completion(Joined(values, true), counted);
+    case kEmailIds:
+        return community->getProfilesForEmail_completion(Joined(values, false), completion);
+    default:
+        return community->getProfilesForPinId_completion(Joined(values, false), completion);
+    }
+}
+
+void CVManager::getChannelUserList_channelUserKeyList_completion(const Text& channelCode,
+                                                                 const std::vector<std::string>& channelUserKeys,
+                                                                 ChannelUserListCompletion completion)
+{
+    CVDebugLog(kClassName, __LINE__, "getChannelUserList");
+    std::shared_ptr<CVCommunity> community =
+        communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt); });
+    if (community)
+        community->getChannelUserList_userKeyList_completion(channelCode, channelUserKeys, completion);
+}
+
+void CVManager::getChannelUser_channelCode_completion(const Text& channelUserKey, const Text& channelCode,
+                                                      ChannelUserCompletion completion)
+{
+    CVDebugLog(kClassName, __LINE__,
+               "getChannelUser:" + channelUserKey.value_or("(null)") + " channelCode:" + channelCode.value_or("(null)"));
+    std::shared_ptr<CVCommunity> community =
+        communityOrFail([completion](const ResultPtr& missing) { completion(missing, nullptr); });
+    if (!community)
+        return;
+    if (channelCode == std::optional<std::string>("corvane") || channelCode == std::optional<std::string>("0")) {
+        FetchOwnProfile(community, [this, completion](const ResultPtr& outcome, const std::shared_ptr<CVUser>& user) {
+            AnswerOwnChannelUser(outcome, user, completion);
+        });
+        return;
+    }
+    community->getChannelUser_channelCode_completion(
+        channelUserKey, channelCode,
+        [this, completion](const ResultPtr& outcome, const std::shared_ptr<CVChannelUser>& channelUser) {
+            if (Succeeded(outcome))
+                WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kFacebookChannel); });
+            completion(outcome, channelUser);
+        });
+}
+
+// The profile service's answer becomes the player's own identity and channel user.
+void CVManager::AnswerOwnChannelUser(const ResultPtr& outcome, const std::shared_ptr<CVUser>& user,
+                                     const ChannelUserCompletion& completion)
+{
+    if (!user)
+        return completion(outcome, nullptr);
+    const std::shared_ptr<CVProfile> found = user->profile() ? user->profile() : std::make_shared<CVProfile>();
+    m_userKey = user->userKey();
+    m_nickname = found->nickname().value_or("");
+    m_profileImage = found->profileImageUrl().value_or("");
+    m_thumbnailImage = found->profileThumbnailImageUrl().value_or("");
+    m_introduceText = found->aboutMe().value_or("");
+    std::shared_ptr<CVChannelUser> channelUser = CVChannelUser::init();
+    channelUser->setUserKey(user->userKey());
+    CVProfile& profile = *channelUser->profile();
+    profile.setProfileImageUrl(found->profileImageUrl());
+    profile.setProfileThumbnailImageUrl(found->profileThumbnailImageUrl());
+    profile.setAboutMe(found->aboutMe());
+    profile.setMessageUserKey(m_userKey);
+    profile.setPinId(getPinId());
+    profile.setNickname(m_nickname);
+    profile.setFriendNickname(m_nickname);
+    completion(outcome, channelUser);
+}
+
+void CVManager::getChannelUser(KakaoDictionaryCompletion completion)
+{
+    CVDebugLog(kClassName, __LINE__, "getChannelUser");
+    if (!isKakaoMode()) {
+        const ResultPtr refused =
+            result(CVResult::kNotSupported,
+                   CVConfiguration::sharedConfiguration()->auth().value_or("(null)") + " is not supported.");
+        port::MainThreadQueue::Post([completion, refused] { completion(refused, Json::Value()); });
+        return;
+    }
+    getUserWithKakao([this, completion](const ResultPtr& outcome, const Json::Value& kakaoUser) {
+        WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kKakaoChannel); });
+        completion(outcome, kakaoUser);
+    });
+}
+
+void CVManager::getInviteListFromPhoneBook(EntriesCompletion completion)
+{
+    CVDebugLog(kClassName, __LINE__, "getInviteListFromPhoneBook");
+    std::shared_ptr<CVCommunity> community =
+        communityOrFail([completion](const ResultPtr& missing) { completion(missing, Json::Value()); });
+    if (!community)
+        return;
+    community->getInviteListFromPhoneBook([this, completion](const ResultPtr& outcome, const Json::Value& entries) {
+        if (Succeeded(outcome))
+            WriteEvent([&entries](CorvaneLog& log) { log.getInviteList(static_cast<int32_t>(entries.size())); });
+        completion(outcome, entries);
+    });
+}
+
+void CVManager::sendTalk_message_object_completion(const Text& userKey, const Text& message,
+                                                   const Json::Value& object, Completion completion)
+{
+    CVDebugLog(kClassName, __LINE__, "sendTalk");
+    std::shared_ptr<CVCommunity> community = communityOrFail(completion);
+    if (!community)
+        return;
+    Json::Value carried = object.isObject() ? object : Json::Value(Json::objectValue);
+    if (const Text gameCode = CVConfiguration::sharedConfiguration()->gameCode())
+        carried["serviceCode"] = *gameCode;
+    community->sendTalk_message_object_completion(userKey, message, carried, [this, userKey, completion](
+                                                                                 const ResultPtr& outcome) {
+        if (Succeeded(outcome)) {
+            Json::Value receivers(Json::arrayValue);
+            if (userKey)
+                receivers.append(*userKey);
+            WriteEvent([&receivers](CorvaneLog& log) {
+                log.sendMessage_executeUri_channelCode(Custom::getJsonString(receivers), std::string(),
+                                                       CorvaneLog::kPublisherChannel);
+            });
+        }
+        if (completion)
+            completion(outcome);
+    });
+}
