@@ -185,8 +185,13 @@ void BattleWorld::StartScene(int index)
     manager->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
     // The first frame starts the host without a scene; the battle is asked for at once.
     m_host.Frame();
+    // A scene still shown from an earlier start is closed first, so the new one is built afresh.
+    if (host->GetGameScene()) {
+        RXProjectSceneMain::ChangeScene(kStartScene);
+        RunUntil([host] { return !host->GetGameScene() && !host->IsSwitching(); }, kSwitchFrames);
+    }
     RXProjectSceneMain::ChangeScene(index);
-    RunUntil([host, index] { return host->GetSceneIndex() == index; }, kSwitchFrames);
+    RunUntil([host, index] { return host->GetSceneIndex() == index && host->GetGameScene(); }, kSwitchFrames);
 }
 
 bool BattleWorld::RunUntil(const std::function<bool()>& done, int maxFrames)
