@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace port {
 namespace {
@@ -25,7 +26,7 @@ png_uint_32 FormatFor(int channels)
 } // namespace
 
 bool PngWriter::Encode(int width, int height, int channels, const std::vector<uint8_t>& pixels,
-                       std::vector<uint8_t>* png)
+                       std::vector<uint8_t>* png, Effort effort)
 {
     if (width < 1 || height < 1 || (channels != 1 && channels != 3 && channels != 4) ||
         pixels.size() < static_cast<size_t>(width) * height * channels)
@@ -36,20 +37,22 @@ bool PngWriter::Encode(int width, int height, int channels, const std::vector<ui
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = FormatFor(channels);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+    if (effort == Effort::Fast)
+        image.flags |= PNG_IMAGE_FLAG_FAST;
+    // One pass into a buffer of the worst-case size (a null buffer would make libpng compress twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+    if (!png_image_write_to_memory(&image, buffer.get(), &size, 0, pixels.data(), 0, nullptr))
         return false;
-    png->resize(size);
-    if (!png_image_write_to_memory(&image, png->data(), &size, 0, pixels.data(), 0, nullptr))
-        return false;
-    png->resize(size);
+    png->assign(buffer.get(), buffer.get() + size);
     return true;
 }
 
-bool PngWriter::Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
+bool PngWriter::Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                      Effort effort)
 {
     std::vector<uint8_t> png;
-    if (!Encode(width, height, 4, rgba, &png))
+    if (!Encode(width, height, 4, rgba, &png, effort))
         return Fail("bad image size", path);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)

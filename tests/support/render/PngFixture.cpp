@@ -9,7 +9,7 @@ namespace testsupport {
 std::string PngFixture::Encode(int width, int height, Channels channels, const std::vector<uint8_t>& pixels)
 {
     std::vector<uint8_t> png;
-    if (!port::PngWriter::Encode(width, height, channels, pixels, &png))
+    if (!port::PngWriter::Encode(width, height, channels, pixels, &png, port::PngWriter::Effort::Fast))
         return std::string();
     return std::string(png.begin(), png.end());
 }

@@ -53,7 +53,7 @@ bool SdkBundleFixture::WritePicture(const std::string& relativePath, int width, 
                                     const std::vector<uint8_t>& rgba) const
 {
     const std::string path = m_path + "/" + relativePath;
-    return CreateParent(path) && port::PngWriter::Write(path, width, height, rgba);
+    return CreateParent(path) && port::PngWriter::Write(path, width, height, rgba, port::PngWriter::Effort::Fast);
 }
 
 const std::vector<std::string>& SdkBundleFixture::SignResourceKeys()

@@ -29,7 +29,7 @@ bool SpriteSheet::Write(const std::string& path) const
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    return port::PngWriter::Write(path, width, height, rgba);
+    return port::PngWriter::Write(path, width, height, rgba, port::PngWriter::Effort::Fast);
 }
 
 } // namespace testsupport
