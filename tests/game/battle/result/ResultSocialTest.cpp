@@ -26,6 +26,7 @@ constexpr int kSelf = 42;
 constexpr int kMessageBoxPopup = 1;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;
+constexpr int kRewardPopup = 22;
 // World 1 stage 0 won in exactly its 60 s target with 1000 damage: 1000 x 2 stars.
 constexpr double kOnTarget = 60.0;
 constexpr int kDamage = 1000;
@@ -232,6 +233,30 @@ TEST_F(ResultSocialTest, BetterRankAmongFriendsOpensTheRankUpLayer)
         }
         Social()->ClearFriendLists();
     }
+}
+
+TEST_F(ResultSocialTest, RankUpLayerWaitsForTheRewardPopup)
+{
+    Me(0);
+    Friend(1, 1000);
+    UseFake();
+    XmlReply reply;
+    reply.Int("bySuccess", 1).Int("byClear", 1).Int("byWorldIndex", 1).Int("byStageIndex", 0).Int("nPlayTime", 60)
+        .Int("byScoreStar", 2).Int("nClearCount", 1).Int("cR_Type", 101).Int("shR_Index", 7).Int("nTotalBlue", 100)
+        .Int("nDefenseStage", -1);
+    m_fake.Server().QueueReply("game_result_info", reply);
+    Outcome(1, 0, true, kOnTarget, kDamage);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kRewardPopup).has_value(); }, 300));
+    m_world.Frames(2);
+    EXPECT_EQ(SceneResult::kRewardShown, result->GetPresentState());
+    EXPECT_EQ(-1, result->GetNewRank());
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(kRewardPopup)->handle, kCloseButton));
+    m_world.Frame();
+    EXPECT_EQ(SceneResult::kRankUpStep, result->GetFlowStep());
+    EXPECT_EQ(SceneResult::kRankUpShown, result->GetPresentState());
+    EXPECT_EQ(1, result->GetNewRank());
 }
 
 TEST_F(ResultSocialTest, RankUpButtonsLeaveTheLayerOrSendTheBrag)
