@@ -77,6 +77,7 @@ void SocialManager::Unregister()
     if (!m_network)
         return;
     m_network->Unregister();
+    m_selectedFriends[0] = m_selectedFriends[1] = nullptr;
     UserDataManager::GetInstance()->ResetLocalData();
 }
 
@@ -88,8 +89,11 @@ void SocialManager::LoadMessageHistory()
 
 void SocialManager::ClearFriendLists()
 {
-    if (m_network)
-        m_network->ClearFriendLists();
+    if (!m_network)
+        return;
+    // The slots point into the lists.
+    m_selectedFriends[0] = m_selectedFriends[1] = nullptr;
+    m_network->ClearFriendLists();
 }
 
 void SocialManager::AddOrMergeUser(std::unique_ptr<SocialUser> user)
@@ -112,6 +116,13 @@ bool SocialManager::SendMessage(int kind, const SocialUser* user, const std::str
     if (!CanSendMessage(user, kind))
         return false;
     return m_network->SendMessage(kind, *user, text);
+}
+
+void SocialManager::SetSelectedFriend(int slot, SocialUser* user)
+{
+    if (slot != 0 && slot != 1)
+        return;
+    m_selectedFriends[slot] = user;
 }
 
 int SocialManager::PopEventCode() { return m_network ? m_network->PopEventCode() : -1; }

@@ -4,6 +4,8 @@
 // default when there is no network. It also keeps the guest-start flag, which lets the
 // start-up scene ask the game server for the player's data.
 
+#include "game/social/OwnRankingEntry.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -58,8 +60,12 @@ class SocialManager {
     bool CanSendMessage(const SocialUser* user, int kind) const;
     // Hands a message of the kind to the network; false when it was not sent.
     bool SendMessage(int kind, const SocialUser* user, const std::string& text);
-    // The friend chosen to support the battle in slot 0 or 1; no friend is chosen yet.
-    SocialUser* GetSelectedFriend(int /*slot*/) const { return nullptr; }
+    // The friend chosen to support the battle in slot 0 or 1; null outside them.
+    SocialUser* GetSelectedFriend(int slot) const { return slot == 0 || slot == 1 ? m_selectedFriends[slot] : nullptr; }
+    // Another slot than 0 or 1 changes nothing; null empties the slot. Not owned.
+    void SetSelectedFriend(int slot, SocialUser* user);
+    // The player's own defence-ranking figures.
+    OwnRankingEntry* GetOwnRankingEntry() { return &m_ownRankingEntry; }
     // Forgets the support friends the last battle used; none are kept yet.
     void DropUsedSupportFriends() {}
     // The network's oldest event code, -1 when none (or without a network).
@@ -102,4 +108,6 @@ class SocialManager {
     std::unique_ptr<Social> m_network;
     int m_postCount = 0;
     int m_socialType = kPublisherPlatform;
+    SocialUser* m_selectedFriends[2] = {};
+    OwnRankingEntry m_ownRankingEntry;
 };

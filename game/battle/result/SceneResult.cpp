@@ -45,7 +45,6 @@ constexpr int kVersusPopupParam = 10;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;
 
-constexpr int kRankUpTween = 13;
 constexpr float kTakeAllPress = 0.15f;
 constexpr double kOffScreen = -10000.0;
 
@@ -208,11 +207,16 @@ bool SceneResult::LoadStep()
 
 void SceneResult::Update()
 {
+    PollSocialEvents();
     ProcessReplies();
     if (LoadStep())
         return;
     (this->*m_update)();
     ParticleManager::GetInstance()->UpdateAll();
+    if (m_messagePending) {
+        m_messagePending = false;
+        SendRankUpMessage();
+    }
     if (m_presentState == kInteractive && PopupManager::GetInstance()->GetCount() <= 0 && m_defeated)
         OfferRecommendedGoods(kBlueKind);
 }
@@ -225,7 +229,11 @@ void SceneResult::Draw(int /*flag*/)
     ParticleManager::GetInstance()->DrawAll();
 }
 
-void SceneResult::Touch(int /*flag*/) { (this->*m_touch)(); }
+void SceneResult::Touch(int /*flag*/)
+{
+    if (!m_awaitingSocialEvent)
+        (this->*m_touch)();
+}
 
 void SceneResult::UpdateNormal()
 {
@@ -250,6 +258,9 @@ void SceneResult::UpdateNormal()
     case 5:
         m_flowStep = 6;
         break;
+    case kRankUpStep:
+        UpdateRankUp();
+        return;
     default:
         break;
     }
@@ -297,8 +308,11 @@ void SceneResult::UpdateInteractive()
 
 void SceneResult::DrawNormal()
 {
-    if (m_flowStep > 2 && (m_presentState == kToStart || m_presentState == kInteractive)) {
+    if (m_flowStep == kRankUpStep) {
+        DrawRankUpLayer();
+    } else if (m_flowStep > 2 && (m_presentState == kToStart || m_presentState == kInteractive)) {
         DrawResultPanel();
+        DrawTutorialHint();
         DrawParticles();
     }
     if (m_petLevelUp)
@@ -348,6 +362,14 @@ void SceneResult::UpdateVersus()
     m_flowStep = 8;
     StageMapData::GetInstance()->Clear();
     ChangeScene(kLobbyScene);
+}
+
+void SceneResult::DrawVersus()
+{
+    if (m_flowStep != 9)
+        return;
+    DrawVersusPanel();
+    DrawTutorialHint();
 }
 
 bool SceneResult::OfferRecommendedGoods(int kind)
@@ -434,5 +456,7 @@ void SceneResult::UpdatePopups()
         popups->ClosePopup(m_rewardPopup);
         m_rewardPopup = -1;
         m_presentState = kToStart;
+        RecordRankUp();
     }
+    UpdateSocialPopups();
 }

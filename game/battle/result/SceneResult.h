@@ -24,6 +24,7 @@ class UnitSoulEffect;
 class ItemData;
 class RequestParams;
 class SpriteDataManager;
+struct SocialUser;
 class StageRecord;
 class TiXmlDocument;
 class TiXmlElement;
@@ -50,12 +51,17 @@ class SceneResult : public Scene {
         kTimeTween = 9,
         kHeroExpTween = 10,
         kPetExpTween = 11,
+        kVersusCountTween = 12,
+        kRankUpTween = 13,
         kLeaveTween = 14,
+        kRaysTween = 15,
     };
     // Which request SendUpload builds.
     enum UploadKind { kUploadStageResult = 0, kUploadItems = 1, kUploadInventory = 2 };
     // The presentation: waiting for the result, the reward popup up, to start, interactive.
-    enum PresentState { kWaiting = 0, kRewardShown = 4, kToStart = 6, kInteractive = 8 };
+    enum PresentState { kWaiting = 0, kRewardShown = 4, kToStart = 6, kRankUpShown = 7, kInteractive = 8 };
+    // The flow step of the rank-up layer.
+    static constexpr int kRankUpStep = 10;
 
     // One item reward the player keeps (1) or sells (0); the item is the player data's.
     struct RewardEntry {
@@ -111,6 +117,17 @@ class SceneResult : public Scene {
     int GetSoldCount() const { return m_soldCount; }
     // The scene index the screen left for, -1 while it has not.
     int GetLeftTo() const { return m_leftTo; }
+    // The friend whose top score on the stage the result took (outside with-friends
+    // stages), or null.
+    SocialUser* GetOvertakenFriend() const { return m_overtakenFriend; }
+    // The rank-up layer: the friend just passed, the player's new rank (-1 before), the
+    // layer's step (-1 before it starts) and its two buttons.
+    SocialUser* GetBraggedFriend() const { return m_braggedFriend; }
+    int GetNewRank() const { return m_newRank; }
+    int GetRankUpLayerStep() const { return m_rankUpLayerStep; }
+    VtRect GetRankUpButtonRect(int index) const { return m_rankUpButtonRects[index == 1 ? 1 : 0]; }
+    // Thanks were handed to the social network; touches wait for its answer.
+    bool IsAwaitingSocialEvent() const { return m_awaitingSocialEvent; }
     // Digits of the value with thousands commas and its sign.
     const char* FormatNumber(int value);
 
@@ -128,9 +145,9 @@ class SceneResult : public Scene {
     void UpdateNormal();
     void UpdateVersus();
     void DrawNormal();
-    void DrawVersus() {}
+    void DrawVersus();
     void TouchNormal();
-    void TouchVersus() {}
+    void TouchVersus();
     void UpdateInteractive();
     void ChangeScene(int index);
     bool OfferRecommendedGoods(int kind);
@@ -140,6 +157,22 @@ class SceneResult : public Scene {
     void CloseErrorPopup();
     void UpdatePopups();
     bool HasUnkeptRewards() const;
+
+    // Social follow-ups: the stage-rank cache, the rank-up layer, thanks and the top rank.
+    void UpdateStageRankCache(int world, int stage, int score);
+    SocialUser* FindFriendBySeq(int32_t seq) const;
+    bool RecordRankUp();
+    void UpdateRankUp();
+    void LeaveRankUpLayer();
+    void TouchRankUpLayer();
+    void SendRankUpMessage();
+    void PollSocialEvents();
+    void ShowSupportThanks();
+    void SendSupportThanks();
+    void UpdateSocialPopups();
+    void ShowTopRankPopup(const SocialUser* user);
+    void SendOvertakeMessage();
+    void ApplyDefenceProgress(int progress, int stars);
 
     // Item rewards, bag space and slot purchase.
     bool KeepReward(RewardEntry* entry);
@@ -194,6 +227,12 @@ class SceneResult : public Scene {
     void DrawSlotCounts();
     void DrawResultStamp(double x, double y);
     void DrawLeaveCost(double x, double y);
+    void DrawTutorialHint();
+    void DrawVersusPanel();
+    void DrawHeroBlock(double x, double y);
+    void DrawClippedBar(double fill, double x, double y);
+    void DrawRankUpLayer();
+    void DrawFriendPanel(const SocialUser* user, bool isPlayer);
 
     // Requests.
     void SendUpload();
@@ -270,6 +309,17 @@ class SceneResult : public Scene {
     bool m_localResultPending = false;
     bool m_supportUsed = false;
     bool m_bonusLeafPending = false;
+    bool m_awaitingSocialEvent = false;
+    bool m_messagePending = false;
+    bool m_touchConsumed = false;
+    bool m_lightTurning = false;
+
+    // Social follow-ups; the users are the social network's.
+    SocialUser* m_overtakenFriend = nullptr;
+    SocialUser* m_braggedFriend = nullptr;
+    int m_newRank = -1;
+    int m_rankUpLayerStep = -1;
+    VtRect m_rankUpButtonRects[2];
 
     // Presentation.
     VtRect m_screenRect;
@@ -324,4 +374,6 @@ class SceneResult : public Scene {
     int m_unselectConfirmPopup = -1;
     int m_slotBuyPopup = -1;
     int m_heroLevelUpPopup = -1;
+    int m_supportThanksPopup = -1;
+    int m_topRankPopup = -1;
 };

@@ -4,6 +4,8 @@
 
 #include "game/battle/result/SceneResult.h"
 
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtMath.h"
 #include "game/battle/GameCamera.h"
@@ -17,6 +19,9 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/social/SocialManager.h"
+#include "game/startup/TutorialManager.h"
 #include "game/units/UnitSimpleObject.h"
 
 #include <cmath>
@@ -24,6 +29,10 @@
 namespace {
 
 constexpr int kNumberFlags = 512;
+constexpr int kTimeFlags = 0x261;
+constexpr int kBarSymbol = 63;
+constexpr int kMaximumMark = 64;
+constexpr int kMaximumPetLevel = 5;
 constexpr int kLeft = 0;
 constexpr int kRight = 1;
 constexpr int kCentre = 2;
@@ -61,10 +70,9 @@ VtRect SymbolRect(SpriteDataManager* sprites, int index)
     return sprites ? sprites->GetFrameRect(static_cast<uint8_t>(index)) : VtRect();
 }
 
-void Number(int font, int align, double x, double y, int value)
+void Number(int font, int align, double x, double y, int value, int flags = kNumberFlags)
 {
-    NumberFont::GetInstance()->DrawNumber(font, align, static_cast<float>(x), static_cast<float>(y), value,
-                                          kNumberFlags);
+    NumberFont::GetInstance()->DrawNumber(font, align, static_cast<float>(x), static_cast<float>(y), value, flags);
 }
 
 void Text(int font, int align, double x, double y, const char* text)
@@ -74,6 +82,13 @@ void Text(int font, int align, double x, double y, const char* text)
 }
 
 SpriteDataManager* Sheet(int id) { return SpriteDataManagerAtlas::GetInstance()->Get(id); }
+
+bool IsHeroAtMaximum()
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    const int maximum = user->HeroMaximumLevel();
+    return maximum > 0 && user->GetPlayerValues()->level >= maximum;
+}
 
 } // namespace
 
@@ -164,19 +179,38 @@ void SceneResult::DrawScores()
     const double y = m_tweens[kPanelTween].GetY();
     UserDataManager* user = UserDataManager::GetInstance();
     const bool defence = user->IsDefenceBattle();
-    Number(9, kCentre, x - 35, y - 121, m_world + 1);
-    Number(9, kCentre, x + 160, y - 121, m_stage % 20 + 1);
-    const VtRect bar = SymbolRect(m_uiSprites, 63);
-    Vtgraphic_State_Push();
-    Vtgraphic_ClipRect_Set(x - 147 - bar.width / 2, y - 65 - bar.height / 2,
-                           bar.width * m_tweens[kHeroExpTween].GetX(), bar.height);
-    Symbol(m_uiSprites, 63, x - 147, y - 65);
-    Vtgraphic_State_Pop();
-    Number(1, kLeft, x - 58, y - 65, user->GetPlayerValues()->level);
+    if (defence && !user->IsDefenceStage()) {
+        Number(0, kCentre, x + 133, y - 124, m_stage + 1);
+    } else {
+        Number(9, kCentre, x - 35, y - 121, m_world + 1);
+        Number(9, kCentre, x + 160, y - 121, m_stage % 20 + 1);
+    }
+    DrawClippedBar(m_tweens[kHeroExpTween].GetX(), x - 147, y - 65);
+    const int level = user->GetPlayerValues()->level;
+    if (!IsHeroAtMaximum())
+        Number(1, kLeft, x - 58, y - 65, level);
+    else
+        Symbol(m_uiSprites, kMaximumMark, x - 35, y - 65);
     const PetRecord* pet = user->GetSelectedPet();
-    Number(1, kLeft, x - 58, y - 19, pet ? pet->petLevel : 0);
+    if (pet && pet->petLevel >= kMaximumPetLevel) {
+        Symbol(m_uiSprites, kMaximumMark, x - 35, y - 19);
+    } else {
+        if (pet)
+            DrawClippedBar(m_tweens[kPetExpTween].GetX(), x - 147, y - 19);
+        Number(1, kLeft, x - 58, y - 19, pet ? pet->petLevel : 0);
+    }
     if (m_tallyStep >= 1)
         Text(3, kRight, x - 69, y + 27, FormatNumber(static_cast<int>(m_tweens[kBlueTween].GetX())));
+    if (user->GetBlueSpentInBattle() > 0) {
+        const std::string spent = "(-" + std::to_string(user->GetBlueSpentInBattle()) + ")";
+        StringManager::GetInstance()->DrawText(VtRect::Make(x - 239, y + 16, 18.0 * spent.size(), 24), spent.c_str(),
+                                               0, VtGraphic_Color::Make(1.0, 1.0, 1.0), 18, 0.0f, false);
+    }
+    if (!defence && !m_withFriends && m_stageRecord) {
+        const int limit = m_stageRecord->threeStarTime;
+        Number(1, kCentre, x + 220, y + 22, limit, kTimeFlags);
+        Number(1, kCentre, x + 140, y + 22, static_cast<int>(limit * 1.2), kTimeFlags);
+    }
     if (defence) {
         Text(3, kRight, x - 31, y + 83, FormatNumber(m_scoreAttack));
         Text(3, kRight, x - 31, y + 117, FormatNumber(m_scoreSkill));
@@ -300,4 +334,102 @@ void SceneResult::DrawSlotCounts()
     const double ry = m_tweens[kRowTween].GetY();
     Number(1, kRight, rx - row.width / 2 + 40, ry + 12, m_freeSlots);
     Number(1, kLeft, rx - row.width / 2 + 60, ry + 12, m_inventoryCapacity);
+}
+
+void SceneResult::DrawTutorialHint()
+{
+    if (m_versusMode || !TutorialManager::GetInstance()->IsStepActive(0))
+        return;
+    Vtgraphic_State_Push();
+    Vtgraphic_Translate_Set(m_tweens[kPanelTween].GetX(), m_tweens[kPanelTween].GetY());
+    TutorialManager::GetInstance()->DrawCurrentStep(VtPoint());
+    Vtgraphic_State_Pop();
+}
+
+void SceneResult::DrawVersusPanel()
+{
+    const double x = m_tweens[kPanelTween].GetX();
+    const double y = m_tweens[kPanelTween].GetY();
+    Animation(m_uiSprites, 5, Now(), x, y);
+    Animation(m_uiSprites, 2, Now(), x + 261, y - 33);
+    Animation(Sheet(kSoulSheet), 2, Now(), x + 265, y + 78);
+    Number(1, kCentre, x + 233, y + 78, m_retrySoulCost);
+    DrawLeaveCost(x + 265, y + 78);
+    DrawHeroBlock(x, y);
+}
+
+void SceneResult::DrawHeroBlock(double x, double y)
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    const int level = user->GetPlayerValues()->level;
+    if (!IsHeroAtMaximum())
+        DrawClippedBar(m_tweens[kHeroExpTween].GetX(), x - 5, y - 37);
+    else
+        Symbol(m_uiSprites, kMaximumMark, x - 5, y - 37);
+    Number(1, kLeft, x + 95, y - 37, level);
+    const PetRecord* pet = user->GetSelectedPet();
+    if (pet && pet->petLevel < kMaximumPetLevel)
+        DrawClippedBar(m_tweens[kPetExpTween].GetX(), x - 5, y);
+    else if (pet)
+        Symbol(m_uiSprites, kMaximumMark, x - 5, y);
+    Number(1, kLeft, x + 95, y, pet ? pet->petLevel : 0);
+    Text(3, kCentre, x + 35, y + 37, FormatNumber(static_cast<int>(m_tweens[kBlueTween].GetX())));
+    Text(2, kCentre, x + 35, y + 105, FormatNumber(static_cast<int>(m_tweens[kVersusCountTween].GetX())));
+}
+
+// The bar symbol clipped to its filled left part.
+void SceneResult::DrawClippedBar(double fill, double x, double y)
+{
+    const VtRect bar = SymbolRect(m_uiSprites, kBarSymbol);
+    Vtgraphic_State_Push();
+    Vtgraphic_ClipRect_Set(x - bar.width / 2, y - bar.height / 2, bar.width * fill, bar.height);
+    Symbol(m_uiSprites, kBarSymbol, x, y);
+    Vtgraphic_State_Pop();
+}
+
+void SceneResult::DrawRankUpLayer()
+{
+    const double cx = m_screenRect.width / 2;
+    const double cy = m_screenRect.height / 2;
+    Animation(m_uiSprites, 6, Now(), cx, cy);
+    if (m_uiSprites)
+        m_uiSprites->DrawAnimation(14, Now(), 0, cx, cy, 0, 0, m_tweens[kRaysTween].GetX(), 1, 1, 1, 0);
+    DrawFriendPanel(m_braggedFriend, false);
+    DrawFriendPanel(SocialManager::GetInstance()->GetMyUser(), true);
+    if (m_rankUpLayerStep < 2)
+        return;
+    const bool random = m_braggedFriend && m_braggedFriend->m_bRandomUser;
+    VtRect back = m_rankUpButtonRects[0];
+    if (random)
+        back.x += back.width / 5 * 4;
+    Animation(m_uiSprites, 11, Now(), back.x + back.width / 2, back.y + back.height / 2);
+    if (!random) {
+        const VtRect& send = m_rankUpButtonRects[1];
+        Animation(m_uiSprites, 9, Now(), send.x + send.width / 2, send.y + send.height / 2);
+    }
+}
+
+void SceneResult::DrawFriendPanel(const SocialUser* user, bool isPlayer)
+{
+    if (!user)
+        return;
+    const double cx = m_screenRect.width / 2;
+    const double cy = m_screenRect.height / 2;
+    const double swap = VtMath::GetInstance()->Sin(m_tweens[kRankUpTween].GetX());
+    const double dy = 60 * (isPlayer ? 1 : -1) + 120 * swap * (isPlayer ? -1 : 1);
+    const double left = cx - 157;
+    const double top = cy + dy - 37;
+    if (VtGraphicTexture2D* picture = user->m_pImage)
+        picture->DrawRegion(left, top, 74, 74, 0, 0, picture->GetWidth(), picture->GetHeight());
+    else
+        Symbol(Sheet(kUnitSheet), user->m_byPlaceholder == 2 ? 138 : user->m_byPlaceholder == 1 ? 139 : 137,
+               left + 35, top + 35);
+    Animation(m_uiSprites, isPlayer ? 7 : 8, 0, cx, cy + dy);
+    const double lineY = cy + dy - 15;
+    Symbol(m_uiSprites, 60, cx, lineY);
+    Number(4, kLeft, cx + 30, lineY, user->m_byLevel);
+    StringManager::GetInstance()->DrawText(VtRect::Make(cx + 65, lineY - 12, 200, 24), user->m_szNickname, 0,
+                                           VtGraphic_Color::Make(0.0, 0.0, 0.0), 20, 0.0f, false);
+    Number(2, kCentre, cx - 50, cy + dy, isPlayer ? m_newRank : m_newRank + 1);
+    Text(0, kRight, cx + 140, cy + dy + 12, FormatNumber(user->m_nRankScore));
 }

@@ -397,6 +397,10 @@ void SceneResult::SettleItemsLocally()
 void SceneResult::LeaveAfterItems()
 {
     if (!m_leaveByRetry) {
+        if (m_overtakenFriend) {
+            ShowTopRankPopup(m_overtakenFriend);
+            return;
+        }
         StageMapData::GetInstance()->Clear();
         ChangeScene(kLobbyScene);
         return;

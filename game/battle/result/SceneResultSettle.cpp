@@ -48,6 +48,7 @@ constexpr int kDeckSlots = 6;
 constexpr int kRewardSkillUses = 5;
 constexpr int kThreeStars = 3;
 constexpr int kVersusWorld = 100;
+constexpr int kDefenceWorld = 101;
 constexpr int kLastStage = 60;
 constexpr int kFriendStageStars = 0;
 constexpr int kFriendStagePlayTime = 180;
@@ -97,6 +98,7 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
     const int clearCount = XmlGetChildInt(server, "nClearCount");
     user->SetBossPetBits(XmlGetChildInt(server, "nBossPetBit"));
     m_stageScore = m_scoreBase * stars;
+    UpdateStageRankCache(world, stage, m_stageScore);
     user->SetSoul(XmlGetChildInt(server, "byMySoul"), XmlGetChildInt(server, "wMySoulBonus"),
                   XmlGetChildInt(server, "byMySoulMax"), XmlGetChildInt(server, "nMySoulTime"));
     m_leafAfterBonus = XmlGetChildInt(server, "nTotalLeaf");
@@ -158,6 +160,10 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
         ApplyClearFollowUps(world, stage, clearCount);
     }
     FinishSettlement(rewardId, rewardIndex, rewardGrade, rewardId >= 0 && rewardId <= kLastItemKind ? &rewardItem : nullptr);
+    CountReviewBattle();
+    const int defenceProgress = XmlGetChildInt(server, "nDefenseStage");
+    if (defenceProgress >= 0)
+        ApplyDefenceProgress(defenceProgress, stars);
     user->Save();
     LogStageResult();
 }
@@ -170,6 +176,7 @@ void SceneResult::SettleStageResultLocally()
     const int playTime = static_cast<int>(record->endTime);
     m_stars = LocalStars();
     m_stageScore = m_scoreBase * m_stars;
+    UpdateStageRankCache(m_world, m_stage, m_stageScore);
     if (m_world < kVersusWorld)
         ApplyLocalBonusLeaf();
     m_localResultPending = true;
@@ -218,6 +225,8 @@ void SceneResult::SettleStageResultLocally()
     FinishSettlement(rewardId, rewardIndex, rewardItem.grade,
                      rewardId >= 0 && rewardId <= kLastItemKind ? &rewardItem : nullptr);
     QueuePendingResult(pendingStars);
+    if (m_world == kDefenceWorld && m_cleared)
+        ApplyDefenceProgress(user->GetDefenceProgress() + 1, m_stars);
     CountReviewBattle();
     user->Save();
     user->SaveDataFile();
@@ -460,8 +469,11 @@ void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrad
     if (!m_cleared)
         user->IncreaseDefeatCount();
     m_flowStep = 6;
-    if (rewardId == kNoReward)
+    if (rewardId == kNoReward) {
+        if (!user->IsDefenceBattle())
+            RecordRankUp();
         return;
+    }
     m_presentState = kRewardShown;
     SoundManager::GetInstance()->PlaySound(kRewardSound);
     PopupManager* popups = PopupManager::GetInstance();

@@ -76,8 +76,14 @@ void SceneResult::UpdateTally()
         }
     }
     StartRewardRow();
-    if (!m_tweens[kLightTween].IsActive())
-        m_tweens[kLightTween].Start(0.0f, 0.0f, 360.0f, 1.0f, 1.0f, kLinear);
+    // The light fades in, then turns once; and again.
+    if (!m_tweens[kLightTween].IsActive()) {
+        if (m_lightTurning)
+            m_tweens[kLightTween].Start(0.0f, 1.0f, 360.0f, 1.0f, 1.0f, kLinear);
+        else
+            m_tweens[kLightTween].Start(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, kLinear);
+        m_lightTurning = !m_lightTurning;
+    }
     if (!m_tweens[kPulseTween].IsActive())
         m_tweens[kPulseTween].Start(0.0f, 0.0f, 5.0f, 0.0f, 1.5f, kLinear);
 }
@@ -326,6 +332,8 @@ void SceneResult::StartLeafBonus(int slot)
 void SceneResult::EndStarTally()
 {
     m_tallyStep = 7;
+    if (m_supportUsed && User()->IsSupportThanksOn())
+        ShowSupportThanks();
     if (m_cleared && m_stars >= 2)
         ParticleManager::GetInstance()->AddRain(1);
     if (m_cleared && m_withFriends && m_clearCount >= 1 && m_clearCount <= kLastFriendClears && m_clearCount % 2 == 0)

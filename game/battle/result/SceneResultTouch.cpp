@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kFirstSlot = 0;
+constexpr int kVersusStep = 9;
 constexpr int kSlotFrame = 28;
 constexpr double kSlotGap = 10.0;
 constexpr double kDragDistance = 10.0;
@@ -32,6 +33,10 @@ void SceneResult::TouchRewardRow()
     const bool ready = m_presentState == kInteractive && AreButtonsReady();
     switch (VtTouch_GetLastState()) {
     case VtTouchState_Began:
+        if (m_flowStep == kRankUpStep) {
+            TouchRankUpLayer();
+            return;
+        }
         if (!ready)
             return;
         if (StrictlyInside(m_rewardRowRect, touch->current)) {
@@ -77,5 +82,22 @@ void SceneResult::TapRewardRow(double p)
             return;
         }
         x += width + kSlotGap;
+    }
+}
+
+void SceneResult::TouchVersus()
+{
+    if (m_touchConsumed)
+        return;
+    if (m_flowStep == kRankUpStep) {
+        TouchRankUpLayer();
+        return;
+    }
+    const VtTouchInfo* touch = VtTouch_GetInfo(kFirstSlot);
+    if (m_flowStep != kVersusStep || !touch || VtTouch_GetLastState() != VtTouchState_Began)
+        return;
+    for (const VtRect& button : m_rankUpButtonRects) {
+        if (VtRect::IsPointOnOrInside(button, touch->current))
+            m_touchConsumed = true;
     }
 }

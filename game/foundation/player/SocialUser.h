@@ -54,6 +54,13 @@ struct SocialUser {
     int16_t m_shPetType = -1; // below 1 for none
     // Ranking scores: the infinite mode's best score and the defence-mode score.
     int32_t m_nInfinityScore = 0;
+    // The score the friend rankings show, its attack, skill and time parts and its star
+    // multiplier.
+    int32_t m_nRankScore = 0;
+    int32_t m_nScoreAttack = 0;
+    int32_t m_nScoreSkill = 0;
+    int32_t m_nScoreTime = 0;
+    uint8_t m_byScoreMultiple = 0;
     int32_t defenceScore = 0;
     VtGraphicTexture2D* m_pImage = nullptr; // not owned
     // The picture was downloaded and waits to become the texture.

@@ -140,6 +140,14 @@ class UserDataManager {
     bool IsDefenceStage() const { return m_defenceStage != 0; }
     // The chosen defence stage and the handle of its last refusal banner.
     DefenceRecord* GetDefenceRecord() { return &m_defenceRecord; }
+    // The hero's maximum level, or 0 when there is no hero record.
+    int32_t HeroMaximumLevel() const;
+    // Whether the result screen offers to thank the friends whose support was used.
+    bool IsSupportThanksOn() const { return m_supportThanksOn; }
+    void SetSupportThanksOn(bool on) { m_supportThanksOn = on; }
+    // The defence stage the player has reached.
+    int32_t GetDefenceProgress() const { return m_defenceProgress; }
+    void SetDefenceProgress(int32_t stage) { m_defenceProgress = stage; }
     int32_t GetLocaleFlag() const { return m_localeFlag; }
     void ClearLocaleFlag() { m_localeFlag = 0; }
 
@@ -436,8 +444,6 @@ class UserDataManager {
     void SetDefaultSlots();
     void ApplyExp(int64_t exp);
     int32_t CountLevels(uint32_t exp) const;
-    // The hero's maximum level, or 0 when there is no hero record.
-    int32_t HeroMaximumLevel() const;
     bool InTable(int index) const { return index >= 0 && index < static_cast<int>(m_levelTable.size()); }
     void StoreLevelAndExp(int32_t level, int32_t exp);
     void ApplyDeviceLanguage();
@@ -477,6 +483,8 @@ class UserDataManager {
     uint8_t m_defenceMode = 0;
     uint8_t m_defenceStage = 0;
     DefenceRecord m_defenceRecord;
+    int32_t m_defenceProgress = 0;
+    bool m_supportThanksOn = true;
     int32_t m_deckOpenPrices[kDeckOpenPriceCount] = {};
     int32_t m_inventoryOpenPrices[kInventoryOpenPriceCount] = {};
     AttackGameRecord m_attackGame;

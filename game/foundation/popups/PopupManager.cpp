@@ -33,6 +33,7 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/account/PopupSignup.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
+#include "game/popups/social/PopupStageTopRank.h"
 #include "game/popups/account/PopupTextField.h"
 #include "game/popups/events/PopupPaymentMethodSelect.h"
 #include "game/popups/events/PopupRecommendGoods.h"
@@ -177,9 +178,10 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupDormantReward();
     case 25:
         return new PopupHeroLevelup();
+    case 32:
+        return new PopupStageTopRank();
     case 26: // PopupPresentToUser
     case 30: // PopupSocialLastWeekRank
-    case 32: // PopupStageTopRank
     case 33: // PopupRankUserDetail
     case 35: // PopupStageRanking
     case 38: // PopupSocialPointInfo

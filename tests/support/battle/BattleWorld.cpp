@@ -76,7 +76,20 @@ BattleWorld::BattleWorld(const std::string& bundle, const std::string& home) : m
     m_host.InjectRealTime(kRealTimeStart);
 }
 
-BattleWorld::~BattleWorld() { RXProjectSceneMain::GetInstance()->SetSceneBuilder(nullptr); }
+BattleWorld::~BattleWorld()
+{
+    CloseScene();
+    RXProjectSceneMain::GetInstance()->SetSceneBuilder(nullptr);
+}
+
+void BattleWorld::CloseScene()
+{
+    RXProjectSceneMain* host = RXProjectSceneMain::GetInstance();
+    if (!host->GetGameScene())
+        return;
+    RXProjectSceneMain::ChangeScene(kStartScene);
+    RunUntil([host] { return !host->GetGameScene() && !host->IsSwitching(); }, kSwitchFrames);
+}
 
 std::string BattleWorld::SaveFolder() const { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
 
@@ -87,6 +100,8 @@ bool BattleWorld::Prepare(std::string* error)
         return false;
     }
     UserDataManager::Initialize();
+    // Initialising keeps the items of an earlier world.
+    UserDataManager::GetInstance()->ClearInventory();
     UserDataManager::GetInstance()->GetOptions()->languageIndex = 0;
     if (!WriteFiles(error) || !LoadTables(error))
         return false;
@@ -189,8 +204,10 @@ void BattleWorld::StartScene(int index)
     manager->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
     // The first frame starts the host without a scene; the battle is asked for at once.
     m_host.Frame();
+    // A scene still shown from an earlier start is closed first, so the new one is built afresh.
+    CloseScene();
     RXProjectSceneMain::ChangeScene(index);
-    RunUntil([host, index] { return host->GetSceneIndex() == index; }, kSwitchFrames);
+    RunUntil([host, index] { return host->GetSceneIndex() == index && host->GetGameScene(); }, kSwitchFrames);
 }
 
 bool BattleWorld::RunUntil(const std::function<bool()>& done, int maxFrames)

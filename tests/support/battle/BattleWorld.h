@@ -62,6 +62,8 @@ class BattleWorld {
     // Starts the host and switches it to a game scene (the result scene takes its outcome
     // from the player data as it is).
     void StartScene(int index);
+    // Closes the game scene shown (its destructor runs), leaving the host without one.
+    void CloseScene();
     void Frame() { m_host.Frame(); }
     void Frames(int count) { m_host.Frames(count); }
     // Frames until `done` holds (asked before each frame), at most `maxFrames`.

@@ -1,0 +1,424 @@
+// The result's social follow-ups: the stage-rank cache the world map reads and the friend
+// whose top score the result took, the rank-up layer over the friend ranking, the thanks to
+// the support friends, the top-rank card, and the defence progress.
+
+#include "engine/platform/system/VtRect.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/popups/social/PopupStageTopRank.h"
+#include "game/social/Social.h"
+#include "game/social/SocialManager.h"
+#include "game/stageselect/StageRankCache.h"
+#include "tests/game/battle/result/ResultTestBed.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::BattleWorld;
+using testsupport::XmlReply;
+
+constexpr int kSelf = 42;
+constexpr int kMessageBoxPopup = 1;
+constexpr int kOkButton = 11;
+constexpr int kCloseButton = 104;
+constexpr int kRewardPopup = 22;
+// World 1 stage 0 won in exactly its 60 s target with 1000 damage: 1000 x 2 stars.
+constexpr double kOnTarget = 60.0;
+constexpr int kDamage = 1000;
+constexpr int kStageScore = 2000;
+
+std::string SendLine(int kind, int seq)
+{
+    return "message kind " + std::to_string(kind) + " to user " + std::to_string(seq) + " not sent";
+}
+
+class ResultSocialTest : public ResultTestBed {
+  protected:
+    void SetUp() override
+    {
+        ResultTestBed::SetUp();
+        User()->SetUserSeq(kSelf);
+        *Social()->GetOwnRankingEntry() = OwnRankingEntry{};
+    }
+
+    void TearDown() override
+    {
+        Social()->SetSelectedFriend(0, nullptr);
+        Social()->SetSelectedFriend(1, nullptr);
+        Social()->ClearFriendLists();
+        Social()->SetMyUser(nullptr);
+        *Social()->GetOwnRankingEntry() = OwnRankingEntry{};
+    }
+
+    static SocialManager* Social() { return SocialManager::GetInstance(); }
+
+    static SocialUser* Me(int rankScore)
+    {
+        auto me = std::make_unique<SocialUser>();
+        me->m_nSeq = kSelf;
+        me->m_nRankScore = rankScore;
+        me->SetNickname("me");
+        SocialUser* added = me.get();
+        Social()->SetMyUser(std::move(me));
+        return added;
+    }
+
+    static SocialUser* Friend(int seq, int rankScore, int placeholder = 0, bool random = false)
+    {
+        auto user = std::make_unique<SocialUser>();
+        user->m_nKind = random ? SocialUser::kRandomUser : SocialUser::kPlayingFriend;
+        user->m_nSeq = seq;
+        user->m_llId = 5000 + seq;
+        user->SetIdText(std::to_string(5000 + seq).c_str());
+        user->SetNickname(("friend" + std::to_string(seq)).c_str());
+        user->m_nRankScore = rankScore;
+        user->m_byPlaceholder = static_cast<uint8_t>(placeholder);
+        user->m_bRandomUser = random ? 1 : 0;
+        SocialUser* added = user.get();
+        Social()->AddOrMergeUser(std::move(user));
+        return added;
+    }
+
+    static void WriteRankFile(int world, const std::vector<StageRankEntry>& top, const std::vector<StageRankEntry>& own)
+    {
+        StageRankCache cache;
+        cache.savedTime = 1234.5;
+        cache.friends = top;
+        cache.own = own;
+        ASSERT_TRUE(cache.Write(world));
+    }
+
+    // The battle on target of world 1 stage `stage`, settled by the fake.
+    SceneResult* SettleOnTarget(int stage = 0)
+    {
+        UseFake();
+        Outcome(1, stage, true, kOnTarget, kDamage);
+        SceneResult* result = Open();
+        EXPECT_NE(nullptr, result);
+        EXPECT_TRUE(m_world.RunUntil([result] { return result->GetStars() > 0; }, 300));
+        return result;
+    }
+
+    void TapAt(const VtRect& rect, double dx = 10.0)
+    {
+        Tap(rect.x + dx, rect.y + rect.height / 2);
+    }
+
+    bool RunToRankUpButtons(SceneResult* result)
+    {
+        return m_world.RunUntil([result] { return result->GetRankUpLayerStep() == 2; }, 300);
+    }
+};
+
+TEST_F(ResultSocialTest, StageScoreUpdatesTheWorldsRankFile)
+{
+    const struct {
+        const char* name;
+        std::vector<StageRankEntry> top;
+        std::vector<StageRankEntry> own;
+        std::vector<StageRankEntry> topAfter;
+        std::vector<StageRankEntry> ownAfter;
+        int overtaken;
+    } cases[] = {
+        {"equal to the friend's top score takes it",
+         {{77, 0, kStageScore}, {77, 3, 9000}},
+         {{kSelf, 0, 1500}},
+         {{kSelf, 0, kStageScore}, {77, 3, 9000}},
+         {{kSelf, 0, kStageScore}},
+         77},
+        {"below the friend's top score only raises the own record",
+         {{77, 0, kStageScore + 1}},
+         {{kSelf, 0, 1500}},
+         {{77, 0, kStageScore + 1}},
+         {{kSelf, 0, kStageScore}},
+         0},
+        {"a stage in neither list gets a record in each",
+         {{77, 3, 9000}},
+         {{kSelf, 3, 100}},
+         {{77, 3, 9000}, {kSelf, 0, kStageScore}},
+         {{kSelf, 3, 100}, {-1, 0, kStageScore}},
+         0},
+        // The last record read was a -1 the result added; the top record still names the player.
+        {"the player takes the top record under the own number",
+         {{77, 0, 10}},
+         {{-1, 0, 3000}},
+         {{kSelf, 0, kStageScore}},
+         {{-1, 0, 3000}},
+         77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Friend(77, 0);
+        WriteRankFile(1, c.top, c.own);
+        SceneResult* result = SettleOnTarget();
+        ASSERT_NE(nullptr, result);
+        ASSERT_EQ(kStageScore, result->GetStageScore());
+        StageRankCache after;
+        ASSERT_TRUE(after.Read(1));
+        EXPECT_DOUBLE_EQ(1234.5, after.savedTime) << "the map's refresh time stays";
+        ASSERT_EQ(c.topAfter.size(), after.friends.size());
+        for (size_t i = 0; i < c.topAfter.size(); ++i) {
+            EXPECT_EQ(c.topAfter[i].userId, after.friends[i].userId) << i;
+            EXPECT_EQ(c.topAfter[i].stage, after.friends[i].stage) << i;
+            EXPECT_EQ(c.topAfter[i].score, after.friends[i].score) << i;
+        }
+        ASSERT_EQ(c.ownAfter.size(), after.own.size());
+        for (size_t i = 0; i < c.ownAfter.size(); ++i) {
+            EXPECT_EQ(c.ownAfter[i].userId, after.own[i].userId) << i;
+            EXPECT_EQ(c.ownAfter[i].score, after.own[i].score) << i;
+        }
+        const SocialUser* overtaken = result->GetOvertakenFriend();
+        EXPECT_EQ(c.overtaken, overtaken ? overtaken->m_nSeq : 0);
+        Social()->ClearFriendLists();
+    }
+}
+
+TEST_F(ResultSocialTest, RankFileIsNeverCreatedAndWithFriendsStagesOvertakeNobody)
+{
+    Friend(77, 0);
+    SettleOnTarget();
+    EXPECT_FALSE(std::filesystem::exists(StageRankCache::FilePath(1))) << "a world the map never opened";
+
+    WriteRankFile(1, {{77, 1, 0}}, {});
+    SceneResult* result = SettleOnTarget(1);
+    ASSERT_NE(nullptr, result);
+    StageRankCache after;
+    ASSERT_TRUE(after.Read(1));
+    EXPECT_EQ(kSelf, after.friends[0].userId);
+    EXPECT_EQ(nullptr, result->GetOvertakenFriend());
+}
+
+TEST_F(ResultSocialTest, BetterRankAmongFriendsOpensTheRankUpLayer)
+{
+    const struct {
+        const char* name;
+        int myScore;
+        std::vector<int> friendScores;
+        std::vector<int> placeholders;
+        int newRank; // 0: no layer
+        int braggedSeq;
+        int myScoreAfter;
+    } cases[] = {
+        {"equal score", kStageScore, {100}, {}, 0, 0, kStageScore},
+        {"better score, same friends ahead", 500, {3000}, {}, 0, 0, kStageScore},
+        {"two friends passed", 500, {3000, 1000, 1500}, {}, 2, 3, kStageScore},
+        {"equal friends: the later one", 500, {1500, 1500}, {}, 1, 2, kStageScore},
+        {"placeholders do not count", 500, {1000, 1800}, {0, 1}, 1, 1, kStageScore},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocialUser* me = Me(c.myScore);
+        for (size_t i = 0; i < c.friendScores.size(); ++i)
+            Friend(static_cast<int>(i) + 1, c.friendScores[i], i < c.placeholders.size() ? c.placeholders[i] : 0);
+        SceneResult* result = SettleOnTarget();
+        ASSERT_NE(nullptr, result);
+        m_world.Frames(2);
+        EXPECT_EQ(c.myScoreAfter, me->m_nRankScore);
+        if (c.newRank == 0) {
+            EXPECT_NE(SceneResult::kRankUpStep, result->GetFlowStep());
+            EXPECT_TRUE(RunToInteractive());
+        } else {
+            EXPECT_EQ(SceneResult::kRankUpStep, result->GetFlowStep());
+            EXPECT_EQ(SceneResult::kRankUpShown, result->GetPresentState());
+            EXPECT_EQ(c.newRank, result->GetNewRank());
+            ASSERT_NE(nullptr, result->GetBraggedFriend());
+            EXPECT_EQ(c.braggedSeq, result->GetBraggedFriend()->m_nSeq);
+            EXPECT_EQ(2, me->m_byScoreMultiple);
+            EXPECT_EQ(result->GetScoreAttack(), me->m_nScoreAttack);
+        }
+        Social()->ClearFriendLists();
+    }
+}
+
+TEST_F(ResultSocialTest, RankUpLayerWaitsForTheRewardPopup)
+{
+    Me(0);
+    Friend(1, 1000);
+    UseFake();
+    XmlReply reply;
+    reply.Int("bySuccess", 1).Int("byClear", 1).Int("byWorldIndex", 1).Int("byStageIndex", 0).Int("nPlayTime", 60)
+        .Int("byScoreStar", 2).Int("nClearCount", 1).Int("cR_Type", 101).Int("shR_Index", 7).Int("nTotalBlue", 100)
+        .Int("nDefenseStage", -1);
+    m_fake.Server().QueueReply("game_result_info", reply);
+    Outcome(1, 0, true, kOnTarget, kDamage);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kRewardPopup).has_value(); }, 300));
+    m_world.Frames(2);
+    EXPECT_EQ(SceneResult::kRewardShown, result->GetPresentState());
+    EXPECT_EQ(-1, result->GetNewRank());
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(kRewardPopup)->handle, kCloseButton));
+    m_world.Frame();
+    EXPECT_EQ(SceneResult::kRankUpStep, result->GetFlowStep());
+    EXPECT_EQ(SceneResult::kRankUpShown, result->GetPresentState());
+    EXPECT_EQ(1, result->GetNewRank());
+}
+
+TEST_F(ResultSocialTest, RankUpButtonsLeaveTheLayerOrSendTheBrag)
+{
+    // Button 0 acts from the layer's first frame and starts the result screen.
+    Me(0);
+    Friend(1, 1000);
+    SceneResult* result = SettleOnTarget();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(m_world.RunUntil([result] { return result->GetRankUpLayerStep() == 0; }, 10));
+    TapAt(result->GetRankUpButtonRect(0));
+    EXPECT_NE(SceneResult::kRankUpStep, result->GetFlowStep());
+    EXPECT_TRUE(RunToInteractive());
+    Social()->ClearFriendLists();
+
+    // Button 1 hands the brag to the network; this network has no message service, so the
+    // layer closes as if button 0 had been pressed.
+    Me(0);
+    Friend(1, 1000);
+    result = SettleOnTarget();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(RunToRankUpButtons(result));
+    TapAt(result->GetRankUpButtonRect(1));
+    m_world.Frame();
+    EXPECT_EQ(1u, m_world.Log().Count(SendLine(3, 1)));
+    EXPECT_TRUE(RunToInteractive());
+}
+
+TEST_F(ResultSocialTest, RandomUserLayerHasOneShiftedButton)
+{
+    Me(0);
+    Friend(9, 1000, 0, true);
+    SceneResult* result = SettleOnTarget();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(RunToRankUpButtons(result));
+    const VtRect back = result->GetRankUpButtonRect(0);
+    TapAt(back, 10.0);
+    TapAt(result->GetRankUpButtonRect(1), 60.0);
+    EXPECT_EQ(SceneResult::kRankUpStep, result->GetFlowStep()) << "the left part and button 1 are not buttons";
+    TapAt(back, back.width / 5 * 4 + 10.0);
+    EXPECT_NE(SceneResult::kRankUpStep, result->GetFlowStep());
+    EXPECT_EQ(0u, m_world.Log().Count("message kind 3"));
+}
+
+TEST_F(ResultSocialTest, SupportFriendsAreThankedOnePerAnswer)
+{
+    Me(kStageScore);
+    Social()->SetSelectedFriend(0, Friend(11, 0));
+    Social()->SetSelectedFriend(1, Friend(12, 0));
+    SettleOnTarget();
+    ASSERT_TRUE(RunToButtonsReady());
+    m_world.Frame();
+    auto box = PopupOfType(kMessageBoxPopup);
+    ASSERT_TRUE(box.has_value());
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kOkButton));
+    m_world.Frame();
+    EXPECT_EQ(1u, m_world.Log().Count(SendLine(2, 11)));
+    EXPECT_EQ(0u, m_world.Log().Count(SendLine(2, 12)));
+    EXPECT_EQ(nullptr, Social()->GetSelectedFriend(0));
+    SceneResult* result = BattleWorld::Result();
+    ASSERT_NE(nullptr, result);
+    EXPECT_TRUE(result->IsAwaitingSocialEvent());
+    EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value());
+
+    // Other codes keep the wait; an answer brings the box back for the second friend.
+    Social()->GetNetwork()->PushEvent(7);
+    m_world.Frame();
+    EXPECT_TRUE(result->IsAwaitingSocialEvent());
+    Social()->GetNetwork()->PushEvent(3);
+    m_world.Frame();
+    EXPECT_FALSE(result->IsAwaitingSocialEvent());
+    box = PopupOfType(kMessageBoxPopup);
+    ASSERT_TRUE(box.has_value());
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kOkButton));
+    m_world.Frame();
+    EXPECT_EQ(1u, m_world.Log().Count(SendLine(2, 12)));
+    EXPECT_FALSE(result->IsAwaitingSocialEvent());
+}
+
+TEST_F(ResultSocialTest, ThanksBoxCloseSendsNothingAndPlaceholdersAreNotThanked)
+{
+    Me(kStageScore);
+    Social()->SetSelectedFriend(0, Friend(11, 0));
+    SettleOnTarget();
+    ASSERT_TRUE(RunToButtonsReady());
+    m_world.Frame();
+    auto box = PopupOfType(kMessageBoxPopup);
+    ASSERT_TRUE(box.has_value());
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kCloseButton));
+    m_world.Frame();
+    EXPECT_EQ(0u, m_world.Log().Count("message kind 2"));
+    EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value());
+
+    Social()->SetSelectedFriend(0, Friend(13, 0, 1));
+    SettleOnTarget();
+    ASSERT_TRUE(RunToButtonsReady());
+    m_world.Frame();
+    EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value()) << "no real friend supported the battle";
+}
+
+TEST_F(ResultSocialTest, TopRankCardOffersTheMessageThenLeavesForTheLobby)
+{
+    m_world.OverrideText("ranking_winback", "%d-%d %s");
+    Me(kStageScore);
+    Friend(77, 0);
+    WriteRankFile(1, {{77, 0, 10}}, {{kSelf, 0, 10}});
+    SceneResult* result = SettleOnTarget();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(RunToButtonsReady());
+    result->GetNextButton()->ForceClick();
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(PopupStageTopRank::kType).has_value(); }, 300));
+    EXPECT_EQ(-1, result->GetLeftTo()) << "the card comes before the lobby";
+    const int handle = PopupOfType(PopupStageTopRank::kType)->handle;
+    const auto* card = PopupManager::GetInstance()->FindPopupAs<PopupStageTopRank>(handle, PopupStageTopRank::kType);
+    ASSERT_NE(nullptr, card);
+    EXPECT_EQ("2-1 friend77", card->GetSentence());
+
+    m_world.Frames(30);
+    Tap(400 - 80 + 5, 240 + 100 + 5);
+    ASSERT_TRUE(RunToScene(ResultTestBed::kLobbyScene, 60));
+    EXPECT_EQ(1u, m_world.Log().Count(SendLine(9, 77)));
+}
+
+TEST_F(ResultSocialTest, DefenceStageOfTheReplyCountsInTheOwnRankingEntry)
+{
+    // The reply's defence stage is kept; a clear counts in the own ranking entry.
+    UseFake();
+    XmlReply reply;
+    reply.Int("bySuccess", 1).Int("byClear", 1).Int("byWorldIndex", 1).Int("byStageIndex", 0).Int("nPlayTime", 40)
+        .Int("byScoreStar", 3).Int("nClearCount", 1).Int("cR_Type", -1).Int("nTotalBlue", 100)
+        .Int("nDefenseStage", 7).Int("nBossPetBit", 0);
+    m_fake.Server().QueueReply("game_result_info", reply);
+    Outcome(1, 0, true, 40.0, kDamage);
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(m_world.RunUntil([result] { return result->GetStars() > 0; }, 300));
+    EXPECT_EQ(7, User()->GetDefenceProgress());
+    const OwnRankingEntry* entry = Social()->GetOwnRankingEntry();
+    EXPECT_EQ(1, entry->clearCount);
+    EXPECT_EQ(3, entry->stars);
+    EXPECT_EQ(result->GetStageScore(), entry->score);
+}
+
+TEST_F(ResultSocialTest, DefenceClearSettledOnTheDeviceAdvancesByOne)
+{
+    User()->SetDefenceProgress(7);
+    Social()->GetOwnRankingEntry()->clearCount = 1;
+    const OwnRankingEntry* entry = Social()->GetOwnRankingEntry();
+    BattleWorld::AddStage(101, 0);
+    Outcome(101, 0, true, 10.0, kDamage);
+    User()->SetDefenceStage(true);
+    User()->GetBattle()->defenceMaxHp = 1000;
+    User()->GetBattle()->defenceHp = 800;
+    SceneResult* result = Open();
+    ASSERT_NE(nullptr, result);
+    const bool interactive = RunToInteractive();
+    User()->SetDefenceStage(false);
+    ASSERT_TRUE(interactive);
+    ASSERT_TRUE(result->IsSettledLocally());
+    EXPECT_EQ(8, User()->GetDefenceProgress());
+    EXPECT_EQ(2, entry->clearCount);
+    EXPECT_EQ(result->GetStars(), entry->stars);
+}
+
+} // namespace
