@@ -33,7 +33,7 @@ class AutoSellPass : public itemscoring::ItemScoringTest {
     static uint32_t Bit(int army) { return 1u << army; }
 };
 
-// The Part's hero-slot cases, one slot each: a tie at best keeps the earlier item and a worse
+// The hero-slot cases, one slot each: a tie at best keeps the earlier item and a worse
 // usable one goes; worn items stay (below best, or tying with an earlier one); items better
 // than best or not yet usable stay; two unworn copies behind a worn first copy both go.
 TEST_F(AutoSellPass, HeroSlotsProposeWhatCanNeverBeTheBestChoice)

@@ -138,11 +138,11 @@ class ItemPopupBase : public ::testing::Test {
     testsupport::LobbyTestEnvironment env;
 };
 
-// Each popup type's buttons for the item shown: the id and the rectangle the Part gives.
+// Each popup type's buttons for the item shown: the id and the rectangle of each.
 TEST_F(ItemPopupBase, EachTypeCreatesItsButtonsWithTheCloseButtonOnMostTypes)
 {
     const Button close = {104, 748, 10, 70, 70};
-    // Types 5, 8, 9, 11 and 40 centre their card on the screen (x 190 to 610).
+    // Types 5, 8, 9, 11, 12 and 40 centre their card on the screen (x 190 to 610).
     const Button centredClose = {104, 558, 10, 70, 70};
     const struct {
         const char* name;
@@ -167,7 +167,7 @@ TEST_F(ItemPopupBase, EachTypeCreatesItsButtonsWithTheCloseButtonOnMostTypes)
         {"upgrade result", 8, 1, 2, false, 1, 0, {{11, 350, 385}}},
         {"sale result", 9, 1, 2, false, 1, 0, {{11, 330, 389, 120, 56}}},
         {"automatic equipping result", 11, 1, 2, false, 1, 0, {{11, 325, 404, 120, 56}}},
-        {"level-up", 12, 1, 2, false, 1, 0, {{37, 515, 371, 110, 54}, close}},
+        {"level-up", 12, 1, 2, false, 1, 0, {{37, 325, 371, 110, 54}, centredClose}},
         {"automatic sale", 40, 1, 2, false, 1, 0, {{11, 330, 369, 140, 76}, centredClose}},
     };
     for (const auto& c : cases) {

@@ -2,8 +2,10 @@
 // way, the pet at its last level, the stars of a defence result by the HP left, the bonus
 // leaf at the third star, the rain, and a retry that goes back into the battle.
 
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/ParticleManager.h"
+#include "game/popups/levelup/PopupHeroLevelup.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 
@@ -15,18 +17,34 @@ using testsupport::BattleWorld;
 
 class ResultTallyTest : public ResultTestBed {
   protected:
-    // Runs until the tally ends, noting the step of every frame.
+    // Runs until the tally ends, noting the step of every frame and pressing OK on each
+    // hero level-up notice.
     std::vector<int> RunTally(SceneResult* result)
     {
         std::vector<int> steps;
         m_world.RunUntil(
-            [result, &steps] {
+            [this, result, &steps] {
                 steps.push_back(result->GetTallyStep());
+                PressHeroLevelUpOk();
                 return result->GetTallyStep() == 7;
             },
             900);
         return steps;
     }
+
+    void PressHeroLevelUpOk()
+    {
+        PopupManager* popups = PopupManager::GetInstance();
+        for (PopupHandle handle : popups->GetHandles()) {
+            const auto* levelUp = popups->FindPopupAs<PopupHeroLevelup>(handle, kHeroLevelUpPopup);
+            if (levelUp && levelUp->IsShowing() && !levelUp->IsClosing()) {
+                const VtRect ok = levelUp->GetOkRect();
+                m_world.Host().Tap(ok.x + ok.width / 2, ok.y + ok.height / 2);
+            }
+        }
+    }
+
+    static constexpr int kHeroLevelUpPopup = 25;
 
     static int Entries(const std::vector<int>& steps, int step)
     {
