@@ -128,10 +128,13 @@ TEST_P(PauseMenuLeaveTest, TheScreenFadesFullyDarkBeforeTheCommandLeavesTheBattl
     EXPECT_TRUE(ClockRunning());
     EXPECT_EQ(c.itemsKept ? 1 : 0, UserDataManager::GetInstance()->GetIncomingItemCount());
 
-    // Retry starts a battle of its own.
+    // Retry starts a battle of its own, back in its intro (the new scene may take the old
+    // one's address, so the pointer tells nothing).
     EXPECT_TRUE(m_world.RunUntil(
         [&] {
-            return testsupport::BattleWorld::SceneIndex() == c.nextScene && testsupport::BattleWorld::Battle() != battle;
+            const SceneGame* shown = testsupport::BattleWorld::Battle();
+            return testsupport::BattleWorld::SceneIndex() == c.nextScene &&
+                   (!shown || shown->GetBattlePhase() == SceneGame::kIntro);
         },
         240));
     EXPECT_EQ(0, BattlePauseFlag.load()) << "a battle left from the menu is paused no more";
