@@ -332,6 +332,9 @@ class CVManager : private port::ui::AlertViewDelegate {
                                                                            const Json::Value& parameters,
                                                                            const ViewControllerPtr& parent,
                                                                            int isCompletion, ViewHandler handler);
+    // Reports a completed achievement task ({"achievementCode", ...}) through the
+    // achievement module, with the configuration the SDK was started with.
+    void reportAchievement_completionHandler(const Json::Value& parameters, Completion completion);
     // The navigation-bar pictures by name ("CVImageNavigationBackground", ...): the PNG
     // file, empty for an unknown name, none when its text does not decode.
     void makeImageData();
@@ -435,6 +438,7 @@ class CVManager : private port::ui::AlertViewDelegate {
     Text m_cryptoInitVector;
     Text m_deviceToken;
     Json::Value m_launchOptions;
+    Text m_configurationName;
     std::optional<double> m_loginDate;
     Text m_userKey;
     std::string m_nickname;

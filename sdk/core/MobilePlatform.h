@@ -106,7 +106,7 @@ class MobilePlatform {
                                                         const ViewControllerPtr& parent);
     static void createAchievementView_parameters_viewHandler(const Text& configurationName,
                                                              const Json::Value& parameters, ViewHandler viewHandler);
-    // Not offered yet: 81921 on the main queue.
+    // Reports a completed achievement task ({"achievementCode", ...}).
     static void reportAchievement_completionHandler(const Json::Value& achievement, Completion completion);
 
     // Push and access.

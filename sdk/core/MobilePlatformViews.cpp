@@ -1,5 +1,4 @@
 // The public interface's banner and web-view operations.
-#include "sdk/core/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
 #include "sdk/notices/banner/CVBanner.h"
 
@@ -131,10 +130,10 @@ void MobilePlatform::createAchievementView_parameters_viewHandler(const Text& co
 void MobilePlatform::reportAchievement_completionHandler(const Json::Value& achievement, Completion completion)
 {
     Write(__FILE__, __LINE__, "reportAchievement:" + Describe(achievement));
-    Completion answer = [completion = std::move(completion)](const ResultPtr& result) {
+    Manager().reportAchievement_completionHandler(achievement, [completion = std::move(completion)](
+                                                                   const ResultPtr& result) {
         Write(__FILE__, __LINE__, "reportAchievement completionHandler:" + Describe(result));
         if (completion)
             completion(result);
-    };
-    Later(Built(CVResult::kNotSupported, "This API funtion(reportAchievement) is not supported."), std::move(answer));
+    });
 }

@@ -6,6 +6,7 @@
 #include "sdk/community/CVKakaoAdapter.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVResult.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/notices/CVAchievement.h"
 #include "sdk/notices/CVCoupon.h"
@@ -135,6 +136,15 @@ void OpenView(CVManager& manager, const ViewFacade& facade, const CVManager::Tex
 }
 
 } // namespace
+
+void CVManager::reportAchievement_completionHandler(const Json::Value& parameters, Completion completion)
+{
+    CVAchievement::reportAchievement_paramters_completionHandler(
+        m_configurationName, parameters, [completion = std::move(completion)](const CVResult& result) {
+            if (completion)
+                completion(std::make_shared<CVResult>(result));
+        });
+}
 
 void CVManager::createBanner_rotationType_positionType_skinType(const ViewControllerPtr& parent, int32_t rotationType,
                                                                 int32_t positionType, int32_t skinType)
