@@ -1,8 +1,8 @@
 #include "port/clients/KakaoClient.h"
+#include "sdk/community/CVKakaoAdapter.h"
 #include "port/net/CookieStore.h"
 #include "sdk/core/CVManager.h"
 #include "tests/sdk/notices/PopupModuleTest.h"
-#include "tests/support/app/standins/KakaoScript.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/sdk/SdkFixtures.h"
@@ -71,34 +71,34 @@ TEST_F(ViewFacades, TheCallersChannelAndIdentityAreReplacedBySessionValues)
     EXPECT_EQ("", ReportValue("c"));
 }
 
+// The events the modules give here: shown, closed or nothing to show, failed.
 TEST_F(ViewFacades, ModuleEventsReachTheCallerAsShownClosedNotShown)
 {
     using Open = void (CVManager::*)(const Text&, const Json::Value&, CVManager::ViewHandler);
     struct Case {
         const char* what;
         Open open;
+        const char* configuration;
         Json::Value parameters;
         std::function<void()> arrange;
         int32_t expected;
     };
+    const Json::Value none(Json::objectValue);
     const Case cases[] = {
-        {"board shown", &CVManager::createNoticeView_parameters_popupHandler, Parameters(0), [] {}, 0},
-        {"board without notices", &CVManager::createNoticeView_parameters_popupHandler, Parameters(0, 1),
-         [this] { m_publisher.Popups().SetNoticeCount(0, 0); }, 1},
-        {"popups with nothing to show", &CVManager::createPopupView_parameters_popupHandler, Parameters(0, 1),
-         [this] { m_publisher.Popups().SetEvents({}); }, 2},
-        {"coupon page without its addresses", &CVManager::createCouponView_parameters_popupHanlder,
-         Json::Value(Json::objectValue), [] {}, 2},
-        {"achievement page without its addresses", &CVManager::createAchievementView_parameters_popupHanlder,
-         Json::Value(Json::objectValue), [] {}, 2},
-        {"board failure", &CVManager::createNoticeView_parameters_popupHandler, Parameters(0, 0),
-         [this] { FailRemoteConfiguration(); }, 2},
+        {"board shown", &CVManager::createNoticeView_parameters_popupHandler, kConfiguration, Parameters(0), [] {}, 0},
+        {"board without notices", &CVManager::createNoticeView_parameters_popupHandler, kConfiguration,
+         Parameters(0, 1), [this] { m_publisher.Popups().SetNoticeCount(0, 0); }, 1},
+        {"board failure", &CVManager::createNoticeView_parameters_popupHandler, "", Parameters(0), [] {}, 2},
+        {"popups with nothing to show", &CVManager::createPopupView_parameters_popupHandler, kConfiguration,
+         Parameters(0, 1), [this] { m_publisher.Popups().SetEvents({}); }, 2},
+        {"coupon page failure", &CVManager::createCouponView_parameters_popupHanlder, "", none, [] {}, 2},
+        {"achievement page failure", &CVManager::createAchievementView_parameters_popupHanlder, "", none, [] {}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_codes.clear();
         c.arrange();
-        (Manager().*c.open)(std::string(kConfiguration), c.parameters, Handler());
+        (Manager().*c.open)(std::string(c.configuration), c.parameters, Handler());
         ASSERT_TRUE(AwaitCodes());
         RunTurns(0.1);
         EXPECT_EQ(std::vector<int>{c.expected}, Codes());
@@ -140,10 +140,12 @@ TEST_F(ViewFacades, KakaoWithoutATokenOpensNothingAndTellsOnlyAHandler)
 
 TEST_F(ViewFacades, TheKakaoSessionFillsTheNoticeBoardsChannelData)
 {
-    testsupport::KakaoScript kakao;
-    kakao.StartAuthenticated("k");
     UseKakao();
     Start();
+    // A Kakao session as a sign-in leaves it.
+    ASSERT_TRUE(Manager().kakaoAdapter());
+    Manager().kakaoAdapter()->setClientId(std::string("k-client"));
+    Manager().kakaoAdapter()->setAccessToken(std::string("k-access"));
     Manager().createNoticeView_parameters_popupHandler(std::string(kConfiguration), Parameters(0), Handler());
     ASSERT_TRUE(AwaitCodes());
     EXPECT_EQ(std::vector<int>{0}, Codes());
