@@ -9,9 +9,8 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
 
-#include <strings.h>
-
 #include <cstring>
+#include <strings.h>
 #include <utility>
 
 void MobilePlatform::Write(const char* file, int line, const std::string& message)
@@ -35,9 +34,8 @@ void MobilePlatform::Checked(Check check, const char* apiName, std::function<voi
     if (check == Check::kSession)
         Manager().checkValidAuth(std::move(decide));
     else
-        Manager().isAccessPermission_isCheckValidAuth_completion(std::string(apiName),
-                                                                 check == Check::kApiValidated ? 1 : 0,
-                                                                 std::move(decide));
+        Manager().isAccessPermission_isCheckValidAuth_completion(
+            std::string(apiName), check == Check::kApiValidated ? 1 : 0, std::move(decide));
 }
 
 MobilePlatform::Completion MobilePlatform::Answer(const char* file, int line, const std::string& name,
@@ -136,8 +134,7 @@ void MobilePlatform::initialize_completion(const std::string& configurationName,
     Start(configurationName, std::nullopt, std::move(completion));
 }
 
-void MobilePlatform::Start(const std::string& configurationName, const Text& pushRegistrationId,
-                           Completion completion)
+void MobilePlatform::Start(const std::string& configurationName, const Text& pushRegistrationId, Completion completion)
 {
     const std::string versions = "Corvane SDK Version : " + Describe(Manager().getVersions());
     port::PlatformLog::Write(versions.c_str());
@@ -195,7 +192,8 @@ void MobilePlatform::sendGameLog(const Json::Value& record)
 void MobilePlatform::showConsult_completion(const std::string& configurationName, Completion completion)
 {
     Write(__FILE__, __LINE__, "showConsult:" + configurationName);
-    Manager().showConsult_completion(configurationName, Answer(__FILE__, __LINE__, "showConsult", std::move(completion)));
+    Manager().showConsult_completion(configurationName,
+                                     Answer(__FILE__, __LINE__, "showConsult", std::move(completion)));
 }
 
 void MobilePlatform::showReview_completion(const std::string& configurationName, Completion completion)

@@ -115,9 +115,10 @@ class MobilePlatform {
     static void sendPush_completion(const Json::Value& payload, Completion completion);
     // {"message": {"alert", "badge" and "sound" when given}, "to": the keys}; a missing
     // message answers 86017 "Message is nil", missing keys 86017 "userKeyArray is nil".
-    static void sendPushWithUserKeyArray_message_extraInfos_completion(
-        const std::optional<std::vector<std::string>>& userKeys, const Text& message, const Json::Value& extraInfos,
-        Completion completion);
+    static void
+    sendPushWithUserKeyArray_message_extraInfos_completion(const std::optional<std::vector<std::string>>& userKeys,
+                                                           const Text& message, const Json::Value& extraInfos,
+                                                           Completion completion);
     static void access(AccessCompletion completion);
 
     // Community.
@@ -218,13 +219,11 @@ class MobilePlatform {
     static std::string Describe(const Text& text);
     static std::string Describe(const Json::Value& value);
     static std::string YesNo(bool flag);
-    template <typename Item>
-    static std::string Describe(const std::shared_ptr<Item>& item)
+    template <typename Item> static std::string Describe(const std::shared_ptr<Item>& item)
     {
         return item ? item->description() : "(null)";
     }
-    template <typename Item>
-    static std::string Describe(const std::optional<std::vector<std::shared_ptr<Item>>>& items)
+    template <typename Item> static std::string Describe(const std::optional<std::vector<std::shared_ptr<Item>>>& items)
     {
         if (!items)
             return "(null)";

@@ -13,8 +13,7 @@ CVManager::SignInCompletion MobilePlatform::SignedIn(const char* file, int line,
                                                                   const Json::Value& channelData) {
         Write(file, line,
               name + " completion:" + Describe(result) + " cn:" + Describe(userKey) +
-                  " serverData:" + Describe(serverData) +
-                  ", channelData:" + Describe(channelData));
+                  " serverData:" + Describe(serverData) + ", channelData:" + Describe(channelData));
         if (completion)
             completion(result, userKey);
     };
@@ -135,8 +134,7 @@ void MobilePlatform::getUserToken(TextCompletion completion)
             if (!token || token->empty())
                 return refused(Built(CVResult::kNotAuthenticated, "User token is nil"));
             const ResultPtr success = Built(CVResult::kSuccess, "Success");
-            Write(__FILE__, __LINE__,
-                  "getUserToken completion:" + Describe(success) + " userToken:" + Redacted(token));
+            Write(__FILE__, __LINE__, "getUserToken completion:" + Describe(success) + " userToken:" + Redacted(token));
             if (completion)
                 completion(success, token);
         },

@@ -1,8 +1,8 @@
 // The public interface's users, buddies, channel actions and account links.
+#include "sdk/community/CVBuddyList.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
 #include "sdk/session/CVUserLinkedState.h"
-#include "sdk/community/CVBuddyList.h"
 
 #include <utility>
 
@@ -56,8 +56,7 @@ void MobilePlatform::getChannelUserList_userKeyList_completion(const Text& chann
         Check::kApiValidated, "getChannelUserList",
         [channelCode, channelUserKeys, completion] {
             Manager().getChannelUserList_channelUserKeyList_completion(
-                channelCode, channelUserKeys,
-                Passed(__FILE__, __LINE__, "getChannelUserList", "userList", completion));
+                channelCode, channelUserKeys, Passed(__FILE__, __LINE__, "getChannelUserList", "userList", completion));
         },
         Refusal(__FILE__, __LINE__, "getChannelUserList completion:", completion));
 }
@@ -108,9 +107,9 @@ void MobilePlatform::getChannelBuddyList_completion(const Text& channelCode, Cha
     Completion refused = Refusal(__FILE__, __LINE__, "getChannelBuddyList completion:", completion);
     const Text channel = FacebookChannel();
     if (!channel)
-        return Later(Built(CVResult::kNotSupported,
-                           "This API funtion(getChannelBuddyList:completion:) is not supported"),
-                     std::move(refused));
+        return Later(
+            Built(CVResult::kNotSupported, "This API funtion(getChannelBuddyList:completion:) is not supported"),
+            std::move(refused));
     Checked(
         Check::kSession, nullptr,
         [channel, completion] {
@@ -118,8 +117,8 @@ void MobilePlatform::getChannelBuddyList_completion(const Text& channelCode, Cha
                 channel, [completion](const ResultPtr& result, const std::optional<CVManager::PeopleList>& played,
                                       const std::optional<CVManager::PeopleList>& unplayed) {
                     Write(__FILE__, __LINE__,
-                          "getChannelBuddyList completion:" + Describe(result) + " playedUserList:" +
-                              Describe(played) + " unplayedUserList:" + Describe(unplayed));
+                          "getChannelBuddyList completion:" + Describe(result) + " playedUserList:" + Describe(played) +
+                              " unplayedUserList:" + Describe(unplayed));
                     if (completion)
                         completion(result, played, unplayed);
                 });
@@ -168,8 +167,7 @@ void MobilePlatform::addBuddyFromChannel(Completion completion)
 }
 
 void MobilePlatform::execute_parameters_extra_channelCode_completion(int32_t type, const Json::Value& parameters,
-                                                                     const Json::Value& extra,
-                                                                     const Text& channelCode,
+                                                                     const Json::Value& extra, const Text& channelCode,
                                                                      ErrorCompletion completion)
 {
     Write(__FILE__, __LINE__,
@@ -226,8 +224,7 @@ void MobilePlatform::getInviteList(EntriesCompletion completion)
     Checked(
         Check::kApiValidated, "getInviteList",
         [completion] {
-            Manager().getInviteListFromPhoneBook(
-                Passed(__FILE__, __LINE__, "getInviteList", "inviteList", completion));
+            Manager().getInviteListFromPhoneBook(Passed(__FILE__, __LINE__, "getInviteList", "inviteList", completion));
         },
         Refusal(__FILE__, __LINE__, "getInviteList completion:", completion));
 }

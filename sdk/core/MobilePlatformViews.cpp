@@ -30,8 +30,8 @@ void MobilePlatform::createBannerView_rotationType_positionType_skinType(const V
                                                                          int32_t skinType)
 {
     Write(__FILE__, __LINE__,
-          "createBannerView rotationType:" + std::to_string(rotationType) + " positionType:" +
-              std::to_string(positionType) + " skinType:" + std::to_string(skinType));
+          "createBannerView rotationType:" + std::to_string(rotationType) +
+              " positionType:" + std::to_string(positionType) + " skinType:" + std::to_string(skinType));
     Manager().createBanner_rotationType_positionType_skinType(parent, rotationType, positionType, skinType);
 }
 
@@ -123,17 +123,16 @@ void MobilePlatform::createAchievementView_parameters_viewHandler(const Text& co
     Write(__FILE__, __LINE__,
           ViewEntry("createAchievementView", configurationName, Describe(parameters)) + " viewHanlder:");
     Manager().createAchievementView_parameters_popupHanlder(
-        configurationName, parameters,
-        Viewed(__FILE__, __LINE__, "createAchievementView", std::move(viewHandler)));
+        configurationName, parameters, Viewed(__FILE__, __LINE__, "createAchievementView", std::move(viewHandler)));
 }
 
 void MobilePlatform::reportAchievement_completionHandler(const Json::Value& achievement, Completion completion)
 {
     Write(__FILE__, __LINE__, "reportAchievement:" + Describe(achievement));
-    Manager().reportAchievement_completionHandler(achievement, [completion = std::move(completion)](
-                                                                   const ResultPtr& result) {
-        Write(__FILE__, __LINE__, "reportAchievement completionHandler:" + Describe(result));
-        if (completion)
-            completion(result);
-    });
+    Manager().reportAchievement_completionHandler(
+        achievement, [completion = std::move(completion)](const ResultPtr& result) {
+            Write(__FILE__, __LINE__, "reportAchievement completionHandler:" + Describe(result));
+            if (completion)
+                completion(result);
+        });
 }

@@ -6,8 +6,8 @@
 #include "sdk/community/CVKakaoAdapter.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVResult.h"
 #include "sdk/core/CVManager.h"
+#include "sdk/core/CVResult.h"
 #include "sdk/notices/CVAchievement.h"
 #include "sdk/notices/CVCoupon.h"
 #include "sdk/notices/CVPopup.h"
@@ -151,8 +151,8 @@ void CVManager::createBanner_rotationType_positionType_skinType(const ViewContro
 {
     CVBanner::
         createBannerWithDictionary_cryptoKey_cryptoInitVector_gameCode_clientId_channel_rotationType_positionType_skinType_parent(
-            m_commonCs, getCryptoKey(), getCryptoIv(), CVConfiguration::sharedConfiguration()->gameCode(), m_userKey,
-            0, rotationType, positionType, skinType, parent);
+            m_commonCs, getCryptoKey(), getCryptoIv(), CVConfiguration::sharedConfiguration()->gameCode(), m_userKey, 0,
+            rotationType, positionType, skinType, parent);
 }
 
 void CVManager::createNoticeView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
@@ -234,8 +234,7 @@ void CVManager::createAchievementView_parameters_popupHanlder(const Text& config
 void CVManager::createAchievementView_parameters_parent_isCompletion_popupHanlder(const Text& configurationName,
                                                                                   const Json::Value& parameters,
                                                                                   const ViewControllerPtr& parent,
-                                                                                  int isCompletion,
-                                                                                  ViewHandler handler)
+                                                                                  int isCompletion, ViewHandler handler)
 {
     OpenView(*this, kAchievement, configurationName, parameters, parent, isCompletion, std::move(handler));
 }

@@ -1,6 +1,6 @@
 #include "port/clients/KakaoClient.h"
-#include "sdk/community/CVKakaoAdapter.h"
 #include "port/net/CookieStore.h"
+#include "sdk/community/CVKakaoAdapter.h"
 #include "sdk/core/CVManager.h"
 #include "tests/sdk/notices/PopupModuleTest.h"
 #include "tests/support/net/ReplyPump.h"
@@ -132,9 +132,9 @@ TEST_F(ViewFacades, KakaoWithoutATokenOpensNothingAndTellsOnlyAHandler)
     EXPECT_EQ(std::vector<int>(4, 2), Codes());
     EXPECT_EQ(requestsBefore, m_publisher.Requests().size());
     EXPECT_TRUE(Boards().empty());
-    for (const char* text : {"Error: KAKAO is not signIn.", "createPopupView failed. - Kakao is not signIn.",
-                             "createCouponView failed. - Kakao is not signIn.",
-                             "createAchievementView failed. - Kakao is not signIn."})
+    for (const char* text :
+         {"Error: KAKAO is not signIn.", "createPopupView failed. - Kakao is not signIn.",
+          "createCouponView failed. - Kakao is not signIn.", "createAchievementView failed. - Kakao is not signIn."})
         EXPECT_LE(1u, CountDebug(text)) << text;
 }
 

@@ -36,9 +36,9 @@ TEST_F(MobilePlatformLog, WithTheSwitchOffOnlyTheVersionLineIsWritten)
     ASSERT_EQ("0 Success", StartThroughInterface(std::string("corvanes"), false));
     MobilePlatform::getVersions();
     auto refused = std::make_shared<Outcome>();
-    MobilePlatform::getChannelBuddyList_completion(std::string("0"), Into<const std::optional<CVManager::PeopleList>&,
-                                                                          const std::optional<CVManager::PeopleList>&>(
-                                                                         refused));
+    MobilePlatform::getChannelBuddyList_completion(
+        std::string("0"),
+        Into<const std::optional<CVManager::PeopleList>&, const std::optional<CVManager::PeopleList>&>(refused));
     ASSERT_TRUE(refused->Wait());
     const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(1u, lines.size()) << lines.back();

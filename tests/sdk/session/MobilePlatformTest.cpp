@@ -1,7 +1,8 @@
-#include "sdk/core/CVResult.h"
+#include "sdk/core/MobilePlatform.h"
+
 #include "port/core/Clock.h"
 #include "port/net/CookieStore.h"
-#include "sdk/core/MobilePlatform.h"
+#include "sdk/core/CVResult.h"
 #include "tests/sdk/session/PublicApiTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/FacebookScript.h"
@@ -78,14 +79,11 @@ std::vector<CheckedCall> CheckedCalls()
          }},
         {"sendTalk",
          [](const OutcomePtr& o) {
-             M::sendMessage_message_object_completion(std::string("1002"), std::string("hi"), Json::Value(),
-                                                      Into<>(o));
+             M::sendMessage_message_object_completion(std::string("1002"), std::string("hi"), Json::Value(), Into<>(o));
          }},
         {"getInviteList", [](const OutcomePtr& o) { M::getInviteList(Into<const Json::Value&>(o)); }},
         {"getUserLinkedState",
-         [](const OutcomePtr& o) {
-             M::getUserLinkedState(Into<const std::shared_ptr<CVUserLinkedState>&>(o));
-         }},
+         [](const OutcomePtr& o) { M::getUserLinkedState(Into<const std::shared_ptr<CVUserLinkedState>&>(o)); }},
         {"setUser", [](const OutcomePtr& o) { M::setUser_completion(0, Into<>(o)); }},
     };
 }
@@ -112,7 +110,7 @@ TEST_F(MobilePlatformRefusals, TheFirstExecuteFormTurnsTheRefusalIntoAnErrorValu
     MobilePlatform::execute_parameters_extra_channelCode_completion(
         0, Json::Value(), Json::Value(), std::string("0"),
         [&error, record = Into<const Json::Value&>(outcome)](const CVManager::ResultPtr& result,
-                                                               const Json::Value& value) {
+                                                             const Json::Value& value) {
             error = value;
             record(result, value);
         });
@@ -170,11 +168,11 @@ TEST_F(MobilePlatformAnswers, TheUserTokenIsMissingBeforeSignInAndGivenAfter)
     ASSERT_EQ("0 Success", StartThroughInterface());
     auto missing = std::make_shared<Outcome>();
     Text token = std::string("(unset)");
-    MobilePlatform::getUserToken([&token, record = Into<const Text&>(missing)](const CVManager::ResultPtr& result,
-                                                                                const Text& value) {
-        token = value;
-        record(result, value);
-    });
+    MobilePlatform::getUserToken(
+        [&token, record = Into<const Text&>(missing)](const CVManager::ResultPtr& result, const Text& value) {
+            token = value;
+            record(result, value);
+        });
     ASSERT_TRUE(missing->Wait());
     EXPECT_EQ("65540 User token is nil", missing->text);
     EXPECT_EQ(std::nullopt, token);
@@ -184,11 +182,11 @@ TEST_F(MobilePlatformAnswers, TheUserTokenIsMissingBeforeSignInAndGivenAfter)
     ASSERT_TRUE(signedIn->Wait());
     ASSERT_EQ("0 Success", signedIn->text);
     auto given = std::make_shared<Outcome>();
-    MobilePlatform::getUserToken([&token, record = Into<const Text&>(given)](const CVManager::ResultPtr& result,
-                                                                              const Text& value) {
-        token = value;
-        record(result, value);
-    });
+    MobilePlatform::getUserToken(
+        [&token, record = Into<const Text&>(given)](const CVManager::ResultPtr& result, const Text& value) {
+            token = value;
+            record(result, value);
+        });
     ASSERT_TRUE(given->Wait());
     EXPECT_EQ("0 Success", given->text);
     EXPECT_EQ(CVResult::kDomain, given->result->domain().value_or(""));
@@ -261,13 +259,11 @@ TEST_F(MobilePlatformPush, TheMessageIsTestedBeforeTheSession)
     // A configuration without a sign-in channel fails every session check.
     StartThroughInterface(std::nullopt);
     auto noMessage = std::make_shared<Outcome>();
-    MobilePlatform::sendPushWithUserKeyArray_message_extraInfos_completion(std::vector<std::string>{"1002"},
-                                                                           std::nullopt, Json::Value(),
-                                                                           Into<>(noMessage));
+    MobilePlatform::sendPushWithUserKeyArray_message_extraInfos_completion(
+        std::vector<std::string>{"1002"}, std::nullopt, Json::Value(), Into<>(noMessage));
     auto withMessage = std::make_shared<Outcome>();
-    MobilePlatform::sendPushWithUserKeyArray_message_extraInfos_completion(std::vector<std::string>{"1002"},
-                                                                           std::string("hi"), Json::Value(),
-                                                                           Into<>(withMessage));
+    MobilePlatform::sendPushWithUserKeyArray_message_extraInfos_completion(
+        std::vector<std::string>{"1002"}, std::string("hi"), Json::Value(), Into<>(withMessage));
     EXPECT_EQ(0, noMessage->calls) << "answered inside the call";
     ASSERT_TRUE(noMessage->Wait());
     ASSERT_TRUE(withMessage->Wait());

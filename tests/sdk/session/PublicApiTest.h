@@ -24,11 +24,26 @@ struct Outcome {
     bool Wait(double boundSeconds = 5) const;
 };
 
-inline bool IsEmpty(const std::optional<std::string>& value) { return !value; }
-template <typename T> bool IsEmpty(const std::optional<T>& value) { return !value; }
-template <typename T> bool IsEmpty(const std::shared_ptr<T>& value) { return !value; }
-inline bool IsEmpty(const Json::Value& value) { return value.isNull(); }
-inline bool IsEmpty(bool value) { return !value; }
+inline bool IsEmpty(const std::optional<std::string>& value)
+{
+    return !value;
+}
+template <typename T> bool IsEmpty(const std::optional<T>& value)
+{
+    return !value;
+}
+template <typename T> bool IsEmpty(const std::shared_ptr<T>& value)
+{
+    return !value;
+}
+inline bool IsEmpty(const Json::Value& value)
+{
+    return value.isNull();
+}
+inline bool IsEmpty(bool value)
+{
+    return !value;
+}
 
 // A completion taking a result and `Values`, recording into `outcome`.
 template <typename... Values>
@@ -37,8 +52,8 @@ std::function<void(const CVManager::ResultPtr&, Values...)> Into(const std::shar
     return [outcome](const CVManager::ResultPtr& result, Values... values) {
         ++outcome->calls;
         outcome->result = result;
-        outcome->text = result ? std::to_string(result->response()) + " " + result->message().value_or("(null)")
-                               : "(null)";
+        outcome->text =
+            result ? std::to_string(result->response()) + " " + result->message().value_or("(null)") : "(null)";
         outcome->emptyValues = (true && ... && IsEmpty(values));
     };
 }

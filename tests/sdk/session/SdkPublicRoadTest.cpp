@@ -43,7 +43,8 @@ class SdkPublicRoad : public sessiontest::PublicApiTest {
 
     static Text UserToken()
     {
-        const std::pair<std::string, Text> token = SignedIn(static_cast<void (*)(MobilePlatform::TextCompletion)>(&MobilePlatform::getUserToken));
+        const std::pair<std::string, Text> token =
+            SignedIn(static_cast<void (*)(MobilePlatform::TextCompletion)>(&MobilePlatform::getUserToken));
         EXPECT_EQ("0 Success", token.first);
         return token.second;
     }
@@ -76,10 +77,9 @@ TEST_F(SdkPublicRoad, AFacebookSignInGoesThroughTheFacebookClient)
     me["id"] = "100077";
     facebook.GraphResult("me", me);
 
-    const std::pair<std::string, Text> signedIn = SignedIn(
-        [](MobilePlatform::TextCompletion completion) {
-            MobilePlatform::signIn_completion(std::string("facebook"), std::move(completion));
-        });
+    const std::pair<std::string, Text> signedIn = SignedIn([](MobilePlatform::TextCompletion completion) {
+        MobilePlatform::signIn_completion(std::string("facebook"), std::move(completion));
+    });
     EXPECT_EQ("0 Success", signedIn.first);
     EXPECT_EQ(Text("1001"), signedIn.second);
     EXPECT_FALSE(facebook.Calls().empty());
