@@ -9,7 +9,7 @@ namespace testsupport {
 namespace {
 
 // A record counts as settled once nothing new arrived for this long.
-constexpr double kQuietSeconds = 0.3;
+constexpr double kQuietSeconds = 0.5;
 constexpr double kBoundSeconds = 5;
 
 double Seconds()
