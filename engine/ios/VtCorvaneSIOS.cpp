@@ -78,7 +78,8 @@ void VtCorvaneSIOS::RequestUserToken(const std::optional<std::string>& userKey)
             Report(VtCorvaneSEvent_Login_Fail);
             return;
         }
-        VtCorvaneS::GetInstance()->UserInfo_Set(key.c_str(), nullptr, nullptr, userToken ? userToken->c_str() : nullptr);
+        const char* token = userToken ? userToken->c_str() : nullptr;
+        VtCorvaneS::GetInstance()->UserInfo_Set(key.c_str(), nullptr, nullptr, token);
         Report(VtCorvaneSEvent_Login);
     });
 }
