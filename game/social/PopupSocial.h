@@ -18,6 +18,8 @@ class PopupSocial : public PopupWindow {
     // Views of SetMode.
     static constexpr int kClosed = 0;
     static constexpr int kDefenceCheck = 1;
+    // The friend choice for a stage's support slots.
+    static constexpr int kSupportFriends = 8;
     // Request codes of TakeRequest.
     static constexpr int kRequestNone = 0;
     static constexpr int kRequestDefence = 4;
