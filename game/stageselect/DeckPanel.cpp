@@ -54,16 +54,16 @@ constexpr int kFriendChosen = 1;
 constexpr int kSupportFlag = 1;
 constexpr int kTouchEnded = 3;
 
-struct TutorialStep {
+struct DeckTutorialStep {
     int category;
     int step;
 };
 
-constexpr TutorialStep kStartSteps[] = {{4, 10}, {11, 15}, {9, 11}, {12, 11}, {13, 11}};
+constexpr DeckTutorialStep kStartSteps[] = {{4, 10}, {11, 15}, {9, 11}, {12, 11}, {13, 11}};
 constexpr int kTapCategory = 4;
 constexpr int kTapSteps[] = {0, 3, 4, 8, 9};
-constexpr TutorialStep kBaseTabStep = {11, 3};
-constexpr TutorialStep kFriendSlotStep = {12, 6};
+constexpr DeckTutorialStep kBaseTabStep = {11, 3};
+constexpr DeckTutorialStep kFriendSlotStep = {12, 6};
 
 UserDataManager* Player()
 {
@@ -80,7 +80,7 @@ const char* Text(const char* key)
     return TextScript::GetInstance()->GetText(key);
 }
 
-void CompleteIfActive(const TutorialStep& step)
+void CompleteIfActive(const DeckTutorialStep& step)
 {
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetCategory() == step.category && tutorial->IsStepActive(step.step))
@@ -375,7 +375,7 @@ bool DeckPanel::TryStart()
 {
     if (!m_menu || !m_menu->IsButtonClicked(MainMenu::kStartButton) || m_startAccepted)
         return false;
-    for (const TutorialStep& step : kStartSteps)
+    for (const DeckTutorialStep& step : kStartSteps)
         CompleteIfActive(step);
     if (WarnAboutNewSkill() || WarnAboutNewArmy() || LacksSoul())
         return false;
