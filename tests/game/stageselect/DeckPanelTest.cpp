@@ -4,7 +4,6 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
-#include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
@@ -17,12 +16,11 @@
 #include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "tests/support/app/recorders/PopupInspector.h"
-#include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
-#include "tests/support/sounds/ItemSoundList.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +76,7 @@ class DeckPanelTest : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(Fixtures::Write(env.Bundle(), 1));
-        ASSERT_TRUE(testsupport::ItemSoundList::Write(env.Bundle()));
-        SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
+        ASSERT_TRUE(testsupport::LobbySpriteFixtures::WriteScreenSets(env.Bundle()));
         for (int i = 0; i < UserDataManager::kArmyCount; ++i)
             PlayerStateBuilder().Army(i, false, static_cast<uint8_t>(i), 1, 0).ArmyDeck(i, -1);
         for (int i = 0; i < UserDataManager::kSkillCount; ++i)
@@ -142,10 +139,7 @@ class DeckPanelTest : public ::testing::Test {
         Tap(CentreOf(panel->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect()));
         return panel->TryStart();
     }
-    static bool Played(int sound)
-    {
-        return testsupport::SoundStateReader::PlayingCount(testsupport::ItemSoundList::FileName(sound).c_str()) > 0;
-    }
+    size_t Played(int sound) { return env.Log().Count("PlaySound [ " + std::to_string(sound) + " ]"); }
 
     LobbyTestEnvironment env;
     std::unique_ptr<DeckPanel> panel;
@@ -239,7 +233,7 @@ TEST_F(DeckPanelTest, SoulAndBonusSoulMustCoverTheStageCost)
         EXPECT_EQ(c.passes, Start()) << c.cost;
         if (c.passes)
             continue;
-        EXPECT_TRUE(Played(kSoundRefused));
+        EXPECT_EQ(1u, Played(kSoundRefused));
         EXPECT_EQ(1u, OfType(kOfferPopup).size()) << "the soul offer is tried first";
         // No soul offer is on sale: the shortage message opens the shop on the soul tab.
         std::optional<PopupListing> shortage = PopupInspector::Find(panel->GetMessagePopup());
@@ -293,7 +287,7 @@ TEST_F(DeckPanelTest, SupportSlotsOpenOnceTheFirstWorldIsFarEnough)
         if (mask == 14) {
             ASSERT_EQ(1u, OfType(kBanner).size());
             EXPECT_EQ(Text("notusedsupport"), OfType(kBanner)[0].text);
-            EXPECT_TRUE(Played(kSoundRefused));
+            EXPECT_EQ(1u, Played(kSoundRefused));
             EXPECT_EQ(-1, panel->GetFriendPopup());
             continue;
         }

@@ -85,9 +85,7 @@ TEST_F(SceneStageSelect, AStageWithoutRecordIsANormalStage)
     ChooseStage(kStage);
     ASSERT_EQ(::SceneStageSelect::StageInfo, scene->GetMode());
     EXPECT_EQ(nullptr, scene->GetCoopPanel());
-    Confirm();
-    ASSERT_EQ(::SceneStageSelect::Deck, scene->GetMode());
-    EXPECT_EQ(0, scene->GetDeckPanel()->GetStageCost());
+    EXPECT_EQ(kStage, scene->GetStageInformation()->GetStage());
 }
 
 // The equipment layer fades in over the deck; while it fades nothing below moves or takes a

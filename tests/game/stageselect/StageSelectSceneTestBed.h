@@ -21,6 +21,7 @@
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/player/StageRankFileWriter.h"
 #include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/text/TextTableWriter.h"
@@ -67,6 +68,7 @@ class StageSelectSceneTestBed : public ::testing::Test {
     void SetUp() override
     {
         SceneChanges().clear();
+        ASSERT_TRUE(testsupport::LobbySpriteFixtures::WriteScreenSets(Env().Bundle()));
         bed.WriteGridMaps(kWorlds);
         for (int world = 0; world < kWorlds; ++world)
             testsupport::StageRankFileWriter().SavedTime(Env().Now()).Write(Player()->GetSaveFolderPath(), world);
@@ -82,6 +84,8 @@ class StageSelectSceneTestBed : public ::testing::Test {
             .Write(Env().Bundle(), "string_en.xml");
         TextScript::GetInstance()->Load(0);
         Player()->GetPlayerValues()->soul = 50;
+        // Stages 0-2 cleared, so stages 0-3 can be picked.
+        testsupport::PlayerStateBuilder().ClearMask(0, 0x7);
     }
     void TearDown() override { scene.reset(); }
 
