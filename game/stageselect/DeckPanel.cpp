@@ -234,10 +234,11 @@ void DeckPanel::RebuildPetPage()
     CreatePetPage();
 }
 
+// Measured from the screen's width, so the point is the page's centre.
 VtPoint DeckPanel::GetGuidePoint() const
 {
     const VtRect page = PageFrame();
-    return VtPoint::Make((m_panelRect.width - page.width) / 2 + page.width / 2, m_guideY + page.height / 2);
+    return VtPoint::Make((VtDevice_GetScreenRect().width - page.width) / 2 + page.width / 2, m_guideY + page.height / 2);
 }
 
 void DeckPanel::Update()

@@ -150,6 +150,9 @@ TEST_F(DeckPanelTest, OpensOnTheArmyPageAndTabsSetTheSelection)
     PlayerStateBuilder().Army(2, true, 2, 1, 0);
     Open();
     EXPECT_EQ(DeckPanel::kArmyPage, panel->GetPage());
+    const VtPoint centre = CentreOf(panel->GetPanelRect());
+    EXPECT_EQ(centre.x, panel->GetGuidePoint().x) << "the scene's deck guide sits at the page's centre";
+    EXPECT_EQ(centre.y, panel->GetGuidePoint().y);
     ASSERT_EQ(2, panel->GetArmyPage()->SelectFirstOwned());
     EXPECT_EQ(-1, panel->GetSelection()) << "nothing until the first update";
     Frame();
