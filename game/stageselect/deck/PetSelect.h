@@ -42,6 +42,7 @@ class PetSelect {
     int GetCardCount() const { return static_cast<int>(m_cards.size()); }
     const PetObject* GetCard(int index) const;
     const UnitCharacter* GetPreview() const { return m_preview.get(); }
+    const Scroll* GetScroll() const { return m_scroll.get(); }
     int GetSpeedBars() const { return m_speedBars; }
 
     // "1.5S" for 1500 milliseconds.

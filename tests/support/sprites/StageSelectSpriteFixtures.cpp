@@ -116,6 +116,9 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
     case 2: return TopLeft(60, 40, color);   // tutorial anchor
     case 6: return TopLeft(560, 100, color); // deck strip
     case 24: return Centred(14, 10, color);  // NEW badge
+    case 25: return TopLeft(100, 140, color); // pet card frame
+    case 26: return TopLeft(500, 180, color); // pet row frame
+    case 27: return TopLeft(80, 30, color);  // pet select button
     case 48: return TopLeft(10, 10, color);  // use-count mark
     case 49: return Centred(40, 40, color);  // level-up effect
     case 51: return Centred(20, 20, color);  // reward mark
@@ -127,7 +130,7 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
 
 const std::vector<int>& StageSelectSpriteFixtures::DeckAnimations()
 {
-    static const std::vector<int> animations = {2, 6, 24, 48, 49, 51, 52, 53, 54, 55, 56, 57};
+    static const std::vector<int> animations = {2, 6, 24, 25, 26, 27, 48, 49, 51, 52, 53, 54, 55, 56, 57};
     return animations;
 }
 

@@ -60,7 +60,7 @@ class StageSelectSpriteFixtures {
     // A box of set 160 the deck pages draw, by symbol, or by kFirstDeckAnimationBox + animation.
     static std::optional<SheetBox> DeckBox(int index);
     static BoxColor DeckColor(int index);
-    // Points animations 2, 6, 24 and 48-57 of a set-160 fixture at their own boxes.
+    // Points animations 2, 6, 24-27 and 48-57 of a set-160 fixture at their own boxes.
     static void RouteDeckAnimations(SpriteFixtureSet* set);
     static const std::vector<int>& DeckAnimations();
 
