@@ -2,7 +2,6 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/Scene.h"

@@ -110,8 +110,7 @@ int SkillDeckPanel::SelectFirstOwned()
         card->SetSelected(false);
     for (size_t i = 0; i < m_skillCards.size(); ++i) {
         if (!m_skillCards[i]->IsEmpty()) {
-            m_selected = static_cast<int>(i);
-            m_skillCards[i]->SetSelected(true);
+            Select(static_cast<int>(i));
             break;
         }
     }
@@ -163,7 +162,6 @@ void SkillDeckPanel::Release()
 
 void SkillDeckPanel::Update()
 {
-    UpdateHook();
     HandlePopups();
     UpdateSkillCards();
     UpdateDeckSlots();

@@ -67,7 +67,6 @@ class SkillDeckPanel {
     SkillSlot* SelectedSkill() const;
 
     // Update steps.
-    void UpdateHook() {}
     void UpdateSkillCards();
     void PlaceInDeck(SkillSlot* skill);
     void UpdateDeckSlots();

@@ -13,6 +13,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/stageselect/deck/DeckSlotButton.h"
+#include "game/stageselect/deck/DeckSlotLock.h"
 #include "game/stageselect/deck/SkillDeckPanel.h"
 #include "game/stageselect/deck/SkillNameLabel.h"
 
@@ -22,8 +23,6 @@ constexpr int kPortraitBackSymbol = 68;
 constexpr int kPortraitFrameSymbol = 91;
 constexpr int kNoSelectionSymbol = 97;
 constexpr int kRemoveBadgeSymbol = 98;
-constexpr int kLockSymbol = 127;
-constexpr int kPriceTagSymbol = 162;
 constexpr int kUsesAnimation = 48;
 constexpr int kPurchaseEffectAnimation = 50;
 constexpr int kNumberFont = 1;
@@ -37,12 +36,6 @@ double Now()
 void DrawAnimationAt(SpriteDataManager* sprites, int animation, double elapsed, double x, double y)
 {
     sprites->DrawAnimation(animation, elapsed, 0, x, y, 0, 0, 0, 1, 1, 1, SpriteDataManager::kFlipNone);
-}
-
-void DrawCentredSymbol(SpriteDataManager* sprites, int symbol, double x, double y)
-{
-    const VtRect box = sprites->GetSymbolRect(symbol);
-    sprites->DrawSymbol(symbol, x - box.x - box.width / 2, y - box.y - box.height / 2, 0, 0, 0, 1.0, 0);
 }
 
 } // namespace
@@ -120,11 +113,8 @@ void SkillDeckPanel::DrawDeck()
 void SkillDeckPanel::DrawLockedSlots() const
 {
     const int open = UserDataManager::GetInstance()->GetPlayerValues()->deckCount;
-    if (open >= kDeckSlots || !m_pageSprites)
+    if (open >= kDeckSlots)
         return;
-    for (int k = open; k < kDeckSlots; ++k) {
-        const VtRect card = m_deckSlots[static_cast<size_t>(k)]->GetRect();
-        DrawCentredSymbol(m_pageSprites, kLockSymbol, card.x + card.width / 2, card.y + card.height / 2);
-        m_pageSprites->DrawSymbol(kPriceTagSymbol, card.x + card.width / 2, card.y, 0, 0, 0, 1.0, 0);
-    }
+    for (int k = open; k < kDeckSlots; ++k)
+        DeckSlotLock::Draw(m_pageSprites, m_deckSlots[static_cast<size_t>(k)]->GetRect());
 }

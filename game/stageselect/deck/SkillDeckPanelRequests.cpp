@@ -19,18 +19,15 @@
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/stageselect/deck/DeckPageRequests.h"
-#include "game/stageselect/deck/DeckSlotButton.h"
 #include "game/stageselect/deck/SkillDeckPanel.h"
 #include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 
-#include <algorithm>
 
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kFailed = 3;
 constexpr int kMessageParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseButton = 104;

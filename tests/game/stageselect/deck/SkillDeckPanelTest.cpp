@@ -1,6 +1,7 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "tests/game/stageselect/deck/SkillDeckTestBed.h"
 #include "tests/support/player/SaveDataExpectation.h"
+#include "tests/support/render/ColourArea.h"
 
 namespace skilldeck {
 namespace {
@@ -111,6 +112,30 @@ TEST_F(SkillDeck, TheLevelUpLookFollowsTheBalance)
     Player()->SetBlue(kLevelUpPrice - 1);
     Frame();
     EXPECT_EQ(SkillDeckPanel::kLookUnaffordable, panel->GetLevelUpLook());
+}
+
+// Slots 4 and 5 are locked with four open; without a selection the hint takes the place of
+// the uses and the level-up button.
+TEST_F(SkillDeck, LocksCoverTheClosedSlotsAndAHintStandsForNoSelection)
+{
+    using testsupport::StageSelectSpriteFixtures;
+    const auto count = [this](int symbol, double x, double y, int side) {
+        return testsupport::FindColour(env.Gl(), static_cast<int>(x), static_cast<int>(y), side, side,
+                                       StageSelectSpriteFixtures::DeckColor(symbol))
+            .count;
+    };
+    Open();
+    Draw();
+    for (int j = 0; j < SkillDeckPanel::kDeckSlots; ++j) {
+        const VtPoint centre = CentreOf(panel->GetDeckSlot(j)->GetRect());
+        EXPECT_EQ(j >= 4, count(127, centre.x - 10, centre.y - 10, 20) > 0) << "slot " << j;
+    }
+    EXPECT_GT(count(97, 102, 125, 20), 0);
+
+    Own(2);
+    panel->SelectFirstOwned();
+    Draw();
+    EXPECT_EQ(0, count(97, 102, 125, 20));
 }
 
 } // namespace
