@@ -7,13 +7,17 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 
 class ButtonObject;
 class LevelUpRow;
 class SpriteDataManager;
+class TiXmlElement;
+struct RXHttpRequest;
 
 class BaseLevelUpPanel {
   public:
@@ -50,6 +54,26 @@ class BaseLevelUpPanel {
     static int EffectValue(const LevelUpRow& row, int type, int level);
 
   private:
+    const LevelUpRow* SelectedRow() const;
+    int SelectedLevel() const;
+    void UpdateTypeButtons();
+    void UpdateLook();
+    void UpdateHighlight();
+    void UpdateLevelUpButton();
+    void SendLevelUp();
+    void HandlePopup();
+    void CompleteTutorialStep(std::initializer_list<int> steps) const;
+
+    void PollReply();
+    void OnLevelUpReply(const RXHttpRequest& reply);
+    void ApplyLevelUp(const TiXmlElement& server);
+    void ApplyLevelUpLocally();
+    void FinishLevelUp(int type);
+
+    void DrawTypes();
+    void DrawInfo() const;
+    void DrawLevelUpButton();
+
     SpriteDataManager* m_sprites = nullptr;
     VtPoint m_pageOrigin;
     VtPoint m_stripOrigin;
@@ -63,4 +87,9 @@ class BaseLevelUpPanel {
     PopupHandle m_popup = -1;
     bool m_openShop = false;
     double m_levelUpTime = 0.0;
+    Tween m_highlight;
+    float m_highlightFrom = 1.0f;
+    float m_highlightTo = 0.3f;
+    // The type of the level-up waiting for its reply, -1 when none.
+    int m_pendingType = -1;
 };

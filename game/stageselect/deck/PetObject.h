@@ -40,6 +40,9 @@ class PetObject {
     const std::string& GetDescription() const { return m_description; }
 
   private:
+    void DrawPortrait() const;
+    void DrawLevel() const;
+
     VtRect m_rect;
     std::string m_nameText;
     StringUnit* m_name = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/platform/system/VtRect.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class PetObject;
@@ -41,9 +42,22 @@ class PetSelect {
     int GetCardCount() const { return static_cast<int>(m_cards.size()); }
     const PetObject* GetCard(int index) const;
     const UnitCharacter* GetPreview() const { return m_preview.get(); }
+    const Scroll* GetScroll() const { return m_scroll.get(); }
     int GetSpeedBars() const { return m_speedBars; }
 
+    // "1.5S" for 1500 milliseconds.
+    static std::string IntervalText(int milliseconds);
+    // Filled speed bars for a move speed against the hero's.
+    static int SpeedBars(float petSpeed, float heroSpeed);
+
   private:
+    void ShowPreview(int petType, int petLevel);
+    void ClearPreview();
+    void ReadStats();
+    void ChooseCard(PetObject& card);
+    // A touch that begins outside the visible part of the row reaches no card.
+    bool BeganOutsideView() const;
+
     std::vector<std::unique_ptr<PetObject>> m_cards;
     SpriteDataManager* m_sprites = nullptr;
     VtRect m_viewport;
@@ -57,4 +71,6 @@ class PetSelect {
     int m_maxHp = 0;
     int m_defence = 0;
     int m_attackIntervalMs = 0;
+    // The viewport where it was last drawn, in screen units.
+    VtRect m_drawnViewport;
 };

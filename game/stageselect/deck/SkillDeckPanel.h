@@ -13,6 +13,7 @@
 #include <vector>
 
 class ButtonObject;
+class RequestParams;
 class DeckSlotButton;
 class SkillNameLabel;
 class SpriteDataManager;
@@ -60,6 +61,47 @@ class SkillDeckPanel {
     static int PackPrice(int pricePerUse, int count);
 
   private:
+    void BuildSlots();
+    void BuildCards();
+    void Select(int index);
+    SkillSlot* SelectedSkill() const;
+
+    // Update steps.
+    void UpdateSkillCards();
+    void PlaceInDeck(SkillSlot* skill);
+    void UpdateDeckSlots();
+    void RemoveFromDeck(int slot);
+    void UpdateLevelUpButton();
+    void UpdateLevelUpPrice();
+    void HandlePopups();
+    void HandleCurrentPopup();
+    void ConfirmPack(int count);
+    void ConfirmLevelUp();
+    void OpenShortage();
+
+    // Requests and replies.
+    void RequestSkillCountBuy(int skill, int count);
+    void StartPurchaseTransfer(const char* url, const RequestParams& params);
+    void DeletePurchaseTransfer();
+    static void OnPurchaseStatus(void* panel, int status);
+    void RequestLevelUp();
+    void PollReplies();
+    void PollSkillCountBuy();
+    void OnSkillCountBuyReply(const VtHttpDownload* download, int status);
+    void ApplySkillCountBuy(const TiXmlElement& server);
+    void OnSaveDataReply(RXHttpRequest& reply);
+    void OnOpenDeckReply(RXHttpRequest& reply);
+    void OnLevelUpReply(RXHttpRequest& reply);
+    void ApplyOpenDeckLocally();
+    void ApplyLevelUpLocally();
+    void ApplySkillCountBuyLocally();
+    void FinishLevelUp(SkillSlot* skill, int level);
+
+    // Drawing.
+    void DrawPortrait() const;
+    void DrawSelectedSkill() const;
+    void DrawLockedSlots() const;
+
     std::vector<std::unique_ptr<DeckSlotButton>> m_skillCards;
     std::vector<std::unique_ptr<DeckSlotButton>> m_deckSlots;
     int m_selected = -1;
@@ -81,4 +123,8 @@ class SkillDeckPanel {
     double m_purchaseTime = 0.0;
     int m_pendingSkill = -1;
     int m_pendingCount = 0;
+    // The purchase transfer's last final status; 0 while it runs.
+    int m_purchaseStatus = 0;
+    // The skill of the level-up asked for, -1 when none is waiting.
+    int m_levelUpSkill = -1;
 };

@@ -116,6 +116,9 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
     case 2: return TopLeft(700, 300, color); // page background, also the army page's tutorial anchor
     case 6: return TopLeft(560, 100, color); // deck strip
     case 24: return Centred(14, 10, color);  // NEW badge
+    case 25: return TopLeft(100, 140, color); // pet card frame
+    case 26: return TopLeft(500, 180, color); // pet row frame
+    case 27: return TopLeft(80, 30, color);  // pet select button
     case 33: return TopLeft(84, 84, color);  // support slot frame
     case 36: return TopLeft(60, 60, color);  // empty support slot hint
     case 38: return TopLeft(560, 20, color); // panel top edge
@@ -131,7 +134,7 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
 
 const std::vector<int>& StageSelectSpriteFixtures::DeckAnimations()
 {
-    static const std::vector<int> animations = {2, 6, 24, 33, 36, 38, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58};
+    static const std::vector<int> animations = {2, 6, 24, 25, 26, 27, 33, 36, 38, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58};
     return animations;
 }
 
