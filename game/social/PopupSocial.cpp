@@ -238,10 +238,10 @@ int PopupSocial::TakeRequest()
     return code;
 }
 
-void PopupSocial::SetStage(uint8_t world, uint8_t stage)
+void PopupSocial::SetStage(int world, int stage)
 {
-    m_stageWorld = world;
-    m_stageNumber = stage;
+    m_stageWorld = static_cast<uint8_t>(world);
+    m_stageNumber = static_cast<uint8_t>(stage);
 }
 
 void PopupSocial::DockInLobby()

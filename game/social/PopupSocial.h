@@ -43,6 +43,8 @@ class PopupSocial : public PopupWindow {
     static constexpr int kDailyMissions = 4;
     static constexpr int kPosts = 5;
     static constexpr int kInvitations = 6;
+    // The friend choice for a stage's support slots.
+    static constexpr int kSupportFriends = 8;
     // Request codes of TakeRequest.
     static constexpr int kRequestNone = 0;
     static constexpr int kRequestClose = 1;
@@ -101,7 +103,10 @@ class PopupSocial : public PopupWindow {
     int TakeRequest();
     // Adds a tab of that page kind once; the first tab loads its page at once.
     void AddTab(int kind);
-    void SetStage(uint8_t world, uint8_t stage);
+    // The stage a friend is chosen for, each number cut to a byte.
+    void SetStage(int world, int stage);
+    int GetStageWorld() const { return m_stageWorld; }
+    int GetStageNumber() const { return m_stageNumber; }
     // Prepares the panel to live inside the lobby.
     void DockInLobby();
     // Loads the friend data the lobby-docked panel shows.
@@ -117,6 +122,7 @@ class PopupSocial : public PopupWindow {
 
     // What the page shows and what waits.
     const std::vector<SocialTab*>& GetTabs() const { return m_tabs; }
+    int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
     const std::vector<SocialRow*>& GetRows() const { return m_rows; }
     size_t GetPendingRequestCount() const { return m_pendingRequests.size(); }
     VtPoint GetCentre() const { return m_centre; }

@@ -34,7 +34,7 @@ class SocialHubCore : public SocialHubFixture {
         PopupSocial* hub = OpenHub();
         if (!hub)
             return nullptr;
-        hub->SetMode(8);
+        hub->SetMode(PopupSocial::kSupportFriends);
         hub->AddTab(PopupSocial::kSupportPage);
         return hub;
     }
@@ -148,7 +148,7 @@ TEST_F(SocialHubCore, TabsAreAddedOnceAndOnlyTheFirstLoadsItsPage)
 {
     PopupSocial* hub = OpenHub();
     ASSERT_NE(nullptr, hub);
-    hub->SetMode(8);
+    hub->SetMode(PopupSocial::kSupportFriends);
     hub->AddTab(PopupSocial::kSupportPage);
     hub->AddTab(PopupSocial::kRankingPage);
     hub->AddTab(PopupSocial::kSupportPage);

@@ -140,7 +140,7 @@ TEST(SocialScreen, OnlyTheCloseRequestLeaves)
     SceneLobbyLayerSocial screen(9, nullptr);
     ASSERT_TRUE(screen.Open());
     ASSERT_NE(nullptr, screen.GetPopup());
-    EXPECT_EQ(2u, screen.GetPopup()->GetTabs().size());
+    EXPECT_EQ(2, screen.GetPopup()->GetTabCount());
     screen.GetPopup()->SetMode(PopupSocial::kDefenceCheck);
     screen.Update();
     screen.ButtonActions();
