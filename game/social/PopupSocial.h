@@ -1,16 +1,36 @@
 #pragma once
-// The social hub: friends, posts, rankings and the entry to the defence and special-world
-// modes, as a popup (type 23) or docked in the lobby's home screen. Its owner learns of its
-// wishes only through the request code. In this form only the defence-mode check exists:
-// the other views have no pages yet, so selecting one leaves the panel closed (view 0).
+// The social hub: support-friend choice, friend ranking, invitations, the post box, friend
+// (VS) battles and the defence ranking as six pages behind tabs, in a popup (type 23) or
+// docked in the lobby's home screen. Touches raise one-shot actions that the next update
+// serves; the popup's own game-server requests are kept as pending records and their replies
+// taken one per frame. Its owner learns of its wishes only through the request code; it
+// never closes itself.
 
 #include "game/foundation/popups/PopupWindow.h"
+#include "game/foundation/ui/Tween.h"
+#include "game/social/SocialManager.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+class ButtonObject;
+class VtHttpDownload;
+class RequestParams;
+class Scroll;
+class SpriteDataManager;
+class UnitSoulEffect;
+struct RXHttpRequest;
+struct SocialPendingRequest;
+struct SocialRow;
+struct SocialTab;
+struct SocialUser;
 
 // Wall-clock seconds after which the weekly rankings are refreshed; the start-up log-in sets it.
 extern double rankRefreshTime;
+// The player's own row picked on the ranking pages; null when none.
+extern SocialRow* selectedRankRow;
 
 class PopupSocial : public PopupWindow {
   public:
@@ -18,50 +38,302 @@ class PopupSocial : public PopupWindow {
     // Views of SetMode.
     static constexpr int kClosed = 0;
     static constexpr int kDefenceCheck = 1;
+    static constexpr int kFriends = 2;
+    static constexpr int kVersus = 3;
+    static constexpr int kDailyMissions = 4;
+    static constexpr int kPosts = 5;
+    static constexpr int kInvitations = 6;
     // The friend choice for a stage's support slots.
     static constexpr int kSupportFriends = 8;
     // Request codes of TakeRequest.
     static constexpr int kRequestNone = 0;
+    static constexpr int kRequestClose = 1;
+    static constexpr int kRequestShop = 2;
+    static constexpr int kRequestVersusBattle = 3;
     static constexpr int kRequestDefence = 4;
-    // The page kind before any page shows.
+    // Page kinds; the tab hit test answers kNoTab.
+    static constexpr int kSupportPage = 0;
+    static constexpr int kRankingPage = 1;
+    static constexpr int kInvitationPage = 2;
+    static constexpr int kPostPage = 3;
+    static constexpr int kVersusPage = 4;
+    static constexpr int kDefencePage = 5;
+    static constexpr int kNoTab = 6;
     static constexpr int kNoPage = 7;
+    // Sprite sets: the social sheet, the portraits, the lobby's battle entry, the rank sheet.
+    static constexpr int kPanelSpriteId = 187;
+    static constexpr int kPortraitSpriteId = 189;
+    static constexpr int kDockSpriteId = 159;
+    static constexpr int kRankSpriteId = 185;
+    static constexpr int kTabWidth = 119;
+    static constexpr int kTabHeight = 50;
+    static constexpr int kMessageQueueSize = 10;
+
+    // One-shot actions a touch raises; the first six are served at most one per frame.
+    enum Action {
+        kSendPresent,
+        kInvite,
+        kReceiveAllPosts,
+        kReceivePost,
+        kOpenPresent,
+        kOpenDetail,
+        kChooseSupport,
+        kStartVs,
+        kVsGiveUpPrompt,
+        kVsRemindPrompt,
+        kVsChallengePrompt,
+        kPresentUsable,
+        kActionCount
+    };
 
     PopupSocial();
+    ~PopupSocial() override;
 
+    bool Init(int param, const char* text) override;
     void OnUpdate() override;
+    // Safe to run twice (the manager's close, then the destructor).
+    void OnClose() override;
 
     // Resets the panel and selects a view.
     void SetMode(int mode);
     int GetMode() const { return m_mode; }
     int GetPageKind() const { return m_pageKind; }
-    // The pending request code, cleared by the call: 1 leave, 2 the shop, 3 the prepared
-    // special-world battle, 4 the defence mode.
+    // The pending request code, cleared by the call: 1 close, 2 the shop, 3 the prepared
+    // VS battle, 4 the defence mode.
     int TakeRequest();
-    // Adds a tab of that page kind once; the pages come later, so nothing loads yet.
+    // Adds a tab of that page kind once; the first tab loads its page at once.
     void AddTab(int kind);
-    int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
     // The stage a friend is chosen for, each number cut to a byte.
-    void SetStage(int world, int stage)
-    {
-        m_stageWorld = static_cast<uint8_t>(world);
-        m_stageNumber = static_cast<uint8_t>(stage);
-    }
+    void SetStage(int world, int stage);
     int GetStageWorld() const { return m_stageWorld; }
     int GetStageNumber() const { return m_stageNumber; }
     // Prepares the panel to live inside the lobby.
-    void DockInLobby() {}
-    // Requests the friend list when it is empty.
+    void DockInLobby();
+    // Loads the friend data the lobby-docked panel shows.
     void LoadFriendData() {}
+    // Opens a message box (type 1) with an OK button, replacing the one open.
+    void ShowMessage(const char* text, int param, bool withCheckBox);
+    void ShowWaiting();
+    void CloseWaiting();
+    // Builds or requests page `kind` (0 to 5).
+    void LoadPage(int kind);
+    // Raises an action on the row it works on (null for actions without a row).
+    void RaiseAction(Action action, SocialRow* row);
+
+    // What the page shows and what waits.
+    const std::vector<SocialTab*>& GetTabs() const { return m_tabs; }
+    int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
+    const std::vector<SocialRow*>& GetRows() const { return m_rows; }
+    size_t GetPendingRequestCount() const { return m_pendingRequests.size(); }
+    VtPoint GetCentre() const { return m_centre; }
+    VtRect GetListRect() const { return m_listRect; }
+    VtRect GetBackRect() const { return m_backRect; }
+    const ButtonObject* GetCloseButton() const { return m_closeButton; }
+    Scroll* GetScroll() const { return m_scroll; }
+    const char* GetToastText() const { return m_toastText; }
+    bool IsPostListLoaded() const { return m_postListLoaded; }
+    bool IsVsListLoaded() const { return m_vsListLoaded; }
+    bool IsCloseReenabledAfterMessage() const { return m_reenableCloseAfterMessage; }
+    bool IsActionRaised(Action action) const { return m_actionFlags[action]; }
+    int GetMessageHandle() const { return m_messageHandle; }
+    int GetDetailHandle() const { return m_detailHandle; }
+    double GetSupportPickTime(int slot) const { return m_supportPickTime[slot]; }
+    uint8_t GetVsSoulCost() const { return m_vsSoulCost; }
 
   private:
-    // The defence mode opens once the first world's clear mask is above 14.
-    void ServeDefenceCheck();
+    // Update steps.
+    void AdvanceOpening();
+    void LoadPendingPage();
+    void ServePendingAction();
+    void UpdateScrollBar();
+    void LoadMissingProfileImages();
+    void ServeActions();
+    bool ServeFirstAction();
+    void ServeOtherActions();
+    void CheckClose();
 
-    std::vector<int> m_tabs;
-    int m_mode = kClosed;
+    // Layout.
+    void CreateCloseButton();
+    void ShowAsPanel(int tabKind);
+    void LayoutBackRect(int kind);
+    void LayoutDefenceRects();
+    VtRect PanelFrame(int frame) const;
+    double ListRight() const { return m_listRect.x + m_listRect.width; }
+
+    // Rows.
+    void ClearRows();
+    void ForgetRow(const SocialRow* row);
+    void DeletePostRows();
+    void DeleteVsRows();
+    void BuildSupportRows();
+    void BuildRankingRows();
+    void BuildInvitationRows();
+    void SetUpScroller();
+    void ScrollToOwnRow();
+    double ContentHeight() const;
+
+    // Actions.
+    void ChooseSupport();
+    bool IsSupportChangeBlocked(bool takingOut, const SocialUser& user) const;
+    void OpenInviteMessage();
+    void OpenPresentToUser();
+    void OpenDetail();
+    void StartVs();
+    void OpenLevelSkip();
+
+    // Requests.
+    // Sends by the script rules of the id; `target` names the friend the request concerns.
+    void SendRequest(int id, const RequestParams& params, const SocialUser* target = nullptr);
+    // Seq and email, the members every request starts with.
+    static RequestParams OwnParams();
+    static std::string ScriptUrl(const char* script);
+    void CancelPendingRequests();
+    void RequestSoulPresent(const SocialUser& user);
+    void SendInvite(const SocialUser& user);
+    void RequestDefenceRank();
+    void RequestDefenceReward(bool /*lastWeek*/) {}
+    void RequestLastWeekRank() {}
+    void RequestCrossPromotion() {}
+    void ResendPurchaseResult() {}
+
+    // Replies.
+    void DispatchReplies();
+    RXHttpRequest* TakeOwnReply();
+    bool IsOwnReply(const RXHttpRequest& reply) const;
+    SocialPendingRequest* FindPendingRequest(const RXHttpRequest& reply) const;
+    void RemovePendingRequest(SocialPendingRequest* pending);
+    void HandleFriendListReply(RXHttpRequest& reply);
+    void HandleReply(RXHttpRequest& reply, SocialPendingRequest* pending);
+    void HandleFailure(const RXHttpRequest& reply, SocialPendingRequest* pending);
+    void ResendHeldRequest(SocialPendingRequest* pending, VtHttpDownload* download);
+    void ShowServerFailure();
+
+    // Steps of the pages, the child popups and the effects.
+    void SendSoulPresent();
+    void ReceiveAllPosts() {}
+    void ReceivePost() {}
+    void OpenVsGiveUpPrompt() {}
+    void OpenVsRemindPrompt() {}
+    void OpenVsChallengePrompt() {}
+    void RequestSoulPresentUsable() {}
+    void SortSupportRows() {}
+    void SortRows() {}
+    void ShowAttendanceReward() {}
+    void ShowInviteRewardPopup() {}
+    void LoadPostPage();
+    void LoadVsPage();
+    void UpdateEffects() {}
+    void FlushInviteSelection() {}
+    void UpdateChildPopups();
+    void CloseFinishedDetail();
+    void ServeInviteConfirm();
+    // The network's answer to a sent invitation.
+    void TakeNetworkAnswer();
+    void ShowPendingToast();
+    void OnRandomFriendsReply(RXHttpRequest& /*reply*/) {}
+    void OnFriendPageReply(RXHttpRequest& /*reply*/) {}
+    void OnFriendSyncReply(RXHttpRequest& /*reply*/) {}
+    void OnSoulPresentReply(SocialPendingRequest& /*pending*/) {}
+    void OnInviteReply(SocialPendingRequest& /*pending*/) {}
+    void OnSoulReceiveReply(SocialPendingRequest& /*pending*/) {}
+    void OnPostList(SocialPendingRequest& /*pending*/) {}
+    void OnPostReceived(SocialPendingRequest& /*pending*/) {}
+    void OnVsList(SocialPendingRequest& /*pending*/) {}
+    void OnVsGiveUp(SocialPendingRequest& /*pending*/) {}
+    void OnDefenceRank(SocialPendingRequest& /*pending*/) {}
+    void OnDefenceReward(SocialPendingRequest& /*pending*/, bool /*lastWeek*/) {}
+    void OnDefenceStepBought(SocialPendingRequest& /*pending*/) {}
+    void OnLastWeekRank(SocialPendingRequest& /*pending*/) {}
+    void OnPurchaseResult(SocialPendingRequest& /*pending*/) {}
+    void OnCrossPromotion(SocialPendingRequest& /*pending*/) {}
+
+    SpriteDataManager* m_panelSprite = nullptr;
+    SpriteDataManager* m_portraitSprite = nullptr;
+    SpriteDataManager* m_dockSpriteB = nullptr;
+    SpriteDataManager* m_rankSprite = nullptr;
+    VtRect m_screenRect;
+    VtRect m_listRect;
+    VtRect m_scrollThumbRect;
+    VtRect m_backRect;
+    // The defence page's buttons and badges.
+    VtRect m_defenceRects[5];
+    VtPoint m_centre;
+    VtPoint m_touchDownPoint;
+    VtRect m_extraButtonRect;
+    double m_supportPickTime[2] = {};
+    double m_battleStartTime = 0.0;
+    Scroll* m_scroll = nullptr;
+    Tween m_spinTween;
+    Tween m_effectTween;
+    bool m_dragStarted = false;
+    bool m_postListLoaded = false;
+    bool m_vsListLoaded = false;
+    bool m_dockedInLobby = false;
+    bool m_battleEntryPending = false;
     int m_pageKind = kNoPage;
-    int m_requestCode = kRequestNone;
-    bool m_defenceCheckPending = false;
+    int m_pendingPageKind = kNoPage;
+    int m_pendingAction = 0;
     uint8_t m_stageWorld = 0;
     uint8_t m_stageNumber = 0;
+    float m_scrollTrackLength = 0.0f;
+    int m_messageHandle = -1;
+    int m_waitingHandle = -1;
+    int m_shopPromptHandle = -1;
+    int m_vsChallengeHandle = -1;
+    int m_vsRequestHandle = -1;
+    int m_vsRemindHandle = -1;
+    int m_vsGiveUpHandle = -1;
+    int m_inviteRewardHandle = -1;
+    int m_lastWeekRankHandle = -1;
+    int m_inviteNoticeHandle = -1;
+    int m_detailHandle = -1;
+    // The type of the detail under m_detailHandle.
+    int m_detailKind = -1;
+    int m_dormantRewardHandle = -1;
+    int m_rankMessageHandle = -1;
+    int m_rewardNoticeHandle = -1;
+    uint8_t m_vsSoulCost = 0;
+    int m_requestCode = kRequestNone;
+    std::vector<SocialRow*> m_rows;
+    std::vector<SocialRow*> m_postRows;
+    std::vector<SocialRow*> m_vsRows;
+    std::vector<SocialPendingRequest*> m_pendingRequests;
+    std::vector<std::unique_ptr<UnitSoulEffect>> m_effects;
+    std::vector<SocialTab*> m_tabs;
+    float m_lastScrollRatio = 0.0f;
+    double m_scrollBarUntil = 0.0;
+    const char* m_toastText = nullptr;
+    Tween m_extraButtonTween;
+    bool m_extraButtonPressed = false;
+    int m_inviteConfirmHandle = -1;
+    SocialRow* m_inviteRow = nullptr;
+    SocialRow* m_presentRow = nullptr;
+    SocialRow* m_postRow = nullptr;
+    SocialRow* m_supportRow = nullptr;
+    SocialRow* m_vsRow = nullptr;
+    SocialRow* m_detailRow = nullptr;
+    SocialUser* m_presentUser = nullptr;
+    PopupBase* m_presentPopup = nullptr;
+    PopupBase* m_vsBattlePopup = nullptr;
+    PopupBase* m_vsRewardPopup = nullptr;
+    PopupBase* m_levelSkipPopup = nullptr;
+    // Leaf, blue, soul, soul bonus, soul maximum, seconds to the next soul.
+    int32_t m_pendingCurrency[6] = {};
+    SocialManager::StepBuyEntries m_stepBuy{};
+    bool m_actionFlags[kActionCount] = {};
+    bool m_invitePointer = false;
+    Tween m_invitePointerTween;
+    std::string m_caption;
+    PopupBase* m_attendancePopup = nullptr;
+    bool m_vsNewMark = false;
+    int m_vsNoticeState = -1;
+    std::string m_messageQueue[kMessageQueueSize];
+    int m_messageCount = 0;
+    int m_accountPopupHandle = -1;
+    bool m_reenableCloseAfterMessage = false;
+    int m_friendLimit = 0;
+    std::vector<std::string> m_deleteList;
+    std::vector<std::string> m_addList;
+    ButtonObject* m_closeButton = nullptr;
+    int m_mode = kClosed;
 };

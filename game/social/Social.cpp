@@ -27,6 +27,8 @@ void Social::AddUser(std::unique_ptr<SocialUser> user)
         m_myUser = added;
     else if (added->m_nKind == SocialUser::kPlayingFriend || added->m_nKind == SocialUser::kRandomUser)
         m_friends.push_back(added);
+    else if (added->m_nKind == SocialUser::kOtherFriend)
+        m_nonPlayingFriends.push_back(added);
 }
 
 void Social::AddOrMergeUser(std::unique_ptr<SocialUser> user)
@@ -46,6 +48,10 @@ void Social::RemoveUsersOfKind(int kind)
 {
     auto ofKind = [kind](const SocialUser* user) { return user->m_nKind == kind; };
     m_friends.erase(std::remove_if(m_friends.begin(), m_friends.end(), ofKind), m_friends.end());
+    m_nonPlayingFriends.erase(std::remove_if(m_nonPlayingFriends.begin(), m_nonPlayingFriends.end(), ofKind),
+                              m_nonPlayingFriends.end());
+    if (kind == SocialUser::kRandomUser)
+        m_thirdList.clear();
     if (m_myUser && m_myUser->m_nKind == kind)
         m_myUser = nullptr;
     m_users.erase(std::remove_if(m_users.begin(), m_users.end(),
@@ -53,7 +59,7 @@ void Social::RemoveUsersOfKind(int kind)
                   m_users.end());
 }
 
-bool Social::SendMessage(int kind, const SocialUser& user, const std::string& /*text*/)
+bool Social::SendMessage(int kind, const SocialUser& user, const std::string& /*text*/, int /*extra*/)
 {
     VtDebug_Log("Social : no message service, message kind %d to user %d not sent", kind, static_cast<int>(user.m_nSeq));
     return false;
@@ -69,6 +75,8 @@ void Social::ClearFriendLists()
 void Social::DeleteAllUsers()
 {
     m_friends.clear();
+    m_nonPlayingFriends.clear();
+    m_thirdList.clear();
     m_myUser = nullptr;
     m_users.clear();
 }
@@ -97,6 +105,20 @@ SocialUser* Social::GetFriend(int index) const
     if (index < 0 || index >= GetFriendCount())
         return nullptr;
     return m_friends[index];
+}
+
+SocialUser* Social::GetNonPlayingFriend(int index) const
+{
+    if (index < 0 || index >= GetNonPlayingFriendCount())
+        return nullptr;
+    return m_nonPlayingFriends[index];
+}
+
+SocialUser* Social::GetThirdListUser(int index) const
+{
+    if (index < 0 || index >= GetThirdListCount())
+        return nullptr;
+    return m_thirdList[index];
 }
 
 void Social::PushEvent(int code) { m_events.push_back(code); }

@@ -15,6 +15,8 @@ struct SocialUser;
 
 class Social {
   public:
+    static constexpr double kMessageInterval = 86400.0;
+
     Social();
     virtual ~Social();
     Social(const Social&) = delete;
@@ -32,14 +34,23 @@ class Social {
     // Signs out for an account withdrawal.
     virtual void Unregister() = 0;
     virtual void LoadMessageHistory() = 0;
+    // Sends a social message of the kind to the user (extra: -1 or a kind's own value); a
+    // network without a message service notes the attempt in the log (never the text) and
+    // answers false.
+    virtual bool SendMessage(int kind, const SocialUser& user, const std::string& text, int extra);
+    // The kind's interval for that user is over.
+    virtual bool CanSendMessage(const SocialUser& /*user*/, int /*kind*/) { return true; }
+    virtual bool IsMessageBlocked(const SocialUser& /*user*/) { return false; }
+    virtual bool IsSupportedDevice(const SocialUser& /*user*/) { return true; }
+    // Wall-clock seconds of the last message of the kind to the user, 0 when none.
+    virtual double GetLastMessageTime(const SocialUser& /*user*/, int /*kind*/) { return 0.0; }
     // Tells the network of a purchase (currency kind, price in the currency unit, count);
     // no network here keeps a record of it.
-    virtual void ReportPurchase(int /*kind*/, float /*price*/, int /*count*/) {}
-    // Sends a social message of the kind to the user; a network without a message service
-    // notes the attempt in the log (never the text) and answers false.
-    virtual bool SendMessage(int kind, const SocialUser& user, const std::string& text);
+    virtual void ReportPurchase(int /*kind*/, double /*amount*/, int /*count*/) {}
+    virtual double GetMessageInterval() { return kMessageInterval; }
 
-    // Takes ownership. Kind 0 becomes the own record; kinds 1 and 3 join the friend list.
+    // Takes ownership. Kind 0 becomes the own record; kinds 1 and 3 join the friend list,
+    // kind 2 the list of friends who do not play.
     void AddUser(std::unique_ptr<SocialUser> user);
     // A record whose id is already listed only marks that one unmatched.
     void AddOrMergeUser(std::unique_ptr<SocialUser> user);
@@ -52,8 +63,13 @@ class Social {
 
     SocialUser* GetMyUser() const { return m_myUser; }
     int GetFriendCount() const { return static_cast<int>(m_friends.size()); }
-    // Null outside the list.
+    // Getters answer null outside their list.
     SocialUser* GetFriend(int index) const;
+    int GetNonPlayingFriendCount() const { return static_cast<int>(m_nonPlayingFriends.size()); }
+    SocialUser* GetNonPlayingFriend(int index) const;
+    // A list no network fills yet.
+    int GetThirdListCount() const { return static_cast<int>(m_thirdList.size()); }
+    SocialUser* GetThirdListUser(int index) const;
 
     // The last result code, -1 when none; taking it clears it.
     int TakeResultCode() { return m_resultCode.exchange(-1); }
@@ -73,6 +89,8 @@ class Social {
     std::vector<std::unique_ptr<SocialUser>> m_users;
     SocialUser* m_myUser = nullptr;
     std::vector<SocialUser*> m_friends;
+    std::vector<SocialUser*> m_nonPlayingFriends;
+    std::vector<SocialUser*> m_thirdList;
     std::atomic<int> m_resultCode{-1};
     std::atomic<bool> m_loggedIn{false};
     std::string m_resultMessage;

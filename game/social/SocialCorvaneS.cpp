@@ -8,10 +8,12 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/social/SocialMessageHistory.h"
 #include "game/store/PurchaseResultReporter.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 std::atomic<bool> g_bPlatformReady{false};
@@ -33,13 +35,33 @@ constexpr Translation kTranslations[] = {
     {9, 11, 11, nullptr}, {10, 2, -1, nullptr},     {11, 3, 3, nullptr},
 };
 
+// Seconds between two messages of kinds 0 to 9 to one receiver.
+constexpr double kMessageIntervals[] = {86400, 86400, 60, 5, 5, 86400, 3600, 60, 86400, 5};
+
 } // namespace
+
+SocialCorvaneS::SocialCorvaneS() = default;
+
+SocialCorvaneS::~SocialCorvaneS() = default;
 
 void SocialCorvaneS::Initialize()
 {
     VtCorvaneS* bridge = VtCorvaneS::GetInstance();
     bridge->Listener_Set(this);
     bridge->Initialize();
+    m_history = std::make_unique<SocialMessageHistory>();
+    for (int kind = 0; kind < static_cast<int>(std::size(kMessageIntervals)); ++kind)
+        m_history->SetInterval(kind, kMessageIntervals[kind]);
+}
+
+bool SocialCorvaneS::CanSendMessage(const SocialUser& user, int kind)
+{
+    return !m_history || m_history->CanSend(user.m_szId, kind);
+}
+
+double SocialCorvaneS::GetLastMessageTime(const SocialUser& user, int kind)
+{
+    return m_history ? m_history->GetLastTime(user.m_szId, kind) : 0.0;
 }
 
 void SocialCorvaneS::LogIn() { VtCorvaneS::GetInstance()->AutoSignIn(kSignInChannel); }

@@ -9,7 +9,10 @@
 #include "game/social/VtCorvaneS.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
+
+class SocialMessageHistory;
 
 // Set while the publisher platform is started and usable.
 extern std::atomic<bool> g_bPlatformReady;
@@ -20,7 +23,8 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
     static constexpr int kGuestLoginType = 1;
     static constexpr const char* kOldGuestFile = "olduser";
 
-    SocialCorvaneS() = default;
+    SocialCorvaneS();
+    ~SocialCorvaneS() override;
 
     void Initialize() override;
     void LogIn() override;
@@ -31,6 +35,11 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
     void Unregister() override;
     // Kept per Facebook user; nothing without one.
     void LoadMessageHistory() override {}
+    // True without a history; else the history's answer for the user's id text.
+    bool CanSendMessage(const SocialUser& user, int kind) override;
+    double GetLastMessageTime(const SocialUser& user, int kind) override;
+    // Null before Initialize.
+    SocialMessageHistory* GetMessageHistory() const { return m_history.get(); }
 
     // Publisher bridge events.
     void OnEvent(TAG_VtCVSCallbackEvent event, int value, void* data) override;
@@ -49,4 +58,5 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
     static std::string NewGuestId();
 
     std::string m_oldGuestId;
+    std::unique_ptr<SocialMessageHistory> m_history;
 };

@@ -3,7 +3,16 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/text/TextScript.h"
 #include "game/social/SocialCorvaneS.h"
+#include "game/social/SocialRow.h"
+
+namespace {
+
+constexpr int kNoticeParam = 20;
+
+} // namespace
 
 SocialManager* SocialManager::GetInstance()
 {
@@ -106,16 +115,59 @@ int SocialManager::GetFriendCount() const { return m_network ? m_network->GetFri
 
 SocialUser* SocialManager::GetFriend(int index) const { return m_network ? m_network->GetFriend(index) : nullptr; }
 
-bool SocialManager::CanSendMessage(const SocialUser* user, int /*kind*/) const
+int SocialManager::GetNonPlayingFriendCount() const { return m_network ? m_network->GetNonPlayingFriendCount() : 0; }
+
+SocialUser* SocialManager::GetNonPlayingFriend(int index) const
 {
-    return m_network && user && !user->m_bRandomUser && user->m_nKind != SocialUser::kRandomUser && !user->m_byPlaceholder;
+    return m_network ? m_network->GetNonPlayingFriend(index) : nullptr;
 }
 
-bool SocialManager::SendMessage(int kind, const SocialUser* user, const std::string& text)
+int SocialManager::GetThirdListCount() const { return m_network ? m_network->GetThirdListCount() : 0; }
+
+SocialUser* SocialManager::GetThirdListUser(int index) const
 {
-    if (!CanSendMessage(user, kind))
+    return m_network ? m_network->GetThirdListUser(index) : nullptr;
+}
+
+bool SocialManager::CanSendMessage(const SocialUser* user, int kind) const
+{
+    if (!m_network || !user || user->m_bRandomUser || user->m_nKind == SocialUser::kRandomUser || user->m_byPlaceholder)
         return false;
-    return m_network->SendMessage(kind, *user, text);
+    return m_network->CanSendMessage(*user, kind);
+}
+
+bool SocialManager::IsMessageBlocked(const SocialUser* user) const
+{
+    return m_network && user && m_network->IsMessageBlocked(*user);
+}
+
+bool SocialManager::IsSupportedDevice(const SocialUser* user) const
+{
+    return m_network && user && m_network->IsSupportedDevice(*user);
+}
+
+double SocialManager::GetLastMessageTime(const SocialUser* user, int kind) const
+{
+    return m_network && user ? m_network->GetLastMessageTime(*user, kind) : 0.0;
+}
+
+double SocialManager::GetMessageInterval() const
+{
+    return m_network ? m_network->GetMessageInterval() : Social::kMessageInterval;
+}
+
+bool SocialManager::SendMessage(int kind, const SocialUser* user, const std::string& text, int extra)
+{
+    if (!m_network || !user)
+        return false;
+    if (user->m_bRandomUser) {
+        PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kNoticeParam,
+                                               TextScript::GetInstance()->GetText("randomfriends_no_report"));
+        return false;
+    }
+    if (user->m_nKind == SocialUser::kRandomUser || user->m_byPlaceholder)
+        return false;
+    return m_network->SendMessage(kind, *user, text, extra);
 }
 
 void SocialManager::SetSelectedFriend(int slot, SocialUser* user)
@@ -123,12 +175,28 @@ void SocialManager::SetSelectedFriend(int slot, SocialUser* user)
     if (slot != 0 && slot != 1)
         return;
     m_selectedFriends[slot] = user;
+    if (user)
+        user->m_bSupportUsed = 0;
 }
+
+void SocialManager::RefreshSelectedFriends()
+{
+    for (SocialUser*& chosen : m_selectedFriends) {
+        if (chosen && chosen->m_bSupportUsed)
+            chosen = nullptr;
+    }
+    if (!m_selectedFriends[0] && m_selectedFriends[1]) {
+        m_selectedFriends[0] = m_selectedFriends[1];
+        m_selectedFriends[1] = nullptr;
+    }
+}
+
+void SocialManager::ClearRecords() { m_listEntries.clear(); }
 
 int SocialManager::PopEventCode() { return m_network ? m_network->PopEventCode() : -1; }
 
 void SocialManager::ReportPurchase(int kind, float price, int count)
 {
     if (m_network)
-        m_network->ReportPurchase(kind, price, count);
+        m_network->ReportPurchase(kind, static_cast<double>(price), count);
 }

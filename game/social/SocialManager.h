@@ -4,14 +4,18 @@
 // default when there is no network. It also keeps the guest-start flag, which lets the
 // start-up scene ask the game server for the player's data.
 
+#include "game/popups/defence/DefenceSkipOption.h"
 #include "game/social/OwnRankingEntry.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Social;
+struct SocialRow;
 struct SocialUser;
 
 class SocialManager {
@@ -20,6 +24,8 @@ class SocialManager {
     static constexpr int kPublisherPlatform = 5;
     // The game scene an account reset restarts at.
     static constexpr int kFirstGameScene = 1;
+    static constexpr int kStepBuyEntries = 10;
+    using StepBuyEntries = std::array<DefenceSkipOption, kStepBuyEntries>;
 
     static SocialManager* GetInstance();
 
@@ -49,25 +55,44 @@ class SocialManager {
     void LoadMessageHistory();
     void ReportPurchase(int kind, float price, int count);
     void ClearFriendLists();
-    // Deletes the social popup's list entries; none are kept yet.
-    void ClearRecords() {}
+    // The social hub's cached rows of the last defence ranking, owned here.
+    std::vector<std::unique_ptr<SocialRow>>& GetRecords() { return m_listEntries; }
+    int GetRecordCount() const { return static_cast<int>(m_listEntries.size()); }
+    // Deletes the cached rows.
+    void ClearRecords();
+    // The saved copy of the defence step purchases that go with the cached rows.
+    StepBuyEntries& GetStepBuyEntries() { return m_stepBuyEntries; }
     // A user already listed under the same id is marked instead.
     void AddOrMergeUser(std::unique_ptr<SocialUser> user);
     // The friend list, two placeholder friends included.
     int GetFriendCount() const;
     SocialUser* GetFriend(int index) const;
-    // False without a network, for no user, the placeholder friends and random users.
+    // Friends who do not play (the invitation list).
+    int GetNonPlayingFriendCount() const;
+    SocialUser* GetNonPlayingFriend(int index) const;
+    int GetThirdListCount() const;
+    SocialUser* GetThirdListUser(int index) const;
+    // False without a network, for no user, the placeholder friends and random users;
+    // otherwise the network's interval check.
     bool CanSendMessage(const SocialUser* user, int kind) const;
-    // Hands a message of the kind to the network; false when it was not sent.
-    bool SendMessage(int kind, const SocialUser* user, const std::string& text);
+    // False without a network or for no user.
+    bool IsMessageBlocked(const SocialUser* user) const;
+    bool IsSupportedDevice(const SocialUser* user) const;
+    // 0 without a network or for no user.
+    double GetLastMessageTime(const SocialUser* user, int kind) const;
+    double GetMessageInterval() const;
+    // Hands a message of the kind to the network; false when it was not sent. A random
+    // user gets nothing: the player is told so.
+    bool SendMessage(int kind, const SocialUser* user, const std::string& text, int extra = -1);
     // The friend chosen to support the battle in slot 0 or 1; null outside them.
     SocialUser* GetSelectedFriend(int slot) const { return slot == 0 || slot == 1 ? m_selectedFriends[slot] : nullptr; }
-    // Another slot than 0 or 1 changes nothing; null empties the slot. Not owned.
+    // Another slot than 0 or 1 changes nothing; null empties the slot. Not owned. The
+    // friend's support-used mark is cleared.
     void SetSelectedFriend(int slot, SocialUser* user);
+    // Empties the slots of friends marked support-used, then moves slot 1 into an empty slot 0.
+    void RefreshSelectedFriends();
     // The player's own defence-ranking figures.
     OwnRankingEntry* GetOwnRankingEntry() { return &m_ownRankingEntry; }
-    // Forgets the support friends the last battle used; none are kept yet.
-    void DropUsedSupportFriends() {}
     // The network's oldest event code, -1 when none (or without a network).
     int PopEventCode();
     // Not below 0.
@@ -110,4 +135,6 @@ class SocialManager {
     int m_socialType = kPublisherPlatform;
     SocialUser* m_selectedFriends[2] = {};
     OwnRankingEntry m_ownRankingEntry;
+    std::vector<std::unique_ptr<SocialRow>> m_listEntries;
+    StepBuyEntries m_stepBuyEntries{};
 };

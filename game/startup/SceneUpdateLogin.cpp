@@ -57,7 +57,7 @@ void SceneUpdate::SendHttp_Login()
         return;
     }
     RequestParams params;
-    params.Set("UserToken", me ? me->userToken.c_str() : "").Set("CN", me ? me->m_szUserKey : "");
+    params.Set("UserToken", me ? me->m_pszUserToken.c_str() : "").Set("CN", me ? me->m_szUserKey : "");
     RXHttp::GetInstance()->Request(HP_CORVANE_LOGIN_CERTIFICAION, GameServerUrl("cs_login.php").c_str(), params);
 }
 
@@ -136,7 +136,7 @@ void SceneUpdate::SendHttp_LoginKakao()
         .Set("szNetVersion", kNetVersion)
         .Set("szHandset", GetDeviceModelName())
         .Set("szToken", data->GetPushDeviceToken())
-        .Set("szProfileURL", me ? me->profileImageUrl.c_str() : "")
+        .Set("szProfileURL", me ? me->m_pszImageUrl.c_str() : "")
         .SetInt("byGuest", loginType)
         .Set("szOldEmail", oldGuest)
         .Set("szCN", cn)

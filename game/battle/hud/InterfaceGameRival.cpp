@@ -22,7 +22,7 @@ constexpr int kScoreFont = 5;
 
 int ScoreOf(const SocialUser* user)
 {
-    return UserDataManager::GetInstance()->IsDefenceBattle() ? user->defenceScore : user->m_nInfinityScore;
+    return UserDataManager::GetInstance()->IsDefenceBattle() ? user->m_nRankScore : user->m_nInfinityScore;
 }
 
 } // namespace

@@ -113,7 +113,7 @@ SceneResult::~SceneResult()
     ServerList::GetInstance()->Disconnect(true);
     PopupManager::GetInstance()->Clear();
     SocialManager* social = SocialManager::GetInstance();
-    social->DropUsedSupportFriends();
+    social->RefreshSelectedFriends();
     UserDataManager::GetInstance()->ClearIncomingItems();
     while (social->PopEventCode() != -1) {
     }

@@ -18,3 +18,8 @@ void SocialUser::SetIdText(const char* text) { CopyText(m_szId, sizeof m_szId, t
 void SocialUser::SetNickname(const char* text) { CopyText(m_szNickname, sizeof m_szNickname, text, kLongestNickname); }
 
 void SocialUser::SetUserKey(const char* text) { CopyText(m_szUserKey, sizeof m_szUserKey, text, kLongestUserKey); }
+
+void SocialUser::SetImageFile(const char* text)
+{
+    CopyText(m_szImageFile, sizeof m_szImageFile, text, kLongestImageFile);
+}

@@ -264,6 +264,12 @@ class UserDataManager {
     // The friend of the friend battle being played or checked: its user sequence number.
     void SetVsFriendSeq(int32_t seq) { m_vsFriendSeq = seq; }
     int32_t GetVsFriendSeq() const { return m_vsFriendSeq; }
+    // The friend-battle week the server last named (sent back with the battle list).
+    void SetVsWeekNumber(int32_t week) { m_vsWeekNumber = week; }
+    int32_t GetVsWeekNumber() const { return m_vsWeekNumber; }
+    // 1 once the player opened the friend-battle page.
+    void SetVsSeenMarker(int32_t marker) { m_vsSeenMarker = marker; }
+    int32_t GetVsSeenMarker() const { return m_vsSeenMarker; }
     // Only while the battle runs; below 0 stores 0.
     void AddBattleDamage(int32_t damage);
     void AddSkillDamage(int32_t damage);
@@ -503,6 +509,8 @@ class UserDataManager {
     int32_t m_wordBeforeBattleCounters = 0;
     int32_t m_battleBlue = 0;
     int32_t m_vsFriendSeq = 0;
+    int32_t m_vsWeekNumber = 0;
+    int32_t m_vsSeenMarker = 0;
     int32_t m_damageDealt = 0;
     int32_t m_thirdBattleCounter = 0;
     int32_t m_skillDamage = 0;

@@ -59,6 +59,10 @@ public:
     // The text box, which drags scroll.
     VtRect GetTextBox() const;
     bool IsVisible() const { return m_visible; }
+    // The screen behind is dimmed.
+    bool IsDimmed() const { return m_background; }
+    // The opening bounce is due or running.
+    bool IsOpening() const { return m_openingPending || m_openingTween.IsActive(); }
     void SetVisible(bool visible) { m_visible = visible; }
     // The finished test of the self-closing types; a subclass may have its own.
     virtual bool IsFinished() const { return m_finished; }
@@ -93,7 +97,6 @@ protected:
     bool m_finished = false;
 
 private:
-    bool IsOpening() const { return m_openingPending || m_openingTween.IsActive(); }
     void ScrollText();
     void DrawFrameAndText();
 };

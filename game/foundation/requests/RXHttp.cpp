@@ -133,11 +133,16 @@ RXHttpRequest* RXHttp::TakeFirstResponseOf(const std::vector<int>& ids)
 
 RXHttpRequest* RXHttp::Take(const std::function<bool(int)>& wanted)
 {
+    return TakeResponseIf([&wanted](const RXHttpRequest& record) { return wanted(record.id); });
+}
+
+RXHttpRequest* RXHttp::TakeResponseIf(const std::function<bool(const RXHttpRequest&)>& wanted)
+{
     if (m_requests.empty())
         return nullptr;
     RXHttpRequest* found = nullptr;
     for (const std::unique_ptr<RXHttpRequest>& record : m_requests) {
-        if (record->done && !record->taken && wanted(record->id)) {
+        if (record->done && !record->taken && wanted(*record)) {
             found = record.get();
             found->taken = true;
             found->keepUntil = TimeManager::GetInstance()->GetTotalTime() + kKeepSeconds;

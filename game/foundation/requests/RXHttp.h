@@ -43,6 +43,8 @@ class RXHttp {
     RXHttpRequest* TakeOwnResponse(int id);
     // The oldest finished record of any of these ids, now taken.
     RXHttpRequest* TakeFirstResponseOf(const std::vector<int>& ids);
+    // The oldest finished record the test accepts (a screen matching its own transfers), now taken.
+    RXHttpRequest* TakeResponseIf(const std::function<bool(const RXHttpRequest&)>& wanted);
 
     // Holds the request back and uploads the local save first; returns the upload's
     // transfer. Without an own social user the held request goes out directly.

@@ -9,7 +9,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
-#include "game/popups/defence/DefenceRankRow.h"
+#include "game/social/SocialRow.h"
 
 #include <cstdlib>
 
@@ -46,7 +46,7 @@ PopupDefenceRankUserDetail::PopupDefenceRankUserDetail()
 
 bool PopupDefenceRankUserDetail::Init(int /*param*/, const char* /*text*/) { return true; }
 
-void PopupDefenceRankUserDetail::SetUser(const DefenceRankRow* row)
+void PopupDefenceRankUserDetail::SetUser(const SocialRow* row)
 {
     if (!m_row && row)
         m_row = row;
@@ -100,7 +100,7 @@ void PopupDefenceRankUserDetail::OnDraw()
 
 void PopupDefenceRankUserDetail::DrawRow(double now)
 {
-    const DefenceRankRow& row = *m_row;
+    const SocialRow& row = *m_row;
     const double pictureX = m_centre.x - 150;
     const double pictureY = m_centre.y - 90;
     if (row.user && row.user->m_pImage)
@@ -122,7 +122,7 @@ void PopupDefenceRankUserDetail::DrawRow(double now)
                                                row.user->m_szNickname, kLeft, kWhite, kNameSize, 0.0f, false);
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(kLevelFont, kCentred, static_cast<float>(pictureX), static_cast<float>(pictureY + 45),
-                        row.gameLevel + (row.score > 0 ? 1 : 0), kMiddle);
+                        row.defenceLevel + (row.defenceScore > 0 ? 1 : 0), kMiddle);
     numbers->DrawString(kBonusFont, kCentred, static_cast<float>(m_centre.x + 60), static_cast<float>(m_centre.y - 20),
                         FormatNumber(row.attackBonus).c_str(), kMiddle);
     numbers->DrawString(kBonusFont, kCentred, static_cast<float>(m_centre.x + 60), static_cast<float>(m_centre.y + 15),
@@ -132,7 +132,7 @@ void PopupDefenceRankUserDetail::DrawRow(double now)
             DrawSheet(kStar, m_centre.x - 40 + 30 * star, m_centre.y + 55);
     }
     numbers->DrawString(kScoreFont, kCentred, static_cast<float>(m_centre.x + 60), static_cast<float>(m_centre.y + 90),
-                        FormatNumber(row.score).c_str(), kMiddle);
+                        FormatNumber(row.defenceScore).c_str(), kMiddle);
 }
 
 void PopupDefenceRankUserDetail::DrawSheet(int animation, double x, double y)

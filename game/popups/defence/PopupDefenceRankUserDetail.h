@@ -8,7 +8,7 @@
 #include <string>
 
 class SpriteDataManager;
-struct DefenceRankRow;
+struct SocialRow;
 
 class PopupDefenceRankUserDetail : public PopupWindow {
   public:
@@ -23,8 +23,8 @@ class PopupDefenceRankUserDetail : public PopupWindow {
     void OnClose() override {}
 
     // Keeps the first row given; null is ignored.
-    void SetUser(const DefenceRankRow* row);
-    const DefenceRankRow* GetUser() const { return m_row; }
+    void SetUser(const SocialRow* row);
+    const SocialRow* GetUser() const { return m_row; }
     bool IsRunning() const { return m_running; }
 
     // Digits grouped by "," from the right; a negative value gets its "-" after the digits.
@@ -39,7 +39,7 @@ class PopupDefenceRankUserDetail : public PopupWindow {
     VtRect m_okRect;
     VtPoint m_centre;
     bool m_open = true;
-    const DefenceRankRow* m_row = nullptr;
+    const SocialRow* m_row = nullptr;
     double m_closeTime = 0.0;
     SpriteDataManager* m_card = nullptr;
     SpriteDataManager* m_badges = nullptr;

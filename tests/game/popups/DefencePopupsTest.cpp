@@ -5,7 +5,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/popups/defence/DefenceRankRow.h"
+#include "game/social/SocialRow.h"
 #include "game/popups/defence/PopupDefenceLevelSkip.h"
 #include "game/popups/defence/PopupDefenceModeInfo.h"
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
@@ -241,7 +241,7 @@ TEST_F(DefencePopups, TheDetailCardKeepsItsFirstRowAndEndsAQuarterSecondAfterOk)
 {
     auto* card = Open<PopupDefenceRankUserDetail>(PopupDefenceRankUserDetail::kType, 24);
     ASSERT_NE(nullptr, card);
-    DefenceRankRow first, second;
+    SocialRow first, second;
     card->SetUser(nullptr);
     EXPECT_EQ(nullptr, card->GetUser());
     card->SetUser(&first);

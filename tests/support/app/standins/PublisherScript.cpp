@@ -65,7 +65,7 @@ void PublisherScript::SignIn(const Account& account)
         me->SetIdText(account.userId.c_str());
         me->SetNickname(account.nickname.c_str());
         me->SetUserKey(bridge->UserInfo_Get()->userKey.c_str());
-        me->userToken = bridge->UserToken_Get();
+        me->m_pszUserToken = bridge->UserToken_Get();
         Social* network = social->GetNetwork();
         network->AddUser(std::move(me));
         network->AddPlaceholderFriends();

@@ -1,0 +1,118 @@
+#pragma once
+// What the social hub's tests stand on: the lobby's files with the hub's sprite sets, the
+// texts the hub shows, the two sounds it plays, the loopback game server, a signed-in player
+// and frames that run the main-thread tasks (transfer statuses) before the popups update.
+
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/ServerList.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/social/PopupSocial.h"
+#include "game/social/SocialRow.h"
+#include "port/core/Settings.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
+#include "tests/support/net/FakeServer.h"
+#include "tests/support/net/ReplyPump.h"
+#include "tests/support/player/SocialNetworkFixture.h"
+#include "tests/support/sprites/SocialSpriteFixtures.h"
+#include "tests/support/text/TextTableWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace socialhub {
+
+constexpr int kActionSound = 87;
+constexpr int kRefusedSound = 101;
+constexpr int kMessageBoxType = 1;
+constexpr int kBannerType = 19;
+constexpr int kWaitingType = 18;
+
+class SocialHubFixture : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::SocialSpriteFixtures::Write(env.Bundle()));
+        testsupport::TextTableWriter()
+            .Add("serv_msg_101", "The server did not answer.")
+            .Add("social_text_10", "This friend is resting.")
+            .Add("empty_score", "No score yet.")
+            .Add("social_msg_invite", "Invite %s?")
+            .Add("social_msg_invite_ios", "Invite %s now?")
+            .Add("defensemode_open_condition", "Clear the first world first.")
+            .Write(env.Bundle(), "string_en.xml");
+        TextScript::GetInstance()->Load(0);
+        testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kActionSound, kRefusedSound});
+        port::Settings::Set("http_header_timeout", "2");
+        ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
+        Player()->SetUserSeq(42);
+        Player()->SetEmail("player@example");
+    }
+    void TearDown() override { port::Settings::Reset(); }
+
+    static UserDataManager* Player() { return UserDataManager::GetInstance(); }
+    static PopupManager* Popups() { return PopupManager::GetInstance(); }
+
+    // Sets the stages of world 0 whose bits are in `mask`.
+    static void SetFirstWorldMask(uint64_t mask)
+    {
+        for (int stage = 0; stage < 64; ++stage)
+            if (mask & (uint64_t{1} << stage))
+                Player()->SetWorldClearBit(0, stage);
+    }
+
+    PopupSocial* OpenHub()
+    {
+        handle = Popups()->OpenPopup(PopupSocial::kType, 24, "");
+        return Popups()->FindPopupAs<PopupSocial>(handle, PopupSocial::kType);
+    }
+
+    void Frame()
+    {
+        env.RunMainTasks();
+        env.Frame();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 10)
+    {
+        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, boundSeconds);
+    }
+    // Main-thread tasks only, until the condition holds: replies arrive, nobody takes them.
+    static bool ArrivalsUntil(const std::function<bool()>& done)
+    {
+        return testsupport::ReplyPump::Until(done, [] {});
+    }
+
+    std::vector<std::string> Scripts() const
+    {
+        std::vector<std::string> scripts;
+        for (const testsupport::FakeRequestRecord& request : server.Requests())
+            scripts.push_back(request.script);
+        return scripts;
+    }
+
+    static std::vector<testsupport::PopupListing> OpenOfType(int type)
+    {
+        std::vector<testsupport::PopupListing> found;
+        for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
+            if (popup.type == type)
+                found.push_back(popup);
+        return found;
+    }
+
+    testsupport::LobbyTestEnvironment env;
+    testsupport::FakeServer server;
+    PopupHandle handle = -1;
+};
+
+} // namespace socialhub
