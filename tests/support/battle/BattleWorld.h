@@ -55,7 +55,8 @@ class BattleWorld {
     static StageRecord* AddStage(int world, int stage, const std::string& mapName = std::string());
     // Writes a map file into the save folder; false (with the reason) on failure.
     bool WriteMap(const MapFileWriter& map, const std::string& name, std::string* error) const;
-    // Reads the stage's map file as the battle map; false when it fails.
+    // Reads the stage's map file as the battle map, a defence-type stage as a defence battle;
+    // false when it fails.
     static bool LoadMap(int world, int stage);
     // Starts the host and switches it to the battle scene.
     void Start() { StartScene(kBattleScene); }
