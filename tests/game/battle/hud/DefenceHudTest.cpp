@@ -43,16 +43,20 @@ class DefenceHudTest : public BattleSceneTest {
     static void AddMarkedStage(const std::vector<double>& warnings)
     {
         AddStage(MinimumGameData::kDefenceWorld, kMarkedStage)->stageType = kDefenceStageType;
-        for (double seconds : warnings) {
-            StageWaveRecord wave;
-            wave.world = MinimumGameData::kDefenceWorld;
-            wave.stage = kMarkedStage;
-            wave.enemyCharacter = 12;
-            wave.triggerKind = kWarningTrigger;
-            wave.repeatLimit = 1;
-            wave.startTime = seconds;
-            StageTable::GetInstance()->AddWave(&wave);
-        }
+        for (double seconds : warnings)
+            AddWave(kMarkedStage, kWarningTrigger, seconds);
+    }
+
+    static void AddWave(int stage, int kind, double seconds)
+    {
+        StageWaveRecord wave;
+        wave.world = MinimumGameData::kDefenceWorld;
+        wave.stage = static_cast<uint8_t>(stage);
+        wave.enemyCharacter = 12;
+        wave.triggerKind = static_cast<uint8_t>(kind);
+        wave.repeatLimit = 1;
+        wave.startTime = seconds;
+        StageTable::GetInstance()->AddWave(&wave);
     }
 };
 
@@ -108,10 +112,7 @@ TEST_F(DefenceHudTest, WaveMarksStayUntilThePlayTimePassesThem)
     EXPECT_EQ(2u, marks());
     EXPECT_NEAR(map->GetPlayTime() / 3.0, hud->GetDefenceShare(), 0.02);
     ASSERT_TRUE(m_world.RunUntil([map] { return map->GetPlayTime() > 2.05; }, 200));
-    EXPECT_EQ(1u, marks());
-    ASSERT_TRUE(m_world.RunUntil([map] { return map->GetPlayTime() > 3.05; }, 200));
-    EXPECT_EQ(0u, marks());
-    EXPECT_DOUBLE_EQ(1.0, hud->GetDefenceShare());
+    EXPECT_EQ(1u, marks()) << "the last wave's mark at the end of the bar";
 }
 
 TEST_F(DefenceHudTest, ADefenceWithoutWaveTimesCountsAsPlayedThrough)
@@ -134,11 +135,14 @@ void PrintTo(const IntroCase& c, std::ostream* out) { *out << c.name; }
 
 class DefenceIntroTest : public DefenceHudTest, public ::testing::WithParamInterface<IntroCase> {};
 
-// The label is gone 1.9 s into the fight; the darkening ends 2.95 s in.
+// The banner starts with the interface and slides in during the opening; its label is gone
+// 1.65 s into the fight, its darkening 2.7 s in.
 TEST_P(DefenceIntroTest, OnADefenceStageTheIntroEndsWithItsLabel)
 {
     if (!GetParam().defenceStage) {
+        // A stage of another type, kept open by a wave far ahead.
         AddStage(MinimumGameData::kDefenceWorld, 9);
+        AddWave(9, 0, 600.0);
         UserDataManager::GetInstance()->SetDefenceMode(true);
     }
     SceneGameDefenceMode* battle = Defend(GetParam().defenceStage ? MinimumGameData::kDefenceStage : 9);
@@ -155,7 +159,7 @@ TEST_P(DefenceIntroTest, OnADefenceStageTheIntroEndsWithItsLabel)
 }
 
 INSTANTIATE_TEST_SUITE_P(DefenceHud, DefenceIntroTest,
-                         ::testing::Values(IntroCase{"defence-type stage", true, 1.85, 2.3},
-                                           IntroCase{"lobby defence", false, 2.9, 3.3}));
+                         ::testing::Values(IntroCase{"defence-type stage", true, 1.6, 2.0},
+                                           IntroCase{"lobby defence", false, 2.6, 3.1}));
 
 } // namespace

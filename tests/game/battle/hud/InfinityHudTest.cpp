@@ -190,8 +190,13 @@ TEST_F(InfinityHudTest, TappedCardsAreSpentByTheBattleAndTheRowClosesUp)
     InterfaceGame* hud = battle->GetHud();
     const InfinityCardRow* row = hud->GetCardRow();
     ASSERT_NE(nullptr, row);
+    // Three cards, all dropped in.
     ASSERT_TRUE(m_world.RunUntil(
-        [row, hud] { return row->GetCards().size() == 3 && !hud->IsWaveBannerRunning(); }, 1200));
+        [row, hud] {
+            return row->GetCards().size() == 3 && !row->GetCards().back().tween.IsActive() &&
+                   !hud->IsWaveBannerRunning();
+        },
+        1200));
     for (int i = 0; i < battle->GetObjectCount(1); ++i)
         static_cast<UnitCharacter*>(battle->GetObject(1, i))->SetMoveSpeed(0.0, 0.0);
 

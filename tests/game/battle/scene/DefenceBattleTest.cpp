@@ -52,10 +52,11 @@ class DefenceBattleTest : public BattleSceneTest {
         return dynamic_cast<SceneGameDefenceMode*>(battle);
     }
 
-    // A timed trigger of that id firing from now on, `times` times 0.2 s apart.
-    static void AddTrigger(int id, int times)
+    // A timed trigger of that id firing from `start` seconds of play on, `times` times 0.2 s apart.
+    static void AddTrigger(int id, int times, double start = 0.0)
     {
         StageWaveRecord wave;
+        wave.startTime = start;
         wave.enemyCharacter = static_cast<int16_t>(id);
         wave.strengthCode = 101010;
         wave.repeatLimit = static_cast<int16_t>(times);
@@ -149,8 +150,8 @@ TEST_F(DefenceBattleTest, EnemiesDropWithinTheMapDrawingAgainWhenPastItsEnd)
         {800, {600, 700}, 300 + 700 % 500},
         {1200, {658}, 958},
         // No room past the first drop x.
-        {300, {600, 5}, 300},
-        {200, {600, 5}, 300},
+        {300, {600}, 300},
+        {200, {600}, 300},
     };
     for (const DropCase& c : cases) {
         auto draws = std::make_shared<std::deque<int>>(c.draws);
@@ -186,7 +187,7 @@ TEST_F(DefenceBattleTest, SpentWavesWinOnlyOnceTheLastEnemyIsGone)
     RunSeconds(3.0);
     EXPECT_EQ(SceneGame::kFighting, battle->GetBattlePhase()) << "one enemy is left";
     enemy->SetAlive(false);
-    ASSERT_TRUE(m_world.RunUntil([battle] { return battle->GetBattlePhase() >= SceneGame::kWon; }, 30));
+    ASSERT_TRUE(m_world.RunUntil([battle] { return battle->GetBattlePhase() == SceneGame::kEnding; }, 30));
     const BattleRecord* record = UserDataManager::GetInstance()->GetBattle();
     EXPECT_EQ(battle->GetDefenceHud()->GetBaseMaxHp(), record->defenceMaxHp);
     EXPECT_EQ(battle->GetDefenceHud()->GetBaseHp(), record->defenceHp);
@@ -208,9 +209,16 @@ TEST_F(DefenceBattleTest, TheBaseDestroyedLosesAtOnceWhileTheHeroLives)
     EXPECT_EQ(0, UserDataManager::GetInstance()->GetBattle()->defenceHp);
 }
 
-// The first wave row brings one enemy here; the intro asks for it once, at the enemy base's spawn point.
+// The first wave row brings one enemy here; the intro asks for it once, at the enemy base's
+// spawn point, on ground wide enough to hold it.
 TEST_F(DefenceBattleTest, TheIntroAsksForTheFirstWaveRowOnce)
 {
+    testsupport::MapFileWriter wide;
+    wide.SetSize(3200, 480);
+    wide.Add(testsupport::MapFileWriter::GroundPiece(0, 400, 3200, 0))
+        .Add(testsupport::MapFileWriter::PlayerBase(150, 380))
+        .Add(testsupport::MapFileWriter::EnemyBase(1050, 380));
+    WriteMap(wide, StageTable::GetInstance()->FindStage(MinimumGameData::kDefenceWorld, MinimumGameData::kDefenceStage)->mapName);
     InfiniteWaveEntry row;
     row.a = 1;
     row.values[0] = 1;
@@ -218,6 +226,8 @@ TEST_F(DefenceBattleTest, TheIntroAsksForTheFirstWaveRowOnce)
     SceneGameDefenceMode* battle = Defend();
     ASSERT_NE(nullptr, battle);
     StageMapData::GetInstance()->ClearWaves();
+    // A wave far ahead keeps the battle open.
+    AddTrigger(kFirstEnemy, 1, 600.0);
     ASSERT_TRUE(m_world.RunUntil([battle] { return battle->GetWavesFired() == 1; }, 3 * kFramesPerSecond));
     EXPECT_EQ(0, battle->GetWaveCounter());
     ASSERT_EQ(1, battle->GetObjectCount(kEnemyLayer));
