@@ -175,7 +175,7 @@ class SceneGame : public Scene {
     void SetDrawOffsetX(double x) { m_drawOffsetX = x; }
     bool IsSpawningEnabled() const { return m_spawningEnabled; }
     void CountWaveFired() { ++m_wavesFired; }
-    // Frees and friendly units of a wave, with the "letgo_friends" notice the first time.
+    // A wave's friendly unit, free and without its call, with the "letgo_friends" notice the first time.
     void SummonWaveFriend(int id);
 
   private:

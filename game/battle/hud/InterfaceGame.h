@@ -1,7 +1,7 @@
 #pragma once
 // The interface of a stage battle: the player's mana and its regeneration, the touch zones
 // that turn touches into commands for the battle scene (hero walk, and the pause menu's quit
-// and retry), the deck bar, the status displays (base gauges with wave markers and a minimap,
+// and retry), the deck bar (in infinity mode the card row), the status displays (base gauges with wave markers and a minimap,
 // the clock, the blue counter, the hero panel, the mana bar, the rival box) and the stage
 // banner, the pause menu and the game-speed button. The scene takes at most one command per frame; commands live in 40 records reused
 // in turn, so a record still pending when its turn comes again is changed in place.

@@ -1,6 +1,7 @@
 // The infinity battle's card row: weights turned into running totals over the owned cards,
 // the draw by weight, the row's limit and card intervals, the pause between skill cards, and
-// in a battle the spending of tapped cards with the row closing up behind them.
+// in a battle the spending of tapped cards with the row closing up behind them, and the
+// shown score rolling to the infinity score.
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
@@ -225,6 +226,17 @@ TEST_F(InfinityHudTest, TappedCardsAreSpentByTheBattleAndTheRowClosesUp)
     ASSERT_TRUE(m_world.RunUntil([row] { return !row->GetCards().back().tween.IsActive(); }, 60));
     Tap(skillX, RowY());
     EXPECT_TRUE(battle->IsCasting());
+
+    // The shown score rolls to a new infinity score over a second.
+    UserDataManager* user = UserDataManager::GetInstance();
+    const int score = user->GetInfinityScore();
+    ASSERT_TRUE(m_world.RunUntil([hud, score] { return hud->GetShownInfinityScore() == score; }, 90));
+    user->AddInfiniteScore(600);
+    m_world.Frames(30);
+    EXPECT_GT(hud->GetShownInfinityScore(), score);
+    EXPECT_LT(hud->GetShownInfinityScore(), score + 600);
+    m_world.Frames(40);
+    EXPECT_EQ(score + 600, hud->GetShownInfinityScore());
 }
 
 } // namespace
