@@ -17,10 +17,14 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitBox2dObject.h"
 #include "game/units/states/StateDrop.h"
+#include "game/units/states/StateMoveWalk.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/tables/MinimumGameData.h"
 
+#include <box2d/box2d.h>
+
+#include <cmath>
 #include <deque>
 #include <ostream>
 
@@ -204,9 +208,16 @@ TEST_F(DefenceBattleTest, TheBaseDestroyedLosesAtOnceWhileTheHeroLives)
     ASSERT_TRUE(m_world.RunUntil([battle] { return !battle->GetTerrain()->GetPlayerBaseUnit(); }, 5 * kFramesPerSecond));
     EXPECT_GE(battle->GetBattlePhase(), SceneGame::kLost);
     EXPECT_NE(SceneGame::kWon, battle->GetBattlePhase());
-    EXPECT_NE(nullptr, battle->GetHero());
+    UnitCharacter* hero = battle->GetHero();
+    ASSERT_NE(nullptr, hero);
     m_world.Frame();
     EXPECT_EQ(0, UserDataManager::GetInstance()->GetBattle()->defenceHp);
+
+    // Without the base to hold them near, walkers are pushed as in a stage battle.
+    b2Body* body = hero->GetPhysicsBody();
+    body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    StateMoveWalk::Walk(hero, 1.0f);
+    EXPECT_GT(std::fabs(body->GetLinearVelocity().x), 0.0f);
 }
 
 // The first wave row brings one enemy here; the intro asks for it once, at the enemy base's
