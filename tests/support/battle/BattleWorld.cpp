@@ -37,6 +37,7 @@ constexpr int kStartScene = 1;
 constexpr int kSoulChargeSeconds = 3600;
 constexpr int kSwitchFrames = 600;
 constexpr int kDefenceStageType = 2;
+constexpr int kInfinityWorld = 100;
 
 // The game's own scenes, but none for the start-up scene the host opens with.
 Scene* BuildScene(int index) { return index == kStartScene ? nullptr : GameSceneFactory::Build(index); }
@@ -108,6 +109,7 @@ bool BattleWorld::Prepare(std::string* error)
         return false;
     GameDataTable::GetInstance()->RegisterSpriteFiles();
     TextScript::GetInstance()->Load(0);
+    AddStage(kInfinityWorld, 0);
     SetPlayer();
     VtDebug_Enable(1);
     return true;

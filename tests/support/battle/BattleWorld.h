@@ -1,7 +1,8 @@
 #pragma once
 // A stage battle in the real game-scene host, frame by frame: a fresh bundle and home (the
 // sample sprite sets, the battle sets, the popup sheet, a text table with the battle's
-// texts, the minimum game tables and a battle map for every stage), the offscreen GL
+// texts, the minimum game tables with the infinity stage (100, 0) on the walkover's map and a
+// battle map for every stage), the offscreen GL
 // context, the player (level 1, soul 5/5, leaf 10, blue 100, army 0-2 and skills 0-2 in the
 // deck, effect level 2, a defence-base record of 1000/1000) and the host driver, which
 // waits between frames for the game-server transfers. Shared by the battle tests, the

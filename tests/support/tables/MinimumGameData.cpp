@@ -30,7 +30,7 @@ constexpr int kFirstEnemy = 12;
 constexpr int kPetLevels = 5;
 constexpr int kBlockers[] = {2, 5, 17};
 constexpr int kHalf = 500;
-constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {100, 0}};
+constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}};
 // The fight stage's enemies: ids, level (their costume number) and the seconds they come at.
 constexpr int kFightEnemies[] = {12, 13, 14};
 constexpr int kFightLevel = 1;

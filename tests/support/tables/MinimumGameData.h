@@ -9,8 +9,8 @@
 // kEnemyBaseValue, except (1, 0), a walkover (enemy base value 0), and (1, 1), which allows
 // kTimeLimitSeconds and offers no revival, and the fight stage (1, 2): an enemy base of
 // kFightBaseValue and timed waves of enemies 12-14 at level 1, no time limit; the defence-type
-// stage (1, 3) with timed drop-in waves of weak enemies 12 and 13 around army unit 0; the
-// infinity stage (100, 0); achievements, costumes, infinite mode (card weights only for army 0
+// stage (1, 3) with timed drop-in waves of weak enemies 12 and 13 around army unit 0 (no stage
+// of the special worlds 100 and up, which the lobby looks for); achievements, costumes, infinite mode (card weights only for army 0
 // and skill 3, wave rows with card intervals of 6, 5 and 4 s, the first without enemies), hero
 // levels, world purchases and skill floors. Tests change or omit single files before writing the set.
 
@@ -47,7 +47,6 @@ public:
     static constexpr int kDefenceWorld = 1;
     static constexpr int kDefenceStage = 3;
     static constexpr int kDefenceStageType = 2;
-    static constexpr int kInfinityWorld = 100;
     static constexpr int kArmyZeroWeight = 5;
     static constexpr int kSkillThreeWeight = 15;
     // The hero's mana regeneration: 20 every second. Army units cost their level-up price (100).

@@ -185,7 +185,7 @@ TEST_F(InfinityHudTest, TappedCardsAreSpentByTheBattleAndTheRowClosesUp)
     wave.values[0] = 1;
     GameDataTable::GetInstance()->GetInfiniteModeTable()->SetWaveEntries({wave});
     DrawAlways(0);
-    SceneGame* battle = PlayStage(MinimumGameData::kInfinityWorld, 0);
+    SceneGame* battle = PlayStage(SceneGame::kInfinityWorld, 0);
     ASSERT_NE(nullptr, battle);
     ASSERT_TRUE(RunToFighting());
     InterfaceGame* hud = battle->GetHud();
