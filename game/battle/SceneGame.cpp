@@ -51,6 +51,8 @@ constexpr int kHealAura = 2;
 constexpr int kHasteAura = 3;
 constexpr double kHealOffInterval = 5.0;
 constexpr int kTutorialCategory = 0;
+constexpr float kIntroZoom = 1.2f;
+constexpr float kIntroZoomSeconds = 1.2f;
 
 // The player's side without the hero, as characters.
 std::vector<UnitCharacter*> PlayerCharacters(const Scene& scene, const UnitCharacter* hero)
@@ -201,23 +203,45 @@ void SceneGame::UpdatePlaying()
 {
     if (HoldForTutorial())
         return;
+    if (!BeginPlayingFrame())
+        return;
+    UpdateInterface();
+    if (!TimeManager::GetInstance()->IsRunning())
+        return;
+    StepWorld();
+    UpdateSpawning();
+    FinishPlayingFrame();
+}
+
+// The command and the reply of the frame, the shop and the hand-over to the result; false
+// when the frame ends there.
+bool SceneGame::BeginPlayingFrame()
+{
     DispatchCommands();
     if (RunShop())
-        return;
+        return false;
     DispatchReplies();
     if (!m_inPlay)
-        return;
+        return false;
     if (m_fade.GetY() <= 0.0f) {
         m_state = kEnded;
         ChangeScene(kResultScene);
-        return;
+        return false;
     }
+    return true;
+}
+
+void SceneGame::UpdateInterface()
+{
     m_hud->Update();
     if (m_tutorial)
         m_tutorial->Update();
     UpdateRevivalCountdown();
-    if (!TimeManager::GetInstance()->IsRunning())
-        return;
+}
+
+// The physics, the fade and zoom tweens and the camera with its draw offset.
+void SceneGame::StepWorld()
+{
     GetWorld()->Step(kVelocityIterations, kPositionIterations);
     m_fade.Update();
     m_zoom.Update();
@@ -225,11 +249,15 @@ void SceneGame::UpdatePlaying()
     if (m_phase <= kFighting)
         camera->Update();
     camera->GetDrawOffset(&m_drawOffsetX, &m_drawOffsetY, &m_scaleCentreX, &m_scaleCentreY);
-    UpdateSpawning();
+}
+
+// The terrain, the units, particles and skills, then the battle's end and the extra unit.
+void SceneGame::FinishPlayingFrame()
+{
     m_terrain->Update();
     if (UpdateObjects()) {
         m_hero = nullptr;
-        camera->SetTarget(nullptr, 0.0);
+        GameCamera::GetInstance()->SetTarget(nullptr, 0.0);
     } else {
         AfterUnitUpdate();
     }
@@ -352,7 +380,7 @@ void SceneGame::CheckBattleEnd()
 {
     switch (m_phase) {
     case kIntro:
-        RunIntro();
+        RunIntro(kIntroZoom);
         break;
     case kFighting:
         CheckFighting();
@@ -366,7 +394,7 @@ void SceneGame::CheckBattleEnd()
     }
 }
 
-void SceneGame::RunIntro()
+void SceneGame::RunIntro(float zoomTarget)
 {
     if (!m_hero)
         return;
@@ -374,7 +402,7 @@ void SceneGame::RunIntro()
     if (m_fade.GetX() > 0.9f)
         return;
     if (m_zoom.GetY() == 0.0f) {
-        m_zoom.Start(1.0f, 0.0f, 1.2f, 1.0f, 1.2f, kLinear);
+        m_zoom.Start(1.0f, 0.0f, zoomTarget, 1.0f, kIntroZoomSeconds, kLinear);
         return;
     }
     if (m_zoom.IsActive())
@@ -387,13 +415,18 @@ void SceneGame::RunIntro()
         m_tutorial->Activate();
 }
 
+void SceneGame::LoseHero()
+{
+    SoundManager::GetInstance()->StopSound(m_heroMoveSound);
+    m_phase = kLost;
+    m_hud->ClearRevivalOffer();
+    OfferRevival();
+}
+
 void SceneGame::CheckFighting()
 {
     if (!m_hero) {
-        SoundManager::GetInstance()->StopSound(m_heroMoveSound);
-        m_phase = kLost;
-        m_hud->ClearRevivalOffer();
-        OfferRevival();
+        LoseHero();
         return;
     }
     if (!m_terrain->GetPlayerBaseUnit()) {

@@ -155,9 +155,28 @@ class SceneGame : public Scene {
     const Tween& GetSkillFlash() const { return m_skillFlash; }
     // x: the alpha of the black over the whole frame.
     const Tween& GetFade() const { return m_fade; }
+    // The horizontal offset the battlefield is drawn with.
+    double GetDrawOffsetX() const { return m_drawOffsetX; }
 
   protected:
     void SetBattleMode(int mode) { m_battleMode = mode; }
+
+    // For the defence battle: the steps of a playing frame, the intro zooming to its target,
+    // the loss of the hero, the hand-over to the result, the view and the waves' units.
+    void InitWith(std::unique_ptr<InterfaceGame> hud);
+    bool BeginPlayingFrame();
+    void UpdateInterface();
+    void StepWorld();
+    void FinishPlayingFrame();
+    void RunIntro(float zoomTarget);
+    void LoseHero();
+    void FinishBattle();
+    void SetBattlePhase(int phase) { m_phase = phase; }
+    void SetDrawOffsetX(double x) { m_drawOffsetX = x; }
+    bool IsSpawningEnabled() const { return m_spawningEnabled; }
+    void CountWaveFired() { ++m_wavesFired; }
+    // A wave's friendly unit, free and without its call, with the "letgo_friends" notice the first time.
+    void SummonWaveFriend(int id);
 
   private:
     using Handler = void (SceneGame::*)();
@@ -183,9 +202,7 @@ class SceneGame : public Scene {
     // Playing.
     bool HoldForTutorial();
     bool RunShop();
-    void RunIntro();
     void CheckFighting();
-    void FinishBattle();
     void AfterUnitUpdate();
     void FadeBases();
     void SpreadPetAuras();

@@ -259,9 +259,11 @@ void SceneGame::LoadPetSprite()
         m_petSprite->SetCostume(1, pet->petLevel - 1);
 }
 
-void SceneGame::Init()
+void SceneGame::Init() { InitWith(std::make_unique<InterfaceGame>(this, m_infinityMode)); }
+
+void SceneGame::InitWith(std::unique_ptr<InterfaceGame> hud)
 {
-    m_hud = std::make_unique<InterfaceGame>(this, m_infinityMode);
+    m_hud = std::move(hud);
     if (!CreateHero())
         return;
     m_endTime = 0.0;

@@ -25,6 +25,7 @@
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/PopupAutoText.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/skills/SkillBlizzard.h"
@@ -50,6 +51,7 @@ constexpr int kFirstBossId = 1000;
 constexpr int kBossSprite = 208;
 constexpr int kSkillSprite = 163;
 constexpr int kFriendNoticeFrame = 20;
+constexpr float kFriendNoticeSeconds = 4.0f;
 constexpr double kWaveStall = 60.0;
 constexpr float kRegroupSpread = 1.5f;
 constexpr int kInfinityKinds = 12;
@@ -128,12 +130,20 @@ void SceneGame::SpawnFromMap()
         SpawnEnemy(*entry, x, y);
         return;
     }
+    SummonWaveFriend(id);
+}
+
+void SceneGame::SummonWaveFriend(int id)
+{
     SummonArmyUnit(id, 0, true, false);
     if (m_friendNoticeShown)
         return;
     m_friendNoticeShown = true;
-    PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kFriendNoticeFrame,
-                                           TextScript::GetInstance()->GetText("letgo_friends"));
+    PopupManager* popups = PopupManager::GetInstance();
+    const PopupHandle handle = popups->OpenPopup(PopupManager::kBannerType, kFriendNoticeFrame,
+                                                 TextScript::GetInstance()->GetText("letgo_friends"));
+    if (auto* notice = popups->FindPopupAs<PopupAutoText>(handle, PopupManager::kBannerType))
+        notice->SetShowTime(kFriendNoticeSeconds);
 }
 
 void SceneGame::SpawnEnemy(const StageWaveRecord& entry, double x, double y)

@@ -1,5 +1,6 @@
 // The battle simulator as a program: the walkover and time-limit stages offline and on the
-// fake game server, repeatable output and trace, and its answers to bad input.
+// fake game server, the defence and infinity battles, repeatable output and trace, and its
+// answers to bad input.
 
 #include "port/graphics/PngReader.h"
 #include "tests/support/app/TestRoots.h"
@@ -194,6 +195,38 @@ TEST_F(BattleSimTest, QuitFromThePauseMenuLeavesForTheLobbyWithoutAResult)
     EXPECT_EQ(4, result["scene"].asInt());
     EXPECT_TRUE(result["result"].isNull());
     EXPECT_EQ(0, result["battle"]["cleared"].asInt());
+    EXPECT_EQ(run.out, Sim(arguments).out);
+}
+
+TEST_F(BattleSimTest, TheDefenceStageIsWonOnceItsDropInWavesAreBeaten)
+{
+    const SimRun run = Sim("--world 1 --stage 3 --seed 7 --server none");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    EXPECT_EQ(6, result["scene"].asInt());
+    EXPECT_EQ(1, result["battle"]["cleared"].asInt());
+    // The three timed waves and the intro's.
+    EXPECT_EQ(4, result["battle"]["waves"].asInt());
+    EXPECT_EQ(1, result["battle"]["summons"].asInt()) << "the army wave's unit";
+}
+
+TEST_F(BattleSimTest, AnInfinityBattleRunsWaveAfterWaveToTheFrameLimit)
+{
+    const SimRun run = Sim("--world 100 --stage 0 --seed 7 --frames 7200");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    EXPECT_EQ(3, result["scene"].asInt());
+    EXPECT_EQ(0, result["battle"]["cleared"].asInt());
+    EXPECT_GE(result["battle"]["waves"].asInt(), 2);
+}
+
+// Shorter than the run above, as two runs take twice the time.
+TEST_F(BattleSimTest, AnInfinityBattlePrintsTheSameBytesEveryRun)
+{
+    const std::string arguments = "--world 100 --stage 0 --seed 7 --frames 2400";
+    const SimRun run = Sim(arguments);
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_GE(Parsed(run)["battle"]["waves"].asInt(), 2);
     EXPECT_EQ(run.out, Sim(arguments).out);
 }
 

@@ -128,8 +128,14 @@ TEST_F(MinimumGameDataTest, RemainingTablesHoldTheirMinimumRows)
     InfiniteModeTable table;
     for (int r = 0; r < count; ++r)
         table.ReadRecord(source, &waves);
-    EXPECT_EQ(5, count);
-    EXPECT_EQ(1u, waves.size());
+    EXPECT_EQ(7, count);
+    ASSERT_EQ(3u, waves.size());
+    EXPECT_EQ(0, waves[0].values[0]) << "the first wave row brings nobody";
+    EXPECT_FLOAT_EQ(4.0f, waves[2].b);
     EXPECT_EQ(1, table.levelRowCount);
     EXPECT_EQ(110, table.values[33]);
+    // The card weights: army 0 and skill 3 only, besides the table's own for skills 8-10.
+    EXPECT_EQ(MinimumGameData::kArmyZeroWeight, table.values[13]);
+    EXPECT_EQ(0, table.values[14]);
+    EXPECT_EQ(MinimumGameData::kSkillThreeWeight, table.values[13 + 12 + 3]);
 }

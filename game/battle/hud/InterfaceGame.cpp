@@ -7,6 +7,7 @@
 #include "game/battle/BattlePauseFlag.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/BattleDeckBar.h"
+#include "game/battle/hud/InfinityCardRow.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kHeroId = 30;
 constexpr int kHudSheet = 152;
-constexpr int kPauseSheet = 173;
 constexpr int kSpeedFrame = 14;
 constexpr double kSpeedButtonY = 108.0;
 // Where the pause menu's buttons wait until it lays them out.
@@ -167,6 +167,8 @@ void InterfaceGame::BuildMarkers()
 void InterfaceGame::SetupMode(bool infinityFlag)
 {
     m_infinityMode = infinityFlag;
+    if (infinityFlag)
+        SetupCardRow();
     BuildRivals();
 }
 
@@ -180,9 +182,7 @@ void InterfaceGame::Update()
         Pause();
     AdvanceTweens();
     if (m_infinityMode) {
-        StepWaveBanner();
-        if (m_cardStage)
-            UpdateRival();
+        UpdateInfinity();
         return;
     }
     RegenerateMana();
@@ -247,7 +247,12 @@ int InterfaceGame::SpendMana(int amount)
     return m_mana;
 }
 
-void InterfaceGame::StartClocks() { m_manaClock = TimeManager::GetInstance()->GetTotalTime(); }
+void InterfaceGame::StartClocks()
+{
+    m_manaClock = TimeManager::GetInstance()->GetTotalTime();
+    if (m_cardRow)
+        m_cardRow->Start(m_manaClock);
+}
 
 void InterfaceGame::BeginBattleClock()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The interface of a stage battle: the player's mana and its regeneration, the touch zones
 // that turn touches into commands for the battle scene (hero walk, and the pause menu's quit
-// and retry), the deck bar, the status displays (base gauges with wave markers and a minimap,
+// and retry), the deck bar (in infinity mode the card row), the status displays (base gauges with wave markers and a minimap,
 // the clock, the blue counter, the hero panel, the mana bar, the rival box) and the stage
 // banner, the pause menu and the game-speed button. The scene takes at most one command per frame; commands live in 40 records reused
 // in turn, so a record still pending when its turn comes again is changed in place.
@@ -18,6 +18,7 @@
 #include <vector>
 
 class BattleDeckBar;
+class InfinityCardRow;
 class SceneGame;
 class SpriteDataManager;
 class StageRecord;
@@ -117,11 +118,33 @@ class InterfaceGame {
     int GetClearTimeNotices() const { return m_clearTimeNotices; }
     bool IsWarningRunning() const { return m_warningPulse.IsActive(); }
 
+    // Infinity mode: the card row (null in other modes) and the infinity score as it rolls.
+    const InfinityCardRow* GetCardRow() const { return m_cardRow.get(); }
+    int GetShownInfinityScore() const { return static_cast<int>(m_scoreTween.GetX()); }
+
   protected:
     SceneGame* GetScene() const { return m_scene; }
     const VtRect& GetScreen() const { return m_screen; }
 
+    // For the defence-mode interface: the wave banner without its sound, stepped with or without
+    // waiting for the darkening at its end, and its two bands; the stage, the HUD sheet and the
+    // top bar's height; the blue counter and the hero panel; the rival above a live score.
+    void StartWaveBanner(int number);
+    void StepWaveBanner(bool endWithoutDarkening);
+    void DrawBannerBands(double y0);
+    const Tween& GetBannerA() const { return m_bannerA; }
+    int GetWaveNumber() const { return m_waveNumber; }
+    const StageRecord* GetStageRecord() const { return m_stageRecord; }
+    int GetStage() const { return m_stage; }
+    SpriteDataManager* GetHudSheet() const { return m_hudSheet; }
+    double GetBarY() const { return m_barY; }
+    void DrawBlueCounter();
+    void DrawHeroPanel();
+    void ChooseRival(int liveScore);
+
   private:
+    // The sheet of the pause menu, the speed button and the pause panel's stage label.
+    static constexpr int kPauseSheet = 173;
     // The pause menu's buttons: quit, retry, music, effects, then the close button.
     static constexpr int kPauseButtons = 5;
 
@@ -149,8 +172,12 @@ class InterfaceGame {
     void RegenerateMana();
     void ServeBackgroundReturn();
     void StepStageBanner();
-    void StepWaveBanner();
     void CheckTimeWarning();
+    // Infinity mode.
+    void SetupCardRow();
+    void UpdateInfinity();
+    void RollInfinityScore();
+    void DrawInfinity();
     // Touch steps.
     void TouchEnded();
     void TouchBegan();
@@ -165,8 +192,6 @@ class InterfaceGame {
     void DrawClock();
     void DrawTargetClock(double x, double y, int playSeconds);
     void ShowClearTimeNotice();
-    void DrawBlueCounter();
-    void DrawHeroPanel();
     void DrawHpBar(int back, int fill, double x, double y, double ratio) const;
     void DrawDamageFlash();
     void DrawManaBar();
@@ -269,6 +294,10 @@ class InterfaceGame {
     double m_barY = 0.0;
     double m_manaBarX = 0.0;
     double m_manaBarY = 0.0;
+    // Infinity mode: the card row and the shown score.
+    std::unique_ptr<InfinityCardRow> m_cardRow;
+    Tween m_scoreTween;
+
     std::vector<SocialUser*> m_rivals;
     SocialUser* m_rival = nullptr;
     char m_rivalScoreText[32] = {};

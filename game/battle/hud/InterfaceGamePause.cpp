@@ -44,7 +44,6 @@ enum PauseExit { kExitNone = 0, kExitResume = 1, kExitQuit = 2, kExitRetry = 3 }
 enum PausePress { kPressNone = 0, kPressClose = 1, kPressQuit = kExitQuit, kPressRetry = kExitRetry };
 enum PauseButton { kQuit = 0, kRetry = 1, kMusic = 2, kEffects = 3, kClose = 4 };
 
-constexpr int kPauseSheet = 173;
 constexpr int kRetryFlashSheet = 159;
 constexpr int kSoulSheet = 185;
 constexpr int kCloseGlowSheet = 121;

@@ -67,7 +67,13 @@ void InterfaceGame::UpdateRival()
     } else if (target > 0 && t < 1.2 * target) {
         factor = 2;
     }
-    m_liveScore = static_cast<int>(factor * (damage + halfBonus + bonus));
+    ChooseRival(static_cast<int>(factor * (damage + halfBonus + bonus)));
+}
+
+// The first rival above the live score is shown; nothing changes when it already is.
+void InterfaceGame::ChooseRival(int liveScore)
+{
+    m_liveScore = liveScore;
     for (SocialUser* rival : m_rivals) {
         if (ScoreOf(rival) <= m_liveScore)
             continue;

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kNoFlip = 0;
-constexpr int kPauseSheet = 173;
 constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
 constexpr int kTutorialLevelShown = 245;
@@ -88,9 +87,7 @@ void InterfaceGame::Draw()
         DrawManaBar();
         DrawRivalBox();
     } else {
-        DrawWaveBanner();
-        if (m_cardStage)
-            DrawRivalBox();
+        DrawInfinity();
     }
     DrawStageBanner();
 }
@@ -187,7 +184,7 @@ void InterfaceGame::DrawClock()
         DrawTargetClock(m_screen.width / 2 - 65, y, t);
     } else {
         font->DrawNumber(kInfinityFont, kCentred, static_cast<float>(x), static_cast<float>(y),
-                         UserDataManager::GetInstance()->GetInfinityScore(), kMiddle);
+                         GetShownInfinityScore(), kMiddle);
     }
 }
 

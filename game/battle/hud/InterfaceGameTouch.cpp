@@ -6,6 +6,7 @@
 #include "engine/platform/input/VtTouch.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/BattleDeckBar.h"
+#include "game/battle/hud/InfinityCardRow.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 
@@ -79,8 +80,11 @@ void InterfaceGame::TouchBegan()
         if (slot < kTouchSlots && m_touchSlots[slot].held)
             continue;
         const HudTouchZone* zone = HitTest(position);
-        if (!zone)
+        if (!zone) {
+            if (m_cardRow)
+                m_cardRow->Tap(position, TimeManager::GetInstance()->GetTotalTime());
             continue;
+        }
         if (zone->type == HudTouchZone::kMoveZone) {
             if (zone->param == m_heldMoveParam)
                 continue;

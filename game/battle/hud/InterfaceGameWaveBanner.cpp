@@ -33,16 +33,21 @@ void InterfaceGame::FillBand(double y, double width, double height, double alpha
 
 void InterfaceGame::ShowWaveBanner(int number)
 {
+    StartWaveBanner(number);
+    SoundManager::GetInstance()->PlaySound(kBannerSound);
+}
+
+void InterfaceGame::StartWaveBanner(int number)
+{
     const auto w = static_cast<float>(m_screen.width);
     m_bannerA.Start(1.5f * w, 0.0f, w / 2, 0.0f, 0.25f, kLinear);
     m_bannerB.Start(0.0f, 0.0f, 1.0f, 0.0f, 0.25f, kLinear);
     m_bannerC.Start(0.0f, 0.0f, 3.0f, 0.0f, 0.75f, kLinear);
     m_bannerState = kWaveEntering;
     m_waveNumber = number;
-    SoundManager::GetInstance()->PlaySound(kBannerSound);
 }
 
-void InterfaceGame::StepWaveBanner()
+void InterfaceGame::StepWaveBanner(bool endWithoutDarkening)
 {
     if (m_bannerState == kWaveIdle)
         return;
@@ -72,11 +77,20 @@ void InterfaceGame::StepWaveBanner()
         m_bannerB.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.25f, kLinear);
         break;
     default:
-        if (!m_bannerC.IsActive())
+        if (endWithoutDarkening || !m_bannerC.IsActive())
             m_bannerState = kWaveIdle;
         return;
     }
     ++m_bannerState;
+}
+
+void InterfaceGame::DrawBannerBands(double y0)
+{
+    const double w = m_screen.width;
+    if (m_bannerA.GetY() > 0.0f)
+        FillBand(y0 - 50 * m_bannerA.GetY(), w, 100 * m_bannerA.GetY(), 0.4 * m_bannerB.GetY());
+    if (m_bannerB.GetX() > 0.0f)
+        FillBand(y0 - 15, w, 30, 0.65 * m_bannerB.GetX());
 }
 
 void InterfaceGame::DrawWaveBanner()
@@ -87,10 +101,7 @@ void InterfaceGame::DrawWaveBanner()
     const double y0 = kBannerHeightShare * m_screen.height;
     if (m_bannerC.GetX() != 0.0f && m_waveNumber > 1)
         FillBand(0, w, m_screen.height, m_bannerC.GetX());
-    if (m_bannerA.GetY() > 0.0f)
-        FillBand(y0 - 50 * m_bannerA.GetY(), w, 100 * m_bannerA.GetY(), 0.4 * m_bannerB.GetY());
-    if (m_bannerB.GetX() > 0.0f)
-        FillBand(y0 - 15, w, 30, 0.65 * m_bannerB.GetX());
+    DrawBannerBands(y0);
     const double x = m_bannerA.GetX();
     m_hudSheet->DrawAnimation(kBannerAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x - 100, y0, 0.0,
                               0.0, 0.0, 1.0, 1.0, 1.0, 0);

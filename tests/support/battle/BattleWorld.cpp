@@ -36,6 +36,8 @@ constexpr int kEffectLevel = 2;
 constexpr int kStartScene = 1;
 constexpr int kSoulChargeSeconds = 3600;
 constexpr int kSwitchFrames = 600;
+constexpr int kDefenceStageType = 2;
+constexpr int kInfinityWorld = 100;
 
 // The game's own scenes, but none for the start-up scene the host opens with.
 Scene* BuildScene(int index) { return index == kStartScene ? nullptr : GameSceneFactory::Build(index); }
@@ -107,6 +109,7 @@ bool BattleWorld::Prepare(std::string* error)
         return false;
     GameDataTable::GetInstance()->RegisterSpriteFiles();
     TextScript::GetInstance()->Load(0);
+    AddStage(kInfinityWorld, 0);
     SetPlayer();
     VtDebug_Enable(1);
     return true;
@@ -191,7 +194,13 @@ bool BattleWorld::WriteMap(const MapFileWriter& map, const std::string& name, st
     return map.WriteInto(SaveFolder(), name, error);
 }
 
-bool BattleWorld::LoadMap(int world, int stage) { return StageMapData::GetInstance()->LoadMap(world, stage); }
+bool BattleWorld::LoadMap(int world, int stage)
+{
+    // As the stage selection does: a defence-type stage is played as a defence battle.
+    const StageRecord* record = StageTable::GetInstance()->FindStage(world, stage);
+    UserDataManager::GetInstance()->SetDefenceStage(record && record->stageType == kDefenceStageType);
+    return StageMapData::GetInstance()->LoadMap(world, stage);
+}
 
 void BattleWorld::StartScene(int index)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // A stage battle in the real game-scene host, frame by frame: a fresh bundle and home (the
 // sample sprite sets, the battle sets, the popup sheet, a text table with the battle's
-// texts, the minimum game tables and a battle map for every stage), the offscreen GL
+// texts, the minimum game tables with the infinity stage (100, 0) on the walkover's map and a
+// battle map for every stage), the offscreen GL
 // context, the player (level 1, soul 5/5, leaf 10, blue 100, army 0-2 and skills 0-2 in the
 // deck, effect level 2, a defence-base record of 1000/1000) and the host driver, which
 // waits between frames for the game-server transfers. Shared by the battle tests, the
@@ -55,7 +56,8 @@ class BattleWorld {
     static StageRecord* AddStage(int world, int stage, const std::string& mapName = std::string());
     // Writes a map file into the save folder; false (with the reason) on failure.
     bool WriteMap(const MapFileWriter& map, const std::string& name, std::string* error) const;
-    // Reads the stage's map file as the battle map; false when it fails.
+    // Reads the stage's map file as the battle map, a defence-type stage as a defence battle;
+    // false when it fails.
     static bool LoadMap(int world, int stage);
     // Starts the host and switches it to the battle scene.
     void Start() { StartScene(kBattleScene); }

@@ -30,12 +30,21 @@ constexpr int kFirstEnemy = 12;
 constexpr int kPetLevels = 5;
 constexpr int kBlockers[] = {2, 5, 17};
 constexpr int kHalf = 500;
-constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}};
+constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}};
 // The fight stage's enemies: ids, level (their costume number) and the seconds they come at.
 constexpr int kFightEnemies[] = {12, 13, 14};
 constexpr int kFightLevel = 1;
 // Their drop bonus codes: the first drops twice the blue in ten pieces.
 constexpr int32_t kFightDropBonus[] = {20000, 0, 0};
+// The defence stage's timed waves, a second apart from 1 s: an enemy, army unit 0, an enemy.
+constexpr int kDefenceDrops[] = {12, 0, 13};
+// Full size, a tenth of the hit points and of the attack.
+constexpr int32_t kWeakEnemy = 100101;
+constexpr int kCardWeightRecord = 1;
+constexpr int kWaveRecord = 2;
+constexpr int kArmyCards = 12;
+// The card interval of each infinity wave row, in milliseconds.
+constexpr int kInfinityIntervals[] = {6000, 5000, 4000};
 
 std::string MapName(int world, int stage)
 {
@@ -252,6 +261,8 @@ TableFixtureFile MinimumGameData::Stages()
         }
         if (key[0] == kFightWorld && key[1] == kFightStage)
             stage.defenceBaseValue = kFightBaseValue;
+        if (key[0] == kDefenceWorld && key[1] == kDefenceStage)
+            stage.stageType = kDefenceStageType;
         file.Add(stage);
     }
     return file;
@@ -284,6 +295,17 @@ TableFixtureFile MinimumGameData::Waves()
         wave.dropBonusCode = kFightDropBonus[i];
         file.Add(wave);
     }
+    for (size_t i = 0; i < std::size(kDefenceDrops); ++i) {
+        WaveFileRow wave;
+        wave.world = kDefenceWorld;
+        wave.stage = kDefenceStage;
+        wave.enemyCharacter = static_cast<int16_t>(kDefenceDrops[i]);
+        wave.strengthCode = kWeakEnemy;
+        wave.repeatLimit = 1;
+        wave.startTime = static_cast<int32_t>(1000 + 1000 * i);
+        wave.interval = 1000;
+        file.Add(wave);
+    }
     return file;
 }
 
@@ -313,6 +335,10 @@ TableFixtureFile MinimumGameData::Costumes()
         costume.secondSymbol = 2;
         file.Add(costume);
     }
+    // The army unit a defence wave brings.
+    CostumeFileRow army;
+    army.character = kDefenceDrops[1];
+    file.Add(army);
     for (int character : kFightEnemies) {
         CostumeFileRow costume;
         costume.character = character;
@@ -342,9 +368,42 @@ TableFixtureFile MinimumGameData::Infinity()
         record.type = type;
         for (int i = 0; i < 20; ++i)
             record.fields[i] = static_cast<uint16_t>(i + 1);
+        if (type == kCardWeightRecord)
+            CardWeights(&record);
+        if (type == kWaveRecord) {
+            for (const InfinityFileRow& wave : InfinityWaves())
+                file.Add(wave);
+            continue;
+        }
         file.Add(record);
     }
     return file;
+}
+
+// Only army 0 and skill 3 weigh (skills 8-10 take the table's own weights).
+void MinimumGameData::CardWeights(InfinityFileRow* record)
+{
+    for (uint16_t& field : record->fields)
+        field = 0;
+    record->fields[0] = kArmyZeroWeight;
+    record->fields[kArmyCards + 3] = kSkillThreeWeight;
+}
+
+// Row 0 is empty, so a defence battle's first wave brings nobody to the far enemy base;
+// the later rows bring enemies 12 and 13.
+std::vector<InfinityFileRow> MinimumGameData::InfinityWaves()
+{
+    std::vector<InfinityFileRow> rows;
+    for (size_t r = 0; r < std::size(kInfinityIntervals); ++r) {
+        InfinityFileRow row;
+        row.type = kWaveRecord;
+        row.fields[0] = 1;
+        row.fields[1] = static_cast<uint16_t>(kInfinityIntervals[r]);
+        row.fields[3] = static_cast<uint16_t>(r == 0 ? 0 : r + 1);
+        row.fields[4] = static_cast<uint16_t>(r == 0 ? 0 : 1);
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 TableFixtureFile MinimumGameData::HeroLevels()

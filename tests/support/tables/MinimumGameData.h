@@ -8,9 +8,11 @@
 // (1, 1) with waves and drops on (0, 0), soul price 1, target time 60 s and an enemy base of
 // kEnemyBaseValue, except (1, 0), a walkover (enemy base value 0), and (1, 1), which allows
 // kTimeLimitSeconds and offers no revival, and the fight stage (1, 2): an enemy base of
-// kFightBaseValue and timed waves of enemies 12-14 at level 1, no time limit; achievements,
-// costumes, infinite mode, hero levels, world purchases and skill floors. Tests change or omit
-// single files before writing the set.
+// kFightBaseValue and timed waves of enemies 12-14 at level 1, no time limit; the defence-type
+// stage (1, 3) with timed drop-in waves of weak enemies 12 and 13 around army unit 0 (no stage
+// of the special worlds 100 and up, which the lobby looks for); achievements, costumes, infinite mode (card weights only for army 0
+// and skill 3, wave rows with card intervals of 6, 5 and 4 s, the first without enemies), hero
+// levels, world purchases and skill floors. Tests change or omit single files before writing the set.
 
 #include "tests/support/tables/TableFixtureFile.h"
 
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace testsupport {
+
+struct InfinityFileRow;
 
 class MinimumGameData {
 public:
@@ -40,6 +44,11 @@ public:
     static constexpr int kFightWorld = 1;
     static constexpr int kFightStage = 2;
     static constexpr int kFightBaseValue = 10001;
+    static constexpr int kDefenceWorld = 1;
+    static constexpr int kDefenceStage = 3;
+    static constexpr int kDefenceStageType = 2;
+    static constexpr int kArmyZeroWeight = 5;
+    static constexpr int kSkillThreeWeight = 15;
     // The hero's mana regeneration: 20 every second. Army units cost their level-up price (100).
     static constexpr int kHeroManaField = 1020;
     // Every skill: range (pixels), heal interval and duration (milliseconds).
@@ -79,6 +88,8 @@ private:
     static TableFixtureFile Costumes();
     static TableFixtureFile ItemDrops();
     static TableFixtureFile Infinity();
+    static void CardWeights(InfinityFileRow* record);
+    static std::vector<InfinityFileRow> InfinityWaves();
     static TableFixtureFile HeroLevels();
     static TableFixtureFile WorldBuys();
     static TableFixtureFile SkillFloors();

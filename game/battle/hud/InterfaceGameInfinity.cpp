@@ -1,0 +1,46 @@
+// The infinity battle's interface: the card row in place of the deck bar and the mana, the
+// wave banner, and the infinity score rolling to its new value in place of the clock.
+
+#include "game/battle/hud/InterfaceGame.h"
+
+#include "game/battle/hud/InfinityCardRow.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/ui/TimeManager.h"
+
+namespace {
+
+constexpr int kArmyIconSet = 202;
+constexpr int kLinear = 0;
+constexpr float kScoreRollSeconds = 1.0f;
+
+double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+
+} // namespace
+
+void InterfaceGame::SetupCardRow() { m_cardRow = std::make_unique<InfinityCardRow>(m_screen); }
+
+void InterfaceGame::UpdateInfinity()
+{
+    StepWaveBanner(false);
+    m_cardRow->Step(Now(), m_waveNumber, m_scene);
+    RollInfinityScore();
+    if (m_cardStage)
+        UpdateRival();
+}
+
+void InterfaceGame::RollInfinityScore()
+{
+    m_scoreTween.Update();
+    const auto score = static_cast<float>(UserDataManager::GetInstance()->GetInfinityScore());
+    if (!m_scoreTween.IsActive() && m_scoreTween.GetX() != score)
+        m_scoreTween.Start(m_scoreTween.GetX(), 0.0f, score, 0.0f, kScoreRollSeconds, kLinear);
+}
+
+void InterfaceGame::DrawInfinity()
+{
+    m_cardRow->Draw(m_hudSheet, SpriteDataManagerAtlas::GetInstance()->Get(kArmyIconSet), Now());
+    DrawWaveBanner();
+    if (m_cardStage)
+        DrawRivalBox();
+}

@@ -1,0 +1,242 @@
+// The infinity battle's card row: weights turned into running totals over the owned cards,
+// the draw by weight, the row's limit and card intervals, the pause between skill cards, and
+// in a battle the spending of tapped cards with the row closing up behind them, and the
+// shown score rolling to the infinity score.
+
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtRand.h"
+#include "game/battle/hud/InfinityCardRow.h"
+#include "game/battle/hud/InterfaceGame.h"
+#include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/player/SkillSlot.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/units/UnitCharacter.h"
+#include "tests/game/battle/scene/BattleSceneTest.h"
+#include "tests/support/tables/MinimumGameData.h"
+
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using testsupport::MinimumGameData;
+
+constexpr int kBegan = 0;
+constexpr int kEnded = 3;
+constexpr int kSkillThree = 3;
+// A draw of this value lands on skill 3 (running totals 5 and 20).
+constexpr int kSkillDraw = 10;
+
+class InfinityHudTest : public BattleSceneTest {
+  protected:
+    void SetUp() override
+    {
+        BattleSceneTest::SetUp();
+        OwnOnly(0, kSkillThree);
+    }
+
+    void TearDown() override { VtRand_SetSource({}); }
+
+    // The player owns one army unit and one skill (-1 for none).
+    static void OwnOnly(int army, int skill)
+    {
+        UserDataManager* user = UserDataManager::GetInstance();
+        for (int i = 0; i < UserDataManager::kArmyCount; ++i)
+            user->GetArmy(i)->owned = i == army;
+        for (int i = 0; i < InfinityCardRow::kWeightEntries - InfinityCardRow::kArmyEntries; ++i)
+            user->GetSkill(i)->owned = i == skill;
+    }
+
+    static void DrawAlways(int r)
+    {
+        VtRand_SetSource([r] { return r; });
+    }
+
+    // One card dealt per call, each when it is due.
+    static void Deal(InfinityCardRow* row, int cards)
+    {
+        row->Start(0.0);
+        for (int i = 0; i < cards; ++i)
+            row->Step(row->GetNextCardTime(), 0, nullptr);
+    }
+
+    static double RowY() { return VtDevice_GetScreenRect().height - 50; }
+
+    static std::vector<double> CardXs(const InfinityCardRow& row)
+    {
+        std::vector<double> xs;
+        for (const InfinityCard& card : row.GetCards())
+            xs.push_back(card.tween.GetX());
+        return xs;
+    }
+
+    void Tap(double x, double y)
+    {
+        m_world.Host().Touch(0, kBegan, x, y);
+        m_world.Frame();
+        m_world.Host().Touch(0, kEnded, x, y);
+        m_world.Frame();
+    }
+};
+
+struct DrawCase {
+    int r;
+    int kind;
+    int id;
+};
+
+std::ostream& operator<<(std::ostream& out, const DrawCase& c) { return out << "r " << c.r; }
+
+TEST_F(InfinityHudTest, OwnedWeightsBecomeRunningTotalsThatTheDrawWalks)
+{
+    const InfinityCardRow weights(VtDevice_GetScreenRect());
+    EXPECT_EQ(MinimumGameData::kArmyZeroWeight, weights.GetWeight(0));
+    EXPECT_EQ(20, weights.GetWeight(InfinityCardRow::kArmyEntries + kSkillThree));
+    EXPECT_EQ(20, weights.GetTotalWeight());
+    EXPECT_EQ(-1, weights.GetWeight(1)) << "an army unit not owned";
+    EXPECT_EQ(-1, weights.GetWeight(InfinityCardRow::kArmyEntries)) << "a skill not owned";
+
+    const DrawCase cases[] = {{0, InfinityCard::kArmy, 0},
+                              {4, InfinityCard::kArmy, 0},
+                              {5, InfinityCard::kSkill, kSkillThree},
+                              {19, InfinityCard::kSkill, kSkillThree},
+                              {24, InfinityCard::kArmy, 0}};
+    for (const DrawCase& c : cases) {
+        DrawAlways(c.r);
+        InfinityCardRow row(VtDevice_GetScreenRect());
+        Deal(&row, 1);
+        ASSERT_EQ(1u, row.GetCards().size()) << c;
+        EXPECT_EQ(c.kind, row.GetCards().front().kind) << c;
+        EXPECT_EQ(c.id, row.GetCards().front().id) << c;
+    }
+}
+
+TEST_F(InfinityHudTest, NoWeightedCardOwnedDealsNothingWithOneLogLine)
+{
+    OwnOnly(1, -1);
+    InfinityCardRow row(VtDevice_GetScreenRect());
+    EXPECT_EQ(0, row.GetTotalWeight());
+    Deal(&row, 3);
+    EXPECT_TRUE(row.GetCards().empty());
+    EXPECT_EQ(1u, m_world.Log().Count("no card is dealt"));
+}
+
+TEST_F(InfinityHudTest, TheRowHoldsNineCardsAndADueCardOnAFullRowIsSkipped)
+{
+    DrawAlways(0);
+    InfinityCardRow row(VtDevice_GetScreenRect());
+    Deal(&row, InfinityCardRow::kMaxCards + 2);
+    ASSERT_EQ(static_cast<size_t>(InfinityCardRow::kMaxCards), row.GetCards().size());
+    const std::vector<double> xs = CardXs(row);
+    for (size_t i = 0; i < xs.size(); ++i)
+        EXPECT_DOUBLE_EQ(InfinityCardRow::kCardSize * static_cast<double>(i + 1), xs[i]) << i;
+}
+
+TEST_F(InfinityHudTest, TheCardIntervalIsTheWaveRowsAndBeyondTheLastRowTheLastOnes)
+{
+    struct IntervalCase {
+        int wave;
+        double interval;
+    };
+    // Rows of 6, 5 and 4 s.
+    for (const IntervalCase c : {IntervalCase{0, 6.0}, IntervalCase{1, 5.0}, IntervalCase{2, 4.0},
+                                 IntervalCase{3, 4.0}, IntervalCase{40, 4.0}}) {
+        InfinityCardRow row(VtDevice_GetScreenRect());
+        row.Start(0.0);
+        row.Step(3.0, c.wave, nullptr);
+        EXPECT_NEAR(3.0 + c.interval, row.GetNextCardTime(), 1e-6) << "wave " << c.wave;
+    }
+    GameDataTable::GetInstance()->GetInfiniteModeTable()->SetWaveEntries({});
+    InfinityCardRow row(VtDevice_GetScreenRect());
+    row.Start(0.0);
+    row.Step(3.0, 1, nullptr);
+    EXPECT_DOUBLE_EQ(3.0 + InfinityCardRow::kDefaultInterval, row.GetNextCardTime()) << "without wave rows";
+}
+
+TEST_F(InfinityHudTest, ASecondSkillCardWithinOneAndAHalfSecondsStays)
+{
+    DrawAlways(kSkillDraw);
+    InfinityCardRow row(VtDevice_GetScreenRect());
+    Deal(&row, 2);
+    const double size = InfinityCardRow::kCardSize;
+    // The left and top edges of the first card's square belong to it.
+    EXPECT_TRUE(row.Tap(VtPoint::Make(size - size / 2, RowY() - size / 2), 10.0));
+    EXPECT_TRUE(row.Tap(VtPoint::Make(2 * size, RowY()), 11.4));
+    EXPECT_EQ((std::vector<bool>{false, true}), [&row] {
+        std::vector<bool> active;
+        for (const InfinityCard& card : row.GetCards())
+            active.push_back(card.active);
+        return active;
+    }());
+    EXPECT_FALSE(row.Tap(VtPoint::Make(3 * size, RowY()), 12.0)) << "beyond the last card";
+    EXPECT_TRUE(row.Tap(VtPoint::Make(2 * size, RowY()), 11.5));
+    EXPECT_FALSE(row.GetCards().back().active) << "spent once the pause has run out";
+    EXPECT_DOUBLE_EQ(13.0, row.GetSkillTapReadyTime());
+}
+
+// In the infinity battle, with one wave row of a single enemy (held far away) and a card every second.
+TEST_F(InfinityHudTest, TappedCardsAreSpentByTheBattleAndTheRowClosesUp)
+{
+    InfiniteWaveEntry wave;
+    wave.a = 1;
+    wave.b = 1.0f;
+    wave.values[0] = 1;
+    GameDataTable::GetInstance()->GetInfiniteModeTable()->SetWaveEntries({wave});
+    DrawAlways(0);
+    SceneGame* battle = PlayStage(SceneGame::kInfinityWorld, 0);
+    ASSERT_NE(nullptr, battle);
+    ASSERT_TRUE(RunToFighting());
+    InterfaceGame* hud = battle->GetHud();
+    const InfinityCardRow* row = hud->GetCardRow();
+    ASSERT_NE(nullptr, row);
+    // Three cards, all dropped in.
+    ASSERT_TRUE(m_world.RunUntil(
+        [row, hud] {
+            return row->GetCards().size() == 3 && !row->GetCards().back().tween.IsActive() &&
+                   !hud->IsWaveBannerRunning();
+        },
+        1200));
+    for (int i = 0; i < battle->GetObjectCount(1); ++i)
+        static_cast<UnitCharacter*>(battle->GetObject(1, i))->SetMoveSpeed(0.0, 0.0);
+
+    const int summons = battle->GetSummonCount();
+    const int mana = hud->GetMana();
+    const double size = InfinityCardRow::kCardSize;
+    m_world.Host().Touch(0, kBegan, 2 * size, RowY());
+    m_world.Frame();
+    m_world.Frame();
+    EXPECT_EQ(summons + 1, battle->GetSummonCount()) << "the middle card's unit came";
+    EXPECT_EQ(mana, hud->GetMana()) << "for free";
+    ASSERT_EQ(2u, row->GetCards().size());
+    const double sliding = row->GetCards().back().tween.GetX();
+    EXPECT_GT(sliding, 2 * size) << "the third card slides, it does not jump";
+    EXPECT_LT(sliding, 3 * size);
+    m_world.Host().Touch(0, kEnded, 2 * size, RowY());
+    const double slideEnd = TimeManager::GetInstance()->GetTotalTime() + InfinityCardRow::kSlideSeconds;
+    ASSERT_TRUE(m_world.RunUntil([slideEnd] { return TimeManager::GetInstance()->GetTotalTime() > slideEnd; }, 60));
+    m_world.Frame();
+    EXPECT_DOUBLE_EQ(2 * size, CardXs(*row)[1]);
+
+    // A skill card casts its skill.
+    DrawAlways(kSkillDraw);
+    ASSERT_TRUE(m_world.RunUntil([row] { return row->GetCards().back().kind == InfinityCard::kSkill; }, 300));
+    const double skillX = row->GetCards().back().tween.GetEnd().x;
+    ASSERT_TRUE(m_world.RunUntil([row] { return !row->GetCards().back().tween.IsActive(); }, 60));
+    Tap(skillX, RowY());
+    EXPECT_TRUE(battle->IsCasting());
+
+    // The shown score rolls to a new infinity score over a second.
+    UserDataManager* user = UserDataManager::GetInstance();
+    const int score = user->GetInfinityScore();
+    ASSERT_TRUE(m_world.RunUntil([hud, score] { return hud->GetShownInfinityScore() == score; }, 90));
+    user->AddInfiniteScore(600);
+    m_world.Frames(30);
+    EXPECT_GT(hud->GetShownInfinityScore(), score);
+    EXPECT_LT(hud->GetShownInfinityScore(), score + 600);
+    m_world.Frames(40);
+    EXPECT_EQ(score + 600, hud->GetShownInfinityScore());
+}
+
+} // namespace
