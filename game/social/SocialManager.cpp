@@ -123,6 +123,8 @@ void SocialManager::SetSelectedFriend(int slot, SocialUser* user)
     if (slot != 0 && slot != 1)
         return;
     m_selectedFriends[slot] = user;
+    if (user)
+        user->supportUsed = 0;
 }
 
 int SocialManager::PopEventCode() { return m_network ? m_network->PopEventCode() : -1; }

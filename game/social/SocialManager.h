@@ -20,6 +20,7 @@ class SocialManager {
     static constexpr int kPublisherPlatform = 5;
     // The game scene an account reset restarts at.
     static constexpr int kFirstGameScene = 1;
+    static constexpr int kMessageInterval = 86400;
 
     static SocialManager* GetInstance();
 
@@ -70,6 +71,8 @@ class SocialManager {
     void DropUsedSupportFriends() {}
     // The network's oldest event code, -1 when none (or without a network).
     int PopEventCode();
+    // Seconds between two messages to the same friend, and the cooldown of a friend's support.
+    static int GetMessageInterval() { return kMessageInterval; }
     // Not below 0.
     void SetPostCount(int count) { m_postCount = count < 0 ? 0 : count; }
     int GetPostCount() const { return m_postCount; }

@@ -16,6 +16,14 @@ struct SocialUser {
     static constexpr int kPlayingFriend = 1;
     static constexpr int kOtherFriend = 2;
     static constexpr int kRandomUser = 3;
+    static constexpr int kArmyEntries = 12;
+
+    // One entry of a friend's army deck.
+    struct ArmyEntry {
+        uint8_t present = 0;
+        uint8_t armyId = 0;
+        uint8_t level = 0;
+    };
 
     // Keeps at most 62 characters.
     void SetIdText(const char* text);
@@ -65,4 +73,7 @@ struct SocialUser {
     VtGraphicTexture2D* m_pImage = nullptr; // not owned
     // The picture was downloaded and waits to become the texture.
     bool m_bImageReady = false;
+    // Set once the friend's support has been called in a battle.
+    uint8_t supportUsed = 0;
+    ArmyEntry armyDeck[kArmyEntries] = {};
 };
