@@ -69,6 +69,7 @@ InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
         m_cardStage = true;
     }
     SetupMode(infinityFlag);
+    BuildFriendSupport();
     m_barY = SymbolHeight(6) / 2 - 5;
     m_manaBarX = SymbolWidth(3) / 2 + 50;
     m_manaBarY = m_barY + 40;
@@ -181,8 +182,10 @@ void InterfaceGame::Update()
     AdvanceTweens();
     if (m_infinityMode) {
         StepWaveBanner();
-        if (m_cardStage)
+        if (m_cardStage) {
             UpdateRival();
+            StepPetRevival();
+        }
         return;
     }
     RegenerateMana();
@@ -190,7 +193,9 @@ void InterfaceGame::Update()
     m_deckBar->Update(m_mana);
     StepStageBanner();
     CheckTimeWarning();
+    StepFriendSupport();
     UpdateRival();
+    StepPetRevival();
 }
 
 void InterfaceGame::AdvanceTweens()

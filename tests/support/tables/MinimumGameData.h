@@ -9,7 +9,8 @@
 // kEnemyBaseValue, except (1, 0), a walkover (enemy base value 0), and (1, 1), which allows
 // kTimeLimitSeconds and offers no revival, and the fight stage (1, 2): an enemy base of
 // kFightBaseValue and timed waves of enemies 12-14 at level 1, no time limit; achievements,
-// costumes, infinite mode, hero levels, world purchases and skill floors. Tests change or omit
+// costumes, infinite mode (with the friend support's base count and divisor), hero levels,
+// world purchases and skill floors. Tests change or omit
 // single files before writing the set.
 
 #include "tests/support/tables/TableFixtureFile.h"
@@ -53,6 +54,9 @@ public:
     static constexpr int kHeroAttackMax = 10;
     static constexpr int kHeroAttackMaxGrowth = 3;
     static constexpr int kHeroCriticalChance = 40;
+    // Friend support: a friend brings this many units plus its level over the divisor.
+    static constexpr int kSupportBaseCount = 2;
+    static constexpr int kSupportDivisor = 5;
 
     MinimumGameData();
 
