@@ -127,6 +127,18 @@ void SocialManager::SetSelectedFriend(int slot, SocialUser* user)
         user->supportUsed = 0;
 }
 
+void SocialManager::DropUsedSupportFriends()
+{
+    for (SocialUser*& user : m_selectedFriends) {
+        if (user && user->supportUsed)
+            user = nullptr;
+    }
+    if (!m_selectedFriends[0]) {
+        m_selectedFriends[0] = m_selectedFriends[1];
+        m_selectedFriends[1] = nullptr;
+    }
+}
+
 int SocialManager::PopEventCode() { return m_network ? m_network->PopEventCode() : -1; }
 
 void SocialManager::ReportPurchase(int kind, float price, int count)

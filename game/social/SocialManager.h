@@ -67,8 +67,9 @@ class SocialManager {
     void SetSelectedFriend(int slot, SocialUser* user);
     // The player's own defence-ranking figures.
     OwnRankingEntry* GetOwnRankingEntry() { return &m_ownRankingEntry; }
-    // Forgets the support friends the last battle used; none are kept yet.
-    void DropUsedSupportFriends() {}
+    // Forgets the support friends the last battle used; a friend left only in the second slot
+    // moves to the first.
+    void DropUsedSupportFriends();
     // The network's oldest event code, -1 when none (or without a network).
     int PopEventCode();
     // Seconds between two messages to the same friend, and the cooldown of a friend's support.

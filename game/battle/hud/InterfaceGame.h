@@ -295,7 +295,7 @@ class InterfaceGame {
         float x = 0.0f;
     };
     void BuildFriendSupport();
-    bool TouchPortraits(const VtPoint& point);
+    void TouchPortraits(const VtPoint& point);
     void StepFriendSupport();
     void StepSupportBanner();
     void StartSupport();

@@ -144,10 +144,11 @@ bool InterfaceGame::IsFriendSlotFree(int index) const
     return m_friendSlots[index].user && !m_friendSlots[index].used;
 }
 
-bool InterfaceGame::TouchPortraits(const VtPoint& point)
+// One support at a time: a tap while a banner runs is ignored.
+void InterfaceGame::TouchPortraits(const VtPoint& point)
 {
     if (m_supportFriend)
-        return false;
+        return;
     for (int i = 0; i < kFriendSlots; ++i) {
         FriendSlot& slot = m_friendSlots[i];
         if (!slot.user || slot.used || !InsideInclusive(m_portraitRects[i], point))
@@ -156,9 +157,8 @@ bool InterfaceGame::TouchPortraits(const VtPoint& point)
         m_supportState = kSupportOpening;
         m_supportFriend = slot.user;
         m_supportTween.Stop();
-        return true;
+        return;
     }
-    return false;
 }
 
 void InterfaceGame::StepFriendSupport()
