@@ -1,6 +1,7 @@
 // The in-battle tutorials over running battles: nothing before activation; the first
 // battle's walk-right, walk-left lesson with spawning off and the enemy base unhurt until the
-// fight; the two warnings (their timing and where they are drawn); the skill tutorial's hints
+// fight; the two warnings (their timing and where they are drawn); the summon hint following
+// the army slot's readiness; the skill tutorial's hints
 // only while the battle holds for it; the support hint following the free friend portraits.
 
 #include "engine/graphics/Vtgraphic.h"
@@ -10,6 +11,7 @@
 #include "game/battle/tutorial/IngameTutorial_Default.h"
 #include "game/battle/tutorial/IngameTutorial_Skill.h"
 #include "game/battle/tutorial/IngameTutorial_Stage1.h"
+#include "game/battle/tutorial/IngameTutorial_Stage2.h"
 #include "game/battle/tutorial/IngameTutorial_Support.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -40,6 +42,7 @@ constexpr int kBoxSide = 20;
 constexpr double kPixelsPerMetre = 32.0;
 constexpr int kEnemyBehindWarning = 9;
 constexpr int kBaseHitWarning = 10;
+constexpr int kRing = 11;
 constexpr int kSkillIntroPanel = 13;
 constexpr int kSwitchText = 14;
 constexpr int kSwitchHand = 16;
@@ -290,6 +293,37 @@ TEST_F(IngameTutorialTest, TheBaseWarningTakesTheFirstPlaceWhenTheEnemyWarningIs
     tutorial.Update();
     EXPECT_TRUE(Near(PixelAfterDrawing(&tutorial, 20, top), kEnemyBehindWarning));
     EXPECT_TRUE(Near(PixelAfterDrawing(&tutorial, 20, top + 80), kBaseHitWarning));
+}
+
+TEST_F(IngameTutorialTest, SummonHintComesAndGoesWithTheReadinessOfArmyUnitZero)
+{
+    SceneGame* battle = Fight(1, 2);
+    ASSERT_NE(nullptr, battle);
+    battle->GetHud()->SpendMana(battle->GetHud()->GetMana());
+    IngameTutorial_Stage2 tutorial(battle);
+    tutorial.Activate();
+    Frames(2, &tutorial);
+    VtPoint slot;
+    ASSERT_FALSE(battle->GetHud()->GetFirstArmySlot(&slot)) << "short of mana";
+    EXPECT_FALSE(tutorial.IsSlotHintShown());
+    EXPECT_FALSE(Near(PixelAfterDrawing(&tutorial, slot.x, slot.y - 12), kSwitchHand));
+    EXPECT_TRUE(Near(PixelAfterDrawing(&tutorial, 122, 62), kRing)) << "the ring always shows";
+
+    ASSERT_TRUE(m_world.RunUntil(
+        [battle, &tutorial] {
+            tutorial.Update();
+            VtPoint point;
+            return battle->GetHud()->GetFirstArmySlot(&point);
+        },
+        10 * 60));
+    tutorial.Update();
+    EXPECT_TRUE(tutorial.IsSlotHintShown());
+    EXPECT_TRUE(Near(PixelAfterDrawing(&tutorial, slot.x, slot.y - 12), kSwitchHand));
+
+    m_world.Host().Tap(slot.x, slot.y);
+    Frames(2, &tutorial);
+    EXPECT_FALSE(battle->GetHud()->GetFirstArmySlot(&slot)) << "summoned and cooling down";
+    EXPECT_FALSE(tutorial.IsSlotHintShown());
 }
 
 TEST_F(IngameTutorialTest, SkillHintsShowOnlyWhileTheBattleHoldsForTheLesson)
