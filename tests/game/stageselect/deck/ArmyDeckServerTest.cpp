@@ -14,7 +14,6 @@
 namespace armydeck {
 namespace {
 
-using testsupport::FakeReplyOptions;
 using testsupport::SaveDataExpectation;
 using testsupport::XmlReply;
 
@@ -70,18 +69,6 @@ class ArmyDeckServer : public ArmyDeckTestBed {
         }
         ASSERT_TRUE(PopupInspector::ClickButton(popup->handle, kLevelUpConfirmButton));
         Frame();
-    }
-    static FakeReplyOptions Closed()
-    {
-        FakeReplyOptions options;
-        options.resetAfterBytes = 8;
-        return options;
-    }
-    static FakeReplyOptions Status(int status)
-    {
-        FakeReplyOptions options;
-        options.status = status;
-        return options;
     }
 };
 
