@@ -134,6 +134,8 @@ class SceneGame : public Scene {
     // Spawning and skills.
     // Map waves in a stage battle; infinity waves in world 100.
     void UpdateSpawning();
+    // Map waves stop while a tutorial holds them back.
+    void SetSpawningEnabled(bool enabled) { m_spawningEnabled = enabled; }
     // `code`: the army id in bits 0-3, the deck slot in bits 4-7. Null (and nothing spent)
     // when the mana is short.
     UnitCharacter* SummonArmyUnit(int code, int manaCost, bool free, bool withSound);

@@ -1,6 +1,7 @@
 #include "game/stageselect/StageRankCache.h"
 
 #include "engine/platform/files/VtFile.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "port/fs/FileSystem.h"
 
@@ -97,7 +98,18 @@ bool StageRankCache::Read(int world)
 {
     *this = StageRankCache{};
     std::vector<uint8_t> bytes;
-    if (!LoadWhole(FolderPath(), FileName(world), &bytes) || bytes.size() < kTimeBytes)
+    if (!LoadWhole(FolderPath(), FileName(world), &bytes))
+        return false;
+    if (Parse(bytes))
+        return true;
+    *this = StageRankCache{};
+    VtDebug_Log("StageRankCache : %s does not match its counts and is not used", FileName(world).c_str());
+    return false;
+}
+
+bool StageRankCache::Parse(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() < kTimeBytes)
         return false;
     const int64_t friendCount = ReadCount(bytes, kTimeBytes);
     if (friendCount < 0)

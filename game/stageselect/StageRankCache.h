@@ -3,11 +3,12 @@
 // game server's stage rankings gave them: "stagerank/srNN.dat" under the save folder, the
 // time it was written (wall clock), then the friends' list and the player's own list, each
 // a count and 12-byte records, little-endian. A file whose size does not match its counts
-// reads as missing. Written whole to a temporary file and renamed (folder 0700, file 0600),
+// reads as missing, with one log line. Written whole to a temporary file and renamed (folder 0700, file 0600),
 // so a failed write keeps the old file.
 
 #include "game/stageselect/StageRankEntry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,4 +34,8 @@ class StageRankCache {
     double savedTime = 0.0;
     std::vector<StageRankEntry> friends;
     std::vector<StageRankEntry> own;
+
+  private:
+    // Fills the contents from the file's bytes; false when the size does not match the counts.
+    bool Parse(const std::vector<uint8_t>& bytes);
 };

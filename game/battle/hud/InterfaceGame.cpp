@@ -69,6 +69,7 @@ InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
         m_cardStage = true;
     }
     SetupMode(infinityFlag);
+    BuildFriendSupport();
     m_barY = SymbolHeight(6) / 2 - 5;
     m_manaBarX = SymbolWidth(3) / 2 + 50;
     m_manaBarY = m_barY + 40;
@@ -190,7 +191,9 @@ void InterfaceGame::Update()
     m_deckBar->Update(m_mana);
     StepStageBanner();
     CheckTimeWarning();
+    StepFriendSupport();
     UpdateRival();
+    StepPetRevival();
 }
 
 void InterfaceGame::AdvanceTweens()

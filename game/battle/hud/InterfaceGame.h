@@ -1,9 +1,11 @@
 #pragma once
 // The interface of a stage battle: the player's mana and its regeneration, the touch zones
 // that turn touches into commands for the battle scene (hero walk, and the pause menu's quit
-// and retry), the deck bar (in infinity mode the card row), the status displays (base gauges with wave markers and a minimap,
+// and retry), the deck bar (in infinity mode the card row), the status displays (base gauges with
+// wave markers and a minimap,
 // the clock, the blue counter, the hero panel, the mana bar, the rival box) and the stage
-// banner, the pause menu and the game-speed button. The scene takes at most one command per frame; commands live in 40 records reused
+// banner, the pause menu and the game-speed button, the friend-support portraits and the
+// pet-revival button. The scene takes at most one command per frame; commands live in 40 records reused
 // in turn, so a record still pending when its turn comes again is changed in place.
 // Frame thread; touches arrive between frames.
 
@@ -15,10 +17,12 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class BattleDeckBar;
 class InfinityCardRow;
+class PopupAutoText;
 class SceneGame;
 class SpriteDataManager;
 class StageRecord;
@@ -107,7 +111,8 @@ class InterfaceGame {
     bool GetFirstArmySlot(VtPoint* centre) const;
     bool GetReadySkillSlot(VtPoint* centre) const;
     int GetDeckMode() const;
-    bool IsFriendSlotFree(int /*index*/) const { return false; }
+    // Slot 0 or 1 has a friend whose support has not been called yet.
+    bool IsFriendSlotFree(int index) const;
 
     // The rival box: the next better friend (or the player's own record) and the live score.
     SocialUser* GetRival() const { return m_rival; }
@@ -117,6 +122,8 @@ class InterfaceGame {
     // "clear_time_over" notices shown (at most one).
     int GetClearTimeNotices() const { return m_clearTimeNotices; }
     bool IsWarningRunning() const { return m_warningPulse.IsActive(); }
+    // The pet-revival button shows.
+    bool IsRevivalOffered() const { return m_revivalOffered; }
 
     // Infinity mode: the card row (null in other modes) and the infinity score as it rolls.
     const InfinityCardRow* GetCardRow() const { return m_cardRow.get(); }
@@ -302,4 +309,49 @@ class InterfaceGame {
     SocialUser* m_rival = nullptr;
     char m_rivalScoreText[32] = {};
     int m_liveScore = 0;
+
+    // Friend support and pet revival.
+    static constexpr int kFriendSlots = 2;
+    enum SupportState { kSupportIdle = -1, kSupportOpening, kSupportHolding, kSupportClosing, kSupportClosed };
+    struct FriendSlot {
+        bool used = false;
+        SocialUser* user = nullptr;
+    };
+    // A friend's unit waiting for its time (game clock) to enter at x (metres).
+    struct DelayedSpawn {
+        double time = 0.0;
+        int armyId = 0;
+        SocialUser* user = nullptr;
+        float x = 0.0f;
+    };
+    void BuildFriendSupport();
+    void TouchPortraits(const VtPoint& point);
+    void StepFriendSupport();
+    void StepSupportBanner();
+    void StartSupport();
+    void RecordSupportCooldown(SocialUser* user);
+    void ScheduleSupportUnits(SocialUser* user);
+    double SupportSpawnX() const;
+    void SpawnDueSupportUnits();
+    void StepPetRevival();
+    void OfferPetRevival();
+    void ShowPetRevivalNotice(int price);
+    bool TouchRevivalButton(const VtPoint& point);
+    void DrawPortraits();
+    void DrawFriendFace(const SocialUser& user, const VtRect& box) const;
+    void DrawSupportBanner();
+    void DrawRevivalButton();
+    // A self-closing notice shown for 4 s; null when it did not open.
+    PopupAutoText* OpenNotice(const std::string& text);
+
+    FriendSlot m_friendSlots[kFriendSlots];
+    VtRect m_portraitRects[kFriendSlots];
+    SocialUser* m_supportFriend = nullptr;
+    int m_supportState = kSupportIdle;
+    // x: the banner's growth angle, y: its opacity.
+    Tween m_supportTween;
+    std::vector<DelayedSpawn> m_delayedSpawns;
+    bool m_revivalAccepted = false;
+    bool m_revivalSettled = false;
+    VtRect m_revivalRect;
 };

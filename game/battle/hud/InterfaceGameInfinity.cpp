@@ -25,8 +25,10 @@ void InterfaceGame::UpdateInfinity()
     StepWaveBanner(false);
     m_cardRow->Step(Now(), m_waveNumber, m_scene);
     RollInfinityScore();
-    if (m_cardStage)
+    if (m_cardStage) {
         UpdateRival();
+        StepPetRevival();
+    }
 }
 
 void InterfaceGame::RollInfinityScore()

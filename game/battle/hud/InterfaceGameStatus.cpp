@@ -32,9 +32,6 @@ constexpr int kNoFlip = 0;
 constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
 constexpr int kTutorialLevelShown = 245;
-constexpr int kNoticePopup = 19;
-constexpr int kNoticeParam = 20;
-constexpr float kNoticeSeconds = 4.0f;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 // NumberFont flags: minutes and seconds, vertically middle; hours too.
 constexpr int kMinutesSeconds = 0x261;
@@ -84,6 +81,7 @@ void InterfaceGame::Draw()
     DrawStatusBar();
     if (!m_infinityMode) {
         m_deckBar->Draw();
+        DrawPortraits();
         DrawManaBar();
         DrawRivalBox();
     } else {
@@ -216,12 +214,8 @@ void InterfaceGame::ShowClearTimeNotice()
 {
     const std::string text = TextFormat::Fill(TextScript::GetInstance()->GetText("clear_time_over"),
                                               {m_targetTime / 60, m_targetTime % 60, 1});
-    PopupManager* popups = PopupManager::GetInstance();
-    const PopupHandle handle = popups->OpenPopup(kNoticePopup, kNoticeParam, text.c_str());
-    if (auto* notice = popups->FindPopupAs<PopupAutoText>(handle, kNoticePopup)) {
+    if (PopupAutoText* notice = OpenNotice(text))
         notice->SetScale(1.0, 2.0);
-        notice->SetShowTime(kNoticeSeconds);
-    }
 }
 
 void InterfaceGame::DrawBlueCounter()
@@ -275,6 +269,7 @@ void InterfaceGame::DrawHeroPanel()
     DrawDigits(0, true, levelX, y + 15, level, false);
     m_hudSheet->DrawSymbol(23, levelX - 22, y - 5, 0, 0, 0, 1.0, kNoFlip);
     DrawDamageFlash();
+    DrawRevivalButton();
 }
 
 void InterfaceGame::DrawDamageFlash()

@@ -1,5 +1,6 @@
 // The battle interface's touches: the deck bar first, then the pause menu while the clock
-// stands, else the speed button, the pause button and the two move zones, which post one walk command per hold and the stop when the holding finger lifts.
+// stands, else the speed button, the revival button, the pause button and the two move zones, which post one walk command per hold and the stop when the holding finger lifts;
+// a touch no zone takes goes to the friend portraits.
 
 #include "game/battle/hud/InterfaceGame.h"
 
@@ -75,14 +76,15 @@ void InterfaceGame::TouchBegan()
             TouchPauseMenu(position);
             continue;
         }
-        if (slot < kTouchSlots && TouchSpeedButton(position))
+        if (slot < kTouchSlots && (TouchSpeedButton(position) || TouchRevivalButton(position)))
             return;
-        if (slot < kTouchSlots && m_touchSlots[slot].held)
-            continue;
-        const HudTouchZone* zone = HitTest(position);
+        const bool held = slot < kTouchSlots && m_touchSlots[slot].held;
+        const HudTouchZone* zone = held ? nullptr : HitTest(position);
         if (!zone) {
-            if (m_cardRow)
+            if (m_cardRow && !held)
                 m_cardRow->Tap(position, TimeManager::GetInstance()->GetTotalTime());
+            if (!m_infinityMode)
+                TouchPortraits(position);
             continue;
         }
         if (zone->type == HudTouchZone::kMoveZone) {

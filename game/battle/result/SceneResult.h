@@ -310,6 +310,8 @@ class SceneResult : public Scene {
     bool m_supportUsed = false;
     bool m_bonusLeafPending = false;
     bool m_awaitingSocialEvent = false;
+    // Wall clock when the wait for the social network began.
+    double m_socialWaitStart = 0.0;
     bool m_messagePending = false;
     bool m_touchConsumed = false;
     bool m_lightTurning = false;

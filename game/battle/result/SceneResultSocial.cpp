@@ -6,6 +6,7 @@
 #include "game/battle/result/SceneResult.h"
 
 #include "engine/platform/input/VtTouch.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -14,6 +15,7 @@
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/popups/social/PopupStageTopRank.h"
 #include "game/social/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
@@ -43,6 +45,8 @@ constexpr double kButtonHeight = 40.0;
 constexpr float kRaysSeconds = 8.0f;
 
 constexpr int kSocialAnswers[] = {2, 3, 5};
+// A network that never answers does not keep the scene deaf to touches for longer.
+constexpr double kSocialWaitSeconds = 15.0;
 
 SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
 
@@ -251,6 +255,12 @@ void SceneResult::PollSocialEvents()
 {
     if (!m_awaitingSocialEvent)
         return;
+    if (TimeManager::GetInstance()->GetWallClock() - m_socialWaitStart >= kSocialWaitSeconds) {
+        VtDebug_Log("SceneResult : the social network did not answer within %d s; no more thanks are offered",
+                    static_cast<int>(kSocialWaitSeconds));
+        m_awaitingSocialEvent = false;
+        return;
+    }
     const int code = SocialLayer()->PopEventCode();
     if (std::find(std::begin(kSocialAnswers), std::end(kSocialAnswers), code) == std::end(kSocialAnswers))
         return;
@@ -288,6 +298,7 @@ void SceneResult::SendSupportThanks()
         break;
     }
     m_awaitingSocialEvent = IsMessageable(social->GetSelectedFriend(0)) || IsMessageable(social->GetSelectedFriend(1));
+    m_socialWaitStart = TimeManager::GetInstance()->GetWallClock();
 }
 
 void SceneResult::UpdateSocialPopups()

@@ -14,6 +14,10 @@ public:
     static constexpr int kValueCount = 50;
     static constexpr int kMaxLevelRows = 10;
     static constexpr int kLevelRowWidth = 14;
+    // Values of the friend support: the base count of a friend's units and the divisor of the
+    // friend's level that adds to it.
+    static constexpr int kSupportBaseCountValue = 37;
+    static constexpr int kSupportDivisorValue = 38;
 
     // Back to the all-zero block.
     void Clear();

@@ -30,6 +30,10 @@ constexpr int kFirstEnemy = 12;
 constexpr int kPetLevels = 5;
 constexpr int kBlockers[] = {2, 5, 17};
 constexpr int kHalf = 500;
+// The infinite-mode record of values 36-49, and its fields of the friend support's values.
+constexpr int kUpperValuesRecord = 3;
+constexpr int kSupportBaseCountField = 1;
+constexpr int kSupportDivisorField = 2;
 constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}};
 // The fight stage's enemies: ids, level (their costume number) and the seconds they come at.
 constexpr int kFightEnemies[] = {12, 13, 14};
@@ -370,6 +374,10 @@ TableFixtureFile MinimumGameData::Infinity()
             record.fields[i] = static_cast<uint16_t>(i + 1);
         if (type == kCardWeightRecord)
             CardWeights(&record);
+        if (type == kUpperValuesRecord) {
+            record.fields[kSupportBaseCountField] = kSupportBaseCount;
+            record.fields[kSupportDivisorField] = kSupportDivisor;
+        }
         if (type == kWaveRecord) {
             for (const InfinityFileRow& wave : InfinityWaves())
                 file.Add(wave);

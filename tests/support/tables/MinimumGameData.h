@@ -10,9 +10,10 @@
 // kTimeLimitSeconds and offers no revival, and the fight stage (1, 2): an enemy base of
 // kFightBaseValue and timed waves of enemies 12-14 at level 1, no time limit; the defence-type
 // stage (1, 3) with timed drop-in waves of weak enemies 12 and 13 around army unit 0 (no stage
-// of the special worlds 100 and up, which the lobby looks for); achievements, costumes, infinite mode (card weights only for army 0
-// and skill 3, wave rows with card intervals of 6, 5 and 4 s, the first without enemies), hero
-// levels, world purchases and skill floors. Tests change or omit single files before writing the set.
+// of the special worlds 100 and up, which the lobby looks for); achievements, costumes, infinite
+// mode (card weights only for army 0 and skill 3, wave rows with card intervals of 6, 5 and 4 s,
+// the first without enemies, and the friend support's base count and divisor), hero levels,
+// world purchases and skill floors. Tests change or omit single files before writing the set.
 
 #include "tests/support/tables/TableFixtureFile.h"
 
@@ -62,6 +63,9 @@ public:
     static constexpr int kHeroAttackMax = 10;
     static constexpr int kHeroAttackMaxGrowth = 3;
     static constexpr int kHeroCriticalChance = 40;
+    // Friend support: a friend brings this many units plus its level over the divisor.
+    static constexpr int kSupportBaseCount = 2;
+    static constexpr int kSupportDivisor = 5;
 
     MinimumGameData();
 

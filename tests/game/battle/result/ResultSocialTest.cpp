@@ -11,8 +11,11 @@
 #include "game/social/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
 #include "tests/game/battle/result/ResultTestBed.h"
+#include "tests/support/player/StageRankFileWriter.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +59,12 @@ class ResultSocialTest : public ResultTestBed {
     }
 
     static SocialManager* Social() { return SocialManager::GetInstance(); }
+
+    static std::string FileBytes(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
 
     static SocialUser* Me(int rankScore)
     {
@@ -193,6 +202,47 @@ TEST_F(ResultSocialTest, RankFileIsNeverCreatedAndWithFriendsStagesOvertakeNobod
     EXPECT_EQ(nullptr, result->GetOvertakenFriend());
 }
 
+TEST_F(ResultSocialTest, DamagedRankFileIsLeftAloneWithOneLogLine)
+{
+    struct Case {
+        const char* name;
+        int declaredFriends;
+        size_t cut;
+    };
+    const Case cases[] = {{"more friends declared than written", 40000, 0}, {"cut inside a record", 1, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Friend(77, 0);
+        testsupport::StageRankFileWriter damaged;
+        damaged.SavedTime(1234.5).Friend(77, 0, 10).Own(kSelf, 0, 10);
+        damaged.SetDeclaredFriendCount(c.declaredFriends);
+        if (c.cut)
+            damaged.TruncateAt(c.cut);
+        ASSERT_TRUE(damaged.Write(User()->GetSaveFolderPath(), 1));
+        const std::string before = FileBytes(StageRankCache::FilePath(1));
+        const size_t linesBefore = m_world.Log().Count("does not match its counts");
+        SceneResult* result = SettleOnTarget();
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(before, FileBytes(StageRankCache::FilePath(1)));
+        EXPECT_EQ(nullptr, result->GetOvertakenFriend());
+        EXPECT_EQ(linesBefore + 1, m_world.Log().Count("does not match its counts"));
+        Social()->ClearFriendLists();
+    }
+}
+
+TEST_F(ResultSocialTest, EachWorldHasItsOwnRankFileFromTwoDigitsUp)
+{
+    const std::string folder = User()->GetSaveFolderPath();
+    ASSERT_TRUE(testsupport::StageRankFileWriter().SavedTime(1.0).Friend(77, 0, 10).Write(folder, 101));
+    EXPECT_EQ(folder + "/stagerank/sr101.dat", StageRankCache::FilePath(101));
+    EXPECT_EQ(folder + "/stagerank/sr01.dat", StageRankCache::FilePath(1));
+    StageRankCache cache;
+    ASSERT_TRUE(cache.Read(101));
+    ASSERT_EQ(1u, cache.friends.size());
+    EXPECT_EQ(77, cache.friends[0].userId);
+    EXPECT_FALSE(cache.Read(1));
+}
+
 TEST_F(ResultSocialTest, BetterRankAmongFriendsOpensTheRankUpLayer)
 {
     const struct {
@@ -285,6 +335,22 @@ TEST_F(ResultSocialTest, RankUpButtonsLeaveTheLayerOrSendTheBrag)
     EXPECT_TRUE(RunToInteractive());
 }
 
+TEST_F(ResultSocialTest, ButtonOneOnAPlaceholderFriendClosesTheLayerWithoutAMessage)
+{
+    Me(0);
+    SocialUser* passed = Friend(1, 1000);
+    SceneResult* result = SettleOnTarget();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(RunToRankUpButtons(result));
+    ASSERT_EQ(passed, result->GetBraggedFriend());
+    passed->m_byPlaceholder = 1;
+    TapAt(result->GetRankUpButtonRect(1));
+    m_world.Frame();
+    EXPECT_NE(SceneResult::kRankUpStep, result->GetFlowStep());
+    EXPECT_EQ(0u, m_world.Log().Count("message kind 3"));
+    EXPECT_TRUE(RunToInteractive());
+}
+
 TEST_F(ResultSocialTest, RandomUserLayerHasOneShiftedButton)
 {
     Me(0);
@@ -334,6 +400,30 @@ TEST_F(ResultSocialTest, SupportFriendsAreThankedOnePerAnswer)
     m_world.Frame();
     EXPECT_EQ(1u, m_world.Log().Count(SendLine(2, 12)));
     EXPECT_FALSE(result->IsAwaitingSocialEvent());
+}
+
+TEST_F(ResultSocialTest, TheSocialWaitEndsFifteenSecondsAfterItBeganWithoutAnAnswer)
+{
+    Me(kStageScore);
+    Social()->SetSelectedFriend(0, Friend(11, 0));
+    Social()->SetSelectedFriend(1, Friend(12, 0));
+    SettleOnTarget();
+    ASSERT_TRUE(RunToButtonsReady());
+    m_world.Frame();
+    auto box = PopupOfType(kMessageBoxPopup);
+    ASSERT_TRUE(box.has_value());
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kOkButton));
+    m_world.Frame();
+    SceneResult* result = BattleWorld::Result();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(result->IsAwaitingSocialEvent());
+    m_world.Frames(14 * 60);
+    EXPECT_TRUE(result->IsAwaitingSocialEvent());
+    EXPECT_TRUE(m_world.RunUntil([result] { return !result->IsAwaitingSocialEvent(); }, 2 * 60));
+    EXPECT_EQ(1u, m_world.Log().Count("did not answer"));
+    m_world.Frames(2);
+    EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value()) << "the box does not come back";
+    EXPECT_EQ(0u, m_world.Log().Count(SendLine(2, 12)));
 }
 
 TEST_F(ResultSocialTest, ThanksBoxCloseSendsNothingAndPlaceholdersAreNotThanked)
