@@ -134,11 +134,7 @@ void EquipmentItemPage::PollReplies()
 void EquipmentItemPage::HandleReply(const RXHttpRequest& reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = nullptr;
-    if (reply.status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), &document, true);
-        server = document.FirstChildElement("server");
-    }
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         CompleteLocally(reply.id);
         return;

@@ -132,11 +132,7 @@ bool WorldMapView::ReceiveRanks()
     }
     CloseNetworkPopup();
     TiXmlDocument document;
-    const TiXmlElement* server = nullptr;
-    if (reply->status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), &document, true);
-        server = document.FirstChildElement("server");
-    }
+    const TiXmlElement* server = reply->ServerElement(&document);
     if (!server) {
         PopupManager::GetInstance()->OpenPopup(kToastPopup, kToastPopupParam,
                                                TextScript::GetInstance()->GetText(kTransferFailedText));

@@ -221,18 +221,10 @@ void SceneResult::SettleLocally(int requestId)
     }
 }
 
-const TiXmlElement* SceneResult::ServerElementOf(const RXHttpRequest* reply, TiXmlDocument* document)
-{
-    if (reply->status != kFinished)
-        return nullptr;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), document, true);
-    return document->FirstChildElement("server");
-}
-
 void SceneResult::RecvStageResult(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ServerElementOf(reply, &document);
+    const TiXmlElement* server = reply->ServerElement(&document);
     if (!server) {
         VtDebug_Log("SceneResult : stage result reply missing (status %d), settling on the device", reply->status);
         SettleStageResultLocally();

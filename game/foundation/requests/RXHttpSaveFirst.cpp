@@ -43,9 +43,7 @@ VtHttpDownload* RXHttp::SaveDataAndRequest(int id, const char* url, const char* 
 VtHttpDownload* RXHttp::RecvSaveData(RXHttpRequest* record, bool sendHeld)
 {
     TiXmlDocument document;
-    if (record)
-        RequestCipher::GetInstance()->ParseXmlResponse(record->download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = record ? record->ServerElement(&document) : nullptr;
     if (server && XmlGetChildInt(server, "bySuccessUser") != 0) {
         UserDataManager* player = UserDataManager::GetInstance();
         player->DeleteDataFile();

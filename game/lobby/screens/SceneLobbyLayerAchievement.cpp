@@ -261,8 +261,7 @@ void SceneLobbyLayerAchievement::ReadClaimReply(const RXHttpRequest& reply)
 {
     ClosePopup();
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (server && XmlGetChildInt(server, "ret") != 0) {
         ApplyClaim(*server);
         return;

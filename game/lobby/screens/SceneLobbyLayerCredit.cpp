@@ -432,11 +432,7 @@ void SceneLobbyLayerCredit::PollReplies()
 void SceneLobbyLayerCredit::ReadRewardReply(const RXHttpRequest& reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = nullptr;
-    if (reply.status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), &document, true);
-        server = document.FirstChildElement("server");
-    }
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         SettleLocally();
         return;

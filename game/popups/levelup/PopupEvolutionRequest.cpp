@@ -133,8 +133,7 @@ void PopupEvolution::OnFailedRequest(const RXHttpRequest& reply)
 void PopupEvolution::RecvAwake(const RXHttpRequest& reply)
 {
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         VtDebug_Log("PopupEvolution::RecvAwake reply without server");
         ReleaseShownValues();

@@ -122,8 +122,7 @@ void Lottery::RequestSpin()
 void Lottery::RecvGoodsData(RXHttpRequest* record)
 {
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(record->download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = record->ServerElement(&document);
     m_goods.clear();
     m_centre = 0;
     if (!server)
@@ -168,8 +167,7 @@ void Lottery::ReadGoods(const TiXmlElement& server)
 bool Lottery::RecvSpinResult(RXHttpRequest* record)
 {
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(record->download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = record->ServerElement(&document);
     if (!server) {
         StopWithMessage(kNoServer, true);
         return false;

@@ -166,11 +166,7 @@ bool OnedayMissionProcess::HandleResponse(RXHttpRequest* record)
 
 const TiXmlElement* OnedayMissionProcess::OpenReply(RXHttpRequest* record, TiXmlDocument* document)
 {
-    const TiXmlElement* server = nullptr;
-    if (record->status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(record->download.get(), document, true);
-        server = document->FirstChildElement("server");
-    }
+    const TiXmlElement* server = record->ServerElement(document);
     if (!server)
         ShowError(TextScript::GetInstance()->GetText(kTransferFailed));
     return server;

@@ -175,8 +175,7 @@ bool PopupBattleResult::ReadReply(RXHttpRequest* reply)
     if (reply->status != kTransferFinished)
         return FailSend("transfer failed");
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = reply->ServerElement(&document);
     if (!server || !XmlFindChildText(server, "ret"))
         return FailSend("reply without an answer");
     if (XmlGetChildInt(server, "ret") == 0) {

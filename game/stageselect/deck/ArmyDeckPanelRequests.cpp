@@ -86,15 +86,6 @@ void SendGameRequest(int id, const char* script, const RequestParams& params)
         http->Request(id, url.c_str(), params);
 }
 
-// The reply's "server" element; null for a failed transfer or a reply without one.
-const TiXmlElement* ServerOf(const RXHttpRequest& reply, TiXmlDocument* document)
-{
-    if (reply.status != kFinished)
-        return nullptr;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), document, true);
-    return document->FirstChildElement("server");
-}
-
 } // namespace
 
 void ArmyDeckPanel::CloseCurrentPopup()
@@ -228,7 +219,7 @@ void ArmyDeckPanel::OnSlotReply(RXHttpRequest& reply)
 {
     CloseCurrentPopup();
     TiXmlDocument document;
-    const TiXmlElement* server = ServerOf(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         ApplySlotPurchaseLocally();
         return;
@@ -260,7 +251,7 @@ void ArmyDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
 {
     CloseCurrentPopup();
     TiXmlDocument document;
-    const TiXmlElement* server = ServerOf(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         ApplyLevelUpLocally();
         return;
