@@ -89,11 +89,7 @@ void SceneGame::SendRequest(int id, const char* script, const RequestParams& par
         return;
     }
     const std::string url = std::string(base) + script;
-    RXHttp* http = RXHttp::GetInstance();
-    if (UserDataManager::GetInstance()->LoadDataFile())
-        http->SaveDataAndRequest(id, url.c_str(), params);
-    else
-        http->Request(id, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(id, url.c_str(), params);
 }
 
 void SceneGame::RequestUseSoul() { SendRequest(HP_INGAME_SOUL_USE, "use_soul_for_game.php", StageParams()); }

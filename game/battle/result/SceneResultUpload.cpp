@@ -61,11 +61,7 @@ void SceneResult::SendUpload()
         return;
     }
     const std::string url = std::string(base) + upload.script;
-    RXHttp* http = RXHttp::GetInstance();
-    if (UserDataManager::GetInstance()->LoadDataFile())
-        http->SaveDataAndRequest(upload.id, url.c_str(), params);
-    else
-        http->Request(upload.id, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(upload.id, url.c_str(), params);
 }
 
 RequestParams SceneResult::StageResultParams()

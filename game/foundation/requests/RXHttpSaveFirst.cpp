@@ -40,6 +40,22 @@ VtHttpDownload* RXHttp::SaveDataAndRequest(int id, const char* url, const char* 
     return SaveDataAndRequest(id, url, RequestParams::FromQuery(params));
 }
 
+VtHttpDownload* RXHttp::RequestAfterSave(int id, const char* url, const RequestParams& params)
+{
+    if (UserDataManager::GetInstance()->LoadDataFile())
+        return SaveDataAndRequest(id, url, params);
+    return Request(id, url, params);
+}
+
+RXHttpRequest* RXHttp::TakeReplyAfterSave(int id)
+{
+    RXHttpRequest* reply = TakeOwnResponse(id);
+    if (!reply || reply->id != HP_SAVE_DATA || reply->status != RXHttpRequest::kFinished)
+        return reply;
+    RecvSaveData(reply, true);
+    return nullptr;
+}
+
 VtHttpDownload* RXHttp::RecvSaveData(RXHttpRequest* record, bool sendHeld)
 {
     TiXmlDocument document;

@@ -96,11 +96,7 @@ void PopupEvolution::SendAwakeRequest()
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "army_awake.php";
     HoldShownValues();
-    RXHttp* http = RXHttp::GetInstance();
-    if (player->LoadDataFile())
-        http->SaveDataAndRequest(HP_EVOLUTION, url.c_str(), params);
-    else
-        http->Request(HP_EVOLUTION, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(HP_EVOLUTION, url.c_str(), params);
     m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorType, 24, "");
 }
 

@@ -106,11 +106,7 @@ void Lottery::RequestSpin()
     params.Set("email", user->GetEmail());
     params.SetInt("timeidx", m_timeIndex);
     const std::string url = Url("gochaspin.php");
-    RXHttp* http = RXHttp::GetInstance();
-    if (user->LoadDataFile())
-        http->SaveDataAndRequest(HP_LOTTERY_SPIN, url.c_str(), params);
-    else
-        http->Request(HP_LOTTERY_SPIN, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(HP_LOTTERY_SPIN, url.c_str(), params);
     m_spinStart = TimeManager::GetInstance()->GetTotalTime();
     m_speedTween.Start(0.0f, 0.0f, kSpinSpeed, 0.0f, kSpinUpSeconds, kEaseInOut);
     m_flow = kSpinSent;

@@ -134,11 +134,7 @@ void PopupBattleResult::SendRequest()
     }
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + (m_endCheck ? "vs_endcheck.php" : "vs_play.php");
-    RXHttp* http = RXHttp::GetInstance();
-    if (user->LoadDataFile())
-        http->SaveDataAndRequest(OwnRequestId(), url.c_str(), params);
-    else
-        http->Request(OwnRequestId(), url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(OwnRequestId(), url.c_str(), params);
 }
 
 bool PopupBattleResult::ReceiveResponse()

@@ -79,11 +79,7 @@ void SendGameRequest(int id, const char* script, const RequestParams& params)
 {
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + script;
-    RXHttp* http = RXHttp::GetInstance();
-    if (Player()->LoadDataFile())
-        http->SaveDataAndRequest(id, url.c_str(), params);
-    else
-        http->Request(id, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(id, url.c_str(), params);
 }
 
 } // namespace
