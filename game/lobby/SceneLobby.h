@@ -43,6 +43,9 @@ public:
     SceneLayer* GetLayer() const { return m_layer; }
     Event_LeadSecondWorld* GetInvitation() const { return m_invitation; }
 
+    // The logical screen in black at that alpha.
+    static void FillScreen(double alpha);
+
 private:
     // Null for an id outside the table.
     SceneLayer* BuildLayer(int layerId) const;
@@ -50,7 +53,6 @@ private:
     void UpdateInvitation();
     // What the home screen does when the invitation is accepted over another screen.
     void GoToStageSelect();
-    static void FillScreen(double alpha);
 
     SceneLayer* m_layer = nullptr;
     bool m_mainLayerShown = false;

@@ -6,6 +6,7 @@
 
 #include "game/foundation/popups/PopupWindow.h"
 
+#include <cstdint>
 #include <vector>
 
 // Wall-clock seconds after which the weekly rankings are refreshed; the start-up log-in sets it.
@@ -17,6 +18,8 @@ class PopupSocial : public PopupWindow {
     // Views of SetMode.
     static constexpr int kClosed = 0;
     static constexpr int kDefenceCheck = 1;
+    // The friend choice for a stage's support slots.
+    static constexpr int kSupportFriends = 8;
     // Request codes of TakeRequest.
     static constexpr int kRequestNone = 0;
     static constexpr int kRequestDefence = 4;
@@ -37,6 +40,14 @@ class PopupSocial : public PopupWindow {
     // Adds a tab of that page kind once; the pages come later, so nothing loads yet.
     void AddTab(int kind);
     int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
+    // The stage a friend is chosen for, each number cut to a byte.
+    void SetStage(int world, int stage)
+    {
+        m_stageWorld = static_cast<uint8_t>(world);
+        m_stageNumber = static_cast<uint8_t>(stage);
+    }
+    int GetStageWorld() const { return m_stageWorld; }
+    int GetStageNumber() const { return m_stageNumber; }
     // Prepares the panel to live inside the lobby.
     void DockInLobby() {}
     // Requests the friend list when it is empty.
@@ -51,4 +62,6 @@ class PopupSocial : public PopupWindow {
     int m_pageKind = kNoPage;
     int m_requestCode = kRequestNone;
     bool m_defenceCheckPending = false;
+    uint8_t m_stageWorld = 0;
+    uint8_t m_stageNumber = 0;
 };

@@ -13,7 +13,6 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/popups/account/PopupAccountNew.h"
-#include "game/social/SocialManager.h"
 #include "game/startup/TutorialManager.h"
 #include "game/store/SpecialOfferShop.h"
 #include "game/units/UnitCharacter.h"
@@ -41,8 +40,6 @@ constexpr int kAccountPopup = 14;
 constexpr int kRankingPopup = 35;
 constexpr int kAccountParam = 20;
 constexpr int kGuestAccount = 1;
-constexpr int kUndecided = 4;
-constexpr int kResetChoice = 0;
 constexpr int kFirstEnemy = 12;
 constexpr int kLastGroundEnemy = 19;
 constexpr int kLastEnemy = 23;
@@ -106,18 +103,29 @@ VtRect StageInformation::FrameOf(int animation) const
 }
 
 // The panel centred on the screen, lifted so that the reward row under it fits.
+VtRect StageInformation::PanelFrame()
+{
+    SpriteDataManager* sprites = SpriteDataManagerAtlas::GetInstance()->Get(kPanelSet);
+    if (!sprites)
+        return VtRect();
+    const VtRect screen = VtDevice_GetScreenRect();
+    const VtRect panel = sprites->GetAnimationFrameRect(kPanelAnimation, 0, 0);
+    const VtRect row = sprites->GetAnimationFrameRect(kRewardRowAnimation, 0, 0);
+    VtRect frame = VtRect::Make(screen.x + (screen.width - panel.width) / 2, screen.y + (screen.height - panel.height) / 2,
+                                panel.width, panel.height);
+    const double total = panel.height + row.height;
+    if (total > screen.height)
+        frame.y -= (total - screen.height) * (screen.width / screen.height);
+    else
+        frame.y -= row.height / 2;
+    return frame;
+}
+
 void StageInformation::Layout()
 {
     const VtRect screen = VtDevice_GetScreenRect();
-    const VtRect panel = FrameOf(kPanelAnimation);
     const VtRect row = FrameOf(kRewardRowAnimation);
-    m_panelRect = VtRect::Make(screen.x + (screen.width - panel.width) / 2, screen.y + (screen.height - panel.height) / 2,
-                               panel.width, panel.height);
-    const double total = panel.height + row.height;
-    if (total > screen.height)
-        m_panelRect.y -= (total - screen.height) * (screen.width / screen.height);
-    else
-        m_panelRect.y -= row.height / 2;
+    m_panelRect = PanelFrame();
     m_rewardRowRect = VtRect::Make(screen.x + (screen.width - row.width) / 2, m_panelRect.y + m_panelRect.height,
                                    row.width, row.height);
 }
@@ -272,21 +280,7 @@ void StageInformation::UpdateShop()
 
 void StageInformation::UpdateAccountPopup()
 {
-    if (m_accountPopup == -1)
-        return;
-    PopupManager* popups = PopupManager::GetInstance();
-    const auto* popup = popups->FindPopupAs<PopupAccountNew>(m_accountPopup, kAccountPopup);
-    if (!popup) {
-        m_accountPopup = -1;
-        return;
-    }
-    const int choice = popup->GetSelection();
-    if (choice == kUndecided)
-        return;
-    popups->ClosePopup(m_accountPopup);
-    m_accountPopup = -1;
-    if (choice == kResetChoice)
-        SocialManager::GetInstance()->ResetAccount();
+    PopupAccountNew::CloseOnChoice(&m_accountPopup);
 }
 
 bool StageInformation::Touch()

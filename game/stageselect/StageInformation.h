@@ -41,6 +41,8 @@ class StageInformation {
     bool IsConfirmClicked();
     bool IsBackClicked();
     int GetWorld() const { return m_world; }
+    // The panel's frame on the screen, raised to leave room for the reward row below it.
+    static VtRect PanelFrame();
     int GetStage() const { return m_stage; }
 
     const std::vector<int>& GetRewardArmies() const { return m_rewardArmies; }

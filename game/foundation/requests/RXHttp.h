@@ -60,6 +60,10 @@ class RXHttp {
     VtHttpDownload* SendDeferredRequest();
     // The held request's id, for a screen whose upload failed (-1 before any).
     int GetDeferredRequestId() const { return m_held.id; }
+    // The held request's URL and parameters (without the language), for a screen that
+    // sends it on its own transfer.
+    const char* GetDeferredUrl() const { return m_held.url.c_str(); }
+    const RequestParams& GetDeferredParams() const { return m_held.params; }
 
     // The start-up scene's per-frame failure watch: the "serv_msg_101" banner while one
     // request keeps failing, the offline message above 50 repeats.

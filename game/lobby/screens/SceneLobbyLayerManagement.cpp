@@ -122,7 +122,7 @@ void SceneLobbyLayerManagement::UpdateEmbedded()
 
 void SceneLobbyLayerManagement::UpdateDeck()
 {
-    m_deckPanel->Update(false);
+    m_deckPanel->Update();
     if (m_deckPanel->TryStart())
         StartBattle();
     if (m_deckPanel->IsMenuButtonClicked(MainMenu::kEquipmentButton))

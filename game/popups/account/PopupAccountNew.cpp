@@ -9,6 +9,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/social/SocialManager.h"
 
 namespace {
 
@@ -76,3 +77,22 @@ bool PopupAccountNew::OnTouch()
 }
 
 int PopupAccountNew::GetSelection() const { return m_choice.Reported(GameTime()); }
+
+void PopupAccountNew::CloseOnChoice(PopupHandle* handle)
+{
+    if (*handle == -1)
+        return;
+    PopupManager* popups = PopupManager::GetInstance();
+    const auto* popup = popups->FindPopupAs<PopupAccountNew>(*handle, kType);
+    if (!popup) {
+        *handle = -1;
+        return;
+    }
+    const int choice = popup->GetSelection();
+    if (choice == kNoSelection)
+        return;
+    popups->ClosePopup(*handle);
+    *handle = -1;
+    if (choice == kFirstChoice)
+        SocialManager::GetInstance()->ResetAccount();
+}

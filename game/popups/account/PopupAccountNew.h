@@ -4,6 +4,7 @@
 // touches never reach the window's buttons, so buttons an opener adds stay inert.
 
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/popups/DelayedChoice.h"
 
@@ -25,6 +26,9 @@ class PopupAccountNew : public PopupWindow {
     int GetSelection() const;
     // Choice 0's or 2's touch rectangle.
     VtRect GetChoiceRect(int choice) const;
+    // For the opener's poll: once a choice is made, closes the popup (resetting the account
+    // for choice 0) and sets the handle to -1; a popup that is gone only clears the handle.
+    static void CloseOnChoice(PopupHandle* handle);
 
   private:
     VtRect m_screen;

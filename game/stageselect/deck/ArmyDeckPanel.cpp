@@ -15,6 +15,7 @@
 #include "game/popups/levelup/PopupEvolution.h"
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDescription.h"
+#include "game/stageselect/deck/DeckPageRequests.h"
 #include "game/startup/TutorialManager.h"
 
 #include <algorithm>
@@ -30,10 +31,7 @@ constexpr int kColumns = 4;
 constexpr int kClickSound = 127;
 constexpr int kLevelUpPopup = 12;
 constexpr int kAwakeningPopup = 45;
-constexpr int kSlotBuyPopup = 10;
 constexpr int kPopupParam = 24;
-constexpr int kFirstPricedSlot = 4;
-constexpr int kLastPrice = 3;
 constexpr int kDeckTutorial = 4;
 constexpr int kLevelUpTutorialStep = 6;
 constexpr double kBlinkSeconds = 1.5;
@@ -267,9 +265,7 @@ void ArmyDeckPanel::CompactDeck()
 void ArmyDeckPanel::OfferSlot(int /*slot*/)
 {
     CloseCurrentPopup();
-    PopupManager* popups = PopupManager::GetInstance();
-    m_currentPopup = popups->OpenPopup(kSlotBuyPopup, kPopupParam, "");
-    popups->SetPopupTag(m_currentPopup, std::max(OpenSlots() - kFirstPricedSlot, 0));
+    m_currentPopup = DeckPageRequests::OfferSlot();
 }
 
 void ArmyDeckPanel::UpdateButtons()
@@ -290,14 +286,6 @@ void ArmyDeckPanel::UpdateButtons()
         if (auto* awakening = popups->FindPopupAs<PopupEvolution>(handle, kAwakeningPopup))
             awakening->SetArmy(0, m_selected);
     }
-}
-
-int ArmyDeckPanel::NextSlotPrice(int openSlots, bool* leaf)
-{
-    const int index = std::clamp(openSlots - kFirstPricedSlot, 0, kLastPrice);
-    const uint32_t price = static_cast<uint32_t>(Player()->GetDeckOpenPrices()[index]);
-    *leaf = (price >> 24) != 0;
-    return static_cast<int>(price & 0xFFFFFF);
 }
 
 int ArmyDeckPanel::LevelUpPrice(const CharacterProperty& record, int level)

@@ -57,8 +57,6 @@ class ArmyDeckPanel {
     const ArmyCard* GetDeckSlot(int index) const;
     const ArmyDescription* GetDescription() const { return m_description.get(); }
 
-    // Price of the next deck slot for an open slot count: amount, and whether it is leaf.
-    static int NextSlotPrice(int openSlots, bool* leaf);
     // Blue for the next level of an army at `level`; `record` gives the price per level,
     // the base level cap and the rise above it.
     static int LevelUpPrice(const CharacterProperty& record, int level);
@@ -90,13 +88,11 @@ class ArmyDeckPanel {
     void UpdateLevelUpButton();
 
     // Requests and replies.
-    void SendSlotRequest();
     void SendLevelUpRequest();
     void PollReplies();
     void OnSlotReply(RXHttpRequest& reply);
     void OnLevelUpReply(RXHttpRequest& reply);
     void OnSaveDataReply(RXHttpRequest& reply);
-    void ApplySlotPurchase(const TiXmlElement& server);
     void ApplyLevelUp(const TiXmlElement& server);
     void ApplySlotPurchaseLocally();
     void ApplyLevelUpLocally();

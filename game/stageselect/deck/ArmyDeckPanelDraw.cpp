@@ -18,6 +18,7 @@
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/ArmyDescription.h"
+#include "game/stageselect/deck/DeckSlotLock.h"
 #include "game/startup/TutorialManager.h"
 
 namespace {
@@ -27,8 +28,6 @@ constexpr int kAnimationsPerArmy = 6;
 constexpr int kLevelLabelSymbol = 28;
 constexpr int kNoSelectionSymbol = 97;
 constexpr int kRemoveBadgeSymbol = 98;
-constexpr int kLockSymbol = 127;
-constexpr int kPriceTagSymbol = 162;
 constexpr int kTutorialAnchorAnimation = 2;
 constexpr int kLevelUpEffectAnimation = 49;
 constexpr int kAwakeningLook = 52;
@@ -177,9 +176,6 @@ void ArmyDeckPanel::DrawDeck()
     const int open = OpenSlots();
     if (open >= kDeckSlots || !m_pageSprites)
         return;
-    for (int k = open; k < kDeckSlots; ++k) {
-        const VtRect card = m_deckSlots[static_cast<size_t>(k)]->GetRect();
-        DrawCentredSymbol(m_pageSprites, kLockSymbol, card.x + card.width / 2, card.y + card.height / 2);
-        m_pageSprites->DrawSymbol(kPriceTagSymbol, card.x + card.width / 2, card.y, 0, 0, 0, 1.0, 0);
-    }
+    for (int k = open; k < kDeckSlots; ++k)
+        DeckSlotLock::Draw(m_pageSprites, m_deckSlots[static_cast<size_t>(k)]->GetRect());
 }

@@ -11,16 +11,13 @@
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
-#include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/achievements/AchievementManager.h"
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
+#include "game/stageselect/deck/DeckPageRequests.h"
 #include "game/startup/TutorialManager.h"
-#include "game/store/CurrencyShop.h"
 
 #include <tinyxml.h>
 
@@ -30,28 +27,20 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kMessageBox = 1;
-constexpr int kNetworkIndicator = 18;
 constexpr int kBanner = 19;
-constexpr int kWaitParam = 20;
 constexpr int kMessageParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseButton = 104;
 constexpr int kSlotConfirmButton = 19;
 constexpr int kLevelUpConfirmButton = 37;
-constexpr int kBlueTab = 2;
-constexpr int kLeafTab = 1;
 constexpr int kRefusedSound = 101;
-constexpr int kSlotBoughtSound = 63;
 constexpr int kLevelUpSound = 73;
 constexpr int kDeckTutorial = 4;
 constexpr int kConfirmTutorialStep = 7;
-constexpr int kSlotBuyLogType = 0;
 constexpr int kLevelAchievement = 8;
 constexpr int kBlueAchievement = 3;
 constexpr int kLeafAchievement = 4;
 constexpr int kMaximumLevel = 255;
-constexpr const char* kSlotScript = "open_deck.php";
 constexpr const char* kLevelUpScript = "level_up_army.php";
 
 UserDataManager* Player()
@@ -69,26 +58,11 @@ const char* Text(const char* key)
     return TextScript::GetInstance()->GetText(key);
 }
 
-void CheckAchievements(std::initializer_list<int> types)
-{
-    for (int type : types)
-        AchievementManager::GetInstance()->FindNewlyCompleted(type);
-}
-
-void SendGameRequest(int id, const char* script, const RequestParams& params)
-{
-    const char* base = ServerList::GetInstance()->GetRandomServer();
-    const std::string url = std::string(base ? base : "") + script;
-    RXHttp::GetInstance()->RequestAfterSave(id, url.c_str(), params);
-}
-
 } // namespace
 
 void ArmyDeckPanel::CloseCurrentPopup()
 {
-    if (m_currentPopup != -1)
-        Popups()->ClosePopup(m_currentPopup);
-    m_currentPopup = -1;
+    DeckPageRequests::Close(&m_currentPopup);
 }
 
 void ArmyDeckPanel::HandlePopups()
@@ -99,16 +73,7 @@ void ArmyDeckPanel::HandlePopups()
 
 void ArmyDeckPanel::HandleShortagePopup()
 {
-    if (m_shortagePopup == -1)
-        return;
-    if (Popups()->IsButtonClicked(m_shortagePopup, kCloseButton)) {
-        Popups()->ClosePopup(m_shortagePopup);
-        m_shortagePopup = -1;
-    } else if (Popups()->IsButtonClicked(m_shortagePopup, kShopButton)) {
-        Popups()->ClosePopup(m_shortagePopup);
-        m_shortagePopup = -1;
-        MoneyManager::GetInstance()->OpenShop();
-    }
+    DeckPageRequests::HandleShortage(&m_shortagePopup);
 }
 
 void ArmyDeckPanel::HandleCurrentPopup()
@@ -129,23 +94,12 @@ void ArmyDeckPanel::HandleCurrentPopup()
 
 void ArmyDeckPanel::OpenShortage(bool leaf)
 {
-    m_shortagePopup = Popups()->OpenPopup(kMessageBox, kWaitParam, Text(leaf ? "buy_not_leaf" : "buy_not_blue"));
-    Popups()->AddButton(m_shortagePopup, kShopButton);
-    Popups()->AddButton(m_shortagePopup, kCloseButton);
-    CurrencyShop::SetTab(leaf ? kLeafTab : kBlueTab);
+    m_shortagePopup = DeckPageRequests::OpenShortage(leaf);
 }
 
 void ArmyDeckPanel::ConfirmSlotPurchase()
 {
-    bool leaf = false;
-    const int price = NextSlotPrice(OpenSlots(), &leaf);
-    const PlayerValues* values = Player()->GetPlayerValues();
-    if ((leaf ? values->leaf : values->blue) < price) {
-        OpenShortage(leaf);
-        return;
-    }
-    SendSlotRequest();
-    m_currentPopup = Popups()->OpenPopup(kNetworkIndicator, kWaitParam, Text("server_connect"));
+    m_currentPopup = DeckPageRequests::ConfirmSlot(&m_shortagePopup);
 }
 
 void ArmyDeckPanel::ConfirmLevelUp()
@@ -158,15 +112,8 @@ void ArmyDeckPanel::ConfirmLevelUp()
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetCategory() == kDeckTutorial && tutorial->IsStepActive(kConfirmTutorialStep))
         tutorial->CompleteStep();
-    m_currentPopup = Popups()->OpenPopup(kNetworkIndicator, kWaitParam, Text("server_connect"));
+    m_currentPopup = DeckPageRequests::OpenWaiting();
     SendLevelUpRequest();
-}
-
-void ArmyDeckPanel::SendSlotRequest()
-{
-    RequestParams params;
-    params.SetInt("seq", Player()->GetUserSeq()).SetInt("nIsDeckOpen", OpenSlots());
-    SendGameRequest(HP_OPEN_DECK, kSlotScript, params);
 }
 
 void ArmyDeckPanel::SendLevelUpRequest()
@@ -177,7 +124,7 @@ void ArmyDeckPanel::SendLevelUpRequest()
     RequestParams params;
     params.SetInt("seq", Player()->GetUserSeq()).SetInt("byArmyIndex", army->unitIndex);
     m_pendingArmy = army->unitIndex;
-    SendGameRequest(HP_LEVELUP_ARMY, kLevelUpScript, params);
+    DeckPageRequests::Send(HP_LEVELUP_ARMY, kLevelUpScript, params);
 }
 
 void ArmyDeckPanel::PollReplies()
@@ -214,40 +161,14 @@ void ArmyDeckPanel::OnSaveDataReply(RXHttpRequest& reply)
 void ArmyDeckPanel::OnSlotReply(RXHttpRequest& reply)
 {
     CloseCurrentPopup();
-    TiXmlDocument document;
-    const TiXmlElement* server = reply.ServerElement(&document);
-    if (!server) {
-        ApplySlotPurchaseLocally();
-        return;
-    }
-    if (XmlGetChildInt(server, "bySuccess") == 1) {
-        ApplySlotPurchase(*server);
-        return;
-    }
-    m_currentPopup = Popups()->OpenPopup(kMessageBox, kMessageParam, Text(XmlGetChildText(server, "szMessage")));
-    Popups()->AddButton(m_currentPopup, kShopButton);
-    Popups()->AddButton(m_currentPopup, kCloseButton);
-}
-
-void ArmyDeckPanel::ApplySlotPurchase(const TiXmlElement& server)
-{
-    const int count = XmlGetChildInt(&server, "nCount");
-    const int blue = XmlGetChildInt(&server, "nBlue");
-    const int leaf = XmlGetChildInt(&server, "nLeaf");
-    const PlayerValues* values = Player()->GetPlayerValues();
-    GameLogManager::GetInstance()->LogSlotBuy(kSlotBuyLogType, values->blue - blue, values->leaf - leaf, count);
-    Player()->SetDeckCount(static_cast<uint8_t>(count));
-    Player()->SetBlue(blue);
-    Player()->SetLeaf(leaf);
-    CheckAchievements({kBlueAchievement, kLeafAchievement});
-    SoundManager::GetInstance()->PlaySound(kSlotBoughtSound);
+    m_currentPopup = DeckPageRequests::OnSlotReply(reply);
 }
 
 void ArmyDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
 {
     CloseCurrentPopup();
     TiXmlDocument document;
-    const TiXmlElement* server = reply.ServerElement(&document);
+    const TiXmlElement* server = DeckPageRequests::ServerOf(reply, &document);
     if (!server) {
         ApplyLevelUpLocally();
         return;
@@ -272,7 +193,7 @@ void ArmyDeckPanel::ApplyLevelUp(const TiXmlElement& server)
     GameLogManager::GetInstance()->LogArmyLevelUp(army, level, values->blue - blue, values->leaf - leaf);
     Player()->SetBlue(blue);
     Player()->SetLeaf(leaf);
-    CheckAchievements({kLevelAchievement, kBlueAchievement, kLeafAchievement});
+    DeckPageRequests::CheckAchievements({kLevelAchievement, kBlueAchievement, kLeafAchievement});
     FinishLevelUp();
 }
 
@@ -287,18 +208,7 @@ void ArmyDeckPanel::FinishLevelUp()
 void ArmyDeckPanel::ApplySlotPurchaseLocally()
 {
     CloseCurrentPopup();
-    bool leaf = false;
-    const int open = OpenSlots();
-    const int price = NextSlotPrice(open, &leaf);
-    Player()->SetDeckCount(static_cast<uint8_t>(open + 1));
-    const PlayerValues* values = Player()->GetPlayerValues();
-    if (leaf)
-        Player()->SetLeaf(values->leaf - price);
-    else
-        Player()->SetBlue(values->blue - price);
-    CheckAchievements({kBlueAchievement, kLeafAchievement});
-    SoundManager::GetInstance()->PlaySound(kSlotBoughtSound);
-    Player()->SaveDataFile();
+    DeckPageRequests::ApplySlotLocally();
 }
 
 void ArmyDeckPanel::ApplyLevelUpLocally()
@@ -310,7 +220,7 @@ void ArmyDeckPanel::ApplyLevelUpLocally()
     if (selected && selected->unitIndex == m_pendingArmy)
         selected->level = std::min(selected->level + 1, kMaximumLevel);
     Player()->SetBlue(Player()->GetPlayerValues()->blue - m_levelUpPrice);
-    CheckAchievements({kLevelAchievement, kBlueAchievement, kLeafAchievement});
+    DeckPageRequests::CheckAchievements({kLevelAchievement, kBlueAchievement, kLeafAchievement});
     FinishLevelUp();
     Player()->SaveDataFile();
 }

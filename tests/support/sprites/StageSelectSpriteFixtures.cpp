@@ -113,9 +113,16 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
     default: break;
     }
     switch (index - kFirstDeckAnimationBox) {
-    case 2: return TopLeft(60, 40, color);   // tutorial anchor
+    case 2: return TopLeft(700, 300, color); // page background, also the army page's tutorial anchor
     case 6: return TopLeft(560, 100, color); // deck strip
     case 24: return Centred(14, 10, color);  // NEW badge
+    case 25: return TopLeft(100, 140, color); // pet card frame
+    case 26: return TopLeft(500, 180, color); // pet row frame
+    case 27: return TopLeft(80, 30, color);  // pet select button
+    case 33: return TopLeft(84, 84, color);  // support slot frame
+    case 36: return TopLeft(60, 60, color);  // empty support slot hint
+    case 38: return TopLeft(560, 20, color); // panel top edge
+    case 58: return TopLeft(300, 60, color); // no-slot note
     case 48: return TopLeft(10, 10, color);  // use-count mark
     case 49: return Centred(40, 40, color);  // level-up effect
     case 51: return Centred(20, 20, color);  // reward mark
@@ -127,7 +134,7 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
 
 const std::vector<int>& StageSelectSpriteFixtures::DeckAnimations()
 {
-    static const std::vector<int> animations = {2, 6, 24, 48, 49, 51, 52, 53, 54, 55, 56, 57};
+    static const std::vector<int> animations = {2, 6, 24, 25, 26, 27, 33, 36, 38, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58};
     return animations;
 }
 
@@ -135,6 +142,9 @@ void StageSelectSpriteFixtures::RouteDeckAnimations(SpriteFixtureSet* set)
 {
     for (int animation : DeckAnimations())
         set->animations[static_cast<size_t>(animation)].steps.front().frame = kFirstDeckAnimationBox + animation;
+    // The four pages share one background.
+    for (int page = 1; page < 4; ++page)
+        set->animations[static_cast<size_t>(kPageBackground + page)].steps.front().frame = kFirstDeckAnimationBox + kPageBackground;
 }
 
 BoxColor StageSelectSpriteFixtures::PanelColor(int animation)

@@ -53,14 +53,16 @@ class StageSelectSpriteFixtures {
     static constexpr int kPageSet = 160;
     // Set 160's animation a shows box kFirstDeckAnimationBox + a.
     static constexpr int kFirstDeckAnimationBox = 200;
-    static constexpr int kDeckBoxes = kFirstDeckAnimationBox + 58;
+    static constexpr int kDeckBoxes = kFirstDeckAnimationBox + 59;
+    // Animations 2-5, the deck pages' backgrounds, all show animation 2's box.
+    static constexpr int kPageBackground = 2;
     // A skill-sheet symbol's box (0 x 0 for an unused one), hot spot top-left.
     static SheetBox SkillBox(int symbol);
     static VtPoint NamePlatePoint();
     // A box of set 160 the deck pages draw, by symbol, or by kFirstDeckAnimationBox + animation.
     static std::optional<SheetBox> DeckBox(int index);
     static BoxColor DeckColor(int index);
-    // Points animations 2, 6, 24 and 48-57 of a set-160 fixture at their own boxes.
+    // Points the deck screen's animations of a set-160 fixture (DeckAnimations) at their own boxes.
     static void RouteDeckAnimations(SpriteFixtureSet* set);
     static const std::vector<int>& DeckAnimations();
 

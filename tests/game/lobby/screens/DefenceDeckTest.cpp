@@ -1,4 +1,5 @@
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -138,6 +139,7 @@ TEST_F(DefenceDeck, WithoutADefenceStageTheScreenLeavesAfterOneFrameWithABanner)
 
 TEST_F(DefenceDeck, AStartLoadsTheMapAndAsksForTheDefenceBattle)
 {
+    UserDataManager::GetInstance()->GetPlayerValues()->soul = 5;
     Open(101);
     Frames(2);
     UserDataManager::GetInstance()->SetDefenceStage(true);
@@ -150,6 +152,11 @@ TEST_F(DefenceDeck, AStartLoadsTheMapAndAsksForTheDefenceBattle)
 
     std::string error;
     ASSERT_TRUE(testsupport::MapFileWriter::StandardMap().WriteInto(env.SaveFolder(), "defence_101", &error)) << error;
+    TapMenu(MainMenu::kStartButton);
+    EXPECT_TRUE(g_requestedScenes.empty()) << "a deck starts once";
+    screen->Close();
+    Open(101);
+    Frames(2);
     TapMenu(MainMenu::kStartButton);
     EXPECT_EQ(std::vector<int>{SceneLobbyLayerManagement::kBattleScene}, g_requestedScenes);
     EXPECT_TRUE(UserDataManager::GetInstance()->IsDefenceBattle());

@@ -1,6 +1,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
+#include "game/stageselect/deck/DeckPageRequests.h"
 #include "tests/game/stageselect/deck/ArmyDeckTestBed.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
@@ -109,7 +110,7 @@ TEST_F(ArmyDeck, PricesOfSlotsAndLevels)
     } slots[] = {{3, 100, false}, {4, 100, false}, {5, 100, true}, {7, 400, false}, {12, 400, false}};
     for (const auto& c : slots) {
         bool leaf = !c.leaf;
-        EXPECT_EQ(c.amount, ArmyDeckPanel::NextSlotPrice(c.open, &leaf)) << c.open << " open";
+        EXPECT_EQ(c.amount, DeckPageRequests::NextSlotPrice(c.open, &leaf)) << c.open << " open";
         EXPECT_EQ(c.leaf, leaf) << c.open << " open";
     }
     CharacterProperty record;

@@ -16,7 +16,6 @@
 namespace armydeck {
 namespace {
 
-using testsupport::FakeReplyOptions;
 using testsupport::SaveDataExpectation;
 using testsupport::XmlReply;
 
@@ -72,18 +71,6 @@ class ArmyDeckServer : public ArmyDeckTestBed {
         }
         ASSERT_TRUE(PopupInspector::ClickButton(popup->handle, kLevelUpConfirmButton));
         Frame();
-    }
-    static FakeReplyOptions Closed()
-    {
-        FakeReplyOptions options;
-        options.resetAfterBytes = 8;
-        return options;
-    }
-    static FakeReplyOptions Status(int status)
-    {
-        FakeReplyOptions options;
-        options.status = status;
-        return options;
     }
 };
 

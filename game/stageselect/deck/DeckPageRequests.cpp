@@ -1,0 +1,194 @@
+#include "game/stageselect/deck/DeckPageRequests.h"
+
+#include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/MoneyManager.h"
+#include "game/popups/achievements/AchievementManager.h"
+#include "game/store/CurrencyShop.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFinished = 2;
+constexpr int kSlotPopup = 10;
+constexpr int kFirstPricedSlot = 4;
+constexpr int kLastPrice = 3;
+constexpr int kBlueTab = 2;
+constexpr int kLeafTab = 1;
+constexpr int kSlotBoughtSound = 63;
+constexpr int kSlotBuyLogType = 0;
+constexpr int kBlueAchievement = 3;
+constexpr int kLeafAchievement = 4;
+constexpr const char* kSlotScript = "open_deck.php";
+
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
+
+PopupManager* Popups()
+{
+    return PopupManager::GetInstance();
+}
+
+int OpenSlots()
+{
+    return Player()->GetPlayerValues()->deckCount;
+}
+
+void ApplySlot(const TiXmlElement& server)
+{
+    const int count = XmlGetChildInt(&server, "nCount");
+    const int blue = XmlGetChildInt(&server, "nBlue");
+    const int leaf = XmlGetChildInt(&server, "nLeaf");
+    const PlayerValues* values = Player()->GetPlayerValues();
+    GameLogManager::GetInstance()->LogSlotBuy(kSlotBuyLogType, values->blue - blue, values->leaf - leaf, count);
+    Player()->SetDeckCount(static_cast<uint8_t>(count));
+    Player()->SetBlue(blue);
+    Player()->SetLeaf(leaf);
+    DeckPageRequests::CheckAchievements({kBlueAchievement, kLeafAchievement});
+    SoundManager::GetInstance()->PlaySound(kSlotBoughtSound);
+}
+
+} // namespace
+
+std::string DeckPageRequests::ScriptUrl(const char* script)
+{
+    const char* base = ServerList::GetInstance()->GetRandomServer();
+    return std::string(base ? base : "") + script;
+}
+
+void DeckPageRequests::Send(int id, const char* script, const RequestParams& params)
+{
+    const std::string url = ScriptUrl(script);
+    RXHttp* http = RXHttp::GetInstance();
+    if (Player()->LoadDataFile())
+        http->SaveDataAndRequest(id, url.c_str(), params);
+    else
+        http->Request(id, url.c_str(), params);
+}
+
+const TiXmlElement* DeckPageRequests::ServerOf(const RXHttpRequest& reply, TiXmlDocument* document)
+{
+    if (reply.status != kFinished)
+        return nullptr;
+    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), document, true);
+    return document->FirstChildElement("server");
+}
+
+void DeckPageRequests::CheckAchievements(std::initializer_list<int> types)
+{
+    for (int type : types)
+        AchievementManager::GetInstance()->FindNewlyCompleted(type);
+}
+
+PopupHandle DeckPageRequests::OpenMessage(int param, const char* key, std::initializer_list<int> buttons)
+{
+    const PopupHandle handle = Popups()->OpenPopup(kMessageBox, param, TextScript::GetInstance()->GetText(key));
+    for (int button : buttons)
+        Popups()->AddButton(handle, button);
+    return handle;
+}
+
+PopupHandle DeckPageRequests::OpenWaiting()
+{
+    return Popups()->OpenPopup(kNetworkIndicator, kWaitParam, TextScript::GetInstance()->GetText("server_connect"));
+}
+
+void DeckPageRequests::Close(PopupHandle* handle)
+{
+    if (*handle != -1)
+        Popups()->ClosePopup(*handle);
+    *handle = -1;
+}
+
+PopupHandle DeckPageRequests::OpenShortage(bool leaf)
+{
+    CurrencyShop::SetTab(leaf ? kLeafTab : kBlueTab);
+    return OpenMessage(kWaitParam, leaf ? "buy_not_leaf" : "buy_not_blue", {kShopButton, kCloseButton});
+}
+
+void DeckPageRequests::HandleShortage(PopupHandle* handle)
+{
+    if (*handle == -1)
+        return;
+    if (Popups()->IsButtonClicked(*handle, kCloseButton)) {
+        Close(handle);
+    } else if (Popups()->IsButtonClicked(*handle, kShopButton)) {
+        Close(handle);
+        MoneyManager::GetInstance()->OpenShop();
+    }
+}
+
+int DeckPageRequests::NextSlotPrice(int openSlots, bool* leaf)
+{
+    const int index = std::clamp(openSlots - kFirstPricedSlot, 0, kLastPrice);
+    const uint32_t price = static_cast<uint32_t>(Player()->GetDeckOpenPrices()[index]);
+    *leaf = (price >> 24) != 0;
+    return static_cast<int>(price & 0xFFFFFF);
+}
+
+PopupHandle DeckPageRequests::OfferSlot()
+{
+    const PopupHandle handle = Popups()->OpenPopup(kSlotPopup, kMessageParam, "");
+    Popups()->SetPopupTag(handle, std::max(OpenSlots() - kFirstPricedSlot, 0));
+    return handle;
+}
+
+PopupHandle DeckPageRequests::ConfirmSlot(PopupHandle* shortage)
+{
+    bool leaf = false;
+    const int price = NextSlotPrice(OpenSlots(), &leaf);
+    const PlayerValues* values = Player()->GetPlayerValues();
+    if ((leaf ? values->leaf : values->blue) < price) {
+        *shortage = OpenShortage(leaf);
+        return -1;
+    }
+    RequestParams params;
+    params.SetInt("seq", Player()->GetUserSeq()).SetInt("nIsDeckOpen", OpenSlots());
+    Send(HP_OPEN_DECK, kSlotScript, params);
+    return OpenWaiting();
+}
+
+PopupHandle DeckPageRequests::OnSlotReply(const RXHttpRequest& reply)
+{
+    TiXmlDocument document;
+    const TiXmlElement* server = ServerOf(reply, &document);
+    if (!server) {
+        ApplySlotLocally();
+        return -1;
+    }
+    if (XmlGetChildInt(server, "bySuccess") == 1) {
+        ApplySlot(*server);
+        return -1;
+    }
+    return OpenMessage(kMessageParam, XmlGetChildText(server, "szMessage"), {kShopButton, kCloseButton});
+}
+
+void DeckPageRequests::ApplySlotLocally()
+{
+    bool leaf = false;
+    const int open = OpenSlots();
+    const int price = NextSlotPrice(open, &leaf);
+    Player()->SetDeckCount(static_cast<uint8_t>(open + 1));
+    const PlayerValues* values = Player()->GetPlayerValues();
+    if (leaf)
+        Player()->SetLeaf(values->leaf - price);
+    else
+        Player()->SetBlue(values->blue - price);
+    CheckAchievements({kBlueAchievement, kLeafAchievement});
+    SoundManager::GetInstance()->PlaySound(kSlotBoughtSound);
+    Player()->SaveDataFile();
+}

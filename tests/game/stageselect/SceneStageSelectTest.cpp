@@ -1,0 +1,203 @@
+#include "tests/game/stageselect/StageSelectSceneTestBed.h"
+
+#include "game/coop/SNGMainPanel.h"
+#include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/player/SkillSlot.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageTable.h"
+#include "game/items/SceneLobbyEquipment.h"
+#include "game/stageselect/deck/PetSelect.h"
+#include "game/startup/TutorialManager.h"
+#include "port/graphics/PngWriter.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/scripts/TutorialScriptWriter.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace stageselect {
+namespace {
+
+using testsupport::PopupInspector;
+using testsupport::PopupListing;
+
+constexpr int kStage = 3;
+
+class SceneStageSelect : public StageSelectSceneTestBed {};
+class StageSelectRoad : public StageSelectSceneTestBed {};
+
+// The map, then each panel: a tap starts a 0.25 s cross-fade (mode 5) that ends in the target.
+TEST_F(SceneStageSelect, ModesFollowTheStagePickedAndTheButtonsPressed)
+{
+    Open();
+    EXPECT_EQ(::SceneStageSelect::WorldMap, scene->GetMode());
+    TapStage(kStage);
+    EXPECT_EQ(::SceneStageSelect::Transition, scene->GetMode());
+    Frames(10);
+    EXPECT_EQ(::SceneStageSelect::Transition, scene->GetMode()) << "still fading after 0.2 s";
+    Frames(kTransitionFrames - 10);
+    ASSERT_EQ(::SceneStageSelect::StageInfo, scene->GetMode());
+    ASSERT_NE(nullptr, scene->GetStageInformation());
+    EXPECT_EQ(kStage, scene->GetStageInformation()->GetStage());
+    EXPECT_EQ(nullptr, scene->GetCoopPanel());
+
+    TapBack();
+    EXPECT_EQ(::SceneStageSelect::WorldMap, scene->GetMode()) << "back from a normal stage goes to the map";
+
+    ChooseStage(kStage);
+    Confirm();
+    ASSERT_EQ(::SceneStageSelect::Deck, scene->GetMode());
+    ASSERT_NE(nullptr, scene->GetDeckPanel());
+    EXPECT_EQ(kStage, scene->GetDeckPanel()->GetStage());
+    const StageInformation* information = scene->GetStageInformation();
+
+    TapBack();
+    EXPECT_EQ(::SceneStageSelect::StageInfo, scene->GetMode()) << "the deck's close returns to the information";
+    EXPECT_EQ(information, scene->GetStageInformation()) << "the same panel";
+}
+
+TEST_F(SceneStageSelect, ACoopStageOpensTheCoopPanelWhoseBackReturnsToTheMap)
+{
+    Stage(0, kStage)->flag19 = true;
+    Open();
+    ChooseStage(kStage);
+    ASSERT_EQ(::SceneStageSelect::CoopPanel, scene->GetMode());
+    ASSERT_NE(nullptr, scene->GetCoopPanel());
+    EXPECT_EQ(kStage, scene->GetCoopPanel()->GetStage());
+    EXPECT_EQ(nullptr, scene->GetStageInformation());
+    TapBack();
+    EXPECT_EQ(::SceneStageSelect::WorldMap, scene->GetMode());
+}
+
+TEST_F(SceneStageSelect, AStageWithoutRecordIsANormalStage)
+{
+    StageTable* table = StageTable::GetInstance();
+    table->Clear();
+    for (int stage = 0; stage < 60; ++stage) {
+        if (stage == kStage)
+            continue;
+        StageRecord record;
+        record.stage = static_cast<uint8_t>(stage);
+        table->AddStage(&record);
+    }
+    table->SetWorldCount(kWorlds);
+    Open();
+    ChooseStage(kStage);
+    ASSERT_EQ(::SceneStageSelect::StageInfo, scene->GetMode());
+    EXPECT_EQ(nullptr, scene->GetCoopPanel());
+    EXPECT_EQ(kStage, scene->GetStageInformation()->GetStage());
+}
+
+// The equipment layer fades in over the deck; while it fades nothing below moves or takes a
+// touch, its own update runs; its back fades it out, and the deck gets a new pet page.
+TEST_F(SceneStageSelect, ALobbyLayerHoldsThePanelsUntilItHasFadedOut)
+{
+    Open();
+    ChooseStage(kStage);
+    Confirm();
+    ASSERT_EQ(::SceneStageSelect::Deck, scene->GetMode());
+    const PetSelect* petPage = scene->GetDeckPanel()->GetPetPage();
+    TapDeckMenu(MainMenu::kEquipmentButton);
+    ASSERT_NE(nullptr, scene->GetEquipmentLayer());
+    EXPECT_TRUE(scene->IsLayerFading());
+    TapDeckMenu(MainMenu::kStartButton);
+    EXPECT_EQ(::SceneStageSelect::Deck, scene->GetMode());
+    EXPECT_TRUE(SceneChanges().empty()) << "touches are ignored during the fade";
+    Frames(kFadeFrames);
+    EXPECT_FALSE(scene->IsLayerFading());
+
+    Tap(CentreOf(scene->GetEquipmentLayer()->GetBackButton()->GetRect()));
+    ASSERT_NE(nullptr, scene->GetEquipmentLayer()) << "it stays until faded out";
+    EXPECT_TRUE(scene->IsLayerFading());
+    Frames(kFadeFrames);
+    EXPECT_EQ(nullptr, scene->GetEquipmentLayer());
+    EXPECT_NE(petPage, scene->GetDeckPanel()->GetPetPage()) << "the pet page was rebuilt";
+    EXPECT_EQ(::SceneStageSelect::Deck, scene->GetMode());
+}
+
+TEST_F(SceneStageSelect, APendingServerErrorIsShownOnce)
+{
+    PopupManager::GetInstance()->SetServerErrorPending(true);
+    Open();
+    EXPECT_FALSE(PopupManager::GetInstance()->IsServerErrorPending());
+    const std::optional<PopupListing> message = PopupInspector::Find(scene->GetServerErrorPopup());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(1, message->type);
+    EXPECT_EQ(std::string(TextScript::GetInstance()->GetText("serv_msg_101")), message->text);
+    ASSERT_TRUE(PopupInspector::ClickButton(message->handle, 11));
+    Frame();
+    EXPECT_EQ(-1, scene->GetServerErrorPopup());
+    EXPECT_FALSE(PopupInspector::Find(message->handle));
+
+    scene.reset();
+    Open();
+    EXPECT_EQ(-1, scene->GetServerErrorPopup()) << "once";
+}
+
+TEST_F(SceneStageSelect, AMapThatCannotLoadKeepsTheScene)
+{
+    Open();
+    ChooseStage(kStage);
+    Confirm();
+    const size_t before = Env().Log().Count("SceneStageSelect::ReadMapData failed");
+    TapDeckMenu(MainMenu::kStartButton);
+    EXPECT_EQ(before + 1, Env().Log().Count("SceneStageSelect::ReadMapData failed"));
+    EXPECT_TRUE(SceneChanges().empty());
+    EXPECT_EQ(::SceneStageSelect::Deck, scene->GetMode());
+}
+
+void WritePicture(LobbyTestEnvironment& env, const char* name)
+{
+    const char* output = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
+    const std::string folder = output && *output ? output : "test-output";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(port::PngWriter::Write(folder + "/" + name, 800, 480, env.Gl().ReadPixels()));
+}
+
+// A normal stage tapped, confirmed and started: the battle's map is loaded and the battle
+// scene asked for, the new marks are gone and the player is saved.
+TEST_F(StageSelectRoad, AStartedStageLoadsItsMapAndAsksForTheBattle)
+{
+    WriteBattleMap(0, kStage);
+    Stage(0, kStage)->stageType = 2;
+    testsupport::PlayerStateBuilder()
+        .Army(1, true, 1, 1, 0).ArmyDeck(1, 0).ArmyNew(1, true)
+        .Skill(2, true, 2, 1).SkillDeck(2, 0).SkillNew(2, true);
+    Player()->SetDefenceMode(true);
+    TutorialManager::GetInstance()->SetCategory(4);
+    const std::string save = std::string(Player()->GetSaveFolderPath()) + "/rx_private.xml";
+    std::filesystem::remove(save);
+
+    Open();
+    WritePicture(Env(), "stage_select_map.png");
+    ChooseStage(kStage);
+    WritePicture(Env(), "stage_select_info.png");
+    Confirm();
+    WritePicture(Env(), "stage_select_deck.png");
+    TapDeckMenu(MainMenu::kStartButton);
+
+    EXPECT_EQ(std::vector<int>{::SceneStageSelect::kBattleScene}, SceneChanges());
+    EXPECT_EQ(0, StageMapData::GetInstance()->GetWorld());
+    EXPECT_EQ(kStage, StageMapData::GetInstance()->GetStage());
+    EXPECT_TRUE(Player()->IsDefenceStage()) << "a kind 2 stage plays in defence mode";
+    EXPECT_EQ(0, Player()->GetArmy(1)->isNew);
+    EXPECT_EQ(0, Player()->GetSkill(2)->isNew);
+    EXPECT_TRUE(std::filesystem::exists(save));
+    EXPECT_EQ(-1, TutorialManager::GetInstance()->GetCategory());
+}
+
+TEST_F(StageSelectRoad, AnOrdinaryStageIsNoDefenceBattle)
+{
+    WriteBattleMap(0, kStage);
+    Player()->SetDefenceMode(true);
+    Player()->SetDefenceStage(true);
+    Open();
+    ChooseStage(kStage);
+    Confirm();
+    TapDeckMenu(MainMenu::kStartButton);
+    ASSERT_EQ(std::vector<int>{::SceneStageSelect::kBattleScene}, SceneChanges());
+    EXPECT_FALSE(Player()->IsDefenceBattle());
+}
+
+} // namespace
+} // namespace stageselect
