@@ -48,13 +48,6 @@ constexpr int kHeroAlive = 0;
 constexpr int kPetAlive = 1;
 constexpr int kSkillCountFields = 12;
 
-// The reply's "server" element, or null when the reply has none.
-const TiXmlElement* ServerElement(const RXHttpRequest& reply, TiXmlDocument* document)
-{
-    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), document, true);
-    return document->FirstChildElement("server");
-}
-
 // The field as a number, or `missing` when the reply does not carry it.
 int FieldOr(const TiXmlElement* server, const char* name, int missing)
 {
@@ -96,11 +89,7 @@ void SceneGame::SendRequest(int id, const char* script, const RequestParams& par
         return;
     }
     const std::string url = std::string(base) + script;
-    RXHttp* http = RXHttp::GetInstance();
-    if (UserDataManager::GetInstance()->LoadDataFile())
-        http->SaveDataAndRequest(id, url.c_str(), params);
-    else
-        http->Request(id, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(id, url.c_str(), params);
 }
 
 void SceneGame::RequestUseSoul() { SendRequest(HP_INGAME_SOUL_USE, "use_soul_for_game.php", StageParams()); }
@@ -190,7 +179,7 @@ void SceneGame::HandleReply(RXHttpRequest* reply)
         return;
     }
     TiXmlDocument document;
-    const TiXmlElement* server = ServerElement(*reply, &document);
+    const TiXmlElement* server = reply->ServerElement(&document);
     switch (reply->id) {
     case HP_INGAME_SOUL_USE:
         OnUseSoulReply(server);
@@ -202,7 +191,7 @@ void SceneGame::HandleReply(RXHttpRequest* reply)
         OnPetReviveReply(server);
         break;
     case HP_INGAME_SKILL_USE:
-        OnSkillCountReply(reply->status == kFinished ? server : nullptr);
+        OnSkillCountReply(server);
         break;
     default:
         break;

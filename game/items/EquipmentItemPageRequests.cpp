@@ -95,11 +95,7 @@ void EquipmentItemPage::SendGameRequest(int requestId, const char* script, const
 {
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + script;
-    RXHttp* http = RXHttp::GetInstance();
-    if (UserDataManager::GetInstance()->LoadDataFile())
-        http->SaveDataAndRequest(requestId, url.c_str(), params);
-    else
-        http->Request(requestId, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(requestId, url.c_str(), params);
 }
 
 RXHttpRequest* EquipmentItemPage::TakeOwnReply()
@@ -134,11 +130,7 @@ void EquipmentItemPage::PollReplies()
 void EquipmentItemPage::HandleReply(const RXHttpRequest& reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = nullptr;
-    if (reply.status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), &document, true);
-        server = document.FirstChildElement("server");
-    }
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         CompleteLocally(reply.id);
         return;

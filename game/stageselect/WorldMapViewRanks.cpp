@@ -106,11 +106,7 @@ void WorldMapView::RequestRanks()
     params.SetInt("world", m_world);
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + kRankScript;
-    RXHttp* http = RXHttp::GetInstance();
-    if (data->LoadDataFile())
-        http->SaveDataAndRequest(HP_STAGE_RANK, url.c_str(), params);
-    else
-        http->Request(HP_STAGE_RANK, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(HP_STAGE_RANK, url.c_str(), params);
     CloseNetworkPopup();
     m_networkPopup = PopupManager::GetInstance()->OpenPopup(kNetworkPopup, kNetworkPopupParam, nullptr);
 }
@@ -132,11 +128,7 @@ bool WorldMapView::ReceiveRanks()
     }
     CloseNetworkPopup();
     TiXmlDocument document;
-    const TiXmlElement* server = nullptr;
-    if (reply->status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), &document, true);
-        server = document.FirstChildElement("server");
-    }
+    const TiXmlElement* server = reply->ServerElement(&document);
     if (!server) {
         PopupManager::GetInstance()->OpenPopup(kToastPopup, kToastPopupParam,
                                                TextScript::GetInstance()->GetText(kTransferFailedText));

@@ -444,11 +444,7 @@ void SceneUpdate::RequestPlayerData()
     RequestParams params;
     params.SetInt("seq", data->GetUserSeq()).Set("language", locale);
     const std::string url = GameServerUrl("player_data_req.php");
-    RXHttp* http = RXHttp::GetInstance();
-    if (data->LoadDataFile())
-        http->SaveDataAndRequest(HP_PLAYER_DATA, url.c_str(), params);
-    else
-        http->Request(HP_PLAYER_DATA, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(HP_PLAYER_DATA, url.c_str(), params);
 }
 
 void SceneUpdate::OnLoginCancelled()

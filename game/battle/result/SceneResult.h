@@ -245,9 +245,6 @@ class SceneResult : public Scene {
     RXHttpRequest* TakeOwnReply() const;
     void HandleReply(RXHttpRequest* reply);
     void SettleLocally(int requestId);
-    // The reply's "server" element, parsed into `document`; null for a failed transfer or
-    // a reply without one.
-    static const TiXmlElement* ServerElementOf(const RXHttpRequest* reply, TiXmlDocument* document);
 
     // Settlement of the stage result.
     void RecvStageResult(RXHttpRequest* reply);

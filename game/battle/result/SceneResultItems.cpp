@@ -264,7 +264,7 @@ void SceneResult::UpdateSlotBuyPopup()
 void SceneResult::RecvItemResult(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ServerElementOf(reply, &document);
+    const TiXmlElement* server = reply->ServerElement(&document);
     if (!server) {
         VtDebug_Log("SceneResult : item reply missing (status %d), settling on the device", reply->status);
         SettleItemsLocally();
@@ -417,7 +417,7 @@ void SceneResult::LeaveAfterItems()
 void SceneResult::RecvInventoryExpansion(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ServerElementOf(reply, &document);
+    const TiXmlElement* server = reply->ServerElement(&document);
     if (!server) {
         VtDebug_Log("SceneResult : bag reply missing (status %d), expanding on the device", reply->status);
         ExpandInventoryLocally();

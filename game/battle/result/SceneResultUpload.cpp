@@ -61,11 +61,7 @@ void SceneResult::SendUpload()
         return;
     }
     const std::string url = std::string(base) + upload.script;
-    RXHttp* http = RXHttp::GetInstance();
-    if (UserDataManager::GetInstance()->LoadDataFile())
-        http->SaveDataAndRequest(upload.id, url.c_str(), params);
-    else
-        http->Request(upload.id, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(upload.id, url.c_str(), params);
 }
 
 RequestParams SceneResult::StageResultParams()
@@ -221,18 +217,10 @@ void SceneResult::SettleLocally(int requestId)
     }
 }
 
-const TiXmlElement* SceneResult::ServerElementOf(const RXHttpRequest* reply, TiXmlDocument* document)
-{
-    if (reply->status != kFinished)
-        return nullptr;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), document, true);
-    return document->FirstChildElement("server");
-}
-
 void SceneResult::RecvStageResult(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ServerElementOf(reply, &document);
+    const TiXmlElement* server = reply->ServerElement(&document);
     if (!server) {
         VtDebug_Log("SceneResult : stage result reply missing (status %d), settling on the device", reply->status);
         SettleStageResultLocally();

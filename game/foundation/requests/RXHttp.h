@@ -50,6 +50,12 @@ class RXHttp {
     // transfer. Without an own social user the held request goes out directly.
     VtHttpDownload* SaveDataAndRequest(int id, const char* url, const RequestParams& params);
     VtHttpDownload* SaveDataAndRequest(int id, const char* url, const char* params);
+    // SaveDataAndRequest while a local save waits to go up, else a plain Request.
+    VtHttpDownload* RequestAfterSave(int id, const char* url, const RequestParams& params);
+    // The poll of a request sent with RequestAfterSave: its reply, or the upload sent ahead
+    // of it when that failed. A finished upload is read here and sends the held request,
+    // so the answer is null until that request's reply comes.
+    RXHttpRequest* TakeReplyAfterSave(int id);
     // Reads the upload's reply: on success the local save and the pending records go.
     // Either way sends the held request when asked; returns its transfer or null.
     VtHttpDownload* RecvSaveData(RXHttpRequest* record, bool sendHeld);

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class TiXmlDocument;
+class TiXmlElement;
 class VtHttpDownload;
 
 struct RXHttpRequest {
@@ -12,6 +14,13 @@ struct RXHttpRequest {
     ~RXHttpRequest();
     RXHttpRequest(const RXHttpRequest&) = delete;
     RXHttpRequest& operator=(const RXHttpRequest&) = delete;
+
+    // The status of a transfer that delivered its whole body.
+    static constexpr int kFinished = 2;
+
+    // Deciphers a finished transfer's body into `document` and returns its "server"
+    // element; null for a transfer that did not finish or a reply without one.
+    const TiXmlElement* ServerElement(TiXmlDocument* document) const;
 
     // Set when a poll handed the record to a screen.
     bool taken = false;

@@ -40,12 +40,26 @@ VtHttpDownload* RXHttp::SaveDataAndRequest(int id, const char* url, const char* 
     return SaveDataAndRequest(id, url, RequestParams::FromQuery(params));
 }
 
+VtHttpDownload* RXHttp::RequestAfterSave(int id, const char* url, const RequestParams& params)
+{
+    if (UserDataManager::GetInstance()->LoadDataFile())
+        return SaveDataAndRequest(id, url, params);
+    return Request(id, url, params);
+}
+
+RXHttpRequest* RXHttp::TakeReplyAfterSave(int id)
+{
+    RXHttpRequest* reply = TakeOwnResponse(id);
+    if (!reply || reply->id != HP_SAVE_DATA || reply->status != RXHttpRequest::kFinished)
+        return reply;
+    RecvSaveData(reply, true);
+    return nullptr;
+}
+
 VtHttpDownload* RXHttp::RecvSaveData(RXHttpRequest* record, bool sendHeld)
 {
     TiXmlDocument document;
-    if (record)
-        RequestCipher::GetInstance()->ParseXmlResponse(record->download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = record ? record->ServerElement(&document) : nullptr;
     if (server && XmlGetChildInt(server, "bySuccessUser") != 0) {
         UserDataManager* player = UserDataManager::GetInstance();
         player->DeleteDataFile();

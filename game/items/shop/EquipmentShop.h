@@ -158,7 +158,6 @@ class EquipmentShop : public EquimentInterface {
     static ItemData* FindBagItem(int seq);
 
     // EquipmentShopReplies.cpp
-    static const TiXmlElement* ParseReply(const RXHttpRequest& reply, TiXmlDocument* document);
     // The entry of the selected shop number; zeroed when there is none.
     ItemShopContents SelectedEntry() const;
     // Builds the new item, hands it to a fresh re-roll popup and keeps it among the incoming

@@ -158,15 +158,6 @@ void EquipmentShop::DispatchResponses()
     }
 }
 
-// The "server" element of a finished transfer; null when there is none.
-const TiXmlElement* EquipmentShop::ParseReply(const RXHttpRequest& reply, TiXmlDocument* document)
-{
-    if (reply.status != kFinished)
-        return nullptr;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), document, true);
-    return document->FirstChildElement("server");
-}
-
 ItemShopContents EquipmentShop::SelectedEntry() const
 {
     const ItemShopContents* entry = FindShopContents(m_selectedShopSeq);
@@ -177,7 +168,7 @@ void EquipmentShop::OnBuyReply(const RXHttpRequest& reply)
 {
     CloseNetworkIndicator();
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         BuyLocally();
         return;
@@ -321,7 +312,7 @@ void EquipmentShop::OnOptionChangeReply(const RXHttpRequest& reply)
 {
     CloseNetworkIndicator();
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         ChangeOptionLocally();
         return;
@@ -379,7 +370,7 @@ void EquipmentShop::OnOpenInventoryReply(const RXHttpRequest& reply)
 {
     CloseNetworkIndicator();
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         OpenInventoryLocally();
         return;

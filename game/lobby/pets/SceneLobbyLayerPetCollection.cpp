@@ -140,11 +140,7 @@ void SceneLobbyLayerPetCollection::SendRequest(int id, const char* script, const
 {
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + script;
-    RXHttp* http = RXHttp::GetInstance();
-    if (UserDataManager::GetInstance()->LoadDataFile())
-        http->SaveDataAndRequest(id, url.c_str(), params);
-    else
-        http->Request(id, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(id, url.c_str(), params);
     OpenWaitIndicator();
 }
 

@@ -62,13 +62,6 @@ RXHttpRequest* TakeOwnReply()
     return held == HP_PETDECK_INFOGET || held == HP_PETDECK_MIX ? http->TakeResponseById(HP_SAVE_DATA) : nullptr;
 }
 
-// The "server" element of a finished transfer; null when there is none.
-const TiXmlElement* ParseReply(const RXHttpRequest& reply, TiXmlDocument* document)
-{
-    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), document, true);
-    return document->FirstChildElement("server");
-}
-
 // The child's integer, or `missing` when it or its text is absent.
 int ChildInt(const TiXmlElement& element, const char* name, int missing)
 {
@@ -137,7 +130,7 @@ void SceneLobbyLayerPetCollection::OnCollectionReply(const RXHttpRequest& reply)
         return;
     }
     TiXmlDocument document;
-    if (const TiXmlElement* server = ParseReply(reply, &document))
+    if (const TiXmlElement* server = reply.ServerElement(&document))
         ReadCollection(*server);
     m_replyReceived = true;
     m_list->AddContentSize(0, ((m_total - 1) / kColumns + 1) * kRowHeight);
@@ -202,7 +195,7 @@ void SceneLobbyLayerPetCollection::OnCombineReply(const RXHttpRequest& reply)
         return;
     }
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     const int result = server ? ChildInt(*server, "ret", 1) : 1;
     VtDebug_Log("SceneLobbyLayerPetCollection : combine reply, ret %d", result);
     if (!server)
@@ -230,7 +223,7 @@ void SceneLobbyLayerPetCollection::OnPurchaseReply(const RXHttpRequest& reply)
         return;
     }
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server)
         return;
     if (XmlGetChildInt(server, "bySuccess") != 1) {

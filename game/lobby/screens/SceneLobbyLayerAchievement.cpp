@@ -230,27 +230,15 @@ void SceneLobbyLayerAchievement::Claim(int id)
         .Set("bitmask", std::to_string(AchievementManager::GetInstance()->GetCompletedMask()).c_str());
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "achievement_reward.php";
-    RXHttp* http = RXHttp::GetInstance();
-    if (player->LoadDataFile())
-        http->SaveDataAndRequest(HP_ACHIEVEMENT_REWARD, url.c_str(), params);
-    else
-        http->Request(HP_ACHIEVEMENT_REWARD, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(HP_ACHIEVEMENT_REWARD, url.c_str(), params);
     m_popup = PopupManager::GetInstance()->OpenPopup(kWaitPopup, kPopupParam, "");
 }
 
 void SceneLobbyLayerAchievement::PollReplies()
 {
-    RXHttp* http = RXHttp::GetInstance();
-    RXHttpRequest* reply = http->TakeOwnResponse(HP_ACHIEVEMENT_REWARD);
+    RXHttpRequest* reply = RXHttp::GetInstance()->TakeReplyAfterSave(HP_ACHIEVEMENT_REWARD);
     if (!reply)
         return;
-    if (reply->id == HP_SAVE_DATA) {
-        if (reply->status == kFinished)
-            http->RecvSaveData(reply, true);
-        else
-            GrantLocally();
-        return;
-    }
     if (reply->status == kFinished)
         ReadClaimReply(*reply);
     else
@@ -261,8 +249,7 @@ void SceneLobbyLayerAchievement::ReadClaimReply(const RXHttpRequest& reply)
 {
     ClosePopup();
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (server && XmlGetChildInt(server, "ret") != 0) {
         ApplyClaim(*server);
         return;

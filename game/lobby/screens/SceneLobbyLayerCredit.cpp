@@ -55,7 +55,6 @@ constexpr int kMissSounds[] = {79, 80};
 constexpr int kBackSound = 87;
 constexpr int kWaitPopup = 18;
 constexpr int kPopupParam = 24;
-constexpr int kFinished = 2;
 constexpr int kAllCurrencies = 15;
 constexpr int kLocalMaxPlays = 3;
 constexpr double kPi = 3.14159265358979323846;
@@ -403,28 +402,16 @@ void SceneLobbyLayerCredit::SendReward()
     params.SetInt("seq", player->GetUserSeq()).SetInt("nBonusBlue", m_score);
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "credit_mini_game.php";
-    RXHttp* http = RXHttp::GetInstance();
-    if (player->LoadDataFile())
-        http->SaveDataAndRequest(HP_CREDIT_MINIGAME, url.c_str(), params);
-    else
-        http->Request(HP_CREDIT_MINIGAME, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(HP_CREDIT_MINIGAME, url.c_str(), params);
     CloseWaitPopup();
     m_waitPopup = PopupManager::GetInstance()->OpenPopup(kWaitPopup, kPopupParam, "");
 }
 
 void SceneLobbyLayerCredit::PollReplies()
 {
-    RXHttp* http = RXHttp::GetInstance();
-    RXHttpRequest* reply = http->TakeOwnResponse(HP_CREDIT_MINIGAME);
+    RXHttpRequest* reply = RXHttp::GetInstance()->TakeReplyAfterSave(HP_CREDIT_MINIGAME);
     if (!reply)
         return;
-    if (reply->id == HP_SAVE_DATA) {
-        if (reply->status == kFinished)
-            http->RecvSaveData(reply, true);
-        else
-            SettleLocally();
-        return;
-    }
     CloseWaitPopup();
     ReadRewardReply(*reply);
 }
@@ -432,11 +419,7 @@ void SceneLobbyLayerCredit::PollReplies()
 void SceneLobbyLayerCredit::ReadRewardReply(const RXHttpRequest& reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = nullptr;
-    if (reply.status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), &document, true);
-        server = document.FirstChildElement("server");
-    }
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         SettleLocally();
         return;

@@ -96,11 +96,7 @@ void PopupEvolution::SendAwakeRequest()
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "army_awake.php";
     HoldShownValues();
-    RXHttp* http = RXHttp::GetInstance();
-    if (player->LoadDataFile())
-        http->SaveDataAndRequest(HP_EVOLUTION, url.c_str(), params);
-    else
-        http->Request(HP_EVOLUTION, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(HP_EVOLUTION, url.c_str(), params);
     m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorType, 24, "");
 }
 
@@ -133,8 +129,7 @@ void PopupEvolution::OnFailedRequest(const RXHttpRequest& reply)
 void PopupEvolution::RecvAwake(const RXHttpRequest& reply)
 {
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         VtDebug_Log("PopupEvolution::RecvAwake reply without server");
         ReleaseShownValues();

@@ -106,11 +106,7 @@ void Lottery::RequestSpin()
     params.Set("email", user->GetEmail());
     params.SetInt("timeidx", m_timeIndex);
     const std::string url = Url("gochaspin.php");
-    RXHttp* http = RXHttp::GetInstance();
-    if (user->LoadDataFile())
-        http->SaveDataAndRequest(HP_LOTTERY_SPIN, url.c_str(), params);
-    else
-        http->Request(HP_LOTTERY_SPIN, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(HP_LOTTERY_SPIN, url.c_str(), params);
     m_spinStart = TimeManager::GetInstance()->GetTotalTime();
     m_speedTween.Start(0.0f, 0.0f, kSpinSpeed, 0.0f, kSpinUpSeconds, kEaseInOut);
     m_flow = kSpinSent;
@@ -122,8 +118,7 @@ void Lottery::RequestSpin()
 void Lottery::RecvGoodsData(RXHttpRequest* record)
 {
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(record->download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = record->ServerElement(&document);
     m_goods.clear();
     m_centre = 0;
     if (!server)
@@ -168,8 +163,7 @@ void Lottery::ReadGoods(const TiXmlElement& server)
 bool Lottery::RecvSpinResult(RXHttpRequest* record)
 {
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(record->download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = record->ServerElement(&document);
     if (!server) {
         StopWithMessage(kNoServer, true);
         return false;

@@ -70,11 +70,7 @@ void OnedayMissionProcess::Send(int id, const char* script, const RequestParams&
 {
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + script;
-    RXHttp* http = RXHttp::GetInstance();
-    if (UserDataManager::GetInstance()->LoadDataFile())
-        http->SaveDataAndRequest(id, url.c_str(), params);
-    else
-        http->Request(id, url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(id, url.c_str(), params);
     ShowIndicator();
 }
 
@@ -166,11 +162,7 @@ bool OnedayMissionProcess::HandleResponse(RXHttpRequest* record)
 
 const TiXmlElement* OnedayMissionProcess::OpenReply(RXHttpRequest* record, TiXmlDocument* document)
 {
-    const TiXmlElement* server = nullptr;
-    if (record->status == kFinished) {
-        RequestCipher::GetInstance()->ParseXmlResponse(record->download.get(), document, true);
-        server = document->FirstChildElement("server");
-    }
+    const TiXmlElement* server = record->ServerElement(document);
     if (!server)
         ShowError(TextScript::GetInstance()->GetText(kTransferFailed));
     return server;

@@ -164,10 +164,9 @@ void PopupAppReview::RequestReward()
 void PopupAppReview::RecvReward(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), &document, true);
+    const TiXmlElement* server = reply->ServerElement(&document);
     CloseIndicator();
     m_active = false;
-    const TiXmlElement* server = document.FirstChildElement("server");
     if (!server) {
         VtDebug_Log("PopupAppReview : appreview.php reply without an answer");
         return;

@@ -134,11 +134,7 @@ void PopupBattleResult::SendRequest()
     }
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + (m_endCheck ? "vs_endcheck.php" : "vs_play.php");
-    RXHttp* http = RXHttp::GetInstance();
-    if (user->LoadDataFile())
-        http->SaveDataAndRequest(OwnRequestId(), url.c_str(), params);
-    else
-        http->Request(OwnRequestId(), url.c_str(), params);
+    RXHttp::GetInstance()->RequestAfterSave(OwnRequestId(), url.c_str(), params);
 }
 
 bool PopupBattleResult::ReceiveResponse()
@@ -175,8 +171,7 @@ bool PopupBattleResult::ReadReply(RXHttpRequest* reply)
     if (reply->status != kTransferFinished)
         return FailSend("transfer failed");
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), &document, true);
-    const TiXmlElement* server = document.FirstChildElement("server");
+    const TiXmlElement* server = reply->ServerElement(&document);
     if (!server || !XmlFindChildText(server, "ret"))
         return FailSend("reply without an answer");
     if (XmlGetChildInt(server, "ret") == 0) {

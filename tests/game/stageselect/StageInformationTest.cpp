@@ -13,12 +13,14 @@
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateReady.h"
+#include "engine/graphics/Vtgraphic.h"
 #include "engine/scene/Box2dBodyData.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
@@ -42,6 +44,8 @@ using testsupport::PopupListing;
 constexpr int kWorld = 5;
 constexpr int kStage = 3;
 constexpr int kConfirmButton = 0;
+constexpr int kPanelAnimation = 0;
+constexpr int kRankingCoverAnimation = 55;
 
 UserDataManager* Player()
 {
@@ -233,6 +237,31 @@ TEST_F(StageInformationTest, TheBestScoreBoxLeadsToTheRankingOrTheSignUpOffer)
         Frame();
     EXPECT_FALSE(OfType(PopupAccountNew::kType)) << "a choice closes the offer";
     EXPECT_EQ(nullptr, SocialManager::GetInstance()->GetMyUser()) << "choice 0 resets the account";
+}
+
+// The box, its cover and the friend's name are drawn only when a friend holds the best score.
+TEST_F(StageInformationTest, TheBestScoreBoxIsDrawnOnlyForAFriend)
+{
+    using testsupport::StageSelectSpriteFixtures;
+    MakeStage(0);
+    const VtPoint box = RankingBox();
+    for (bool withFriend : {false, true}) {
+        SCOPED_TRACE(withFriend ? "a friend" : "no friend");
+        Open(withFriend ? &friendUser : nullptr);
+        Vtgraphic_Clear(1.0, 1.0, 1.0);
+        Frame();
+        const testsupport::BoxColor expected =
+            StageSelectSpriteFixtures::PanelColor(withFriend ? kRankingCoverAnimation : kPanelAnimation);
+        const testsupport::Rgba seen = env.PixelAt(box.x, box.y);
+        EXPECT_NEAR(expected.r, seen.r, 2);
+        EXPECT_NEAR(expected.g, seen.g, 2);
+        EXPECT_NEAR(expected.b, seen.b, 2);
+        // The name and the score beside the box, in white on the panel.
+        const testsupport::ColourArea ink = testsupport::FindColour(
+            env.Gl(), static_cast<int>(box.x) + 130, static_cast<int>(box.y) - 25, 190, 50,
+            testsupport::BoxColor{255, 255, 255}, 40);
+        EXPECT_EQ(withFriend, ink.count > 0);
+    }
 }
 
 TEST_F(StageInformationTest, AStageWithoutRecordStillHasItsBackButton)

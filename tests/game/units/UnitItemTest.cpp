@@ -1,4 +1,6 @@
+#include "game/foundation/player/StageProgress.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitItem.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
@@ -60,6 +62,26 @@ TEST_F(UnitItemTest, ALyingItemBlinksFasterBeforeItVanishes)
         item->Update();
         EXPECT_EQ(c.visible, item->IsVisible()) << c.age;
         EXPECT_TRUE(item->IsAlive()) << c.age;
+    }
+}
+
+// A pile holds its blue times the stage's reward factor (by the clear count), rounded up.
+TEST_F(UnitItemTest, APileHoldsItsBlueTimesTheRewardFactorRoundedUp)
+{
+    struct Case {
+        int clears;
+        int blue;
+        int held;
+    };
+    const Case cases[] = {{0, 10, 10}, {1, 10, 8}, {1, 7, 6}, {2, 1, 1}, {5, 10, 4}};
+    for (const Case& c : cases) {
+        StageProgress progress;
+        progress.world = 0;
+        progress.stage = 1;
+        progress.clearCount = c.clears;
+        UserDataManager::GetInstance()->SetStageInfo(progress);
+        ASSERT_TRUE(StageMapData::GetInstance()->LoadMap(0, 1));
+        EXPECT_EQ(c.held, Drop(c.blue)->GetSouls()) << c.clears << " clears, " << c.blue << " blue";
     }
 }
 

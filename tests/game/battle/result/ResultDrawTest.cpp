@@ -1,11 +1,17 @@
 // The result screen's drawing: the number formatter, the result stamp that follows the last
-// star once, and the take-all button that takes its rectangle from the drawn row.
+// star once, the take-all button that takes its rectangle from the drawn row, the defence HP
+// bar, the rank-up layer's buttons, the pet's row and a with-friends stage's damage dealt.
 
+#include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/social/SocialManager.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/render/ColourArea.h"
+#include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/BattleSprites.h"
 
 #include <memory>
@@ -15,6 +21,7 @@
 namespace {
 
 using testsupport::BattleSprites;
+using testsupport::InkBounds;
 
 class ResultDrawTest : public ResultTestBed {
   protected:
@@ -30,18 +37,33 @@ class ResultDrawTest : public ResultTestBed {
     // Pixels of the logical rectangle showing the result set's box `box`.
     int CountBoxIn(int box, const VtRect& rect)
     {
+        return CountColourIn(BattleSprites::Color(BattleSprites::kResultSet, box), rect);
+    }
+
+    int CountColourIn(testsupport::BoxColor colour, const VtRect& rect)
+    {
         const testsupport::GlTestContext& gl = m_world.Gl();
         const double scale = gl.PixelWidth() / 800.0;
         return testsupport::FindColour(gl, static_cast<int>(rect.x * scale), static_cast<int>(rect.y * scale),
                                        static_cast<int>(rect.width * scale), static_cast<int>(rect.height * scale),
-                                       BattleSprites::Color(BattleSprites::kResultSet, box))
+                                       colour)
             .count;
+    }
+
+    // The result panel's origin, from the next button's corner laid out 300 right of it and 70
+    // above.
+    static VtPoint PanelOrigin(const SceneResult* result)
+    {
+        const VtRect next = result->GetNextButton()->GetRect();
+        return VtPoint::Make(next.x - 300, next.y + 70);
     }
 };
 
 constexpr int kHpBar = 22;
 constexpr int kBackButton = 11;
 constexpr int kBragButton = 9;
+constexpr int kExpBar = 63;
+constexpr int kMaximumMark = 64;
 
 TEST_F(ResultDrawTest, FormatNumberGroupsThousands)
 {
@@ -139,6 +161,70 @@ TEST_F(ResultDrawTest, RankUpLayerDrawsItsButtonsOnceTheyAct)
         SocialManager::GetInstance()->ClearFriendLists();
         SocialManager::GetInstance()->SetMyUser(nullptr);
     }
+}
+
+// The pet's row shows its exp bar below level 5, the maximum mark at 5, and neither without
+// a pet.
+TEST_F(ResultDrawTest, PetRowShowsTheBarBelowLevelFiveAndTheMaximumMarkAtFive)
+{
+    const struct {
+        int level;
+        bool bar;
+        bool mark;
+    } cases[] = {{0, false, false}, {3, true, false}, {5, false, true}};
+    // The pet's level records 3 and 4 (ids 52 and 53) start at 100 and 200 exp.
+    GameDataTable::GetInstance()->FindCharacter(52)->levelUpPrice = 100;
+    GameDataTable::GetInstance()->FindCharacter(53)->levelUpPrice = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        User()->SelectPet(-1);
+        if (c.level > 0) {
+            testsupport::PlayerStateBuilder().Pet(1, static_cast<uint8_t>(c.level), 150);
+            User()->SelectPet(1);
+        }
+        Outcome(1, 0, true, 20.0, 500);
+        User()->GetBattle()->secondGain = 10;
+        SceneResult* result = Open();
+        ASSERT_NE(nullptr, result);
+        ASSERT_TRUE(RunToButtonsReady());
+        m_world.Frame();
+        const VtPoint panel = PanelOrigin(result);
+        // The pet's row, 19 above the panel's middle; the hero's row is 46 higher.
+        const VtRect petRow = VtRect::Make(panel.x - 220, panel.y - 19 - 20, 220, 40);
+        EXPECT_EQ(c.bar, CountBoxIn(kExpBar, petRow) > 0);
+        EXPECT_EQ(c.mark, CountBoxIn(kMaximumMark, petRow) > 0);
+    }
+}
+
+// A with-friends stage shows the damage dealt where other stages show the score: a longer
+// number leaves more ink, right-aligned at the same edge.
+TEST_F(ResultDrawTest, WithFriendsStageDrawsTheDamageDealt)
+{
+    testsupport::BattleWorld::AddStage(1, 3)->flag19 = true;
+    InkBounds shortDamage;
+    InkBounds longDamage;
+    for (int damage : {7, 1234567}) {
+        SCOPED_TRACE(damage);
+        User()->SetAttackGame(0, 0, 0);
+        Outcome(1, 3, true, 20.0, 500);
+        User()->AddBattleTime(damage);
+        SceneResult* result = Open();
+        ASSERT_NE(nullptr, result);
+        ASSERT_TRUE(RunToButtonsReady());
+        m_world.Frame();
+        const VtPoint panel = PanelOrigin(result);
+        const testsupport::GlTestContext& gl = m_world.Gl();
+        const double scale = gl.PixelWidth() / 800.0;
+        const testsupport::InkPicture row =
+            testsupport::ReadRegion(gl, static_cast<int>((panel.x + 75) * scale),
+                                    static_cast<int>((panel.y + 101 - 15) * scale), static_cast<int>(210 * scale),
+                                    static_cast<int>(30 * scale));
+        (damage > 1000 ? longDamage : shortDamage) = testsupport::FindInk(row);
+    }
+    ASSERT_FALSE(shortDamage.empty);
+    ASSERT_FALSE(longDamage.empty);
+    EXPECT_GT(longDamage.Width(), shortDamage.Width() * 3);
+    EXPECT_NEAR(shortDamage.right, longDamage.right, 3) << "both end at the same right edge";
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/XmlReply.h"
+#include "tests/support/player/SaveDataExpectation.h"
+
+#include <tinyxml.h>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,35 @@ TEST_F(RXHttpTest, OnlyTerminalStatusesMakeARecordReady)
         ASSERT_NE(nullptr, record);
         EXPECT_TRUE(record->done);
         EXPECT_EQ(c.expectedStatus, record->status);
+    }
+}
+
+// The "server" element is read only from a transfer that finished, and only when it has one.
+TEST_F(RXHttpTest, TheServerElementComesOnlyFromAFinishedReplyThatCarriesIt)
+{
+    testsupport::FakeReplyOptions failed;
+    failed.status = 500;
+    server.QueueReply("event_info", testsupport::XmlReply().Int("ret", 7));
+    server.QueueRawReply("gochadata", testsupport::SaveDataExpectation::ReplyWithoutServer());
+    server.QueueReply("stagerank", testsupport::XmlReply().Int("ret", 7), failed);
+    ASSERT_TRUE(WaitUntilFinished(
+        {Send(HP_EVENT_DATA, "event_info"), Send(HP_LOTTERY_ITEMLIST, "gochadata"), Send(HP_STAGE_RANK, "stagerank")}));
+    const struct {
+        const char* name;
+        int id;
+        bool hasServer;
+    } cases[] = {{"answer", HP_EVENT_DATA, true}, {"no server element", HP_LOTTERY_ITEMLIST, false},
+                 {"failed transfer", HP_STAGE_RANK, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RXHttpRequest* record = Client()->TakeResponseById(c.id);
+        ASSERT_NE(nullptr, record);
+        TiXmlDocument document;
+        const TiXmlElement* element = record->ServerElement(&document);
+        ASSERT_EQ(c.hasServer, element != nullptr);
+        if (element) {
+            EXPECT_STREQ("7", element->FirstChildElement("ret")->GetText());
+        }
     }
 }
 

@@ -53,12 +53,8 @@ class SaveFirst : public testsupport::TempHomeTest {
     // A save-first sender: uploads a waiting save first.
     void SendItemShopBuy()
     {
-        const std::string url = Url("item_shop_contents_buy.php");
-        const char* params = "?seq=4242&nItemSeq=31&byItemGrade=2";
-        if (Player()->LoadDataFile())
-            Client()->SaveDataAndRequest(HP_ITEMSHOP_BUY, url.c_str(), params);
-        else
-            Client()->Request(HP_ITEMSHOP_BUY, url.c_str(), params);
+        Client()->RequestAfterSave(HP_ITEMSHOP_BUY, Url("item_shop_contents_buy.php").c_str(),
+                                   RequestParams::FromQuery("?seq=4242&nItemSeq=31&byItemGrade=2"));
     }
     // The screen's poll until a record of `id` is taken.
     RXHttpRequest* Poll(int id)
@@ -160,6 +156,47 @@ TEST_F(SaveFirst, FailedUploadSendsNothingMore)
     testsupport::ReplyPump::Until([] { return false; }, nullptr, 0.2);
     EXPECT_EQ((std::vector<std::string>{"save_data"}), Scripts());
     EXPECT_TRUE(SaveExists());
+}
+
+// The screen's poll of a save-first request: an accepted or refused upload is read by the
+// poll and the held request's reply follows; a failed upload is handed to the screen.
+TEST_F(SaveFirst, ThePollAfterASaveHandsOverTheReplyOrAFailedUpload)
+{
+    struct Case {
+        const char* name;
+        bool saveWaiting;
+        int uploadStatus;
+        int takenId;
+        std::vector<std::string> scripts;
+    };
+    const Case cases[] = {
+        {"no save waiting", false, 200, HP_ITEMSHOP_BUY, {"item_shop_contents_buy"}},
+        {"upload answered", true, 200, HP_ITEMSHOP_BUY, {"save_data", "item_shop_contents_buy"}},
+        {"upload failed", true, 404, HP_SAVE_DATA, {"save_data"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = server.Requests().size();
+        Player()->DeleteDataFile();
+        if (c.saveWaiting) {
+            Player()->SaveDataFile();
+            testsupport::FakeReplyOptions uploadOptions;
+            uploadOptions.status = c.uploadStatus;
+            server.QueueReply("save_data", SaveDataExpectation::SaveDataReply(1), uploadOptions);
+        }
+        server.QueueReply("item_shop_contents_buy", testsupport::XmlReply().Int("bySuccess", 1));
+        SendItemShopBuy();
+        RXHttpRequest* taken = nullptr;
+        testsupport::ReplyPump::Until(
+            [&] { return taken || (taken = Client()->TakeReplyAfterSave(HP_ITEMSHOP_BUY)) != nullptr; }, nullptr);
+        ASSERT_NE(nullptr, taken);
+        EXPECT_EQ(c.takenId, taken->id);
+        EXPECT_EQ(c.takenId == HP_ITEMSHOP_BUY, taken->status == RXHttpRequest::kFinished);
+        testsupport::ReplyPump::Until([] { return false; }, nullptr, 0.2);
+        EXPECT_EQ(nullptr, Client()->TakeReplyAfterSave(HP_ITEMSHOP_BUY));
+        const std::vector<std::string> scripts = Scripts();
+        EXPECT_EQ(c.scripts, std::vector<std::string>(scripts.begin() + static_cast<long>(before), scripts.end()));
+    }
 }
 
 TEST_F(SaveFirst, UploadParametersEndWithTheResultCount)

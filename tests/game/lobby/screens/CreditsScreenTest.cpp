@@ -9,6 +9,7 @@
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/scripts/CreditScriptWriter.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/StartupSpriteFixtures.h"
@@ -259,6 +260,22 @@ TEST_F(CreditsScreen, TheRewardIsSettledByTheServerOrOnTheDevice)
         screen->Close();
         screen.reset();
     }
+}
+
+// With a save waiting whose upload fails, the reward is settled on the device, nothing more
+// is sent, and the wait box closes as after any other failed request.
+TEST_F(CreditsScreen, AFailedSaveUploadSettlesOnTheDeviceAndClosesTheWaitBox)
+{
+    testsupport::SetOwnSocialUser("p42", -1);
+    Player()->SaveDataFile();
+    testsupport::FakeReplyOptions failed;
+    failed.status = 500;
+    server.QueueReply("save_data", XmlReply().Int("bySuccessUser", 1), failed);
+    ScoreThreeAndLeave();
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return screen->GetWaitPopup() == -1; }, [&] { Frame(); }, 10));
+    EXPECT_TRUE(screen->IsFinished());
+    EXPECT_EQ(103, Player()->GetPlayerValues()->blue);
+    EXPECT_EQ(0, Requests());
 }
 
 } // namespace creditsscreentest

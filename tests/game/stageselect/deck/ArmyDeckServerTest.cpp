@@ -1,5 +1,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/tables/AchievementDefinition.h"
 #include "game/items/popups/PopupItemBase.h"
+#include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/levelup/PopupEvolution.h"
 #include "tests/game/stageselect/deck/ArmyDeckTestBed.h"
 #include "tests/support/net/GameLogRecords.h"
@@ -194,6 +196,67 @@ TEST_F(ArmyDeckServer, WithoutAnAnswerThePurchaseIsAppliedOnTheDeviceOnce)
         EXPECT_TRUE(Player()->LoadDataFile()) << "left for the next upload";
         EXPECT_EQ(c.failure == kFailedUpload ? sentBefore : sentBefore + 1, RequestsOf(script).size());
         EXPECT_FALSE(NewestOfType(18)) << "the network indicator is gone";
+        Popups()->CloseAll();
+    }
+}
+
+// A bought slot asks the achievements of held blue and leaf, a level-up those and the unit
+// levels' as well, whether the server or the device settles it.
+TEST_F(ArmyDeckServer, PurchasesAskTheCurrencyAchievementsAndLevelUpsTheLevelOnes)
+{
+    constexpr int kBlueType = 3;
+    constexpr int kLeafType = 4;
+    constexpr int kLevelType = 8;
+    const struct {
+        const char* name;
+        bool slot;
+        bool answered;
+    } cases[] = {
+        {"slot, answered", true, true},
+        {"slot, settled on the device", true, false},
+        {"level, answered", false, true},
+        {"level, settled on the device", false, false},
+    };
+    AchievementManager::GetInstance()->SetToastEnabled(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PlayerStateBuilder().DeckCount(4);
+        Army(2)->level = 10;
+        Player()->SetBlue(1000);
+        Player()->DeleteDataFile();
+        // One definition of each type, holding already: only being asked completes it.
+        for (int type : {kBlueType, kLeafType, kLevelType}) {
+            AchievementDefinition definition;
+            definition.id = type;
+            definition.conditionKind = type;
+            definition.conditionMode = type == kLevelType ? 2 : 1;
+            definition.target = type == kLevelType ? 1 : 0;
+            AchievementManager::GetInstance()->SetDefinition(&definition);
+        }
+        const std::string script = c.slot ? kSlotScript : kLevelUpScript;
+        if (!c.answered)
+            server.QueueRawReply(script, SaveDataExpectation::ReplyWithoutServer());
+        else if (c.slot)
+            server.QueueReply(script,
+                              XmlReply().Int("bySuccess", 1).Int("nCount", 5).Int("nBlue", 900).Int("nLeaf", 480));
+        else
+            server.QueueReply(script, XmlReply()
+                                          .Int("bySuccess", 1)
+                                          .Int("byArmyIndex", 2)
+                                          .Int("byArmyLevel", 11)
+                                          .Int("nMyBlue", 700)
+                                          .Int("nMyLeaf", 500));
+        if (c.slot)
+            BuySlot();
+        else
+            LevelUp();
+        ASSERT_TRUE(FramesUntil([&] { return c.slot ? OpenSlots() == 5 : Army(2)->level == 11; }));
+        const auto completed = [](int id) {
+            return AchievementManager::GetInstance()->GetAchievement(id)->completed != 0;
+        };
+        EXPECT_TRUE(completed(kBlueType));
+        EXPECT_TRUE(completed(kLeafType));
+        EXPECT_EQ(!c.slot, completed(kLevelType));
         Popups()->CloseAll();
     }
 }

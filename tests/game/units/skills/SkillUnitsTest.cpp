@@ -1,3 +1,6 @@
+#include "game/battle/GameCamera.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/player/UserOptions.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/skills/UnitBlaze.h"
@@ -7,12 +10,14 @@
 #include "game/units/skills/UnitStoneSummon.h"
 #include "game/units/states/reactions/StateEnermyDeath.h"
 #include "game/units/states/reactions/StatePress.h"
+#include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -97,6 +102,40 @@ TEST_F(SkillUnitsTest, AStoneLandsOnceAndLeavesDyingEnemiesInTheirDeathState)
     EXPECT_TRUE(stone->HasLanded());
     EXPECT_EQ(StatePress::Instance(), living->GetFSM()->GetCurrentState());
     EXPECT_EQ(StateEnermyDeath::Instance(), dying->GetFSM()->GetCurrentState());
+}
+
+// The vertical draw offset with the largest shake displacement of this frame.
+double ShakenOffsetY()
+{
+    testsupport::ScriptedRand rand({5999999, 1, 5999999, 1});
+    double x = 0.0, y = 0.0, centreX = 0.0, centreY = 0.0;
+    GameCamera::GetInstance()->GetDrawOffset(&x, &y, &centreX, &centreY);
+    return y;
+}
+
+// The landing slows the game clock, shakes the camera and sounds, once: contacts after it
+// change nothing.
+TEST_F(SkillUnitsTest, AStoneLandingSlowsTheClockAndShakesTheCameraOnce)
+{
+    constexpr int kLandingSound = 61;
+    UserDataManager::GetInstance()->GetOptions()->optionValue = 1.0f;
+    UserDataManager::GetInstance()->SetGameSpeed(1.0f);
+    m_bed.ListSounds({kLandingSound});
+    GameCamera::GetInstance()->SetWorld(2000, 480, 400, 240);
+    const double stillY = ShakenOffsetY();
+    auto* stone = Add(new UnitStoneSummon(&m_bed.Scene(), Sprite(), VtPoint{600, kGroundY - 100}));
+    stone->Update();
+    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kLandingSound)) << "not before it lands";
+    stone->OnContact(nullptr, true, false);
+    stone->Update();
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kLandingSound));
+    EXPECT_GT(std::abs(ShakenOffsetY() - stillY), 1.0);
+    m_bed.Clock().Frame(testsupport::CharacterTestBed::kFrame);
+    EXPECT_LT(TimeManager::GetInstance()->GetDeltaTime(), testsupport::CharacterTestBed::kFrame / 2);
+    stone->OnContact(nullptr, false, false);
+    stone->OnContact(nullptr, true, false);
+    stone->Update();
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kLandingSound)) << "one landing";
 }
 
 TEST_F(SkillUnitsTest, TheStormCatchesEachUnitOnceAndNoneLeftOfItsStart)

@@ -12,6 +12,8 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 constexpr float kGroundY = 400.0f;
@@ -51,6 +53,28 @@ TEST_F(SkillVolleyTest, AVolleyReleasesExactlyFiftyUnitsNeverTwoInOneFrame)
     EXPECT_FALSE(shards.IsActive());
     EXPECT_EQ(50, arrowCount);
     EXPECT_EQ(50, shardCount);
+}
+
+// Each volley's sound starts with its first update and stops when that volley is deleted,
+// also before its last unit.
+TEST_F(SkillVolleyTest, DeletingAVolleyStopsItsOwnSound)
+{
+    constexpr int kArrowSound = 60;
+    constexpr int kShardSound = 58;
+    m_bed.ListSounds({kShardSound, kArrowSound});
+    auto arrows = std::make_unique<SkillMultiArow>(&m_bed.Scene(), VtPoint{400, kGroundY});
+    auto shards = std::make_unique<SkillBlizzard>(&m_bed.Scene(), VtPoint{400, kGroundY});
+    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kArrowSound));
+    arrows->Update();
+    shards->Update();
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kArrowSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kShardSound));
+    ASSERT_TRUE(arrows->IsActive());
+    arrows.reset();
+    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kArrowSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kShardSound)) << "the other volley plays on";
+    shards.reset();
+    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kShardSound));
 }
 
 TEST_F(SkillVolleyTest, ABlizzardShardDealsThePowerOfTheSkillLevelWithoutReduction)
