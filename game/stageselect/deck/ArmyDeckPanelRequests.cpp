@@ -168,7 +168,7 @@ void ArmyDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
 {
     CloseCurrentPopup();
     TiXmlDocument document;
-    const TiXmlElement* server = DeckPageRequests::ServerOf(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         ApplyLevelUpLocally();
         return;

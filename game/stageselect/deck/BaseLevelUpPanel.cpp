@@ -273,7 +273,7 @@ void BaseLevelUpPanel::OnLevelUpReply(const RXHttpRequest& reply)
 {
     DeckPageRequests::Close(&m_popup);
     TiXmlDocument document;
-    const TiXmlElement* server = DeckPageRequests::ServerOf(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         ApplyLevelUpLocally();
         return;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kFinished = 2;
 constexpr int kSlotPopup = 10;
 constexpr int kFirstPricedSlot = 4;
 constexpr int kLastPrice = 3;
@@ -72,20 +71,7 @@ std::string DeckPageRequests::ScriptUrl(const char* script)
 
 void DeckPageRequests::Send(int id, const char* script, const RequestParams& params)
 {
-    const std::string url = ScriptUrl(script);
-    RXHttp* http = RXHttp::GetInstance();
-    if (Player()->LoadDataFile())
-        http->SaveDataAndRequest(id, url.c_str(), params);
-    else
-        http->Request(id, url.c_str(), params);
-}
-
-const TiXmlElement* DeckPageRequests::ServerOf(const RXHttpRequest& reply, TiXmlDocument* document)
-{
-    if (reply.status != kFinished)
-        return nullptr;
-    RequestCipher::GetInstance()->ParseXmlResponse(reply.download.get(), document, true);
-    return document->FirstChildElement("server");
+    RXHttp::GetInstance()->RequestAfterSave(id, ScriptUrl(script).c_str(), params);
 }
 
 void DeckPageRequests::CheckAchievements(std::initializer_list<int> types)
@@ -165,7 +151,7 @@ PopupHandle DeckPageRequests::ConfirmSlot(PopupHandle* shortage)
 PopupHandle DeckPageRequests::OnSlotReply(const RXHttpRequest& reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ServerOf(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         ApplySlotLocally();
         return -1;

@@ -10,7 +10,6 @@
 #include <string>
 
 class RequestParams;
-class TiXmlDocument;
 class TiXmlElement;
 struct RXHttpRequest;
 
@@ -27,8 +26,6 @@ class DeckPageRequests {
     static std::string ScriptUrl(const char* script);
     // Request `id`; behind a "save_data.php" upload when a local save is waiting.
     static void Send(int id, const char* script, const RequestParams& params);
-    // The reply's "server" element; null for a failed transfer or a reply without one.
-    static const TiXmlElement* ServerOf(const RXHttpRequest& reply, TiXmlDocument* document);
     static void CheckAchievements(std::initializer_list<int> types);
 
     // A message box with the text of `key` and the buttons, in that order.

@@ -321,7 +321,7 @@ void SkillDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
         Popups()->Clear();
     }
     TiXmlDocument document;
-    const TiXmlElement* server = DeckPageRequests::ServerOf(reply, &document);
+    const TiXmlElement* server = reply.ServerElement(&document);
     if (!server) {
         ApplyLevelUpLocally();
         return;
