@@ -9,7 +9,6 @@
 #include "tests/support/player/SaveDataExpectation.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/BattleSprites.h"
-#include "tests/support/text/TextTableWriter.h"
 
 #include <algorithm>
 
@@ -21,7 +20,6 @@ using testsupport::XmlReply;
 
 constexpr const char* kSlotScript = "open_deck";
 constexpr const char* kLevelUpScript = "level_up_army";
-constexpr int kSlotBuyButton = 19;
 constexpr int kLevelUpConfirmButton = 37;
 
 class ArmyDeckServer : public ArmyDeckTestBed {
@@ -35,12 +33,7 @@ class ArmyDeckServer : public ArmyDeckTestBed {
         record->baseMaximumLevel = 20;
         record->levelsPerEvolution = 5;
         Own(2, 10, 0);
-        testsupport::TextTableWriter()
-            .Add("server_connect", "Connecting")
-            .Add("deck_refused", "No more slots today.")
-            .Add("level_refused", "Not now.")
-            .Write(env.Bundle(), "string_en.xml");
-        TextScript::GetInstance()->Load(0);
+        WriteServerTexts();
     }
 
     // Taps locked slot 4 and buys it in the offer.
@@ -48,10 +41,7 @@ class ArmyDeckServer : public ArmyDeckTestBed {
     {
         Open();
         TapSlot(4);
-        const std::optional<PopupListing> offer = NewestOfType(kSlotPopup);
-        ASSERT_TRUE(offer);
-        ASSERT_TRUE(PopupInspector::ClickButton(offer->handle, kSlotBuyButton));
-        Frame();
+        BuyOfferedSlot();
     }
     // Army 2 (level 10, 300 blue a level) selected; the level-up popup confirmed.
     void LevelUp()

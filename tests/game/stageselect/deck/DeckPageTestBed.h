@@ -10,6 +10,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/text/TextScript.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
@@ -20,6 +21,7 @@
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sounds/ItemSoundList.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
+#include "tests/support/text/TextTableWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,26 @@ class DeckPageTestBed : public ::testing::Test {
                 found = popup;
         }
         return found;
+    }
+    // The texts the deck pages' server replies show.
+    void WriteServerTexts()
+    {
+        testsupport::TextTableWriter()
+            .Add("server_connect", "Connecting")
+            .Add("deck_refused", "No more slots today.")
+            .Add("level_refused", "Not now.")
+            .Write(env.Bundle(), "string_en.xml");
+        TextScript::GetInstance()->Load(0);
+    }
+    // Confirms the deck-slot offer a tap on a locked slot opened.
+    void BuyOfferedSlot()
+    {
+        constexpr int kSlotOfferPopup = 10;
+        constexpr int kSlotOfferBuyButton = 19;
+        const std::optional<PopupListing> offer = NewestOfType(kSlotOfferPopup);
+        ASSERT_TRUE(offer);
+        ASSERT_TRUE(PopupInspector::ClickButton(offer->handle, kSlotOfferBuyButton));
+        Frame();
     }
     bool FramesUntil(const std::function<bool()>& done, double seconds = 5)
     {

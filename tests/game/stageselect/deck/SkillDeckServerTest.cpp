@@ -2,11 +2,9 @@
 // refusal, and the change made on the device when the server cannot be reached.
 
 #include "game/foundation/gamelog/GameLogManager.h"
-#include "game/foundation/text/TextScript.h"
 #include "tests/game/stageselect/deck/SkillDeckTestBed.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/player/SaveDataExpectation.h"
-#include "tests/support/text/TextTableWriter.h"
 
 namespace skilldeck {
 namespace {
@@ -16,7 +14,6 @@ using testsupport::XmlReply;
 
 constexpr const char* kSlotScript = "open_deck";
 constexpr const char* kLevelUpScript = "level_up_skill";
-constexpr int kSlotBuyButton = 19;
 constexpr int kSkill = 2;
 
 class SkillDeckServer : public SkillDeckTestBed {
@@ -26,12 +23,7 @@ class SkillDeckServer : public SkillDeckTestBed {
         SkillDeckTestBed::SetUp();
         GameLogManager::GetInstance()->SetEnabled(true);
         Own(kSkill, 1);
-        testsupport::TextTableWriter()
-            .Add("server_connect", "Connecting")
-            .Add("deck_refused", "No more slots today.")
-            .Add("level_refused", "Not now.")
-            .Write(env.Bundle(), "string_en.xml");
-        TextScript::GetInstance()->Load(0);
+        WriteServerTexts();
     }
 
     // Taps locked slot 4 and buys it in the offer.
@@ -39,10 +31,7 @@ class SkillDeckServer : public SkillDeckTestBed {
     {
         Open();
         TapSlot(4);
-        const std::optional<PopupListing> offer = NewestOfType(kSlotPopup);
-        ASSERT_TRUE(offer);
-        ASSERT_TRUE(PopupInspector::ClickButton(offer->handle, kSlotBuyButton));
-        Frame();
+        BuyOfferedSlot();
     }
     void LevelUp()
     {
