@@ -11,7 +11,8 @@
 // 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the credit
 // list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources
 // "CVPopupResources.bundle", the achievement and coupon pages' "CVAchievementResources.bundle"
-// and "CVCouponResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle".
+// and "CVCouponResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle";
+// the social hub's sheet and pet portraits (sprites 187, 189).
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
@@ -30,6 +31,7 @@
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
+#include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
@@ -144,6 +146,11 @@ int main(int argc, char** argv)
     out.close();
     if (!out || !LogoSheet().Write(folder + "/logo.png")) {
         std::fprintf(stderr, "gen_sample_bundle : writing into %s failed\n", folder.c_str());
+        return 1;
+    }
+    // The social hub's sets first: the interface's own sets 185 and 159 then replace its plain ones.
+    if (!testsupport::SocialSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the social hub sets into %s failed\n", folder.c_str());
         return 1;
     }
     if (!testsupport::UiSpriteFixtures::Write(folder) || !testsupport::UiSpriteFixtures::WriteLoadingImages(folder)) {
