@@ -68,7 +68,7 @@ TEST_F(SocialHubChildPopups, OkOnAFailedPostListClosesTheHub)
     testsupport::FakeReplyOptions failing;
     failing.status = 500;
     server.QueueReply("social_soul_post", testsupport::XmlReply().Int("ret", 1), failing);
-    PopupSocial* hub = Open(PopupSocial::kPosts);
+    PopupSocial* hub = Open(PopupSocial::kPosts, false);
     ASSERT_NE(nullptr, hub);
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
     PopupWindow* message = Window(hub->GetMessageHandle(), socialhub::kMessageBoxType);

@@ -136,15 +136,15 @@ TEST_F(SocialHubDraw, RowsSitAtTheirPitchWithTheirButtonsAndPictures)
 
 TEST_F(SocialHubDraw, OnlyRowsInsideTheClipAreVisible)
 {
-    AddFriends(6);
+    AddFriends(5);
     PopupSocial* hub = Open(PopupSocial::kFriends);
     ASSERT_NE(nullptr, hub);
     const std::vector<SocialRow*>& rows = hub->GetRows();
-    ASSERT_EQ(7u, rows.size());
+    ASSERT_EQ(6u, rows.size());
     // Centres 140, 225, ... 480, 565: the fifth still reaches into the list, the sixth not.
     EXPECT_TRUE(rows[4]->visible);
     EXPECT_FALSE(rows[5]->visible);
-    hub->GetScroll()->SetOffset(0, 200);
+    hub->GetScroll()->SetOffset(0, 150);
     Frame();
     EXPECT_FALSE(rows[0]->visible);
     EXPECT_TRUE(rows[5]->visible);

@@ -31,8 +31,9 @@ class SocialHubScreenFixture : public SocialHubFixture {
         Player()->SetGiftEnabled(true);
     }
 
-    // Opens the hub in `mode` (or the support choice) and lets its opening pulse end.
-    PopupSocial* Open(int mode)
+    // Opens the hub in `mode` (or the support choice) and lets its opening pulse end; with
+    // `settle`, its page requests (which the loopback server fails) end and the failure box goes.
+    PopupSocial* Open(int mode, bool settle = true)
     {
         PopupSocial* hub = OpenHub();
         if (!hub)
@@ -41,7 +42,17 @@ class SocialHubScreenFixture : public SocialHubFixture {
         if (mode == PopupSocial::kSupportFriends)
             hub->AddTab(PopupSocial::kSupportPage);
         Frames(20);
+        if (settle)
+            Settle(hub);
         return hub;
+    }
+
+    void Settle(PopupSocial* hub)
+    {
+        FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; });
+        if (hub->GetMessageHandle() != -1)
+            Popups()->ClosePopup(hub->GetMessageHandle());
+        Frame();
     }
 
     std::vector<SocialUser*> AddFriends(int count)
@@ -55,8 +66,7 @@ class SocialHubScreenFixture : public SocialHubFixture {
     // The rows a page's reply would give, put in once its request has failed.
     void PutRows(PopupSocial* hub, std::initializer_list<SocialRow*> rows)
     {
-        FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; });
-        Popups()->ClosePopup(hub->GetMessageHandle());
+        Settle(hub);
         auto& list = const_cast<std::vector<SocialRow*>&>(hub->GetRows());
         list.insert(list.end(), rows.begin(), rows.end());
         Frame();
