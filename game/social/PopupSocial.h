@@ -305,6 +305,7 @@ class PopupSocial : public PopupWindow {
     void DrawAvatar(SocialRow* row, float x, float y);
     // False (nothing drawn) for a placeholder slot outside 0 to 2.
     bool DrawPlaceholder(SocialUser* user, double x, double y);
+    void RequestPictureAtRest(SocialUser* user);
     void DrawArmyBadges(float x, float y, SocialRow* row);
     void DrawPanel(int animation, double x, double y, double elapsed = 0.0);
     double RowHeight(const SocialRow* row) const;

@@ -170,6 +170,7 @@ void PopupSocial::DrawRowAvatar(const VtRect& rowRect, float y, SocialRow* row, 
     }
     if (!DrawPlaceholder(user, rowRect.x + avatarOffset + 28, y))
         VtDebug_Log("%d xxxxxx", static_cast<int>(user->m_byPlaceholder));
+    RequestPictureAtRest(user);
 }
 
 bool PopupSocial::DrawPlaceholder(SocialUser* user, double x, double y)
@@ -178,9 +179,14 @@ bool PopupSocial::DrawPlaceholder(SocialUser* user, double x, double y)
     if (user->m_byPlaceholder > 2)
         return false;
     DrawPanel(kPlaceholders[user->m_byPlaceholder], x, y);
+    return true;
+}
+
+// A real user's picture is asked for only once the list has rested.
+void PopupSocial::RequestPictureAtRest(SocialUser* user)
+{
     if (user->m_byPlaceholder == 0 && Now() > m_scrollBarUntil)
         SocialLayer()->RequestProfileImage(user);
-    return true;
 }
 
 void PopupSocial::DrawAvatar(SocialRow* row, float x, float y)
@@ -188,11 +194,13 @@ void PopupSocial::DrawAvatar(SocialRow* row, float x, float y)
     if (!row || !row->user)
         return;
     SocialUser* user = row->user;
-    if (user->m_pImage)
+    if (user->m_pImage) {
         user->m_pImage->DrawRegion(x - 26, y - 26, kAvatarSide, kAvatarSide, 0.0, 0.0, user->m_pImage->GetWidth(),
                                    user->m_pImage->GetHeight());
-    else
-        DrawPlaceholder(user, x, y);
+        return;
+    }
+    DrawPlaceholder(user, x, y);
+    RequestPictureAtRest(user);
 }
 
 void PopupSocial::DrawSupportRow(const VtRect& rowRect, float x, float y, SocialRow* row)

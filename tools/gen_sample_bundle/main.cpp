@@ -148,7 +148,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing into %s failed\n", folder.c_str());
         return 1;
     }
-    // The social hub's sets first: the interface's own sets 185 and 159 then replace its plain ones.
+    // The social sets first, the hub's after the cards' (both use sets 187 and 189: the hub's
+    // panel wins); the interface's own sets 185 and 159 then replace the hub's plain ones.
+    if (!testsupport::SocialCardSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the social card sets into %s failed\n", folder.c_str());
+        return 1;
+    }
     if (!testsupport::SocialSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the social hub sets into %s failed\n", folder.c_str());
         return 1;
@@ -187,10 +192,6 @@ int main(int argc, char** argv)
     }
     if (!testsupport::EventSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the offer sprites into %s failed\n", folder.c_str());
-        return 1;
-    }
-    if (!testsupport::SocialCardSpriteFixtures::Write(folder)) {
-        std::fprintf(stderr, "gen_sample_bundle : writing the social card sets into %s failed\n", folder.c_str());
         return 1;
     }
     if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {
