@@ -140,6 +140,24 @@ class PopupSocial : public PopupWindow {
     double GetSupportPickTime(int slot) const { return m_supportPickTime[slot]; }
     uint8_t GetVsSoulCost() const { return m_vsSoulCost; }
 
+    // Drawing, touch and the answers of the hub's child popups.
+    void OnDraw() override;
+    bool OnTouch() override;
+    // The tab kind under the point, kNoTab when none.
+    int HitTab(VtPoint p) const;
+    // Lays out one row centred at (x, y) on pages 0, 1, 3, 4 and 5 and draws it.
+    void DrawRow(float x, float y, SocialRow* row);
+    // The value with a comma every three digits; valid until the next call.
+    const char* FormatScore(int value);
+    VtRect GetScrollThumbRect() const { return m_scrollThumbRect; }
+    float GetScrollTrackLength() const { return m_scrollTrackLength; }
+    int GetPendingPageKind() const { return m_pendingPageKind; }
+    int GetPendingAction() const { return m_pendingAction; }
+    bool IsDragStarted() const { return m_dragStarted; }
+    bool IsBattleEntryPending() const { return m_battleEntryPending; }
+    SocialRow* GetActionRow(Action action) const;
+    SocialUser* GetPresentUser() const { return m_presentUser; }
+
   private:
     // Update steps.
     void AdvanceOpening();
@@ -246,6 +264,98 @@ class PopupSocial : public PopupWindow {
     void OnLastWeekRank(SocialPendingRequest& /*pending*/) {}
     void OnPurchaseResult(SocialPendingRequest& /*pending*/) {}
     void OnCrossPromotion(SocialPendingRequest& /*pending*/) {}
+
+    // Drawing.
+    void DrawTabs(bool activePass);
+    void DrawTab(const SocialTab& tab, bool activePass);
+    void DrawInvitePointer();
+    void DrawPage();
+    void DrawSupportPage();
+    void DrawSupportSlots();
+    void DrawSupportSlotFlash();
+    void DrawSupportGuide();
+    void DrawRankingPage();
+    void DrawInvitePage();
+    void DrawPostPage();
+    void DrawVsPage();
+    void DrawDefencePage();
+    void DrawDefenceLevel();
+    void DrawScrollThumb();
+    void DrawBackButton();
+    void DrawCloseButton();
+    void DrawSoulCost();
+    void DrawTutorialGuide();
+    // The rows of the list in its clip; mixed pitch gives user-less rows their own height.
+    void DrawList(bool mixedPitch, bool skipWithoutGame);
+    void DrawInviteGrid(float x, float y0);
+    void DrawInviteCell(SocialRow* row, float c, float y);
+    void DrawEmptyRow(float x, float y, SocialRow* row);
+    void DrawUserRow(float x, float y, SocialRow* row);
+    void DrawRowAvatar(const VtRect& rowRect, float y, SocialRow* row, double avatarOffset);
+    void DrawSupportRow(const VtRect& rowRect, float x, float y, SocialRow* row);
+    void DrawRankingLeft(const VtRect& rowRect, float y, SocialRow* row);
+    void DrawDefenceLeft(const VtRect& rowRect, float x, float y, SocialRow* row);
+    void DrawRankingButtons(float x, float y, SocialRow* row);
+    void DrawPostRow(const VtRect& rowRect, float y, SocialRow* row);
+    void DrawVsRow(const VtRect& rowRect, float x, float y, SocialRow* row);
+    void DrawMessageRest(const SocialUser* user, double x, double y);
+    void DrawCountdown(double x, double y, double deadline);
+    void DrawPetPortrait(const SocialUser* user, double x, double y);
+    void DrawTitleText(VtRect box, int size, const char* text, bool show);
+    void DrawAvatar(SocialRow* row, float x, float y);
+    // False (nothing drawn) for a placeholder slot outside 0 to 2.
+    bool DrawPlaceholder(SocialUser* user, double x, double y);
+    void RequestPictureAtRest(SocialUser* user);
+    void DrawArmyBadges(float x, float y, SocialRow* row);
+    void DrawPanel(int animation, double x, double y, double elapsed = 0.0);
+    double RowHeight(const SocialRow* row) const;
+    double ListOffset() const;
+    void PushListClip() const;
+    bool IsInsideList(double y, double height) const;
+
+    // Touch.
+    void TouchEnded();
+    void TouchMoved();
+    bool TouchBegan();
+    bool PressDefenceButton(const VtPoint& p);
+    void PressTab(const VtPoint& p);
+    void PressSupportSlot(const VtPoint& p);
+    // 'A', 'B', 'C' (the rank area) or 0 for the first hit of the row.
+    int HitRowButton(const SocialRow& row, const VtPoint& p) const;
+    void PressRow(SocialRow* row, int hit);
+    void PressRankingRow(SocialRow* row, int hit);
+    void PressPostRow(SocialRow* row, int hit);
+    void PressVsRow(SocialRow* row, int hit);
+    void TapRow(VtPoint p);
+
+    // Child popups.
+    void ServePresentPopup();
+    void ServeVsPopups();
+    void ServeVsChallenge();
+    void ServeVsRequest();
+    void ServeVsRemind();
+    void ServeVsGiveUp();
+    void ServeNoticePopups();
+    void ServeMessageBox();
+    void ServeRankPopups();
+    void ServeDefencePopups();
+    bool IsOk(int handle) const;
+    bool IsCancel(int handle) const;
+    static void CloseHandle(int* handle);
+    static void ClosePointer(PopupBase** popup);
+    void CloseVsChallenge() { CloseHandle(&m_vsChallengeHandle); }
+    void CloseVsRequest() { CloseHandle(&m_vsRequestHandle); }
+    void CloseVsRemind() { CloseHandle(&m_vsRemindHandle); }
+    void CloseVsGiveUp() { CloseHandle(&m_vsGiveUpHandle); }
+    void CloseRankMessage() { CloseHandle(&m_rankMessageHandle); }
+    void CloseAttendance() { ClosePointer(&m_attendancePopup); }
+    void CloseLevelSkip() { ClosePointer(&m_levelSkipPopup); }
+    // Page operations the child popups lead to.
+    void CloseInviteReward() {}
+    void CloseLastWeekRank() {}
+    void ResetVsRow(SocialRow* /*row*/) {}
+    void VsGiveUp() {}
+    void BuyDefenceStep(int /*entry*/) {}
 
     SpriteDataManager* m_panelSprite = nullptr;
     SpriteDataManager* m_portraitSprite = nullptr;

@@ -203,7 +203,13 @@ void PopupSocial::UpdateChildPopups()
 {
     ServeInviteConfirm();
     TakeNetworkAnswer();
+    ServePresentPopup();
+    ServeVsPopups();
+    ServeNoticePopups();
+    ServeMessageBox();
+    ServeRankPopups();
     CloseFinishedDetail();
+    ServeDefencePopups();
 }
 
 void PopupSocial::ShowPendingToast()
@@ -230,4 +236,5 @@ void PopupSocial::CloseFinishedDetail()
     popups->ClosePopup(m_detailHandle);
     m_detailHandle = -1;
     m_detailKind = -1;
+    m_detailRow = nullptr;
 }

@@ -2,6 +2,8 @@
 // The leaf, blue and soul shop component. In this form it lists nothing: never shown,
 // always closed.
 
+struct SocialUser;
+
 class CurrencyShop {
 public:
     explicit CurrencyShop(bool /*specialProducts*/) {}
@@ -12,6 +14,8 @@ public:
     // The product tab opened next: 0 all, 1 to 3 one product type.
     static void SetTab(int tab);
     static int GetTab();
+    // The friend a bought present goes to; null for the player's own purchases. Not owned.
+    static SocialUser* s_presentTarget;
     void SetDisplayFlags(bool /*closeAnimation*/, bool /*backgroundTween*/) {}
     void RefreshList() {}
     void Update(void* /*owner*/) {}

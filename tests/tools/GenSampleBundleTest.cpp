@@ -15,6 +15,7 @@
 #include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,24 @@ TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
     EXPECT_EQ(3u, itemPopups->GetFrame(LobbySpriteFixtures::kTitlePlate)->layers.size());
     EXPECT_EQ(LobbySpriteFixtures::ItemPopupFrame(0).width, itemPopups->GetFrameRect(0).width);
     EXPECT_NE(nullptr, itemPopups->GetAnimation(LobbySpriteFixtures::kWheelAnimations - 1));
+}
+
+TEST(GenSampleBundle, WritesTheSocialHubSetsAndKeepsTheInterfaceOnes)
+{
+    using testsupport::SocialSpriteFixtures;
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    SpriteDataManager* sheet = atlas->Get(187);
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_NE(nullptr, sheet->GetAnimation(SocialSpriteFixtures::kSheetSymbols - 1));
+    EXPECT_EQ(SocialSpriteFixtures::kRowHeight, sheet->GetFrameRect(12).height);
+    ASSERT_NE(nullptr, atlas->Get(189));
+    EXPECT_NE(nullptr, atlas->Get(189)->GetAnimation(SocialSpriteFixtures::kSmallSetSymbols - 1));
+    // The currency bar's back button, 70 wide, not a plain 30 x 30 box.
+    ASSERT_NE(nullptr, atlas->Get(185));
+    EXPECT_EQ(70, atlas->Get(185)->GetFrameRect(3).width);
 }
 
 TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)

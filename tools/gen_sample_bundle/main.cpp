@@ -11,7 +11,8 @@
 // 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the credit
 // list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources
 // "CVPopupResources.bundle", the achievement and coupon pages' "CVAchievementResources.bundle"
-// and "CVCouponResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle".
+// and "CVCouponResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle";
+// the social hub's sheet and pet portraits (sprites 187, 189).
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
@@ -30,6 +31,7 @@
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
+#include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
@@ -146,6 +148,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing into %s failed\n", folder.c_str());
         return 1;
     }
+    // The social sets first, the hub's after the cards' (both use sets 187 and 189: the hub's
+    // panel wins); the interface's own sets 185 and 159 then replace the hub's plain ones.
+    if (!testsupport::SocialCardSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the social card sets into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::SocialSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the social hub sets into %s failed\n", folder.c_str());
+        return 1;
+    }
     if (!testsupport::UiSpriteFixtures::Write(folder) || !testsupport::UiSpriteFixtures::WriteLoadingImages(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the interface sprites into %s failed\n", folder.c_str());
         return 1;
@@ -180,10 +192,6 @@ int main(int argc, char** argv)
     }
     if (!testsupport::EventSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the offer sprites into %s failed\n", folder.c_str());
-        return 1;
-    }
-    if (!testsupport::SocialCardSpriteFixtures::Write(folder)) {
-        std::fprintf(stderr, "gen_sample_bundle : writing the social card sets into %s failed\n", folder.c_str());
         return 1;
     }
     if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {

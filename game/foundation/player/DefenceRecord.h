@@ -12,4 +12,6 @@ struct DefenceRecord {
     int32_t world = 0;
     int32_t level = 0;
     int32_t bannerHandle = -1;
+    // Wall-clock seconds when the chosen defence stage's week ends.
+    double deadline = 0.0;
 };

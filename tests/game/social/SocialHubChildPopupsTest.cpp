@@ -1,0 +1,106 @@
+// The social hub's reaction to its message boxes and child popups: the VS notice's check
+// box, the present popup's close, the close after a failed post list and the end of the
+// defence detail.
+
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/store/CurrencyShop.h"
+#include "tests/game/social/SocialHubScreenFixture.h"
+#include "tests/support/net/XmlReply.h"
+
+namespace {
+
+using socialhub::SocialHubScreenFixture;
+
+constexpr int kPresentToUserType = 26;
+constexpr int kDefenceDetailType = 34;
+
+class SocialHubChildPopups : public SocialHubScreenFixture {
+  protected:
+    PopupWindow* Window(int handle, int type) { return Popups()->FindPopupAs<PopupWindow>(handle, type); }
+
+    // Lets the box finish opening, then presses the button.
+    void Press(const ButtonObject* button)
+    {
+        ASSERT_NE(nullptr, button);
+        Frames(20);
+        Tap(Centre(button->GetRect()));
+        Frame();
+    }
+};
+
+TEST_F(SocialHubChildPopups, TickingTheVsNoticeSavesItAsSeenOnce)
+{
+    server.QueueReply("vs_list", testsupport::XmlReply().Int("ret", 1));
+    SetFirstWorldMask(31);
+    PopupSocial* hub = Open(PopupSocial::kFriends);
+    ASSERT_NE(nullptr, hub);
+    hub->AddTab(PopupSocial::kVersusPage);
+    ASSERT_FALSE(Player()->GetOnceFlag(1));
+    Tap(Centre(hub->GetTabs().back()->rect));
+    Frame();
+    PopupWindow* notice = Window(hub->GetMessageHandle(), socialhub::kMessageBoxType);
+    ASSERT_NE(nullptr, notice);
+    Press(notice->GetCheckBox());
+    ASSERT_TRUE(notice->IsChecked());
+    Press(notice->GetButton(PopupWindow::kMessageButton));
+    EXPECT_TRUE(Player()->GetOnceFlag(1));
+    EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
+}
+
+TEST_F(SocialHubChildPopups, ClosingThePresentPopupForgetsTheRecipient)
+{
+    std::vector<SocialUser*> friends = AddFriends(1);
+    PopupSocial* hub = Open(PopupSocial::kFriends);
+    ASSERT_NE(nullptr, hub);
+    Tap(Centre(hub->GetRows().front()->buttonBRect));
+    Frame();
+    ASSERT_EQ(friends[0], hub->GetPresentUser());
+    const std::vector<testsupport::PopupListing> presents = OpenOfType(kPresentToUserType);
+    ASSERT_EQ(1u, presents.size());
+    CurrencyShop::s_presentTarget = friends[0];
+    Press(Window(presents.front().handle, kPresentToUserType)->GetButton(PopupWindow::kCloseButton));
+    EXPECT_EQ(nullptr, CurrencyShop::s_presentTarget);
+    EXPECT_TRUE(OpenOfType(kPresentToUserType).empty());
+}
+
+TEST_F(SocialHubChildPopups, OkOnAFailedPostListClosesTheHub)
+{
+    testsupport::FakeReplyOptions failing;
+    failing.status = 500;
+    server.QueueReply("social_soul_post", testsupport::XmlReply().Int("ret", 1), failing);
+    PopupSocial* hub = Open(PopupSocial::kPosts, false);
+    ASSERT_NE(nullptr, hub);
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
+    PopupWindow* message = Window(hub->GetMessageHandle(), socialhub::kMessageBoxType);
+    ASSERT_NE(nullptr, message);
+    EXPECT_NE(PopupSocial::kClosed, hub->GetMode());
+    Press(message->GetButton(PopupWindow::kMessageButton));
+    Frame();
+    EXPECT_EQ(PopupSocial::kClosed, hub->GetMode());
+}
+
+TEST_F(SocialHubChildPopups, TheDefenceDetailClosesOnceItStopsRunning)
+{
+    std::vector<SocialUser*> friends = AddFriends(1);
+    SetFirstWorldMask(15);
+    PopupSocial* hub = Open(PopupSocial::kFriends);
+    ASSERT_NE(nullptr, hub);
+    SocialRow* row = NewRow(friends[0], false, false);
+    row->defenceScore = 500;
+    PutRows(hub, {row});
+    // The rank area left of the present button.
+    Tap(VtPoint::Make(row->buttonBRect.x - 200, row->buttonBRect.y + 30));
+    ASSERT_EQ(row, hub->GetActionRow(PopupSocial::kOpenDetail));
+    Frame();
+    const int detail = hub->GetDetailHandle();
+    ASSERT_NE(-1, detail);
+    ASSERT_NE(nullptr, Popups()->FindPopup(detail));
+    EXPECT_EQ(kDefenceDetailType, Popups()->FindPopup(detail)->GetType());
+    Frames(20);
+    Tap(VtPoint::Make(kCx, 240 + 165));
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetDetailHandle() == -1; }, 3));
+    EXPECT_EQ(nullptr, Popups()->FindPopup(detail));
+    EXPECT_EQ(nullptr, hub->GetActionRow(PopupSocial::kOpenDetail));
+}
+
+} // namespace
