@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kEnemyLayer = 1;
-constexpr int kLastArmyId = 11;
 constexpr int kNoFollow = 2;
 constexpr float kIntroZoom = 1.0f;
 // Asked for every frame; the camera keeps the view at its smallest zoom, 1.
@@ -79,7 +78,7 @@ void SceneGameDefenceMode::SpawnWave()
     if (!wave)
         return;
     CountWaveFired();
-    if (wave->enemyCharacter > kLastArmyId)
+    if (wave->enemyCharacter > UnitCharacter::kLastArmyId)
         DropEnemy(*wave);
     else if (UserDataManager::GetInstance()->IsDefenceStage())
         SummonWaveFriend(wave->enemyCharacter);

@@ -46,7 +46,6 @@ constexpr int kEffectLayer = 0;
 constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
 constexpr int kFireLayer = 3;
-constexpr int kLastArmyId = 11;
 constexpr int kFirstBossId = 1000;
 constexpr int kBossSprite = 208;
 constexpr int kSkillSprite = 163;
@@ -126,7 +125,7 @@ void SceneGame::SpawnFromMap()
         return;
     ++m_wavesFired;
     const int id = entry->enemyCharacter;
-    if (id > kLastArmyId) {
+    if (id > UnitCharacter::kLastArmyId) {
         SpawnEnemy(*entry, x, y);
         return;
     }

@@ -33,7 +33,6 @@ constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 constexpr int kRowsPerCharacter = 6;
 constexpr int kFirstBossId = 1000;
 constexpr int kPetFormRow = 8;
-constexpr int kLastArmyId = 11;
 constexpr float kBodyDensity = 30.0f;
 constexpr float kBodyFriction = 0.00001f;
 constexpr float kSmallestSide = 1.0f;
@@ -118,7 +117,7 @@ const CharacterProperty* FindRecord(int id)
 
 SpriteDataManager* LookOf(SpriteDataManager* sprite, int id, int skin)
 {
-    if (id > kLastArmyId || skin <= 0)
+    if (id > UnitCharacter::kLastArmyId || skin <= 0)
         return sprite;
     SpriteDataManager* awakened = SpriteDataManagerAtlas::GetInstance()->Get(UnitCharacter::kCharacterSprite + skin);
     return awakened ? awakened : sprite;

@@ -22,6 +22,8 @@ class UnitCharacter : public UnitBox2dObject {
     // Sprite set of the characters and their HP bars; awakened army units use the next two.
     static constexpr int kCharacterSprite = 121;
     static constexpr int kTutorialPetId = 140;
+    // Character ids 0 to this one are the player's armies.
+    static constexpr int kLastArmyId = 11;
     static constexpr int kDiveSlots = 10;
     static constexpr size_t kMostHitMarks = 5;
     // Status bit of a slowed unit.

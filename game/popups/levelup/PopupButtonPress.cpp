@@ -40,6 +40,21 @@ void PopupButtonPress::Offer(const std::vector<Target>& pressTargets, const std:
     }
 }
 
+VtRect PopupButtonPress::FrameRectAt(const SpriteDataManager* sheet, int frame, double x, double y)
+{
+    const VtRect box = sheet ? sheet->GetFrameRect(static_cast<uint8_t>(frame)) : VtRect();
+    return VtRect::Make(x - box.width / 2, y, box.width, box.height);
+}
+
+VtRect PopupButtonPress::CloseRectOfPanel(const SpriteDataManager* sheet, int panelFrame, int closeFrame,
+                                          const VtPoint& centre, double inset)
+{
+    const VtRect panel = sheet ? sheet->GetFrameRect(static_cast<uint8_t>(panelFrame)) : VtRect();
+    const VtRect close = sheet ? sheet->GetFrameRect(static_cast<uint8_t>(closeFrame)) : VtRect();
+    return VtRect::Make(centre.x + panel.width / 2 - close.width / 2 - inset, centre.y - panel.height / 2, close.width,
+                        close.height);
+}
+
 void PopupButtonPress::DrawFrame(SpriteDataManager* sheet, int frame, const VtRect& rect, double scale)
 {
     if (!sheet)

@@ -55,12 +55,6 @@ PopupManager* Popups()
     return PopupManager::GetInstance();
 }
 
-VtRect RectOfFrame(const SpriteDataManager* sheet, int frame, double x, double y)
-{
-    const VtRect box = sheet ? sheet->GetFrameRect(static_cast<uint8_t>(frame)) : VtRect();
-    return VtRect::Make(x - box.width / 2, y, box.width, box.height);
-}
-
 void ClosePopup(int* handle)
 {
     Popups()->ClosePopup(*handle);
@@ -109,13 +103,10 @@ bool PopupEvolution::Init(int /*param*/, const char* /*text*/)
     const double cx = screen.x + screen.width / 2;
     const double cy = screen.y + screen.height / 2;
     m_centre = VtPoint::Make(cx, cy);
-    const VtRect panel = m_itemSheet ? m_itemSheet->GetFrameRect(kPanelFrame) : VtRect();
-    const VtRect close = m_itemSheet ? m_itemSheet->GetFrameRect(kCloseFrame) : VtRect();
-    m_closeRect = VtRect::Make(cx + panel.width / 2 - close.width / 2 - kCloseInset, cy - panel.height / 2,
-                               close.width, close.height);
-    m_leftRect = RectOfFrame(m_itemSheet, kLeafFrame, cx - kButtonSpread, cy + kButtonsBelowCentre);
-    m_rightRect = RectOfFrame(m_itemSheet, kBlueFrame, cx + kButtonSpread, cy + kButtonsBelowCentre);
-    m_completeRect = RectOfFrame(m_itemSheet, kCompleteFrame, cx, cy + kCompleteBelowCentre);
+    m_closeRect = PopupButtonPress::CloseRectOfPanel(m_itemSheet, kPanelFrame, kCloseFrame, m_centre, kCloseInset);
+    m_leftRect = PopupButtonPress::FrameRectAt(m_itemSheet, kLeafFrame, cx - kButtonSpread, cy + kButtonsBelowCentre);
+    m_rightRect = PopupButtonPress::FrameRectAt(m_itemSheet, kBlueFrame, cx + kButtonSpread, cy + kButtonsBelowCentre);
+    m_completeRect = PopupButtonPress::FrameRectAt(m_itemSheet, kCompleteFrame, cx, cy + kCompleteBelowCentre);
     m_beforeAnchor = VtPoint::Make(cx - kBeforeLeft, cy + kAnchorsBelowCentre);
     m_afterAnchor = VtPoint::Make(cx, cy + kAnchorsBelowCentre);
     return true;

@@ -42,12 +42,6 @@ constexpr int kAwakeningAchievement = 8;
 constexpr int kAchievementsAfterAttempt[] = {3, 4};
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
-VtRect RectOfFrame(const SpriteDataManager* sheet, int frame, double x, double y)
-{
-    const VtRect box = sheet ? sheet->GetFrameRect(static_cast<uint8_t>(frame)) : VtRect();
-    return VtRect::Make(x - box.width / 2, y, box.width, box.height);
-}
-
 } // namespace
 
 PopupEvolution_Result::~PopupEvolution_Result()
@@ -63,12 +57,9 @@ bool PopupEvolution_Result::Init(int /*param*/, const char* /*text*/)
     const double cx = screen.x + screen.width / 2;
     const double cy = screen.y + screen.height / 2;
     m_centre = VtPoint::Make(cx, cy);
-    const VtRect panel = m_itemSheet ? m_itemSheet->GetFrameRect(kPanelFrame) : VtRect();
-    const VtRect close = m_itemSheet ? m_itemSheet->GetFrameRect(kCloseFrame) : VtRect();
-    m_closeRect = VtRect::Make(cx + panel.width / 2 - close.width / 2 - kCloseInset, cy - panel.height / 2,
-                               close.width, close.height);
-    m_okRect = RectOfFrame(m_itemSheet, kOkFrame, cx, cy + 112);
-    m_retryRect = RectOfFrame(m_itemSheet, kRetryFrame, cx, cy + 105);
+    m_closeRect = PopupButtonPress::CloseRectOfPanel(m_itemSheet, kPanelFrame, kCloseFrame, m_centre, kCloseInset);
+    m_okRect = PopupButtonPress::FrameRectAt(m_itemSheet, kOkFrame, cx, cy + 112);
+    m_retryRect = PopupButtonPress::FrameRectAt(m_itemSheet, kRetryFrame, cx, cy + 105);
     m_anchor = VtPoint::Make(cx - 116, cy + 54);
     return true;
 }

@@ -85,6 +85,11 @@ const std::vector<Piece>& Pieces()
         {260, 1760, S::kFormButtonWidth, S::kFormButtonHeight, S::FormButtonColour(95), true, {}, {95}},
         // The leaf icon of a price line.
         {800, 1700, S::kLeafSize, S::kLeafSize, S::kLeafColour, true, {}, {kLeafFrame}},
+        // The result screen's stars and clear-count marks of the first worlds.
+        {0, 1850, S::kStarSize, S::kStarSize, S::kSmallStarColour, true, {}, {}, 17},
+        {40, 1850, S::kStarSize, S::kStarSize, S::kBonusLeafColour, true, {}, {}, 92},
+        {80, 1850, S::kStarSize, S::kStarSize, S::kLargeStarColour, true, {}, {}, 94},
+        {120, 1850, S::kStarSize, S::kStarSize, S::kClearMarkColour, true, {}, {}, 95},
     };
     return pieces;
 }

@@ -31,6 +31,9 @@ public:
     static constexpr int kCloseSize = 40;
     // Frame 105, the leaf icon, centred.
     static constexpr int kLeafSize = 32;
+    // Symbols 17 (small star), 92 (bonus leaf), 94 (large star) and 95 (clear mark), centred:
+    // what the result screen draws in its star slots for the first worlds.
+    static constexpr int kStarSize = 30;
     // Frames 171-180.
     static constexpr int kIconSize = 20;
     // Animation and symbol 49 (the spinner), 55 (the network panel), 56 (its caption) and
@@ -85,6 +88,10 @@ public:
     static constexpr Colour kSpinnerColour{250, 120, 0};
     static constexpr Colour kNetworkPanelColour{0, 150, 150};
     static constexpr Colour kNetworkCaptionColour{150, 0, 150};
+    static constexpr Colour kSmallStarColour{250, 210, 0};
+    static constexpr Colour kBonusLeafColour{90, 250, 250};
+    static constexpr Colour kLargeStarColour{250, 90, 20};
+    static constexpr Colour kClearMarkColour{120, 20, 250};
     // Dark, so that the banner's white text stands out.
     static constexpr Colour kBannerColour{20, 20, 20};
 

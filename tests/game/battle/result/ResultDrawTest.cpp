@@ -1,21 +1,23 @@
 // The result screen's drawing: the number formatter, the result stamp that follows the last
 // star once, the take-all button that takes its rectangle from the drawn row, the defence HP
-// bar, the rank-up layer's buttons, the pet's row and a with-friends stage's damage dealt.
+// bar, the rank-up layer's buttons, the pet's row and a with-friends stage's damage dealt and
+// clear-count marks.
 
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/StageProgress.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/social/SocialManager.h"
 #include "tests/game/battle/result/ResultTestBed.h"
-#include "tests/support/render/ColourArea.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/PopupSheet.h"
 
 #include <memory>
-
 #include <string>
 
 namespace {
@@ -225,6 +227,50 @@ TEST_F(ResultDrawTest, WithFriendsStageDrawsTheDamageDealt)
     ASSERT_FALSE(longDamage.empty);
     EXPECT_GT(longDamage.Width(), shortDamage.Width() * 3);
     EXPECT_NEAR(shortDamage.right, longDamage.right, 3) << "both end at the same right edge";
+}
+
+// A with-friends stage shows its clear count in the star slots, two clears to a large star:
+// an odd count ends in the mark, six or more fill all three slots.
+TEST_F(ResultDrawTest, WithFriendsStageMarksItsClearCount)
+{
+    enum Slot { kEmpty, kLarge, kMark };
+    struct Case {
+        int clearsBefore;
+        Slot slots[3];
+    };
+    const Case cases[] = {
+        {0, {kMark, kEmpty, kEmpty}},  {2, {kLarge, kMark, kEmpty}},  {4, {kLarge, kLarge, kMark}},
+        {5, {kLarge, kLarge, kLarge}}, {6, {kLarge, kLarge, kLarge}},
+    };
+    using testsupport::PopupSheet;
+    const auto colour = [](PopupSheet::Colour c) { return testsupport::BoxColor{c.r, c.g, c.b}; };
+    testsupport::BattleWorld::AddStage(1, 3)->flag19 = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clearsBefore);
+        if (c.clearsBefore > 0) {
+            StageProgress progress;
+            progress.world = 1;
+            progress.stage = 3;
+            progress.stars = 3;
+            progress.playTime = 30;
+            progress.clearCount = c.clearsBefore;
+            User()->SetStageInfo(progress);
+        }
+        Outcome(1, 3, true, 20.0, 500);
+        SceneResult* result = Open();
+        ASSERT_NE(nullptr, result);
+        ASSERT_TRUE(RunToButtonsReady());
+        ASSERT_EQ(c.clearsBefore + 1, result->GetClearCount());
+        m_world.Frame();
+        const VtPoint panel = PanelOrigin(result);
+        const double slotX[3] = {72.0, 149.0, 225.0};
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE(j);
+            const VtRect centre = VtRect::Make(panel.x + slotX[j] - 5, panel.y - 16 - 5, 10, 10);
+            EXPECT_EQ(c.slots[j] == kLarge, CountColourIn(colour(PopupSheet::kLargeStarColour), centre) > 0);
+            EXPECT_EQ(c.slots[j] == kMark, CountColourIn(colour(PopupSheet::kClearMarkColour), centre) > 0);
+        }
+    }
 }
 
 } // namespace
