@@ -122,6 +122,10 @@ class SocialManager {
     static bool IsFileMissing(const char* path);
     // The picture folder's path, ending in "/".
     static std::string GetProfileImageFolder();
+    // The cached picture's texture; null (and nothing kept) when the file gives no image.
+    static VtGraphicTexture2D* LoadCachedProfileImage(const std::string& fileName);
+    // Clears every record's pointer to the texture (which is being deleted).
+    void ForgetProfileImage(const VtGraphicTexture2D* texture);
     int GetProfileImageJobCount() const { return static_cast<int>(m_imageJobs.size()); }
     const ProfileImageJob* GetProfileImageJob(int index) const { return m_imageJobs[index].get(); }
 
@@ -150,7 +154,6 @@ class SocialManager {
 
     // Profile pictures.
     SocialUser* FindUserById(const std::string& id) const;
-    void ForgetProfileImage(const VtGraphicTexture2D* texture);
     void FinishImageJob(ProfileImageJob* job, double now);
     void StartImageJob(ProfileImageJob* job, double now);
     std::atomic<bool> m_bDownloadRunning{false};

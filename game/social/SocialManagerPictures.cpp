@@ -5,6 +5,7 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicResourceManager2D.h"
+#include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/platform/files/VtDirectoryManager.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
@@ -163,16 +164,25 @@ void SocialManager::LoadProfileImage(SocialUser* user)
         user->m_bImageReady = false;
         return;
     }
-    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
-    const std::string saveFolder = SaveFolder();
-    user->m_pImage = textures.Image_Load(saveFolder.c_str(), CacheName(fileName).c_str());
+    user->m_pImage = LoadCachedProfileImage(fileName);
     if (user->m_pImage)
         return;
     // Not a picture (an error page, a damaged file): fetched again by a later request.
     VtDebug_Log("SocialManager : profile picture %s is no image, deleted", fileName.c_str());
-    VtFile::GetInstance()->File_Delete(saveFolder.c_str(), CacheName(fileName).c_str());
+    VtFile::GetInstance()->File_Delete(SaveFolder().c_str(), CacheName(fileName).c_str());
     user->m_bImageReady = false;
     user->m_bImageRequested = 0;
+}
+
+VtGraphicTexture2D* SocialManager::LoadCachedProfileImage(const std::string& fileName)
+{
+    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
+    VtGraphicTexture2D* texture = textures.Image_Load(SaveFolder().c_str(), CacheName(fileName).c_str());
+    if (texture && texture->GetWidth() <= 0) {
+        textures.Image_Delete(texture);
+        texture = nullptr;
+    }
+    return texture;
 }
 
 void SocialManager::ReleaseProfileImages()
@@ -196,6 +206,8 @@ void SocialManager::ReleaseProfileImages()
 
 void SocialManager::ForgetProfileImage(const VtGraphicTexture2D* texture)
 {
+    if (!m_network)
+        return;
     auto forget = [texture](SocialUser* user) {
         if (user && user->m_pImage == texture)
             user->m_pImage = nullptr;
