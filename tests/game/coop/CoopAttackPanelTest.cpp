@@ -220,8 +220,9 @@ TEST_F(CoopMainPanel, TheFriendsNoticeFollowsTheFlag)
         if (c.tick) {
             const VtRect box = notice->checkBox;
             const VtPoint at = VtPoint::Make(box.x + box.width / 2, box.y + box.height / 2);
-            Frame();
+            Frames(30);
             Tap(at);
+            Frame();
             ASSERT_TRUE(PopupInspector::Find(panel->GetNotice())->checked);
         }
         ASSERT_TRUE(PopupInspector::ClickButton(panel->GetNotice(), c.button));
