@@ -189,7 +189,6 @@ void SocialManager::ReleaseProfileImages()
 {
     if (!m_network)
         return;
-    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
     std::vector<SocialUser*> users{m_network->GetMyUser()};
     for (int index = 0; index < m_network->GetFriendCount(); ++index)
         users.push_back(m_network->GetFriend(index));
@@ -199,7 +198,7 @@ void SocialManager::ReleaseProfileImages()
         if (!user || !user->m_pImage)
             continue;
         VtGraphicTexture2D* texture = user->m_pImage;
-        textures.Image_Delete(texture);
+        VtGraphic2D::GetInstance()->ResourceManager().Image_Delete(texture);
         ForgetProfileImage(texture);
     }
 }
