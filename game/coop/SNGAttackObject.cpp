@@ -95,6 +95,8 @@ void SNGAttackObject::MakeLabel()
                                               {m_record->world + 1, stage % kStagesPerMode + 1});
     std::memset(m_label, 0, sizeof m_label);
     std::snprintf(m_label, sizeof m_label, "%s", text.c_str());
+    m_labelText = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, m_size.x, 30), m_label, kLeftAligned,
+                                                             kWhite, kLabelFontSize, 0.0f, false);
 }
 
 void SNGAttackObject::FindOwner()
@@ -187,10 +189,11 @@ void SNGAttackObject::DrawOwner(double x, double y, double c) const
     StringManager* strings = StringManager::GetInstance();
     if (m_nickname)
         strings->DrawString(VtPoint::Make(plateX + plate.x + 10, c + plate.y), m_nickname);
-    const VtRect label = VtRect::Make(plateX + plate.x + 10, y + 4, m_size.x, 30);
-    strings->DrawText(VtRect::Make(label.x + 1, label.y + 1, label.width, label.height), m_label, kLeftAligned, kBlack,
-                      kLabelFontSize, 0.0f, false);
-    strings->DrawText(label, m_label, kLeftAligned, kGold, kLabelFontSize, 0.0f, false);
+    if (m_labelText) {
+        const VtPoint label = VtPoint::Make(plateX + plate.x + 10, y + 4);
+        strings->DrawStringColor(VtPoint::Make(label.x + 1, label.y + 1), m_labelText, kBlack);
+        strings->DrawStringColor(label, m_labelText, kGold);
+    }
     CoopDrawing::DrawPicture(m_owner ? m_owner->m_pImage : nullptr, plateX + plate.x - CoopDrawing::kPictureSide - 5,
                              c - CoopDrawing::kPictureSide / 2);
 }
@@ -272,6 +275,9 @@ void SNGAttackObject::Release()
     if (m_nickname)
         StringManager::GetInstance()->ReleaseString(m_nickname);
     m_nickname = nullptr;
+    if (m_labelText)
+        StringManager::GetInstance()->ReleaseString(m_labelText);
+    m_labelText = nullptr;
     m_panelSprites = nullptr;
     m_rowSprites = nullptr;
     m_createdAt = 0.0;

@@ -75,6 +75,7 @@ private:
     double m_createdAt = 0.0;
     double m_elapsed = 0.0;
     StringUnit* m_nickname = nullptr;
+    StringUnit* m_labelText = nullptr;
     std::unique_ptr<ButtonObject> m_joinButton;
     bool m_joinListShown = false;
     std::unique_ptr<SNGAttackFriends> m_joinList;
