@@ -59,19 +59,14 @@ void CoopRequest::Begin(const char* baseAddress, const char* script, bool enciph
     m_params.Set("email", email);
     if (enciphered)
         m_paramText = "seq=" + seq + "&email=" + email;
-    else
-        m_url += "?seq=" + seq + "&email=" + email;
     m_enciphered = enciphered;
 }
 
 void CoopRequest::AddField(const char* name, const std::string& value)
 {
     m_params.Set(name, value.c_str());
-    const std::string pair = std::string("&") + name + "=" + value;
     if (m_enciphered)
-        m_paramText += pair;
-    else
-        m_url += pair;
+        m_paramText += std::string("&") + name + "=" + value;
 }
 
 bool CoopRequest::Send()
@@ -100,7 +95,7 @@ bool CoopRequest::SendPlain()
     m_transfer = m_plainTransfer.get();
     m_replyReady = false;
     m_failed = false;
-    m_transfer->URL_Set(m_url.c_str());
+    m_transfer->URL_Set(GetUrl().c_str());
     m_transfer->TimeoutInterval_Set(kPlainTimeoutSeconds);
     m_transfer->Download_Start();
     return true;

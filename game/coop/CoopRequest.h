@@ -33,8 +33,8 @@ public:
     void SetNickname(const char* nickname) { AddField("nickname", nickname ? nickname : ""); }
     void SetFbId(const char* facebookId) { AddField("fbid", facebookId ? facebookId : ""); }
 
-    // The request address (in plain mode with its query).
-    std::string GetUrl() const { return m_url; }
+    // The request address; in plain mode with its query, every value percent-encoded.
+    std::string GetUrl() const { return m_enciphered ? m_url : m_url + m_params.ToQuery(); }
     // "seq=..&email=..&name=value.." as text; send GetParamPairs instead.
     std::string GetParams() const { return m_paramText; }
     const RequestParams& GetParamPairs() const { return m_params; }

@@ -136,3 +136,25 @@ TEST_F(CoopRequest, WithoutABaseAddressTheRequestFails)
 
 } // namespace
 } // namespace coop
+
+namespace coop {
+namespace {
+
+// A plain request carries its fields in the address, each value encoded, on the builder's
+// own transfer; a refused address ends as failed.
+TEST_F(CoopRequest, APlainRequestEncodesItsFieldsIntoTheAddress)
+{
+    ::CoopRequest* builder = ::CoopRequest::GetInstance();
+    builder->Begin(server.GameBase().c_str(), "coop_mysoul.php", false);
+    builder->SetNickname("a&b=c");
+    const std::string url = builder->GetUrl();
+    EXPECT_EQ(0u, url.find(server.GameBase() + "coop_mysoul.php?seq=42&email="));
+    EXPECT_NE(std::string::npos, url.find("&nickname=a%26b%3Dc"));
+    EXPECT_EQ("", builder->GetParams()) << "the parameter string stays as it was";
+    ASSERT_TRUE(builder->Send());
+    ASSERT_TRUE(FramesUntil([builder] { return builder->HasFailed() || builder->IsReplyReady(); }));
+    EXPECT_TRUE(builder->HasFailed()) << "the fake game server refuses a GET";
+}
+
+} // namespace
+} // namespace coop
