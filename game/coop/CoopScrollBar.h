@@ -25,7 +25,6 @@ public:
     // A began touch on the track grown by `margin` on the sides and half a knob above and
     // below starts a drag.
     bool StartsDrag(double x, double y, double knobHeight, double margin) const;
-    void SetDragging(bool dragging) { m_dragging = dragging; }
     // Moves knob and list to the touch height (above the track: top, below: bottom).
     void DragTo(double y, Scroll* scroll);
     // Reads the touch table: starts, follows and ends a drag; true when the bar took the touch.

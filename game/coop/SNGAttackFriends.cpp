@@ -197,7 +197,7 @@ void SNGAttackFriends::Draw(double x, double y)
     const double rowHeight = RowHeight();
     for (size_t index = 0; index < m_rows.size(); ++index)
         DrawRow(*m_rows[index], static_cast<int>(index), 10 - frame.x,
-                rowHeight / 2 + kListTop + static_cast<double>(index) * (rowHeight + kRowGap), frame);
+                rowHeight / 2 + kListTop + static_cast<double>(index) * (rowHeight + kRowGap));
     Vtgraphic_State_Pop();
     Vtgraphic_ClipRect_Set(savedClip.x, savedClip.y, savedClip.width, savedClip.height);
     const VtRect bar = CoopDrawing::AnimationRect(m_sprites, CoopScrollBar::kBarAnimation);
@@ -208,8 +208,7 @@ void SNGAttackFriends::Draw(double x, double y)
                          track.y + m_scrollBar.GetKnobY());
 }
 
-void SNGAttackFriends::DrawRow(const SNGAttackFriendRow& row, int index, double rx, double ry,
-                               const VtRect& /*frame*/) const
+void SNGAttackFriends::DrawRow(const SNGAttackFriendRow& row, int index, double rx, double ry) const
 {
     const VtRect rowRect = CoopDrawing::AnimationRect(m_sprites, kRowAnimation);
     const VtRect fill = CoopDrawing::AnimationRect(m_sprites, kShareFillAnimation);

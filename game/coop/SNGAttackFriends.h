@@ -55,7 +55,7 @@ private:
     void FinishFetch();
     void StoreTransfer(const VtHttpDownload& transfer, const std::string& fileName) const;
     void MakeScroll(const VtRect& frame);
-    void DrawRow(const SNGAttackFriendRow& row, int index, double rx, double ry, const VtRect& frame) const;
+    void DrawRow(const SNGAttackFriendRow& row, int index, double rx, double ry) const;
     bool TouchList();
 
     std::vector<std::unique_ptr<SNGAttackFriendRow>> m_rows;
