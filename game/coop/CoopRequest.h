@@ -1,8 +1,9 @@
 #pragma once
 // Builds the co-op requests to the game server: a script on a server address, "seq" and
-// "email" first, then the fields appended one by one, sent through RXHttp under the
-// script's request id. Every co-op screen sends enciphered; the plain form comes with the
-// screens that use it.
+// "email" first, then the fields appended one by one. Enciphered requests go through
+// RXHttp under the script's request id; a plain request is a GET on the builder's own
+// transfer with the fields in its address. The fields are kept as pairs, so a text value
+// holding "&", "=" or "?" stays one value when the pairs are sent.
 
 #include "game/foundation/requests/RequestParams.h"
 
@@ -10,30 +11,69 @@
 #include <string>
 
 class TiXmlDocument;
+class TiXmlElement;
+class VtHttpDownload;
 struct RXHttpRequest;
 
 class CoopRequest {
 public:
+    static constexpr int kPlainTimeoutSeconds = 20;
+
     // Created on first use, never destroyed.
     static CoopRequest* GetInstance();
 
-    // Starts a request for `script` on `baseAddress` with the player's "seq" and "email".
+    // Starts a request for `script` on `baseAddress` (null reads as empty) with the player's
+    // "seq" and "email".
     void Begin(const char* baseAddress, const char* script, bool enciphered);
-    void SetGameIdx(int gameIndex) { m_params.SetInt("gameidx", gameIndex); }
-    void SetWorld(int world) { m_params.SetInt("world", world); }
-    void SetStage(int stage) { m_params.SetInt("stage", stage); }
-    // Sends under the script's request id; false for a script without one or while offline.
-    bool Send();
-    // The reply document of a finished transfer; null for a failed one.
-    static std::unique_ptr<TiXmlDocument> ReadReply(const RXHttpRequest& reply);
+    void SetWorld(int world) { AddField("world", std::to_string(world)); }
+    void SetStage(int stage) { AddField("stage", std::to_string(stage)); }
+    void SetGameIdx(int gameIndex) { AddField("gameidx", std::to_string(gameIndex)); }
+    void SetReqIdx(int requestIndex) { AddField("reqidx", std::to_string(requestIndex)); }
+    void SetFriendsSeq(int friendSeq) { AddField("friendsseq", std::to_string(friendSeq)); }
+    void SetNickname(const char* nickname) { AddField("nickname", nickname ? nickname : ""); }
+    void SetFbId(const char* facebookId) { AddField("fbid", facebookId ? facebookId : ""); }
 
-    const std::string& GetUrl() const { return m_url; }
-    const RequestParams& GetParams() const { return m_params; }
+    // The request address; in plain mode with its query, every value percent-encoded.
+    std::string GetUrl() const { return m_enciphered ? m_url : m_url + m_params.ToQuery(); }
+    // "seq=..&email=..&name=value.." as text; send GetParamPairs instead.
+    std::string GetParams() const { return m_paramText; }
+    const RequestParams& GetParamPairs() const { return m_params; }
+
+    // Enciphered: sends under the script's request id; a script without one is not sent and
+    // the current transfer stays. Plain: starts the builder's own transfer. False when
+    // nothing was started.
+    bool Send();
+    // True when the reply of the request Send last sent has ended; it is then taken. Other
+    // requests' replies stay for their screens.
+    bool PollReply();
+    // The current transfer's body as a document (it may carry a parse error); null without
+    // a transfer or body.
+    std::unique_ptr<TiXmlDocument> ReadReply();
+    // The reply document of a taken record; null for a transfer that did not finish.
+    static std::unique_ptr<TiXmlDocument> ReadReply(const RXHttpRequest& reply);
+    // The "server" element of a reply whose "ret" is a non-zero number, else null. The
+    // document stays the caller's.
+    static const TiXmlElement* CheckReply(const TiXmlDocument* document);
+
+    VtHttpDownload* GetCurrentTransfer() const { return m_transfer; }
+    bool IsReplyReady() const { return m_replyReady; }
+    bool HasFailed() const { return m_failed; }
 
 private:
     CoopRequest() = default;
 
+    void AddField(const char* name, const std::string& value);
+    bool SendEnciphered();
+    bool SendPlain();
+    static void OnPlainStatus(void* caller, int status);
+
     std::string m_url;
-    std::string m_script;
+    std::string m_paramText;
     RequestParams m_params;
+    bool m_enciphered = true;
+    bool m_replyReady = false;
+    VtHttpDownload* m_transfer = nullptr;
+    std::unique_ptr<VtHttpDownload> m_plainTransfer;
+    bool m_failed = false;
+    int m_sentId = -1;
 };

@@ -5,6 +5,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/social/ProfileImageJob.h"
 #include "game/social/SocialCorvaneS.h"
 #include "game/social/SocialRow.h"
 
@@ -46,8 +47,6 @@ void SocialManager::SetMyUser(std::unique_ptr<SocialUser> user)
     user->m_nKind = SocialUser::kOwnUser;
     m_network->AddUser(std::move(user));
 }
-
-void SocialManager::ReleaseProfileImages() {}
 
 bool SocialManager::UpdateNetworkFailAlert() { return false; }
 

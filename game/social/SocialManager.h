@@ -16,6 +16,8 @@
 
 class Social;
 struct SocialRow;
+class VtGraphicTexture2D;
+struct ProfileImageJob;
 struct SocialUser;
 
 class SocialManager {
@@ -106,14 +108,26 @@ class SocialManager {
     bool SendMessageWithValue(int /*kind*/, SocialUser* /*user*/, const char* /*text*/, int /*value*/) { return false; }
     // Logs out of the selected network and restarts the game. In this form nothing happens yet.
     void LogOut() {}
-    // Profile pictures: downloads start for the player (and the friends), each user's picture
-    // is queued once, the queue advances every frame and a downloaded picture becomes the
-    // user's texture. In this form nothing is queued or loaded.
-    void StartProfileImageDownload(bool /*includeFriends*/) {}
-    void ClearDownloadBusy() {}
-    void RequestProfileImage(SocialUser* /*user*/) {}
-    void UpdateProfileImageDownload() {}
-    void LoadProfileImage(SocialUser* /*user*/) {}
+    // Profile pictures, kept as files in "proflieimage/" of the save folder: each user's
+    // picture is queued once, the queue advances every frame (at most five transfers, 20 s
+    // each) and a cached picture becomes the user's texture when a screen loads it.
+    // Creates the picture folder; without a signed-in network nothing happens.
+    void StartProfileImageDownload(bool includeFriends);
+    void ClearDownloadBusy() { m_bDownloadRunning.store(false); }
+    bool IsDownloadRunning() const { return m_bDownloadRunning.load(); }
+    void RequestProfileImage(SocialUser* user);
+    void UpdateProfileImageDownload();
+    // A cached file that gives no texture is deleted, so a later request fetches it again.
+    void LoadProfileImage(SocialUser* user);
+    static bool IsFileMissing(const char* path);
+    // The picture folder's path, ending in "/".
+    static std::string GetProfileImageFolder();
+    // The cached picture's texture; null (and nothing kept) when the file gives no image.
+    static VtGraphicTexture2D* LoadCachedProfileImage(const std::string& fileName);
+    // Clears every record's pointer to the texture (which is being deleted).
+    void ForgetProfileImage(const VtGraphicTexture2D* texture);
+    int GetProfileImageJobCount() const { return static_cast<int>(m_imageJobs.size()); }
+    const ProfileImageJob* GetProfileImageJob(int index) const { return m_imageJobs[index].get(); }
 
     // Set by the start screen's guest button and by the network once the player's profile
     // arrived; the start-up scene asks for the player's data only while it is set.
@@ -137,4 +151,11 @@ class SocialManager {
     OwnRankingEntry m_ownRankingEntry;
     std::vector<std::unique_ptr<SocialRow>> m_listEntries;
     StepBuyEntries m_stepBuyEntries{};
+
+    // Profile pictures.
+    SocialUser* FindUserById(const std::string& id) const;
+    void FinishImageJob(ProfileImageJob* job, double now);
+    void StartImageJob(ProfileImageJob* job, double now);
+    std::atomic<bool> m_bDownloadRunning{false};
+    std::vector<std::unique_ptr<ProfileImageJob>> m_imageJobs;
 };

@@ -25,6 +25,7 @@
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
+#include "tests/support/sprites/CoopSpriteFixtures.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
 #include "tests/support/sprites/EventSpriteFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
@@ -180,6 +181,10 @@ int main(int argc, char** argv)
     }
     if (!testsupport::LobbySpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the lobby sprites into %s failed\n", folder.c_str());
+        return 1;
+    }
+    if (!testsupport::CoopSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the co-op sprites into %s failed\n", folder.c_str());
         return 1;
     }
     if (!WriteWorldMaps(folder)) {

@@ -134,6 +134,9 @@ class UserDataManager {
     int32_t* GetDeckOpenPrices() { return m_deckOpenPrices; }
     int32_t* GetInventoryOpenPrices() { return m_inventoryOpenPrices; }
     void SetDefenceMode(bool on) { m_defenceMode = on ? 1 : 0; }
+    // The co-op view's friends notice: on at every start, never saved.
+    bool IsFriendsAlertOn() const { return m_friendsAlertOn; }
+    void SetFriendsAlertOn(bool on) { m_friendsAlertOn = on; }
     void SetDefenceStage(bool on) { m_defenceStage = on ? 1 : 0; }
     bool IsDefenceBattle() const { return m_defenceMode || m_defenceStage; }
     // The defence-type-stage flag alone.
@@ -487,6 +490,7 @@ class UserDataManager {
     std::vector<int32_t> m_levelTable;
     uint8_t m_userSeq[4] = {};
     uint8_t m_defenceMode = 0;
+    bool m_friendsAlertOn = true;
     uint8_t m_defenceStage = 0;
     DefenceRecord m_defenceRecord;
     int32_t m_defenceProgress = 0;

@@ -65,6 +65,23 @@ TEST_F(SceneStageSelect, ACoopStageOpensTheCoopPanelWhoseBackReturnsToTheMap)
     ASSERT_NE(nullptr, scene->GetCoopPanel());
     EXPECT_EQ(kStage, scene->GetCoopPanel()->GetStage());
     EXPECT_EQ(nullptr, scene->GetStageInformation());
+    // The friends notice comes first; its close button leaves the view. The attack list's
+    // network indicator holds the touches until its request ends (no server here).
+    ASSERT_NE(-1, scene->GetCoopPanel()->GetNotice());
+    ASSERT_TRUE(PopupInspector::ClickButton(scene->GetCoopPanel()->GetNotice(), SNGMainPanel::kNoticeCloseButton));
+    Frame();
+    EXPECT_EQ(-1, scene->GetCoopPanel()->GetNotice());
+    auto indicatorOpen = [] {
+        for (const PopupListing& popup : PopupInspector::List())
+            if (popup.type == 18)
+                return true;
+        return false;
+    };
+    for (int frame = 0; frame < 600 && indicatorOpen(); ++frame) {
+        Env().RunMainTasks();
+        Frame();
+    }
+    ASSERT_FALSE(indicatorOpen());
     TapBack();
     EXPECT_EQ(::SceneStageSelect::WorldMap, scene->GetMode());
 }
