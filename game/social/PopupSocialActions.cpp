@@ -101,7 +101,7 @@ void PopupSocial::ServeOtherActions()
     if (take(kVsChallengePrompt))
         OpenVsChallengePrompt();
     if (take(kPresentUsable))
-        RequestSoulPresentUsable();
+        ToggleSoulReceive();
 }
 
 // Slot 0 first: a friend already chosen is taken out again, a free slot takes the friend.
