@@ -397,6 +397,8 @@ class PopupSocial : public PopupWindow {
     bool MarkReceivedPosts(int64_t idx, int* postType, int* typeMask);
     void ShowPostEffects(bool singleFound, int postType, int typeMask);
 
+    // The network's answer to an invitation message is still to come.
+    bool m_inviteAnswerAwaited = false;
     int32_t m_friendPageStart = 0;
     uint8_t m_pendingCurrencyParts = 0;
 };

@@ -80,7 +80,9 @@ TEST_F(SocialFriends, TheChainPagesSyncsTheDifferenceInBatchesAndTopsUpWithRando
                                                            {"shpettype", "3"},
                                                            {"byarmy_0_level", "3"},
                                                            {"byarmy_4_level", "1"}})
-                                             .Row("data", Entry("gone", "12")));
+                                             .Row("data", Entry("gone", "12"))
+                                             // Without a key it counts for nothing, not even its position.
+                                             .Row("data", {{"nseqfriends", "99"}}));
     server.QueueReply("friends_request", XmlReply().Int("limitcnt", 2));
     server.QueueReply("friends_sync", XmlReply().Row("data", Entry("502", "20")));
     server.QueueReply("friends_sync", XmlReply().Int("ret", 1));

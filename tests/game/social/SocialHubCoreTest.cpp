@@ -337,4 +337,28 @@ TEST_F(SocialHubCore, BadRepliesAndTextsAreLoggedAndLoseNothing)
     EXPECT_EQ("%n went to %s", toasts.front().text) << "a template that is no format stays as it came";
 }
 
+// The invitation's row goes with its page while the network still answers: no request, no
+// access to the row, one log line.
+TEST_F(SocialHubCore, ANetworkAnswerAfterAPageChangeRegistersNothing)
+{
+    Player()->SetPopupInviteReward(true);
+    testsupport::SocialNetworkFixture::SetOwnUser(900, "Me", 42);
+    SocialUser* invitee = testsupport::SocialNetworkFixture::AddInvitee(700, "Cy");
+    PopupSocial* hub = OpenHub();
+    ASSERT_NE(nullptr, hub);
+    hub->SetMode(PopupSocial::kInvitations);
+    hub->RaiseAction(PopupSocial::kInvite, RowOf(*hub, invitee));
+    Frame();
+    const auto boxes = OpenOfType(socialhub::kMessageBoxType);
+    ASSERT_EQ(1u, boxes.size());
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(boxes.front().handle, PopupWindow::kMessageButton));
+    Frame();
+    hub->SetMode(PopupSocial::kFriends);
+    testsupport::SocialNetworkFixture::AnswerMessageSent();
+    Frames(3);
+    EXPECT_EQ(0u, hub->GetPendingRequestCount());
+    EXPECT_EQ(1u, env.Log().Count("its row went before the answer"));
+    EXPECT_EQ(-1, SocialManager::GetInstance()->PopEventCode()) << "the answer was taken";
+}
+
 } // namespace
