@@ -387,6 +387,8 @@ class PopupSocial : public PopupWindow {
     void SetPendingCurrency(const int32_t* leaf, const int32_t* blue, const TiXmlElement* server,
                             const char* const soulNames[4]);
     void ApplyPendingCurrency();
+    // Soul and bonus soul waiting to land, less the player's; 0 when none wait.
+    int32_t PendingSoulGain() const;
     void PayBattleEntry();
 
     // The post box.

@@ -78,6 +78,14 @@ void PopupSocial::SetPendingCurrency(const int32_t* leaf, const int32_t* blue, c
     m_pendingCurrencyParts |= kPendingSoul;
 }
 
+int32_t PopupSocial::PendingSoulGain() const
+{
+    if (!(m_pendingCurrencyParts & kPendingSoul))
+        return 0;
+    const PlayerValues* values = Player()->GetPlayerValues();
+    return m_pendingCurrency[kSoul] + m_pendingCurrency[kSoulBonus] - (values->soul + values->bonusSoul);
+}
+
 // Only what the last reply gave; each landing effect applies it again.
 void PopupSocial::ApplyPendingCurrency()
 {

@@ -178,10 +178,7 @@ void PopupSocial::OnPostReceived(SocialPendingRequest& pending)
     const int32_t newBlue = static_cast<int32_t>(blue);
     static const char* const kSoulNames[] = {"mysoul", "mysoulbonus", "mysoulmax", "mysoultime"};
     SetPendingCurrency(hasLeaf ? &newLeaf : nullptr, hasBlue ? &newBlue : nullptr, server, kSoulNames);
-    const int32_t soulGained = (m_pendingCurrencyParts & kPendingSoul)
-                                   ? m_pendingCurrency[2] + m_pendingCurrency[3] - (values->soul + values->bonusSoul)
-                                   : 0;
-    GameLogManager::GetInstance()->LogPostReceive(newBlue - values->blue, newLeaf - values->leaf, soulGained);
+    GameLogManager::GetInstance()->LogPostReceive(newBlue - values->blue, newLeaf - values->leaf, PendingSoulGain());
     ShowPostEffects(singleFound, postType, typeMask);
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/units/UnitSoulEffect.h"
 #include "tests/game/social/SocialHubFixture.h"
+#include "tests/support/net/GameLogRecords.h"
 #include "tests/support/net/XmlReply.h"
 
 namespace {
@@ -166,13 +167,18 @@ TEST_F(SocialPostBox, ReceivedValuesLandWithTheEffectsAndOnlyThoseTheReplyCarrie
         int leaf;
         int blue;
         int soul;
+        // Logged gains of blue, leaf and soul; none for a refusal.
+        std::vector<int> logged;
     };
     const XmlReply soul = XmlReply().Int("mysoul", 7).Int("mysoulbonus", 1).Int("mysoulmax", 10).Int("mysoultime", 60);
     const Case cases[] = {
-        {"everything", XmlReply(soul).Int("ret", 1).Int("idx", 31).Int("leaf", 150).Int("blue", 12), {}, 150, 12, 7},
-        {"no leaf", XmlReply(soul).Int("ret", 1).Int("idx", 31).Int("blue", 12), {}, 100, 12, 7},
+        {"everything", XmlReply(soul).Int("ret", 1).Int("idx", 31).Int("leaf", 150).Int("blue", 12), {}, 150, 12, 7,
+         {2, 50, 6}},
+        {"no leaf", XmlReply(soul).Int("ret", 1).Int("idx", 31).Int("blue", 12), {}, 100, 12, 7, {2, 0, 6}},
+        {"no soul", XmlReply().Int("ret", 1).Int("idx", 31).Int("leaf", 150).Int("mysoul", 7), {}, 150, 10, 2,
+         {0, 50, 0}},
         {"refused", XmlReply(soul).Int("ret", 0).Text("msg", "post_refused").Int("idx", 31).Int("leaf", 150),
-         {"That post is gone."}, 100, 10, 2},
+         {"That post is gone."}, 100, 10, 2, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,8 +186,16 @@ TEST_F(SocialPostBox, ReceivedValuesLandWithTheEffectsAndOnlyThoseTheReplyCarrie
         SetStartValues();
         ASSERT_NE(nullptr, OpenPosts(XmlReply().Row("data", Post("31", "11", "10"))));
         SocialRow* post = hub->GetRows()[1];
+        const size_t logsBefore = testsupport::SentGameLogs().size();
         ASSERT_TRUE(Receive(PopupSocial::kReceivePost, post, c.reply));
         EXPECT_EQ(c.toasts, Toasts());
+        const auto logs = testsupport::SentGameLogs();
+        ASSERT_EQ(logsBefore + (c.logged.empty() ? 0 : 1), logs.size());
+        if (!c.logged.empty()) {
+            const auto& members = logs.back().members;
+            EXPECT_EQ(c.logged, (std::vector<int>{members.at("getgold").asInt(), members.at("getblue").asInt(),
+                                                  members.at("getberry").asInt()}));
+        }
         EXPECT_FALSE(post->buttonB);
         ASSERT_TRUE(FramesUntil([this] { return hub->GetEffects().empty(); }));
         const PlayerValues* values = Player()->GetPlayerValues();
