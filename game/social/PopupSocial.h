@@ -20,6 +20,7 @@ class VtHttpDownload;
 class RequestParams;
 class Scroll;
 class SpriteDataManager;
+class TiXmlElement;
 class UnitSoulEffect;
 struct RXHttpRequest;
 struct SocialPendingRequest;
@@ -110,7 +111,7 @@ class PopupSocial : public PopupWindow {
     // Prepares the panel to live inside the lobby.
     void DockInLobby();
     // Loads the friend data the lobby-docked panel shows.
-    void LoadFriendData() {}
+    void LoadFriendData();
     // Opens a message box (type 1) with an OK button, replacing the one open.
     void ShowMessage(const char* text, int param, bool withCheckBox);
     void ShowWaiting();
@@ -228,34 +229,33 @@ class PopupSocial : public PopupWindow {
 
     // Steps of the pages, the child popups and the effects.
     void SendSoulPresent();
-    void ReceiveAllPosts() {}
-    void ReceivePost() {}
+    void ReceiveAllPosts();
+    void ReceivePost();
     void OpenVsGiveUpPrompt() {}
     void OpenVsRemindPrompt() {}
     void OpenVsChallengePrompt() {}
-    void RequestSoulPresentUsable() {}
-    void SortSupportRows() {}
-    void SortRows() {}
-    void ShowAttendanceReward() {}
+    void SortSupportRows();
+    void SortRows();
+    void ShowAttendanceReward();
     void ShowInviteRewardPopup() {}
     void LoadPostPage();
     void LoadVsPage();
-    void UpdateEffects() {}
-    void FlushInviteSelection() {}
+    void UpdateEffects();
+    void FlushInviteSelection();
     void UpdateChildPopups();
     void CloseFinishedDetail();
     void ServeInviteConfirm();
     // The network's answer to a sent invitation.
     void TakeNetworkAnswer();
     void ShowPendingToast();
-    void OnRandomFriendsReply(RXHttpRequest& /*reply*/) {}
-    void OnFriendPageReply(RXHttpRequest& /*reply*/) {}
-    void OnFriendSyncReply(RXHttpRequest& /*reply*/) {}
-    void OnSoulPresentReply(SocialPendingRequest& /*pending*/) {}
-    void OnInviteReply(SocialPendingRequest& /*pending*/) {}
-    void OnSoulReceiveReply(SocialPendingRequest& /*pending*/) {}
-    void OnPostList(SocialPendingRequest& /*pending*/) {}
-    void OnPostReceived(SocialPendingRequest& /*pending*/) {}
+    void OnRandomFriendsReply(RXHttpRequest& reply);
+    void OnFriendPageReply(RXHttpRequest& reply);
+    void OnFriendSyncReply(RXHttpRequest& reply);
+    void OnSoulPresentReply(SocialPendingRequest& pending);
+    void OnInviteReply(SocialPendingRequest& pending);
+    void OnSoulReceiveReply(SocialPendingRequest& pending);
+    void OnPostList(SocialPendingRequest& pending);
+    void OnPostReceived(SocialPendingRequest& pending);
     void OnVsList(SocialPendingRequest& /*pending*/) {}
     void OnVsGiveUp(SocialPendingRequest& /*pending*/) {}
     void OnDefenceRank(SocialPendingRequest& /*pending*/) {}
@@ -446,4 +446,71 @@ class PopupSocial : public PopupWindow {
     std::vector<std::string> m_addList;
     ButtonObject* m_closeButton = nullptr;
     int m_mode = kClosed;
+
+    // Friends, invitations, soul presents, effects and the post box.
+  public:
+    // A friend's three strongest armies from the levels of the twelve: entries 0 to 2 of
+    // m_army, strongest first; entries beyond the armies found stay as they were.
+    static void PickTopArmies(SocialUser* user, const uint8_t* levels);
+    // The confirmed VS challenge: the next update takes the soul cost or offers soul.
+    void ConfirmVsEntry() { m_battleEntryPending = true; }
+    const std::vector<std::unique_ptr<UnitSoulEffect>>& GetEffects() const { return m_effects; }
+
+  private:
+    // Which values of m_pendingCurrency a reply gave; only those reach the player.
+    enum PendingCurrencyPart : uint8_t { kPendingLeaf = 1, kPendingBlue = 2, kPendingSoul = 4 };
+
+    // The friend chain: server pages, the sync of the difference, random players.
+    void RequestFriendPage(int32_t start);
+    void EndFriendPaging(const std::vector<SocialUser*>& friends);
+    void SendFriendSync();
+    void RequestRandomFriends();
+    static std::vector<SocialUser*> FriendSnapshot();
+    // Matches the server's entries to network friends; the unmatched keys go to `unknown`
+    // when given. Returns the largest paging position of the matched and unmatched entries.
+    static int32_t MatchServerFriends(const TiXmlElement* server, const std::vector<SocialUser*>& friends,
+                                      std::vector<std::string>* unknown);
+    static void ReadFriendRecord(SocialUser* user, const TiXmlElement* data);
+    static void ReadFriendArmies(SocialUser* user, const TiXmlElement* data);
+    void RestoreDefenceRows();
+
+    // Invitations, soul presents and the soul-receive switch.
+    void ToggleSoulReceive();
+    void ShowInviteReward(int32_t inviteCount, int rewardIndex, int32_t* leaf, int32_t* blue);
+    void TellFriendOfPresent(SocialUser* user);
+    void ShowToast(const std::string& text, int param);
+    static std::string ServerErrorText(int ret);
+    void CheckDormantReward();
+
+    // Message boxes; each closes the box of its kind first.
+    void ShowShopPrompt(const char* text);
+    void ShowRankMessage(const char* text);
+    void AskBattleInvite();
+    void CloseDetail();
+    void OpenMessageBox(int* handle, const char* text, bool withClose);
+    void ServeShopPrompt();
+
+    // Effects and the VS soul cost.
+    enum EffectOrigin { kInviteEffect, kPostEffect };
+    void StartEffect(int mode, EffectOrigin origin);
+    // Leaf and blue when given; the four soul values from `server` only when all are there.
+    void SetPendingCurrency(const int32_t* leaf, const int32_t* blue, const TiXmlElement* server,
+                            const char* const soulNames[4]);
+    void ApplyPendingCurrency();
+    // Soul and bonus soul waiting to land, less the player's; 0 when none wait.
+    int32_t PendingSoulGain() const;
+    void PayBattleEntry();
+
+    // The post box.
+    void ReceivePost(int64_t idx);
+    SocialRow* MakePostRow(const TiXmlElement* data) const;
+    void AddFirstPostRow(int posts);
+    // Clears the receive buttons of what was taken; `postType` of a single post found.
+    bool MarkReceivedPosts(int64_t idx, int* postType, int* typeMask);
+    void ShowPostEffects(bool singleFound, int postType, int typeMask);
+
+    // The network's answer to an invitation message is still to come.
+    bool m_inviteAnswerAwaited = false;
+    int32_t m_friendPageStart = 0;
+    uint8_t m_pendingCurrencyParts = 0;
 };

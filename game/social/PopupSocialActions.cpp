@@ -2,6 +2,7 @@
 // at most one is served per frame; the others follow in the same frame when none of those
 // was raised.
 
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -101,7 +102,7 @@ void PopupSocial::ServeOtherActions()
     if (take(kVsChallengePrompt))
         OpenVsChallengePrompt();
     if (take(kPresentUsable))
-        RequestSoulPresentUsable();
+        ToggleSoulReceive();
 }
 
 // Slot 0 first: a friend already chosen is taken out again, a free slot takes the friend.
@@ -185,6 +186,7 @@ void PopupSocial::ServeInviteConfirm()
         std::string text;
         GameTextLoader().FormatText(text, kInviteTemplate, me ? me->m_szNickname : "", nullptr);
         social->SendMessage(kInviteKind, m_inviteRow->user, text);
+        m_inviteAnswerAwaited = true;
     } else if (popups->IsButtonClicked(m_inviteConfirmHandle, kInviteCancelButton)) {
         popups->ClosePopup(m_inviteConfirmHandle);
         m_inviteConfirmHandle = -1;
@@ -192,20 +194,24 @@ void PopupSocial::ServeInviteConfirm()
     }
 }
 
-// Only while an invitation waits, so other screens keep their event codes.
+// Only while an invitation message waits, so other screens keep their event codes. A row
+// gone with its page leaves the invitation unregistered.
 void PopupSocial::TakeNetworkAnswer()
 {
-    if (!m_inviteRow || m_inviteConfirmHandle != -1)
+    if (!m_inviteAnswerAwaited)
         return;
     const int code = SocialManager::GetInstance()->PopEventCode();
+    if (code != kMessageSent && code != kMessageFailed)
+        return;
+    m_inviteAnswerAwaited = false;
+    if (code == kMessageSent && !m_inviteRow)
+        VtDebug_Log("PopupSocial : invitation sent through the network, its row went before the answer");
     if (code == kMessageSent && m_inviteRow) {
         if (m_inviteRow->user)
             SendInvite(*m_inviteRow->user);
         m_inviteRow->buttonA = false;
-        m_inviteRow = nullptr;
-    } else if (code == kMessageFailed) {
-        m_inviteRow = nullptr;
     }
+    m_inviteRow = nullptr;
 }
 
 void PopupSocial::OpenPresentToUser()

@@ -203,6 +203,7 @@ void PopupSocial::UpdateChildPopups()
 {
     ServeInviteConfirm();
     TakeNetworkAnswer();
+    ServeShopPrompt();
     ServePresentPopup();
     ServeVsPopups();
     ServeNoticePopups();

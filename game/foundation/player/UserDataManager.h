@@ -180,6 +180,7 @@ class UserDataManager {
     // A `secondsToNextCharge` of -1 leaves the next charge time as it is.
     void SetSoul(int32_t soul, int32_t bonusSoul, int32_t maxSoul, int32_t secondsToNextCharge);
     void SetSocialPoints(int32_t mine, int32_t maximum, int32_t today, int32_t maximumPerDay);
+    void SetMyPoints(int32_t points) { m_values.socialPoints = points; }
     void SetSocialPointTable(const int32_t* points, int count);
 
     // Slots and stage masks.

@@ -220,6 +220,22 @@ int64_t XmlGetChildInt64(const TiXmlElement* element, const char* name)
     return std::atoll(ChildText(element, name));
 }
 
+bool XmlReadChildInt(const TiXmlElement* element, const char* name, int32_t* value)
+{
+    const char* text = XmlFindChildText(element, name);
+    if (text)
+        *value = std::atoi(text);
+    return text != nullptr;
+}
+
+bool XmlReadChildInt64(const TiXmlElement* element, const char* name, int64_t* value)
+{
+    const char* text = XmlFindChildText(element, name);
+    if (text)
+        *value = std::atoll(text);
+    return text != nullptr;
+}
+
 void StringAppendInt(std::string& text, int value)
 {
     text += std::to_string(value);

@@ -33,6 +33,7 @@ constexpr int kRefusedSound = 101;
 constexpr int kMessageBoxType = 1;
 constexpr int kBannerType = 19;
 constexpr int kWaitingType = 18;
+constexpr int kBattleEntrySound = 110;
 
 class SocialHubFixture : public ::testing::Test {
   protected:
@@ -46,9 +47,21 @@ class SocialHubFixture : public ::testing::Test {
             .Add("social_msg_invite", "Invite %s?")
             .Add("social_msg_invite_ios", "Invite %s now?")
             .Add("defensemode_open_condition", "Clear the first world first.")
+            .Add("social_msg_invite_success", "%s joins you.")
+            .Add("social_msg_invite_success_ios", "%s was invited.")
+            .Add("popupsocial_02", "Invitation %d: %d leaf.")
+            .Add("popupsocial_03", "Invitation %d: %d blue.")
+            .Add("popupsocial_04", "Invitation %d: the pet %s.")
+            .Add("social_msg_soulpresent", "A soul went to %s.")
+            .Add("soulrecvenable", "Souls welcome.")
+            .Add("soulrecvdisable", "No souls, thanks.")
+            .Add("not_enough_soul", "Not enough soul.")
+            .Add("post_proc_success", "Received.")
+            .Add("post_refused", "That post is gone.")
+            .Add("serv_msg_005", "Error five.")
             .Write(env.Bundle(), "string_en.xml");
         TextScript::GetInstance()->Load(0);
-        testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kActionSound, kRefusedSound});
+        testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kActionSound, kRefusedSound, kBattleEntrySound});
         port::Settings::Set("http_header_timeout", "2");
         ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
         Player()->SetUserSeq(42);
@@ -91,6 +104,14 @@ class SocialHubFixture : public ::testing::Test {
     static bool ArrivalsUntil(const std::function<bool()>& done)
     {
         return testsupport::ReplyPump::Until(done, [] {});
+    }
+
+    static SocialRow* RowOf(const PopupSocial& hub, const SocialUser* user)
+    {
+        for (SocialRow* row : hub.GetRows())
+            if (row->user == user)
+                return row;
+        return nullptr;
     }
 
     std::vector<std::string> Scripts() const
