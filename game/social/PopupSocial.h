@@ -19,6 +19,8 @@ class ButtonObject;
 class VtHttpDownload;
 class RequestParams;
 class Scroll;
+class TiXmlDocument;
+class TiXmlElement;
 class SpriteDataManager;
 class UnitSoulEffect;
 struct RXHttpRequest;
@@ -31,6 +33,8 @@ struct SocialUser;
 extern double rankRefreshTime;
 // The player's own row picked on the ranking pages; null when none.
 extern SocialRow* selectedRankRow;
+// The friend a currency purchase is a present for; null when none. Not owned.
+extern SocialUser* giftRecipient;
 
 class PopupSocial : public PopupWindow {
   public:
@@ -140,6 +144,16 @@ class PopupSocial : public PopupWindow {
     double GetSupportPickTime(int slot) const { return m_supportPickTime[slot]; }
     uint8_t GetVsSoulCost() const { return m_vsSoulCost; }
 
+    // Friend battles, the defence ranking's step purchase and the weekly errands.
+    // Sends the give-up of the VS row the last action named; no waiting indicator.
+    void VsGiveUp();
+    // The row goes back to state 0 at the end of the kept VS rows and the page is rebuilt.
+    void ResetVsRow(SocialRow* row);
+    // Refuses with the shop prompt when the player's defence level already reaches `step`.
+    void BuyDefenceStep(int32_t step);
+    const PopupBase* GetVsRewardPopup() const { return m_vsRewardPopup; }
+    int GetMessageCount() const { return m_messageCount; }
+
   private:
     // Update steps.
     void AdvanceOpening();
@@ -191,10 +205,12 @@ class PopupSocial : public PopupWindow {
     void RequestSoulPresent(const SocialUser& user);
     void SendInvite(const SocialUser& user);
     void RequestDefenceRank();
-    void RequestDefenceReward(bool /*lastWeek*/) {}
-    void RequestLastWeekRank() {}
-    void RequestCrossPromotion() {}
-    void ResendPurchaseResult() {}
+    void RequestDefenceReward(bool finishedWeek);
+    void RequestLastWeekRank();
+    // True when it sent.
+    bool RequestCrossPromotion();
+    // True when a pending purchase result was sent again.
+    bool ResendPurchaseResult();
 
     // Replies.
     void DispatchReplies();
@@ -212,14 +228,14 @@ class PopupSocial : public PopupWindow {
     void SendSoulPresent();
     void ReceiveAllPosts() {}
     void ReceivePost() {}
-    void OpenVsGiveUpPrompt() {}
-    void OpenVsRemindPrompt() {}
-    void OpenVsChallengePrompt() {}
+    void OpenVsGiveUpPrompt();
+    void OpenVsRemindPrompt();
+    void OpenVsChallengePrompt();
     void RequestSoulPresentUsable() {}
     void SortSupportRows() {}
     void SortRows() {}
     void ShowAttendanceReward() {}
-    void ShowInviteRewardPopup() {}
+    void ShowInviteRewardPopup();
     void LoadPostPage();
     void LoadVsPage();
     void UpdateEffects() {}
@@ -238,14 +254,36 @@ class PopupSocial : public PopupWindow {
     void OnSoulReceiveReply(SocialPendingRequest& /*pending*/) {}
     void OnPostList(SocialPendingRequest& /*pending*/) {}
     void OnPostReceived(SocialPendingRequest& /*pending*/) {}
-    void OnVsList(SocialPendingRequest& /*pending*/) {}
-    void OnVsGiveUp(SocialPendingRequest& /*pending*/) {}
-    void OnDefenceRank(SocialPendingRequest& /*pending*/) {}
-    void OnDefenceReward(SocialPendingRequest& /*pending*/, bool /*lastWeek*/) {}
-    void OnDefenceStepBought(SocialPendingRequest& /*pending*/) {}
-    void OnLastWeekRank(SocialPendingRequest& /*pending*/) {}
-    void OnPurchaseResult(SocialPendingRequest& /*pending*/) {}
-    void OnCrossPromotion(SocialPendingRequest& /*pending*/) {}
+    void OnVsList(SocialPendingRequest& pending);
+    void OnVsGiveUp(SocialPendingRequest& pending);
+    void OnDefenceRank(SocialPendingRequest& pending);
+    void OnDefenceReward(SocialPendingRequest& pending, bool finishedWeek);
+    void OnDefenceStepBought(SocialPendingRequest& pending);
+    void OnLastWeekRank(SocialPendingRequest& pending);
+    void OnPurchaseResult(SocialPendingRequest& pending);
+    void OnCrossPromotion(SocialPendingRequest& pending);
+
+    // Friend battles, the defence ranking and the errands: their steps.
+    // The reply of a pending request, deciphered; its "server" element or null.
+    static const TiXmlElement* ReadReply(const SocialPendingRequest& pending, TiXmlDocument* document);
+    void BuildVsPage();
+    void AppendVsSection(int state);
+    void AppendChallengeableFriends();
+    void ApplyVsReward(const TiXmlElement& reward);
+    void ReadVsBattles(const TiXmlElement& server);
+    void OpenVsConfirmation(int* handle, const char* key);
+    // Page 5 from the manager's cached ranking and step purchases, with no request.
+    void RestoreDefenceRows();
+    void ReadStepPurchases(const TiXmlElement& server);
+    void AddOwnDefenceRow(const TiXmlElement& server);
+    // `server` is null for a reply without one.
+    void AddFriendDefenceRows(const TiXmlElement* server, std::vector<SocialUser*>* candidates);
+    void AddDefenceRow(SocialRow* row);
+    void LayoutDefenceRanking();
+    void ShowGradeChange(int32_t grade);
+    void ShowRankMessage(const char* text);
+    void ShowShopPrompt(const char* text);
+    void OpenSignUpRecommendation();
 
     SpriteDataManager* m_panelSprite = nullptr;
     SpriteDataManager* m_portraitSprite = nullptr;
