@@ -156,7 +156,7 @@ bool PopupSocial::ResendPurchaseResult()
         PendingPurchaseReport::Delete();
         return false;
     }
-    SendRequest(HP_BLUELEAFSHOP_PURCHASE, RequestParams::FromQuery(query.c_str()));
+    SendRequest(HP_BLUELEAFSHOP_PURCHASE, RequestParams::FromEncodedQuery(query.c_str()));
     return true;
 }
 

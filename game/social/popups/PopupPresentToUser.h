@@ -32,6 +32,8 @@ class PopupPresentToUser : public PopupWindow {
     bool IsOpen() const { return m_running; }
     int32_t GetChoice() const { return m_result; }
     bool IsMessageTab() const { return m_messageTab; }
+    // 0 to 2 the options, 3 the gift tab, 4 the message tab.
+    VtRect GetOptionRect(int index) const { return m_optionRects[index]; }
     void CloseConfirm();
     void ConfirmMessage();
 
@@ -53,7 +55,6 @@ class PopupPresentToUser : public PopupWindow {
     bool m_closeMoved = false;
     int m_confirmHandle = -1;
     VtRect m_screenRect;
-    // 0 to 2 the options, 3 the gift tab, 4 the message tab.
     VtRect m_optionRects[5];
     SocialUser* m_targetUser = nullptr;
     std::string m_message;
