@@ -151,6 +151,31 @@ TEST_F(SocialDefence, TheRankingFillsThePageTheDefenceStateAndTheCacheForTheNext
     EXPECT_EQ(900, RowOf(*again, ann)->defenceScore);
 }
 
+TEST_F(SocialDefence, ARankingWithoutServerListsTheRealFriendsUnrankedAndClearsTheDefenceState)
+{
+    SocialUser* placeholder = SocialNetworkFixture::AddFriend(-1, "Helper", 0);
+    placeholder->m_byPlaceholder = 1;
+    DefenceModeState* state = Player()->GetDefenceModeState();
+    state->soulCost = 6;
+    state->world = 101;
+    SetFirstWorldMask(kDefenceOpen);
+    server.QueueRawReply("defense_rank", "<?xml version=\"1.0\"?><client><ret>1</ret></client>");
+    PopupSocial* hub = OpenHub();
+    ASSERT_NE(nullptr, hub);
+    hub->SetMode(PopupSocial::kFriends);
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
+    EXPECT_EQ(nullptr, RowOf(*hub, me));
+    EXPECT_EQ(nullptr, RowOf(*hub, placeholder));
+    for (const SocialUser* user : {ann, bob}) {
+        SCOPED_TRACE(user->m_szNickname);
+        const SocialRow* row = RowOf(*hub, user);
+        ASSERT_NE(nullptr, row);
+        EXPECT_EQ(100, row->defenceGrade);
+        EXPECT_EQ(1, CachedRowsOf(user));
+    }
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), (std::vector<int>{state->soulCost, state->world, state->stage}));
+}
+
 TEST_F(SocialDefence, TwoRankingsInFlightLeaveEachFriendOnce)
 {
     SetFirstWorldMask(kDefenceOpen);
