@@ -19,6 +19,8 @@ class ButtonObject;
 class VtHttpDownload;
 class RequestParams;
 class Scroll;
+class TiXmlDocument;
+class TiXmlElement;
 class SpriteDataManager;
 class TiXmlElement;
 class UnitSoulEffect;
@@ -158,6 +160,15 @@ class PopupSocial : public PopupWindow {
     bool IsBattleEntryPending() const { return m_battleEntryPending; }
     SocialRow* GetActionRow(Action action) const;
     SocialUser* GetPresentUser() const { return m_presentUser; }
+    // Friend battles, the defence ranking's step purchase and the weekly errands.
+    // Sends the give-up of the VS row the last action named; no waiting indicator.
+    void VsGiveUp();
+    // The row goes back to state 0 at the end of the kept VS rows and the page is rebuilt.
+    void ResetVsRow(SocialRow* row);
+    // Refuses with the shop prompt when the player's defence level already reaches `step`.
+    void BuyDefenceStep(int32_t step);
+    const PopupBase* GetVsRewardPopup() const { return m_vsRewardPopup; }
+    int GetMessageCount() const { return m_messageCount; }
 
   private:
     // Update steps.
@@ -210,10 +221,12 @@ class PopupSocial : public PopupWindow {
     void RequestSoulPresent(const SocialUser& user);
     void SendInvite(const SocialUser& user);
     void RequestDefenceRank();
-    void RequestDefenceReward(bool /*lastWeek*/) {}
-    void RequestLastWeekRank() {}
-    void RequestCrossPromotion() {}
-    void ResendPurchaseResult() {}
+    void RequestDefenceReward(bool finishedWeek);
+    void RequestLastWeekRank();
+    // True when it sent.
+    bool RequestCrossPromotion();
+    // True when a pending purchase result was sent again.
+    bool ResendPurchaseResult();
 
     // Replies.
     void DispatchReplies();
@@ -231,13 +244,13 @@ class PopupSocial : public PopupWindow {
     void SendSoulPresent();
     void ReceiveAllPosts();
     void ReceivePost();
-    void OpenVsGiveUpPrompt() {}
-    void OpenVsRemindPrompt() {}
-    void OpenVsChallengePrompt() {}
+    void OpenVsGiveUpPrompt();
+    void OpenVsRemindPrompt();
+    void OpenVsChallengePrompt();
     void SortSupportRows();
     void SortRows();
     void ShowAttendanceReward();
-    void ShowInviteRewardPopup() {}
+    void ShowInviteRewardPopup();
     void LoadPostPage();
     void LoadVsPage();
     void UpdateEffects();
@@ -256,14 +269,36 @@ class PopupSocial : public PopupWindow {
     void OnSoulReceiveReply(SocialPendingRequest& pending);
     void OnPostList(SocialPendingRequest& pending);
     void OnPostReceived(SocialPendingRequest& pending);
-    void OnVsList(SocialPendingRequest& /*pending*/) {}
-    void OnVsGiveUp(SocialPendingRequest& /*pending*/) {}
-    void OnDefenceRank(SocialPendingRequest& /*pending*/) {}
-    void OnDefenceReward(SocialPendingRequest& /*pending*/, bool /*lastWeek*/) {}
-    void OnDefenceStepBought(SocialPendingRequest& /*pending*/) {}
-    void OnLastWeekRank(SocialPendingRequest& /*pending*/) {}
-    void OnPurchaseResult(SocialPendingRequest& /*pending*/) {}
-    void OnCrossPromotion(SocialPendingRequest& /*pending*/) {}
+    void OnVsList(SocialPendingRequest& pending);
+    void OnVsGiveUp(SocialPendingRequest& pending);
+    void OnDefenceRank(SocialPendingRequest& pending);
+    void OnDefenceReward(SocialPendingRequest& pending, bool finishedWeek);
+    void OnDefenceStepBought(SocialPendingRequest& pending);
+    void OnLastWeekRank(SocialPendingRequest& pending);
+    void OnPurchaseResult(SocialPendingRequest& pending);
+    void OnCrossPromotion(SocialPendingRequest& pending);
+
+    // Friend battles, the defence ranking and the errands: their steps.
+    // The reply of a pending request, deciphered; its "server" element or null.
+    static const TiXmlElement* ReadReply(const SocialPendingRequest& pending, TiXmlDocument* document);
+    void BuildVsPage();
+    void AppendVsSection(int state);
+    void AppendChallengeableFriends();
+    void ApplyVsReward(const TiXmlElement& reward);
+    void ReadVsBattles(const TiXmlElement& server);
+    void OpenVsConfirmation(int* handle, const char* key);
+    // Page 5 from the manager's cached ranking and step purchases, with no request.
+    void RestoreDefenceRows();
+    void ReadStepPurchases(const TiXmlElement& server);
+    void AddOwnDefenceRow(const TiXmlElement& server);
+    // `server` is null for a reply without one.
+    void AddFriendDefenceRows(const TiXmlElement* server, std::vector<SocialUser*>* candidates);
+    void AddDefenceRow(SocialRow* row);
+    void LayoutDefenceRanking();
+    void ShowGradeChange(int32_t grade);
+    void ShowRankMessage(const char* text);
+    void ShowShopPrompt(const char* text);
+    void OpenSignUpRecommendation();
 
     // Drawing.
     void DrawTabs(bool activePass);
@@ -353,9 +388,6 @@ class PopupSocial : public PopupWindow {
     // Page operations the child popups lead to.
     void CloseInviteReward() {}
     void CloseLastWeekRank() {}
-    void ResetVsRow(SocialRow* /*row*/) {}
-    void VsGiveUp() {}
-    void BuyDefenceStep(int /*entry*/) {}
 
     SpriteDataManager* m_panelSprite = nullptr;
     SpriteDataManager* m_portraitSprite = nullptr;
@@ -472,7 +504,6 @@ class PopupSocial : public PopupWindow {
                                       std::vector<std::string>* unknown);
     static void ReadFriendRecord(SocialUser* user, const TiXmlElement* data);
     static void ReadFriendArmies(SocialUser* user, const TiXmlElement* data);
-    void RestoreDefenceRows();
 
     // Invitations, soul presents and the soul-receive switch.
     void ToggleSoulReceive();
@@ -483,8 +514,6 @@ class PopupSocial : public PopupWindow {
     void CheckDormantReward();
 
     // Message boxes; each closes the box of its kind first.
-    void ShowShopPrompt(const char* text);
-    void ShowRankMessage(const char* text);
     void AskBattleInvite();
     void CloseDetail();
     void OpenMessageBox(int* handle, const char* text, bool withClose);

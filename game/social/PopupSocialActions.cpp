@@ -15,6 +15,8 @@
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialRow.h"
+#include "game/social/popups/PopupPresentToUser.h"
+#include "game/social/popups/PopupRankUserDetail.h"
 #include "game/startup/TutorialManager.h"
 
 namespace {
@@ -23,8 +25,6 @@ constexpr int kActionSound = 87;
 constexpr int kRefusedSound = 101;
 constexpr double kPickSeconds = 0.45;
 constexpr int kMessageBoxType = 1;
-constexpr int kPresentToUserType = 26;
-constexpr int kRankDetailType = 33;
 constexpr int kBannerParam = 24;
 constexpr int kEmptyScoreParam = 20;
 constexpr int kInviteCancelButton = 104;
@@ -218,9 +218,12 @@ void PopupSocial::OpenPresentToUser()
 {
     if (m_presentPopup)
         Popups()->ClosePopupByPointer(m_presentPopup);
-    const PopupHandle handle = Popups()->OpenPopup(kPresentToUserType, kBannerParam, "");
+    const PopupHandle handle = Popups()->OpenPopup(PopupPresentToUser::kType, kBannerParam, "");
     Popups()->AddButton(handle, kCloseButton);
-    m_presentPopup = Popups()->FindPopup(handle);
+    auto* present = Popups()->FindPopupAs<PopupPresentToUser>(handle, PopupPresentToUser::kType);
+    m_presentPopup = present;
+    if (present)
+        present->SetTargetUser(m_presentUser);
 }
 
 // The ranking page shows a friend's best-score detail, the defence page the defence detail.
@@ -239,10 +242,12 @@ void PopupSocial::OpenDetail()
         Popups()->OpenPopup(PopupManager::kBannerType, kEmptyScoreParam, Text("empty_score"));
         return;
     }
-    m_detailKind = defence ? PopupDefenceRankUserDetail::kType : kRankDetailType;
+    m_detailKind = defence ? PopupDefenceRankUserDetail::kType : PopupRankUserDetail::kType;
     m_detailHandle = Popups()->OpenPopup(m_detailKind, kBannerParam, "");
     if (auto* detail = Popups()->FindPopupAs<PopupDefenceRankUserDetail>(m_detailHandle, m_detailKind))
         detail->SetUser(m_detailRow);
+    else if (auto* rank = Popups()->FindPopupAs<PopupRankUserDetail>(m_detailHandle, m_detailKind))
+        rank->SetUser(m_detailRow->user);
 }
 
 void PopupSocial::StartVs()

@@ -223,17 +223,19 @@ int64_t XmlGetChildInt64(const TiXmlElement* element, const char* name)
 bool XmlReadChildInt(const TiXmlElement* element, const char* name, int32_t* value)
 {
     const char* text = XmlFindChildText(element, name);
-    if (text)
-        *value = std::atoi(text);
-    return text != nullptr;
+    if (!text)
+        return false;
+    *value = std::atoi(text);
+    return true;
 }
 
 bool XmlReadChildInt64(const TiXmlElement* element, const char* name, int64_t* value)
 {
     const char* text = XmlFindChildText(element, name);
-    if (text)
-        *value = std::atoll(text);
-    return text != nullptr;
+    if (!text)
+        return false;
+    *value = std::atoll(text);
+    return true;
 }
 
 void StringAppendInt(std::string& text, int value)
