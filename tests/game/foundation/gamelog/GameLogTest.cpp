@@ -20,7 +20,6 @@
 namespace {
 
 using testsupport::GameLogEntry;
-using testsupport::SentGameLogs;
 
 class GameLog : public ::testing::Test {
   protected:
@@ -38,6 +37,9 @@ class GameLog : public ::testing::Test {
         values->soul = 8;
         values->bonusSoul = 2;
     }
+
+    // Every record that reached the publisher's game-log service.
+    std::vector<GameLogEntry> SentGameLogs() { return m_gameLogs.Sent(); }
 
     // The only record sent since the last call.
     GameLogEntry Single()
@@ -59,6 +61,7 @@ class GameLog : public ::testing::Test {
 
   private:
     testsupport::TestRoots m_roots;
+    testsupport::GameLogRecords m_gameLogs;
     size_t m_seen = 0;
 };
 
