@@ -14,6 +14,8 @@ constexpr int kNoticeParam = 20;
 
 } // namespace
 
+std::atomic<bool> SocialManager::s_reinitialize{false};
+
 SocialManager* SocialManager::GetInstance()
 {
     static SocialManager* instance = [] {
@@ -21,6 +23,8 @@ SocialManager* SocialManager::GetInstance()
         manager->m_network->Initialize();
         return manager;
     }();
+    if (s_reinitialize.exchange(false))
+        instance->m_network->Initialize();
     return instance;
 }
 
@@ -49,7 +53,11 @@ void SocialManager::SetMyUser(std::unique_ptr<SocialUser> user)
 
 void SocialManager::ReleaseProfileImages() {}
 
-bool SocialManager::UpdateNetworkFailAlert() { return false; }
+bool SocialManager::UpdateNetworkFailAlert()
+{
+    auto* platform = dynamic_cast<SocialCorvaneS*>(m_network.get());
+    return platform && platform->UpdateNetworkFailAlert();
+}
 
 bool SocialManager::LogIn()
 {
