@@ -23,6 +23,7 @@
 #include "port/clients/GameCenterClient.h"
 #include "port/app/TouchPoint.h"
 #include "port/core/Settings.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
@@ -91,7 +92,7 @@ class FriendBattleFixture : public ::testing::Test {
         Player()->GetPlayerValues()->socialPoints = 10;
         auto me = std::make_unique<SocialUser>();
         me->SetNickname("Me");
-        SocialManager::GetInstance()->SetMyUser(std::move(me));
+        testsupport::SetOwnSocialUser(std::move(me));
         port::GameCenterClient::Recorder().Clear();
     }
     void TearDown() override { port::Settings::Reset(); }

@@ -10,6 +10,7 @@
 #include "game/social/Social.h"
 #include "game/social/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/player/StageRankFileWriter.h"
 
@@ -54,7 +55,7 @@ class ResultSocialTest : public ResultTestBed {
         Social()->SetSelectedFriend(0, nullptr);
         Social()->SetSelectedFriend(1, nullptr);
         Social()->ClearFriendLists();
-        Social()->SetMyUser(nullptr);
+        testsupport::RemoveOwnSocialUser();
         *Social()->GetOwnRankingEntry() = OwnRankingEntry{};
     }
 
@@ -73,7 +74,7 @@ class ResultSocialTest : public ResultTestBed {
         me->m_nRankScore = rankScore;
         me->SetNickname("me");
         SocialUser* added = me.get();
-        Social()->SetMyUser(std::move(me));
+        testsupport::SetOwnSocialUser(std::move(me));
         return added;
     }
 
