@@ -57,10 +57,11 @@ TEST_F(MessageHistory, KindsWithoutAnIntervalAreNeverWrittenAndExpiredKindsKeepT
 {
     history.SetInterval(1, 86400);
     history.Record("ann", 7);
-    EXPECT_TRUE(history.CanSend("ann", 7)) << "no interval: at once";
     history.Record("bo", 1);
+    now += 1;
+    EXPECT_TRUE(history.CanSend("ann", 7)) << "no interval: at once";
     history.Save(kPlayer);
-    EXPECT_EQ(MessageHistoryFileWriter().Kinds(2).Kind(1, 1).Entry("bo", now).Kind(7, 0).Bytes(), FileBytes());
+    EXPECT_EQ(MessageHistoryFileWriter().Kinds(2).Kind(1, 1).Entry("bo", now - 1).Kind(7, 0).Bytes(), FileBytes());
 
     struct stat info {};
     ASSERT_EQ(0, ::stat(MessageHistoryFileWriter::PathFor(kPlayer).c_str(), &info));

@@ -5,6 +5,7 @@
 #include "engine/platform/device/VtAdtrace.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/text/TextScript.h"
 #include "game/social/Social.h"
 #include "game/social/SocialCorvaneS.h"
 #include "game/social/SocialManager.h"
@@ -15,6 +16,7 @@
 #include "port/clients/AdAttributionClient.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/net/ReplyPump.h"
@@ -25,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +54,7 @@ class PublisherNetwork : public testsupport::TempHomeTest {
     {
         port::Clock::SetRealTimeSource([this] { return now; });
         environment.Configure(std::string("corvanes"));
+        UserDataManager::Initialize();
     }
     void TearDown() override { port::Clock::SetRealTimeSource({}); }
 
@@ -62,6 +67,16 @@ class PublisherNetwork : public testsupport::TempHomeTest {
     static void PumpIdle()
     {
         testsupport::ReplyPump::Until([] { return !port::MainThreadQueue::HasPending(); }, nullptr);
+    }
+    // Pops codes until one of `codes` comes.
+    static bool PumpUntilCode(std::vector<int> codes)
+    {
+        auto found = std::make_shared<bool>(false);
+        return Pump([codes, found] {
+            for (int code = Social()->PopEventCode(); !*found && code != -1; code = Social()->PopEventCode())
+                *found = std::find(codes.begin(), codes.end(), code) != codes.end();
+            return *found;
+        });
     }
     static std::vector<int> PopAll()
     {
@@ -188,13 +203,13 @@ TEST_F(PublisherNetwork, APlatformFailureShowsOneAlertWhoseOkRestartsAndInitiali
     EXPECT_EQ(std::vector<int>{SocialCorvaneS::kAlertOkButton}, alerts[0].ButtonIds());
     EXPECT_TRUE(Social()->UpdateNetworkFailAlert()) << "open: the frame waits";
 
-    const size_t initialisations = environment.Publisher().RequestsTo(testsupport::FakePublisher::kConfigurationPath).size();
+    testsupport::LogCapture log;
     ASSERT_TRUE(testsupport::PopupInspector::ClickButton(alerts[0].handle, SocialCorvaneS::kAlertOkButton));
     EXPECT_TRUE(Social()->UpdateNetworkFailAlert()) << "OK restarts the game";
     EXPECT_FALSE(testsupport::PopupInspector::Find(alerts[0].handle).has_value());
     EXPECT_FALSE(Social()->UpdateNetworkFailAlert());
     ASSERT_TRUE(Pump([] { return g_bPlatformReady.load(); })) << "the next access initialises the platform again";
-    EXPECT_LT(initialisations, environment.Publisher().RequestsTo(testsupport::FakePublisher::kConfigurationPath).size());
+    EXPECT_EQ(1u, log.Count("initialize:corvanes_configuration"));
 }
 
 TEST_F(PublisherNetwork, RequestsOfKindsZeroOneAndSixAreRecordedAtOnceAndPostsWhenPublished)
@@ -210,8 +225,8 @@ TEST_F(PublisherNetwork, RequestsOfKindsZeroOneAndSixAreRecordedAtOnceAndPostsWh
         EXPECT_TRUE(Social()->SendMessage(kind, user, "hello"));
         const bool recorded = kind == 0 || kind == 1 || kind == 6;
         EXPECT_EQ(recorded, network->GetMessageHistory()->GetLastTime(user->m_szId, kind) > 0);
-        EXPECT_EQ(kind == 10 ? before : before + 1, facebook.Calls().size()) << "kind 10 posts nothing";
         PumpIdle();
+        EXPECT_EQ(kind == 10 ? before : before + 1, facebook.Calls().size()) << "kind 10 posts nothing";
     }
     EXPECT_TRUE(std::filesystem::exists(testsupport::MessageHistoryFileWriter::PathFor(kPlayerUid)));
 
@@ -220,7 +235,7 @@ TEST_F(PublisherNetwork, RequestsOfKindsZeroOneAndSixAreRecordedAtOnceAndPostsWh
     const SocialUser* me = SocialNetworkFixture::AddFriend(900, "Story", 90);
     EXPECT_TRUE(Social()->SendMessage(SocialCorvaneS::kAchievementStory, me, "cleared", 3));
     EXPECT_EQ(0.0, network->GetMessageHistory()->GetLastTime(me->m_szId, SocialCorvaneS::kAchievementStory));
-    ASSERT_TRUE(Pump([] { return Social()->PopEventCode() == 2; }));
+    ASSERT_TRUE(PumpUntilCode({2}));
     EXPECT_GT(network->GetMessageHistory()->GetLastTime(me->m_szId, SocialCorvaneS::kAchievementStory), 0.0);
 }
 
@@ -229,11 +244,10 @@ TEST_F(PublisherNetwork, MessagesWithoutASessionOrToARandomUserTellThePlayer)
     struct Case {
         const char* name;
         bool random;
-        int param;
         const char* key;
     };
-    for (const Case& c : {Case{"no Facebook session", false, 24, "sns_valid"},
-                          Case{"random user", true, 20, "randomfriends_no_report"}}) {
+    for (const Case& c : {Case{"no Facebook session", false, "sns_valid"},
+                          Case{"random user", true, "randomfriends_no_report"}}) {
         SCOPED_TRACE(c.name);
         SocialUser* user = c.random ? SocialNetworkFixture::AddRandomUser(800, "Rex", 30)
                                     : SocialNetworkFixture::AddFriend(501, "Ann", 11);
@@ -241,7 +255,7 @@ TEST_F(PublisherNetwork, MessagesWithoutASessionOrToARandomUserTellThePlayer)
         const std::vector<testsupport::PopupListing> popups = testsupport::PopupInspector::List();
         ASSERT_FALSE(popups.empty());
         EXPECT_EQ(19, popups.back().type);
-        EXPECT_EQ(c.param, popups.back().param);
+        EXPECT_EQ(TextScript::GetInstance()->GetText(c.key), popups.back().text);
     }
 }
 
@@ -271,10 +285,7 @@ TEST_F(PublisherNetwork, LogOutSavesTheHistoryForgetsEveryRecordAndSignsOut)
     EXPECT_EQ(nullptr, Social()->GetSelectedFriend(0));
     EXPECT_FALSE(Social()->IsLoggedIn());
     EXPECT_EQ(0, Social()->GetRecordCount());
-    ASSERT_TRUE(Pump([] {
-        const int code = Social()->PopEventCode();
-        return code == 8 || code == 9;
-    })) << "the platform answered the sign-out";
+    EXPECT_TRUE(PumpUntilCode({8})) << "signed out of the platform";
 }
 
 } // namespace
