@@ -12,16 +12,6 @@
 namespace testsupport {
 namespace {
 
-// The Facebook bridge's records of the users added here; kept for the whole run, as the
-// bridge keeps its own.
-VtFacebookFriend* NetworkRecord(int64_t id, const char* nickname)
-{
-    static std::deque<VtFacebookFriend> records;
-    records.emplace_back();
-    records.back().SetUid(std::to_string(id).c_str());
-    records.back().SetName(nickname);
-    return &records.back();
-}
 
 Social* Network() { return SocialManager::GetInstance()->GetNetwork(); }
 
@@ -35,7 +25,7 @@ SocialUser* Add(int kind, int64_t id, const char* nickname, int32_t seq)
     user->SetIdText(std::to_string(id).c_str());
     user->SetNickname(nickname);
     if (kind != SocialUser::kRandomUser)
-        user->m_pNetworkUser = NetworkRecord(id, nickname);
+        user->m_pNetworkUser = SocialNetworkFixture::FacebookRecord(id, nickname);
     SocialUser* added = user.get();
     Network()->AddUser(std::move(user));
     return added;
@@ -68,6 +58,16 @@ SocialUser* SocialNetworkFixture::AddRandomUser(int64_t id, const char* nickname
     user->m_bRandomUser = 1;
     user->m_bServerData = 1;
     return user;
+}
+
+void* SocialNetworkFixture::FacebookRecord(int64_t id, const char* nickname)
+{
+    // Kept for the whole run, as the bridge keeps its own.
+    static std::deque<VtFacebookFriend> records;
+    records.emplace_back();
+    records.back().SetUid(std::to_string(id).c_str());
+    records.back().SetName(nickname);
+    return &records.back();
 }
 
 void SocialNetworkFixture::AnswerMessageSent() { Network()->PushEvent(kMessageSent); }

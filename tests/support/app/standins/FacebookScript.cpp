@@ -128,6 +128,16 @@ std::vector<std::string> FacebookScript::Calls() const
     return port::FacebookClient::Recorder().Calls();
 }
 
+size_t FacebookScript::RequestsTo(const std::string& uid)
+{
+    const std::string target = "\"to\":\"" + uid + "\"";
+    size_t count = 0;
+    for (const std::string& call : port::FacebookClient::Recorder().Calls())
+        if (call.rfind("dialog apprequests", 0) == 0 && call.find(target) != std::string::npos)
+            ++count;
+    return count;
+}
+
 void FacebookScript::Apply()
 {
     port::FacebookClient::SetScript(m_script);

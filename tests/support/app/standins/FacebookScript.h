@@ -46,6 +46,8 @@ class FacebookScript {
 
     // The stand-in's record: "call" or "call arguments", oldest first.
     std::vector<std::string> Calls() const;
+    // App-request dialogs shown for the Facebook user of that uid.
+    static size_t RequestsTo(const std::string& uid);
 
   private:
     void Apply();
