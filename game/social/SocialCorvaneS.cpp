@@ -375,7 +375,7 @@ void SocialCorvaneS::OpenNetworkFailAlert()
         return;
     PopupManager* popups = PopupManager::GetInstance();
     m_failAlert = popups->OpenPopup(kMessageBoxType, kAlertParam, Text("network_fail_alert"));
-    popups->AddButton(m_failAlert, kAlertOkButton);
+    popups->AddButton(m_failAlert, kFailAlertOkButton);
 }
 
 bool SocialCorvaneS::UpdateNetworkFailAlert()
@@ -383,9 +383,13 @@ bool SocialCorvaneS::UpdateNetworkFailAlert()
     if (m_failAlert == -1)
         return false;
     PopupManager* popups = PopupManager::GetInstance();
-    // An alert closed by other means counts as dismissed: the game must not wait forever.
-    const bool dismissed = !popups->FindPopup(m_failAlert) || popups->IsButtonClicked(m_failAlert, kAlertOkButton);
-    if (!dismissed)
+    // Closed by someone else (closing every popup): the alert comes back, or the game would wait forever.
+    if (!popups->FindPopup(m_failAlert)) {
+        m_failAlert = -1;
+        OpenNetworkFailAlert();
+        return true;
+    }
+    if (!popups->IsButtonClicked(m_failAlert, kFailAlertOkButton))
         return true;
     CloseNetworkFailAlert();
     SocialManager::SetReinitialize(true);

@@ -27,7 +27,7 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener, public VtFace
     static constexpr int kSignInChannel = 1;
     static constexpr int kGuestLoginType = 1;
     static constexpr const char* kOldGuestFile = "olduser";
-    static constexpr int kAlertOkButton = 11;
+    static constexpr int kFailAlertOkButton = 11;
     // Posts nothing when sent.
     static constexpr int kSilentMessage = 10;
     // A story on the player's own wall.

@@ -200,11 +200,11 @@ TEST_F(PublisherNetwork, APlatformFailureShowsOneAlertWhoseOkRestartsAndInitiali
         if (popup.type == 1)
             alerts.push_back(popup);
     ASSERT_EQ(1u, alerts.size());
-    EXPECT_EQ(std::vector<int>{SocialCorvaneS::kAlertOkButton}, alerts[0].ButtonIds());
+    EXPECT_EQ(std::vector<int>{SocialCorvaneS::kFailAlertOkButton}, alerts[0].ButtonIds());
     EXPECT_TRUE(Social()->UpdateNetworkFailAlert()) << "open: the frame waits";
 
     testsupport::LogCapture log;
-    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(alerts[0].handle, SocialCorvaneS::kAlertOkButton));
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(alerts[0].handle, SocialCorvaneS::kFailAlertOkButton));
     EXPECT_TRUE(Social()->UpdateNetworkFailAlert()) << "OK restarts the game";
     EXPECT_FALSE(testsupport::PopupInspector::Find(alerts[0].handle).has_value());
     EXPECT_FALSE(Social()->UpdateNetworkFailAlert());

@@ -81,6 +81,7 @@ TEST_F(GameLog, DisabledSendsNothing)
 
 TEST_F(GameLog, RecordsCarryThePlayerAndTheCommonMembers)
 {
+    const std::string before = log->MakeTimeString();
     log->LogLogin();
     const GameLogEntry entry = Single();
     EXPECT_EQ(1, entry.logId);
@@ -93,7 +94,9 @@ TEST_F(GameLog, RecordsCarryThePlayerAndTheCommonMembers)
     EXPECT_EQ(0, entry.members.at("resultcode").asInt());
     const std::string now = entry.members.at("now").asString();
     EXPECT_EQ(19u, now.size());
-    EXPECT_EQ(now, std::string(log->MakeTimeString()));
+    // The record reaches the publisher service a moment later; the clock may have moved on.
+    EXPECT_LE(before, now);
+    EXPECT_GE(std::string(log->MakeTimeString()), now);
 }
 
 TEST_F(GameLog, ALongLocaleIsCutTo15Characters)
