@@ -1,6 +1,5 @@
 #include "engine/ios/VtCorvaneBillingIOS.h"
 
-#include "port/app/MainThreadQueue.h"
 
 VtCorvaneBillingIOS::VtCorvaneBillingIOS(CorvaneBillingDelegate* delegate) : m_delegate(delegate) {}
 
@@ -23,7 +22,11 @@ void VtCorvaneBillingIOS::Initialize(int userSeq, const std::string& userId, con
 
 void VtCorvaneBillingIOS::PurchaseRequest(const std::string& productId, const std::string& receiver)
 {
-    port::StoreClient::RequestPurchase(productId, receiver);
     CorvaneBillingDelegate* delegate = m_delegate;
-    port::MainThreadQueue::Post([delegate] { delegate->onPurchaseFail(); });
+    port::StoreClient::RequestPurchase(productId, receiver, [delegate](bool paid) {
+        if (paid)
+            delegate->onPurchaseSuccess();
+        else
+            delegate->onPurchaseFail();
+    });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The store purchase object of the publisher bridge. It keeps the billing set-up, hands it
-// and every purchase to the store client, and tells its delegate how a purchase ended, on
-// a later main-loop turn. No store takes payments on this system, so every purchase fails.
+// and every purchase to the store client, and tells its delegate how the store says the
+// purchase ended (on a later main-loop turn).
 
 #include "port/clients/StoreClient.h"
 
