@@ -9,6 +9,7 @@
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/app/TestAppHost.h"
+#include "tests/support/sdk/PublisherServiceScope.h"
 
 #include <string>
 
@@ -64,6 +65,8 @@ class LobbyTestEnvironment {
   private:
     TestAppHost m_host{800, 480};
     SpriteTestEnvironment m_sprites;
+    // The social manager's first use starts the SDK against the publisher fake.
+    PublisherServiceScope m_publisher;
     FrameClock m_clock;
     VtPoint m_lastTouch;
     double m_realTime = 0.0;
