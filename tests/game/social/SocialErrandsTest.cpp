@@ -145,7 +145,8 @@ TEST_F(SocialErrands, AResentPurchaseResultAppliesTheNamedTotalsAndLogsTheGains)
     Player()->SetBlue(100);
     Player()->SetLeaf(70);
     ASSERT_TRUE(PendingReportFile::Write(env.SaveFolder(), Report(2)));
-    const size_t logsBefore = testsupport::SentGameLogs().size();
+    testsupport::GameLogRecords gameLogs;
+    const size_t logsBefore = gameLogs.Sent().size();
     server.QueueReply("salesbuyresult", XmlReply().Int("ret", 1).Int("blue", 150));
     PopupSocial* hub = OpenHub();
     ASSERT_NE(nullptr, hub);
@@ -158,7 +159,7 @@ TEST_F(SocialErrands, AResentPurchaseResultAppliesTheNamedTotalsAndLogsTheGains)
     EXPECT_EQ(150, Player()->GetPlayerValues()->blue);
     EXPECT_EQ(70, Player()->GetPlayerValues()->leaf) << "a total the reply leaves out stays";
     EXPECT_FALSE(PendingReportFile::Exists(env.SaveFolder()));
-    const std::vector<testsupport::GameLogEntry> logs = testsupport::SentGameLogs();
+    const std::vector<testsupport::GameLogEntry> logs = gameLogs.Sent();
     ASSERT_EQ(logsBefore + 1, logs.size());
     EXPECT_EQ(50, logs.back().members.at("getgold").asInt()) << "the blue gain";
     EXPECT_EQ(0, logs.back().members.at("getblue").asInt()) << "no leaf named, no leaf gained";

@@ -301,7 +301,8 @@ TEST_F(SocialFriends, TheAttendanceRewardShowsOnceAndLogsTodaysAmountByItsType)
         AttendanceRecord* attendance = Player()->GetAttendance();
         attendance->attendanceCount = static_cast<uint8_t>(c.day);
         attendance->rewards = {{100, 0, 0}, {20, 1, 1}, {3, 2, 2}};
-        const size_t logsBefore = testsupport::SentGameLogs().size();
+        testsupport::GameLogRecords gameLogs;
+        const size_t logsBefore = gameLogs.Sent().size();
         PopupSocial* hub = OpenHub();
         ASSERT_NE(nullptr, hub);
         hub->SetMode(PopupSocial::kFriends);
@@ -313,7 +314,7 @@ TEST_F(SocialFriends, TheAttendanceRewardShowsOnceAndLogsTodaysAmountByItsType)
         EXPECT_EQ(c.day, card->GetDayCount());
         EXPECT_EQ(20, card->GetRewardAmount(1));
         EXPECT_EQ(0, Player()->GetAttendance()->attendanceCount);
-        const auto logs = testsupport::SentGameLogs();
+        const auto logs = gameLogs.Sent();
         ASSERT_EQ(logsBefore + 1, logs.size());
         EXPECT_EQ(c.getgold, logs.back().members.at("getgold").asInt());
         EXPECT_EQ(c.getblue, logs.back().members.at("getblue").asInt());

@@ -1,7 +1,9 @@
 #pragma once
 // What the social hub's tests stand on: the lobby's files with the hub's sprite sets, the
 // texts the hub shows, the two sounds it plays, the loopback game server, a signed-in player
-// and frames that run the main-thread tasks (transfer statuses) before the popups update.
+// with an open Facebook session whose app-request dialogs stay open (a test gives the
+// network's answer itself), and frames that run the main-thread tasks (transfer statuses)
+// before the popups update.
 
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -9,9 +11,13 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/PopupSocial.h"
+#include "game/social/SocialCorvaneS.h"
+#include "game/social/SocialManager.h"
+#include "game/social/SocialMessageHistory.h"
 #include "game/social/SocialRow.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
@@ -66,6 +72,8 @@ class SocialHubFixture : public ::testing::Test {
         ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
         Player()->SetUserSeq(42);
         Player()->SetEmail("player@example");
+        facebook.StartOpen("fb-token");
+        facebook.DialogPending("apprequests");
     }
     void TearDown() override { port::Settings::Reset(); }
 
@@ -78,6 +86,15 @@ class SocialHubFixture : public ::testing::Test {
         for (int stage = 0; stage < 64; ++stage)
             if (mask & (uint64_t{1} << stage))
                 Player()->SetWorldClearBit(0, stage);
+    }
+
+    // The network keeps the messages it sent for their cool-down; a test that sends again
+    // to the same friend starts from an empty record.
+    static void ForgetSentMessages()
+    {
+        auto* network = dynamic_cast<SocialCorvaneS*>(SocialManager::GetInstance()->GetNetwork());
+        if (network && network->GetMessageHistory())
+            network->GetMessageHistory()->Clear();
     }
 
     PopupSocial* OpenHub()
@@ -133,6 +150,7 @@ class SocialHubFixture : public ::testing::Test {
 
     testsupport::LobbyTestEnvironment env;
     testsupport::FakeServer server;
+    testsupport::FacebookScript facebook;
     PopupHandle handle = -1;
 };
 

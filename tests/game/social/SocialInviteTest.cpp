@@ -29,9 +29,11 @@ class SocialInvite : public SocialHubFixture {
         GameDataTable::GetInstance()->SetGameText(kPetType, "pet", "Fluffy");
     }
 
-    // Opens the invitation page, confirms the invitation of Cy and gives the network's answer.
+    // Opens the invitation page, confirms the invitation of Cy and gives the network's answer;
+    // the network's record of earlier invitations is forgotten first.
     SocialRow* Invite(int networkAnswer)
     {
+        ForgetSentMessages();
         hub = OpenHub();
         if (!hub)
             return nullptr;
@@ -122,7 +124,8 @@ TEST_F(SocialInvite, TheRewardRowBoxAndToastFollowTheReply)
         Popups()->CloseAll();
         Player()->GetPlayerValues()->blue = 100;
         Player()->SetPopupInviteReward(c.rewardSwitch);
-        const size_t logsBefore = testsupport::SentGameLogs().size();
+        testsupport::GameLogRecords gameLogs;
+        const size_t logsBefore = gameLogs.Sent().size();
         server.QueueReply("social_friends_invite", c.reply);
         const size_t sentBefore = server.Requests().size();
         ASSERT_NE(nullptr, Invite(SocialNetworkFixture::kMessageSent));
@@ -134,7 +137,7 @@ TEST_F(SocialInvite, TheRewardRowBoxAndToastFollowTheReply)
         EXPECT_EQ(100, Player()->GetPlayerValues()->blue) << "nothing is paid before an effect lands";
         ASSERT_TRUE(EffectsLanded());
         EXPECT_EQ(c.blueAfter, Player()->GetPlayerValues()->blue);
-        const auto logs = testsupport::SentGameLogs();
+        const auto logs = gameLogs.Sent();
         if (c.goodsType < 0) {
             EXPECT_EQ(logsBefore, logs.size());
             continue;

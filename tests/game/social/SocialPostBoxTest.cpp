@@ -186,10 +186,11 @@ TEST_F(SocialPostBox, ReceivedValuesLandWithTheEffectsAndOnlyThoseTheReplyCarrie
         SetStartValues();
         ASSERT_NE(nullptr, OpenPosts(XmlReply().Row("data", Post("31", "11", "10"))));
         SocialRow* post = hub->GetRows()[1];
-        const size_t logsBefore = testsupport::SentGameLogs().size();
+        testsupport::GameLogRecords gameLogs;
+        const size_t logsBefore = gameLogs.Sent().size();
         ASSERT_TRUE(Receive(PopupSocial::kReceivePost, post, c.reply));
         EXPECT_EQ(c.toasts, Toasts());
-        const auto logs = testsupport::SentGameLogs();
+        const auto logs = gameLogs.Sent();
         ASSERT_EQ(logsBefore + (c.logged.empty() ? 0 : 1), logs.size());
         if (!c.logged.empty()) {
             const auto& members = logs.back().members;

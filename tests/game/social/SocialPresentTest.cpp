@@ -88,12 +88,14 @@ TEST_F(SocialPresent, TheReplyDecidesTheToastThePointsAndTheButton)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ForgetSentMessages();
         Player()->GetPlayerValues()->socialPoints = 50;
         ASSERT_NE(nullptr, OpenRanking());
         SocialRow* row = RowOf(*hub, ann);
         ASSERT_NE(nullptr, row);
         ASSERT_TRUE(row->buttonA);
-        const size_t logsBefore = testsupport::SentGameLogs().size();
+        testsupport::GameLogRecords gameLogs;
+        const size_t logsBefore = gameLogs.Sent().size();
         server.QueueReply("social_soul_present", c.reply);
         const size_t sentBefore = server.Requests().size();
         hub->RaiseAction(PopupSocial::kSendPresent, row);
@@ -103,7 +105,7 @@ TEST_F(SocialPresent, TheReplyDecidesTheToastThePointsAndTheButton)
         EXPECT_EQ(std::vector<std::string>{c.toast}, Toasts());
         EXPECT_EQ(c.buttonAfter, row->buttonA);
         EXPECT_EQ(c.pointsAfter, Player()->GetPlayerValues()->socialPoints);
-        const auto logs = testsupport::SentGameLogs();
+        const auto logs = gameLogs.Sent();
         ASSERT_EQ(logsBefore + (c.logged ? 1 : 0), logs.size());
         if (c.logged) {
             EXPECT_EQ("501", logs.back().members.at("id").asString());

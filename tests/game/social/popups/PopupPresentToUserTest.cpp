@@ -97,11 +97,10 @@ TEST_F(PopupPresentToUser, AConfirmedMessageIsSentAndASecondWithinADayIsRefused)
     History()->SetInterval(8, 86400);
     ::PopupPresentToUser* popup = OpenPresent();
     ASSERT_NE(nullptr, popup);
-    const size_t sendsBefore = env.Log().Count("message kind 8");
     SendMessageOption(popup, 0);
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(::PopupPresentToUser::kMessageSent, popup->GetChoice());
-    EXPECT_EQ(sendsBefore + 1, env.Log().Count("message kind 8"));
+    EXPECT_EQ(1u, testsupport::FacebookScript::RequestsTo("501"));
     EXPECT_TRUE(OpenOfType(socialhub::kBannerType).empty());
     Popups()->ClosePopup(present);
 
@@ -110,7 +109,7 @@ TEST_F(PopupPresentToUser, AConfirmedMessageIsSentAndASecondWithinADayIsRefused)
     ASSERT_NE(nullptr, popup);
     SendMessageOption(popup, 0);
     EXPECT_EQ(::PopupPresentToUser::kMessageSent, popup->GetChoice());
-    EXPECT_EQ(sendsBefore + 1, env.Log().Count("message kind 8")) << "nothing sent";
+    EXPECT_EQ(1u, testsupport::FacebookScript::RequestsTo("501")) << "nothing sent";
     const auto banners = OpenOfType(socialhub::kBannerType);
     ASSERT_EQ(1u, banners.size());
     EXPECT_EQ("Wait a day.", banners.front().text);
