@@ -100,7 +100,8 @@ TEST_F(PopupPresentToUser, AConfirmedMessageIsSentAndASecondWithinADayIsRefused)
     SendMessageOption(popup, 0);
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(::PopupPresentToUser::kMessageSent, popup->GetChoice());
-    EXPECT_EQ(1u, testsupport::FacebookScript::RequestsTo("501"));
+    EXPECT_TRUE(FramesUntil([] { return testsupport::FacebookScript::RequestsTo("501") == 1; }, 2))
+        << "an app request to Ann";
     EXPECT_TRUE(OpenOfType(socialhub::kBannerType).empty());
     Popups()->ClosePopup(present);
 
