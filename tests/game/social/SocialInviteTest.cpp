@@ -29,11 +29,16 @@ class SocialInvite : public SocialHubFixture {
         GameDataTable::GetInstance()->SetGameText(kPetType, "pet", "Fluffy");
     }
 
-    // Opens the invitation page, confirms the invitation of Cy and gives the network's answer;
-    // the network's record of earlier invitations is forgotten first.
+    // Opens the invitation page and confirms the invitation of Cy, whose app-request dialog
+    // ends as the network's answer says; the network's record of earlier invitations is
+    // forgotten first.
     SocialRow* Invite(int networkAnswer)
     {
         ForgetSentMessages();
+        if (networkAnswer == SocialNetworkFixture::kMessageSent)
+            facebook.DialogCompleted("apprequests", "fbconnect://success?request=1&to%5B0%5D=700");
+        else
+            facebook.DialogNotCompleted("apprequests");
         hub = OpenHub();
         if (!hub)
             return nullptr;
@@ -48,9 +53,7 @@ class SocialInvite : public SocialHubFixture {
         if (boxes.empty())
             return nullptr;
         testsupport::PopupInspector::ClickButton(boxes.front().handle, PopupWindow::kMessageButton);
-        Frame();
-        SocialManager::GetInstance()->GetNetwork()->PushEvent(networkAnswer);
-        Frame();
+        Frames(2);
         return row;
     }
 
