@@ -149,7 +149,8 @@ TEST_F(SocialHubTouch, TapRowRaisesEachPagesActionOnItsRow)
         ASSERT_NE(nullptr, hub);
         SocialRow* row = nullptr;
         if (c.mode == PopupSocial::kFriends) {
-            row = c.own ? hub->GetRows().back() : hub->GetRows().front();
+            row = c.own ? hub->GetRows().back() : RowOf(*hub, friends[0]);
+            ASSERT_NE(nullptr, row);
             row->buttonA = c.buttonA;
             row->buttonB = c.buttonB;
             Frame();
