@@ -24,11 +24,14 @@ TEST_F(SocialHubTouch, AReleaseWithinFifteenPointsIsATap)
         double dx, dy;
         bool tap;
     };
-    AddFriends(1);
+    std::vector<SocialUser*> friends = AddFriends(1);
     PopupSocial* hub = Open(PopupSocial::kFriends);
     ASSERT_NE(nullptr, hub);
-    // The send button's centre; every release stays on the button.
-    const VtPoint down = VtPoint::Make(kCx + 225, kTallListTop + kRowHeight / 2);
+    const SocialRow* row = RowOf(*hub, friends[0]);
+    ASSERT_NE(nullptr, row);
+    // The friend's send button's centre; every release stays on the button.
+    const VtPoint down = Centre(row->buttonARect);
+    ASSERT_EQ(60, row->buttonARect.width);
     for (const Case& c : {Case{16, 0, false}, Case{0, -16, false}, Case{15, -15, true}}) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         Press(down, VtPoint::Make(down.x + c.dx, down.y + c.dy));
