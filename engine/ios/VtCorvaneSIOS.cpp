@@ -17,14 +17,20 @@ constexpr int kFacebookChannel = 1;
 
 void Report(int event) { VtCorvaneS::GetInstance()->SystemCallback(event, 0, nullptr); }
 
+MobilePlatform::Text PushRegistrationId()
+{
+    const char* token = VtNotificationManager::GetInstance()->DeviceToken_Get();
+    return token ? MobilePlatform::Text(token) : std::nullopt;
+}
+
 } // namespace
 
 void VtCorvaneSIOS::requestInitialize()
 {
     port::MainThreadQueue::Post([] {
         MobilePlatform::initialize_pushRegistrationId_completion(
-            kConfigurationName, VtNotificationManager::GetInstance()->DeviceToken_Get(), [](const CVResult& result) {
-                const bool ready = result.isSuccess() || result.response() == CVResult::kNotSupported;
+            kConfigurationName, PushRegistrationId(), [](const MobilePlatform::ResultPtr& result) {
+                const bool ready = result->isSuccess() || result->response() == CVResult::kNotSupported;
                 Report(ready ? VtCorvaneSEvent_Initialize : VtCorvaneSEvent_Initialize_Fail);
             });
     });
@@ -33,12 +39,13 @@ void VtCorvaneSIOS::requestInitialize()
 void VtCorvaneSIOS::requestAutoSignIn(int channel)
 {
     port::MainThreadQueue::Post([this, channel] {
-        MobilePlatform::persistedSignIn([this, channel](const CVResult& result, const char* userKey) {
-            if (!result.isSuccess()) {
+        MobilePlatform::persistedSignIn([this, channel](const MobilePlatform::ResultPtr& result,
+                                                        const MobilePlatform::Text& userKey) {
+            if (!result->isSuccess()) {
                 requestSignIn(channel);
                 return;
             }
-            VtDebug_Log("autoSingIn Success, userKey : %s", userKey ? userKey : "");
+            VtDebug_Log("autoSingIn Success, userKey : %s", userKey.value_or("").c_str());
             RequestUserToken(userKey);
         });
     });
@@ -47,31 +54,32 @@ void VtCorvaneSIOS::requestAutoSignIn(int channel)
 void VtCorvaneSIOS::requestSignIn(int channel)
 {
     port::MainThreadQueue::Post([channel] {
-        auto signedIn = [channel](const CVResult& result, const char* userKey) {
-            if (!result.isSuccess()) {
+        auto signedIn = [channel](const MobilePlatform::ResultPtr& result, const MobilePlatform::Text& userKey) {
+            if (!result->isSuccess()) {
                 Report(VtCorvaneSEvent_Login_Fail);
                 return;
             }
             if (channel == kFacebookChannel)
-                VtDebug_Log("signInByFacebook Success, userKey : %s", userKey ? userKey : "");
+                VtDebug_Log("signInByFacebook Success, userKey : %s", userKey.value_or("").c_str());
             RequestUserToken(userKey);
         };
         if (channel == kFacebookChannel)
-            MobilePlatform::signIn_completion("facebook", signedIn);
+            MobilePlatform::signIn_completion(std::string("facebook"), signedIn);
         else
             MobilePlatform::signIn(signedIn);
     });
 }
 
-void VtCorvaneSIOS::RequestUserToken(const char* userKey)
+void VtCorvaneSIOS::RequestUserToken(const std::optional<std::string>& userKey)
 {
-    MobilePlatform::getUserToken([key = std::string(userKey ? userKey : "")](const CVResult& result,
-                                                                             const char* userToken) {
-        if (!result.isSuccess()) {
+    MobilePlatform::getUserToken([key = userKey.value_or("")](const MobilePlatform::ResultPtr& result,
+                                                             const MobilePlatform::Text& userToken) {
+        if (!result->isSuccess()) {
             Report(VtCorvaneSEvent_Login_Fail);
             return;
         }
-        VtCorvaneS::GetInstance()->UserInfo_Set(key.c_str(), nullptr, nullptr, userToken);
+        const char* token = userToken ? userToken->c_str() : nullptr;
+        VtCorvaneS::GetInstance()->UserInfo_Set(key.c_str(), nullptr, nullptr, token);
         Report(VtCorvaneSEvent_Login);
     });
 }

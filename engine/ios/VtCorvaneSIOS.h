@@ -3,6 +3,9 @@
 // thread without waiting, and the outcome comes back as a bridge event
 // (VtCorvaneS::SystemCallback) on the main thread.
 
+#include <optional>
+#include <string>
+
 class VtCorvaneSIOS {
   public:
     // The SDK start with the configuration "corvanes_configuration" and the push token:
@@ -21,5 +24,5 @@ class VtCorvaneSIOS {
     void requestPurchase(const char* productId, const char* receiver);
 
   private:
-    static void RequestUserToken(const char* userKey);
+    static void RequestUserToken(const std::optional<std::string>& userKey);
 };

@@ -3,11 +3,15 @@
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
+#include "engine/scene/VantrelSceneManager.h"
+#include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/social/SocialManager.h"
 #include "game/social/SocialMessageHistory.h"
 #include "game/store/PurchaseResultReporter.h"
 
@@ -34,6 +38,9 @@ constexpr Translation kTranslations[] = {
     {5, 7, 7, nullptr},  {6, 8, -1, nullptr},       {7, 9, 9, "logout_faild"},  {8, 10, -1, nullptr},
     {9, 11, 11, nullptr}, {10, 2, -1, nullptr},     {11, 3, 3, nullptr},
 };
+
+constexpr int kMessageBox = 1;
+constexpr int kFailAlertTextSize = 24;
 
 // Seconds between two messages of kinds 0 to 9 to one receiver.
 constexpr double kMessageIntervals[] = {86400, 86400, 60, 5, 5, 86400, 3600, 60, 86400, 5};
@@ -134,7 +141,7 @@ void SocialCorvaneS::OnEvent(TAG_VtCVSCallbackEvent event, int /*value*/, void* 
         g_bPlatformReady.store(true);
         break;
     case VtCorvaneSEvent_Initialize_Fail:
-        g_bPlatformReady.store(false);
+        OpenNetworkFailAlert();
         break;
     case VtCorvaneSEvent_Purchase_Success:
         PurchaseResultReporter::GetInstance()->SetResult(PurchaseResultReporter::kPaid);
@@ -148,6 +155,46 @@ void SocialCorvaneS::OnEvent(TAG_VtCVSCallbackEvent event, int /*value*/, void* 
     default:
         break;
     }
+}
+
+void SocialCorvaneS::OpenNetworkFailAlert()
+{
+    if (m_failAlert != -1)
+        return;
+    PopupManager* popups = PopupManager::GetInstance();
+    m_failAlert =
+        popups->OpenPopup(kMessageBox, kFailAlertTextSize, TextScript::GetInstance()->GetText("network_fail_alert"));
+    popups->AddButton(m_failAlert, kFailAlertOkButton);
+    g_bPlatformReady.store(false);
+}
+
+bool SocialCorvaneS::UpdateNetworkFailAlert()
+{
+    if (m_failAlert == -1)
+        return false;
+    PopupManager* popups = PopupManager::GetInstance();
+    // Closed by someone else (closing every popup): the alert comes back, or the game would wait forever.
+    if (!popups->FindPopup(m_failAlert)) {
+        m_failAlert = -1;
+        OpenNetworkFailAlert();
+        return true;
+    }
+    if (!popups->IsButtonClicked(m_failAlert, kFailAlertOkButton))
+        return true;
+    CloseNetworkFailAlert();
+    SocialManager::SetReinitialize(true);
+    SoundManager* sounds = SoundManager::GetInstance();
+    sounds->StopAllSounds();
+    sounds->StopBGM();
+    VtSpriteNData::ReleasePackedFile();
+    VantrelSceneManager::GetInstance()->Scene_Set(0, true, true);
+    return true;
+}
+
+void SocialCorvaneS::CloseNetworkFailAlert()
+{
+    PopupManager::GetInstance()->ClosePopup(m_failAlert);
+    m_failAlert = -1;
 }
 
 void SocialCorvaneS::InitializeBilling(int /*paymentMethod*/)

@@ -5,6 +5,7 @@
 // "olduser" file of the save folder) and tells the start-up scene when the platform is
 // ready. Bridge events arrive on the main thread, between frames.
 
+#include "game/foundation/popups/PopupManager.h"
 #include "game/social/Social.h"
 #include "game/social/VtCorvaneS.h"
 
@@ -22,6 +23,7 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
     static constexpr int kSignInChannel = 1;
     static constexpr int kGuestLoginType = 1;
     static constexpr const char* kOldGuestFile = "olduser";
+    static constexpr int kFailAlertOkButton = 11;
 
     SocialCorvaneS();
     ~SocialCorvaneS() override;
@@ -53,10 +55,20 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
     void RequestPurchase(const char* productId, const char* receiver);
     const char* GetPurchaseResultText() const;
 
+    // False without the network-failure alert; true while it is open. Its OK closes it and
+    // restarts the engine at its first scene, the platform initialised again on the next
+    // use of the social manager.
+    bool UpdateNetworkFailAlert();
+    void CloseNetworkFailAlert();
+
   private:
+    // Once: the "network_fail_alert" box with its OK; the platform is not ready.
+    void OpenNetworkFailAlert();
+
     // "9" and 18 digits of the wall clock.
     static std::string NewGuestId();
 
     std::string m_oldGuestId;
     std::unique_ptr<SocialMessageHistory> m_history;
+    PopupHandle m_failAlert = -1;
 };

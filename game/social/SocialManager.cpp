@@ -15,6 +15,8 @@ constexpr int kNoticeParam = 20;
 
 } // namespace
 
+std::atomic<bool> SocialManager::s_reinitialize{false};
+
 SocialManager* SocialManager::GetInstance()
 {
     static SocialManager* instance = [] {
@@ -22,6 +24,8 @@ SocialManager* SocialManager::GetInstance()
         manager->m_network->Initialize();
         return manager;
     }();
+    if (s_reinitialize.exchange(false))
+        instance->m_network->Initialize();
     return instance;
 }
 
@@ -48,7 +52,11 @@ void SocialManager::SetMyUser(std::unique_ptr<SocialUser> user)
     m_network->AddUser(std::move(user));
 }
 
-bool SocialManager::UpdateNetworkFailAlert() { return false; }
+bool SocialManager::UpdateNetworkFailAlert()
+{
+    auto* platform = dynamic_cast<SocialCorvaneS*>(m_network.get());
+    return platform && platform->UpdateNetworkFailAlert();
+}
 
 bool SocialManager::LogIn()
 {

@@ -29,7 +29,11 @@ class SocialManager {
     static constexpr int kStepBuyEntries = 10;
     using StepBuyEntries = std::array<DefenceSkipOption, kStepBuyEntries>;
 
+    // Creates the manager and initialises its network on first use; again after
+    // SetReinitialize(true), once.
     static SocialManager* GetInstance();
+    // Set after a network failure: the next GetInstance initialises the network again.
+    static void SetReinitialize(bool reinitialize) { s_reinitialize.store(reinitialize); }
 
     // 1 Kakao, 2 Facebook, 4 Gree, 5 the publisher platform.
     int GetSocialType() const { return m_socialType; }
@@ -41,7 +45,7 @@ class SocialManager {
     // Replaces the own record (null removes it).
     void SetMyUser(std::unique_ptr<SocialUser> user);
     void ReleaseProfileImages();
-    // True while the network's connection-failure alert is open.
+    // True while the network's connection-failure alert is open (its OK restarts the game).
     bool UpdateNetworkFailAlert();
 
     // False without a network.
@@ -141,6 +145,8 @@ class SocialManager {
   private:
     SocialManager();
     ~SocialManager();
+
+    static std::atomic<bool> s_reinitialize;
 
     std::atomic<bool> m_loginReady{false};
     std::atomic<bool> m_indicatorRequest{false};

@@ -94,6 +94,8 @@ void CVManager::initialize_pushRegistrationId_completion(const std::string& conf
     CVDebugLog(kClassName, __LINE__, "CVConfiguration:" + configuration->description());
     port::CookieStore::DeleteAll();
     ResetSession();
+    m_configurationName = configurationName;
+    makeImageData();
     CVDebugLog(kClassName, __LINE__, "Device Token : " + RedactedToken(m_deviceToken));
     StorePushToken(pushRegistrationId);
     DIV2Controller::getCommonCs_completion(configurationName,

@@ -22,6 +22,7 @@
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,7 +46,10 @@ class QCMConnector;
 
 namespace port {
 class ApplicationDelegate;
+namespace ui {
+class ViewController;
 }
+} // namespace port
 
 class CVManager : private port::ui::AlertViewDelegate {
   public:
@@ -287,11 +291,67 @@ class CVManager : private port::ui::AlertViewDelegate {
     // A Kakao story post.
     void storyPost_completion(const Json::Value& parameters, ErrorCompletion completion);
 
+    // The web-view overlays on the game's behalf: the caller's parameters completed with
+    // the session's identity (and the Kakao session in Kakao mode), the module's events
+    // as 0 shown, 1 closed, 2 not shown, 3 an action. The handler is used when the flag
+    // is exactly 1, else the parent. In Kakao mode without a Kakao token nothing opens and
+    // a handler gets 2.
+    using ViewHandler = std::function<void(int32_t code)>;
+    using ViewControllerPtr = std::shared_ptr<port::ui::ViewController>;
+    void createBanner_rotationType_positionType_skinType(const ViewControllerPtr& parent, int32_t rotationType,
+                                                         int32_t positionType, int32_t skinType);
+    void createNoticeView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                            const ViewControllerPtr& parent);
+    void createNoticeView_parameters_popupHandler(const Text& configurationName, const Json::Value& parameters,
+                                                  ViewHandler handler);
+    void createNoticeView_parameters_parent_isCompletion_popupHandler(const Text& configurationName,
+                                                                      const Json::Value& parameters,
+                                                                      const ViewControllerPtr& parent, int isCompletion,
+                                                                      ViewHandler handler);
+    void createPopupView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                           const ViewControllerPtr& parent);
+    void createPopupView_parameters_popupHandler(const Text& configurationName, const Json::Value& parameters,
+                                                 ViewHandler handler);
+    void createPopupView_parameters_parent_isCompletion_popupHandler(const Text& configurationName,
+                                                                     const Json::Value& parameters,
+                                                                     const ViewControllerPtr& parent, int isCompletion,
+                                                                     ViewHandler handler);
+    void createCouponView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                            const ViewControllerPtr& parent);
+    void createCouponView_parameters_popupHanlder(const Text& configurationName, const Json::Value& parameters,
+                                                  ViewHandler handler);
+    void createCouponView_parameters_parent_isCompletion_popupHanlder(const Text& configurationName,
+                                                                      const Json::Value& parameters,
+                                                                      const ViewControllerPtr& parent, int isCompletion,
+                                                                      ViewHandler handler);
+    void createAchievementView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                 const ViewControllerPtr& parent);
+    void createAchievementView_parameters_popupHanlder(const Text& configurationName, const Json::Value& parameters,
+                                                       ViewHandler handler);
+    void createAchievementView_parameters_parent_isCompletion_popupHanlder(const Text& configurationName,
+                                                                           const Json::Value& parameters,
+                                                                           const ViewControllerPtr& parent,
+                                                                           int isCompletion, ViewHandler handler);
+    // Reports a completed achievement task ({"achievementCode", ...}) through the
+    // achievement module, with the configuration the SDK was started with.
+    void reportAchievement_completionHandler(const Json::Value& parameters, Completion completion);
+    // The navigation-bar pictures by name ("CVImageNavigationBackground", ...): the PNG
+    // file, empty for an unknown name, none when its text does not decode.
+    void makeImageData();
+    std::optional<std::vector<uint8_t>> getImageData(const std::string& name) const;
+    // Standard Base64, white space and "=" skipped; none for another stray character or a
+    // single sextet left at the end.
+    static std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text);
+
     // Support entry points.
     void getModifyUser(Completion completion);
     void showConsult_completion(const std::string& configurationName, Completion completion);
     void showReview_completion(const std::string& configurationName, Completion completion);
 
+    // The platform error value of a result: {"domain": "corvanes", "code", "description"}.
+    static Json::Value ErrorValue(const ResultPtr& result);
+    // Compact JSON for a log line, token values replaced by their length.
+    static std::string LoggedJson(const Json::Value& value);
     // Completes on a later main-loop turn.
     static void completeLater(const Completion& completion, const ResultPtr& result);
     static ResultPtr result(int32_t code, const std::string& message);
@@ -336,8 +396,6 @@ class CVManager : private port::ui::AlertViewDelegate {
     // "kakao" or "2"; "corvanes" or "0".
     static bool IsKakaoCode(const Text& code);
     static bool IsPublisherCode(const Text& code);
-    // The platform error value of a result: {"domain": "corvanes", "code", "description"}.
-    static Json::Value ErrorValue(const ResultPtr& result);
     // Writes an account event when the log exists.
     void WriteEvent(const std::function<void(CorvaneLog& log)>& write) const;
 
@@ -366,8 +424,6 @@ class CVManager : private port::ui::AlertViewDelegate {
     bool MakePushController(bool withLaunchOptions);
     // "PublicToken=" followed by the cookie's token, or "(null)".
     std::string PushCookieFromCookies() const;
-    // Compact JSON for a log line, token values replaced by their length.
-    static std::string LoggedJson(const Json::Value& value);
     port::ApplicationDelegate* m_delegate = nullptr;
     std::shared_ptr<CVAppDelegate> m_cvAppDelegate;
     Json::Value m_commonCs{Json::objectValue};
@@ -382,6 +438,7 @@ class CVManager : private port::ui::AlertViewDelegate {
     Text m_cryptoInitVector;
     Text m_deviceToken;
     Json::Value m_launchOptions;
+    Text m_configurationName;
     std::optional<double> m_loginDate;
     Text m_userKey;
     std::string m_nickname;

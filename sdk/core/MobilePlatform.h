@@ -1,40 +1,239 @@
 #pragma once
-// The publisher SDK's public interface. For now: the game-log call, which keeps each
-// record it is given and sends nothing; the start-up, which succeeds; and the sign-in
-// calls, which fail, as no publisher account service exists yet. Main thread only;
-// completions run on a later turn of the main loop.
+// The publisher SDK's public interface: the one class through which the engine's bridges
+// reach the SDK. Class operations only, no state. Each operation writes its debug line,
+// asks the dispatcher whether the call is allowed (under a fixed API name, with or without
+// the session check, or the session check alone), hands the call to the dispatcher or a
+// module and passes its caller the values meant for it. A refused check reaches the
+// completion as the refusing result with empty values; a missing completion is allowed
+// everywhere. Completions run on the queue the check or the dispatcher answers on (the
+// main queue, or the token renewal's); results built here are posted to the main queue.
+// Debug lines only while the configuration's log switch is on, tokens never in clear.
+// Main thread.
 
+#include "sdk/core/CVManager.h"
+
+#include <json/value.h>
+
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
 
-class CVResult;
-
-namespace Json {
-class Value;
+namespace port {
+namespace ui {
+class ViewController;
 }
+} // namespace port
 
 class MobilePlatform {
   public:
-    using Completion = std::function<void(const CVResult& result)>;
-    // The user key is null after a failure.
-    using SignInCompletion = std::function<void(const CVResult& result, const char* userKey)>;
-    using TokenCompletion = std::function<void(const CVResult& result, const char* userToken)>;
+    using Text = CVManager::Text;
+    using ResultPtr = CVManager::ResultPtr;
+    using ViewControllerPtr = std::shared_ptr<port::ui::ViewController>;
 
+    using Completion = CVManager::Completion;
+    // (result, a text: the user key, the user token or the pin id; none after a failure).
+    using TextCompletion = std::function<void(const ResultPtr& result, const Text& text)>;
+    // (result, user key, nickname).
+    using AccessCompletion = std::function<void(const ResultPtr& result, const Text& userKey, const Text& nickname)>;
+    using ViewHandler = std::function<void(int32_t code)>;
+    using FlagCompletion = CVManager::FlagCompletion;
+    using UserCompletion = CVManager::UserCompletion;
+    using UserListCompletion = CVManager::UserListCompletion;
+    using ChannelUserCompletion = CVManager::ChannelUserCompletion;
+    using ChannelUserListCompletion = CVManager::ChannelUserListCompletion;
+    using DictionaryCompletion = CVManager::KakaoDictionaryCompletion;
+    using BuddyListCompletion = CVManager::BuddyListCompletion;
+    using ChannelBuddiesCompletion = CVManager::ChannelBuddiesCompletion;
+    using ErrorCompletion = CVManager::ErrorCompletion;
+    using ValueCompletion = CVManager::ValueCompletion;
+    using EntriesCompletion = CVManager::EntriesCompletion;
+    using LinkedStateCompletion = CVManager::LinkedStateCompletion;
+
+    // Start-up, sign-in and account.
+    static void initialize_pushRegistrationId_completion(const std::string& configurationName,
+                                                         const Text& pushRegistrationId, Completion completion);
+    static void initialize_completion(const std::string& configurationName, Completion completion);
+    static void signUp(TextCompletion completion);
+    static void signIn(TextCompletion completion);
+    // Through a channel ("facebook", ...).
+    static void signIn_completion(const Text& channel, TextCompletion completion);
+    static void persistedSignIn(TextCompletion completion);
+    static void signOut_completion(const Text& option, Completion completion);
+    static void disconnectFromChannel_completionHandler(const Text& channel, Completion completion);
+    static void withDraw(Completion completion);
+    static void modifyId(Completion completion);
+    static void modifyPassword(Completion completion);
+    static void modifyPhoneNumber(Completion completion);
+    static void setNickname(Completion completion);
+    static void showPolicy();
+    static void showStipulation();
+    static void clearKeychainData(Completion completion);
+    // 0 "Success" with the token, or 65540 "User token is nil".
+    static void getUserToken(TextCompletion completion);
+    // 0 "Success" with the pin id, which may be none.
+    static void getPinId(TextCompletion completion);
+    static Json::Value getVersions();
+    static Text getCountryCode();
+    static bool isSigned();
+    static Text getUserKey();
+    static Text getUserToken();
+    static Text getPinId();
+
+    // Views.
+    static void createBannerView_rotationType_positionType_skinType(const ViewControllerPtr& parent,
+                                                                    int32_t rotationType, int32_t positionType,
+                                                                    int32_t skinType);
+    static void removeBannerView(const ViewControllerPtr& parent);
+    static void hideBannerView(const ViewControllerPtr& parent);
+    static void showBannerView(const ViewControllerPtr& parent);
+    static void createNoticeView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                   const ViewControllerPtr& parent);
+    static void createNoticeView_parameters_viewHandler(const Text& configurationName, const Json::Value& parameters,
+                                                        ViewHandler viewHandler);
+    static void createPopupView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                  const ViewControllerPtr& parent);
+    static void createPopupView_parameters_viewHandler(const Text& configurationName, const Json::Value& parameters,
+                                                       ViewHandler viewHandler);
+    static void createCouponView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                   const ViewControllerPtr& parent);
+    static void createCouponView_parameters_viewHandler(const Text& configurationName, const Json::Value& parameters,
+                                                        ViewHandler viewHandler);
+    static void createAchievementView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                        const ViewControllerPtr& parent);
+    static void createAchievementView_parameters_viewHandler(const Text& configurationName,
+                                                             const Json::Value& parameters, ViewHandler viewHandler);
+    // Reports a completed achievement task ({"achievementCode", ...}).
+    static void reportAchievement_completionHandler(const Json::Value& achievement, Completion completion);
+
+    // Push and access.
+    static void getPushNotification(FlagCompletion completion);
+    static void enablePushNotification_completion(bool enable, Completion completion);
+    static void sendPush_completion(const Json::Value& payload, Completion completion);
+    // {"message": {"alert", "badge" and "sound" when given}, "to": the keys}; a missing
+    // message answers 86017 "Message is nil", missing keys 86017 "userKeyArray is nil".
+    static void
+    sendPushWithUserKeyArray_message_extraInfos_completion(const std::optional<std::vector<std::string>>& userKeys,
+                                                           const Text& message, const Json::Value& extraInfos,
+                                                           Completion completion);
+    static void access(AccessCompletion completion);
+
+    // Community.
+    static void getUser(UserCompletion completion);
+    // Searches by user keys.
+    static void getUserList_completion(const std::vector<std::string>& values, UserListCompletion completion);
+    static void getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
+                                              UserListCompletion completion);
+    static void getChannelUserList_userKeyList_completion(const Text& channelCode,
+                                                          const std::vector<std::string>& channelUserKeys,
+                                                          ChannelUserListCompletion completion);
+    // The signed-in player's channel user, by the user key current when the check passes.
+    static void getChannelUser_completion(const Text& channelCode, ChannelUserCompletion completion);
+    static void getChannelUser(DictionaryCompletion completion);
+    static void getBuddyList(BuddyListCompletion completion);
+    static void addBuddyFromContacts(Completion completion);
+    // Facebook configurations only; the channel code is written to the log only.
+    static void getChannelBuddyList_completion(const Text& channelCode, ChannelBuddiesCompletion completion);
+    static void getChannelBuddyList(DictionaryCompletion completion);
+    static void addBuddyFromChannel_completion(const Text& channelCode, Completion completion);
+    // Facebook configurations only.
+    static void addBuddyFromChannel(Completion completion);
+    // A refused check gives the error value {"domain": "corvanes", "code", "description"}.
+    static void execute_parameters_extra_channelCode_completion(int32_t type, const Json::Value& parameters,
+                                                                const Json::Value& extra, const Text& channelCode,
+                                                                ErrorCompletion completion);
+    static void execute_parameters_extraInfos_channelCode_completion(int32_t type, const Json::Value& parameters,
+                                                                     const Json::Value& extraInfos,
+                                                                     const Text& channelCode,
+                                                                     ValueCompletion completion);
+    static void sendMessage_message_object_completion(const Text& userKey, const Text& message,
+                                                      const Json::Value& object, Completion completion);
+    static void getInviteList(EntriesCompletion completion);
+    static void getUserLinkedState(LinkedStateCompletion completion);
+    static void setUser_completion(int32_t type, Completion completion);
+
+    // Game log and support.
     // The record: {"I_LogDes": object, "I_LogId", "I_LogDetailId", "I_PCSeq": decimal texts}.
     static void sendGameLog(const Json::Value& record);
+    static void showConsult_completion(const std::string& configurationName, Completion completion);
+    static void showReview_completion(const std::string& configurationName, Completion completion);
 
-    static int GameLogCount();
-    // The n-th record received, oldest first.
-    static const Json::Value& GameLog(int n);
+  private:
+    enum class Check { kNone, kApi, kApiValidated, kSession };
 
-    // Starts the SDK with its configuration file name and the push registration id (may be
-    // null). A missing completion is allowed, as for every call here.
-    static void initialize_pushRegistrationId_completion(const char* configurationName,
-                                                         const char* pushRegistrationId, Completion completion);
-    // Signs in again with the saved session.
-    static void persistedSignIn(SignInCompletion completion);
-    // Signs in through the publisher's own sign-in.
-    static void signIn(SignInCompletion completion);
-    // Signs in through a channel ("facebook", ...).
-    static void signIn_completion(const char* channel, SignInCompletion completion);
-    static void getUserToken(TokenCompletion completion);
+    static CVManager& Manager() { return CVManager::sharedInstance(); }
+    // One debug line "[<file name>:(<line>)] <message>" while the log switch is on.
+    static void Write(const char* file, int line, const std::string& message);
+    // Runs `forward` once the check passes, else `refused` with the refusing result.
+    static void Checked(Check check, const char* apiName, std::function<void()> forward, Completion refused);
+    // Writes "<text><result>" and passes the result on with empty values.
+    template <typename... Values>
+    static Completion Refusal(const char* file, int line, const std::string& text,
+                              std::function<void(const ResultPtr&, Values...)> completion)
+    {
+        return [file, line, text, completion](const ResultPtr& result) {
+            Write(file, line, text + Describe(result));
+            if (completion)
+                completion(result, std::decay_t<Values>()...);
+        };
+    }
+    // Writes "<name> completion:<result> <label>:<value>" and passes both on.
+    template <typename Value>
+    static std::function<void(const ResultPtr&, Value)> Passed(const char* file, int line, const std::string& name,
+                                                               const std::string& label,
+                                                               std::function<void(const ResultPtr&, Value)> completion)
+    {
+        return [file, line, name, label, completion](const ResultPtr& result, Value value) {
+            Write(file, line, name + " completion:" + Describe(result) + " " + label + ":" + Describe(value));
+            if (completion)
+                completion(result, value);
+        };
+    }
+    // A refusal nobody hears of: operations without a completion.
+    static Completion Dropped() { return {}; }
+    // Writes "<name> completion:<result>" and passes the result on.
+    static Completion Answer(const char* file, int line, const std::string& name, Completion completion);
+    // The operations that take only a completion and answer only a result, whose API name
+    // is their entry text.
+    static void Forward(Check check, const char* apiName, void (CVManager::*operation)(Completion),
+                        Completion completion);
+    // The sign-in family's answer: the result and the user key go on, the rest is logged.
+    static CVManager::SignInCompletion SignedIn(const char* file, int line, const std::string& name,
+                                                TextCompletion completion);
+    // Writes "<name> completion:<code>" and passes the code on.
+    static ViewHandler Viewed(const char* file, int line, const std::string& name, ViewHandler handler);
+    // A result built here reaches `pass` on a later main-loop turn.
+    static void Later(const ResultPtr& result, Completion pass);
+    static ResultPtr Built(int32_t code, const std::string& message);
+    static void Start(const std::string& configurationName, const Text& pushRegistrationId, Completion completion);
+    // The configured sign-in channel, as written, when it is Facebook in any letter case.
+    static Text FacebookChannel();
+    static Json::Value PushPayload(const std::vector<std::string>& userKeys, const std::string& message,
+                                   const Json::Value& extraInfos);
+
+    // "%@" of the log texts: "(null)" for anything absent; JSON with tokens as lengths.
+    static std::string Describe(const ResultPtr& result);
+    static std::string Describe(const Text& text);
+    static std::string Describe(const Json::Value& value);
+    static std::string YesNo(bool flag);
+    template <typename Item> static std::string Describe(const std::shared_ptr<Item>& item)
+    {
+        return item ? item->description() : "(null)";
+    }
+    template <typename Item> static std::string Describe(const std::optional<std::vector<std::shared_ptr<Item>>>& items)
+    {
+        if (!items)
+            return "(null)";
+        std::string text = "(";
+        for (const std::shared_ptr<Item>& item : *items)
+            text += (text.size() > 1 ? ", " : "") + Describe(item);
+        return text + ")";
+    }
+    static std::string Describe(const std::vector<std::string>& texts);
+    static std::string Describe(const std::optional<std::vector<std::string>>& texts);
+    static std::string Describe(const std::optional<CVManager::PeopleList>& people);
+    static std::string Redacted(const Text& token);
 };

@@ -24,8 +24,9 @@ int CountPixels(const port::DecodedImage& picture, PopupSheet::Colour colour)
     return count;
 }
 
-// With nothing listening at the content server's address the program still runs its
-// frames and ends on the start-up scene's connection-error box.
+// With nothing listening at the content server's address (and no publisher service, so
+// the network-failure alert comes first) the program still runs its frames and ends on a
+// message box with its OK button.
 TEST(StartupProgram, AnUnreachableContentServerEndsOnTheConnectionErrorBox)
 {
     testsupport::TestRoots roots;

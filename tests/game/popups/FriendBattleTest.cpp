@@ -207,6 +207,7 @@ TEST_F(FriendBattle, TheReplyIsAppliedAndOnlyAListedFriendIsMessagedAndLogged)
     };
     port::Settings::Set("game_center_available", "true");
     GameCenterBridge::GetInstance()->Login(0);
+    testsupport::GameLogRecords gameLogs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UseWinMission();
@@ -215,7 +216,7 @@ TEST_F(FriendBattle, TheReplyIsAppliedAndOnlyAListedFriendIsMessagedAndLogged)
         Player()->SetBlue(100);
         Player()->GetPlayerValues()->socialPoints = 10;
         port::GameCenterClient::Recorder().Clear();
-        const size_t logsBefore = testsupport::SentGameLogs().size();
+        const size_t logsBefore = gameLogs.Sent().size();
         const size_t notesBefore = env.Log().Count(kMessageNote);
 
         server.QueueReply(c.endCheck ? "vs_endcheck" : "vs_play", Answer(c.result, 160, 35));
@@ -235,7 +236,7 @@ TEST_F(FriendBattle, TheReplyIsAppliedAndOnlyAListedFriendIsMessagedAndLogged)
         EXPECT_EQ(c.listed, popup->GetFriend() != nullptr);
         EXPECT_EQ(c.message ? 1u : 0u, env.Log().Count(kMessageNote) - notesBefore);
         EXPECT_EQ(c.missionStep, WinMissionProgress());
-        const std::vector<testsupport::GameLogEntry> logs = testsupport::SentGameLogs();
+        const std::vector<testsupport::GameLogEntry> logs = gameLogs.Sent();
         ASSERT_EQ(c.logRecord ? logsBefore + 1 : logsBefore, logs.size());
         if (c.logRecord) {
             EXPECT_EQ("9077", logs.back().members.at("id").asString());

@@ -13,6 +13,8 @@
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/net/ReplyPump.h"
+#include "tests/support/sdk/SdkEnvironment.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <gtest/gtest.h>
@@ -62,12 +64,14 @@ protected:
 
 TEST_F(StartupSocial, ThePlatformIsReadyOnALaterTurnAndEventsThirteenAndTwelveToggleIt)
 {
+    // The SDK starts against the publisher's services.
+    testsupport::SdkEnvironment sdk;
+    testsupport::SdkEnvironment::Configure(std::string("corvanes"), false);
     Social();
     EXPECT_FALSE(g_bPlatformReady.load());
     Turns(1);
-    EXPECT_FALSE(g_bPlatformReady.load()) << "the start's answer comes on the next turn";
-    Turns(1);
-    EXPECT_TRUE(g_bPlatformReady.load());
+    EXPECT_FALSE(g_bPlatformReady.load()) << "the start's answer comes on a later turn";
+    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return g_bPlatformReady.load(); }, nullptr));
 
     VtCorvaneS::GetInstance()->SystemCallback(VtCorvaneSEvent_Initialize_Fail, 0, nullptr);
     EXPECT_FALSE(g_bPlatformReady.load());

@@ -152,10 +152,13 @@ class StartScreen : public ::testing::Test {
         ReachLoginButtons();
         servers.Server().ServeFile("/notice.html", "<body>Tonight's notice</body>");
         testsupport::WebScript web;
+        // The started SDK keeps web views of its own; the notice's comes after them.
+        const size_t sdkViews = web.WebViews().size();
         ShowNoticePanel();
         ASSERT_TRUE(Scene()->IsNoticePanelShown());
-        ASSERT_TRUE(driver.RunUntil([&] { return web.WebViews().size() == 1 && !web.WebViews()[0].hidden; }, 60));
-        const testsupport::WebViewState shown = web.WebViews()[0];
+        ASSERT_TRUE(driver.RunUntil(
+            [&] { return web.WebViews().size() == sdkViews + 1 && !web.WebViews().back().hidden; }, 60));
+        const testsupport::WebViewState shown = web.WebViews().back();
         EXPECT_EQ(NoticeUrl(), shown.pendingUrl.empty() ? shown.currentUrl : shown.pendingUrl);
 
         const double row = 240 + 176 + 25;
@@ -167,7 +170,7 @@ class StartScreen : public ::testing::Test {
 
         EXPECT_FALSE(Scene()->IsNoticePanelShown());
         driver.Frame();
-        EXPECT_TRUE(web.WebViews().empty());
+        EXPECT_EQ(sdkViews, web.WebViews().size()) << "the notice's web view is gone";
         EXPECT_EQ(3, data->GetLastNoticeIndex());
         EXPECT_DOUBLE_EQ(c.hiddenFor ? now + c.hiddenFor : 0.0, data->GetNoticeHideUntil());
         EXPECT_EQ(c.requestedScene, CutScene::RequestedScene);

@@ -5,6 +5,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/social/SocialCorvaneS.h"
 #include "game/social/SocialManager.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/recorders/PopupInspector.h"
@@ -67,6 +68,11 @@ protected:
         return frames;
     }
 
+    static void CloseFailureAlert()
+    {
+        static_cast<SocialCorvaneS*>(SocialManager::GetInstance()->GetNetwork())->CloseNetworkFailAlert();
+    }
+
     bool LoginMessageShown() const
     {
         for (const auto& popup : PopupInspector::List())
@@ -113,7 +119,8 @@ TEST_F(StartupFlow, AMissingTableAsksForPatchInformationAgain)
 }
 
 // Before the platform is ready, and after it failed, the scene neither reads the server
-// list nor moves its flow; once ready it goes on.
+// list nor moves its flow; once ready it goes on. A failure also opens the network-failure
+// alert, which holds the scene as well; it is closed here before the ready report.
 TEST_F(StartupFlow, NothingHappensUntilThePlatformIsReady)
 {
     PublisherScript::PlatformFailure();
@@ -124,6 +131,7 @@ TEST_F(StartupFlow, NothingHappensUntilThePlatformIsReady)
     EXPECT_FALSE(HasGameServer()) << "the server list is not read";
     EXPECT_EQ(nullptr, driver.StartupScene()->GetFooterText());
 
+    CloseFailureAlert();
     PublisherScript::PlatformReady();
     ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepEmblem; }, kManyFrames));
     driver.Frames(10);
@@ -132,6 +140,7 @@ TEST_F(StartupFlow, NothingHappensUntilThePlatformIsReady)
     EXPECT_EQ(SceneUpdate::kStepEmblem, driver.Step()) << "the fade-out waits while the platform is down";
     EXPECT_EQ(0, servers.CountRequests(StartupServers::kNoticesPath));
 
+    CloseFailureAlert();
     PublisherScript::PlatformReady();
     EXPECT_TRUE(driver.RunUntil([&] { return servers.CountRequests(StartupServers::kNoticesPath) > 0; }, 200));
 }

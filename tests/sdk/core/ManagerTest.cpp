@@ -4,10 +4,9 @@
 #include "port/core/Settings.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
-#include "tests/support/net/publisher/FakeAccountService.h"
-#include "tests/support/net/publisher/FakeCommunityService.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/sdk/SdkEnvironment.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <cstdio>
@@ -81,31 +80,17 @@ void ManagerTest::TearDown()
 
 Json::Value ManagerTest::RemoteConfiguration()
 {
-    Json::Value configuration = testsupport::FakeAccountService::Configuration();
-    const Json::Value community = testsupport::FakeCommunityService::Configuration();
-    for (const std::string& key : community.getMemberNames())
-        configuration[key] = community[key];
-    configuration["push_url"] = FakePublisher::HttpUrl("");
-    configuration["game_log_url"] = FakePublisher::GameLogUrl();
-    return configuration;
+    return testsupport::SdkEnvironment::RemoteConfiguration();
 }
 
 Json::Value ManagerTest::ListOf(const Json::Value& configuration)
 {
-    Json::Value list(Json::arrayValue);
-    for (const std::string& key : configuration.getMemberNames()) {
-        Json::Value entry(Json::objectValue);
-        entry["key"] = key;
-        entry["value"] = configuration[key];
-        list.append(entry);
-    }
-    return list;
+    return testsupport::SdkEnvironment::ListOf(configuration);
 }
 
 void ManagerTest::WriteConfiguration(const std::optional<std::string>& auth)
 {
-    SdkFixtures::WriteConfigurationList(
-        kListName, SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(FakePublisher::kConfigurationPath), auth, true));
+    testsupport::SdkEnvironment::Configure(auth);
 }
 
 ResultRecorder ManagerTest::Start(const std::optional<std::string>& pushRegistrationId)

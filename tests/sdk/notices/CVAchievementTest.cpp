@@ -3,7 +3,9 @@
 #include "port/core/DeviceInfo.h"
 #include "port/plist/PropertyList.h"
 #include "port/plist/UserDefaults.h"
+#include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
+#include "sdk/core/MobilePlatform.h"
 #include "sdk/notices/CVAchievementView.h"
 #include "tests/sdk/notices/RewardPageTest.h"
 #include "tests/support/net/FakeReplyOptions.h"
@@ -146,6 +148,24 @@ TEST_F(CVAchievement, ReportSendsTheStatementAsJsonWithTheCountAsANumber)
         EXPECT_EQ(c.expected, bodies.back()) << c.label;
         ++n;
     }
+}
+
+TEST_F(CVAchievement, DispatcherReportsThroughThePublicInterfaceWithTheStartedConfiguration)
+{
+    bool started = false;
+    CVManager::sharedInstance().initialize_pushRegistrationId_completion(
+        kConfiguration, std::nullopt, [&started](const CVManager::ResultPtr&) { started = true; });
+    ASSERT_TRUE(Pump([&started] { return started; }));
+    std::vector<std::string> answers;
+    MobilePlatform::reportAchievement_completionHandler(ReportParameters(), [&answers](const CVManager::ResultPtr& r) {
+        answers.push_back(std::to_string(r->response()) + " " + r->message().value_or("(none)"));
+    });
+    ASSERT_TRUE(Pump([&answers] { return !answers.empty(); }));
+    Turns();
+    EXPECT_EQ(std::vector<std::string>{"0 Success"}, answers);
+    ASSERT_EQ(1u, m_publisher.Rewards().TaskStatementBodies().size());
+    EXPECT_NE(std::string::npos, m_publisher.Rewards().TaskStatementBodies()[0].find(R"("achievementCode":"A12")"));
+    EXPECT_TRUE(Reported("A12"));
 }
 
 TEST_F(CVAchievement, ReportOfACodeAlreadyReportedSendsNothing)

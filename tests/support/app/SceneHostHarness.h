@@ -1,12 +1,14 @@
 #pragma once
 // Runs the program's two engine scenes frame by frame: a fresh bundle with the sprite
-// fixture sets, the offscreen GL context, the player record, and the frames run by the
-// host driver (clock, main-thread queue, frame thread).
+// fixture sets, the publisher's services the game-scene host starts the SDK against, the
+// offscreen GL context, the player record, and the frames run by the host driver (clock,
+// main-thread queue, frame thread).
 
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/app/HostDriver.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/sdk/PublisherServiceScope.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +46,7 @@ public:
 
 private:
     TestRoots m_roots;
+    PublisherServiceScope m_publisher;
     GlTestContext m_gl;
     LogCapture m_log;
     HostDriver m_host;

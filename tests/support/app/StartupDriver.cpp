@@ -29,7 +29,7 @@ namespace testsupport {
 namespace {
 
 constexpr int kStartupSceneIndex = 1;
-constexpr int kPlatformStartFrames = 100;
+constexpr double kPlatformStartSeconds = 10.0;
 constexpr int kMessageBox = 1;
 
 void WriteTexts(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& extra)
@@ -44,6 +44,7 @@ void WriteTexts(const std::string& bundle, const std::vector<std::pair<std::stri
         .Add("temp_friends_1", "Helper One")
         .Add("temp_friends_2", "Helper Two")
         .Add("serv_msg_101", "The network is unstable.")
+        .Add("network_fail_alert", "The network is not available.")
         .Add("serv_msg_000", "The request failed.")
         .Add("guestplay", "Play as a guest?")
         .Add("patching_progress_balance", "Updating game data")
@@ -62,8 +63,10 @@ void WaitForTasks()
 
 } // namespace
 
-StartupDriver::StartupDriver()
+StartupDriver::StartupDriver(PlatformStart start)
 {
+    if (start == PlatformStart::Refused)
+        m_publisher.RefuseNextStart();
     FixtureCache::Fill(m_roots.Bundle(), "startup-sprites", [](const std::string& folder) {
         bool written = SpriteFixtureBundle::Write(folder);
         written = UiSpriteFixtures::Write(folder) && written;
@@ -81,7 +84,13 @@ StartupDriver::StartupDriver()
     VantrelSceneManager::GetInstance();
     VtDebug_Enable(1);
     SocialManager::GetInstance();
-    for (int turn = 0; turn < kPlatformStartFrames && !g_bPlatformReady.load(); ++turn) {
+    WaitForPlatformAnswer();
+}
+
+void StartupDriver::WaitForPlatformAnswer()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPlatformStartSeconds);
+    while (!g_bPlatformReady.load() && FindPopup(kMessageBox) == -1 && std::chrono::steady_clock::now() < deadline) {
         WaitForTasks();
         m_host.RunMainThreadTasks();
     }

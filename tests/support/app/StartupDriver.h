@@ -3,12 +3,15 @@
 // fresh bundle and home (the sprite fixture sets, the popup and start sheets, a text table
 // with the start-up texts), the offscreen GL context and the player record. The host
 // builds the real start-up scene for index 1 and recording scenes for 0, 4 and 7.
-// Construction leaves the publisher platform ready; Start shows the scene.
+// The game starts the publisher SDK against the publisher-service fake; construction
+// waits until the platform answered: ready, or (a refused start) its failure alert open.
+// Start shows the scene.
 
 #include "tests/support/app/HostDriver.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/render/GlTestContext.h"
+#include "tests/support/sdk/PublisherServiceScope.h"
 
 #include <functional>
 #include <string>
@@ -22,7 +25,9 @@ namespace testsupport {
 
 class StartupDriver {
 public:
-    StartupDriver();
+    enum class PlatformStart { Answered, Refused };
+
+    explicit StartupDriver(PlatformStart start = PlatformStart::Answered);
     ~StartupDriver();
     StartupDriver(const StartupDriver&) = delete;
     StartupDriver& operator=(const StartupDriver&) = delete;
@@ -64,6 +69,7 @@ public:
     HostDriver& Host() { return m_host; }
     GlTestContext& Gl() { return m_gl; }
     LogCapture& Log() { return m_log; }
+    PublisherServiceScope& PublisherServices() { return m_publisher; }
     const TestRoots& Roots() const { return m_roots; }
     // What the recording scenes did.
     const std::vector<std::string>& SceneLog() const { return m_sceneLog; }
@@ -71,8 +77,11 @@ public:
 
 private:
     static ::Scene* Build(int index);
+    // Main-thread turns until the platform is ready or a message box opened, bounded in time.
+    void WaitForPlatformAnswer();
 
     TestRoots m_roots;
+    PublisherServiceScope m_publisher;
     GlTestContext m_gl;
     LogCapture m_log;
     HostDriver m_host;

@@ -2,7 +2,8 @@
 // A stage battle in the real game-scene host, frame by frame: a fresh bundle and home (the
 // sample sprite sets, the battle sets, the popup sheet, a text table with the battle's
 // texts, the minimum game tables with the infinity stage (100, 0) on the walkover's map and a
-// battle map for every stage), the offscreen GL
+// battle map for every stage), the publisher's services the game-scene host starts the SDK
+// against, the offscreen GL
 // context, the player (level 1, soul 5/5, leaf 10, blue 100, army 0-2 and skills 0-2 in the
 // deck, effect level 2, a defence-base record of 1000/1000) and the host driver, which
 // waits between frames for the game-server transfers. Shared by the battle tests, the
@@ -11,6 +12,7 @@
 #include "tests/support/app/HostDriver.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/sdk/PublisherServiceScope.h"
 #include "tests/support/render/GlTestContext.h"
 
 #include <functional>
@@ -90,6 +92,7 @@ class BattleWorld {
     static bool LoadTables(std::string* error);
 
     TestRoots m_roots;
+    PublisherServiceScope m_publisher;
     GlTestContext m_gl;
     LogCapture m_log;
     HostDriver m_host;

@@ -1,9 +1,23 @@
 #include "tests/support/net/GameLogRecords.h"
 
-#include "port/app/MainThreadQueue.h"
-#include "sdk/core/MobilePlatform.h"
+#include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/PublisherLogRecords.h"
+
+#include <chrono>
 
 namespace testsupport {
+namespace {
+
+// A record counts as settled once nothing new arrived for this long.
+constexpr double kQuietSeconds = 0.5;
+constexpr double kBoundSeconds = 5;
+
+double Seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
 
 std::vector<std::string> GameLogEntry::Names() const
 {
@@ -13,22 +27,46 @@ std::vector<std::string> GameLogEntry::Names() const
     return names;
 }
 
-std::vector<GameLogEntry> SentGameLogs()
+GameLogRecords::GameLogRecords()
 {
-    port::MainThreadQueue::RunPending();
+    m_sdk.Start(std::string("corvanes"), false);
+}
+
+std::vector<GameLogEntry> GameLogRecords::Read() const
+{
     std::vector<GameLogEntry> entries;
-    for (int n = 0; n < MobilePlatform::GameLogCount(); ++n) {
-        const Json::Value& record = MobilePlatform::GameLog(n);
+    for (const PublisherLogRecord& arrived : PublisherLogRecords::Read(m_sdk.Publisher())) {
+        const Json::Value& record = arrived.record;
+        // The SDK's own records carry numbers there.
+        if (!record["I_PCSeq"].isString())
+            continue;
         GameLogEntry entry;
         entry.logId = std::stoi(record["I_LogId"].asString());
         entry.detailId = std::stoi(record["I_LogDetailId"].asString());
         entry.accountSeq = std::stoi(record["I_PCSeq"].asString());
-        const Json::Value& description = record["I_LogDes"];
-        for (const std::string& name : description.getMemberNames())
-            entry.members[name] = description[name];
+        for (const std::string& name : arrived.details.getMemberNames())
+            entry.members[name] = arrived.details[name];
+        entry.record = record;
         entries.push_back(entry);
     }
     return entries;
+}
+
+std::vector<GameLogEntry> GameLogRecords::Sent()
+{
+    size_t seen = Read().size();
+    double quietSince = Seconds();
+    ReplyPump::Until(
+        [&] {
+            const size_t now = Read().size();
+            if (now != seen) {
+                seen = now;
+                quietSince = Seconds();
+            }
+            return Seconds() - quietSince >= kQuietSeconds;
+        },
+        nullptr, kBoundSeconds);
+    return Read();
 }
 
 } // namespace testsupport

@@ -1,7 +1,11 @@
 #pragma once
-// Reads what the game log handed to the SDK's recording game-log sink: pumps the
-// main-thread queue (the bridge posts there), then turns each record's "I_LogDes" object
-// into a member map.
+// The game's log records as they reach the publisher's game-log service: starts the SDK
+// against its own publisher-service fake, log switch off (construct it after the test's
+// roots), then reads the records with the game's decimal "I_PCSeq" that arrived there,
+// each "I_LogDes" object as a member map. Reading pumps the main-thread queue (the bridge
+// posts there) until no further record has come for a moment, within a bound.
+
+#include "tests/support/sdk/SdkEnvironment.h"
 
 #include <json/value.h>
 
@@ -16,12 +20,26 @@ struct GameLogEntry {
     int detailId = 0;
     int accountSeq = 0;
     std::map<std::string, Json::Value> members;
+    // The whole record as it arrived.
+    Json::Value record;
 
     // The member names, sorted.
     std::vector<std::string> Names() const;
 };
 
-// Every record received so far, oldest first.
-std::vector<GameLogEntry> SentGameLogs();
+class GameLogRecords {
+  public:
+    GameLogRecords();
+
+    // Every record received so far, oldest first.
+    std::vector<GameLogEntry> Sent();
+
+    SdkEnvironment& Environment() { return m_sdk; }
+
+  private:
+    std::vector<GameLogEntry> Read() const;
+
+    SdkEnvironment m_sdk;
+};
 
 } // namespace testsupport

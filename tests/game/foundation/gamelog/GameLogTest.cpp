@@ -20,7 +20,6 @@
 namespace {
 
 using testsupport::GameLogEntry;
-using testsupport::SentGameLogs;
 
 class GameLog : public ::testing::Test {
   protected:
@@ -38,6 +37,9 @@ class GameLog : public ::testing::Test {
         values->soul = 8;
         values->bonusSoul = 2;
     }
+
+    // Every record that reached the publisher's game-log service.
+    std::vector<GameLogEntry> SentGameLogs() { return m_gameLogs.Sent(); }
 
     // The only record sent since the last call.
     GameLogEntry Single()
@@ -59,6 +61,7 @@ class GameLog : public ::testing::Test {
 
   private:
     testsupport::TestRoots m_roots;
+    testsupport::GameLogRecords m_gameLogs;
     size_t m_seen = 0;
 };
 
@@ -78,6 +81,7 @@ TEST_F(GameLog, DisabledSendsNothing)
 
 TEST_F(GameLog, RecordsCarryThePlayerAndTheCommonMembers)
 {
+    const std::string before = log->MakeTimeString();
     log->LogLogin();
     const GameLogEntry entry = Single();
     EXPECT_EQ(1, entry.logId);
@@ -90,7 +94,9 @@ TEST_F(GameLog, RecordsCarryThePlayerAndTheCommonMembers)
     EXPECT_EQ(0, entry.members.at("resultcode").asInt());
     const std::string now = entry.members.at("now").asString();
     EXPECT_EQ(19u, now.size());
-    EXPECT_EQ(now, std::string(log->MakeTimeString()));
+    // The record reaches the publisher service a moment later; the clock may have moved on.
+    EXPECT_LE(before, now);
+    EXPECT_GE(std::string(log->MakeTimeString()), now);
 }
 
 TEST_F(GameLog, ALongLocaleIsCutTo15Characters)

@@ -170,7 +170,8 @@ TEST_F(PetCombine, MaterialsBelowTheLimitOrMissingAreRefused)
 TEST_F(PetCombine, SuccessSpinsTheWheelThenSwapsMaterialsForTheNewPet)
 {
     GameLogManager::GetInstance()->SetEnabled(true);
-    const size_t logsBefore = testsupport::SentGameLogs().size();
+    testsupport::GameLogRecords gameLogs;
+    const size_t logsBefore = gameLogs.Sent().size();
     SetPurse(100, 100);
     GivePet(1, 2);
     GivePet(3, 3, true);
@@ -199,7 +200,7 @@ TEST_F(PetCombine, SuccessSpinsTheWheelThenSwapsMaterialsForTheNewPet)
     EXPECT_EQ(1, pet->petLevel);
     EXPECT_EQ(8 * 5 + 45, pet->dataTableId);
     EXPECT_EQ(0, pet->selected);
-    const auto logs = testsupport::SentGameLogs();
+    const auto logs = gameLogs.Sent();
     ASSERT_EQ(logsBefore + 1, logs.size());
     EXPECT_EQ(8, logs.back().members.at("petidx").asInt());
     EXPECT_EQ(15, logs.back().members.at("usegold").asInt()) << "the cost before the discount";

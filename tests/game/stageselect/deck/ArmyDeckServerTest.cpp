@@ -66,7 +66,8 @@ class ArmyDeckServer : public ArmyDeckTestBed {
 
 TEST_F(ArmyDeckServer, ABoughtSlotTakesTheServersCountsAndBalances)
 {
-    const size_t logsBefore = testsupport::SentGameLogs().size();
+    testsupport::GameLogRecords gameLogs;
+    const size_t logsBefore = gameLogs.Sent().size();
     server.QueueReply(kSlotScript, XmlReply().Int("bySuccess", 1).Int("nCount", 5).Int("nBlue", 900).Int("nLeaf", 480));
     BuySlot();
     ASSERT_TRUE(FramesUntil([] { return OpenSlots() == 5; }));
@@ -76,7 +77,7 @@ TEST_F(ArmyDeckServer, ABoughtSlotTakesTheServersCountsAndBalances)
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(std::to_string(kUserSeq), sent[0].params.at("seq"));
     EXPECT_EQ("4", sent[0].params.at("nIsDeckOpen")) << "the open count before the purchase";
-    const auto logs = testsupport::SentGameLogs();
+    const auto logs = gameLogs.Sent();
     ASSERT_EQ(logsBefore + 1, logs.size());
     EXPECT_EQ(5, logs.back().members.at("deckCount").asInt());
     EXPECT_EQ(100, logs.back().members.at("usegold").asInt()) << "blue spent";
@@ -87,7 +88,8 @@ TEST_F(ArmyDeckServer, ABoughtSlotTakesTheServersCountsAndBalances)
 
 TEST_F(ArmyDeckServer, ALevelUpTakesTheServersLevelAndBalances)
 {
-    const size_t logsBefore = testsupport::SentGameLogs().size();
+    testsupport::GameLogRecords gameLogs;
+    const size_t logsBefore = gameLogs.Sent().size();
     server.QueueReply(kLevelUpScript, XmlReply()
                                           .Int("bySuccess", 1)
                                           .Int("byArmyIndex", 2)
@@ -101,7 +103,7 @@ TEST_F(ArmyDeckServer, ALevelUpTakesTheServersLevelAndBalances)
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(std::to_string(kUserSeq), sent[0].params.at("seq"));
     EXPECT_EQ("2", sent[0].params.at("byArmyIndex"));
-    const auto logs = testsupport::SentGameLogs();
+    const auto logs = gameLogs.Sent();
     ASSERT_EQ(logsBefore + 1, logs.size());
     EXPECT_EQ(2, logs.back().members.at("armyidx").asInt());
     EXPECT_EQ(11, logs.back().members.at("armylevel").asInt());

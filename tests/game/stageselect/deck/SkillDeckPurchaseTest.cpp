@@ -62,6 +62,7 @@ TEST_F(SkillDeckPurchase, AReplySetsTheUsesAndRaisesTheCounterOnlyForAddedUses)
         {"ten more uses, with social points", kUsesBefore + 10, true, 10},
         {"no more uses, without social points", kUsesBefore, false, 0},
     };
+    testsupport::GameLogRecords gameLogs;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Skill(kSkill)->count = kUsesBefore;
@@ -69,7 +70,7 @@ TEST_F(SkillDeckPurchase, AReplySetsTheUsesAndRaisesTheCounterOnlyForAddedUses)
         Player()->SetLeaf(500);
         Player()->SetSocialPoints(1, 2, 3, 4);
         const int purchasesBefore = Purchases();
-        const size_t logsBefore = testsupport::SentGameLogs().size();
+        const size_t logsBefore = gameLogs.Sent().size();
         XmlReply reply = Bought(c.uses);
         if (c.socialPoints)
             reply.Row("socialpoint",
@@ -83,7 +84,7 @@ TEST_F(SkillDeckPurchase, AReplySetsTheUsesAndRaisesTheCounterOnlyForAddedUses)
         const PlayerValues* values = Player()->GetPlayerValues();
         EXPECT_EQ(c.socialPoints ? 40 : 1, values->socialPoints);
         EXPECT_EQ(c.socialPoints ? 7 : 4, values->maxSocialPointsPerDay);
-        const auto logs = testsupport::SentGameLogs();
+        const auto logs = gameLogs.Sent();
         ASSERT_EQ(logsBefore + 1, logs.size());
         EXPECT_EQ(kSkill, logs.back().members.at("skillidx").asInt());
         EXPECT_EQ(c.uses - kUsesBefore, logs.back().members.at("count").asInt());

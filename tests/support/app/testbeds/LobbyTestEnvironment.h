@@ -1,7 +1,8 @@
 #pragma once
 // What lobby tests stand on: a fresh bundle and home with the lobby's sprite sets, the item
 // sets, the popup sheet, the number and currency sets and the minimum game tables loaded; the offscreen GL
-// context on an 800 x 480 logical screen; both clocks stepped by hand (the real clock gives
+// context on an 800 x 480 logical screen; the publisher's services the social manager
+// starts the SDK against; both clocks stepped by hand (the real clock gives
 // the local date, in UTC); touches at logical points. Frame, Draw and Touch run a game scene
 // the way the game-scene host does: popups first, then the scene.
 
@@ -9,6 +10,7 @@
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/app/TestAppHost.h"
+#include "tests/support/sdk/PublisherServiceScope.h"
 
 #include <string>
 
@@ -64,6 +66,7 @@ class LobbyTestEnvironment {
   private:
     TestAppHost m_host{800, 480};
     SpriteTestEnvironment m_sprites;
+    PublisherServiceScope m_publisher;
     FrameClock m_clock;
     VtPoint m_lastTouch;
     double m_realTime = 0.0;

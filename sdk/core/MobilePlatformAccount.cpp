@@ -1,0 +1,157 @@
+// The public interface's sign-in, account and token operations.
+#include "sdk/core/CVResult.h"
+#include "sdk/core/MobilePlatform.h"
+
+#include <utility>
+
+CVManager::SignInCompletion MobilePlatform::SignedIn(const char* file, int line, const std::string& name,
+                                                     TextCompletion completion)
+{
+    // Token values in the server and channel data are written as their length.
+    return [file, line, name, completion = std::move(completion)](const ResultPtr& result, const Text& userKey,
+                                                                  const Json::Value& serverData,
+                                                                  const Json::Value& channelData) {
+        Write(file, line,
+              name + " completion:" + Describe(result) + " cn:" + Describe(userKey) +
+                  " serverData:" + Describe(serverData) + ", channelData:" + Describe(channelData));
+        if (completion)
+            completion(result, userKey);
+    };
+}
+
+void MobilePlatform::signUp(TextCompletion completion)
+{
+    Write(__FILE__, __LINE__, "signUp");
+    Checked(
+        Check::kApi, "signUp", [completion] { Manager().signUp(SignedIn(__FILE__, __LINE__, "signUp", completion)); },
+        Refusal(__FILE__, __LINE__, "signUp completion:", completion));
+}
+
+void MobilePlatform::signIn(TextCompletion completion)
+{
+    Write(__FILE__, __LINE__, "signIn");
+    Checked(
+        Check::kApi, "signIn", [completion] { Manager().signIn(SignedIn(__FILE__, __LINE__, "signIn", completion)); },
+        Refusal(__FILE__, __LINE__, "signIn completion:", completion));
+}
+
+void MobilePlatform::signIn_completion(const Text& channel, TextCompletion completion)
+{
+    Write(__FILE__, __LINE__, "signIn:" + Describe(channel));
+    Checked(
+        Check::kApi, "signInChannel",
+        [channel, completion] {
+            Manager().channelSignIn_completion(channel, SignedIn(__FILE__, __LINE__, "signIn", completion));
+        },
+        Refusal(__FILE__, __LINE__, "signIn completion:", completion));
+}
+
+void MobilePlatform::persistedSignIn(TextCompletion completion)
+{
+    Write(__FILE__, __LINE__, "persistedSignIn");
+    Checked(
+        Check::kApi, "persistedSignIn",
+        [completion] { Manager().persistedSignIn(SignedIn(__FILE__, __LINE__, "persistedSignIn", completion)); },
+        Refusal(__FILE__, __LINE__, "persistedSignIn completion:", completion));
+}
+
+void MobilePlatform::signOut_completion(const Text& option, Completion completion)
+{
+    Write(__FILE__, __LINE__, "signOut:" + Describe(option));
+    Checked(
+        Check::kApi, "signOut",
+        [option, completion] {
+            Manager().signOut_completion(option, Answer(__FILE__, __LINE__, "signOut", completion));
+        },
+        Refusal(__FILE__, __LINE__, "signOut completion:", completion));
+}
+
+void MobilePlatform::disconnectFromChannel_completionHandler(const Text& channel, Completion completion)
+{
+    Write(__FILE__, __LINE__, "disconnectFromChannel:" + Describe(channel));
+    Checked(
+        Check::kApi, "disconnectFromChannel",
+        [channel, completion] {
+            Manager().disconnectFromChannel_completionHandler(
+                channel, Answer(__FILE__, __LINE__, "disconnectFromChannel", completion));
+        },
+        Refusal(__FILE__, __LINE__, "disconnectFromChannel completion:", completion));
+}
+
+void MobilePlatform::withDraw(Completion completion)
+{
+    Forward(Check::kApi, "withDraw", &CVManager::withDraw, std::move(completion));
+}
+
+void MobilePlatform::modifyId(Completion completion)
+{
+    Forward(Check::kApiValidated, "modifyId", &CVManager::modifyId, std::move(completion));
+}
+
+void MobilePlatform::modifyPassword(Completion completion)
+{
+    Forward(Check::kApiValidated, "modifyPassword", &CVManager::modifyPassword, std::move(completion));
+}
+
+void MobilePlatform::modifyPhoneNumber(Completion completion)
+{
+    Forward(Check::kApiValidated, "modifyPhoneNumber", &CVManager::modifyPhoneNumber, std::move(completion));
+}
+
+void MobilePlatform::setNickname(Completion completion)
+{
+    Forward(Check::kApiValidated, "setNickname", &CVManager::setNickname, std::move(completion));
+}
+
+void MobilePlatform::showPolicy()
+{
+    Write(__FILE__, __LINE__, "showPolicy");
+    Checked(
+        Check::kApi, "showPolicy", [] { Manager().showPolicy(); }, Dropped());
+}
+
+void MobilePlatform::showStipulation()
+{
+    Write(__FILE__, __LINE__, "showStipulation");
+    Checked(
+        Check::kApi, "showStipulation", [] { Manager().showStipulation(); }, Dropped());
+}
+
+void MobilePlatform::clearKeychainData(Completion completion)
+{
+    Write(__FILE__, __LINE__, "clearKeychainData");
+    Manager().clearKeychainData(Answer(__FILE__, __LINE__, "clearKeychainData", std::move(completion)));
+}
+
+void MobilePlatform::getUserToken(TextCompletion completion)
+{
+    Write(__FILE__, __LINE__, "getUserToken");
+    const Completion refused = Refusal(__FILE__, __LINE__, "getUserToken completion:", completion);
+    Checked(
+        Check::kApiValidated, "getUserToken",
+        [completion, refused] {
+            const Text token = Manager().getUserTokenForCorvane();
+            if (!token || token->empty())
+                return refused(Built(CVResult::kNotAuthenticated, "User token is nil"));
+            const ResultPtr success = Built(CVResult::kSuccess, "Success");
+            Write(__FILE__, __LINE__, "getUserToken completion:" + Describe(success) + " userToken:" + Redacted(token));
+            if (completion)
+                completion(success, token);
+        },
+        refused);
+}
+
+void MobilePlatform::getPinId(TextCompletion completion)
+{
+    Write(__FILE__, __LINE__, "getPinId");
+    Checked(
+        Check::kApiValidated, "getPinId",
+        [completion] {
+            const ResultPtr success = Built(CVResult::kSuccess, "Success");
+            const Text pinId = Manager().getPinId();
+            Write(__FILE__, __LINE__, "getPinId completion:" + Describe(success) + " pinId:" + Describe(pinId));
+            if (completion)
+                completion(success, pinId);
+        },
+        Refusal(__FILE__, __LINE__, "getPinId completion:", completion));
+}
