@@ -81,8 +81,8 @@ class CoopFriendPanel : public CoopPanelTestBed {
 // counter.
 TEST_F(CoopFriendPanel, TheSoulRefreshGoesOutWhenTheChargeIsDue)
 {
-    server.QueueReply("coop_mysoul", CoopReplies::Soul(4, 0, 5, 30));
     CreateWithSoul(CoopPanelCreator::FriendSetup(), 3, 0, 5, 10);
+    server.QueueReply("coop_mysoul", CoopReplies::Soul(4, 0, 5, 30));
     const int start = panel->GetSoul()->start;
     EXPECT_EQ(1, Count("coop_mysoul"));
     while (panel->GetSoul() && WholeSeconds() - start < 20)
@@ -272,13 +272,17 @@ TEST_F(CoopFriendPanel, TheAddMaximumBoxClosesWithoutAWaitingIndicator)
 // Released while waiting, the panel leaves no popup behind.
 TEST_F(CoopFriendPanel, ReleaseClosesTheWaitingIndicator)
 {
+    testsupport::FakeReplyOptions slow;
+    slow.headerDelayMs = 2000;
+    server.QueueReply("coop_mysoul", CoopReplies::Soul(3, 0, 5, 10), slow);
     SNGFriendPanel::Setup setup = CoopPanelCreator::FriendSetup();
     setup.requestSoul = true;
     Create(setup);
     ASSERT_EQ(1u, TextsOfType(kIndicatorType).size());
-    panel->Release();
+    step = nullptr;
+    panel.reset();
     Frame();
-    EXPECT_TRUE(TextsOfType(kIndicatorType).empty());
+    EXPECT_TRUE(testsupport::PopupInspector::List().empty());
 }
 
 } // namespace

@@ -3,13 +3,14 @@
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/coop/CoopDrawing.h"
-#include "game/coop/CoopRowParts.h"
 #include "game/coop/SNGFriendData.h"
 #include "game/coop/SNGFriendObject.h"
 #include "game/coop/SNGSearchData.h"
 #include "game/coop/SNGSearchObject.h"
 #include "game/coop/SNGSearchPanel.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/social/VtFacebookFriend.h"
 #include "tests/support/app/testbeds/CoopPanelCreator.h"
@@ -24,6 +25,7 @@ namespace {
 using testsupport::CoopPanelCreator;
 using testsupport::CoopSpriteFixtures;
 
+constexpr int kHeroId = 30;
 constexpr double kAnchorX = 400;
 constexpr double kAnchorY = 200;
 
@@ -45,6 +47,9 @@ class CoopRowBed : public CoopPanelTestBed {
         for (int level = 0; level < 200; ++level)
             thresholds[level] = level * 100;
         Player()->SetLevelExpTable(thresholds, 200);
+        CharacterProperty* hero = GameDataTable::GetInstance()->FindCharacter(kHeroId);
+        ASSERT_NE(nullptr, hero);
+        hero->baseMaximumLevel = 200;
     }
     static int ExpOfLevel(int level) { return (level - 1) * 100; }
 
@@ -104,7 +109,7 @@ TEST_F(CoopFriendRow, TheConnectionTextCountsWholeDays)
     struct Case {
         int seconds;
         const char* text;
-    } cases[] = {{86399, "Today"}, {86400, "1 days ago"}, {3 * 86400 + 5, "3 days ago"}, {1, "Today"},
+    } cases[] = {{86399, "Today"}, {86400, "1d ago"}, {3 * 86400 + 5, "3d ago"}, {1, "Today"},
                  {0, nullptr}, {-5, nullptr}};
     for (const Case& c : cases) {
         SNGFriendData record = Record(SNGFriendData::kFriend);
@@ -137,9 +142,7 @@ TEST_F(CoopFriendRow, TheLevelBadgeChangesEveryTenLevels)
     struct Case {
         int level, badge;
     } cases[] = {{1, 59}, {10, 59}, {11, 60}, {55, 64}, {110, 69}, {111, 70}, {200, 70}};
-    for (const Case& c : cases)
-        EXPECT_EQ(c.badge, CoopRowParts::BadgeAnimation(c.level)) << c.level;
-    for (const Case& c : {Case{1, 59}, Case{10, 59}, Case{11, 60}}) {
+    for (const Case& c : cases) {
         SNGFriendData record = Record(SNGFriendData::kFriend);
         record.exp = ExpOfLevel(c.level);
         std::unique_ptr<SNGFriendObject> row = Row(record);

@@ -107,16 +107,16 @@ TEST_F(CoopSearchPanel, RecommendationPagesFollowTheSoulReply)
     } cases[] = {
         {"full pages",
          {{"-1", {{100, 200, "A"}, {105, 300, "B"}}},
-          {"100", {{90, 201}, {95, 301}}},
-          {"90", {{80, 202}, {85, 302}}},
-          {"80", {{70, 203}, {75, 303}}},
-          {"70", {{60, 204}, {65, 304}}},
-          {"60", {{50, 205}, {55, 305}}},
-          {"50", {{40, 206}, {45, 306}}}},
+          {"100", {{90, 201, "P"}, {95, 301, "P"}}},
+          {"90", {{80, 202, "P"}, {85, 302, "P"}}},
+          {"80", {{70, 203, "P"}, {75, 303, "P"}}},
+          {"70", {{60, 204, "P"}, {65, 304, "P"}}},
+          {"60", {{50, 205, "P"}, {55, 305, "P"}}},
+          {"50", {{40, 206, "P"}, {45, 306, "P"}}}},
          {"-1", "100", "90", "80", "70", "60"},
          12},
-        {"own record only", {{"-1", {{50, kPlayerSeq, "Me"}}}, {"50", {{40, 201}}}}, {"-1"}, 0},
-        {"empty second page", {{"-1", {{100, 200}, {90, 201}}}}, {"-1", "90"}, 2},
+        {"own record only", {{"-1", {{50, kPlayerSeq, "Me"}}}, {"50", {{40, 201, "P"}}}}, {"-1"}, 0},
+        {"empty second page", {{"-1", {{100, 200, "P"}, {90, 201, "P"}}}}, {"-1", "90"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,19 +212,26 @@ TEST_F(CoopSearchPanel, AnInvitationRemovesTheInvitedRow)
 }
 
 // A failed search shows the server's message; no waiting indicator opens for a search, and
-// either button closes the box.
+// either button closes the box. The nickname of a failed search stays, but newly typed text
+// replaces it.
 TEST_F(CoopSearchPanel, AFailedSearchShowsTheMessageBox)
 {
     Create(CoopPanelCreator::SearchSetup());
-    for (int button : {11, 104}) {
+    struct Case {
+        const char* typed;
+        int button;
+    } cases[] = {{"Zed", 11}, {"Amy", 104}};
+    for (const Case& c : cases) {
         testsupport::FakeReplyOptions slow;
         slow.headerDelayMs = 300;
         server.QueueReply(kNickname, CoopReplies::Failure("Nobody by that name"), slow);
-        Tap(CoopPanelCreator::SearchButton());
+        Type(c.typed, true);
         EXPECT_TRUE(TextsOfType(kIndicatorType).empty());
         ASSERT_TRUE(Settled());
+        EXPECT_EQ(c.typed, Sent(kNickname).back().params.at("nickname"));
+        EXPECT_EQ(c.typed, panel->GetNickname());
         EXPECT_EQ(std::vector<std::string>{"Nobody by that name"}, TextsOfType(kNoticeType));
-        ASSERT_TRUE(testsupport::PopupInspector::ClickButton(panel->GetPopup(), button));
+        ASSERT_TRUE(testsupport::PopupInspector::ClickButton(panel->GetPopup(), c.button));
         Frames(2);
         EXPECT_EQ(-1, panel->GetPopup());
         EXPECT_TRUE(TextsOfType(kNoticeType).empty());
