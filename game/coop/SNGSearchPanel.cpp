@@ -73,8 +73,10 @@ bool SNGSearchPanel::Init(const Setup& setup)
                 MakeRow(std::make_unique<SNGSearchData>(invitee.record), invitee.picture))
             m_sections[0].rows.push_back(std::move(row));
     LayoutList();
-    if (setup.requestSoul)
-        Send(kFirstSoulRequest, kSoulScript);
+    if (setup.requestSoul) {
+        CoopPanelSteps::Begin(kSoulScript);
+        Send(kFirstSoulRequest);
+    }
     return true;
 }
 
@@ -87,11 +89,10 @@ std::unique_ptr<SNGSearchObject> SNGSearchPanel::MakeRow(std::unique_ptr<SNGSear
     return row;
 }
 
-// Sends the request begun for `script` (the caller's fields already added).
-void SNGSearchPanel::Send(int kind, const char* script)
+// Sends the request the caller began; every request but the nickname search waits behind
+// the indicator.
+void SNGSearchPanel::Send(int kind)
 {
-    if (script)
-        CoopPanelSteps::Begin(script);
     CoopRequest::GetInstance()->Send();
     m_requestKind = kind;
     if (kind != kNicknameRequest)
@@ -101,13 +102,13 @@ void SNGSearchPanel::Send(int kind, const char* script)
 void SNGSearchPanel::SendRegistry(int friendSeq)
 {
     CoopPanelSteps::Begin("coop_search_registry_friends.php")->SetFriendsSeq(friendSeq);
-    Send(kRegistryRequest, nullptr);
+    Send(kRegistryRequest);
 }
 
 void SNGSearchPanel::SendPage(int requestIndex)
 {
     CoopPanelSteps::Begin("coop_search_recommand_friends.php")->SetReqIdx(requestIndex);
-    Send(kRecommendRequest, nullptr);
+    Send(kRecommendRequest);
 }
 
 void SNGSearchPanel::Update()
@@ -276,7 +277,8 @@ void SNGSearchPanel::UpdateSoulTimer()
 {
     if (!m_soul || !m_soul->Step())
         return;
-    Send(kSoulRequest, kSoulScript);
+    CoopPanelSteps::Begin(kSoulScript);
+    Send(kSoulRequest);
     m_soul.reset();
 }
 
@@ -304,7 +306,7 @@ void SNGSearchPanel::UpdateRequests()
             CoopPanelSteps::Begin("coop_search_invite_facebookfriends.php")
                 ->SetFbId(m_inviteRow->GetData()->facebookId.c_str());
             m_inviteRow = nullptr;
-            Send(kInviteRequest, nullptr);
+            Send(kInviteRequest);
         }
     }
     if (s_searchRequested) {
@@ -313,7 +315,7 @@ void SNGSearchPanel::UpdateRequests()
             m_nickname = typed;
         CloseTextField();
         CoopPanelSteps::Begin("coop_search_bynickname.php")->SetNickname(m_nickname.c_str());
-        Send(kNicknameRequest, nullptr);
+        Send(kNicknameRequest);
     }
     if (m_resultRow && m_resultRow->IsButtonClicked())
         SendRegistry(m_resultRow->GetData()->seq);

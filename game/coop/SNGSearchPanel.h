@@ -102,7 +102,7 @@ private:
 
     std::unique_ptr<SNGSearchObject> MakeRow(std::unique_ptr<SNGSearchData> record,
                                              const FacebookPictureCache::Entry* picture) const;
-    void Send(int kind, const char* script);
+    void Send(int kind);
     void SendRegistry(int friendSeq);
     void SendPage(int requestIndex);
     void PollReply();
