@@ -213,6 +213,24 @@ TEST_F(CVCoupon, FailedOpeningsReportOne)
     EXPECT_EQ(nullptr, coupon->contentView_()->Navigation().Page());
 }
 
+TEST_F(CVCoupon, APageAddressThatIsNoTextCountsAsMissing)
+{
+    Json::Value address(Json::objectValue);
+    address["href"] = CouponPage("main");
+    SetRewardValues({{"coupon_url", address}});
+    ::CVCoupon::createCouponView_parameters_couponHandler(std::string(kConfiguration), Parameters(), Handler());
+    ASSERT_TRUE(AwaitCodes());
+    EXPECT_EQ(std::vector<int>{1}, Codes());
+
+    std::shared_ptr<AnsweringParent> parent = NewAnsweringRoot();
+    std::shared_ptr<::CVCoupon> coupon = ::CVCoupon::initWithParent(parent);
+    coupon->showViewWithParameter_DIV2configuration(Parameters(), std::string(kConfiguration));
+    ASSERT_TRUE(Pump([&parent] { return !parent->messages.empty(); }));
+    EXPECT_EQ(std::vector<std::string>{"failed"}, parent->messages);
+    Turns();
+    EXPECT_TRUE(OverlaysOf<::CVCouponView>().empty());
+}
+
 TEST_F(CVCoupon, AParentThatTakesCouponCodesGetsThemBeforeTheHandler)
 {
     std::shared_ptr<AnsweringParent> parent = NewAnsweringRoot();
