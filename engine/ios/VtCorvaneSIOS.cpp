@@ -3,8 +3,11 @@
 #include "engine/platform/device/VtNotificationManager.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/social/VtCorvaneS.h"
+#include "game/social/VtCorvaneSUser.h"
 #include "port/app/MainThreadQueue.h"
-#include "port/clients/StoreClient.h"
+#include "port/core/Paths.h"
+#include "port/plist/PropertyList.h"
+#include "sdk/community/CVUser.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
 
@@ -13,6 +16,9 @@
 namespace {
 
 constexpr const char* kConfigurationName = "corvanes_configuration";
+constexpr const char* kUserType = "corvane";
+constexpr const char* kSignOutOption = "FACEBOOK_NO_CLEAR";
+constexpr const char* kVersionKey = "RevavurI_ZAZ_IOS";
 constexpr int kFacebookChannel = 1;
 
 void Report(int event) { VtCorvaneS::GetInstance()->SystemCallback(event, 0, nullptr); }
@@ -23,16 +29,36 @@ MobilePlatform::Text PushRegistrationId()
     return token ? MobilePlatform::Text(token) : std::nullopt;
 }
 
+std::string ConfiguredGameCode()
+{
+    const std::optional<Json::Value> list =
+        port::PropertyList::ReadFile(port::Paths::Bundle() + "/" + kConfigurationName + ".plist");
+    return list && list->isObject() && (*list)["gamecode"].isString() ? (*list)["gamecode"].asString()
+                                                                      : std::string();
+}
+
+std::string TextOf(const char* text) { return text ? text : ""; }
+
 } // namespace
+
+VtCorvaneSIOS::VtCorvaneSIOS() = default;
+
+VtCorvaneSIOS::~VtCorvaneSIOS() = default;
+
+int VtCorvaneSIOS::EventOfInitialization(const CVResult& result)
+{
+    const bool ready = result.isSuccess() || result.response() == CVResult::kNotSupported;
+    return ready ? VtCorvaneSEvent_Initialize : VtCorvaneSEvent_Initialize_Fail;
+}
 
 void VtCorvaneSIOS::requestInitialize()
 {
+    if (!m_pVtCorvaneBillingIOS)
+        m_pVtCorvaneBillingIOS = std::make_unique<VtCorvaneBillingIOS>(this);
     port::MainThreadQueue::Post([] {
         MobilePlatform::initialize_pushRegistrationId_completion(
-            kConfigurationName, PushRegistrationId(), [](const MobilePlatform::ResultPtr& result) {
-                const bool ready = result->isSuccess() || result->response() == CVResult::kNotSupported;
-                Report(ready ? VtCorvaneSEvent_Initialize : VtCorvaneSEvent_Initialize_Fail);
-            });
+            kConfigurationName, PushRegistrationId(),
+            [](const MobilePlatform::ResultPtr& result) { Report(EventOfInitialization(*result)); });
     });
 }
 
@@ -45,7 +71,7 @@ void VtCorvaneSIOS::requestAutoSignIn(int channel)
                 requestSignIn(channel);
                 return;
             }
-            VtDebug_Log("autoSingIn Success, userKey : %s", userKey.value_or("").c_str());
+            VtDebug_Log("autoSingIn Success");
             RequestUserToken(userKey);
         });
     });
@@ -60,7 +86,7 @@ void VtCorvaneSIOS::requestSignIn(int channel)
                 return;
             }
             if (channel == kFacebookChannel)
-                VtDebug_Log("signInByFacebook Success, userKey : %s", userKey.value_or("").c_str());
+                VtDebug_Log("signInByFacebook Success");
             RequestUserToken(userKey);
         };
         if (channel == kFacebookChannel)
@@ -84,23 +110,63 @@ void VtCorvaneSIOS::RequestUserToken(const std::optional<std::string>& userKey)
     });
 }
 
-void VtCorvaneSIOS::requestBillingInitialize(int userSeq, const char* userId, const char* registerUrl,
-                                             const char* verifyUrl, const char* consumeUrl, const char* payloadKey)
+void VtCorvaneSIOS::requestSignOut()
 {
-    port::StoreClient::BillingSetup setup;
-    setup.userSeq = userSeq;
-    setup.userId = userId ? userId : "";
-    setup.registerUrl = registerUrl ? registerUrl : "";
-    setup.verifyUrl = verifyUrl ? verifyUrl : "";
-    setup.consumeUrl = consumeUrl ? consumeUrl : "";
-    setup.payloadKey = payloadKey ? payloadKey : "";
-    port::MainThreadQueue::Post([setup] { port::StoreClient::InitializeBilling(setup); });
+    port::MainThreadQueue::Post([] {
+        MobilePlatform::signOut_completion(std::string(kSignOutOption), [](const MobilePlatform::ResultPtr& result) {
+            Report(result->isSuccess() ? VtCorvaneSEvent_Logout : VtCorvaneSEvent_Logout_Fail);
+        });
+    });
 }
 
-void VtCorvaneSIOS::requestPurchase(const char* productId, const char* receiver)
+void VtCorvaneSIOS::requestGetUser()
 {
-    port::MainThreadQueue::Post(
-        [product = std::string(productId ? productId : ""), to = std::string(receiver ? receiver : "")] {
-            port::StoreClient::RequestPurchase(product, to);
+    port::MainThreadQueue::Post([] {
+        MobilePlatform::access([](const MobilePlatform::ResultPtr& access, const MobilePlatform::Text&,
+                                  const MobilePlatform::Text&) {
+            if (!access->isSuccess()) {
+                Report(VtCorvaneSEvent_GetUser_Fail);
+                return;
+            }
+            MobilePlatform::getUser([](const MobilePlatform::ResultPtr& result, const std::shared_ptr<CVUser>& user) {
+                if (!result->isSuccess() || !user) {
+                    Report(VtCorvaneSEvent_GetUser_Fail);
+                    return;
+                }
+                const std::string key = user->userKey().value_or("");
+                VtCorvaneS::GetInstance()->UserInfo_Set(key.c_str(), nullptr, nullptr, nullptr);
+                Report(VtCorvaneSEvent_GetUser);
+            });
         });
+    });
 }
+
+void VtCorvaneSIOS::Billing_Initialize(int userSeq, const char* userId, const char* registerUrl,
+                                       const char* verifyUrl, const char* consumeUrl, const char* payloadKey)
+{
+    if (!m_pVtCorvaneBillingIOS)
+        return;
+    const VtCorvaneSUser* user = VtCorvaneS::GetInstance()->UserInfo_Get();
+    m_pVtCorvaneBillingIOS->Initialize(userSeq, TextOf(userId), ConfiguredGameCode(), kUserType,
+                                       user ? user->userKey : std::string(), TextOf(registerUrl),
+                                       TextOf(verifyUrl), TextOf(consumeUrl), TextOf(payloadKey));
+}
+
+void VtCorvaneSIOS::PurchaseRequest(const char* productId, const char* receiver)
+{
+    if (m_pVtCorvaneBillingIOS)
+        m_pVtCorvaneBillingIOS->PurchaseRequest(TextOf(productId), TextOf(receiver));
+}
+
+std::string VtCorvaneSIOS::GetVersion()
+{
+    const Json::Value versions = MobilePlatform::getVersions();
+    return versions.isObject() && versions[kVersionKey].isString() ? versions[kVersionKey].asString()
+                                                                   : std::string();
+}
+
+void VtCorvaneSIOS::onSetPurchaseResult(const char* text) { VtCorvaneS::GetInstance()->SetPurchaseResult(text); }
+
+void VtCorvaneSIOS::onPurchaseSuccess() { Report(VtCorvaneSEvent_Purchase_Success); }
+
+void VtCorvaneSIOS::onPurchaseFail() { Report(VtCorvaneSEvent_Purchase_Fail); }

@@ -2,6 +2,7 @@
 // stage 2 started for a player without a seen file, then its pages turned.
 #include "fuzz/FuzzEnvironment.h"
 #include "game/foundation/player/SocialUser.h"
+#include "game/social/Social.h"
 #include "game/social/SocialManager.h"
 #include "game/startup/StoryManager.h"
 
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!social->GetMyUser()) {
         auto me = std::make_unique<SocialUser>();
         me->SetIdText("fuzzer");
-        social->SetMyUser(std::move(me));
+        me->m_nKind = SocialUser::kOwnUser;
+        social->GetNetwork()->AddUser(std::move(me));
     }
     std::remove((environment.SaveFolder() + "/storysav/fuzzer_story.sav").c_str());
     StoryManager* story = StoryManager::GetInstance();

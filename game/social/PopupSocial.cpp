@@ -275,8 +275,12 @@ void PopupSocial::RaiseAction(Action action, SocialRow* row)
     m_actionFlags[action] = true;
     switch (action) {
     case kSendPresent:
-    case kPresentUsable:
         m_presentRow = row;
+        break;
+    case kPresentUsable:
+        // The switch works on the player's own row.
+        m_presentRow = row;
+        selectedRankRow = row;
         break;
     case kInvite:
         m_inviteRow = row;
@@ -450,6 +454,9 @@ void PopupSocial::OnClose()
     ClearRows();
     DeleteVsRows();
     CancelPendingRequests();
+    // A reward still flying is the player's all the same.
+    if (!m_effects.empty())
+        ApplyPendingCurrency();
     m_effects.clear();
     DeleteAll(&m_tabs);
     delete m_closeButton;

@@ -19,7 +19,10 @@ class ButtonObject;
 class VtHttpDownload;
 class RequestParams;
 class Scroll;
+class TiXmlDocument;
+class TiXmlElement;
 class SpriteDataManager;
+class TiXmlElement;
 class UnitSoulEffect;
 struct RXHttpRequest;
 struct SocialPendingRequest;
@@ -110,7 +113,7 @@ class PopupSocial : public PopupWindow {
     // Prepares the panel to live inside the lobby.
     void DockInLobby();
     // Loads the friend data the lobby-docked panel shows.
-    void LoadFriendData() {}
+    void LoadFriendData();
     // Opens a message box (type 1) with an OK button, replacing the one open.
     void ShowMessage(const char* text, int param, bool withCheckBox);
     void ShowWaiting();
@@ -157,6 +160,15 @@ class PopupSocial : public PopupWindow {
     bool IsBattleEntryPending() const { return m_battleEntryPending; }
     SocialRow* GetActionRow(Action action) const;
     SocialUser* GetPresentUser() const { return m_presentUser; }
+    // Friend battles, the defence ranking's step purchase and the weekly errands.
+    // Sends the give-up of the VS row the last action named; no waiting indicator.
+    void VsGiveUp();
+    // The row goes back to state 0 at the end of the kept VS rows and the page is rebuilt.
+    void ResetVsRow(SocialRow* row);
+    // Refuses with the shop prompt when the player's defence level already reaches `step`.
+    void BuyDefenceStep(int32_t step);
+    const PopupBase* GetVsRewardPopup() const { return m_vsRewardPopup; }
+    int GetMessageCount() const { return m_messageCount; }
 
   private:
     // Update steps.
@@ -209,10 +221,12 @@ class PopupSocial : public PopupWindow {
     void RequestSoulPresent(const SocialUser& user);
     void SendInvite(const SocialUser& user);
     void RequestDefenceRank();
-    void RequestDefenceReward(bool /*lastWeek*/) {}
-    void RequestLastWeekRank() {}
-    void RequestCrossPromotion() {}
-    void ResendPurchaseResult() {}
+    void RequestDefenceReward(bool finishedWeek);
+    void RequestLastWeekRank();
+    // True when it sent.
+    bool RequestCrossPromotion();
+    // True when a pending purchase result was sent again.
+    bool ResendPurchaseResult();
 
     // Replies.
     void DispatchReplies();
@@ -228,42 +242,63 @@ class PopupSocial : public PopupWindow {
 
     // Steps of the pages, the child popups and the effects.
     void SendSoulPresent();
-    void ReceiveAllPosts() {}
-    void ReceivePost() {}
-    void OpenVsGiveUpPrompt() {}
-    void OpenVsRemindPrompt() {}
-    void OpenVsChallengePrompt() {}
-    void RequestSoulPresentUsable() {}
-    void SortSupportRows() {}
-    void SortRows() {}
-    void ShowAttendanceReward() {}
-    void ShowInviteRewardPopup() {}
+    void ReceiveAllPosts();
+    void ReceivePost();
+    void OpenVsGiveUpPrompt();
+    void OpenVsRemindPrompt();
+    void OpenVsChallengePrompt();
+    void SortSupportRows();
+    void SortRows();
+    void ShowAttendanceReward();
+    void ShowInviteRewardPopup();
     void LoadPostPage();
     void LoadVsPage();
-    void UpdateEffects() {}
-    void FlushInviteSelection() {}
+    void UpdateEffects();
+    void FlushInviteSelection();
     void UpdateChildPopups();
     void CloseFinishedDetail();
     void ServeInviteConfirm();
     // The network's answer to a sent invitation.
     void TakeNetworkAnswer();
     void ShowPendingToast();
-    void OnRandomFriendsReply(RXHttpRequest& /*reply*/) {}
-    void OnFriendPageReply(RXHttpRequest& /*reply*/) {}
-    void OnFriendSyncReply(RXHttpRequest& /*reply*/) {}
-    void OnSoulPresentReply(SocialPendingRequest& /*pending*/) {}
-    void OnInviteReply(SocialPendingRequest& /*pending*/) {}
-    void OnSoulReceiveReply(SocialPendingRequest& /*pending*/) {}
-    void OnPostList(SocialPendingRequest& /*pending*/) {}
-    void OnPostReceived(SocialPendingRequest& /*pending*/) {}
-    void OnVsList(SocialPendingRequest& /*pending*/) {}
-    void OnVsGiveUp(SocialPendingRequest& /*pending*/) {}
-    void OnDefenceRank(SocialPendingRequest& /*pending*/) {}
-    void OnDefenceReward(SocialPendingRequest& /*pending*/, bool /*lastWeek*/) {}
-    void OnDefenceStepBought(SocialPendingRequest& /*pending*/) {}
-    void OnLastWeekRank(SocialPendingRequest& /*pending*/) {}
-    void OnPurchaseResult(SocialPendingRequest& /*pending*/) {}
-    void OnCrossPromotion(SocialPendingRequest& /*pending*/) {}
+    void OnRandomFriendsReply(RXHttpRequest& reply);
+    void OnFriendPageReply(RXHttpRequest& reply);
+    void OnFriendSyncReply(RXHttpRequest& reply);
+    void OnSoulPresentReply(SocialPendingRequest& pending);
+    void OnInviteReply(SocialPendingRequest& pending);
+    void OnSoulReceiveReply(SocialPendingRequest& pending);
+    void OnPostList(SocialPendingRequest& pending);
+    void OnPostReceived(SocialPendingRequest& pending);
+    void OnVsList(SocialPendingRequest& pending);
+    void OnVsGiveUp(SocialPendingRequest& pending);
+    void OnDefenceRank(SocialPendingRequest& pending);
+    void OnDefenceReward(SocialPendingRequest& pending, bool finishedWeek);
+    void OnDefenceStepBought(SocialPendingRequest& pending);
+    void OnLastWeekRank(SocialPendingRequest& pending);
+    void OnPurchaseResult(SocialPendingRequest& pending);
+    void OnCrossPromotion(SocialPendingRequest& pending);
+
+    // Friend battles, the defence ranking and the errands: their steps.
+    // The reply of a pending request, deciphered; its "server" element or null.
+    static const TiXmlElement* ReadReply(const SocialPendingRequest& pending, TiXmlDocument* document);
+    void BuildVsPage();
+    void AppendVsSection(int state);
+    void AppendChallengeableFriends();
+    void ApplyVsReward(const TiXmlElement& reward);
+    void ReadVsBattles(const TiXmlElement& server);
+    void OpenVsConfirmation(int* handle, const char* key);
+    // Page 5 from the manager's cached ranking and step purchases, with no request.
+    void RestoreDefenceRows();
+    void ReadStepPurchases(const TiXmlElement& server);
+    void AddOwnDefenceRow(const TiXmlElement& server);
+    // `server` is null for a reply without one.
+    void AddFriendDefenceRows(const TiXmlElement* server, std::vector<SocialUser*>* candidates);
+    void AddDefenceRow(SocialRow* row);
+    void LayoutDefenceRanking();
+    void ShowGradeChange(int32_t grade);
+    void ShowRankMessage(const char* text);
+    void ShowShopPrompt(const char* text);
+    void OpenSignUpRecommendation();
 
     // Drawing.
     void DrawTabs(bool activePass);
@@ -353,9 +388,6 @@ class PopupSocial : public PopupWindow {
     // Page operations the child popups lead to.
     void CloseInviteReward() {}
     void CloseLastWeekRank() {}
-    void ResetVsRow(SocialRow* /*row*/) {}
-    void VsGiveUp() {}
-    void BuyDefenceStep(int /*entry*/) {}
 
     SpriteDataManager* m_panelSprite = nullptr;
     SpriteDataManager* m_portraitSprite = nullptr;
@@ -446,4 +478,68 @@ class PopupSocial : public PopupWindow {
     std::vector<std::string> m_addList;
     ButtonObject* m_closeButton = nullptr;
     int m_mode = kClosed;
+
+    // Friends, invitations, soul presents, effects and the post box.
+  public:
+    // A friend's three strongest armies from the levels of the twelve: entries 0 to 2 of
+    // m_army, strongest first; entries beyond the armies found stay as they were.
+    static void PickTopArmies(SocialUser* user, const uint8_t* levels);
+    // The confirmed VS challenge: the next update takes the soul cost or offers soul.
+    void ConfirmVsEntry() { m_battleEntryPending = true; }
+    const std::vector<std::unique_ptr<UnitSoulEffect>>& GetEffects() const { return m_effects; }
+
+  private:
+    // Which values of m_pendingCurrency a reply gave; only those reach the player.
+    enum PendingCurrencyPart : uint8_t { kPendingLeaf = 1, kPendingBlue = 2, kPendingSoul = 4 };
+
+    // The friend chain: server pages, the sync of the difference, random players.
+    void RequestFriendPage(int32_t start);
+    void EndFriendPaging(const std::vector<SocialUser*>& friends);
+    void SendFriendSync();
+    void RequestRandomFriends();
+    static std::vector<SocialUser*> FriendSnapshot();
+    // Matches the server's entries to network friends; the unmatched keys go to `unknown`
+    // when given. Returns the largest paging position of the matched and unmatched entries.
+    static int32_t MatchServerFriends(const TiXmlElement* server, const std::vector<SocialUser*>& friends,
+                                      std::vector<std::string>* unknown);
+    static void ReadFriendRecord(SocialUser* user, const TiXmlElement* data);
+    static void ReadFriendArmies(SocialUser* user, const TiXmlElement* data);
+
+    // Invitations, soul presents and the soul-receive switch.
+    void ToggleSoulReceive();
+    void ShowInviteReward(int32_t inviteCount, int rewardIndex, int32_t* leaf, int32_t* blue);
+    void TellFriendOfPresent(SocialUser* user);
+    void ShowToast(const std::string& text, int param);
+    static std::string ServerErrorText(int ret);
+    void CheckDormantReward();
+
+    // Message boxes; each closes the box of its kind first.
+    void AskBattleInvite();
+    void CloseDetail();
+    void OpenMessageBox(int* handle, const char* text, bool withClose);
+    void ServeShopPrompt();
+
+    // Effects and the VS soul cost.
+    enum EffectOrigin { kInviteEffect, kPostEffect };
+    void StartEffect(int mode, EffectOrigin origin);
+    // Leaf and blue when given; the four soul values from `server` only when all are there.
+    void SetPendingCurrency(const int32_t* leaf, const int32_t* blue, const TiXmlElement* server,
+                            const char* const soulNames[4]);
+    void ApplyPendingCurrency();
+    // Soul and bonus soul waiting to land, less the player's; 0 when none wait.
+    int32_t PendingSoulGain() const;
+    void PayBattleEntry();
+
+    // The post box.
+    void ReceivePost(int64_t idx);
+    SocialRow* MakePostRow(const TiXmlElement* data) const;
+    void AddFirstPostRow(int posts);
+    // Clears the receive buttons of what was taken; `postType` of a single post found.
+    bool MarkReceivedPosts(int64_t idx, int* postType, int* typeMask);
+    void ShowPostEffects(bool singleFound, int postType, int typeMask);
+
+    // The network's answer to an invitation message is still to come.
+    bool m_inviteAnswerAwaited = false;
+    int32_t m_friendPageStart = 0;
+    uint8_t m_pendingCurrencyParts = 0;
 };

@@ -2,6 +2,7 @@
 // at most one is served per frame; the others follow in the same frame when none of those
 // was raised.
 
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -14,6 +15,8 @@
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialRow.h"
+#include "game/social/popups/PopupPresentToUser.h"
+#include "game/social/popups/PopupRankUserDetail.h"
 #include "game/startup/TutorialManager.h"
 
 namespace {
@@ -22,8 +25,6 @@ constexpr int kActionSound = 87;
 constexpr int kRefusedSound = 101;
 constexpr double kPickSeconds = 0.45;
 constexpr int kMessageBoxType = 1;
-constexpr int kPresentToUserType = 26;
-constexpr int kRankDetailType = 33;
 constexpr int kBannerParam = 24;
 constexpr int kEmptyScoreParam = 20;
 constexpr int kInviteCancelButton = 104;
@@ -101,7 +102,7 @@ void PopupSocial::ServeOtherActions()
     if (take(kVsChallengePrompt))
         OpenVsChallengePrompt();
     if (take(kPresentUsable))
-        RequestSoulPresentUsable();
+        ToggleSoulReceive();
 }
 
 // Slot 0 first: a friend already chosen is taken out again, a free slot takes the friend.
@@ -185,6 +186,7 @@ void PopupSocial::ServeInviteConfirm()
         std::string text;
         GameTextLoader().FormatText(text, kInviteTemplate, me ? me->m_szNickname : "", nullptr);
         social->SendMessage(kInviteKind, m_inviteRow->user, text);
+        m_inviteAnswerAwaited = true;
     } else if (popups->IsButtonClicked(m_inviteConfirmHandle, kInviteCancelButton)) {
         popups->ClosePopup(m_inviteConfirmHandle);
         m_inviteConfirmHandle = -1;
@@ -192,29 +194,36 @@ void PopupSocial::ServeInviteConfirm()
     }
 }
 
-// Only while an invitation waits, so other screens keep their event codes.
+// Only while an invitation message waits, so other screens keep their event codes. A row
+// gone with its page leaves the invitation unregistered.
 void PopupSocial::TakeNetworkAnswer()
 {
-    if (!m_inviteRow || m_inviteConfirmHandle != -1)
+    if (!m_inviteAnswerAwaited)
         return;
     const int code = SocialManager::GetInstance()->PopEventCode();
+    if (code != kMessageSent && code != kMessageFailed)
+        return;
+    m_inviteAnswerAwaited = false;
+    if (code == kMessageSent && !m_inviteRow)
+        VtDebug_Log("PopupSocial : invitation sent through the network, its row went before the answer");
     if (code == kMessageSent && m_inviteRow) {
         if (m_inviteRow->user)
             SendInvite(*m_inviteRow->user);
         m_inviteRow->buttonA = false;
-        m_inviteRow = nullptr;
-    } else if (code == kMessageFailed) {
-        m_inviteRow = nullptr;
     }
+    m_inviteRow = nullptr;
 }
 
 void PopupSocial::OpenPresentToUser()
 {
     if (m_presentPopup)
         Popups()->ClosePopupByPointer(m_presentPopup);
-    const PopupHandle handle = Popups()->OpenPopup(kPresentToUserType, kBannerParam, "");
+    const PopupHandle handle = Popups()->OpenPopup(PopupPresentToUser::kType, kBannerParam, "");
     Popups()->AddButton(handle, kCloseButton);
-    m_presentPopup = Popups()->FindPopup(handle);
+    auto* present = Popups()->FindPopupAs<PopupPresentToUser>(handle, PopupPresentToUser::kType);
+    m_presentPopup = present;
+    if (present)
+        present->SetTargetUser(m_presentUser);
 }
 
 // The ranking page shows a friend's best-score detail, the defence page the defence detail.
@@ -233,10 +242,12 @@ void PopupSocial::OpenDetail()
         Popups()->OpenPopup(PopupManager::kBannerType, kEmptyScoreParam, Text("empty_score"));
         return;
     }
-    m_detailKind = defence ? PopupDefenceRankUserDetail::kType : kRankDetailType;
+    m_detailKind = defence ? PopupDefenceRankUserDetail::kType : PopupRankUserDetail::kType;
     m_detailHandle = Popups()->OpenPopup(m_detailKind, kBannerParam, "");
     if (auto* detail = Popups()->FindPopupAs<PopupDefenceRankUserDetail>(m_detailHandle, m_detailKind))
         detail->SetUser(m_detailRow);
+    else if (auto* rank = Popups()->FindPopupAs<PopupRankUserDetail>(m_detailHandle, m_detailKind))
+        rank->SetUser(m_detailRow->user);
 }
 
 void PopupSocial::StartVs()

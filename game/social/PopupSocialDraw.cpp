@@ -339,7 +339,7 @@ void PopupSocial::DrawDefencePage()
             DrawPanel(kDefenceLevelLock, cx, cy);
     }
     Digits()->DrawNumber(0, kCentred, static_cast<float>(cx + 160), static_cast<float>(cy - 138),
-                         UserDataManager::GetInstance()->GetDefenceRecord()->cost, kMiddle);
+                         UserDataManager::GetInstance()->GetDefenceModeState()->soulCost, kMiddle);
     PushListClip();
     DrawList(true, false);
     Vtgraphic_State_Pop();

@@ -11,6 +11,7 @@
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialRow.h"
+#include "game/social/popups/PopupRankUserDetail.h"
 
 #include <algorithm>
 
@@ -203,6 +204,7 @@ void PopupSocial::UpdateChildPopups()
 {
     ServeInviteConfirm();
     TakeNetworkAnswer();
+    ServeShopPrompt();
     ServePresentPopup();
     ServeVsPopups();
     ServeNoticePopups();
@@ -221,7 +223,7 @@ void PopupSocial::ShowPendingToast()
     m_toastText = nullptr;
 }
 
-// A detail is over when its popup went, or, for the defence detail, once it stopped running.
+// A detail is over when its popup went, or once it stopped running (defence) or open (rank).
 void PopupSocial::CloseFinishedDetail()
 {
     if (m_detailHandle == -1)
@@ -231,7 +233,10 @@ void PopupSocial::CloseFinishedDetail()
     const auto* defence = m_detailKind == PopupDefenceRankUserDetail::kType
                               ? popups->FindPopupAs<PopupDefenceRankUserDetail>(m_detailHandle, m_detailKind)
                               : nullptr;
-    if (detail && (!defence || defence->IsRunning()))
+    const auto* rank = m_detailKind == PopupRankUserDetail::kType
+                           ? popups->FindPopupAs<PopupRankUserDetail>(m_detailHandle, m_detailKind)
+                           : nullptr;
+    if (detail && (!defence || defence->IsRunning()) && (!rank || rank->IsOpen()))
         return;
     popups->ClosePopup(m_detailHandle);
     m_detailHandle = -1;

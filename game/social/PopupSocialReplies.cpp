@@ -7,13 +7,17 @@
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialPendingRequest.h"
 #include "game/social/SocialRow.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -192,4 +196,11 @@ void PopupSocial::ResendHeldRequest(SocialPendingRequest* pending, VtHttpDownloa
 void PopupSocial::ShowServerFailure()
 {
     ShowMessage(TextScript::GetInstance()->GetText("serv_msg_101"), kMessageParam, false);
+}
+
+const TiXmlElement* PopupSocial::ReadReply(const SocialPendingRequest& pending, TiXmlDocument* document)
+{
+    RequestCipher::GetInstance()->ParseXmlResponse(pending.download, document, true);
+    const TiXmlElement* root = document->RootElement();
+    return root && std::strcmp(root->Value(), "server") == 0 ? root : nullptr;
 }

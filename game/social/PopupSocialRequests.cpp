@@ -143,20 +143,6 @@ void PopupSocial::LoadPostPage()
     SendRequest(HP_POST_LIST, OwnParams());
 }
 
-void PopupSocial::LoadVsPage()
-{
-    if (m_vsListLoaded) {
-        m_rows.insert(m_rows.end(), m_vsRows.begin(), m_vsRows.end());
-        return;
-    }
-    m_vsListLoaded = true;
-    RequestParams params = OwnParams();
-    params.SetInt("weeknum", UserDataManager::GetInstance()->GetVsWeekNumber());
-    SendRequest(HP_BATTLE_INFORMATION, params);
-}
-
-void PopupSocial::RequestDefenceRank() { SendRequest(HP_DM_RANKLIST, OwnParams()); }
-
 // The transfers stay RXHttp's and are only asked to stop; a request sent offline has none.
 void PopupSocial::CancelPendingRequests()
 {

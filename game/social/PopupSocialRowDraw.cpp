@@ -96,7 +96,7 @@ void PopupSocial::DrawEmptyRow(float x, float y, SocialRow* row)
     if (m_pageKind == kRankingPage && row->rank == kCountdownRank)
         DrawCountdown(left, y, rankRefreshTime);
     if (m_pageKind == kDefencePage && row->rank == kCountdownRank)
-        DrawCountdown(left, y, UserDataManager::GetInstance()->GetDefenceRecord()->deadline);
+        DrawCountdown(left, y, UserDataManager::GetInstance()->GetDefenceModeState()->deadline);
     if (m_pageKind != kPostPage)
         return;
     TextScript* texts = TextScript::GetInstance();

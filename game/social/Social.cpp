@@ -125,15 +125,10 @@ void Social::PushEvent(int code) { m_events.push_back(code); }
 
 int Social::PopEventCode()
 {
+    m_currentEvent.store(-1);
     if (m_events.empty())
         return -1;
     const int code = m_events.front();
     m_events.pop_front();
     return code;
-}
-
-void Social::SetResult(int code, const std::string& message)
-{
-    m_resultMessage = message;
-    m_resultCode.store(code);
 }

@@ -31,8 +31,13 @@ class Social {
     virtual bool IsLogin() = 0;
     // The device's previous guest id, 0 when none.
     virtual int64_t GetOldGuestId() = 0;
+    virtual void LogOut() = 0;
     // Signs out for an account withdrawal.
     virtual void Unregister() = 0;
+    // An opened address meant for the network's package.
+    virtual bool HandleOpenUrl(const char* /*url*/) { return false; }
+    // Turns a bridge event code into social event codes, the result code and its message.
+    virtual void TranslateEvent(int /*event*/) {}
     virtual void LoadMessageHistory() = 0;
     // Sends a social message of the kind to the user (extra: -1 or a kind's own value); a
     // network without a message service notes the attempt in the log (never the text) and
@@ -48,6 +53,8 @@ class Social {
     // no network here keeps a record of it.
     virtual void ReportPurchase(int /*kind*/, double /*amount*/, int /*count*/) {}
     virtual double GetMessageInterval() { return kMessageInterval; }
+    // The network's lobby menu action.
+    virtual void OnMenuButton() {}
 
     // Takes ownership. Kind 0 becomes the own record; kinds 1 and 3 join the friend list,
     // kind 2 the list of friends who do not play.
@@ -75,15 +82,20 @@ class Social {
     int TakeResultCode() { return m_resultCode.exchange(-1); }
     const std::string& GetResultMessage() const { return m_resultMessage; }
     void PushEvent(int code);
-    // The oldest event code, -1 when none.
+    // The oldest event code, -1 when none; the current event is cleared either way.
     int PopEventCode();
+    // The single current event code of networks that keep one, -1 when none.
+    int GetCurrentEvent() const { return m_currentEvent.load(); }
+    void SetCurrentEvent(int code) { m_currentEvent.store(code); }
+    bool IsLoggingIn() const { return m_loggingIn.load(); }
+    void SetLoggingIn(bool loggingIn) { m_loggingIn.store(loggingIn); }
 
     bool IsLoggedIn() const { return m_loggedIn.load(); }
     void SetLoggedIn(bool loggedIn) { m_loggedIn.store(loggedIn); }
 
   protected:
-    void SetResult(int code, const std::string& message);
     void SetResultCode(int code) { m_resultCode.store(code); }
+    void SetResultMessage(const std::string& message) { m_resultMessage = message; }
 
   private:
     std::vector<std::unique_ptr<SocialUser>> m_users;
@@ -92,7 +104,9 @@ class Social {
     std::vector<SocialUser*> m_nonPlayingFriends;
     std::vector<SocialUser*> m_thirdList;
     std::atomic<int> m_resultCode{-1};
+    std::atomic<int> m_currentEvent{-1};
     std::atomic<bool> m_loggedIn{false};
+    std::atomic<bool> m_loggingIn{false};
     std::string m_resultMessage;
     std::deque<int> m_events;
 };

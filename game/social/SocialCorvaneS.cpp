@@ -1,5 +1,6 @@
 #include "game/social/SocialCorvaneS.h"
 
+#include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
@@ -7,12 +8,16 @@
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/SocialManager.h"
 #include "game/social/SocialMessageHistory.h"
+#include "game/social/VtCorvaneSUser.h"
+#include "game/social/VtFacebookFriend.h"
+#include "game/social/VtFacebookFriendManager.h"
 #include "game/store/PurchaseResultReporter.h"
 
 #include <cstdio>
@@ -39,11 +44,39 @@ constexpr Translation kTranslations[] = {
     {9, 11, 11, nullptr}, {10, 2, -1, nullptr},     {11, 3, 3, nullptr},
 };
 
-constexpr int kMessageBox = 1;
-constexpr int kFailAlertTextSize = 24;
+constexpr Translation kFacebookTranslations[] = {
+    {1, 0, -1, "login_cancel"}, {2, 8, -1, nullptr},  {3, 8, -1, nullptr},  {4, 9, 9, "logout_faild"},
+    {5, 10, -1, nullptr},       {6, 11, 11, nullptr}, {7, 6, -1, nullptr},  {8, 7, 7, nullptr},
+    {9, 2, -1, nullptr},        {10, 3, 3, nullptr},  {11, 2, -1, nullptr}, {12, 3, 3, nullptr},
+};
+
+template <size_t N> const Translation* FindTranslation(const Translation (&table)[N], int event)
+{
+    for (const Translation& translation : table)
+        if (translation.event == event)
+            return &translation;
+    return nullptr;
+}
 
 // Seconds between two messages of kinds 0 to 9 to one receiver.
 constexpr double kMessageIntervals[] = {86400, 86400, 60, 5, 5, 86400, 3600, 60, 86400, 5};
+
+// Kinds recorded in the history as soon as they are sent.
+bool RecordedAtOnce(int kind) { return kind == 0 || kind == 1 || kind == 6; }
+
+constexpr int kMessageBoxType = 1;
+constexpr int kAlertParam = 24;
+constexpr int kBannerParam = 24;
+constexpr int kLastRequestKind = 9;
+
+const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+
+// The uid of the Facebook profile the player signed in with, empty without one.
+std::string OwnUid()
+{
+    const VtFacebookFriend* me = VtFacebook::GetInstance()->MyInfo_Get();
+    return me ? me->GetUid() : "";
+}
 
 } // namespace
 
@@ -53,10 +86,24 @@ SocialCorvaneS::~SocialCorvaneS() = default;
 
 void SocialCorvaneS::Initialize()
 {
+    VtFacebook* facebook = VtFacebook::GetInstance();
+    facebook->Listener_Set(this);
+    facebook->Initialize();
     VtCorvaneS* bridge = VtCorvaneS::GetInstance();
     bridge->Listener_Set(this);
     bridge->Initialize();
     m_history = std::make_unique<SocialMessageHistory>();
+    for (int kind = 0; kind < static_cast<int>(std::size(kMessageIntervals)); ++kind)
+        m_history->SetInterval(kind, kMessageIntervals[kind]);
+}
+
+void SocialCorvaneS::LoadMessageHistory()
+{
+    const std::string uid = OwnUid();
+    if (uid.empty() || !m_history)
+        return;
+    m_history->Clear();
+    m_history->Load(uid);
     for (int kind = 0; kind < static_cast<int>(std::size(kMessageIntervals)); ++kind)
         m_history->SetInterval(kind, kMessageIntervals[kind]);
 }
@@ -71,7 +118,27 @@ double SocialCorvaneS::GetLastMessageTime(const SocialUser& user, int kind)
     return m_history ? m_history->GetLastTime(user.m_szId, kind) : 0.0;
 }
 
+bool SocialCorvaneS::IsLogin() { return VtFacebook::GetInstance()->IsLogin(); }
+
 void SocialCorvaneS::LogIn() { VtCorvaneS::GetInstance()->AutoSignIn(kSignInChannel); }
+
+void SocialCorvaneS::LogOut() { SignOut(true); }
+
+void SocialCorvaneS::Unregister() { SignOut(false); }
+
+void SocialCorvaneS::SignOut(bool deleteUsers)
+{
+    const std::string uid = OwnUid();
+    if (m_history) {
+        if (!uid.empty())
+            m_history->Save(uid);
+        m_history->Clear();
+    }
+    SetLoggedIn(false);
+    VtCorvaneS::GetInstance()->SignOut();
+    if (deleteUsers)
+        DeleteAllUsers();
+}
 
 std::string SocialCorvaneS::NewGuestId()
 {
@@ -94,13 +161,13 @@ void SocialCorvaneS::LogInAsGuest()
     user->m_llId = std::strtoll(idText.c_str(), nullptr, 10);
     user->m_bGuest = 1;
     user->SetIdText(idText.c_str());
-    user->SetNickname(TextScript::GetInstance()->GetText("Guest_name"));
+    user->SetNickname(Text("Guest_name"));
     user->SetUserKey(idText.c_str());
-    const long long id = user->m_llId;
     AddUser(std::move(user));
     AddPlaceholderFriends();
     SetLoggedIn(true);
-    VtDebug_Log("%lld == %s", id, idText.c_str());
+    // The id is a login identifier: it stays out of the log.
+    VtDebug_Log("SocialCorvaneS : signed in as a guest (%s id)", savedGuest ? "saved" : "new");
     // A later platform sign-in reads which guest account the device used.
     VtFile::GetInstance()->File_Save(data->GetSaveFolderPath(), kOldGuestFile, idText.data(),
                                      static_cast<long>(idText.size()));
@@ -111,26 +178,114 @@ int64_t SocialCorvaneS::GetOldGuestId()
     return m_oldGuestId.empty() ? 0 : std::strtoll(m_oldGuestId.c_str(), nullptr, 10);
 }
 
-void SocialCorvaneS::Unregister() { SetLoggedIn(false); }
+void SocialCorvaneS::TakeOldGuestId()
+{
+    VtFile* files = VtFile::GetInstance();
+    const char* folder = UserDataManager::GetInstance()->GetSaveFolderPath();
+    if (!files->File_Exist(folder, kOldGuestFile))
+        return;
+    const long size = files->File_GetSize(folder, kOldGuestFile);
+    char* text = static_cast<char*>(files->File_Load(folder, kOldGuestFile, 0, 0));
+    if (text) {
+        m_oldGuestId.assign(text, size > 0 ? static_cast<size_t>(size) : 0);
+        std::free(text);
+    }
+    files->File_Delete(folder, kOldGuestFile);
+}
+
+void SocialCorvaneS::AddFacebookUser(const VtFacebookFriend& facebookUser, int kind)
+{
+    AddUser(MakeFacebookUser(facebookUser, kind));
+}
+
+std::unique_ptr<SocialUser> SocialCorvaneS::MakeFacebookUser(const VtFacebookFriend& facebookUser, int kind)
+{
+    auto user = std::make_unique<SocialUser>();
+    user->m_pNetworkUser = const_cast<VtFacebookFriend*>(&facebookUser);
+    user->m_bUnmatched = 1;
+    user->m_byLevel = 1;
+    user->m_nKind = kind;
+    user->m_llId = std::strtoll(facebookUser.GetUid(), nullptr, 10);
+    user->SetIdText(facebookUser.GetUid());
+    const char* name = facebookUser.GetName();
+    user->SetNickname(name[0] ? name : Text("nicknameisnull"));
+    user->SetPicture(facebookUser.GetPictureUrl());
+    if (kind == SocialUser::kOwnUser) {
+        VtCorvaneS* bridge = VtCorvaneS::GetInstance();
+        const VtCorvaneSUser* account = bridge->UserInfo_Get();
+        user->SetUserKey(account ? account->userKey.c_str() : "");
+        const char* token = bridge->UserToken_Get();
+        user->m_pszUserToken = token ? token : "";
+        TakeOldGuestId();
+    }
+    return user;
+}
+
+bool SocialCorvaneS::SendMessage(int kind, const SocialUser& user, const std::string& text, int extra)
+{
+    if (!IsLogin()) {
+        PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBannerParam, Text("sns_valid"));
+        return false;
+    }
+    const auto* facebookUser = static_cast<const VtFacebookFriend*>(user.m_pNetworkUser);
+    if (!facebookUser)
+        return false;
+    const std::string target = user.m_bRandomUser ? user.m_szId : facebookUser->GetUid();
+    VtFacebook* facebook = VtFacebook::GetInstance();
+    if (kind == kAchievementStory) {
+        char linkKey[64];
+        std::snprintf(linkKey, sizeof linkKey, "facebook_achievement_link%d", extra);
+        facebook->PostToMeWithMessage(Text("game_name"), "", text.c_str(),
+                                      Text(extra < 0 ? "facebook_image_link" : linkKey),
+                                      Text("facebook_link_url_ios"));
+    } else if (kind >= 0 && kind <= kLastRequestKind) {
+        facebook->RequestToFriend(Text("game_name"), text.c_str(), facebookUser);
+    }
+    m_lastMessageTarget = target;
+    m_lastMessageKind = kind;
+    if (RecordedAtOnce(kind))
+        RecordLastMessage();
+    return true;
+}
+
+void SocialCorvaneS::RecordLastMessage()
+{
+    if (!m_history)
+        return;
+    m_history->Record(m_lastMessageTarget, m_lastMessageKind);
+    const std::string uid = OwnUid();
+    if (!uid.empty())
+        m_history->Save(uid);
+}
+
+void SocialCorvaneS::Apply(int code, int result, const char* messageKey)
+{
+    PushEvent(code);
+    if (messageKey)
+        SetResultMessage(Text(messageKey));
+    if (result != -1)
+        SetResultCode(result);
+}
 
 void SocialCorvaneS::TranslateEvent(int event)
 {
-    for (const Translation& translation : kTranslations) {
-        if (translation.event != event)
-            continue;
-        PushEvent(translation.code);
-        if (translation.messageKey)
-            SetResult(translation.result, TextScript::GetInstance()->GetText(translation.messageKey));
-        else if (translation.result != -1)
-            SetResultCode(translation.result);
-        return;
-    }
+    if (const Translation* found = FindTranslation(kTranslations, event))
+        Apply(found->code, found->result, found->messageKey);
+}
+
+void SocialCorvaneS::TranslateFacebookEvent(int event)
+{
+    if (const Translation* found = FindTranslation(kFacebookTranslations, event))
+        Apply(found->code, found->result, found->messageKey);
 }
 
 void SocialCorvaneS::OnEvent(TAG_VtCVSCallbackEvent event, int /*value*/, void* /*data*/)
 {
     TranslateEvent(event);
     switch (event) {
+    case VtCorvaneSEvent_Login:
+        OnSignedIn();
+        break;
     case VtCorvaneSEvent_Login_Fail:
         VtDebug_Log("VtCorvaneSEvent_Login_Fail");
         break;
@@ -157,15 +312,70 @@ void SocialCorvaneS::OnEvent(TAG_VtCVSCallbackEvent event, int /*value*/, void* 
     }
 }
 
+void SocialCorvaneS::OnSignedIn()
+{
+    VtFacebook::GetInstance()->FacebookMyInfoGet();
+    VtAdtrace::GetInstance()->ReportAction("fb_signin", "true");
+}
+
+void SocialCorvaneS::OnEvent(VtFacebookEvent event, int /*flag*/, void* data)
+{
+    TranslateFacebookEvent(event);
+    switch (event) {
+    case VtFacebookEvent_Login:
+        SetLoggingIn(false);
+        VtFacebook::GetInstance()->FacebookMyInfoGet();
+        break;
+    case VtFacebookEvent_Login_Fail:
+        SetLoggingIn(false);
+        break;
+    case VtFacebookEvent_MyInfo:
+        OnProfile();
+        break;
+    case VtFacebookEvent_Friends:
+        OnFriends(static_cast<const VtFacebookFriendManager*>(data));
+        break;
+    case VtFacebookEvent_Post:
+        RecordLastMessage();
+        break;
+    default:
+        break;
+    }
+}
+
+void SocialCorvaneS::OnProfile()
+{
+    const VtFacebookFriend* me = VtFacebook::GetInstance()->MyInfo_Get();
+    if (!me)
+        return;
+    // A sign-in after a restart finds the earlier own record still there.
+    RemoveUsersOfKind(SocialUser::kOwnUser);
+    AddFacebookUser(*me, SocialUser::kOwnUser);
+    AddPlaceholderFriends();
+    VtFacebook::GetInstance()->FriendsUpdate();
+    SocialManager::GetInstance()->SetLoginReady(true);
+}
+
+void SocialCorvaneS::OnFriends(const VtFacebookFriendManager* friends)
+{
+    if (!friends)
+        return;
+    const int kinds[] = {SocialUser::kPlayingFriend, SocialUser::kOtherFriend};
+    for (int list = VtFacebookFriendManager::kPlayingList; list <= VtFacebookFriendManager::kOtherList; ++list) {
+        for (const std::unique_ptr<VtFacebookFriend>& user : *friends->List_Get(list))
+            AddOrMergeUser(MakeFacebookUser(*user, kinds[list]));
+    }
+    SetLoggedIn(true);
+}
+
 void SocialCorvaneS::OpenNetworkFailAlert()
 {
+    g_bPlatformReady.store(false);
     if (m_failAlert != -1)
         return;
     PopupManager* popups = PopupManager::GetInstance();
-    m_failAlert =
-        popups->OpenPopup(kMessageBox, kFailAlertTextSize, TextScript::GetInstance()->GetText("network_fail_alert"));
+    m_failAlert = popups->OpenPopup(kMessageBoxType, kAlertParam, Text("network_fail_alert"));
     popups->AddButton(m_failAlert, kFailAlertOkButton);
-    g_bPlatformReady.store(false);
 }
 
 bool SocialCorvaneS::UpdateNetworkFailAlert()

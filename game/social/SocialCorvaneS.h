@@ -1,29 +1,37 @@
 #pragma once
 // The publisher platform's network, the one the game uses. It starts the platform through
-// the publisher bridge, turns the bridge's events into social event and result codes,
-// signs the player in (the platform, or a guest identity that the device remembers in the
-// "olduser" file of the save folder) and tells the start-up scene when the platform is
-// ready. Bridge events arrive on the main thread, between frames.
+// the publisher bridge and signs the player in there; the platform signs in with the
+// player's Facebook account, so the profile, the friends and the messages come through the
+// Facebook bridge. It turns both bridges' events into social event and result codes,
+// builds the records, remembers a guest identity in the "olduser" file of the save folder,
+// keeps the sent-message history, shows the platform-failure alert that restarts the game
+// and starts store purchases. Bridge events arrive on the main thread, between frames.
 
-#include "game/foundation/popups/PopupManager.h"
 #include "game/social/Social.h"
 #include "game/social/VtCorvaneS.h"
+#include "game/social/VtFacebook.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
 
 class SocialMessageHistory;
+class VtFacebookFriend;
+class VtFacebookFriendManager;
 
 // Set while the publisher platform is started and usable.
 extern std::atomic<bool> g_bPlatformReady;
 
-class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
+class SocialCorvaneS : public Social, public VtCorvaneS::Listener, public VtFacebook::Listener {
   public:
     static constexpr int kSignInChannel = 1;
     static constexpr int kGuestLoginType = 1;
     static constexpr const char* kOldGuestFile = "olduser";
     static constexpr int kFailAlertOkButton = 11;
+    // Posts nothing when sent.
+    static constexpr int kSilentMessage = 10;
+    // A story on the player's own wall.
+    static constexpr int kAchievementStory = 11;
 
     SocialCorvaneS();
     ~SocialCorvaneS() override;
@@ -31,12 +39,17 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
     void Initialize() override;
     void LogIn() override;
     void LogInAsGuest() override;
-    // The Facebook session the platform signs in with; none exists on this system.
-    bool IsLogin() override { return false; }
+    // The Facebook session is usable.
+    bool IsLogin() override;
     int64_t GetOldGuestId() override;
+    void LogOut() override;
     void Unregister() override;
-    // Kept per Facebook user; nothing without one.
-    void LoadMessageHistory() override {}
+    bool HandleOpenUrl(const char* /*url*/) override { return true; }
+    void TranslateEvent(int event) override;
+    void LoadMessageHistory() override;
+    // Kinds 0-9 as Facebook app requests, 11 as a story on the own wall, 10 nothing; false
+    // (and the player told) while the Facebook session is not usable.
+    bool SendMessage(int kind, const SocialUser& user, const std::string& text, int extra) override;
     // True without a history; else the history's answer for the user's id text.
     bool CanSendMessage(const SocialUser& user, int kind) override;
     double GetLastMessageTime(const SocialUser& user, int kind) override;
@@ -45,8 +58,15 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
 
     // Publisher bridge events.
     void OnEvent(TAG_VtCVSCallbackEvent event, int value, void* data) override;
-    // Bridge event to social event code, result code and result message.
-    void TranslateEvent(int event);
+    // Facebook bridge events.
+    void OnEvent(VtFacebookEvent event, int flag, void* data) override;
+    void TranslateFacebookEvent(int event);
+    // Builds the record of a Facebook user of that kind and adds it.
+    void AddFacebookUser(const VtFacebookFriend& user, int kind);
+
+    // True while the platform-failure alert is open, or when its OK just restarted the game.
+    bool UpdateNetworkFailAlert();
+    void CloseNetworkFailAlert();
 
     // Hands the store the billing addresses of one game server; the payment method is
     // not passed on.
@@ -55,20 +75,26 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener {
     void RequestPurchase(const char* productId, const char* receiver);
     const char* GetPurchaseResultText() const;
 
-    // False without the network-failure alert; true while it is open. Its OK closes it and
-    // restarts the engine at its first scene, the platform initialised again on the next
-    // use of the social manager.
-    bool UpdateNetworkFailAlert();
-    void CloseNetworkFailAlert();
-
   private:
-    // Once: the "network_fail_alert" box with its OK; the platform is not ready.
-    void OpenNetworkFailAlert();
-
     // "9" and 18 digits of the wall clock.
     static std::string NewGuestId();
+    std::unique_ptr<SocialUser> MakeFacebookUser(const VtFacebookFriend& user, int kind);
+    // Pushes the code, sets the result message (text key; null keeps it) and the result
+    // code (-1 keeps it).
+    void Apply(int code, int result, const char* messageKey);
+    void OnSignedIn();
+    void OnProfile();
+    void OnFriends(const VtFacebookFriendManager* friends);
+    void OpenNetworkFailAlert();
+    // Reads (and deletes) the guest id an earlier guest sign-in left on the device.
+    void TakeOldGuestId();
+    // Records the last message in the history and saves it under the player's uid.
+    void RecordLastMessage();
+    void SignOut(bool deleteUsers);
 
-    std::string m_oldGuestId;
     std::unique_ptr<SocialMessageHistory> m_history;
-    PopupHandle m_failAlert = -1;
+    std::string m_lastMessageTarget;
+    int m_lastMessageKind = -1;
+    std::string m_oldGuestId;
+    int m_failAlert = -1;
 };

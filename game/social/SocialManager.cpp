@@ -1,10 +1,14 @@
 #include "game/social/SocialManager.h"
 
-#include "engine/scene/RXProjectSceneMain.h"
+#include "engine/scene/VantrelSceneManager.h"
+#include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/social/ProfileImageJob.h"
 #include "game/social/SocialCorvaneS.h"
 #include "game/social/SocialRow.h"
@@ -13,43 +17,77 @@ namespace {
 
 constexpr int kNoticeParam = 20;
 
-} // namespace
+std::atomic<bool> g_reinitialize{false};
 
-std::atomic<bool> SocialManager::s_reinitialize{false};
+} // namespace
 
 SocialManager* SocialManager::GetInstance()
 {
     static SocialManager* instance = [] {
         SocialManager* manager = new SocialManager();
-        manager->m_network->Initialize();
+        manager->SetSocialType(kPublisherPlatform);
         return manager;
     }();
-    if (s_reinitialize.exchange(false))
-        instance->m_network->Initialize();
+    if (g_reinitialize.load() && g_reinitialize.exchange(false))
+        instance->SetSocialType(kPublisherPlatform);
     return instance;
 }
 
-SocialManager::SocialManager() : m_network(std::make_unique<SocialCorvaneS>()) {}
+void SocialManager::SetReinitialize(bool reinitialize) { g_reinitialize.store(reinitialize); }
+
+SocialManager::SocialManager() = default;
 
 SocialManager::~SocialManager() = default;
 
-SocialUser* SocialManager::GetMyUser() const { return m_network ? m_network->GetMyUser() : nullptr; }
-
-void SocialManager::ResetAccount()
+bool SocialManager::SetSocialType(int type)
 {
-    SetMyUser(nullptr);
-    RXProjectSceneMain::ChangeScene(kFirstGameScene);
+    m_socialType = type;
+    if (!m_network && type == kPublisherPlatform)
+        m_network = std::make_unique<SocialCorvaneS>();
+    if (!m_network)
+        return false;
+    m_network->Initialize();
+    return true;
 }
 
-void SocialManager::SetMyUser(std::unique_ptr<SocialUser> user)
+SocialUser* SocialManager::GetMyUser() const { return m_network ? m_network->GetMyUser() : nullptr; }
+
+void SocialManager::StopForRestart()
+{
+    SoundManager* sounds = SoundManager::GetInstance();
+    sounds->StopAllSounds();
+    sounds->StopBGM();
+    VtSpriteNData::ReleasePackedFile();
+}
+
+void SocialManager::RestartAtFirstScene() { VantrelSceneManager::GetInstance()->Scene_Set(0, true, true); }
+
+void SocialManager::LogOut()
 {
     if (!m_network)
         return;
-    m_network->RemoveUsersOfKind(SocialUser::kOwnUser);
-    if (!user)
+    GameLogManager::GetInstance()->LogLogout();
+    StopForRestart();
+    m_network->LogOut();
+    m_selectedFriends[0] = m_selectedFriends[1] = nullptr;
+    ClearRecords();
+    UserDataManager::GetInstance()->ResetLocalData();
+    RestartAtFirstScene();
+}
+
+void SocialManager::ResetAccount()
+{
+    if (!m_network)
         return;
-    user->m_nKind = SocialUser::kOwnUser;
-    m_network->AddUser(std::move(user));
+    StopForRestart();
+    UserDataManager::GetInstance()->Reset();
+    UserDataManager::Initialize();
+    m_selectedFriends[0] = m_selectedFriends[1] = nullptr;
+    m_network->ClearFriendLists();
+    m_network->SetLoggedIn(false);
+    ClearRecords();
+    OnedayMissionProcess::GetInstance()->ResetProgress();
+    RestartAtFirstScene();
 }
 
 bool SocialManager::UpdateNetworkFailAlert()
@@ -85,6 +123,26 @@ void SocialManager::SetLoggedIn(bool loggedIn)
 }
 
 int SocialManager::TakeResultCode() { return m_network ? m_network->TakeResultCode() : -1; }
+
+const char* SocialManager::GetResultMessage() const
+{
+    return m_network ? m_network->GetResultMessage().c_str() : nullptr;
+}
+
+void SocialManager::DeleteAllUsers()
+{
+    if (!m_network)
+        return;
+    // The slots point into the lists.
+    m_selectedFriends[0] = m_selectedFriends[1] = nullptr;
+    m_network->DeleteAllUsers();
+}
+
+void SocialManager::OnMenuButton()
+{
+    if (m_network)
+        m_network->OnMenuButton();
+}
 
 int64_t SocialManager::GetOldGuestId() const { return m_network ? m_network->GetOldGuestId() : 0; }
 

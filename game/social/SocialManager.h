@@ -1,8 +1,10 @@
 #pragma once
 // The way every screen reaches the social layer: it creates the one network the game uses
 // (the publisher platform's) on first use and forwards to it; each forwarder answers its
-// default when there is no network. It also keeps the guest-start flag, which lets the
-// start-up scene ask the game server for the player's data.
+// default when there is no network. It keeps the friends picked for the next battle, the
+// post count and the social hub's cached rows, runs the account actions that restart the
+// game (log-out, account reset) and the login-ready flag that lets the start-up scene ask
+// the game server for the player's data.
 
 #include "game/popups/defence/DefenceSkipOption.h"
 #include "game/social/OwnRankingEntry.h"
@@ -24,28 +26,26 @@ class SocialManager {
   public:
     static constexpr int kGree = 4;
     static constexpr int kPublisherPlatform = 5;
-    // The game scene an account reset restarts at.
-    static constexpr int kFirstGameScene = 1;
     static constexpr int kStepBuyEntries = 10;
     using StepBuyEntries = std::array<DefenceSkipOption, kStepBuyEntries>;
 
-    // Creates the manager and initialises its network on first use; again after
-    // SetReinitialize(true), once.
     static SocialManager* GetInstance();
-    // Set after a network failure: the next GetInstance initialises the network again.
-    static void SetReinitialize(bool reinitialize) { s_reinitialize.store(reinitialize); }
 
-    // 1 Kakao, 2 Facebook, 4 Gree, 5 the publisher platform.
+    // 1 Kakao, 2 Facebook, 3 none, 4 Gree, 5 the publisher platform.
     int GetSocialType() const { return m_socialType; }
-    void SetSocialType(int type) { m_socialType = type; }
+    // Stores the type; the first call that names a network here creates it (only the
+    // publisher platform's exists). Initialises the network, new or earlier, and answers
+    // whether there is one. A later call never replaces the network.
+    bool SetSocialType(int type);
+    // The next GetInstance initialises the network again (after a platform failure).
+    static void SetReinitialize(bool reinitialize);
     Social* GetNetwork() const { return m_network.get(); }
 
     // The player's own record, or null while nobody is signed in.
     SocialUser* GetMyUser() const;
-    // Replaces the own record (null removes it).
-    void SetMyUser(std::unique_ptr<SocialUser> user);
     void ReleaseProfileImages();
-    // True while the network's connection-failure alert is open (its OK restarts the game).
+    // True while the platform-failure alert is open, or when its OK just restarted the
+    // game; the caller then ends its step for the frame.
     bool UpdateNetworkFailAlert();
 
     // False without a network.
@@ -56,6 +56,10 @@ class SocialManager {
     void SetLoggedIn(bool loggedIn);
     // The network's last result code, -1 when none; taking it clears it.
     int TakeResultCode();
+    // The text that goes with the last failure; null without a network.
+    const char* GetResultMessage() const;
+    void DeleteAllUsers();
+    void OnMenuButton();
     int64_t GetOldGuestId() const;
     void Unregister();
     void LoadMessageHistory();
@@ -87,8 +91,8 @@ class SocialManager {
     // 0 without a network or for no user.
     double GetLastMessageTime(const SocialUser* user, int kind) const;
     double GetMessageInterval() const;
-    // Hands a message of the kind to the network; false when it was not sent. A random
-    // user gets nothing: the player is told so.
+    // Hands a message of the kind to the network (extra: -1 or the kind's own value); false
+    // when it was not sent. A random user gets nothing: the player is told so.
     bool SendMessage(int kind, const SocialUser* user, const std::string& text, int extra = -1);
     // The friend chosen to support the battle in slot 0 or 1; null outside them.
     SocialUser* GetSelectedFriend(int slot) const { return slot == 0 || slot == 1 ? m_selectedFriends[slot] : nullptr; }
@@ -104,14 +108,12 @@ class SocialManager {
     // Not below 0.
     void SetPostCount(int count) { m_postCount = count < 0 ? 0 : count; }
     int GetPostCount() const { return m_postCount; }
-    // Starts the account afresh: the own record goes and the game restarts at its first game
-    // scene. In this form nothing else of the account is reset yet.
+    // Starts the account afresh on this device and restarts the game at its first scene;
+    // the own record stays.
     void ResetAccount();
-    // Posts a message of that kind with a value to the user through the network. In this
-    // form nothing is sent and false is returned.
-    bool SendMessageWithValue(int /*kind*/, SocialUser* /*user*/, const char* /*text*/, int /*value*/) { return false; }
-    // Logs out of the selected network and restarts the game. In this form nothing happens yet.
-    void LogOut() {}
+    // Signs out of the network, forgets the local player data and every record, and
+    // restarts the game at its first scene.
+    void LogOut();
     // Profile pictures, kept as files in "proflieimage/" of the save folder: each user's
     // picture is queued once, the queue advances every frame (at most five transfers, 20 s
     // each) and a cached picture becomes the user's texture when a screen loads it.
@@ -146,13 +148,15 @@ class SocialManager {
     SocialManager();
     ~SocialManager();
 
-    static std::atomic<bool> s_reinitialize;
+    // Stops the sounds and frees the cached sprite pack before a restart.
+    static void StopForRestart();
+    static void RestartAtFirstScene();
 
     std::atomic<bool> m_loginReady{false};
     std::atomic<bool> m_indicatorRequest{false};
     std::unique_ptr<Social> m_network;
     int m_postCount = 0;
-    int m_socialType = kPublisherPlatform;
+    int m_socialType = 0;
     SocialUser* m_selectedFriends[2] = {};
     OwnRankingEntry m_ownRankingEntry;
     std::vector<std::unique_ptr<SocialRow>> m_listEntries;

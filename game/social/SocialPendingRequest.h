@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TiXmlDocument;
+class TiXmlElement;
 class VtHttpDownload;
 
 struct SocialPendingRequest {
@@ -16,4 +18,8 @@ struct SocialPendingRequest {
     // The friend's id (m_llId); 0 for none. Survives the row that raised the request.
     int64_t friendId = 0;
     VtHttpDownload* download = nullptr; // not owned
+
+    // Deciphers the finished transfer into `document` and returns its "server" element;
+    // null (with a log line) for a reply without one. Only while the reply is being handled.
+    const TiXmlElement* ServerElement(TiXmlDocument* document) const;
 };

@@ -37,6 +37,12 @@ void VtCorvaneS::AutoSignIn(int channel)
         m_platform->requestAutoSignIn(channel);
 }
 
+void VtCorvaneS::SignOut()
+{
+    if (m_platform)
+        m_platform->requestSignOut();
+}
+
 void VtCorvaneS::UserInfo_Set(const char* userKey, const char* secondText, const char* thirdText,
                               const char* userToken)
 {
@@ -55,12 +61,12 @@ void VtCorvaneS::Billing_Initialize(int userSeq, const char* userId, const char*
                                     const char* consumeUrl, const char* payloadKey)
 {
     if (m_platform)
-        m_platform->requestBillingInitialize(userSeq, userId, registerUrl, verifyUrl, consumeUrl, payloadKey);
+        m_platform->Billing_Initialize(userSeq, userId, registerUrl, verifyUrl, consumeUrl, payloadKey);
 }
 
 void VtCorvaneS::PurchaseRequest(const char* productId, const char* receiver)
 {
     m_purchaseResult.clear();
     if (m_platform)
-        m_platform->requestPurchase(productId, receiver);
+        m_platform->PurchaseRequest(productId, receiver);
 }

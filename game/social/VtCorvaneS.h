@@ -48,6 +48,9 @@ class VtCorvaneS {
     // The saved session first, then the channel (1 = Facebook); event 1 or 2. Nothing
     // before Initialize.
     void AutoSignIn(int channel);
+    // Signs out of the platform (event 6 or 7); nothing before Initialize. The user record
+    // and token stay.
+    void SignOut();
 
     // Null texts clear their field; a null token keeps the stored one.
     void UserInfo_Set(const char* userKey, const char* secondText, const char* thirdText, const char* userToken);
@@ -65,6 +68,9 @@ class VtCorvaneS {
     const char* PurchaseResult_Get() const { return m_purchaseResult.c_str(); }
     // Null clears it.
     void SetPurchaseResult(const char* text) { m_purchaseResult = text ? text : ""; }
+
+    // Null before Initialize.
+    VtCorvaneSIOS* Platform() const { return m_platform.get(); }
 
   private:
     VtCorvaneS();

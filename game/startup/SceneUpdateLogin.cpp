@@ -190,7 +190,7 @@ void SceneUpdate::TakeLoginKakaoSuccess(const TiXmlElement* server)
         rankRefreshTime = TimeManager::GetInstance()->GetWallClock() + XmlGetChildInt(server, "nRankRefreshSec");
     if (XmlFindChildText(server, "byAttendanceCnt"))
         data->GetAttendance()->attendanceCount = static_cast<uint8_t>(XmlGetChildInt(server, "byAttendanceCnt"));
-    data->SetCrossPromotion(kCrossPromotionDue);
+    data->SetCrossPromotionState(kCrossPromotionDue);
     if (XmlFindChildText(server, "byGiftEnable"))
         data->SetGiftEnabled(XmlGetChildInt(server, "byGiftEnable") != 0);
     TakeAttendance(server);

@@ -6,6 +6,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestParams.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,41 @@ void PendingPurchaseReport::Delete()
 {
     if (Exists())
         VtFile::GetInstance()->File_Delete(SaveFolder(), kFileName);
+}
+
+bool PendingPurchaseReport::Read(std::string* query, Sale* sale)
+{
+    constexpr long kKeptBytes = kQueryBytes + 6 * 4;
+    VtFile* files = VtFile::GetInstance();
+    if (files->File_GetSize(SaveFolder(), kFileName) < kKeptBytes) {
+        VtDebug_Log("PendingPurchaseReport : [%s] is too short to hold a report", kFileName);
+        return false;
+    }
+    auto* bytes = static_cast<uint8_t*>(files->File_Load(SaveFolder(), kFileName, 0, kKeptBytes));
+    if (!bytes) {
+        VtDebug_Log("PendingPurchaseReport : [%s] could not be read", kFileName);
+        return false;
+    }
+    std::string plain;
+    for (int i = 0; i < kQueryBytes; ++i) {
+        const char c = static_cast<char>(bytes[i] ^ (i & 0xff));
+        if (c == '\0')
+            break;
+        plain.push_back(c);
+    }
+    const bool ended = plain.size() < static_cast<size_t>(kQueryBytes);
+    int32_t position = kQueryBytes;
+    int32_t values[6] = {};
+    for (int32_t& value : values)
+        value = ByteRecordBuffer::ReadInt32(bytes, &position);
+    std::free(bytes);
+    if (!ended) {
+        VtDebug_Log("PendingPurchaseReport : [%s] holds no end of its report", kFileName);
+        return false;
+    }
+    *query = plain;
+    *sale = Sale{values[0], values[1], values[2], values[4], values[5]};
+    return true;
 }
 
 bool PendingPurchaseReport::Write(const RequestParams& params, const Sale& sale)

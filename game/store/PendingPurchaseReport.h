@@ -7,6 +7,7 @@
 // there is never overwritten: it holds a report that has not been answered yet.
 
 #include <cstdint>
+#include <string>
 
 class RequestParams;
 
@@ -27,6 +28,9 @@ class PendingPurchaseReport {
     // False (and a log line) when a file is already there, the query does not fit or the
     // file could not be written.
     static bool Write(const RequestParams& params, const Sale& sale);
+    // The kept query and sale. False (and a log line) when the file is shorter than the query
+    // and the six values, or its first 5,000 unscrambled bytes hold no end of text.
+    static bool Read(std::string* query, Sale* sale);
     static bool Exists();
     static void Delete();
 };

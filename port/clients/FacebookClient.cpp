@@ -16,6 +16,8 @@ constexpr int kNoAnswerCode = 1;
 struct Session {
     FacebookSessionState state = FacebookSessionState::Created;
     std::string accessToken;
+    // The handler of the last open request, told when the session closes.
+    FacebookClient::SessionHandler handler;
 };
 
 struct ClientState {
@@ -42,7 +44,8 @@ const Json::Value& Script()
 
 std::optional<FacebookSessionState> StateNamed(const Json::Value& name)
 {
-    for (FacebookSessionState state : {FacebookSessionState::Created, FacebookSessionState::Open,
+    for (FacebookSessionState state : {FacebookSessionState::Created, FacebookSessionState::CreatedTokenLoaded,
+                                       FacebookSessionState::Open,
                                        FacebookSessionState::ClosedLoginFailed, FacebookSessionState::Closed})
         if (name.isString() && name.asString() == FacebookClient::StateName(state))
             return state;
@@ -104,6 +107,8 @@ void PlayDialog(const char* name, FacebookClient::DialogHandler handler)
 {
     ActiveSession();
     const Json::Value answer = ClientScript::Member(ClientScript::Member(Script(), "dialogs"), name);
+    if (ClientScript::Member(answer, "pending").asBool())
+        return;
     MainThreadQueue::Post([answer, handler] {
         if (!handler)
             return;
@@ -120,6 +125,30 @@ void PlayDialog(const char* name, FacebookClient::DialogHandler handler)
         else
             handler(FacebookDialogResult::NotCompleted, std::string(), std::nullopt);
     });
+}
+
+// Closes the session; its open handler hears of it on a later turn.
+void CloseSession(bool clearToken)
+{
+    Session& session = ActiveSession();
+    const bool wasClosed = session.state == FacebookSessionState::Closed;
+    session.state = FacebookSessionState::Closed;
+    if (clearToken)
+        session.accessToken.clear();
+    if (wasClosed || !session.handler)
+        return;
+    MainThreadQueue::Post([handler = session.handler] { handler(FacebookSessionState::Closed); });
+}
+
+// The scripted answer of a Graph request: by its "q" text when the path lists queries.
+Json::Value GraphAnswer(const std::string& path, const Json::Value& parameters)
+{
+    const Json::Value& byPath = ClientScript::Member(ClientScript::Member(Script(), "graph"), path.c_str());
+    const Json::Value& queries = ClientScript::Member(byPath, "queries");
+    if (!queries.isObject())
+        return byPath;
+    const Json::Value& query = parameters.isObject() ? parameters["q"] : Json::Value::nullSingleton();
+    return query.isString() ? ClientScript::Member(queries, query.asCString()) : Json::Value();
 }
 
 std::string Joined(const std::vector<std::string>& texts)
@@ -143,6 +172,8 @@ const char* FacebookClient::StateName(FacebookSessionState state)
     switch (state) {
     case FacebookSessionState::Created:
         return "created";
+    case FacebookSessionState::CreatedTokenLoaded:
+        return "createdTokenLoaded";
     case FacebookSessionState::Open:
         return "open";
     case FacebookSessionState::ClosedLoginFailed:
@@ -173,7 +204,7 @@ bool FacebookClient::ActiveSessionHandleOpenUrl(const char* url)
 void FacebookClient::CloseActiveSession()
 {
     Recorder().Record("close");
-    ActiveSession().state = FacebookSessionState::Closed;
+    CloseSession(false);
 }
 
 bool FacebookClient::HasActiveSession()
@@ -201,7 +232,7 @@ void FacebookClient::OpenActiveSession(const std::vector<std::string>& readPermi
                                        SessionHandler handler)
 {
     Recorder().Record("openActiveSession", Joined(readPermissions) + (allowLoginUI ? " loginUI" : ""));
-    ActiveSession();
+    ActiveSession().handler = handler;
     std::vector<FacebookSessionState> states;
     const Json::Value& names = ClientScript::Member(ClientScript::Member(Script(), "login"), "states");
     for (const Json::Value& name : names)
@@ -213,9 +244,17 @@ void FacebookClient::OpenActiveSession(const std::vector<std::string>& readPermi
 void FacebookClient::CloseAndClearActiveSessionTokenInformation()
 {
     Recorder().Record("closeAndClearTokenInformation");
+    CloseSession(true);
+}
+
+void FacebookClient::CacheTokenInformation(const std::string& accessToken, double expirationTime,
+                                           double refreshTime)
+{
+    Recorder().Record("cacheTokenInformation", std::to_string(static_cast<long long>(expirationTime)) + " " +
+                                                   std::to_string(static_cast<long long>(refreshTime)));
     Session& session = ActiveSession();
-    session.state = FacebookSessionState::Closed;
-    session.accessToken.clear();
+    session.state = FacebookSessionState::CreatedTokenLoaded;
+    session.accessToken = accessToken;
 }
 
 void FacebookClient::ClearActiveSession()
@@ -229,7 +268,7 @@ void FacebookClient::StartGraphRequest(const std::string& path, const Json::Valu
 {
     const bool hasParameters = (parameters.isObject() || parameters.isArray()) && !parameters.empty();
     Recorder().Record("graph", method + " " + path + (hasParameters ? " " + Compact(parameters) : ""));
-    const Json::Value answer = ClientScript::Member(ClientScript::Member(Script(), "graph"), path.c_str());
+    const Json::Value answer = GraphAnswer(path, parameters);
     MainThreadQueue::Post([path, answer, handler] {
         if (!handler)
             return;

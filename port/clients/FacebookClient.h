@@ -5,17 +5,22 @@
 // token. Opening it with read permissions plays the script's login states, one per later
 // main-loop turn, telling the handler each; "open" gives the session the script's token.
 // A Graph request answers on a later turn with the script's result or error for its path
-// (a path without one answers error 1). The app-request dialog ("apprequests") and the
+// (a path without one answers error 1); a path's "queries" answer by the exact text of the
+// request's "q" parameter instead (an unlisted text answers error 1). The handler an open
+// request was given is told again when the session later closes. The app-request dialog ("apprequests") and the
 // feed dialog ("feed") show with the active session and end on a later turn as the script
 // says: an error, completed with a result URL, or (anything else) not completed.
 // The script is JSON, from the file the setting "facebook_script" names or from tests:
 //   {"session": {"state": "open", "accessToken": "t"},   the session at start (optional)
 //    "login": {"states": ["open"], "accessToken": "t"},  what an open request plays
 //    "graph": {"me": {"result": {"id": "100"}},          answers by path
-//              "me/friends": {"error": {"code": 190, "description": "expired"}}},
+//              "me/friends": {"error": {"code": 190, "description": "expired"}},
+//              "/fql": {"queries": {"SELECT ...": {"result": {"data": []}}}}},
 //    "dialogs": {"apprequests": {"completed": "fbconnect://success?request=1"},
 //                "feed": {"error": {"code": 2, "description": "failed"}}}}
-// States: "created", "open", "closedLoginFailed", "closed". Main thread.
+//   (a dialog {"pending": true} stays open and never answers)
+// States: "created", "createdTokenLoaded" (created with a cached token), "open",
+// "closedLoginFailed", "closed". Main thread.
 
 #include <json/value.h>
 
@@ -28,7 +33,7 @@ namespace port {
 
 class CallRecorder;
 
-enum class FacebookSessionState { Created, Open, ClosedLoginFailed, Closed };
+enum class FacebookSessionState { Created, CreatedTokenLoaded, Open, ClosedLoginFailed, Closed };
 
 struct FacebookError {
     int code = 0;
@@ -64,6 +69,9 @@ public:
     static void OpenActiveSession(const std::vector<std::string>& readPermissions, bool allowLoginUI,
                                   SessionHandler handler);
     static void CloseAndClearActiveSessionTokenInformation();
+    // Hands the token cache a token with its expiry and refresh times (wall-clock seconds);
+    // recorded without the token.
+    static void CacheTokenInformation(const std::string& accessToken, double expirationTime, double refreshTime);
     // Forgets the active session; the next use makes a new one.
     static void ClearActiveSession();
     // Recorded as "graph <method> <path>", followed by the parameters as compact JSON

@@ -1,8 +1,17 @@
 #include "port/clients/StoreClient.h"
 
+#include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 
+#include <atomic>
+
 namespace port {
+
+namespace {
+
+std::atomic<bool> g_outcomesFromTests{false};
+
+} // namespace
 
 CallRecorder& StoreClient::Recorder()
 {
@@ -16,9 +25,14 @@ void StoreClient::InitializeBilling(const BillingSetup& setup)
                                                 setup.registerUrl + " " + setup.verifyUrl + " " + setup.consumeUrl);
 }
 
-void StoreClient::RequestPurchase(const std::string& productId, const std::string& receiver)
+void StoreClient::RequestPurchase(const std::string& productId, const std::string& receiver, Outcome outcome)
 {
     Recorder().Record("purchase", productId + "|" + receiver);
+    if (g_outcomesFromTests.load() || !outcome)
+        return;
+    MainThreadQueue::Post([outcome] { outcome(false); });
 }
+
+void StoreClient::SetOutcomesFromTests(bool fromTests) { g_outcomesFromTests.store(fromTests); }
 
 } // namespace port

@@ -1,9 +1,11 @@
 #pragma once
 // Stand-in for the store's billing service: no network and no payment. The billing set-up
-// and every purchase request are recorded (Recorder) and logged by name; the outcome of a
-// purchase arrives only when a script delivers it through the publisher bridge. The
-// payload key is neither recorded nor logged.
+// and every purchase request are recorded (Recorder) and logged by name; a purchase fails
+// on a later main-loop turn, as no store takes payments here, unless tests deliver the
+// outcome themselves through the publisher bridge. The payload key is neither recorded nor
+// logged.
 
+#include <functional>
 #include <string>
 
 namespace port {
@@ -21,9 +23,14 @@ class StoreClient {
         std::string payloadKey;
     };
 
+    // Whether the purchase was paid.
+    using Outcome = std::function<void(bool paid)>;
+
     static void InitializeBilling(const BillingSetup& setup);
     // An empty receiver buys for the player.
-    static void RequestPurchase(const std::string& productId, const std::string& receiver);
+    static void RequestPurchase(const std::string& productId, const std::string& receiver, Outcome outcome);
+    // While set, purchases get no outcome from the store (tests deliver it).
+    static void SetOutcomesFromTests(bool fromTests);
 
     static CallRecorder& Recorder();
 };

@@ -17,9 +17,14 @@ struct ProfileBlock {
     // The login type: 0 e-mail account, 1 guest play, 2 publisher-platform account.
     static constexpr int kLoginTypeWord = 3;
     static constexpr int kReviewCounterWord = 4;
+    // The friend-battle week and the last-week ranking's week.
+    static constexpr int kVsWeekWord = 5;
+    static constexpr int kLastWeekRankWord = 6;
     static constexpr int kFlagBitsWord = 7;
     // The stage-rank refresh interval in seconds.
     static constexpr int kStageRankRefreshWord = 9;
+    // 1 once the friend-battle page was opened.
+    static constexpr int kVsSeenWord = 10;
     static constexpr int kHeroUpgradeCount = 6;
 
     char email[64] = {};

@@ -35,6 +35,10 @@ struct SocialUser {
     void SetUserKey(const char* text);
     // Keeps at most 62 characters.
     void SetImageFile(const char* text);
+    // Keeps the picture's address and its file name (the part after the last "/"); a
+    // missing address or one whose extension is "gif" or "GIF" leaves the record without
+    // a picture.
+    void SetPicture(const char* url);
 
     uint8_t m_bGuest = 0;
     int32_t m_nKind = kOwnUser;

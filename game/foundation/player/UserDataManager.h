@@ -10,7 +10,7 @@
 #include "game/foundation/player/AttendanceRecord.h"
 #include "game/foundation/player/BattleRecord.h"
 #include "game/foundation/player/BattleResultRecord.h"
-#include "game/foundation/player/DefenceRecord.h"
+#include "game/foundation/player/DefenceModeState.h"
 #include "game/foundation/player/EventGoods.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/PetRecord.h"
@@ -77,9 +77,9 @@ class UserDataManager {
     // Seconds a stage-rank cache file stays fresh.
     int32_t GetStageRankRefresh() const { return m_profile.words[ProfileBlock::kStageRankRefreshWord]; }
     void SetStageRankRefresh(int32_t seconds) { m_profile.words[ProfileBlock::kStageRankRefreshWord] = seconds; }
-    // Above 0 while the social hub still owes its cross-promotion report.
-    uint8_t GetCrossPromotion() const { return m_profile.spareByte; }
-    void SetCrossPromotion(uint8_t value) { m_profile.spareByte = value; }
+    // Below 2 while the social hub may still ask for the cross promotion; 2 once it was shown.
+    uint8_t GetCrossPromotionState() const { return m_profile.spareByte; }
+    void SetCrossPromotionState(uint8_t value) { m_profile.spareByte = value; }
     // Whether presents may be sent, as the log-in reply said.
     bool IsGiftEnabled() const { return m_socialFlag != 0; }
     void SetGiftEnabled(bool enabled) { m_socialFlag = enabled ? 1 : 0; }
@@ -92,6 +92,8 @@ class UserDataManager {
     void SetUserSeq(int32_t seq);
     int32_t GetUserSeq() const;
     // 0 e-mail account, 1 guest play, 2 publisher-platform account.
+    static constexpr int32_t kGuestLogin = 1;
+    bool IsGuest() const { return GetLoginType() == kGuestLogin; }
     int32_t GetLoginType() const { return m_profile.words[ProfileBlock::kLoginTypeWord]; }
     void SetLoginType(int32_t type) { m_profile.words[ProfileBlock::kLoginTypeWord] = type; }
     // Counts towards the store-review prompt.
@@ -142,7 +144,7 @@ class UserDataManager {
     // The defence-type-stage flag alone.
     bool IsDefenceStage() const { return m_defenceStage != 0; }
     // The chosen defence stage and the handle of its last refusal banner.
-    DefenceRecord* GetDefenceRecord() { return &m_defenceRecord; }
+    DefenceModeState* GetDefenceModeState() { return &m_defenceModeState; }
     // The hero's maximum level, or 0 when there is no hero record.
     int32_t HeroMaximumLevel() const;
     // Whether the result screen offers to thank the friends whose support was used.
@@ -180,6 +182,7 @@ class UserDataManager {
     // A `secondsToNextCharge` of -1 leaves the next charge time as it is.
     void SetSoul(int32_t soul, int32_t bonusSoul, int32_t maxSoul, int32_t secondsToNextCharge);
     void SetSocialPoints(int32_t mine, int32_t maximum, int32_t today, int32_t maximumPerDay);
+    void SetMyPoints(int32_t points) { m_values.socialPoints = points; }
     void SetSocialPointTable(const int32_t* points, int count);
 
     // Slots and stage masks.
@@ -267,12 +270,18 @@ class UserDataManager {
     // The friend of the friend battle being played or checked: its user sequence number.
     void SetVsFriendSeq(int32_t seq) { m_vsFriendSeq = seq; }
     int32_t GetVsFriendSeq() const { return m_vsFriendSeq; }
-    // The friend-battle week the server last named (sent back with the battle list).
-    void SetVsWeekNumber(int32_t week) { m_vsWeekNumber = week; }
-    int32_t GetVsWeekNumber() const { return m_vsWeekNumber; }
-    // 1 once the player opened the friend-battle page.
-    void SetVsSeenMarker(int32_t marker) { m_vsSeenMarker = marker; }
-    int32_t GetVsSeenMarker() const { return m_vsSeenMarker; }
+    // The friend-battle week the server last named (sent back with the battle list); saved.
+    void SetVsWeekNumber(int32_t week) { m_profile.words[ProfileBlock::kVsWeekWord] = week; }
+    int32_t GetVsWeekNumber() const { return m_profile.words[ProfileBlock::kVsWeekWord]; }
+    // 1 once the player opened the friend-battle page; saved.
+    void SetVsSeenMarker(int32_t marker) { m_profile.words[ProfileBlock::kVsSeenWord] = marker; }
+    int32_t GetVsSeenMarker() const { return m_profile.words[ProfileBlock::kVsSeenWord]; }
+    // Friend battles played this week.
+    void SetVsGameCount(int32_t count) { m_vsGameCount = count; }
+    int32_t GetVsGameCount() const { return m_vsGameCount; }
+    // The week whose last-week ranking was last received; saved with the account.
+    void SetLastWeekRankWeek(int32_t week) { m_profile.words[ProfileBlock::kLastWeekRankWord] = week; }
+    int32_t GetLastWeekRankWeek() const { return m_profile.words[ProfileBlock::kLastWeekRankWord]; }
     // Only while the battle runs; below 0 stores 0.
     void AddBattleDamage(int32_t damage);
     void AddSkillDamage(int32_t damage);
@@ -492,7 +501,7 @@ class UserDataManager {
     uint8_t m_defenceMode = 0;
     bool m_friendsAlertOn = true;
     uint8_t m_defenceStage = 0;
-    DefenceRecord m_defenceRecord;
+    DefenceModeState m_defenceModeState;
     int32_t m_defenceProgress = 0;
     bool m_supportThanksOn = true;
     int32_t m_deckOpenPrices[kDeckOpenPriceCount] = {};
@@ -513,8 +522,7 @@ class UserDataManager {
     int32_t m_wordBeforeBattleCounters = 0;
     int32_t m_battleBlue = 0;
     int32_t m_vsFriendSeq = 0;
-    int32_t m_vsWeekNumber = 0;
-    int32_t m_vsSeenMarker = 0;
+    int32_t m_vsGameCount = 0;
     int32_t m_damageDealt = 0;
     int32_t m_thirdBattleCounter = 0;
     int32_t m_skillDamage = 0;

@@ -48,6 +48,9 @@
 #include "game/popups/rewards/PopupPresent.h"
 #include "game/popups/versus/PopupBattleReward.h"
 #include "game/social/PopupSocial.h"
+#include "game/social/popups/PopupPresentToUser.h"
+#include "game/social/popups/PopupRankUserDetail.h"
+#include "game/social/popups/PopupSocialLastWeekRank.h"
 
 #include <cstdint>
 #include <cstring>
@@ -180,9 +183,12 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupHeroLevelup();
     case 32:
         return new PopupStageTopRank();
-    case 26: // PopupPresentToUser
-    case 30: // PopupSocialLastWeekRank
-    case 33: // PopupRankUserDetail
+    case 26:
+        return new PopupPresentToUser();
+    case 30:
+        return new PopupSocialLastWeekRank();
+    case 33:
+        return new PopupRankUserDetail();
     case 35: // PopupStageRanking
     case 38: // PopupSocialPointInfo
         return new PopupWindow();

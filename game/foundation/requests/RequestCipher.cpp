@@ -220,6 +220,24 @@ int64_t XmlGetChildInt64(const TiXmlElement* element, const char* name)
     return std::atoll(ChildText(element, name));
 }
 
+bool XmlReadChildInt(const TiXmlElement* element, const char* name, int32_t* value)
+{
+    const char* text = XmlFindChildText(element, name);
+    if (!text)
+        return false;
+    *value = std::atoi(text);
+    return true;
+}
+
+bool XmlReadChildInt64(const TiXmlElement* element, const char* name, int64_t* value)
+{
+    const char* text = XmlFindChildText(element, name);
+    if (!text)
+        return false;
+    *value = std::atoll(text);
+    return true;
+}
+
 void StringAppendInt(std::string& text, int value)
 {
     text += std::to_string(value);

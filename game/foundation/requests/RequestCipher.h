@@ -62,5 +62,9 @@ const char* XmlGetChildText(const TiXmlElement* element, const char* name);
 int64_t XmlGetChildInt64(const TiXmlElement* element, const char* name);
 // The named child's text; null when the element, the child or its text is missing.
 const char* XmlFindChildText(const TiXmlElement* element, const char* name);
+// The named child's number (the decimal integer its text starts with, 0 when it starts with
+// no digit); false, leaving `value` alone, when the child or its text is missing.
+bool XmlReadChildInt(const TiXmlElement* element, const char* name, int32_t* value);
+bool XmlReadChildInt64(const TiXmlElement* element, const char* name, int64_t* value);
 // Appends "%d" of the value.
 void StringAppendInt(std::string& text, int value);

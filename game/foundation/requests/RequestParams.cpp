@@ -15,6 +15,34 @@ std::string Encoded(const std::string& text)
     return out;
 }
 
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A '%' without two hex digits after it stays as it is.
+std::string Decoded(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out.push_back(static_cast<char>(high * 16 + low));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 RequestParams& RequestParams::Set(const char* name, const char* value)
@@ -69,6 +97,15 @@ RequestParams RequestParams::FromQuery(const char* query)
     }
     if (!name.empty())
         params.Set(name.c_str(), value.c_str());
+    return params;
+}
+
+RequestParams RequestParams::FromEncodedQuery(const char* query)
+{
+    const RequestParams raw = FromQuery(query);
+    RequestParams params;
+    for (const Pair& pair : raw.Pairs())
+        params.Set(Decoded(pair.first).c_str(), Decoded(pair.second).c_str());
     return params;
 }
 

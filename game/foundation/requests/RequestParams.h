@@ -21,6 +21,8 @@ class RequestParams {
     // value and later ones are dropped, "&" ends a pair (even one with an empty name);
     // the last pair counts only with a name.
     static RequestParams FromQuery(const char* query);
+    // The same for a query ToQuery wrote: "%XX" escapes in names and values are decoded.
+    static RequestParams FromEncodedQuery(const char* query);
 
     // A JSON object of string members, as the engine's JSON writer prints it.
     std::string ToJson() const;

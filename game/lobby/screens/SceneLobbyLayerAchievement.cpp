@@ -333,7 +333,7 @@ void SceneLobbyLayerAchievement::Post(const AchievementRow& row)
     char text[kPostLength + 1];
     std::snprintf(text, sizeof text, "%s - %s", row.definition->name, row.definition->description);
     SocialManager* social = SocialManager::GetInstance();
-    social->SendMessageWithValue(kShareMessage, social->GetMyUser(), text, row.id);
+    social->SendMessage(kShareMessage, social->GetMyUser(), text, row.id);
 }
 
 void SceneLobbyLayerAchievement::ButtonActions()

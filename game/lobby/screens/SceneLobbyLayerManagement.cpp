@@ -55,14 +55,14 @@ bool SceneLobbyLayerManagement::Init()
     m_deckPanel = std::make_unique<DeckPanel>();
     m_deckPanel->Init(false);
     m_leaveAtOnce = true;
-    const DefenceRecord* record = UserDataManager::GetInstance()->GetDefenceRecord();
-    m_deckPanel->SetStage(record->world, record->level, record->cost);
+    const DefenceModeState* record = UserDataManager::GetInstance()->GetDefenceModeState();
+    m_deckPanel->SetStage(record->world, record->stage, record->soulCost);
     m_back = std::make_unique<ButtonObject>();
     m_back->Create(0.0, 0.0, kBackSize, kBackSize, true);
     m_header = std::make_unique<Tween>();
     // The header slides in from the left.
     m_header->Start(0.0f, 0.0f, 1.0f, 0.0f, static_cast<float>(kFadeSeconds), 0);
-    if (record->world >= DefenceRecord::kFirstValidWorld)
+    if (record->world >= DefenceModeState::kFirstValidWorld)
         m_leaveAtOnce = false;
     return true;
 }
@@ -140,8 +140,8 @@ void SceneLobbyLayerManagement::UpdateDeck()
 void SceneLobbyLayerManagement::StartBattle()
 {
     m_deckPanel->PlayStartEffects();
-    const DefenceRecord* record = UserDataManager::GetInstance()->GetDefenceRecord();
-    if (!StageMapData::GetInstance()->LoadMap(record->world, record->level)) {
+    const DefenceModeState* record = UserDataManager::GetInstance()->GetDefenceModeState();
+    if (!StageMapData::GetInstance()->LoadMap(record->world, record->stage)) {
         VtDebug_Log("SceneStageSelect::ReadMapData failed");
         PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBannerParam,
                                                TextScript::GetInstance()->GetText("data_load_fail"));
@@ -188,7 +188,7 @@ void SceneLobbyLayerManagement::LeaveWithBanner()
 {
     m_back->ForceClick();
     m_leaveAtOnce = false;
-    DefenceRecord* record = UserDataManager::GetInstance()->GetDefenceRecord();
+    DefenceModeState* record = UserDataManager::GetInstance()->GetDefenceModeState();
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(record->bannerHandle);
     record->bannerHandle = popups->OpenPopup(PopupManager::kBannerType, kBannerParam,

@@ -23,6 +23,9 @@
 #include "port/clients/GameCenterClient.h"
 #include "port/app/TouchPoint.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/player/PlayerFixtures.h"
+#include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
@@ -51,7 +54,6 @@ using testsupport::XmlReply;
 constexpr int kMessageBox = 1;
 constexpr int kFriendSeq = 77;
 constexpr int kWinMissionId = 301;
-constexpr const char* kMessageNote = "message kind 7";
 
 UserDataManager* Player() { return UserDataManager::GetInstance(); }
 
@@ -91,7 +93,9 @@ class FriendBattleFixture : public ::testing::Test {
         Player()->GetPlayerValues()->socialPoints = 10;
         auto me = std::make_unique<SocialUser>();
         me->SetNickname("Me");
-        SocialManager::GetInstance()->SetMyUser(std::move(me));
+        testsupport::SetOwnSocialUser(std::move(me));
+        facebook.StartOpen("fb-token");
+        facebook.DialogCompleted("apprequests", "fbconnect://success?request=1&to%5B0%5D=9077");
         port::GameCenterClient::Recorder().Clear();
     }
     void TearDown() override { port::Settings::Reset(); }
@@ -104,6 +108,7 @@ class FriendBattleFixture : public ::testing::Test {
         user->m_nSeq = seq;
         user->SetIdText(std::to_string(id).c_str());
         user->SetNickname("Rival");
+        user->m_pNetworkUser = testsupport::SocialNetworkFixture::FacebookRecord(id, "Rival");
         SocialManager::GetInstance()->AddOrMergeUser(std::move(user));
     }
 
@@ -181,6 +186,7 @@ class FriendBattleFixture : public ::testing::Test {
 
     LobbyTestEnvironment env;
     testsupport::FakeServer server;
+    testsupport::FacebookScript facebook;
     PopupHandle handle = -1;
 };
 
@@ -217,7 +223,8 @@ TEST_F(FriendBattle, TheReplyIsAppliedAndOnlyAListedFriendIsMessagedAndLogged)
         Player()->GetPlayerValues()->socialPoints = 10;
         port::GameCenterClient::Recorder().Clear();
         const size_t logsBefore = gameLogs.Sent().size();
-        const size_t notesBefore = env.Log().Count(kMessageNote);
+        const std::string rival = std::to_string(9000 + kFriendSeq);
+        const size_t requestsBefore = testsupport::FacebookScript::RequestsTo(rival);
 
         server.QueueReply(c.endCheck ? "vs_endcheck" : "vs_play", Answer(c.result, 160, 35));
         PopupBattleResult* popup = Open(c.endCheck);
@@ -234,7 +241,8 @@ TEST_F(FriendBattle, TheReplyIsAppliedAndOnlyAListedFriendIsMessagedAndLogged)
         const std::vector<std::string> reports = port::GameCenterClient::Recorder().Calls();
         EXPECT_NE(reports.end(), std::find(reports.begin(), reports.end(), "report score 2 4"));
         EXPECT_EQ(c.listed, popup->GetFriend() != nullptr);
-        EXPECT_EQ(c.message ? 1u : 0u, env.Log().Count(kMessageNote) - notesBefore);
+        FramesUntil([&] { return testsupport::FacebookScript::RequestsTo(rival) > requestsBefore; }, c.message ? 10 : 0.3);
+        EXPECT_EQ(c.message ? 1u : 0u, testsupport::FacebookScript::RequestsTo(rival) - requestsBefore);
         EXPECT_EQ(c.missionStep, WinMissionProgress());
         const std::vector<testsupport::GameLogEntry> logs = gameLogs.Sent();
         ASSERT_EQ(c.logRecord ? logsBefore + 1 : logsBefore, logs.size());

@@ -58,7 +58,9 @@ TEST_F(SocialHubChildPopups, ClosingThePresentPopupForgetsTheRecipient)
     std::vector<SocialUser*> friends = AddFriends(1);
     PopupSocial* hub = Open(PopupSocial::kFriends);
     ASSERT_NE(nullptr, hub);
-    Tap(Centre(hub->GetRows().front()->buttonBRect));
+    SocialRow* row = RowOf(*hub, friends[0]);
+    ASSERT_NE(nullptr, row);
+    Tap(Centre(row->buttonBRect));
     Frame();
     ASSERT_EQ(friends[0], hub->GetPresentUser());
     const std::vector<testsupport::PopupListing> presents = OpenOfType(kPresentToUserType);

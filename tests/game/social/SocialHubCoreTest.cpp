@@ -1,10 +1,15 @@
 // The social hub's views, tabs, placement, one-shot actions and support-friend choice.
 
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/SocialTab.h"
 #include "tests/game/social/SocialHubFixture.h"
+#include "tests/support/net/XmlReply.h"
 
 namespace {
 
@@ -267,6 +272,93 @@ TEST_F(SocialHubCore, TheOpenedHubSitsBelowTheScreenCentreUnlessThePanelIsTooTal
         EXPECT_EQ(c.centreY, hub->GetCentre().y);
         Popups()->CloseAll();
     }
+}
+
+// Past fifty failures in a row the client goes offline and sends nothing: a request gets no
+// transfer.
+void TakeClientOffline(const testsupport::FakeServer& server)
+{
+    RXHttp* http = RXHttp::GetInstance();
+    RequestParams params;
+    params.SetInt("seq", 1);
+    for (int i = 0; i <= RXHttp::kOfflineRepeatCount + 1; ++i)
+        http->Request(HP_PLAYER_DATA, (server.GameBase() + "missing.php").c_str(), params);
+    testsupport::ReplyPump::Until([http] { return !http->IsTransferRunning(); }, [] {});
+    http->CheckFailures();
+}
+
+TEST_F(SocialHubCore, CloseTwice)
+{
+    TakeClientOffline(server);
+    ASSERT_TRUE(RXHttp::GetInstance()->IsOffline());
+    PopupSocial* hub = OpenHub();
+    ASSERT_NE(nullptr, hub);
+    hub->SetMode(PopupSocial::kPosts);
+    ASSERT_EQ(1u, hub->GetPendingRequestCount()) << "kept without a transfer";
+    Popups()->ClosePopup(handle);
+    EXPECT_EQ(nullptr, Popups()->FindPopup(handle));
+    EXPECT_TRUE(OpenOfType(socialhub::kWaitingType).empty());
+}
+
+// Bad replies and texts: one log line or the text as it came, and nothing else lost.
+TEST_F(SocialHubCore, BadRepliesAndTextsAreLoggedAndLoseNothing)
+{
+    testsupport::TextTableWriter()
+        .Add("serv_msg_101", "The server did not answer.")
+        .Add("social_msg_soulpresent", "%n went to %s")
+        .Write(env.Bundle(), "string_en.xml");
+    TextScript::GetInstance()->Load(0);
+    testsupport::SocialNetworkFixture::SetOwnUser(900, "Me", 42);
+    SocialUser* ann = testsupport::SocialNetworkFixture::AddFriend(501, "Ann", 11);
+    server.QueueRawReply("social_soul_post", "<html>busy</html>");
+    server.QueueReply("social_soul_present", testsupport::XmlReply().Int("ret", 0));
+    server.QueueReply("player_data_req", testsupport::XmlReply().Int("ret", 1));
+    PopupSocial* hub = OpenHub();
+    ASSERT_NE(nullptr, hub);
+    hub->SetMode(PopupSocial::kPosts);
+    ASSERT_TRUE(FramesUntil([&] { return hub->GetPendingRequestCount() == 0; }));
+    EXPECT_EQ(1u, env.Log().Count("no server element"));
+    EXPECT_TRUE(hub->GetRows().empty());
+    EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
+
+    // Another screen's reply stays for that screen.
+    RequestParams params;
+    params.SetInt("seq", 42);
+    RXHttp::GetInstance()->Request(HP_PLAYER_DATA, (server.GameBase() + "player_data_req.php").c_str(), params);
+    ASSERT_TRUE(ArrivalsUntil([] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
+    Frames(3);
+    EXPECT_NE(nullptr, RXHttp::GetInstance()->TakeResponseById(HP_PLAYER_DATA));
+
+    hub->SetMode(PopupSocial::kFriends);
+    hub->RaiseAction(PopupSocial::kSendPresent, RowOf(*hub, ann));
+    ASSERT_TRUE(FramesUntil([&] { return server.WaitFor("social_soul_present", 0) && hub->GetPendingRequestCount() == 0; }));
+    const auto toasts = OpenOfType(socialhub::kBannerType);
+    ASSERT_EQ(1u, toasts.size());
+    EXPECT_EQ("%n went to %s", toasts.front().text) << "a template that is no format stays as it came";
+}
+
+// The invitation's row goes with its page while the network still answers: no request, no
+// access to the row, one log line.
+TEST_F(SocialHubCore, ANetworkAnswerAfterAPageChangeRegistersNothing)
+{
+    Player()->SetPopupInviteReward(true);
+    testsupport::SocialNetworkFixture::SetOwnUser(900, "Me", 42);
+    SocialUser* invitee = testsupport::SocialNetworkFixture::AddInvitee(700, "Cy");
+    PopupSocial* hub = OpenHub();
+    ASSERT_NE(nullptr, hub);
+    hub->SetMode(PopupSocial::kInvitations);
+    hub->RaiseAction(PopupSocial::kInvite, RowOf(*hub, invitee));
+    Frame();
+    const auto boxes = OpenOfType(socialhub::kMessageBoxType);
+    ASSERT_EQ(1u, boxes.size());
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(boxes.front().handle, PopupWindow::kMessageButton));
+    Frame();
+    hub->SetMode(PopupSocial::kFriends);
+    testsupport::SocialNetworkFixture::AnswerMessageSent();
+    Frames(3);
+    EXPECT_EQ(0u, hub->GetPendingRequestCount());
+    EXPECT_EQ(1u, env.Log().Count("its row went before the answer"));
+    EXPECT_EQ(-1, SocialManager::GetInstance()->PopEventCode()) << "the answer was taken";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // What the social hub's tests stand on: the lobby's files with the hub's sprite sets, the
 // texts the hub shows, the two sounds it plays, the loopback game server, a signed-in player
-// and frames that run the main-thread tasks (transfer statuses) before the popups update.
+// with an open Facebook session whose app-request dialogs stay open (a test gives the
+// network's answer itself), and frames that run the main-thread tasks (transfer statuses)
+// before the popups update.
 
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -9,9 +11,13 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/PopupSocial.h"
+#include "game/social/SocialCorvaneS.h"
+#include "game/social/SocialManager.h"
+#include "game/social/SocialMessageHistory.h"
 #include "game/social/SocialRow.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
@@ -33,6 +39,7 @@ constexpr int kRefusedSound = 101;
 constexpr int kMessageBoxType = 1;
 constexpr int kBannerType = 19;
 constexpr int kWaitingType = 18;
+constexpr int kBattleEntrySound = 110;
 
 class SocialHubFixture : public ::testing::Test {
   protected:
@@ -46,13 +53,27 @@ class SocialHubFixture : public ::testing::Test {
             .Add("social_msg_invite", "Invite %s?")
             .Add("social_msg_invite_ios", "Invite %s now?")
             .Add("defensemode_open_condition", "Clear the first world first.")
+            .Add("social_msg_invite_success", "%s joins you.")
+            .Add("social_msg_invite_success_ios", "%s was invited.")
+            .Add("popupsocial_02", "Invitation %d: %d leaf.")
+            .Add("popupsocial_03", "Invitation %d: %d blue.")
+            .Add("popupsocial_04", "Invitation %d: the pet %s.")
+            .Add("social_msg_soulpresent", "A soul went to %s.")
+            .Add("soulrecvenable", "Souls welcome.")
+            .Add("soulrecvdisable", "No souls, thanks.")
+            .Add("not_enough_soul", "Not enough soul.")
+            .Add("post_proc_success", "Received.")
+            .Add("post_refused", "That post is gone.")
+            .Add("serv_msg_005", "Error five.")
             .Write(env.Bundle(), "string_en.xml");
         TextScript::GetInstance()->Load(0);
-        testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kActionSound, kRefusedSound});
+        testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kActionSound, kRefusedSound, kBattleEntrySound});
         port::Settings::Set("http_header_timeout", "2");
         ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
         Player()->SetUserSeq(42);
         Player()->SetEmail("player@example");
+        facebook.StartOpen("fb-token");
+        facebook.DialogPending("apprequests");
     }
     void TearDown() override { port::Settings::Reset(); }
 
@@ -65,6 +86,15 @@ class SocialHubFixture : public ::testing::Test {
         for (int stage = 0; stage < 64; ++stage)
             if (mask & (uint64_t{1} << stage))
                 Player()->SetWorldClearBit(0, stage);
+    }
+
+    // The network keeps the messages it sent for their cool-down; a test that sends again
+    // to the same friend starts from an empty record.
+    static void ForgetSentMessages()
+    {
+        auto* network = dynamic_cast<SocialCorvaneS*>(SocialManager::GetInstance()->GetNetwork());
+        if (network && network->GetMessageHistory())
+            network->GetMessageHistory()->Clear();
     }
 
     PopupSocial* OpenHub()
@@ -93,6 +123,14 @@ class SocialHubFixture : public ::testing::Test {
         return testsupport::ReplyPump::Until(done, [] {});
     }
 
+    static SocialRow* RowOf(const PopupSocial& hub, const SocialUser* user)
+    {
+        for (SocialRow* row : hub.GetRows())
+            if (row->user == user)
+                return row;
+        return nullptr;
+    }
+
     std::vector<std::string> Scripts() const
     {
         std::vector<std::string> scripts;
@@ -112,6 +150,7 @@ class SocialHubFixture : public ::testing::Test {
 
     testsupport::LobbyTestEnvironment env;
     testsupport::FakeServer server;
+    testsupport::FacebookScript facebook;
     PopupHandle handle = -1;
 };
 

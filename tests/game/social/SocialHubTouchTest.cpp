@@ -24,11 +24,14 @@ TEST_F(SocialHubTouch, AReleaseWithinFifteenPointsIsATap)
         double dx, dy;
         bool tap;
     };
-    AddFriends(1);
+    std::vector<SocialUser*> friends = AddFriends(1);
     PopupSocial* hub = Open(PopupSocial::kFriends);
     ASSERT_NE(nullptr, hub);
-    // The send button's centre; every release stays on the button.
-    const VtPoint down = VtPoint::Make(kCx + 225, kTallListTop + kRowHeight / 2);
+    const SocialRow* row = RowOf(*hub, friends[0]);
+    ASSERT_NE(nullptr, row);
+    // The friend's send button's centre; every release stays on the button.
+    const VtPoint down = Centre(row->buttonARect);
+    ASSERT_EQ(60, row->buttonARect.width);
     for (const Case& c : {Case{16, 0, false}, Case{0, -16, false}, Case{15, -15, true}}) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         Press(down, VtPoint::Make(down.x + c.dx, down.y + c.dy));
@@ -43,12 +46,13 @@ TEST_F(SocialHubTouch, TheThumbMapsTheFingerOntoTheWholeScrollSpan)
         double fingerFromCentre;
         double offset;
     };
-    // Nine rows are 765 high over a 341 list (span 424) and a 311 track; three rows (255)
-    // fit the track; four (340) lie between the track and the list.
+    // The 65-high header and nine rows are 830 high over a 341 list (span 489) and a 311
+    // track; the header and two rows (235) fit the track; with three (320) they lie between
+    // the track and the list.
     const double track = 311;
-    for (const Case& c : {Case{8, -track / 2 - 5, 0}, Case{8, -track / 2, 0}, Case{8, 0, 212},
-                          Case{8, track / 2, 424}, Case{8, track / 2 + 40, 424}, Case{2, track / 2, 0},
-                          Case{3, track / 2, 0}}) {
+    for (const Case& c : {Case{8, -track / 2 - 5, 0}, Case{8, -track / 2, 0}, Case{8, 0, 244.5},
+                          Case{8, track / 2, 489}, Case{8, track / 2 + 40, 489}, Case{1, track / 2, 0},
+                          Case{2, track / 2, 0}}) {
         SCOPED_TRACE(testing::Message() << c.friends << " friends, finger at " << c.fingerFromCentre);
         AddFriends(c.friends);
         PopupSocial* hub = Open(PopupSocial::kFriends);
@@ -149,7 +153,8 @@ TEST_F(SocialHubTouch, TapRowRaisesEachPagesActionOnItsRow)
         ASSERT_NE(nullptr, hub);
         SocialRow* row = nullptr;
         if (c.mode == PopupSocial::kFriends) {
-            row = c.own ? hub->GetRows().back() : hub->GetRows().front();
+            row = c.own ? hub->GetRows().back() : RowOf(*hub, friends[0]);
+            ASSERT_NE(nullptr, row);
             row->buttonA = c.buttonA;
             row->buttonB = c.buttonB;
             Frame();

@@ -4,6 +4,7 @@
 #include "game/social/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
 #include "game/stageselect/WorldMapView.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/net/ReplyPump.h"
@@ -50,7 +51,7 @@ SocialUser* AddUser(int kind, int seq)
     user->SetIdText(std::to_string(1000 + seq).c_str());
     SocialUser* added = user.get();
     if (kind == SocialUser::kOwnUser)
-        SocialManager::GetInstance()->SetMyUser(std::move(user));
+        testsupport::SetOwnSocialUser(std::move(user));
     else
         SocialManager::GetInstance()->AddOrMergeUser(std::move(user));
     return added;

@@ -253,7 +253,7 @@ TEST_F(GameServerLogin, ASuccessfulLoginKeepsTheSocialHubsValues)
     EXPECT_DOUBLE_EQ(now + 600, rankRefreshTime);
     UserDataManager* data = UserDataManager::GetInstance();
     EXPECT_FALSE(data->IsGiftEnabled());
-    EXPECT_EQ(2, data->GetCrossPromotion());
+    EXPECT_EQ(2, data->GetCrossPromotionState());
     const AttendanceRecord* attendance = data->GetAttendance();
     EXPECT_EQ(3, attendance->attendanceCount);
     ASSERT_EQ(2u, attendance->rewards.size());

@@ -4,6 +4,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/social/SocialManager.h"
 #include "game/startup/StoryManager.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
@@ -40,7 +41,7 @@ void SignIn(const char* id)
 {
     auto me = std::make_unique<SocialUser>();
     me->SetIdText(id);
-    SocialManager::GetInstance()->SetMyUser(std::move(me));
+    testsupport::SetOwnSocialUser(std::move(me));
 }
 
 class Story : public ::testing::Test {
@@ -210,7 +211,7 @@ TEST_F(Story, WithoutAUsableUserIdNothingIsWritten)
         if (id)
             SignIn(id);
         else
-            SocialManager::GetInstance()->SetMyUser(nullptr);
+            testsupport::RemoveOwnSocialUser();
         Manager()->Initialize();
         Manager()->Start(1, stage, true);
         EXPECT_TRUE(Manager()->IsActive()) << "the story still plays";
@@ -225,7 +226,7 @@ TEST_F(Story, WithoutAUsableUserIdNothingIsWritten)
 
 TEST_F(Story, KeptInMemoryTheLastStoryStillCountsAfterTheMapOpensAgain)
 {
-    SocialManager::GetInstance()->SetMyUser(nullptr);
+    testsupport::RemoveOwnSocialUser();
     Manager()->Initialize();
     EXPECT_FALSE(Manager()->IsActive()) << "nothing to show";
     Manager()->Start(1, 5, true);

@@ -5,6 +5,7 @@
 #include "game/foundation/tables/GameTableLoader.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/social/Social.h"
 #include "game/social/SocialManager.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/tables/MinimumGameData.h"
@@ -32,8 +33,17 @@ void SetOwnSocialUser(const char* idText, int16_t petType)
     auto user = std::make_unique<SocialUser>();
     user->SetIdText(idText);
     user->m_shPetType = petType;
-    SocialManager::GetInstance()->SetMyUser(std::move(user));
+    SetOwnSocialUser(std::move(user));
 }
+
+void SetOwnSocialUser(std::unique_ptr<SocialUser> user)
+{
+    RemoveOwnSocialUser();
+    user->m_nKind = SocialUser::kOwnUser;
+    SocialManager::GetInstance()->GetNetwork()->AddUser(std::move(user));
+}
+
+void RemoveOwnSocialUser() { SocialManager::GetInstance()->GetNetwork()->RemoveUsersOfKind(SocialUser::kOwnUser); }
 
 void InstallLevelTable(const std::vector<int32_t>& thresholds)
 {

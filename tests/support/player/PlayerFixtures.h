@@ -4,8 +4,11 @@
 // markers that show whether the tutorial and daily-mission progress were reset.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct SocialUser;
 
 namespace testsupport {
 
@@ -13,6 +16,9 @@ constexpr int kHeroCharacterId = 30;
 
 // Signs in a social user with this id text and selected pet type.
 void SetOwnSocialUser(const char* idText, int16_t petType);
+// Makes the record the network's own user (kind 0), replacing any earlier one.
+void SetOwnSocialUser(std::unique_ptr<SocialUser> user);
+void RemoveOwnSocialUser();
 
 // Installs exp thresholds into the player record.
 void InstallLevelTable(const std::vector<int32_t>& thresholds);

@@ -3,15 +3,15 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/social/Social.h"
 #include "game/social/SocialManager.h"
+#include "game/social/VtFacebookFriend.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 
 namespace testsupport {
 namespace {
 
-// Stands for the bridge's own record of an invitee; only its presence is read.
-int g_networkRecord = 0;
 
 Social* Network() { return SocialManager::GetInstance()->GetNetwork(); }
 
@@ -24,6 +24,8 @@ SocialUser* Add(int kind, int64_t id, const char* nickname, int32_t seq)
     user->m_byLevel = 1;
     user->SetIdText(std::to_string(id).c_str());
     user->SetNickname(nickname);
+    if (kind != SocialUser::kRandomUser)
+        user->m_pNetworkUser = SocialNetworkFixture::FacebookRecord(id, nickname);
     SocialUser* added = user.get();
     Network()->AddUser(std::move(user));
     return added;
@@ -47,9 +49,7 @@ SocialUser* SocialNetworkFixture::AddFriend(int64_t id, const char* nickname, in
 
 SocialUser* SocialNetworkFixture::AddInvitee(int64_t id, const char* nickname)
 {
-    SocialUser* user = Add(SocialUser::kOtherFriend, id, nickname, 0);
-    user->m_pNetworkUser = &g_networkRecord;
-    return user;
+    return Add(SocialUser::kOtherFriend, id, nickname, 0);
 }
 
 SocialUser* SocialNetworkFixture::AddRandomUser(int64_t id, const char* nickname, int32_t seq)
@@ -58,6 +58,16 @@ SocialUser* SocialNetworkFixture::AddRandomUser(int64_t id, const char* nickname
     user->m_bRandomUser = 1;
     user->m_bServerData = 1;
     return user;
+}
+
+void* SocialNetworkFixture::FacebookRecord(int64_t id, const char* nickname)
+{
+    // Kept for the whole run, as the bridge keeps its own.
+    static std::deque<VtFacebookFriend> records;
+    records.emplace_back();
+    records.back().SetUid(std::to_string(id).c_str());
+    records.back().SetName(nickname);
+    return &records.back();
 }
 
 void SocialNetworkFixture::AnswerMessageSent() { Network()->PushEvent(kMessageSent); }

@@ -1,8 +1,9 @@
 #pragma once
 // Fills the social network the way its bridges would: the player's own record and friend,
-// invitee and random users added through Social::AddUser, and the network's answers to a
-// sent message pushed as event codes. Each adder returns the record, so a test sets the
-// further fields it names.
+// invitee and random users added through Social::AddUser (all but random users point to a
+// Facebook bridge record of their id, so messages reach the Facebook client), and the
+// network's answers to a sent message pushed as event codes. Each adder returns the
+// record, so a test sets the further fields it names.
 
 #include <cstdint>
 
@@ -23,6 +24,9 @@ class SocialNetworkFixture {
     static SocialUser* AddInvitee(int64_t id, const char* nickname);
     // A user the game server suggested.
     static SocialUser* AddRandomUser(int64_t id, const char* nickname, int32_t seq);
+
+    // The Facebook bridge's record a user with that id points to (its uid is the id).
+    static void* FacebookRecord(int64_t id, const char* nickname);
 
     static void AnswerMessageSent();
     static void AnswerMessageFailed();

@@ -11,6 +11,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/social/SocialManager.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/render/ColourArea.h"
@@ -139,7 +140,7 @@ TEST_F(ResultDrawTest, RankUpLayerDrawsItsButtonsOnceTheyAct)
     for (bool random : {false, true}) {
         SCOPED_TRACE(random ? "random user" : "friend");
         auto me = std::make_unique<SocialUser>();
-        SocialManager::GetInstance()->SetMyUser(std::move(me));
+        testsupport::SetOwnSocialUser(std::move(me));
         auto rival = std::make_unique<SocialUser>();
         rival->m_nKind = random ? SocialUser::kRandomUser : SocialUser::kPlayingFriend;
         rival->m_llId = 901;
@@ -161,7 +162,7 @@ TEST_F(ResultDrawTest, RankUpLayerDrawsItsButtonsOnceTheyAct)
         EXPECT_GT(CountBoxIn(kBackButton, random ? shifted : back), 0);
         EXPECT_EQ(random ? 0 : 1, CountBoxIn(kBragButton, brag) > 0 ? 1 : 0);
         SocialManager::GetInstance()->ClearFriendLists();
-        SocialManager::GetInstance()->SetMyUser(nullptr);
+        testsupport::RemoveOwnSocialUser();
     }
 }
 

@@ -10,7 +10,12 @@
 #include "game/social/Social.h"
 #include "game/social/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/game/battle/result/ResultTestBed.h"
+#include "port/clients/CallRecorder.h"
+#include "port/clients/FacebookClient.h"
+#include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/player/StageRankFileWriter.h"
 
 #include <filesystem>
@@ -35,9 +40,15 @@ constexpr double kOnTarget = 60.0;
 constexpr int kDamage = 1000;
 constexpr int kStageScore = 2000;
 
-std::string SendLine(int kind, int seq)
+// App requests shown for the friend of that sequence number.
+size_t RequestsTo(int seq) { return testsupport::FacebookScript::RequestsTo(std::to_string(5000 + seq)); }
+
+size_t AnyRequests()
 {
-    return "message kind " + std::to_string(kind) + " to user " + std::to_string(seq) + " not sent";
+    size_t count = 0;
+    for (const std::string& call : port::FacebookClient::Recorder().Calls())
+        count += call.rfind("dialog apprequests", 0) == 0 ? 1 : 0;
+    return count;
 }
 
 class ResultSocialTest : public ResultTestBed {
@@ -45,6 +56,8 @@ class ResultSocialTest : public ResultTestBed {
     void SetUp() override
     {
         ResultTestBed::SetUp();
+        facebook.StartOpen("fb-token");
+        facebook.DialogCompleted("apprequests", "fbconnect://success?request=1&to%5B0%5D=5001");
         User()->SetUserSeq(kSelf);
         *Social()->GetOwnRankingEntry() = OwnRankingEntry{};
     }
@@ -54,7 +67,7 @@ class ResultSocialTest : public ResultTestBed {
         Social()->SetSelectedFriend(0, nullptr);
         Social()->SetSelectedFriend(1, nullptr);
         Social()->ClearFriendLists();
-        Social()->SetMyUser(nullptr);
+        testsupport::RemoveOwnSocialUser();
         *Social()->GetOwnRankingEntry() = OwnRankingEntry{};
     }
 
@@ -73,7 +86,7 @@ class ResultSocialTest : public ResultTestBed {
         me->m_nRankScore = rankScore;
         me->SetNickname("me");
         SocialUser* added = me.get();
-        Social()->SetMyUser(std::move(me));
+        testsupport::SetOwnSocialUser(std::move(me));
         return added;
     }
 
@@ -88,6 +101,8 @@ class ResultSocialTest : public ResultTestBed {
         user->m_nRankScore = rankScore;
         user->m_byPlaceholder = static_cast<uint8_t>(placeholder);
         user->m_bRandomUser = random ? 1 : 0;
+        if (!random)
+            user->m_pNetworkUser = testsupport::SocialNetworkFixture::FacebookRecord(5000 + seq, user->m_szNickname);
         SocialUser* added = user.get();
         Social()->AddOrMergeUser(std::move(user));
         return added;
@@ -122,6 +137,8 @@ class ResultSocialTest : public ResultTestBed {
     {
         return m_world.RunUntil([result] { return result->GetRankUpLayerStep() == 2; }, 300);
     }
+
+    testsupport::FacebookScript facebook;
 };
 
 TEST_F(ResultSocialTest, StageScoreUpdatesTheWorldsRankFile)
@@ -322,17 +339,19 @@ TEST_F(ResultSocialTest, RankUpButtonsLeaveTheLayerOrSendTheBrag)
     EXPECT_TRUE(RunToInteractive());
     Social()->ClearFriendLists();
 
-    // Button 1 hands the brag to the network; this network has no message service, so the
-    // layer closes as if button 0 had been pressed.
+    // Button 1 hands the brag to the network, which shows the friend an app request; the
+    // layer then leaves by button 0.
     Me(0);
     Friend(1, 1000);
     result = SettleOnTarget();
     ASSERT_NE(nullptr, result);
     ASSERT_TRUE(RunToRankUpButtons(result));
     TapAt(result->GetRankUpButtonRect(1));
-    m_world.Frame();
-    EXPECT_EQ(1u, m_world.Log().Count(SendLine(3, 1)));
+    EXPECT_TRUE(m_world.RunUntil([] { return RequestsTo(1) == 1; }, 60));
+    TapAt(result->GetRankUpButtonRect(0));
+    EXPECT_NE(SceneResult::kRankUpStep, result->GetFlowStep());
     EXPECT_TRUE(RunToInteractive());
+    EXPECT_EQ(1u, RequestsTo(1));
 }
 
 TEST_F(ResultSocialTest, ButtonOneOnAPlaceholderFriendClosesTheLayerWithoutAMessage)
@@ -347,8 +366,8 @@ TEST_F(ResultSocialTest, ButtonOneOnAPlaceholderFriendClosesTheLayerWithoutAMess
     TapAt(result->GetRankUpButtonRect(1));
     m_world.Frame();
     EXPECT_NE(SceneResult::kRankUpStep, result->GetFlowStep());
-    EXPECT_EQ(0u, m_world.Log().Count("message kind 3"));
     EXPECT_TRUE(RunToInteractive());
+    EXPECT_EQ(0u, AnyRequests());
 }
 
 TEST_F(ResultSocialTest, RandomUserLayerHasOneShiftedButton)
@@ -364,7 +383,8 @@ TEST_F(ResultSocialTest, RandomUserLayerHasOneShiftedButton)
     EXPECT_EQ(SceneResult::kRankUpStep, result->GetFlowStep()) << "the left part and button 1 are not buttons";
     TapAt(back, back.width / 5 * 4 + 10.0);
     EXPECT_NE(SceneResult::kRankUpStep, result->GetFlowStep());
-    EXPECT_EQ(0u, m_world.Log().Count("message kind 3"));
+    m_world.Frames(2);
+    EXPECT_EQ(0u, AnyRequests());
 }
 
 TEST_F(ResultSocialTest, SupportFriendsAreThankedOnePerAnswer)
@@ -379,31 +399,26 @@ TEST_F(ResultSocialTest, SupportFriendsAreThankedOnePerAnswer)
     ASSERT_TRUE(box.has_value());
     ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kOkButton));
     m_world.Frame();
-    EXPECT_EQ(1u, m_world.Log().Count(SendLine(2, 11)));
-    EXPECT_EQ(0u, m_world.Log().Count(SendLine(2, 12)));
     EXPECT_EQ(nullptr, Social()->GetSelectedFriend(0));
     SceneResult* result = BattleWorld::Result();
     ASSERT_NE(nullptr, result);
     EXPECT_TRUE(result->IsAwaitingSocialEvent());
     EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value());
 
-    // Other codes keep the wait; an answer brings the box back for the second friend.
-    Social()->GetNetwork()->PushEvent(7);
-    m_world.Frame();
-    EXPECT_TRUE(result->IsAwaitingSocialEvent());
-    Social()->GetNetwork()->PushEvent(3);
-    m_world.Frame();
+    // Facebook's answer to the request brings the box back for the second friend.
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kMessageBoxPopup).has_value(); }, 60));
     EXPECT_FALSE(result->IsAwaitingSocialEvent());
+    EXPECT_EQ(1u, RequestsTo(11));
+    EXPECT_EQ(0u, RequestsTo(12));
     box = PopupOfType(kMessageBoxPopup);
-    ASSERT_TRUE(box.has_value());
     ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kOkButton));
-    m_world.Frame();
-    EXPECT_EQ(1u, m_world.Log().Count(SendLine(2, 12)));
+    EXPECT_TRUE(m_world.RunUntil([] { return RequestsTo(12) == 1; }, 60));
     EXPECT_FALSE(result->IsAwaitingSocialEvent());
 }
 
-TEST_F(ResultSocialTest, TheSocialWaitEndsFifteenSecondsAfterItBeganWithoutAnAnswer)
+TEST_F(ResultSocialTest, OnlyAnAnswerEndsTheSocialWaitOrFifteenSecondsWithoutOne)
 {
+    facebook.DialogPending("apprequests");
     Me(kStageScore);
     Social()->SetSelectedFriend(0, Friend(11, 0));
     Social()->SetSelectedFriend(1, Friend(12, 0));
@@ -417,13 +432,17 @@ TEST_F(ResultSocialTest, TheSocialWaitEndsFifteenSecondsAfterItBeganWithoutAnAns
     SceneResult* result = BattleWorld::Result();
     ASSERT_NE(nullptr, result);
     ASSERT_TRUE(result->IsAwaitingSocialEvent());
+    Social()->GetNetwork()->PushEvent(7);
+    m_world.Frame();
+    EXPECT_TRUE(result->IsAwaitingSocialEvent()) << "other codes keep the wait";
     m_world.Frames(14 * 60);
     EXPECT_TRUE(result->IsAwaitingSocialEvent());
     EXPECT_TRUE(m_world.RunUntil([result] { return !result->IsAwaitingSocialEvent(); }, 2 * 60));
     EXPECT_EQ(1u, m_world.Log().Count("did not answer"));
     m_world.Frames(2);
     EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value()) << "the box does not come back";
-    EXPECT_EQ(0u, m_world.Log().Count(SendLine(2, 12)));
+    EXPECT_EQ(1u, RequestsTo(11));
+    EXPECT_EQ(0u, RequestsTo(12));
 }
 
 TEST_F(ResultSocialTest, ThanksBoxCloseSendsNothingAndPlaceholdersAreNotThanked)
@@ -437,7 +456,8 @@ TEST_F(ResultSocialTest, ThanksBoxCloseSendsNothingAndPlaceholdersAreNotThanked)
     ASSERT_TRUE(box.has_value());
     ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kCloseButton));
     m_world.Frame();
-    EXPECT_EQ(0u, m_world.Log().Count("message kind 2"));
+    m_world.Frames(2);
+    EXPECT_EQ(0u, AnyRequests());
     EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value());
 
     Social()->SetSelectedFriend(0, Friend(13, 0, 1));
@@ -467,7 +487,7 @@ TEST_F(ResultSocialTest, TopRankCardOffersTheMessageThenLeavesForTheLobby)
     m_world.Frames(30);
     Tap(400 - 80 + 5, 240 + 100 + 5);
     ASSERT_TRUE(RunToScene(ResultTestBed::kLobbyScene, 60));
-    EXPECT_EQ(1u, m_world.Log().Count(SendLine(9, 77)));
+    EXPECT_TRUE(m_world.RunUntil([] { return RequestsTo(77) == 1; }, 60));
 }
 
 TEST_F(ResultSocialTest, DefenceStageOfTheReplyCountsInTheOwnRankingEntry)

@@ -322,7 +322,7 @@ TEST_F(BinarySave, TruncationAtEveryOffsetIsRejected)
 
 TEST_F(BinarySave, NeedsAnOwnUserWithASafeId)
 {
-    SocialManager::GetInstance()->SetMyUser(nullptr);
+    testsupport::RemoveOwnSocialUser();
     Player()->SaveDataFile();
     EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "/rxdata"));
     EXPECT_FALSE(Player()->LoadDataFile());

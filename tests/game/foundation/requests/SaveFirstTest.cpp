@@ -230,7 +230,7 @@ TEST_F(SaveFirst, OwnIdTravelsAsOneEmailMember)
 TEST_F(SaveFirst, WithoutAnOwnUserTheHeldRequestGoesAlone)
 {
     Player()->SaveDataFile();
-    SocialManager::GetInstance()->SetMyUser(nullptr);
+    testsupport::RemoveOwnSocialUser();
     server.QueueReply("open_deck", testsupport::XmlReply().Int("ret", 1));
     Client()->SaveDataAndRequest(HP_OPEN_DECK, Url("open_deck.php").c_str(), "?seq=4242");
     ASSERT_NE(nullptr, Poll(HP_OPEN_DECK));

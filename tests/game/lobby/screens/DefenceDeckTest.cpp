@@ -71,10 +71,10 @@ class DefenceDeck : public ::testing::Test {
 
     void Open(int world)
     {
-        DefenceRecord* record = UserDataManager::GetInstance()->GetDefenceRecord();
-        record->cost = 5;
+        DefenceModeState* record = UserDataManager::GetInstance()->GetDefenceModeState();
+        record->soulCost = 5;
         record->world = world;
-        record->level = 2;
+        record->stage = 2;
         screen = std::make_unique<SceneLobbyLayerManagement>(21, &RecordScene);
         ASSERT_TRUE(screen->Open());
         m_scene->Host(screen.get());
@@ -116,7 +116,7 @@ TEST_F(DefenceDeck, WithoutADefenceStageTheScreenLeavesAfterOneFrameWithABanner)
     const std::string refusal = TextScript::GetInstance()->GetText("serv_msg_000");
     for (int world : {0, 100, 101}) {
         PopupManager::GetInstance()->CloseAll();
-        DefenceRecord* record = UserDataManager::GetInstance()->GetDefenceRecord();
+        DefenceModeState* record = UserDataManager::GetInstance()->GetDefenceModeState();
         record->bannerHandle = PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, 24, "earlier");
         Open(world);
         Frames(1);

@@ -62,10 +62,27 @@ void FacebookScript::FqlRows(const Json::Value& rows)
     GraphResult("/fql", result);
 }
 
-Json::Value FacebookScript::FriendRows(int count)
+void FacebookScript::FqlAnswer(const std::string& query, const Json::Value& rows)
+{
+    Json::Value& answer = m_script["graph"]["/fql"]["queries"][query];
+    answer = Json::Value(Json::objectValue);
+    answer["result"]["data"] = rows;
+    Apply();
+}
+
+void FacebookScript::FqlQueryError(const std::string& query, int code, const std::string& description)
+{
+    Json::Value& answer = m_script["graph"]["/fql"]["queries"][query];
+    answer = Json::Value(Json::objectValue);
+    answer["error"]["code"] = code;
+    answer["error"]["description"] = description;
+    Apply();
+}
+
+Json::Value FacebookScript::FriendRows(int count, int first)
 {
     Json::Value rows(Json::arrayValue);
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n < first + count; ++n) {
         Json::Value row(Json::objectValue);
         row["uid"] = Json::Int64(100000 + n);
         row["name"] = "Friend " + std::to_string(n);
@@ -99,9 +116,26 @@ void FacebookScript::DialogCompleted(const std::string& dialog, const std::strin
     Apply();
 }
 
+void FacebookScript::DialogPending(const std::string& dialog)
+{
+    m_script["dialogs"][dialog] = Json::Value(Json::objectValue);
+    m_script["dialogs"][dialog]["pending"] = true;
+    Apply();
+}
+
 std::vector<std::string> FacebookScript::Calls() const
 {
     return port::FacebookClient::Recorder().Calls();
+}
+
+size_t FacebookScript::RequestsTo(const std::string& uid)
+{
+    const std::string target = "\"to\":\"" + uid + "\"";
+    size_t count = 0;
+    for (const std::string& call : port::FacebookClient::Recorder().Calls())
+        if (call.rfind("dialog apprequests", 0) == 0 && call.find(target) != std::string::npos)
+            ++count;
+    return count;
 }
 
 void FacebookScript::Apply()

@@ -28,18 +28,26 @@ class FacebookScript {
     void GraphError(const std::string& path, int code, const std::string& description);
     // Every "/fql" query answers {"data": rows}.
     void FqlRows(const Json::Value& rows);
-    // `count` friend rows: "uid" 100001, 100002, ... as numbers, "name" "Friend <n>",
-    // "pic_square" "https://graph.example/pic/<n>.jpg", "is_app_user" true for every
-    // third friend (the first included).
-    static Json::Value FriendRows(int count);
+    // The "/fql" query of exactly this text answers {"data": rows}, or the error; from the
+    // first such call on, an unlisted query text answers an error.
+    void FqlAnswer(const std::string& query, const Json::Value& rows);
+    void FqlQueryError(const std::string& query, int code, const std::string& description);
+    // `count` friend rows from friend `first` on: "uid" 100000 + n as numbers, "name"
+    // "Friend <n>", "pic_square" "https://graph.example/pic/<n>.jpg", "is_app_user" true
+    // for every third friend (the first included).
+    static Json::Value FriendRows(int count, int first = 1);
 
     // How the dialog of that name ("apprequests" or "feed") ends.
     void DialogError(const std::string& dialog, int code, const std::string& description);
     void DialogNotCompleted(const std::string& dialog);
     void DialogCompleted(const std::string& dialog, const std::string& resultUrl);
+    // The dialog stays open: its handler is never called.
+    void DialogPending(const std::string& dialog);
 
     // The stand-in's record: "call" or "call arguments", oldest first.
     std::vector<std::string> Calls() const;
+    // App-request dialogs shown for the Facebook user of that uid.
+    static size_t RequestsTo(const std::string& uid);
 
   private:
     void Apply();

@@ -66,6 +66,7 @@ class LobbyTestEnvironment {
   private:
     TestAppHost m_host{800, 480};
     SpriteTestEnvironment m_sprites;
+    // The social manager's first use starts the SDK against the publisher fake.
     PublisherServiceScope m_publisher;
     FrameClock m_clock;
     VtPoint m_lastTouch;

@@ -8,6 +8,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/store/PurchaseResultReporter.h"
+#include "port/clients/StoreClient.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/net/ReplyPump.h"
@@ -21,6 +22,8 @@ OfferTestBed::OfferTestBed(std::initializer_list<int> storeIndexes)
     // The scene manager switches the debug log off when it starts; the tests read the log.
     VantrelSceneManager::GetInstance();
     VtDebug_Enable(1);
+    // The tests deliver every purchase outcome through the publisher bridge.
+    port::StoreClient::SetOutcomesFromTests(true);
     EventSpriteFixtures::Write(m_env.Bundle());
     TextTableWriter()
         .Add("serv_msg_000", "No offer now.")
