@@ -158,6 +158,20 @@ TEST_F(SocialHubDraw, OnlyRowsInsideTheClipAreVisible)
     EXPECT_TRUE(rows[5]->visible);
 }
 
+TEST_F(SocialHubDraw, PicturesAreAskedForOnlyOnceTheListRests)
+{
+    const std::vector<SocialUser*> friends = AddFriends(5);
+    PopupSocial* hub = Open(PopupSocial::kFriends);
+    ASSERT_NE(nullptr, hub);
+    for (SocialUser* user : friends)
+        user->m_bImageRequested = 0;
+    hub->GetScroll()->SetOffset(0, 150);
+    Frame();
+    for (SocialUser* user : friends)
+        EXPECT_EQ(0, user->m_bImageRequested) << "moving";
+    ASSERT_TRUE(FramesUntil([&friends] { return friends.back()->m_bImageRequested != 0; }));
+}
+
 TEST_F(SocialHubDraw, InvitationGridPairsUsersAndLeavesAnOddRightCellEmpty)
 {
     for (int i = 0; i < 3; ++i)
