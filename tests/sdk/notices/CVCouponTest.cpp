@@ -128,6 +128,24 @@ TEST_F(CVCoupon, ARewardAddressReportsTwoThenRunsItsScript)
     EXPECT_EQ(nullptr, view->Superview());
 }
 
+TEST_F(CVCoupon, TheRewardIsReportedBeforeItsScriptRuns)
+{
+    std::shared_ptr<::CVCouponView> view;
+    std::vector<size_t> scriptsAtReward;
+    ::CVCoupon::showModalView_logUrl_parameters_parent_couponHandler(
+        CouponPage("main"), testsupport::FakePublisher::GameLogUrl(), PageParameters(), nullptr,
+        [this, &view, &scriptsAtReward](int code) {
+            if (code == 2)
+                scriptsAtReward.push_back(m_web.ScriptsAsked(*view->webView_()).size());
+        });
+    ASSERT_EQ(1u, OverlaysOf<::CVCouponView>().size());
+    view = OverlaysOf<::CVCouponView>()[0];
+    ASSERT_TRUE(PumpUntilLoaded(*view->webView_()));
+    EXPECT_FALSE(m_web.ClickLink(*view->webView_(), "http://receiveRewardOk/?action=granted()"));
+    EXPECT_EQ(std::vector<size_t>{0}, scriptsAtReward);
+    EXPECT_EQ(std::vector<std::string>{"granted()"}, m_web.ScriptsAsked(*view->webView_()));
+}
+
 TEST_F(CVCoupon, OnlyThePublishersAddressesLoadInPlace)
 {
     std::shared_ptr<::CVCouponView> view = Open();
