@@ -134,10 +134,12 @@ void VtCorvaneBillingIOS::getRemainTransaction()
     m_pIAP->getRemainTransactions();
 }
 
+// No purchase is under way yet: a store that takes no payments fails the next request
+// instead (the library answers it at once).
 void VtCorvaneBillingIOS::onInitialize(const IAPResult& result)
 {
     if (!result.isSuccess())
-        Fail();
+        VtDebug_Log("VtCorvaneBillingIOS : the store takes no payments");
 }
 
 void VtCorvaneBillingIOS::onGetRemainTransactions_purchases(const IAPResult& result,

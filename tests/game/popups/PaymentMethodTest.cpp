@@ -39,7 +39,8 @@ TEST(PaymentMethod, WithMarketCodeThirtyBillingStartsWithMethodZero)
     ASSERT_NE(nullptr, billing);
     EXPECT_EQ(42, billing->GetSetup().userSeq);
     const std::string registerUrl = billing->GetSetup().registerUrl;
-    EXPECT_EQ(registerUrl.size() - 27, registerUrl.find("/gs/cs_billing_regist_v3.php")) << registerUrl;
+    const std::string script = "/gs/cs_billing_regist_v3.php";
+    EXPECT_EQ(registerUrl.size() - script.size(), registerUrl.find(script)) << registerUrl;
     for (const std::string& call : port::StoreClient::Recorder().Calls())
         EXPECT_EQ(std::string::npos, call.find("rx_")) << "the payload key is not recorded";
 

@@ -264,9 +264,10 @@ TEST_F(BillingFlow, WithoutAnAddressNothingIsSent)
 }
 
 // A kept purchase is completed first, with a large receipt, whatever product was asked for.
+// (The loopback server's HTTP library takes form bodies up to 8 KB; this one passes 7,000.)
 TEST_F(BillingFlow, AKeptPurchaseWithALargeReceiptGoesThroughBeforeANewOne)
 {
-    const std::string receipt = "{\"receipt\":\"" + std::string(6 * 1024, 'r') + "+/=&\"}";
+    const std::string receipt = "{\"receipt\":\"" + std::string(3500, 'r') + "+/=&\"}";
     KeepPurchase("TX70", "leaf_100", receipt);
     ASSERT_TRUE(Buy("blue_500"));
     EXPECT_EQ("product leaf_100", bridge.events.at(bridge.events.size() - 2));
@@ -277,6 +278,10 @@ TEST_F(BillingFlow, AKeptPurchaseWithALargeReceiptGoesThroughBeforeANewOne)
         Parse(billingServer.BodiesOf(BillingServer::kVerify).at(0))["Purchases"][0]["receiptData"].asString(), &sent));
     EXPECT_EQ(receipt, sent);
     EXPECT_EQ(0u, PendingCount());
+    size_t largestBody = 0;
+    for (const testsupport::FakeRequestRecord& request : server.Requests())
+        largestBody = std::max(largestBody, request.body.size());
+    EXPECT_GT(largestBody, 7000u);
 }
 
 // For a kept purchase a mismatching verification still consumes it, and a consume the

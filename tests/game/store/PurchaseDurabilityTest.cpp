@@ -44,7 +44,8 @@ class PurchaseDurability : public ::testing::Test {
         int outcome = PurchaseResultReporter::kNone;
         testsupport::ReplyPump::Until(
             [&] {
-                outcome = Reporter()->TakeResult();
+                if (outcome == PurchaseResultReporter::kNone)
+                    outcome = Reporter()->TakeResult();
                 return outcome != PurchaseResultReporter::kNone;
             },
             [] {}, 10);

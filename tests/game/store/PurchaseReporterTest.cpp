@@ -102,27 +102,30 @@ TEST(PurchaseReporter, TheWholeIndexSelectsTheEntry)
     EXPECT_EQ("pack_300", registered.params["ItemId"]);
 }
 
-// A present goes to the target's id; a target without an id buys for the player.
+// Buys catalogue entry 7 for the present target with the id; the register step's gift flag.
+std::string GiftFlagForTargetId(const char* id)
+{
+    OfferTestBed bed({7});
+    SocialUser target;
+    std::strncpy(target.m_szId, id, sizeof target.m_szId - 1);
+    CurrencyShop::s_presentTarget = &target;
+    Reporter()->BeginPayment();
+    EXPECT_TRUE(Reporter()->StartPurchase(0, 7, 99));
+    CurrencyShop::s_presentTarget = nullptr;
+    bed.Env().RunMainTasks();
+    testsupport::FakeRequestRecord registered;
+    EXPECT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", 5, &registered));
+    return registered.params["GiftFlag"];
+}
+
 TEST(PurchaseReporter, APresentTargetWithAnIdMakesThePurchaseAPresent)
 {
-    struct Case {
-        const char* id;
-        const char* giftFlag;
-    };
-    for (const Case& c : {Case{"friend9", "Y"}, Case{"", "N"}}) {
-        SCOPED_TRACE(c.giftFlag);
-        OfferTestBed bed({7});
-        SocialUser target;
-        std::strncpy(target.m_szId, c.id, sizeof target.m_szId - 1);
-        CurrencyShop::s_presentTarget = &target;
-        Reporter()->BeginPayment();
-        ASSERT_TRUE(Reporter()->StartPurchase(0, 7, 99));
-        bed.Env().RunMainTasks();
-        testsupport::FakeRequestRecord registered;
-        ASSERT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", 5, &registered));
-        EXPECT_EQ(c.giftFlag, registered.params["GiftFlag"]);
-        CurrencyShop::s_presentTarget = nullptr;
-    }
+    EXPECT_EQ("Y", GiftFlagForTargetId("friend9"));
+}
+
+TEST(PurchaseReporter, APresentTargetWithAnEmptyIdBuysWithoutAReceiver)
+{
+    EXPECT_EQ("N", GiftFlagForTargetId(""));
 }
 
 // The outcome names the catalogue entry the platform completed, which need not be the one
