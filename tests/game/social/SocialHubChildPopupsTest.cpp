@@ -7,6 +7,8 @@
 #include "tests/game/social/SocialHubScreenFixture.h"
 #include "tests/support/net/XmlReply.h"
 
+#include <algorithm>
+
 namespace {
 
 using socialhub::SocialHubScreenFixture;
@@ -37,7 +39,11 @@ TEST_F(SocialHubChildPopups, TickingTheVsNoticeSavesItAsSeenOnce)
     hub->AddTab(PopupSocial::kVersusPage);
     ASSERT_FALSE(Player()->GetOnceFlag(1));
     Tap(Centre(hub->GetTabs().back()->rect));
-    Frame();
+    // The VS list's waiting indicator takes touches until its reply is in.
+    ASSERT_TRUE(FramesUntil([this, hub] {
+        const std::vector<std::string> sent = Scripts();
+        return std::count(sent.begin(), sent.end(), "vs_list") == 1 && hub->GetPendingRequestCount() == 0;
+    }));
     PopupWindow* notice = Window(hub->GetMessageHandle(), socialhub::kMessageBoxType);
     ASSERT_NE(nullptr, notice);
     Press(notice->GetCheckBox());
