@@ -31,6 +31,13 @@ constexpr ScriptId kScriptIds[] = {
     {"coop_game_reward_complete.php", HP_SNGMODEATTACK_REWARD},
     {"coop_attack_join.php", HP_SNGMODEATTACK_JOIN},
     {"withdraw.php", HP_OPTION_GAME_QUIT},
+    {"coop_manage_friends_delete.php", HP_SNGMODE_FRIENDS_DELETE},
+    {"coop_manage_friends_accept.php", HP_SNGMODE_FRIENDS_ACCEPT},
+    {"coop_manage_facebook_friends_soul_present.php", HP_SNGMODE_FRIENDS_SOUL_PRESENT},
+    {"coop_search_bynickname.php", HP_SNGMODE_SEARCH_NICKNAME},
+    {"coop_search_invite_facebookfriends.php", HP_SNGMODE_SEARCH_INVITE},
+    {"coop_search_registry_friends.php", HP_SNGMODE_SEARCH_REGISTRY},
+    {"coop_search_recommand_friends.php", HP_SNGMODE_SEARCH_RECOMMEND},
 };
 
 bool IsDecimalNumber(const char* text, long* value)

@@ -56,7 +56,7 @@ void CoopScrollBar::DragTo(double y, Scroll* scroll)
         m_knobY = y - m_track.y;
         position = static_cast<int>(range * (m_knobY / m_track.height));
     }
-    scroll->SetPosition(0.0f, static_cast<float>(position));
+    scroll->SetOffset(0.0, position);
 }
 
 bool CoopScrollBar::Touch(Scroll* scroll, double knobHeight, double margin, bool canStart)

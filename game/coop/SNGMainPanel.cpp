@@ -3,6 +3,8 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/coop/CoopDrawing.h"
 #include "game/coop/SNGAttackPanel.h"
+#include "game/coop/SNGFriendPanel.h"
+#include "game/coop/SNGSearchPanel.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -59,8 +61,12 @@ void SNGMainPanel::OpenNotice()
 
 void SNGMainPanel::Update()
 {
-    if (m_attackPanel)
+    if (m_tab == kAttackTab && m_attackPanel)
         m_attackPanel->Update();
+    else if (m_tab == kSearchTab && m_searchPanel)
+        m_searchPanel->Update();
+    else if (m_tab == kFriendTab && m_friendPanel)
+        m_friendPanel->Update();
     UpdateNotice();
 }
 
@@ -83,8 +89,12 @@ void SNGMainPanel::UpdateNotice()
 void SNGMainPanel::Draw()
 {
     CoopDrawing::Animate(m_sprites, m_tab, m_panelRect.x, m_panelRect.y);
-    if (m_attackPanel)
+    if (m_tab == kAttackTab && m_attackPanel)
         m_attackPanel->Draw();
+    else if (m_tab == kSearchTab && m_searchPanel)
+        m_searchPanel->Draw();
+    else if (m_tab == kFriendTab && m_friendPanel)
+        m_friendPanel->Draw();
     CoopDrawing::Animate(SpriteDataManagerAtlas::GetInstance()->Get(kOverlaySpriteId), kOverlayAnimation, 0, 0);
     if (m_closeButton)
         m_closeButton->Draw();
@@ -94,8 +104,12 @@ bool SNGMainPanel::Touch()
 {
     if (m_closeButton && m_closeButton->Touch())
         return true;
-    if (m_attackPanel)
+    if (m_tab == kAttackTab && m_attackPanel)
         m_attackPanel->Touch();
+    else if (m_tab == kSearchTab && m_searchPanel)
+        m_searchPanel->Touch();
+    else if (m_tab == kFriendTab && m_friendPanel)
+        m_friendPanel->Touch();
     return false;
 }
 
@@ -109,6 +123,8 @@ bool SNGMainPanel::IsCloseClicked()
     if (!m_closeButton || !m_closeButton->IsClicked())
         return false;
     SoundManager::GetInstance()->PlaySound(kBackSound);
+    if (m_searchPanel)
+        m_searchPanel->TakeInputText();
     return true;
 }
 
@@ -117,6 +133,12 @@ void SNGMainPanel::ReleasePanels()
     if (m_attackPanel)
         m_attackPanel->Release();
     m_attackPanel.reset();
+    if (m_searchPanel)
+        m_searchPanel->Release();
+    m_searchPanel.reset();
+    if (m_friendPanel)
+        m_friendPanel->Release();
+    m_friendPanel.reset();
     if (m_closeButton)
         m_closeButton->Release();
     m_closeButton.reset();

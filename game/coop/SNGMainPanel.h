@@ -9,6 +9,8 @@
 
 class ButtonObject;
 class SNGAttackPanel;
+class SNGFriendPanel;
+class SNGSearchPanel;
 class SpriteDataManager;
 struct SNGAttackData;
 
@@ -18,6 +20,8 @@ public:
     static constexpr int kNoticeOkButton = 11;
     static constexpr int kNoticeCloseButton = 104;
     static constexpr int kAttackTab = 0;
+    static constexpr int kSearchTab = 1;
+    static constexpr int kFriendTab = 2;
 
     SNGMainPanel();
     ~SNGMainPanel();
@@ -57,6 +61,8 @@ private:
     int m_world = -1;
     int m_stage = -1;
     std::unique_ptr<SNGAttackPanel> m_attackPanel;
+    std::unique_ptr<SNGSearchPanel> m_searchPanel;
+    std::unique_ptr<SNGFriendPanel> m_friendPanel;
     std::unique_ptr<ButtonObject> m_closeButton;
     int m_notice = -1;
 };

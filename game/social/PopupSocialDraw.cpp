@@ -78,21 +78,9 @@ void PopupSocial::DrawPanel(int animation, double x, double y, double elapsed)
 
 void PopupSocial::OnDraw()
 {
-    const VtRect screen = VtDevice_GetScreenRect();
-    if (m_background) {
-        Vtgraphic_State_Push();
-        Vtgraphic_Color_Set(0.0, 0.0, 0.0);
-        Vtgraphic_Alpha_Set(kDimAlpha);
-        Vtgraphic_Rect_Fill(screen.x, screen.y, screen.width, screen.height);
-        Vtgraphic_State_Pop();
-    }
-    const bool pulsing = m_openingTween.IsActive();
-    if (pulsing) {
-        const double scale = 1.0 + kPulseAmplitude * VtMath::GetInstance()->Sin(m_openingTween.GetX());
-        Vtgraphic_State_Push();
-        Vtgraphic_ScaleCenter_Set(screen.width / 2, screen.height / 2);
-        Vtgraphic_Scale_Set(scale, scale);
-    }
+    if (m_background)
+        DimScreen(kDimAlpha);
+    const bool pulsing = PushOpeningScale(kPulseAmplitude);
     DrawTabs(false);
     DrawPage();
     DrawScrollThumb();

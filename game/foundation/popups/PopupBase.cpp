@@ -99,26 +99,36 @@ void PopupBase::ScrollText()
 
 void PopupBase::Draw()
 {
-    const VtRect screen = VtDevice_GetScreenRect();
-    if (m_background) {
-        Vtgraphic_State_Push();
-        Vtgraphic_Color_Set(0.0, 0.0, 0.0);
-        Vtgraphic_Alpha_Set(kDimAlpha);
-        Vtgraphic_Rect_Fill(screen.x, screen.y, screen.width, screen.height);
-        Vtgraphic_State_Pop();
-    }
-    const bool bouncing = m_openingTween.IsActive();
-    if (bouncing) {
-        const double scale = 1.0 + kOpeningAmplitude * VtMath::GetInstance()->Sin(m_openingTween.current.x);
-        Vtgraphic_State_Push();
-        Vtgraphic_ScaleCenter_Set(screen.x + screen.width / 2, screen.y + screen.height / 2);
-        Vtgraphic_Scale_Set(scale, scale);
-    }
+    if (m_background)
+        DimScreen(kDimAlpha);
+    const bool bouncing = PushOpeningScale(kOpeningAmplitude);
     if (m_background && m_frameShown)
         DrawFrameAndText();
     OnDraw();
     if (bouncing)
         Vtgraphic_State_Pop();
+}
+
+void PopupBase::DimScreen(double alpha)
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    Vtgraphic_State_Push();
+    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
+    Vtgraphic_Alpha_Set(alpha);
+    Vtgraphic_Rect_Fill(screen.x, screen.y, screen.width, screen.height);
+    Vtgraphic_State_Pop();
+}
+
+bool PopupBase::PushOpeningScale(double amplitude) const
+{
+    if (!m_openingTween.IsActive())
+        return false;
+    const VtRect screen = VtDevice_GetScreenRect();
+    const double scale = 1.0 + amplitude * VtMath::GetInstance()->Sin(m_openingTween.current.x);
+    Vtgraphic_State_Push();
+    Vtgraphic_ScaleCenter_Set(screen.x + screen.width / 2, screen.y + screen.height / 2);
+    Vtgraphic_Scale_Set(scale, scale);
+    return true;
 }
 
 void PopupBase::DrawFrameAndText()

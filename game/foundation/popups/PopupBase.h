@@ -77,6 +77,11 @@ protected:
     // Height of the laid-out text; 0 without one.
     double TextHeight() const;
     static double GameTime();
+    // Dims the whole screen at `alpha`.
+    static void DimScreen(double alpha);
+    // While the opening tween runs, scales what follows about the screen centre by
+    // 1 + amplitude * sin(tween); true when the caller pops the state afterwards.
+    bool PushOpeningScale(double amplitude) const;
 
     int m_param = 0;
     VtPoint m_scrollOffset;

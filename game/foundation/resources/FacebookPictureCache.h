@@ -6,9 +6,17 @@
 #include <vector>
 
 struct SocialUser;
+class VtFacebookFriend;
+class VtGraphicTexture2D;
 
 class FacebookPictureCache {
   public:
+    // One Facebook friend's picture: the friend's record and the texture (null until loaded).
+    struct Entry {
+        const VtFacebookFriend* friendRecord = nullptr;
+        VtGraphicTexture2D* texture = nullptr;
+    };
+
     // Created on first use, never destroyed.
     static FacebookPictureCache* GetInstance();
     FacebookPictureCache(const FacebookPictureCache&) = delete;

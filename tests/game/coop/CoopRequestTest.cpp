@@ -52,12 +52,38 @@ TEST_F(CoopRequest, ScriptsSelectTheirIdsAndOthersAreNotSent)
     EXPECT_EQ(nullptr, RXHttp::GetInstance()->TakeResponseById(HP_SNGMODEATTACK_ATTACK_LIST));
     EXPECT_NE(nullptr, RXHttp::GetInstance()->TakeResponseById(HP_SNGMODEATTACK_ATTACK_DETAIL_LIST));
 
-    Builder()->Begin(Base().c_str(), "coop_search_bynickname.php", true);
+    Builder()->Begin(Base().c_str(), "coop_event_list.php", true);
     Builder()->SetNickname("someone");
     EXPECT_FALSE(Builder()->Send());
     EXPECT_EQ(sent, Builder()->GetCurrentTransfer());
     Frames(3);
     EXPECT_EQ(1u, server.Requests().size());
+}
+
+// The friend-management and search scripts go out under their own ids.
+TEST_F(CoopRequest, FriendAndSearchScriptsHaveTheirIds)
+{
+    struct Case {
+        const char* script;
+        int id;
+    } cases[] = {
+        {"coop_manage_friends_delete", HP_SNGMODE_FRIENDS_DELETE},
+        {"coop_manage_friends_accept", HP_SNGMODE_FRIENDS_ACCEPT},
+        {"coop_manage_facebook_friends_soul_present", HP_SNGMODE_FRIENDS_SOUL_PRESENT},
+        {"coop_search_bynickname", HP_SNGMODE_SEARCH_NICKNAME},
+        {"coop_search_invite_facebookfriends", HP_SNGMODE_SEARCH_INVITE},
+        {"coop_search_registry_friends", HP_SNGMODE_SEARCH_REGISTRY},
+        {"coop_search_recommand_friends", HP_SNGMODE_SEARCH_RECOMMEND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        server.QueueReply(c.script, XmlReply().Int("ret", 1));
+        Builder()->Begin(Base().c_str(), (std::string(c.script) + ".php").c_str(), true);
+        ASSERT_TRUE(Builder()->Send());
+        ASSERT_TRUE(server.WaitFor(c.script, 5));
+        ASSERT_TRUE(FramesUntil([] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
+        EXPECT_NE(nullptr, RXHttp::GetInstance()->TakeResponseById(c.id));
+    }
 }
 
 TEST_F(CoopRequest, CheckReplyPassesOnlyANonZeroNumber)

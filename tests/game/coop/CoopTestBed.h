@@ -48,6 +48,11 @@ class CoopTestBed : public ::testing::Test {
             .Add("sng_world_stage_normal", "World %d normal %d")
             .Add("sng_world_stage_hell", "World %d hard %d")
             .Add("sng_world_stage_death", "World %d chaos %d")
+            .Add("today_sng_connect", "Today")
+            .Add("sng_connect", "d ago")
+            .Add("add_max_friends", "More friend slots?")
+            .Add("sng_facebook_request", "Invitation sent")
+            .Add("sng_add_friends_request", "Friend request sent")
             .Write(env.Bundle(), "string_en.xml");
         TextScript::GetInstance()->Load(0);
         port::Settings::Set("http_header_timeout", "2");

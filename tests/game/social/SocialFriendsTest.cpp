@@ -156,6 +156,8 @@ TEST_F(SocialFriends, TheChainSkipsWhatHasNothingToDoAndNeverRepeatsItself)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SocialManager::GetInstance()->GetNetwork()->ClearFriendLists();
+        // The earlier case's defence ranking would be shown from the cache, unasked.
+        SocialManager::GetInstance()->ClearRecords();
         Popups()->CloseAll();
         const size_t before = server.Requests().size();
         for (int i = 0; i < c.matchedFriends; ++i)

@@ -3,6 +3,7 @@
 // defence detail.
 
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/social/popups/PopupPresentToUser.h"
 #include "game/store/CurrencyShop.h"
 #include "tests/game/social/SocialHubScreenFixture.h"
 #include "tests/support/net/XmlReply.h"
@@ -69,6 +70,58 @@ TEST_F(SocialHubChildPopups, ClosingThePresentPopupForgetsTheRecipient)
     Press(Window(presents.front().handle, kPresentToUserType)->GetButton(PopupWindow::kCloseButton));
     EXPECT_EQ(nullptr, CurrencyShop::s_presentTarget);
     EXPECT_TRUE(OpenOfType(kPresentToUserType).empty());
+}
+
+TEST_F(SocialHubChildPopups, AGiftChoiceOpensTheShopOnItsTabForTheFriend)
+{
+    struct Case {
+        int choice;
+        int tab;
+    };
+    std::vector<SocialUser*> friends = AddFriends(1);
+    for (const Case& c : {Case{0, 2}, Case{1, 1}, Case{2, 3}}) {
+        SCOPED_TRACE(c.choice);
+        CurrencyShop::s_presentTarget = nullptr;
+        CurrencyShop::SetTab(0);
+        PopupSocial* hub = Open(PopupSocial::kFriends);
+        ASSERT_NE(nullptr, hub);
+        Tap(Centre(RowOf(*hub, friends[0])->buttonBRect));
+        Frame();
+        const std::vector<testsupport::PopupListing> presents = OpenOfType(kPresentToUserType);
+        ASSERT_EQ(1u, presents.size());
+        auto* present = Popups()->FindPopupAs<PopupPresentToUser>(presents.front().handle, kPresentToUserType);
+        ASSERT_NE(nullptr, present);
+        Frames(20);
+        Tap(Centre(present->GetOptionRect(c.choice)));
+        ASSERT_TRUE(FramesUntil([] { return OpenOfType(kPresentToUserType).empty(); }));
+        EXPECT_EQ(c.tab, CurrencyShop::GetTab());
+        EXPECT_EQ(friends[0], CurrencyShop::s_presentTarget);
+        Popups()->CloseAll();
+    }
+}
+
+// The cross promotion's texts queue up; each OK shows the one queued before it.
+TEST_F(SocialHubChildPopups, QueuedMessagesShowLastQueuedFirstOnePerOk)
+{
+    SetFirstWorldMask(1023);
+    Player()->SetCrossPromotionState(0);
+    testsupport::XmlReply reply = testsupport::XmlReply().Int("ret", 1);
+    for (const char* text : {"First", "Second", "Third"})
+        reply.Row("data", {{"cpmsg", text}});
+    server.QueueReply("crosspromotion_exp", reply);
+    PopupSocial* hub = OpenHub();
+    ASSERT_NE(nullptr, hub);
+    hub->LoadPage(PopupSocial::kRankingPage);
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<testsupport::PopupListing> boxes = OpenOfType(socialhub::kMessageBoxType);
+        ASSERT_EQ(1u, boxes.size());
+        shown.push_back(boxes.front().text);
+        Press(Window(boxes.front().handle, socialhub::kMessageBoxType)->GetButton(PopupWindow::kMessageButton));
+    }
+    EXPECT_EQ((std::vector<std::string>{"Third", "Second", "First"}), shown);
+    EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
 }
 
 TEST_F(SocialHubChildPopups, OkOnAFailedPostListClosesTheHub)

@@ -300,6 +300,24 @@ TEST_F(SocialHubCore, CloseTwice)
     EXPECT_TRUE(OpenOfType(socialhub::kWaitingType).empty());
 }
 
+// Opening the hub sends the finished week's reward request, whose waiting indicator opens
+// from inside the popup manager's opening of the hub.
+TEST_F(SocialHubCore, OpeningThroughThePopupManagerOpensTheIndicatorInsideIt)
+{
+    SetFirstWorldMask(0x7FFFFFFF);
+    Player()->GetWorldEvents()->SetDefenceWeekNumber(3);
+    server.QueueReply("defense_rewardlastweek", testsupport::XmlReply().Int("ret", 1));
+    PopupSocial* hub = OpenHub();
+    ASSERT_NE(nullptr, hub);
+    EXPECT_EQ(1u, hub->GetPendingRequestCount());
+    const auto waiting = OpenOfType(socialhub::kWaitingType);
+    ASSERT_EQ(1u, waiting.size());
+    EXPECT_NE(handle, waiting.front().handle);
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
+    EXPECT_TRUE(OpenOfType(socialhub::kWaitingType).empty());
+    EXPECT_EQ(hub, Popups()->FindPopupAs<PopupSocial>(handle, PopupSocial::kType));
+}
+
 // Bad replies and texts: one log line or the text as it came, and nothing else lost.
 TEST_F(SocialHubCore, BadRepliesAndTextsAreLoggedAndLoseNothing)
 {

@@ -66,20 +66,25 @@ TEST_F(SocialHubDraw, RowsSitAtTheirPitchWithTheirButtonsAndPictures)
              AddFriends(2);
              me->m_bCanReceiveSoul = 1;
              *hub = Open(PopupSocial::kFriends);
-             *y = kTallListTop + kRowHeight / 2 + 2 * (kRowHeight + 5);
+             *y = kTallListTop + kRowHeight / 2 + kHeaderShift + 2 * (kRowHeight + 5);
              return (*hub)->GetRows().back();
          },
-         true, true, kCx + 195, kCx + 130, {{kCx + 24, kTallListTop + 40 + 170, 15}, {kCx + 225, 310, 73}}},
+         true, true, kCx + 195, kCx + 130,
+         {{kCx + 24, kTallListTop + 40 + 170 + kHeaderShift, 15}, {kCx + 225, 310 + kHeaderShift, 73}}},
         {"ranking page, a friend of rank 1",
          [this](PopupSocial** hub, double* y) {
-             AddFriends(1);
+             const SocialUser* friendUser = AddFriends(1).front();
              *hub = Open(PopupSocial::kFriends);
-             (*hub)->GetRows().at(0)->rank = 1;
+             SocialRow* row = RowOf(**hub, friendUser);
+             row->rank = 1;
              Frame();
-             *y = kTallListTop + kRowHeight / 2;
-             return (*hub)->GetRows().at(0);
+             *y = kTallListTop + kRowHeight / 2 + kHeaderShift;
+             return row;
          },
-         true, true, kCx + 195, kCx + 130, {{rx + 31 + 10, 150, 29}, {kCx + 225, 140, 16}, {kCx + 160, 140, 71}}},
+         true, true, kCx + 195, kCx + 130,
+         {{rx + 31 + 10, 150 + kHeaderShift, 29},
+          {kCx + 225, 140 + kHeaderShift, 16},
+          {kCx + 160, 140 + kHeaderShift, 71}}},
         {"post page, fixed pitch, receive and send buttons",
          [this](PopupSocial** hub, double* y) {
              std::vector<SocialUser*> friends = AddFriends(2);
@@ -140,14 +145,31 @@ TEST_F(SocialHubDraw, OnlyRowsInsideTheClipAreVisible)
     PopupSocial* hub = Open(PopupSocial::kFriends);
     ASSERT_NE(nullptr, hub);
     const std::vector<SocialRow*>& rows = hub->GetRows();
-    ASSERT_EQ(6u, rows.size());
-    // Centres 140, 225, ... 480, 565: the fifth still reaches into the list, the sixth not.
+    ASSERT_EQ(7u, rows.size());
+    // The page opens scrolled to the own row; from the top the centres are 140 (the header
+    // row), 215, 300, ... 470, 555: the fifth still reaches into the list, the sixth not.
+    hub->GetScroll()->SetOffset(0, 0);
+    Frame();
     EXPECT_TRUE(rows[4]->visible);
     EXPECT_FALSE(rows[5]->visible);
     hub->GetScroll()->SetOffset(0, 150);
     Frame();
     EXPECT_FALSE(rows[0]->visible);
     EXPECT_TRUE(rows[5]->visible);
+}
+
+TEST_F(SocialHubDraw, PicturesAreAskedForOnlyOnceTheListRests)
+{
+    const std::vector<SocialUser*> friends = AddFriends(5);
+    PopupSocial* hub = Open(PopupSocial::kFriends);
+    ASSERT_NE(nullptr, hub);
+    for (SocialUser* user : friends)
+        user->m_bImageRequested = 0;
+    hub->GetScroll()->SetOffset(0, 150);
+    Frame();
+    for (SocialUser* user : friends)
+        EXPECT_EQ(0, user->m_bImageRequested) << "moving";
+    ASSERT_TRUE(FramesUntil([&friends] { return friends.back()->m_bImageRequested != 0; }));
 }
 
 TEST_F(SocialHubDraw, InvitationGridPairsUsersAndLeavesAnOddRightCellEmpty)
@@ -181,11 +203,12 @@ TEST_F(SocialHubDraw, InvitationPageWithNobodyShowsItsSingleRow)
 
 TEST_F(SocialHubDraw, WithGiftsOffNoSendButtonShowsAndItsRectangleStays)
 {
-    AddFriends(1);
+    const SocialUser* friendUser = AddFriends(1).front();
     PopupSocial* hub = Open(PopupSocial::kFriends);
     ASSERT_NE(nullptr, hub);
-    SocialRow* row = hub->GetRows().at(0);
-    const double y = kTallListTop + kRowHeight / 2;
+    SocialRow* row = RowOf(*hub, friendUser);
+    ASSERT_NE(nullptr, row);
+    const double y = kTallListTop + kRowHeight / 2 + kHeaderShift;
     ASSERT_TRUE(Shows(kCx + 225, y, 16));
     Player()->SetGiftEnabled(false);
     row->buttonB = true;

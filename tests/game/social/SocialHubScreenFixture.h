@@ -22,6 +22,8 @@ class SocialHubScreenFixture : public SocialHubFixture {
     static constexpr double kDefenceListTop = 172.0;
     static constexpr double kRowHeight = testsupport::SocialSpriteFixtures::kRowHeight;
     static constexpr double kEmptyRowHeight = testsupport::SocialSpriteFixtures::kEmptyRowHeight;
+    // How far the ranking page's header row (two rows or more) moves the user rows down.
+    static constexpr double kHeaderShift = kRowHeight / 2 + kEmptyRowHeight / 2 + 5;
 
     void SetUp() override
     {

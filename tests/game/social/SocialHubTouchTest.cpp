@@ -120,6 +120,23 @@ TEST_F(SocialHubTouch, BackAsksTheOwnerToCloseAndTouchesAreRefusedUntilItDoes)
     EXPECT_EQ(PopupSocial::kRankingPage, hub->GetPendingPageKind());
 }
 
+// A confirmed VS challenge refuses touches until its entry is paid and then until the
+// battle starts.
+TEST_F(SocialHubTouch, TouchesAreRefusedWhileAVsBattleIsEntered)
+{
+    SetFirstWorldMask(15);
+    PopupSocial* hub = Open(PopupSocial::kFriends);
+    ASSERT_NE(nullptr, hub);
+    const VtPoint rankingTab = Centre(hub->GetTabs().at(1)->rect);
+    hub->ConfirmVsEntry();
+    Tap(rankingTab);
+    EXPECT_EQ(PopupSocial::kNoPage, hub->GetPendingPageKind()) << "entry pending";
+    Frame();
+    ASSERT_FALSE(hub->IsBattleEntryPending());
+    Tap(rankingTab);
+    EXPECT_EQ(PopupSocial::kNoPage, hub->GetPendingPageKind()) << "battle starting";
+}
+
 TEST_F(SocialHubTouch, TapRowRaisesEachPagesActionOnItsRow)
 {
     struct Case {

@@ -91,8 +91,10 @@ TEST_F(SocialInvite, OnlyTheNetworksSentAnswerRegistersTheInvitation)
     Popups()->CloseAll();
     row = Invite(SocialNetworkFixture::kMessageSent);
     ASSERT_NE(nullptr, row);
+    // The dialog's answer arrives on a later frame.
+    ASSERT_TRUE(FramesUntil([this] { return server.WaitFor("social_friends_invite", 0); }));
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("social_friends_invite", 5, &request));
+    ASSERT_TRUE(server.WaitFor("social_friends_invite", 0, &request));
     EXPECT_EQ("700", request.params["friendsemail"]);
     EXPECT_FALSE(row->buttonA);
     ASSERT_TRUE(ReplyHandled());

@@ -222,6 +222,7 @@ TEST_F(StageInformationTest, TheBestScoreBoxLeadsToTheRankingOrTheSignUpOffer)
     Popups()->CloseAll();
 
     testsupport::SetOwnSocialUser("p77", -1);
+    SocialManager::GetInstance()->SetLoggedIn(true);
     Player()->SetLoginType(1);
     Open(&friendUser);
     Tap(RankingBox());
@@ -236,7 +237,7 @@ TEST_F(StageInformationTest, TheBestScoreBoxLeadsToTheRankingOrTheSignUpOffer)
     for (int i = 0; i < 30 && OfType(PopupAccountNew::kType); ++i)
         Frame();
     EXPECT_FALSE(OfType(PopupAccountNew::kType)) << "a choice closes the offer";
-    EXPECT_EQ(nullptr, SocialManager::GetInstance()->GetMyUser()) << "choice 0 resets the account";
+    EXPECT_FALSE(SocialManager::GetInstance()->IsLoggedIn()) << "choice 0 resets the account";
 }
 
 // The box, its cover and the friend's name are drawn only when a friend holds the best score.

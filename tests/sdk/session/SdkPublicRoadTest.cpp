@@ -1,10 +1,15 @@
 #include "port/ui/views/ViewController.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
+#include "sdk/notices/banner/CVBanner.h"
+#include "sdk/notices/banner/CorvaneBanner.h"
 #include "tests/sdk/session/PublicApiTest.h"
 #include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakeAccountService.h"
+#include "tests/support/net/publisher/FakeBannerService.h"
 #include "tests/support/net/publisher/PublisherLogRecords.h"
+#include "tests/support/render/PngFixture.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +29,27 @@ class SdkPublicRoad : public sessiontest::PublicApiTest {
     void SetUp() override
     {
         PublicApiTest::SetUp();
+        AddBannerAddresses();
         ASSERT_EQ("0 Success", StartThroughInterface());
+    }
+
+    // The banner list, tracking-log and game-info addresses join the remote configuration.
+    void AddBannerAddresses()
+    {
+        const std::string channel = testsupport::SdkFixtures::kChannel;
+        Json::Value list = sessiontest::Parsed(m_publisher.CommonCsText(channel));
+        const std::pair<const char*, std::string> entries[] = {
+            {"banner_url", testsupport::FakePublisher::HttpUrl(testsupport::FakeBannerService::kListPath)},
+            {"log_tracking_url", testsupport::FakePublisher::HttpUrl("")},
+            {"game_info_url", testsupport::FakePublisher::HttpUrl("/gameinfo")},
+        };
+        for (const auto& entry : entries) {
+            Json::Value pair(Json::objectValue);
+            pair["key"] = entry.first;
+            pair["value"] = entry.second;
+            list.append(pair);
+        }
+        m_publisher.SetCommonCs(channel, list);
     }
 
     // "<code> <message>" of a sign-in call, and its user key.
@@ -124,6 +149,49 @@ TEST_F(SdkPublicRoad, TheViewCallsWithAParentReturnAtOnce)
     MobilePlatform::createPopupView_parameters_parent(name, Json::Value(Json::objectValue), parent);
     sessiontest::RunTurns(0.5);
     SUCCEED() << "nothing ended the process";
+}
+
+TEST_F(SdkPublicRoad, ABannerOverTheParentShowsTheConfiguredGamesBannerAndAnswersHideShowRemove)
+{
+    SignedIn(&MobilePlatform::signIn);
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    m_publisher.Banners().SetImage(
+        "part.png", testsupport::PngFixture::Encode(
+                        290, 105, testsupport::PngFixture::kRgba,
+                        testsupport::PngFixture::MarkedRgba(290, 105, grey, 0, 0, grey)));
+    const std::string imageUrl =
+        testsupport::FakePublisher::HttpUrl(std::string(testsupport::FakeBannerService::kImagePath) + "part.png");
+    m_publisher.Banners().SetBanners(
+        {{{"probability", "1"}, {"horizontalPartBannerUrl", imageUrl}, {"linkUrl", "https://store.test/promo"}}});
+    auto parent = std::make_shared<port::ui::ViewController>();
+
+    MobilePlatform::createBannerView_rotationType_positionType_skinType(parent, 0, 4, 0);
+    auto banner =
+        std::dynamic_pointer_cast<CorvaneBanner>(parent->RootView()->ViewWithTag(CVBanner::kBannerViewTag));
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->IsHidden());
+    ASSERT_TRUE(testsupport::ReplyPump::Until(
+        [this] { return !m_publisher.Logs().TrackingLogs().empty(); }, nullptr, 10));
+
+    const std::vector<std::string> queries = m_publisher.Banners().ListQueries();
+    ASSERT_EQ(1u, queries.size());
+    EXPECT_NE(std::string::npos, queries[0].find(std::string("&gameCode=") + testsupport::SdkFixtures::kGameCode + "&"))
+        << queries[0];
+    const testsupport::FakeTrackingLog shown = m_publisher.Logs().TrackingLogs()[0];
+    EXPECT_EQ(testsupport::SdkFixtures::kGameCode, shown.Field("aid"));
+    EXPECT_EQ("0", shown.Field("ch"));
+    // The record's client id comes from an entry the banner does not give.
+    EXPECT_EQ("", shown.Field("cid"));
+    EXPECT_EQ(imageUrl, shown.Field("td"));
+    EXPECT_FALSE(banner->IsHidden());
+
+    MobilePlatform::hideBannerView(parent);
+    EXPECT_TRUE(banner->IsHidden());
+    MobilePlatform::showBannerView(parent);
+    EXPECT_FALSE(banner->IsHidden());
+    MobilePlatform::removeBannerView(parent);
+    EXPECT_EQ(nullptr, parent->RootView()->ViewWithTag(CVBanner::kBannerViewTag));
+    EXPECT_TRUE(m_publisher.Unexpected().empty());
 }
 
 TEST_F(SdkPublicRoad, TheVersionsNameElevenComponents)

@@ -3,8 +3,11 @@
 #include "port/ui/views/Label.h"
 #include "port/ui/views/NavigationController.h"
 #include "port/ui/views/ViewController.h"
+#include "port/ui/web/WebView.h"
 #include "sdk/support/CVConsultViewController.h"
+#include "sdk/support/CVCustomerServiceManager.h"
 #include "sdk/support/CVCustomerSupport.h"
+#include "sdk/support/CVGoodReviewViewController.h"
 #include "sdk/support/CVReviewView.h"
 #include "tests/sdk/support/SupportTest.h"
 #include "tests/support/net/publisher/FakeAccountReportService.h"
@@ -26,13 +29,13 @@ using supporttest::SupportTest;
 using testsupport::FakePublisher;
 using CVCustomerSupport = SupportTest;
 
-// The consultation page the flow presented; null when none is up.
-::CVConsultViewController* PresentedConsultation(const port::ui::ViewController& root)
+// The page a flow presented in its navigation controller; null when none is up.
+template <class Page> Page* PresentedPage(const port::ui::ViewController& root)
 {
     auto* navigation = dynamic_cast<port::ui::NavigationController*>(root.PresentedViewController().get());
     if (!navigation || navigation->ViewControllers().empty())
         return nullptr;
-    return dynamic_cast<::CVConsultViewController*>(navigation->ViewControllers().front().get());
+    return dynamic_cast<Page*>(navigation->ViewControllers().front().get());
 }
 
 size_t ConfigurationRequests(const FakePublisher& publisher)
@@ -52,7 +55,7 @@ TEST_F(CVCustomerSupport, ConsultationReportsSuccessOnceThePageIsPresented)
     EXPECT_EQ(0, Outcomes()[0].code);
     EXPECT_EQ(std::string("Success"), Outcomes()[0].message);
     // By then the page is on screen, with the player key from "pinId".
-    ::CVConsultViewController* page = PresentedConsultation(*m_root);
+    ::CVConsultViewController* page = PresentedPage<::CVConsultViewController>(*m_root);
     ASSERT_NE(nullptr, page);
     EXPECT_EQ(kPinId, page->consultUserPinId());
 
@@ -153,6 +156,50 @@ TEST_F(CVCustomerSupport, ReviewFailsWithoutConfigurationOrSecurity)
     ASSERT_TRUE(AwaitOutcomes());
     EXPECT_EQ(std::string("Not contains review_info_url or review_url"), Outcomes()[0].message);
     EXPECT_TRUE(m_publisher.Support().DataRequests().empty());
+}
+
+// The opinion page opened directly: no prompt, no Kakao token check, no reward and no
+// result once the page is up; its result address just closes it.
+TEST_F(CVCustomerSupport, TheOpinionPageWithoutPromptSkipsTheTokenCheckAndAsksNoReward)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> auth;
+        bool configurationAvailable;
+        const char* message;
+    };
+    for (const Case& c : {Case{"no configuration", std::string("kakao"), false, "DIV2 Fail"},
+                          Case{"unknown channel", std::string("google"), true, "authType nil"}}) {
+        SCOPED_TRACE(c.name);
+        WriteConfiguration(c.auth);
+        if (!c.configurationAvailable) {
+            testsupport::FakeReplyOptions unavailable;
+            unavailable.status = 503;
+            m_publisher.QueueConfigurationReply(testsupport::SdkFixtures::kChannel, "<html>down</html>", unavailable);
+        }
+        const size_t before = Outcomes().size();
+        CVCustomerServiceManager::sharedInstance().showCorvaneReview_params_completion(kConfiguration, Params(),
+                                                                                       Completion());
+        ASSERT_TRUE(AwaitOutcomes(before + 1));
+        EXPECT_EQ(kFailure, Outcomes().back().code);
+        EXPECT_EQ(std::string(c.message), Outcomes().back().message);
+        EXPECT_EQ(nullptr, m_root->PresentedViewController());
+    }
+
+    WriteConfiguration(std::string("kakao"));
+    const size_t outcomes = Outcomes().size();
+    CVCustomerServiceManager::sharedInstance().showCorvaneReview_params_completion(kConfiguration, Params(),
+                                                                                   Completion());
+    ASSERT_TRUE(Pump([this] { return PresentedPage<::CVGoodReviewViewController>(*m_root) != nullptr; }));
+    ::CVGoodReviewViewController* page = PresentedPage<::CVGoodReviewViewController>(*m_root);
+    EXPECT_FALSE(page->isShowReward());
+    ASSERT_TRUE(PumpUntilLoaded(*page->contentView()));
+    EXPECT_FALSE(m_web.ClickLink(*page->contentView(), Url("review_url") + "/result"));
+    ASSERT_TRUE(Pump([this] { return m_root->PresentedViewController() == nullptr; }));
+    Turns();
+    EXPECT_EQ(outcomes, Outcomes().size());
+    EXPECT_TRUE(m_publisher.Support().RewardRequests().empty());
+    EXPECT_TRUE(m_publisher.AccountReports().Reports().empty());
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "port/core/Settings.h"
 #include "port/net/CookieStore.h"
+#include "port/ui/views/Application.h"
+#include "port/ui/views/ImageView.h"
 #include "port/ui/views/Label.h"
 #include "port/ui/views/NavigationController.h"
 #include "port/ui/views/View.h"
@@ -8,6 +11,7 @@
 #include "sdk/support/CVReviewData.h"
 #include "sdk/support/CVSuccessReviewView.h"
 #include "tests/sdk/support/SupportTest.h"
+#include "tests/support/sdk/SampleSupportResources.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +177,54 @@ TEST_F(CVGoodReviewViewController, AFailedLoadShowsTheErrorLayerForGood)
     EXPECT_TRUE(m_web.ClickLink(*page->contentView(), Url("review_url") + "/reply/GFK01/99"));
     ASSERT_TRUE(PumpUntilLoaded(*page->contentView()));
     EXPECT_FALSE(page->errorView()->IsHidden());
+}
+
+// Before a turn the web view and the failure layer take the other side's size, with the
+// icon centred and the text under it; a system older than 6 turns only to the listed sides.
+TEST_F(CVGoodReviewViewController, ATurnLaysThePageOutForTheOtherSideAndOldSystemsKeepToTheListedSides)
+{
+    using port::ui::Application;
+    using port::ui::Rect;
+    using port::ui::SameRect;
+    port::Settings::Set("supported_orientations",
+                        "UIInterfaceOrientationPortrait,UIInterfaceOrientationLandscapeRight");
+    std::shared_ptr<::CVGoodReviewViewController> page = Open(Params(), false);
+    constexpr double kIconWidth = testsupport::SampleSupportResources::kErrorIconWidth;
+    constexpr double kIconHeight = testsupport::SampleSupportResources::kErrorIconHeight;
+    struct Turn {
+        int orientation;
+        double width, height;
+    };
+    for (const Turn& turn : {Turn{Application::kPortrait, 320, 480}, Turn{Application::kLandscapeRight, 480, 320}}) {
+        SCOPED_TRACE(turn.orientation);
+        ASSERT_TRUE(m_screen.TurnScreen(turn.orientation));
+        const Rect full = Rect::Make(0, 0, turn.width, turn.height);
+        EXPECT_TRUE(SameRect(full, page->contentView()->Frame()));
+        EXPECT_TRUE(SameRect(full, page->errorView()->Frame()));
+        EXPECT_TRUE(SameRect(full, page->errorBackgroundView()->Frame()));
+        const double iconY = (turn.height - kIconHeight) / 2;
+        EXPECT_TRUE(SameRect(Rect::Make((turn.width - kIconWidth) / 2, iconY, kIconWidth, kIconHeight),
+                             page->errorImageView()->Frame()));
+        EXPECT_TRUE(SameRect(Rect::Make(0, iconY + kIconHeight + 10, turn.width, 20), page->errorLabel()->Frame()));
+    }
+
+    struct Permission {
+        const char* systemVersion;
+        int orientation;
+        bool allowed;
+    };
+    const Permission permissions[] = {
+        {"7.0", Application::kPortraitUpsideDown, true},
+        {"6.1", Application::kLandscapeLeft, true},
+        {"5.1", Application::kPortrait, true},
+        {"5.1", Application::kLandscapeRight, true},
+        {"5.1", Application::kPortraitUpsideDown, false},
+        {"5.1", Application::kLandscapeLeft, false},
+    };
+    for (const Permission& p : permissions) {
+        port::Settings::Set("system_version", p.systemVersion);
+        EXPECT_EQ(p.allowed, page->ShouldAutorotate(p.orientation)) << p.systemVersion << " " << p.orientation;
+    }
 }
 
 } // namespace

@@ -60,7 +60,23 @@ Size CoopSize(int symbol)
     case 28:
         return {120, 40};
     case 57:
+    case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67: case 68: case 69: case 70:
         return {40, 40};
+    case 30:
+    case 32:
+    case 40:
+    case 43: case 44: case 45: case 46:
+        return {200, 30};
+    case 31:
+        return {300, 30};
+    case 33:
+        return {400, 60};
+    case 34: case 35: case 36: case 37: case 38: case 39:
+    case 47: case 48: case 49: case 50: case 51: case 52: case 53: case 54: case 55: case 56:
+        return {80, 40};
+    case 41:
+    case 42:
+        return {100, 40};
     case 74:
         return {360, 260};
     default:

@@ -8,6 +8,10 @@
 //   ranking header (300 x 40), 22 the reward box (200 x 100), 23 a ranking row (300 x 60),
 //   24 the second box (200 x 120), 25 the notice strip (180 x 30), 26 the item row
 //   (180 x 40), 27 and 28 the collect faces (120 x 40), 57 the icon frame (40 x 40),
+//   30 and 32 the search section labels (200 x 30), 31 the invite strip (300 x 30), 33 a
+//   friend or search row (400 x 60), 34-39 and 47-56 the row and search faces (80 x 40),
+//   40 the friend counter and 43-46 the friend section labels (200 x 30), 41 and 42 the
+//   add-maximum faces (100 x 40), 59-70 the level badges (40 x 40),
 //   74 the participants window (360 x 260), 75 a participant row (300 x 60), 76 and 77 the
 //   share bar and fill (100 x 10), 78 the place badge (20 x 20); the others 24 x 24.
 // - "ui_sng_list.vt" (id 183), symbols 0-9: the attack rows of each world (500 x 80).

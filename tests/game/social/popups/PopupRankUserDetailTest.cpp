@@ -124,7 +124,7 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
 {
     server.QueueReply("rank_userdetail", Details(5, 2));
     testsupport::FakeReplyOptions late;
-    late.headerDelayMs = 300;
+    late.headerDelayMs = 1000; // the detail opens first, even on a busy machine
     server.QueueReply("social_soul_present", XmlReply().Int("ret", 1), late);
     PopupSocial* hub = OpenHub();
     ASSERT_NE(nullptr, hub);
@@ -151,14 +151,15 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
     env.Touch(LobbyTestEnvironment::kEnded, outside);
     Frame();
     EXPECT_TRUE(detail->IsActive());
-    const int heardBefore = testsupport::CharacterTestBed::Heard(socialhub::kActionSound);
+    // The earlier actions' sounds end first: only playing sounds can be counted.
+    ASSERT_TRUE(FramesUntil([] { return testsupport::CharacterTestBed::Heard(socialhub::kActionSound) == 0; }, 3));
     const VtPoint inside = VtPoint::Make(400, 240 + 130 + 35);
     env.Touch(LobbyTestEnvironment::kBegan, inside);
     env.Touch(LobbyTestEnvironment::kEnded, inside);
     Frames(5);
     EXPECT_TRUE(detail->IsOpen());
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetDetailHandle() == -1; }, 2));
-    EXPECT_EQ(heardBefore + 1, testsupport::CharacterTestBed::Heard(socialhub::kActionSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(socialhub::kActionSound));
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }, 2));
 }
 
