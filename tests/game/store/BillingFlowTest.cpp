@@ -222,6 +222,12 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
          },
          1},
         {"verify transfer dropped", [](BillingServer& s) { s.QueueDrop(BillingServer::kVerify); }, 1},
+        {"verify enciphered with another key",
+         [](BillingServer& s) {
+             s.QueuePlainBody(BillingServer::kVerify,
+                              testsupport::FakeCipher::Encipher("{\"QuorrinBillingData\":{\"resCode\":0}}", "other key"));
+         },
+         1},
         {"consume result 2",
          [](BillingServer& s) {
              s.QueueReply(BillingServer::kConsume, "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]}");
