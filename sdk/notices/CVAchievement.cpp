@@ -83,14 +83,15 @@ void Fail(const Caller& caller)
     }
 }
 
-// The page's addresses; null when one is missing.
+// The page's addresses; null when one is missing or no text.
 Json::Value PageAddresses(const Json::Value& commonCs)
 {
     Json::Value urls(Json::objectValue);
     for (const char* key : kPageAddresses) {
-        if (!CVAchievement::checkingConfig_objectKey(commonCs, key))
+        const Text address = Custom::textForm(commonCs[key]);
+        if (!address)
             return Json::Value();
-        urls[key] = commonCs[key];
+        urls[key] = *address;
     }
     return urls;
 }
@@ -239,12 +240,14 @@ void CVAchievement::reportAchievement_paramters_completionHandler(const Text& co
                 Complete(completion, CVResult::kUnknown, std::string("DIV2 is fail"));
                 return;
             }
-            if (!checkingConfig_objectKey(commonCs, kTaskStatementUrl)) {
+            // An address that is no text counts as missing.
+            const Text address = Custom::textForm(commonCs[kTaskStatementUrl]);
+            if (!address) {
                 Complete(completion, CVResult::kUnknown, std::string("Not contains task_statement_url"));
                 return;
             }
             const std::string json = Custom::getJsonString(ReportBody(configurationName, parameters)).value_or("");
-            SendReport(commonCs[kTaskStatementUrl].asString(), json, flagKey, completion);
+            SendReport(*address, json, flagKey, completion);
         });
 }
 

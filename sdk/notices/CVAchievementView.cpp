@@ -1,7 +1,6 @@
 #include "sdk/notices/CVAchievementView.h"
 
 #include "port/ui/views/Application.h"
-#include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/core/CVDebugLog.h"
@@ -45,13 +44,6 @@ CVGameInfoLookup::Texts DialogTexts()
 
 CVAchievementView::CVAchievementView(const port::ui::Rect& frame) : View(frame) {}
 
-CVAchievementView::~CVAchievementView()
-{
-    if (m_orientationObserver != 0)
-        port::ui::NotificationCenter::RemoveObserver(m_orientationObserver);
-    if (m_bar.webView())
-        m_bar.webView()->SetDelegate(nullptr);
-}
 
 std::shared_ptr<CVAchievementView> CVAchievementView::initWithUrl_parameters_parent_achievementHandler(
     const Json::Value& urls, const Json::Value& parameters, const ViewControllerPtr& parent, Handler achievementHandler)
@@ -117,12 +109,7 @@ void CVAchievementView::Log(int line, const std::string& message) const
 
 void CVAchievementView::showModalView()
 {
-    std::weak_ptr<CVAchievementView> weak = Self();
-    m_orientationObserver =
-        port::ui::NotificationCenter::AddObserver(port::ui::NotificationCenter::kStatusBarOrientationDidChange, [weak] {
-            if (std::shared_ptr<CVAchievementView> self = weak.lock())
-                self->screenChange();
-        });
+    m_bar.ObserveTurns(CVTopBarControls::WhileAlive(Self(), &CVAchievementView::screenChange));
     initControls();
     initPosition();
     m_bar.webView()->SetDelegate(this);
@@ -133,14 +120,8 @@ void CVAchievementView::showModalView()
 
 void CVAchievementView::initControls()
 {
-    std::weak_ptr<CVAchievementView> weak = Self();
-    auto action = [weak](void (CVAchievementView::*step)()) {
-        return [weak, step] {
-            if (std::shared_ptr<CVAchievementView> self = weak.lock())
-                ((*self).*step)();
-        };
-    };
-    m_bar.Build(*this, action(&CVAchievementView::closeButtonClick), action(&CVAchievementView::backButtonClick));
+    m_bar.Build(*this, CVTopBarControls::WhileAlive(Self(), &CVAchievementView::closeButtonClick),
+                CVTopBarControls::WhileAlive(Self(), &CVAchievementView::backButtonClick));
 }
 
 void CVAchievementView::initPosition()
@@ -221,8 +202,7 @@ void CVAchievementView::getGameInfo(const std::string& gameCode)
 void CVAchievementView::closeButtonClick()
 {
     std::shared_ptr<CVAchievementView> keep = Self();
-    port::ui::NotificationCenter::RemoveObserver(m_orientationObserver);
-    m_orientationObserver = 0;
+    m_bar.StopObservingTurns();
     if (m_webViewRewardFlag)
         Report(kRewarded);
     Report(kClosed);

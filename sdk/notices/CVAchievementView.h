@@ -43,7 +43,6 @@ class CVAchievementView : public port::ui::View, public port::ui::WebViewDelegat
 
     // The plain view.
     explicit CVAchievementView(const port::ui::Rect& frame);
-    ~CVAchievementView() override;
 
     // Takes "achievement_url", "game_log_url" and "game_info_url" from the addresses and
     // "gameCode", "userId", "titleBar", "cryptoKey", "cryptoVector" from the parameters,
@@ -110,5 +109,4 @@ class CVAchievementView : public port::ui::View, public port::ui::WebViewDelegat
     std::weak_ptr<port::ui::ViewController> m_delegate;
     bool m_hasDelegate = false;
     std::shared_ptr<CVGameInfoLookup> m_gameInfo;
-    int m_orientationObserver = 0;
 };

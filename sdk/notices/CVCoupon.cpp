@@ -6,6 +6,7 @@
 #include "port/ui/views/Image.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
+#include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVAchievement.h"
 #include "sdk/notices/CVCouponDelegate.h"
@@ -95,13 +96,13 @@ void CVCoupon::createCouponView_parameters_parent_isCompletion_couponHandler(con
     }
     const std::string name = *configurationName;
     DIV2Controller::getCommonCs_completion(name, [=](bool success, const Json::Value& commonCs) {
-        if (!success || !CVAchievement::checkingConfig_objectKey(commonCs, kPageUrl) ||
-            !CVAchievement::checkingConfig_objectKey(commonCs, kLogUrl)) {
+        // An address that is no text counts as missing.
+        const Text page = success ? Custom::textForm(commonCs[kPageUrl]) : std::nullopt;
+        const Text log = success ? Custom::textForm(commonCs[kLogUrl]) : std::nullopt;
+        if (!page || !log) {
             Fail(caller);
             return;
         }
-        const Text page = commonCs[kPageUrl].asString();
-        const Text log = commonCs[kLogUrl].asString();
         DIV2Controller::getSecurity_completion(name, [=](bool secured, const Text& key, const Text& vector) {
             if (!secured || !key || !vector) {
                 Fail(caller);
@@ -187,11 +188,12 @@ void CVCoupon::showViewWithParameter_DIV2configuration(const Json::Value& parame
                 return;
             }
             DIV2Controller::getCommonCs_completion(name, [=](bool success, const Json::Value& commonCs) {
-                if (!success || !CVAchievement::checkingConfig_objectKey(commonCs, kPageUrl)) {
+                const Text page = success ? Custom::textForm(commonCs[kPageUrl]) : std::nullopt;
+                if (!page) {
                     self->Failed();
                     return;
                 }
-                self->ShowPage(commonCs[kPageUrl].asString(), parameters, key, vector);
+                self->ShowPage(*page, parameters, key, vector);
             });
         });
     });

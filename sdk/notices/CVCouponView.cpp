@@ -1,7 +1,6 @@
 #include "sdk/notices/CVCouponView.h"
 
 #include "port/ui/views/Application.h"
-#include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/Pasteboard.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
@@ -30,13 +29,6 @@ CVCouponView::Text TextEntry(const Json::Value& dictionary, const char* key)
 
 CVCouponView::CVCouponView(const port::ui::Rect& frame) : View(frame) {}
 
-CVCouponView::~CVCouponView()
-{
-    if (m_orientationObserver != 0)
-        port::ui::NotificationCenter::RemoveObserver(m_orientationObserver);
-    if (m_bar.webView())
-        m_bar.webView()->SetDelegate(nullptr);
-}
 
 std::shared_ptr<CVCouponView>
 CVCouponView::initWithUrl_logUrl_parameters_parent_couponHandler(const Text& url, const Text& logUrl,
@@ -79,12 +71,7 @@ void CVCouponView::Report(int code)
 
 void CVCouponView::showModalView()
 {
-    std::weak_ptr<CVCouponView> weak = Self();
-    m_orientationObserver =
-        port::ui::NotificationCenter::AddObserver(port::ui::NotificationCenter::kStatusBarOrientationDidChange, [weak] {
-            if (std::shared_ptr<CVCouponView> self = weak.lock())
-                self->screenChange();
-        });
+    m_bar.ObserveTurns(CVTopBarControls::WhileAlive(Self(), &CVCouponView::screenChange));
     initControls();
     initPosition();
     m_bar.webView()->SetDelegate(this);
@@ -95,14 +82,8 @@ void CVCouponView::showModalView()
 
 void CVCouponView::initControls()
 {
-    std::weak_ptr<CVCouponView> weak = Self();
-    auto action = [weak](void (CVCouponView::*step)()) {
-        return [weak, step] {
-            if (std::shared_ptr<CVCouponView> self = weak.lock())
-                ((*self).*step)();
-        };
-    };
-    m_bar.Build(*this, action(&CVCouponView::closeButtonClick), action(&CVCouponView::backButtonClick));
+    m_bar.Build(*this, CVTopBarControls::WhileAlive(Self(), &CVCouponView::closeButtonClick),
+                CVTopBarControls::WhileAlive(Self(), &CVCouponView::backButtonClick));
 }
 
 void CVCouponView::initPosition()
@@ -194,8 +175,7 @@ std::string CVCouponView::scriptString(const std::string& text)
 void CVCouponView::closeButtonClick()
 {
     std::shared_ptr<CVCouponView> keep = Self();
-    port::ui::NotificationCenter::RemoveObserver(m_orientationObserver);
-    m_orientationObserver = 0;
+    m_bar.StopObservingTurns();
     Report(kClosed);
     RemoveFromSuperview();
 }

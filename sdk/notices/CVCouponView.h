@@ -39,7 +39,6 @@ class CVCouponView : public port::ui::View, public port::ui::WebViewDelegate {
 
     // The plain view.
     explicit CVCouponView(const port::ui::Rect& frame);
-    ~CVCouponView() override;
 
     // Keeps the page and log addresses, "gameCode", "userId" and "titleBar", and installs
     // the parameters as cookies with the page as their origin.
@@ -106,5 +105,4 @@ class CVCouponView : public port::ui::View, public port::ui::WebViewDelegate {
     Handler m_handler;
     // Not owned.
     std::weak_ptr<port::ui::ViewController> m_delegate;
-    int m_orientationObserver = 0;
 };

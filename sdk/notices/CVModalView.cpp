@@ -2,7 +2,6 @@
 
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Application.h"
-#include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebNavigator.h"
 #include "port/ui/web/WebView.h"
@@ -43,13 +42,6 @@ std::string CurrentPageUrl(const WebView& webView)
 
 CVModalView::CVModalView(const Rect& frame) : View(frame) {}
 
-CVModalView::~CVModalView()
-{
-    if (m_orientationObserver != 0)
-        port::ui::NotificationCenter::RemoveObserver(m_orientationObserver);
-    if (m_bar.webView())
-        m_bar.webView()->SetDelegate(nullptr);
-}
 
 std::shared_ptr<CVModalView>
 CVModalView::initWithGameCode_titleText_urlValues_cryptoKey_cryptoInitVector_clientId_channel_parent_popupHandler(
@@ -154,12 +146,7 @@ int CVModalView::sequenceOf(const std::string& address)
 
 void CVModalView::showModalView()
 {
-    std::weak_ptr<CVModalView> weak = Self();
-    m_orientationObserver =
-        port::ui::NotificationCenter::AddObserver(port::ui::NotificationCenter::kStatusBarOrientationDidChange, [weak] {
-            if (std::shared_ptr<CVModalView> self = weak.lock())
-                self->screenChange();
-        });
+    m_bar.ObserveTurns(CVTopBarControls::WhileAlive(Self(), &CVModalView::screenChange));
     initControls();
     initPosition();
     m_bar.webView()->SetDelegate(this);
@@ -169,14 +156,8 @@ void CVModalView::showModalView()
 
 void CVModalView::initControls()
 {
-    std::weak_ptr<CVModalView> weak = Self();
-    auto action = [weak](void (CVModalView::*step)()) {
-        return [weak, step] {
-            if (std::shared_ptr<CVModalView> self = weak.lock())
-                ((*self).*step)();
-        };
-    };
-    m_bar.Build(*this, action(&CVModalView::closeButtonClick), action(&CVModalView::backButtonClick));
+    m_bar.Build(*this, CVTopBarControls::WhileAlive(Self(), &CVModalView::closeButtonClick),
+                CVTopBarControls::WhileAlive(Self(), &CVModalView::backButtonClick));
 }
 
 void CVModalView::initPosition()
@@ -263,8 +244,7 @@ void CVModalView::DidFailLoad(WebView&, int)
 void CVModalView::closeButtonClick()
 {
     std::shared_ptr<CVModalView> keep = Self();
-    port::ui::NotificationCenter::RemoveObserver(m_orientationObserver);
-    m_orientationObserver = 0;
+    m_bar.StopObservingTurns();
     Report(kClosed);
     CVPopupLog::closeNoticeView_userKey_url(m_gameCode, m_clientId, m_gameLogUrl);
     RemoveFromSuperview();

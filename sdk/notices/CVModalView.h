@@ -43,7 +43,6 @@ class CVModalView : public port::ui::View, public port::ui::WebViewDelegate {
 
     // The plain view.
     explicit CVModalView(const port::ui::Rect& frame);
-    ~CVModalView() override;
 
     // Keeps the inputs ("notice_url", "game_info_url" and "game_log_url" of the address
     // dictionary; the parent only as delegate, when it is one), takes the title (the
@@ -126,5 +125,4 @@ class CVModalView : public port::ui::View, public port::ui::WebViewDelegate {
     std::string m_fullURL;
     std::shared_ptr<CVGameInfoLookup> m_gameInfo;
 
-    int m_orientationObserver = 0;
 };

@@ -5,6 +5,7 @@
 #include "port/ui/views/Image.h"
 #include "port/ui/views/ImageView.h"
 #include "port/ui/views/Label.h"
+#include "port/ui/views/NotificationCenter.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/notices/CVOverlayGeometry.h"
 
@@ -42,6 +43,27 @@ double PageHeightOf(double height)
 }
 
 } // namespace
+
+CVTopBarControls::~CVTopBarControls()
+{
+    StopObservingTurns();
+    if (m_webView)
+        m_webView->SetDelegate(nullptr);
+}
+
+void CVTopBarControls::ObserveTurns(std::function<void()> onTurn)
+{
+    StopObservingTurns();
+    m_turnObserver = port::ui::NotificationCenter::AddObserver(
+        port::ui::NotificationCenter::kStatusBarOrientationDidChange, std::move(onTurn));
+}
+
+void CVTopBarControls::StopObservingTurns()
+{
+    if (m_turnObserver != 0)
+        port::ui::NotificationCenter::RemoveObserver(m_turnObserver);
+    m_turnObserver = 0;
+}
 
 void CVTopBarControls::Build(port::ui::View& overlay, std::function<void()> closeAction,
                              std::function<void()> backAction)

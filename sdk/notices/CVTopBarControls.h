@@ -24,6 +24,27 @@ class CVTopBarControls {
     static constexpr double kBarHeight = 45;
     static constexpr double kStatusBarHeight = 20;
 
+    CVTopBarControls() = default;
+    CVTopBarControls(const CVTopBarControls&) = delete;
+    CVTopBarControls& operator=(const CVTopBarControls&) = delete;
+    // Stops observing turns and leaves the web view without its delegate.
+    ~CVTopBarControls();
+
+    // The overlay's step, run only while the overlay lives: the controls' actions and the
+    // turn observer keep no reference to it.
+    template <class Overlay>
+    static std::function<void()> WhileAlive(const std::shared_ptr<Overlay>& overlay, void (Overlay::*step)())
+    {
+        std::weak_ptr<Overlay> weak = overlay;
+        return [weak, step] {
+            if (std::shared_ptr<Overlay> self = weak.lock())
+                ((*self).*step)();
+        };
+    }
+    // Calls back on each status-bar orientation change until StopObservingTurns.
+    void ObserveTurns(std::function<void()> onTurn);
+    void StopObservingTurns();
+
     // Creates the controls and adds them to the overlay, bottom to top.
     void Build(port::ui::View& overlay, std::function<void()> closeAction, std::function<void()> backAction);
     // Pictures from the folder (".../images/"); the title white, bold 17, centred, shrinking
@@ -54,6 +75,7 @@ class CVTopBarControls {
   private:
     // The overlay that holds this object and the controls.
     port::ui::View* m_overlay = nullptr;
+    int m_turnObserver = 0;
     std::shared_ptr<port::ui::ImageView> m_imageBar;
     std::shared_ptr<port::ui::Button> m_close;
     std::shared_ptr<port::ui::Button> m_back;

@@ -227,6 +227,26 @@ TEST_F(CVAchievement, ReportWithoutTheRemoteConfigurationOrItsAddressSendsNothin
     EXPECT_FALSE(Reported("A12"));
 }
 
+TEST_F(CVAchievement, ReportAndOpenTakeAnAddressThatIsNoTextAsMissing)
+{
+    WriteConfiguration(std::nullopt);
+    Json::Value list(Json::arrayValue);
+    list.append("http://elsewhere.test/");
+    SetRewardValues({{"task_statement_url", list}, {"game_info_url", Json::Value(Json::objectValue)}});
+
+    const Outcome outcome = Report(ReportParameters());
+    EXPECT_EQ(0x10001, outcome.response);
+    EXPECT_EQ("Not contains task_statement_url", outcome.message);
+    EXPECT_FALSE(Reported("A12"));
+
+    ::CVAchievement::createAchievementView_parameters_achievementHandler(std::string(kConfiguration), PageParameters(),
+                                                                         Handler());
+    ASSERT_TRUE(AwaitCodes());
+    Turns();
+    EXPECT_EQ(std::vector<int>{1}, Codes());
+    EXPECT_TRUE(OverlaysOf<::CVAchievementView>().empty());
+}
+
 TEST_F(CVAchievement, ReportBadRepliesAndDroppedTransfersCompleteUnknownAndLeaveTheFlagUnset)
 {
     testsupport::FakeReplyOptions dropped;

@@ -128,6 +128,24 @@ TEST_F(CVCoupon, ARewardAddressReportsTwoThenRunsItsScript)
     EXPECT_EQ(nullptr, view->Superview());
 }
 
+TEST_F(CVCoupon, TheRewardIsReportedBeforeItsScriptRuns)
+{
+    std::shared_ptr<::CVCouponView> view;
+    std::vector<size_t> scriptsAtReward;
+    ::CVCoupon::showModalView_logUrl_parameters_parent_couponHandler(
+        CouponPage("main"), testsupport::FakePublisher::GameLogUrl(), PageParameters(), nullptr,
+        [this, &view, &scriptsAtReward](int code) {
+            if (code == 2)
+                scriptsAtReward.push_back(m_web.ScriptsAsked(*view->webView_()).size());
+        });
+    ASSERT_EQ(1u, OverlaysOf<::CVCouponView>().size());
+    view = OverlaysOf<::CVCouponView>()[0];
+    ASSERT_TRUE(PumpUntilLoaded(*view->webView_()));
+    EXPECT_FALSE(m_web.ClickLink(*view->webView_(), "http://receiveRewardOk/?action=granted()"));
+    EXPECT_EQ(std::vector<size_t>{0}, scriptsAtReward);
+    EXPECT_EQ(std::vector<std::string>{"granted()"}, m_web.ScriptsAsked(*view->webView_()));
+}
+
 TEST_F(CVCoupon, OnlyThePublishersAddressesLoadInPlace)
 {
     std::shared_ptr<::CVCouponView> view = Open();
@@ -211,6 +229,24 @@ TEST_F(CVCoupon, FailedOpeningsReportOne)
     ASSERT_TRUE(Pump([&parent] { return !parent->messages.empty(); }));
     EXPECT_EQ(std::vector<std::string>{"failed"}, parent->messages);
     EXPECT_EQ(nullptr, coupon->contentView_()->Navigation().Page());
+}
+
+TEST_F(CVCoupon, APageAddressThatIsNoTextCountsAsMissing)
+{
+    Json::Value address(Json::objectValue);
+    address["href"] = CouponPage("main");
+    SetRewardValues({{"coupon_url", address}});
+    ::CVCoupon::createCouponView_parameters_couponHandler(std::string(kConfiguration), Parameters(), Handler());
+    ASSERT_TRUE(AwaitCodes());
+    EXPECT_EQ(std::vector<int>{1}, Codes());
+
+    std::shared_ptr<AnsweringParent> parent = NewAnsweringRoot();
+    std::shared_ptr<::CVCoupon> coupon = ::CVCoupon::initWithParent(parent);
+    coupon->showViewWithParameter_DIV2configuration(Parameters(), std::string(kConfiguration));
+    ASSERT_TRUE(Pump([&parent] { return !parent->messages.empty(); }));
+    EXPECT_EQ(std::vector<std::string>{"failed"}, parent->messages);
+    Turns();
+    EXPECT_TRUE(OverlaysOf<::CVCouponView>().empty());
 }
 
 TEST_F(CVCoupon, AParentThatTakesCouponCodesGetsThemBeforeTheHandler)

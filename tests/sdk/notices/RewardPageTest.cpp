@@ -63,6 +63,16 @@ void RewardPageTest::RemoveRewardKeys(std::initializer_list<const char*> keys)
     m_publisher.SetCommonCs(SdkFixtures::kChannel, list);
 }
 
+void RewardPageTest::SetRewardValues(std::initializer_list<std::pair<const char*, Json::Value>> values)
+{
+    Json::Value list = FakePublisher::RewardCommonCs();
+    for (Json::Value& entry : list)
+        for (const auto& value : values)
+            if (entry["key"] == value.first)
+                entry["value"] = value.second;
+    m_publisher.SetCommonCs(SdkFixtures::kChannel, list);
+}
+
 std::shared_ptr<AnsweringParent> RewardPageTest::NewAnsweringRoot()
 {
     auto parent = std::make_shared<AnsweringParent>();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace noticetest {
@@ -50,6 +51,8 @@ class RewardPageTest : public PopupModuleTest {
     static void WriteConfiguration(const std::optional<std::string>& auth, bool withGameCode = true);
     // The remote configuration without the keys.
     void RemoveRewardKeys(std::initializer_list<const char*> keys);
+    // The remote configuration with these values under their keys.
+    void SetRewardValues(std::initializer_list<std::pair<const char*, Json::Value>> values);
     // A root controller that takes the pages' codes, made the window's root.
     std::shared_ptr<AnsweringParent> NewAnsweringRoot();
 
