@@ -1,7 +1,85 @@
 #include "engine/ios/VtCorvaneBillingIOS.h"
 
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/net/VtHttpDownload.h"
+#include "engine/platform/net/VtJSONWriter.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtString.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/store/AESExtention.h"
+#include "port/app/MainThreadQueue.h"
 
-VtCorvaneBillingIOS::VtCorvaneBillingIOS(CorvaneBillingDelegate* delegate) : m_delegate(delegate) {}
+#include <json/json.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kStoreType = "appstore";
+constexpr const char* kPhoneNumber = "0";
+// A "result" of an entry the server had handled before.
+constexpr int kAlreadyDone = 2;
+
+enum TransferStatus { kFinished = 2, kFailed = 3, kCancelled = 4, kTimedOut = 5 };
+
+const Json::Value* Member(const Json::Value& object, const char* name)
+{
+    return object.isObject() ? object.find(name, name + std::char_traits<char>::length(name)) : nullptr;
+}
+
+// A missing or non-integral member reads as -1.
+int IntOf(const Json::Value& object, const char* name)
+{
+    const Json::Value* value = Member(object, name);
+    return value && value->isIntegral() ? value->asInt() : -1;
+}
+
+std::string TextOf(const Json::Value& object, const char* name)
+{
+    const Json::Value* value = Member(object, name);
+    return value && value->isString() ? value->asString() : std::string();
+}
+
+// The first entry of "results", or null when there is none.
+const Json::Value* FirstResult(const Json::Value& object)
+{
+    const Json::Value* results = Member(object, "results");
+    return results && results->isArray() && !results->empty() ? &(*results)[0] : nullptr;
+}
+
+std::string TextOf(const VtJSONWriter& writer)
+{
+    char* text = writer.ToString();
+    std::string body = text ? text : "";
+    std::free(text);
+    return body;
+}
+
+std::optional<Json::Value> ParseObject(const std::string& text)
+{
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
+        return std::nullopt;
+    return root;
+}
+
+unsigned char KeyByte(const std::string& key, size_t index)
+{
+    return static_cast<unsigned char>(key[(index + key.size() - 1) % key.size()]);
+}
+
+} // namespace
+
+VtCorvaneBillingIOS::VtCorvaneBillingIOS(CorvaneBillingDelegate* delegate)
+    : m_deleagte(delegate), pVtHttpDownload(std::make_unique<VtHttpDownload>()),
+      m_self(std::make_shared<VtCorvaneBillingIOS*>(this))
+{
+}
+
+VtCorvaneBillingIOS::~VtCorvaneBillingIOS() = default;
 
 void VtCorvaneBillingIOS::Initialize(int userSeq, const std::string& userId, const std::string& gameCode,
                                      const std::string& userType, const std::string& userKey,
@@ -14,19 +92,280 @@ void VtCorvaneBillingIOS::Initialize(int userSeq, const std::string& userId, con
     m_setup.verifyUrl = verifyUrl;
     m_setup.consumeUrl = consumeUrl;
     m_setup.payloadKey = payloadKey;
-    m_gameCode = gameCode;
-    m_userType = userType;
-    m_userKey = userKey;
-    port::StoreClient::InitializeBilling(m_setup);
+    m_pGameCode = gameCode;
+    m_pUserType = userType;
+    m_pUserKey = userKey;
+    const char* bundleIdentifier = VtDevice_GetBundleIdentifier();
+    m_pApplicationID = bundleIdentifier ? bundleIdentifier : "";
+    if (!m_pIAP) {
+        m_pIAP = IAP::initWithDelegate_debuggable(this, false);
+        m_pIAP->initialize();
+    }
 }
 
 void VtCorvaneBillingIOS::PurchaseRequest(const std::string& productId, const std::string& receiver)
 {
-    CorvaneBillingDelegate* delegate = m_delegate;
-    port::StoreClient::RequestPurchase(productId, receiver, [delegate](bool paid) {
-        if (paid)
-            delegate->onPurchaseSuccess();
-        else
-            delegate->onPurchaseFail();
+    m_pProductID = productId;
+    m_pReceiverID = receiver.empty() ? std::nullopt : std::optional<std::string>(receiver);
+    Later(&VtCorvaneBillingIOS::getRemainTransaction);
+}
+
+void VtCorvaneBillingIOS::Later(void (VtCorvaneBillingIOS::*step)())
+{
+    std::weak_ptr<VtCorvaneBillingIOS*> self = m_self;
+    port::MainThreadQueue::Post([self, step] {
+        if (std::shared_ptr<VtCorvaneBillingIOS*> alive = self.lock())
+            ((*alive)->*step)();
     });
+}
+
+void VtCorvaneBillingIOS::Fail()
+{
+    m_pPurchase.reset();
+    m_deleagte->onPurchaseFail();
+}
+
+void VtCorvaneBillingIOS::getRemainTransaction()
+{
+    if (!m_pIAP) {
+        Fail();
+        return;
+    }
+    m_pIAP->getRemainTransactions();
+}
+
+// No purchase is under way yet: a store that takes no payments fails the next request
+// instead (the library answers it at once).
+void VtCorvaneBillingIOS::onInitialize(const IAPResult& result)
+{
+    if (!result.isSuccess())
+        VtDebug_Log("VtCorvaneBillingIOS : the store takes no payments");
+}
+
+void VtCorvaneBillingIOS::onGetRemainTransactions_purchases(const IAPResult& result,
+                                                            const std::vector<Purchase>& purchases)
+{
+    if (result.isSuccess() && !purchases.empty()) {
+        m_pPurchase = Purchase::initWithDictionary(purchases.front().getDictionary());
+        m_pTransactionID = m_pPurchase->transactionId();
+        m_isRemainVerify = true;
+        currentApiCall = kVerify;
+        HttpDownload_Start(m_setup.verifyUrl, makePostStringForVerify());
+        return;
+    }
+    m_isRemainVerify = false;
+    currentApiCall = kRegister;
+    HttpDownload_Start(m_setup.registerUrl, makePostStringForRegist());
+}
+
+void VtCorvaneBillingIOS::purchase() { m_pIAP->purchase_itemId(m_pTransactionID, m_pProductID); }
+
+void VtCorvaneBillingIOS::onPurchase_purchase(const IAPResult& result, const Purchase* purchase)
+{
+    if (!result.isSuccess() || !purchase) {
+        Fail();
+        return;
+    }
+    m_pPurchase = *purchase;
+    currentApiCall = kVerify;
+    HttpDownload_Start(m_setup.verifyUrl, makePostStringForVerify());
+}
+
+void VtCorvaneBillingIOS::consumeItem()
+{
+    currentApiCall = kConsume;
+    HttpDownload_Start(m_setup.consumeUrl, MakePostStringForConsumeItem());
+}
+
+void VtCorvaneBillingIOS::consumeOnDevice()
+{
+    if (!m_pPurchase) {
+        Fail();
+        return;
+    }
+    m_pIAP->consumeItems({*m_pPurchase});
+}
+
+void VtCorvaneBillingIOS::onConsumeItems(const IAPResult& result)
+{
+    if (!result.isSuccess() || !m_pPurchase) {
+        Fail();
+        return;
+    }
+    const std::string productId = m_pPurchase->itemId();
+    m_pPurchase.reset();
+    m_deleagte->onSetPurchaseProduct(productId.c_str());
+    m_deleagte->onPurchaseSuccess();
+}
+
+std::string VtCorvaneBillingIOS::makePostStringForRegist() const
+{
+    VtJSONWriter body;
+    body.SetInt("UserSeq", m_setup.userSeq);
+    body.SetString("KakaoID", m_setup.userId.c_str());
+    body.SetString("GiftFlag", m_pReceiverID ? "Y" : "N");
+    body.SetString("StoreType", kStoreType);
+    body.SetString("GameCode", m_pGameCode.c_str());
+    body.SetString("ItemId", m_pProductID.c_str());
+    body.SetString("UserType", m_pUserType.c_str());
+    body.SetString("UserKey", m_pUserKey.c_str());
+    body.SetString("UserPhoneNumber", kPhoneNumber);
+    body.SetString("userIP", "0");
+    return TextOf(body);
+}
+
+std::string VtCorvaneBillingIOS::makePostStringForVerify() const
+{
+    VtJSONWriter entry;
+    entry.SetString("transactionId", m_pTransactionID.c_str());
+    entry.SetString("purchaseData", "");
+    entry.SetString("signature", "");
+    entry.SetString("receiptData", AESExtention::base64Encode(m_pPurchase ? m_pPurchase->receipt() : "").c_str());
+    entry.SetString("marketTID", m_pPurchase ? m_pPurchase->transactionIdOnMarket().c_str() : "");
+    VtJSONWriter purchases;
+    purchases.Append(entry);
+
+    VtJSONWriter body;
+    body.SetInt("UserSeq", m_setup.userSeq);
+    body.SetString("KakaoID", m_setup.userId.c_str());
+    body.SetString("FrndKakaoID", m_pReceiverID ? m_pReceiverID->c_str() : "");
+    body.SetString("VerifyType", "PU");
+    body.SetString("GameCode", m_pGameCode.c_str());
+    body.SetString("StoreType", kStoreType);
+    body.SetString("ApplicationId", m_pApplicationID.c_str());
+    body.SetString("UserType", m_pUserType.c_str());
+    body.SetString("UserKey", m_pUserKey.c_str());
+    body.SetString("UserPhoneNumber", kPhoneNumber);
+    body.SetChild("Purchases", purchases);
+    return TextOf(body);
+}
+
+std::string VtCorvaneBillingIOS::MakePostStringForConsumeItem() const
+{
+    VtJSONWriter entry;
+    entry.SetString("transactionId", m_pTransactionID.c_str());
+    VtJSONWriter transactionIds;
+    transactionIds.Append(entry);
+
+    VtJSONWriter body;
+    body.SetInt("UserSeq", m_setup.userSeq);
+    body.SetString("KakaoID", m_setup.userId.c_str());
+    body.SetString("UserType", m_pUserType.c_str());
+    body.SetString("UserKey", m_pUserKey.c_str());
+    body.SetString("UserPhoneNumber", kPhoneNumber);
+    body.SetChild("transactionIds", transactionIds);
+    return TextOf(body);
+}
+
+void VtCorvaneBillingIOS::parseResultForResist(const Json::Value& reply)
+{
+    if (IntOf(reply, "resCode") != 0) {
+        Fail();
+        return;
+    }
+    m_pTransactionID = TextOf(reply, "transactionId");
+    Later(&VtCorvaneBillingIOS::purchase);
+}
+
+void VtCorvaneBillingIOS::parseResultForVerify(const Json::Value& reply)
+{
+    const Json::Value* billing = Member(reply, "QuorrinBillingData");
+    const Json::Value* gameData = Member(reply, "GameData");
+    const Json::Value* first = billing ? FirstResult(*billing) : nullptr;
+    if (!billing || !gameData || !gameData->isObject() || IntOf(*billing, "resCode") != 0 || !first) {
+        Fail();
+        return;
+    }
+    const int result = IntOf(*first, "result");
+    const bool accepted = (result == 0 || result == kAlreadyDone) && TextOf(*first, "transactionId") == m_pTransactionID;
+    if (accepted) {
+        char* text = VtJSONWriter::StyledCopy(gameData);
+        m_deleagte->onSetPurchaseResult(text ? text : "");
+        std::free(text);
+    } else if (!m_isRemainVerify) {
+        Fail();
+        return;
+    }
+    Later(&VtCorvaneBillingIOS::consumeItem);
+}
+
+void VtCorvaneBillingIOS::ParseResultForConsumeItem(const Json::Value& reply)
+{
+    const Json::Value* first = FirstResult(reply);
+    const int result = first ? IntOf(*first, "result") : -1;
+    // A kept purchase the server consumed before (its reply lost) counts as consumed.
+    const bool consumed = result == 0 || (result == kAlreadyDone && m_isRemainVerify);
+    if (IntOf(reply, "resCode") != 0 || !first || !consumed || TextOf(*first, "transactionId") != m_pTransactionID) {
+        Fail();
+        return;
+    }
+    Later(&VtCorvaneBillingIOS::consumeOnDevice);
+}
+
+void VtCorvaneBillingIOS::HttpDownload_Start(const std::string& url, const std::string& body)
+{
+    if (url.empty()) {
+        Fail();
+        return;
+    }
+    const std::string text = m_setup.payloadKey.empty() ? body : Encrypt(body, m_setup.payloadKey);
+    char* encoded = VtString_URLEncode(text.c_str());
+    const std::string post = std::string("param1=") + (encoded ? encoded : "");
+    std::free(encoded);
+    pVtHttpDownload->URL_Set(url.c_str(), reinterpret_cast<const unsigned char*>(post.data()),
+                             static_cast<int>(post.size()));
+    pVtHttpDownload->UserCallback_Set(&VtCorvaneBillingIOS::TransferCallback, this);
+    pVtHttpDownload->TimeoutInterval_Set(kTransferTimeout);
+    pVtHttpDownload->Download_Start();
+}
+
+void VtCorvaneBillingIOS::TransferCallback(void* caller, int status)
+{
+    static_cast<VtCorvaneBillingIOS*>(caller)->HttpDownload_Result(status);
+}
+
+void VtCorvaneBillingIOS::HttpDownload_Result(int status)
+{
+    if (status == kFailed || status == kCancelled || status == kTimedOut) {
+        Fail();
+        return;
+    }
+    if (status != kFinished)
+        return;
+    const unsigned char* bytes = pVtHttpDownload->Buffer_Get();
+    const int count = pVtHttpDownload->Buffer_GetReceivedBytes();
+    const std::string received =
+        bytes && count > 0 ? std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count)) : "";
+    pVtHttpDownload->Buffer_Free();
+    const int awaited = currentApiCall;
+    currentApiCall = kNone;
+    const std::optional<std::string> text =
+        m_setup.payloadKey.empty() ? std::optional<std::string>(received) : Decrypt(received, m_setup.payloadKey);
+    const std::optional<Json::Value> reply = text ? ParseObject(*text) : std::nullopt;
+    if (!reply) {
+        VtDebug_Log("VtCorvaneBillingIOS : billing reply %d cannot be read", awaited);
+        Fail();
+        return;
+    }
+    if (awaited == kRegister)
+        parseResultForResist(*reply);
+    else if (awaited == kVerify)
+        parseResultForVerify(*reply);
+    else if (awaited == kConsume)
+        ParseResultForConsumeItem(*reply);
+}
+
+std::string VtCorvaneBillingIOS::Encrypt(const std::string& text, const std::string& key)
+{
+    return RequestCipher::Encrypt(text.c_str(), key.c_str());
+}
+
+std::optional<std::string> VtCorvaneBillingIOS::Decrypt(const std::string& bytes, const std::string& key)
+{
+    std::optional<std::string> decoded = AESExtention::decodeBase64String(bytes);
+    if (!decoded || key.empty())
+        return decoded;
+    for (size_t i = 0; i < decoded->size(); ++i)
+        (*decoded)[i] = static_cast<char>(static_cast<unsigned char>((*decoded)[i]) - KeyByte(key, i));
+    return decoded;
 }

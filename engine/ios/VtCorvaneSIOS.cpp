@@ -167,6 +167,11 @@ std::string VtCorvaneSIOS::GetVersion()
 
 void VtCorvaneSIOS::onSetPurchaseResult(const char* text) { VtCorvaneS::GetInstance()->SetPurchaseResult(text); }
 
+void VtCorvaneSIOS::onSetPurchaseProduct(const char* productId)
+{
+    VtCorvaneS::GetInstance()->SetPurchaseProduct(productId);
+}
+
 void VtCorvaneSIOS::onPurchaseSuccess() { Report(VtCorvaneSEvent_Purchase_Success); }
 
 void VtCorvaneSIOS::onPurchaseFail() { Report(VtCorvaneSEvent_Purchase_Fail); }

@@ -43,6 +43,7 @@ class VtCorvaneSIOS : public CorvaneBillingDelegate {
     static int EventOfInitialization(const CVResult& result);
 
     void onSetPurchaseResult(const char* text) override;
+    void onSetPurchaseProduct(const char* productId) override;
     void onPurchaseSuccess() override;
     void onPurchaseFail() override;
 

@@ -292,7 +292,7 @@ bool SceneGame::RunShop()
     TimeManager* clock = TimeManager::GetInstance();
     if (!clock->IsRunning())
         clock->Resume();
-    m_shop->Update(this);
+    m_shop->Update();
     const double now = clock->GetWallClock();
     if (!m_shop->IsClosed()) {
         if (m_revival)

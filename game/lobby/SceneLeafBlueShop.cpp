@@ -35,7 +35,7 @@ void SceneLeafBlueShop::Update()
         return;
     if (MoneyManager::GetInstance()->TakeShopRequest())
         m_shop->RefreshList();
-    m_shop->Update(this);
+    m_shop->Update();
     if (!m_shop->IsClosed() || m_returned)
         return;
     // A scene entered without a recorded return goes back to the lobby.

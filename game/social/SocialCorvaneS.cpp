@@ -429,3 +429,8 @@ const char* SocialCorvaneS::GetPurchaseResultText() const
 {
     return VtCorvaneS::GetInstance()->PurchaseResult_Get();
 }
+
+const char* SocialCorvaneS::GetPurchaseProductId() const
+{
+    return VtCorvaneS::GetInstance()->PurchaseProduct_Get();
+}

@@ -74,6 +74,8 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener, public VtFace
     // Null or empty receiver: the player buys for themselves.
     void RequestPurchase(const char* productId, const char* receiver);
     const char* GetPurchaseResultText() const;
+    // The store product id of the purchase that completed; empty when none.
+    const char* GetPurchaseProductId() const;
 
   private:
     // "9" and 18 digits of the wall clock.

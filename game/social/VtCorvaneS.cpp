@@ -67,6 +67,7 @@ void VtCorvaneS::Billing_Initialize(int userSeq, const char* userId, const char*
 void VtCorvaneS::PurchaseRequest(const char* productId, const char* receiver)
 {
     m_purchaseResult.clear();
+    m_purchaseProduct.clear();
     if (m_platform)
         m_platform->PurchaseRequest(productId, receiver);
 }

@@ -68,6 +68,10 @@ class VtCorvaneS {
     const char* PurchaseResult_Get() const { return m_purchaseResult.c_str(); }
     // Null clears it.
     void SetPurchaseResult(const char* text) { m_purchaseResult = text ? text : ""; }
+    // The store product id of the last completed purchase; empty when none.
+    const char* PurchaseProduct_Get() const { return m_purchaseProduct.c_str(); }
+    // Null clears it.
+    void SetPurchaseProduct(const char* productId) { m_purchaseProduct = productId ? productId : ""; }
 
     // Null before Initialize.
     VtCorvaneSIOS* Platform() const { return m_platform.get(); }
@@ -81,5 +85,6 @@ class VtCorvaneS {
     std::string m_userToken;
     bool m_hasToken = false;
     std::string m_purchaseResult;
+    std::string m_purchaseProduct;
     std::unique_ptr<VtCorvaneSIOS> m_platform;
 };

@@ -1,8 +1,124 @@
 #include "game/store/CurrencyShop.h"
 
+#include "engine/graphics/Vtgraphic.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/input/VtTouch.h"
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/text/LanguageManager.h"
+#include "game/foundation/text/TextFormat.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ActivityIndicator.h"
+#include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/Scroll.h"
+#include "game/store/PurchaseResultReporter.h"
+
+#include <tinyxml.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
+constexpr int kShopSheet = 166;
+constexpr int kTopBarSheet = 160;
+constexpr int kIconSheet = 185;
+constexpr const char* kListScript = "blueleafshopinformation.php";
+constexpr int kFinished = 2;
+constexpr int kMessageBoxType = 1;
+constexpr int kIndicatorType = 18;
+constexpr int kAutoTextType = 19;
+constexpr int kPopupParam = 24;
+constexpr int kOkButton = 11;
+constexpr int kCancelButton = 104;
+constexpr int kBackgroundFrame = 0;
+constexpr int kTopBarFrame = 1;
+constexpr int kRowFrame = 2;
+constexpr int kBonusFrame = 3;
+constexpr int kPriceFrame = 109;
+constexpr int kDollarFrame = 30;
+constexpr int kTopBarAnimation = 7;
+constexpr double kListMargin = 20.0;
+constexpr float kAnimationSeconds = 0.3f;
+constexpr double kScrollSpeed = 30.0;
+constexpr double kDragThreshold = 10.0;
+constexpr double kCloseSquare = 60.0;
+constexpr int kCloseSound = 87;
+constexpr int kTapSound = 127;
+constexpr int kLeafType = 0;
+constexpr int kBlueType = 1;
+constexpr int kSoulType = 2;
+constexpr int kEventTextLimit = 255;
+constexpr int kDigitFont = 0;
+constexpr int kLargeDigitFont = 1;
+constexpr int kCentred = 1;
+
 int g_tab = 0;
+std::vector<std::unique_ptr<CurrencyProduct>> g_products;
+
+bool ReadInt(const TiXmlElement* data, const char* name, int32_t* value)
+{
+    const TiXmlElement* element = data->FirstChildElement(name);
+    if (!element || !element->GetText())
+        return false;
+    char* end = nullptr;
+    const long number = std::strtol(element->GetText(), &end, 10);
+    if (end == element->GetText())
+        return false;
+    *value = static_cast<int32_t>(number);
+    return true;
+}
+
+bool ReadProduct(const TiXmlElement* data, CurrencyProduct* product)
+{
+    int32_t itemType = 0;
+    if (!ReadInt(data, "idx", &product->idx) || !ReadInt(data, "salestype", &product->salesType) ||
+        !ReadInt(data, "itemtype", &itemType) || !ReadInt(data, "dollar", &product->price) ||
+        !ReadInt(data, "won", &product->won) || !ReadInt(data, "basic", &product->basic) ||
+        !ReadInt(data, "bonus", &product->bonus))
+        return false;
+    product->itemType = static_cast<uint8_t>(itemType);
+    product->bonusPercent = product->basic >= 1 ? product->bonus * 100 / product->basic : 0;
+    const char* event = XmlGetChildText(data, "eventmsg");
+    if (event && *event) {
+        LanguageManager::GetInstance()->SelectLanguageText(event, product->eventText);
+        if (product->eventText.size() > static_cast<size_t>(kEventTextLimit))
+            product->eventText.resize(kEventTextLimit);
+    }
+    return true;
+}
+
+const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+
+struct KindTexts {
+    const char* purchase;
+    const char* result1;
+    const char* result2;
+};
+
+KindTexts TextsOf(int salesType)
+{
+    switch (salesType) {
+    case kLeafType:
+        return {"bls_leaf_purchase", "bls_leaf_result_1", "bls_leaf_result_2"};
+    case kBlueType:
+        return {"bls_blue_purchase", "bls_blue_result_1", "bls_blue_result_2"};
+    default:
+        return {"bls_soul_purchase", "bls_soul_result_1", "bls_soul_result_2"};
+    }
+}
 
 } // namespace
 
@@ -11,3 +127,545 @@ SocialUser* CurrencyShop::s_presentTarget = nullptr;
 void CurrencyShop::SetTab(int tab) { g_tab = tab; }
 
 int CurrencyShop::GetTab() { return g_tab; }
+
+const std::vector<std::unique_ptr<CurrencyProduct>>& CurrencyShop::GetProducts() { return g_products; }
+
+CurrencyShop::CurrencyShop(bool /*specialProducts*/)
+{
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    m_sheet = atlas->Get(kShopSheet);
+    m_topBar = atlas->Get(kTopBarSheet);
+    m_icons = atlas->Get(kIconSheet);
+    const char* server = ServerList::GetInstance()->GetRandomServer();
+    m_listUrl = std::string(server ? server : "") + kListScript;
+    m_background.SetCurrent(-1000, -1000);
+    m_spareTween.SetCurrent(-1000, -1000);
+    ActivityIndicator::GetInstance()->Hide();
+}
+
+CurrencyShop::~CurrencyShop()
+{
+    ClosePopup(&m_message);
+    ClosePopup(&m_confirmation);
+    ClosePopup(&m_indicator);
+    s_presentTarget = nullptr;
+}
+
+void CurrencyShop::SetDisplayFlags(bool fade, bool spare)
+{
+    m_fade = fade;
+    m_spare = spare;
+}
+
+void CurrencyShop::Update()
+{
+    if (m_waitingForResult)
+        return;
+    if (TakeStoreResult())
+        return;
+    AdvanceTweens();
+    TakeListReply();
+    StepState();
+    PollMessageBox();
+    PollConfirmation();
+    if (m_offerLeafAfterShortage && PurchaseResultReporter::GetInstance()->IsBillingReady()) {
+        RefreshList();
+        m_offerLeafAfterShortage = false;
+    }
+    UpdateClosing();
+    OpenPendingConfirmation();
+}
+
+bool CurrencyShop::TakeStoreResult()
+{
+    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
+    if (!reporter->UpdatePaymentSelect())
+        return false;
+    const int result = reporter->TakeResult();
+    if (result == PurchaseResultReporter::kNone)
+        return true;
+    ClosePopup(&m_indicator);
+    PopupManager* popups = PopupManager::GetInstance();
+    switch (result) {
+    case PurchaseResultReporter::kPaid:
+        // The purchase report to the game server is not built yet: the message box says so.
+        VtDebug_Log("CurrencyShop : paid product %d not reported", m_selected ? m_selected->idx : -1);
+        ShowMessage(reporter->GetFailMessage());
+        break;
+    case PurchaseResultReporter::kFailed:
+        ShowMessage(reporter->GetFailMessage());
+        break;
+    case PurchaseResultReporter::kCancelled:
+        popups->OpenPopup(kAutoTextType, kPopupParam, Text("serv_msg_016"));
+        break;
+    default:
+        popups->OpenPopup(kAutoTextType, kPopupParam, Text("serv_msg_015"));
+        break;
+    }
+    return true;
+}
+
+void CurrencyShop::AdvanceTweens()
+{
+    m_listOffset.Update();
+    m_background.Update();
+    m_openClose.Update();
+    if (m_spare)
+        m_spareTween.Update();
+    if (m_scroll) {
+        m_scroll->Update();
+        m_listOffset.SetCurrent(-m_scroll->GetOffset().x, m_listOffset.GetY());
+    }
+}
+
+void CurrencyShop::TakeListReply()
+{
+    if (m_state != kWaitList)
+        return;
+    RXHttpRequest* reply = RXHttp::GetInstance()->TakeReplyAfterSave(HP_BLUELEAFSHOP_ITEMLIST);
+    if (!reply)
+        return;
+    ClosePopup(&m_indicator);
+    bool read = false;
+    if (reply->status == kFinished) {
+        TiXmlDocument document;
+        RequestCipher::GetInstance()->ParseXmlResponse(reply->download.get(), &document, true);
+        read = ParseList(document.RootElement());
+    }
+    if (!read) {
+        PopupManager::GetInstance()->SetServerErrorPending(true);
+        m_closeRequested = true;
+    }
+    ++m_state;
+}
+
+void CurrencyShop::StepState()
+{
+    switch (m_state) {
+    case kRequest:
+        SendListRequest();
+        break;
+    case kPickPayment:
+        PickPayment();
+        break;
+    case kWaitBilling:
+        if (PurchaseResultReporter::GetInstance()->IsBillingReady()) {
+            RefreshList();
+            m_state = kLayout;
+        }
+        break;
+    case kLayout:
+        LayOut();
+        break;
+    default:
+        break;
+    }
+}
+
+void CurrencyShop::SendListRequest()
+{
+    g_products.clear();
+    m_visible.clear();
+    m_selected = nullptr;
+    m_state = kWaitList;
+    OpenIndicator();
+    UserDataManager* player = UserDataManager::GetInstance();
+    RequestParams params;
+    params.SetInt("seq", player->GetUserSeq()).SetInt("type", 0);
+    RXHttp::GetInstance()->RequestAfterSave(HP_BLUELEAFSHOP_ITEMLIST, m_listUrl.c_str(), params);
+}
+
+void CurrencyShop::PickPayment()
+{
+    for (const auto& product : g_products) {
+        if (product->salesType != g_tab - 1)
+            continue;
+        if (product->storePaid) {
+            PurchaseResultReporter::GetInstance()->BeginPayment();
+        } else {
+            RefreshList();
+            ++m_state;
+        }
+        break;
+    }
+    ++m_state;
+}
+
+void CurrencyShop::LayOut()
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    const VtRect background = m_sheet ? m_sheet->GetFrameRect(kBackgroundFrame) : VtRect();
+    const VtRect topBar = m_sheet ? m_sheet->GetFrameRect(kTopBarFrame) : VtRect();
+    const double remaining = screen.height - topBar.height;
+    const double centreY = remaining > background.height ? topBar.height + remaining / 2
+                                                         : screen.height - background.height / 2;
+    m_background.SetCurrent(screen.width / 2, centreY);
+    m_listArea[0] = screen.width / 2 - background.width / 2 + kListMargin;
+    m_listArea[1] = centreY - background.height / 2;
+    m_listArea[2] = background.width - 2 * kListMargin;
+    m_listArea[3] = background.height;
+    m_openClose.Start(m_fade ? 0.0f : 1.0f, 0.0f, 1.0f, 1.0f, kAnimationSeconds, 0);
+    ClosePopup(&m_message);
+    ClosePopup(&m_indicator);
+    m_scroll = std::make_unique<Scroll>();
+    InitScroll();
+    m_state = kShown;
+}
+
+void CurrencyShop::InitScroll()
+{
+    m_scroll->Init(m_listArea[0], m_listArea[1], m_listArea[2], m_listArea[3], m_totalWidth, 10, kScrollSpeed, true);
+}
+
+// A reply without "server", or with a product that lacks one of its numbers, is refused whole.
+bool CurrencyShop::ParseList(const TiXmlElement* server)
+{
+    if (!server || std::strcmp(server->Value(), "server") != 0) {
+        VtDebug_Log("CurrencyShop : unreadable product list");
+        return false;
+    }
+    std::vector<std::unique_ptr<CurrencyProduct>> products;
+    for (const TiXmlElement* data = server->FirstChildElement("data"); data; data = data->NextSiblingElement("data")) {
+        auto product = std::make_unique<CurrencyProduct>();
+        if (!ReadProduct(data, product.get())) {
+            VtDebug_Log("CurrencyShop : product list entry %zu lacks a number", products.size());
+            return false;
+        }
+        products.push_back(std::move(product));
+    }
+    g_products = std::move(products);
+    const TiXmlElement* gold = server->FirstChildElement("goldpaymenttype");
+    m_goldPayment = gold && gold->GetText() && std::atoi(gold->GetText()) != 0;
+    MarkPayment();
+    m_visible.clear();
+    m_totalWidth = 0.0;
+    for (const auto& product : g_products) {
+        if (!Passes(*product, true))
+            continue;
+        m_visible.push_back(product.get());
+        m_totalWidth += RowWidth();
+    }
+    return true;
+}
+
+void CurrencyShop::MarkPayment()
+{
+    for (const auto& product : g_products)
+        product->storePaid = product->salesType == kLeafType || (product->salesType == kBlueType && m_goldPayment);
+}
+
+bool CurrencyShop::Passes(const CurrencyProduct& product, bool tabOnly) const
+{
+    bool shown = (g_tab == 0) || (g_tab >= 1 && g_tab <= 3 && product.salesType == g_tab - 1);
+    if (tabOnly)
+        return shown;
+    const int method = PurchaseResultReporter::GetInstance()->GetPaymentMethod();
+    if ((method == 1 && product.idx < 100) || (method == 0 && product.idx > 100))
+        shown = false;
+    if (g_tab == 2 && product.salesType == kBlueType) {
+        if (!m_goldPayment)
+            shown = product.idx >= 200;
+        else if (product.idx > 200)
+            shown = false;
+    }
+    return shown;
+}
+
+void CurrencyShop::RefreshList()
+{
+    m_visible.clear();
+    m_totalWidth = 0.0;
+    for (const auto& product : g_products) {
+        if (!Passes(*product, false))
+            continue;
+        m_visible.push_back(product.get());
+        m_totalWidth += RowWidth();
+    }
+    if (m_scroll)
+        InitScroll();
+}
+
+void CurrencyShop::PollMessageBox()
+{
+    if (m_message == -1 || !PopupManager::GetInstance()->IsButtonClicked(m_message, kOkButton))
+        return;
+    ClosePopup(&m_message);
+    ClosePopup(&m_indicator);
+    if (!m_offerLeafAfterShortage)
+        return;
+    s_presentTarget = nullptr;
+    g_tab = 1;
+    PurchaseResultReporter::GetInstance()->BeginPayment();
+}
+
+void CurrencyShop::PollConfirmation()
+{
+    if (m_confirmation == -1)
+        return;
+    PopupManager* popups = PopupManager::GetInstance();
+    if (popups->IsButtonClicked(m_confirmation, kCancelButton)) {
+        ClosePopup(&m_confirmation);
+    } else if (popups->IsButtonClicked(m_confirmation, kOkButton)) {
+        ClosePopup(&m_confirmation);
+        OpenIndicator();
+        Confirm();
+    }
+}
+
+void CurrencyShop::Confirm()
+{
+    if (!m_selected)
+        return;
+    if (!m_selected->storePaid) {
+        PayWithLeaf();
+        return;
+    }
+    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
+    if (reporter->StartPurchase(m_selected->salesType, m_selected->idx, m_selected->won))
+        return;
+    // A product the store does not list would leave the indicator up for good.
+    reporter->ClearBusy();
+    ClosePopup(&m_indicator);
+    ShowMessage(reporter->GetFailMessage());
+}
+
+void CurrencyShop::PayWithLeaf()
+{
+    const int leaf = UserDataManager::GetInstance()->GetPlayerValues()->leaf;
+    if (leaf >= m_selected->price) {
+        // The purchase report to the game server is not built yet.
+        VtDebug_Log("CurrencyShop : leaf purchase of product %d not reported", m_selected->idx);
+        ClosePopup(&m_indicator);
+        ShowMessage(Text("serv_msg_015"));
+        return;
+    }
+    m_offerLeafAfterShortage = true;
+    ShowMessage(Text(m_selected->salesType == kBlueType ? "purchase_coin_fail" : "serv_msg_002"));
+}
+
+void CurrencyShop::UpdateClosing()
+{
+    if (m_open && m_closeRequested)
+        BeginClose();
+    if (!m_open && !m_closed && !m_background.IsActive() && !m_openClose.IsActive())
+        m_closed = true;
+}
+
+void CurrencyShop::BeginClose()
+{
+    m_openClose.Start(1.0f, 1.0f, m_fade ? 0.0f : 1.0f, 0.0f, kAnimationSeconds, 0);
+    m_open = false;
+    PurchaseResultReporter::GetInstance()->ClosePaymentSelect();
+}
+
+void CurrencyShop::OpenPendingConfirmation()
+{
+    if (m_pendingConfirmation.empty())
+        return;
+    if (m_confirmation == -1) {
+        PopupManager* popups = PopupManager::GetInstance();
+        m_confirmation = popups->OpenPopup(kMessageBoxType, kPopupParam, m_pendingConfirmation.c_str());
+        popups->AddButton(m_confirmation, kOkButton);
+        popups->AddButton(m_confirmation, kCancelButton);
+    }
+    m_pendingConfirmation.clear();
+}
+
+void CurrencyShop::ShowMessage(const char* text)
+{
+    ClosePopup(&m_message);
+    PopupManager* popups = PopupManager::GetInstance();
+    m_message = popups->OpenPopup(kMessageBoxType, kPopupParam, text);
+    popups->AddButton(m_message, kOkButton);
+}
+
+void CurrencyShop::OpenIndicator()
+{
+    ClosePopup(&m_indicator);
+    m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorType, kPopupParam, "");
+}
+
+void CurrencyShop::ClosePopup(int* handle)
+{
+    if (*handle == -1)
+        return;
+    PopupManager::GetInstance()->ClosePopup(*handle);
+    *handle = -1;
+}
+
+void CurrencyShop::TapAt(double x, double y)
+{
+    for (CurrencyProduct* product : m_visible) {
+        const double* r = product->rowRect;
+        if (!product->rowVisible || x <= r[0] || x >= r[0] + r[2] || y <= r[1] || y >= r[1] + r[3])
+            continue;
+        m_pendingConfirmation = ConfirmationText(*product);
+        m_selected = product;
+        return;
+    }
+}
+
+std::string CurrencyShop::ConfirmationText(const CurrencyProduct& product) const
+{
+    const KindTexts kind = TextsOf(product.salesType);
+    std::string text = TextFormat::Fill(Text("purchase_start"),
+                                        {Text(kind.purchase), Text(kind.result1), product.basic, Text(kind.result2),
+                                         product.bonus, Text("bls_result"), product.basic + product.bonus,
+                                         Text("bls_price")});
+    text += PriceLine(product);
+    if (s_presentTarget)
+        text += std::string("\nTo : ") + s_presentTarget->m_szNickname;
+    if (!product.eventText.empty())
+        text += "\r\n" + product.eventText;
+    return text;
+}
+
+// The checked formatter takes no fractions: the dollar price goes in as a text.
+std::string CurrencyShop::PriceLine(const CurrencyProduct& product) const
+{
+    if (!product.storePaid)
+        return TextFormat::Fill(Text("purchase_start_soul"), {product.price, Text("ls_lottery_item_leaf")});
+    if (PurchaseResultReporter::GetInstance()->GetPaymentMethod() == 1)
+        return TextFormat::Fill(Text("purchase_start_cayenne"), {Text("purchase_start_coin_cayenne"), product.price});
+    char dollars[32];
+    std::snprintf(dollars, sizeof(dollars), "%.2f", product.price / 100.0);
+    return TextFormat::Fill(Text("purchase_start_blue_leaf"), {Text("purchase_start_coin"), dollars});
+}
+
+void CurrencyShop::Touch()
+{
+    if (!m_open || m_closeRequested || m_openClose.GetX() < 1.0f)
+        return;
+    const VtTouchInfo* touch = VtTouch_GetInfo(0);
+    if (!touch)
+        return;
+    const VtPoint at = touch->current;
+    switch (touch->state) {
+    case VtTouchState_Began:
+        if (at.x > 0 && at.x < kCloseSquare && at.y > 0 && at.y < kCloseSquare) {
+            SoundManager::GetInstance()->PlaySound(kCloseSound);
+            m_closedByButton = true;
+            m_closeRequested = true;
+        } else if (InListArea(at.x, at.y)) {
+            m_pressX = at.x;
+            m_pressY = at.y;
+            m_dragged = false;
+            m_dragAccumulator = 0.0;
+            m_selected = nullptr;
+        } else {
+            m_pressX = m_pressY = 0.0;
+        }
+        break;
+    case VtTouchState_Moved:
+        if (m_pressX > 0 && m_pressY > 0) {
+            m_dragAccumulator += at.x - m_pressX;
+            if (std::fabs(m_dragAccumulator) > kDragThreshold) {
+                m_dragged = true;
+                m_pressX = at.x;
+                m_pressY = at.y;
+            }
+        }
+        break;
+    case VtTouchState_Ended:
+    case VtTouchState_Cancelled:
+        if (!m_dragged && m_pressX > 0 && m_pressY > 0) {
+            TapAt(at.x, at.y);
+            SoundManager::GetInstance()->PlaySound(kTapSound);
+        }
+        break;
+    default:
+        break;
+    }
+    if (m_scroll)
+        m_scroll->Touch();
+}
+
+bool CurrencyShop::InListArea(double x, double y) const
+{
+    return x >= m_listArea[0] && x <= m_listArea[0] + m_listArea[2] && y >= m_listArea[1] &&
+           y <= m_listArea[1] + m_listArea[3];
+}
+
+double CurrencyShop::RowWidth() const { return m_sheet ? m_sheet->GetFrameRect(kRowFrame).width : 0.0; }
+
+void CurrencyShop::Draw()
+{
+    Vtgraphic_State_Push();
+    Vtgraphic_Alpha_Set(m_openClose.GetX());
+    if (m_sheet && m_state == kShown) {
+        const double centreY = m_background.GetY();
+        m_sheet->DrawFrame(kBackgroundFrame, 0, m_background.GetX(), centreY, 0, 0, 0, 0);
+        m_listArea[1] = centreY - m_listArea[3] / 2;
+        const VtRect saved = Vtgraphic_ClipRect_Get();
+        Vtgraphic_ClipRect_Set(m_listArea[0], m_listArea[1], m_listArea[2], m_listArea[3]);
+        const double rowWidth = RowWidth();
+        double centreX = m_listArea[0] + rowWidth / 2 + m_listOffset.GetX();
+        for (CurrencyProduct* product : m_visible) {
+            DrawRow(product, centreX, centreY, rowWidth);
+            centreX += rowWidth;
+        }
+        Vtgraphic_ClipRect_Set(saved.x, saved.y, saved.width, saved.height);
+    }
+    if (m_topBar)
+        m_topBar->DrawAnimation(kTopBarAnimation, 0, 0, 0, 0, 0, 0, 0, 1, 1, m_openClose.GetX(), 0);
+    Vtgraphic_State_Pop();
+}
+
+void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double centreY, double rowWidth)
+{
+    const double left = m_listArea[0];
+    const double right = left + m_listArea[2];
+    const double half = rowWidth / 2;
+    product->rowVisible = false;
+    if (centreX + half <= left || centreX - half >= right)
+        return;
+    double alpha = 1.0;
+    if (centreX < left)
+        alpha = 1.0 - (left - centreX) / half;
+    else if (centreX > right)
+        alpha = 1.0 - (centreX - right) / half;
+    else
+        product->rowVisible = true;
+    const VtRect row = m_sheet->GetFrameRect(kRowFrame);
+    if (product->rowVisible) {
+        const double x0 = std::max(left, centreX - half);
+        const double x1 = std::min(right, centreX + half);
+        product->rowRect[0] = x0;
+        product->rowRect[1] = centreY - row.height / 2;
+        product->rowRect[2] = x1 - x0;
+        product->rowRect[3] = row.height;
+    }
+    Vtgraphic_Alpha_Set(alpha * m_openClose.GetX());
+    m_sheet->DrawFrame(kRowFrame, 0, centreX, centreY, 0, 0, 0, 0);
+    const int iconBase = product->salesType == kLeafType ? 10 : product->salesType == kBlueType ? 4 : 93;
+    m_sheet->DrawFrame(product->itemType + iconBase, 0, centreX, centreY, 0, 0, 0, 0);
+    const int currencyIcon = product->salesType == kLeafType ? 1 : product->salesType == kBlueType ? 0 : 2;
+    const double top = centreY - row.height / 4;
+    if (m_icons)
+        m_icons->DrawAnimation(currencyIcon, 0, 0, centreX - half / 2, top, 0, 0, 0, 1, 1, alpha, 0);
+    NumberFont* numbers = NumberFont::GetInstance();
+    numbers->DrawNumber(product->basic > 999999 ? kLargeDigitFont : kDigitFont, kCentred, static_cast<float>(centreX),
+                        static_cast<float>(top), product->basic, 0);
+    if (product->bonus > 0) {
+        m_sheet->DrawFrame(kBonusFrame, 0, centreX, centreY, 0, 0, 0, 0);
+        numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), static_cast<float>(centreY),
+                            product->bonus, 0);
+    }
+    const float bottom = static_cast<float>(centreY + row.height / 4);
+    if (product->storePaid) {
+        m_sheet->DrawFrame(kPriceFrame, 0, centreX, bottom, 0, 0, 0, 0);
+        if (PurchaseResultReporter::GetInstance()->GetPaymentMethod() == 1) {
+            numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price, 0);
+        } else {
+            m_sheet->DrawFrame(kDollarFrame, 0, centreX, bottom, 0, 0, 0, 0);
+            const float end =
+                numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price / 100, 0);
+            numbers->DrawNumber(kDigitFont, kCentred, end + 10, bottom, product->price % 100, 0);
+        }
+    } else if (product->price > 0) {
+        numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price, 0);
+        if (m_icons)
+            m_icons->DrawAnimation(1, 0, 0, centreX + half / 2, bottom, 0, 0, 0, 1, 1, alpha, 0);
+    }
+    Vtgraphic_Alpha_Set(m_openClose.GetX());
+}

@@ -1,7 +1,7 @@
 #include "game/store/PurchaseResultReporter.h"
 
 #include "engine/platform/device/VtDevice.h"
-#include "engine/platform/net/VtJSONParser.h"
+#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -9,6 +9,11 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/social/SocialCorvaneS.h"
 #include "game/social/SocialManager.h"
+#include "game/store/CurrencyShop.h"
+
+#include <json/json.h>
+
+#include <memory>
 
 #include <string>
 
@@ -27,12 +32,24 @@ SocialCorvaneS* PublisherNetwork()
     return dynamic_cast<SocialCorvaneS*>(social->GetNetwork());
 }
 
-// The receipt's order number: its "ProuctID" member, -1 when it has none.
+// The receipt's order number: its integral "ProuctID" member, -1 when it has none.
 long long OrderNumberOf(const std::string& receipt)
 {
-    VtJSONParser parser;
-    parser.Parse(receipt.c_str());
-    return parser.GetInt64("ProuctID");
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    if (!reader->parse(receipt.data(), receipt.data() + receipt.size(), &root, &errors) || !root.isObject())
+        return -1;
+    const Json::Value* order = root.find("ProuctID", "ProuctID" + 8);
+    return order && order->isIntegral() ? order->asInt64() : -1;
+}
+
+// The receiver of a present: the present target's id, none without one or with an empty id.
+const char* PresentReceiver()
+{
+    const SocialUser* target = CurrencyShop::s_presentTarget;
+    return target && target->m_szId[0] ? target->m_szId : nullptr;
 }
 
 } // namespace
@@ -127,10 +144,11 @@ void PurchaseResultReporter::CloseMethodPopup()
     m_methodPopup = -1;
 }
 
-bool PurchaseResultReporter::StartPurchase(uint8_t /*salesType*/, uint8_t salesIndex, int32_t /*price*/)
+bool PurchaseResultReporter::StartPurchase(int32_t /*salesType*/, int32_t salesIndex, int32_t /*price*/)
 {
     m_result = kNone;
     m_receipt.clear();
+    m_boughtIdx = -1;
     m_busy = true;
     for (size_t i = 0; i < m_catalogue.size(); ++i) {
         if (m_catalogue[i].idx != salesIndex)
@@ -139,6 +157,8 @@ bool PurchaseResultReporter::StartPurchase(uint8_t /*salesType*/, uint8_t salesI
         StartPlatformPurchase(m_catalogue[i]);
         return true;
     }
+    m_result = kFailed;
+    m_busy = false;
     return false;
 }
 
@@ -146,7 +166,7 @@ bool PurchaseResultReporter::StartPurchase(uint8_t /*salesType*/, uint8_t salesI
 void PurchaseResultReporter::StartPlatformPurchase(const StoreProduct& product)
 {
     if (SocialCorvaneS* network = PublisherNetwork())
-        network->RequestPurchase(product.productId.c_str(), nullptr);
+        network->RequestPurchase(product.productId.c_str(), PresentReceiver());
 }
 
 void PurchaseResultReporter::SetResult(int result)
@@ -155,8 +175,17 @@ void PurchaseResultReporter::SetResult(int result)
     if (result == kPaid) {
         SocialCorvaneS* network = PublisherNetwork();
         SetReceipt(network ? network->GetPurchaseResultText() : nullptr);
+        m_boughtIdx = IdxOfProduct(network ? network->GetPurchaseProductId() : nullptr);
     }
     m_result = result;
+}
+
+int32_t PurchaseResultReporter::IdxOfProduct(const char* productId) const
+{
+    for (const StoreProduct& product : m_catalogue)
+        if (productId && product.productId == productId)
+            return product.idx;
+    return -1;
 }
 
 int PurchaseResultReporter::TakeResult()

@@ -43,11 +43,15 @@ public:
   int GetPaymentMethod() const { return m_paymentMethod; }
 
   // Starts the purchase of the catalogue product whose index equals `salesIndex`. False
-  // when there is none (the reporter stays busy until ClearBusy). Type and price are
-  // not used.
-  bool StartPurchase(uint8_t salesType, uint8_t salesIndex, int32_t price);
-  // The outcome of the network; a paid purchase also takes the network's receipt.
+  // when there is none: the outcome is then "failed" and the reporter is not busy. Type
+  // and price are not used.
+  bool StartPurchase(int32_t salesType, int32_t salesIndex, int32_t price);
+  // The outcome of the network; a paid purchase also takes the network's receipt and the
+  // catalogue index of the product the platform completed.
   void SetResult(int result);
+  // The catalogue index of the product the last paid purchase completed (a purchase kept
+  // from an earlier attempt completes before the one asked for); -1 for none.
+  int32_t GetBoughtIdx() const { return m_boughtIdx; }
   // Null empties the receipt.
   void SetReceipt(const char* text) { m_receipt = text ? text : ""; }
   const std::string& GetReceipt() const { return m_receipt; }
@@ -70,6 +74,8 @@ private:
     void PrepareBilling(int method);
     void StartPlatformPurchase(const StoreProduct& product);
     void CloseMethodPopup();
+    // The idx of the first catalogue entry with the product id; -1 for none.
+    int32_t IdxOfProduct(const char* productId) const;
     int FindMethodPopup() const;
 
     uint8_t m_paymentMethod = 0;
@@ -80,4 +86,5 @@ private:
     std::vector<StoreProduct> m_catalogue;
     int m_methodPopup = -1;
     int m_selected = -1;
+    std::atomic<int32_t> m_boughtIdx{-1};
 };

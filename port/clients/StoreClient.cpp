@@ -2,14 +2,200 @@
 
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
+#include "port/core/Clock.h"
+#include "port/core/Paths.h"
+#include "port/core/PlatformLog.h"
+#include "port/core/Settings.h"
+#include "port/fs/AtomicFile.h"
+#include "port/fs/FileSystem.h"
 
-#include <atomic>
+#include <json/json.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
 
 namespace port {
 
 namespace {
 
-std::atomic<bool> g_outcomesFromTests{false};
+constexpr const char* kFileName = "store_transactions.json";
+constexpr size_t kMaxFileSize = 4 * 1024 * 1024;
+
+struct StoreState {
+    std::vector<StoreClient::Observer*> observers;
+    std::deque<StoreClient::PaymentOutcome> scriptedPayments;
+    std::optional<std::string> productsFailure;
+    std::set<std::string> invalidProducts;
+    std::optional<StoreClient::Transaction> lastCompleted;
+    int counter = 0;
+    // Answers posted before a restart are dropped.
+    int generation = 0;
+};
+
+StoreState& State()
+{
+    static StoreState state;
+    return state;
+}
+
+bool IsSandbox() { return Settings::GetString("store_mode", "off") == "sandbox"; }
+
+std::string FilePath() { return Paths::Home() + "/" + kFileName; }
+
+const char* StateName(StoreClient::TransactionState state)
+{
+    switch (state) {
+    case StoreClient::TransactionState::Purchased:
+        return "purchased";
+    case StoreClient::TransactionState::Failed:
+        return "failed";
+    case StoreClient::TransactionState::Restored:
+        return "restored";
+    case StoreClient::TransactionState::Purchasing:
+        break;
+    }
+    return "purchasing";
+}
+
+StoreClient::TransactionState StateOf(const std::string& name)
+{
+    if (name == "purchased")
+        return StoreClient::TransactionState::Purchased;
+    if (name == "failed")
+        return StoreClient::TransactionState::Failed;
+    if (name == "restored")
+        return StoreClient::TransactionState::Restored;
+    return StoreClient::TransactionState::Purchasing;
+}
+
+Json::Value ToJson(const StoreClient::Transaction& transaction)
+{
+    Json::Value value(Json::objectValue);
+    value["state"] = StateName(transaction.state);
+    value["identifier"] = transaction.identifier;
+    value["date"] = transaction.date;
+    value["receipt"] = transaction.receipt;
+    value["productIdentifier"] = transaction.productIdentifier;
+    value["error"] = transaction.error;
+    return value;
+}
+
+std::string TextMember(const Json::Value& value, const char* name)
+{
+    return value[name].isString() ? value[name].asString() : std::string();
+}
+
+StoreClient::Transaction FromJson(const Json::Value& value)
+{
+    StoreClient::Transaction transaction;
+    transaction.state = StateOf(TextMember(value, "state"));
+    transaction.identifier = TextMember(value, "identifier");
+    transaction.date = value["date"].isNumeric() ? value["date"].asDouble() : 0;
+    transaction.receipt = TextMember(value, "receipt");
+    transaction.productIdentifier = TextMember(value, "productIdentifier");
+    transaction.error = TextMember(value, "error");
+    return transaction;
+}
+
+std::vector<StoreClient::Transaction> LoadUnfinished()
+{
+    std::ifstream file(FilePath(), std::ios::binary);
+    if (!file)
+        return {};
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const std::string text = bytes.str();
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    if (text.size() > kMaxFileSize || !reader->parse(text.data(), text.data() + text.size(), &root, &errors) ||
+        !root.isArray()) {
+        PlatformLog::Write("StoreClient : the file of unfinished transactions is damaged; it is ignored");
+        return {};
+    }
+    std::vector<StoreClient::Transaction> transactions;
+    for (const Json::Value& entry : root)
+        if (entry.isObject())
+            transactions.push_back(FromJson(entry));
+    return transactions;
+}
+
+void SaveUnfinished(const std::vector<StoreClient::Transaction>& transactions)
+{
+    Json::Value root(Json::arrayValue);
+    for (const StoreClient::Transaction& transaction : transactions)
+        root.append(ToJson(transaction));
+    Json::StreamWriterBuilder builder;
+    const std::string text = Json::writeString(builder, root);
+    FileSystem::CreateFolders(Paths::Home());
+    if (!AtomicFile::WriteWhole(FilePath(), text.data(), text.size()))
+        PlatformLog::Write("StoreClient : the file of unfinished transactions cannot be written");
+}
+
+std::string NextIdentifier()
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld%04d", static_cast<long long>(Clock::RealTime() * 1000.0),
+                  ++State().counter % 10000);
+    return text;
+}
+
+std::string SandboxReceipt(const StoreClient::Transaction& transaction)
+{
+    Json::Value receipt(Json::objectValue);
+    receipt["product"] = transaction.productIdentifier;
+    receipt["transaction"] = transaction.identifier;
+    receipt["date"] = static_cast<Json::Int64>(transaction.date);
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, receipt);
+}
+
+// Hands the transactions to the observers (or the one given) on a later turn.
+void Deliver(std::vector<StoreClient::Transaction> transactions, StoreClient::Observer* only = nullptr)
+{
+    if (transactions.empty())
+        return;
+    const int generation = State().generation;
+    MainThreadQueue::Post([transactions = std::move(transactions), only, generation] {
+        if (generation != State().generation)
+            return;
+        const std::vector<StoreClient::Observer*> observers = State().observers;
+        for (StoreClient::Observer* observer : observers) {
+            const auto& current = State().observers;
+            bool stillObserving = std::find(current.begin(), current.end(), observer) != current.end();
+            if (stillObserving && (!only || observer == only))
+                observer->UpdatedTransactions(transactions);
+        }
+    });
+}
+
+// Queues a decided transaction: kept in the file until finished, then delivered.
+void Decide(StoreClient::Transaction transaction)
+{
+    std::vector<StoreClient::Transaction> unfinished = LoadUnfinished();
+    unfinished.push_back(transaction);
+    SaveUnfinished(unfinished);
+    if (transaction.state == StoreClient::TransactionState::Purchased)
+        State().lastCompleted = transaction;
+    Deliver({transaction});
+}
+
+StoreClient::PaymentOutcome NextOutcome()
+{
+    StoreState& state = State();
+    if (state.scriptedPayments.empty())
+        return StoreClient::PaymentOutcome::Approve;
+    StoreClient::PaymentOutcome outcome = state.scriptedPayments.front();
+    state.scriptedPayments.pop_front();
+    return outcome;
+}
 
 } // namespace
 
@@ -19,20 +205,119 @@ CallRecorder& StoreClient::Recorder()
     return recorder;
 }
 
-void StoreClient::InitializeBilling(const BillingSetup& setup)
+bool StoreClient::CanMakePayments()
 {
-    Recorder().Record("initialize billing", std::to_string(setup.userSeq) + " " + setup.userId + " " +
-                                                setup.registerUrl + " " + setup.verifyUrl + " " + setup.consumeUrl);
+    Recorder().Record("can make payments");
+    return IsSandbox();
 }
 
-void StoreClient::RequestPurchase(const std::string& productId, const std::string& receiver, Outcome outcome)
+void StoreClient::AddObserver(Observer* observer)
 {
-    Recorder().Record("purchase", productId + "|" + receiver);
-    if (g_outcomesFromTests.load() || !outcome)
+    Recorder().Record("add observer");
+    if (!observer)
         return;
-    MainThreadQueue::Post([outcome] { outcome(false); });
+    std::vector<Observer*>& observers = State().observers;
+    if (std::find(observers.begin(), observers.end(), observer) == observers.end())
+        observers.push_back(observer);
+    Deliver(LoadUnfinished(), observer);
 }
 
-void StoreClient::SetOutcomesFromTests(bool fromTests) { g_outcomesFromTests.store(fromTests); }
+void StoreClient::RemoveObserver(Observer* observer)
+{
+    std::vector<Observer*>& observers = State().observers;
+    observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+}
+
+void StoreClient::AddPayment(const std::string& productIdentifier)
+{
+    Recorder().Record("add payment", productIdentifier);
+    Transaction transaction;
+    transaction.identifier = NextIdentifier();
+    transaction.date = Clock::RealTime();
+    transaction.productIdentifier = productIdentifier;
+    const PaymentOutcome outcome = IsSandbox() ? NextOutcome() : PaymentOutcome::Fail;
+    if (outcome == PaymentOutcome::Approve) {
+        transaction.state = TransactionState::Purchased;
+        transaction.receipt = SandboxReceipt(transaction);
+    } else {
+        transaction.state = TransactionState::Failed;
+        transaction.error = outcome == PaymentOutcome::Cancel ? "cancelled by the user" : "payment not approved";
+    }
+    Decide(transaction);
+}
+
+void StoreClient::FinishTransaction(const std::string& transactionIdentifier)
+{
+    Recorder().Record("finish transaction", transactionIdentifier);
+    std::vector<Transaction> unfinished = LoadUnfinished();
+    auto finished = std::remove_if(unfinished.begin(), unfinished.end(), [&](const Transaction& transaction) {
+        return transaction.identifier == transactionIdentifier;
+    });
+    if (finished == unfinished.end())
+        return;
+    unfinished.erase(finished, unfinished.end());
+    SaveUnfinished(unfinished);
+}
+
+void StoreClient::RequestProducts(const std::vector<std::string>& identifiers, ProductsHandler handler)
+{
+    std::string joined;
+    for (const std::string& identifier : identifiers)
+        joined += (joined.empty() ? "" : " ") + identifier;
+    Recorder().Record("products request", joined);
+    StoreState& state = State();
+    std::optional<std::string> failure = state.productsFailure;
+    state.productsFailure.reset();
+    ProductsResponse response;
+    for (const std::string& identifier : identifiers) {
+        if (state.invalidProducts.count(identifier))
+            response.invalidIdentifiers.push_back(identifier);
+        else
+            response.products.push_back({identifier, identifier, identifier, "0.99"});
+    }
+    const int generation = state.generation;
+    MainThreadQueue::Post([handler, failure, response, generation] {
+        if (generation != State().generation || !handler)
+            return;
+        if (failure)
+            handler(std::nullopt, *failure);
+        else
+            handler(response, std::string());
+    });
+}
+
+void StoreClient::ScriptPayment(PaymentOutcome outcome) { State().scriptedPayments.push_back(outcome); }
+
+void StoreClient::ScriptProductsFailure(const std::string& error) { State().productsFailure = error; }
+
+void StoreClient::ScriptInvalidProduct(const std::string& identifier) { State().invalidProducts.insert(identifier); }
+
+void StoreClient::DeliverCompletionAgain()
+{
+    if (State().lastCompleted)
+        Deliver({*State().lastCompleted});
+}
+
+void StoreClient::DeliverRestored(const std::string& productIdentifier)
+{
+    Transaction transaction;
+    transaction.state = TransactionState::Restored;
+    transaction.identifier = NextIdentifier();
+    transaction.date = Clock::RealTime();
+    transaction.productIdentifier = productIdentifier;
+    Decide(transaction);
+}
+
+void StoreClient::Restart()
+{
+    StoreState& state = State();
+    const int generation = state.generation + 1;
+    const int counter = state.counter;
+    state = StoreState();
+    state.generation = generation;
+    state.counter = counter;
+}
+
+std::vector<StoreClient::Transaction> StoreClient::UnfinishedInFile() { return LoadUnfinished(); }
 
 } // namespace port

@@ -119,7 +119,7 @@ void MoneyManager::Update()
         return;
     m_pSprite = SpriteDataManagerAtlas::GetInstance()->Get(kBarSpriteId);
     if (m_pShop)
-        m_pShop->Update(this);
+        m_pShop->Update();
     const double now = Now();
     if (m_blinkPhaseStart == 0)
         m_blinkPhaseStart = now;

@@ -121,7 +121,7 @@ void SalesPurchaseReport::ApplyTotals(Answer* answer)
 void SalesPurchaseReport::StartStorePurchase(int salesType, int salesIndex, int price, int* handle)
 {
     PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
-    if (!reporter->StartPurchase(static_cast<uint8_t>(salesType), static_cast<uint8_t>(salesIndex), price)) {
+    if (!reporter->StartPurchase(salesType, salesIndex, price)) {
         reporter->ClearBusy();
         ShowBanner("serv_msg_015");
         return;

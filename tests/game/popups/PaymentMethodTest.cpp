@@ -1,6 +1,9 @@
+#include "engine/ios/VtCorvaneBillingIOS.h"
+#include "engine/ios/VtCorvaneSIOS.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/popups/events/PopupPaymentMethodSelect.h"
+#include "game/social/VtCorvaneS.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/StoreClient.h"
@@ -32,11 +35,14 @@ TEST(PaymentMethod, WithMarketCodeThirtyBillingStartsWithMethodZero)
     EXPECT_EQ(0, Reporter()->GetPaymentMethod());
     EXPECT_FALSE(Reporter()->UpdatePaymentSelect()) << "nothing bought yet";
     bed.Env().RunMainTasks();
-    const std::vector<std::string> calls = port::StoreClient::Recorder().Calls();
-    ASSERT_EQ(1u, calls.size());
-    EXPECT_EQ(0u, calls[0].find("initialize billing 42 ")) << calls[0];
-    EXPECT_NE(std::string::npos, calls[0].find("/gs/cs_billing_regist_v3.php ")) << calls[0];
-    EXPECT_EQ(std::string::npos, calls[0].find("rx_")) << "the payload key is not recorded";
+    const VtCorvaneBillingIOS* billing = VtCorvaneS::GetInstance()->Platform()->Billing();
+    ASSERT_NE(nullptr, billing);
+    EXPECT_EQ(42, billing->GetSetup().userSeq);
+    const std::string registerUrl = billing->GetSetup().registerUrl;
+    const std::string script = "/gs/cs_billing_regist_v3.php";
+    EXPECT_EQ(registerUrl.size() - script.size(), registerUrl.find(script)) << registerUrl;
+    for (const std::string& call : port::StoreClient::Recorder().Calls())
+        EXPECT_EQ(std::string::npos, call.find("rx_")) << "the payload key is not recorded";
 
     Reporter()->ClosePaymentSelect();
     EXPECT_FALSE(Reporter()->IsBillingReady());

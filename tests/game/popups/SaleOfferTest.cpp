@@ -6,8 +6,6 @@
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
 #include "game/store/PurchaseResultReporter.h"
-#include "port/clients/CallRecorder.h"
-#include "port/clients/StoreClient.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/PublisherScript.h"
@@ -115,9 +113,10 @@ TEST_F(SaleOffer, APaidPurchaseIsReportedWithTheReceiptAndAppliesTheTotals)
     EXPECT_TRUE(reporter->IsBusy());
     EXPECT_EQ(1, OfferTestBed::CountOfType(kIndicator));
     bed.Env().RunMainTasks();
-    const std::vector<std::string> calls = port::StoreClient::Recorder().Calls();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ("purchase pack_7|", calls.back());
+    testsupport::FakeRequestRecord registered;
+    ASSERT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", 5, &registered));
+    EXPECT_EQ("pack_7", registered.params["ItemId"]);
+    EXPECT_EQ("N", registered.params["GiftFlag"]);
 
     bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 7, 230, 105, 9));
     PublisherScript::PurchasePaid(kReceipt);

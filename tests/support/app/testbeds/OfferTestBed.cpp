@@ -8,7 +8,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/store/PurchaseResultReporter.h"
-#include "port/clients/StoreClient.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/net/ReplyPump.h"
@@ -22,8 +21,12 @@ OfferTestBed::OfferTestBed(std::initializer_list<int> storeIndexes)
     // The scene manager switches the debug log off when it starts; the tests read the log.
     VantrelSceneManager::GetInstance();
     VtDebug_Enable(1);
-    // The tests deliver every purchase outcome through the publisher bridge.
-    port::StoreClient::SetOutcomesFromTests(true);
+    // The tests deliver every purchase outcome through the publisher bridge, so the billing
+    // flow's register step is held unanswered.
+    FakeReplyOptions held;
+    held.headerDelayMs = 600000;
+    for (int i = 0; i < kHeldBillingRegisters; ++i)
+        m_server.QueueRawReply("cs_billing_regist_v3", "", held);
     EventSpriteFixtures::Write(m_env.Bundle());
     TextTableWriter()
         .Add("serv_msg_000", "No offer now.")

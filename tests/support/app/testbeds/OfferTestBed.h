@@ -27,6 +27,8 @@ class OfferTestBed {
     static constexpr int kLeaf = 10;
     static constexpr int kBlue = 100;
     static constexpr int kSoul = 5;
+    // Purchases a test may start; their billing register steps are held unanswered.
+    static constexpr int kHeldBillingRegisters = 8;
 
     explicit OfferTestBed(std::initializer_list<int> storeIndexes = {});
 

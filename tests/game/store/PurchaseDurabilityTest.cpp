@@ -1,0 +1,105 @@
+#include "game/store/DataSaver.h"
+#include "game/store/Purchase.h"
+#include "game/store/PurchaseResultReporter.h"
+#include "port/core/Settings.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
+#include "tests/support/net/BillingServer.h"
+#include "tests/support/net/ReplyPump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::BillingServer;
+using testsupport::OfferTestBed;
+
+PurchaseResultReporter* Reporter() { return PurchaseResultReporter::GetInstance(); }
+
+std::vector<Purchase> Pending()
+{
+    std::vector<Purchase> purchases;
+    if (const std::optional<Json::Value> requests = DataSaver::loadFile())
+        for (const Json::Value& entry : *requests)
+            purchases.push_back(Purchase::initWithDictionary(entry));
+    return purchases;
+}
+
+// The whole chain: reporter, publisher network, bridge, billing flow, library, sandbox
+// store and the billing scripts, with the catalogue's "pack_7" and "pack_8".
+class PurchaseDurability : public ::testing::Test {
+  protected:
+    PurchaseDurability()
+    {
+        port::Settings::Set("store_mode", "sandbox");
+        Reporter()->BeginPayment();
+    }
+
+    // The outcome of a purchase of the catalogue entry.
+    int Buy(int idx)
+    {
+        EXPECT_TRUE(Reporter()->StartPurchase(0, idx, 99));
+        int outcome = PurchaseResultReporter::kNone;
+        testsupport::ReplyPump::Until(
+            [&] {
+                if (outcome == PurchaseResultReporter::kNone)
+                    outcome = Reporter()->TakeResult();
+                return outcome != PurchaseResultReporter::kNone;
+            },
+            [] {}, 10);
+        return outcome;
+    }
+
+    OfferTestBed bed{7, 8};
+    BillingServer billing{bed.Server()};
+};
+
+TEST_F(PurchaseDurability, APaidPurchaseWhoseVerifyFailedCompletesAsItselfOnTheNextRequest)
+{
+    billing.QueueDrop(BillingServer::kVerify);
+    EXPECT_EQ(PurchaseResultReporter::kFailed, Buy(7));
+    ASSERT_EQ(1u, Pending().size());
+    EXPECT_EQ("pack_7", Pending()[0].itemId());
+    const std::string transactionId = Pending()[0].transactionId();
+
+    EXPECT_EQ(PurchaseResultReporter::kPaid, Buy(8));
+    EXPECT_EQ(7, Reporter()->GetBoughtIdx()) << "the kept purchase completes, not the one asked for";
+    EXPECT_TRUE(billing.Consumed().count(transactionId));
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(1u, billing.BodiesOf(BillingServer::kRegister).size()) << "pack_8 was not bought";
+
+    EXPECT_EQ(PurchaseResultReporter::kPaid, Buy(8));
+    EXPECT_EQ(8, Reporter()->GetBoughtIdx());
+}
+
+TEST_F(PurchaseDurability, ARefusedConsumeKeepsThePurchaseUntilTheServerConsumesIt)
+{
+    billing.QueueReply(BillingServer::kConsume, "{\"resCode\":5}");
+    EXPECT_EQ(PurchaseResultReporter::kFailed, Buy(7));
+    ASSERT_EQ(1u, Pending().size());
+    EXPECT_TRUE(billing.Consumed().empty());
+
+    EXPECT_EQ(PurchaseResultReporter::kPaid, Buy(7));
+    EXPECT_EQ(7, Reporter()->GetBoughtIdx());
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(1u, billing.Consumed().size());
+}
+
+// The server consumed it but its reply was lost: the next request finds it consumed.
+TEST_F(PurchaseDurability, AConsumeWhoseReplyWasLostDoesNotBlockLaterPurchases)
+{
+    EXPECT_EQ(PurchaseResultReporter::kPaid, Buy(7));
+    billing.QueueDrop(BillingServer::kConsume);
+    EXPECT_EQ(PurchaseResultReporter::kFailed, Buy(8));
+    ASSERT_EQ(1u, Pending().size());
+
+    EXPECT_EQ(PurchaseResultReporter::kPaid, Buy(7));
+    EXPECT_EQ(8, Reporter()->GetBoughtIdx());
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(PurchaseResultReporter::kPaid, Buy(7));
+    EXPECT_EQ(7, Reporter()->GetBoughtIdx());
+}
+
+} // namespace
