@@ -1,5 +1,4 @@
-#include "tests/game/coop/CoopPanelTestBed.h"
-
+#include "engine/graphics/Vtgraphic.h"
 #include "game/coop/SNGAttackData.h"
 #include "game/coop/SNGAttackFriendRow.h"
 #include "game/coop/SNGAttackFriends.h"
@@ -7,15 +6,17 @@
 #include "game/coop/SNGAttackPanel.h"
 #include "game/coop/SNGMainPanel.h"
 #include "game/coop/SNGResultPanel.h"
-#include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/ui/Scroll.h"
 #include "game/startup/TutorialManager.h"
+#include "tests/game/coop/CoopPanelTestBed.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <algorithm>
+
 #include <functional>
 #include <memory>
 
@@ -90,6 +91,21 @@ TEST_F(CoopAttackPanel, TheListKeepsTheOwnAttackAndFriendsAttacksByState)
     EXPECT_EQ(std::vector<int>{4}, Group(SNGAttackPanel::kFinishedGroup));
     EXPECT_EQ(std::vector<int>{3}, Group(SNGAttackPanel::kRunningGroup));
     EXPECT_TRUE(TextsOfType(kIndicatorType).empty()) << "the indicator closes with the reply";
+}
+
+// A new list scrolls back to its top and leaves the list area where it is.
+TEST_F(CoopAttackPanel, ANewListScrollsToTheTopInPlace)
+{
+    server.QueueReply("coop_attack_information",
+                      AttackList({}, {}, {Attack(3, 52, "2002", 0), Attack(4, 51, "2001", 1)}));
+    Open();
+    const VtRect area = List()->GetScroll()->GetViewRect();
+    ASSERT_GT(area.x + area.y, 0.0);
+    const_cast<Scroll*>(List()->GetScroll())->SetOffset(0, 40);
+    ASSERT_TRUE(Settled());
+    EXPECT_DOUBLE_EQ(0.0, List()->GetScroll()->GetOffset().y);
+    EXPECT_DOUBLE_EQ(area.x, List()->GetScroll()->GetViewRect().x);
+    EXPECT_DOUBLE_EQ(area.y, List()->GetScroll()->GetViewRect().y);
 }
 
 TEST_F(CoopAttackPanel, AFailedReplyShowsTheServerMessageAndKeepsTheList)
