@@ -2,11 +2,14 @@
 
 #include "engine/platform/device/VtNotificationManager.h"
 #include "engine/platform/system/VtDebug.h"
+#include "engine/platform/widgets/VtAlertView.h"
 #include "game/social/VtCorvaneS.h"
 #include "game/social/VtCorvaneSUser.h"
+#include "port/app/AppDriver.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Paths.h"
 #include "port/plist/PropertyList.h"
+#include "port/ui/views/Window.h"
 #include "sdk/community/CVUser.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
@@ -38,6 +41,8 @@ std::string ConfiguredGameCode()
 }
 
 std::string TextOf(const char* text) { return text ? text : ""; }
+
+void QuitOnDismissal(int /*buttonIndex*/) { port::AppDriver::RequestQuit(); }
 
 } // namespace
 
@@ -163,6 +168,30 @@ std::string VtCorvaneSIOS::GetVersion()
     const Json::Value versions = MobilePlatform::getVersions();
     return versions.isObject() && versions[kVersionKey].isString() ? versions[kVersionKey].asString()
                                                                    : std::string();
+}
+
+void VtCorvaneSIOS::RequestLoadBanner(const char* /*userId*/, int rotation, int position, int /*channel*/, int skin)
+{
+    port::MainThreadQueue::Post([rotation, position, skin] {
+        MobilePlatform::createBannerView_rotationType_positionType_skinType(port::ui::Window::RootViewController(),
+                                                                            rotation, position, skin);
+    });
+}
+
+void VtCorvaneSIOS::RequestRemoveBanner()
+{
+    port::MainThreadQueue::Post([] { MobilePlatform::hideBannerView(port::ui::Window::RootViewController()); });
+}
+
+void VtCorvaneSIOS::ShowCloseAlert(const char* title, const char* message)
+{
+    VtAlertView* alert = VtAlertView::GetInstance();
+    alert->Clear();
+    alert->Title_Set(title);
+    alert->Message_Set(message);
+    alert->Button_Add("OK");
+    alert->Callback_Set(&QuitOnDismissal);
+    alert->Start();
 }
 
 void VtCorvaneSIOS::onSetPurchaseResult(const char* text) { VtCorvaneS::GetInstance()->SetPurchaseResult(text); }

@@ -36,8 +36,15 @@ class VtCorvaneSIOS : public CorvaneBillingDelegate {
                             const char* consumeUrl, const char* payloadKey);
     // Starts the store purchase; its outcome comes back as event 14 or 15.
     void PurchaseRequest(const char* productId, const char* receiver);
+    // The publisher's banner over the root view with the rotation, position and skin
+    // numbers; the user id and channel are not shown.
+    void RequestLoadBanner(const char* userId, int rotation, int position, int channel, int skin);
+    // Hides the banner.
+    void RequestRemoveBanner();
     // The SDK's "RevavurI_ZAZ_IOS" version text, empty without one.
     static std::string GetVersion();
+    // A system alert with an "OK" button; its dismissal ends the game.
+    void ShowCloseAlert(const char* title, const char* message);
 
     // Event 12 for a success or the response 81921, else 13.
     static int EventOfInitialization(const CVResult& result);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SocialManager* social = SocialManager::GetInstance();
     if (!social->GetMyUser()) {
         auto me = std::make_unique<SocialUser>();
-        me->SetIdText("fuzzer");
+        me->SetId("fuzzer");
         me->m_nKind = SocialUser::kOwnUser;
         social->GetNetwork()->AddUser(std::move(me));
     }

@@ -187,7 +187,7 @@ void PopupSocial::OnRandomFriendsReply(RXHttpRequest& reply)
         user->m_nKind = SocialUser::kRandomUser;
         if (const char* key = XmlFindChildText(data, "friendsemail")) {
             user->m_llId = std::atoll(key);
-            user->SetIdText(key);
+            user->SetId(key);
         }
         user->m_byLevel = 1;
         if (const char* nickname = XmlFindChildText(data, "friendsnickname"))

@@ -1,6 +1,10 @@
 #include "game/social/Social.h"
 
 #include "game/foundation/player/SocialUser.h"
+#include "engine/graphics/VtGraphic2D.h"
+#include "engine/graphics/VtGraphicResourceManager2D.h"
+#include "engine/graphics/VtGraphicTexture2D.h"
+#include "engine/platform/files/VtSafePath.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/text/TextScript.h"
 
@@ -10,6 +14,12 @@
 namespace {
 
 constexpr int kPlaceholderCount = 2;
+
+SocialUser* FirstWithId(const std::vector<SocialUser*>& users, int64_t id)
+{
+    const auto found = std::find_if(users.begin(), users.end(), [id](const SocialUser* user) { return user->m_llId == id; });
+    return found == users.end() ? nullptr : *found;
+}
 
 } // namespace
 
@@ -98,6 +108,31 @@ void Social::AddPlaceholderFriends()
         user->SetNickname(TextScript::GetInstance()->GetText(key));
         AddUser(std::move(user));
     }
+}
+
+void Social::SetUserProfileImage(SocialUser* user, const char* folder)
+{
+    if (!user || !user->m_bImageReady || user->m_pImage)
+        return;
+    // The file name comes from a downloaded address: it stays inside the folder.
+    if (!VtSafePath::IsAcceptable(user->m_szImageFile, false)) {
+        VtDebug_Log("Social : refused profile picture name");
+        return;
+    }
+    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
+    VtGraphicTexture2D* image = textures.Image_Load(folder, user->m_szImageFile);
+    if (image && image->GetWidth() <= 0) {
+        // Not a picture: no texture at all rather than an empty one.
+        textures.Image_Delete(image);
+        image = nullptr;
+    }
+    SocialUser* holder = m_myUser && m_myUser->m_llId == user->m_llId ? m_myUser : nullptr;
+    if (!holder)
+        holder = FirstWithId(m_friends, user->m_llId);
+    if (!holder)
+        holder = FirstWithId(m_nonPlayingFriends, user->m_llId);
+    if (holder)
+        holder->m_pImage = image;
 }
 
 SocialUser* Social::GetFriend(int index) const

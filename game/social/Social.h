@@ -55,6 +55,10 @@ class Social {
     virtual double GetMessageInterval() { return kMessageInterval; }
     // The network's lobby menu action.
     virtual void OnMenuButton() {}
+    // Loads a ready, not yet loaded picture of the user from the folder (the picture cache)
+    // onto the listed record with the user's id: the own record, else the first friend,
+    // else the first friend who does not play; with no such record it is kept nowhere.
+    virtual void SetUserProfileImage(SocialUser* user, const char* folder);
 
     // Takes ownership. Kind 0 becomes the own record; kinds 1 and 3 join the friend list,
     // kind 2 the list of friends who do not play.

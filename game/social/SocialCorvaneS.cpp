@@ -160,7 +160,7 @@ void SocialCorvaneS::LogInAsGuest()
     user->m_nKind = SocialUser::kOwnUser;
     user->m_llId = std::strtoll(idText.c_str(), nullptr, 10);
     user->m_bGuest = 1;
-    user->SetIdText(idText.c_str());
+    user->SetId(idText.c_str());
     user->SetNickname(Text("Guest_name"));
     user->SetUserKey(idText.c_str());
     AddUser(std::move(user));
@@ -206,7 +206,7 @@ std::unique_ptr<SocialUser> SocialCorvaneS::MakeFacebookUser(const VtFacebookFri
     user->m_byLevel = 1;
     user->m_nKind = kind;
     user->m_llId = std::strtoll(facebookUser.GetUid(), nullptr, 10);
-    user->SetIdText(facebookUser.GetUid());
+    user->SetId(facebookUser.GetUid());
     const char* name = facebookUser.GetName();
     user->SetNickname(name[0] ? name : Text("nicknameisnull"));
     user->SetPicture(facebookUser.GetPictureUrl());

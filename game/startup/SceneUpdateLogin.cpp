@@ -102,7 +102,7 @@ void SceneUpdate::RecvHttp_RandomFriends(RXHttpRequest* reply)
         user->m_nKind = SocialUser::kRandomUser;
         if (const char* email = XmlFindChildText(row, "friendsemail")) {
             user->m_llId = std::strtoll(email, nullptr, 10);
-            user->SetIdText(email);
+            user->SetId(email);
         }
         user->m_byLevel = 1;
         if (const char* nickname = XmlFindChildText(row, "friendsnickname"))

@@ -4,10 +4,13 @@
 #include "port/app/OffscreenDriver.h"
 #include "port/app/WindowDriver.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace port {
 namespace {
+
+std::atomic<bool> g_quitRequested{false};
 
 bool DisplayExists()
 {
@@ -24,5 +27,9 @@ std::unique_ptr<AppDriver> AppDriver::Create(const AppOptions& options)
         return std::make_unique<WindowDriver>(options);
     return std::make_unique<OffscreenDriver>(options);
 }
+
+void AppDriver::RequestQuit() { g_quitRequested.store(true); }
+
+bool AppDriver::QuitRequested() { return g_quitRequested.load(); }
 
 } // namespace port

@@ -21,6 +21,11 @@ public:
     // The window driver when a display exists and offscreen was not asked for,
     // otherwise the offscreen driver.
     static std::unique_ptr<AppDriver> Create(const AppOptions& options);
+
+    // Asks the running driver to end the run after its current turn, as a platform alert
+    // that closes the game does; safe from any thread.
+    static void RequestQuit();
+    static bool QuitRequested();
 };
 
 } // namespace port

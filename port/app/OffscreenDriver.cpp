@@ -52,6 +52,8 @@ void OffscreenDriver::RunFrames(AppClient& client)
     for (long long n = 0; m_options.frames < 0 || n < m_options.frames; ++n) {
         if (MainThreadQueue::HasPending())
             client.RunMainThreadTasks();
+        if (QuitRequested())
+            break;
         ui::Window::EndTurn();
         DisplayLink::TickAll();
         client.WaitFrameIdle();

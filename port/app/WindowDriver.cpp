@@ -64,6 +64,8 @@ void WindowDriver::Loop(AppClient& client, SdlGlWindow& window)
             return;
         if (MainThreadQueue::HasPending())
             client.RunMainThreadTasks();
+        if (QuitRequested())
+            break;
         ui::Window::EndTurn();
         DisplayLink::TickAll();
         nextRefresh += interval;

@@ -14,7 +14,7 @@ void CopyText(char* field, size_t size, const char* text, size_t longest)
 
 } // namespace
 
-void SocialUser::SetIdText(const char* text) { CopyText(m_szId, sizeof m_szId, text, kLongestIdText); }
+void SocialUser::SetId(const char* text) { CopyText(m_szId, sizeof m_szId, text, kLongestId); }
 
 void SocialUser::SetNickname(const char* text) { CopyText(m_szNickname, sizeof m_szNickname, text, kLongestNickname); }
 

@@ -8,7 +8,7 @@
 class VtGraphicTexture2D;
 
 struct SocialUser {
-    static constexpr int kLongestIdText = 62;
+    static constexpr int kLongestId = 62;
     static constexpr int kLongestNickname = 40;
     static constexpr int kLongestUserKey = 62;
     static constexpr int kLongestImageFile = 62;
@@ -28,7 +28,7 @@ struct SocialUser {
     };
 
     // Keeps at most 62 characters.
-    void SetIdText(const char* text);
+    void SetId(const char* text);
     // Keeps at most 40 characters.
     void SetNickname(const char* text);
     // Keeps at most 62 characters.

@@ -106,7 +106,7 @@ class FriendBattleFixture : public ::testing::Test {
         user->m_nKind = SocialUser::kPlayingFriend;
         user->m_llId = id;
         user->m_nSeq = seq;
-        user->SetIdText(std::to_string(id).c_str());
+        user->SetId(std::to_string(id).c_str());
         user->SetNickname("Rival");
         user->m_pNetworkUser = testsupport::SocialNetworkFixture::FacebookRecord(id, "Rival");
         SocialManager::GetInstance()->AddOrMergeUser(std::move(user));

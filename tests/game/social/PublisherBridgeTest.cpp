@@ -1,10 +1,12 @@
 // The publisher bridge against the publisher-service fake: what it does before it exists,
-// the stored sign-in falling back to the Facebook channel, the start-up outcome, the user
-// record and token, the store purchase object and events nobody listens to.
+// the stored sign-in falling back to the Facebook channel, a token request that fails, the
+// user request, the start-up outcome, the user record and token, the store purchase object,
+// the banner requests, the closing alert and events nobody listens to.
 
 #include "engine/ios/VtCorvaneSIOS.h"
 #include "game/social/VtCorvaneS.h"
 #include "game/social/VtCorvaneSUser.h"
+#include "port/app/AppDriver.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/StoreClient.h"
@@ -12,14 +14,17 @@
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/app/standins/UiScript.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakeAccountService.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkEnvironment.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +40,24 @@ class PublisherBridge : public testsupport::TempHomeTest {
         g_events.clear();
         VtCorvaneS::GetInstance()->Callback_Set(&Collect);
     }
+
+    // The account 1001 tied to the Facebook id 100077, whose log-in the Facebook client opens;
+    // no stored sign-in exists, so a sign-in goes through the Facebook channel.
+    static void ScriptFacebookAccount(testsupport::SdkEnvironment& environment, testsupport::FacebookScript& facebook)
+    {
+        environment.Configure(std::string("corvanes"));
+        testsupport::FakeAccount account;
+        account.cn = "1001";
+        account.facebookId = "100077";
+        account.facebookIdSetting = true;
+        environment.Publisher().Accounts().AddFacebookAccount(account);
+        facebook.LoginOpens("fb-token");
+        Json::Value me(Json::objectValue);
+        me["id"] = "100077";
+        facebook.GraphResult("me", me);
+    }
+
+    static bool Received(int event) { return std::find(g_events.begin(), g_events.end(), event) != g_events.end(); }
 
     static bool WaitFor(int event)
     {
@@ -57,17 +80,8 @@ TEST_F(PublisherBridge, NothingHappensBeforeInitialize)
 TEST_F(PublisherBridge, AFailedStoredSignInFallsBackToTheFacebookChannel)
 {
     testsupport::SdkEnvironment environment;
-    environment.Configure(std::string("corvanes"));
-    testsupport::FakeAccount account;
-    account.cn = "1001";
-    account.facebookId = "100077";
-    account.facebookIdSetting = true;
-    environment.Publisher().Accounts().AddFacebookAccount(account);
     testsupport::FacebookScript facebook;
-    facebook.LoginOpens("fb-token");
-    Json::Value me(Json::objectValue);
-    me["id"] = "100077";
-    facebook.GraphResult("me", me);
+    ScriptFacebookAccount(environment, facebook);
 
     VtCorvaneS* bridge = VtCorvaneS::GetInstance();
     bridge->Initialize();
@@ -94,6 +108,78 @@ TEST_F(PublisherBridge, AFailedStoredSignInFallsBackToTheFacebookChannel)
     EXPECT_STREQ("", bridge->PurchaseResult_Get());
     EXPECT_FALSE(std::find(g_events.begin(), g_events.end(), VtCorvaneSEvent_Purchase_Fail) != g_events.end());
     EXPECT_TRUE(WaitFor(VtCorvaneSEvent_Purchase_Fail));
+}
+
+TEST_F(PublisherBridge, ASignInWhoseTokenRequestFailsEndsWithSignInFailed)
+{
+    testsupport::SdkEnvironment environment;
+    testsupport::FacebookScript facebook;
+    ScriptFacebookAccount(environment, facebook);
+    environment.Publisher().QueueReply("POST", std::string(testsupport::FakeAccountService::kChannelSignInPath) + "WithDevice",
+                                       testsupport::FakeAccountService::kSignInReplyWithoutToken);
+
+    VtCorvaneS* bridge = VtCorvaneS::GetInstance();
+    bridge->Initialize();
+    ASSERT_TRUE(WaitFor(VtCorvaneSEvent_Initialize));
+    bridge->AutoSignIn(1);
+    ASSERT_TRUE(WaitFor(VtCorvaneSEvent_Login_Fail));
+    EXPECT_FALSE(Received(VtCorvaneSEvent_Login));
+    EXPECT_EQ(nullptr, bridge->UserToken_Get()) << "no token is stored";
+}
+
+TEST_F(PublisherBridge, TheUserRequestStoresTheKeyAndKeepsTheToken)
+{
+    testsupport::SdkEnvironment environment;
+    testsupport::FacebookScript facebook;
+    ScriptFacebookAccount(environment, facebook);
+    environment.Publisher().Community().SetCipher(testsupport::publisher_vectors::kKeyHex,
+                                                  testsupport::publisher_vectors::kIvHex);
+    Json::Value profile(Json::objectValue);
+    profile["cn"] = "1001";
+    environment.Publisher().Community().AddProfile(profile);
+    VtCorvaneS* bridge = VtCorvaneS::GetInstance();
+    bridge->Initialize();
+    ASSERT_TRUE(WaitFor(VtCorvaneSEvent_Initialize));
+    bridge->AutoSignIn(1);
+    ASSERT_TRUE(WaitFor(VtCorvaneSEvent_Login));
+    const std::string token = bridge->UserToken_Get();
+    bridge->UserInfo_Set("stale", nullptr, nullptr, nullptr);
+
+    bridge->Platform()->requestGetUser();
+    ASSERT_TRUE(WaitFor(VtCorvaneSEvent_GetUser));
+    EXPECT_EQ("1001", bridge->UserInfo_Get()->userKey);
+    EXPECT_EQ(token, bridge->UserToken_Get());
+}
+
+// The banner requests reach the SDK on a later main-loop turn with the banner's numbers.
+TEST_F(PublisherBridge, TheBannerRequestsReachTheSdkOnALaterTurn)
+{
+    testsupport::SdkEnvironment environment;
+    ASSERT_NE(nullptr, environment.Start());
+    testsupport::LogCapture log;
+    VtCorvaneSIOS platform;
+    platform.RequestLoadBanner("1001", 1, 2, 5, 0);
+    platform.RequestRemoveBanner();
+    EXPECT_EQ(0u, log.Count("createBannerView rotationType:1 positionType:2 skinType:0"));
+    port::MainThreadQueue::RunPending();
+    EXPECT_EQ(1u, log.Count("createBannerView rotationType:1 positionType:2 skinType:0"));
+    EXPECT_EQ(1u, log.Count("hideBannerView"));
+}
+
+TEST_F(PublisherBridge, TheCloseAlertOffersOkAndItsDismissalEndsTheRun)
+{
+    testsupport::UiScript ui;
+    VtCorvaneSIOS platform;
+    platform.ShowCloseAlert("Maintenance", "The game closes now.");
+    ASSERT_EQ(1u, ui.Alerts().size());
+    EXPECT_EQ("Maintenance", ui.Alerts()[0].title);
+    EXPECT_EQ("The game closes now.", ui.Alerts()[0].message);
+    EXPECT_EQ((std::vector<std::string>{"OK"}), ui.Alerts()[0].buttons);
+    EXPECT_FALSE(port::AppDriver::QuitRequested());
+
+    ASSERT_TRUE(ui.AnswerAlert(0));
+    port::MainThreadQueue::RunPending();
+    EXPECT_TRUE(port::AppDriver::QuitRequested());
 }
 
 TEST_F(PublisherBridge, TheStartUpOutcomeChoosesReadyOrFailed)

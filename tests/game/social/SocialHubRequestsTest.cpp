@@ -194,7 +194,7 @@ TEST_F(SocialHubRequests, AFriendKeyWithQuerySeparatorsStaysOneMember)
 {
     Player()->SetPopupInviteReward(true);
     SocialUser* invitee = SocialNetworkFixture::AddInvitee(700, "Cy");
-    invitee->SetIdText("a&b=c");
+    invitee->SetId("a&b=c");
     PopupSocial* hub = OpenHub();
     ASSERT_NE(nullptr, hub);
     hub->SetMode(PopupSocial::kInvitations);

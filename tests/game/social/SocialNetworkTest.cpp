@@ -1,10 +1,13 @@
 // The records and codes every social network shares: the event queue and result code, the
-// lists by kind, merging a known id, the placeholder friends, removal by kind, and the
-// text and picture limits of a record.
+// lists by kind, merging a known id, the placeholder friends, removal by kind, the text
+// and picture limits of a record, and loading a cached profile picture onto a record.
 
+#include "engine/graphics/VtGraphicTexture2D.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/social/SocialCorvaneS.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/render/PngFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,13 @@ class SocialNetwork : public testsupport::TempHomeTest {
         SocialUser* added = user.get();
         network.AddUser(std::move(user));
         return added;
+    }
+
+    // A 4 x 4 picture.
+    static void WritePicture(const std::string& path)
+    {
+        testsupport::TestRoots::WriteFile(
+            path, testsupport::PngFixture::Encode(4, 4, testsupport::PngFixture::kRgba, std::vector<uint8_t>(64, 0xC0)));
     }
 
     // A network that is never initialised: no bridge is touched.
@@ -125,6 +135,58 @@ TEST_F(SocialNetwork, RecordTextsAndPicturesKeepTheirLimits)
         user.SetPicture(c.url);
         EXPECT_EQ(c.kept, user.m_pszImageUrl);
         EXPECT_STREQ(c.file, user.m_szImageFile);
+    }
+}
+
+// The picture lands on the listed record that carries the user's id, whichever record asks.
+TEST_F(SocialNetwork, AProfilePictureLandsOnTheListedRecordWithTheUsersId)
+{
+    testsupport::GlTestContext gl;
+    const std::string folder = m_roots.Base() + "/pictures";
+    WritePicture(folder + "/7.png");
+    struct Case {
+        const char* name;
+        int listedKind; // -1: nobody listed carries the id
+    };
+    for (const Case& c : {Case{"own record", SocialUser::kOwnUser}, Case{"friend", SocialUser::kPlayingFriend},
+                          Case{"friend who does not play", SocialUser::kOtherFriend}, Case{"nobody", -1}}) {
+        SCOPED_TRACE(c.name);
+        network.DeleteAllUsers();
+        Add(SocialUser::kOwnUser, 1);
+        SocialUser* listed = c.listedKind >= 0 ? Add(c.listedKind, 7) : nullptr;
+        SocialUser asking;
+        asking.m_llId = 7;
+        asking.m_bImageReady = true;
+        asking.SetImageFile("7.png");
+
+        network.SetUserProfileImage(&asking, folder.c_str());
+        EXPECT_EQ(nullptr, asking.m_pImage) << "only the listed record keeps the picture";
+        if (listed) {
+            ASSERT_NE(nullptr, listed->m_pImage);
+            EXPECT_EQ(4, listed->m_pImage->GetWidth());
+        }
+    }
+}
+
+TEST_F(SocialNetwork, NoProfilePictureFromAnUnreadyRecordAHostileNameOrAFileThatIsNoImage)
+{
+    testsupport::GlTestContext gl;
+    const std::string folder = m_roots.Base() + "/pictures";
+    WritePicture(folder + "/7.png");
+    testsupport::TestRoots::WriteFile(folder + "/damaged.png", "<html>not found</html>");
+    WritePicture(m_roots.Base() + "/outside.png");
+    struct Case {
+        const char* file;
+        bool ready;
+    };
+    for (const Case& c : {Case{"7.png", false}, Case{"../outside.png", true}, Case{"damaged.png", true}}) {
+        SCOPED_TRACE(c.file);
+        SocialUser* listed = Add(SocialUser::kPlayingFriend, 7);
+        listed->m_bImageReady = c.ready;
+        listed->SetImageFile(c.file);
+        network.SetUserProfileImage(listed, folder.c_str());
+        EXPECT_EQ(nullptr, listed->m_pImage);
+        network.DeleteAllUsers();
     }
 }
 

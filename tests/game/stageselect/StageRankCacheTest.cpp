@@ -48,7 +48,7 @@ SocialUser* AddUser(int kind, int seq)
     user->m_nKind = kind;
     user->m_llId = 1000 + seq;
     user->m_nSeq = seq;
-    user->SetIdText(std::to_string(1000 + seq).c_str());
+    user->SetId(std::to_string(1000 + seq).c_str());
     SocialUser* added = user.get();
     if (kind == SocialUser::kOwnUser)
         testsupport::SetOwnSocialUser(std::move(user));

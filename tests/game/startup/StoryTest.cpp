@@ -40,7 +40,7 @@ StoryManager* Manager()
 void SignIn(const char* id)
 {
     auto me = std::make_unique<SocialUser>();
-    me->SetIdText(id);
+    me->SetId(id);
     testsupport::SetOwnSocialUser(std::move(me));
 }
 

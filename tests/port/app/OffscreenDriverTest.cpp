@@ -46,11 +46,14 @@ public:
         surface->Present();
         surface->ReleaseCurrent();
         calls.push_back("frame");
+        if (frames == quitAfterFrame)
+            port::AppDriver::RequestQuit();
     }
 
     std::vector<std::string> calls;
     bool launchedWithSurface = false;
     int frames = 0;
+    int quitAfterFrame = -1;
     std::unique_ptr<port::DisplayLink> link;
 };
 
@@ -104,6 +107,27 @@ TEST(OffscreenDriver, AScreenshotThatCannotBeWrittenEndsWithStatus1)
     RecordingClient client;
 
     EXPECT_EQ(1, port::OffscreenDriver(options).Run(client));
+}
+
+// A quit request (a closing alert's OK) ends the run before the next frame, as a normal end.
+TEST(OffscreenDriver, AQuitRequestEndsTheRunBeforeTheNextFrame)
+{
+    testsupport::TestRoots roots;
+    port::AppOptions options;
+    options.width = 16;
+    options.height = 16;
+    options.frames = 5;
+    options.screenshot = roots.Base() + "/shot.png";
+    RecordingClient client;
+    client.quitAfterFrame = 2;
+
+    EXPECT_EQ(0, port::OffscreenDriver(options).Run(client));
+
+    EXPECT_EQ((std::vector<std::string>{"launch", "task", "frame", "frame", "terminate"}), client.calls);
+    png_image image;
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(ReadPng(options.screenshot, &image, &pixels));
+    EXPECT_EQ(2, pixels[0]) << "the last frame drawn is the one written";
 }
 
 } // namespace

@@ -31,7 +31,7 @@ std::string InSaveFolder(const char* name)
 void SetOwnSocialUser(const char* idText, int16_t petType)
 {
     auto user = std::make_unique<SocialUser>();
-    user->SetIdText(idText);
+    user->SetId(idText);
     user->m_shPetType = petType;
     SetOwnSocialUser(std::move(user));
 }

@@ -22,7 +22,7 @@ SocialUser* Add(int kind, int64_t id, const char* nickname, int32_t seq)
     user->m_llId = id;
     user->m_nSeq = seq;
     user->m_byLevel = 1;
-    user->SetIdText(std::to_string(id).c_str());
+    user->SetId(std::to_string(id).c_str());
     user->SetNickname(nickname);
     if (kind != SocialUser::kRandomUser)
         user->m_pNetworkUser = SocialNetworkFixture::FacebookRecord(id, nickname);

@@ -59,7 +59,7 @@ class FriendSupportTest : public BattleSceneTest {
         auto user = std::make_unique<SocialUser>();
         user->m_nKind = SocialUser::kPlayingFriend;
         user->m_llId = id;
-        user->SetIdText(std::to_string(id).c_str());
+        user->SetId(std::to_string(id).c_str());
         user->SetNickname(("friend" + std::to_string(id)).c_str());
         user->m_byLevel = static_cast<uint8_t>(level);
         user->m_byPlaceholder = static_cast<uint8_t>(placeholder);

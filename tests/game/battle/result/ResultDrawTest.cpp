@@ -144,7 +144,7 @@ TEST_F(ResultDrawTest, RankUpLayerDrawsItsButtonsOnceTheyAct)
         auto rival = std::make_unique<SocialUser>();
         rival->m_nKind = random ? SocialUser::kRandomUser : SocialUser::kPlayingFriend;
         rival->m_llId = 901;
-        rival->SetIdText("901");
+        rival->SetId("901");
         rival->m_nRankScore = 10;
         rival->m_bRandomUser = random ? 1 : 0;
         SocialManager::GetInstance()->AddOrMergeUser(std::move(rival));

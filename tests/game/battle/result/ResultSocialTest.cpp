@@ -96,7 +96,7 @@ class ResultSocialTest : public ResultTestBed {
         user->m_nKind = random ? SocialUser::kRandomUser : SocialUser::kPlayingFriend;
         user->m_nSeq = seq;
         user->m_llId = 5000 + seq;
-        user->SetIdText(std::to_string(5000 + seq).c_str());
+        user->SetId(std::to_string(5000 + seq).c_str());
         user->SetNickname(("friend" + std::to_string(seq)).c_str());
         user->m_nRankScore = rankScore;
         user->m_byPlaceholder = static_cast<uint8_t>(placeholder);

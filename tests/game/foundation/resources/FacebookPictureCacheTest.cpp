@@ -25,7 +25,7 @@ class FacebookPictureCache : public ::testing::Test {
     static SocialUser User(const char* id)
     {
         SocialUser user;
-        user.SetIdText(id);
+        user.SetId(id);
         return user;
     }
 

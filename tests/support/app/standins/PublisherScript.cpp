@@ -62,7 +62,7 @@ void PublisherScript::SignIn(const Account& account)
         me->m_llId = std::strtoll(account.userId.c_str(), nullptr, 10);
         me->m_bUnmatched = 1;
         me->m_byLevel = 1;
-        me->SetIdText(account.userId.c_str());
+        me->SetId(account.userId.c_str());
         me->SetNickname(account.nickname.c_str());
         me->SetUserKey(bridge->UserInfo_Get()->userKey.c_str());
         me->m_pszUserToken = bridge->UserToken_Get();

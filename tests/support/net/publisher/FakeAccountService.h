@@ -71,6 +71,11 @@ class FakeAccountService {
         "<response><errorCode>0</errorCode><clients><cn>1001</cn><DisplayCn>P-1001</DisplayCn></clients>"
         "<cookies><PublicToken>pub</PublicToken><SecureToken>sec</SecureToken></cookies><servers>"
         "<PersistentSignToken>pst</PersistentSignToken><userToken>ut</userToken></servers></response>";
+    // A sign-in reply that gives no user token: the token request after it fails.
+    static constexpr const char* kSignInReplyWithoutToken =
+        "<response><errorCode>0</errorCode><clients><cn>1001</cn><DisplayCn>P-1001</DisplayCn></clients>"
+        "<cookies><PublicToken>pub</PublicToken><SecureToken>sec</SecureToken></cookies><servers>"
+        "<PersistentSignToken>pst</PersistentSignToken></servers></response>";
     static constexpr const char* kRefreshedToken = "NEW+TOKEN";
     static constexpr int kDeviceCount = 2;
     static constexpr const char* kLastLoginReply = "[{\"cn\":\"1001\",\"lastLogin\":\"20231114\"}]";
