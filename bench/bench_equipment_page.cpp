@@ -3,12 +3,12 @@
 // equipping pass and one automatic selling pass over that bag. Every frame ends with glFinish.
 
 #include "bench/BenchEnvironment.h"
+#include "bench/BenchGameTables.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/tables/GameTableLoader.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/Scroll.h"
@@ -20,12 +20,10 @@
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
-#include "tests/support/tables/MinimumGameData.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -36,20 +34,6 @@ constexpr int kKinds = 7;
 constexpr int kIndexes = 8;
 // Pixels the list moves per frame, down to its end and back up.
 constexpr double kScrollStep = 7.0;
-
-bool LoadGameTables()
-{
-    std::string error;
-    if (!testsupport::MinimumGameData().WriteInto(UserDataManager::GetInstance()->GetSaveFolderPath(), &error)) {
-        std::fprintf(stderr, "bench_equipment_page: %s\n", error.c_str());
-        return false;
-    }
-    GameTableLoader loader;
-    int result = -1;
-    while (result < 0)
-        result = loader.LoadNextTable();
-    return result == 0;
-}
 
 // Properties of every kind and index, levels and stats spread so the passes have choices.
 void AddProperties()
@@ -98,7 +82,7 @@ bool Ready()
         if (!testsupport::LobbySpriteFixtures::Write(bundle) || !testsupport::SpriteFixtureBundle::Write(bundle) ||
             !testsupport::PopupSheet::Write(bundle) || !testsupport::UiSpriteFixtures::Write(bundle))
             return false;
-        if (!LoadGameTables())
+        if (!bench::LoadMinimumGameTables("bench_equipment_page"))
             return false;
         GameDataTable::GetInstance()->RegisterSpriteFiles();
         AddProperties();

@@ -4,12 +4,12 @@
 // Every frame ends with glFinish.
 
 #include "bench/BenchEnvironment.h"
+#include "bench/BenchGameTables.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/tables/GameTableLoader.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialRow.h"
@@ -18,13 +18,11 @@
 #include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
-#include "tests/support/tables/MinimumGameData.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -32,20 +30,6 @@ namespace {
 constexpr int kFriends = 300;
 // Points the list moves per frame during the fling, down to its end and back up.
 constexpr double kFlingStep = 40.0;
-
-bool LoadGameTables()
-{
-    std::string error;
-    if (!testsupport::MinimumGameData().WriteInto(UserDataManager::GetInstance()->GetSaveFolderPath(), &error)) {
-        std::fprintf(stderr, "social_hub_bench: %s\n", error.c_str());
-        return false;
-    }
-    GameTableLoader loader;
-    int result = -1;
-    while (result < 0)
-        result = loader.LoadNextTable();
-    return result == 0;
-}
 
 void AddFriends()
 {
@@ -68,7 +52,7 @@ bool Ready()
         if (!testsupport::SpriteFixtureBundle::Write(bundle) || !testsupport::PopupSheet::Write(bundle) ||
             !testsupport::UiSpriteFixtures::Write(bundle) || !testsupport::SocialSpriteFixtures::Write(bundle))
             return false;
-        if (!LoadGameTables())
+        if (!bench::LoadMinimumGameTables("social_hub_bench"))
             return false;
         GameDataTable::GetInstance()->RegisterSpriteFiles();
         AddFriends();

@@ -181,9 +181,16 @@ void StringManager::ReleaseString(StringUnit* unit)
     for (auto entry = m_units.begin(); entry != m_units.end(); ++entry) {
         if (entry->second != unit)
             continue;
+        // The font's rendering made when the unit was drawn goes with the unit's last reference.
+        const bool systemFont = unit->IsSystemFont();
+        const VtRect box = systemFont ? unit->GetRect() : VtRect();
+        const double fontSize = systemFont ? unit->GetFontSize() : 0.0;
+        const std::string text = systemFont && unit->GetText() ? unit->GetText() : "";
         if (unit->Release(false)) {
             delete unit;
             m_units.erase(entry);
+            if (systemFont)
+                VtSystemFont::GetInstance()->ReleaseText(box, fontSize, text.c_str());
         }
         return;
     }

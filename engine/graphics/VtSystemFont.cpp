@@ -38,7 +38,11 @@ VtSystemFontUnit* VtSystemFont::Create(const VtRect& box, double fontSize, int32
                                        float strokeWidth)
 {
     VtSystemFontUnit* unit = Find(box, fontSize, alignment, text, strokeWidth);
-    return unit ? unit : CreateUnit(kFontName, box, fontSize, alignment, text, strokeWidth);
+    if (unit)
+        return unit;
+    unit = CreateUnit(kFontName, box, fontSize, alignment, text, strokeWidth);
+    unit->MarkListOwned();
+    return unit;
 }
 
 void VtSystemFont::Draw(const VtRect& box, double fontSize, int32_t alignment, const char* text, float strokeWidth)
@@ -83,6 +87,19 @@ void VtSystemFont::DeleteMatching(const VtRect& box, double fontSize, int32_t al
             m_units->RemoveCurrent();
             break;
         }
+    }
+    m_units->Unlock();
+}
+
+void VtSystemFont::ReleaseText(const VtRect& box, double fontSize, const char* text)
+{
+    m_units->Lock();
+    while (!m_units->IsEnd()) {
+        const VtSystemFontUnit* unit = m_units->Current();
+        if (unit->IsListOwned() && unit->IsSameText(box, fontSize, text))
+            m_units->RemoveCurrent();
+        else
+            m_units->Next();
     }
     m_units->Unlock();
 }

@@ -20,7 +20,7 @@ class VtSystemFont {
     void SetColor(const VtGraphic_Color& color) { m_color = color; }
     VtGraphic_Color GetColor() const { return m_color; }
 
-    // The matching unit, else a new one.
+    // The matching unit, else a new one that only the list keeps.
     VtSystemFontUnit* Create(const VtRect& box, double fontSize, int32_t alignment, const char* text,
                              float strokeWidth);
     // Finds or creates the unit and draws it at the box's position.
@@ -32,6 +32,9 @@ class VtSystemFont {
     void Delete(VtSystemFontUnit* unit);
     // Frees the first matching unit.
     void DeleteMatching(const VtRect& box, double fontSize, int32_t alignment, const char* text, float strokeWidth);
+    // Frees the list's own renderings of the text in a box of that size at that font size;
+    // units handed out by CreateUnit stay with their holders.
+    void ReleaseText(const VtRect& box, double fontSize, const char* text);
     void ReleaseAll();
 
     int GetCount() const;

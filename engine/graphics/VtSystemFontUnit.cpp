@@ -65,9 +65,13 @@ void VtSystemFontUnit::SetAlign(int32_t alignment)
 bool VtSystemFontUnit::IsSame(const VtRect& box, double fontSize, int32_t alignment, const char* text,
                               float strokeWidth) const
 {
+    return IsSameText(box, fontSize, text) && m_alignment == alignment && m_strokeWidth == strokeWidth;
+}
+
+bool VtSystemFontUnit::IsSameText(const VtRect& box, double fontSize, const char* text) const
+{
     return m_box.width == box.width && m_box.height == box.height && m_fontSize == fontSize &&
-           m_alignment == alignment && std::strcmp(m_text ? m_text : "", text ? text : "") == 0 &&
-           m_strokeWidth == strokeWidth;
+           std::strcmp(m_text ? m_text : "", text ? text : "") == 0;
 }
 
 void VtSystemFontUnit::Render()

@@ -25,6 +25,11 @@ class VtSystemFontUnit {
 
     // Box position and font name do not count.
     bool IsSame(const VtRect& box, double fontSize, int32_t alignment, const char* text, float strokeWidth) const;
+    // The same text in a box of that size and that font size, whatever the alignment and stroke.
+    bool IsSameText(const VtRect& box, double fontSize, const char* text) const;
+    // Kept only by the font's own list (made for a draw), not handed to a holder.
+    void MarkListOwned() { m_listOwned = true; }
+    bool IsListOwned() const { return m_listOwned; }
     void Render();
     // Draws the box's top-left part of the texture at (x, y), tinted with the font's colour.
     void Draw(double x, double y);
@@ -48,5 +53,6 @@ class VtSystemFontUnit {
     double m_fontSize = 0.0;
     float m_strokeWidth = 0.0f;
     int32_t m_alignment = 0;
+    bool m_listOwned = false;
     VtGraphicTexture2D* m_texture = nullptr;
 };

@@ -260,7 +260,7 @@ void SNGAttackPanel::LayoutList()
     const int rowHeight = static_cast<int>(CoopDrawing::SymbolRect(m_rowSprites, 0).height);
     m_contentHeight = 2 * header + rowHeight * (1 + rows) + 5;
     m_scroll->SetContentSize(0, m_contentHeight);
-    m_scroll->SetPosition(0, 0);
+    m_scroll->SetOffset(0, 0);
 }
 
 template <class Visit> void SNGAttackPanel::ForEachRow(Visit visit) const
@@ -301,7 +301,7 @@ void SNGAttackPanel::UpdateReward()
     ClearAttacks();
     SendRequest(kAttackListRequest, 0);
     CompleteTutorialStep(kRewardTutorialStep);
-    m_scroll->SetPosition(0, 0);
+    m_scroll->SetOffset(0, 0);
 }
 
 void SNGAttackPanel::UpdateOwnRow()

@@ -8,11 +8,13 @@
 
 #include "game/popups/defence/DefenceSkipOption.h"
 #include "game/social/OwnRankingEntry.h"
+#include "game/social/ProfileImageTarget.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ class Social;
 struct SocialRow;
 class VtGraphicTexture2D;
 struct ProfileImageJob;
+class ProfileImageTransfer;
 struct SocialUser;
 
 class SocialManager {
@@ -117,10 +120,16 @@ class SocialManager {
     // Profile pictures, kept as files in "proflieimage/" of the save folder: each user's
     // picture is queued once, the queue advances every frame (at most five transfers, 20 s
     // each) and a cached picture becomes the user's texture when a screen loads it.
-    // Creates the picture folder; without a signed-in network nothing happens.
-    void StartProfileImageDownload(bool includeFriends);
+    // Creates the picture folder; without a signed-in network nothing happens. With true,
+    // a worker thread fetches the pictures the player and the friends still miss, one
+    // after the other; the pictures it cached become ready in the next
+    // UpdateProfileImageDownload. Clearing the busy flag stops it after the current user.
+    void StartProfileImageDownload(bool startWorker);
     void ClearDownloadBusy() { m_bDownloadRunning.store(false); }
     bool IsDownloadRunning() const { return m_bDownloadRunning.load(); }
+    // True from the worker's start until it has ended, lingering included; no second one
+    // starts meanwhile.
+    bool IsProfileImageWorkerAlive() const { return m_workerAlive.load(); }
     void RequestProfileImage(SocialUser* user);
     void UpdateProfileImageDownload();
     // A cached file that gives no texture is deleted, so a later request fetches it again.
@@ -164,8 +173,19 @@ class SocialManager {
 
     // Profile pictures.
     SocialUser* FindUserById(const std::string& id) const;
+    // The own record, then the friends, then the friends who do not play.
+    std::vector<SocialUser*> PictureUsers() const;
+    std::vector<ProfileImageTarget> PicturesToFetch();
+    void ProfileImageWorker(std::string saveFolder, std::vector<ProfileImageTarget> targets);
+    void DownloadUserImage(ProfileImageTransfer& transfer, const std::string& saveFolder,
+                           const ProfileImageTarget& target);
+    void ApplyReadyPictures();
     void FinishImageJob(ProfileImageJob* job, double now);
     void StartImageJob(ProfileImageJob* job, double now);
     std::atomic<bool> m_bDownloadRunning{false};
     std::vector<std::unique_ptr<ProfileImageJob>> m_imageJobs;
+    std::atomic<bool> m_workerAlive{false};
+    // Pictures the worker cached, applied to the records on the frame thread.
+    std::mutex m_readyLock;
+    std::vector<ProfileImageTarget> m_readyPictures;
 };

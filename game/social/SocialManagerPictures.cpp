@@ -1,5 +1,5 @@
 // The social manager's profile-picture cache: files in "proflieimage/" of the save folder,
-// fetched by a frame-thread queue and loaded as textures on demand.
+// fetched by a frame-thread queue or a worker pass and loaded as textures on demand.
 
 #include "game/social/SocialManager.h"
 
@@ -14,10 +14,14 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/ProfileImageJob.h"
+#include "game/social/ProfileImageTransfer.h"
 #include "game/social/Social.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -25,6 +29,7 @@ const char kPictureFolder[] = "proflieimage";
 constexpr double kTransferLimitSeconds = 20.0;
 constexpr int kTransferTimeoutSeconds = 20;
 constexpr double kLingerSeconds = 3.0;
+constexpr auto kWorkerLinger = std::chrono::seconds(5);
 constexpr int kMostWaitingJobs = 4;
 
 std::string SaveFolder() { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
@@ -40,10 +45,12 @@ std::string AcceptedFileName(const SocialUser& user)
     return std::string();
 }
 
-bool IsCached(const std::string& fileName)
+bool IsCachedIn(const std::string& saveFolder, const std::string& fileName)
 {
-    return SocialManager::IsFileMissing((SocialManager::GetProfileImageFolder() + fileName).c_str()) == false;
+    return !SocialManager::IsFileMissing((saveFolder + "/" + CacheName(fileName)).c_str());
 }
+
+bool IsCached(const std::string& fileName) { return IsCachedIn(SaveFolder(), fileName); }
 
 void CreatePictureFolder()
 {
@@ -67,11 +74,91 @@ bool SocialManager::IsFileMissing(const char* path)
     return false;
 }
 
-void SocialManager::StartProfileImageDownload(bool /*includeFriends*/)
+void SocialManager::StartProfileImageDownload(bool startWorker)
 {
     if (!m_network || !m_network->IsLogin() || m_bDownloadRunning.load())
         return;
     CreatePictureFolder();
+    if (!startWorker || m_workerAlive.load())
+        return;
+    std::vector<ProfileImageTarget> targets = PicturesToFetch();
+    if (targets.empty())
+        return;
+    m_bDownloadRunning.store(true);
+    m_workerAlive.store(true);
+    try {
+        std::thread(&SocialManager::ProfileImageWorker, this, SaveFolder(), std::move(targets)).detach();
+    } catch (const std::system_error&) {
+        VtDebug_Log("SocialManager : profile picture worker not started");
+        m_bDownloadRunning.store(false);
+        m_workerAlive.store(false);
+    }
+}
+
+// Records whose file is already cached become ready here; the rest go to the worker.
+std::vector<ProfileImageTarget> SocialManager::PicturesToFetch()
+{
+    std::vector<ProfileImageTarget> targets;
+    for (SocialUser* user : PictureUsers()) {
+        if (!user || user->m_bImageReady || user->m_pszImageUrl.empty())
+            continue;
+        const std::string fileName = AcceptedFileName(*user);
+        if (fileName.empty())
+            continue;
+        if (IsCached(fileName))
+            user->m_bImageReady = true;
+        else
+            targets.push_back({user->m_szId, user->m_pszImageUrl, fileName});
+    }
+    return targets;
+}
+
+void SocialManager::ProfileImageWorker(std::string saveFolder, std::vector<ProfileImageTarget> targets)
+{
+    {
+        ProfileImageTransfer transfer;
+        for (const ProfileImageTarget& target : targets) {
+            if (!m_bDownloadRunning.load())
+                break;
+            DownloadUserImage(transfer, saveFolder, target);
+        }
+        std::this_thread::sleep_for(kWorkerLinger);
+    }
+    m_bDownloadRunning.store(false);
+    m_workerAlive.store(false);
+}
+
+void SocialManager::DownloadUserImage(ProfileImageTransfer& transfer, const std::string& saveFolder,
+                                      const ProfileImageTarget& target)
+{
+    if (!IsCachedIn(saveFolder, target.fileName)) {
+        std::vector<unsigned char> body;
+        const auto outcome = transfer.Fetch(target.url, kTransferLimitSeconds,
+                                            [this] { return m_bDownloadRunning.load(); }, &body);
+        if (outcome != ProfileImageTransfer::Outcome::Received)
+            return;
+        const int saved = VtFile::GetInstance()->File_Save(saveFolder.c_str(), CacheName(target.fileName).c_str(),
+                                                          body.data(), static_cast<long>(body.size()));
+        if (saved != VtFile::kDone)
+            return;
+    }
+    std::lock_guard<std::mutex> guard(m_readyLock);
+    m_readyPictures.push_back(target);
+}
+
+// A record still holding the picture's address takes it; one deleted meanwhile is not found.
+void SocialManager::ApplyReadyPictures()
+{
+    std::vector<ProfileImageTarget> ready;
+    {
+        std::lock_guard<std::mutex> guard(m_readyLock);
+        ready.swap(m_readyPictures);
+    }
+    for (const ProfileImageTarget& picture : ready) {
+        SocialUser* user = FindUserById(picture.userId);
+        if (user && user->m_pszImageUrl == picture.url)
+            user->m_bImageReady = true;
+    }
 }
 
 void SocialManager::RequestProfileImage(SocialUser* user)
@@ -97,6 +184,7 @@ void SocialManager::RequestProfileImage(SocialUser* user)
 
 void SocialManager::UpdateProfileImageDownload()
 {
+    ApplyReadyPictures();
     if (m_imageJobs.empty())
         return;
     const double now = TimeManager::GetInstance()->GetTotalTime();
@@ -187,14 +275,7 @@ VtGraphicTexture2D* SocialManager::LoadCachedProfileImage(const std::string& fil
 
 void SocialManager::ReleaseProfileImages()
 {
-    if (!m_network)
-        return;
-    std::vector<SocialUser*> users{m_network->GetMyUser()};
-    for (int index = 0; index < m_network->GetFriendCount(); ++index)
-        users.push_back(m_network->GetFriend(index));
-    for (int index = 0; index < m_network->GetNonPlayingFriendCount(); ++index)
-        users.push_back(m_network->GetNonPlayingFriend(index));
-    for (SocialUser* user : users) {
+    for (SocialUser* user : PictureUsers()) {
         if (!user || !user->m_pImage)
             continue;
         VtGraphicTexture2D* texture = user->m_pImage;
@@ -220,18 +301,22 @@ void SocialManager::ForgetProfileImage(const VtGraphicTexture2D* texture)
         forget(m_network->GetThirdListUser(index));
 }
 
-SocialUser* SocialManager::FindUserById(const std::string& id) const
+std::vector<SocialUser*> SocialManager::PictureUsers() const
 {
     if (!m_network)
-        return nullptr;
-    auto matches = [&id](const SocialUser* user) { return user && id == user->m_szId; };
-    if (matches(m_network->GetMyUser()))
-        return m_network->GetMyUser();
+        return {};
+    std::vector<SocialUser*> users{m_network->GetMyUser()};
     for (int index = 0; index < m_network->GetFriendCount(); ++index)
-        if (matches(m_network->GetFriend(index)))
-            return m_network->GetFriend(index);
+        users.push_back(m_network->GetFriend(index));
     for (int index = 0; index < m_network->GetNonPlayingFriendCount(); ++index)
-        if (matches(m_network->GetNonPlayingFriend(index)))
-            return m_network->GetNonPlayingFriend(index);
+        users.push_back(m_network->GetNonPlayingFriend(index));
+    return users;
+}
+
+SocialUser* SocialManager::FindUserById(const std::string& id) const
+{
+    for (SocialUser* user : PictureUsers())
+        if (user && id == user->m_szId)
+            return user;
     return nullptr;
 }

@@ -1,24 +1,8 @@
 #include "sdk/support/CVCustomerSupportLog.h"
 
-#include "port/core/Paths.h"
-#include "port/plist/PropertyList.h"
 #include "sdk/core/CVGameLogRecord.h"
 #include "sdk/core/CVLog.h"
-
-namespace {
-
-std::string ConfiguredGameCode(const std::optional<std::string>& fileName)
-{
-    if (!fileName || fileName->empty())
-        return "";
-    const std::optional<Json::Value> list =
-        port::PropertyList::ReadFile(port::Paths::Bundle() + "/" + *fileName + ".plist");
-    if (!list || !list->isObject() || !(*list)["gamecode"].isString())
-        return "";
-    return (*list)["gamecode"].asString();
-}
-
-} // namespace
+#include "sdk/support/CVCustomerServiceDataController.h"
 
 void CVCustomerSupportLog::showReviewView_url_userKey(const Text& fileName, const Text& url, const Text& userKey)
 {
@@ -66,7 +50,7 @@ Json::Value CVCustomerSupportLog::makeGameLog_detailId_logDes_fileName_userKey(i
     options.keepGivenNow = false;
     options.addTrackingId = false;
     options.detailsAsJsonText = true;
-    return CVGameLogRecord::make(logId, detailId, logDes, ConfiguredGameCode(fileName), userKey, options);
+    return CVGameLogRecord::make(logId, detailId, logDes, CVCustomerServiceDataController::getDIV2GameCode(fileName.value_or("")).value_or(""), userKey, options);
 }
 
 void CVCustomerSupportLog::sendLog_url(const Json::Value& record, const Text& url)

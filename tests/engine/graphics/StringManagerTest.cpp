@@ -78,6 +78,18 @@ TEST_F(StringManagerTest, UnitsOfOneTextInTwoColoursAreFreedApart)
     Manager()->DrawString(VtPoint::Make(0, 0), blue);
 }
 
+TEST_F(StringManagerTest, TheLastReleaseDropsTheRenderingItsDrawMade)
+{
+    StringUnit* unit = Manager()->CreateString(VtRect::Make(0, 0, 120, 30), "Bag", 0, kWhite, 18, 0.0f, false);
+    ASSERT_EQ(unit, Manager()->CreateString(VtRect::Make(0, 0, 120, 30), "Bag", 0, kWhite, 18, 0.0f, false));
+    Manager()->DrawString(VtPoint::Make(40, 50), unit);
+    ASSERT_EQ(2, VtSystemFont::GetInstance()->GetCount());
+    Manager()->ReleaseString(unit);
+    EXPECT_EQ(2, VtSystemFont::GetInstance()->GetCount()) << "still held";
+    Manager()->ReleaseString(unit);
+    EXPECT_EQ(0, VtSystemFont::GetInstance()->GetCount());
+}
+
 TEST_F(StringManagerTest, NullTextCreatesNothingAndReleaseAllRendersAfresh)
 {
     Manager()->DrawText(VtRect::Make(0, 0, 100, 30), nullptr, 0, kWhite, 20, 0.0f, false);

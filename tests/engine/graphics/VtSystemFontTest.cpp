@@ -154,4 +154,33 @@ TEST_F(SystemFontTest, ReleaseAllEmptiesTheList)
     EXPECT_EQ(1, VtSystemFont::GetInstance()->GetCount());
 }
 
+// Drawn renderings of the text at that box size and font size go, whatever their alignment
+// or stroke; other sizes and texts stay, and so does a unit handed to a holder.
+TEST_F(SystemFontTest, ReleaseTextDropsOnlyTheListsOwnRenderingsOfThatText)
+{
+    VtSystemFont* font = VtSystemFont::GetInstance();
+    const Request r;
+    VtSystemFontUnit* held =
+        font->CreateUnit(VtSystemFont::kFontName, r.box, r.fontSize, r.alignment, r.text, r.stroke);
+    Request centred = r;
+    centred.alignment = 2;
+    centred.stroke = 0;
+    Request larger = r;
+    larger.fontSize = 20;
+    Request other = r;
+    other.text = "Shield";
+    for (const Request& drawn : {centred, larger, other})
+        font->Draw(drawn.box, drawn.fontSize, drawn.alignment, drawn.text, drawn.stroke);
+    Request plain = r;
+    plain.stroke = 0;
+    VtSystemFontUnit* drawnPlain = Create(plain);
+    ASSERT_EQ(5, font->GetCount());
+
+    font->ReleaseText(VtRect::Make(0, 0, r.box.width, r.box.height), r.fontSize, r.text);
+    EXPECT_EQ(3, font->GetCount());
+    EXPECT_STREQ("Sword", held->GetText());
+    EXPECT_NE(drawnPlain, Create(r)) << "the holder's unit is the match left";
+    EXPECT_EQ(held, Create(r));
+}
+
 } // namespace

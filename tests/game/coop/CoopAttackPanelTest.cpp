@@ -1,5 +1,4 @@
-#include "tests/game/coop/CoopPanelTestBed.h"
-
+#include "engine/graphics/Vtgraphic.h"
 #include "game/coop/SNGAttackData.h"
 #include "game/coop/SNGAttackFriendRow.h"
 #include "game/coop/SNGAttackFriends.h"
@@ -9,8 +8,16 @@
 #include "game/coop/SNGResultPanel.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/ui/Scroll.h"
+#include "game/startup/TutorialManager.h"
+#include "tests/game/coop/CoopPanelTestBed.h"
+#include "tests/support/render/ColourArea.h"
+#include "tests/support/scripts/TutorialScriptWriter.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <algorithm>
+
+#include <functional>
 #include <memory>
 
 namespace coop {
@@ -84,6 +91,21 @@ TEST_F(CoopAttackPanel, TheListKeepsTheOwnAttackAndFriendsAttacksByState)
     EXPECT_EQ(std::vector<int>{4}, Group(SNGAttackPanel::kFinishedGroup));
     EXPECT_EQ(std::vector<int>{3}, Group(SNGAttackPanel::kRunningGroup));
     EXPECT_TRUE(TextsOfType(kIndicatorType).empty()) << "the indicator closes with the reply";
+}
+
+// A new list scrolls back to its top and leaves the list area where it is.
+TEST_F(CoopAttackPanel, ANewListScrollsToTheTopInPlace)
+{
+    server.QueueReply("coop_attack_information",
+                      AttackList({}, {}, {Attack(3, 52, "2002", 0), Attack(4, 51, "2001", 1)}));
+    Open();
+    const VtRect area = List()->GetScroll()->GetViewRect();
+    ASSERT_GT(area.x + area.y, 0.0);
+    const_cast<Scroll*>(List()->GetScroll())->SetOffset(0, 40);
+    ASSERT_TRUE(Settled());
+    EXPECT_DOUBLE_EQ(0.0, List()->GetScroll()->GetOffset().y);
+    EXPECT_DOUBLE_EQ(area.x, List()->GetScroll()->GetViewRect().x);
+    EXPECT_DOUBLE_EQ(area.y, List()->GetScroll()->GetViewRect().y);
 }
 
 TEST_F(CoopAttackPanel, AFailedReplyShowsTheServerMessageAndKeepsTheList)
@@ -175,6 +197,71 @@ TEST_F(CoopAttackPanel, AClosedRewardPanelSendsTheListAgain)
     EXPECT_TRUE(List()->GetRows().empty());
 }
 
+// Each tutorial step of the view is completed by its own action, and only while it is the
+// active step: opening a reward (step 2 of the reward guide), collecting it (step 6) and
+// choosing the own running attack (step 9 of the join guide).
+TEST_F(CoopAttackPanel, TutorialStepsCompleteWithTheirActions)
+{
+    constexpr int kRewardGuide = 14;
+    constexpr int kJoinGuide = 13;
+    const auto openReward = [this] {
+        server.QueueReply("coop_game_reward_complete",
+                          XmlReply().Int("ret", 1).Int("gameidx", 4).Int("itemdbseq", -1));
+        Tap(ActionButton(kFirstFriendRowTop));
+        ASSERT_TRUE(List()->IsRewardOpen());
+        ASSERT_TRUE(FramesUntil([this] { return List()->GetRewardPanel()->HasReply(); }));
+    };
+    const auto collectReward = [this, openReward] {
+        openReward();
+        ASSERT_FALSE(HasFatalFailure());
+        server.QueueReply("coop_attack_information", AttackList({}, {}, {}));
+        Frames(200);
+        Tap(VtPoint::Make(580, 310));
+        ASSERT_FALSE(List()->IsRewardOpen());
+        ASSERT_TRUE(Settled()) << "the list asked for again";
+    };
+    const auto chooseOwnAttack = [this] {
+        Tap(ActionButton(kOwnRowTop));
+        ASSERT_NE(nullptr, panel->TakeSelectedAttack());
+    };
+    const XmlReply friendsReward = AttackList({}, {}, {Attack(4, 51, "2001", 1)});
+    const XmlReply ownRunning = AttackList({Attack(1, kPlayerSeq, "1000", 0)}, {}, {});
+    struct Case {
+        const char* name;
+        int category;
+        int activeStep;
+        const XmlReply& list;
+        std::function<void()> act;
+        bool completes;
+    } cases[] = {{"opening a reward", kRewardGuide, 2, friendsReward, openReward, true},
+                 {"collecting a reward", kRewardGuide, 6, friendsReward, collectReward, true},
+                 {"choosing the own attack", kJoinGuide, 9, ownRunning, chooseOwnAttack, true},
+                 {"collecting while another step is active", kRewardGuide, 5, friendsReward, collectReward, false}};
+    SetBag(0, 10);
+    for (const Case& c : cases) {
+        testsupport::TutorialScriptWriter script;
+        for (int step = 0; step <= 10; ++step)
+            script.Step(c.category, step, 0);
+        Player()->DeleteSaveFile(TutorialManager::kProgressFile);
+        env.UseTutorialScript(script.Document());
+        TutorialManager* tutorial = TutorialManager::GetInstance();
+        tutorial->SetCategory(c.category);
+        for (int step = 0; step < c.activeStep; ++step)
+            tutorial->CompleteStepIndex(0, step);
+        ASSERT_TRUE(tutorial->IsStepActive(c.activeStep)) << c.name;
+
+        server.QueueReply("coop_attack_information", c.list);
+        Open();
+        ASSERT_TRUE(Settled()) << c.name;
+        c.act();
+        ASSERT_FALSE(HasFatalFailure()) << c.name;
+        EXPECT_EQ(c.completes, tutorial->IsStepActive(c.activeStep + 1)) << c.name;
+        EXPECT_NE(c.completes, tutorial->IsStepActive(c.activeStep)) << c.name;
+        panel.reset();
+        Popups()->CloseAll();
+    }
+}
+
 class CoopMainPanel : public CoopAttackPanel {};
 
 TEST_F(CoopMainPanel, TheChosenAttackIsHandedOutOnce)
@@ -187,6 +274,24 @@ TEST_F(CoopMainPanel, TheChosenAttackIsHandedOutOnce)
     ASSERT_NE(nullptr, chosen);
     EXPECT_EQ(1, chosen->gameIndex);
     EXPECT_EQ(nullptr, panel->TakeSelectedAttack());
+}
+
+// The interface set's back-button picture (animation 7) is centred on the screen's origin.
+TEST_F(CoopMainPanel, TheBackPictureSitsOnTheScreenOrigin)
+{
+    ASSERT_TRUE(testsupport::LobbySpriteFixtures::Write(env.Bundle()));
+    server.QueueReply("coop_attack_information", AttackList({}, {}, {}));
+    Open();
+    ASSERT_TRUE(Settled());
+    Vtgraphic_Clear(1.0, 1.0, 1.0);
+    panel->Draw();
+    const testsupport::InkBounds back =
+        testsupport::FindColour(env.Gl(), 0, 0, 200, 200, testsupport::LobbySpriteFixtures::BackColor()).bounds;
+    const int half = testsupport::LobbySpriteFixtures::kBackSize / 2;
+    EXPECT_EQ(0, back.left);
+    EXPECT_EQ(0, back.top);
+    EXPECT_NEAR(half - 1, back.right, 1);
+    EXPECT_NEAR(half - 1, back.bottom, 1);
 }
 
 TEST_F(CoopMainPanel, TheCloseButtonTakesItsTouchFirst)

@@ -12,13 +12,21 @@
 #include "game/coop/SNGResultPanel.h"
 #include "game/coop/SNGResultRecord.h"
 #include "game/coop/SNGRewardInfo.h"
+#include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/ItemProperty.h"
+#include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/render/PngFixture.h"
+#include "tests/support/sprites/SpriteFixtureBundle.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -94,6 +102,37 @@ TEST_F(CoopAttackRow, TheFillShiftsByTheMissingHp)
     EXPECT_DOUBLE_EQ(200.0, SNGAttackObject::FillShift(0, 0, 200)) << "no maximum draws as empty";
 }
 
+// The row's background covers the bar, so the fill shows only where its shift carries it
+// past the row's right edge: its right end lies at the bar's right end plus the shift.
+TEST_F(CoopAttackRow, TheFillIsDrawnShiftedByTheMissingHp)
+{
+    const double x = 400;
+    const double y = 200;
+    const int centre = static_cast<int>(y) + testsupport::CoopSpriteFixtures::kRowHeight / 2;
+    const int rowRight = static_cast<int>(x) + testsupport::CoopSpriteFixtures::kRowWidth / 2;
+    struct Case {
+        int hpIs, hpMax;
+        int fillRight; // from x, exclusive; the bar ends at 100
+    } cases[] = {{200, 200, 100}, {150, 200, 150}, {40, 200, 260}, {0, 200, 300}, {0, 0, 300}};
+    for (const Case& c : cases) {
+        std::unique_ptr<SNGAttackObject> row = Row(0, 3);
+        row->GetData()->hpIs = c.hpIs;
+        row->GetData()->hpMax = c.hpMax;
+        row->GetData()->complete = SNGAttackData::kFinished;
+        Vtgraphic_Clear(1.0, 1.0, 1.0);
+        row->Draw(x, y);
+        const testsupport::ColourArea past = testsupport::FindColour(
+            env.Gl(), rowRight, centre - 4, 120, 8, testsupport::CoopSpriteFixtures::CoopColor(9));
+        if (x + c.fillRight <= rowRight) {
+            EXPECT_EQ(0, past.count) << c.hpIs << "/" << c.hpMax;
+            continue;
+        }
+        ASSERT_GT(past.count, 0) << c.hpIs << "/" << c.hpMax;
+        EXPECT_NEAR(rowRight, past.bounds.left, 1) << c.hpIs << "/" << c.hpMax;
+        EXPECT_NEAR(x + c.fillRight - 1, past.bounds.right, 1) << c.hpIs << "/" << c.hpMax;
+    }
+}
+
 TEST_F(CoopAttackRow, TheOwnerIsThePlayerOrAListedFriend)
 {
     EXPECT_EQ(me, Row(0, 0, "1000")->GetOwner());
@@ -131,6 +170,19 @@ class CoopReward : public CoopPanelTestBed {
         step = [raw] { raw->Update(); };
         EXPECT_TRUE(FramesUntil([raw] { return raw->HasReply(); }));
         return panel;
+    }
+    static void AddItemProperty(int index, const char* name)
+    {
+        ItemProperty property;
+        property.kind = 0;
+        property.index = index;
+        std::snprintf(property.name, sizeof property.name, "%s", name);
+        ItemPropertyManager::GetInstance()->AddItemProperty(&property);
+    }
+    static XmlReply ItemReward(int index)
+    {
+        return XmlReply().Int("ret", 1).Int("itemdbseq", 77).Int("itemtype", 0).Int("itemindex", index).Int(
+            "itemgrade", 1);
     }
     static XmlReply Ranking(XmlReply reply)
     {
@@ -200,6 +252,98 @@ TEST_F(CoopReward, AnItemWithoutPropertyRecordIsNotAdded)
     std::unique_ptr<SNGResultPanel> missing = Open(XmlReply().Int("ret", 1));
     ASSERT_NE(nullptr, missing->GetReward());
     EXPECT_EQ(SNGRewardInfo::kNoItem, missing->GetReward()->itemDbSeq) << "no item element reads as none";
+}
+
+// A name wider than the item row less 20 runs from there out to the left in 10 s of game
+// time and starts over; a short name stands still.
+TEST_F(CoopReward, ALongItemNameScrollsOutAndStartsOver)
+{
+    AddItemProperty(3, "Axe");
+    AddItemProperty(4, "Blade of the Sleeping Kings");
+    std::unique_ptr<SNGResultPanel> still = Open(ItemReward(3));
+    ASSERT_NE(nullptr, still->GetItem());
+    EXPECT_EQ(nullptr, still->GetItemNameTween());
+
+    std::unique_ptr<SNGResultPanel> panel = Open(ItemReward(4));
+    ASSERT_NE(nullptr, panel->GetItem());
+    const Tween* tween = panel->GetItemNameTween();
+    ASSERT_NE(nullptr, tween);
+    const double from = testsupport::CoopSpriteFixtures::CoopWidth(26) - 20;
+    const TimeManager* clock = TimeManager::GetInstance();
+    std::vector<double> restarts;
+    double lowest = from;
+    double last = tween->current.x;
+    while (restarts.size() < 2 && clock->GetTotalTime() < 25.0) {
+        Frame();
+        const double now = tween->current.x;
+        if (now > last + 50) {
+            restarts.push_back(clock->GetTotalTime());
+            EXPECT_NEAR(from, now, 5.0) << "from the row's right part again";
+        } else {
+            lowest = std::min(lowest, now);
+        }
+        last = now;
+    }
+    ASSERT_EQ(2u, restarts.size());
+    EXPECT_NEAR(10.0, restarts[1] - restarts[0], 0.1);
+    EXPECT_LT(lowest, -from) << "the whole name, wider than the row, left it";
+}
+
+// A drag on the bar moves only a list taller than its view (300 high: five rows of 60).
+TEST_F(CoopReward, TheBarDragsOnlyAListTallerThanItsView)
+{
+    for (int rows : {3, 8}) {
+        XmlReply reply = XmlReply().Int("ret", 1).Int("itemdbseq", -1);
+        for (int i = 1; i <= rows; ++i)
+            reply.Row("data", {{"seq", std::to_string(i)}, {"nickname", "N"}, {"email", "x"}, {"rate", "10"}});
+        std::unique_ptr<SNGResultPanel> panel = Open(reply);
+        SNGResultPanel* raw = panel.get();
+        touchPanel = [raw] { raw->Touch(); };
+        Frames(200);
+        const VtRect track = panel->GetScrollBar().GetTrack();
+        const VtPoint onBar = VtPoint::Make(track.x + track.width / 2, track.y + track.height / 2);
+        Touch(testsupport::LobbyTestEnvironment::kBegan, onBar);
+        EXPECT_EQ(rows == 8, panel->GetScrollBar().IsDragging()) << rows << " rows";
+        Touch(testsupport::LobbyTestEnvironment::kEnded, onBar);
+        EXPECT_FALSE(panel->GetScrollBar().IsDragging());
+        touchPanel = nullptr;
+    }
+}
+
+// The item's icon of the item-icon set, centred on the icon frame; one larger than the frame
+// is scaled to fit and then to 90 %.
+TEST_F(CoopReward, TheItemIconFitsItsFrame)
+{
+    using testsupport::SpriteFixtureBundle;
+    ASSERT_TRUE(SpriteFixtureBundle::Write(env.Bundle()));
+    const int frameSide = testsupport::CoopSpriteFixtures::CoopWidth(57);
+    // The square icon covers the whole frame: the frame's place comes from the earlier icons.
+    testsupport::InkBounds frame;
+    for (int icon = 0; icon < SpriteFixtureBundle::kIconCount; ++icon) {
+        ItemProperty property;
+        property.kind = 0;
+        property.index = 10 + icon;
+        property.costumeSymbol = SpriteFixtureBundle::kFirstIconSymbol + icon;
+        ItemPropertyManager::GetInstance()->AddItemProperty(&property);
+        std::unique_ptr<SNGResultPanel> panel = Open(ItemReward(10 + icon));
+        ASSERT_NE(nullptr, panel->GetItem());
+        Vtgraphic_Clear(1.0, 1.0, 1.0);
+        panel->Draw();
+        const testsupport::ColourArea frameShown =
+            testsupport::FindColour(env.Gl(), 0, 0, 800, 480, testsupport::CoopSpriteFixtures::CoopColor(57));
+        if (frameShown.count > 0)
+            frame = frameShown.bounds;
+        ASSERT_EQ(frameSide, frame.Width()) << icon;
+        const testsupport::InkBounds drawn =
+            testsupport::FindColour(env.Gl(), 0, 0, 800, 480, SpriteFixtureBundle::IconColor(icon)).bounds;
+        const int w = SpriteFixtureBundle::IconWidth(icon);
+        const int h = SpriteFixtureBundle::IconHeight(icon);
+        const double scale = std::max(w, h) > frameSide ? frameSide * 0.9 / std::max(w, h) : 1.0;
+        EXPECT_NEAR(static_cast<int>(w * scale) / 2 * 2, drawn.Width(), 1) << icon;
+        EXPECT_NEAR(static_cast<int>(h * scale) / 2 * 2, drawn.Height(), 1) << icon;
+        EXPECT_NEAR((frame.left + frame.right) / 2.0, (drawn.left + drawn.right) / 2.0, 1) << icon;
+        EXPECT_NEAR((frame.top + frame.bottom) / 2.0, (drawn.top + drawn.bottom) / 2.0, 1) << icon;
+    }
 }
 
 class AttackParticipants : public CoopPanelTestBed {

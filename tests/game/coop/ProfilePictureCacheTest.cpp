@@ -3,6 +3,7 @@
 #include "game/social/ProfileImageJob.h"
 #include "game/social/SocialManager.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/render/PngFixture.h"
 
 #include <filesystem>
@@ -48,6 +49,30 @@ class ProfilePictureCache : public CoopTestBed {
     {
         return testsupport::ReplyPump::Until(done, [this] { Step(); }, 10);
     }
+    // Signs the network in, starts a worker pass and plays frames until it has ended.
+    void RunWorkerPass(const std::function<void()>& duringPass = {})
+    {
+        facebook.StartOpen("token");
+        Social()->StartProfileImageDownload(true);
+        ASSERT_TRUE(Social()->IsDownloadRunning());
+        if (duringPass)
+            duringPass();
+        WaitForWorker();
+    }
+    void WaitForWorker()
+    {
+        ASSERT_TRUE(testsupport::ReplyPump::Until([] { return !Social()->IsProfileImageWorkerAlive(); },
+                                                  [this] { Step(); }, 40));
+        EXPECT_FALSE(Social()->IsDownloadRunning());
+        Step();
+    }
+    int Fetches(const std::string& name) const
+    {
+        int fetches = 0;
+        for (const testsupport::FakeRequestRecord& request : server.Requests())
+            fetches += request.path == "/pic/" + name ? 1 : 0;
+        return fetches;
+    }
     static int Started()
     {
         int started = 0;
@@ -55,6 +80,8 @@ class ProfilePictureCache : public CoopTestBed {
             started += Social()->GetProfileImageJob(i)->download ? 1 : 0;
         return started;
     }
+
+    testsupport::FacebookScript facebook;
 };
 
 TEST_F(ProfilePictureCache, FiveTransfersRunAtOnceAndTheSixthWaitsForOneToEnd)
@@ -150,6 +177,85 @@ TEST_F(ProfilePictureCache, ReleaseClearsEveryRecordSharingATexture)
     EXPECT_EQ(nullptr, second->m_pImage);
     EXPECT_EQ(nullptr, me->m_pImage);
     EXPECT_TRUE(first->m_bImageReady) << "back to cached";
+}
+
+// The worker's pass: the own record, the friends and the friends who do not play; a
+// cached file is taken as it is, an empty body gives nothing, an error page is fetched
+// again by the next pass once loading it failed.
+TEST_F(ProfilePictureCache, AWorkerPassFetchesWhatThePlayerAndFriendsMiss)
+{
+    me->m_pszImageUrl = server.BaseUrl() + "/pic/me.png";
+    me->SetImageFile("me.png");
+    server.ServeFile("/pic/me.png", Png());
+    SocialUser* fetched = FriendWithPicture(1, "friend.png", Png());
+    SocialUser* cached = FriendWithPicture(2, "cached.png", Png());
+    testsupport::TestRoots::WriteFile(CachedFile("cached.png"), Png());
+    SocialUser* empty = FriendWithPicture(3, "empty.png", "");
+    FakeReplyOptions unavailable;
+    unavailable.status = 503;
+    SocialUser* busy = FriendWithPicture(4, "busy.png", "<html>try later</html>", unavailable);
+    SocialUser* invitee = testsupport::SocialNetworkFixture::AddInvitee(5, "Invitee");
+    invitee->m_pszImageUrl = server.BaseUrl() + "/pic/invitee.png";
+    invitee->SetImageFile("invitee.png");
+    server.ServeFile("/pic/invitee.png", Png());
+
+    RunWorkerPass();
+    for (SocialUser* user : {me, fetched, cached, invitee, busy})
+        EXPECT_TRUE(user->m_bImageReady) << user->m_szId;
+    EXPECT_EQ(0, Fetches("cached.png"));
+    EXPECT_TRUE(std::filesystem::exists(CachedFile("invitee.png")));
+    EXPECT_FALSE(empty->m_bImageReady);
+    EXPECT_FALSE(std::filesystem::exists(CachedFile("empty.png")));
+
+    Social()->LoadProfileImage(busy);
+    EXPECT_FALSE(busy->m_bImageReady);
+    RunWorkerPass();
+    EXPECT_EQ(2, Fetches("busy.png")) << "the deleted error page is fetched again";
+    EXPECT_EQ(1, Fetches("friend.png"));
+}
+
+TEST_F(ProfilePictureCache, AllPicturesCachedStartNoWorker)
+{
+    SocialUser* user = FriendWithPicture(1, "cached.png", Png());
+    testsupport::TestRoots::WriteFile(CachedFile("cached.png"), Png());
+    facebook.StartOpen("token");
+    Social()->StartProfileImageDownload(true);
+    EXPECT_FALSE(Social()->IsDownloadRunning());
+    EXPECT_FALSE(Social()->IsProfileImageWorkerAlive());
+    EXPECT_TRUE(user->m_bImageReady);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+// The stalled first picture is cancelled and nobody after it is fetched.
+TEST_F(ProfilePictureCache, ClearingTheBusyFlagEndsThePassAfterTheCurrentUser)
+{
+    FakeReplyOptions stalled;
+    stalled.headerDelayMs = 60000;
+    SocialUser* first = FriendWithPicture(1, "stalled.png", Png(), stalled);
+    SocialUser* second = FriendWithPicture(2, "second.png", Png());
+    RunWorkerPass([this] {
+        ASSERT_TRUE(StepUntil([this] { return Fetches("stalled.png") == 1; }));
+        Social()->ClearDownloadBusy();
+    });
+    EXPECT_FALSE(first->m_bImageReady);
+    EXPECT_FALSE(second->m_bImageReady);
+    EXPECT_EQ(0, Fetches("second.png"));
+    server.Stop();
+}
+
+// The worker holds copies, not records: a log-out's deletion under it is harmless.
+TEST_F(ProfilePictureCache, DeletingAllUsersDuringAPassIsHarmless)
+{
+    FakeReplyOptions slow;
+    slow.headerDelayMs = 300;
+    for (int id = 1; id <= 4; ++id)
+        FriendWithPicture(id, std::to_string(id) + ".png", Png(), slow);
+    RunWorkerPass([this] {
+        ASSERT_TRUE(StepUntil([this] { return Fetches("1.png") == 1; }));
+        Social()->DeleteAllUsers();
+    });
+    EXPECT_EQ(nullptr, Social()->GetMyUser());
+    EXPECT_EQ(1, Fetches("4.png")) << "the pass went on with its copies";
 }
 
 } // namespace
