@@ -4,6 +4,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -22,6 +23,8 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
+#include "game/social/SocialManager.h"
+#include "game/store/PendingPurchaseReport.h"
 #include "game/store/PurchaseResultReporter.h"
 
 #include <tinyxml.h>
@@ -66,6 +69,8 @@ constexpr int kLargeDigitFont = 1;
 constexpr int kCentred = 1;
 
 int g_tab = 0;
+// When the waiting report is sent again (game-clock seconds); 0 for none. Outlives the shop.
+double g_resultRetryTime = 0.0;
 std::vector<std::unique_ptr<CurrencyProduct>> g_products;
 
 bool ReadInt(const TiXmlElement* data, const char* name, int32_t* value)
@@ -131,6 +136,7 @@ int CurrencyShop::GetTab() { return g_tab; }
 const std::vector<std::unique_ptr<CurrencyProduct>>& CurrencyShop::GetProducts() { return g_products; }
 
 CurrencyShop::CurrencyShop(bool /*specialProducts*/)
+    : m_report(HP_BLUELEAFSHOP_PURCHASE, &m_indicator, &g_resultRetryTime)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     m_sheet = atlas->Get(kShopSheet);
@@ -159,8 +165,10 @@ void CurrencyShop::SetDisplayFlags(bool fade, bool spare)
 
 void CurrencyShop::Update()
 {
-    if (m_waitingForResult)
+    if (m_waitingForResult) {
+        UpdatePurchaseResult();
         return;
+    }
     if (TakeStoreResult())
         return;
     AdvanceTweens();
@@ -188,9 +196,8 @@ bool CurrencyShop::TakeStoreResult()
     PopupManager* popups = PopupManager::GetInstance();
     switch (result) {
     case PurchaseResultReporter::kPaid:
-        // The purchase report to the game server is not built yet: the message box says so.
-        VtDebug_Log("CurrencyShop : paid product %d not reported", m_selected ? m_selected->idx : -1);
-        ShowMessage(reporter->GetFailMessage());
+        SelectBoughtProduct();
+        SendPurchaseResult();
         break;
     case PurchaseResultReporter::kFailed:
         ShowMessage(reporter->GetFailMessage());
@@ -433,10 +440,7 @@ void CurrencyShop::PayWithLeaf()
 {
     const int leaf = UserDataManager::GetInstance()->GetPlayerValues()->leaf;
     if (leaf >= m_selected->price) {
-        // The purchase report to the game server is not built yet.
-        VtDebug_Log("CurrencyShop : leaf purchase of product %d not reported", m_selected->idx);
-        ClosePopup(&m_indicator);
-        ShowMessage(Text("serv_msg_015"));
+        SendPurchaseResult();
         return;
     }
     m_offerLeafAfterShortage = true;
@@ -668,4 +672,80 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
             m_icons->DrawAnimation(1, 0, 0, centreX + half / 2, bottom, 0, 0, 0, 1, 1, alpha, 0);
     }
     Vtgraphic_Alpha_Set(m_openClose.GetX());
+}
+
+void CurrencyShop::SelectBoughtProduct()
+{
+    const int32_t bought = PurchaseResultReporter::GetInstance()->GetBoughtIdx();
+    for (const auto& product : g_products) {
+        if (product->idx == bought) {
+            m_selected = product.get();
+            return;
+        }
+    }
+    VtDebug_Log("CurrencyShop : completed product %d is not listed, product %d reported", bought,
+                m_selected ? m_selected->idx : -1);
+}
+
+void CurrencyShop::SendPurchaseResult()
+{
+    if (!m_selected)
+        return;
+    const CurrencyProduct& product = *m_selected;
+    const SocialUser* target = s_presentTarget;
+    RequestParams params = PurchaseResultReporter::GetInstance()->BuildResultQuery(
+        product.salesType, product.idx, target != nullptr, target ? target->m_szId : "", target ? target->m_nSeq : -1,
+        0);
+    params.SetInt("buypayment", product.storePaid ? 1 : 0);
+    m_report.Send(params);
+    m_waitingForResult = true;
+    PendingPurchaseReport::Sale sale;
+    sale.salesIndex = product.idx;
+    sale.salesType = product.salesType;
+    sale.price = product.price;
+    sale.amount = product.basic;
+    sale.bonus = product.bonus;
+    if (!PendingPurchaseReport::Exists())
+        PendingPurchaseReport::Write(params, sale);
+    else
+        VtDebug_Log("CurrencyShop : an unsent report is kept; product %d is reported without a copy", product.idx);
+}
+
+void CurrencyShop::UpdatePurchaseResult()
+{
+    SalesPurchaseReport::Answer answer;
+    if (m_report.Receive(&answer) != SalesPurchaseReport::Poll::Answered)
+        return;
+    m_waitingForResult = false;
+    PendingPurchaseReport::Delete();
+    if (answer.ret == 0) {
+        ShowMessage(Text(answer.retmsg.c_str()));
+        return;
+    }
+    SettlePurchase(&answer);
+    ShowMessage(Text("bls_purchase_successed"));
+    if (s_presentTarget)
+        TellPresentTarget();
+}
+
+void CurrencyShop::SettlePurchase(SalesPurchaseReport::Answer* answer)
+{
+    UserDataManager* player = UserDataManager::GetInstance();
+    PlayerValues* values = player->GetPlayerValues();
+    answer->leafGain = answer->leaf - values->leaf;
+    answer->blueGain = answer->blue - values->blue;
+    answer->soulGain = answer->soul - values->soul;
+    player->SetBlue(answer->blue);
+    player->SetLeaf(answer->leaf);
+    values->soul = answer->soul;
+    GameLogManager::GetInstance()->LogPurchase(m_selected->idx, answer->leafGain, answer->blueGain, answer->soulGain,
+                                               static_cast<float>(m_selected->price));
+    if (m_selected->salesType != kSoulType)
+        SocialManager::GetInstance()->ReportPurchase(0, m_selected->price / 100.0f, 1);
+}
+
+void CurrencyShop::TellPresentTarget()
+{
+    const std::string notice = std::string(s_presentTarget->m_szNickname) + Text("shop_contents_present_result");
+    PopupManager::GetInstance()->OpenPopup(kAutoTextType, kPopupParam, notice.substr(0, 511).c_str());
 }

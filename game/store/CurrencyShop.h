@@ -5,6 +5,7 @@
 // leaf. It takes only the replies of its own list request.
 
 #include "game/foundation/ui/Tween.h"
+#include "game/popups/events/SalesPurchaseReport.h"
 #include "game/store/CurrencyProduct.h"
 
 #include <memory>
@@ -47,6 +48,15 @@ public:
     bool GetGoldPayment() const { return m_goldPayment; }
 
 private:
+    // Reports the selected product to the game server and keeps a copy until it answers.
+    void SendPurchaseResult();
+    // While the report waits: its resend, then the server's verdict.
+    void UpdatePurchaseResult();
+    void SettlePurchase(SalesPurchaseReport::Answer* answer);
+    void TellPresentTarget();
+    // The product a paid store purchase completed: the list's product of the reporter's
+    // completed index, else the selected one.
+    void SelectBoughtProduct();
     bool TakeStoreResult();
     void AdvanceTweens();
     void TakeListReply();
@@ -106,4 +116,5 @@ private:
     Tween m_background;
     Tween m_openClose;
     Tween m_spareTween;
+    SalesPurchaseReport m_report;
 };

@@ -27,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <chrono>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -183,10 +187,19 @@ TEST_F(LobbyShop, TheCurrencyCategoriesOpenTheirTabInTheShopSceneAndComeBackHere
         screen.reset();
     }
 
-    // The shop scene comes back to the lobby, which opens on this screen.
+    // The shop scene comes back to the lobby, which opens on this screen, once its shop
+    // closes (here on a product list that cannot be read).
+    testsupport::FakeServer server;
+    server.QueueRawReply("blueleafshopinformation", "<html>busy</html>");
+    ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
     SceneLeafBlueShop shop(1);
     shop.SetChangeSceneCallback(&RecordScene);
-    shop.Update();
+    for (int frame = 0; frame < 600 && g_requestedScenes.empty(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        env.RunMainTasks();
+        env.Frame();
+        shop.Update();
+    }
     ASSERT_EQ(std::vector<int>{kLobbyScene}, g_requestedScenes);
     std::unique_ptr<Scene> lobby(GameSceneFactory::Build(kLobbyScene));
     auto* built = dynamic_cast<SceneLobby*>(lobby.get());
@@ -306,20 +319,30 @@ TEST_F(LobbyShop, ThePanelBackIsIgnoredWhileALotterySpinRuns)
     EXPECT_EQ(lottery, screen->GetLottery());
 }
 
-// The currency shop scene: a shop that stays closed asks for its return scene once.
+// The currency shop scene: a shop that closed (here on a product list that cannot be read)
+// asks for its return scene once.
 TEST(CurrencyShopScene, AClosedShopAsksOnceForTheRecordedSceneOrTheLobby)
 {
     LobbyTestEnvironment env;
+    testsupport::FakeServer server;
+    ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
     const struct {
         int recorded;
         int expected;
     } cases[] = {{5, 5}, {kLobbyScene, kLobbyScene}, {-1, kLobbyScene}};
     for (const auto& c : cases) {
         g_requestedScenes.clear();
+        server.QueueRawReply("blueleafshopinformation", "<html>busy</html>");
         SceneLeafBlueShop::SetReturnScene(c.recorded);
         SceneLeafBlueShop shop(1);
         shop.SetChangeSceneCallback(&RecordScene);
         ASSERT_NE(nullptr, shop.GetShop());
+        for (int frame = 0; frame < 600 && !shop.GetShop()->IsClosed(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            env.RunMainTasks();
+            env.Frame();
+            shop.Update();
+        }
         for (int frame = 0; frame < 3; ++frame)
             shop.Update();
         EXPECT_EQ(std::vector<int>{c.expected}, g_requestedScenes) << c.recorded;

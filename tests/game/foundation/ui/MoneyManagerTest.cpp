@@ -6,9 +6,12 @@
 #include "game/battle/Scene.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/ServerList.h"
 #include "game/lobby/SceneLeafBlueShop.h"
+#include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
 #include "tests/support/app/FrameClock.h"
+#include "tests/support/net/FakeServer.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/app/standins/UiScript.h"
@@ -16,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 // The suite carries the class's name; the named namespace keeps the two apart.
 namespace money_manager_test {
@@ -196,14 +201,23 @@ TEST_F(MoneyManager, PausedBarNeitherRechargesNorBlinks)
 
 TEST_F(MoneyManager, OpeningTheShopTwiceInTheResultSceneAnswersTrueThenFalse)
 {
+    testsupport::FakeServer server;
+    server.QueueRawReply("blueleafshopinformation", "<html>busy</html>");
+    ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
     EnterScene(6);
     SceneLeafBlueShop::SetReturnScene(-1);
     EXPECT_TRUE(m_bar->OpenShop());
     EXPECT_FALSE(m_bar->OpenShopTab(2));
     EXPECT_EQ(-1, SceneLeafBlueShop::GetReturnScene()); // no switch to the shop scene
     EXPECT_FALSE(m_bar->TakeShopRequest());
-    // The in-scene shop reports closed: the next update drops it and shows the indicator.
-    m_bar->Update();
+    // The game server answers the product list with a page that is not a list: the in-scene
+    // shop closes, and the update after that drops it and shows the indicator.
+    for (int frame = 0; frame < 600 && !m_ui.Indicator().active; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        m_clock.Frame(0.05);
+        port::MainThreadQueue::RunPending();
+        m_bar->Update();
+    }
     EXPECT_FALSE(m_bar->IsShopClosed());
     EXPECT_TRUE(m_ui.Indicator().active);
     EXPECT_TRUE(m_bar->OpenShop());
