@@ -119,13 +119,7 @@ void Social::SetUserProfileImage(SocialUser* user, const char* folder)
         VtDebug_Log("Social : refused profile picture name");
         return;
     }
-    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
-    VtGraphicTexture2D* image = textures.Image_Load(folder, user->m_szImageFile);
-    if (image && image->GetWidth() <= 0) {
-        // Not a picture: no texture at all rather than an empty one.
-        textures.Image_Delete(image);
-        image = nullptr;
-    }
+    VtGraphicTexture2D* image = LoadPicture(folder, user->m_szImageFile);
     SocialUser* holder = m_myUser && m_myUser->m_llId == user->m_llId ? m_myUser : nullptr;
     if (!holder)
         holder = FirstWithId(m_friends, user->m_llId);
@@ -133,6 +127,18 @@ void Social::SetUserProfileImage(SocialUser* user, const char* folder)
         holder = FirstWithId(m_nonPlayingFriends, user->m_llId);
     if (holder)
         holder->m_pImage = image;
+}
+
+VtGraphicTexture2D* Social::LoadPicture(const char* folder, const char* file)
+{
+    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
+    VtGraphicTexture2D* image = textures.Image_Load(folder, file);
+    if (image && image->GetWidth() <= 0) {
+        // Not a picture: no texture at all rather than an empty one.
+        textures.Image_Delete(image);
+        image = nullptr;
+    }
+    return image;
 }
 
 SocialUser* Social::GetFriend(int index) const

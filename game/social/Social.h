@@ -12,6 +12,7 @@
 #include <vector>
 
 struct SocialUser;
+class VtGraphicTexture2D;
 
 class Social {
   public:
@@ -59,6 +60,8 @@ class Social {
     // onto the listed record with the user's id: the own record, else the first friend,
     // else the first friend who does not play; with no such record it is kept nowhere.
     virtual void SetUserProfileImage(SocialUser* user, const char* folder);
+    // The picture in `folder`, or nothing when the file is missing or no image.
+    static VtGraphicTexture2D* LoadPicture(const char* folder, const char* file);
 
     // Takes ownership. Kind 0 becomes the own record; kinds 1 and 3 join the friend list,
     // kind 2 the list of friends who do not play.

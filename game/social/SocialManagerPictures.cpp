@@ -264,13 +264,7 @@ void SocialManager::LoadProfileImage(SocialUser* user)
 
 VtGraphicTexture2D* SocialManager::LoadCachedProfileImage(const std::string& fileName)
 {
-    VtGraphicResourceManager2D& textures = VtGraphic2D::GetInstance()->ResourceManager();
-    VtGraphicTexture2D* texture = textures.Image_Load(SaveFolder().c_str(), CacheName(fileName).c_str());
-    if (texture && texture->GetWidth() <= 0) {
-        textures.Image_Delete(texture);
-        texture = nullptr;
-    }
-    return texture;
+    return Social::LoadPicture(SaveFolder().c_str(), CacheName(fileName).c_str());
 }
 
 void SocialManager::ReleaseProfileImages()
