@@ -9,13 +9,15 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/events/PopupRecommendGoods.h"
+#include "game/popups/versus/PopupBattleResult.h"
 #include "game/startup/CutScene.h"
 #include "port/app/TouchPoint.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+
+#include <algorithm>
 
 #include <ostream>
 #include <set>
@@ -150,7 +152,9 @@ TEST_F(ResultSceneTest, VersusRecordShowsItsPopupAndLeavesForTheLobby)
         PopupManager::GetInstance()->Touch();
     }
     ASSERT_TRUE(m_world.RunUntil([] { return BattleWorld::SceneIndex() == kLobbyScene; }, 600));
-    EXPECT_EQ(std::vector<std::string>{"vs_play"}, Scripts());
+    // The lobby may already ask for its friends; the result is reported once.
+    const std::vector<std::string> scripts = Scripts();
+    EXPECT_EQ(1, std::count(scripts.begin(), scripts.end(), "vs_play"));
 }
 
 TEST_F(ResultSceneTest, VersusWorldInADefenceBattleUsesTheNormalFlow)
