@@ -71,12 +71,17 @@ TEST_F(AccessCheck, OnlyFlagOneLooksAtTheSession)
             return std::any_of(sent.begin(), sent.end(), [](const auto& r) { return r.path == "/v2/devices"; });
         },
         nullptr));
-    const size_t requests = m_publisher.Requests().size();
+    // Game logs travel on their own time; any other request would be a new sign-in.
+    const auto signInTraffic = [this] {
+        const std::vector<testsupport::FakeRequestRecord> sent = m_publisher.Requests();
+        return std::count_if(sent.begin(), sent.end(), [](const auto& r) { return r.path != "/gamelog"; });
+    };
+    const auto requests = signInTraffic();
     // Long enough ago that a validity check would sign in again.
     Manager().setLoginDate(kNow - 20000);
     for (int flag : {0, 2, -1})
         EXPECT_EQ("0 Success", Check(std::string("getUser"), flag).Text()) << flag;
-    EXPECT_EQ(requests, m_publisher.Requests().size());
+    EXPECT_EQ(requests, signInTraffic());
     EXPECT_EQ(kNow - 20000, Manager().loginDate().value_or(0));
 }
 
