@@ -8,7 +8,6 @@
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/Scroll.h"
@@ -17,9 +16,6 @@
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/ItemAutoSell.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
-#include "tests/support/sprites/PopupSheet.h"
-#include "tests/support/sprites/SpriteFixtureBundle.h"
-#include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -75,16 +71,11 @@ void FillBag()
 bool Ready()
 {
     static const bool ready = [] {
-        const std::string& bundle = BenchEnvironment::Get().Bundle();
-        if (!BenchEnvironment::Get().StartRenderer())
+        const auto screenSheets = [](const std::string& bundle) {
+            return testsupport::LobbySpriteFixtures::Write(bundle);
+        };
+        if (!bench::StartGameScreen("bench_equipment_page", screenSheets))
             return false;
-        UserDataManager::Initialize();
-        if (!testsupport::LobbySpriteFixtures::Write(bundle) || !testsupport::SpriteFixtureBundle::Write(bundle) ||
-            !testsupport::PopupSheet::Write(bundle) || !testsupport::UiSpriteFixtures::Write(bundle))
-            return false;
-        if (!bench::LoadMinimumGameTables("bench_equipment_page"))
-            return false;
-        GameDataTable::GetInstance()->RegisterSpriteFiles();
         AddProperties();
         FillBag();
         return true;

@@ -9,20 +9,16 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialRow.h"
 #include "tests/support/player/SocialNetworkFixture.h"
-#include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
-#include "tests/support/sprites/SpriteFixtureBundle.h"
-#include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <GLES/gl.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -45,16 +41,11 @@ void AddFriends()
 bool Ready()
 {
     static const bool ready = [] {
-        const std::string& bundle = BenchEnvironment::Get().Bundle();
-        if (!BenchEnvironment::Get().StartRenderer())
+        const auto screenSheets = [](const std::string& bundle) {
+            return testsupport::SocialSpriteFixtures::Write(bundle);
+        };
+        if (!bench::StartGameScreen("social_hub_bench", screenSheets))
             return false;
-        UserDataManager::Initialize();
-        if (!testsupport::SpriteFixtureBundle::Write(bundle) || !testsupport::PopupSheet::Write(bundle) ||
-            !testsupport::UiSpriteFixtures::Write(bundle) || !testsupport::SocialSpriteFixtures::Write(bundle))
-            return false;
-        if (!bench::LoadMinimumGameTables("social_hub_bench"))
-            return false;
-        GameDataTable::GetInstance()->RegisterSpriteFiles();
         AddFriends();
         return true;
     }();
