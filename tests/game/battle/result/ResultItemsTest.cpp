@@ -203,8 +203,9 @@ TEST_F(ResultItemsTest, RewardKeepUnselectBoxTickSetsTheFlagAndUploads)
     ASSERT_TRUE(PopupInspector::ClickButton(box->handle, kOkButton));
     ASSERT_TRUE(RunToScene(kLobbyScene));
     EXPECT_TRUE(User()->GetOnceFlag(0));
+    // The lobby may already ask for its friends; the kept items are uploaded once.
     const std::vector<std::string> scripts = Scripts();
-    EXPECT_EQ("game_result_item", scripts.back());
+    EXPECT_EQ(1, std::count(scripts.begin(), scripts.end(), "game_result_item"));
 }
 
 struct PurchaseCase {
