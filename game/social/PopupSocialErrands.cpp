@@ -9,7 +9,6 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/rewards/PopupInviteReward.h"
@@ -30,20 +29,11 @@ constexpr int kBoxParam = 24;
 constexpr uint64_t kLastWeekRankMask = 4083;
 constexpr uint64_t kCrossPromotionMask = 1022;
 constexpr uint8_t kCrossPromotionShown = 2;
-constexpr int kPresentMessageKind = 4;
 constexpr int32_t kUnreportedKind = 2;
 
 UserDataManager* Player() { return UserDataManager::GetInstance(); }
 
 uint64_t FirstWorldClearMask() { return Player()->GetWorldClearBits(0); }
-
-// The message template of a present bought for a friend, by purchase kind.
-int PresentTemplate(int32_t kind)
-{
-    if (kind == 0)
-        return 1;
-    return kind == 1 ? 0 : 2;
-}
 
 // A value the reply names replaces the player's; the gain of one it leaves out is 0.
 int32_t Gain(const TiXmlElement& server, const char* name, int32_t current, int32_t* total)
@@ -52,21 +42,6 @@ int32_t Gain(const TiXmlElement& server, const char* name, int32_t current, int3
     if (!XmlReadChildInt(&server, name, total))
         return 0;
     return *total - current;
-}
-
-void TellGiftRecipient(const PendingPurchaseReport::Sale& sale)
-{
-    SocialManager* social = SocialManager::GetInstance();
-    if (social->CanSendMessage(CurrencyShop::s_presentTarget, kPresentMessageKind)) {
-        const SocialUser* me = social->GetMyUser();
-        std::string text;
-        GameTextLoader().FormatText(text, PresentTemplate(sale.salesType), me ? me->m_szNickname : "",
-                                    std::to_string(sale.amount + sale.bonus).c_str());
-        social->SendMessage(kPresentMessageKind, CurrencyShop::s_presentTarget, text);
-    }
-    const std::string notice =
-        std::string(CurrencyShop::s_presentTarget->m_szNickname) + TextScript::GetInstance()->GetText("shop_contents_present_result");
-    PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBoxParam, notice.c_str());
 }
 
 } // namespace
@@ -189,6 +164,8 @@ void PopupSocial::OnPurchaseResult(SocialPendingRequest& pending)
                                                static_cast<float>(sale.price));
     if (sale.salesType != kUnreportedKind)
         SocialManager::GetInstance()->ReportPurchase(0, static_cast<float>(sale.price / 100.0), 1);
-    if (CurrencyShop::s_presentTarget)
-        TellGiftRecipient(sale);
+    if (CurrencyShop::s_presentTarget) {
+        const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+        CurrencyShop::TellPresentTarget(sale.salesType, sale.amount + sale.bonus, me ? me->m_szNickname : "");
+    }
 }

@@ -17,6 +17,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/LanguageManager.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
@@ -64,6 +65,8 @@ constexpr int kLeafType = 0;
 constexpr int kBlueType = 1;
 constexpr int kSoulType = 2;
 constexpr int kEventTextLimit = 255;
+constexpr int kNoticeLimit = 511;
+constexpr int kPresentMessageKind = 4;
 constexpr int kDigitFont = 0;
 constexpr int kLargeDigitFont = 1;
 constexpr int kCentred = 1;
@@ -106,6 +109,23 @@ bool ReadProduct(const TiXmlElement* data, CurrencyProduct* product)
 }
 
 const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+
+// The message template of a present, by kind: 1 leaf, 0 blue, 2 soul.
+int PresentTemplate(int salesType)
+{
+    if (salesType == kLeafType)
+        return 1;
+    return salesType == kBlueType ? 0 : 2;
+}
+
+// Basic and bonus of the first listed product with the idx; 0 when none is listed.
+int PresentAmount(int32_t idx)
+{
+    for (const auto& product : g_products)
+        if (product->idx == idx)
+            return product->basic + product->bonus;
+    return 0;
+}
 
 struct KindTexts {
     const char* purchase;
@@ -277,8 +297,9 @@ void CurrencyShop::SendListRequest()
     m_state = kWaitList;
     OpenIndicator();
     UserDataManager* player = UserDataManager::GetInstance();
+    player->ResetShopRequestType();
     RequestParams params;
-    params.SetInt("seq", player->GetUserSeq()).SetInt("type", 0);
+    params.SetInt("seq", player->GetUserSeq()).SetInt("type", player->GetShopRequestType());
     RXHttp::GetInstance()->RequestAfterSave(HP_BLUELEAFSHOP_ITEMLIST, m_listUrl.c_str(), params);
 }
 
@@ -611,7 +632,7 @@ void CurrencyShop::Draw()
         Vtgraphic_ClipRect_Set(saved.x, saved.y, saved.width, saved.height);
     }
     if (m_topBar)
-        m_topBar->DrawAnimation(kTopBarAnimation, 0, 0, 0, 0, 0, 0, 0, 1, 1, m_openClose.GetX(), 0);
+        m_topBar->DrawAnimation(kTopBarAnimation, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0);
     Vtgraphic_State_Pop();
 }
 
@@ -639,14 +660,16 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
         product->rowRect[2] = x1 - x0;
         product->rowRect[3] = row.height;
     }
-    Vtgraphic_Alpha_Set(alpha * m_openClose.GetX());
+    // Alpha multiplies within a pushed state: the row's own state keeps its fade to itself.
+    Vtgraphic_State_Push();
+    Vtgraphic_Alpha_Set(alpha);
     m_sheet->DrawFrame(kRowFrame, 0, centreX, centreY, 0, 0, 0, 0);
     const int iconBase = product->salesType == kLeafType ? 10 : product->salesType == kBlueType ? 4 : 93;
     m_sheet->DrawFrame(product->itemType + iconBase, 0, centreX, centreY, 0, 0, 0, 0);
     const int currencyIcon = product->salesType == kLeafType ? 1 : product->salesType == kBlueType ? 0 : 2;
     const double top = centreY - row.height / 4;
     if (m_icons)
-        m_icons->DrawAnimation(currencyIcon, 0, 0, centreX - half / 2, top, 0, 0, 0, 1, 1, alpha, 0);
+        m_icons->DrawAnimation(currencyIcon, 0, 0, centreX - half / 2, top, 0, 0, 0, 1, 1, 1, 0);
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(product->basic > 999999 ? kLargeDigitFont : kDigitFont, kCentred, static_cast<float>(centreX),
                         static_cast<float>(top), product->basic, 0);
@@ -669,9 +692,9 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
     } else if (product->price > 0) {
         numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price, 0);
         if (m_icons)
-            m_icons->DrawAnimation(1, 0, 0, centreX + half / 2, bottom, 0, 0, 0, 1, 1, alpha, 0);
+            m_icons->DrawAnimation(1, 0, 0, centreX + half / 2, bottom, 0, 0, 0, 1, 1, 1, 0);
     }
-    Vtgraphic_Alpha_Set(m_openClose.GetX());
+    Vtgraphic_State_Pop();
 }
 
 void CurrencyShop::SelectBoughtProduct()
@@ -703,6 +726,7 @@ void CurrencyShop::SendPurchaseResult()
     sale.salesIndex = product.idx;
     sale.salesType = product.salesType;
     sale.price = product.price;
+    sale.won = product.won;
     sale.amount = product.basic;
     sale.bonus = product.bonus;
     if (!PendingPurchaseReport::Exists())
@@ -725,7 +749,7 @@ void CurrencyShop::UpdatePurchaseResult()
     SettlePurchase(&answer);
     ShowMessage(Text("bls_purchase_successed"));
     if (s_presentTarget)
-        TellPresentTarget();
+        TellPresentTarget(m_selected->salesType, PresentAmount(m_selected->idx), s_presentTarget->m_szNickname);
 }
 
 void CurrencyShop::SettlePurchase(SalesPurchaseReport::Answer* answer)
@@ -744,8 +768,14 @@ void CurrencyShop::SettlePurchase(SalesPurchaseReport::Answer* answer)
         SocialManager::GetInstance()->ReportPurchase(0, m_selected->price / 100.0f, 1);
 }
 
-void CurrencyShop::TellPresentTarget()
+void CurrencyShop::TellPresentTarget(int salesType, int amount, const char* giver)
 {
+    SocialManager* social = SocialManager::GetInstance();
+    if (social->CanSendMessage(s_presentTarget, kPresentMessageKind)) {
+        std::string message;
+        GameTextLoader().FormatText(message, PresentTemplate(salesType), giver, std::to_string(amount).c_str());
+        social->SendMessage(kPresentMessageKind, s_presentTarget, message);
+    }
     const std::string notice = std::string(s_presentTarget->m_szNickname) + Text("shop_contents_present_result");
-    PopupManager::GetInstance()->OpenPopup(kAutoTextType, kPopupParam, notice.substr(0, 511).c_str());
+    PopupManager::GetInstance()->OpenPopup(kAutoTextType, kPopupParam, notice.substr(0, kNoticeLimit).c_str());
 }

@@ -31,6 +31,9 @@ public:
     static int GetTab();
     // The friend a bought present goes to; null for the player's own purchases. Not owned.
     static SocialUser* s_presentTarget;
+    // Tells the present target of a bought present: a social message naming `giver` and the
+    // amount of the kind, when the network allows one now, and the notice banner in any case.
+    static void TellPresentTarget(int salesType, int amount, const char* giver);
     // Every product of the last list reply, in reply order.
     static const std::vector<std::unique_ptr<CurrencyProduct>>& GetProducts();
 
@@ -53,7 +56,6 @@ private:
     // While the report waits: its resend, then the server's verdict.
     void UpdatePurchaseResult();
     void SettlePurchase(SalesPurchaseReport::Answer* answer);
-    void TellPresentTarget();
     // The product a paid store purchase completed: the list's product of the reporter's
     // completed index, else the selected one.
     void SelectBoughtProduct();

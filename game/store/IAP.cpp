@@ -63,10 +63,14 @@ void IAP::initialize()
 void IAP::getRemainTransactions()
 {
     std::vector<Purchase> purchases;
-    if (const std::optional<Json::Value> requests = DataSaver::loadFile())
-        for (const Json::Value& entry : *requests)
-            if (entry.isObject())
-                purchases.push_back(Purchase::initWithDictionary(entry));
+    if (const std::optional<Json::Value> requests = DataSaver::loadFile()) {
+        for (Json::ArrayIndex i = 0; i < requests->size(); ++i) {
+            if ((*requests)[i].isObject())
+                purchases.push_back(Purchase::initWithDictionary((*requests)[i]));
+            else
+                VtDebug_Log("IAP : entry %u of [%s] is no purchase; left as it is", i, DataSaver::kFileName);
+        }
+    }
     delegate_->onGetRemainTransactions_purchases(IAPResult::Of(IAPResult::kSuccess), purchases);
 }
 

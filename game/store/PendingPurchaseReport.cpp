@@ -68,7 +68,7 @@ bool PendingPurchaseReport::Read(std::string* query, Sale* sale)
         return false;
     }
     *query = plain;
-    *sale = Sale{values[0], values[1], values[2], values[4], values[5]};
+    *sale = Sale{values[0], values[1], values[2], values[3], values[4], values[5]};
     return true;
 }
 
@@ -90,7 +90,7 @@ bool PendingPurchaseReport::Write(const RequestParams& params, const Sale& sale)
         bytes[i] = static_cast<uint8_t>(plain ^ (i & 0xff));
     }
     int32_t position = kQueryBytes;
-    for (int32_t value : {sale.salesIndex, sale.salesType, sale.price, sale.price, sale.amount, sale.bonus})
+    for (int32_t value : {sale.salesIndex, sale.salesType, sale.price, sale.won, sale.amount, sale.bonus})
         ByteRecordBuffer::WriteInt32(bytes.data(), &position, value);
     if (ByteRecordBuffer::SaveFile(SaveFolder(), kFileName, bytes.data(), kFileSize) != VtFile::kDone) {
         VtDebug_Log("PendingPurchaseReport : [%s] could not be written", kFileName);

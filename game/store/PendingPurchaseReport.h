@@ -2,8 +2,8 @@
 // The purchase report kept in the save folder ("rrrrrr") until the game server has
 // answered it, so a report cut short is sent again later. 10,000 bytes: the report's
 // query text zero-padded to 5,000 bytes, each byte XORed with the low 8 bits of its
-// position, then six little-endian int32 (sales index, sales type, price, price again,
-// amount, bonus), then zeros. One file serves every purchase screen, and a file already
+// position, then six little-endian int32 (sales index, sales type, price, won, amount,
+// bonus), then zeros. One file serves every purchase screen, and a file already
 // there is never overwritten: it holds a report that has not been answered yet.
 
 #include <cstdint>
@@ -21,6 +21,8 @@ class PendingPurchaseReport {
         int32_t salesIndex = 0;
         int32_t salesType = 0;
         int32_t price = 0;
+        // The store price in won; screens without one repeat the price.
+        int32_t won = 0;
         int32_t amount = 0;
         int32_t bonus = 0;
     };

@@ -10,11 +10,13 @@
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/CinemaSpriteFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/ShopSpriteFixtures.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 
@@ -190,6 +192,22 @@ TEST(GenSampleBundle, WritesTheSocialHubSetsAndKeepsTheInterfaceOnes)
     // The currency bar's back button, 70 wide, not a plain 30 x 30 box.
     ASSERT_NE(nullptr, atlas->Get(185));
     EXPECT_EQ(70, atlas->Get(185)->GetFrameRect(3).width);
+}
+
+// One sheet 166 serves the currency shop and the cinema list.
+TEST(GenSampleBundle, WritesTheShopSheetHoldingTheCinemaBoxes)
+{
+    using testsupport::ShopSpriteFixtures;
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(ShopSpriteFixtures::kSet);
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_EQ(ShopSpriteFixtures::BoxOf(ShopSpriteFixtures::kRow).width,
+              sheet->GetFrameRect(ShopSpriteFixtures::kRow).width);
+    EXPECT_EQ(ShopSpriteFixtures::BoxOf(ShopSpriteFixtures::kPrice).height,
+              sheet->GetFrameRect(ShopSpriteFixtures::kPrice).height);
+    EXPECT_EQ(testsupport::CinemaSpriteFixtures::kCardWidth, sheet->GetFrameRect(66).width);
 }
 
 TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)

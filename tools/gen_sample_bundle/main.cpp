@@ -22,15 +22,15 @@
 #include "tests/support/sdk/SampleSignResources.h"
 #include "tests/support/sdk/SampleSupportResources.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
-#include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
 #include "tests/support/sprites/CoopSpriteFixtures.h"
-#include "tests/support/sprites/PopupSpriteFixtures.h"
 #include "tests/support/sprites/EventSpriteFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 #include "tests/support/sprites/PopupSheet.h"
+#include "tests/support/sprites/PopupSpriteFixtures.h"
+#include "tests/support/sprites/ShopSpriteFixtures.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
@@ -40,6 +40,7 @@
 #include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
+#include "tests/support/tables/MapFileWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -193,6 +194,11 @@ int main(int argc, char** argv)
     }
     if (!testsupport::CinemaSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the cinema sets into %s failed\n", folder.c_str());
+        return 1;
+    }
+    // The shop's sheet after the cinema's: it holds the cinema list's boxes as well.
+    if (!testsupport::ShopSpriteFixtures::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the currency shop set into %s failed\n", folder.c_str());
         return 1;
     }
     if (!testsupport::EventSpriteFixtures::Write(folder)) {

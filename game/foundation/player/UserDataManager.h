@@ -139,6 +139,9 @@ class UserDataManager {
     // The co-op view's friends notice: on at every start, never saved.
     bool IsFriendsAlertOn() const { return m_friendsAlertOn; }
     void SetFriendsAlertOn(bool on) { m_friendsAlertOn = on; }
+    // The kind of product list the currency shop asks for; the shop resets it before asking.
+    void ResetShopRequestType() { m_shopRequestType = 0; }
+    int32_t GetShopRequestType() const { return m_shopRequestType; }
     void SetDefenceStage(bool on) { m_defenceStage = on ? 1 : 0; }
     bool IsDefenceBattle() const { return m_defenceMode || m_defenceStage; }
     // The defence-type-stage flag alone.
@@ -500,6 +503,7 @@ class UserDataManager {
     uint8_t m_userSeq[4] = {};
     uint8_t m_defenceMode = 0;
     bool m_friendsAlertOn = true;
+    int32_t m_shopRequestType = 0;
     uint8_t m_defenceStage = 0;
     DefenceModeState m_defenceModeState;
     int32_t m_defenceProgress = 0;

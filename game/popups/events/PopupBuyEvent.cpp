@@ -175,6 +175,7 @@ void PopupBuyEvent::TakeStoreResult(int result)
         Message(PurchaseResultReporter::GetInstance()->GetFailMessage());
         break;
     case PurchaseResultReporter::kPaid:
+        m_bought = SalesPurchaseReport::BoughtFor(m_slots[m_selected].salesType, m_slots[m_selected].salesIndex);
         SendPurchaseResult();
         break;
     default:
@@ -232,9 +233,8 @@ void PopupBuyEvent::PollConfirmation()
 
 void PopupBuyEvent::SendPurchaseResult()
 {
-    const OfferSlot& slot = m_slots[m_selected];
-    m_report.Send(
-        PurchaseResultReporter::GetInstance()->BuildResultQuery(slot.salesType, slot.salesIndex, false, "", -1, 0));
+    m_report.Send(PurchaseResultReporter::GetInstance()->BuildResultQuery(m_bought.salesType, m_bought.salesIndex,
+                                                                          false, "", -1, 0));
 }
 
 void PopupBuyEvent::ReceivePurchaseResult(bool* handled)
@@ -253,9 +253,12 @@ void PopupBuyEvent::OnAnswer(SalesPurchaseReport::Answer* answer)
         return;
     }
     const OfferSlot& slot = m_slots[m_selected];
-    SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price, LoggedAmount(slot));
+    if (m_bought.other)
+        SalesPurchaseReport::SettleOther(answer, m_bought);
+    else
+        SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price, LoggedAmount(slot));
     Message(TextScript::GetInstance()->GetText("bls_purchase_successed"));
-    m_closeAfterMessage = true;
+    m_closeAfterMessage = !m_bought.other;
 }
 
 float PopupBuyEvent::LoggedAmount(const OfferSlot& slot) const

@@ -99,4 +99,6 @@ class PopupBuyEvent : public PopupBase {
     void ReleaseButtons();
 
     SalesPurchaseReport m_report;
+    // The sale the last paid store purchase completed.
+    SalesPurchaseReport::Bought m_bought;
 };

@@ -172,10 +172,12 @@ void PopupBuyEventWebView::StartPurchase()
     const OfferSlot& slot = m_slots[m_selected];
     if (slot.salesType == EventGoods::kLeafType) {
         const float leaf = static_cast<float>(UserDataManager::GetInstance()->GetPlayerValues()->leaf);
-        if (static_cast<float>(slot.price) > leaf)
+        if (static_cast<float>(slot.price) > leaf) {
             SalesPurchaseReport::ShowBanner("serv_msg_002");
-        else
+        } else {
+            m_bought = SalesPurchaseReport::Bought{false, slot.salesType, slot.salesIndex, slot.price};
             SendPurchaseResult();
+        }
         return;
     }
     PurchaseResultReporter::GetInstance()->BeginPayment();
@@ -196,6 +198,7 @@ void PopupBuyEventWebView::TakeStoreResult(int result)
         SalesPurchaseReport::ShowMessage(&m_message, PurchaseResultReporter::GetInstance()->GetFailMessage());
         break;
     case PurchaseResultReporter::kPaid:
+        m_bought = SalesPurchaseReport::BoughtFor(m_slots[m_selected].salesType, m_slots[m_selected].salesIndex);
         SendPurchaseResult();
         break;
     default:
@@ -258,15 +261,14 @@ void PopupBuyEventWebView::PollMessage()
 
 void PopupBuyEventWebView::SendPurchaseResult()
 {
-    const OfferSlot& slot = m_slots[m_selected];
     UserDataManager* player = UserDataManager::GetInstance();
     const char* receipt =
-        slot.salesType == kReceiptSalesType ? PurchaseResultReporter::GetInstance()->GetReceipt().c_str() : "";
+        m_bought.salesType == kReceiptSalesType ? PurchaseResultReporter::GetInstance()->GetReceipt().c_str() : "";
     RequestParams params;
     params.SetInt("seq", player->GetUserSeq())
         .Set("email", player->GetEmail())
-        .SetInt("salestype", slot.salesType)
-        .SetInt("salesidx", slot.salesIndex)
+        .SetInt("salestype", m_bought.salesType)
+        .SetInt("salesidx", m_bought.salesIndex)
         .SetInt("requestidx", 0)
         .SetInt("result", 0)
         .Set("receipt", receipt)
@@ -274,7 +276,7 @@ void PopupBuyEventWebView::SendPurchaseResult()
         .Set("presentemail", "")
         .SetInt("presentseq", -1)
         .SetInt("carrierid", kCarrier)
-        .SetInt("eventlure", kEventLure);
+        .SetInt("eventlure", m_bought.other ? 0 : kEventLure);
     m_report.Send(params);
 }
 
@@ -296,11 +298,14 @@ void PopupBuyEventWebView::OnAnswer(SalesPurchaseReport::Answer* answer)
         return;
     }
     const OfferSlot& slot = m_slots[m_selected];
-    SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price,
-                                     static_cast<float>(slot.price));
+    if (m_bought.other)
+        SalesPurchaseReport::SettleOther(answer, m_bought);
+    else
+        SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price,
+                                         static_cast<float>(slot.price));
     ShowWebView(false);
     SalesPurchaseReport::ShowMessage(&m_message, TextScript::GetInstance()->GetText("bls_purchase_successed"));
-    m_closeAfterMessage = true;
+    m_closeAfterMessage = !m_bought.other;
 }
 
 void PopupBuyEventWebView::OnDraw()

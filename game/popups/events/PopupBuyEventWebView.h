@@ -83,6 +83,8 @@ class PopupBuyEventWebView : public PopupBase, public VtClassCallback<VtWebViewE
     VtRect m_frame;
     std::unique_ptr<VtWebView> m_webView;
     SalesPurchaseReport m_report;
+    // The sale being reported: the selected offer, or what the last paid store purchase completed.
+    SalesPurchaseReport::Bought m_bought;
     int m_selected = -1;
     int m_pressed = -1;
     int m_message = -1;

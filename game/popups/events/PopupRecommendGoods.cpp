@@ -252,15 +252,21 @@ void PopupRecommendGoods::HttpSendPurchaseResult()
         return;
     }
     const RecommendOffer& offer = *m_offers[m_state];
-    const RequestParams params =
-        PurchaseResultReporter::GetInstance()->BuildResultQuery(salesType, offer.index, false, "", -1, lure);
+    m_bought = m_kind == kBlueKind ? SalesPurchaseReport::BoughtFor(salesType, offer.index)
+                                   : SalesPurchaseReport::Bought{false, salesType, offer.index, offer.price};
+    // Another product's report carries no lure: the offer's extras are not its.
+    const RequestParams params = PurchaseResultReporter::GetInstance()->BuildResultQuery(
+        m_bought.salesType, m_bought.salesIndex, false, "", -1, m_bought.other ? 0 : lure);
     m_report.Send(params);
     PendingPurchaseReport::Sale sale;
-    sale.salesIndex = offer.index;
-    sale.salesType = salesType;
-    sale.price = offer.price;
-    sale.amount = offer.count;
-    sale.bonus = offer.bonusCount;
+    sale.salesIndex = m_bought.salesIndex;
+    sale.salesType = m_bought.salesType;
+    sale.price = m_bought.other ? m_bought.price : offer.price;
+    sale.won = sale.price;
+    if (!m_bought.other) {
+        sale.amount = offer.count;
+        sale.bonus = offer.bonusCount;
+    }
     m_wroteReportFile = PendingPurchaseReport::Write(params, sale);
 }
 
@@ -283,6 +289,12 @@ void PopupRecommendGoods::OnAnswer(SalesPurchaseReport::Answer* answer)
 {
     if (answer->ret == 0) {
         SalesPurchaseReport::ShowMessage(&m_message, TextScript::GetInstance()->GetText(answer->retmsg.c_str()));
+        m_closeAfterMessage = false;
+        return;
+    }
+    if (m_bought.other) {
+        SalesPurchaseReport::SettleOther(answer, m_bought);
+        SalesPurchaseReport::ShowMessage(&m_message, TextScript::GetInstance()->GetText("bls_purchase_successed"));
         m_closeAfterMessage = false;
         return;
     }

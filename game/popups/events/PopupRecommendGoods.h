@@ -70,4 +70,6 @@ class PopupRecommendGoods : public PopupWindow {
     bool m_closeAfterMessage = false;
     bool m_wroteReportFile = false;
     SalesPurchaseReport m_report;
+    // The sale being reported: the chosen offer, or what the last paid store purchase completed.
+    SalesPurchaseReport::Bought m_bought;
 };

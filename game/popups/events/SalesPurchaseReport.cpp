@@ -12,6 +12,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/social/SocialManager.h"
+#include "game/store/CurrencyShop.h"
 #include "game/store/PurchaseResultReporter.h"
 
 #include <tinyxml.h>
@@ -139,6 +140,41 @@ void SalesPurchaseReport::SettleOffer(Answer* answer, int salesType, int salesIn
     UserDataManager* player = UserDataManager::GetInstance();
     player->GetSaleOfferSchedule()->nextOfferTime = TimeManager::GetInstance()->GetWallClock() + kYearSeconds;
     player->Save();
+}
+
+SalesPurchaseReport::Bought SalesPurchaseReport::BoughtFor(int salesType, int salesIndex)
+{
+    Bought bought;
+    bought.salesType = salesType;
+    bought.salesIndex = salesIndex;
+    const int32_t completed = PurchaseResultReporter::GetInstance()->GetBoughtIdx();
+    if (completed == salesIndex)
+        return bought;
+    if (completed == -1) {
+        VtDebug_Log("SalesPurchaseReport : the completed purchase is not in the catalogue, offer %d reported",
+                    salesIndex);
+        return bought;
+    }
+    bought.other = true;
+    bought.salesIndex = completed;
+    bought.price = 0;
+    for (const auto& product : CurrencyShop::GetProducts()) {
+        if (product->idx == completed) {
+            bought.salesType = product->salesType;
+            bought.price = product->price;
+            break;
+        }
+    }
+    VtDebug_Log("SalesPurchaseReport : an earlier purchase of product %d completed instead of offer %d", completed,
+                salesIndex);
+    return bought;
+}
+
+void SalesPurchaseReport::SettleOther(Answer* answer, const Bought& bought)
+{
+    ApplyTotals(answer);
+    GameLogManager::GetInstance()->LogPurchase(bought.salesIndex, answer->leafGain, answer->blueGain, answer->soulGain,
+                                               static_cast<float>(bought.price));
 }
 
 void SalesPurchaseReport::OpenIndicator(int* handle)

@@ -30,6 +30,16 @@ class SalesPurchaseReport {
         int soulGain = 0;
     };
 
+    // The sale a paid store purchase completed. A purchase kept from an earlier attempt
+    // completes before the one asked for: then `other` is set and the sale is that catalogue
+    // entry's (its sales type and price from the currency shop's list when it lists it).
+    struct Bought {
+        bool other = false;
+        int salesType = 0;
+        int salesIndex = 0;
+        int price = 0;
+    };
+
     // `messageHandle` is the popup's handle of its indicator or message; `retryTime` the
     // popup class's retry time (game-clock seconds, 0 none).
     SalesPurchaseReport(int requestId, int* messageHandle, double* retryTime);
@@ -48,6 +58,11 @@ class SalesPurchaseReport {
     // A paid offer: totals applied, the purchase logged with `loggedAmount`, reported to the
     // social network (price in cents) unless of the unreported sales type, the next offer a year off.
     static void SettleOffer(Answer* answer, int salesType, int salesIndex, int price, float loggedAmount);
+    // The sale of the last paid store purchase of an offer of `salesType` and `salesIndex`.
+    static Bought BoughtFor(int salesType, int salesIndex);
+    // A paid purchase of another product than the offer: totals applied and the purchase
+    // logged; the offer's own extras are not granted.
+    static void SettleOther(Answer* answer, const Bought& bought);
     // Opens the wait indicator under `handle`, closing the popup held there first.
     static void OpenIndicator(int* handle);
     static void ClosePopup(int* handle);

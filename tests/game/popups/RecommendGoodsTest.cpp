@@ -173,6 +173,7 @@ TEST_F(PendingReport, TheFileMatchesTheLayoutByteForByte)
     sale.salesIndex = 21;
     sale.salesType = 1;
     sale.price = 2200;
+    sale.won = 2200;
     sale.amount = 30;
     sale.bonus = 3;
     ASSERT_TRUE(PendingPurchaseReport::Write(params, sale));
@@ -182,7 +183,7 @@ TEST_F(PendingReport, TheFileMatchesTheLayoutByteForByte)
     expected.salesIndex = 21;
     expected.salesType = 1;
     expected.price = 2200;
-    expected.priceAgain = 2200;
+    expected.won = 2200;
     expected.amount = 30;
     expected.bonus = 3;
     std::string written;
@@ -208,7 +209,7 @@ TEST_F(PendingReport, TheFileLivesUntilItsOwnReplyAndTheReceiptArrivesUnchanged)
     EXPECT_EQ(21, report->salesIndex);
     EXPECT_EQ(1, report->salesType);
     EXPECT_EQ(2200, report->price);
-    EXPECT_EQ(2200, report->priceAgain);
+    EXPECT_EQ(2200, report->won) << "the popup repeats the price";
     EXPECT_EQ(30, report->amount);
     EXPECT_EQ(3, report->bonus);
     EXPECT_TRUE(report->zeroTail);

@@ -53,7 +53,7 @@ class SocialErrands : public SocialHubFixture {
         report.salesIndex = 3;
         report.salesType = kind;
         report.price = 990;
-        report.priceAgain = 990;
+        report.won = 990;
         report.amount = 100;
         report.bonus = 10;
         return report;

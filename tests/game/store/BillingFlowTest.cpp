@@ -1,18 +1,20 @@
 #include "engine/ios/VtCorvaneBillingIOS.h"
 #include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/store/AESExtention.h"
 #include "game/store/DataSaver.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/BillingServer.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ class BillingFlow : public testsupport::TempHomeTest {
   protected:
     void SetUp() override
     {
+        VtDebug_Enable(1);
         port::Settings::Set("store_mode", "sandbox");
         Json::Value gameData(Json::objectValue);
         gameData["blue"] = 150;
@@ -196,6 +199,8 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
         const char* name;
         std::function<void(BillingServer&)> script;
         size_t keptAfter;
+        // A reply that cannot be read is logged once.
+        const char* logged = nullptr;
     };
     const std::vector<Case> cases = {
         {"register refused", [](BillingServer& s) { s.QueueReply(BillingServer::kRegister, "{\"resCode\":3}"); }, 0},
@@ -203,7 +208,7 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
          [](BillingServer& s) { s.QueueReply(BillingServer::kRegister, "{\"transactionId\":\"TX9\"}"); }, 0},
         {"register transfer dropped", [](BillingServer& s) { s.QueueDrop(BillingServer::kRegister); }, 0},
         {"register reply not Base64",
-         [](BillingServer& s) { s.QueuePlainBody(BillingServer::kRegister, "<html>503</html>"); }, 0},
+         [](BillingServer& s) { s.QueuePlainBody(BillingServer::kRegister, "<html>503</html>"); }, 0, "cannot be read"},
         {"verify refused",
          [](BillingServer& s) {
              s.QueueReply(BillingServer::kVerify, "{\"QuorrinBillingData\":{\"resCode\":1,\"results\":[]},\"GameData\":{}}");
@@ -227,7 +232,7 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
              s.QueuePlainBody(BillingServer::kVerify,
                               testsupport::FakeCipher::Encipher("{\"QuorrinBillingData\":{\"resCode\":0}}", "other key"));
          },
-         1},
+         1, "cannot be read"},
         {"consume result 2",
          [](BillingServer& s) {
              s.QueueReply(BillingServer::kConsume, "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]}");
@@ -241,6 +246,7 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
         BillingServer caseBilling(caseServer);
         c.script(caseBilling);
         BridgeLog caseBridge;
+        testsupport::LogCapture capture;
         {
             VtCorvaneBillingIOS caseFlow(&caseBridge);
             const std::string base = caseServer.GameBase();
@@ -254,6 +260,9 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
         EXPECT_EQ(1, std::count(caseBridge.events.begin(), caseBridge.events.end(), std::string("fail")));
         EXPECT_EQ(0, std::count(caseBridge.events.begin(), caseBridge.events.end(), std::string("success")));
         EXPECT_EQ(c.keptAfter, PendingCount()) << "a paid purchase stays until the server consumed it";
+        if (c.logged) {
+            EXPECT_EQ(1u, capture.Count(c.logged));
+        }
         DataSaver::saveFile(Json::Value(Json::arrayValue));
     }
 }

@@ -276,7 +276,9 @@ TEST_F(BillingLibrary, KeptPurchasesAreReadForgivinglyAndInOrder)
                          "<string>not a purchase</string>"
                          "<dict><key>tId</key><integer>2</integer><key>receipt</key><string>r</string></dict>"
                          "</array></dict></plist>");
+    LogCapture capture;
     iap->getRemainTransactions();
+    EXPECT_EQ(1u, capture.Count("corvaneBilling.save")) << "the odd entry, once";
     ASSERT_EQ(2u, log.remain.size());
     EXPECT_EQ("TX1", log.remain[0].transactionId());
     EXPECT_EQ("", log.remain[0].receipt()) << "no receipt reads as an empty one";

@@ -1,87 +1,28 @@
-#include "game/store/CurrencyShop.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "tests/game/store/CurrencyShopFixture.h"
+#include "tests/support/render/InkRow.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 
-#include "game/foundation/popups/PopupManager.h"
-#include "game/store/PurchaseResultReporter.h"
-#include "tests/support/app/testbeds/OfferTestBed.h"
-#include "tests/support/net/XmlReply.h"
+#include <cstdio>
 
-#include <gtest/gtest.h>
+// The suite carries the class's name; the named namespace keeps the two apart.
+namespace currency_shop_test {
 
-#include <memory>
-#include <string>
-#include <vector>
-
-namespace {
-
+using namespace store_test;
+using testsupport::GameServerFake;
 using testsupport::OfferTestBed;
-using testsupport::XmlReply;
+using testsupport::PopupInspector;
+using testsupport::ShopSpriteFixtures;
 
-constexpr const char* kListScript = "blueleafshopinformation";
-
-struct Row {
-    int idx;
-    int salesType;
-    int basic;
-    int bonus;
-    const char* eventText;
-};
-
-XmlReply ListReply(const std::vector<Row>& rows, int goldPayment)
-{
-    XmlReply reply;
-    for (const Row& row : rows) {
-        XmlReply::Fields fields = {{"idx", std::to_string(row.idx)},       {"salestype", std::to_string(row.salesType)},
-                                   {"itemtype", "1"},                         {"dollar", "199"},
-                                   {"won", "2000"},                           {"basic", std::to_string(row.basic)},
-                                   {"bonus", std::to_string(row.bonus)}};
-        if (row.eventText)
-            fields.push_back({"eventmsg", row.eventText});
-        reply.Row("data", fields);
-    }
-    return reply.Int("goldpaymenttype", goldPayment);
-}
-
-std::vector<int> Indexes(const std::vector<CurrencyProduct*>& products)
-{
-    std::vector<int> indexes;
-    for (const CurrencyProduct* product : products)
-        indexes.push_back(product->idx);
-    return indexes;
-}
-
-class CurrencyShopTest : public ::testing::Test {
-  protected:
-    void SetUp() override { CurrencyShop::SetTab(1); }
-    void TearDown() override { CurrencyShop::SetTab(0); }
-
-    // Opens the shop and runs frames until its list reply has been taken.
-    void OpenWithReply(const XmlReply& reply, const testsupport::FakeReplyOptions& options = {})
-    {
-        bed.Server().QueueReply(kListScript, reply, options);
-        shop = std::make_unique<CurrencyShop>(false);
-        ASSERT_TRUE(bed.FramesUntil([this] {
-            shop->Update();
-            return shop->GetState() > CurrencyShop::kWaitList;
-        }));
-    }
-    bool RunUntilClosed()
-    {
-        return bed.FramesUntil([this] {
-            shop->Update();
-            return shop->IsClosed();
-        });
-    }
-
-    OfferTestBed bed;
-    std::unique_ptr<CurrencyShop> shop;
-};
+class CurrencyShop : public CurrencyShopFixture {};
 
 // Leaf is always bought in the store, blue only with the gold flag, soul always with leaf.
-TEST_F(CurrencyShopTest, TheGoldFlagDecidesWhetherBlueIsPaidInTheStore)
+TEST_F(CurrencyShop, TheGoldFlagDecidesWhetherBlueIsPaidInTheStore)
 {
     for (int gold : {0, 1}) {
-        OpenWithReply(ListReply({{1, 0, 100, 10, nullptr}, {2, 1, 50, 0, nullptr}, {3, 2, 0, 5, nullptr}}, gold));
-        const auto& products = CurrencyShop::GetProducts();
+        OpenWith({Make(1, 0, 100, 10), Make(2, 1, 50, 0), Make(3, 2, 0, 5)}, gold);
+        const auto& products = ::CurrencyShop::GetProducts();
         ASSERT_EQ(3u, products.size()) << gold;
         EXPECT_TRUE(products[0]->storePaid) << gold;
         EXPECT_EQ(gold != 0, products[1]->storePaid) << gold;
@@ -91,65 +32,87 @@ TEST_F(CurrencyShopTest, TheGoldFlagDecidesWhetherBlueIsPaidInTheStore)
     }
 }
 
-TEST_F(CurrencyShopTest, TheRequestAsksForTheUserAndTypeZero)
+TEST_F(CurrencyShop, TheRequestAsksForTheUserAndTypeZero)
 {
-    OpenWithReply(ListReply({{1, 0, 100, 10, nullptr}}, 0));
+    OpenWith({Make(1, 0, 100, 10)}, 0);
     const auto requests = bed.RequestsOf(kListScript);
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ(std::to_string(OfferTestBed::kUserSeq), requests[0].params.at("seq"));
     EXPECT_EQ("0", requests[0].params.at("type"));
+    EXPECT_EQ(0, UserDataManager::GetInstance()->GetShopRequestType());
 }
 
-// Payment method 0 (the store's market): idx above 100 hidden; tab 2 without the gold flag
-// shows exactly the blue products from idx 200 on.
-TEST_F(CurrencyShopTest, RefreshListFollowsTabIndexAndGoldFlag)
+// Method 0 hides idx above 100, method 1 idx below 100; on tab 2 a blue product is shown
+// from idx 200 on without the gold flag, whatever the method, and up to 200 with it.
+TEST_F(CurrencyShop, RefreshListFollowsTabPaymentMethodIndexAndGoldFlag)
 {
-    const std::vector<Row> rows = {{99, 0, 1, 0, nullptr},  {100, 1, 1, 0, nullptr}, {101, 1, 1, 0, nullptr},
-                                   {199, 1, 1, 0, nullptr}, {200, 1, 1, 0, nullptr}, {250, 1, 1, 0, nullptr},
-                                   {98, 2, 1, 0, nullptr}};
+    std::vector<Product> products;
+    for (int salesType : {0, 1, 2})
+        for (int idx : {99, 100, 101, 199, 200, 250})
+            products.push_back(Make(idx, salesType));
+    const std::string all1 = "L100 L101 L199 L200 L250 B100 B101 B199 B200 B250 S100 S101 S199 S200 S250";
     struct Case {
         int tab;
+        int method;
         int gold;
-        std::vector<int> shown;
+        std::string shown;
     };
     const Case cases[] = {
-        {0, 0, {99, 100, 98}},
-        {1, 0, {99}},
-        {2, 0, {200, 250}},
-        {2, 1, {100}},
-        {3, 0, {98}},
-        {4, 0, {}},
+        {0, 0, 0, "L99 L100 B99 B100 S99 S100"},
+        {0, 0, 1, "L99 L100 B99 B100 S99 S100"},
+        {0, 1, 0, all1},
+        {0, 1, 1, all1},
+        {1, 0, 0, "L99 L100"},
+        {1, 0, 1, "L99 L100"},
+        {1, 1, 0, "L100 L101 L199 L200 L250"},
+        {1, 1, 1, "L100 L101 L199 L200 L250"},
+        {2, 0, 0, "B200 B250"},
+        {2, 0, 1, "B99 B100"},
+        {2, 1, 0, "B200 B250"},
+        {2, 1, 1, "B100 B101 B199 B200"},
+        {3, 0, 0, "S99 S100"},
+        {3, 0, 1, "S99 S100"},
+        {3, 1, 0, "S100 S101 S199 S200 S250"},
+        {3, 1, 1, "S100 S101 S199 S200 S250"},
+        {4, 0, 0, ""},
+        {4, 1, 1, ""},
     };
-    for (const Case& c : cases) {
-        OpenWithReply(ListReply(rows, c.gold));
-        PurchaseResultReporter::GetInstance()->BeginPayment();
-        ASSERT_EQ(0, PurchaseResultReporter::GetInstance()->GetPaymentMethod());
-        CurrencyShop::SetTab(c.tab);
-        shop->RefreshList();
-        EXPECT_EQ(c.shown, Indexes(shop->GetVisibleList())) << "tab " << c.tab << " gold " << c.gold;
+    for (int gold : {0, 1}) {
+        OpenWith(products, gold);
+        for (const Case& c : cases) {
+            if (c.gold != gold)
+                continue;
+            UsePaymentMethod(c.method);
+            ASSERT_EQ(c.method, Reporter()->GetPaymentMethod());
+            ::CurrencyShop::SetTab(c.tab);
+            shop->RefreshList();
+            EXPECT_EQ(c.shown, Shown(shop->GetVisibleList()))
+                << "tab " << c.tab << " method " << c.method << " gold " << c.gold;
+        }
     }
 }
 
-TEST_F(CurrencyShopTest, AnEventTextIsKeptInThePlayersLanguage)
+TEST_F(CurrencyShop, AnEventTextIsKeptInThePlayersLanguage)
 {
-    OpenWithReply(ListReply({{1, 0, 100, 10, "Double bonus today"}}, 0));
-    ASSERT_EQ(1u, CurrencyShop::GetProducts().size());
-    EXPECT_EQ("Double bonus today", CurrencyShop::GetProducts()[0]->eventText);
+    OpenWith({Make(1, 0, 100, 10, "Double bonus today")}, 0);
+    ASSERT_EQ(1u, ::CurrencyShop::GetProducts().size());
+    EXPECT_EQ("Double bonus today", ::CurrencyShop::GetProducts()[0]->eventText);
 }
 
 // A failed or unreadable list closes the shop and leaves the server error for the next screen;
 // the products of an earlier list are not half replaced.
-TEST_F(CurrencyShopTest, ABadListClosesTheShopWithTheServerErrorPending)
+TEST_F(CurrencyShop, ABadListClosesTheShopWithTheServerErrorPending)
 {
-    XmlReply missingBonus;
+    testsupport::XmlReply missingBonus;
     missingBonus.Row("data", {{"idx", "1"}, {"salestype", "0"}, {"itemtype", "0"}, {"dollar", "1"}, {"won", "1"},
                               {"basic", "1"}});
     struct Case {
         const char* name;
-        XmlReply reply;
+        testsupport::XmlReply reply;
         testsupport::FakeReplyOptions::Key key;
     };
-    const Case cases[] = {{"other key", ListReply({{1, 0, 1, 0, nullptr}}, 0), testsupport::FakeReplyOptions::Key::Other},
+    const Case cases[] = {{"other key", GameServerFake::ProductListReply({Make(1, 0, 1, 0)}, 0),
+                           testsupport::FakeReplyOptions::Key::Other},
                           {"no bonus", missingBonus, testsupport::FakeReplyOptions::Key::Current}};
     for (const Case& c : cases) {
         PopupManager::GetInstance()->SetServerErrorPending(false);
@@ -159,19 +122,156 @@ TEST_F(CurrencyShopTest, ABadListClosesTheShopWithTheServerErrorPending)
         OpenWithReply(c.reply, options);
         EXPECT_TRUE(RunUntilClosed()) << c.name;
         EXPECT_TRUE(PopupManager::GetInstance()->IsServerErrorPending()) << c.name;
-        EXPECT_TRUE(CurrencyShop::GetProducts().empty()) << c.name;
+        EXPECT_TRUE(::CurrencyShop::GetProducts().empty()) << c.name;
     }
 }
 
-TEST_F(CurrencyShopTest, TheDestructorClearsOnlyThePresentTarget)
+TEST_F(CurrencyShop, TheDestructorClearsOnlyThePresentTarget)
 {
     SocialUser* target = reinterpret_cast<SocialUser*>(&bed);
-    CurrencyShop::s_presentTarget = target;
-    CurrencyShop::SetTab(3);
-    shop = std::make_unique<CurrencyShop>(false);
+    ::CurrencyShop::s_presentTarget = target;
+    ::CurrencyShop::SetTab(3);
+    shop = std::make_unique<::CurrencyShop>(false);
     shop.reset();
-    EXPECT_EQ(nullptr, CurrencyShop::s_presentTarget);
-    EXPECT_EQ(3, CurrencyShop::GetTab());
+    EXPECT_EQ(nullptr, ::CurrencyShop::s_presentTarget);
+    EXPECT_EQ(3, ::CurrencyShop::GetTab());
 }
 
-} // namespace
+// Only a row drawn with its centre inside the list takes a tap; the third row is drawn,
+// faded, beyond the list's edge and takes none. A touch on the list but on no row opens nothing.
+TEST_F(CurrencyShop, OnlyRowsWithTheirCentreInTheListTakeTaps)
+{
+    ShowWith(1, {Make(1, 0), Make(2, 0), Make(3, 0)});
+    const auto& rows = shop->GetVisibleList();
+    ASSERT_EQ((std::vector<int>{1, 2, 3}), Indexes(rows));
+    EXPECT_TRUE(rows[0]->rowVisible);
+    EXPECT_TRUE(rows[1]->rowVisible);
+    EXPECT_FALSE(rows[2]->rowVisible);
+
+    Tap(700, kRowY);
+    Tap(RowCentre(1), 120);
+    EXPECT_EQ("", NewestBoxText()) << "the faded row and the list above the rows open nothing";
+
+    Tap(RowCentre(1), kRowY);
+    EXPECT_NE("", NewestBoxText());
+    EXPECT_NE(std::string::npos, NewestBoxText().find("|100|")) << NewestBoxText();
+}
+
+// A press that moves by exactly 10 points is still a tap; one more point makes it a drag.
+TEST_F(CurrencyShop, ADragStartsBeyondTenPoints)
+{
+    ShowWith(1, {Make(1, 0), Make(2, 0)});
+    const struct {
+        double move;
+        bool opens;
+    } cases[] = {{10, true}, {-10, true}, {11, false}, {-11, false}};
+    for (const auto& c : cases) {
+        DismissBox();
+        Stroke(VtPoint::Make(RowCentre(0), kRowY), VtPoint::Make(RowCentre(0) + c.move, kRowY));
+        EXPECT_EQ(c.opens, OfferTestBed::Newest(kMessageBoxType).has_value()) << c.move;
+    }
+}
+
+// The confirmation: the kind's texts and amounts, the price line of the payment, the friend
+// of a present and the event text, in this order.
+TEST_F(CurrencyShop, TheConfirmationNamesTheProductThePriceTheFriendAndTheEvent)
+{
+    SocialUser friendUser;
+    std::snprintf(friendUser.m_szNickname, sizeof(friendUser.m_szNickname), "Mina");
+    const std::string leafHead = "Buy leaf|leaf got|100|leaf bonus|10|Total|110|Price";
+    struct Case {
+        const char* name;
+        int tab;
+        int gold;
+        int method;
+        Product product;
+        bool present;
+        std::string expected;
+    };
+    Product soul = Make(5, 2, 3, 0);
+    soul.price = 8;
+    Product blueForLeaf = Make(250, 1, 40, 4, "Sale");
+    blueForLeaf.price = 20;
+    const Case cases[] = {
+        {"store, dollars", 1, 0, 0, Make(7, 0, 100, 10), false, leafHead + "/USD 1.99"},
+        {"store, method 1", 1, 0, 1, Make(107, 0, 100, 10), false, leafHead + "/CAY 199"},
+        {"present with event", 1, 0, 0, Make(7, 0, 100, 10, "Today only"), true,
+         leafHead + "/USD 1.99\nTo : Mina\r\nToday only"},
+        {"soul for leaf", 3, 0, 0, soul, false, "Buy soul|soul got|3|soul bonus|0|Total|3|Price/8 leaf"},
+        {"blue for leaf", 2, 0, 0, blueForLeaf, false,
+         "Buy blue|blue got|40|blue bonus|4|Total|44|Price/20 leaf\r\nSale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::CurrencyShop::s_presentTarget = c.present ? &friendUser : nullptr;
+        ShowWith(c.tab, {c.product}, c.gold);
+        if (c.method == 1) {
+            UsePaymentMethod(1);
+            shop->RefreshList();
+            DrawShop();
+        }
+        Tap(RowCentre(0), kRowY);
+        EXPECT_EQ(c.expected, NewestBoxText());
+        shop.reset();
+    }
+}
+
+// Not enough leaf: the blue product's text or the general one; OK offers leaf instead
+// (tab 1, no present) and lists the leaf products once billing is ready.
+TEST_F(CurrencyShop, NotEnoughLeafOffersTheLeafTab)
+{
+    SocialUser friendUser;
+    struct Case {
+        int tab;
+        Product product;
+        const char* key;
+    };
+    Product blue = Make(250, 1);
+    blue.price = OfferTestBed::kLeaf + 1;
+    Product soul = Make(6, 2);
+    soul.price = OfferTestBed::kLeaf + 1;
+    const Case cases[] = {{2, blue, "purchase_coin_fail"}, {3, soul, "serv_msg_002"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Reporter()->ClosePaymentSelect();
+        ::CurrencyShop::s_presentTarget = &friendUser;
+        ShowWith(c.tab, {c.product, Make(9, 0)});
+        ConfirmFirstRow();
+        const auto shortage = OfferTestBed::Newest(kMessageBoxType);
+        ASSERT_TRUE(shortage);
+        EXPECT_EQ(OfferTestBed::Text(c.key), shortage->text);
+        EXPECT_TRUE(bed.RequestsOf("salesbuyresult").empty());
+
+        ASSERT_TRUE(PopupInspector::ClickButton(shortage->handle, 11));
+        shop->Update();
+        EXPECT_EQ(1, ::CurrencyShop::GetTab());
+        EXPECT_EQ(nullptr, ::CurrencyShop::s_presentTarget);
+        EXPECT_EQ((std::vector<int>{9}), Indexes(shop->GetVisibleList()));
+        shop.reset();
+    }
+}
+
+// Read back: the background, whole rows inside the list, the row beyond the edge faded and
+// cut at the list's edge, and the top bar at the corner.
+TEST_F(CurrencyShop, TheShopDrawsItsRowsClippedToTheList)
+{
+    ShowWith(1, {Make(1, 0), Make(2, 0), Make(3, 0)});
+    const testsupport::BoxColor back = ShopSpriteFixtures::BoxOf(ShopSpriteFixtures::kBackground).color;
+    const testsupport::BoxColor row = ShopSpriteFixtures::BoxOf(ShopSpriteFixtures::kRow).color;
+    const testsupport::BoxColor bar = testsupport::LobbySpriteFixtures::BackColor();
+    auto at = [this](double x, double y) { return bed.Env().PixelAt(x, y); };
+    auto rgba = [](testsupport::BoxColor c) { return testsupport::Rgba{c.r, c.g, c.b, 255}; };
+    using testsupport::InkRow;
+    EXPECT_TRUE(InkRow::Near(rgba(back), at(60, 300))) << "left of the list";
+    EXPECT_TRUE(InkRow::Near(rgba(row), at(75, 300))) << "the first row's left end";
+    EXPECT_TRUE(InkRow::Near(rgba(row), at(RowCentre(1) - 120, 300)));
+    EXPECT_TRUE(InkRow::Near(rgba(back), at(740, 300))) << "the third row is cut at the list's edge";
+    const double alpha = 1.0 - (RowCentre(2) - 730) / 140.0;
+    const testsupport::Rgba faded = at(700, 300);
+    EXPECT_NEAR(row.r * alpha + back.r * (1 - alpha), faded.r, 3);
+    EXPECT_NEAR(row.g * alpha + back.g * (1 - alpha), faded.g, 3);
+    EXPECT_TRUE(InkRow::Near(rgba(bar), at(5, 5))) << "the top bar";
+    EXPECT_TRUE(InkRow::Near({255, 255, 255, 255}, at(400, 460))) << "below the background";
+}
+
+} // namespace currency_shop_test

@@ -1,9 +1,15 @@
+#include "game/foundation/player/SaleOffer.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/popups/events/PopupBuyEvent.h"
 #include "game/store/DataSaver.h"
 #include "game/store/Purchase.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/net/BillingServer.h"
+#include "tests/support/net/GameServerFake.h"
 #include "tests/support/net/ReplyPump.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +106,45 @@ TEST_F(PurchaseDurability, AConsumeWhoseReplyWasLostDoesNotBlockLaterPurchases)
     EXPECT_TRUE(Pending().empty());
     EXPECT_EQ(PurchaseResultReporter::kPaid, Buy(7));
     EXPECT_EQ(7, Reporter()->GetBoughtIdx());
+}
+
+// The sale offer asks for pack_8 while pack_7 waits from an earlier attempt: pack_7 completes,
+// the offer reports it, takes the totals and stays on sale; its own extras are not granted.
+TEST_F(PurchaseDurability, AnOfferWhosePurchaseCompletesAnEarlierOneReportsThatOne)
+{
+    billing.QueueDrop(BillingServer::kVerify);
+    EXPECT_EQ(PurchaseResultReporter::kFailed, Buy(7));
+    ASSERT_EQ(1u, Pending().size());
+
+    UserDataManager* player = UserDataManager::GetInstance();
+    ::SaleOffer offers[2];
+    offers[0].idx = 8;
+    offers[0].leaf = 100;
+    offers[1].idx = 9;
+    player->SetSaleOffers(offers, 2);
+    const double nextOffer = player->GetSaleOfferSchedule()->nextOfferTime;
+    PopupManager* popups = PopupManager::GetInstance();
+    const PopupHandle handle = popups->OpenPopup(PopupBuyEvent::kType, 24, "");
+    auto* popup = popups->FindPopupAs<PopupBuyEvent>(handle, PopupBuyEvent::kType);
+    ASSERT_NE(nullptr, popup);
+    bed.Frames(20);
+    bed.Server().QueueReply("salesbuyresult", testsupport::GameServerFake::SalesBuyResultReply(1, "", 7, 60, 100, 5));
+    bed.Tap(popup->GetButton(0));
+    ASSERT_TRUE(bed.FramesUntil([] {
+        const auto message = OfferTestBed::Newest(1);
+        return message && message->text == OfferTestBed::Text("bls_purchase_successed");
+    }));
+
+    const auto reports = bed.RequestsOf("salesbuyresult");
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_EQ("7", reports[0].params.at("salesidx"));
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(1u, billing.BodiesOf(BillingServer::kRegister).size()) << "pack_8 was not bought";
+    EXPECT_EQ(60, player->GetPlayerValues()->leaf);
+    EXPECT_EQ(nextOffer, player->GetSaleOfferSchedule()->nextOfferTime) << "the offer stays on sale";
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(popup->GetMessageHandle(), PopupBuyEvent::kMessageButton));
+    bed.Frames(2);
+    EXPECT_EQ(popup, popups->FindPopup(handle)) << "the player can tap again for his product";
 }
 
 } // namespace

@@ -227,6 +227,22 @@ XmlReply GameServerFake::SalesBuyResultReply(int ret, const std::string& retmsg,
     return reply;
 }
 
+XmlReply GameServerFake::ProductListReply(const std::vector<ShopProduct>& products, int goldPayment)
+{
+    XmlReply reply;
+    for (const ShopProduct& product : products) {
+        XmlReply::Fields fields = {
+            {"idx", std::to_string(product.idx)},           {"salestype", std::to_string(product.salesType)},
+            {"itemtype", std::to_string(product.itemType)}, {"dollar", std::to_string(product.price)},
+            {"won", std::to_string(product.won)},           {"basic", std::to_string(product.basic)},
+            {"bonus", std::to_string(product.bonus)}};
+        if (!product.eventText.empty())
+            fields.push_back({"eventmsg", product.eventText});
+        reply.Row("data", fields);
+    }
+    return reply.Int("goldpaymenttype", goldPayment);
+}
+
 XmlReply::Fields GameServerFake::LureEventRow(int idx, int leaf, int bonusLeaf, int bonusBlue, int goodsPrice,
                                               int goodsPriceCents)
 {

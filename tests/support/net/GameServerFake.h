@@ -89,6 +89,22 @@ public:
     // One "recommendevent" row of the event-information reply.
     static XmlReply::Fields RecommendEventRow(int kind, int index, int flag, int price, int count, int bonus,
                                               int percent);
+    // One product of the currency shop's list ("blueleafshopinformation").
+    struct ShopProduct {
+        int idx = 0;
+        // 0 leaf, 1 blue, 2 soul.
+        int salesType = 0;
+        int itemType = 0;
+        // "dollar": cents in the store, leaf otherwise.
+        int price = 199;
+        int won = 2000;
+        int basic = 100;
+        int bonus = 0;
+        // "eventmsg", left out when empty.
+        std::string eventText;
+    };
+    // The product list: a "data" row per product and "goldpaymenttype".
+    static XmlReply ProductListReply(const std::vector<ShopProduct>& products, int goldPayment);
     // One "AttendanceInfo" element of the log-in reply.
     static XmlReply::Fields AttendanceRow(int rewardDay, int rewardType, int reward);
 

@@ -39,7 +39,7 @@ std::string PendingReportFile::Bytes(const PendingReport& report)
         bytes[i] = static_cast<char>(plain ^ (i & 0xff));
     }
     const int32_t values[kValueCount] = {report.salesIndex, report.salesType, report.price,
-                                         report.priceAgain, report.amount,    report.bonus};
+                                         report.won,        report.amount,    report.bonus};
     for (size_t i = 0; i < kValueCount; ++i)
         PutInt(bytes, kQueryBytes + 4 * i, values[i]);
     return bytes;
@@ -63,7 +63,7 @@ std::optional<PendingReport> PendingReportFile::Read(const std::string& folder)
     report.salesIndex = GetInt(bytes, kQueryBytes);
     report.salesType = GetInt(bytes, kQueryBytes + 4);
     report.price = GetInt(bytes, kQueryBytes + 8);
-    report.priceAgain = GetInt(bytes, kQueryBytes + 12);
+    report.won = GetInt(bytes, kQueryBytes + 12);
     report.amount = GetInt(bytes, kQueryBytes + 16);
     report.bonus = GetInt(bytes, kQueryBytes + 20);
     for (size_t i = kQueryBytes + 4 * kValueCount; i < kSize; ++i)

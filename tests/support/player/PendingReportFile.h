@@ -2,7 +2,7 @@
 // The pending purchase-report file "rrrrrr" of the save folder, read and written from its
 // layout alone: 10,000 bytes; the query text zero-padded to 5,000 bytes with every byte
 // XORed with the low 8 bits of its position; six little-endian int32 (sales index, sales
-// type, price, price again, amount, bonus); zeros to the end. The project's one fixture
+// type, price, won, amount, bonus); zeros to the end. The project's one fixture
 // for this file. No GoogleTest here.
 
 #include <cstdint>
@@ -16,7 +16,8 @@ struct PendingReport {
     int32_t salesIndex = 0;
     int32_t salesType = 0;
     int32_t price = 0;
-    int32_t priceAgain = 0;
+    // The store price in won (the recommended-goods popup repeats the price).
+    int32_t won = 0;
     int32_t amount = 0;
     int32_t bonus = 0;
     // Every byte after the six values is zero.

@@ -4,17 +4,18 @@
 #include "engine/platform/input/VtTouch.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/Scene.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "game/lobby/SceneLeafBlueShop.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
 #include "tests/support/app/FrameClock.h"
+#include "tests/support/app/standins/UiScript.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/render/InkRow.h"
-#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
-#include "tests/support/app/standins/UiScript.h"
+#include "tests/support/render/MoneyBarText.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,9 @@
 namespace money_manager_test {
 
 using testsupport::InkRow;
-using testsupport::InkRun;
 using testsupport::UiSpriteFixtures;
 
 constexpr uint8_t kGround = 0;
-const char kGlyphChars[] = "0123456789/%:+-S.,";
 
 Scene* PlainScene(int) { return new Scene(1); }
 
@@ -54,39 +53,7 @@ protected:
 
     static PlayerValues& Values() { return *UserDataManager::GetInstance()->GetPlayerValues(); }
 
-    // Clears, draws the bar and reads the glyphs of fonts 10 and 13 across the middle row
-    // of a counter's frame (0 soul, 1 leaf, 2 blue), as text; '*' marks font 13.
-    std::string DrawnText(int counter)
-    {
-        static const int kFrameAnimation[] = {7, 6, 5};
-        Vtgraphic_Clear(kGround, kGround, kGround);
-        m_bar->Draw();
-        const VtRect rect = m_bar->GetCounterRect(counter);
-        const double left = rect.x + 5 - UiSpriteFixtures::FrameWidth(kFrameAnimation[counter]);
-        std::string text;
-        const int row = static_cast<int>(rect.y + rect.height / 2);
-        for (const InkRun& run : InkRow::Read(m_env.Gl(), row, {kGround, kGround, kGround, 255}))
-            if (run.x >= left && run.x < rect.x + rect.width)
-                text += Identify(run);
-        return text;
-    }
-
-    static std::string Identify(const InkRun& run)
-    {
-        for (int font : {10, 13}) {
-            for (int glyph = 0; glyph < UiSpriteFixtures::kGlyphsPerFont; ++glyph) {
-                const testsupport::BoxColor c = UiSpriteFixtures::GlyphColor(font, glyph);
-                if (!InkRow::Near(run.color, {c.r, c.g, c.b, 255}))
-                    continue;
-                std::string glyphs;
-                const int advance = UiSpriteFixtures::GlyphWidth(glyph) - 4;
-                for (int x = 0; x < run.width; x += advance) // equal neighbours make one run
-                    glyphs += std::string(font == 13 ? "*" : "") + kGlyphChars[glyph];
-                return glyphs;
-            }
-        }
-        return "";
-    }
+    std::string DrawnText(int counter) { return testsupport::MoneyBarText::Read(m_env.Gl(), counter); }
 
     static void TouchAt(int phase, double x, double y)
     {
