@@ -3,6 +3,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/store/AESExtention.h"
 #include "game/store/DataSaver.h"
+#include "port/core/Paths.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
@@ -10,6 +11,7 @@
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/player/PendingPurchaseFile.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -90,8 +92,9 @@ class BillingFlow : public testsupport::TempHomeTest {
 
     static size_t PendingCount()
     {
-        const std::optional<Json::Value> requests = DataSaver::loadFile();
-        return requests ? requests->size() : 0;
+        const auto entries = testsupport::PendingPurchaseFile::Read(port::Paths::Documents());
+        EXPECT_TRUE(entries.has_value()) << "the kept purchases read as a property list";
+        return entries ? entries->size() : 0;
     }
 
     FakeServer server;

@@ -9,10 +9,11 @@
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/player/PendingPurchaseFile.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -91,12 +92,22 @@ class BillingLibrary : public testsupport::TempHomeTest {
         Pump();
     }
 
+    // The kept purchases as the file holds them.
     static std::vector<Purchase> Pending()
     {
+        const auto entries = testsupport::PendingPurchaseFile::Read(port::Paths::Documents());
+        EXPECT_TRUE(entries.has_value()) << "the kept purchases read as a property list";
         std::vector<Purchase> purchases;
-        if (const std::optional<Json::Value> requests = DataSaver::loadFile())
-            for (const Json::Value& entry : *requests)
-                purchases.push_back(Purchase::initWithDictionary(entry));
+        for (const testsupport::PendingPurchaseEntry& entry :
+             entries.value_or(std::vector<testsupport::PendingPurchaseEntry>())) {
+            Purchase purchase;
+            purchase.setTransactionId(entry.tId);
+            purchase.setItemId(entry.itemId);
+            purchase.setTransactionIdOnMarket(entry.tIdMarket);
+            purchase.setDate(entry.date);
+            purchase.setReceipt(entry.receipt);
+            purchases.push_back(purchase);
+        }
         return purchases;
     }
 

@@ -2,15 +2,15 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/popups/events/PopupBuyEvent.h"
-#include "game/store/DataSaver.h"
-#include "game/store/Purchase.h"
 #include "game/store/PurchaseResultReporter.h"
+#include "port/core/Paths.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/net/BillingServer.h"
 #include "tests/support/net/GameServerFake.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/player/PendingPurchaseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,12 @@ using testsupport::OfferTestBed;
 
 PurchaseResultReporter* Reporter() { return PurchaseResultReporter::GetInstance(); }
 
-std::vector<Purchase> Pending()
+// The kept purchases as the file holds them.
+std::vector<testsupport::PendingPurchaseEntry> Pending()
 {
-    std::vector<Purchase> purchases;
-    if (const std::optional<Json::Value> requests = DataSaver::loadFile())
-        for (const Json::Value& entry : *requests)
-            purchases.push_back(Purchase::initWithDictionary(entry));
-    return purchases;
+    const auto entries = testsupport::PendingPurchaseFile::Read(port::Paths::Documents());
+    EXPECT_TRUE(entries.has_value()) << "the kept purchases read as a property list";
+    return entries.value_or(std::vector<testsupport::PendingPurchaseEntry>());
 }
 
 // The whole chain: reporter, publisher network, bridge, billing flow, library, sandbox
@@ -67,8 +66,8 @@ TEST_F(PurchaseDurability, APaidPurchaseWhoseVerifyFailedCompletesAsItselfOnTheN
     billing.QueueDrop(BillingServer::kVerify);
     EXPECT_EQ(PurchaseResultReporter::kFailed, Buy(7));
     ASSERT_EQ(1u, Pending().size());
-    EXPECT_EQ("pack_7", Pending()[0].itemId());
-    const std::string transactionId = Pending()[0].transactionId();
+    EXPECT_EQ("pack_7", Pending()[0].itemId);
+    const std::string transactionId = Pending()[0].tId;
 
     EXPECT_EQ(PurchaseResultReporter::kPaid, Buy(8));
     EXPECT_EQ(7, Reporter()->GetBoughtIdx()) << "the kept purchase completes, not the one asked for";
