@@ -18,6 +18,8 @@
 #include "port/graphics/PngReader.h"
 #include "port/plist/UserDefaults.h"
 
+#include <json/value.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -89,6 +91,16 @@ void WriteTokenFile(const char* name, const std::string& token)
 void MirrorToken(const char* key, const std::optional<std::string>& token)
 {
     port::UserDefaults::Set(key, token ? Json::Value(*token) : Json::Value());
+}
+
+// The token a file holds, mirrored in the user defaults; the placeholder without one.
+std::string LoadToken(const char* name, const char* key, const char* placeholder)
+{
+    const std::optional<std::string> token = ReadTokenFile(name);
+    if (!token)
+        return placeholder;
+    MirrorToken(key, token);
+    return *token;
 }
 
 // Runs the completion on the main thread, between frames.
@@ -202,16 +214,8 @@ VtKakaoIOS::~VtKakaoIOS()
 
 void VtKakaoIOS::LoadTokens()
 {
-    m_accessToken = ReadTokenFile(kAccessFile);
-    if (m_accessToken)
-        MirrorToken(kAccessKey, m_accessToken);
-    else
-        m_accessToken = kNoAccessToken;
-    m_refreshToken = ReadTokenFile(kRefreshFile);
-    if (m_refreshToken)
-        MirrorToken(kRefreshKey, m_refreshToken);
-    else
-        m_refreshToken = kNoRefreshToken;
+    m_accessToken = LoadToken(kAccessFile, kAccessKey, kNoAccessToken);
+    m_refreshToken = LoadToken(kRefreshFile, kRefreshKey, kNoRefreshToken);
 }
 
 void VtKakaoIOS::AppInformation_SetWithClientID_SecretID(const char* clientId, const char* secretId)

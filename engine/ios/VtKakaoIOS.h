@@ -6,8 +6,6 @@
 // through VtKakao::SystemCallback on the main thread, on a later main-loop turn than the
 // call (between frames). Tokens are never logged.
 
-#include <json/value.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,6 +15,9 @@ class VtKakaoFriendInfo;
 class VtKakaoMessage;
 class VtKakaoUserInfo;
 struct VtKakaoPostStoryMessage;
+namespace Json {
+class Value;
+}
 namespace port {
 struct KakaoError;
 struct KakaoLinkMessage;
