@@ -11,6 +11,7 @@
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/social/ProfileImageJob.h"
 #include "game/social/SocialCorvaneS.h"
+#include "game/social/SocialKakao.h"
 #include "game/social/SocialRow.h"
 
 namespace {
@@ -44,6 +45,8 @@ bool SocialManager::SetSocialType(int type)
     m_socialType = type;
     if (!m_network && type == kPublisherPlatform)
         m_network = std::make_unique<SocialCorvaneS>();
+    if (!m_network && type == kKakao)
+        m_network = std::make_unique<SocialKakao>();
     if (!m_network)
         return false;
     m_network->Initialize();

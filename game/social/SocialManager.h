@@ -27,6 +27,7 @@ struct SocialUser;
 
 class SocialManager {
   public:
+    static constexpr int kKakao = 1;
     static constexpr int kGree = 4;
     static constexpr int kPublisherPlatform = 5;
     static constexpr int kStepBuyEntries = 10;
@@ -149,10 +150,6 @@ class SocialManager {
     bool IsLoginReady() const { return m_loginReady.load(); }
     void SetLoginReady(bool ready) { m_loginReady.store(ready); }
 
-    // The Kakao network's request for the start-up scene's wait indicator; taking it clears
-    // it. No Kakao network exists here, so it stays clear.
-    bool TakeIndicatorRequest() { return m_indicatorRequest.exchange(false); }
-
   private:
     SocialManager();
     ~SocialManager();
@@ -162,7 +159,6 @@ class SocialManager {
     static void RestartAtFirstScene();
 
     std::atomic<bool> m_loginReady{false};
-    std::atomic<bool> m_indicatorRequest{false};
     std::unique_ptr<Social> m_network;
     int m_postCount = 0;
     int m_socialType = 0;

@@ -3,8 +3,6 @@
 // and the language popup. A dialog that another party closed (the failure watch closes
 // every popup) is taken as answered the way that lets start-up go on.
 
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/platform/system/VtDebug.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/SocialUser.h"
@@ -16,7 +14,9 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/social/SocialKakao.h"
 #include "game/social/SocialManager.h"
+#include "game/startup/SceneUpdate.h"
 
 #include <tinyxml.h>
 
@@ -53,7 +53,7 @@ void SceneUpdate::PollDialogs()
 {
     PollLoginMessage();
     PollServerNotice();
-    if (SocialManager::GetInstance()->TakeIndicatorRequest())
+    if (SocialKakao::LoggedInFlag.exchange(false))
         ShowIndicator(true);
     PollGuestPrompt();
     if (m_guestTouched) {

@@ -21,9 +21,11 @@ constexpr int kNoAnswerCode = 1;
 
 struct Authorization {
     bool authenticated = false;
+    bool guest = false;
     std::optional<std::string> accessToken;
     std::optional<std::string> refreshToken;
     std::optional<std::string> clientId;
+    std::optional<std::string> previousGuestUser;
 };
 
 // The package's own thread: answers run there one after another, in the order asked.
@@ -83,9 +85,12 @@ Authorization AuthorizationFrom(const Json::Value& scripted)
     Authorization authorization;
     const Json::Value& authenticated = ClientScript::Member(scripted, "authenticated");
     authorization.authenticated = authenticated.isBool() && authenticated.asBool();
+    const Json::Value& guest = ClientScript::Member(scripted, "guest");
+    authorization.guest = guest.isBool() && guest.asBool();
     authorization.accessToken = ClientScript::OptionalText(ClientScript::Member(scripted, "accessToken"));
     authorization.refreshToken = ClientScript::OptionalText(ClientScript::Member(scripted, "refreshToken"));
     authorization.clientId = ClientScript::OptionalText(ClientScript::Member(scripted, "clientId"));
+    authorization.previousGuestUser = ClientScript::OptionalText(ClientScript::Member(scripted, "previousGuestUser"));
     return authorization;
 }
 
@@ -188,6 +193,22 @@ void AnswerSuccess(const std::string& call, const char* request, KakaoClient::Su
     });
 }
 
+// A registration or guest log-in: the script's authorisation replaces the shared one
+// unless it names an error.
+void AnswerAuthorization(const char* call, const char* request, KakaoClient::CompletionHandler handler)
+{
+    KakaoClient::Recorder().Record(call);
+    const Json::Value answer = Answer(request);
+    AnswerLater(call, [answer, handler] {
+        const KakaoClient::Error error = ErrorOf(answer);
+        const Json::Value& ending = ClientScript::Member(answer, "authorization");
+        if (!error && ending.isObject())
+            SetAuthorization(AuthorizationFrom(ending));
+        if (handler)
+            handler(error);
+    });
+}
+
 std::string Compact(const Json::Value& value)
 {
     Json::StreamWriterBuilder builder;
@@ -230,21 +251,37 @@ std::optional<std::string> KakaoClient::ClientId()
 
 void KakaoClient::Login(CompletionHandler handler)
 {
-    Recorder().Record("login");
-    const Json::Value answer = Answer("login");
-    AnswerLater("login", [answer, handler] {
-        const Error error = ErrorOf(answer);
-        const Json::Value& ending = ClientScript::Member(answer, "authorization");
-        if (!error && ending.isObject())
-            SetAuthorization(AuthorizationFrom(ending));
-        if (handler)
-            handler(error);
-    });
+    AnswerAuthorization("login", "login", std::move(handler));
 }
 
 void KakaoClient::CancelLogin()
 {
     Recorder().Record("cancelLogin");
+}
+
+void KakaoClient::ClearRegistration()
+{
+    Recorder().Record("clearRegistration");
+    const Authorization current = CurrentAuthorization();
+    Authorization cleared;
+    cleared.clientId = current.clientId;
+    cleared.previousGuestUser = current.previousGuestUser;
+    SetAuthorization(cleared);
+}
+
+bool KakaoClient::IsGuestLoggedOn()
+{
+    return CurrentAuthorization().guest;
+}
+
+std::optional<std::string> KakaoClient::PreviousGuestUser()
+{
+    return CurrentAuthorization().previousGuestUser;
+}
+
+void KakaoClient::GuestLogin(CompletionHandler handler)
+{
+    AnswerAuthorization("guestLogin", "guestLogin", std::move(handler));
 }
 
 void KakaoClient::LoadUser(ResultHandler handler)

@@ -6,10 +6,12 @@
 // has returned. The script is JSON, from the file the setting "kakao_script" names or
 // from tests:
 //   {"authorization": {"authenticated": true, "accessToken": "a", "refreshToken": "r",
-//                      "clientId": "c"},                  the authorisation at start
+//                      "clientId": "c", "guest": false,   the authorisation at start
+//                      "previousGuestUser": "7"},
 //    "login": {"authorization": {...}},                    a login that ends with it
 //          or {"error": {"code": 3, "description": "x"}}, a failed login
 //          or {},                                          no error, still unauthenticated
+//    "guestLogin": as "login",
 //    "user": {"result": {"user_id": "k1"}},   "friends": {"result": {...}},
 //          each or {"error": {...}}; a request without an answer fails with code 1
 //    "logout", "unregister", "linkMessage", "story": {"error": {...}}, else success}
@@ -70,6 +72,15 @@ class KakaoClient {
     static void Login(CompletionHandler handler);
     // Cancels a registration in progress.
     static void CancelLogin();
+    // Ends the shared authorisation (its client id and previous guest stay) and tells the
+    // observers.
+    static void ClearRegistration();
+    // Whether the shared authorisation is a guest's.
+    static bool IsGuestLoggedOn();
+    // The guest user the device signed in as before, absent when none.
+    static std::optional<std::string> PreviousGuestUser();
+    // Starts a guest log-in; the handler gets the error, if any.
+    static void GuestLogin(CompletionHandler handler);
 
     // The local user.
     static void LoadUser(ResultHandler handler);

@@ -3,13 +3,14 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/social/SocialKakao.h"
 #include "game/social/SocialManager.h"
 #include "game/startup/CutScene.h"
 #include "game/startup/SceneUpdate.h"
 #include "port/app/TouchPoint.h"
 #include "port/core/Clock.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/StartupDriver.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/net/GameServerFake.h"
 #include "tests/support/net/StartupServers.h"
@@ -329,6 +330,16 @@ TEST_F(StartScreen, GuestPromptCancelClosesTheIndicatorAndTheButtonsWorkAgain)
     EXPECT_EQ(nullptr, SocialManager::GetInstance()->GetMyUser());
     Tap(GuestCentre());
     EXPECT_TRUE(MessageWithText(kGuestPrompt));
+}
+
+TEST_F(StartScreen, TheKakaoSignInFlagOpensTheWaitIndicatorAndIsTaken)
+{
+    ReachLoginButtons();
+    EXPECT_FALSE(IndicatorShown());
+    SocialKakao::LoggedInFlag.store(true);
+    driver.Frame();
+    EXPECT_TRUE(IndicatorShown());
+    EXPECT_FALSE(SocialKakao::LoggedInFlag.load());
 }
 
 TEST_F(StartScreen, PlatformButtonSignsInWithThePlatformAccountType)

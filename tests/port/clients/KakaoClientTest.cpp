@@ -1,10 +1,12 @@
 #include "port/clients/KakaoClient.h"
 
+#include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -88,6 +90,39 @@ TEST_F(KakaoStandIn, AScriptFileThatIsNotJsonScriptsNothing)
     EXPECT_TRUE(answer.result.isNull());
     ASSERT_TRUE(answer.error);
     EXPECT_EQ(1, answer.error->code);
+}
+
+TEST_F(KakaoStandIn, GuestLogInAndClearingTheRegistrationChangeTheAuthorisation)
+{
+    WriteScript(R"({"authorization": {"clientId": "c1", "previousGuestUser": "77"},
+                    "guestLogin": {"authorization": {"authenticated": true, "guest": true, "accessToken": "g1",
+                                                     "clientId": "c1", "previousGuestUser": "77"}}})");
+    EXPECT_FALSE(KakaoClient::IsGuestLoggedOn());
+    EXPECT_EQ("77", KakaoClient::PreviousGuestUser().value_or(""));
+
+    std::promise<KakaoClient::Error> ended;
+    KakaoClient::GuestLogin([&ended](const KakaoClient::Error& error) { ended.set_value(error); });
+    std::future<KakaoClient::Error> outcome = ended.get_future();
+    ASSERT_EQ(std::future_status::ready, outcome.wait_for(std::chrono::seconds(2)));
+    EXPECT_FALSE(outcome.get());
+    EXPECT_TRUE(KakaoClient::IsGuestLoggedOn());
+    EXPECT_EQ("g1", KakaoClient::AccessToken().value_or(""));
+
+    int notified = 0;
+    const int observer = KakaoClient::AddAuthenticationObserver([&notified] { ++notified; });
+    port::MainThreadQueue::Clear();
+    KakaoClient::ClearRegistration();
+    port::MainThreadQueue::RunPending();
+    KakaoClient::RemoveAuthenticationObserver(observer);
+    EXPECT_EQ(1, notified);
+    EXPECT_FALSE(KakaoClient::IsAuthenticated());
+    EXPECT_FALSE(KakaoClient::IsGuestLoggedOn());
+    EXPECT_FALSE(KakaoClient::AccessToken());
+    EXPECT_EQ("c1", KakaoClient::ClientId().value_or(""));
+    EXPECT_EQ("77", KakaoClient::PreviousGuestUser().value_or(""));
+    const std::vector<std::string> calls = KakaoClient::Recorder().Calls();
+    EXPECT_EQ("guestLogin", calls.front());
+    EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "clearRegistration"));
 }
 
 } // namespace

@@ -90,6 +90,21 @@ void KakaoScript::LoginEndsUnauthenticated()
     Apply();
 }
 
+void KakaoScript::GuestLoginSucceeds(const std::string& prefix)
+{
+    m_script["guestLogin"] = Json::Value(Json::objectValue);
+    Json::Value& authorization = m_script["guestLogin"]["authorization"];
+    authorization = Authorization(prefix);
+    authorization["guest"] = true;
+    Apply();
+}
+
+void KakaoScript::PreviousGuest(const std::string& userId)
+{
+    m_script["authorization"]["previousGuestUser"] = userId;
+    Apply();
+}
+
 void KakaoScript::User(const Json::Value& user)
 {
     m_script["user"] = Json::Value(Json::objectValue);

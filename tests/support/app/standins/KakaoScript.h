@@ -31,13 +31,17 @@ class KakaoScript {
     void LoginFails(int code, const std::string& description);
     // A registration ends without an error, yet unauthenticated.
     void LoginEndsUnauthenticated();
+    // A guest log-in ends with a guest's authorisation of that prefix.
+    void GuestLoginSucceeds(const std::string& prefix);
+    // The authorisation at start remembers the guest the device used before.
+    void PreviousGuest(const std::string& userId);
 
     void User(const Json::Value& user);
     void UserFails(int code, const std::string& description);
     // The friends' lists; a null list leaves its key out.
     void Friends(const Json::Value& friendsInfo, const Json::Value& appFriendsInfo);
     void FriendsFail(int code, const std::string& description);
-    // The request ("logout", "unregister", "linkMessage" or "story") fails.
+    // The request ("logout", "unregister", "linkMessage", "story" or "guestLogin") fails.
     void Fails(const std::string& request, int code, const std::string& description);
 
     // The stand-in's record: "call" or "call arguments", oldest first, answers included
