@@ -2,7 +2,6 @@
 // guest sign-in and the player data that hands over to the lobby.
 
 #include "game/foundation/player/UserDataManager.h"
-#include "game/startup/SceneUpdate.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/net/PatchArchives.h"
@@ -21,10 +20,7 @@
 namespace {
 
 constexpr int kManyFrames = 1500;
-constexpr int kStartupScene = 1;
 constexpr int kLobby = 4;
-constexpr int kLanguagePopup = 17;
-constexpr int kCurrentLanguage = 52;
 
 class LocalWorldStartup : public ::testing::Test {
   protected:
@@ -57,16 +53,7 @@ class LocalWorldStartup : public ::testing::Test {
 
 TEST_F(LocalWorldStartup, AFirstLaunchPatchesSignsTheGuestInAndReachesTheLobby)
 {
-    driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return driver.FindPopup(kLanguagePopup) != -1; }, kManyFrames));
-    ASSERT_TRUE(driver.ClickPopupButton(driver.FindPopup(kLanguagePopup), kCurrentLanguage));
-    ASSERT_TRUE(driver.RunUntil(
-        [this] { return driver.Step() == SceneUpdate::kStepLogin && driver.StartupScene()->AreLoginButtonsShown(); },
-        kManyFrames));
-    // The patch downloads are kept for 2.5 s; the buttons answer afterwards.
-    driver.Frames(160);
-    ASSERT_TRUE(driver.SignInAsGuest());
-    ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kManyFrames));
+    ASSERT_TRUE(driver.FirstLaunchAsGuest(kManyFrames));
 
     EXPECT_EQ(kLobby, driver.SceneIndex());
     for (const char* line : {"GET /qzat/ios/v106/connection.txt 200", "GET /qzat/patch/client_notices.txt 200",
