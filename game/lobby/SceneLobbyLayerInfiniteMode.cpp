@@ -420,7 +420,7 @@ void SceneLobbyLayerInfiniteMode::PerformEntry(int index)
         break;
     case kGameCenter:
         if (!GameCenterBridge::GetInstance()->IsLogin())
-            GameCenterBridge::GetInstance()->Login(1);
+            GameCenterBridge::GetInstance()->Login(true);
         ShowGameCenterPanel(true);
         break;
     case kGameCenterView:

@@ -1,7 +1,16 @@
 #include "game/social/GameCenterBridge.h"
 
-#include "port/clients/GameCenterClient.h"
-#include "port/core/Settings.h"
+#include "engine/ios/GameCenterController.h"
+
+namespace {
+
+constexpr int kServiceView = 0;
+constexpr int kAchievementsView = 1;
+constexpr int kLeaderboardView = 2;
+constexpr int kAchievementReport = 1;
+constexpr int kScoreReport = 2;
+
+} // namespace
 
 GameCenterBridge* GameCenterBridge::GetInstance()
 {
@@ -9,34 +18,41 @@ GameCenterBridge* GameCenterBridge::GetInstance()
     return instance;
 }
 
-bool GameCenterBridge::IsAvailable() { return port::Settings::GetBool("game_center_available", false); }
+GameCenterBridge::GameCenterBridge() : m_controller(std::make_shared<GameCenterController>()) {}
 
-void GameCenterBridge::Login(int /*flag*/)
+void GameCenterBridge::Login(bool showSignIn)
 {
-    if (IsAvailable())
-        port::GameCenterClient::Authenticate();
+    m_controller->LoginGameCenter(showSignIn);
 }
 
-bool GameCenterBridge::IsLogin() const { return IsAvailable() && port::GameCenterClient::IsAuthenticated(); }
+bool GameCenterBridge::IsLogin() const
+{
+    return m_controller->IsGameCenterLogin();
+}
 
 void GameCenterBridge::ShowUI(int kind, int index)
 {
-    if (IsLogin())
-        port::GameCenterClient::ShowView(kind, index);
+    if (!IsLogin())
+        return;
+    if (kind == kServiceView)
+        m_controller->showGameCenter_Index(GameCenterController::kGameCenterView, 0);
+    else if (kind == kAchievementsView)
+        m_controller->showGameCenter_Index(GameCenterController::kAchievementView, 0);
+    else if (kind == kLeaderboardView)
+        m_controller->showGameCenter_Index(GameCenterController::kLeaderboardView, index);
 }
 
 void GameCenterBridge::Report(int kind, int id, int value)
 {
-    if (!IsAvailable())
+    if (!m_controller->isGameCenterAvailable())
         return;
-    if (kind == 1)
-        port::GameCenterClient::ReportAchievement(id, value);
-    else if (kind == 2)
-        port::GameCenterClient::ReportScore(id, value);
+    if (kind == kAchievementReport)
+        m_controller->reportAchievement_Percent(id, static_cast<float>(value) / 100.0f);
+    else if (kind == kScoreReport)
+        m_controller->reportScore_forLeaderboardID(static_cast<int64_t>(value), id);
 }
 
 void GameCenterBridge::Invite(const char* message, const char* playerId)
 {
-    if (IsAvailable())
-        port::GameCenterClient::Invite(message ? message : "", playerId ? playerId : "");
+    m_controller->InviteGameCenter_Message(playerId, message);
 }

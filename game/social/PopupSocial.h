@@ -385,9 +385,9 @@ class PopupSocial : public PopupWindow {
     void CloseRankMessage() { CloseHandle(&m_rankMessageHandle); }
     void CloseAttendance() { ClosePointer(&m_attendancePopup); }
     void CloseLevelSkip() { ClosePointer(&m_levelSkipPopup); }
+    void CloseLastWeekRank() { CloseHandle(&m_lastWeekRankHandle); }
     // Page operations the child popups lead to.
     void CloseInviteReward() {}
-    void CloseLastWeekRank() {}
 
     SpriteDataManager* m_panelSprite = nullptr;
     SpriteDataManager* m_portraitSprite = nullptr;

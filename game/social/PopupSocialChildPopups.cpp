@@ -19,6 +19,7 @@
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialRow.h"
 #include "game/social/popups/PopupPresentToUser.h"
+#include "game/social/popups/PopupSocialLastWeekRank.h"
 #include "game/store/CurrencyShop.h"
 
 #include <string>
@@ -67,6 +68,8 @@ bool IsStillOpen(PopupBase* popup)
         return reward->IsRunning();
     if (const auto* attendance = dynamic_cast<const PopupAttendance*>(popup))
         return attendance->IsActive();
+    if (const auto* lastWeek = dynamic_cast<const PopupSocialLastWeekRank*>(popup))
+        return lastWeek->IsAlive();
     return !popup->IsFinished();
 }
 

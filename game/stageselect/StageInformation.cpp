@@ -13,14 +13,14 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/popups/account/PopupAccountNew.h"
+#include "game/social/popups/PopupStageRanking.h"
 #include "game/startup/TutorialManager.h"
 #include "game/store/SpecialOfferShop.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateReady.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+#include <box2d/box2d.h>
 
 namespace {
 
@@ -37,7 +37,6 @@ constexpr int kRankBoxAnimation = 48;
 constexpr double kBackSide = 70.0;
 constexpr double kMenuBelowCentre = 75.0;
 constexpr int kAccountPopup = 14;
-constexpr int kRankingPopup = 35;
 constexpr int kAccountParam = 20;
 constexpr int kGuestAccount = 1;
 constexpr int kFirstEnemy = 12;
@@ -247,8 +246,13 @@ void StageInformation::OpenRanking()
         m_accountPopup = popups->OpenPopup(kAccountPopup, kAccountParam, "");
         return;
     }
-    if (m_rankingPopup == -1)
-        m_rankingPopup = popups->OpenPopup(kRankingPopup, 0, "");
+    if (m_rankingPopup != -1)
+        return;
+    m_rankingPopup = popups->OpenPopup(PopupStageRanking::kType, 0, "");
+    if (auto* ranking = popups->FindPopupAs<PopupStageRanking>(m_rankingPopup, PopupStageRanking::kType)) {
+        ranking->SetWorldStage(m_world, m_stage);
+        ranking->RequestStageRank(m_world, m_stage);
+    }
 }
 
 void StageInformation::UpdateRankingPopup()
@@ -256,8 +260,8 @@ void StageInformation::UpdateRankingPopup()
     if (m_rankingPopup == -1)
         return;
     PopupManager* popups = PopupManager::GetInstance();
-    const PopupBase* popup = popups->FindPopup(m_rankingPopup);
-    if (popup && !popup->IsFinished())
+    const auto* ranking = popups->FindPopupAs<PopupStageRanking>(m_rankingPopup, PopupStageRanking::kType);
+    if (ranking && ranking->IsAlive())
         return;
     popups->ClosePopup(m_rankingPopup);
     m_rankingPopup = -1;

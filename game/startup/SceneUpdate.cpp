@@ -69,7 +69,7 @@ SceneUpdate::SceneUpdate(int layerCount) : Scene(layerCount)
     m_tweenFade.current = VtPoint::Make(1.0, 0.0);
     MoneyManager::GetInstance()->SetDisplayMask(0);
     UserDataManager::GetInstance()->SetPushDeviceToken(VtNotificationManager::GetInstance()->DeviceToken_Get());
-    GameCenterBridge::GetInstance()->Login(0);
+    GameCenterBridge::GetInstance()->Login(false);
     StartServerListDownload();
 }
 

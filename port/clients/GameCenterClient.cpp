@@ -1,15 +1,181 @@
 #include "port/clients/GameCenterClient.h"
 
+#include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
+#include "port/clients/ClientScript.h"
+#include "port/clients/GameCenterScreen.h"
+#include "port/core/Settings.h"
+
+#include <json/json.h>
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace port {
 
 namespace {
 
-std::atomic<bool> g_authenticated{false};
+constexpr int kCancelledCode = 2;
+
+using Deliver = std::function<void(const Json::Value* list, const GameCenterClient::Error& error)>;
+
+struct HeldLoad {
+    std::string member;
+    Deliver deliver;
+};
+
+struct ClientState {
+    std::mutex mutex;
+    bool scriptLoaded = false;
+    Json::Value script{Json::objectValue};
+    std::atomic<bool> authenticated{false};
+    GameCenterClient::AuthenticateHandler handler;
+    std::vector<HeldLoad> held;
+};
+
+ClientState& State()
+{
+    static ClientState* state = new ClientState();
+    return *state;
+}
+
+// Call with the mutex held.
+const Json::Value& ScriptLocked()
+{
+    ClientState& state = State();
+    if (!state.scriptLoaded) {
+        state.scriptLoaded = true;
+        state.script = ClientScript::Load("game_center_script", "GameCenterClient");
+    }
+    return state.script;
+}
+
+Json::Value ScriptMember(const char* member)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return ClientScript::Member(ScriptLocked(), member);
+}
+
+GameCenterError ErrorOf(const Json::Value& error)
+{
+    return GameCenterError{error["code"].isInt() ? error["code"].asInt() : 0,
+                           ClientScript::TextOf(error["description"])};
+}
+
+// Answers a load from the script's member on a later turn, or holds it.
+void Load(const std::string& member, Deliver deliver)
+{
+    const Json::Value answer = ScriptMember(member.c_str());
+    if (ClientScript::Member(answer, "pending").asBool()) {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        State().held.push_back(HeldLoad{member, std::move(deliver)});
+        return;
+    }
+    MainThreadQueue::Post([answer, deliver] {
+        const Json::Value& error = ClientScript::Member(answer, "error");
+        if (error.isObject()) {
+            deliver(nullptr, ErrorOf(error));
+            return;
+        }
+        static const Json::Value empty(Json::arrayValue);
+        deliver(answer.isArray() ? &answer : &empty, std::nullopt);
+    });
+}
+
+// Reads every entry of a delivered list with `read`, then hands the list or the error on.
+template <class Record, class Handler> Deliver Reading(Record (*read)(const Json::Value& entry), Handler handler)
+{
+    return [read, handler](const Json::Value* list, const GameCenterClient::Error& error) {
+        if (!handler)
+            return;
+        if (!list) {
+            handler(nullptr, error);
+            return;
+        }
+        std::vector<Record> records;
+        for (const Json::Value& entry : *list)
+            records.push_back(read(entry));
+        handler(&records, error);
+    };
+}
+
+std::string ReadId(const Json::Value& entry)
+{
+    return ClientScript::TextOf(entry);
+}
+
+GameCenterPlayer ReadPlayer(const Json::Value& entry)
+{
+    return GameCenterPlayer{ClientScript::TextOf(ClientScript::Member(entry, "playerID")),
+                            ClientScript::TextOf(ClientScript::Member(entry, "displayName")),
+                            ClientScript::Member(entry, "isFriend").asBool()};
+}
+
+GameCenterAchievementDescription ReadDescription(const Json::Value& entry)
+{
+    return GameCenterAchievementDescription{ClientScript::TextOf(ClientScript::Member(entry, "identifier")),
+                                            ClientScript::TextOf(ClientScript::Member(entry, "title"))};
+}
+
+GameCenterAchievement ReadAchievement(const Json::Value& entry)
+{
+    const Json::Value& percent = ClientScript::Member(entry, "percentComplete");
+    return GameCenterAchievement{ClientScript::TextOf(ClientScript::Member(entry, "identifier")),
+                                 percent.isNumeric() ? percent.asDouble() : 0.0};
+}
+
+GameCenterLeaderboard ReadLeaderboard(const Json::Value& entry)
+{
+    const Json::Value& score = ClientScript::Member(entry, "score");
+    return GameCenterLeaderboard{ClientScript::TextOf(ClientScript::Member(entry, "category")),
+                                 ClientScript::TextOf(ClientScript::Member(entry, "title")),
+                                 score.isIntegral() ? score.asInt64() : 0};
+}
+
+// The service's sign-in view goes away by itself when done.
+std::shared_ptr<GameCenterScreen> MakeSignInView()
+{
+    auto view = std::make_shared<GameCenterScreen>(GameCenterScreen::Kind::SignIn);
+    view->SetDidFinish([](GameCenterScreen& screen) { screen.Dismiss(true, [] {}); });
+    return view;
+}
+
+// Tells the authentication handler the script's state on a later turn.
+void DeliverAuthentication()
+{
+    MainThreadQueue::Post([] {
+        const std::string state = ClientScript::TextOf(ScriptMember("authentication"));
+        State().authenticated.store(state == "authenticated");
+        GameCenterClient::AuthenticateHandler handler;
+        {
+            std::lock_guard<std::mutex> lock(State().mutex);
+            handler = State().handler;
+        }
+        if (!handler)
+            return;
+        if (state == "signInView")
+            handler(MakeSignInView(), std::nullopt);
+        else if (state == "refused")
+            handler(nullptr, GameCenterError{kCancelledCode, "The operation was cancelled by the user."});
+        else
+            handler(nullptr, std::nullopt);
+    });
+}
+
+void Complete(GameCenterClient::CompletionHandler handler)
+{
+    if (handler)
+        MainThreadQueue::Post([handler] { handler(std::nullopt); });
+}
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : ",") + text;
+    return joined;
+}
 
 } // namespace
 
@@ -19,34 +185,127 @@ CallRecorder& GameCenterClient::Recorder()
     return recorder;
 }
 
-void GameCenterClient::Authenticate()
+bool GameCenterClient::IsAvailable()
+{
+    return Settings::GetBool("game_center_available", false);
+}
+
+void GameCenterClient::SetAuthenticateHandler(AuthenticateHandler handler)
 {
     Recorder().Record("authenticate");
-    g_authenticated.store(true);
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        State().handler = std::move(handler);
+    }
+    DeliverAuthentication();
 }
 
-bool GameCenterClient::IsAuthenticated() { return g_authenticated.load(); }
-
-void GameCenterClient::ShowView(int kind, int index)
+bool GameCenterClient::IsLocalPlayerAuthenticated()
 {
-    Recorder().Record("show view", std::to_string(kind) + " " + std::to_string(index));
+    return State().authenticated.load();
 }
 
-void GameCenterClient::ReportAchievement(int id, double percent)
+std::string GameCenterClient::LocalPlayerId()
 {
-    char arguments[64];
-    std::snprintf(arguments, sizeof arguments, "%d %g", id, percent);
-    Recorder().Record("report achievement", arguments);
+    return ClientScript::TextOf(ClientScript::Member(ScriptMember("localPlayer"), "playerID"));
 }
 
-void GameCenterClient::ReportScore(int leaderboard, long long score)
+std::string GameCenterClient::LocalPlayerDisplayName()
 {
-    Recorder().Record("report score", std::to_string(leaderboard) + " " + std::to_string(score));
+    return ClientScript::TextOf(ClientScript::Member(ScriptMember("localPlayer"), "displayName"));
 }
 
-void GameCenterClient::Invite(const std::string& message, const std::string& playerId)
+void GameCenterClient::LoadFriends(FriendsHandler handler)
 {
-    Recorder().Record("invite", message + "|" + playerId);
+    Recorder().Record("load friends");
+    Load("friends", Reading(&ReadId, std::move(handler)));
+}
+
+void GameCenterClient::LoadPlayers(const std::vector<std::string>& ids, PlayersHandler handler)
+{
+    Recorder().Record("load players", Joined(ids));
+    Load("players", Reading(&ReadPlayer, std::move(handler)));
+}
+
+void GameCenterClient::LoadAchievementDescriptions(DescriptionsHandler handler)
+{
+    Recorder().Record("load achievement descriptions");
+    Load("achievementDescriptions", Reading(&ReadDescription, std::move(handler)));
+}
+
+void GameCenterClient::LoadAchievements(AchievementsHandler handler)
+{
+    Recorder().Record("load achievements");
+    Load("achievements", Reading(&ReadAchievement, std::move(handler)));
+}
+
+void GameCenterClient::LoadLeaderboards(LeaderboardsHandler handler)
+{
+    Recorder().Record("load leaderboards");
+    Load("leaderboards", Reading(&ReadLeaderboard, std::move(handler)));
+}
+
+void GameCenterClient::ResetAchievements(CompletionHandler handler)
+{
+    Recorder().Record("reset achievements");
+    Load("reset", [handler](const Json::Value*, const Error& error) {
+        if (handler)
+            handler(error);
+    });
+}
+
+void GameCenterClient::ReportScore(const std::string& category, int64_t value, int64_t /*context*/,
+                                   CompletionHandler handler)
+{
+    Recorder().Record("report score", category + " " + std::to_string(value));
+    Complete(std::move(handler));
+}
+
+void GameCenterClient::ReportAchievement(const std::string& identifier, double percentComplete,
+                                         CompletionHandler handler)
+{
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%g", percentComplete);
+    Recorder().Record("report achievement", identifier + " " + percent);
+    Complete(std::move(handler));
+}
+
+std::shared_ptr<GameCenterScreen>
+GameCenterClient::MakeFriendRequestComposer(const std::vector<std::string>& recipients, const std::string& message)
+{
+    Recorder().Record("invite", message + "|" + Joined(recipients));
+    auto composer = std::make_shared<GameCenterScreen>(GameCenterScreen::Kind::FriendRequest);
+    composer->SetRecipients(recipients);
+    composer->SetMessage(message);
+    return composer;
+}
+
+void GameCenterClient::SetScript(const Json::Value& script)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().scriptLoaded = true;
+    State().script = script.isObject() ? script : Json::Value(Json::objectValue);
+}
+
+void GameCenterClient::ChangeAuthentication(const std::string& state)
+{
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        ScriptLocked();
+        State().script["authentication"] = state;
+    }
+    DeliverAuthentication();
+}
+
+void GameCenterClient::AnswerHeld()
+{
+    std::vector<HeldLoad> held;
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        held.swap(State().held);
+    }
+    for (HeldLoad& load : held)
+        Load(load.member, std::move(load.deliver));
 }
 
 } // namespace port

@@ -1,25 +1,48 @@
 #pragma once
-// Last week's friend ranking with the player's reward (popup type 30). In this form it takes
-// the reply the social hub hands over and records the ranking's week; it shows nothing yet
-// and asks to be closed after its first update.
+// Last week's ranking of the player and the player's friends, with the reward the player
+// won (popup type 30). The social hub fetches the reply and hands it over; the popup takes
+// the currencies and the ranking's week from it. The close button clears the open flag,
+// the next update the alive flag, which the hub polls before closing the popup.
 
 #include "game/foundation/popups/PopupWindow.h"
+#include "game/social/popups/FriendRankingList.h"
 
 #include <cstdint>
+#include <string>
 
+class TiXmlElement;
 class VtHttpDownload;
 
 class PopupSocialLastWeekRank : public PopupWindow {
   public:
     static constexpr int kType = 30;
 
-    // Reads the finished "lastweekrank.php" reply. One naming "myscore" records its
-    // "weeknum" as the rankings' week and the account's last-week ranking week; saved.
-    void ParseReply(const VtHttpDownload* download);
-    bool IsAlive() const { return m_alive; }
+    PopupSocialLastWeekRank();
 
+    // Reads the finished "lastweekrank.php" reply: the reward (when "ret" is non-zero), the
+    // currencies, the rankings' week (when "myscore" has a text; also the account's
+    // last-week ranking week) and the ranking; saved. A reply without "server" changes
+    // nothing.
+    void ParseReply(const VtHttpDownload* download);
+    bool IsAlive() const { return m_list.IsAlive(); }
+    const FriendRankingList& GetList() const { return m_list; }
+    int GetRewardType() const { return m_rewardType; }
+    int GetRewardAmount() const { return m_rewardAmount; }
+    // The reward sentence; empty while no reward was read or for an unknown reward type.
+    std::string RewardText() const;
+
+    bool Init(int param, const char* text) override;
     void OnUpdate() override;
+    void OnDraw() override;
+    bool OnTouch() override;
+    void OnClose() override;
 
   private:
-    bool m_alive = true;
+    void TakeCurrencies(const TiXmlElement& server);
+    void TakeWeek(const TiXmlElement& server);
+    void DrawRewardText();
+
+    FriendRankingList m_list;
+    int m_rewardType = -1;
+    int m_rewardAmount = 0;
 };

@@ -20,6 +20,7 @@
 #include "port/clients/GameCenterClient.h"
 #include "port/core/Settings.h"
 #include "port/ui/DialogLayer.h"
+#include "tests/support/app/standins/GameCenterScript.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
@@ -423,7 +424,8 @@ TEST_F(LobbyHome, TheDefenceEntryOpensTheDeckScreenOnceTheFirstWorldAllows)
 
 TEST_F(LobbyHome, HiddenGameCenterEntriesTakeNoTouch)
 {
-    port::Settings::Set("game_center_available", "true");
+    testsupport::GameCenterScript gameCenter;
+    gameCenter.SignsIn({1});
     Enter();
     auto invitations = [] {
         int count = 0;
@@ -437,7 +439,8 @@ TEST_F(LobbyHome, HiddenGameCenterEntriesTakeNoTouch)
     Tap(Home::kGameCenter);
     Home* home = dynamic_cast<Home*>(lobby->GetLayer());
     ASSERT_TRUE(home->GetEntry(Home::kGameCenterInvite).visible);
-    EXPECT_TRUE(GameCenterBridge::GetInstance()->IsLogin()) << "the panel's entry signs in first";
+    EXPECT_FALSE(GameCenterBridge::GetInstance()->IsLogin())
+        << "the panel's entry only presents a sign-in view the start-up sign-in kept";
     Tap(Home::kGameCenterInvite);
     EXPECT_EQ(1, invitations());
     EXPECT_FALSE(home->GetEntry(Home::kGameCenterInvite).visible);

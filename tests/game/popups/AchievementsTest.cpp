@@ -8,6 +8,7 @@
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/standins/GameCenterScript.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/StartupSpriteFixtures.h"
 
@@ -80,15 +81,14 @@ void SelectPet(int type, int level)
     Data()->SelectPet(type);
 }
 
+// The sign-in and the reports; the service's loads are left out.
 std::vector<std::string> GameCenterCalls()
 {
-    return port::GameCenterClient::Recorder().Calls();
-}
-
-void SignInToGameCenter()
-{
-    port::Settings::Set("game_center_available", "true");
-    GameCenterBridge::GetInstance()->Login(0);
+    std::vector<std::string> calls;
+    for (const std::string& call : port::GameCenterClient::Recorder().Calls())
+        if (call.rfind("load", 0) != 0)
+            calls.push_back(call);
+    return calls;
 }
 
 class Achievements : public ::testing::Test {
@@ -100,6 +100,14 @@ class Achievements : public ::testing::Test {
     }
 
     void TearDown() override { port::Settings::Reset(); }
+
+    // The service lists the achievements the tests complete.
+    void SignInToGameCenter()
+    {
+        gameCenter.SignsIn({3, 4, 17, 18});
+        GameCenterBridge::GetInstance()->Login(false);
+        testsupport::GameCenterScript::RunTurns();
+    }
 
     // Every condition starts from an empty player.
     void StartAfresh()
@@ -119,6 +127,7 @@ class Achievements : public ::testing::Test {
     }
 
     PopupTestEnvironment env;
+    testsupport::GameCenterScript gameCenter;
 };
 
 // Each condition type at its boundary: the value that just holds and one that just fails.

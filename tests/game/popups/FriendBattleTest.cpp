@@ -13,32 +13,33 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/missions/OnedayMissionSlot.h"
+#include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/versus/PopupBattleReward.h"
 #include "game/social/GameCenterBridge.h"
 #include "game/social/SocialManager.h"
+#include "port/app/TouchPoint.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"
-#include "port/app/TouchPoint.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/standins/FacebookScript.h"
-#include "tests/support/player/PlayerFixtures.h"
-#include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/standins/FacebookScript.h"
+#include "tests/support/app/standins/GameCenterScript.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/GameLogRecords.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
+#include "tests/support/player/PlayerFixtures.h"
+#include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/tables/DailyMissionFiles.h"
 #include "tests/support/text/TextTableWriter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,8 +212,10 @@ TEST_F(FriendBattle, TheReplyIsAppliedAndOnlyAListedFriendIsMessagedAndLogged)
         {"friend not in the list", false, false, 1, false, false, 0},
         {"end check of a win", true, true, 1, false, false, 1},
     };
-    port::Settings::Set("game_center_available", "true");
-    GameCenterBridge::GetInstance()->Login(0);
+    testsupport::GameCenterScript gameCenter;
+    gameCenter.SignsIn({1});
+    GameCenterBridge::GetInstance()->Login(false);
+    testsupport::GameCenterScript::RunTurns();
     testsupport::GameLogRecords gameLogs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

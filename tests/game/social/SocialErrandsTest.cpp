@@ -84,7 +84,7 @@ TEST_F(SocialErrands, LastWeeksRankingIsAskedForOncePerWeekFromTheFirstWorldsEnd
     auto* ranking = Popups()->FindPopupAs<PopupSocialLastWeekRank>(rankings.front().handle, PopupSocialLastWeekRank::kType);
     ASSERT_NE(nullptr, ranking);
     Frame();
-    EXPECT_FALSE(ranking->IsAlive());
+    EXPECT_TRUE(ranking->IsAlive()) << "the ranking stays until the player closes it";
 
     hub->LoadPage(PopupSocial::kRankingPage);
     EXPECT_EQ(0u, hub->GetPendingRequestCount()) << "this week's ranking was received";

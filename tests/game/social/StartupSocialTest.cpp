@@ -1,10 +1,9 @@
-#include "game/social/SocialCorvaneS.h"
-
 #include "engine/platform/files/VtFile.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/GameCenterBridge.h"
+#include "game/social/SocialCorvaneS.h"
 #include "game/social/SocialManager.h"
 #include "game/social/VtCorvaneS.h"
 #include "port/app/MainThreadQueue.h"
@@ -13,6 +12,7 @@
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/standins/GameCenterScript.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkEnvironment.h"
 #include "tests/support/text/TextTableWriter.h"
@@ -159,15 +159,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartupSocialGuest, ::testing::ValuesIn(kGuestCa
 
 TEST_F(StartupSocial, GameCenterSignsInOnlyWhereItIsAvailable)
 {
+    testsupport::GameCenterScript gameCenter;
+    gameCenter.SignsIn({1});
+    port::Settings::Set("game_center_available", "false");
     GameCenterBridge* bridge = GameCenterBridge::GetInstance();
-    bridge->Login(0);
+    bridge->Login(false);
+    testsupport::GameCenterScript::RunTurns();
     EXPECT_FALSE(bridge->IsLogin());
     EXPECT_TRUE(port::GameCenterClient::Recorder().Calls().empty());
 
-    port::Settings::Set("game_center_available", "true");
-    bridge->Login(0);
+    gameCenter.Available();
+    bridge->Login(false);
+    testsupport::GameCenterScript::RunTurns();
     EXPECT_TRUE(bridge->IsLogin());
-    EXPECT_EQ(std::vector<std::string>{"authenticate"}, port::GameCenterClient::Recorder().Calls());
+    EXPECT_EQ("authenticate", port::GameCenterClient::Recorder().Calls().at(0));
 }
 
 } // namespace

@@ -7,14 +7,17 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
+#include "game/social/GameCenterBridge.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"
 #include "port/core/Settings.h"
 #include "tests/game/battle/result/ResultTestBed.h"
+#include "tests/support/app/standins/GameCenterScript.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 
 #include <algorithm>
+
 #include <functional>
 #include <ostream>
 
@@ -245,10 +248,11 @@ class StageSettleLeaderboardTest : public StageSettleTest, public ::testing::Wit
 TEST_P(StageSettleLeaderboardTest, ScoreGoesToTheLeaderboardOnlyWhenSignedIn)
 {
     const LeaderboardCase& c = GetParam();
-    port::GameCenterClient::Recorder().Clear();
+    testsupport::GameCenterScript gameCenter;
     if (c.signedIn) {
-        port::Settings::Set("game_center_available", "true");
-        port::GameCenterClient::Authenticate();
+        gameCenter.SignsIn({1});
+        GameCenterBridge::GetInstance()->Login(false);
+        testsupport::GameCenterScript::RunTurns();
     }
     User()->SetDefenceMode(c.defence);
     SceneResult* result = SettleWith(SuccessReply({}));
