@@ -5,9 +5,10 @@
 //   gen_game_data SAVE_FOLDER
 //   gen_game_data --home HOME      (the save folder HOME/Library/Caches/glimmerfolk)
 
-#include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/DailyMissionFiles.h"
+#include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleGameData.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -74,14 +75,11 @@ bool WriteMaps(const std::string& saveFolder)
 
 bool WriteSkillTexts(const std::string& saveFolder)
 {
-    const std::string path = saveFolder + "/bin/string_en.xml";
+    const std::string path = saveFolder + "/" + testsupport::SampleGameData::kTextTablePath;
     if (std::filesystem::exists(path))
         return true;
     std::ofstream file(path, std::ios::binary);
-    file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RESOURCES>\n";
-    for (int skill = 0; skill < 11; ++skill)
-        file << "  <string name=\"skill_desc_" << skill << "\">Skill " << skill << " description</string>\n";
-    file << "</RESOURCES>\n";
+    file << testsupport::SampleGameData::TextTable();
     return static_cast<bool>(file);
 }
 

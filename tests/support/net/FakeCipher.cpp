@@ -1,8 +1,11 @@
 #include "tests/support/net/FakeCipher.h"
 
+#include <json/json.h>
 #include <openssl/evp.h>
 
 #include <cctype>
+#include <memory>
+#include <sstream>
 #include <vector>
 
 namespace testsupport {
@@ -34,6 +37,28 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+std::string FormField(const std::string& body, const std::string& name)
+{
+    std::istringstream fields(body);
+    std::string field;
+    while (std::getline(fields, field, '&'))
+        if (field.compare(0, name.size() + 1, name + "=") == 0)
+            return field.substr(name.size() + 1);
+    return "";
+}
+
+bool EscapesAreWellFormed(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%')
+            continue;
+        if (i + 2 >= text.size() || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0)
+            return false;
+        i += 2;
+    }
+    return true;
 }
 
 } // namespace
@@ -90,6 +115,38 @@ std::string FakeCipher::PercentDecode(const std::string& text)
         }
     }
     return out;
+}
+
+bool FakeCipher::DecodeRequest(const std::string& body, const std::string& key,
+                               std::map<std::string, std::string>* params, std::string* error)
+{
+    const std::string field = FormField(body, "param1");
+    if (!EscapesAreWellFormed(field)) {
+        *error = "param1 has a bad percent escape";
+        return false;
+    }
+    const std::string base64 = PercentDecode(field);
+    std::string bytes;
+    if (!Base64Decode(base64, &bytes)) {
+        *error = "param1 is not Base64";
+        return false;
+    }
+    const std::string json = Decipher(base64, key);
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors) || !root.isObject()) {
+        *error = "param1 is not a JSON object: " + errors;
+        return false;
+    }
+    error->clear();
+    for (const std::string& name : root.getMemberNames()) {
+        if (!root[name].isString())
+            *error = "member " + name + " is not a string";
+        (*params)[name] = root[name].isString() ? root[name].asString() : root[name].toStyledString();
+    }
+    return error->empty();
 }
 
 } // namespace testsupport

@@ -4,10 +4,8 @@
 #include "tests/support/net/XmlReply.h"
 
 #include <httplib.h>
-#include <json/json.h>
 
 #include <chrono>
-#include <sstream>
 
 namespace testsupport {
 namespace {
@@ -31,16 +29,6 @@ std::string ScriptOf(const std::string& method, const std::string& path)
         path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
         return "";
     return path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
-}
-
-std::string FormField(const std::string& body, const std::string& name)
-{
-    std::istringstream fields(body);
-    std::string field;
-    while (std::getline(fields, field, '&'))
-        if (field.compare(0, name.size() + 1, name + "=") == 0)
-            return field.substr(name.size() + 1);
-    return "";
 }
 
 std::string WithCrLf(const std::string& text)
@@ -298,26 +286,7 @@ void FakeServer::AnswerFile(const FakeRequestRecord& record, httplib::Response& 
 void FakeServer::DecodeParams(FakeRequestRecord& record) const
 {
     record.keyUsed = KeyFor(record.script);
-    std::string base64 = FakeCipher::PercentDecode(FormField(record.body, "param1"));
-    std::string bytes;
-    if (!FakeCipher::Base64Decode(base64, &bytes)) {
-        record.decodeError = "param1 is not Base64";
-        return;
-    }
-    std::string json = FakeCipher::Decipher(base64, record.keyUsed);
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors) || !root.isObject()) {
-        record.decodeError = "param1 is not a JSON object: " + errors;
-        return;
-    }
-    for (const std::string& name : root.getMemberNames()) {
-        if (!root[name].isString())
-            record.decodeError = "member " + name + " is not a string";
-        record.params[name] = root[name].isString() ? root[name].asString() : root[name].toStyledString();
-    }
+    FakeCipher::DecodeRequest(record.body, record.keyUsed, &record.params, &record.decodeError);
 }
 
 std::string FakeServer::Envelope(const std::string& script, const Reply& reply)

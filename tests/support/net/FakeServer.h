@@ -7,6 +7,7 @@
 // - Content: GET of files given to ServeFile; raw routes added with Handle.
 // Anything else answers 404 and is listed in Unexpected().
 
+#include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/FakeRequestRecord.h"
 
@@ -36,7 +37,7 @@ class FakeServer {
     // Builds a reply from the request (its deciphered parameters).
     using ReplyBuilder = std::function<XmlReply(const FakeRequestRecord& request)>;
 
-    static constexpr const char* kDefaultKey = "rx_tallowmere_7184qvd";
+    static constexpr const char* kDefaultKey = FakeCipher::kDefaultKey;
 
     FakeServer();
     ~FakeServer();

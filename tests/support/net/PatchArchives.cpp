@@ -62,25 +62,36 @@ std::string PatchArchives::LanguageBody(int n, const std::string& code)
 
 bool PatchArchives::Write(const std::string& folder, const MinimumGameData& tables, std::string* error)
 {
+    std::vector<ZipFixtureEntry> tableFiles;
+    for (const TableFixtureFile& file : tables.Files()) {
+        ZipFixtureEntry entry;
+        entry.name = file.RelativePath();
+        entry.body = file.Bytes();
+        tableFiles.push_back(entry);
+    }
+    auto languageFiles = [](int n, const std::string& code) {
+        ZipFixtureEntry entry;
+        entry.name = LanguageEntry(n);
+        entry.body = LanguageBody(n, code);
+        return std::vector<ZipFixtureEntry>{entry};
+    };
+    return Write(folder, tableFiles, languageFiles, error);
+}
+
+bool PatchArchives::Write(const std::string& folder, const std::vector<ZipFixtureEntry>& tableFiles,
+                          const LanguageFiles& languageFiles, std::string* error)
+{
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     for (int n = 1; n <= kLanguageArchives; ++n) {
         for (const std::string& code : LanguageCodes()) {
-            ZipFixtureEntry entry;
-            entry.name = LanguageEntry(n);
-            entry.body = LanguageBody(n, code);
-            if (!WriteArchive(folder, AttachName(n) + "_" + code + ".zip", {entry}, error))
+            if (!WriteArchive(folder, AttachName(n) + "_" + code + ".zip", languageFiles(n, code), error))
                 return false;
         }
     }
     std::vector<std::vector<ZipFixtureEntry>> groups(kTableArchives);
-    const std::vector<TableFixtureFile>& files = tables.Files();
-    for (size_t i = 0; i < files.size(); ++i) {
-        ZipFixtureEntry entry;
-        entry.name = files[i].RelativePath();
-        entry.body = files[i].Bytes();
-        groups[i * kTableArchives / files.size()].push_back(entry);
-    }
+    for (size_t i = 0; i < tableFiles.size(); ++i)
+        groups[i * kTableArchives / tableFiles.size()].push_back(tableFiles[i]);
     for (int n = 1; n <= kTableArchives; ++n) {
         if (!WriteArchive(folder, TableName(n), groups[n - 1], error))
             return false;

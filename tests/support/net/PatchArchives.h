@@ -4,12 +4,14 @@
 // four table archives "table_<n>.zip" that together hold every table file of a table set
 // under its path in the save folder ("bin/..."). No GoogleTest here.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
 class MinimumGameData;
+struct ZipFixtureEntry;
 
 class PatchArchives {
 public:
@@ -26,9 +28,16 @@ public:
     static std::string LanguageEntry(int n);
     static std::string LanguageBody(int n, const std::string& code);
 
+    // What language archive n (1 to 5) holds for a code.
+    using LanguageFiles = std::function<std::vector<ZipFixtureEntry>(int n, const std::string& code)>;
+
     // Writes every served archive into `folder` (made when missing); on failure `error`
     // says which.
     static bool Write(const std::string& folder, const MinimumGameData& tables, std::string* error);
+    // The same with other contents: the table archives split `tableFiles` into four runs in
+    // order.
+    static bool Write(const std::string& folder, const std::vector<ZipFixtureEntry>& tableFiles,
+                      const LanguageFiles& languageFiles, std::string* error);
 };
 
 } // namespace testsupport

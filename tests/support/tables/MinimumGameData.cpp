@@ -236,9 +236,9 @@ TableFixtureFile MinimumGameData::LevelUpRows()
     return file;
 }
 
-TableFixtureFile MinimumGameData::Stages()
+std::vector<StageFileRow> MinimumGameData::StageRows()
 {
-    TableFixtureFile file = TableFixtureFile::Of<StageFileRow>();
+    std::vector<StageFileRow> rows;
     for (const auto& key : kStageKeys) {
         StageFileRow stage;
         stage.world = key[0];
@@ -267,8 +267,16 @@ TableFixtureFile MinimumGameData::Stages()
             stage.defenceBaseValue = kFightBaseValue;
         if (key[0] == kDefenceWorld && key[1] == kDefenceStage)
             stage.stageType = kDefenceStageType;
-        file.Add(stage);
+        rows.push_back(stage);
     }
+    return rows;
+}
+
+TableFixtureFile MinimumGameData::Stages()
+{
+    TableFixtureFile file = TableFixtureFile::Of<StageFileRow>();
+    for (const StageFileRow& stage : StageRows())
+        file.Add(stage);
     return file;
 }
 

@@ -23,6 +23,7 @@
 namespace testsupport {
 
 struct InfinityFileRow;
+struct StageFileRow;
 
 class MinimumGameData {
 public:
@@ -78,6 +79,8 @@ public:
     void Omit(const std::string& name);
     // The map names of the stage records, in record order.
     static std::vector<std::string> MapNames();
+    // The stage records of the "maplist" table, in record order.
+    static std::vector<StageFileRow> StageRows();
     // Writes every file below the save folder; stops at the first failure.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 

@@ -1,8 +1,8 @@
 #include "tests/support/net/publisher/FakePublisher.h"
 
 #include "port/core/Settings.h"
-#include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/TestCertificate.h"
+#include "tests/support/net/publisher/PublisherConfiguration.h"
 
 #include <httplib.h>
 #include <json/json.h>
@@ -58,13 +58,6 @@ FakeRequestRecord RecordOf(const httplib::Request& request, bool tls)
 std::string ConfigurationQueue(const std::string& serviceCode)
 {
     return "configuration " + serviceCode;
-}
-
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
 }
 
 } // namespace
@@ -215,7 +208,7 @@ std::string FakePublisher::CommonCsText(const std::string& serviceCode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_commonCs.find(serviceCode);
-    return Compact(found != m_commonCs.end() ? found->second : Json::Value(Json::arrayValue));
+    return PublisherConfiguration::Compact(found != m_commonCs.end() ? found->second : Json::Value(Json::arrayValue));
 }
 
 void FakePublisher::SetConfigurationTrailer(const std::string& trailer)
@@ -403,30 +396,15 @@ std::string FakePublisher::ListReply(const FakeRequestRecord& record)
     auto serviceCode = record.params.find("serviceCode");
     const std::string text = CommonCsText(serviceCode != record.params.end() ? serviceCode->second : "");
     auto checksum = record.params.find("checksum");
-    if (checksum != record.params.end() && checksum->second == PublisherCipher::Checksum(text))
-        return std::string("{\"resCode\":1,\"geoLocation\":\"") + kCountryCode + "\"}";
     std::lock_guard<std::mutex> lock(m_mutex);
-    return std::string("{\"resCode\":0,\"geoLocation\":\"") + kCountryCode + "\",\"result\":" + text + "}" + m_trailer;
+    return PublisherConfiguration::ListReply(text, checksum != record.params.end() ? checksum->second : "",
+                                             kCountryCode, m_trailer);
 }
 
 std::string FakePublisher::SecurityReply()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Json::Value result(Json::arrayValue);
-    auto add = [&result](const char* name, const std::optional<std::string>& value) {
-        if (!value)
-            return;
-        Json::Value entry(Json::objectValue);
-        entry["key"] = name;
-        entry["value"] = *value;
-        result.append(entry);
-    };
-    add("key", m_securityKey);
-    add("iv", m_securityIv);
-    Json::Value reply(Json::objectValue);
-    reply["resCode"] = 0;
-    reply["result"] = result;
-    return Compact(reply);
+    return PublisherConfiguration::SecurityReply(m_securityKey, m_securityIv);
 }
 
 void FakePublisher::Send(const Reply& reply, httplib::Response& response)

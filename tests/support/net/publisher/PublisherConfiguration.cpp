@@ -1,0 +1,44 @@
+#include "tests/support/net/publisher/PublisherConfiguration.h"
+
+#include "tests/support/net/publisher/PublisherCipher.h"
+
+#include <json/json.h>
+
+namespace testsupport {
+
+std::string PublisherConfiguration::Compact(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+std::string PublisherConfiguration::ListReply(const std::string& listText, const std::string& checksum,
+                                              const std::string& countryCode, const std::string& trailer)
+{
+    if (checksum == PublisherCipher::Checksum(listText))
+        return "{\"resCode\":1,\"geoLocation\":\"" + countryCode + "\"}";
+    return "{\"resCode\":0,\"geoLocation\":\"" + countryCode + "\",\"result\":" + listText + "}" + trailer;
+}
+
+std::string PublisherConfiguration::SecurityReply(const std::optional<std::string>& key,
+                                                  const std::optional<std::string>& iv)
+{
+    Json::Value result(Json::arrayValue);
+    auto add = [&result](const char* name, const std::optional<std::string>& value) {
+        if (!value)
+            return;
+        Json::Value entry(Json::objectValue);
+        entry["key"] = name;
+        entry["value"] = *value;
+        result.append(entry);
+    };
+    add("key", key);
+    add("iv", iv);
+    Json::Value reply(Json::objectValue);
+    reply["resCode"] = 0;
+    reply["result"] = result;
+    return Compact(reply);
+}
+
+} // namespace testsupport

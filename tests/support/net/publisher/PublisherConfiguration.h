@@ -1,0 +1,25 @@
+#pragma once
+// The configuration service's replies as they travel: a list reply that only confirms a
+// saved list whose checksum matches, else carries the whole list, and the security reply
+// with the key and vector. Compact JSON, written on jsoncpp directly.
+
+#include <json/value.h>
+
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+class PublisherConfiguration {
+  public:
+    static std::string Compact(const Json::Value& value);
+    // "resCode" 1 when `checksum` is the checksum of `listText`; otherwise "resCode" 0 with
+    // the list as "result", followed by `trailer`.
+    static std::string ListReply(const std::string& listText, const std::string& checksum,
+                                 const std::string& countryCode, const std::string& trailer = "");
+    // "resCode" 0 and a "result" list of {"key", "value"} entries "key" and "iv"; an absent
+    // value is left out.
+    static std::string SecurityReply(const std::optional<std::string>& key, const std::optional<std::string>& iv);
+};
+
+} // namespace testsupport

@@ -1,0 +1,26 @@
+#pragma once
+// Every file the sample game data holds, as paths below a save folder and their bytes: the
+// minimum table set, the daily missions' tables, a battle map per stage record and the
+// English text table with the skill descriptions. gen_game_data writes them; the local
+// world packs them into its patch archives. No GoogleTest here.
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct SampleDataFile {
+    std::string relativePath;
+    std::string bytes;
+};
+
+class SampleGameData {
+  public:
+    static constexpr const char* kTextTablePath = "bin/string_en.xml";
+
+    // The text table: "skill_desc_0" ... "skill_desc_10".
+    static std::string TextTable();
+    static std::vector<SampleDataFile> Files();
+};
+
+} // namespace testsupport
