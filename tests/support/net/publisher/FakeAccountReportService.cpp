@@ -1,5 +1,6 @@
 #include "tests/support/net/publisher/FakeAccountReportService.h"
 
+#include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
 
 #include <json/json.h>
@@ -21,23 +22,6 @@ Json::Value ParseObject(const std::string& text)
     if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors) || !value.isObject())
         return Json::Value();
     return value;
-}
-
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-void AddEntry(Json::Value& result, const char* name, const std::optional<std::string>& value)
-{
-    if (!value)
-        return;
-    Json::Value entry(Json::objectValue);
-    entry["key"] = name;
-    entry["value"] = *value;
-    result.append(entry);
 }
 
 } // namespace
@@ -77,10 +61,10 @@ std::optional<FakeAccountReportService::Taken> FakeAccountReportService::TakeKey
     Json::Value reply(Json::objectValue);
     reply["resCode"] = 0;
     reply["result"] = Json::Value(Json::arrayValue);
-    AddEntry(reply["result"], "key", m_key);
-    AddEntry(reply["result"], "iv", m_iv);
-    AddEntry(reply["result"], "open", m_open);
-    return Taken{Compact(reply), ""};
+    PublisherConfiguration::AddEntry(reply["result"], "key", m_key);
+    PublisherConfiguration::AddEntry(reply["result"], "iv", m_iv);
+    PublisherConfiguration::AddEntry(reply["result"], "open", m_open);
+    return Taken{PublisherConfiguration::Compact(reply), ""};
 }
 
 FakeAccountReportService::Taken FakeAccountReportService::TakeReport(const FakeRequestRecord& record)

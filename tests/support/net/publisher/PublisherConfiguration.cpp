@@ -13,6 +13,16 @@ std::string PublisherConfiguration::Compact(const Json::Value& value)
     return Json::writeString(builder, value);
 }
 
+void PublisherConfiguration::AddEntry(Json::Value& list, const char* name, const std::optional<std::string>& value)
+{
+    if (!value)
+        return;
+    Json::Value entry(Json::objectValue);
+    entry["key"] = name;
+    entry["value"] = *value;
+    list.append(entry);
+}
+
 std::string PublisherConfiguration::ListReply(const std::string& listText, const std::string& checksum,
                                               const std::string& countryCode, const std::string& trailer)
 {
@@ -25,16 +35,8 @@ std::string PublisherConfiguration::SecurityReply(const std::optional<std::strin
                                                   const std::optional<std::string>& iv)
 {
     Json::Value result(Json::arrayValue);
-    auto add = [&result](const char* name, const std::optional<std::string>& value) {
-        if (!value)
-            return;
-        Json::Value entry(Json::objectValue);
-        entry["key"] = name;
-        entry["value"] = *value;
-        result.append(entry);
-    };
-    add("key", key);
-    add("iv", iv);
+    AddEntry(result, "key", key);
+    AddEntry(result, "iv", iv);
     Json::Value reply(Json::objectValue);
     reply["resCode"] = 0;
     reply["result"] = result;

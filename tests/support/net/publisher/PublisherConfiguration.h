@@ -13,6 +13,8 @@ namespace testsupport {
 class PublisherConfiguration {
   public:
     static std::string Compact(const Json::Value& value);
+    // Appends {"key": name, "value": value} to a result list; nothing for an absent value.
+    static void AddEntry(Json::Value& list, const char* name, const std::optional<std::string>& value);
     // "resCode" 1 when `checksum` is the checksum of `listText`; otherwise "resCode" 0 with
     // the list as "result", followed by `trailer`.
     static std::string ListReply(const std::string& listText, const std::string& checksum,

@@ -1,0 +1,659 @@
+#include "tools/local_world/LocalWorldServer.h"
+
+#include "engine/ios/VtZipArchive.h"
+#include "engine/platform/system/VtString.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/tables/GameTableLoader.h"
+#include "tests/support/app/TempHomeTest.h"
+#include "tests/support/net/PatchArchives.h"
+#include "tests/support/tables/SampleGameData.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <tinyxml.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using localworld::LocalWorldDef;
+using localworld::LocalWorldServer;
+using testsupport::TestRoots;
+
+constexpr const char* kKey = testsupport::FakeCipher::kDefaultKey;
+constexpr const char* kEmail = "guest-0001";
+
+struct ScriptReply {
+    int status = 0;
+    std::string body;
+    std::unique_ptr<TiXmlDocument> document = std::make_unique<TiXmlDocument>();
+
+    const TiXmlElement* Server() const { return document->FirstChildElement("server"); }
+    int Int(const char* name) const { return XmlGetChildInt(Server(), name); }
+    std::string Text(const char* name) const { return XmlGetChildText(Server(), name); }
+    // The "data" rows of a list, each as its children's texts.
+    std::vector<std::map<std::string, std::string>> Rows(const char* list) const
+    {
+        std::vector<std::map<std::string, std::string>> rows;
+        const TiXmlElement* container = Server() ? Server()->FirstChildElement(list) : nullptr;
+        for (const TiXmlElement* row = container ? container->FirstChildElement("data") : nullptr; row;
+             row = row->NextSiblingElement("data")) {
+            std::map<std::string, std::string>& fields = rows.emplace_back();
+            for (const TiXmlElement* field = row->FirstChildElement(); field; field = field->NextSiblingElement())
+                fields[field->Value()] = field->GetText() ? field->GetText() : "";
+        }
+        return rows;
+    }
+};
+
+// "param1=" and the percent-encoded Base64 text of `plain` enciphered with `key`, as the
+// game's own cipher sends it.
+std::string Envelope(const std::string& plain, const std::string& key = kKey)
+{
+    char* encoded = VtString_URLEncode(RequestCipher::Encrypt(plain.c_str(), key.c_str()).c_str());
+    std::string body = std::string("param1=") + (encoded ? encoded : "");
+    std::free(encoded);
+    return body;
+}
+
+std::string RequestBody(const std::string& query, const std::string& key = kKey)
+{
+    std::string json;
+    RequestCipher::QueryToJson(query.c_str(), &json);
+    return Envelope(json, key);
+}
+
+// The parameters of a save-data upload of a player holding army units 0 and 1, skill 0
+// and nothing pending, with `changes` replacing or adding values.
+std::string SaveQuery(int seq, const std::string& email, const std::map<std::string, std::string>& changes)
+{
+    std::vector<std::pair<std::string, std::string>> fields = {{"seq", std::to_string(seq)},
+                                                               {"email", email},
+                                                               {"nBlue", "1000"},
+                                                               {"nLeaf", "100"},
+                                                               {"nSoul", "10"},
+                                                               {"nSoulBonus", "0"},
+                                                               {"nMaxSoul", "10"},
+                                                               {"nHeroLv", "1"},
+                                                               {"nExp", "0"},
+                                                               {"byDeckCount", "3"},
+                                                               {"bySlotCount", "20"},
+                                                               {"byLvBase", "0"},
+                                                               {"byLvManaMax", "0"},
+                                                               {"byLvManaSpeed", "0"},
+                                                               {"byLvCooltimeUnit", "0"},
+                                                               {"byLvLucky", "0"},
+                                                               {"byLvExp", "0"},
+                                                               {"byPetType", "0"},
+                                                               {"nMinigame", "0"},
+                                                               {"nBossPetBit", "0"},
+                                                               {"ArmyCount", "2"},
+                                                               {"ArmyIndex", "0.1"},
+                                                               {"Lv", "1.1"},
+                                                               {"AwakeLv", "0.0"},
+                                                               {"skillcount", "1"},
+                                                               {"SkillIndex", "0"},
+                                                               {"IsSkillCount", "5"},
+                                                               {"PetCount", "0"},
+                                                               {"PetType", ""},
+                                                               {"PetLevel", ""},
+                                                               {"PetExp", ""},
+                                                               {"ItemCount", "0"},
+                                                               {"ItemDBSeq", ""},
+                                                               {"ItemType", ""},
+                                                               {"ItemIndex", ""},
+                                                               {"ItemGrade", ""},
+                                                               {"UpgradeCount", ""},
+                                                               {"UpgradeValue", ""},
+                                                               {"Opt_1", ""},
+                                                               {"Opt_2", ""},
+                                                               {"Opt_Value_1", ""},
+                                                               {"Opt_Value_2", ""},
+                                                               {"ResultCount", "0"},
+                                                               {"language", "0"}};
+    std::map<std::string, std::string> added = changes;
+    std::string query;
+    for (const auto& field : fields) {
+        auto changed = added.find(field.first);
+        query +=
+            (query.empty() ? "?" : "&") + field.first + "=" + (changed != added.end() ? changed->second : field.second);
+        if (changed != added.end())
+            added.erase(changed);
+    }
+    for (const auto& field : added)
+        query += "&" + field.first + "=" + field.second;
+    return query;
+}
+
+std::string ResultQuery(int seq, int clear, int stage, int playTime)
+{
+    return "?seq=" + std::to_string(seq) + "&email=" + kEmail + "&byClear=" + std::to_string(clear) +
+           "&byWorldIndex=0&byStageIndex=" + std::to_string(stage) +
+           "&nGetExp=40&nGetBlue=7&nPlayTime=" + std::to_string(playTime) +
+           "&byPetType=0&nPetGetExp=0&nInfinityScore=0&language=0";
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::string bytes;
+    return TestRoots::ReadFile(path, &bytes) ? bytes : "<missing>";
+}
+
+int Mode(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
+}
+
+// Runs SQL on the world's file from outside, as another program could.
+void RunSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* database = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &database));
+    char* message = nullptr;
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message)) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(database);
+}
+
+int64_t QueryInt(const std::string& path, const std::string& sql)
+{
+    sqlite3* database = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    int64_t value = -1;
+    if (sqlite3_open(path.c_str(), &database) == SQLITE_OK &&
+        sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return value;
+}
+
+class LocalWorld : public testsupport::TempHomeTest {
+  protected:
+    void SetUp() override
+    {
+        RequestCipher::GetInstance();
+        m_world = Start(Folder());
+        ASSERT_NE(nullptr, m_world);
+    }
+
+    std::string Folder() const { return m_roots.Base() + "/world"; }
+    std::string Database() const { return Folder() + "/world.sqlite"; }
+
+    std::unique_ptr<LocalWorldServer> Start(const std::string& folder)
+    {
+        LocalWorldDef def;
+        def.port = 0;
+        def.dataFolder = folder;
+        def.log = [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(m_logMutex);
+            m_log.push_back(line);
+        };
+        auto world = std::make_unique<LocalWorldServer>(def);
+        if (!world->Start()) {
+            ADD_FAILURE() << world->Error();
+            return nullptr;
+        }
+        return world;
+    }
+
+    httplib::Result Get(const std::string& path) const
+    {
+        httplib::Client client("127.0.0.1", m_world->Port());
+        return client.Get(path.c_str());
+    }
+
+    httplib::Result Post(const std::string& path, const std::string& body) const
+    {
+        httplib::Client client("127.0.0.1", m_world->Port());
+        return client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    }
+
+    ScriptReply Call(const std::string& script, const std::string& query) const
+    {
+        ScriptReply reply;
+        if (httplib::Result result = Post("/gs/" + script, RequestBody(query))) {
+            reply.status = result->status;
+            reply.body = result->body;
+            if (result->status == 200) {
+                RequestCipher::GetInstance()->ParseXmlBody(result->body.c_str(), static_cast<int>(result->body.size()),
+                                                           reply.document.get(), true);
+            }
+        }
+        return reply;
+    }
+
+    ScriptReply Login(const std::string& email, const std::string& nickname = "Guest") const
+    {
+        return Call("login_kakao.php", "?szEmail=" + email + "&szUID=&szNickname=" + nickname +
+                                           "&byCarrierID=30&byPlatformID=70&szAppVersion=v1.0.6&byGuest=1&language=0");
+    }
+
+    ScriptReply PlayerData(int seq) const
+    {
+        return Call("player_data_req.php", "?seq=" + std::to_string(seq) + "&language=0");
+    }
+
+    std::vector<std::string> LogLines()
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        return m_log;
+    }
+
+    std::mutex m_logMutex;
+    std::vector<std::string> m_log;
+    std::unique_ptr<LocalWorldServer> m_world;
+};
+
+TEST_F(LocalWorld, ContentNamesTheWorldAndThePatchInformationListsItsArchives)
+{
+    httplib::Result list = Get("/qzat/ios/v106/connection.txt");
+    ASSERT_TRUE(list);
+    TiXmlDocument document;
+    document.Parse(list->body.c_str());
+    const TiXmlElement* server = document.FirstChildElement("server");
+    EXPECT_EQ(1, XmlGetChildInt(server, "serverflag"));
+    const TiXmlElement* data = server ? server->FirstChildElement("data") : nullptr;
+    EXPECT_EQ(0, XmlGetChildInt(data, "protocol"));
+    EXPECT_STREQ((m_world->BaseUrl() + "/gs/").c_str(), XmlGetChildText(data, "dns"));
+    httplib::Result notices = Get("/qzat/patch/client_notices.txt");
+    ASSERT_TRUE(notices);
+    EXPECT_EQ("{\"ret\":0}", notices->body);
+
+    const ScriptReply patch = Call("patch_information_real.php", "?version=-1&CarrierID=30&AppVersion=v1.0.6");
+    ASSERT_NE(nullptr, patch.Server()) << patch.status;
+    EXPECT_GT(patch.Int("patch_flag0"), 0);
+    EXPECT_GT(patch.Int("patch_flag1"), 0);
+    EXPECT_NE(patch.Int("patch_flag0"), patch.Int("patch_flag1"));
+    EXPECT_EQ(1, patch.Int("patch_flag2"));
+    EXPECT_EQ(0, patch.Int("vxlog_state"));
+    EXPECT_EQ(nullptr, patch.Server()->FirstChildElement("vtekey"));
+    EXPECT_EQ(nullptr, patch.Server()->FirstChildElement("noticetype"));
+    std::vector<std::string> urls;
+    for (const std::string& name : testsupport::PatchArchives::ListedNames())
+        urls.push_back(m_world->BaseUrl() + "/patch/" + name);
+    std::string joined;
+    for (const std::string& url : urls)
+        joined += (joined.empty() ? "" : ",") + url;
+    EXPECT_EQ(joined, patch.Text("patchurl_list"));
+    for (const std::string& code : testsupport::PatchArchives::LanguageCodes()) {
+        httplib::Result archive = Get("/patch/attach_3_" + code + ".zip");
+        ASSERT_TRUE(archive) << code;
+        EXPECT_EQ(200, archive->status) << code;
+    }
+}
+
+TEST_F(LocalWorld, TableArchivesUnpackIntoEverySampleFileAndTheTablesLoad)
+{
+    for (int n = 1; n <= testsupport::PatchArchives::kTableArchives; ++n) {
+        httplib::Result archive = Get("/patch/table_" + std::to_string(n) + ".zip");
+        ASSERT_TRUE(archive && archive->status == 200) << n;
+        const std::string path = m_roots.Base() + "/download.zip";
+        TestRoots::WriteFile(path, archive->body);
+        VtZipArchive zip;
+        ASSERT_TRUE(zip.UnzipOpenFile(path.c_str())) << n;
+        EXPECT_TRUE(zip.UnzipFileTo(SaveFolder().c_str(), true)) << n;
+        zip.UnzipCloseFile();
+    }
+    for (const testsupport::SampleDataFile& file : testsupport::SampleGameData::Files())
+        EXPECT_EQ(file.bytes, ReadAll(SaveFile(file.relativePath))) << file.relativePath;
+
+    UserDataManager::Initialize();
+    GameTableLoader loader;
+    int result = -1;
+    for (int call = 0; call < 20 && result < 0; ++call)
+        result = loader.LoadNextTable();
+    EXPECT_EQ(0, result);
+}
+
+TEST_F(LocalWorld, TheSameInputsGiveTheSameArchivesAndVersions)
+{
+    const std::string otherFolder = m_roots.Base() + "/other";
+    std::unique_ptr<LocalWorldServer> other = Start(otherFolder);
+    ASSERT_NE(nullptr, other);
+    for (const std::string& name : testsupport::PatchArchives::ServedNames())
+        EXPECT_EQ(ReadAll(Folder() + "/content/" + name), ReadAll(otherFolder + "/content/" + name)) << name;
+
+    const ScriptReply first = Call("patch_information_real.php", "?version=-1");
+    std::swap(m_world, other);
+    const ScriptReply second = Call("patch_information_real.php", "?version=-1");
+    EXPECT_EQ(first.Int("patch_flag0"), second.Int("patch_flag0"));
+    EXPECT_EQ(first.Int("patch_flag1"), second.Int("patch_flag1"));
+}
+
+TEST_F(LocalWorld, KeepsItsDataPrivate)
+{
+    EXPECT_EQ(0700, Mode(Folder()));
+    EXPECT_EQ(0600, Mode(Database()));
+}
+
+TEST_F(LocalWorld, ANewGuestStartsWithAChosenHeroAndTheFirstStageCleared)
+{
+    const ScriptReply login = Login(kEmail);
+    ASSERT_EQ(1, login.Int("bySuccess")) << login.status;
+    EXPECT_EQ(kEmail, login.Text("szEmail"));
+    EXPECT_EQ(1, login.Int("bGuest"));
+    EXPECT_GT(login.Int("nSeq"), 0);
+    EXPECT_EQ(nullptr, login.Server()->FirstChildElement("AttendanceInfo"));
+    EXPECT_EQ(login.Int("nSeq"), Login(kEmail).Int("nSeq")) << "the same id finds the same account";
+
+    const ScriptReply data = PlayerData(login.Int("nSeq"));
+    ASSERT_EQ(1, data.Int("bySuccess"));
+    EXPECT_EQ(login.Int("nSeq"), data.Int("nSeq"));
+    EXPECT_EQ(0, data.Int("shHeroSex"));
+    EXPECT_EQ(1000, data.Int("nBlue"));
+    EXPECT_EQ(100, data.Int("nLeaf"));
+    EXPECT_EQ(10, data.Int("wMySoul"));
+    EXPECT_EQ(10, data.Int("wMySoulMax"));
+    const auto armies = data.Rows("ArmyData");
+    ASSERT_EQ(2u, armies.size());
+    EXPECT_EQ("0", armies[0].at("byArmyIndex"));
+    EXPECT_EQ("1", armies[1].at("byArmyIndex"));
+    EXPECT_EQ("1", armies[1].at("byArmyLevel"));
+    const auto skills = data.Rows("skilldata");
+    ASSERT_EQ(1u, skills.size());
+    EXPECT_EQ("0", skills[0].at("bySkillIndex"));
+    EXPECT_EQ("1", skills[0].at("bySkillLevel"));
+    const auto stages = data.Rows("stageinfo");
+    ASSERT_EQ(1u, stages.size());
+    EXPECT_EQ("0", stages[0].at("worldindex"));
+    EXPECT_EQ("0", stages[0].at("stageindex"));
+    EXPECT_EQ("1", stages[0].at("scorestar"));
+}
+
+TEST_F(LocalWorld, NicknameIsStoredAndReturnedVerbatim)
+{
+    const std::string nickname = "x'); DROP TABLE players;--";
+    const ScriptReply first = Login(kEmail, nickname);
+    EXPECT_EQ(nickname, first.Text("szNickname"));
+    EXPECT_EQ(nickname, Login(kEmail, "Other").Text("szNickname"));
+    EXPECT_EQ(1, PlayerData(first.Int("nSeq")).Int("bySuccess"));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM players"));
+}
+
+TEST_F(LocalWorld, UseSoulPaysTheStagePriceBonusFirstAndRefusesWhenShort)
+{
+    const int seq = Login(kEmail).Int("nSeq");
+    auto useSoul = [&] {
+        return Call("use_soul_for_game.php",
+                    "?seq=" + std::to_string(seq) + "&email=" + kEmail + "&world=0&stage=1&language=0");
+    };
+    ASSERT_EQ(
+        1, Call("save_data.php", SaveQuery(seq, kEmail, {{"nSoul", "1"}, {"nSoulBonus", "1"}})).Int("bySuccessUser"));
+    const struct {
+        int ret;
+        int soul;
+        int bonus;
+    } expected[] = {{1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+    for (const auto& step : expected) {
+        const ScriptReply reply = useSoul();
+        EXPECT_EQ(step.ret, reply.Int("ret"));
+        EXPECT_EQ(step.soul, reply.Int("soul"));
+        EXPECT_EQ(step.bonus, reply.Int("soulbonus"));
+        EXPECT_EQ(10, reply.Int("soulmax"));
+    }
+}
+
+TEST_F(LocalWorld, StageEndStoresTheBestRecordExperienceBlueAndKeptItems)
+{
+    const int seq = Login(kEmail).Int("nSeq");
+    const ScriptReply slow = Call("game_result_info.php", ResultQuery(seq, 1, 1, 70));
+    ASSERT_EQ(1, slow.Int("bySuccess"));
+    EXPECT_EQ(2, slow.Int("byScoreStar")) << "70 s is under 1.2 x 60 s";
+    EXPECT_EQ(1, slow.Int("nClearCount"));
+    EXPECT_EQ(1007, slow.Int("nTotalBlue"));
+    EXPECT_EQ(0x3, slow.Int("nArmyBit"));
+    const ScriptReply fast = Call("game_result_info.php", ResultQuery(seq, 1, 1, 30));
+    EXPECT_EQ(3, fast.Int("byScoreStar"));
+    EXPECT_EQ(2, fast.Int("nClearCount"));
+    EXPECT_EQ(30, fast.Int("nPlayTime"));
+    EXPECT_EQ(80, fast.Int("nTotalExp"));
+    const ScriptReply lost = Call("game_result_info.php", ResultQuery(seq, 0, 1, 90));
+    EXPECT_EQ(2, lost.Int("nClearCount")) << "a lost battle leaves the record";
+
+    const ScriptReply items =
+        Call("game_result_item.php", "?seq=" + std::to_string(seq) +
+                                         "&byItemCount=3&byType=1.0.1&byItemType=0.1.2&shItemIndex=4.5.6"
+                                         "&byItemGrade=1.2.3&byOptionType1=0.0.1&byOptionType2=0.0.3"
+                                         "&shOptionValue1=0.0.9&shOptionValue2=0.0.12&userinven=0&maxinven=20");
+    ASSERT_EQ(1, items.Int("bySuccess"));
+    EXPECT_EQ("1.1.1", items.Text("byItemSuccess"));
+    EXPECT_EQ("1.0.1", items.Text("byType"));
+    const ScriptReply data = PlayerData(seq);
+    const auto kept = data.Rows("ItemData");
+    ASSERT_EQ(2u, kept.size());
+    EXPECT_EQ(kept[0].at("nItemDBSeq") + ".-1." + kept[1].at("nItemDBSeq"), items.Text("nItemDBSeq"));
+    EXPECT_EQ("6", kept[1].at("shItemIndex"));
+    EXPECT_EQ("12", kept[1].at("shOpt_Value_2"));
+    EXPECT_EQ(kept[1].at("nItemDBSeq"), data.Text("lastitemdbseq"));
+    bool found = false;
+    for (const auto& stage : data.Rows("stageinfo")) {
+        if (stage.at("stageindex") != "1")
+            continue;
+        found = true;
+        EXPECT_EQ("3", stage.at("scorestar"));
+        EXPECT_EQ("30", stage.at("playtime"));
+        EXPECT_EQ("2", stage.at("clearcount"));
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
+{
+    const int seq = Login(kEmail).Int("nSeq");
+    const ScriptReply saved = Call(
+        "save_data.php", SaveQuery(seq, kEmail, {{"nBlue", "555"},       {"nExp", "321"},       {"ArmyCount", "3"},
+                                                 {"ArmyIndex", "0.1.4"}, {"Lv", "2.1.3"},       {"AwakeLv", "0.0.1"},
+                                                 {"skillcount", "2"},    {"SkillIndex", "0.3"}, {"IsSkillCount", "4.2"},
+                                                 {"ResultCount", "1"},   {"byClear", "1"},      {"byWorldIndex", "1"},
+                                                 {"byStageIndex", "0"},  {"byScoreStar", "3"},  {"nGetExp", "5"},
+                                                 {"nGetBlue", "5"},      {"nPlayTime", "44"},   {"nStageScore", "0"},
+                                                 {"nScoreAttack", "0"},  {"nScoreSkill", "0"},  {"nScoreTime", "0"}}));
+    ASSERT_EQ(1, saved.Int("bySuccessUser"));
+    const ScriptReply data = PlayerData(seq);
+    EXPECT_EQ(555, data.Int("nBlue"));
+    EXPECT_EQ(321, data.Int("nExp"));
+    const auto armies = data.Rows("ArmyData");
+    ASSERT_EQ(3u, armies.size());
+    EXPECT_EQ("4", armies[2].at("byArmyIndex"));
+    EXPECT_EQ("3", armies[2].at("byArmyLevel"));
+    EXPECT_EQ("1", data.Rows("awakearmy")[2].at("awakelevel"));
+    const auto skills = data.Rows("skilldata");
+    ASSERT_EQ(2u, skills.size());
+    EXPECT_EQ("3", skills[1].at("bySkillIndex"));
+    EXPECT_EQ("2", skills[1].at("nSkillCount"));
+    EXPECT_EQ(2u, data.Rows("stageinfo").size());
+
+    const ScriptReply mismatched = Call("save_data.php", SaveQuery(seq, kEmail, {{"nBlue", "1"}, {"ArmyCount", "3"}}));
+    EXPECT_EQ(0, mismatched.Int("bySuccessUser")) << "three army units with lists of two";
+    EXPECT_EQ(555, PlayerData(seq).Int("nBlue")) << "a refused upload keeps nothing";
+}
+
+TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
+{
+    const int seq = Login(kEmail).Int("nSeq");
+    const std::string other = std::to_string(seq + 1);
+    const struct {
+        const char* what;
+        std::string path;
+        std::string body;
+        int status;
+    } cases[] = {
+        {"unknown path", "/gs/no_such_script.php", RequestBody("?seq=1"), 404},
+        {"bad escape", "/gs/player_data_req.php", "param1=AB%G1", 400},
+        {"garbage param1", "/gs/player_data_req.php", "param1=!!!*~~", 400},
+        {"wrong key", "/gs/player_data_req.php", RequestBody("?seq=" + std::to_string(seq), "another_key"), 400},
+        {"JSON that is no object", "/gs/player_data_req.php", Envelope("[1, 2]"), 400},
+        {"a 2 MiB body", "/gs/player_data_req.php", "param1=" + std::string(2 * 1024 * 1024, 'A'), 400},
+    };
+    for (const auto& bad : cases) {
+        httplib::Result result = Post(bad.path, bad.body);
+        ASSERT_TRUE(result) << bad.what;
+        EXPECT_EQ(bad.status, result->status) << bad.what;
+        ASSERT_FALSE(result->body.empty()) << bad.what;
+        EXPECT_EQ(result->body.size() - 1, result->body.find('\n')) << bad.what << ": one line";
+    }
+    httplib::Result page = Get("/index.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(404, page->status);
+
+    const struct {
+        const char* script;
+        std::string query;
+        const char* result;
+    } unknownAccount[] = {
+        {"player_data_req.php", "?seq=" + other, "bySuccess"},
+        {"save_data.php", SaveQuery(seq, "someone-else", {}), "bySuccessUser"},
+        {"use_soul_for_game.php", "?seq=" + other + "&email=x&world=0&stage=1", "ret"},
+        {"game_result_info.php", ResultQuery(seq + 1, 1, 1, 30), "bySuccess"},
+        {"worldstagerank.php", "?seq=" + other + "&email=x&world=0", "ret"},
+        {"login_kakao.php", "?szEmail=&szNickname=x", "bySuccess"},
+    };
+    for (const auto& call : unknownAccount) {
+        const ScriptReply reply = Call(call.script, call.query);
+        ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
+        EXPECT_EQ("0", std::string(XmlGetChildText(reply.Server(), call.result))) << call.script;
+    }
+    EXPECT_EQ("serv_msg_000", PlayerData(seq + 1).Text("szMessage"));
+
+    EXPECT_EQ(1, PlayerData(seq).Int("bySuccess")) << "still serving";
+    for (const std::string& line : LogLines()) {
+        EXPECT_NE(std::string::npos, line.find(' ')) << line;
+        EXPECT_EQ(std::string::npos, line.find("param1")) << line;
+        EXPECT_EQ(std::string::npos, line.find(kEmail)) << line;
+    }
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ("POST /gs/login_kakao.php 200", lines.front());
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "POST /gs/player_data_req.php 400"));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "GET /index.html 404"));
+}
+
+TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)
+{
+    constexpr int kClients = 10;
+    std::vector<std::thread> clients;
+    std::vector<int> seqs(kClients, 0);
+    std::vector<int> successes(kClients, 0);
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+            const ScriptReply login = Login("guest-" + std::to_string(i));
+            seqs[static_cast<size_t>(i)] = login.Int("nSeq");
+            successes[static_cast<size_t>(i)] = login.Int("bySuccess") + PlayerData(login.Int("nSeq")).Int("bySuccess");
+        });
+    }
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_EQ(std::vector<int>(kClients, 2), successes);
+    EXPECT_EQ(static_cast<size_t>(kClients), std::set<int>(seqs.begin(), seqs.end()).size());
+    EXPECT_EQ(kClients * 2, static_cast<int>(LogLines().size()));
+}
+
+TEST_F(LocalWorld, ARestartOnTheSameFolderKeepsTheAccountAndItsStageRecords)
+{
+    const int seq = Login(kEmail).Int("nSeq");
+    Login("guest-other");
+    ASSERT_EQ(1, Call("game_result_info.php", ResultQuery(seq, 1, 1, 30)).Int("bySuccess"));
+    m_world.reset();
+    m_world = Start(Folder());
+    ASSERT_NE(nullptr, m_world);
+
+    EXPECT_EQ(seq, Login(kEmail).Int("nSeq"));
+    const auto stages = PlayerData(seq).Rows("stageinfo");
+    ASSERT_EQ(2u, stages.size());
+    EXPECT_EQ("1", stages[1].at("stageindex"));
+    EXPECT_EQ("3", stages[1].at("scorestar"));
+}
+
+TEST_F(LocalWorld, AStorageFailureRollsBackAndAnswers500)
+{
+    const int seq = Login(kEmail).Int("nSeq");
+    RunSql(Database(), "DROP TABLE items");
+    const std::string upload = SaveQuery(seq, kEmail,
+                                         {{"nBlue", "1"},
+                                          {"ItemCount", "1"},
+                                          {"ItemDBSeq", "-1"},
+                                          {"ItemType", "0"},
+                                          {"ItemIndex", "1"},
+                                          {"ItemGrade", "1"},
+                                          {"UpgradeCount", "0"},
+                                          {"UpgradeValue", "0"},
+                                          {"Opt_1", "0"},
+                                          {"Opt_2", "0"},
+                                          {"Opt_Value_1", "0"},
+                                          {"Opt_Value_2", "0"}});
+    const ScriptReply reply = Call("save_data.php", upload);
+    EXPECT_EQ(500, reply.status);
+    EXPECT_EQ(1000, QueryInt(Database(), "SELECT blue FROM players WHERE seq = " + std::to_string(seq)));
+    EXPECT_EQ(seq, Login(kEmail).Int("nSeq")) << "still serving";
+}
+
+TEST_F(LocalWorld, ANewerSchemaIsRefusedAndLeftUntouched)
+{
+    const std::string folder = m_roots.Base() + "/future";
+    std::filesystem::create_directories(folder);
+    RunSql(folder + "/world.sqlite", "CREATE TABLE future (a INTEGER); PRAGMA user_version = 2;");
+    const std::string before = ReadAll(folder + "/world.sqlite");
+
+    LocalWorldDef def;
+    def.port = 0;
+    def.dataFolder = folder;
+    LocalWorldServer world(def);
+    EXPECT_FALSE(world.Start());
+    EXPECT_NE(std::string::npos, world.Error().find("schema version 2")) << world.Error();
+    EXPECT_EQ(std::string::npos, world.Error().find('\n'));
+    EXPECT_EQ(before, ReadAll(folder + "/world.sqlite"));
+}
+
+TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
+{
+    const std::string out = m_roots.Base() + "/out.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string program = LOCAL_WORLD_PATH;
+    std::string home = m_roots.Base() + "/program-home";
+    std::string port = "--port", zero = "0", homeOption = "--home";
+    char* argv[] = {program.data(), port.data(), zero.data(), homeOption.data(), home.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(0, posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ));
+    posix_spawn_file_actions_destroy(&actions);
+
+    const std::string ready = "local_world listening on http://127.0.0.1:";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadAll(out).find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string firstLine = ReadAll(out).substr(0, ReadAll(out).find('\n'));
+    ASSERT_EQ(0u, firstLine.find(ready)) << firstLine;
+    httplib::Client client("127.0.0.1", std::atoi(firstLine.substr(ready.size()).c_str()));
+    httplib::Result list = client.Get("/qzat/ios/v106/connection.txt");
+    EXPECT_TRUE(list && list->status == 200);
+
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(std::string::npos, ReadAll(out).find("\nGET /qzat/ios/v106/connection.txt 200\n"));
+    EXPECT_EQ(0700, Mode(home + "/local_world"));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "tools/local_world/GameScripts.h"
+
+#include "tests/support/net/XmlReply.h"
+#include "tools/local_world/NamedAccount.h"
+#include "tools/local_world/PlayerDataReply.h"
+#include "tools/local_world/SaveDataUpload.h"
+#include "tools/local_world/ScriptParams.h"
+#include "tools/local_world/ScriptRefusal.h"
+#include "tools/local_world/WorldContent.h"
+#include "tools/local_world/WorldStore.h"
+
+#include <ctime>
+
+namespace localworld {
+
+namespace {
+
+using testsupport::XmlReply;
+
+constexpr const char* kRefusalMessage = "serv_msg_000";
+constexpr int kRankRefreshSeconds = 3600;
+constexpr std::time_t kSecondsPerWeek = 7 * 24 * 3600;
+
+// A new player starts with the hero chosen, army units 0 and 1 and skill 0 at level 1,
+// 1,000 blue, 100 leaf, a full soul of 10 and the first stage cleared with one star, so
+// start-up hands over to the lobby.
+AccountRecord CreateAccount(WorldStore& store, const std::string& email, const std::string& nickname)
+{
+    PlayerRecord player;
+    player.blue = 1000;
+    player.leaf = 100;
+    player.soul = 10;
+    player.soulMax = 10;
+    player.deckCount = 3;
+    player.slotCount = 20;
+    player.heroSex = 0;
+    const std::vector<ArmyRecord> armies = {{0, 1, 0}, {1, 1, 0}};
+    const std::vector<SkillRecord> skills = {{0, 1, 5}};
+    const std::vector<StageRecord> stages = {{0, 0, 1, 60, 1}};
+    return store.CreateAccount(email, nickname, player, armies, skills, stages);
+}
+
+} // namespace
+
+GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl)
+    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules)
+{
+    using namespace std::placeholders;
+    m_scripts = {
+        {"patch_information_real.php",
+         {[this](const ScriptParams&, XmlReply* reply) { PatchInformation(reply); }, Failure::Ret}},
+        {"login_kakao.php", {std::bind(&GameScripts::Login, this, _1, _2), Failure::Success}},
+        {"cs_login.php", {[](const ScriptParams&, XmlReply* reply) { reply->Int("ret", 1); }, Failure::Ret}},
+        {"random_friends.php",
+         {[](const ScriptParams&, XmlReply* reply) { reply->Int("ret", 1).Rows("randomfriends", "data", {}); },
+          Failure::Ret}},
+        {"player_data_req.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
+        {"save_data.php", {std::bind(&GameScripts::SaveData, this, _1, _2), Failure::SaveSuccess}},
+        {"use_soul_for_game.php", {WithAccount(&BattleScripts::UseSoul), Failure::Ret}},
+        {"game_result_info.php", {WithAccount(&BattleScripts::StageResult), Failure::Success}},
+        {"game_result_item.php", {WithAccount(&BattleScripts::ItemResult), Failure::Success}},
+        {"worldstagerank.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
+        {"skillcount_set.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
+    };
+}
+
+std::string GameScripts::Answer(const std::string& script, const ScriptParams& params)
+{
+    const Script& found = m_scripts.at(script);
+    XmlReply reply;
+    try {
+        m_store.InTransaction([&] { found.handler(params, &reply); });
+    } catch (const ScriptRefusal&) {
+        reply = XmlReply();
+        AddFailure(found.failure, &reply);
+    }
+    return reply.Document();
+}
+
+void GameScripts::AddFailure(Failure failure, XmlReply* reply)
+{
+    switch (failure) {
+    case Failure::Success:
+        reply->Int("bySuccess", 0).Text("szMessage", kRefusalMessage);
+        break;
+    case Failure::SaveSuccess:
+        reply->Int("bySuccessUser", 0).Text("szMessage", kRefusalMessage);
+        break;
+    case Failure::Ret:
+        reply->Int("ret", 0).Text("retmsg", kRefusalMessage);
+        break;
+    }
+}
+
+GameScripts::Handler GameScripts::WithAccount(void (BattleScripts::*script)(const AccountRecord&, const ScriptParams&,
+                                                                            XmlReply*))
+{
+    return [this, script](const ScriptParams& params, XmlReply* reply) {
+        (m_battle.*script)(NamedAccount::Require(params, m_store), params, reply);
+    };
+}
+
+void GameScripts::PatchInformation(XmlReply* reply) const
+{
+    m_content.AddPatchInformation(m_baseUrl, reply);
+}
+
+void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
+{
+    const std::string email = params.Text("szEmail");
+    if (email.empty())
+        throw ScriptRefusal("no account id");
+    std::optional<AccountRecord> account = m_store.FindAccount(email);
+    if (!account)
+        account = CreateAccount(m_store, email, params.Text("szNickname"));
+    reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account->seq);
+    reply->Text("szEmail", account->email).Text("szNickname", account->nickname);
+    reply->Int("bGuest", params.Text("byGuest") == "1" ? 1 : 0);
+    reply->Int("nWeekNum", std::time(nullptr) / kSecondsPerWeek).Int("nRankRefreshSec", kRankRefreshSeconds);
+}
+
+void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)
+{
+    PlayerDataReply::Add(NamedAccount::Require(params, m_store), m_store, reply);
+}
+
+void GameScripts::SaveData(const ScriptParams& params, XmlReply* reply)
+{
+    SaveDataUpload::Apply(NamedAccount::Require(params, m_store), params, m_store);
+    reply->Int("bySuccessUser", 1).Text("szMessage", "");
+}
+
+void GameScripts::Accept(const ScriptParams& params, XmlReply* reply)
+{
+    NamedAccount::Require(params, m_store);
+    reply->Int("ret", 1).Text("retmsg", "");
+}
+
+} // namespace localworld

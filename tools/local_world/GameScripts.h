@@ -1,0 +1,61 @@
+#pragma once
+// The game server's scripts as the world answers them, by file name ("login_kakao.php").
+// Each runs in one store transaction. A request that names no account of the world, or
+// lacks a value the script reads, gets the script's own failure element ("bySuccess" 0
+// with "szMessage" "serv_msg_000", "bySuccessUser" 0, or "ret" 0).
+
+#include "tools/local_world/BattleScripts.h"
+#include "tools/local_world/StageRules.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace testsupport {
+class XmlReply;
+}
+
+namespace localworld {
+
+class ScriptParams;
+class WorldContent;
+class WorldStore;
+
+class GameScripts {
+  public:
+    // `baseUrl` is the world's own address, for the archive URLs.
+    GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl);
+
+    bool Knows(const std::string& script) const { return m_scripts.count(script) > 0; }
+    // The reply document of a known script. Throws StorageError when the store fails; the
+    // transaction is then rolled back.
+    std::string Answer(const std::string& script, const ScriptParams& params);
+
+  private:
+    enum class Failure { Success, SaveSuccess, Ret };
+    using Handler = std::function<void(const ScriptParams&, testsupport::XmlReply*)>;
+    struct Script {
+        Handler handler;
+        Failure failure;
+    };
+
+    static void AddFailure(Failure failure, testsupport::XmlReply* reply);
+    // A handler that first finds the account the request names.
+    Handler WithAccount(void (BattleScripts::*script)(const AccountRecord&, const ScriptParams&,
+                                                      testsupport::XmlReply*));
+    void PatchInformation(testsupport::XmlReply* reply) const;
+    void Login(const ScriptParams& params, testsupport::XmlReply* reply);
+    void PlayerData(const ScriptParams& params, testsupport::XmlReply* reply);
+    void SaveData(const ScriptParams& params, testsupport::XmlReply* reply);
+    // Scripts that only need the account to exist: "ret" 1.
+    void Accept(const ScriptParams& params, testsupport::XmlReply* reply);
+
+    WorldStore& m_store;
+    const WorldContent& m_content;
+    std::string m_baseUrl;
+    StageRules m_rules;
+    BattleScripts m_battle;
+    std::map<std::string, Script> m_scripts;
+};
+
+} // namespace localworld

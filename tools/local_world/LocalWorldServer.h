@@ -1,0 +1,78 @@
+#pragma once
+// The local world: on 127.0.0.1 only, the content server (server list, notices, patch
+// archives) and the game server's scripts ("/gs/<script>.php", enciphered with the
+// request cipher's key), with the player state in "<data folder>/world.sqlite". Anything
+// else gets a one-line plain error: an unknown path 404, a body it cannot read (bad
+// escape, Base64, key or JSON, over 1 MiB) 400, a storage failure 500 after the
+// transaction rolled back. Writes one log line per request: method, path and status, never
+// parameters or bodies. Requests are served on a thread pool; Start returns once it serves.
+
+#include "tests/support/net/FakeCipher.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+struct Request;
+struct Response;
+class Server;
+} // namespace httplib
+
+namespace localworld {
+
+class GameScripts;
+class WorldContent;
+class WorldStore;
+
+struct LocalWorldDef {
+    // 0 picks a free port.
+    int port = 47017;
+    // Holds "world.sqlite" and "content/"; made 0700.
+    std::string dataFolder;
+    // The game-server envelope's key.
+    std::string cipherKey = testsupport::FakeCipher::kDefaultKey;
+    // Takes the request log lines; standard output when empty.
+    std::function<void(const std::string&)> log;
+};
+
+class LocalWorldServer {
+  public:
+    static constexpr size_t kMaxBodyBytes = 1024 * 1024;
+
+    explicit LocalWorldServer(LocalWorldDef def);
+    ~LocalWorldServer();
+    LocalWorldServer(const LocalWorldServer&) = delete;
+    LocalWorldServer& operator=(const LocalWorldServer&) = delete;
+
+    // Prepares the data folder, builds the content, opens the store and starts serving;
+    // false with Error() when any of it fails.
+    bool Start();
+    // Stops serving and closes the store; also done by the destructor.
+    void Stop();
+
+    const std::string& Error() const { return m_error; }
+    int Port() const { return m_port; }
+    // "http://127.0.0.1:<port>"
+    std::string BaseUrl() const;
+
+  private:
+    bool PrepareDataFolder();
+    bool Listen();
+    void AddContentRoutes();
+    void AddGameRoutes();
+    void AnswerScript(const std::string& script, const httplib::Request& request, httplib::Response& response);
+    void Log(const httplib::Request& request, const httplib::Response& response) const;
+
+    LocalWorldDef m_def;
+    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<WorldContent> m_content;
+    std::unique_ptr<WorldStore> m_store;
+    std::unique_ptr<GameScripts> m_scripts;
+    std::thread m_thread;
+    int m_port = 0;
+    std::string m_error;
+};
+
+} // namespace localworld

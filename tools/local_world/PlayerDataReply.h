@@ -1,0 +1,26 @@
+#pragma once
+// The reply elements of "player_data_req.php": the account's stored state (currencies,
+// experience, hero upgrades, soul, owned army units and skills, items and stage records)
+// and the server settings the client reads with them, at their neutral values.
+
+namespace testsupport {
+class XmlReply;
+}
+
+namespace localworld {
+
+struct AccountRecord;
+class WorldStore;
+
+class PlayerDataReply {
+  public:
+    static void Add(const AccountRecord& account, WorldStore& store, testsupport::XmlReply* reply);
+
+  private:
+    static void AddArmies(int seq, WorldStore& store, testsupport::XmlReply* reply);
+    static void AddSkills(int seq, WorldStore& store, testsupport::XmlReply* reply);
+    static void AddItems(int seq, WorldStore& store, testsupport::XmlReply* reply);
+    static void AddStages(int seq, WorldStore& store, testsupport::XmlReply* reply);
+};
+
+} // namespace localworld

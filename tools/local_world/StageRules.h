@@ -1,0 +1,33 @@
+#pragma once
+// The stages the world's game tables define, with the two values the world needs from
+// them: the soul price of starting one and the play time under which a clear earns
+// three stars (under 1.2 times that time, two; otherwise one).
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace localworld {
+
+class StageRules {
+  public:
+    // The stages of the sample game data.
+    StageRules();
+
+    bool Knows(int64_t world, int64_t stage) const;
+    // 0 for a stage it does not know.
+    int64_t SoulPrice(int64_t world, int64_t stage) const;
+    int64_t Stars(int64_t world, int64_t stage, int64_t playTime) const;
+
+  private:
+    struct Stage {
+        int64_t soulPrice = 0;
+        int64_t threeStarTime = 0;
+    };
+
+    const Stage* Find(int64_t world, int64_t stage) const;
+
+    std::map<std::pair<int64_t, int64_t>, Stage> m_stages;
+};
+
+} // namespace localworld

@@ -1,0 +1,72 @@
+#pragma once
+// What the local world keeps of a player: the account, its player values and the rows of
+// its army units, skills, stage records and items.
+
+#include <cstdint>
+#include <string>
+
+namespace localworld {
+
+struct AccountRecord {
+    int seq = 0;
+    std::string email;
+    std::string nickname;
+};
+
+struct PlayerRecord {
+    int64_t blue = 0;
+    int64_t leaf = 0;
+    int64_t exp = 0;
+    int64_t heroLevel = 1;
+    int64_t soul = 0;
+    int64_t soulBonus = 0;
+    int64_t soulMax = 0;
+    int64_t deckCount = 0;
+    int64_t slotCount = 0;
+    int64_t heroSex = 0;
+    int64_t lvBase = 0;
+    int64_t lvManaMax = 0;
+    int64_t lvManaSpeed = 0;
+    int64_t lvCooltime = 0;
+    int64_t lvLucky = 0;
+    int64_t lvExp = 0;
+    int64_t petType = 0;
+    int64_t miniGamePlays = 0;
+    int64_t bossPetBits = 0;
+    int64_t tutorialBits = 0;
+};
+
+struct ArmyRecord {
+    int64_t index = 0;
+    int64_t level = 1;
+    int64_t awakeLevel = 0;
+};
+
+struct SkillRecord {
+    int64_t index = 0;
+    int64_t level = 1;
+    int64_t count = 0;
+};
+
+struct StageRecord {
+    int64_t world = 0;
+    int64_t stage = 0;
+    int64_t stars = 0;
+    int64_t playTime = 0;
+    int64_t clearCount = 0;
+};
+
+struct ItemRecord {
+    int64_t dbSeq = 0;
+    int64_t type = 0;
+    int64_t index = 0;
+    int64_t grade = 0;
+    int64_t upgradeCount = 0;
+    int64_t upgradeValue = 0;
+    int64_t option1 = 0;
+    int64_t option2 = 0;
+    int64_t optionValue1 = 0;
+    int64_t optionValue2 = 0;
+};
+
+} // namespace localworld

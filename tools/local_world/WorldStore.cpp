@@ -1,0 +1,372 @@
+#include "tools/local_world/WorldStore.h"
+
+#include "tools/local_world/SqliteStatement.h"
+
+#include <algorithm>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace localworld {
+
+namespace {
+
+struct PlayerColumn {
+    const char* name;
+    int64_t PlayerRecord::*value;
+};
+
+constexpr PlayerColumn kPlayerColumns[] = {
+    {"blue", &PlayerRecord::blue},
+    {"leaf", &PlayerRecord::leaf},
+    {"exp", &PlayerRecord::exp},
+    {"hero_level", &PlayerRecord::heroLevel},
+    {"soul", &PlayerRecord::soul},
+    {"soul_bonus", &PlayerRecord::soulBonus},
+    {"soul_max", &PlayerRecord::soulMax},
+    {"deck_count", &PlayerRecord::deckCount},
+    {"slot_count", &PlayerRecord::slotCount},
+    {"hero_sex", &PlayerRecord::heroSex},
+    {"lv_base", &PlayerRecord::lvBase},
+    {"lv_mana_max", &PlayerRecord::lvManaMax},
+    {"lv_mana_speed", &PlayerRecord::lvManaSpeed},
+    {"lv_cooltime", &PlayerRecord::lvCooltime},
+    {"lv_lucky", &PlayerRecord::lvLucky},
+    {"lv_exp", &PlayerRecord::lvExp},
+    {"pet_type", &PlayerRecord::petType},
+    {"minigame_plays", &PlayerRecord::miniGamePlays},
+    {"boss_pet_bits", &PlayerRecord::bossPetBits},
+    {"tutorial_bits", &PlayerRecord::tutorialBits},
+};
+
+constexpr const char* kItemColumns =
+    "item_type, item_index, grade, upgrade_count, upgrade_value, option_1, option_2, option_value_1, option_value_2";
+
+// "a, b, c" of the player columns, each followed by `suffix`.
+std::string PlayerColumnList(const char* suffix)
+{
+    std::string list;
+    for (const PlayerColumn& column : kPlayerColumns)
+        list += (list.empty() ? "" : ", ") + std::string(column.name) + suffix;
+    return list;
+}
+
+std::string Placeholders(size_t count)
+{
+    std::string list;
+    for (size_t i = 0; i < count; ++i)
+        list += i == 0 ? "?" : ", ?";
+    return list;
+}
+
+std::string Schema()
+{
+    return "CREATE TABLE accounts (seq INTEGER PRIMARY KEY AUTOINCREMENT, email TEXT NOT NULL UNIQUE,"
+           " nickname TEXT NOT NULL);"
+           "CREATE TABLE players (seq INTEGER PRIMARY KEY, " +
+           PlayerColumnList(" INTEGER NOT NULL") +
+           ");"
+           "CREATE TABLE armies (seq INTEGER NOT NULL, army_index INTEGER NOT NULL, level INTEGER NOT NULL,"
+           " awake_level INTEGER NOT NULL, PRIMARY KEY (seq, army_index));"
+           "CREATE TABLE skills (seq INTEGER NOT NULL, skill_index INTEGER NOT NULL, level INTEGER NOT NULL,"
+           " use_count INTEGER NOT NULL, PRIMARY KEY (seq, skill_index));"
+           "CREATE TABLE stages (seq INTEGER NOT NULL, world INTEGER NOT NULL, stage INTEGER NOT NULL,"
+           " stars INTEGER NOT NULL, play_time INTEGER NOT NULL, clear_count INTEGER NOT NULL,"
+           " PRIMARY KEY (seq, world, stage));"
+           "CREATE TABLE items (db_seq INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
+           " item_type INTEGER NOT NULL, item_index INTEGER NOT NULL, grade INTEGER NOT NULL,"
+           " upgrade_count INTEGER NOT NULL, upgrade_value INTEGER NOT NULL, option_1 INTEGER NOT NULL,"
+           " option_2 INTEGER NOT NULL, option_value_1 INTEGER NOT NULL, option_value_2 INTEGER NOT NULL);"
+           "PRAGMA user_version = " +
+           std::to_string(WorldStore::kSchemaVersion) + ";";
+}
+
+// Reads the schema version of an existing file without writing to it; -1 when unreadable.
+int VersionOf(const std::string& path)
+{
+    sqlite3* database = nullptr;
+    int version = -1;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        try {
+            SqliteStatement statement(database, "PRAGMA user_version");
+            if (statement.Step())
+                version = static_cast<int>(statement.Int(0));
+        } catch (const StorageError&) {
+        }
+    }
+    sqlite3_close(database);
+    return version;
+}
+
+bool CreatePrivateFile(const std::string& path, std::string* error)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (file < 0) {
+        *error = path + " could not be created: " + std::strerror(errno);
+        return false;
+    }
+    ::close(file);
+    return true;
+}
+
+} // namespace
+
+WorldStore::~WorldStore()
+{
+    Close();
+}
+
+bool WorldStore::Open(const std::string& path, std::string* error)
+{
+    Close();
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) {
+        const int version = VersionOf(path);
+        if (version < 0) {
+            *error = path + " is not a readable database; not started";
+            return false;
+        }
+        if (version > kSchemaVersion) {
+            *error = path + " has schema version " + std::to_string(version) + ", newer than " +
+                     std::to_string(kSchemaVersion) + "; not started";
+            return false;
+        }
+    } else if (!CreatePrivateFile(path, error)) {
+        return false;
+    }
+    ::chmod(path.c_str(), 0600);
+    if (sqlite3_open_v2(path.c_str(), &m_database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        *error = path + " could not be opened: " + sqlite3_errmsg(m_database);
+        Close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_database, 2000);
+    return SchemaVersion() == kSchemaVersion || CreateSchema(error);
+}
+
+void WorldStore::Close()
+{
+    sqlite3_close(m_database);
+    m_database = nullptr;
+}
+
+bool WorldStore::CreateSchema(std::string* error)
+{
+    try {
+        InTransaction([this] { Execute(Schema().c_str()); });
+        return true;
+    } catch (const StorageError& failure) {
+        *error = std::string("the schema could not be made: ") + failure.what();
+        Close();
+        return false;
+    }
+}
+
+int WorldStore::SchemaVersion()
+{
+    try {
+        SqliteStatement statement(m_database, "PRAGMA user_version");
+        return statement.Step() ? static_cast<int>(statement.Int(0)) : 0;
+    } catch (const StorageError&) {
+        return 0;
+    }
+}
+
+void WorldStore::Execute(const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_database, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        throw StorageError("sqlite exec: " + text);
+    }
+}
+
+void WorldStore::InTransaction(const std::function<void()>& work)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_database)
+        throw StorageError("the store is closed");
+    Execute("BEGIN IMMEDIATE");
+    try {
+        work();
+        Execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::optional<AccountRecord> WorldStore::FindAccount(const std::string& email)
+{
+    SqliteStatement statement(m_database, "SELECT seq, email, nickname FROM accounts WHERE email = ?");
+    statement.Bind(1, email);
+    if (!statement.Step())
+        return std::nullopt;
+    return AccountRecord{static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)};
+}
+
+std::optional<AccountRecord> WorldStore::FindAccount(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT seq, email, nickname FROM accounts WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        return std::nullopt;
+    return AccountRecord{static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)};
+}
+
+AccountRecord WorldStore::CreateAccount(const std::string& email, const std::string& nickname,
+                                        const PlayerRecord& player, const std::vector<ArmyRecord>& armies,
+                                        const std::vector<SkillRecord>& skills, const std::vector<StageRecord>& stages)
+{
+    SqliteStatement account(m_database, "INSERT INTO accounts (email, nickname) VALUES (?, ?)");
+    account.Bind(1, email).Bind(2, nickname).Run();
+    const int seq = static_cast<int>(sqlite3_last_insert_rowid(m_database));
+    SqliteStatement values(m_database, "INSERT INTO players (seq, " + PlayerColumnList("") + ") VALUES (?, " +
+                                           Placeholders(std::size(kPlayerColumns)) + ")");
+    values.Bind(1, seq);
+    int parameter = 2;
+    for (const PlayerColumn& column : kPlayerColumns)
+        values.Bind(parameter++, player.*column.value);
+    values.Run();
+    ReplaceArmies(seq, armies);
+    ReplaceSkills(seq, skills);
+    for (const StageRecord& stage : stages)
+        PutStage(seq, stage);
+    return AccountRecord{seq, email, nickname};
+}
+
+PlayerRecord WorldStore::LoadPlayer(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT " + PlayerColumnList("") + " FROM players WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        throw StorageError("account " + std::to_string(seq) + " has no player values");
+    PlayerRecord player;
+    int column = 0;
+    for (const PlayerColumn& field : kPlayerColumns)
+        player.*field.value = statement.Int(column++);
+    return player;
+}
+
+void WorldStore::SavePlayer(int seq, const PlayerRecord& player)
+{
+    SqliteStatement statement(m_database, "UPDATE players SET " + PlayerColumnList(" = ?") + " WHERE seq = ?");
+    int parameter = 1;
+    for (const PlayerColumn& column : kPlayerColumns)
+        statement.Bind(parameter++, player.*column.value);
+    statement.Bind(parameter, seq).Run();
+}
+
+std::vector<ArmyRecord> WorldStore::Armies(int seq)
+{
+    SqliteStatement statement(m_database,
+                              "SELECT army_index, level, awake_level FROM armies WHERE seq = ? ORDER BY army_index");
+    statement.Bind(1, seq);
+    std::vector<ArmyRecord> armies;
+    while (statement.Step())
+        armies.push_back({statement.Int(0), statement.Int(1), statement.Int(2)});
+    return armies;
+}
+
+void WorldStore::ReplaceArmies(int seq, const std::vector<ArmyRecord>& armies)
+{
+    SqliteStatement(m_database, "DELETE FROM armies WHERE seq = ?").Bind(1, seq).Run();
+    for (const ArmyRecord& army : armies) {
+        SqliteStatement statement(m_database,
+                                  "INSERT INTO armies (seq, army_index, level, awake_level) VALUES (?, ?, ?, ?)");
+        statement.Bind(1, seq).Bind(2, army.index).Bind(3, army.level).Bind(4, army.awakeLevel).Run();
+    }
+}
+
+std::vector<SkillRecord> WorldStore::Skills(int seq)
+{
+    SqliteStatement statement(m_database,
+                              "SELECT skill_index, level, use_count FROM skills WHERE seq = ? ORDER BY skill_index");
+    statement.Bind(1, seq);
+    std::vector<SkillRecord> skills;
+    while (statement.Step())
+        skills.push_back({statement.Int(0), statement.Int(1), statement.Int(2)});
+    return skills;
+}
+
+void WorldStore::ReplaceSkills(int seq, const std::vector<SkillRecord>& skills)
+{
+    SqliteStatement(m_database, "DELETE FROM skills WHERE seq = ?").Bind(1, seq).Run();
+    for (const SkillRecord& skill : skills) {
+        SqliteStatement statement(m_database,
+                                  "INSERT INTO skills (seq, skill_index, level, use_count) VALUES (?, ?, ?, ?)");
+        statement.Bind(1, seq).Bind(2, skill.index).Bind(3, skill.level).Bind(4, skill.count).Run();
+    }
+}
+
+std::vector<StageRecord> WorldStore::Stages(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT world, stage, stars, play_time, clear_count FROM stages"
+                                          " WHERE seq = ? ORDER BY world, stage");
+    statement.Bind(1, seq);
+    std::vector<StageRecord> stages;
+    while (statement.Step())
+        stages.push_back({statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4)});
+    return stages;
+}
+
+std::optional<StageRecord> WorldStore::FindStage(int seq, int64_t world, int64_t stage)
+{
+    SqliteStatement statement(m_database, "SELECT world, stage, stars, play_time, clear_count FROM stages"
+                                          " WHERE seq = ? AND world = ? AND stage = ?");
+    statement.Bind(1, seq).Bind(2, world).Bind(3, stage);
+    if (!statement.Step())
+        return std::nullopt;
+    return StageRecord{statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4)};
+}
+
+void WorldStore::PutStage(int seq, const StageRecord& stage)
+{
+    SqliteStatement statement(m_database, "INSERT OR REPLACE INTO stages (seq, world, stage, stars, play_time,"
+                                          " clear_count) VALUES (?, ?, ?, ?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, stage.world).Bind(3, stage.stage).Bind(4, stage.stars);
+    statement.Bind(5, stage.playTime).Bind(6, stage.clearCount).Run();
+}
+
+StageRecord WorldStore::RecordClear(int seq, int64_t world, int64_t stage, int64_t stars, int64_t playTime)
+{
+    StageRecord record{world, stage, stars, playTime, 1};
+    if (std::optional<StageRecord> earlier = FindStage(seq, world, stage)) {
+        record.stars = std::max(stars, earlier->stars);
+        record.playTime = std::min(playTime, earlier->playTime);
+        record.clearCount = earlier->clearCount + 1;
+    }
+    PutStage(seq, record);
+    return record;
+}
+
+std::vector<ItemRecord> WorldStore::Items(int seq)
+{
+    SqliteStatement statement(m_database, std::string("SELECT db_seq, ") + kItemColumns +
+                                              " FROM items WHERE seq = ? ORDER BY db_seq");
+    statement.Bind(1, seq);
+    std::vector<ItemRecord> items;
+    while (statement.Step()) {
+        items.push_back({statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4),
+                         statement.Int(5), statement.Int(6), statement.Int(7), statement.Int(8), statement.Int(9)});
+    }
+    return items;
+}
+
+int64_t WorldStore::AddItem(int seq, const ItemRecord& item)
+{
+    SqliteStatement statement(m_database, std::string("INSERT INTO items (seq, ") + kItemColumns + ") VALUES (" +
+                                              Placeholders(10) + ")");
+    statement.Bind(1, seq).Bind(2, item.type).Bind(3, item.index).Bind(4, item.grade).Bind(5, item.upgradeCount);
+    statement.Bind(6, item.upgradeValue).Bind(7, item.option1).Bind(8, item.option2);
+    statement.Bind(9, item.optionValue1).Bind(10, item.optionValue2).Run();
+    return sqlite3_last_insert_rowid(m_database);
+}
+
+} // namespace localworld

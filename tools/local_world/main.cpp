@@ -1,0 +1,79 @@
+// local_world: serves on loopback what the game's main road asks of the outside world.
+//   local_world [--port N] [--home DIR]
+// The port defaults to 47017 (0 picks a free one); the home folder to the game's. The
+// world keeps its data in HOME/local_world/, prints "local_world listening on
+// http://127.0.0.1:P" once it serves, and stops cleanly on SIGINT or SIGTERM.
+
+#include "port/core/Paths.h"
+#include "port/core/Settings.h"
+#include "tools/local_world/LocalWorldServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kDefaultPort = 47017;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: local_world [--port N] [--home DIR]\n");
+    return 2;
+}
+
+bool ParsePort(const char* text, int* port)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 65535)
+        return false;
+    *port = static_cast<int>(value);
+    return true;
+}
+
+// Blocks the stop signals in every thread, so the main thread can wait for them.
+sigset_t StopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    localworld::LocalWorldDef def;
+    def.port = kDefaultPort;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        if (option == "--port" && ParsePort(argv[i + 1], &def.port))
+            ++i;
+        else if (option == "--home")
+            port::Paths::SetHome(argv[++i]);
+        else
+            return Usage();
+    }
+    def.dataFolder = port::Paths::Home() + "/local_world";
+    def.cipherKey = port::Settings::GetString("request_cipher_key", testsupport::FakeCipher::kDefaultKey);
+
+    const sigset_t signals = StopSignals();
+    localworld::LocalWorldServer world(def);
+    if (!world.Start()) {
+        std::fprintf(stderr, "local_world : %s\n", world.Error().c_str());
+        return 1;
+    }
+    std::printf("local_world listening on %s\n", world.BaseUrl().c_str());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    world.Stop();
+    return 0;
+}
