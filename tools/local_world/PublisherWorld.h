@@ -6,10 +6,10 @@
 // The remote configuration points every service address at the plain listener.
 
 #include "tools/local_world/WorldCertificate.h"
+#include "tools/local_world/WorldListener.h"
 
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace httplib {
 class Server;
@@ -23,6 +23,8 @@ class PublisherWorld {
   public:
     static constexpr int kDefaultTlsPort = 47018;
     static constexpr const char* kConfigurationPath = "/div2";
+    static constexpr const char* kDefaultSecurityKeyHex = "5A3C9E17B24F60D8E1A7C3059F4B2D68";
+    static constexpr const char* kDefaultSecurityIvHex = "C7E2194A6B0D8F35A1E4706B92D3C58F";
 
     struct Options {
         // The certificate's folder.
@@ -30,24 +32,25 @@ class PublisherWorld {
         // 0 picks a free port.
         int tlsPort = kDefaultTlsPort;
         // What the security reply gives, as hex text.
-        std::string securityKeyHex;
-        std::string securityIvHex;
+        std::string securityKeyHex = kDefaultSecurityKeyHex;
+        std::string securityIvHex = kDefaultSecurityIvHex;
     };
 
-    explicit PublisherWorld(Options options);
+    // Its TLS listener logs each request through `log`.
+    PublisherWorld(Options options, WorldListener::LogLine log);
     ~PublisherWorld();
     PublisherWorld(const PublisherWorld&) = delete;
     PublisherWorld& operator=(const PublisherWorld&) = delete;
 
     // The log services, on the world's plain listener.
     void AddPlainRoutes(httplib::Server& plain);
-    // Makes the certificate when missing and serves the configuration service on a thread;
-    // its list names the plain listener's port. False with the reason.
+    // Makes the certificate when missing and serves the configuration service; its list
+    // names the plain listener's port. Returns once it serves; false with the reason.
     bool Start(int plainPort, std::string* error);
-    // Closes the TLS listener and waits for its thread.
+    // Closes the TLS listener.
     void Stop();
 
-    int TlsPort() const { return m_tlsPort; }
+    int TlsPort() const;
     // "https://127.0.0.1:<TLS port>/div2"
     std::string ConfigurationUrl() const;
     std::string CertificatePath() const { return m_certificate.CertificatePath(); }
@@ -60,9 +63,8 @@ class PublisherWorld {
 
     Options m_options;
     WorldCertificate m_certificate;
-    std::unique_ptr<httplib::Server> m_tls;
-    std::thread m_thread;
-    int m_tlsPort = 0;
+    WorldListener::LogLine m_log;
+    std::unique_ptr<WorldListener> m_tls;
     int m_plainPort = 0;
 };
 

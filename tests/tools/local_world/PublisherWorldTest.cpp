@@ -1,5 +1,3 @@
-#include "tools/local_world/PublisherWorld.h"
-
 #include "port/core/Settings.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
@@ -9,6 +7,7 @@
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
+#include "tools/local_world/LocalWorldServer.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,11 +20,12 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace {
 
+using localworld::LocalWorldDef;
+using localworld::LocalWorldServer;
 using localworld::PublisherWorld;
 using testsupport::SdkConfigurationList;
 using testsupport::TestRoots;
@@ -58,38 +58,45 @@ mode_t ModeOf(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 0777) : 0;
 }
 
-// The world's publisher services with the plain listener they live beside: the log
-// routes on it, and every request the plain listener answered kept as "METHOD path status".
-class PublisherWorldTest : public ::testing::Test {
+// A world on free ports in a fresh folder, its log lines kept.
+class LocalWorld : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        m_world.AddPlainRoutes(m_plain);
-        m_plain.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_plainLog.push_back(request.method + " " + request.path + " " + std::to_string(response.status));
-        });
-        m_plainPort = m_plain.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(m_plainPort, 0);
-        m_plainThread = std::thread([this] { m_plain.listen_after_bind(); });
-        std::string error;
-        ASSERT_TRUE(m_world.Start(m_plainPort, &error)) << error;
+        m_world = Start(0);
+        ASSERT_NE(nullptr, m_world);
     }
 
-    void TearDown() override
+    std::string Folder() const { return m_roots.Base() + "/world"; }
+    std::string TlsFolder() const { return Folder() + "/tls"; }
+    const PublisherWorld& Publisher() const { return m_world->Publisher(); }
+
+    // 0 picks a free TLS port.
+    std::unique_ptr<LocalWorldServer> Start(int tlsPort)
     {
-        m_world.Stop();
-        m_plain.stop();
-        m_plainThread.join();
+        LocalWorldDef def;
+        def.port = 0;
+        def.tlsPort = tlsPort;
+        def.dataFolder = Folder();
+        def.securityKeyHex = kKeyHex;
+        def.securityIvHex = kIvHex;
+        def.log = [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_log.push_back(line);
+        };
+        auto world = std::make_unique<LocalWorldServer>(def);
+        if (!world->Start()) {
+            m_error = world->Error();
+            return nullptr;
+        }
+        return world;
     }
-
-    std::string TlsFolder() const { return m_roots.Base() + "/local_world/tls"; }
 
     // A POST to the configuration service, verifying the world's certificate for 127.0.0.1.
     Reply PostConfiguration(const std::string& body) const
     {
-        httplib::SSLClient client("127.0.0.1", m_world.TlsPort());
-        client.set_ca_cert_path(m_world.CertificatePath().c_str());
+        httplib::SSLClient client("127.0.0.1", Publisher().TlsPort());
+        client.set_ca_cert_path(Publisher().CertificatePath().c_str());
         client.enable_server_certificate_verification(true);
         httplib::Result result = client.Post(PublisherWorld::kConfigurationPath, body, "text/plain");
         return result ? Reply{result->status, result->body} : Reply{-1, httplib::to_string(result.error())};
@@ -97,7 +104,7 @@ class PublisherWorldTest : public ::testing::Test {
 
     Reply PostPlain(const std::string& path, const std::string& body) const
     {
-        httplib::Client client("127.0.0.1", m_plainPort);
+        httplib::Client client("127.0.0.1", m_world->Port());
         httplib::Result result = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
         return result ? Reply{result->status, result->body} : Reply{-1, ""};
     }
@@ -112,30 +119,28 @@ class PublisherWorldTest : public ::testing::Test {
         return addresses;
     }
 
-    std::vector<std::string> PlainLog() const
+    bool Logged(const std::string& line) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_plainLog;
+        return std::find(m_log.begin(), m_log.end(), line) != m_log.end();
     }
 
     TestRoots m_roots;
-    PublisherWorld m_world{PublisherWorld::Options{TlsFolder(), 0, kKeyHex, kIvHex}};
-    httplib::Server m_plain;
-    std::thread m_plainThread;
-    int m_plainPort = 0;
+    std::unique_ptr<LocalWorldServer> m_world;
+    std::string m_error;
     mutable std::mutex m_mutex;
-    std::vector<std::string> m_plainLog;
+    std::vector<std::string> m_log;
 };
 
 // The SDK of the game itself starts against the world: the list and the key over TLS with
 // the world's certificate as the only extra trust, then its game-start record on the
 // plain listener.
-TEST_F(PublisherWorldTest, SdkStartsAgainstTheWorld)
+TEST_F(LocalWorld, SdkStartsAgainstTheWorld)
 {
-    port::Settings::Set("http_ca_file", m_world.CertificatePath());
+    port::Settings::Set("http_ca_file", Publisher().CertificatePath());
     ASSERT_TRUE(SdkConfigurationList::Write(
         m_roots.Bundle(), SdkConfigurationList::kListName,
-        SdkConfigurationList::Of(m_world.ConfigurationUrl(), std::string("corvanes"), false)));
+        SdkConfigurationList::Of(Publisher().ConfigurationUrl(), std::string("corvanes"), false)));
 
     std::shared_ptr<CVResult> answer;
     MobilePlatform::initialize_pushRegistrationId_completion(
@@ -147,32 +152,28 @@ TEST_F(PublisherWorldTest, SdkStartsAgainstTheWorld)
     const Json::Value& security = DIV2Controller::commonCS()["security"];
     EXPECT_EQ(kKeyHex, security["key"].asString());
     EXPECT_EQ(kIvHex, security["iv"].asString());
-    ASSERT_TRUE(testsupport::ReplyPump::Until(
-        [this] {
-            const std::vector<std::string> log = PlainLog();
-            return std::find(log.begin(), log.end(), "POST /publisher/log/game 200") != log.end();
-        },
-        [] {}, 10))
+    ASSERT_TRUE(testsupport::ReplyPump::Until([this] { return Logged("POST /publisher/log/game 200"); }, [] {}, 10))
         << "the game-start record";
+    EXPECT_TRUE(Logged("POST /div2 200"));
 }
 
-TEST_F(PublisherWorldTest, RemoteConfigurationPointsEveryServiceAtThePlainListener)
+TEST_F(LocalWorld, RemoteConfigurationPointsEveryServiceAtThePlainListener)
 {
     const std::map<std::string, std::string> addresses = RemoteConfiguration();
     for (const char* key : {"signin_url", "channel_signin_url", "stipulation_url", "profile_url", "community_url",
                             "push_url", "game_log_url", "log_tracking_url"})
         EXPECT_EQ(1u, addresses.count(key)) << key;
     EXPECT_EQ(26u, addresses.size());
-    const std::string plain = "http://127.0.0.1:" + std::to_string(m_plainPort) + "/";
+    const std::string plain = m_world->BaseUrl() + "/";
     for (const auto& address : addresses)
         EXPECT_EQ(0u, address.second.rfind(plain, 0)) << address.first << " " << address.second;
 }
 
 // Each request and what it gets; the world keeps serving afterwards.
-TEST_F(PublisherWorldTest, RequestsGetTheirReplies)
+TEST_F(LocalWorld, RequestsGetTheirReplies)
 {
     const std::map<std::string, std::string> addresses = RemoteConfiguration();
-    const std::string plain = "http://127.0.0.1:" + std::to_string(m_plainPort);
+    const std::string plain = m_world->BaseUrl();
     auto pathOf = [&addresses, &plain](const char* key) { return addresses.at(key).substr(plain.size()); };
 
     const Json::Value whole = ParseJson(PostConfiguration("serviceCode=CVTEST01").body);
@@ -197,7 +198,7 @@ TEST_F(PublisherWorldTest, RequestsGetTheirReplies)
     };
     for (const Case& given : cases) {
         EXPECT_EQ(given.status, given.reply.status) << given.what;
-        if (given.status == 400) {
+        if (given.status != 200) {
             EXPECT_FALSE(given.reply.body.empty()) << given.what;
             EXPECT_EQ(given.reply.body.size() - 1, given.reply.body.find('\n')) << given.what << ": one line";
         }
@@ -206,27 +207,27 @@ TEST_F(PublisherWorldTest, RequestsGetTheirReplies)
 }
 
 // Made on the first start, private, and kept by the next start on the same folder.
-TEST_F(PublisherWorldTest, CertificateIsMadeOnceAndKeptPrivate)
+TEST_F(LocalWorld, CertificateIsMadeOnceAndKeptPrivate)
 {
-    const std::string certificate = ReadBytes(m_world.CertificatePath());
+    const std::string certificate = ReadBytes(Publisher().CertificatePath());
     ASSERT_NE(std::string::npos, certificate.find("BEGIN CERTIFICATE"));
     EXPECT_EQ(0700u, ModeOf(TlsFolder()));
     EXPECT_EQ(0600u, ModeOf(localworld::WorldCertificate(TlsFolder()).KeyPath()));
 
-    m_world.Stop();
-    PublisherWorld again(PublisherWorld::Options{TlsFolder(), 0, kKeyHex, kIvHex});
-    std::string error;
-    ASSERT_TRUE(again.Start(m_plainPort, &error)) << error;
-    EXPECT_EQ(certificate, ReadBytes(again.CertificatePath()));
+    m_world.reset();
+    m_world = Start(0);
+    ASSERT_NE(nullptr, m_world) << m_error;
+    EXPECT_EQ(certificate, ReadBytes(Publisher().CertificatePath()));
+    EXPECT_EQ(200, PostConfiguration("serviceCode=security").status);
 }
 
-// A port that is taken (here by the world itself) is a failed start with a reason.
-TEST_F(PublisherWorldTest, TakenPortFailsToStart)
+// A TLS port that is taken (here by the first world) is a failed start with a reason.
+TEST_F(LocalWorld, TakenTlsPortFailsToStart)
 {
-    PublisherWorld second(PublisherWorld::Options{TlsFolder(), m_world.TlsPort(), kKeyHex, kIvHex});
-    std::string error;
-    EXPECT_FALSE(second.Start(m_plainPort, &error));
-    EXPECT_NE(std::string::npos, error.find(std::to_string(m_world.TlsPort()))) << error;
+    const int taken = Publisher().TlsPort();
+    std::unique_ptr<LocalWorldServer> second = Start(taken);
+    EXPECT_EQ(nullptr, second);
+    EXPECT_NE(std::string::npos, m_error.find(std::to_string(taken))) << m_error;
     EXPECT_EQ(200, PostConfiguration("serviceCode=security").status) << "the first world still serves";
 }
 
