@@ -85,7 +85,8 @@ bool PublisherWorld::Start(int plainPort, std::string* error)
     auto server =
         std::make_unique<httplib::SSLServer>(m_certificate.CertificatePath().c_str(), m_certificate.KeyPath().c_str());
     if (!server->is_valid()) {
-        *error = "the certificate in " + m_options.tlsFolder + " cannot be used";
+        *error =
+            "the certificate in " + m_options.tlsFolder + " cannot be used; remove that folder to have a new one made";
         return false;
     }
     m_tls = std::make_unique<WorldListener>(std::move(server), m_log);

@@ -221,6 +221,17 @@ TEST_F(LocalWorld, CertificateIsMadeOnceAndKeptPrivate)
     EXPECT_EQ(200, PostConfiguration("serviceCode=security").status);
 }
 
+// A certificate that no longer reads stops the start with a reason that names its folder.
+TEST_F(LocalWorld, DamagedCertificateIsRefusedWithItsFolder)
+{
+    const std::string path = Publisher().CertificatePath();
+    m_world.reset();
+    std::ofstream(path, std::ios::trunc) << "-----BEGIN CERTIFICATE-----\nnot one\n";
+    EXPECT_EQ(nullptr, Start(0));
+    EXPECT_NE(std::string::npos, m_error.find(TlsFolder())) << m_error;
+    EXPECT_EQ(std::string::npos, m_error.find('\n'));
+}
+
 // A TLS port that is taken (here by the first world) is a failed start with a reason.
 TEST_F(LocalWorld, TakenTlsPortFailsToStart)
 {
