@@ -44,8 +44,6 @@ constexpr int kOpeningMovie = 0;
 constexpr int kLobby = 4;
 constexpr int kCharacterSelection = 7;
 constexpr int kMessageBox = 1;
-constexpr int kLanguagePopup = 17;
-constexpr int kCurrentLanguage = 52;
 constexpr int kOk = 11;
 
 class StartupE2E : public ::testing::Test {
@@ -100,16 +98,7 @@ class StartupE2E : public ::testing::Test {
 // then the lobby.
 TEST_F(StartupE2E, GuestReachesLobby)
 {
-    driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return driver.FindPopup(kLanguagePopup) != -1; }, kManyFrames));
-    ASSERT_TRUE(driver.ClickPopupButton(driver.FindPopup(kLanguagePopup), kCurrentLanguage));
-    ASSERT_TRUE(driver.RunUntil(
-        [this] { return driver.Step() == SceneUpdate::kStepLogin && driver.StartupScene()->AreLoginButtonsShown(); },
-        kManyFrames));
-    // The patch downloads are kept for 2.5 s; the buttons answer afterwards.
-    driver.Frames(160);
-    ASSERT_TRUE(driver.SignInAsGuest());
-    ASSERT_TRUE(driver.RunUntil([this] { return HandedOver(); }, kManyFrames));
+    ASSERT_TRUE(driver.FirstLaunchAsGuest(kManyFrames));
 
     EXPECT_EQ(kLobby, driver.SceneIndex());
     EXPECT_EQ((std::vector<std::string>{"login_kakao", "player_data_req"}), Scripts());

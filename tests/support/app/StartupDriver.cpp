@@ -31,6 +31,10 @@ namespace {
 constexpr int kStartupSceneIndex = 1;
 constexpr double kPlatformStartSeconds = 10.0;
 constexpr int kMessageBox = 1;
+constexpr int kLanguagePopup = 17;
+constexpr int kCurrentLanguageButton = 52;
+// The patch downloads are kept for 2.5 s after the buttons show; they answer afterwards.
+constexpr int kPatchHoldFrames = 160;
 
 void WriteTexts(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& extra)
 {
@@ -153,6 +157,19 @@ bool StartupDriver::SignInAsGuest()
     m_host.Tap(guest.x + guest.width / 2, guest.y + guest.height / 2);
     Frames(2);
     return ClickPopupButton(FindPopup(kMessageBox), SceneUpdate::kOkButton);
+}
+
+bool StartupDriver::FirstLaunchAsGuest(int maxFrames)
+{
+    Start();
+    if (!RunUntil([this] { return FindPopup(kLanguagePopup) != -1; }, maxFrames) ||
+        !ClickPopupButton(FindPopup(kLanguagePopup), kCurrentLanguageButton))
+        return false;
+    if (!RunUntil([this] { return Step() == SceneUpdate::kStepLogin && StartupScene()->AreLoginButtonsShown(); },
+                  maxFrames))
+        return false;
+    Frames(kPatchHoldFrames);
+    return SignInAsGuest() && RunUntil([this] { return SceneIndex() != kStartupSceneIndex; }, maxFrames);
 }
 
 bool StartupDriver::ClickPopupButton(int handle, int id) { return PopupInspector::ClickButton(handle, id); }

@@ -52,6 +52,10 @@ public:
     // Taps the guest button of the shown log-in buttons and answers its prompt with OK;
     // false when there was no prompt to answer.
     bool SignInAsGuest();
+    // A first launch signed in as a guest: starts the scene, keeps the current language,
+    // waits past patching for the log-in buttons, signs in as a guest and runs until
+    // another game scene is asked for. False at the first of these that does not come.
+    bool FirstLaunchAsGuest(int maxFrames);
     // Clicks a button of an open window popup; false when there is no such button.
     bool ClickPopupButton(int handle, int id);
     // The newest open popup of a type, -1 when none.

@@ -2,7 +2,8 @@
 // The patch archives of the content server, as zip files: five language archives, listed
 // as "attach_<n>.zip" and served under each localised name "attach_<n>_<code>.zip", and
 // four table archives "table_<n>.zip" that together hold every table file of a table set
-// under its path in the save folder ("bin/..."). No GoogleTest here.
+// (or any other save-folder files) under its path in the save folder ("bin/..."). No
+// GoogleTest here.
 
 #include <functional>
 #include <string>

@@ -392,6 +392,30 @@ TEST_F(LocalWorld, NicknameIsStoredAndReturnedVerbatim)
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM players"));
 }
 
+TEST_F(LocalWorld, SignInFriendsRankingAndSkillCountsGetTheirFixedReplies)
+{
+    const std::string seq = std::to_string(Login(kEmail).Int("nSeq"));
+    const struct {
+        const char* script;
+        std::string query;
+        const char* list;
+    } calls[] = {
+        {"cs_login.php", "?UserToken=token&CN=cn", nullptr},
+        {"random_friends.php", std::string("?email=") + kEmail + "&needcount=20", "randomfriends"},
+        {"worldstagerank.php", "?seq=" + seq + "&email=" + kEmail + "&world=0", nullptr},
+        {"skillcount_set.php", "?seq=" + seq + "&email=" + kEmail + "&si0=2&si1=0", nullptr},
+    };
+    for (const auto& call : calls) {
+        const ScriptReply reply = Call(call.script, call.query);
+        ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
+        EXPECT_EQ(1, reply.Int("ret")) << call.script;
+        EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("rankdata")) << call.script;
+        if (call.list) {
+            EXPECT_TRUE(reply.Rows(call.list).empty()) << call.script;
+        }
+    }
+}
+
 TEST_F(LocalWorld, UseSoulPaysTheStagePriceBonusFirstAndRefusesWhenShort)
 {
     const int seq = Login(kEmail).Int("nSeq");

@@ -1,0 +1,70 @@
+// The game's own start-up scene against the local world: patching from its archives, the
+// guest sign-in and the player data that hands over to the lobby.
+
+#include "game/foundation/player/UserDataManager.h"
+#include "port/core/Settings.h"
+#include "tests/support/app/StartupDriver.h"
+#include "tests/support/net/PatchArchives.h"
+#include "tests/support/tables/SampleGameData.h"
+#include "tools/local_world/LocalWorldServer.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kManyFrames = 1500;
+constexpr int kLobby = 4;
+
+class LocalWorldStartup : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        localworld::LocalWorldDef def;
+        def.port = 0;
+        def.dataFolder = driver.Roots().Base() + "/world";
+        def.log = [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(m_logMutex);
+            m_log.push_back(line);
+        };
+        world = std::make_unique<localworld::LocalWorldServer>(def);
+        ASSERT_TRUE(world->Start()) << world->Error();
+        port::Settings::Set("content_server_url", world->BaseUrl());
+        driver.UseTexts({});
+    }
+
+    int Logged(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        return static_cast<int>(std::count(m_log.begin(), m_log.end(), line));
+    }
+
+    testsupport::StartupDriver driver;
+    std::mutex m_logMutex;
+    std::vector<std::string> m_log;
+    std::unique_ptr<localworld::LocalWorldServer> world;
+};
+
+TEST_F(LocalWorldStartup, AFirstLaunchPatchesSignsTheGuestInAndReachesTheLobby)
+{
+    ASSERT_TRUE(driver.FirstLaunchAsGuest(kManyFrames));
+
+    EXPECT_EQ(kLobby, driver.SceneIndex());
+    for (const char* line : {"GET /qzat/ios/v106/connection.txt 200", "GET /qzat/patch/client_notices.txt 200",
+                             "POST /gs/patch_information_real.php 200", "POST /gs/login_kakao.php 200",
+                             "POST /gs/player_data_req.php 200"})
+        EXPECT_EQ(1, Logged(line)) << line;
+    for (int n = 1; n <= testsupport::PatchArchives::kTableArchives; ++n)
+        EXPECT_EQ(1, Logged("GET /patch/table_" + std::to_string(n) + ".zip 200")) << n;
+    for (const testsupport::SampleDataFile& file : testsupport::SampleGameData::Files())
+        EXPECT_TRUE(std::filesystem::exists(driver.SaveFolder() + "/" + file.relativePath)) << file.relativePath;
+    EXPECT_EQ(1000, UserDataManager::GetInstance()->GetPlayerValues()->blue);
+}
+
+} // namespace
