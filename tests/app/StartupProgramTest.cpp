@@ -7,12 +7,17 @@
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tools/local_world/LocalWorldServer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,36 @@ template <typename Colour> int CountPixels(const port::DecodedImage& picture, Co
     return count;
 }
 
+port::DecodedImage ReadShot(const std::string& path)
+{
+    std::string bytes;
+    port::DecodedImage picture;
+    EXPECT_TRUE(testsupport::TestRoots::ReadFile(path, &bytes));
+    EXPECT_TRUE(port::PngReader::Decode(bytes.data(), bytes.size(), &picture));
+    return picture;
+}
+
+// The start screen: both log-in buttons drawn, no message box over them.
+void ExpectLogInButtons(const port::DecodedImage& picture)
+{
+    using testsupport::UiSpriteFixtures;
+    for (int button : {16, 17}) {
+        SCOPED_TRACE(button);
+        const int area = UiSpriteFixtures::StartWidth(button) * UiSpriteFixtures::StartHeight(button);
+        EXPECT_GT(CountPixels(picture, UiSpriteFixtures::StartColor(button)), area / 2);
+    }
+    EXPECT_LT(CountPixels(picture, PopupSheet::kFrameColour), picture.width * picture.height / 100) << "no message box";
+}
+
+// A home whose language is chosen, so start-up goes on to the table archives.
+void ChooseLanguage()
+{
+    UserDataManager::Initialize();
+    UserDataManager* data = UserDataManager::GetInstance();
+    data->SetLanguageChosen(true);
+    ASSERT_TRUE(data->SaveSoftData());
+}
+
 // With nothing listening at the content server's address (and no publisher service, so
 // the network-failure alert comes first) the program still runs its frames and ends on a
 // message box with its OK button.
@@ -45,10 +80,7 @@ TEST(StartupProgram, AnUnreachableContentServerEndsOnTheConnectionErrorBox)
                                 "' --screenshot '" + shot + "'";
     ASSERT_EQ(0, RunCommand(program));
 
-    std::string bytes;
-    ASSERT_TRUE(testsupport::TestRoots::ReadFile(shot, &bytes));
-    port::DecodedImage picture;
-    ASSERT_TRUE(port::PngReader::Decode(bytes.data(), bytes.size(), &picture));
+    const port::DecodedImage picture = ReadShot(shot);
     const int pixels = picture.width * picture.height;
     EXPECT_GT(CountPixels(picture, PopupSheet::kFrameColour), pixels / 8) << "the box's frame";
     EXPECT_GT(CountPixels(picture, PopupSheet::kMessageButtonColour), pixels / 200) << "its OK button";
@@ -69,12 +101,9 @@ TEST(StartupProgram, WithThePublisherServicesTheStartScreenShowsItsLogInButtons)
     testsupport::StartupServers servers(roots.Base() + "/servers", tables);
     ASSERT_EQ("", servers.Error());
     servers.ListArchives({});
-    UserDataManager::Initialize();
-    UserDataManager* data = UserDataManager::GetInstance();
-    data->SetLanguageChosen(true);
-    ASSERT_TRUE(data->SaveSoftData());
+    ChooseLanguage();
     std::string error;
-    ASSERT_TRUE(tables.WriteInto(data->GetSaveFolderPath(), &error)) << error;
+    ASSERT_TRUE(tables.WriteInto(UserDataManager::GetInstance()->GetSaveFolderPath(), &error)) << error;
 
     std::string environment;
     for (const char* name : {"content_server_url", "http_connect_to", "http_ca_file"}) {
@@ -87,18 +116,48 @@ TEST(StartupProgram, WithThePublisherServicesTheStartScreenShowsItsLogInButtons)
                                 roots.Bundle() + "' --home '" + roots.Home() + "' --screenshot '" + shot + "'";
     ASSERT_EQ(0, RunCommand(program));
 
-    std::string bytes;
-    ASSERT_TRUE(testsupport::TestRoots::ReadFile(shot, &bytes));
-    port::DecodedImage picture;
-    ASSERT_TRUE(port::PngReader::Decode(bytes.data(), bytes.size(), &picture));
-    using testsupport::UiSpriteFixtures;
-    for (int button : {16, 17}) {
-        SCOPED_TRACE(button);
-        const int area = UiSpriteFixtures::StartWidth(button) * UiSpriteFixtures::StartHeight(button);
-        EXPECT_GT(CountPixels(picture, UiSpriteFixtures::StartColor(button)), area / 2);
-    }
-    EXPECT_LT(CountPixels(picture, PopupSheet::kFrameColour), picture.width * picture.height / 100)
-        << "no message box";
+    ExpectLogInButtons(ReadShot(shot));
+}
+
+// The program against the local world alone, as a user runs it: the sample bundle names the
+// world's configuration service, the world's certificate is the one extra trust. The
+// platform reports ready, start-up downloads the four table archives into the save folder
+// and ends on the start screen.
+TEST(StartupProgram, WithTheLocalWorldTheStartScreenShowsItsLogInButtons)
+{
+    testsupport::TestRoots roots;
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    localworld::LocalWorldDef def;
+    def.port = 0;
+    def.tlsPort = 0;
+    def.dataFolder = roots.Home() + "/local_world";
+    def.log = [&log, &logMutex](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        log.push_back(line);
+    };
+    localworld::LocalWorldServer world(def);
+    ASSERT_TRUE(world.Start()) << world.Error();
+    ASSERT_EQ(0, RunCommand(std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' --publisher-url '" +
+                            world.Publisher().ConfigurationUrl() + "' '" + roots.Bundle() + "'"));
+    ChooseLanguage();
+
+    const std::string shot = roots.Base() + "/last-frame.png";
+    const std::string program = "GLIMMERFOLK_CONTENT_SERVER_URL='" + world.BaseUrl() + "' GLIMMERFOLK_HTTP_CA_FILE='" +
+                                world.Publisher().CertificatePath() + "' '" + std::string(PROGRAM_PATH) +
+                                "' --offscreen --frames 1500 --bundle '" + roots.Bundle() + "' --home '" +
+                                roots.Home() + "' --screenshot '" + shot + "'";
+    ASSERT_EQ(0, RunCommand(program));
+
+    ExpectLogInButtons(ReadShot(shot));
+    std::lock_guard<std::mutex> lock(logMutex);
+    for (const char* line :
+         {"GET /qzat/ios/v106/connection.txt 200", "POST /div2 200", "POST /publisher/log/game 200",
+          "POST /gs/patch_information_real.php 200", "GET /patch/table_1.zip 200", "GET /patch/table_4.zip 200"})
+        EXPECT_NE(log.end(), std::find(log.begin(), log.end(), line)) << line;
+    const std::string tables = std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) + "/bin/";
+    for (const char* table : {"characterproperties.bin", "maplist.bin", "achievement.bin"})
+        EXPECT_TRUE(std::filesystem::exists(tables + table)) << table;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "port/core/Paths.h"
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
+#include "sdk/core/CVConfiguration.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
@@ -23,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -32,9 +35,11 @@ using testsupport::TerrainImageFixtures;
 
 constexpr int kLogoSprite = 184;
 
-int RunTool(const std::string& folder)
+// `options` go before the folder, as given (the tests' own words, no quoting needed).
+int RunTool(const std::string& folder, const std::string& options = "")
 {
-    const std::string command = std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' '" + folder + "' > /dev/null 2>&1";
+    const std::string command =
+        std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' " + options + " '" + folder + "' > /dev/null 2>&1";
     return std::system(command.c_str());
 }
 
@@ -294,5 +299,34 @@ TEST(GenSampleBundle, WritesTheCustomerSupportTextsAndImages)
             << name;
 }
 
+TEST(GenSampleBundle, WritesTheSdkConfigurationListWithThePublisherUrl)
+{
+    struct Case {
+        const char* options;
+        const char* div2Url;
+    };
+    for (const Case& given : {Case{"", "https://127.0.0.1:47018/div2"},
+                              Case{"--publisher-url https://127.0.0.1:5001/div2", "https://127.0.0.1:5001/div2"}}) {
+        testsupport::TestRoots roots;
+        ASSERT_EQ(0, RunTool(roots.Bundle(), given.options)) << given.options;
+        std::shared_ptr<CVConfiguration> configuration = CVConfiguration::sharedConfiguration();
+        configuration->loadFromFile(std::string("corvanes_configuration"));
+        EXPECT_EQ(given.div2Url, configuration->div2Url().value_or("(absent)"));
+        for (const CVConfiguration::Text& setting :
+             {configuration->channel(), configuration->locale(), configuration->zoneType(), configuration->version(),
+              configuration->gameCode()})
+            EXPECT_FALSE(setting.value_or("").empty());
+        EXPECT_EQ("corvanes", configuration->auth().value_or("(absent)"));
+        EXPECT_FALSE(configuration->useLog());
+    }
+}
+
+TEST(GenSampleBundle, RefusesAPublisherUrlOptionWithoutItsValue)
+{
+    testsupport::TestRoots roots;
+    const int status = RunTool(roots.Bundle(), "--publisher-url");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_FALSE(std::filesystem::exists(roots.Bundle() + "/corvanes_configuration.plist"));
+}
 
 } // namespace

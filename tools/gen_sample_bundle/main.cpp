@@ -1,18 +1,16 @@
 // gen_sample_bundle: writes the sample application bundle the program runs against.
-//   gen_sample_bundle BUNDLE_FOLDER
-// For now: the opening logo ("logo.vt", sprite 184, animation 0) and its sheet
-// "logo.png", drawn from simple shapes; the sound list and the tones it names; plain
-// sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159,
-// 181) and the wait indicator's "loading" images; the particle set and the popup sheet; the
-// battle's sets (sprites 0-4, 121, 152, 163, 164, 167) and the terrain's ground and water
-// pictures; the lobby's camp, menu and
-// interface sets, the equipment pages' set and the item popup sheet (sprites 131, 132, 203,
-// 160, 161, 174); the achievement banner, story, movie and credit sets (sprites 176, 204,
-// 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the credit
-// list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources
-// "CVPopupResources.bundle", the achievement and coupon pages' "CVAchievementResources.bundle"
-// and "CVCouponResources.bundle"; the account screens' texts and spinner "CVSignResources.bundle";
-// the social hub's sheet and pet portraits (sprites 187, 189).
+//   gen_sample_bundle [--publisher-url URL] BUNDLE_FOLDER
+// The SDK's configuration list "corvanes_configuration.plist" names URL (by default the
+// local world's configuration service) as the publisher's configuration service. Also: the opening logo ("logo.vt",
+// sprite 184, animation 0) and its sheet "logo.png", drawn from simple shapes; the sound list and the tones it names;
+// plain sheets of the number fonts, the currency bar and the start screen (sprites 162, 185, 159, 181) and the wait
+// indicator's "loading" images; the particle set and the popup sheet; the battle's sets (sprites 0-4, 121, 152, 163,
+// 164, 167) and the terrain's ground and water pictures; the lobby's camp, menu and interface sets, the equipment
+// pages' set and the item popup sheet (sprites 131, 132, 203, 160, 161, 174); the achievement banner, story, movie and
+// credit sets (sprites 176, 204, 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the
+// credit list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources "CVPopupResources.bundle", the
+// achievement and coupon pages' "CVAchievementResources.bundle" and "CVCouponResources.bundle"; the account screens'
+// texts and spinner "CVSignResources.bundle"; the social hub's sheet and pet portraits (sprites 187, 189).
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
@@ -21,6 +19,7 @@
 #include "tests/support/sdk/SampleRewardResources.h"
 #include "tests/support/sdk/SampleSignResources.h"
 #include "tests/support/sdk/SampleSupportResources.h"
+#include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/support/sounds/SampleBundleSounds.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
@@ -45,12 +44,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 
 namespace {
 
 constexpr const char* kGameFontFile = "PoetsenOne-Regular.otf";
+constexpr const char* kDefaultPublisherUrl = "https://127.0.0.1:47018/div2";
+constexpr const char* kUsage = "usage: gen_sample_bundle [--publisher-url URL] BUNDLE_FOLDER\n";
 constexpr int kWidth = 320;
 constexpr int kHeight = 160;
 
@@ -128,15 +130,45 @@ bool CopyGameFont(const std::string& folder)
            !error;
 }
 
+struct Arguments {
+    std::string folder;
+    std::string publisherUrl = kDefaultPublisherUrl;
+};
+
+std::optional<Arguments> Parse(int argc, char** argv)
+{
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--publisher-url" && i + 1 < argc)
+            arguments.publisherUrl = argv[++i];
+        else if (arguments.folder.empty() && !argument.empty() && argument[0] != '-')
+            arguments.folder = argument;
+        else
+            return std::nullopt;
+    }
+    if (arguments.folder.empty() || arguments.publisherUrl.empty())
+        return std::nullopt;
+    return arguments;
+}
+
+// The SDK's own sign-in channel type stays the publisher's accounts; its log stays off.
+bool WriteSdkConfiguration(const std::string& folder, const std::string& publisherUrl)
+{
+    using List = testsupport::SdkConfigurationList;
+    return List::Write(folder, List::kListName, List::Of(publisherUrl, std::string("corvanes"), false));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: gen_sample_bundle BUNDLE_FOLDER\n");
+    const std::optional<Arguments> arguments = Parse(argc, argv);
+    if (!arguments) {
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
-    const std::string folder = argv[1];
+    const std::string& folder = arguments->folder;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder, error)) {
@@ -216,6 +248,11 @@ int main(int argc, char** argv)
     std::string soundError;
     if (!testsupport::SampleBundleSounds::Write(folder, &soundError)) {
         std::fprintf(stderr, "gen_sample_bundle : %s\n", soundError.c_str());
+        return 1;
+    }
+    if (!WriteSdkConfiguration(folder, arguments->publisherUrl)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the SDK's configuration list into %s failed\n",
+                     folder.c_str());
         return 1;
     }
     std::string bundleError;

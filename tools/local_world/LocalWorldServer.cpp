@@ -9,7 +9,6 @@
 
 #include <httplib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -17,24 +16,23 @@ namespace localworld {
 
 namespace {
 
-constexpr const char* kHost = "127.0.0.1";
-constexpr int kPayloadTooLarge = 413;
+constexpr const char* kHost = WorldListener::kHost;
 
-// A one-line plain body: control characters become spaces.
-void Answer(httplib::Response& response, int status, std::string line)
+PublisherWorld::Options PublisherOptions(const LocalWorldDef& def)
 {
-    for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
-    }
-    response.status = status;
-    response.set_content(line + "\n", "text/plain");
+    return PublisherWorld::Options{def.dataFolder + "/tls", def.tlsPort, def.securityKeyHex, def.securityIvHex};
+}
+
+void Answer(httplib::Response& response, int status, const std::string& line)
+{
+    WorldListener::Answer(response, status, line);
 }
 
 } // namespace
 
 LocalWorldServer::LocalWorldServer(LocalWorldDef def)
-    : m_def(std::move(def)), m_content(std::make_unique<WorldContent>()), m_store(std::make_unique<WorldStore>())
+    : m_def(std::move(def)), m_publisher(PublisherOptions(m_def), RequestLog()),
+      m_content(std::make_unique<WorldContent>()), m_store(std::make_unique<WorldStore>())
 {
 }
 
@@ -45,7 +43,7 @@ LocalWorldServer::~LocalWorldServer()
 
 std::string LocalWorldServer::BaseUrl() const
 {
-    return std::string("http://") + kHost + ":" + std::to_string(m_port);
+    return std::string("http://") + kHost + ":" + std::to_string(Port());
 }
 
 bool LocalWorldServer::Start()
@@ -66,10 +64,9 @@ bool LocalWorldServer::Start()
 
 void LocalWorldServer::Stop()
 {
+    m_publisher.Stop();
     if (m_http)
-        m_http->stop();
-    if (m_thread.joinable())
-        m_thread.join();
+        m_http->Stop();
     m_store->Close();
 }
 
@@ -86,50 +83,27 @@ bool LocalWorldServer::PrepareDataFolder()
 
 bool LocalWorldServer::Listen()
 {
-    m_http = std::make_unique<httplib::Server>();
-    m_port = m_def.port;
-    const bool bound =
-        m_port == 0 ? (m_port = m_http->bind_to_any_port(kHost)) > 0 : m_http->bind_to_port(kHost, m_port);
-    if (!bound) {
-        m_error = "cannot listen on " + BaseUrl();
-        return false;
-    }
-    m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, BaseUrl());
-    m_http->set_payload_max_length(kMaxBodyBytes);
-    // One request per connection, so stopping never waits for an idle keep-alive.
-    m_http->set_keep_alive_max_count(1);
-    m_http->set_logger(
-        [this](const httplib::Request& request, const httplib::Response& response) { Log(request, response); });
-    m_http->set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-            if (response.status == kPayloadTooLarge)
-                Answer(response, 400, "request body over 1 MiB");
-            else if (response.body.empty())
-                Answer(response, response.status, response.status == 404 ? "not found" : "request refused");
-            return httplib::Server::HandlerResponse::Handled;
-        }));
+    m_http = std::make_unique<WorldListener>(std::make_unique<httplib::Server>(), RequestLog());
     AddContentRoutes();
     AddGameRoutes();
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!m_http->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!m_http->is_running()) {
-        m_error = "the listener did not start";
+    m_publisher.AddPlainRoutes(m_http->Routes());
+    if (!m_http->Bind(m_def.port, &m_error))
         return false;
-    }
-    return true;
+    m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, BaseUrl());
+    return m_http->Serve(&m_error) && m_publisher.Start(Port(), &m_error);
 }
 
 void LocalWorldServer::AddContentRoutes()
 {
-    m_http->Get(R"(/qzat/ios/v106/connection\.txt)", [this](const httplib::Request&, httplib::Response& response) {
-        response.set_content(WorldContent::ServerList(BaseUrl()), "text/xml");
-    });
-    m_http->Get(R"(/qzat/patch/client_notices\.txt)", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(WorldContent::Notices(), "application/json");
-    });
-    m_http->Get(R"(/patch/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+    m_http->Routes().Get(R"(/qzat/ios/v106/connection\.txt)",
+                         [this](const httplib::Request&, httplib::Response& response) {
+                             response.set_content(WorldContent::ServerList(BaseUrl()), "text/xml");
+                         });
+    m_http->Routes().Get(R"(/qzat/patch/client_notices\.txt)",
+                         [](const httplib::Request&, httplib::Response& response) {
+                             response.set_content(WorldContent::Notices(), "application/json");
+                         });
+    m_http->Routes().Get(R"(/patch/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
         if (const std::string* archive = m_content->Archive(request.matches[1]))
             response.set_content(*archive, "application/zip");
         else
@@ -139,7 +113,7 @@ void LocalWorldServer::AddContentRoutes()
 
 void LocalWorldServer::AddGameRoutes()
 {
-    m_http->Post(R"(/gs/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+    m_http->Routes().Post(R"(/gs/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
         AnswerScript(request.matches[1], request, response);
     });
 }
@@ -163,6 +137,11 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
     } catch (const StorageError&) {
         Answer(response, 500, "storage error; nothing was changed");
     }
+}
+
+WorldListener::LogLine LocalWorldServer::RequestLog() const
+{
+    return [this](const httplib::Request& request, const httplib::Response& response) { Log(request, response); };
 }
 
 void LocalWorldServer::Log(const httplib::Request& request, const httplib::Response& response) const

@@ -1,18 +1,20 @@
 #pragma once
 // The local world: on 127.0.0.1 only, the content server (server list, notices, patch
-// archives) and the game server's scripts ("/gs/<script>.php", enciphered with the
-// request cipher's key), with the player state in "<data folder>/world.sqlite". Anything
+// archives), the game server's scripts ("/gs/<script>.php", enciphered with the request
+// cipher's key) and the publisher's services the SDK's start-up needs (PublisherWorld, with
+// its own TLS listener), with the player state in "<data folder>/world.sqlite". Anything
 // else gets a one-line plain error: an unknown path 404, a body it cannot read (bad
 // escape, Base64, key or JSON, over 1 MiB) 400, a storage failure 500 after the
 // transaction rolled back. Writes one log line per request: method, path and status, never
 // parameters or bodies. Requests are served on a thread pool; Start returns once it serves.
 
 #include "tests/support/net/FakeCipher.h"
+#include "tools/local_world/PublisherWorld.h"
+#include "tools/local_world/WorldListener.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace httplib {
 struct Request;
@@ -33,13 +35,18 @@ struct LocalWorldDef {
     std::string dataFolder;
     // The game-server envelope's key.
     std::string cipherKey = testsupport::FakeCipher::kDefaultKey;
+    // The publisher's configuration service: its TLS port (0 picks a free one) and the key
+    // and vector of its security reply. Its certificate lives in "tls/" of the data folder.
+    int tlsPort = PublisherWorld::kDefaultTlsPort;
+    std::string securityKeyHex = PublisherWorld::kDefaultSecurityKeyHex;
+    std::string securityIvHex = PublisherWorld::kDefaultSecurityIvHex;
     // Takes the request log lines; standard output when empty.
     std::function<void(const std::string&)> log;
 };
 
 class LocalWorldServer {
   public:
-    static constexpr size_t kMaxBodyBytes = 1024 * 1024;
+    static constexpr size_t kMaxBodyBytes = WorldListener::kMaxBodyBytes;
 
     explicit LocalWorldServer(LocalWorldDef def);
     ~LocalWorldServer();
@@ -53,9 +60,10 @@ class LocalWorldServer {
     void Stop();
 
     const std::string& Error() const { return m_error; }
-    int Port() const { return m_port; }
+    int Port() const { return m_http ? m_http->Port() : 0; }
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const;
+    const PublisherWorld& Publisher() const { return m_publisher; }
 
   private:
     bool PrepareDataFolder();
@@ -63,15 +71,15 @@ class LocalWorldServer {
     void AddContentRoutes();
     void AddGameRoutes();
     void AnswerScript(const std::string& script, const httplib::Request& request, httplib::Response& response);
+    WorldListener::LogLine RequestLog() const;
     void Log(const httplib::Request& request, const httplib::Response& response) const;
 
     LocalWorldDef m_def;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<WorldListener> m_http;
+    PublisherWorld m_publisher;
     std::unique_ptr<WorldContent> m_content;
     std::unique_ptr<WorldStore> m_store;
     std::unique_ptr<GameScripts> m_scripts;
-    std::thread m_thread;
-    int m_port = 0;
     std::string m_error;
 };
 

@@ -1,8 +1,10 @@
 // local_world: serves on loopback what the game's main road asks of the outside world.
-//   local_world [--port N] [--home DIR]
-// The port defaults to 47017 (0 picks a free one); the home folder to the game's. The
-// world keeps its data in HOME/local_world/, prints "local_world listening on
-// http://127.0.0.1:P" once it serves, and stops cleanly on SIGINT or SIGTERM.
+//   local_world [--port N] [--tls-port N] [--home DIR]
+// The port defaults to 47017, the publisher's configuration service's TLS port to 47018
+// (0 picks a free one); the home folder to the game's. The world keeps its data in
+// HOME/local_world/ (its certificate in "tls/"), prints "local_world listening on
+// http://127.0.0.1:P" once it serves, then the lines "local_world configuration service on
+// URL" and "local_world certificate PATH", and stops cleanly on SIGINT or SIGTERM.
 
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
@@ -19,7 +21,7 @@ constexpr int kDefaultPort = 47017;
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: local_world [--port N] [--home DIR]\n");
+    std::fprintf(stderr, "usage: local_world [--port N] [--tls-port N] [--home DIR]\n");
     return 2;
 }
 
@@ -56,6 +58,8 @@ int main(int argc, char** argv)
             return Usage();
         if (option == "--port" && ParsePort(argv[i + 1], &def.port))
             ++i;
+        else if (option == "--tls-port" && ParsePort(argv[i + 1], &def.tlsPort))
+            ++i;
         else if (option == "--home")
             port::Paths::SetHome(argv[++i]);
         else
@@ -63,6 +67,10 @@ int main(int argc, char** argv)
     }
     def.dataFolder = port::Paths::Home() + "/local_world";
     def.cipherKey = port::Settings::GetString("request_cipher_key", testsupport::FakeCipher::kDefaultKey);
+    def.securityKeyHex =
+        port::Settings::GetString("local_world_security_key", localworld::PublisherWorld::kDefaultSecurityKeyHex);
+    def.securityIvHex =
+        port::Settings::GetString("local_world_security_iv", localworld::PublisherWorld::kDefaultSecurityIvHex);
 
     const sigset_t signals = StopSignals();
     localworld::LocalWorldServer world(def);
@@ -71,6 +79,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("local_world listening on %s\n", world.BaseUrl().c_str());
+    std::printf("local_world configuration service on %s\n", world.Publisher().ConfigurationUrl().c_str());
+    std::printf("local_world certificate %s\n", world.Publisher().CertificatePath().c_str());
     std::fflush(stdout);
     int received = 0;
     sigwait(&signals, &received);

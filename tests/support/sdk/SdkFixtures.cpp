@@ -13,18 +13,7 @@ namespace testsupport {
 Json::Value SdkFixtures::ConfigurationList(const std::string& div2Url, const std::optional<std::string>& auth,
                                            const std::optional<bool>& useLog)
 {
-    Json::Value list(Json::objectValue);
-    list["div2"] = div2Url;
-    list["channel"] = kChannel;
-    list["locale"] = "ko_KR";
-    list["zone"] = "live";
-    list["version"] = "3";
-    list["gamecode"] = kGameCode;
-    if (auth)
-        list["auth"] = *auth;
-    if (useLog)
-        list["useLog"] = *useLog;
-    return list;
+    return SdkConfigurationList::Of(div2Url, auth, useLog);
 }
 
 Json::Value SdkFixtures::CommonCsList(std::initializer_list<std::pair<const char*, std::string>> pairs)

@@ -3,6 +3,8 @@
 // "<name>.save" files in the caches folder, user-defaults and keychain seeds. Lists and
 // save files are written as XML property lists by PlistXmlWriter.
 
+#include "tests/support/sdk/SdkConfigurationList.h"
+
 #include <json/value.h>
 
 #include <initializer_list>
@@ -14,14 +16,13 @@ namespace testsupport {
 
 class SdkFixtures {
   public:
-    static constexpr const char* kListName = "corvanes_configuration";
-    static constexpr const char* kChannel = "CVTEST01";
-    static constexpr const char* kGameCode = "GFK01";
+    static constexpr const char* kListName = SdkConfigurationList::kListName;
+    static constexpr const char* kChannel = SdkConfigurationList::kChannel;
+    static constexpr const char* kGameCode = SdkConfigurationList::kGameCode;
     // The shared group of the device key under the default settings.
     static constexpr const char* kDeviceKeyGroup = "GLIMMERFOLK.example.corvane.shared";
 
-    // "div2", "channel", "locale" "ko_KR", "zone" "live", "version" "3", "gamecode", and
-    // "auth" and "useLog" only when given.
+    // SdkConfigurationList::Of.
     static Json::Value ConfigurationList(const std::string& div2Url, const std::optional<std::string>& auth = {},
                                          const std::optional<bool>& useLog = {});
     // A remote configuration as the configuration service lists it: {"key", "value"} objects.

@@ -204,6 +204,7 @@ class LocalWorld : public testsupport::TempHomeTest {
     {
         LocalWorldDef def;
         def.port = 0;
+        def.tlsPort = 0;
         def.dataFolder = folder;
         def.log = [this](const std::string& line) {
             std::lock_guard<std::mutex> lock(m_logMutex);
@@ -640,6 +641,7 @@ TEST_F(LocalWorld, ANewerSchemaIsRefusedAndLeftUntouched)
 
     LocalWorldDef def;
     def.port = 0;
+    def.tlsPort = 0;
     def.dataFolder = folder;
     LocalWorldServer world(def);
     EXPECT_FALSE(world.Start());
@@ -656,8 +658,9 @@ TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string program = LOCAL_WORLD_PATH;
     std::string home = m_roots.Base() + "/program-home";
-    std::string port = "--port", zero = "0", homeOption = "--home";
-    char* argv[] = {program.data(), port.data(), zero.data(), homeOption.data(), home.data(), nullptr};
+    std::string port = "--port", zero = "0", tlsPort = "--tls-port", homeOption = "--home";
+    char* argv[] = {program.data(), port.data(),       zero.data(), tlsPort.data(),
+                    zero.data(),    homeOption.data(), home.data(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(0, posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ));
     posix_spawn_file_actions_destroy(&actions);
@@ -678,6 +681,9 @@ TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_NE(std::string::npos, ReadAll(out).find("\nGET /qzat/ios/v106/connection.txt 200\n"));
     EXPECT_EQ(0700, Mode(home + "/local_world"));
+    EXPECT_NE(std::string::npos, ReadAll(out).find("\nlocal_world configuration service on https://127.0.0.1:"));
+    EXPECT_NE(std::string::npos,
+              ReadAll(out).find("\nlocal_world certificate " + home + "/local_world/tls/certificate.pem\n"));
 }
 
 } // namespace

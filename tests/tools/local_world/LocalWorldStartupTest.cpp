@@ -28,6 +28,7 @@ class LocalWorldStartup : public ::testing::Test {
     {
         localworld::LocalWorldDef def;
         def.port = 0;
+        def.tlsPort = 0;
         def.dataFolder = driver.Roots().Base() + "/world";
         def.log = [this](const std::string& line) {
             std::lock_guard<std::mutex> lock(m_logMutex);
