@@ -33,7 +33,6 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/account/PopupSignup.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
-#include "game/popups/social/PopupStageTopRank.h"
 #include "game/popups/account/PopupTextField.h"
 #include "game/popups/events/PopupPaymentMethodSelect.h"
 #include "game/popups/events/PopupRecommendGoods.h"
@@ -51,6 +50,8 @@
 #include "game/social/popups/PopupPresentToUser.h"
 #include "game/social/popups/PopupRankUserDetail.h"
 #include "game/social/popups/PopupSocialLastWeekRank.h"
+#include "game/social/popups/PopupSocialPointInfo.h"
+#include "game/social/popups/PopupStageTopRank.h"
 
 #include <cstdint>
 #include <cstring>
@@ -190,8 +191,9 @@ PopupBase* PopupManager::Construct(int type)
     case 33:
         return new PopupRankUserDetail();
     case 35: // PopupStageRanking
-    case 38: // PopupSocialPointInfo
         return new PopupWindow();
+    case 38:
+        return new PopupSocialPointInfo();
     case 0:
         return new PopupIndicator();
     case 18:
