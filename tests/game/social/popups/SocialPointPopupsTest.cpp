@@ -10,11 +10,11 @@
 #include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/render/ColourArea.h"
+#include "tests/support/render/NumberGlyphs.h"
 #include "tests/support/sounds/ItemSoundList.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
-#include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 #include "tests/support/text/TextTableWriter.h"
 
@@ -31,7 +31,6 @@ using testsupport::ItemSoundList;
 using testsupport::LobbyTestEnvironment;
 using testsupport::PopupSheet;
 using testsupport::PopupSpriteFixtures;
-using testsupport::UiSpriteFixtures;
 
 // The screen centre of the 800 x 480 logical screen.
 constexpr double kCx = 400, kCy = 240;
@@ -88,15 +87,10 @@ class SocialPointPopups : public ::testing::Test {
         return testsupport::FindColour(env.Gl(), static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
                                        static_cast<int>(height), colour, tolerance);
     }
-    // The glyphs of a number font drawn inside the rectangle, in glyph order.
     std::vector<int> GlyphsIn(int font, double x, double y, double width, double height)
     {
-        std::vector<int> glyphs;
-        for (int glyph = 0; glyph < UiSpriteFixtures::kGlyphsPerFont; ++glyph) {
-            if (Find(x, y, width, height, UiSpriteFixtures::GlyphColor(font, glyph)).count > 0)
-                glyphs.push_back(glyph);
-        }
-        return glyphs;
+        return testsupport::FindNumberGlyphs(env.Gl(), font, static_cast<int>(x), static_cast<int>(y),
+                                             static_cast<int>(width), static_cast<int>(height));
     }
     // Glyphs of a number centred on (x, y).
     std::vector<int> CentredGlyphs(int font, double x, double y) { return GlyphsIn(font, x - 30, y - 15, 60, 30); }
