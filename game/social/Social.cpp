@@ -5,15 +5,31 @@
 #include "engine/graphics/VtGraphicResourceManager2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/text/TextScript.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 constexpr int kPlaceholderCount = 2;
+constexpr const char* kGuestNickname = "GUEST";
+
+// Year, month, day, hour and minute, then the seconds times 100000 as a whole number.
+std::string LocalDateGuestId()
+{
+    VtLocalDate date;
+    VtTimer::GetLocalDate(&date);
+    char text[1024];
+    std::snprintf(text, sizeof text, "%d%02d%02d%02d%02d%.0f", date.year, date.month, date.day, date.hour,
+                  date.minute, date.second * 100000.0);
+    return text;
+}
 
 SocialUser* FirstWithId(const std::vector<SocialUser*>& users, int64_t id)
 {
@@ -108,6 +124,26 @@ void Social::AddPlaceholderFriends()
         user->SetNickname(TextScript::GetInstance()->GetText(key));
         AddUser(std::move(user));
     }
+}
+
+void Social::LogInAsDeviceGuest(const char* logName)
+{
+    const UserDataManager* data = UserDataManager::GetInstance();
+    const bool savedGuest = data->GetEmail()[0] != '\0' && data->IsGuest();
+    const std::string idText = savedGuest ? std::string(data->GetEmail()) : LocalDateGuestId();
+    auto user = std::make_unique<SocialUser>();
+    user->m_bGuest = 1;
+    user->m_nKind = SocialUser::kOwnUser;
+    user->m_bUnmatched = 1;
+    user->m_byLevel = 1;
+    user->m_llId = std::strtoll(idText.c_str(), nullptr, 10);
+    user->SetId(idText.c_str());
+    user->SetNickname(kGuestNickname);
+    AddUser(std::move(user));
+    AddPlaceholderFriends();
+    SetLoggedIn(true);
+    // The id is a login identifier: it stays out of the log.
+    VtDebug_Log("%s : signed in as a guest (%s id)", logName, savedGuest ? "saved" : "new");
 }
 
 void Social::SetUserProfileImage(SocialUser* user, const char* folder)

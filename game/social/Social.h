@@ -101,6 +101,11 @@ class Social {
     void SetLoggedIn(bool loggedIn) { m_loggedIn.store(loggedIn); }
 
   protected:
+    // The own record as a guest of this device, nickname "GUEST": its id is the e-mail
+    // text of a guest account (which keeps its guest id there), else one made of the local
+    // date and time. The placeholder friends follow and the network counts as signed in.
+    // `logName` names the network in the log line, which leaves the id out.
+    void LogInAsDeviceGuest(const char* logName);
     void SetResultCode(int code) { m_resultCode.store(code); }
     void SetResultMessage(const std::string& message) { m_resultMessage = message; }
 

@@ -13,6 +13,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/social/SocialFacebook.h"
 #include "game/social/SocialManager.h"
 #include "game/social/SocialMessageHistory.h"
 #include "game/social/VtCorvaneSUser.h"
@@ -22,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 
 std::atomic<bool> g_bPlatformReady{false};
@@ -58,9 +58,6 @@ template <size_t N> const Translation* FindTranslation(const Translation (&table
     return nullptr;
 }
 
-// Seconds between two messages of kinds 0 to 9 to one receiver.
-constexpr double kMessageIntervals[] = {86400, 86400, 60, 5, 5, 86400, 3600, 60, 86400, 5};
-
 // Kinds recorded in the history as soon as they are sent.
 bool RecordedAtOnce(int kind) { return kind == 0 || kind == 1 || kind == 6; }
 
@@ -93,8 +90,7 @@ void SocialCorvaneS::Initialize()
     bridge->Listener_Set(this);
     bridge->Initialize();
     m_history = std::make_unique<SocialMessageHistory>();
-    for (int kind = 0; kind < static_cast<int>(std::size(kMessageIntervals)); ++kind)
-        m_history->SetInterval(kind, kMessageIntervals[kind]);
+    m_history->SetStandardIntervals();
 }
 
 void SocialCorvaneS::LoadMessageHistory()
@@ -104,8 +100,7 @@ void SocialCorvaneS::LoadMessageHistory()
         return;
     m_history->Clear();
     m_history->Load(uid);
-    for (int kind = 0; kind < static_cast<int>(std::size(kMessageIntervals)); ++kind)
-        m_history->SetInterval(kind, kMessageIntervals[kind]);
+    m_history->SetStandardIntervals();
 }
 
 bool SocialCorvaneS::CanSendMessage(const SocialUser& user, int kind)
@@ -200,16 +195,7 @@ void SocialCorvaneS::AddFacebookUser(const VtFacebookFriend& facebookUser, int k
 
 std::unique_ptr<SocialUser> SocialCorvaneS::MakeFacebookUser(const VtFacebookFriend& facebookUser, int kind)
 {
-    auto user = std::make_unique<SocialUser>();
-    user->m_pNetworkUser = const_cast<VtFacebookFriend*>(&facebookUser);
-    user->m_bUnmatched = 1;
-    user->m_byLevel = 1;
-    user->m_nKind = kind;
-    user->m_llId = std::strtoll(facebookUser.GetUid(), nullptr, 10);
-    user->SetId(facebookUser.GetUid());
-    const char* name = facebookUser.GetName();
-    user->SetNickname(name[0] ? name : Text("nicknameisnull"));
-    user->SetPicture(facebookUser.GetPictureUrl());
+    std::unique_ptr<SocialUser> user = SocialFacebook::MakeFacebookUser(facebookUser, kind);
     if (kind == SocialUser::kOwnUser) {
         VtCorvaneS* bridge = VtCorvaneS::GetInstance();
         const VtCorvaneSUser* account = bridge->UserInfo_Get();

@@ -12,6 +12,8 @@
 #include "game/social/ProfileImageJob.h"
 #include "game/social/SocialCorvaneS.h"
 #include "game/social/SocialKakao.h"
+#include "game/social/SocialFacebook.h"
+#include "game/social/SocialGree.h"
 #include "game/social/SocialRow.h"
 
 namespace {
@@ -40,13 +42,27 @@ SocialManager::SocialManager() = default;
 
 SocialManager::~SocialManager() = default;
 
+std::unique_ptr<Social> SocialManager::CreateNetwork(int type)
+{
+    switch (type) {
+    case kFacebook:
+        return std::make_unique<SocialFacebook>();
+    case kKakao:
+        return std::make_unique<SocialKakao>();
+    case kGree:
+        return std::make_unique<SocialGree>();
+    case kPublisherPlatform:
+        return std::make_unique<SocialCorvaneS>();
+    default:
+        return nullptr;
+    }
+}
+
 bool SocialManager::SetSocialType(int type)
 {
     m_socialType = type;
-    if (!m_network && type == kPublisherPlatform)
-        m_network = std::make_unique<SocialCorvaneS>();
-    if (!m_network && type == kKakao)
-        m_network = std::make_unique<SocialKakao>();
+    if (!m_network)
+        m_network = CreateNetwork(type);
     if (!m_network)
         return false;
     m_network->Initialize();

@@ -28,6 +28,7 @@ struct SocialUser;
 class SocialManager {
   public:
     static constexpr int kKakao = 1;
+    static constexpr int kFacebook = 2;
     static constexpr int kGree = 4;
     static constexpr int kPublisherPlatform = 5;
     static constexpr int kStepBuyEntries = 10;
@@ -37,8 +38,8 @@ class SocialManager {
 
     // 1 Kakao, 2 Facebook, 3 none, 4 Gree, 5 the publisher platform.
     int GetSocialType() const { return m_socialType; }
-    // Stores the type; the first call that names a network here creates it (only the
-    // publisher platform's exists). Initialises the network, new or earlier, and answers
+    // Stores the type; the first call that names a network creates it (GetInstance always
+    // names the publisher platform's). Initialises the network, new or earlier, and answers
     // whether there is one. A later call never replaces the network.
     bool SetSocialType(int type);
     // The next GetInstance initialises the network again (after a platform failure).
@@ -153,6 +154,9 @@ class SocialManager {
   private:
     SocialManager();
     ~SocialManager();
+
+    // Null for type 3 (none) and unknown types.
+    static std::unique_ptr<Social> CreateNetwork(int type);
 
     // Stops the sounds and frees the cached sprite pack before a restart.
     static void StopForRestart();

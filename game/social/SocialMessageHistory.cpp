@@ -15,6 +15,9 @@ namespace {
 
 constexpr unsigned kDocumentsFolder = 2;
 
+// Seconds between two messages of kinds 0 to 9 to one receiver.
+constexpr double kStandardIntervals[] = {86400, 86400, 60, 5, 5, 86400, 3600, 60, 86400, 5};
+
 template <typename T> void Put(std::string& bytes, T value)
 {
     char raw[sizeof(T)];
@@ -52,6 +55,12 @@ class Reader {
 } // namespace
 
 void SocialMessageHistory::SetInterval(int kind, double seconds) { m_intervals[kind] = seconds; }
+
+void SocialMessageHistory::SetStandardIntervals()
+{
+    for (int kind = 0; kind < static_cast<int>(std::size(kStandardIntervals)); ++kind)
+        SetInterval(kind, kStandardIntervals[kind]);
+}
 
 void SocialMessageHistory::Record(const std::string& receiverId, int kind)
 {

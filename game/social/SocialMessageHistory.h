@@ -15,6 +15,8 @@ class SocialMessageHistory {
 
     // Sets or replaces the kind's minimum time between two messages to one receiver.
     void SetInterval(int kind, double seconds);
+    // Sets the game's resend intervals of message kinds 0 to 9, the same in every network.
+    void SetStandardIntervals();
     // The receiver's send time for the kind becomes now.
     void Record(const std::string& receiverId, int kind);
     // True when the kind has no send times, the receiver was never sent one, or the kind's

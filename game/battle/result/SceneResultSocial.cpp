@@ -16,7 +16,7 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/social/PopupStageTopRank.h"
+#include "game/social/popups/PopupStageTopRank.h"
 #include "game/social/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
 

@@ -187,6 +187,8 @@ class UserDataManager {
     void SetSocialPoints(int32_t mine, int32_t maximum, int32_t today, int32_t maximumPerDay);
     void SetMyPoints(int32_t points) { m_values.socialPoints = points; }
     void SetSocialPointTable(const int32_t* points, int count);
+    // The points each way of earning them gives; empty when none was received.
+    const std::vector<int32_t>& GetSocialPointTable() const { return m_socialPointTable; }
 
     // Slots and stage masks.
     // Null unless 0 <= index < 12.

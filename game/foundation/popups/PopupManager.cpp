@@ -43,7 +43,6 @@
 #include "game/popups/rewards/PopupOpenHardMode.h"
 #include "game/popups/rewards/PopupPresent.h"
 #include "game/popups/rewards/PopupSceneResultReward.h"
-#include "game/popups/social/PopupStageTopRank.h"
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/versus/PopupBattleReward.h"
 #include "game/popups/web/PopupWebView.h"
@@ -51,7 +50,9 @@
 #include "game/social/popups/PopupPresentToUser.h"
 #include "game/social/popups/PopupRankUserDetail.h"
 #include "game/social/popups/PopupSocialLastWeekRank.h"
+#include "game/social/popups/PopupSocialPointInfo.h"
 #include "game/social/popups/PopupStageRanking.h"
+#include "game/social/popups/PopupStageTopRank.h"
 
 #include <cstdint>
 #include <cstring>
@@ -192,8 +193,8 @@ PopupBase* PopupManager::Construct(int type)
         return new PopupRankUserDetail();
     case 35:
         return new PopupStageRanking();
-    case 38: // PopupSocialPointInfo
-        return new PopupWindow();
+    case 38:
+        return new PopupSocialPointInfo();
     case 0:
         return new PopupIndicator();
     case 18:

@@ -12,6 +12,7 @@
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/render/ColourArea.h"
+#include "tests/support/render/NumberGlyphs.h"
 #include "tests/support/render/TextInk.h"
 #include "tests/support/sounds/ItemSoundList.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
@@ -117,12 +118,8 @@ class ItemPopupBase : public ::testing::Test {
     // 11 the percent mark, 13 the plus).
     std::vector<int> GlyphsIn(int font, double x, double y, double width, double height)
     {
-        std::vector<int> glyphs;
-        for (int glyph = 0; glyph < UiSpriteFixtures::kGlyphsPerFont; ++glyph) {
-            if (Find(x, y, width, height, UiSpriteFixtures::GlyphColor(font, glyph)).count > 0)
-                glyphs.push_back(glyph);
-        }
-        return glyphs;
+        return testsupport::FindNumberGlyphs(env.Gl(), font, static_cast<int>(x), static_cast<int>(y),
+                                             static_cast<int>(width), static_cast<int>(height));
     }
 
     static std::vector<int> Heard()

@@ -90,6 +90,8 @@ const std::vector<Piece>& Pieces()
         {40, 1850, S::kStarSize, S::kStarSize, S::kBonusLeafColour, true, {}, {}, 92},
         {80, 1850, S::kStarSize, S::kStarSize, S::kLargeStarColour, true, {}, {}, 94},
         {120, 1850, S::kStarSize, S::kStarSize, S::kClearMarkColour, true, {}, {}, 95},
+        // The stage top-rank card's panel.
+        {200, 1850, S::kTopRankPanelWidth, S::kTopRankPanelHeight, S::kTopRankPanelColour, true, {112}, {}},
     };
     return pieces;
 }

@@ -67,6 +67,10 @@ public:
     static constexpr int kFormButtonWidth = 260;
     static constexpr int kFormButtonHeight = 40;
 
+    // Animation 112, the stage top-rank card's panel, centred.
+    static constexpr int kTopRankPanelWidth = 320;
+    static constexpr int kTopRankPanelHeight = 180;
+
     struct Colour {
         uint8_t r, g, b;
     };
@@ -92,6 +96,7 @@ public:
     static constexpr Colour kBonusLeafColour{90, 250, 250};
     static constexpr Colour kLargeStarColour{250, 90, 20};
     static constexpr Colour kClearMarkColour{120, 20, 250};
+    static constexpr Colour kTopRankPanelColour{250, 235, 180};
     // Dark, so that the banner's white text stands out.
     static constexpr Colour kBannerColour{20, 20, 20};
 

@@ -6,7 +6,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/popups/social/PopupStageTopRank.h"
+#include "game/social/popups/PopupStageTopRank.h"
 #include "game/social/Social.h"
 #include "game/social/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
