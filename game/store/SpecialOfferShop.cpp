@@ -28,10 +28,7 @@ constexpr int kLevelMarkSheet = 155;
 constexpr int kPetIconSheet = 207;
 constexpr int kFirstPetSet = 70;
 constexpr uint32_t kShownFlag = 8;
-constexpr int kLastTutorialStep = 6;
-constexpr int kPanelFrame = 0;
 constexpr int kTopBarFrame = 31;
-constexpr int kRowFrame = 32;
 constexpr float kFadeSeconds = 0.3f;
 constexpr int kEaseInOut = 1;
 constexpr double kListInset = 20.0;
@@ -127,7 +124,7 @@ void SpecialOfferShop::Close()
 {
     m_fade.Start(1.0f, 1.0f, 0.0f, 0.0f, kFadeSeconds, kEaseInOut);
     m_closing = true;
-    if (m_tutorialStep == kLastTutorialStep)
+    if (m_tutorialStep == kLastStep)
         TutorialManager::GetInstance()->CompleteStep();
 }
 
@@ -196,7 +193,7 @@ int SpecialOfferShop::CurrentTutorialStep() const
     const TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetCategory() != kTutorialCategory)
         return -1;
-    for (int step = 0; step <= kLastTutorialStep; ++step) {
+    for (int step = 0; step <= kLastStep; ++step) {
         if (tutorial->IsStepActive(step))
             return step;
     }

@@ -61,6 +61,15 @@ class SpecialOfferShop {
     PopupHandle GetMessagePopup() const { return m_messagePopup; }
 
   private:
+    // The guide's steps that the shop completes, and the pet they are about.
+    static constexpr int kPickStep = 3;
+    static constexpr int kPurchaseStep = 4;
+    static constexpr int kLastStep = 6;
+    static constexpr int kTutorialPetType = 3;
+    // The shop sheet's panel and row frames.
+    static constexpr int kPanelFrame = 0;
+    static constexpr int kRowFrame = 32;
+
     // SpecialOfferShop.cpp: the frame, the offers and the layout.
     void StartTutorialOnce();
     void LoadOffers();
@@ -81,6 +90,7 @@ class SpecialOfferShop {
     // Stores and equips the bought pet: the popup closes, achievements and the tutorial follow.
     void TakeBoughtPet(int characterIndex, int petType, int petLevel);
     // SpecialOfferShopTouch.cpp: touches and picking.
+    // Steps 0, 1, 2 and 5 hold touches back until a lift and draw their guide over the screen.
     bool IsTutorialGated() const;
     void TouchBegan(VtPoint at);
     void TouchMoved(VtPoint at);

@@ -22,9 +22,7 @@ namespace {
 
 constexpr int kNoFlip = SpriteDataManager::kFlipNone;
 constexpr int kMirrored = SpriteDataManager::kFlipLeftRight;
-constexpr int kPanelFrame = 0;
 constexpr int kTitleFrame = 98;
-constexpr int kRowFrame = 32;
 constexpr int kEmptySlotFrame = 73;
 constexpr int kOwnedPriceFrame = 72;
 constexpr int kBlueFrame = 4;
@@ -58,11 +56,6 @@ double Time()
     return TimeManager::GetInstance()->GetTotalTime();
 }
 
-bool IsGuideStep(int step)
-{
-    return step == 0 || step == 1 || step == 2 || step == 5;
-}
-
 } // namespace
 
 void SpecialOfferShop::Draw()
@@ -80,7 +73,7 @@ void SpecialOfferShop::Draw()
     if (m_background)
         m_background->DrawAnimation(kBackgroundAnimation, Time(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kNoFlip);
     Vtgraphic_State_Pop();
-    if (IsGuideStep(m_tutorialStep))
+    if (IsTutorialGated())
         TutorialManager::GetInstance()->DrawStepIndex(m_tutorialStep);
 }
 
@@ -95,7 +88,7 @@ void SpecialOfferShop::DrawOffers()
         DrawOffer(m_offers[i], x, m_panelCentre.y + kRowDrop);
     }
     Vtgraphic_ClipRect_Set(oldClip.x, oldClip.y, oldClip.width, oldClip.height);
-    if (m_tutorialStep != 3)
+    if (m_tutorialStep != kPickStep)
         return;
     Vtgraphic_State_Push();
     Vtgraphic_Translate_Set(m_panelCentre.x + m_listOffset, m_panelCentre.y);

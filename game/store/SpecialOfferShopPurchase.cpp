@@ -25,8 +25,6 @@
 namespace {
 
 constexpr int kBoughtSound = 63;
-constexpr int kTutorialPetType = 3;
-constexpr int kPurchaseStep = 4;
 constexpr int kPetAchievementKinds[] = {3, 4, 5};
 constexpr const char* kNoPopupMessage = "serv_msg_000";
 

@@ -2,6 +2,7 @@
 // scroll the row (a drag picks nothing), and the tutorial steps that hold touches back.
 
 #include "engine/platform/input/VtTouch.h"
+#include "engine/platform/input/VtTouchInfo.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -20,8 +21,6 @@ constexpr double kDragDistance = 10.0;
 constexpr int kCloseSound = 87;
 constexpr int kPickSound = 127;
 constexpr int kPopupParam = 24;
-constexpr int kPickStep = 3;
-constexpr int kTutorialPetType = 3;
 
 bool StrictlyInside(const VtRect& rect, VtPoint at)
 {
@@ -35,6 +34,7 @@ bool SpecialOfferShop::IsTutorialGated() const
     return m_tutorialStep == 0 || m_tutorialStep == 1 || m_tutorialStep == 2 || m_tutorialStep == 5;
 }
 
+// Only the finger in slot 0 counts, in the phase the latest touch event had.
 void SpecialOfferShop::Touch()
 {
     if (!m_open || m_closing || m_fade.current.x < 1.0)
@@ -42,18 +42,15 @@ void SpecialOfferShop::Touch()
     if (m_scroll)
         m_scroll->Touch();
     const int phase = VtTouch_GetLastState();
-    for (int slot = VtTouch_FindFirst(phase); !VtTouch_IsEnd(); slot = VtTouch_FindNext()) {
-        if (VtTouch_GetIndex() != 0)
-            continue;
-        const VtPoint at = VtTouch_GetPosition(slot);
-        if (phase == VtTouchState_Began)
-            TouchBegan(at);
-        else if (phase == VtTouchState_Moved)
-            TouchMoved(at);
-        else if (phase == VtTouchState_Ended || phase == VtTouchState_Cancelled)
-            TouchEnded(at);
+    const VtTouchInfo* first = VtTouch_GetInfo(0);
+    if (!first || first->state != phase)
         return;
-    }
+    if (phase == VtTouchState_Began)
+        TouchBegan(first->current);
+    else if (phase == VtTouchState_Moved)
+        TouchMoved(first->current);
+    else if (phase == VtTouchState_Ended || phase == VtTouchState_Cancelled)
+        TouchEnded(first->current);
 }
 
 void SpecialOfferShop::TouchBegan(VtPoint at)

@@ -88,16 +88,6 @@ VtPoint RowCentre(int i)
     return VtPoint::Make(kListX + PetShopSpriteFixtures::kRowWidth / 2.0 + i * PetShopSpriteFixtures::kRowWidth, kRowY);
 }
 
-std::vector<PopupListing> PopupsOfType(int type)
-{
-    std::vector<PopupListing> found;
-    for (const PopupListing& popup : PopupInspector::List()) {
-        if (popup.type == type)
-            found.push_back(popup);
-    }
-    return found;
-}
-
 XmlReply Bought(int petType, int blue, int leaf)
 {
     return XmlReply()
@@ -312,7 +302,7 @@ TEST_F(SpecialOfferShop, AnEmptyListHasNothingToPick)
         Tap(RowCentre(1));
         EXPECT_EQ(-1, shop->GetPurchasePopup());
         EXPECT_EQ(nullptr, shop->GetPickedOffer());
-        EXPECT_TRUE(PopupsOfType(PetShopPopupBuy::kPopupType).empty());
+        EXPECT_TRUE(PopupInspector::OfType(PetShopPopupBuy::kPopupType).empty());
         // The panel still shows.
         EXPECT_TRUE(Shows(PetShopSpriteFixtures::kShopSet, 0, VtPoint::Make(kCentreX, kCentreY - 170)));
         shop.reset();
@@ -518,7 +508,7 @@ TEST_F(SpecialOfferShop, ASuccessfulPurchaseStoresEquipsSetsTheAmountsAndLogs)
     EXPECT_EQ("4", server.Requests().back().params.at("nContentsIDX"));
     ASSERT_TRUE(AwaitReply());
     EXPECT_EQ(-1, shop->GetPurchasePopup());
-    EXPECT_TRUE(PopupsOfType(PetShopPopupBuy::kPopupType).empty());
+    EXPECT_TRUE(PopupInspector::OfType(PetShopPopupBuy::kPopupType).empty());
     const PetRecord* pet = Player()->FindPet(4);
     ASSERT_NE(nullptr, pet);
     EXPECT_EQ(LevelRecord(4, 1), pet->dataTableId);
@@ -550,7 +540,7 @@ TEST_F(SpecialOfferShop, ARefusalShowsTheServersTextAndChangesNothing)
                       XmlReply().Int("bySuccess", 3).Text("szMessage", "petshop_sold_out").Int("nMyBlue", 1));
     ASSERT_TRUE(Buy(0));
     ASSERT_TRUE(AwaitReply());
-    const std::vector<PopupListing> boxes = PopupsOfType(kMessageBox);
+    const std::vector<PopupListing> boxes = PopupInspector::OfType(kMessageBox);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(Text("petshop_sold_out"), boxes[0].text);
     EXPECT_EQ(std::vector<int>{11}, boxes[0].ButtonIds());
@@ -561,7 +551,7 @@ TEST_F(SpecialOfferShop, ARefusalShowsTheServersTextAndChangesNothing)
     ASSERT_TRUE(PopupInspector::ClickButton(shop->GetMessagePopup(), 11));
     Frames(2);
     EXPECT_EQ(-1, shop->GetMessagePopup());
-    EXPECT_TRUE(PopupsOfType(kMessageBox).empty());
+    EXPECT_TRUE(PopupInspector::OfType(kMessageBox).empty());
 }
 
 TEST_F(SpecialOfferShop, AShortageTakesThePlayerToTheCurrencyShopAndTheShopClosesThePopup)
@@ -574,13 +564,13 @@ TEST_F(SpecialOfferShop, AShortageTakesThePlayerToTheCurrencyShopAndTheShopClose
     Frames(20);
     ASSERT_TRUE(PopupInspector::ClickButton(shop->GetPurchasePopup(), PetShopPopupBuy::kBuyButton));
     Frames(20);
-    const std::vector<PopupListing> boxes = PopupsOfType(kMessageBox);
+    const std::vector<PopupListing> boxes = PopupInspector::OfType(kMessageBox);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(Text("petshop_not_enough_blue"), boxes[0].text);
     ASSERT_TRUE(PopupInspector::ClickButton(boxes[0].handle, 11));
     Frames(3);
     EXPECT_EQ(-1, shop->GetPurchasePopup());
-    EXPECT_TRUE(PopupsOfType(PetShopPopupBuy::kPopupType).empty());
+    EXPECT_TRUE(PopupInspector::OfType(PetShopPopupBuy::kPopupType).empty());
     EXPECT_EQ(2, CurrencyShop::GetTab());
     EXPECT_EQ(22, MoneyManager::GetInstance()->GetLobbyStartLayer());
     EXPECT_TRUE(server.Requests().empty()) << "nothing was bought";
