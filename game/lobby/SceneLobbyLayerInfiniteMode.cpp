@@ -269,7 +269,7 @@ bool SceneLobbyLayerInfiniteMode::Init()
     static bool noticeViewRequested = false;
     if (!noticeViewRequested) {
         noticeViewRequested = true;
-        VtCorvaPop::GetInstance()->PopupView_Create(1, UserDataManager::GetInstance()->GetEmail(), true, 0);
+        VtCorvaPop::GetInstance()->PopupView_Create(1, UserDataManager::GetInstance()->GetEmail(), true, nullptr);
     }
     if (tutorial->GetCategory() != -1)
         tutorial->SetCategory(-1);

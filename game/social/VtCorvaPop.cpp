@@ -1,12 +1,20 @@
 #include "game/social/VtCorvaPop.h"
 
-#include "port/app/MainThreadQueue.h"
+#include "engine/ios/VtCorvaPopiOS.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
-constexpr int kViewClosed = 1;
+VtCorvaPopiOS::Text TextOf(const char* text)
+{
+    return text ? VtCorvaPopiOS::Text(text) : std::nullopt;
+}
 
 } // namespace
+
+VtCorvaPop::VtCorvaPop() : m_platform(std::make_unique<VtCorvaPopiOS>()) {}
 
 VtCorvaPop* VtCorvaPop::GetInstance()
 {
@@ -22,7 +30,8 @@ void VtCorvaPop::SystemCallback(int code, int a, int b)
         m_callback(code, a, b);
 }
 
-void VtCorvaPop::PopupView_Create(int /*location*/, const char* /*userKey*/, bool /*willPopup*/, int /*clientId*/)
+void VtCorvaPop::PopupView_Create(int locationType, const char* userKey, bool willPopup, const char* clientId)
 {
-    port::MainThreadQueue::Post([] { GetInstance()->SystemCallback(kViewClosed, 0, 0); });
+    m_platform->createPopupViewWithPLIST_userKey_WillPopup_ClientID(locationType, TextOf(userKey), willPopup,
+                                                                    TextOf(clientId));
 }

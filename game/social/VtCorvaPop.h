@@ -1,15 +1,21 @@
 #pragma once
-// The bridge for the publisher SDK's notice and popup views. Their events (codes 0-5)
-// reach the registered listener, or, without one, the registered plain function.
-// Main thread only.
+// The bridge for the publisher SDK's notice and popup views. The game asks for the popup
+// view through it; the view's events (codes 0-5, as the root view controller translates
+// them) reach the registered listener, or, without one, the registered plain function.
+// Events arrive on the main thread; PopupView_Create may be called from the frame thread.
 
 #include "engine/platform/system/VtClassCallback.h"
+
+#include <memory>
+
+class VtCorvaPopiOS;
 
 class VtCorvaPop {
   public:
     using Callback = void (*)(int code, int a, int b);
     using Listener = VtClassCallback<int, void>;
 
+    // Created on first use with its platform object, never freed.
     static VtCorvaPop* GetInstance();
 
     void Callback_Set(Callback callback) { m_callback = callback; }
@@ -17,13 +23,13 @@ class VtCorvaPop {
     void Listener_Set(Listener* listener) { m_listener = listener; }
     // A listener receives the code and `a`.
     void SystemCallback(int code, int a, int b);
-    // Asks the publisher platform for its notice view at a location. There is no notice
-    // service here: the view reports code 1 (closed) on a later main-loop turn.
-    void PopupView_Create(int location, const char* userKey, bool willPopup, int clientId);
+    // Asks the SDK for its popup view at a location type; a null text is none.
+    void PopupView_Create(int locationType, const char* userKey, bool willPopup, const char* clientId);
 
   private:
-    VtCorvaPop() = default;
+    VtCorvaPop();
 
     Callback m_callback = nullptr;
     Listener* m_listener = nullptr;
+    std::unique_ptr<VtCorvaPopiOS> m_platform;
 };

@@ -1,14 +1,14 @@
 #pragma once
-// The bridge from the game's event log to the publisher SDK's game-log service. It
-// turns one JSON event record into the SDK's log record and hands it over on the main
-// thread. Stateless; may be called from the frame thread.
+// The bridge from the game's event log to the publisher SDK's game-log service: one JSON
+// event record a call, handed to the platform half. Stateless; may be called from the
+// frame thread.
 
 class VtCorvaneSLog {
   public:
     static VtCorvaneSLog* GetInstance();
 
-    // `description` must be a JSON object; otherwise the parser's error is logged (never
-    // the text) and nothing is sent. The caller keeps the text.
+    // `description` must be a JSON object; otherwise the parser's error is logged (never the
+    // text) and nothing is sent. The caller keeps the text.
     void SendLog(int logId, int logDetailId, int accountSeq, const char* description);
 
   private:

@@ -272,11 +272,13 @@ void StageInformation::UpdateShop()
     if (!m_specialOfferShop)
         return;
     m_specialOfferShop->Update();
-    if (!m_specialOfferShop->IsOpen() && !m_shopClosing) {
-        m_specialOfferShop->StartCloseAnimation();
+    if (m_specialOfferShop->IsOpen())
+        return;
+    if (!m_shopClosing) {
+        m_specialOfferShop->Close();
         m_shopClosing = true;
     }
-    if (m_shopClosing && m_specialOfferShop->IsCloseAnimationFinished()) {
+    if (m_specialOfferShop->IsSettled()) {
         m_specialOfferShop.reset();
         m_shopClosing = false;
     }
@@ -289,8 +291,10 @@ void StageInformation::UpdateAccountPopup()
 
 bool StageInformation::Touch()
 {
-    if (m_specialOfferShop)
-        return m_specialOfferShop->Touch();
+    if (m_specialOfferShop) {
+        m_specialOfferShop->Touch();
+        return true;
+    }
     if (m_menuBar && m_menuBar->Touch())
         return true;
     for (ButtonObject* button : {m_backButton.get(), m_petOfferButton.get(), m_rankingButton.get()}) {

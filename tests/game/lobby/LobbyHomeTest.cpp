@@ -16,6 +16,7 @@
 #include "game/social/GameCenterBridge.h"
 #include "game/social/PopupSocial.h"
 #include "game/social/SocialManager.h"
+#include "game/social/VtCorvaPop.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"
 #include "port/core/Settings.h"
@@ -489,6 +490,9 @@ void LobbyHome::ExpectEventPage(const EventPageCase& c)
     Enter();
     EXPECT_EQ(nullptr, Popup(50)) << "the notice view still shows";
     env.RunMainTasks();
+    // The SDK's popup view reports its close through the root view controller, which hands
+    // the bridge code 1.
+    VtCorvaPop::GetInstance()->SystemCallback(1, 0, 0);
     env.Frames(*lobby, 2);
     EXPECT_EQ(c.opens, Popup(50) != nullptr);
     EXPECT_EQ(c.opens || c.onceFlag, Player()->GetOnceFlag(6));

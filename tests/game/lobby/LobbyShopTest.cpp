@@ -49,6 +49,8 @@ constexpr int kLobbyScene = 4;
 constexpr int kIntroFrames = 53;
 // The flip's 0.15 s, the update that ends it and the one that opens the category.
 constexpr int kFlipFrames = 12;
+// The special offers' closing fade of 0.3 s and the update that ends it.
+constexpr int kOfferCloseFrames = 20;
 
 std::vector<int> g_requestedScenes;
 
@@ -137,10 +139,12 @@ TEST_F(LobbyShop, ATouchDownDuringTheIntroChoosesACategoryAndFlipsItWhileTheBack
     EXPECT_EQ(SceneLobbyLayerShop::kIdle, screen->GetState());
     EXPECT_FLOAT_EQ(1.0f, screen->GetGrid().GetX()) << "the special offers open over the grid";
 
-    // Closing the page slides the panel out; the back button answers once the intro has run.
+    // Closing the page fades it out, then slides the panel out; the back button answers once
+    // the intro has run.
     screen->GetSpecialOffers()->Close();
-    Frames(kIntroFrames);
+    Frames(kOfferCloseFrames);
     EXPECT_EQ(nullptr, screen->GetSpecialOffers());
+    Frames(kIntroFrames);
     EXPECT_FLOAT_EQ(0.0f, screen->GetPanel().GetX());
     Tap(BackCentre());
     EXPECT_EQ(19, screen->GetNextLayer());

@@ -286,8 +286,14 @@ TEST_F(StageInformationTest, APetOfferOpensTheShopWhichTakesEveryTouchUntilItClo
     ASSERT_TRUE(panel->IsShopOpen());
     Tap(VtPoint::Make(30, 30));
     EXPECT_FALSE(panel->IsBackClicked()) << "the shop took the touch";
-    Frame();
-    EXPECT_FALSE(panel->IsShopOpen()) << "and closed";
+    EXPECT_TRUE(panel->IsShopOpen()) << "while it opened, and ignored it";
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    Tap(VtPoint::Make(30, 30));
+    EXPECT_FALSE(panel->IsBackClicked());
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_FALSE(panel->IsShopOpen()) << "its close corner closed it";
 }
 
 TEST_F(StageInformationTest, ConfirmingCompletesTheStageChoiceStepOfTheTutorial)

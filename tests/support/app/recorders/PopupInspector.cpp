@@ -80,6 +80,16 @@ std::vector<PopupListing> PopupInspector::List()
     return listings;
 }
 
+std::vector<PopupListing> PopupInspector::OfType(int type)
+{
+    std::vector<PopupListing> listings;
+    for (const PopupListing& listing : List()) {
+        if (listing.type == type)
+            listings.push_back(listing);
+    }
+    return listings;
+}
+
 std::optional<PopupListing> PopupInspector::Find(int handle)
 {
     const PopupBase* popup = PopupManager::GetInstance()->FindPopup(handle);

@@ -38,6 +38,8 @@ class PopupInspector {
 public:
     // Oldest first.
     static std::vector<PopupListing> List();
+    // The open popups of that type, oldest first.
+    static std::vector<PopupListing> OfType(int type);
     static std::optional<PopupListing> Find(int handle);
     // False when the handle is not an open window or item popup or the button is missing.
     static bool ClickButton(int handle, int id);

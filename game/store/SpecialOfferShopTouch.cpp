@@ -1,0 +1,141 @@
+// The special-offer shop's touches: the close corner, taps that pick an offer, drags that
+// scroll the row (a drag picks nothing), and the tutorial steps that hold touches back.
+
+#include "engine/platform/input/VtTouch.h"
+#include "engine/platform/input/VtTouchInfo.h"
+#include "game/foundation/player/PetRecord.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/ui/Scroll.h"
+#include "game/lobby/pets/PetShopPopupBuy.h"
+#include "game/startup/TutorialManager.h"
+#include "game/store/SpecialOfferShop.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kCloseCorner = 60.0;
+constexpr double kDragDistance = 10.0;
+constexpr int kCloseSound = 87;
+constexpr int kPickSound = 127;
+constexpr int kPopupParam = 24;
+
+bool StrictlyInside(const VtRect& rect, VtPoint at)
+{
+    return at.x > rect.x && at.x < rect.x + rect.width && at.y > rect.y && at.y < rect.y + rect.height;
+}
+
+} // namespace
+
+bool SpecialOfferShop::IsTutorialGated() const
+{
+    return m_tutorialStep == 0 || m_tutorialStep == 1 || m_tutorialStep == 2 || m_tutorialStep == 5;
+}
+
+// Only the finger in slot 0 counts, in the phase the latest touch event had.
+void SpecialOfferShop::Touch()
+{
+    if (!m_open || m_closing || m_fade.current.x < 1.0)
+        return;
+    if (m_scroll)
+        m_scroll->Touch();
+    const int phase = VtTouch_GetLastState();
+    const VtTouchInfo* first = VtTouch_GetInfo(0);
+    if (!first || first->state != phase)
+        return;
+    if (phase == VtTouchState_Began)
+        TouchBegan(first->current);
+    else if (phase == VtTouchState_Moved)
+        TouchMoved(first->current);
+    else if (phase == VtTouchState_Ended || phase == VtTouchState_Cancelled)
+        TouchEnded(first->current);
+}
+
+void SpecialOfferShop::TouchBegan(VtPoint at)
+{
+    if (IsTutorialGated())
+        return;
+    if (at.x > 0 && at.x < kCloseCorner && at.y > 0 && at.y < kCloseCorner) {
+        if (!m_closePressed) {
+            m_closePressed = true;
+            SoundManager::GetInstance()->PlaySound(kCloseSound);
+            Close();
+        }
+    } else if (StrictlyInside(m_listRect, at)) {
+        m_touchDown = at;
+        m_dragging = false;
+        m_drag = VtPoint();
+        m_picked = -1;
+    } else {
+        m_touchDown = VtPoint();
+    }
+}
+
+// Each move adds its distance from the touch-down point, so small moves add up to a drag.
+void SpecialOfferShop::TouchMoved(VtPoint at)
+{
+    if (!HasTouchDown())
+        return;
+    m_drag.x += at.x - m_touchDown.x;
+    if (std::fabs(m_drag.x) > kDragDistance) {
+        m_dragging = true;
+        m_touchDown = at;
+    }
+}
+
+void SpecialOfferShop::TouchEnded(VtPoint at)
+{
+    if (IsTutorialGated()) {
+        TutorialManager::GetInstance()->CompleteStep();
+        return;
+    }
+    if (!m_dragging && HasTouchDown())
+        m_picked = PickOffer(at);
+}
+
+// The index of the offer under the touch, after opening its purchase popup; -1 for none.
+int SpecialOfferShop::PickOffer(VtPoint at)
+{
+    const VtRect row = RowSize();
+    for (size_t i = 0; i < m_offers.size(); ++i) {
+        const VtRect cell = VtRect::Make(m_listRect.x + m_listOffset + static_cast<double>(i) * row.width,
+                                         m_panelCentre.y - row.height / 2, row.width, row.height);
+        if (!StrictlyInside(cell, at))
+            continue;
+        const SpecialOffer& offer = m_offers[i];
+        if (offer.contentsId == SpecialOffer::kEmptySlot)
+            return -1;
+        if (m_tutorialStep == kPickStep && offer.petType == kTutorialPetType)
+            TutorialManager::GetInstance()->CompleteStep();
+        OpenPurchasePopup(offer);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// An owned pet is offered for equipping at no price; any other at its discounted prices.
+void SpecialOfferShop::OpenPurchasePopup(const SpecialOffer& offer)
+{
+    PetShopItem item;
+    item.description = offer.description;
+    const PetRecord* owned = UserDataManager::GetInstance()->FindPet(offer.petType);
+    if (owned) {
+        item.characterId = owned->dataTableId;
+        item.petType = owned->petType;
+        item.level = owned->petLevel;
+    } else {
+        item.characterId = offer.characterIndex;
+        item.petType = offer.petType;
+        item.level = offer.petLevel;
+        item.contentsIndex = offer.contentsId;
+        item.bluePrice = offer.ChargedPrice(offer.bluePrice);
+        item.leafPrice = offer.ChargedPrice(offer.leafPrice);
+    }
+    PopupManager* popups = PopupManager::GetInstance();
+    m_purchasePopup = popups->OpenPopup(PetShopPopupBuy::kPopupType, kPopupParam, "");
+    if (auto* popup = popups->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, PetShopPopupBuy::kPopupType))
+        popup->SetupBuy(owned != nullptr, item);
+    SoundManager::GetInstance()->PlaySound(kPickSound);
+}
