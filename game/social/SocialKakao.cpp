@@ -2,6 +2,7 @@
 
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/social/SocialMessageHistory.h"
 #include "game/social/VtKakaoError.h"
 #include "game/social/VtKakaoFriend.h"
 #include "game/social/VtKakaoMessage.h"
@@ -48,9 +49,6 @@ constexpr ResultMessage kResultMessages[] = {
     {VtKakao_Event_FriendInfo_Fail, "카카오 친구 리스트를 얻어오지 못했습니다."},
     {VtKakao_Event_Message_Fail, "카카오 메시지 전송에 실패하였습니다."},
 };
-
-// Seconds between two messages of kinds 0 to 9 to one friend.
-constexpr double kMessageIntervals[] = {86400, 86400, 60, 5, 5, 86400, 3600, 60, 86400, 5};
 
 VtKakao* Bridge()
 {
@@ -140,8 +138,9 @@ void SocialKakao::TranslateEvent(int event)
 void SocialKakao::LoadMessageHistory()
 {
     Bridge()->MessageHistory_Get()->Reload();
-    for (int kind = 0; kind < static_cast<int>(std::size(kMessageIntervals)); ++kind)
-        Bridge()->MessageType_Add(kind, kMessageIntervals[kind]);
+    const auto& intervals = SocialMessageHistory::kStandardIntervals;
+    for (int kind = 0; kind < static_cast<int>(std::size(intervals)); ++kind)
+        Bridge()->MessageType_Add(kind, intervals[kind]);
 }
 
 const VtKakaoUserInfo* SocialKakao::KakaoUserOf(const SocialUser& user)

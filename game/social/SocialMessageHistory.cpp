@@ -15,9 +15,6 @@ namespace {
 
 constexpr unsigned kDocumentsFolder = 2;
 
-// Seconds between two messages of kinds 0 to 9 to one receiver.
-constexpr double kStandardIntervals[] = {86400, 86400, 60, 5, 5, 86400, 3600, 60, 86400, 5};
-
 template <typename T> void Put(std::string& bytes, T value)
 {
     char raw[sizeof(T)];

@@ -15,7 +15,9 @@ class SocialMessageHistory {
 
     // Sets or replaces the kind's minimum time between two messages to one receiver.
     void SetInterval(int kind, double seconds);
-    // Sets the game's resend intervals of message kinds 0 to 9, the same in every network.
+    // The game's resend intervals of message kinds 0 to 9 in seconds, the same in every network.
+    static constexpr double kStandardIntervals[] = {86400, 86400, 60, 5, 5, 86400, 3600, 60, 86400, 5};
+    // Sets the standard intervals.
     void SetStandardIntervals();
     // The receiver's send time for the kind becomes now.
     void Record(const std::string& receiverId, int kind);
