@@ -30,7 +30,8 @@ enum Class { kBase, kWindow, kItem };
 
 // The table of popup types: the class (or the base standing in for it) and which manager
 // queries reach it. Queries: a add button, c clicks, k check box (window types); i button
-// id, s item sequence number (item types). Self: closed once it has finished.
+// id, s item sequence number (item types). Self: closed once it has finished. Type 38 finishes
+// only through its own close button, so the manager keeps it here (its own tests close it).
 struct TypeRow {
     int type;
     Class base;
@@ -39,19 +40,19 @@ struct TypeRow {
 };
 
 const TypeRow kTypes[] = {
-    {0, kBase, "", false},      {1, kWindow, "ack", false}, {2, kWindow, "ack", true},  {3, kBase, "", true},
-    {4, kItem, "is", false},    {5, kItem, "is", false},    {6, kItem, "is", false},    {7, kItem, "is", false},
-    {8, kItem, "s", false},     {9, kItem, "i", false},     {10, kWindow, "ack", false}, {11, kItem, "i", false},
-    {12, kItem, "i", false},    {13, kWindow, "ack", false}, {14, kWindow, "ack", false}, {15, kWindow, "ack", false},
-    {16, kWindow, "ack", false}, {17, kWindow, "ack", false}, {18, kBase, "", false},    {19, kBase, "", true},
-    {20, kWindow, "ack", false}, {21, kWindow, "", false},   {22, kWindow, "ack", false}, {23, kWindow, "ak", false},
-    {24, kWindow, "ak", false}, {25, kWindow, "ak", false},  {26, kWindow, "ak", false}, {27, kWindow, "ak", false},
-    {28, kWindow, "ak", false}, {29, kWindow, "ak", false},  {30, kWindow, "ak", false}, {31, kWindow, "", false},
-    {32, kWindow, "ak", false}, {33, kWindow, "ak", false},  {34, kWindow, "", false},   {35, kWindow, "", false},
-    {36, kWindow, "", false},   {37, kBase, "", true},       {38, kWindow, "", true},    {39, kWindow, "", true},
-    {40, kItem, "i", false},    {41, kBase, "", false},      {42, kWindow, "", false},   {43, kWindow, "a", true},
-    {44, kWindow, "ac", false}, {45, kBase, "", true},       {46, kBase, "", true},      {47, kBase, "", true},
-    {48, kWindow, "ac", true},  {49, kWindow, "c", false},  {50, kBase, "", true},
+    {0, kBase, "", false},       {1, kWindow, "ack", false},  {2, kWindow, "ack", true},   {3, kBase, "", true},
+    {4, kItem, "is", false},     {5, kItem, "is", false},     {6, kItem, "is", false},     {7, kItem, "is", false},
+    {8, kItem, "s", false},      {9, kItem, "i", false},      {10, kWindow, "ack", false}, {11, kItem, "i", false},
+    {12, kItem, "i", false},     {13, kWindow, "ack", false}, {14, kWindow, "ack", false}, {15, kWindow, "ack", false},
+    {16, kWindow, "ack", false}, {17, kWindow, "ack", false}, {18, kBase, "", false},      {19, kBase, "", true},
+    {20, kWindow, "ack", false}, {21, kWindow, "", false},    {22, kWindow, "ack", false}, {23, kWindow, "ak", false},
+    {24, kWindow, "ak", false},  {25, kWindow, "ak", false},  {26, kWindow, "ak", false},  {27, kWindow, "ak", false},
+    {28, kWindow, "ak", false},  {29, kWindow, "ak", false},  {30, kWindow, "ak", false},  {31, kWindow, "", false},
+    {32, kWindow, "ak", false},  {33, kWindow, "ak", false},  {34, kWindow, "", false},    {35, kWindow, "", false},
+    {36, kWindow, "", false},    {37, kBase, "", true},       {38, kWindow, "", false},    {39, kWindow, "", true},
+    {40, kItem, "i", false},     {41, kBase, "", false},      {42, kWindow, "", false},    {43, kWindow, "a", true},
+    {44, kWindow, "ac", false},  {45, kBase, "", true},       {46, kBase, "", true},       {47, kBase, "", true},
+    {48, kWindow, "ac", true},   {49, kWindow, "c", false},   {50, kBase, "", true},
 };
 
 bool Answers(const TypeRow& row, char query) { return std::strchr(row.queries, query) != nullptr; }
