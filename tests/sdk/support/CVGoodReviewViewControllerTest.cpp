@@ -104,6 +104,7 @@ TEST_F(CVGoodReviewViewController, CookiesAreSetInOrderAndThoseOfAMissingPinAreL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         port::CookieStore::DeleteAll();
+        const size_t pagesBefore = m_publisher.Support().ReviewPageRequests().size();
         std::shared_ptr<::CVGoodReviewViewController> page =
             ::CVGoodReviewViewController::initWithDictionary_params_fileName_security_initVector(
                 Urls(), c.params, kConfiguration, std::nullopt, std::nullopt);
@@ -113,6 +114,8 @@ TEST_F(CVGoodReviewViewController, CookiesAreSetInOrderAndThoseOfAMissingPinAreL
         }
         EXPECT_EQ(c.cookies, StoredCookies());
         // The page itself receives them.
+        // This case's own page request, not the one of the case before.
+        ASSERT_TRUE(Pump([&] { return m_publisher.Support().ReviewPageRequests().size() > pagesBefore; }));
         ASSERT_TRUE(PumpUntilLoaded(*page->contentView()));
         const FakeSupportRequest request = m_publisher.Support().ReviewPageRequests().back();
         EXPECT_EQ("/review/reply/GFK01/99", request.path);
