@@ -105,12 +105,24 @@ void BattleSimulator::Play()
             host.Touch(touch.finger, touch.phase, touch.x, touch.y);
         host.Frame();
         ++frame;
+        if (InBattleOrResult())
+            CountRequests();
         if (const SceneGame* battle = testsupport::BattleWorld::Battle())
             Observe(*battle);
         else if (const SceneResult* result = testsupport::BattleWorld::Result())
             settled = ObserveResult(*result, frame);
     }
     m_report.frames = frame;
+}
+
+// Only the battle's and the result's requests are reported: the next scene's (the lobby asks
+// for friends) would reach the server at a time that depends on the machine.
+void BattleSimulator::CountRequests()
+{
+    if (!m_server)
+        return;
+    m_world->Host().AwaitTransfers();
+    m_requestCount = m_server->Server().Requests().size();
 }
 
 // The result scene has changed to another scene (also back into the battle).
@@ -205,8 +217,9 @@ void BattleSimulator::FillResult()
     m_report.player = {values->soul, values->bonusSoul, values->leaf, values->blue, user->GetLevel()};
 
     if (m_server) {
-        for (const testsupport::FakeRequestRecord& request : m_server->Server().Requests())
-            m_report.requests.push_back(request.script);
+        const std::vector<testsupport::FakeRequestRecord> requests = m_server->Server().Requests();
+        for (size_t i = 0; i < m_requestCount && i < requests.size(); ++i)
+            m_report.requests.push_back(requests[i].script);
     }
     m_report.samples = m_trace.Samples();
     m_report.traceHash = m_trace.Hash();

@@ -51,6 +51,7 @@ class BattleSimulator {
     // after the script's last touch.
     bool ObserveResult(const SceneResult& result, long long frame);
     bool LeftResult() const;
+    void CountRequests();
     void FillResult();
     // The last battle frame sampled while fighting (else the last frame drawn), as PNG.
     bool SaveScreenshot() const;
@@ -62,6 +63,8 @@ class BattleSimulator {
     BattleSimReport m_report;
     BattleTrace m_trace;
     long long m_playingFrames = 0;
+    // Requests the server had received when the battle or its result last ran a frame.
+    size_t m_requestCount = 0;
     // The first frame at which the result was interactive and the script done; -1 before.
     long long m_resultReadyFrame = -1;
     std::vector<uint8_t> m_battleFrame;

@@ -23,6 +23,9 @@ public:
     // From now on each frame first waits (at most kTransferWaitSeconds) until every started
     // game-server transfer has delivered its status, so a reply reaches the frame after its send.
     void WaitForTransfers(bool on) { m_waitForTransfers = on; }
+    // Waits (at most kTransferWaitSeconds) until every started game-server transfer has
+    // delivered its status, running main-thread tasks meanwhile.
+    void AwaitTransfers();
     void Frames(int count);
     // The pending main-thread tasks only; returns how many ran.
     int RunMainThreadTasks();
@@ -38,9 +41,7 @@ public:
     // The injected monotonic time.
     double Now() const { return m_now; }
 
-private:
-    void AwaitTransfers();
-
+  private:
     static constexpr int kFingers = 10;
 
     double m_now = 1000.0;
