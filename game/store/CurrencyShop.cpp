@@ -754,14 +754,7 @@ void CurrencyShop::UpdatePurchaseResult()
 
 void CurrencyShop::SettlePurchase(SalesPurchaseReport::Answer* answer)
 {
-    UserDataManager* player = UserDataManager::GetInstance();
-    PlayerValues* values = player->GetPlayerValues();
-    answer->leafGain = answer->leaf - values->leaf;
-    answer->blueGain = answer->blue - values->blue;
-    answer->soulGain = answer->soul - values->soul;
-    player->SetBlue(answer->blue);
-    player->SetLeaf(answer->leaf);
-    values->soul = answer->soul;
+    SalesPurchaseReport::ReplaceTotals(answer);
     GameLogManager::GetInstance()->LogPurchase(m_selected->idx, answer->leafGain, answer->blueGain, answer->soulGain,
                                                static_cast<float>(m_selected->price));
     if (m_selected->salesType != kSoulType)

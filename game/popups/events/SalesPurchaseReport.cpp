@@ -104,7 +104,7 @@ bool SalesPurchaseReport::Read(const RXHttpRequest& reply, Answer* answer)
     return true;
 }
 
-void SalesPurchaseReport::ApplyTotals(Answer* answer)
+void SalesPurchaseReport::ReplaceTotals(Answer* answer)
 {
     UserDataManager* player = UserDataManager::GetInstance();
     PlayerValues* values = player->GetPlayerValues();
@@ -114,6 +114,11 @@ void SalesPurchaseReport::ApplyTotals(Answer* answer)
     player->SetBlue(answer->blue);
     player->SetLeaf(answer->leaf);
     values->soul = answer->soul;
+}
+
+void SalesPurchaseReport::ApplyTotals(Answer* answer)
+{
+    ReplaceTotals(answer);
     AchievementManager* achievements = AchievementManager::GetInstance();
     achievements->FindNewlyCompleted(kCurrencyAchievement);
     achievements->FindNewlyCompleted(kSecondCurrencyAchievement);

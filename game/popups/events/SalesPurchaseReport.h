@@ -52,6 +52,8 @@ class SalesPurchaseReport {
     // Sets the player's leaf, blue and soul to the answer's totals, notes the gains and
     // completes the achievements those totals reach.
     static void ApplyTotals(Answer* answer);
+    // Sets the player's leaf, blue and soul to the answer's totals and notes the gains.
+    static void ReplaceTotals(Answer* answer);
     // Starts the store purchase of an offer and opens the wait indicator under `handle`; an offer
     // the store does not list gets banner "serv_msg_015" instead.
     static void StartStorePurchase(int salesType, int salesIndex, int price, int* handle);
