@@ -226,6 +226,8 @@ TEST_F(ChannelSignIn, TheEventNamesThePublishersChannelOnlyForItsOwnCodes)
         EXPECT_TRUE(signedIn.WaitFor());
         EXPECT_EQ("0 Success", signedIn.Text()) << code;
     }
+    // The events are posted apart; the device pair's arrive before the publisher pair starts.
+    ASSERT_EQ(2u, Events(1, 2, 2).size());
     for (const char* code : {"corvanes", "0"}) {
         SignInRecorder signedIn;
         Manager().channelSignIn_completion(std::string(code), signedIn.Block());

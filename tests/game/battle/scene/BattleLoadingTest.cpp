@@ -13,6 +13,8 @@
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/net/GameServerFake.h"
 
+#include <algorithm>
+
 #include <functional>
 #include <ostream>
 #include <typeinfo>
@@ -31,6 +33,14 @@ constexpr int kErrorFrames = 60;
 constexpr int kLeaveFrames = 120;
 
 class BattleLoadingTest : public BattleSceneTest {};
+
+size_t SoulPayments(const testsupport::GameServerFake& fake)
+{
+    const std::vector<testsupport::FakeRequestRecord> requests = fake.Server().Requests();
+    return std::count_if(requests.begin(), requests.end(), [](const testsupport::FakeRequestRecord& request) {
+        return request.script == "use_soul_for_game";
+    });
+}
 
 TEST_F(BattleLoadingTest, InitRunsInTheThirteenthFrameAndLoadingCompletesInTheNineteenth)
 {
@@ -234,11 +244,12 @@ TEST_F(BattleLoadingPermissionTest, ServerFailureOffersRetryThatAsksAgainAndCanc
     EXPECT_FALSE(PopupInspector::Find(popup).has_value());
     popup = AwaitPopup("Cannot reach the server.", {kOkButton, kCancelButton});
     ASSERT_NE(-1, popup);
-    EXPECT_EQ(2u, fake.Server().Requests().size());
+    EXPECT_EQ(2u, SoulPayments(fake));
 
     ASSERT_TRUE(PopupInspector::ClickButton(popup, kCancelButton));
     EXPECT_TRUE(RunToScene(kLobbyScene, kLeaveFrames));
-    EXPECT_EQ(2u, fake.Server().Requests().size());
+    // The lobby may ask for its own data; the payment is not asked again.
+    EXPECT_EQ(2u, SoulPayments(fake));
 }
 
 TEST_F(BattleLoadingPermissionTest, RetryAfterAServerFailurePlaysWhenTheServerAnswers)
