@@ -1,6 +1,10 @@
 #include "tests/support/app/LaunchedApp.h"
 
+#include "engine/scene/RXProjectSceneMain.h"
+#include "engine/scene/VantrelSceneLogo.h"
 #include "engine/scene/VantrelSceneManager.h"
+#include "port/core/Clock.h"
+#include "port/ui/views/Window.h"
 #include "tests/support/app/recorders/RecordingScene.h"
 
 namespace testsupport {
@@ -13,11 +17,35 @@ LaunchedApp::LaunchedApp(int width, int height)
     host.Run(app);
 }
 
+LaunchedApp::LaunchedApp(AsTheProgram, const std::string& bundle, const std::string& home, int width, int height)
+    : roots(bundle, home), host(width, height), firstScene(nullptr), m_asTheProgram(true),
+      m_now(port::Clock::Monotonic())
+{
+    port::Clock::SetMonotonicSource([this] { return m_now; });
+    // The two engine scenes register themselves as IDs 0 and 1, as the program's main does.
+    VantrelSceneLogo::GetInstance();
+    RXProjectSceneMain::GetInstance();
+    host.Run(app);
+}
+
+LaunchedApp::~LaunchedApp()
+{
+    host.WaitFrameIdle();
+    if (m_asTheProgram)
+        port::Clock::SetMonotonicSource({});
+}
+
 void LaunchedApp::Frame()
 {
+    if (m_asTheProgram) {
+        host.RunPendingMainTasks();
+        port::ui::Window::EndTurn();
+    }
     log.NextFrame();
     host.Tick();
     host.WaitFrameIdle();
+    if (m_asTheProgram)
+        m_now += kRefreshSeconds;
 }
 
 } // namespace testsupport

@@ -1,0 +1,243 @@
+// The whole program against the local world, as a user on a fresh machine plays it: the
+// language, the guest sign-in, the lobby, the stage selection, a battle fought with
+// summons and its result; then a second launch on the same home that downloads nothing.
+
+#include "engine/scene/RXProjectSceneMain.h"
+#include "game/battle/SceneGame.h"
+#include "game/battle/hud/InterfaceGame.h"
+#include "game/battle/result/SceneResult.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/lobby/menu/MainMenu.h"
+#include "game/stageselect/DeckPanel.h"
+#include "game/stageselect/SceneStageSelect.h"
+#include "game/stageselect/StageInformation.h"
+#include "game/startup/SceneUpdate.h"
+#include "port/graphics/PngReader.h"
+#include "tests/support/app/MainRoadApp.h"
+#include "tests/support/app/testbeds/StageMapTestBed.h"
+#include "tests/support/net/PatchArchives.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tools/local_world/WorldStore.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::MainRoadApp;
+
+constexpr int kStartupScene = 1;
+constexpr int kBattleScene = 3;
+constexpr int kLobbyScene = 4;
+constexpr int kStageSelectScene = 5;
+constexpr int kResultScene = 6;
+constexpr int kMessageBox = 1;
+constexpr int kLanguagePopup = 17;
+constexpr int kCurrentLanguageButton = 52;
+constexpr int kGuestButton = 1;
+constexpr int kStartupFrames = 3000;
+constexpr int kSceneFrames = 600;
+constexpr int kSettleFrames = 40;
+// The start screen keeps its patch downloads for 2.5 s after the buttons show.
+constexpr int kPatchHoldFrames = 160;
+constexpr int kBattleFrames = 60 * 240;
+constexpr int kSummonEveryFrames = 30;
+constexpr double kSecondLaunchSeconds = 90;
+// The home screen's adventure entry: the screen's centre plus (107, -201) and half its picture.
+constexpr double kAdventureX = 400 + 107;
+constexpr double kAdventureY = 240 - 201;
+constexpr int kStage = 1;
+
+SceneUpdate* StartScreen()
+{
+    return dynamic_cast<SceneUpdate*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+SceneStageSelect* StageSelection()
+{
+    return dynamic_cast<SceneStageSelect*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+SceneGame* Battle()
+{
+    return dynamic_cast<SceneGame*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+SceneResult* Result()
+{
+    return dynamic_cast<SceneResult*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+bool LogInButtonsShown()
+{
+    const SceneUpdate* start = StartScreen();
+    return start && start->GetStep() == SceneUpdate::kStepLogin && start->AreLoginButtonsShown();
+}
+
+// The picture written under that name has more than one colour.
+void ExpectDrawn(const MainRoadApp& road, const std::string& name)
+{
+    std::string bytes;
+    port::DecodedImage picture;
+    ASSERT_TRUE(testsupport::TestRoots::ReadFile(road.ScreenshotPath(name), &bytes)) << name;
+    ASSERT_TRUE(port::PngReader::Decode(bytes.data(), bytes.size(), &picture)) << name;
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < picture.rgba.size() && colours.size() < 2; i += 4)
+        colours.insert(static_cast<uint32_t>(picture.rgba[i]) << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 1u) << name;
+}
+
+void TakeScreenshot(MainRoadApp& road, const std::string& name)
+{
+    ASSERT_TRUE(road.Screenshot(name)) << name;
+    ExpectDrawn(road, name);
+}
+
+// Waits for a popup of that type, lets it open and taps one of its buttons.
+void AnswerPopup(MainRoadApp& road, int type, int button)
+{
+    ASSERT_TRUE(road.RunUntil([type] { return MainRoadApp::NewestPopup(type) != -1; }, kStartupFrames))
+        << "popup type " << type;
+    road.Frames(kSettleFrames);
+    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(type), button)) << "popup type " << type;
+}
+
+// From the start screen's guest button, through its prompt, into the lobby.
+void SignInAsGuest(MainRoadApp& road)
+{
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
+    road.Frames(kPatchHoldFrames);
+    road.TapCentre(StartScreen()->GetLoginButtonRect(kGuestButton));
+    AnswerPopup(road, kMessageBox, SceneUpdate::kOkButton);
+    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames)) << "the lobby";
+    road.Frames(kSettleFrames);
+}
+
+void OpenTheStageSelection(MainRoadApp& road)
+{
+    road.Tap(kAdventureX + testsupport::LobbySpriteFixtures::SymbolWidth(0) / 2.0,
+             kAdventureY + testsupport::LobbySpriteFixtures::SymbolHeight(0) / 2.0);
+    ASSERT_TRUE(road.RunUntil([] { return StageSelection() != nullptr; }, kSceneFrames)) << "the stage selection";
+    road.Frames(kSettleFrames);
+}
+
+void StartTheStage(MainRoadApp& road)
+{
+    const VtPoint marker = testsupport::StageMapTestBed::GridPoint(kStage);
+    road.Tap(marker.x + 50, marker.y + 40);
+    ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::StageInfo; }, kSceneFrames))
+        << "the stage's information";
+    road.Frames(kSettleFrames);
+    road.TapCentre(
+        StageSelection()->GetStageInformation()->GetMenu()->GetButton(MainMenu::kStageInfoButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::Deck; }, kSceneFrames))
+        << "the deck";
+    road.Frames(kSettleFrames);
+    road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
+        << "the battle";
+}
+
+// Summons whenever an army slot is ready, until the battle hands over to its result.
+void FightWithSummons(MainRoadApp& road)
+{
+    bool pictured = false;
+    int frames = 0;
+    for (; frames < kBattleFrames && Battle(); frames += kSummonEveryFrames) {
+        VtPoint slot;
+        if (Battle()->GetState() == SceneGame::kPlaying && Battle()->GetHud()->GetFirstArmySlot(&slot))
+            road.Tap(slot.x, slot.y);
+        road.Frames(kSummonEveryFrames);
+        if (!pictured && Battle() && Battle()->GetSummonCount() >= 2) {
+            TakeScreenshot(road, "04-battle.png");
+            pictured = true;
+        }
+    }
+    ASSERT_LT(frames, kBattleFrames) << "the battle did not end";
+    ASSERT_TRUE(road.RunUntil([] { return Result() && Result()->GetPresentState() == SceneResult::kInteractive; },
+                              kSceneFrames))
+        << "the result screen";
+    road.Frames(kSettleFrames);
+}
+
+void ExpectLogged(const std::vector<std::string>& log, const std::string& line, size_t times)
+{
+    EXPECT_EQ(times, static_cast<size_t>(std::count(log.begin(), log.end(), line))) << line;
+}
+
+// The world's record of the only account's stage.
+std::optional<localworld::StageRecord> StoredStage(const MainRoadApp& road, int world, int stage)
+{
+    constexpr int kOnlyAccount = 1;
+    localworld::WorldStore store;
+    std::string error;
+    EXPECT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
+    std::optional<localworld::StageRecord> record;
+    store.InTransaction([&] { record = store.FindStage(kOnlyAccount, world, stage); });
+    return record;
+}
+
+bool IsArchiveDownload(const std::string& line)
+{
+    return line.rfind("GET /patch/", 0) == 0;
+}
+
+// The second launch: the language is kept, so start-up goes straight to the log-in buttons.
+void LaunchAgain(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene}), road.ShownScenes());
+}
+
+TEST(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownloadsNothing)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
+    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "02-lobby.png"));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "03-stage-select.png"));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "05-result.png"));
+
+    EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kResultScene}),
+              road.ShownScenes());
+    const std::vector<std::string> log = road.WorldLog();
+    for (const char* line :
+         {"GET /qzat/ios/v106/connection.txt 200", "GET /qzat/patch/client_notices.txt 200",
+          "POST /gs/patch_information_real.php 200", "POST /gs/login_kakao.php 200", "POST /gs/player_data_req.php 200",
+          "POST /gs/use_soul_for_game.php 200", "POST /gs/game_result_info.php 200"})
+        ExpectLogged(log, line, 1);
+    for (int n = 1; n <= testsupport::PatchArchives::kTableArchives; ++n)
+        ExpectLogged(log, "GET /patch/table_" + std::to_string(n) + ".zip 200", 1);
+
+    ASSERT_EQ(1, UserDataManager::GetInstance()->GetBattle()->resultCode) << "the summons won the battle";
+    const std::optional<localworld::StageRecord> record = StoredStage(road, 0, kStage);
+    ASSERT_TRUE(record.has_value()) << "the stage's record";
+    EXPECT_EQ(1, record->clearCount);
+    EXPECT_GE(record->stars, 1);
+
+    const size_t firstLaunchLines = log.size();
+    EXPECT_TRUE(road.RunSecondLaunch(kSecondLaunchSeconds));
+    const std::vector<std::string> again = road.WorldLog();
+    ASSERT_GT(again.size(), firstLaunchLines);
+    EXPECT_EQ(again.end(),
+              std::find_if(again.begin() + static_cast<long>(firstLaunchLines), again.end(), IsArchiveDownload))
+        << "the second launch downloaded an archive";
+    ExpectLogged(again, "POST /gs/login_kakao.php 200", 2);
+    ExpectLogged(again, "POST /gs/player_data_req.php 200", 2);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "tests/support/app/MainRoadApp.h"
+
+#include "engine/scene/RXProjectSceneMain.h"
+#include "port/app/MainThreadQueue.h"
+#include "port/app/TouchPoint.h"
+#include "port/gl/EglPbufferContext.h"
+#include "port/graphics/PngWriter.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+constexpr const char* kOutputFolder = "MainRoad";
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+} // namespace
+
+MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch)
+    : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch))
+{
+    ForkSecondLaunch();
+}
+
+MainRoadApp::~MainRoadApp()
+{
+    if (m_releaseFd >= 0)
+        ::close(m_releaseFd);
+    if (m_secondLaunchPid > 0)
+        ::waitpid(m_secondLaunchPid, nullptr, 0);
+    m_app.reset();
+    m_world.reset();
+}
+
+void MainRoadApp::ForkSecondLaunch()
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        ADD_FAILURE() << "no pipe for the second launch";
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[1]);
+        RunForkedLaunch(fds[0]);
+    }
+    ::close(fds[0]);
+    if (pid < 0) {
+        ::close(fds[1]);
+        ADD_FAILURE() << "no process for the second launch";
+        return;
+    }
+    m_secondLaunchPid = pid;
+    m_releaseFd = fds[1];
+}
+
+void MainRoadApp::RunForkedLaunch(int releaseFd)
+{
+    // Ends with the test's process, whatever ends it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    char release = 0;
+    ssize_t read = -1;
+    do {
+        read = ::read(releaseFd, &release, 1);
+    } while (read < 0 && errno == EINTR);
+    int status = 0;
+    if (read == 1) {
+        LaunchApplication();
+        m_secondLaunch(*this);
+        m_app->host.WaitFrameIdle();
+        status = ::testing::Test::HasFailure() ? 1 : 0;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(status);
+}
+
+bool MainRoadApp::RunSecondLaunch(double timeoutSeconds)
+{
+    if (m_releaseFd < 0 || m_secondLaunchPid <= 0)
+        return false;
+    std::fflush(stdout);
+    const char release = 1;
+    const bool released = ::write(m_releaseFd, &release, 1) == 1;
+    ::close(m_releaseFd);
+    m_releaseFd = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(m_secondLaunchPid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+        ::kill(m_secondLaunchPid, SIGKILL);
+        ::waitpid(m_secondLaunchPid, &status, 0);
+        m_secondLaunchPid = -1;
+        ADD_FAILURE() << "the second launch took longer than " << timeoutSeconds << " s";
+        return false;
+    }
+    m_secondLaunchPid = -1;
+    return released && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool MainRoadApp::Launch(std::string* error)
+{
+    if (!StartWorld(error) || !WriteBundleAndSettings(error))
+        return false;
+    LaunchApplication();
+    return true;
+}
+
+bool MainRoadApp::StartWorld(std::string* error)
+{
+    localworld::LocalWorldDef def;
+    def.port = 0;
+    def.tlsPort = 0;
+    def.dataFolder = WorldDataFolder();
+    def.log = [this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        m_worldLog.push_back(line);
+    };
+    m_world = std::make_unique<localworld::LocalWorldServer>(def);
+    if (m_world->Start())
+        return true;
+    *error = "the local world did not start: " + m_world->Error();
+    return false;
+}
+
+bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
+{
+    const std::string command = Quoted(m_sampleBundleProgram) + " --publisher-url " +
+                                Quoted(m_world->Publisher().ConfigurationUrl()) + " " + Quoted(m_roots.Bundle()) +
+                                " > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        *error = "the sample bundle was not written";
+        return false;
+    }
+    Json::Value settings(Json::objectValue);
+    settings["content_server_url"] = m_world->BaseUrl();
+    settings["http_ca_file"] = m_world->Publisher().CertificatePath();
+    TestRoots::WriteFile(m_roots.Home() + "/settings.json", Json::writeString(Json::StreamWriterBuilder(), settings));
+    return true;
+}
+
+void MainRoadApp::LaunchApplication()
+{
+    m_app =
+        std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots.Bundle(), m_roots.Home(), kWidth, kHeight);
+}
+
+void MainRoadApp::Frame()
+{
+    m_app->Frame();
+    if (!RXProjectSceneMain::GetInstance()->GetGameScene())
+        return;
+    const int index = SceneIndex();
+    if (m_shownScenes.empty() || m_shownScenes.back() != index)
+        m_shownScenes.push_back(index);
+}
+
+void MainRoadApp::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Frame();
+}
+
+bool MainRoadApp::RunUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        if (!port::MainThreadQueue::HasPending())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frame();
+    }
+    return done();
+}
+
+void MainRoadApp::Tap(double x, double y)
+{
+    port::TouchPoint point;
+    point.x = point.previousX = x;
+    point.y = point.previousY = y;
+    m_app->host.InjectTouch(0, {point});
+    Frame();
+    m_app->host.InjectTouch(3, {point});
+    Frame();
+}
+
+void MainRoadApp::TapCentre(const VtRect& rect)
+{
+    Tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+bool MainRoadApp::TapPopupButton(int handle, int id)
+{
+    const std::optional<PopupListing> popup = PopupInspector::Find(handle);
+    if (!popup)
+        return false;
+    const VtRect rect = popup->ButtonRect(id);
+    if (rect.width <= 0 || rect.height <= 0)
+        return false;
+    TapCentre(rect);
+    return true;
+}
+
+int MainRoadApp::NewestPopup(int type)
+{
+    const std::vector<PopupListing> open = PopupInspector::OfType(type);
+    return open.empty() ? -1 : open.back().handle;
+}
+
+int MainRoadApp::SceneIndex()
+{
+    return RXProjectSceneMain::GetInstance()->GetSceneIndex();
+}
+
+std::string MainRoadApp::ScreenshotPath(const std::string& name) const
+{
+    const char* output = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
+    const std::string base = output && *output ? output : m_roots.Base();
+    return base + "/" + kOutputFolder + "/" + name;
+}
+
+bool MainRoadApp::Screenshot(const std::string& name)
+{
+    const std::string path = ScreenshotPath(name);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    m_app->host.WaitFrameIdle();
+    port::EglPbufferContext& surface = m_app->host.Surface();
+    if (!surface.MakeCurrent())
+        return false;
+    const std::vector<uint8_t> pixels = surface.ReadPixelsTopDown();
+    surface.ReleaseCurrent();
+    return port::PngWriter::Write(path, surface.PixelWidth(), surface.PixelHeight(), pixels);
+}
+
+std::vector<std::string> MainRoadApp::WorldLog() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_worldLog;
+}
+
+} // namespace testsupport

@@ -1,0 +1,92 @@
+#pragma once
+// The whole program against the local world, as a user on a fresh machine runs it: a fresh
+// home and the sample bundle (written by the sample-bundle generator, naming the world's
+// configuration service), a local world on free ports with its data folder in the home,
+// the home's "settings.json" pointing the game at it and trusting its certificate, and the
+// real application launched on the test driver. Touches reach the application as the
+// driver delivers them; screenshots are PNGs under $GLIMMERFOLK_TEST_OUTPUT/MainRoad/.
+//
+// The engine lives as long as its process, so a second launch on the same home runs in a
+// process forked at construction, while the test is still one thread. It waits until
+// RunSecondLaunch, then launches against the same world and runs its road there; its
+// failures print as they happen and its exit status says whether it passed.
+
+#include "engine/platform/system/VtRect.h"
+#include "tests/support/app/LaunchedApp.h"
+#include "tests/support/app/TestRoots.h"
+#include "tools/local_world/LocalWorldServer.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+class MainRoadApp {
+  public:
+    using Road = std::function<void(MainRoadApp&)>;
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 480;
+
+    MainRoadApp(std::string sampleBundleProgram, Road secondLaunch);
+    // Ends a second launch that never ran, stops the application and the world.
+    ~MainRoadApp();
+    MainRoadApp(const MainRoadApp&) = delete;
+    MainRoadApp& operator=(const MainRoadApp&) = delete;
+
+    // Starts the world, writes the bundle and the settings, launches the program. False
+    // with the reason in `error`.
+    bool Launch(std::string* error);
+    // Runs the second launch's road in its process and waits for it (at most
+    // `timeoutSeconds`); true when it ended without a failure.
+    bool RunSecondLaunch(double timeoutSeconds);
+
+    // One refresh; the host's scene index is recorded whenever it changes.
+    void Frame();
+    void Frames(int count);
+    // Frames until `done` holds, at most `maxFrames`; a frame with nothing for the main
+    // thread first waits a millisecond for transfers. Returns whether it held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // A finger down and up at a logical point, a refresh apart.
+    void Tap(double x, double y);
+    void TapCentre(const VtRect& rect);
+    // Taps a button of an open popup at its touch rectangle; false when it has no such button.
+    bool TapPopupButton(int handle, int id);
+    // The newest open popup of a type; -1 when none.
+    static int NewestPopup(int type);
+    // The host's game-scene index.
+    static int SceneIndex();
+    // The host's scene indexes, in the order its game scenes were shown.
+    const std::vector<int>& ShownScenes() const { return m_shownScenes; }
+    // Writes the last frame as "<name>" in the output folder; false when it could not.
+    bool Screenshot(const std::string& name);
+    std::string ScreenshotPath(const std::string& name) const;
+
+    // The world's request log lines so far.
+    std::vector<std::string> WorldLog() const;
+    std::string WorldDataFolder() const { return m_roots.Home() + "/local_world"; }
+    const TestRoots& Roots() const { return m_roots; }
+
+  private:
+    void ForkSecondLaunch();
+    [[noreturn]] void RunForkedLaunch(int releaseFd);
+    bool StartWorld(std::string* error);
+    bool WriteBundleAndSettings(std::string* error) const;
+    void LaunchApplication();
+
+    std::string m_sampleBundleProgram;
+    Road m_secondLaunch;
+    TestRoots m_roots;
+    pid_t m_secondLaunchPid = -1;
+    int m_releaseFd = -1;
+    mutable std::mutex m_logMutex;
+    std::vector<std::string> m_worldLog;
+    std::unique_ptr<localworld::LocalWorldServer> m_world;
+    std::unique_ptr<LaunchedApp> m_app;
+    std::vector<int> m_shownScenes;
+};
+
+} // namespace testsupport
