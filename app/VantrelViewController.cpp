@@ -1,7 +1,7 @@
 #include "app/VantrelViewController.h"
 
 #include "app/VantrelView.h"
-#include "game/social/VtCorvaPop.h"
+#include "game/social/bridges/VtCorvaPop.h"
 
 VantrelViewController::VantrelViewController(const VtRect& viewRect)
     : m_pVantrelView(new VantrelView(viewRect))

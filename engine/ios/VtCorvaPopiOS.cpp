@@ -1,6 +1,6 @@
 #include "engine/ios/VtCorvaPopiOS.h"
 
-#include "game/social/VtKakao.h"
+#include "game/social/bridges/VtKakao.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Paths.h"
 #include "port/plist/PropertyList.h"

@@ -2,7 +2,7 @@
 
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
-#include "game/social/VtFacebook.h"
+#include "game/social/bridges/VtFacebook.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/FacebookClient.h"
 #include "port/plist/UserDefaults.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/social/VtFacebookFriendManager.h"
+#include "game/social/bridges/VtFacebookFriendManager.h"
 
 namespace Json {
 class Value;

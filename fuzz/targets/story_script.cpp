@@ -2,8 +2,8 @@
 // stage 2 started for a player without a seen file, then its pages turned.
 #include "fuzz/FuzzEnvironment.h"
 #include "game/foundation/player/SocialUser.h"
-#include "game/social/Social.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/Social.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/StoryManager.h"
 
 #include <cstdio>

@@ -17,7 +17,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <cstdio>
 #include <set>

@@ -12,7 +12,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <algorithm>
 #include <cstdio>

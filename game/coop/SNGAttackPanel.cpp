@@ -22,7 +22,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>

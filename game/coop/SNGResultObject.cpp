@@ -5,7 +5,7 @@
 #include "game/coop/SNGResultRecord.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 namespace {
 

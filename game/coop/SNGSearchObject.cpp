@@ -6,7 +6,7 @@
 #include "game/coop/CoopRowParts.h"
 #include "game/coop/SNGSearchData.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/social/VtFacebookFriend.h"
+#include "game/social/bridges/VtFacebookFriend.h"
 
 #include <string>
 

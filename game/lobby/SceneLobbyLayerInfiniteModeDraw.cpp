@@ -10,7 +10,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
-#include "game/social/PopupSocial.h"
+#include "game/social/hub/PopupSocial.h"
 #include "game/startup/TutorialManager.h"
 
 #include <initializer_list>

@@ -9,8 +9,8 @@
 #include "game/popups/account/PopupAccountNew.h"
 #include "game/popups/rewards/PopupAppReview.h"
 #include "game/popups/rewards/PopupInviteReward.h"
-#include "game/social/PopupSocial.h"
-#include "game/social/SocialManager.h"
+#include "game/social/hub/PopupSocial.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
 
 #include <atomic>

@@ -16,7 +16,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/menu/MainMenu.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
 #include "game/stageselect/deck/PetSelect.h"

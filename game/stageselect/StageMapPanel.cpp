@@ -11,7 +11,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/WorldMapView.h"
 #include "game/startup/StoryManager.h"
 

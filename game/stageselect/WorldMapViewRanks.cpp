@@ -14,7 +14,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
 
 #include <tinyxml.h>

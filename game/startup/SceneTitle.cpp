@@ -16,7 +16,7 @@
 #include "game/lobby/screens/SceneLobbyLayerCinema.h"
 #include "game/lobby/screens/SceneLobbyLayerCredit.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/CutScene.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/popups/PopupNetworkIndicator.h"
-#include "game/social/GameCenterBridge.h"
-#include "game/social/SocialCorvaneS.h"
-#include "game/social/SocialManager.h"
+#include "game/social/bridges/GameCenterBridge.h"
+#include "game/social/networks/SocialCorvaneS.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/CutScene.h"
 
 #include <tinyxml.h>

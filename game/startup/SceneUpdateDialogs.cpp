@@ -14,8 +14,8 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/social/SocialKakao.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialKakao.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/SceneUpdate.h"
 
 #include <tinyxml.h>

@@ -18,9 +18,9 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/PopupSocial.h"
-#include "game/social/SocialManager.h"
-#include "game/social/VtCorvaneS.h"
+#include "game/social/bridges/VtCorvaneS.h"
+#include "game/social/hub/PopupSocial.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <tinyxml.h>
 

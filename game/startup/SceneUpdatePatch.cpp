@@ -21,7 +21,7 @@
 #include "game/foundation/text/LanguageManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/PopupLanguage.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <tinyxml.h>
 

@@ -19,7 +19,7 @@
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/popups/achievements/AchievementManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/startup/CutScene.h"
 #include "game/startup/SceneUpdate.h"

@@ -16,7 +16,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/ScriptFile.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <algorithm>
 #include <tinyxml.h>

@@ -24,7 +24,7 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/store/PendingPurchaseReport.h"
 #include "game/store/PurchaseResultReporter.h"
 

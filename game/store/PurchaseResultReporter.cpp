@@ -7,8 +7,8 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/social/SocialCorvaneS.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialCorvaneS.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/store/CurrencyShop.h"
 
 #include <json/json.h>

@@ -10,7 +10,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <cmath>
 #include <cstdio>

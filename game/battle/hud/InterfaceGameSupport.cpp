@@ -27,7 +27,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateSupporting.h"
 

@@ -18,16 +18,16 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/lobby/PetLevelup.h"
-#include "game/units/UnitSoulEffect.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/versus/PopupBattleResult.h"
+#include "game/lobby/PetLevelup.h"
 #include "game/popups/events/PopupRecommendGoods.h"
-#include "game/social/SocialManager.h"
+#include "game/popups/versus/PopupBattleResult.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/CutScene.h"
 #include "game/startup/StoryManager.h"
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitSimpleObject.h"
+#include "game/units/UnitSoulEffect.h"
 
 namespace {
 

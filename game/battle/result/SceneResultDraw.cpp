@@ -10,6 +10,7 @@
 #include "engine/platform/system/VtMath.h"
 #include "game/battle/GameCamera.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -19,8 +20,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/foundation/player/SocialUser.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitSimpleObject.h"
 

@@ -27,8 +27,8 @@
 #include "game/lobby/LobbyAccountNoticeFlag.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/rewards/PopupSceneResultReward.h"
-#include "game/social/GameCenterBridge.h"
-#include "game/social/SocialManager.h"
+#include "game/social/bridges/GameCenterBridge.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/units/UnitSimpleObject.h"
 
 #include <tinyxml.h>

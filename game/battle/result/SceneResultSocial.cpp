@@ -16,8 +16,8 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/social/popups/PopupStageTopRank.h"
-#include "game/social/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
 
 #include <algorithm>

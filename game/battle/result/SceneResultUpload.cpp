@@ -7,6 +7,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -15,9 +16,8 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
-#include "game/foundation/player/SocialUser.h"
 
 #include <tinyxml.h>
 

@@ -4,7 +4,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/VtCorvaneSLog.h"
+#include "game/social/bridges/VtCorvaneSLog.h"
 
 #include <cstdlib>
 

@@ -6,7 +6,7 @@
 #include "game/foundation/player/PlayerSaveSnapshot.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The player record's items, incoming items and pets.
 #include "engine/platform/system/VtDebug.h"
-#include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/ItemData.h"
-#include "game/foundation/tables/ItemProperty.h"
-#include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/SocialManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/ItemProperty.h"
+#include "game/foundation/tables/ItemPropertyManager.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <algorithm>
 

@@ -46,7 +46,7 @@
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/versus/PopupBattleReward.h"
 #include "game/popups/web/PopupWebView.h"
-#include "game/social/PopupSocial.h"
+#include "game/social/hub/PopupSocial.h"
 #include "game/social/popups/PopupPresentToUser.h"
 #include "game/social/popups/PopupRankUserDetail.h"
 #include "game/social/popups/PopupSocialLastWeekRank.h"

@@ -1,10 +1,10 @@
 #include "game/foundation/popups/PopupWindow.h"
 
 #include "engine/platform/system/VtDebug.h"
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
-#include "game/social/SocialManager.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <string>
 

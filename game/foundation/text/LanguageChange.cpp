@@ -6,7 +6,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/PopupLanguage.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 namespace {
 

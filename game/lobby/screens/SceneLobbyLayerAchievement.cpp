@@ -22,7 +22,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/achievements/AchievementManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>

@@ -11,7 +11,7 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/screens/SceneLobbyLayerAchievement.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
 
 namespace {

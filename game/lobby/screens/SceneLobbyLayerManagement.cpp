@@ -16,7 +16,7 @@
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/popups/PopupAutoText.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/DeckPanel.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/web/PopupWebView.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "port/core/Settings.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 
 #include "game/lobby/SceneLobby.h"
-#include "game/social/PopupSocial.h"
+#include "game/social/hub/PopupSocial.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 namespace {
 

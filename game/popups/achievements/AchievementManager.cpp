@@ -8,7 +8,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
-#include "game/social/GameCenterBridge.h"
+#include "game/social/bridges/GameCenterBridge.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
-#include "game/social/SocialRow.h"
+#include "game/social/hub/SocialRow.h"
 
 #include <cstdlib>
 

@@ -11,7 +11,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/achievements/AchievementManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/PurchaseResultReporter.h"
 

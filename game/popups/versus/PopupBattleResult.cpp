@@ -21,8 +21,8 @@
 #include "game/popups/PopupTouchArea.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/versus/VersusPlayerSide.h"
-#include "game/social/GameCenterBridge.h"
-#include "game/social/SocialManager.h"
+#include "game/social/bridges/GameCenterBridge.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <tinyxml.h>
 

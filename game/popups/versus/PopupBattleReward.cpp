@@ -9,7 +9,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
 #include "game/popups/versus/VersusPlayerSide.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <algorithm>
 #include <tinyxml.h>

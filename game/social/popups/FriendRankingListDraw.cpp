@@ -8,7 +8,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/social/popups/FriendRankingList.h"
 
 namespace {

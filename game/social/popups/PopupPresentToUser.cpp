@@ -12,7 +12,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/popups/PopupTouchArea.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 namespace {
 

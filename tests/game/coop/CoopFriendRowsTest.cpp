@@ -12,7 +12,7 @@
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/social/VtFacebookFriend.h"
+#include "game/social/bridges/VtFacebookFriend.h"
 #include "tests/support/app/testbeds/CoopPanelCreator.h"
 #include "tests/support/net/CoopReplies.h"
 

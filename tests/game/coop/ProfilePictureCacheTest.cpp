@@ -1,7 +1,7 @@
 #include "tests/game/coop/CoopTestBed.h"
 
-#include "game/social/ProfileImageJob.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/ProfileImageJob.h"
+#include "game/social/networks/SocialManager.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/render/PngFixture.h"

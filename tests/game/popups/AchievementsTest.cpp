@@ -4,7 +4,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/popups/achievements/AchievementManager.h"
-#include "game/social/GameCenterBridge.h"
+#include "game/social/bridges/GameCenterBridge.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"
 #include "port/core/Settings.h"

@@ -3,12 +3,12 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/popups/events/PopupPaymentMethodSelect.h"
-#include "game/social/VtCorvaneS.h"
+#include "game/social/bridges/VtCorvaneS.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/StoreClient.h"
-#include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
 
 #include <gtest/gtest.h>
 

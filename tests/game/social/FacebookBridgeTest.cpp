@@ -3,9 +3,9 @@
 // dialogs, the own profile, and calls before the bridge exists.
 
 #include "engine/ios/VtFacebookIOS.h"
-#include "game/social/VtFacebook.h"
-#include "game/social/VtFacebookFriend.h"
-#include "game/social/VtFacebookFriendManager.h"
+#include "game/social/bridges/VtFacebook.h"
+#include "game/social/bridges/VtFacebookFriend.h"
+#include "game/social/bridges/VtFacebookFriendManager.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"

@@ -5,7 +5,7 @@
 
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/Social.h"
+#include "game/social/networks/Social.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/recorders/LogCapture.h"
 

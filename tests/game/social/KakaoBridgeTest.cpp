@@ -3,12 +3,12 @@
 // address, the friend and user records, story posts and calls before the bridge exists.
 
 #include "engine/ios/VtKakaoIOS.h"
-#include "game/social/VtKakao.h"
-#include "game/social/VtKakaoError.h"
-#include "game/social/VtKakaoFriend.h"
-#include "game/social/VtKakaoMessage.h"
-#include "game/social/VtKakaoMessageHistory.h"
-#include "game/social/VtKakaoPostStoryMessage.h"
+#include "game/social/bridges/VtKakao.h"
+#include "game/social/bridges/VtKakaoError.h"
+#include "game/social/bridges/VtKakaoFriend.h"
+#include "game/social/bridges/VtKakaoMessage.h"
+#include "game/social/bridges/VtKakaoMessageHistory.h"
+#include "game/social/bridges/VtKakaoPostStoryMessage.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Clock.h"
 #include "port/graphics/PngWriter.h"

@@ -2,9 +2,9 @@
 // sends, expiry, and the "MessageHistory.dat" file with its versions, a lying count and
 // damaged bytes.
 
-#include "game/social/VtKakaoMessage.h"
-#include "game/social/VtKakaoMessageHistory.h"
-#include "game/social/VtKakaoUserInfo.h"
+#include "game/social/bridges/VtKakaoMessage.h"
+#include "game/social/bridges/VtKakaoMessageHistory.h"
+#include "game/social/bridges/VtKakaoUserInfo.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"

@@ -1,7 +1,7 @@
 // The sent-message history: intervals per kind, the file it keeps per player (only what is
 // not yet over), and damaged or hostile input.
 
-#include "game/social/SocialMessageHistory.h"
+#include "game/social/networks/SocialMessageHistory.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"

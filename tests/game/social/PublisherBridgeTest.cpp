@@ -4,8 +4,8 @@
 // the banner requests, the closing alert and events nobody listens to.
 
 #include "engine/ios/VtCorvaneSIOS.h"
-#include "game/social/VtCorvaneS.h"
-#include "game/social/VtCorvaneSUser.h"
+#include "game/social/bridges/VtCorvaneS.h"
+#include "game/social/bridges/VtCorvaneSUser.h"
 #include "port/app/AppDriver.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"

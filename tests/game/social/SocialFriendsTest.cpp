@@ -3,7 +3,7 @@
 
 #include "game/foundation/player/AttendanceRecord.h"
 #include "game/popups/PopupAttendance.h"
-#include "game/social/Social.h"
+#include "game/social/networks/Social.h"
 #include "tests/game/social/SocialHubFixture.h"
 #include "tests/support/net/GameLogRecords.h"
 #include "tests/support/net/XmlReply.h"

@@ -7,7 +7,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialTab.h"
+#include "game/social/hub/SocialTab.h"
 #include "tests/game/social/SocialHubFixture.h"
 #include "tests/support/net/XmlReply.h"
 

@@ -4,7 +4,7 @@
 // page whose rows come from server replies.
 
 #include "game/foundation/ui/Scroll.h"
-#include "game/social/SocialTab.h"
+#include "game/social/hub/SocialTab.h"
 #include "tests/game/social/SocialHubFixture.h"
 
 #include <cstdlib>

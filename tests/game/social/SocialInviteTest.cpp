@@ -3,7 +3,7 @@
 
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/social/Social.h"
+#include "game/social/networks/Social.h"
 #include "game/units/UnitSoulEffect.h"
 #include "tests/game/social/SocialHubFixture.h"
 #include "tests/support/net/GameLogRecords.h"

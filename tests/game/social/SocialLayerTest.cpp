@@ -2,10 +2,10 @@
 // the selected-friend refresh and the per-kind intervals of the platform network's history.
 
 #include "game/foundation/player/SocialUser.h"
-#include "game/social/Social.h"
-#include "game/social/SocialCorvaneS.h"
-#include "game/social/SocialManager.h"
-#include "game/social/SocialMessageHistory.h"
+#include "game/social/networks/Social.h"
+#include "game/social/networks/SocialCorvaneS.h"
+#include "game/social/networks/SocialManager.h"
+#include "game/social/networks/SocialMessageHistory.h"
 #include "port/core/Clock.h"
 #include "tests/support/player/SocialNetworkFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 
 #include "game/foundation/player/SocialUser.h"
 #include "tests/support/player/PlayerFixtures.h"

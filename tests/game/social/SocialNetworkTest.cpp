@@ -4,7 +4,7 @@
 
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "game/foundation/player/SocialUser.h"
-#include "game/social/SocialCorvaneS.h"
+#include "game/social/networks/SocialCorvaneS.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/render/PngFixture.h"

@@ -2,8 +2,8 @@
 // reward it hands out, the confirmations of the row actions and the give-up.
 
 #include "game/foundation/player/PlayerValues.h"
-#include "game/social/SocialCorvaneS.h"
-#include "game/social/SocialMessageHistory.h"
+#include "game/social/networks/SocialCorvaneS.h"
+#include "game/social/networks/SocialMessageHistory.h"
 #include "tests/game/social/SocialHubFixture.h"
 #include "tests/support/net/XmlReply.h"
 

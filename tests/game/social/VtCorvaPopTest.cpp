@@ -1,4 +1,4 @@
-#include "game/social/VtCorvaPop.h"
+#include "game/social/bridges/VtCorvaPop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/social/SocialCorvaneS.h"
+#include "game/social/networks/SocialCorvaneS.h"
 
 #include "game/foundation/requests/ServerList.h"
 #include "game/startup/SceneUpdate.h"

@@ -2,7 +2,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/startup/TutorialManager.h"

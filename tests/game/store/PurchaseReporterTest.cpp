@@ -1,7 +1,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/popups/events/PopupPaymentMethodSelect.h"
-#include "game/social/VtCorvaneS.h"
+#include "game/social/bridges/VtCorvaneS.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "tests/support/app/standins/PublisherScript.h"

@@ -1,7 +1,7 @@
 #include "sdk/notices/CVPopup.h"
 
 #include "app/VantrelViewController.h"
-#include "game/social/VtCorvaPop.h"
+#include "game/social/bridges/VtCorvaPop.h"
 #include "port/core/Paths.h"
 #include "port/net/CookieStore.h"
 #include "port/ui/views/Button.h"

@@ -1,7 +1,7 @@
 #include "sdk/notices/CVPopupView.h"
 
 #include "app/VantrelViewController.h"
-#include "game/social/VtCorvaPop.h"
+#include "game/social/bridges/VtCorvaPop.h"
 #include "port/core/DeviceInfo.h"
 #include "port/net/CookieStore.h"
 #include "port/plist/PropertyList.h"

@@ -11,7 +11,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/InfiniteModeTable.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/tables/MinimumGameData.h"

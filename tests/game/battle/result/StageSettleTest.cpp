@@ -7,7 +7,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/social/GameCenterBridge.h"
+#include "game/social/bridges/GameCenterBridge.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"

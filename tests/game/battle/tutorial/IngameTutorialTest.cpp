@@ -16,7 +16,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitBox2dObject.h"
 #include "game/units/UnitCharacter.h"

@@ -1,14 +1,14 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/SocialManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "port/core/Clock.h"
 #include "port/fs/AtomicFile.h"
+#include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/player/PlayerSaveWriter.h"
 #include "tests/support/player/PlayerStateBuilder.h"
-#include "tests/support/app/TempHomeTest.h"
 
 #include <gtest/gtest.h>
 

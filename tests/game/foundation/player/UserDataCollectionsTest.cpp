@@ -1,14 +1,14 @@
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
-#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/foundation/player/UserDataManager.h"
-#include "game/social/SocialManager.h"
-#include "tests/support/player/PlayerFixtures.h"
+#include "game/social/networks/SocialManager.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/tables/MapFileWriter.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "game/lobby/screens/SceneLobbyLayerMain.h"
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 #include "game/popups/rewards/PopupAppReview.h"
-#include "game/social/PopupSocial.h"
+#include "game/social/hub/PopupSocial.h"
 #include "port/ui/DialogLayer.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/recorders/PopupInspector.h"

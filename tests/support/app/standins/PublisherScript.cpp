@@ -2,10 +2,10 @@
 
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/SocialUser.h"
-#include "game/social/Social.h"
-#include "game/social/SocialManager.h"
-#include "game/social/VtCorvaneS.h"
-#include "game/social/VtCorvaneSUser.h"
+#include "game/social/bridges/VtCorvaneS.h"
+#include "game/social/bridges/VtCorvaneSUser.h"
+#include "game/social/networks/Social.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <cstdlib>
 #include <memory>

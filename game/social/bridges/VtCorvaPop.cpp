@@ -1,0 +1,37 @@
+#include "game/social/bridges/VtCorvaPop.h"
+
+#include "engine/ios/VtCorvaPopiOS.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+VtCorvaPopiOS::Text TextOf(const char* text)
+{
+    return text ? VtCorvaPopiOS::Text(text) : std::nullopt;
+}
+
+} // namespace
+
+VtCorvaPop::VtCorvaPop() : m_platform(std::make_unique<VtCorvaPopiOS>()) {}
+
+VtCorvaPop* VtCorvaPop::GetInstance()
+{
+    static VtCorvaPop* instance = new VtCorvaPop();
+    return instance;
+}
+
+void VtCorvaPop::SystemCallback(int code, int a, int b)
+{
+    if (m_listener)
+        m_listener->OnEvent(code, a, nullptr);
+    else if (m_callback)
+        m_callback(code, a, b);
+}
+
+void VtCorvaPop::PopupView_Create(int locationType, const char* userKey, bool willPopup, const char* clientId)
+{
+    m_platform->createPopupViewWithPLIST_userKey_WillPopup_ClientID(locationType, TextOf(userKey), willPopup,
+                                                                    TextOf(clientId));
+}

@@ -1,0 +1,423 @@
+// The defence page: the ranking request (or the manager's cached ranking), its reply with the
+// player's defence state, the step purchases, the friends' rows and the grade messages; the
+// weekly reward notices; the step purchase.
+
+#include "game/foundation/player/DefenceModeState.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/text/TextFormat.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/popups/account/PopupAccountNew.h"
+#include "game/popups/defence/DefenceRankInfo.h"
+#include "game/popups/defence/PopupDefenceModeInfo.h"
+#include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialPendingRequest.h"
+#include "game/social/hub/SocialRow.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kMessageBoxType = 1;
+constexpr int kBoxParam = 24;
+constexpr int kAccountParam = 20;
+constexpr int kPresentKind = 1;
+constexpr int32_t kNone = -1;
+constexpr int32_t kUnrankedGrade = 100;
+constexpr int32_t kPreviousRankNone = 1000000;
+constexpr uint64_t kFinishedWeekMask = 4082;
+
+// The grade and the defence level of the last ranking of this run; -1 before the first.
+int32_t lastDefenceGrade = kNone;
+int32_t lastDefenceLevel = kNone;
+
+SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
+
+UserDataManager* Player() { return UserDataManager::GetInstance(); }
+
+const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+
+int32_t ChildInt(const TiXmlElement* element, const char* name, int32_t missing)
+{
+    int32_t value = missing;
+    XmlReadChildInt(element, name, &value);
+    return value;
+}
+
+// Read as 64 bits, the low 32 kept.
+int32_t ChildLowWord(const TiXmlElement* element, const char* name)
+{
+    int64_t value = 0;
+    XmlReadChildInt64(element, name, &value);
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+bool AllPresent(const TiXmlElement* element, std::initializer_list<const char*> names)
+{
+    return std::all_of(names.begin(), names.end(),
+                       [element](const char* name) { return XmlFindChildText(element, name) != nullptr; });
+}
+
+// A ranking reply's defence values of one player: the own "my..." ones or a friend's.
+struct DefenceFigures {
+    int32_t grade = kNone;
+    int32_t level = kNone;
+    int32_t score = kNone;
+    int32_t attackBonus = 0;
+    int32_t magicBonus = 0;
+    int32_t clearCount = 0;
+    int32_t crownIcon = 0;
+
+    static DefenceFigures Read(const TiXmlElement& element, const std::string& prefix)
+    {
+        DefenceFigures figures;
+        figures.grade = ChildInt(&element, (prefix + "grade").c_str(), kNone);
+        figures.level = ChildInt(&element, (prefix + "gamelv").c_str(), kNone);
+        figures.score = ChildInt(&element, (prefix + "score").c_str(), kNone);
+        figures.attackBonus = ChildLowWord(&element, (prefix + "attackbonus").c_str());
+        figures.magicBonus = ChildLowWord(&element, (prefix + "magicbonus").c_str());
+        figures.clearCount = ChildLowWord(&element, (prefix + "clearcount").c_str());
+        figures.crownIcon = ChildInt(&element, (prefix + "crownicon").c_str(), 0);
+        return figures;
+    }
+
+    static bool HasStanding(const TiXmlElement& element, const std::string& prefix)
+    {
+        return AllPresent(&element, {(prefix + "grade").c_str(), (prefix + "gamelv").c_str(),
+                                     (prefix + "score").c_str()});
+    }
+
+    void ApplyTo(SocialRow* row) const
+    {
+        row->defenceGrade = grade;
+        row->defenceLevel = level;
+        row->defenceScore = score;
+        row->attackBonus = attackBonus;
+        row->magicBonus = magicBonus;
+        row->clearCount = static_cast<uint8_t>(clearCount);
+    }
+};
+
+// Leaf and blue only when the reply names leaf, blue and soul together.
+void ApplyCurrencies(const TiXmlElement& server)
+{
+    if (!AllPresent(&server, {"leaf", "blue", "soul"}))
+        return;
+    Player()->SetLeaf(XmlGetChildInt(&server, "leaf"));
+    Player()->SetBlue(XmlGetChildInt(&server, "blue"));
+}
+
+// The defence stage the reply names, running out "time" seconds from now (0 when missing).
+void ApplyDefenceStage(const TiXmlElement& server)
+{
+    if (!AllPresent(&server, {"needsoul", "mapworld", "mapstage"}))
+        return;
+    DefenceModeState* state = Player()->GetDefenceModeState();
+    state->soulCost = XmlGetChildInt(&server, "needsoul");
+    state->world = XmlGetChildInt(&server, "mapworld");
+    state->stage = XmlGetChildInt(&server, "mapstage");
+    state->deadline =
+        TimeManager::GetInstance()->GetWallClock() + static_cast<double>(XmlGetChildInt64(&server, "time"));
+}
+
+void ClearDefenceStage()
+{
+    DefenceModeState* state = Player()->GetDefenceModeState();
+    state->soulCost = 0;
+    state->world = 0;
+    state->stage = 0;
+    state->deadline = 0.0;
+}
+
+// The page-1 button rule, with the blocked test only for users the network holds.
+void SetFriendButtons(SocialRow* row, const SocialUser& user)
+{
+    SocialManager* social = SocialLayer();
+    row->buttonA = social->CanSendMessage(&user, kPresentKind);
+    row->buttonB = user.m_byPlaceholder == 0;
+    if (!user.m_bCanReceiveSoul)
+        row->buttonA = false;
+    const bool blocked = user.m_pNetworkUser && social->IsMessageBlocked(&user);
+    if (!user.m_bServerData || blocked || !Player()->IsGiftEnabled())
+        row->buttonA = row->buttonB = false;
+}
+
+DefenceRankInfo::Row ReadRewardRow(const TiXmlElement& element)
+{
+    DefenceRankInfo::Row row;
+    row.grade = XmlGetChildInt(&element, "grade");
+    row.pet = XmlGetChildInt(&element, "pet");
+    row.petLevel = XmlGetChildInt(&element, "petlevel");
+    row.leaf = XmlGetChildInt(&element, "leaf");
+    row.blue = XmlGetChildInt(&element, "blue");
+    row.soul = XmlGetChildInt(&element, "soul");
+    std::strncpy(row.nickname, XmlGetChildText(&element, "nickname"), DefenceRankInfo::kLongestNickname);
+    return row;
+}
+
+DefenceRankInfo ReadRewardInfo(const TiXmlElement& server, bool finishedWeek)
+{
+    DefenceRankInfo info;
+    info.lastWeek = finishedWeek;
+    if (AllPresent(&server, {"isplayer", "myrank", "mygrade"})) {
+        info.participants = XmlGetChildInt(&server, "isplayer");
+        info.rank = XmlGetChildInt(&server, "myrank");
+        info.grade = XmlGetChildInt(&server, "mygrade");
+        info.previousRank = ChildInt(&server, "myprevrank", kPreviousRankNone);
+        info.previousGrade = ChildInt(&server, "myprevgrade", kUnrankedGrade);
+        const char* key = XmlGetChildText(&server, "msg");
+        if (key[0] != '\0')
+            std::strncpy(info.notice, Text(key), DefenceRankInfo::kLongestNotice);
+    }
+    int index = 0;
+    for (const TiXmlElement* element = server.FirstChildElement("data"); element && index < DefenceRankInfo::kRows;
+         element = element->NextSiblingElement("data"), ++index) {
+        if (AllPresent(element, {"grade", "pet", "petlevel", "leaf", "blue", "soul"}))
+            info.rows[index] = ReadRewardRow(*element);
+    }
+    return info;
+}
+
+} // namespace
+
+void PopupSocial::RequestDefenceRank()
+{
+    if (SocialLayer()->GetRecordCount() > 0)
+        RestoreDefenceRows();
+    else
+        SendRequest(HP_DM_RANKLIST, OwnParams());
+}
+
+// The rows go to the page only while it shows the defence ranking; the manager's cache
+// always gets them, so a reply that ends the friend chain on another page leaves that page.
+void PopupSocial::OnDefenceRank(SocialPendingRequest& pending)
+{
+    const bool shown = m_pageKind == kDefencePage;
+    if (shown)
+        ClearRows();
+    SocialLayer()->ClearRecords();
+    ClearDefenceStage();
+    std::vector<SocialUser*> candidates;
+    for (int i = 0; i < SocialLayer()->GetFriendCount(); ++i)
+        candidates.push_back(SocialLayer()->GetFriend(i));
+    int32_t grade = kNone;
+    TiXmlDocument document;
+    const TiXmlElement* server = ReadReply(pending, &document);
+    if (server) {
+        ReadStepPurchases(*server);
+        ApplyCurrencies(*server);
+        ApplyDefenceStage(*server);
+        if (DefenceFigures::HasStanding(*server, "my")) {
+            grade = XmlGetChildInt(server, "mygrade");
+            AddOwnDefenceRow(*server);
+        }
+        const char* refresh = XmlGetChildText(server, "rankrefreshmsg");
+        if (refresh[0] != '\0') {
+            ShowMessage(Text(refresh), kBoxParam, false);
+            return;
+        }
+    }
+    AddFriendDefenceRows(server, &candidates);
+    if (shown) {
+        SortRows();
+        LayoutDefenceRanking();
+    }
+    ShowGradeChange(grade);
+}
+
+void PopupSocial::ReadStepPurchases(const TiXmlElement& server)
+{
+    SocialManager::StepBuyEntries& saved = SocialLayer()->GetStepBuyEntries();
+    size_t entry = 0;
+    for (const TiXmlElement* element = server.FirstChildElement("stepbuydata"); element && entry < m_stepBuy.size();
+         element = element->NextSiblingElement("stepbuydata"), ++entry) {
+        DefenceSkipOption& option = m_stepBuy[entry];
+        int32_t step = 0;
+        if (XmlReadChildInt(element, "step", &step)) {
+            option.enabled = true;
+            option.step = step;
+        }
+        XmlReadChildInt(element, "priceblue", &option.bluePrice);
+        XmlReadChildInt(element, "priceleaf", &option.leafPrice);
+        saved[entry] = option;
+    }
+}
+
+void PopupSocial::AddOwnDefenceRow(const TiXmlElement& server)
+{
+    const DefenceFigures own = DefenceFigures::Read(server, "my");
+    if (lastDefenceLevel != kNone) {
+        const int32_t eventStep = ChildInt(&server, "eventstep", 0);
+        const char* eventText = XmlGetChildText(&server, "eventmsg");
+        if (eventStep != 0 && eventText[0] != '\0' && eventStep == own.level && lastDefenceLevel < eventStep)
+            ShowRankMessage(eventText);
+    }
+    lastDefenceLevel = own.level;
+    SocialUser* me = SocialLayer()->GetMyUser();
+    if (!me)
+        return;
+    me->m_nRankScore = own.score;
+    auto* row = new SocialRow();
+    row->user = me;
+    row->buttonA = me->m_bCanReceiveSoul != 0;
+    own.ApplyTo(row);
+    row->crownIcon = own.crownIcon;
+    AddDefenceRow(row);
+    if (m_pageKind == kDefencePage)
+        selectedRankRow = row;
+}
+
+// Each listed friend once, in reply order; the friends the server did not list follow with
+// the unranked figures.
+void PopupSocial::AddFriendDefenceRows(const TiXmlElement* server, std::vector<SocialUser*>* candidates)
+{
+    for (const TiXmlElement* element = server ? server->FirstChildElement("data") : nullptr; element;
+         element = element->NextSiblingElement("data")) {
+        if (!DefenceFigures::HasStanding(*element, "") || !XmlFindChildText(element, "seq"))
+            continue;
+        const int32_t seq = XmlGetChildInt(element, "seq");
+        const auto found = std::find_if(candidates->begin(), candidates->end(),
+                                        [seq](const SocialUser* user) { return user && user->m_nSeq == seq; });
+        if (found == candidates->end())
+            continue;
+        const DefenceFigures figures = DefenceFigures::Read(*element, "");
+        SocialUser* user = *found;
+        candidates->erase(found);
+        user->m_nRankScore = figures.score;
+        auto* row = new SocialRow();
+        row->user = user;
+        SetFriendButtons(row, *user);
+        figures.ApplyTo(row);
+        row->crownIcon = figures.crownIcon;
+        AddDefenceRow(row);
+    }
+    for (SocialUser* user : *candidates) {
+        if (!user || user->m_byPlaceholder != 0)
+            continue;
+        auto* row = new SocialRow();
+        row->user = user;
+        SetFriendButtons(row, *user);
+        row->defenceGrade = kUnrankedGrade;
+        row->defenceLevel = 1;
+        AddDefenceRow(row);
+    }
+    candidates->clear();
+}
+
+void PopupSocial::AddDefenceRow(SocialRow* row)
+{
+    SocialLayer()->GetRecords().push_back(std::make_unique<SocialRow>(*row));
+    if (m_pageKind == kDefencePage)
+        m_rows.push_back(row);
+    else
+        delete row;
+}
+
+void PopupSocial::LayoutDefenceRanking()
+{
+    SetUpScroller();
+    ScrollToOwnRow();
+}
+
+// The first ranking of a run only remembers the grade.
+void PopupSocial::ShowGradeChange(int32_t grade)
+{
+    if (grade == kNone || grade == lastDefenceGrade)
+        return;
+    if (lastDefenceGrade != kNone) {
+        const std::string pattern = std::string(Text("change_defencegrade")) + "\r\n%s %d%% >>> %s %d%%";
+        const char* gradeName = Text("defence_grade");
+        const std::string message = TextFormat::Fill(pattern.c_str(), {gradeName, lastDefenceGrade, gradeName, grade});
+        ShowMessage(message.c_str(), kBoxParam, false);
+    }
+    lastDefenceGrade = grade;
+}
+
+void PopupSocial::RequestDefenceReward(bool finishedWeek)
+{
+    if (finishedWeek) {
+        const WorldEvents* weeks = Player()->GetWorldEvents();
+        if (Player()->GetWorldClearBits(0) <= kFinishedWeekMask ||
+            weeks->GetDefenceWeekAcknowledged() == weeks->GetDefenceWeekNumber())
+            return;
+    }
+    RequestParams params = OwnParams();
+    params.SetInt("type", 0);
+    SendRequest(finishedWeek ? HP_DM_LASTWEEK_REWARD : HP_DM_REWARD, params);
+}
+
+void PopupSocial::OnDefenceReward(SocialPendingRequest& pending, bool finishedWeek)
+{
+    TiXmlDocument document;
+    const TiXmlElement* server = ReadReply(pending, &document);
+    if (!server)
+        return;
+    const int32_t postCount = XmlGetChildInt(server, "mypostcount");
+    if (postCount > 0)
+        SocialLayer()->SetPostCount(postCount);
+    if (finishedWeek && ChildInt(server, "isplayer", kNone) >= 1) {
+        WorldEvents* weeks = Player()->GetWorldEvents();
+        weeks->SetDefenceWeekAcknowledged(weeks->GetDefenceWeekNumber());
+        Player()->Save();
+    }
+    PopupManager* popups = PopupManager::GetInstance();
+    m_rewardNoticeHandle = popups->OpenPopup(PopupDefenceModeInfo::kType, 0, "");
+    if (auto* notice = popups->FindPopupAs<PopupDefenceModeInfo>(m_rewardNoticeHandle, PopupDefenceModeInfo::kType))
+        notice->SetInfo(ReadRewardInfo(*server, finishedWeek));
+    if (Player()->IsGuest())
+        OpenSignUpRecommendation();
+}
+
+void PopupSocial::OpenSignUpRecommendation()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    if (m_accountPopupHandle != -1)
+        popups->ClosePopup(m_accountPopupHandle);
+    m_accountPopupHandle = popups->OpenPopup(PopupAccountNew::kType, kAccountParam, "");
+}
+
+void PopupSocial::BuyDefenceStep(int32_t step)
+{
+    const SocialUser* me = SocialLayer()->GetMyUser();
+    const auto own = std::find_if(m_rows.begin(), m_rows.end(),
+                                  [me](const SocialRow* row) { return me && row->user == me; });
+    const int32_t level = own == m_rows.end() ? kNone : (*own)->defenceLevel;
+    if (level >= step) {
+        ShowShopPrompt(Text("cant_defence_skip"));
+        return;
+    }
+    RequestParams params = OwnParams();
+    params.SetInt("step", step);
+    SendRequest(HP_DM_SKIP, params);
+}
+
+// "ret" 0 (or none) is success here: the currencies, the defence stage and the player's row
+// change; the list keeps its order.
+void PopupSocial::OnDefenceStepBought(SocialPendingRequest& pending)
+{
+    TiXmlDocument document;
+    const TiXmlElement* server = ReadReply(pending, &document);
+    if (!server)
+        return;
+    if (XmlGetChildInt(server, "ret") != 0) {
+        const char* key = XmlFindChildText(server, "retmsg");
+        ShowShopPrompt(key ? Text(key) : "Server Error!");
+        return;
+    }
+    ApplyCurrencies(*server);
+    ApplyDefenceStage(*server);
+    const SocialUser* me = SocialLayer()->GetMyUser();
+    const auto own = std::find_if(m_rows.begin(), m_rows.end(),
+                                  [me](const SocialRow* row) { return me && row->user == me; });
+    if (own != m_rows.end() && DefenceFigures::HasStanding(*server, "my"))
+        DefenceFigures::Read(*server, "my").ApplyTo(*own);
+}

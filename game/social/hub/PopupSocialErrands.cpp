@@ -1,0 +1,171 @@
+// The hub's weekly errands: last week's ranking, the cross promotion, the invite-reward
+// offer and the resend of a purchase result the store could not report.
+
+#include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/popups/rewards/PopupInviteReward.h"
+#include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialPendingRequest.h"
+#include "game/social/popups/PopupSocialLastWeekRank.h"
+#include "game/startup/SceneUpdate.h"
+#include "game/store/CurrencyShop.h"
+#include "game/store/PendingPurchaseReport.h"
+
+#include <tinyxml.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kBoxParam = 24;
+constexpr uint64_t kLastWeekRankMask = 4083;
+constexpr uint64_t kCrossPromotionMask = 1022;
+constexpr uint8_t kCrossPromotionShown = 2;
+constexpr int32_t kUnreportedKind = 2;
+
+UserDataManager* Player() { return UserDataManager::GetInstance(); }
+
+uint64_t FirstWorldClearMask() { return Player()->GetWorldClearBits(0); }
+
+// A value the reply names replaces the player's; the gain of one it leaves out is 0.
+int32_t Gain(const TiXmlElement& server, const char* name, int32_t current, int32_t* total)
+{
+    *total = current;
+    if (!XmlReadChildInt(&server, name, total))
+        return 0;
+    return *total - current;
+}
+
+} // namespace
+
+void PopupSocial::RequestLastWeekRank()
+{
+    if (SocialUser* me = SocialManager::GetInstance()->GetMyUser())
+        me->m_byLevel = static_cast<uint8_t>(Player()->GetLevel());
+    if (FirstWorldClearMask() < kLastWeekRankMask)
+        return;
+    const bool newWeek = Player()->GetLastWeekRankWeek() != rankWeekNumber;
+    if (newWeek || rankRefreshTime < TimeManager::GetInstance()->GetWallClock())
+        SendRequest(HP_RANK_REFRESH, OwnParams());
+}
+
+void PopupSocial::OnLastWeekRank(SocialPendingRequest& pending)
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    if (m_lastWeekRankHandle != -1)
+        popups->ClosePopup(m_lastWeekRankHandle);
+    m_lastWeekRankHandle = popups->OpenPopup(PopupSocialLastWeekRank::kType, kBoxParam, "");
+    if (auto* ranking = popups->FindPopupAs<PopupSocialLastWeekRank>(m_lastWeekRankHandle, PopupSocialLastWeekRank::kType))
+        ranking->ParseReply(pending.download);
+}
+
+bool PopupSocial::RequestCrossPromotion()
+{
+    if (Player()->GetCrossPromotionState() >= kCrossPromotionShown || FirstWorldClearMask() <= kCrossPromotionMask)
+        return false;
+    RequestParams params = OwnParams();
+    params.SetInt("type", 1);
+    SendRequest(HP_PROMOTION_DOROVAN, params);
+    return true;
+}
+
+// The texts are queued; with "ret" 1 the last one shows now and the others after each
+// dismissal, last received first.
+void PopupSocial::OnCrossPromotion(SocialPendingRequest& pending)
+{
+    TiXmlDocument document;
+    const TiXmlElement* server = ReadReply(pending, &document);
+    if (!server)
+        return;
+    int32_t ret = -1;
+    XmlReadChildInt(server, "ret", &ret);
+    for (const TiXmlElement* element = server->FirstChildElement("data"); element;
+         element = element->NextSiblingElement("data")) {
+        const char* text = XmlFindChildText(element, "cpmsg");
+        if (text && m_messageCount < kMessageQueueSize)
+            m_messageQueue[m_messageCount++] = text;
+    }
+    if (ret != 1 || m_messageCount == 0)
+        return;
+    --m_messageCount;
+    ShowMessage(m_messageQueue[m_messageCount].c_str(), kBoxParam, false);
+    Player()->SetCrossPromotionState(kCrossPromotionShown);
+}
+
+// Offered while the player has fewer invitations than the last reward needs.
+void PopupSocial::ShowInviteRewardPopup()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    if (m_inviteRewardHandle != -1)
+        popups->ClosePopup(m_inviteRewardHandle);
+    m_inviteRewardHandle = -1;
+    if (!Player()->GetPopupInviteReward())
+        return;
+    const InviteRewardRow* rows = GameDataTable::GetInstance()->GetInviteRewards();
+    const InviteRewardRow& last = rows[GameDataTable::kInviteRewardRows - 1];
+    for (int i = 0; i < GameDataTable::kInviteRewardRows; ++i) {
+        if (rows[i].invitesNeeded != 0 && Player()->GetInviteCount() < last.invitesNeeded) {
+            m_inviteRewardHandle = popups->OpenPopup(PopupInviteReward::kType, kBoxParam, "");
+            return;
+        }
+    }
+}
+
+// A damaged file is dropped with one log line, so it is not read again by every hub.
+bool PopupSocial::ResendPurchaseResult()
+{
+    if (!PendingPurchaseReport::Exists())
+        return false;
+    std::string query;
+    PendingPurchaseReport::Sale sale;
+    if (!PendingPurchaseReport::Read(&query, &sale)) {
+        PendingPurchaseReport::Delete();
+        return false;
+    }
+    SendRequest(HP_BLUELEAFSHOP_PURCHASE, RequestParams::FromEncodedQuery(query.c_str()));
+    return true;
+}
+
+void PopupSocial::OnPurchaseResult(SocialPendingRequest& pending)
+{
+    if (!PendingPurchaseReport::Exists())
+        return;
+    std::string query;
+    PendingPurchaseReport::Sale sale;
+    const bool readable = PendingPurchaseReport::Read(&query, &sale);
+    PendingPurchaseReport::Delete();
+    TiXmlDocument document;
+    const TiXmlElement* server = ReadReply(pending, &document);
+    if (!readable || !server)
+        return;
+    const int32_t ret = XmlGetChildInt(server, "ret");
+    if (ret == 0)
+        return;
+    UserDataManager* player = Player();
+    PlayerValues* values = player->GetPlayerValues();
+    int32_t leaf = 0;
+    int32_t blue = 0;
+    int32_t soul = 0;
+    const int32_t leafGain = Gain(*server, "leaf", values->leaf, &leaf);
+    const int32_t blueGain = Gain(*server, "blue", values->blue, &blue);
+    const int32_t soulGain = Gain(*server, "soul", values->soul, &soul);
+    player->SetBlue(blue);
+    player->SetLeaf(leaf);
+    values->soul = soul;
+    GameLogManager::GetInstance()->LogPurchase(sale.salesIndex, leafGain, blueGain, soulGain,
+                                               static_cast<float>(sale.price));
+    if (sale.salesType != kUnreportedKind)
+        SocialManager::GetInstance()->ReportPurchase(0, static_cast<float>(sale.price / 100.0), 1);
+    if (CurrencyShop::s_presentTarget) {
+        const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+        CurrencyShop::TellPresentTarget(sale.salesType, sale.amount + sale.bonus, me ? me->m_szNickname : "");
+    }
+}

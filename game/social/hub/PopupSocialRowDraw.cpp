@@ -1,0 +1,447 @@
+// The hub's list rows: each page's row layout with its buttons (whose hit rectangles are
+// written here, only by the branch that draws the button), the invitation grid, avatars,
+// pet portraits, army badges and countdowns.
+
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphicTexture2D.h"
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/player/UserOptions.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialRow.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kCentred = 2;
+constexpr int kRight = 1;
+constexpr int kLeft = 0;
+constexpr int kMiddle = 0x200;
+// A time of day with the hours always shown, vertically centred.
+constexpr int kClockFlags = 0x211;
+constexpr int kFlip = SpriteDataManager::kFlipNone;
+constexpr int kNameSize = 17;
+constexpr double kButtonSide = 60.0;
+constexpr double kAvatarSide = 53.0;
+constexpr int kCountdownRank = -2;
+constexpr int kBlockedMark = 82;
+constexpr int kRestingMark = 93;
+constexpr int kPresentButton = 71;
+constexpr int kPresentMessageKind = 1;
+constexpr int kLongestArmyBadges = 4;
+constexpr int kArmyBadgeSymbol = 69;
+constexpr size_t kShortPostMessage = 50;
+constexpr int kKoreanLanguage = 1;
+const char* const kKoreanCrowns[4] = {"★전국 1위★", "★전국 2위★", "★전국 3위★", "★상위 10%★"};
+const char* const kCrowns[4] = {"TOP 1", "TOP 2", "TOP 3", "TOP 10%"};
+
+double WallClock() { return TimeManager::GetInstance()->GetWallClock(); }
+
+double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+
+NumberFont* Digits() { return NumberFont::GetInstance(); }
+
+SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
+
+bool GiftsEnabled() { return UserDataManager::GetInstance()->IsGiftEnabled(); }
+
+void DrawPlainText(const VtRect& box, const char* text, int size, const VtGraphic_Color& color)
+{
+    if (text)
+        StringManager::GetInstance()->DrawText(box, text, 0, color, size, 0.0f, true);
+}
+
+void DrawName(const VtRect& box, const SocialUser& user)
+{
+    DrawPlainText(box, user.m_szNickname, kNameSize, VtGraphic_Color::Make(1.0, 1.0, 1.0));
+}
+
+VtRect ButtonRect(double x, double y) { return VtRect::Make(x, y - 30, kButtonSide, kButtonSide); }
+
+int Pick(bool on, int whenOn, int whenOff) { return on ? whenOn : whenOff; }
+
+bool IsChosenSupport(const SocialUser* user)
+{
+    return user == SocialLayer()->GetSelectedFriend(0) || user == SocialLayer()->GetSelectedFriend(1);
+}
+
+} // namespace
+
+void PopupSocial::DrawRow(float x, float y, SocialRow* row)
+{
+    if (!row)
+        return;
+    if (row->user)
+        DrawUserRow(x, y, row);
+    else
+        DrawEmptyRow(x, y, row);
+}
+
+void PopupSocial::DrawEmptyRow(float x, float y, SocialRow* row)
+{
+    const double left = x - 12.0;
+    if (m_pageKind == kVersusPage) {
+        static constexpr int kHeaders[4] = {56, 53, 54, 55};
+        DrawPanel(row->vsState >= 0 && row->vsState <= 3 ? kHeaders[row->vsState] : 56, left, y);
+    } else {
+        DrawPanel(69, left, y);
+    }
+    if (m_pageKind == kRankingPage && row->rank == kCountdownRank)
+        DrawCountdown(left, y, rankRefreshTime);
+    if (m_pageKind == kDefencePage && row->rank == kCountdownRank)
+        DrawCountdown(left, y, UserDataManager::GetInstance()->GetDefenceModeState()->deadline);
+    if (m_pageKind != kPostPage)
+        return;
+    TextScript* texts = TextScript::GetInstance();
+    if (row->rank == 0) {
+        row->buttonARect = ButtonRect(left + 192, y);
+        DrawPanel(Pick(row->buttonA, 22, 23), left + 222, y);
+        DrawTitleText(VtRect::Make(left - 270, y - 10, 450, 25), 17, texts->GetText("social_text_02"), true);
+    } else {
+        DrawTitleText(VtRect::Make(left - 262, y - 10, 500, 30), 22, texts->GetText("social_text_09"), true);
+    }
+}
+
+// Days, then the rest as a clock; a deadline that has passed shows day 0 and 00:00:00.
+void PopupSocial::DrawCountdown(double x, double y, double deadline)
+{
+    const int seconds = static_cast<int>(deadline - WallClock());
+    const int days = seconds > 0 ? seconds / 86400 : 0;
+    const int rest = seconds > 0 ? seconds % 86400 : 0;
+    DrawPanel(80, x, y);
+    Digits()->DrawNumber(11, kCentred, static_cast<float>(x + 25), static_cast<float>(y), days, kMiddle);
+    Digits()->DrawNumber(11, kCentred, static_cast<float>(x + 120), static_cast<float>(y), rest, kClockFlags);
+}
+
+void PopupSocial::DrawUserRow(float x, float y, SocialRow* row)
+{
+    const VtRect rowRect = VtRect::Make(x - 288, y - 30, 545, 60);
+    const bool isMe = row->user == SocialLayer()->GetMyUser();
+    const bool ranking = m_pageKind == kRankingPage || m_pageKind == kDefencePage;
+    int frame = 12;
+    if (m_pageKind == kSupportPage && IsChosenSupport(row->user))
+        frame = 13;
+    else if (ranking)
+        frame = isMe ? 15 : 14;
+    const double avatarOffset = ranking ? 60.0 : 10.0;
+    if (m_pageKind == kPostPage && isMe)
+        DrawPanel(40, rowRect.x + avatarOffset + 28, y);
+    else
+        DrawRowAvatar(rowRect, y, row, avatarOffset);
+    DrawPanel(frame, ranking ? x + 24.0 : x, y);
+    switch (m_pageKind) {
+    case kSupportPage:
+        DrawSupportRow(rowRect, x, y, row);
+        break;
+    case kRankingPage:
+        DrawRankingLeft(rowRect, y, row);
+        DrawRankingButtons(x, y, row);
+        break;
+    case kDefencePage:
+        DrawDefenceLeft(rowRect, x, y, row);
+        DrawRankingButtons(x, y, row);
+        break;
+    case kPostPage:
+        DrawPostRow(rowRect, y, row);
+        break;
+    case kVersusPage:
+        DrawVsRow(rowRect, x, y, row);
+        break;
+    default:
+        break;
+    }
+}
+
+// Pictures are asked for only once the list has rested.
+void PopupSocial::DrawRowAvatar(const VtRect& rowRect, float y, SocialRow* row, double avatarOffset)
+{
+    SocialUser* user = row->user;
+    if (user->m_pImage) {
+        user->m_pImage->DrawRegion(rowRect.x + avatarOffset, rowRect.y + 2, kAvatarSide, kAvatarSide, 0.0, 0.0,
+                                   user->m_pImage->GetWidth(), user->m_pImage->GetHeight());
+        return;
+    }
+    if (!DrawPlaceholder(user, rowRect.x + avatarOffset + 28, y))
+        VtDebug_Log("%d xxxxxx", static_cast<int>(user->m_byPlaceholder));
+    RequestPictureAtRest(user);
+}
+
+bool PopupSocial::DrawPlaceholder(SocialUser* user, double x, double y)
+{
+    static constexpr int kPlaceholders[3] = {38, 40, 39};
+    if (user->m_byPlaceholder > 2)
+        return false;
+    DrawPanel(kPlaceholders[user->m_byPlaceholder], x, y);
+    return true;
+}
+
+// A real user's picture is asked for only once the list has rested.
+void PopupSocial::RequestPictureAtRest(SocialUser* user)
+{
+    if (user->m_byPlaceholder == 0 && Now() > m_scrollBarUntil)
+        SocialLayer()->RequestProfileImage(user);
+}
+
+void PopupSocial::DrawAvatar(SocialRow* row, float x, float y)
+{
+    if (!row || !row->user)
+        return;
+    SocialUser* user = row->user;
+    if (user->m_pImage) {
+        user->m_pImage->DrawRegion(x - 26, y - 26, kAvatarSide, kAvatarSide, 0.0, 0.0, user->m_pImage->GetWidth(),
+                                   user->m_pImage->GetHeight());
+        return;
+    }
+    DrawPlaceholder(user, x, y);
+    RequestPictureAtRest(user);
+}
+
+void PopupSocial::DrawSupportRow(const VtRect& rowRect, float x, float y, SocialRow* row)
+{
+    DrawName(VtRect::Make(rowRect.x + 80, y - 12, 250, 25), *row->user);
+    row->buttonARect = ButtonRect(x + 195, y);
+    const double wall = WallClock();
+    if (static_cast<double>(row->supportUntil) < wall) {
+        DrawArmyBadges(static_cast<float>(rowRect.x + 355), y, row);
+        DrawPanel(Pick(IsChosenSupport(row->user), 26, 25), x + 225, y);
+        return;
+    }
+    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + rowRect.width - 100), y,
+                         static_cast<int>(static_cast<double>(row->supportUntil) - wall), kClockFlags);
+    DrawPanel(24, x + 225, y);
+}
+
+void PopupSocial::DrawRankingLeft(const VtRect& rowRect, float y, SocialRow* row)
+{
+    double rx = rowRect.x + 28;
+    if (row->rank >= 1 && row->rank <= 3) {
+        DrawPanel(28 + row->rank, rx + 3, y);
+        Digits()->DrawNumber(0, kCentred, static_cast<float>(rx), y, row->rank, kMiddle);
+    } else {
+        DrawPanel(32, rx, y);
+        Digits()->DrawNumber(row->rank >= 100 ? 1 : 0, kCentred, static_cast<float>(rx), y, row->rank, kMiddle);
+    }
+    rx += 120;
+    DrawPetPortrait(row->user, rx, y);
+    DrawName(VtRect::Make(rx + 45, y - 30, 200, 25), *row->user);
+    rx += 55;
+    if (row->user->m_byRestUser == 0)
+        Digits()->DrawString(14, kLeft, static_cast<float>(rx - 15), y + 11, FormatScore(row->user->m_nInfinityScore),
+                             kMiddle);
+    else
+        DrawPanel(kRestingMark, rowRect.x + 288 + 12, y + 12);
+}
+
+void PopupSocial::DrawDefenceLeft(const VtRect& rowRect, float x, float y, SocialRow* row)
+{
+    double rx = rowRect.x + 28;
+    if (row->defenceGrade == 100 && row->defenceScore < 1) {
+        DrawPanel(105, rx + 5, y);
+    } else {
+        DrawPanel(100, rx + 3, y - 10);
+        Digits()->DrawNumber(1, kCentred, static_cast<float>(rx + 5), y + 13, row->defenceGrade, kMiddle);
+    }
+    rx += 120;
+    DrawPetPortrait(row->user, rx, y);
+    rx += 56;
+    const int crown = row->crownIcon;
+    const bool crowned = crown >= 1 && crown <= 4;
+    const VtRect badge = m_panelSprite ? m_panelSprite->GetAnimationFrameRect(118, 0, 0) : VtRect();
+    VtRect nameBox = VtRect::Make(rx - 5, y - 30, 200, 25);
+    if (crowned) {
+        DrawPanel(117 + crown, rx, y - 30 + badge.height / 2);
+        nameBox.x = rx + badge.width / 2 + 3;
+    }
+    if (crowned && static_cast<int>(Now()) % 3 == 0) {
+        const bool korean = UserDataManager::GetInstance()->GetOptions()->languageIndex == kKoreanLanguage;
+        DrawPlainText(nameBox, (korean ? kKoreanCrowns : kCrowns)[crown - 1], kNameSize,
+                      VtGraphic_Color::Make(1.0, 1.0, 0.0));
+    } else {
+        DrawName(nameBox, *row->user);
+    }
+    if (row->user->m_byRestUser == 0)
+        Digits()->DrawString(14, kLeft, static_cast<float>(rx - 13 + (crowned ? 0 : 1)), y + 11,
+                             FormatScore(row->defenceScore), kMiddle);
+    else
+        DrawPanel(kRestingMark, x + 12.0, y + 12.0);
+}
+
+// The send button or the own switch only while gifts are enabled; the present button always.
+void PopupSocial::DrawRankingButtons(float x, float y, SocialRow* row)
+{
+    const SocialUser* user = row->user;
+    if (GiftsEnabled()) {
+        row->buttonARect = ButtonRect(x + 195, y);
+        if (user == SocialLayer()->GetMyUser()) {
+            DrawPanel(Pick(row->buttonA, 73, 74), x + 225, y);
+        } else {
+            DrawPanel(Pick(row->buttonA, 16, 17), x + 225, y);
+            if (SocialLayer()->IsMessageBlocked(user) || !user->m_bServerData)
+                DrawPanel(kBlockedMark, x + 225, y);
+            else if (!row->buttonA)
+                DrawMessageRest(user, x + 225, y);
+        }
+    }
+    row->buttonBRect = ButtonRect(x + 130, y);
+    if (row->buttonB)
+        DrawPanel(kPresentButton, x + 160, y);
+}
+
+// Hours and minutes until another present may go to the user.
+void PopupSocial::DrawMessageRest(const SocialUser* user, double x, double y)
+{
+    SocialManager* social = SocialLayer();
+    const double rest =
+        social->GetMessageInterval() - (WallClock() - social->GetLastMessageTime(user, kPresentMessageKind));
+    if (rest <= 0)
+        return;
+    const int minutes = static_cast<int>(rest / 60);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    Digits()->DrawString(11, kCentred, static_cast<float>(x), static_cast<float>(y), text, kMiddle);
+}
+
+void PopupSocial::DrawPostRow(const VtRect& rowRect, float y, SocialRow* row)
+{
+    char message[512];
+    std::snprintf(message, sizeof message, "%s", row->postMessage);
+    const bool longMessage = std::strlen(message) > kShortPostMessage;
+    const double tx = rowRect.x + 80;
+    const VtRect box = longMessage ? VtRect::Make(tx, y - 28, 350, 60) : VtRect::Make(tx, y - 22, 320, 50);
+    DrawPlainText(box, message, 16, VtGraphic_Color::Make(1.0, 1.0, 1.0));
+    const double receiveX = rowRect.x + 442;
+    row->buttonBRect = ButtonRect(receiveX - 30, y);
+    int receive = 20;
+    if (row->postType == 11)
+        receive = 76;
+    else if (row->postType == 10)
+        receive = 78;
+    DrawPanel(receive + (row->buttonB ? 0 : 1), receiveX, y);
+    if (!GiftsEnabled())
+        return;
+    const double sendX = rowRect.x + 510;
+    row->buttonARect = ButtonRect(sendX - 30, y);
+    DrawPanel(Pick(row->buttonA, 16, 17), sendX, y);
+    if (SocialLayer()->IsMessageBlocked(row->user))
+        DrawPanel(kBlockedMark, sendX, y);
+    else if (!row->buttonA && row->user != SocialLayer()->GetMyUser())
+        DrawMessageRest(row->user, sendX, y);
+}
+
+void PopupSocial::DrawVsRow(const VtRect& rowRect, float x, float y, SocialRow* row)
+{
+    DrawPetPortrait(row->user, rowRect.x + 100, y);
+    DrawName(VtRect::Make(rowRect.x + 145, y - 27, 220, 25), *row->user);
+    DrawPanel(60, rowRect.x + 215, y + 15);
+    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 185), y + 15, row->vsWin, kMiddle);
+    DrawPanel(70, rowRect.x + 305, y + 15);
+    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 275), y + 15, row->vsLose, kMiddle);
+    const double ax = x + 225.0;
+    const double bx = x + 160.0;
+    if (row->vsState < 0 || row->vsState > 3)
+        return;
+    row->buttonARect = ButtonRect(x + 195, y);
+    switch (row->vsState) {
+    case 0:
+        DrawPanel(Pick(row->buttonA, 67, 68), ax, y);
+        if (!row->buttonA && SocialLayer()->IsMessageBlocked(row->user))
+            DrawPanel(kBlockedMark, ax, y);
+        return;
+    case 1:
+        DrawPanel(61, ax, y);
+        DrawPanel(Pick(row->vsResult, 57, 58), x + 130.0, y);
+        return;
+    case 2:
+    case 3:
+        DrawPanel(Pick(row->buttonA, 65, 66), ax, y);
+        row->buttonBRect = ButtonRect(x + 130, y);
+        DrawPanel(row->vsState == 2 ? Pick(row->buttonB, 63, 64) : Pick(row->buttonB, 67, 68), bx, y);
+        return;
+    }
+}
+
+void PopupSocial::DrawPetPortrait(const SocialUser* user, double x, double y)
+{
+    if (user->m_shPetType <= 0) {
+        DrawPanel(50, x, y);
+        return;
+    }
+    if (m_portraitSprite)
+        m_portraitSprite->DrawAnimation(user->m_shPetType - 1, 0.0, 0.0, x, y, 0.0, 0.0, 0.0, 0.75, 0.75, 1.0, kFlip);
+    DrawPanel(49, x, y);
+}
+
+// Pairs of users per line; an odd last user leaves the right cell empty.
+void PopupSocial::DrawInviteGrid(float x, float y0)
+{
+    double y = y0;
+    size_t index = 0;
+    while (index < m_rows.size()) {
+        SocialRow* row = m_rows[index];
+        const double height = RowHeight(row);
+        size_t next = index + 1;
+        if (!row->user) {
+            DrawPanel(69, x, y);
+            const char* key =
+                UserDataManager::GetInstance()->GetPopupInviteReward() ? "social_text_05" : "social_text_05_ios";
+            DrawTitleText(VtRect::Make(x - 262, y - 10, 500, 30), 22, TextScript::GetInstance()->GetText(key), true);
+        } else {
+            SocialRow* right = next < m_rows.size() ? m_rows[next] : nullptr;
+            next = right ? next + 1 : next;
+            const bool inside = IsInsideList(y, height);
+            row->visible = inside;
+            if (right)
+                right->visible = inside;
+            if (inside) {
+                DrawInviteCell(row, x - 150.0f, static_cast<float>(y));
+                if (right)
+                    DrawInviteCell(right, x + 128.0f, static_cast<float>(y));
+            }
+        }
+        if (next < m_rows.size())
+            y += height / 2 + RowHeight(m_rows[next]) / 2 + 5.0;
+        index = next;
+    }
+}
+
+void PopupSocial::DrawInviteCell(SocialRow* row, float c, float y)
+{
+    DrawAvatar(row, c - 105, y);
+    DrawPanel(89, c, y);
+    if (!row->user)
+        return;
+    DrawName(VtRect::Make(c - 70, y - 25, 150, 25), *row->user);
+    if (UserDataManager::GetInstance()->GetPopupInviteReward())
+        DrawPlainText(VtRect::Make(c - 70, y + 2, 150, 25), TextScript::GetInstance()->GetText("social_text_04"), 18,
+                      VtGraphic_Color::Make(1.0, 0.8, 0.2));
+    row->buttonARect = ButtonRect(c + 75, y);
+    DrawPanel(Pick(row->buttonA, 18, 19), c + 105, y);
+    if (row->user->m_pNetworkUser && !SocialLayer()->IsSupportedDevice(row->user))
+        DrawPanel(kBlockedMark, c + 105, y);
+}
+
+void PopupSocial::DrawArmyBadges(float x, float y, SocialRow* row)
+{
+    if (!row || !row->user || !m_panelSprite)
+        return;
+    int drawn = 0;
+    double bx = x;
+    for (const SocialUser::ArmyEntry& entry : row->user->m_army) {
+        if (drawn == kLongestArmyBadges)
+            break;
+        if (!entry.used)
+            continue;
+        m_panelSprite->DrawSymbol(kArmyBadgeSymbol + entry.unitIndex, bx, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+        bx += 50;
+        ++drawn;
+    }
+    if (drawn == 0)
+        m_panelSprite->DrawSymbol(kArmyBadgeSymbol, x, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+}
