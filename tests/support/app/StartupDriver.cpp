@@ -19,6 +19,7 @@
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleGameData.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <chrono>
@@ -39,21 +40,8 @@ constexpr int kPatchHoldFrames = 160;
 void WriteTexts(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& extra)
 {
     TextTableWriter texts;
-    texts.Add("server_conn_err_sceneresult", "Cannot reach the server.")
-        .Add("copyright_information", "Glimmerfolk %s")
-        .Add("copyright_information_debug", "Glimmerfolk %s test build %d")
-        .Add("login_cancel", "Sign-in cancelled.")
-        .Add("logout_faild", "Sign-out failed.")
-        .Add("Guest_name", "Guest")
-        .Add("temp_friends_1", "Helper One")
-        .Add("temp_friends_2", "Helper Two")
-        .Add("serv_msg_101", "The network is unstable.")
-        .Add("network_fail_alert", "The network is not available.")
-        .Add("serv_msg_000", "The request failed.")
-        .Add("guestplay", "Play as a guest?")
-        .Add("patching_progress_balance", "Updating game data")
-        .Add("patching_progress_zip", "Unpacking")
-        .Add("patching_progress_attach", "Updating texts");
+    for (const auto& [key, text] : SampleGameData::StartupTexts())
+        texts.Add(key, text);
     for (const auto& [key, text] : extra)
         texts.Add(key, text);
     texts.Write(bundle, "string_en.xml");

@@ -17,9 +17,30 @@ SampleDataFile TableFile(const TableFixtureFile& table)
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> SampleGameData::StartupTexts()
+{
+    return {{"server_conn_err_sceneresult", "Cannot reach the server."},
+            {"copyright_information", "Glimmerfolk %s"},
+            {"copyright_information_debug", "Glimmerfolk %s test build %d"},
+            {"login_cancel", "Sign-in cancelled."},
+            {"logout_faild", "Sign-out failed."},
+            {"Guest_name", "Guest"},
+            {"temp_friends_1", "Helper One"},
+            {"temp_friends_2", "Helper Two"},
+            {"serv_msg_101", "The network is unstable."},
+            {"network_fail_alert", "The network is not available."},
+            {"serv_msg_000", "The request failed."},
+            {"guestplay", "Play as a guest?"},
+            {"patching_progress_balance", "Updating game data"},
+            {"patching_progress_zip", "Unpacking"},
+            {"patching_progress_attach", "Updating texts"}};
+}
+
 std::string SampleGameData::TextTable()
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RESOURCES>\n";
+    for (const auto& [key, value] : StartupTexts())
+        text += "  <string name=\"" + key + "\">" + value + "</string>\n";
     for (int skill = 0; skill < kSkills; ++skill) {
         const std::string number = std::to_string(skill);
         text += "  <string name=\"skill_desc_" + number + "\">Skill " + number + " description</string>\n";
