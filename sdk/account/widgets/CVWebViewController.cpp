@@ -10,6 +10,7 @@
 #include "sdk/account/CVSignResources.h"
 #include "sdk/account/widgets/CVActivityIndicator.h"
 #include "sdk/account/widgets/CVAlertView.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVWebDomain.h"
 
@@ -129,8 +130,7 @@ void CVWebViewController::setUrls(const Json::Value& urls)
 
 std::string CVWebViewController::address(const char* key) const
 {
-    const Json::Value& address = m_urls[key];
-    return address.isString() ? address.asString() : std::string();
+    return CVJson::MemberText(m_urls, key).value_or("");
 }
 
 std::string CVWebViewController::stripped(const char* key) const
