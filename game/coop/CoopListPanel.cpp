@@ -18,14 +18,15 @@ CoopListPanel::CoopListPanel() = default;
 
 CoopListPanel::~CoopListPanel() = default;
 
-void CoopListPanel::InitList(SpriteDataManager* sprites, const VtRect& panel, const VtRect& list,
-                             const VtRect& scrollBar)
+void CoopListPanel::InitList(const ListSetup& setup)
 {
-    m_sprites = sprites;
-    m_panelRect = panel;
+    m_sprites = setup.sprites;
+    m_panelRect = setup.panelRect;
+    const VtRect& list = setup.listRect;
     m_list = std::make_unique<Scroll>();
     m_list->Init(list.x, list.y, list.width, list.height, 0, 0, kScrollSpeed, true);
-    m_scrollBar.SetTrack(scrollBar.x, scrollBar.y, scrollBar.width, scrollBar.height);
+    const VtRect& bar = setup.scrollBarRect;
+    m_scrollBar.SetTrack(bar.x, bar.y, bar.width, bar.height);
 }
 
 void CoopListPanel::PollReply(int& indicator, int& errorBox)

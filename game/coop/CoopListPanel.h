@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class ButtonObject;
 class Scroll;
 class SpriteDataManager;
 class TiXmlElement;
@@ -21,6 +23,16 @@ class CoopListPanel {
     static constexpr int kNoRequest = 0;
     static constexpr int kFirstSoulRequest = 1;
     static constexpr int kSoulRequest = 2;
+
+    // What both tabs are created with; the list's rectangles are on the screen.
+    struct ListSetup {
+        SpriteDataManager* sprites = nullptr;
+        VtRect panelRect;
+        VtRect listRect;
+        VtRect scrollBarRect;
+        // Sends the first soul request.
+        bool requestSoul = false;
+    };
 
     virtual ~CoopListPanel();
     CoopListPanel(const CoopListPanel&) = delete;
@@ -34,9 +46,16 @@ class CoopListPanel {
     virtual VtPoint ListOrigin() const = 0;
 
   protected:
+    // A collapsible section of the list: its header button and its rows.
+    template <class Row> struct Section {
+        bool expanded = true;
+        std::unique_ptr<ButtonObject> header;
+        std::vector<std::unique_ptr<Row>> rows;
+    };
+
     CoopListPanel();
 
-    void InitList(SpriteDataManager* sprites, const VtRect& panel, const VtRect& list, const VtRect& scrollBar);
+    void InitList(const ListSetup& setup);
     // A reply to the panel's own request closes `indicator`; a failed one opens its message
     // box into `errorBox`. The indicator opens again while the reply led to a new request.
     void PollReply(int& indicator, int& errorBox);

@@ -43,7 +43,7 @@ SNGFriendPanel::~SNGFriendPanel() { Release(); }
 
 bool SNGFriendPanel::Init(const Setup& setup)
 {
-    InitList(setup.sprites, setup.panelRect, setup.listRect, setup.scrollBarRect);
+    InitList(setup);
     for (int index = 0; index < kSections; ++index) {
         Section& section = m_sections[index];
         section.expanded = setup.expanded[index];

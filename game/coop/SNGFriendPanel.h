@@ -14,7 +14,6 @@
 
 class ButtonObject;
 class SNGFriendObject;
-class SpriteDataManager;
 
 class SNGFriendPanel : public CoopListPanel {
   public:
@@ -31,19 +30,13 @@ class SNGFriendPanel : public CoopListPanel {
 
     // What the panel is created with. Header rectangles are relative to the point where
     // their section starts (its centre x, its top); the others are on the screen.
-    struct Setup {
-        SpriteDataManager* sprites = nullptr;
-        VtRect panelRect;
-        VtRect listRect;
-        VtRect scrollBarRect;
+    struct Setup : ListSetup {
         VtRect headerRects[kSections];
         VtRect addMaxRect;
         int maxFriends = 0;
         int addMaxPrice = 0;
         bool expanded[kSections] = {true, true, true, true};
         std::vector<SNGFriendData> rows[kSections];
-        // Sends the first soul request.
-        bool requestSoul = false;
     };
 
     SNGFriendPanel();
@@ -65,11 +58,7 @@ class SNGFriendPanel : public CoopListPanel {
     VtPoint ListOrigin() const override;
 
   private:
-    struct Section {
-        bool expanded = true;
-        std::unique_ptr<ButtonObject> header;
-        Rows rows;
-    };
+    using Section = CoopListPanel::Section<SNGFriendObject>;
 
     std::unique_ptr<SNGFriendObject> MakeRow(std::unique_ptr<SNGFriendData> record) const;
     void Send(int kind, const char* script, int friendSeq, const char* facebookId);

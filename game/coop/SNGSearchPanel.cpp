@@ -52,7 +52,7 @@ SNGSearchPanel::~SNGSearchPanel() { Release(); }
 
 bool SNGSearchPanel::Init(const Setup& setup)
 {
-    InitList(setup.sprites, setup.panelRect, setup.listRect, setup.scrollBarRect);
+    InitList(setup);
     for (int index = 0; index < kSections; ++index) {
         m_sections[index].expanded = setup.expanded[index];
         m_sections[index].header = MakeButton(setup.headerRects[index]);

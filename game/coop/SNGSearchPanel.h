@@ -18,7 +18,6 @@
 
 class ButtonObject;
 class SNGSearchObject;
-class SpriteDataManager;
 class VtTextField;
 
 class SNGSearchPanel : public CoopListPanel {
@@ -42,18 +41,12 @@ class SNGSearchPanel : public CoopListPanel {
 
     // What the panel is created with. Header rectangles are relative to the point where
     // their section starts (its centre x, its top); the others are on the screen.
-    struct Setup {
-        SpriteDataManager* sprites = nullptr;
-        VtRect panelRect;
-        VtRect listRect;
-        VtRect scrollBarRect;
+    struct Setup : ListSetup {
         VtRect headerRects[kSections];
         VtRect searchButtonRect;
         VtRect inputButtonRect;
         bool expanded[kSections] = {true, true};
         std::vector<Invitee> invitees;
-        // Sends the first soul request.
-        bool requestSoul = false;
     };
 
     SNGSearchPanel();
@@ -82,11 +75,7 @@ class SNGSearchPanel : public CoopListPanel {
     VtPoint ListOrigin() const override;
 
   private:
-    struct Section {
-        bool expanded = true;
-        std::unique_ptr<ButtonObject> header;
-        Rows rows;
-    };
+    using Section = CoopListPanel::Section<SNGSearchObject>;
 
     std::unique_ptr<SNGSearchObject> MakeRow(std::unique_ptr<SNGSearchData> record,
                                              const FacebookPictureCache::Entry* picture) const;
