@@ -149,6 +149,16 @@ bool CVWebViewController::isCaughtBy(const std::string& url, const char* key) co
     return isCaught(url, stripped(key));
 }
 
+bool CVWebViewController::takesBackStepOrBlank(int32_t& backSteps, const std::string& url)
+{
+    if (backSteps > 0) {
+        --backSteps;
+        m_contentView->GoBack();
+        return true;
+    }
+    return url == "about:blank";
+}
+
 bool CVWebViewController::loadPage(const char* key, const std::string& suffix)
 {
     const std::string base = address(key);
