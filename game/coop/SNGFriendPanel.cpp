@@ -1,6 +1,5 @@
 #include "game/coop/SNGFriendPanel.h"
 
-#include "engine/graphics/Vtgraphic.h"
 #include "game/coop/CoopDrawing.h"
 #include "game/coop/CoopPanelSteps.h"
 #include "game/coop/CoopRequest.h"
@@ -32,7 +31,6 @@ constexpr int kPriceFont = 1;
 constexpr int kCentred = 2;
 constexpr int kLeftAligned = 0;
 constexpr int kMiddle = 0x200;
-constexpr double kScrollSpeed = 30.0;
 constexpr double kListLeftShift = 10.0;
 constexpr double kPriceGap = 6.0;
 constexpr const char* kSoulScript = "coop_mysoul.php";
@@ -45,13 +43,7 @@ SNGFriendPanel::~SNGFriendPanel() { Release(); }
 
 bool SNGFriendPanel::Init(const Setup& setup)
 {
-    m_sprites = setup.sprites;
-    m_panelRect = setup.panelRect;
-    const VtRect& list = setup.listRect;
-    m_list = std::make_unique<Scroll>();
-    m_list->Init(list.x, list.y, list.width, list.height, 0, 0, kScrollSpeed, true);
-    const VtRect& bar = setup.scrollBarRect;
-    m_scrollBar.SetTrack(bar.x, bar.y, bar.width, bar.height);
+    InitList(setup);
     for (int index = 0; index < kSections; ++index) {
         Section& section = m_sections[index];
         section.expanded = setup.expanded[index];
@@ -96,7 +88,7 @@ void SNGFriendPanel::Send(int kind, const char* script, int friendSeq, const cha
 
 void SNGFriendPanel::Update()
 {
-    PollReply();
+    PollReply(m_indicator, m_errorBox);
     UpdateSoulTimer();
     UpdatePopups();
     m_scrollBar.Follow(*m_list);
@@ -111,26 +103,6 @@ void SNGFriendPanel::Update()
     }
     for (int section = 0; section < kSections; ++section)
         HandleRowButtons(section);
-}
-
-// Only a reply to this panel's own request is taken.
-void SNGFriendPanel::PollReply()
-{
-    if (m_requestKind == kNoRequest || !CoopRequest::GetInstance()->PollReply())
-        return;
-    CoopPanelSteps::Close(m_indicator);
-    const std::unique_ptr<TiXmlDocument> document = CoopRequest::GetInstance()->ReadReply();
-    const TiXmlElement* server = CoopRequest::CheckReply(document.get());
-    if (!server) {
-        m_requestKind = kNoRequest;
-        CoopPanelSteps::Close(m_errorBox);
-        m_errorBox = CoopPanelSteps::ShowFailure(document.get());
-        return;
-    }
-    HandleReply(*server);
-    if (m_requestKind != kNoRequest)
-        CoopPanelSteps::ShowConnecting(m_indicator);
-    LayoutList();
 }
 
 void SNGFriendPanel::HandleReply(const TiXmlElement& server)
@@ -216,10 +188,8 @@ void SNGFriendPanel::LayoutList()
 
 void SNGFriendPanel::UpdateSoulTimer()
 {
-    if (!m_soul || !m_soul->Step())
-        return;
-    Send(kSoulRequest, kSoulScript, 0, nullptr);
-    m_soul.reset();
+    if (SoulTimerRanOut())
+        Send(kSoulRequest, kSoulScript, 0, nullptr);
 }
 
 void SNGFriendPanel::UpdatePopups()
@@ -269,7 +239,7 @@ void SNGFriendPanel::HandleRowButtons(int section)
 
 void SNGFriendPanel::Touch()
 {
-    if (CoopPanelSteps::TouchScrollBar(m_sprites, m_scrollBar, *m_list) || m_list->Touch())
+    if (TouchScrollBar() || m_list->Touch())
         return;
     if (m_addMaxButton->Touch())
         return;
@@ -299,22 +269,16 @@ VtPoint SNGFriendPanel::ListOrigin() const
 
 void SNGFriendPanel::Draw()
 {
-    if (m_soul)
-        m_soul->Draw(m_sprites, m_panelRect.x + m_panelRect.width, m_panelRect.y);
+    DrawSoul();
     DrawFriendCount();
     DrawAddMaxButton();
-    const VtRect saved = Vtgraphic_ClipRect_Get();
-    const VtRect view = m_list->GetViewRect();
-    Vtgraphic_ClipRect_Set(view.x, view.y, view.width, view.height);
-    VtPoint at = ListOrigin();
-    at.y -= m_list->GetOffset().y;
-    for (int index = 0; index < kSections; ++index) {
-        Section& section = m_sections[index];
-        at = CoopPanelSteps::DrawSection(m_sprites, *section.header, kFirstLabel + index, section.expanded,
-                                         section.rows, at, view);
-    }
-    Vtgraphic_ClipRect_Set(saved.x, saved.y, saved.width, saved.height);
-    CoopPanelSteps::DrawScrollBar(m_sprites, m_scrollBar);
+    DrawList([this](VtPoint& at, const VtRect& view) {
+        for (int index = 0; index < kSections; ++index) {
+            Section& section = m_sections[index];
+            at = CoopPanelSteps::DrawSection(m_sprites, *section.header, kFirstLabel + index, section.expanded,
+                                             section.rows, at, view);
+        }
+    });
 }
 
 void SNGFriendPanel::DrawFriendCount()
@@ -349,7 +313,6 @@ void SNGFriendPanel::Release()
 {
     CoopPanelSteps::Close(m_indicator);
     CoopPanelSteps::Close(m_errorBox);
-    m_requestKind = kNoRequest;
     for (Section& section : m_sections) {
         for (std::unique_ptr<SNGFriendObject>& row : section.rows)
             row->Release();
@@ -358,9 +321,8 @@ void SNGFriendPanel::Release()
             section.header->Release();
         section.header.reset();
     }
-    m_list.reset();
     if (m_addMaxButton)
         m_addMaxButton->Release();
     m_addMaxButton.reset();
-    m_soul.reset();
+    ReleaseList();
 }

@@ -1,6 +1,5 @@
 #include "game/coop/SNGSearchPanel.h"
 
-#include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/widgets/VtTextField.h"
 #include "engine/platform/widgets/VtTextFieldManager.h"
@@ -15,9 +14,8 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/Scroll.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
+#include <tinyxml.h>
 
 namespace {
 
@@ -29,7 +27,6 @@ constexpr int kSearchFace = 34;
 constexpr int kTextKeyboard = 0;
 constexpr int kSearchReturnKey = 6;
 constexpr int kEnded = 3;
-constexpr double kScrollSpeed = 30.0;
 constexpr double kListLeftShift = 10.0;
 constexpr const char* kSoulScript = "coop_mysoul.php";
 
@@ -55,13 +52,7 @@ SNGSearchPanel::~SNGSearchPanel() { Release(); }
 
 bool SNGSearchPanel::Init(const Setup& setup)
 {
-    m_sprites = setup.sprites;
-    m_panelRect = setup.panelRect;
-    const VtRect& list = setup.listRect;
-    m_list = std::make_unique<Scroll>();
-    m_list->Init(list.x, list.y, list.width, list.height, 0, 0, kScrollSpeed, true);
-    const VtRect& bar = setup.scrollBarRect;
-    m_scrollBar.SetTrack(bar.x, bar.y, bar.width, bar.height);
+    InitList(setup);
     for (int index = 0; index < kSections; ++index) {
         m_sections[index].expanded = setup.expanded[index];
         m_sections[index].header = MakeButton(setup.headerRects[index]);
@@ -113,7 +104,7 @@ void SNGSearchPanel::SendPage(int requestIndex)
 
 void SNGSearchPanel::Update()
 {
-    PollReply();
+    PollReply(m_popup, m_popup);
     UpdateSoulTimer();
     m_scrollBar.Follow(*m_list);
     UpdateButtons();
@@ -123,25 +114,6 @@ void SNGSearchPanel::Update()
     if (CoopPanelSteps::IsClicked(m_popup, CoopPanelSteps::kOkButton) ||
         CoopPanelSteps::IsClicked(m_popup, CoopPanelSteps::kCloseButton))
         CoopPanelSteps::Close(m_popup);
-}
-
-// Only a reply to this panel's own request is taken.
-void SNGSearchPanel::PollReply()
-{
-    if (m_requestKind == kNoRequest || !CoopRequest::GetInstance()->PollReply())
-        return;
-    CoopPanelSteps::Close(m_popup);
-    const std::unique_ptr<TiXmlDocument> document = CoopRequest::GetInstance()->ReadReply();
-    const TiXmlElement* server = CoopRequest::CheckReply(document.get());
-    if (!server) {
-        m_requestKind = kNoRequest;
-        m_popup = CoopPanelSteps::ShowFailure(document.get());
-        return;
-    }
-    HandleReply(*server);
-    if (m_requestKind != kNoRequest)
-        CoopPanelSteps::ShowConnecting(m_popup);
-    LayoutList();
 }
 
 void SNGSearchPanel::HandleReply(const TiXmlElement& server)
@@ -275,11 +247,10 @@ void SNGSearchPanel::LayoutList()
 
 void SNGSearchPanel::UpdateSoulTimer()
 {
-    if (!m_soul || !m_soul->Step())
+    if (!SoulTimerRanOut())
         return;
     CoopPanelSteps::Begin(kSoulScript);
     Send(kSoulRequest);
-    m_soul.reset();
 }
 
 void SNGSearchPanel::UpdateButtons()
@@ -383,7 +354,7 @@ void SNGSearchPanel::Touch()
         m_textField->Focus_Set(false);
         return;
     }
-    if (CoopPanelSteps::TouchScrollBar(m_sprites, m_scrollBar, *m_list))
+    if (TouchScrollBar())
         return;
     if (m_list->Touch()) {
         for (Section& section : m_sections)
@@ -433,23 +404,17 @@ VtPoint SNGSearchPanel::ListOrigin() const
 void SNGSearchPanel::Draw()
 {
     DrawSearchBox();
-    if (m_soul)
-        m_soul->Draw(m_sprites, m_panelRect.x + m_panelRect.width, m_panelRect.y);
-    const VtRect saved = Vtgraphic_ClipRect_Get();
-    const VtRect view = m_list->GetViewRect();
-    Vtgraphic_ClipRect_Set(view.x, view.y, view.width, view.height);
-    VtPoint at = ListOrigin();
-    at.y -= m_list->GetOffset().y;
-    if (m_resultRow)
-        at = m_resultRow->Draw(at.x, at.y);
-    const int labels[kSections] = {kFirstLabel, kSecondLabel};
-    for (int index = 0; index < kSections; ++index) {
-        Section& section = m_sections[index];
-        at = CoopPanelSteps::DrawSection(m_sprites, *section.header, labels[index], section.expanded, section.rows,
-                                         at, view);
-    }
-    Vtgraphic_ClipRect_Set(saved.x, saved.y, saved.width, saved.height);
-    CoopPanelSteps::DrawScrollBar(m_sprites, m_scrollBar);
+    DrawSoul();
+    DrawList([this](VtPoint& at, const VtRect& view) {
+        if (m_resultRow)
+            at = m_resultRow->Draw(at.x, at.y);
+        const int labels[kSections] = {kFirstLabel, kSecondLabel};
+        for (int index = 0; index < kSections; ++index) {
+            Section& section = m_sections[index];
+            at = CoopPanelSteps::DrawSection(m_sprites, *section.header, labels[index], section.expanded, section.rows,
+                                             at, view);
+        }
+    });
 }
 
 void SNGSearchPanel::DrawSearchBox()
@@ -467,7 +432,6 @@ void SNGSearchPanel::Release()
 {
     CloseTextField();
     CoopPanelSteps::Close(m_popup);
-    m_requestKind = kNoRequest;
     m_inviteRow = nullptr;
     m_inviteRequested = false;
     for (std::unique_ptr<ButtonObject>* button : {&m_searchButton, &m_inputButton, &m_sections[0].header,
@@ -485,8 +449,7 @@ void SNGSearchPanel::Release()
         section.rows.clear();
         section.expanded = true;
     }
-    m_list.reset();
-    m_soul.reset();
+    ReleaseList();
     m_nickname.clear();
     m_sprites = nullptr;
     m_pagesRead = 0;

@@ -6,7 +6,7 @@
 // update reads.
 
 #include "engine/platform/system/VtRect.h"
-#include "game/coop/CoopScrollBar.h"
+#include "game/coop/CoopListPanel.h"
 #include "game/coop/SNGSearchData.h"
 #include "game/foundation/resources/FacebookPictureCache.h"
 
@@ -17,22 +17,15 @@
 #include <vector>
 
 class ButtonObject;
-class Scroll;
 class SNGSearchObject;
-class SpriteDataManager;
-class TiXmlElement;
 class VtTextField;
-struct SNGSoulInfo;
 
-class SNGSearchPanel {
-public:
+class SNGSearchPanel : public CoopListPanel {
+  public:
     static constexpr int kSections = 2;
     static constexpr int kPageLimit = 5;
     static constexpr int kNoIndex = 9999999;
-    // Request kinds.
-    static constexpr int kNoRequest = 0;
-    static constexpr int kFirstSoulRequest = 1;
-    static constexpr int kSoulRequest = 2;
+    // Request kinds besides the shared ones.
     static constexpr int kNicknameRequest = 5;
     static constexpr int kRecommendRequest = 6;
     static constexpr int kInviteRequest = 11;
@@ -48,24 +41,16 @@ public:
 
     // What the panel is created with. Header rectangles are relative to the point where
     // their section starts (its centre x, its top); the others are on the screen.
-    struct Setup {
-        SpriteDataManager* sprites = nullptr;
-        VtRect panelRect;
-        VtRect listRect;
-        VtRect scrollBarRect;
+    struct Setup : ListSetup {
         VtRect headerRects[kSections];
         VtRect searchButtonRect;
         VtRect inputButtonRect;
         bool expanded[kSections] = {true, true};
         std::vector<Invitee> invitees;
-        // Sends the first soul request.
-        bool requestSoul = false;
     };
 
     SNGSearchPanel();
-    ~SNGSearchPanel();
-    SNGSearchPanel(const SNGSearchPanel&) = delete;
-    SNGSearchPanel& operator=(const SNGSearchPanel&) = delete;
+    ~SNGSearchPanel() override;
 
     bool Init(const Setup& setup);
     void Update();
@@ -85,33 +70,24 @@ public:
     const ButtonObject* GetInputButton() const { return m_inputButton.get(); }
     VtTextField* GetTextField() const { return m_textField.get(); }
     const std::string& GetNickname() const { return m_nickname; }
-    int GetRequestKind() const { return m_requestKind; }
     int GetPopup() const { return m_popup; }
     int GetPagesRead() const { return m_pagesRead; }
-    const SNGSoulInfo* GetSoul() const { return m_soul.get(); }
-    Scroll* GetList() const { return m_list.get(); }
-    // Where the list starts (its centre x, its top) at the list's top.
-    VtPoint ListOrigin() const;
+    VtPoint ListOrigin() const override;
 
-private:
-    struct Section {
-        bool expanded = true;
-        std::unique_ptr<ButtonObject> header;
-        Rows rows;
-    };
+  private:
+    using Section = CoopListPanel::Section<SNGSearchObject>;
 
     std::unique_ptr<SNGSearchObject> MakeRow(std::unique_ptr<SNGSearchData> record,
                                              const FacebookPictureCache::Entry* picture) const;
     void Send(int kind);
     void SendRegistry(int friendSeq);
     void SendPage(int requestIndex);
-    void PollReply();
-    void HandleReply(const TiXmlElement& server);
+    void HandleReply(const TiXmlElement& server) override;
     void ReadPage(const TiXmlElement& server);
     int ReadResults(const TiXmlElement& server, bool single);
     void RemoveRegistered(const TiXmlElement& server);
     void RemoveInvited(const TiXmlElement& server);
-    void LayoutList();
+    void LayoutList() override;
     void UpdateSoulTimer();
     void UpdateButtons();
     void UpdateRequests();
@@ -128,18 +104,12 @@ private:
 
     Section m_sections[kSections];
     std::unique_ptr<SNGSearchObject> m_resultRow;
-    VtRect m_panelRect;
-    SpriteDataManager* m_sprites = nullptr;
     std::unique_ptr<VtTextField> m_textField;
-    int m_requestKind = kNoRequest;
     std::unique_ptr<ButtonObject> m_searchButton;
     std::unique_ptr<ButtonObject> m_inputButton;
     std::string m_nickname;
     int m_popup = -1;
-    std::unique_ptr<SNGSoulInfo> m_soul;
     int m_pagesRead = 0;
-    std::unique_ptr<Scroll> m_list;
-    CoopScrollBar m_scrollBar;
     bool m_inviteRequested = false;
     SNGSearchObject* m_inviteRow = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "sdk/account/CVSignResources.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVKeychainItem.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVResult.h"
@@ -65,10 +66,7 @@ std::shared_ptr<CVResult> Result(int32_t code, const std::string& message)
     return CVResult::initWithDomain_response_message(std::string(CVResult::kDomain), code, message);
 }
 
-std::optional<std::string> TextOf(const Json::Value& value)
-{
-    return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
-}
+using CVJson::TextOf;
 
 std::string Lowered(std::string text)
 {
@@ -269,7 +267,7 @@ Json::Value CVSign::getCookieDataOnHTTPCookie()
 
 int CVSign::getCookieData(const Json::Value& reply)
 {
-    const Json::Value& response = reply.isObject() ? reply["response"] : Json::Value::nullSingleton();
+    const Json::Value& response = CVJson::Member(reply, "response");
     if (!response.isObject())
         return kNoResponse;
     const Json::Value& errorCode = response["errorCode"];
@@ -289,7 +287,7 @@ int CVSign::getCookieData(const Json::Value& reply)
         };
         for (const auto& value : replyValues) {
             const Json::Value& group = response[value.group];
-            const Text text = group.isObject() ? TextOf(group[value.element]) : std::nullopt;
+            const Text text = CVJson::MemberText(group, value.element);
             if (!text)
                 continue;
             this->*value.field = *text;
@@ -306,11 +304,6 @@ int CVSign::getCookieData(const Json::Value& reply)
 CVSign::ResultPtr CVSign::MakeResult(int32_t code, const std::string& message)
 {
     return Result(code, message);
-}
-
-CVSign::Text CVSign::TextValue(const Json::Value& value)
-{
-    return TextOf(value);
 }
 
 CVSign::Text CVSign::Configured(const char* key) const
@@ -381,13 +374,12 @@ void CVSign::ReceiveDeviceUser(const std::optional<std::string>& body, int error
         return;
     }
     const Json::Value reply = ParseReply(body, "device-user");
-    const Json::Value& fields = reply.isObject() ? reply : Json::Value::nullSingleton();
-    if (fields.isObject() && fields.isMember("code")) {
-        completion(Custom::intValue(fields["code"]), nullptr);
+    if (CVJson::Holds(reply, "code")) {
+        completion(Custom::intValue(reply["code"]), nullptr);
         return;
     }
-    auto text = [&fields](const char* key) { return fields.isObject() ? TextOf(fields[key]) : std::nullopt; };
-    auto flag = [&fields](const char* key) { return fields.isObject() && port::PropertyList::IsTrue(fields[key]); };
+    auto text = [&reply](const char* key) { return CVJson::MemberText(reply, key); };
+    auto flag = [&reply](const char* key) { return port::PropertyList::IsTrue(CVJson::Member(reply, key)); };
     if (!m_userAuth)
         m_userAuth = std::make_shared<CVUserAuth>();
     m_userAuth->setCn(decryptParam(text("encryptedCn")));

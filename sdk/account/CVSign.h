@@ -219,7 +219,6 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     CVSign(const std::string& gameCode, const std::string& authType, const Json::Value& urlDictionary);
 
     static ResultPtr MakeResult(int32_t code, const std::string& message);
-    static Text TextValue(const Json::Value& value);
     bool HasSecurity() const;
     Text Configured(const char* key) const;
     // The text enciphered as upper-case hexadecimal; absent before the keys are set.

@@ -11,6 +11,7 @@
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/account/widgets/CVAlertView.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVWebDomain.h"
@@ -313,7 +314,7 @@ void CVSign::facebookLogin(FacebookCompletion completion)
                 if (error)
                     completion(error->code, std::nullopt, std::nullopt);
                 else
-                    completion(0, token, TextValue(result["id"]));
+                    completion(0, token, CVJson::TextOf(result["id"]));
             });
         return;
     }
@@ -346,7 +347,7 @@ void CVSign::OnFacebookSession(port::FacebookSessionState state, const FacebookC
             }
             self->m_facebookLogin = "1";
             if (completion)
-                completion(0, port::FacebookClient::ActiveSessionAccessToken(), TextValue(result["id"]));
+                completion(0, port::FacebookClient::ActiveSessionAccessToken(), CVJson::TextOf(result["id"]));
         });
 }
 
@@ -470,7 +471,7 @@ void CVSign::refreshToken(std::function<void(bool refreshed)> completion)
         const Json::Value reply =
             body ? XMLtoDictionaryModel::initWithXMLString(*body)->dictionaryFromXML() : Json::Value(Json::objectValue);
         const Json::Value& group = reply["refreshToken"];
-        const Text token = group.isObject() ? TextValue(group["publicToken"]) : std::nullopt;
+        const Text token = CVJson::MemberText(group, "publicToken");
         if (!token || token->empty()) {
             completion(false);
             return;

@@ -6,6 +6,7 @@
 #include "port/plist/PropertyList.h"
 #include "sdk/account/CVSign.h"
 #include "sdk/account/CVUserAuth.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
@@ -138,11 +139,11 @@ void CVSign::setUserFacebookId_completion(const std::string& facebookId,
             return;
         }
         if (reply.isMember("result")) {
-            completion(port::PropertyList::IsTrue(reply["result"]) ? 0 : kLinkRefused, TextValue(reply["msg"]));
+            completion(port::PropertyList::IsTrue(reply["result"]) ? 0 : kLinkRefused, CVJson::TextOf(reply["msg"]));
             return;
         }
         port::PlatformLog::Write(("code: " + LogText(reply["code"]) + ", msg: " + LogText(reply["msg"])).c_str());
-        completion(Custom::intValue(reply["code"]), TextValue(reply["msg"]));
+        completion(Custom::intValue(reply["code"]), CVJson::TextOf(reply["msg"]));
     });
 }
 
@@ -166,7 +167,7 @@ void CVSign::disconnectFromChannel_completionHandler(const Text&, ResultCompleti
             return;
         }
         if (!port::PropertyList::IsTrue(reply["result"])) {
-            completion(ResultWith(CVResult::kRequestFailed, TextValue(reply["msg"])));
+            completion(ResultWith(CVResult::kRequestFailed, CVJson::TextOf(reply["msg"])));
             return;
         }
         self->CloseFacebookSession();
@@ -187,7 +188,7 @@ void CVSign::getDeviceCountConnectedThisAccount(std::function<void(int code, int
             return;
         }
         const Json::Value reply = ParseReply(body, "device count");
-        completion(0, reply.isObject() ? Custom::intValue(reply["deviceCount"]) : 0);
+        completion(0, Custom::intValue(CVJson::Member(reply, "deviceCount")));
     });
 }
 
@@ -257,8 +258,8 @@ void CVSign::ReceiveModifiedUser(const Text& body, int errorCode, const ResultCo
         return;
     }
     if (m_userAuth) {
-        m_userAuth->setEmailId(TextValue(reply["userId"]));
-        m_userAuth->setMobileNumber(TextValue(reply["mobileNumber"]));
+        m_userAuth->setEmailId(CVJson::TextOf(reply["userId"]));
+        m_userAuth->setMobileNumber(CVJson::TextOf(reply["mobileNumber"]));
     }
     completion(MakeResult(CVResult::kSuccess, "Success"));
 }

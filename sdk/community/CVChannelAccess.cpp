@@ -3,6 +3,7 @@
 #include "port/clients/FacebookClient.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
 
@@ -29,28 +30,17 @@ constexpr DialogTexts kFeedDialog{"post_id", "Error publishing story", "User can
                                   "shareSnsFacebook"};
 
 using Text = CVChannelAccess::Text;
+using CVJson::TextOf;
 
 std::shared_ptr<CVResult> Result(int32_t code, const std::string& message)
 {
     return CVResult::initWithDomain_response_message(std::string(CVResult::kDomain), code, message);
 }
 
-// A member of an object; null for anything else, so rows of any shape read safely.
-const Json::Value& Field(const Json::Value& value, const char* key)
-{
-    static const Json::Value null;
-    return value.isObject() ? value[key] : null;
-}
-
-Text TextOf(const Json::Value& value)
-{
-    return value.isString() ? Text(value.asString()) : std::nullopt;
-}
-
 // The "data" rows of a Graph result; empty when there are none.
 Json::Value Rows(const Json::Value& result)
 {
-    const Json::Value& rows = Field(result, "data");
+    const Json::Value& rows = CVJson::Member(result, "data");
     return rows.isArray() ? rows : Json::Value(Json::arrayValue);
 }
 
@@ -58,8 +48,8 @@ Json::Value Rows(const Json::Value& result)
 std::shared_ptr<CVProfile> RowProfile(const Json::Value& row)
 {
     auto profile = std::make_shared<CVProfile>();
-    profile->setNickname(TextOf(Field(row, "name")));
-    profile->setProfileImageUrl(TextOf(Field(row, "pic_square")));
+    profile->setNickname(CVJson::MemberText(row, "name"));
+    profile->setProfileImageUrl(CVJson::MemberText(row, "pic_square"));
     profile->setProfileThumbnailImageUrl(std::string());
     profile->setPhoneNumber(std::string());
     return profile;
@@ -157,7 +147,7 @@ void CVChannelAccess::getFacebookUser_completion(const Text& userKey, UserComple
             }
             std::shared_ptr<CVChannelUser> user = CVChannelUser::init();
             user->setUserKey(userKey);
-            user->setChannelUserKey(Custom::textForm(Field(rows[0], "uid")));
+            user->setChannelUserKey(Custom::textForm(CVJson::Member(rows[0], "uid")));
             user->setProfile(RowProfile(rows[0]));
             completion(true, user);
         });
@@ -195,9 +185,9 @@ void CVChannelAccess::getFacebookBuddyList(BuddyListCompletion completion)
             CVChannelUserList friends;
             for (const Json::Value& row : rows) {
                 std::shared_ptr<CVChannelUser> user = CVChannelUser::init();
-                user->setChannelUserKey(Custom::textForm(Field(row, "uid")));
+                user->setChannelUserKey(Custom::textForm(CVJson::Member(row, "uid")));
                 std::shared_ptr<CVProfile> profile = RowProfile(row);
-                profile->setIsAppUser(Custom::textForm(Field(row, "is_app_user")));
+                profile->setIsAppUser(Custom::textForm(CVJson::Member(row, "is_app_user")));
                 user->setProfile(profile);
                 friends.push_back(user);
             }
@@ -231,8 +221,8 @@ void CVChannelAccess::execute_parameters_extraInfos_channelCode_completion(int t
     if (type == kExecuteFeed)
         shareSnsFacebook_completion(parameters, std::move(completion));
     else if (type == kExecuteAppRequest)
-        sendMessageFacebook_title_message_completion(parameters, TextOf(Field(extra, "title")),
-                                                     TextOf(Field(extra, "message")), std::move(completion));
+        sendMessageFacebook_title_message_completion(parameters, CVJson::MemberText(extra, "title"),
+                                                     CVJson::MemberText(extra, "message"), std::move(completion));
 }
 
 void CVChannelAccess::sendMessageFacebook_title_message_completion(const Json::Value& parameters, const Text& title,

@@ -10,6 +10,7 @@
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Crypto.h"
 #include "sdk/core/Custom.h"
@@ -39,13 +40,13 @@ using ResultPtr = CVCommunity::ResultPtr;
 using Body = std::optional<std::vector<uint8_t>>;
 
 using CVCommunityReply::Complete;
-using CVCommunityReply::Holds;
-using CVCommunityReply::Member;
 using CVCommunityReply::NetworkUnavailable;
 using CVCommunityReply::NoSecurity;
 using CVCommunityReply::Result;
 using CVCommunityReply::Success;
-using CVCommunityReply::TextOf;
+using CVJson::Holds;
+using CVJson::Member;
+using CVJson::TextOf;
 
 ResultPtr ProfileError(int32_t code)
 {
@@ -115,7 +116,7 @@ int32_t CodeOf(const Json::Value& reply, bool holdsValue, const char* operation)
 // A profile entry ("cn" text) as a user; null for an entry to skip.
 std::shared_ptr<CVUser> UserFromProfileEntry(const Json::Value& entry)
 {
-    const Text key = TextOf(Member(entry, "cn"));
+    const Text key = CVJson::MemberText(entry, "cn");
     if (!key)
         return nullptr;
     auto profile = std::make_shared<CVProfile>();
@@ -133,7 +134,7 @@ std::shared_ptr<CVUser> UserFromProfileEntry(const Json::Value& entry)
 // A buddy entry (non-empty "cn" text) as a user; null for an entry to skip.
 std::shared_ptr<CVUser> UserFromBuddyEntry(const Json::Value& entry)
 {
-    const Text key = TextOf(Member(entry, "cn"));
+    const Text key = CVJson::MemberText(entry, "cn");
     if (!key || key->empty())
         return nullptr;
     auto profile = std::make_shared<CVProfile>();
@@ -232,7 +233,7 @@ void CVCommunity::reqAccess(AccessCompletion completion)
                  Complete(completion, NetworkUnavailable(), Json::Value(), std::nullopt);
                  return;
              }
-             Text nickname = TextOf(Member(PlainJson(body), "nickname"));
+             Text nickname = CVJson::MemberText(PlainJson(body), "nickname");
              if (nickname && nickname->empty())
                  nickname.reset();
              Complete(completion, Success(), Json::Value(), nickname);
@@ -428,7 +429,7 @@ void CVCommunity::getPlayBuddyList(KeysCompletion completion)
              }
              std::vector<std::string> keys;
              for (const Json::Value& entry : buddies)
-                 if (const Text key = TextOf(Member(entry, "cn")))
+                 if (const Text key = CVJson::MemberText(entry, "cn"))
                      keys.push_back(*key);
              Complete(completion, code, keys);
          });
@@ -605,7 +606,7 @@ bool CVCommunity::IsListed(const KeyList& keys, const Text& key)
 
 std::string CVCommunity::Address(const char* service, const char* version, const std::string& path) const
 {
-    return TextOf(Member(m_urlDictionary, service)).value_or("(null)") + "/" + version + path;
+    return CVJson::MemberText(m_urlDictionary, service).value_or("(null)") + "/" + version + path;
 }
 
 void CVCommunity::Send(const std::string& url, const char* method, const CVRequest::Pairs& params,

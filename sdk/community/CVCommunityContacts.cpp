@@ -11,6 +11,7 @@
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVDataManager.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
 
 #include <algorithm>
@@ -74,12 +75,6 @@ std::string ReversedTail(const std::string& number)
     for (size_t i = 0; i < reversed.size() && i < kTailCharacters; ++i)
         tail += reversed[i];
     return tail;
-}
-
-std::string EntryText(const Json::Value& entry, const char* key)
-{
-    const Json::Value& value = CVCommunityReply::Member(entry, key);
-    return value.isString() ? value.asString() : std::string();
 }
 
 // Runs the task at once when called on the given thread, else on the main thread's next
@@ -157,7 +152,7 @@ void CVCommunity::BatchNumbers(const Json::Value& entries)
     size_t values = 0;
     for (const Json::Value& entry : entries) {
         for (const char* key : {"phoneNumber", "iphone"}) {
-            const std::string value = EntryText(entry, key);
+            const std::string value = CVJson::MemberText(entry, key).value_or("");
             if (!value.empty() && batch.find(value) != std::string::npos)
                 continue;
             batch += (batch.empty() ? "" : ",") + value;
@@ -254,8 +249,8 @@ Json::Value CVCommunity::WithoutSavedNumbers(const Json::Value& entries, const K
             continue;
         Json::Value kept(Json::arrayValue);
         for (const Json::Value& entry : remaining)
-            if (ReversedTail(EntryText(entry, "phoneNumber")) != tail.second &&
-                ReversedTail(EntryText(entry, "iphone")) != tail.second)
+            if (ReversedTail(CVJson::MemberText(entry, "phoneNumber").value_or("")) != tail.second &&
+                ReversedTail(CVJson::MemberText(entry, "iphone").value_or("")) != tail.second)
                 kept.append(entry);
         remaining = kept;
     }

@@ -39,20 +39,4 @@ ResultPtr ResultOfCode(int32_t code)
     return Result(CVResult::kRequestFailed, "Community error code: " + std::to_string(code));
 }
 
-const Json::Value& Member(const Json::Value& value, const char* key)
-{
-    static const Json::Value null;
-    return value.isObject() ? value[key] : null;
-}
-
-bool Holds(const Json::Value& value, const char* key)
-{
-    return value.isObject() && value.isMember(key);
-}
-
-std::optional<std::string> TextOf(const Json::Value& value)
-{
-    return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
-}
-
 } // namespace CVCommunityReply

@@ -1,14 +1,10 @@
 #pragma once
-// How the community client reads replies and reports outcomes, shared by its operation
-// families: member access that is safe on a reply of any shape, results of the SDK's
-// domain, the rule that turns an integer code into a result, and completions that may be
-// empty. Stateless; any thread.
-
-#include <json/value.h>
+// How the community client reports outcomes, shared by its operation families: results
+// of the SDK's domain, the rule that turns an integer code into a result, and completions
+// that may be empty. Stateless; any thread.
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,12 +25,6 @@ ResultPtr FacebookNotOpen();
 // An integer-coded call's outcome: 0 "Success", -1 65539 "Network unavailable", any
 // other code 65538 "Community error code: <code>".
 ResultPtr ResultOfCode(int32_t code);
-
-// A member of an object; null for anything else.
-const Json::Value& Member(const Json::Value& value, const char* key);
-bool Holds(const Json::Value& value, const char* key);
-// A text value; absent for anything else.
-std::optional<std::string> TextOf(const Json::Value& value);
 
 template <typename Completion, typename... Args> void Complete(const Completion& completion, Args&&... args)
 {

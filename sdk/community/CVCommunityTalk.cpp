@@ -7,6 +7,7 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
 
@@ -16,12 +17,12 @@ namespace {
 
 using CVCommunityReply::Complete;
 using CVCommunityReply::FacebookNotOpen;
-using CVCommunityReply::Member;
 using CVCommunityReply::NetworkUnavailable;
 using CVCommunityReply::NoSecurity;
 using CVCommunityReply::Result;
 using CVCommunityReply::ResultOfCode;
 using CVCommunityReply::Success;
+using CVJson::Member;
 
 using Text = CVCommunity::Text;
 using Body = std::optional<std::vector<uint8_t>>;

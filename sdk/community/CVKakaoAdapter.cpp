@@ -4,6 +4,7 @@
 #include "port/core/PlatformLog.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 
 namespace {
 
@@ -14,27 +15,22 @@ constexpr int kLinkMessage = 0;
 constexpr int kStoryPost = 1;
 constexpr int kUnregister = 2;
 
-// The text of a parameter; absent when it is missing or not a text.
-std::optional<std::string> TextParameter(const Json::Value& parameters, const char* key)
-{
-    const Json::Value value = parameters.isObject() ? parameters[key] : Json::Value();
-    return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
-}
+using CVJson::MemberText;
 
 std::optional<port::KakaoLinkMessage> LinkMessageRequest(const Json::Value& parameters, const Json::Value& metaInfo)
 {
-    const std::optional<std::string> receiverId = TextParameter(parameters, "receiverId");
-    const std::optional<std::string> messageType = TextParameter(parameters, "messageType");
+    const std::optional<std::string> receiverId = MemberText(parameters, "receiverId");
+    const std::optional<std::string> messageType = MemberText(parameters, "messageType");
     if (!receiverId || !messageType)
         return std::nullopt;
     if (*messageType == "message")
-        return KakaoClient::TextMessage(*receiverId, TextParameter(parameters, "message"),
-                                        TextParameter(parameters, "executeurl"));
+        return KakaoClient::TextMessage(*receiverId, MemberText(parameters, "message"),
+                                        MemberText(parameters, "executeurl"));
     if (*messageType == "linkMessage")
-        return KakaoClient::TemplateMessage(*receiverId, TextParameter(parameters, "templateId"), metaInfo);
+        return KakaoClient::TemplateMessage(*receiverId, MemberText(parameters, "templateId"), metaInfo);
     if (*messageType == "linkMessageExecuteUrl")
-        return KakaoClient::TemplateMessage(*receiverId, TextParameter(parameters, "templateId"), metaInfo,
-                                            TextParameter(parameters, "executeurl"));
+        return KakaoClient::TemplateMessage(*receiverId, MemberText(parameters, "templateId"), metaInfo,
+                                            MemberText(parameters, "executeurl"));
     return std::nullopt;
 }
 
@@ -79,7 +75,7 @@ KakaoClient::SuccessHandler OutcomeOnMainThread(const char* logPrefix, CVKakaoAd
 // The user id as text: a text, or an integral number in decimal.
 std::optional<std::string> UserIdOf(const Json::Value& user)
 {
-    const Json::Value value = user.isObject() ? user["user_id"] : Json::Value();
+    const Json::Value& value = CVJson::Member(user, "user_id");
     if (value.isString())
         return value.asString();
     if (value.isIntegral())
@@ -183,8 +179,8 @@ void CVKakaoAdapter::internal_getBuddyList(DictionaryCompletion completion)
                 completion(error, Json::Value());
                 return;
             }
-            self->m_friends = result.isObject() ? result["friends_info"] : Json::Value();
-            self->m_appFriends = result.isObject() ? result["app_friends_info"] : Json::Value();
+            self->m_friends = CVJson::Member(result, "friends_info");
+            self->m_appFriends = CVJson::Member(result, "app_friends_info");
             completion(std::nullopt, result);
         });
     });
@@ -211,8 +207,7 @@ void CVKakaoAdapter::sendMessage_metaInfo_completion(const Json::Value& paramete
 
 void CVKakaoAdapter::shareSns_completion(const Json::Value& parameters, ErrorCompletion completion)
 {
-    const Json::Value image = parameters.isObject() ? parameters["image"] : Json::Value();
-    KakaoClient::ShowStory(image, TextParameter(parameters, "message"), StoryMetaInfo(),
+    KakaoClient::ShowStory(CVJson::Member(parameters, "image"), MemberText(parameters, "message"), StoryMetaInfo(),
                            OutcomeOnMainThread("error: ", std::move(completion), KakaoClient::CloseStory));
 }
 

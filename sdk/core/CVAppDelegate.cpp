@@ -7,6 +7,7 @@
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/core/Custom.h"
 
@@ -139,9 +140,8 @@ bool CVAppDelegate::application_didFinishLaunchingWithOptions(Application& appli
     CVManager::sharedInstance().setLaunchOptions(options);
     if (IsChannel("kakao")) {
         setupKakao();
-        const Json::Value& url = options.isObject() ? options[Application::kLaunchOptionsURLKey] : Json::Value::null;
-        if (url.isString())
-            port::KakaoClient::HandleOpenUrl(url.asString());
+        if (const std::optional<std::string> url = CVJson::MemberText(options, Application::kLaunchOptionsURLKey))
+            port::KakaoClient::HandleOpenUrl(*url);
     }
     ApplicationDelegate* target = Target(AppDelegateEvent::DidFinishLaunchingWithOptions);
     return target ? target->application_didFinishLaunchingWithOptions(application, options) : true;

@@ -2,6 +2,7 @@
 
 #include "port/core/Paths.h"
 #include "port/plist/PropertyList.h"
+#include "sdk/core/CVJson.h"
 
 namespace {
 
@@ -14,12 +15,7 @@ constexpr const char* kGameCode = "CV_GAMECODE";
 constexpr const char* kAuth = "CV_AUTH";
 constexpr const char* kUseLog = "CV_USE_LOG";
 
-CVConfiguration::Text TextOf(const Json::Value& value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    return value.asString();
-}
+using CVJson::TextOf;
 
 std::string Described(const CVConfiguration::Text& text)
 {

@@ -2,6 +2,7 @@
 
 #include "port/core/DeviceInfo.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVSharedIdentifier.h"
 #include "sdk/core/CVURLConnection.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr const char* kClassName = "CVLog";
 constexpr const char* kTrackingIdName = "tid";
-
-std::string TextOf(const Json::Value& value)
-{
-    return value.isString() ? value.asString() : std::string();
-}
 
 void ReportGameLogOutcome(int errorCode)
 {
@@ -82,7 +78,7 @@ void CVLog::sendGameLog_configuration(const Json::Value& record, const Text& fil
         return;
     }
     DIV2Controller::getCommonCs_completion(*fileName, [record](bool success, const Json::Value& commonCs) {
-        const std::string logUrl = success && commonCs.isObject() ? TextOf(commonCs["game_log_url"]) : std::string();
+        const std::string logUrl = success ? CVJson::MemberText(commonCs, "game_log_url").value_or("") : std::string();
         if (logUrl.empty()) {
             CVDebugLog(kClassName, __LINE__, "DIV2 CommonCS fail.");
             return;
@@ -95,14 +91,14 @@ std::shared_ptr<CVLog> CVLog::initWithBasicInfo(const Json::Value& basicInfo)
 {
     const Json::Value info = basicInfo.isObject() ? basicInfo : Json::Value(Json::objectValue);
     std::shared_ptr<CVLog> log(new CVLog());
-    log->m_logTrackingUrl = TextOf(info["url"]);
+    log->m_logTrackingUrl = CVJson::MemberText(info, "url").value_or("");
     CVLogData& data = log->m_logData;
     data.ver = kVersion;
-    data.logType = TextOf(info["logType"]);
+    data.logType = CVJson::MemberText(info, "logType").value_or("");
     data.trackingId = GetUniqueDeviceKey::generateUuid();
-    data.clientId = TextOf(info["cn"]);
+    data.clientId = CVJson::MemberText(info, "cn").value_or("");
     data.channel = Custom::intValue(info["channel"]);
-    data.appId = TextOf(info["gameCode"]);
+    data.appId = CVJson::MemberText(info, "gameCode").value_or("");
     data.deviceName = port::DeviceInfo::Model();
     data.os = "0";
     data.osVer = port::DeviceInfo::SystemVersion();
@@ -117,9 +113,9 @@ void CVLog::sendLogTracking(const Json::Value& log)
     m_logData.behaviorType = Custom::intValue(values["behaviorType"]);
     m_logData.trackingCategory = Custom::intValue(values["trackingCategory"]);
     m_logData.domainCategory = Custom::intValue(values["domainCategory"]);
-    m_logData.trackingDesc = TextOf(values["trackingDesc"]);
-    m_logData.domainSubCategory = TextOf(values["domainSubCategory"]);
-    m_logData.referer = TextOf(values["referer"]);
+    m_logData.trackingDesc = CVJson::MemberText(values, "trackingDesc").value_or("");
+    m_logData.domainSubCategory = CVJson::MemberText(values, "domainSubCategory").value_or("");
+    m_logData.referer = CVJson::MemberText(values, "referer").value_or("");
     if (m_logTrackingUrl.empty()) {
         CVDebugLog(kClassName, __LINE__, "url is nil or empty.");
         return;

@@ -15,15 +15,16 @@
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVExceptionHandler.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVKeychainItem.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CorvaneLog.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVAchievement.h"
-#include "sdk/notices/banner/CVBanner.h"
 #include "sdk/notices/CVCoupon.h"
 #include "sdk/notices/CVPopup.h"
+#include "sdk/notices/banner/CVBanner.h"
 #include "sdk/push/QCMConnector.h"
 #include "sdk/support/CVCustomerSupport.h"
 
@@ -137,8 +138,7 @@ void CVManager::OnCommonCs(const std::string& configurationName, bool success, c
     const Text gameCode = CVConfiguration::sharedConfiguration()->gameCode();
     std::shared_ptr<CVExceptionHandler> reporter = CVExceptionHandler::sharedExceptionHandler();
     CVDebugLog(kClassName, __LINE__, "CVExceptionHandler initialize(CVExceptionHandler)");
-    reporter->setLogUrl(list.isObject() && list["game_log_url"].isString() ? Text(list["game_log_url"].asString())
-                                                                            : std::nullopt);
+    reporter->setLogUrl(CVJson::MemberText(list, "game_log_url"));
     reporter->setGameCode(gameCode);
     reporter->reportSavedUnreportedLog();
 

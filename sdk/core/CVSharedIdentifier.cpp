@@ -1,6 +1,7 @@
 #include "sdk/core/CVSharedIdentifier.h"
 
 #include "port/core/PlatformLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVKeychainItem.h"
 #include "sdk/core/GetUniqueDeviceKey.h"
 
@@ -18,9 +19,9 @@ std::string CVSharedIdentifier::loadOrMake(const std::string& name)
     std::shared_ptr<CVKeychainItem> keychain =
         CVKeychainItem::initWithIdentifier_accessGroup(name, GetUniqueDeviceKey::sharedAccessGroup());
     const Json::Value data = keychain->load()["data"];
-    const Json::Value stored = data.isObject() ? data[name] : Json::Value();
-    if (stored.isString() && !stored.asString().empty())
-        return stored.asString();
+    const std::string stored = CVJson::MemberText(data, name.c_str()).value_or("");
+    if (!stored.empty())
+        return stored;
     auto unstored = g_unstored.find(name);
     if (unstored != g_unstored.end())
         return unstored->second;

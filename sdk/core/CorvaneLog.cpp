@@ -2,6 +2,7 @@
 
 #include "port/core/DeviceInfo.h"
 #include "sdk/core/CVGameLogRecord.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVLog.h"
 
 namespace {
@@ -17,8 +18,7 @@ constexpr int kDeviceOs = 1;
 std::shared_ptr<CorvaneLog> CorvaneLog::initWithDictionary_gameCode(const Json::Value& commonCs, const Text& gameCode)
 {
     std::shared_ptr<CorvaneLog> log(new CorvaneLog());
-    if (commonCs.isObject() && commonCs["game_log_url"].isString())
-        log->m_gameLogUrl = commonCs["game_log_url"].asString();
+    log->m_gameLogUrl = CVJson::MemberText(commonCs, "game_log_url");
     log->m_gameCode = gameCode;
     return log;
 }

@@ -7,6 +7,7 @@
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVURLConnection.h"
 #include "sdk/core/Custom.h"
@@ -44,12 +45,7 @@ long long IntegerOf(const Json::Value& value, long long absent)
     return 1;
 }
 
-Text TextOf(const Json::Value& value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    return value.asString();
-}
+using CVJson::TextOf;
 
 // The remote configuration from a "result" list of {"key", "value"} objects.
 Json::Value DictionaryOf(const Json::Value& result)
@@ -236,7 +232,7 @@ void DIV2Controller::getCommonCs_isSave_completion(const std::string& configurat
         if (saved.isObject() && !saved.empty()) {
             call.working = saved;
             const Json::Value& entry = saved[*channel];
-            fields.emplace_back("checksum", makeChecksum(entry.isString() ? entry.asString() : ""));
+            fields.emplace_back("checksum", makeChecksum(TextOf(entry).value_or("")));
         }
     } else {
         fields.emplace_back("checksum", "");

@@ -9,6 +9,7 @@
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVURLConnection.h"
@@ -44,10 +45,7 @@ Text ConfigurationEntry(const Text& configurationName, const char* key)
         return std::nullopt;
     const std::optional<Json::Value> list =
         port::PropertyList::ReadFile(port::Paths::Bundle() + "/" + *configurationName + ".plist");
-    if (!list || !list->isObject())
-        return std::nullopt;
-    const Json::Value& value = (*list)[key];
-    return value.isString() ? Text(value.asString()) : std::nullopt;
+    return list ? CVJson::MemberText(*list, key) : std::nullopt;
 }
 
 bool IsKakao(const Text& configurationName)

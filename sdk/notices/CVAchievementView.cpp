@@ -4,6 +4,7 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/notices/CVAchievementLog.h"
 #include "sdk/notices/CVAchievementViewDelegate.h"
 #include "sdk/notices/CVGameInfoLookup.h"
@@ -20,11 +21,7 @@ namespace {
 constexpr const char* kClassName = "CVAchievementView";
 constexpr const char* kImages = "CVAchievementResources.bundle/images/";
 
-CVAchievementView::Text TextEntry(const Json::Value& dictionary, const char* key)
-{
-    const Json::Value& value = dictionary.isObject() ? dictionary[key] : Json::Value::nullSingleton();
-    return value.isString() ? CVAchievementView::Text(value.asString()) : std::nullopt;
-}
+using CVJson::MemberText;
 
 CVGameInfoLookup::Texts DialogTexts()
 {
@@ -50,12 +47,12 @@ std::shared_ptr<CVAchievementView> CVAchievementView::initWithUrl_parameters_par
 {
     auto view = std::make_shared<CVAchievementView>(port::ui::Rect());
     view->m_handler = std::move(achievementHandler);
-    view->m_url = TextEntry(urls, "achievement_url");
-    view->m_gameLogUrl = TextEntry(urls, "game_log_url");
-    view->m_gameInfoUrl = TextEntry(urls, "game_info_url");
-    view->m_gameCode = TextEntry(parameters, "gameCode");
-    view->m_userKey = TextEntry(parameters, "userId");
-    view->m_titleText = TextEntry(parameters, "titleBar");
+    view->m_url = MemberText(urls, "achievement_url");
+    view->m_gameLogUrl = MemberText(urls, "game_log_url");
+    view->m_gameInfoUrl = MemberText(urls, "game_info_url");
+    view->m_gameCode = MemberText(parameters, "gameCode");
+    view->m_userKey = MemberText(parameters, "userId");
+    view->m_titleText = MemberText(parameters, "titleBar");
     view->setDelegate(parent);
 
     CVGameInfoLookup::Options options;
@@ -67,8 +64,8 @@ std::shared_ptr<CVAchievementView> CVAchievementView::initWithUrl_parameters_par
     Json::Value cookies = parameters.isObject() ? parameters : Json::Value(Json::objectValue);
     for (const char* hidden : {"cryptoKey", "cryptoVector", "titleBar"})
         cookies.removeMember(hidden);
-    CVOverlayCookies::setCookieParams(cookies, TextEntry(parameters, "cryptoKey"),
-                                      TextEntry(parameters, "cryptoVector"), view->m_url);
+    CVOverlayCookies::setCookieParams(cookies, MemberText(parameters, "cryptoKey"),
+                                      MemberText(parameters, "cryptoVector"), view->m_url);
     return view;
 }
 

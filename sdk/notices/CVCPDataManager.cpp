@@ -12,15 +12,16 @@
 #include "port/plist/PropertyList.h"
 #include "port/ui/views/Image.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVURLConnection.h"
 #include "sdk/core/Custom.h"
 #include "sdk/notices/CVCPDatabase.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -66,20 +67,15 @@ Json::Value EventArray(const std::optional<std::vector<uint8_t>>& body)
     return reply["webView"]["webViews"];
 }
 
-std::string TextOf(const Json::Value& value)
-{
-    return value.isString() ? value.asString() : std::string();
-}
-
 CVCorvaPopData EventOf(const Json::Value& entry)
 {
     CVCorvaPopData event;
     event.webViewLoc = Custom::intValue(entry["webViewLoc"]);
     event.priority = Custom::intValue(entry["priority"]);
-    event.todayFlag = TextOf(entry["todayEnableFlag"]);
-    event.fileUrl = TextOf(entry["fileUrl"]);
-    event.link = TextOf(entry["link"]);
-    event.webViewTypeCd = TextOf(entry["webViewTypeCd"]);
+    event.todayFlag = CVJson::MemberText(entry, "todayEnableFlag").value_or("");
+    event.fileUrl = CVJson::MemberText(entry, "fileUrl").value_or("");
+    event.link = CVJson::MemberText(entry, "link").value_or("");
+    event.webViewTypeCd = CVJson::MemberText(entry, "webViewTypeCd").value_or("");
     event.seq = Custom::intValue(entry["seq"]);
     return event;
 }

@@ -5,6 +5,7 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/notices/CVCouponDelegate.h"
 #include "sdk/notices/CVCouponLog.h"
 #include "sdk/notices/CVOverlayCookies.h"
@@ -19,11 +20,7 @@ namespace {
 constexpr const char* kClassName = "CVCouponView";
 constexpr const char* kImages = "CVCouponResources.bundle/images/";
 
-CVCouponView::Text TextEntry(const Json::Value& dictionary, const char* key)
-{
-    const Json::Value& value = dictionary.isObject() ? dictionary[key] : Json::Value::nullSingleton();
-    return value.isString() ? CVCouponView::Text(value.asString()) : std::nullopt;
-}
+using CVJson::MemberText;
 
 } // namespace
 
@@ -39,11 +36,11 @@ CVCouponView::initWithUrl_logUrl_parameters_parent_couponHandler(const Text& url
     view->m_handler = std::move(couponHandler);
     view->m_url = url;
     view->m_gameLogUrl = logUrl;
-    view->m_gameCode = TextEntry(parameters, "gameCode");
-    view->m_userKey = TextEntry(parameters, "userId");
-    view->m_titleText = TextEntry(parameters, "titleBar");
+    view->m_gameCode = MemberText(parameters, "gameCode");
+    view->m_userKey = MemberText(parameters, "userId");
+    view->m_titleText = MemberText(parameters, "titleBar");
     view->m_delegate = parent;
-    setCookieParams(parameters, TextEntry(parameters, "cryptoKey"), TextEntry(parameters, "cryptoVector"), url);
+    setCookieParams(parameters, MemberText(parameters, "cryptoKey"), MemberText(parameters, "cryptoVector"), url);
     return view;
 }
 

@@ -6,18 +6,10 @@
 #include "port/ui/views/Application.h"
 #include "port/ui/views/Timer.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVURLConnection.h"
 #include "sdk/core/Custom.h"
-
-namespace {
-
-std::string TextOf(const Json::Value& value)
-{
-    return value.isString() ? value.asString() : std::string();
-}
-
-} // namespace
 
 std::shared_ptr<CVGameInfoLookup> CVGameInfoLookup::init(Options options)
 {
@@ -49,11 +41,11 @@ void CVGameInfoLookup::TakeReply(const std::optional<std::vector<uint8_t>>& body
         return;
     }
     const Json::Value reply = Custom::jsonObject(text);
-    const Json::Value& games = reply.isObject() ? reply["games"] : Json::Value::nullSingleton();
+    const Json::Value& games = CVJson::Member(reply, "games");
     const Json::Value& game = games.isArray() && !games.empty() ? games[0] : Json::Value::nullSingleton();
-    const Json::Value& schemas = game.isObject() ? game["schemaName"] : Json::Value::nullSingleton();
-    m_appUrl = schemas.isObject() ? TextOf(schemas["googleSchema"]) : std::string();
-    m_appSchema = (schemas.isObject() ? TextOf(schemas["iosSchema"]) : std::string()) + "://";
+    const Json::Value& schemas = CVJson::Member(game, "schemaName");
+    m_appUrl = CVJson::MemberText(schemas, "googleSchema").value_or("");
+    m_appSchema = CVJson::MemberText(schemas, "iosSchema").value_or("") + "://";
     if (m_appUrl->empty() || *m_appSchema == "://") {
         Log(__LINE__, "appUrl or appSchema is nil");
         showErrorDialog();

@@ -6,6 +6,7 @@
 #include "port/ui/web/WebNavigator.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
 #include "sdk/notices/CVGameInfoLookup.h"
 #include "sdk/notices/CVModalViewDelegate.h"
@@ -25,11 +26,7 @@ constexpr const char* kBundleName = "CVPopupResources";
 constexpr const char* kImages = "CVPopupResources.bundle/images/";
 constexpr double kBarHeight = CVTopBarControls::kBarHeight;
 
-CVModalView::Text UrlValue(const Json::Value& urlValues, const char* key)
-{
-    const Json::Value& value = urlValues.isObject() ? urlValues[key] : Json::Value::nullSingleton();
-    return value.isString() ? CVModalView::Text(value.asString()) : std::nullopt;
-}
+using CVJson::MemberText;
 
 // The address of the page the web view shows; "" before the first.
 std::string CurrentPageUrl(const WebView& webView)
@@ -74,9 +71,9 @@ std::shared_ptr<CVModalView> CVModalView::Make(const Text& gameCode, const Text&
     auto view = std::make_shared<CVModalView>(Rect());
     view->m_handler = std::move(popupHandler);
     view->m_gameCode = gameCode;
-    view->m_url = UrlValue(urlValues, "notice_url");
-    view->m_gameUrl = UrlValue(urlValues, "game_info_url");
-    view->m_gameLogUrl = UrlValue(urlValues, "game_log_url");
+    view->m_url = MemberText(urlValues, "notice_url");
+    view->m_gameUrl = MemberText(urlValues, "game_info_url");
+    view->m_gameLogUrl = MemberText(urlValues, "game_log_url");
     view->m_clientId = clientId;
     view->m_delegate = dynamic_cast<CVModalViewDelegate*>(parent.get());
     if (titleText) {

@@ -6,6 +6,7 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVURLConnection.h"
 #include "sdk/core/Custom.h"
@@ -17,6 +18,7 @@
 #include "sdk/notices/CheckInfo.h"
 
 #include <algorithm>
+
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -48,15 +50,9 @@ void Log(int line, const std::string& message)
 }
 
 // A dictionary's entry; null for a missing key or anything that is no dictionary.
-const Json::Value& Entry(const Json::Value& dictionary, const char* key)
-{
-    return dictionary.isObject() ? dictionary[key] : Json::Value::nullSingleton();
-}
-
-Text TextOf(const Json::Value& value)
-{
-    return value.isString() ? Text(value.asString()) : std::nullopt;
-}
+using CVJson::Member;
+using CVJson::MemberText;
+using CVJson::TextOf;
 
 bool HasName(const Text& configurationName)
 {
@@ -124,7 +120,7 @@ void ReportNoEvents(const ViewControllerPtr& parent, const Handler& handler)
 bool ExtraDataAccepted(const Json::Value& extraData)
 {
     for (const char* key : {"appId", "sdkVersion", "accessToken"}) {
-        const Json::Value& value = Entry(extraData, key);
+        const Json::Value& value = Member(extraData, key);
         if (value.isString() && value.asString().empty())
             return false;
     }
@@ -161,18 +157,18 @@ std::optional<Opening> Open(const std::string& configurationName, const Json::Va
     opening.configurationName = configurationName;
     opening.caller = caller;
     const Json::Value configuration = ReadConfigurationList(configurationName);
-    opening.locType = Custom::intValue(Entry(parameters, "locType"));
-    opening.channel = Custom::intValue(Entry(parameters, "channel"));
+    opening.locType = Custom::intValue(Member(parameters, "locType"));
+    opening.channel = Custom::intValue(Member(parameters, "channel"));
     if (opening.channel == kKakaoChannel) {
-        opening.extraData = Entry(parameters, "extraData");
+        opening.extraData = Member(parameters, "extraData");
         if (!ExtraDataAccepted(opening.extraData)) {
             Log(__LINE__, kEmptyExtraData);
             fail(caller);
             return std::nullopt;
         }
     }
-    opening.clientId = TextOf(Entry(parameters, "clientId"));
-    opening.gameCode = TextOf(Entry(configuration, "gamecode"));
+    opening.clientId = MemberText(parameters, "clientId");
+    opening.gameCode = MemberText(configuration, "gamecode");
     RunReport(opening);
     return opening;
 }
@@ -286,9 +282,8 @@ void ShowPopupsOf(const std::shared_ptr<CVCPDataManager>& manager, const PopupSh
 void FetchAndShowPopups(const PopupShowing& showing)
 {
     CVCPDataManager::init()->responseEventData_gameCode_clientId_platform_location_completion(
-        TextOf(Entry(showing.urlValues, "corvapop_url")), showing.gameCode.value_or(""),
-        showing.clientId.value_or(""), PlatformName(showing.channel), showing.location,
-        [showing](const std::shared_ptr<CVCPDataManager>& manager) {
+        MemberText(showing.urlValues, "corvapop_url"), showing.gameCode.value_or(""), showing.clientId.value_or(""),
+        PlatformName(showing.channel), showing.location, [showing](const std::shared_ptr<CVCPDataManager>& manager) {
             if (manager->webViews_().empty()) {
                 ReportNoEvents(showing.parent, showing.handler);
                 return;
@@ -375,7 +370,7 @@ void CVPopup::createModalViewWithConfig_parameters_parent_isCompletion_popupHand
     std::optional<Opening> opened = Open(*configurationName, parameters, caller, &FailBoard);
     if (!opened)
         return;
-    Text title = TextOf(Entry(parameters, "titleText"));
+    Text title = MemberText(parameters, "titleText");
     if (title && title->empty())
         title.reset();
     DIV2Controller::getCommonCs_completion(*configurationName, [opening = *opened, title](bool success,
@@ -427,7 +422,7 @@ void CVPopup::
         show();
         return;
     }
-    const Text webviewUrl = TextOf(Entry(urlValues, "webview_url"));
+    const Text webviewUrl = MemberText(urlValues, "webview_url");
     std::shared_ptr<CVRequest> request = CVRequest::initWithUrl(
         webviewUrl ? Text(*webviewUrl + "/mobileNotice/" + gameCode.value_or("") + "/getNoticeCount") : std::nullopt);
     if (request)
@@ -447,8 +442,8 @@ void CVPopup::
                 return;
             }
             const Json::Value reply = Custom::jsonObject(text);
-            const int32_t totalCount = Custom::intValue(Entry(reply, "totalCount"));
-            const int32_t rtnCode = Custom::intValue(Entry(reply, "rtnCode"));
+            const int32_t totalCount = Custom::intValue(Member(reply, "totalCount"));
+            const int32_t rtnCode = Custom::intValue(Member(reply, "rtnCode"));
             if (rtnCode != 0 && rtnCode != -1) {
                 Log(__LINE__, "[Popup] getNoticeUrl network error : rtnCode(" + std::to_string(rtnCode) + ")");
                 ReportBoard(CVModalView::kFailed, parent, popupHandler);
@@ -515,8 +510,8 @@ void CVPopup::createPopupViewWithConfig_parameters_parent_isCompletion_popupHand
     std::optional<Opening> opened = Open(*configurationName, parameters, caller, &FailPopups);
     if (!opened)
         return;
-    const bool isPopup = port::PropertyList::IsTrue(Entry(parameters, "isPopup"));
-    const bool isBlackStyle = port::PropertyList::IsTrue(Entry(parameters, "isBlackStyle"));
+    const bool isPopup = port::PropertyList::IsTrue(Member(parameters, "isPopup"));
+    const bool isBlackStyle = port::PropertyList::IsTrue(Member(parameters, "isBlackStyle"));
     DIV2Controller::getCommonCs_completion(*configurationName, [opening = *opened, isPopup, isBlackStyle](
                                                                    bool success, const Json::Value& commonCs) {
         if (!success) {
@@ -575,10 +570,10 @@ void CVPopup::preLoadData_parameters_parent(const Text& configurationName, const
     }
     const Json::Value configuration = ReadConfigurationList(*configurationName);
     CVCPDataManager::createDB();
-    const int channel = Custom::intValue(Entry(parameters, "channel"));
-    const uint32_t location = static_cast<uint32_t>(Custom::intValue(Entry(parameters, "locType")));
-    const std::string clientId = TextOf(Entry(parameters, "clientId")).value_or("");
-    const std::string gameCode = TextOf(Entry(configuration, "gamecode")).value_or("");
+    const int channel = Custom::intValue(Member(parameters, "channel"));
+    const uint32_t location = static_cast<uint32_t>(Custom::intValue(Member(parameters, "locType")));
+    const std::string clientId = MemberText(parameters, "clientId").value_or("");
+    const std::string gameCode = MemberText(configuration, "gamecode").value_or("");
     DIV2Controller::getCommonCs_completion(
         *configurationName, [=](bool success, const Json::Value& commonCs) {
             if (!success) {

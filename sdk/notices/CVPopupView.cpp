@@ -16,6 +16,7 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
 #include "sdk/notices/CVCPDataManager.h"
 #include "sdk/notices/CVGameInfoLookup.h"
@@ -74,11 +75,7 @@ Rect Integral(double x, double y, double width, double height)
     return Rect::Make(left, top, std::ceil(x + width) - left, std::ceil(y + height) - top);
 }
 
-CVPopupView::Text UrlValue(const Json::Value& urlValues, const char* key)
-{
-    const Json::Value& value = urlValues.isObject() ? urlValues[key] : Json::Value::nullSingleton();
-    return value.isString() ? CVPopupView::Text(value.asString()) : std::nullopt;
-}
+using CVJson::MemberText;
 
 } // namespace
 
@@ -132,8 +129,8 @@ std::shared_ptr<CVPopupView> CVPopupView::Make(std::shared_ptr<CVCPDataManager> 
     view->m_isBlackStyle = isBlackStyle;
     view->m_delegate = dynamic_cast<CVPopupViewDelegate*>(parent.get());
     view->m_parent = std::move(parent);
-    view->m_gameUrl = UrlValue(urlValues, "game_info_url");
-    view->m_gameLogUrl = UrlValue(urlValues, "game_log_url");
+    view->m_gameUrl = MemberText(urlValues, "game_info_url");
+    view->m_gameLogUrl = MemberText(urlValues, "game_log_url");
     view->m_gameCode = gameCode;
     view->m_clientId = clientId;
     std::weak_ptr<CVPopupView> weak = view;

@@ -5,6 +5,7 @@
 #include "port/net/HttpClient.h"
 #include "port/net/HttpRequest.h"
 #include "port/plist/UserDefaults.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVWebDomain.h"
 #include "sdk/core/Crypto.h"
 #include "sdk/core/Custom.h"
@@ -54,10 +55,7 @@ std::string LogUrl()
     return port::Settings::GetString("account_log_url", fallback.c_str());
 }
 
-Text TextOf(const Json::Value& value)
-{
-    return value.isString() ? Text(value.asString()) : std::nullopt;
-}
+using CVJson::TextOf;
 
 // "true", the empty text or no entry let the report run; anything else stops it.
 bool PermissionAllows()

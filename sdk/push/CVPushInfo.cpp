@@ -1,14 +1,11 @@
 #include "sdk/push/CVPushInfo.h"
 
+#include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
 
 namespace {
 
-CVPushInfo::Text TextOf(const Json::Value& dictionary, const char* key)
-{
-    const Json::Value& value = dictionary[key];
-    return value.isString() ? CVPushInfo::Text(value.asString()) : std::nullopt;
-}
+using CVJson::MemberText;
 
 } // namespace
 
@@ -41,11 +38,11 @@ CVPushInfo CVPushInfo::initWithDictionary(const Json::Value& dictionary)
     if (!dictionary.isObject())
         return info;
     info.m_pushAllowFlag = Custom::intValue(dictionary["pushAllowFlag"]);
-    info.m_pushRegistrationId = TextOf(dictionary, "pushRegistrationID");
+    info.m_pushRegistrationId = MemberText(dictionary, "pushRegistrationID");
     info.m_pushServiceType = Custom::intValue(dictionary["pushServiceType"]);
-    info.m_serviceCode = TextOf(dictionary, "serviceCode");
-    info.m_deviceKey = TextOf(dictionary, "deviceKey");
-    info.m_userKey = TextOf(dictionary, "userKey").value_or("");
+    info.m_serviceCode = MemberText(dictionary, "serviceCode");
+    info.m_deviceKey = MemberText(dictionary, "deviceKey");
+    info.m_userKey = MemberText(dictionary, "userKey").value_or("");
     return info;
 }
 

@@ -6,6 +6,7 @@
 #include "port/plist/PropertyList.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVURLConnection.h"
@@ -58,10 +59,7 @@ ResultPtr NoSecurity()
     return Result(CVResult::kRequestFailed, "No security");
 }
 
-std::optional<std::string> TextOf(const Json::Value& value)
-{
-    return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
-}
+using CVJson::TextOf;
 
 // The reply as a JSON object; null when there is none.
 Json::Value ReplyObject(const Body& body, int errorCode)
@@ -210,7 +208,7 @@ void QCMConnector::FinishConfiguration(const std::string& fileName, const Json::
 QCMConnector::Text QCMConnector::getGameCode(const std::string& fileName)
 {
     std::optional<Json::Value> list = port::PropertyList::ReadFile(port::Paths::Bundle() + "/" + fileName + ".plist");
-    return list && list->isObject() ? TextOf((*list)["gamecode"]) : std::nullopt;
+    return list ? CVJson::MemberText(*list, "gamecode") : std::nullopt;
 }
 
 void QCMConnector::getSecurityKey_completion(const std::string& fileName, Completion completion)
@@ -406,7 +404,7 @@ void QCMConnector::ReportLaunch(const Json::Value& launchOptions, const std::str
     if (!launchOptions.isObject() || launchOptions.empty())
         return;
     const Json::Value& notification = launchOptions[port::RemoteNotifications::kLaunchOptionsKey];
-    const int32_t pushId = notification.isObject() ? Custom::intValue(notification["pushId"]) : 0;
+    const int32_t pushId = Custom::intValue(CVJson::Member(notification, "pushId"));
     CVPushLog::receivePushExecute_game_userKey_url(pushId, gameCode, std::nullopt, logUrl);
 }
 

@@ -6,6 +6,7 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CorvaneLog.h"
@@ -33,15 +34,12 @@ int32_t Count(const std::optional<CVManager::PeopleList>& people)
     return static_cast<int32_t>(std::visit([](const auto& list) { return list.size(); }, *people));
 }
 
+using CVJson::Member;
+
 int32_t Count(const Json::Value& dictionary, const char* key)
 {
-    return dictionary.isObject() && dictionary[key].isArray() ? static_cast<int32_t>(dictionary[key].size()) : 0;
-}
-
-const Json::Value& Member(const Json::Value& dictionary, const char* key)
-{
-    static const Json::Value absent;
-    return dictionary.isObject() ? dictionary[key] : absent;
+    const Json::Value& list = Member(dictionary, key);
+    return list.isArray() ? static_cast<int32_t>(list.size()) : 0;
 }
 
 bool IsFacebookCode(const CVManager::Text& code)

@@ -3,6 +3,7 @@
 // place, so the community client's own lists see the completed profiles.
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/core/Custom.h"
 
@@ -12,16 +13,11 @@ namespace {
 
 constexpr const char* kClassName = "CVManager";
 
-CVManager::Text TextOf(const Json::Value& dictionary, const char* key)
-{
-    return dictionary.isObject() ? Custom::textForm(dictionary[key]) : std::nullopt;
-}
-
 // A flag as "true"/"false": flags as they are, numbers by non-zero, texts "true" or "1"
 // in any case; no value without the key.
 CVManager::Text FlagOf(const Json::Value& dictionary, const char* key)
 {
-    if (!dictionary.isObject() || !dictionary.isMember(key))
+    if (!CVJson::Holds(dictionary, key))
         return std::nullopt;
     const Json::Value& value = dictionary[key];
     bool flag = false;
@@ -40,15 +36,15 @@ std::shared_ptr<CVUser> CVManager::getConvertedKakaoUser(const Json::Value& kaka
 {
     CVDebugLog(kClassName, __LINE__, "getConvertedKakaoUser");
     auto profile = std::make_shared<CVProfile>();
-    const Text userId = TextOf(kakaoUser, "user_id");
+    const Text userId = Custom::textForm(CVJson::Member(kakaoUser, "user_id"));
     profile->setMessageUserKey(userId);
     profile->setPinId(userId);
-    profile->setHashedUserKey(TextOf(kakaoUser, "hashed_talk_user_id"));
+    profile->setHashedUserKey(Custom::textForm(CVJson::Member(kakaoUser, "hashed_talk_user_id")));
     profile->setMessageBlocked(FlagOf(kakaoUser, "message_blocked"));
-    profile->setNickname(TextOf(kakaoUser, "nickname"));
-    profile->setProfileImageUrl(TextOf(kakaoUser, "profile_image_url"));
+    profile->setNickname(Custom::textForm(CVJson::Member(kakaoUser, "nickname")));
+    profile->setProfileImageUrl(Custom::textForm(CVJson::Member(kakaoUser, "profile_image_url")));
     profile->setProfileThumbnailImageUrl(profile->profileImageUrl());
-    profile->setFriendNickname(TextOf(kakaoUser, "friend_nickname"));
+    profile->setFriendNickname(Custom::textForm(CVJson::Member(kakaoUser, "friend_nickname")));
     profile->setSupportedDevice(FlagOf(kakaoUser, "supported_device"));
     profile->setPhoneNumber(std::string());
     profile->setAboutMe(std::string());

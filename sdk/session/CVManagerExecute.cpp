@@ -5,6 +5,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CorvaneLog.h"
@@ -66,8 +67,7 @@ Json::Value CommunityParameters(const Json::Value& parameters)
 
 std::string ExecuteUri(const Json::Value& parameters)
 {
-    const CVManager::Text address =
-        parameters.isObject() ? Custom::textForm(parameters["executeurl"]) : std::nullopt;
+    const CVManager::Text address = Custom::textForm(CVJson::Member(parameters, "executeurl"));
     return Custom::stringByURLEncoding(address.value_or(""));
 }
 

@@ -5,6 +5,7 @@
 #include "port/net/NetworkInterfaces.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVLog.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/core/Custom.h"
@@ -18,11 +19,6 @@ constexpr const char* kClassName = "CVManager";
 bool IsEmpty(const CVManager::Text& text)
 {
     return !text || text->empty();
-}
-
-CVManager::Text ConfigurationText(const Json::Value& list, const char* key)
-{
-    return list.isObject() && list[key].isString() ? CVManager::Text(list[key].asString()) : std::nullopt;
 }
 
 // Token values anywhere in the value become their length.
@@ -70,7 +66,7 @@ void CVManager::sendGameLog(const Json::Value& record)
         m_userKey = std::string();
     completed["I_ChannelUserId"] = *m_userKey;
     completed["I_ConnectIP"] = getIPAddress();
-    CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(completed, ConfigurationText(m_commonCs, "game_log_url"),
+    CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(completed, CVJson::MemberText(m_commonCs, "game_log_url"),
                                                          m_cryptoKey, m_cryptoInitVector);
 }
 

@@ -7,6 +7,7 @@
 #include "sdk/community/CVKakaoAdapter.h"
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVExceptionHandler.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
@@ -90,7 +91,7 @@ void CVManager::OnKakaoSignedIn(const Json::Value& tokens, const KakaoSignInComp
                                                                 const Json::Value& user) {
         if (error)
             return completion(KakaoResult(error), std::nullopt, Json::Value());
-        m_userKey = Custom::textForm(user.isObject() ? user["user_id"] : Json::Value());
+        m_userKey = Custom::textForm(CVJson::Member(user, "user_id"));
         CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
         completion(Success(), m_userKey, tokens);
     });

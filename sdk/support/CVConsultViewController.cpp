@@ -10,6 +10,7 @@
 #include "port/ui/web/WebNavigator.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/core/CVDebugLog.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVSupportTexts.h"
@@ -75,7 +76,7 @@ void CVConsultViewController::setParams(const Json::Value& params)
     m_consultUserName = TextParam(params, "consultUserName");
     m_userEmail = TextParam(params, "userEmail");
     m_userSms = TextParam(params, "userSms");
-    const int type = Custom::intValue(params.isObject() ? params["consultType"] : Json::Value::nullSingleton());
+    const int type = Custom::intValue(CVJson::Member(params, "consultType"));
     m_consultType = type == 0 ? kDefaultConsultType : type;
 }
 

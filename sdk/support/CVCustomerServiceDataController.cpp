@@ -6,6 +6,7 @@
 #include "port/plist/PropertyList.h"
 #include "port/ui/views/View.h"
 #include "port/ui/views/Window.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVURLConnection.h"
 #include "sdk/core/Crypto.h"
@@ -14,6 +15,7 @@
 #include "sdk/support/CVReviewData.h"
 
 #include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 
@@ -31,11 +33,6 @@ Json::Value ConfigurationList(const std::string& fileName)
     const std::optional<Json::Value> list =
         port::PropertyList::ReadFile(port::Paths::Bundle() + "/" + fileName + ".plist");
     return list && list->isObject() ? *list : Json::Value();
-}
-
-const Json::Value& Member(const Json::Value& object, const char* key)
-{
-    return object.isObject() ? object[key] : Json::Value::nullSingleton();
 }
 
 // The text's UTF-8 bytes enciphered, as upper-case hex; "(null)" when it cannot be.
@@ -90,16 +87,12 @@ std::string SignExtraData(const Json::Value& params, const Text& key, const Text
 
 Text CVCustomerServiceDataController::getDIV2GameCode(const std::string& fileName)
 {
-    const Json::Value list = ConfigurationList(fileName);
-    const Json::Value& gameCode = Member(list, "gamecode");
-    return gameCode.isString() ? Text(gameCode.asString()) : std::nullopt;
+    return CVJson::MemberText(ConfigurationList(fileName), "gamecode");
 }
 
 int CVCustomerServiceDataController::getDIV2channelCode(const std::string& fileName)
 {
-    const Json::Value list = ConfigurationList(fileName);
-    const Json::Value& auth = Member(list, "auth");
-    const std::string name = auth.isString() ? auth.asString() : "";
+    const std::string name = CVJson::MemberText(ConfigurationList(fileName), "auth").value_or("");
     if (name == "kakao")
         return kChannelKakao;
     if (name == "facebook")
@@ -244,6 +237,5 @@ std::string CVCustomerServiceDataController::queryValue(const std::string& text)
 
 Text CVCustomerServiceDataController::param(const Json::Value& params, const char* key)
 {
-    const Json::Value& value = Member(params, key);
-    return value.isString() ? Text(value.asString()) : std::nullopt;
+    return CVJson::MemberText(params, key);
 }

@@ -5,6 +5,7 @@
 #include "port/ui/views/NavigationController.h"
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/support/CVConsultViewController.h"
@@ -28,12 +29,6 @@ constexpr const char* kNoReviewUrl = "Not contains review_info_url or review_url
 bool IsFilled(const Text& text)
 {
     return text && !text->empty();
-}
-
-Text UrlOf(const Json::Value& commonCs, const char* key)
-{
-    const Json::Value& value = commonCs.isObject() ? commonCs[key] : Json::Value::nullSingleton();
-    return value.isString() ? Text(value.asString()) : std::nullopt;
 }
 
 void PresentInNavigation(const std::shared_ptr<port::ui::ViewController>& page,
@@ -79,7 +74,8 @@ void CVCustomerServiceManager::showConsult_params_completion(const std::string& 
                                                                      Data::getDIV2GameCode(fileName));
         const Text logKey =
             Data::getDIV2channelCode(fileName) == Data::kChannelKakao ? playerKey : Data::getChannelUserId();
-        CVCustomerSupportLog::showConsultView_url_userKey(fileName, UrlOf(commonCs, "game_log_url"), logKey);
+        CVCustomerSupportLog::showConsultView_url_userKey(fileName, CVJson::MemberText(commonCs, "game_log_url"),
+                                                          logKey);
         PresentInNavigation(CVConsultViewController::initWithDictionary_params_fileName(commonCs, params, fileName),
                             [completion] { Report(completion, CVResult::kSuccess, std::string("Success")); });
     });

@@ -9,6 +9,7 @@
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewAnimation.h"
 #include "port/ui/web/WebView.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
 #include "sdk/notices/CVOverlayCookies.h"
@@ -72,9 +73,8 @@ std::string CVGoodReviewViewController::pageAddress() const
 void CVGoodReviewViewController::setCookie()
 {
     const Text pinId = Data::param(m_paramsDic, "pinId");
-    const Json::Value& flag = m_paramsDic.isObject() ? m_paramsDic["nickNameOpenFlag"] : Json::Value::nullSingleton();
     StoreCookie("nickName", pinId);
-    StoreCookie("nickNameOpenFlag", std::to_string(Custom::intValue(flag)));
+    StoreCookie("nickNameOpenFlag", std::to_string(Custom::intValue(CVJson::Member(m_paramsDic, "nickNameOpenFlag"))));
     StoreCookie("userId", pinId);
     StoreCookie("device", Custom::stringByURLEncoding(Data::getDeviceName()));
     StoreCookie("osType", std::string("IOS"));

@@ -8,6 +8,7 @@
 #include "port/ui/views/NavigationController.h"
 #include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/ViewController.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVCustomerSupportLog.h"
@@ -90,8 +91,7 @@ std::shared_ptr<port::ui::Button> CVReviewView::button(ButtonTag tag) const
 
 CVReviewView::Text CVReviewView::UrlOf(const char* key) const
 {
-    const Json::Value& value = m_urls.isObject() ? m_urls[key] : Json::Value::nullSingleton();
-    return value.isString() ? Text(value.asString()) : std::nullopt;
+    return CVJson::MemberText(m_urls, key);
 }
 
 CVReviewView::Text CVReviewView::LogUserKey() const

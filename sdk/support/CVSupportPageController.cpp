@@ -11,6 +11,7 @@
 #include "port/ui/views/NavigationItem.h"
 #include "port/ui/views/TextMeasure.h"
 #include "port/ui/web/WebView.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVSupportTexts.h"
 
@@ -54,8 +55,7 @@ Color CVSupportPageController::darkText()
 
 CVSupportPageController::Text CVSupportPageController::UrlOf(const char* key) const
 {
-    const Json::Value& value = m_urls.isObject() ? m_urls[key] : Json::Value::nullSingleton();
-    return value.isString() ? Text(value.asString()) : std::nullopt;
+    return CVJson::MemberText(m_urls, key);
 }
 
 void CVSupportPageController::makeInterfaceView()

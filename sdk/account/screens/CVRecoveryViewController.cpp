@@ -27,12 +27,7 @@ void CVRecoveryViewController::ViewDidAppear(bool)
 
 bool CVRecoveryViewController::shouldStartLoad(const std::string& url)
 {
-    if (m_backCount > 0) {
-        --m_backCount;
-        contentView()->GoBack();
-        return true;
-    }
-    if (url == "about:blank")
+    if (takesBackStepOrBlank(m_backCount, url))
         return true;
     m_currentUrl = url;
     if (isCaughtBy(url, "mobile_auth_url") && url.find("locale") == std::string::npos) {

@@ -58,12 +58,7 @@ void CVSignUpViewController::ViewWillAppear(bool animated)
 
 bool CVSignUpViewController::shouldStartLoad(const std::string& url)
 {
-    if (m_backCount > 0) {
-        --m_backCount;
-        contentView()->GoBack();
-        return true;
-    }
-    if (url == "about:blank")
+    if (takesBackStepOrBlank(m_backCount, url))
         return true;
     m_currentUrl = url;
     if (isCaughtBy(url, "login_result_url")) {

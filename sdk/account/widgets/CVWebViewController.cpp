@@ -10,6 +10,7 @@
 #include "sdk/account/CVSignResources.h"
 #include "sdk/account/widgets/CVActivityIndicator.h"
 #include "sdk/account/widgets/CVAlertView.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVWebDomain.h"
 
@@ -129,8 +130,7 @@ void CVWebViewController::setUrls(const Json::Value& urls)
 
 std::string CVWebViewController::address(const char* key) const
 {
-    const Json::Value& address = m_urls[key];
-    return address.isString() ? address.asString() : std::string();
+    return CVJson::MemberText(m_urls, key).value_or("");
 }
 
 std::string CVWebViewController::stripped(const char* key) const
@@ -147,6 +147,16 @@ std::string CVWebViewController::mobileAuthMark(const char* type) const
 bool CVWebViewController::isCaughtBy(const std::string& url, const char* key) const
 {
     return isCaught(url, stripped(key));
+}
+
+bool CVWebViewController::takesBackStepOrBlank(int32_t& backSteps, const std::string& url)
+{
+    if (backSteps > 0) {
+        --backSteps;
+        m_contentView->GoBack();
+        return true;
+    }
+    return url == "about:blank";
 }
 
 bool CVWebViewController::loadPage(const char* key, const std::string& suffix)

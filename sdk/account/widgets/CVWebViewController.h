@@ -71,6 +71,9 @@ class CVWebViewController : public CVViewController, private port::ui::WebViewDe
     std::string mobileAuthMark(const char* type) const;
     // Whether the address is caught by the key's catch text.
     bool isCaughtBy(const std::string& url, const char* key) const;
+    // While back steps remain, one is taken in place of the load; a blank page loads as it
+    // is. True when either applied.
+    bool takesBackStepOrBlank(int32_t& backSteps, const std::string& url);
     // Loads the key's address followed by `suffix`; the network-error alert instead, and
     // false, when the address is absent or empty.
     bool loadPage(const char* key, const std::string& suffix);

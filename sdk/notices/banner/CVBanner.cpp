@@ -6,6 +6,7 @@
 #include "port/ui/views/Application.h"
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVOverlayGeometry.h"
 #include "sdk/notices/banner/CorvaneBanner.h"
@@ -29,15 +30,9 @@ void Log(const char* message)
     port::PlatformLog::Write((std::string("[CVBannerEx] ") + message).c_str());
 }
 
-const Json::Value& Entry(const Json::Value& dictionary, const char* key)
-{
-    return dictionary.isObject() ? dictionary[key] : Json::Value::nullSingleton();
-}
-
-Text TextOf(const Json::Value& value)
-{
-    return value.isString() ? Text(value.asString()) : std::nullopt;
-}
+using CVJson::Member;
+using CVJson::MemberText;
+using CVJson::TextOf;
 
 std::shared_ptr<CorvaneBanner> BannerOf(const ViewControllerPtr& parent)
 {
@@ -66,7 +61,7 @@ std::string CVBanner::getVersion()
 bool CVBanner::checkingConfig(const Json::Value& urls)
 {
     for (const char* key : kAddresses)
-        if (Entry(urls, key).isNull())
+        if (Member(urls, key).isNull())
             return false;
     return true;
 }
@@ -81,7 +76,7 @@ void CVBanner::createBannerWithConfig_clientId_channel_rotationType_positionType
     }
     const std::optional<Json::Value> configuration =
         port::PropertyList::ReadFile(port::Paths::Bundle() + "/" + *fileName + ".plist");
-    const Text gameCode = configuration ? TextOf(Entry(*configuration, "gamecode")) : std::nullopt;
+    const Text gameCode = configuration ? MemberText(*configuration, "gamecode") : std::nullopt;
     if (!gameCode || gameCode->empty()) {
         Log("gameCode is nil.");
         return;
@@ -147,7 +142,7 @@ void CVBanner::
     banner->SetTag(kBannerViewTag);
     if (parent)
         parent->RootView()->AddSubview(banner);
-    banner->loadBanner(TextOf(Entry(urls, "banner_url")));
+    banner->loadBanner(MemberText(urls, "banner_url"));
 }
 
 void CVBanner::removeBannerView(const ViewControllerPtr& parent)

@@ -13,6 +13,7 @@
 #include "port/ui/views/ImageView.h"
 #include "port/ui/views/Timer.h"
 #include "port/ui/views/ViewAnimation.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/CVLog.h"
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVURLConnection.h"
@@ -43,15 +44,9 @@ constexpr int kDomainCategory = 1;
 
 using Text = CorvaneBanner::Text;
 
-const Json::Value& Entry(const Json::Value& dictionary, const char* key)
-{
-    return dictionary.isObject() ? dictionary[key] : Json::Value::nullSingleton();
-}
-
-Text TextOf(const Json::Value& value)
-{
-    return value.isString() ? Text(value.asString()) : std::nullopt;
-}
+using CVJson::Member;
+using CVJson::MemberText;
+using CVJson::TextOf;
 
 bool IsEmpty(const Text& text)
 {
@@ -96,7 +91,7 @@ const char* ImageElement(int bannerType)
 // The list reply's "banner" entries as a list; null when the list is unusable.
 Json::Value BannerArray(const Json::Value& list)
 {
-    const Json::Value& banners = Entry(list, "banner");
+    const Json::Value& banners = Member(list, "banner");
     if (banners.isArray())
         return banners;
     if (!banners.isObject())
@@ -108,7 +103,7 @@ Json::Value BannerArray(const Json::Value& list)
 
 int64_t WeightOf(const Json::Value& banner)
 {
-    const int32_t weight = Custom::intValue(Entry(banner, "probability"));
+    const int32_t weight = Custom::intValue(Member(banner, "probability"));
     return weight > 0 ? weight : 0;
 }
 
@@ -136,13 +131,13 @@ std::shared_ptr<CorvaneBanner> CorvaneBanner::initWithGameCode_clientId_channel_
     auto banner = std::make_shared<CorvaneBanner>();
     banner->m_gameCode = gameCode;
     Json::Value basicInfo(Json::objectValue);
-    basicInfo["url"] = TextOf(Entry(urlValues, "log_tracking_url")).value_or("");
+    basicInfo["url"] = MemberText(urlValues, "log_tracking_url").value_or("");
     basicInfo["gameCode"] = gameCode.value_or("");
     basicInfo["logType"] = "cms";
     basicInfo["clientId"] = clientId.value_or("");
     basicInfo["channel"] = channel;
     banner->m_logTracking = CVLog::initWithBasicInfo(basicInfo);
-    banner->m_gameUrl = TextOf(Entry(urlValues, "game_info_url"));
+    banner->m_gameUrl = MemberText(urlValues, "game_info_url");
 
     CVGameInfoLookup::Options options;
     options.ownerName = kClassName;
@@ -458,8 +453,8 @@ void CorvaneBanner::TakeBannerList(const std::optional<std::vector<uint8_t>>& bo
     const std::string bytes = body ? std::string(body->begin(), body->end()) : std::string();
     const std::string text = Custom::isUTF8(bytes) ? bytes : std::string();
     const Json::Value reply = XMLtoDictionaryModel::initWithXMLString(text)->dictionaryFromXML();
-    const Json::Value& list = Entry(reply, "list");
-    if (list.isString() || Entry(list, "banner").isString()) {
+    const Json::Value& list = Member(reply, "list");
+    if (list.isString() || Member(list, "banner").isString()) {
         failToLoadBanner();
         return;
     }
@@ -488,8 +483,8 @@ Json::Value CorvaneBanner::getBanner(const Json::Value& banners)
 void CorvaneBanner::loadCompleteBanner(const Json::Value& banner)
 {
     const char* element = ImageElement(m_type);
-    m_imageUrl = element ? TextOf(Entry(banner, element)) : std::nullopt;
-    m_linkUrl = TextOf(Entry(banner, "linkUrl"));
+    m_imageUrl = element ? MemberText(banner, element) : std::nullopt;
+    m_linkUrl = MemberText(banner, "linkUrl");
     if (IsEmpty(m_linkUrl) || IsEmpty(m_imageUrl)) {
         failToLoadBanner();
         return;

@@ -1,3 +1,4 @@
+#include "sdk/core/CVJson.h"
 #include "sdk/core/Crypto.h"
 #include "sdk/core/Custom.h"
 #include "tests/support/app/recorders/LogCapture.h"
@@ -233,6 +234,41 @@ TEST(SdkHelpers, IntegerReadingOfNumbersAndTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, Custom::intValue(c.value)) << c.value.toStyledString();
+}
+
+TEST(SdkHelpers, MemberTextIsReadOnlyFromATextMemberOfAnObject)
+{
+    Json::Value object(Json::objectValue);
+    object["name"] = "corva";
+    object["empty"] = "";
+    object["number"] = 7;
+    object["flag"] = true;
+    object["nothing"] = Json::Value();
+    object["inner"]["name"] = "deep";
+    const struct {
+        Json::Value holder;
+        const char* key;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {object, "name", std::string("corva")},
+        {object, "empty", std::string()},
+        {object, "number", std::nullopt},
+        {object, "flag", std::nullopt},
+        {object, "nothing", std::nullopt},
+        {object, "inner", std::nullopt},
+        {object, "missing", std::nullopt},
+        {Json::Value("name"), "name", std::nullopt},
+        {Json::Value(Json::arrayValue), "name", std::nullopt},
+        {Json::Value(3), "name", std::nullopt},
+        {Json::Value(), "name", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, CVJson::MemberText(c.holder, c.key)) << c.key << " of " << c.holder.toStyledString();
+    EXPECT_EQ("deep", CVJson::MemberText(CVJson::Member(object, "inner"), "name"));
+    EXPECT_TRUE(CVJson::Member(Json::Value(Json::arrayValue), "name").isNull());
+    EXPECT_TRUE(CVJson::Holds(object, "nothing"));
+    EXPECT_FALSE(CVJson::Holds(object, "missing"));
+    EXPECT_FALSE(CVJson::Holds(Json::Value("nothing"), "nothing"));
 }
 
 } // namespace
