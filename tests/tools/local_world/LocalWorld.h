@@ -81,12 +81,14 @@ class LocalWorld : public testsupport::TempHomeTest {
     std::vector<std::string> LogLines() const;
     bool Logged(const std::string& line) const;
 
-    std::unique_ptr<localworld::LocalWorldServer> m_world;
-    std::string m_error;
-
   private:
     mutable std::mutex m_logMutex;
     std::vector<std::string> m_log;
+
+  protected:
+    // After the log, so a world still logging while it stops finds it alive.
+    std::unique_ptr<localworld::LocalWorldServer> m_world;
+    std::string m_error;
 };
 
 } // namespace localworldtest
