@@ -28,11 +28,6 @@ constexpr float kEdgeSeconds = 0.2f;
 constexpr int kSineOut = 7;
 constexpr int kLinear = 0;
 
-bool Contains(const VtRect& rect, VtPoint at)
-{
-    return at.x >= rect.x && at.x < rect.x + rect.width && at.y >= rect.y && at.y < rect.y + rect.height;
-}
-
 double Now()
 {
     return TimeManager::GetInstance()->GetWallClock();
@@ -78,11 +73,12 @@ void StageMapPanel::TouchBegan(VtPoint at)
         m_lastTouchX = at.x;
         return;
     }
-    if (Contains(m_backRect, at)) {
+    if (VtRect::IsPointInsideHalfOpen(m_backRect, at)) {
         PressBack();
         return;
     }
-    if (Contains(m_tabRect, at) && m_world <= UserDataManager::GetInstance()->GetHardModeMaxWorld()) {
+    if (VtRect::IsPointInsideHalfOpen(m_tabRect, at) &&
+        m_world <= UserDataManager::GetInstance()->GetHardModeMaxWorld()) {
         m_tabPressed = true;
         PressModeTab();
         return;

@@ -176,8 +176,7 @@ void CinemaList::Touch()
     case VtTouchState_Began:
         if (at.x > 0 && at.x < kBackButtonSize && at.y > 0 && at.y < kBackButtonSize) {
             Close();
-        } else if (at.x > m_strip.x && at.x < m_strip.x + m_strip.width && at.y > m_strip.y &&
-                   at.y < m_strip.y + m_strip.height) {
+        } else if (VtRect::IsPointStrictlyInside(m_strip, at)) {
             m_anchor = at;
             m_dragDistance = 0.0;
             m_dragging = false;

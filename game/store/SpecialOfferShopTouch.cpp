@@ -22,11 +22,6 @@ constexpr int kCloseSound = 87;
 constexpr int kPickSound = 127;
 constexpr int kPopupParam = 24;
 
-bool StrictlyInside(const VtRect& rect, VtPoint at)
-{
-    return at.x > rect.x && at.x < rect.x + rect.width && at.y > rect.y && at.y < rect.y + rect.height;
-}
-
 } // namespace
 
 bool SpecialOfferShop::IsTutorialGated() const
@@ -63,7 +58,7 @@ void SpecialOfferShop::TouchBegan(VtPoint at)
             SoundManager::GetInstance()->PlaySound(kCloseSound);
             Close();
         }
-    } else if (StrictlyInside(m_listRect, at)) {
+    } else if (VtRect::IsPointStrictlyInside(m_listRect, at)) {
         m_touchDown = at;
         m_dragging = false;
         m_drag = VtPoint();
@@ -102,7 +97,7 @@ int SpecialOfferShop::PickOffer(VtPoint at)
     for (size_t i = 0; i < m_offers.size(); ++i) {
         const VtRect cell = VtRect::Make(m_listRect.x + m_listOffset + static_cast<double>(i) * row.width,
                                          m_panelCentre.y - row.height / 2, row.width, row.height);
-        if (!StrictlyInside(cell, at))
+        if (!VtRect::IsPointStrictlyInside(cell, at))
             continue;
         const SpecialOffer& offer = m_offers[i];
         if (offer.contentsId == SpecialOffer::kEmptySlot)

@@ -1,5 +1,7 @@
 #include "tools/local_world/PublisherAddresses.h"
 
+#include "tests/support/net/publisher/PublisherConfiguration.h"
+
 #include <utility>
 
 namespace {
@@ -37,14 +39,6 @@ std::string AccountPath(const std::string& key)
            key.substr(0, key.size() - suffix.size());
 }
 
-void Add(Json::Value* list, const std::string& key, const std::string& value)
-{
-    Json::Value entry(Json::objectValue);
-    entry["key"] = key;
-    entry["value"] = value;
-    list->append(entry);
-}
-
 } // namespace
 
 namespace localworld {
@@ -53,7 +47,7 @@ Json::Value PublisherAddresses::List(const std::string& plainBase)
 {
     Json::Value list(Json::arrayValue);
     for (const char* key : kSignInAddresses)
-        Add(&list, key, plainBase + AccountPath(key));
+        testsupport::PublisherConfiguration::AddEntry(list, key, plainBase + AccountPath(key));
     const std::string root = plainBase + kServiceRoot;
     const std::pair<const char*, std::string> services[] = {
         {"profile_url", root + "/profile"},
@@ -63,7 +57,7 @@ Json::Value PublisherAddresses::List(const std::string& plainBase)
         {"log_tracking_url", plainBase + kTrackingRoot},
     };
     for (const auto& service : services)
-        Add(&list, service.first, service.second);
+        testsupport::PublisherConfiguration::AddEntry(list, service.first, service.second);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/local_world/PublisherWorld.h"
 
+#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tools/local_world/PublisherAddresses.h"
 
@@ -130,7 +131,8 @@ void PublisherWorld::AnswerConfiguration(const httplib::Request& request, httpli
 std::string PublisherWorld::ListReply(const std::string& checksum) const
 {
     const std::string base = "http://" + std::string(WorldListener::kHost) + ":" + std::to_string(m_plainPort);
-    return Configuration::ListReply(Configuration::Compact(PublisherAddresses::List(base)), checksum, kCountryCode);
+    return Configuration::ListReply(testsupport::CompactJson::Write(PublisherAddresses::List(base)), checksum,
+                                    kCountryCode);
 }
 
 std::string PublisherWorld::SecurityReply() const

@@ -33,6 +33,16 @@ struct VtRect {
     {
         return r.x <= p.x && p.x <= r.x + r.width && r.y <= p.y && p.y <= r.y + r.height;
     }
+    // Edges excluded on all four sides.
+    static bool IsPointStrictlyInside(const VtRect& r, const VtPoint& p)
+    {
+        return r.x < p.x && p.x < r.x + r.width && r.y < p.y && p.y < r.y + r.height;
+    }
+    // Left and top edges included, right and bottom excluded (x .. before x + width).
+    static bool IsPointInsideHalfOpen(const VtRect& r, const VtPoint& p)
+    {
+        return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
+    }
     static bool IsOverlapping(const VtRect& a, const VtRect& b)
     {
         return a.x <= b.x + b.width - 1 && a.x + a.width - 1 >= b.x && a.y <= b.y + b.height - 1 &&

@@ -135,9 +135,7 @@ bool BattleDeckBar::TouchAt(const VtPoint& point)
 
 bool BattleDeckBar::TrySwitch(const VtPoint& point)
 {
-    const VtRect& r = m_switchRect;
-    const bool inside = point.x >= r.x && point.x < r.x + r.width && point.y >= r.y && point.y < r.y + r.height;
-    if (!inside || TutorialManager::IsTutorialStage() || AnyFlipping())
+    if (!VtRect::IsPointInsideHalfOpen(m_switchRect, point) || TutorialManager::IsTutorialStage() || AnyFlipping())
         return false;
     m_switchTime = Now();
     m_mode = 1 - m_mode;

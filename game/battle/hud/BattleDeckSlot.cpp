@@ -211,8 +211,7 @@ void BattleDeckSlot::BeginFlip(int mode)
 
 bool BattleDeckSlot::Touch(const VtPoint& point)
 {
-    const VtRect& r = m_touchRect;
-    if (!(point.x > r.x && point.x < r.x + r.width && point.y > r.y && point.y < r.y + r.height))
+    if (!VtRect::IsPointStrictlyInside(m_touchRect, point))
         return false;
     if (!m_unlocked || m_flipState != 0)
         return true;

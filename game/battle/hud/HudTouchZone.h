@@ -17,9 +17,5 @@ struct HudTouchZone {
     int32_t y = 0;
 
     // Strictly inside: the edges do not count.
-    bool Contains(const VtPoint& point) const
-    {
-        return point.x > rect.x && point.x < rect.x + rect.width && point.y > rect.y &&
-               point.y < rect.y + rect.height;
-    }
+    bool Contains(const VtPoint& point) const { return VtRect::IsPointStrictlyInside(rect, point); }
 };

@@ -75,11 +75,6 @@ constexpr int kCentred = 2;
 constexpr int kMiddle = 0x200;
 constexpr int kNoFlip = 0;
 
-bool Inside(const VtRect& rect, const VtPoint& point)
-{
-    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
-}
-
 VtRect CentredRect(const VtPoint& centre, const VtRect& size)
 {
     return VtRect::Make(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
@@ -255,7 +250,7 @@ void InterfaceGame::TouchPauseMenu(const VtPoint& point)
         return;
     const VtRect button = PauseFrameRect(kQuitButton);
     for (int i = kQuit; i <= kEffects; ++i) {
-        if (Inside(CentredRect(m_buttonCentre[i], button), point)) {
+        if (VtRect::IsPointInsideHalfOpen(CentredRect(m_buttonCentre[i], button), point)) {
             PressPauseButton(i);
             return;
         }
@@ -263,7 +258,7 @@ void InterfaceGame::TouchPauseMenu(const VtPoint& point)
     const VtRect close = PauseFrameRect(kCloseButton);
     const VtRect closeArea = VtRect::Make(m_buttonCentre[kClose].x - close.width / 2,
                                           m_buttonCentre[kClose].y + kCloseTouchDrop, close.width, close.height);
-    if (Inside(closeArea, point))
+    if (VtRect::IsPointInsideHalfOpen(closeArea, point))
         PressPauseButton(kClose);
 }
 
@@ -385,7 +380,7 @@ void InterfaceGame::DrawRetryCostDrop()
 
 bool InterfaceGame::TouchSpeedButton(const VtPoint& point)
 {
-    if (m_revivalOffered || !Inside(m_speedButton, point))
+    if (m_revivalOffered || !VtRect::IsPointInsideHalfOpen(m_speedButton, point))
         return false;
     UserDataManager* user = UserDataManager::GetInstance();
     const float speed = NextGameSpeed(user->GetGameSpeed());

@@ -74,17 +74,6 @@ constexpr float kNoticeSeconds = 4.0f;
 
 double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
 
-bool InsideInclusive(const VtRect& rect, const VtPoint& point)
-{
-    return point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y &&
-           point.y <= rect.y + rect.height;
-}
-
-bool InsideHalfOpen(const VtRect& rect, const VtPoint& point)
-{
-    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
-}
-
 // The base count plus the friend's level over the divisor, rounded half away from zero; a
 // divisor of 0 or less leaves the base count alone.
 int SupportUnitCount(const SocialUser& user)
@@ -151,7 +140,7 @@ void InterfaceGame::TouchPortraits(const VtPoint& point)
         return;
     for (int i = 0; i < kFriendSlots; ++i) {
         FriendSlot& slot = m_friendSlots[i];
-        if (!slot.user || slot.used || !InsideInclusive(m_portraitRects[i], point))
+        if (!slot.user || slot.used || !VtRect::IsPointOnOrInside(m_portraitRects[i], point))
             continue;
         slot.used = true;
         m_supportState = kSupportOpening;
@@ -313,7 +302,8 @@ PopupAutoText* InterfaceGame::OpenNotice(const std::string& text)
 
 bool InterfaceGame::TouchRevivalButton(const VtPoint& point)
 {
-    if (!m_revivalOffered || m_revivalSettled || !InsideHalfOpen(m_revivalRect, point) || !HasLivingHero())
+    if (!m_revivalOffered || m_revivalSettled || !VtRect::IsPointInsideHalfOpen(m_revivalRect, point) ||
+        !HasLivingHero())
         return false;
     m_revivalAccepted = true;
     return true;

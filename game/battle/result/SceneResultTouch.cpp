@@ -18,11 +18,6 @@ constexpr int kSlotFrame = 28;
 constexpr double kSlotGap = 10.0;
 constexpr double kDragDistance = 10.0;
 
-bool StrictlyInside(const VtRect& rect, const VtPoint& p)
-{
-    return p.x > rect.x && p.x < rect.x + rect.width && p.y > rect.y && p.y < rect.y + rect.height;
-}
-
 } // namespace
 
 void SceneResult::TouchRewardRow()
@@ -39,7 +34,7 @@ void SceneResult::TouchRewardRow()
         }
         if (!ready)
             return;
-        if (StrictlyInside(m_rewardRowRect, touch->current)) {
+        if (VtRect::IsPointStrictlyInside(m_rewardRowRect, touch->current)) {
             m_rewardRowPressPoint = touch->current;
             m_rewardRowDragging = false;
             m_rewardRowDelta.Set(0.0, 0.0);
@@ -61,7 +56,7 @@ void SceneResult::TouchRewardRow()
     case VtTouchState_Ended:
     case VtTouchState_Cancelled:
         if (ready && !m_rewardRowDragging && m_rewardRowPressPoint.x > 0 && m_rewardRowPressPoint.y > 0 &&
-            StrictlyInside(m_rewardRowRect, touch->current))
+            VtRect::IsPointStrictlyInside(m_rewardRowRect, touch->current))
             TapRewardRow(touch->current.x - m_rewardRowRect.x);
         return;
     default:

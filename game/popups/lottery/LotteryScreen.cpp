@@ -62,16 +62,6 @@ constexpr int kCentred = 2;
 constexpr int kMiddle = 0x200;
 const VtGraphic_Color kTextColour = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
-bool Inside(const VtRect& rect, VtPoint at)
-{
-    return at.x >= rect.x && at.x <= rect.x + rect.width && at.y >= rect.y && at.y <= rect.y + rect.height;
-}
-
-bool StrictlyInside(const VtRect& rect, VtPoint at)
-{
-    return at.x > rect.x && at.x < rect.x + rect.width && at.y > rect.y && at.y < rect.y + rect.height;
-}
-
 // A rod frame stretched vertically from the lever's pivot.
 void DrawStretched(SpriteDataManager* sprite, int frame, VtPoint pivot, double stretch)
 {
@@ -147,12 +137,12 @@ void Lottery::TouchBegan(VtPoint at)
     if (IsTutorialGated())
         return;
     const VtRect grab = VtRect::Make(m_leverArea.x, m_leverArea.y, m_leverArea.width, kGrabBand);
-    if (m_lever == kLeverIdle && Inside(grab, at)) {
+    if (m_lever == kLeverIdle && VtRect::IsPointOnOrInside(grab, at)) {
         m_lever = kLeverHeld;
         m_leverTween.Stop();
         const double value = std::fmax(kLeverRest, std::fmin(kLeverPulled, at.y - m_panelTween.current.y));
         m_leverTween.SetCurrent(0.0, value);
-    } else if (Inside(m_stripWindow, at)) {
+    } else if (VtRect::IsPointOnOrInside(m_stripWindow, at)) {
         m_lever = kStripDragged;
         m_stripTween.Stop();
         m_stripTween.SetCurrent(0.0, at.x);
@@ -170,7 +160,7 @@ void Lottery::TouchMoved(VtPoint at)
     if (IsTutorialGated())
         return;
     if (m_lever == kLeverHeld) {
-        if (!Inside(m_leverArea, at)) {
+        if (!VtRect::IsPointOnOrInside(m_leverArea, at)) {
             SpringLever();
             return;
         }
@@ -179,7 +169,7 @@ void Lottery::TouchMoved(VtPoint at)
         if (value > kLeverPulled && !m_leverPulled)
             m_leverPulled = true;
     } else if (m_lever == kStripDragged) {
-        if (!Inside(m_stripWindow, at)) {
+        if (!VtRect::IsPointOnOrInside(m_stripWindow, at)) {
             ReleaseStrip(at.x);
             return;
         }
@@ -206,7 +196,7 @@ void Lottery::TouchEnded(VtPoint at)
         (m_tutorialStep == 0 || m_tutorialStep == 1 || m_tutorialStep == 2 ||
          ((m_tutorialStep == 4 || m_tutorialStep == 5) && m_resultShown)))
         tutorial->CompleteStep();
-    if (m_lever == kLeverHeld && Inside(m_leverArea, at)) {
+    if (m_lever == kLeverHeld && VtRect::IsPointOnOrInside(m_leverArea, at)) {
         const double value = std::fmax(kLeverRest, std::fmin(kLeverPulled, m_leverTween.current.y));
         m_leverTween.SetCurrent(0.0, value);
         SpringLever();
@@ -248,7 +238,7 @@ void Lottery::TapCard(VtPoint at)
     for (int shift = -1; shift <= 1; ++shift) {
         const VtRect area = VtRect::Make(m_tapArea.x + shift * kTapPitch, m_tapArea.y, m_tapArea.width,
                                          m_tapArea.height);
-        if (!StrictlyInside(area, at))
+        if (!VtRect::IsPointStrictlyInside(area, at))
             continue;
         const LotteryGoods& card = m_goods[static_cast<size_t>(CardIndex(shift))];
         if (card.goodstype == kLotteryPet)

@@ -88,15 +88,7 @@ void HostDriver::Touch(int finger, int phase, double x, double y)
 {
     if (finger < 0 || finger >= kFingers)
         return;
-    port::TouchPoint point;
-    point.x = x;
-    point.y = y;
-    point.previousX = phase == 0 ? x : m_fingerX[finger];
-    point.previousY = phase == 0 ? y : m_fingerY[finger];
-    point.phase = phase;
-    m_fingerX[finger] = x;
-    m_fingerY[finger] = y;
-    VtTouch_Dispatch(phase, {point});
+    VtTouch_Dispatch(phase, {m_fingers[finger].Next(phase, VtPoint::Make(x, y))});
     VantrelSceneManager::GetInstance()->Event_Touch();
 }
 

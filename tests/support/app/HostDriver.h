@@ -5,6 +5,8 @@
 // injected monotonic clock moves by 1/60 s (and, when asked, the real clock with it). Taps arrive between frames. The calling thread
 // plays the main thread and holds the GL context between frames. No GoogleTest here.
 
+#include "tests/support/app/FingerTrail.h"
+
 namespace testsupport {
 
 class HostDriver {
@@ -45,8 +47,7 @@ public:
     static constexpr int kFingers = 10;
 
     double m_now = 1000.0;
-    double m_fingerX[kFingers] = {};
-    double m_fingerY[kFingers] = {};
+    FingerTrail m_fingers[kFingers];
     bool m_waitForTransfers = false;
     int m_frames = 0;
 };

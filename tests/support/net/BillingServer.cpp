@@ -1,5 +1,6 @@
 #include "tests/support/net/BillingServer.h"
 
+#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/FakeServer.h"
 
@@ -28,13 +29,6 @@ Json::Value ParseJson(const std::string& text)
     std::string errors;
     reader->parse(text.data(), text.data() + text.size(), &root, &errors);
     return root;
-}
-
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
 }
 
 Json::Value ResultEntry(int result, const std::string& transactionId)
@@ -156,7 +150,7 @@ std::string BillingServer::StandingAnswer(const std::string& script, const Json:
     if (script == kRegister) {
         reply["resCode"] = 0;
         reply["transactionId"] = "TX" + std::to_string(m_nextTransaction++);
-        return Compact(reply);
+        return CompactJson::Write(reply);
     }
     if (script == kVerify) {
         const std::string transactionId = FirstTransactionId(body, "Purchases");
@@ -166,13 +160,13 @@ std::string BillingServer::StandingAnswer(const std::string& script, const Json:
         billing["results"].append(ResultEntry(before ? 2 : 0, transactionId));
         reply["QuorrinBillingData"] = billing;
         reply["GameData"] = m_gameData;
-        return Compact(reply);
+        return CompactJson::Write(reply);
     }
     const std::string transactionId = FirstTransactionId(body, "transactionIds");
     const bool before = !m_consumed.insert(transactionId).second;
     reply["resCode"] = 0;
     reply["results"].append(ResultEntry(before ? 2 : 0, transactionId));
-    return Compact(reply);
+    return CompactJson::Write(reply);
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakeAccountService.h"
 #include "tests/support/net/publisher/FakeCommunityService.h"
+#include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
@@ -32,14 +33,7 @@ Json::Value SdkEnvironment::RemoteConfiguration()
 
 Json::Value SdkEnvironment::ListOf(const Json::Value& configuration)
 {
-    Json::Value list(Json::arrayValue);
-    for (const std::string& key : configuration.getMemberNames()) {
-        Json::Value entry(Json::objectValue);
-        entry["key"] = key;
-        entry["value"] = configuration[key];
-        list.append(entry);
-    }
-    return list;
+    return PublisherConfiguration::EntryList(configuration);
 }
 
 void SdkEnvironment::Configure(const std::optional<std::string>& auth, bool useLog)

@@ -4,6 +4,7 @@
 #include "port/keychain/KeychainItems.h"
 #include "port/plist/UserDefaults.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tests/support/sdk/PlistXmlWriter.h"
 
 #include <stdexcept>
@@ -19,12 +20,8 @@ Json::Value SdkFixtures::ConfigurationList(const std::string& div2Url, const std
 Json::Value SdkFixtures::CommonCsList(std::initializer_list<std::pair<const char*, std::string>> pairs)
 {
     Json::Value list(Json::arrayValue);
-    for (const auto& pair : pairs) {
-        Json::Value entry(Json::objectValue);
-        entry["key"] = pair.first;
-        entry["value"] = pair.second;
-        list.append(entry);
-    }
+    for (const auto& pair : pairs)
+        PublisherConfiguration::AddEntry(list, pair.first, pair.second);
     return list;
 }
 

@@ -22,6 +22,12 @@ struct SheetBox {
     int hotX = 0, hotY = 0;
     // Transparent columns at each side.
     int margin = 0;
+
+    // A box with its hot spot at its centre.
+    static SheetBox Centred(int width, int height, BoxColor color)
+    {
+        return SheetBox{width, height, color, width / 2, height / 2};
+    }
 };
 
 class BoxSheet {

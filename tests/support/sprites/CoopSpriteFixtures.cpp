@@ -84,8 +84,6 @@ Size CoopSize(int symbol)
     }
 }
 
-SheetBox Centred(int width, int height, BoxColor color) { return SheetBox{width, height, color, width / 2, height / 2}; }
-
 } // namespace
 
 BoxColor CoopSpriteFixtures::CoopColor(int symbol)
@@ -107,10 +105,10 @@ bool CoopSpriteFixtures::Write(const std::string& folder)
 {
     std::vector<SheetBox> coop;
     for (int symbol = 0; symbol < kCoopSymbols; ++symbol)
-        coop.push_back(Centred(CoopWidth(symbol), CoopHeight(symbol), CoopColor(symbol)));
+        coop.push_back(SheetBox::Centred(CoopWidth(symbol), CoopHeight(symbol), CoopColor(symbol)));
     std::vector<SheetBox> rows;
     for (int world = 0; world < kRowSymbols; ++world)
-        rows.push_back(Centred(kRowWidth, kRowHeight, RowColor(world)));
+        rows.push_back(SheetBox::Centred(kRowWidth, kRowHeight, RowColor(world)));
     const bool written = BoxSheet::Write(folder, "ui_sng.vt", "ui_sng.png", coop, kSheetWidth, kFrameMs);
     return BoxSheet::Write(folder, "ui_sng_list.vt", "ui_sng_list.png", rows, kSheetWidth, kFrameMs) && written;
 }

@@ -8,19 +8,17 @@ namespace {
 constexpr int kSheetWidth = 1024;
 constexpr int kFrameMs = 100;
 
-SheetBox Centred(int width, int height, BoxColor color) { return SheetBox{width, height, color, width / 2, height / 2}; }
-
 std::vector<SheetBox> PanelBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < SocialCardSpriteFixtures::kPanelSymbols; ++symbol) {
         const BoxColor color = SocialCardSpriteFixtures::PanelColor(symbol);
         if (symbol <= 1)
-            boxes.push_back(Centred(560, 340, color));
+            boxes.push_back(SheetBox::Centred(560, 340, color));
         else if (symbol == 11 || symbol == 12)
-            boxes.push_back(Centred(150, 44, color));
+            boxes.push_back(SheetBox::Centred(150, 44, color));
         else
-            boxes.push_back(Centred(40, 40, color));
+            boxes.push_back(SheetBox::Centred(40, 40, color));
     }
     return boxes;
 }
@@ -29,7 +27,8 @@ std::vector<SheetBox> BadgeBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < SocialCardSpriteFixtures::kBadgeSymbols; ++symbol)
-        boxes.push_back(Centred(30, 30, BoxColor{static_cast<uint8_t>(200 - symbol * 9), 90, static_cast<uint8_t>(symbol * 20)}));
+        boxes.push_back(SheetBox::Centred(
+            30, 30, BoxColor{static_cast<uint8_t>(200 - symbol * 9), 90, static_cast<uint8_t>(symbol * 20)}));
     return boxes;
 }
 
@@ -39,11 +38,11 @@ std::vector<SheetBox> CardBoxes()
     for (int symbol = 0; symbol < SocialCardSpriteFixtures::kCardSymbols; ++symbol) {
         const BoxColor color = SocialCardSpriteFixtures::CardColor(symbol);
         if (symbol == 104)
-            boxes.push_back(Centred(420, 320, color));
+            boxes.push_back(SheetBox::Centred(420, 320, color));
         else if (symbol == 85 || symbol == 86)
-            boxes.push_back(Centred(150, 60, color));
+            boxes.push_back(SheetBox::Centred(150, 60, color));
         else
-            boxes.push_back(Centred(24, 24, color));
+            boxes.push_back(SheetBox::Centred(24, 24, color));
     }
     return boxes;
 }
@@ -53,7 +52,7 @@ std::vector<SheetBox> InviteBoxes()
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < SocialCardSpriteFixtures::kInviteSymbols; ++symbol) {
         const BoxColor color{static_cast<uint8_t>(60 + symbol * 11), 40, static_cast<uint8_t>(220 - symbol * 9)};
-        boxes.push_back(symbol == 0 ? Centred(700, 400, color) : Centred(30, 30, color));
+        boxes.push_back(symbol == 0 ? SheetBox::Centred(700, 400, color) : SheetBox::Centred(30, 30, color));
     }
     return boxes;
 }

@@ -10,33 +10,31 @@ constexpr int kFrameMs = 100;
 constexpr int kSmallSide = 30;
 constexpr int kSheetSide = 24;
 
-SheetBox Centred(int width, int height, BoxColor color) { return SheetBox{width, height, color, width / 2, height / 2}; }
-
 SheetBox SheetBoxOf(int symbol, int panelHeight)
 {
     const BoxColor color = SocialSpriteFixtures::SheetColor(symbol);
     switch (symbol) {
     case 0:
-        return Centred(640, 400, color);
+        return SheetBox::Centred(640, 400, color);
     case 1:
-        return Centred(SocialSpriteFixtures::kPanelWidth, panelHeight, color);
+        return SheetBox::Centred(SocialSpriteFixtures::kPanelWidth, panelHeight, color);
     case 12:
-        return Centred(540, SocialSpriteFixtures::kRowHeight, color);
+        return SheetBox::Centred(540, SocialSpriteFixtures::kRowHeight, color);
     case 69:
-        return Centred(540, SocialSpriteFixtures::kEmptyRowHeight, color);
+        return SheetBox::Centred(540, SocialSpriteFixtures::kEmptyRowHeight, color);
     case 127:
-        return Centred(60, 40, color);
+        return SheetBox::Centred(60, 40, color);
     case 101:
     case 103:
-        return Centred(120, 40, color);
+        return SheetBox::Centred(120, 40, color);
     case 122:
-        return Centred(80, 30, color);
+        return SheetBox::Centred(80, 30, color);
     case 108:
-        return Centred(60, 30, color);
+        return SheetBox::Centred(60, 30, color);
     case 117:
-        return Centred(20, 20, color);
+        return SheetBox::Centred(20, 20, color);
     default:
-        return Centred(kSheetSide, kSheetSide, color);
+        return SheetBox::Centred(kSheetSide, kSheetSide, color);
     }
 }
 
@@ -44,8 +42,9 @@ std::vector<SheetBox> SmallBoxes(uint8_t blue)
 {
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < SocialSpriteFixtures::kSmallSetSymbols; ++symbol)
-        boxes.push_back(Centred(kSmallSide, kSmallSide,
-                                BoxColor{static_cast<uint8_t>(250 - symbol * 3), static_cast<uint8_t>(symbol * 4), blue}));
+        boxes.push_back(SheetBox::Centred(
+            kSmallSide, kSmallSide,
+            BoxColor{static_cast<uint8_t>(250 - symbol * 3), static_cast<uint8_t>(symbol * 4), blue}));
     return boxes;
 }
 

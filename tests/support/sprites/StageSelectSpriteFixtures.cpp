@@ -60,11 +60,6 @@ SheetBox TopLeft(int width, int height, BoxColor color)
     return SheetBox{width, height, color, 0, 0};
 }
 
-SheetBox Centred(int width, int height, BoxColor color)
-{
-    return SheetBox{width, height, color, width / 2, height / 2};
-}
-
 } // namespace
 
 SheetBox StageSelectSpriteFixtures::SkillBox(int symbol)
@@ -100,22 +95,22 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
 {
     const BoxColor color = DeckColor(index);
     if (index >= 44 && index <= 53)
-        return Centred(30, 30, color); // army silhouettes
+        return SheetBox::Centred(30, 30, color); // army silhouettes
     switch (index) {
     case 2: return TopLeft(70, 70, color);   // card background
     case 3: return TopLeft(84, 4, color);    // card frame, a strip along the top
     case 28: return TopLeft(16, 12, color);  // level label
     case 97: return TopLeft(20, 20, color);  // no-selection hint
-    case 98: return Centred(12, 12, color);  // remove badge
-    case 123: return Centred(40, 40, color); // selection frame
-    case 127: return Centred(30, 30, color); // lock
-    case 162: return Centred(24, 12, color); // price tag
+    case 98: return SheetBox::Centred(12, 12, color); // remove badge
+    case 123: return SheetBox::Centred(40, 40, color); // selection frame
+    case 127: return SheetBox::Centred(30, 30, color); // lock
+    case 162: return SheetBox::Centred(24, 12, color); // price tag
     default: break;
     }
     switch (index - kFirstDeckAnimationBox) {
     case 2: return TopLeft(700, 300, color); // page background, also the army page's tutorial anchor
     case 6: return TopLeft(560, 100, color); // deck strip
-    case 24: return Centred(14, 10, color);  // NEW badge
+    case 24: return SheetBox::Centred(14, 10, color); // NEW badge
     case 25: return TopLeft(100, 140, color); // pet card frame
     case 26: return TopLeft(500, 180, color); // pet row frame
     case 27: return TopLeft(80, 30, color);  // pet select button
@@ -124,8 +119,8 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
     case 38: return TopLeft(560, 20, color); // panel top edge
     case 58: return TopLeft(300, 60, color); // no-slot note
     case 48: return TopLeft(10, 10, color);  // use-count mark
-    case 49: return Centred(40, 40, color);  // level-up effect
-    case 51: return Centred(20, 20, color);  // reward mark
+    case 49: return SheetBox::Centred(40, 40, color); // level-up effect
+    case 51: return SheetBox::Centred(20, 20, color); // reward mark
     case 52: case 53: case 54: case 55: case 56: case 57:
         return TopLeft(90, 60, color); // awakening and level-up button looks
     default: return std::nullopt;
@@ -161,9 +156,9 @@ SheetBox StageSelectSpriteFixtures::PanelBox(int animation)
     switch (animation) {
     case 0: return TopLeft(560, 260, color);
     case 1: return TopLeft(560, 60, color);
-    case 43: case 44: return Centred(40, 40, color);       // reward slot frame and back
-    case 45: return Centred(16, 16, color);                // not-owned mark
-    case 46: case 47: return Centred(50, 30, color);       // army and pet labels
+    case 43: case 44: return SheetBox::Centred(40, 40, color); // reward slot frame and back
+    case 45: return SheetBox::Centred(16, 16, color);      // not-owned mark
+    case 46: case 47: return SheetBox::Centred(50, 30, color); // army and pet labels
     case 48: return TopLeft(120, 50, color);               // best-score box
     case 49: case 50: return TopLeft(40, 40, color);       // picture and pet frames
     case 51: case 52: return TopLeft(30, 30, color);       // no pet, no picture

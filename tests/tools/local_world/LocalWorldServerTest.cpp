@@ -1,13 +1,10 @@
-#include "tools/local_world/LocalWorldServer.h"
-
 #include "engine/ios/VtZipArchive.h"
-#include "engine/platform/system/VtString.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/tables/GameTableLoader.h"
-#include "tests/support/app/TempHomeTest.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"
+#include "tests/tools/local_world/LocalWorld.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -19,13 +16,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -36,50 +31,15 @@ namespace {
 
 using localworld::LocalWorldDef;
 using localworld::LocalWorldServer;
+using localworldtest::Envelope;
+using localworldtest::LocalWorld;
+using localworldtest::Mode;
+using localworldtest::ReadAll;
+using localworldtest::RequestBody;
+using localworldtest::ScriptReply;
 using testsupport::TestRoots;
 
-constexpr const char* kKey = testsupport::FakeCipher::kDefaultKey;
 constexpr const char* kEmail = "guest-0001";
-
-struct ScriptReply {
-    int status = 0;
-    std::string body;
-    std::unique_ptr<TiXmlDocument> document = std::make_unique<TiXmlDocument>();
-
-    const TiXmlElement* Server() const { return document->FirstChildElement("server"); }
-    int Int(const char* name) const { return XmlGetChildInt(Server(), name); }
-    std::string Text(const char* name) const { return XmlGetChildText(Server(), name); }
-    // The "data" rows of a list, each as its children's texts.
-    std::vector<std::map<std::string, std::string>> Rows(const char* list) const
-    {
-        std::vector<std::map<std::string, std::string>> rows;
-        const TiXmlElement* container = Server() ? Server()->FirstChildElement(list) : nullptr;
-        for (const TiXmlElement* row = container ? container->FirstChildElement("data") : nullptr; row;
-             row = row->NextSiblingElement("data")) {
-            std::map<std::string, std::string>& fields = rows.emplace_back();
-            for (const TiXmlElement* field = row->FirstChildElement(); field; field = field->NextSiblingElement())
-                fields[field->Value()] = field->GetText() ? field->GetText() : "";
-        }
-        return rows;
-    }
-};
-
-// "param1=" and the percent-encoded Base64 text of `plain` enciphered with `key`, as the
-// game's own cipher sends it.
-std::string Envelope(const std::string& plain, const std::string& key = kKey)
-{
-    char* encoded = VtString_URLEncode(RequestCipher::Encrypt(plain.c_str(), key.c_str()).c_str());
-    std::string body = std::string("param1=") + (encoded ? encoded : "");
-    std::free(encoded);
-    return body;
-}
-
-std::string RequestBody(const std::string& query, const std::string& key = kKey)
-{
-    std::string json;
-    RequestCipher::QueryToJson(query.c_str(), &json);
-    return Envelope(json, key);
-}
 
 // The parameters of a save-data upload of a player holding army units 0 and 1, skill 0
 // and nothing pending, with `changes` replacing or adding values.
@@ -151,18 +111,6 @@ std::string ResultQuery(int seq, int clear, int stage, int playTime)
            "&byPetType=0&nPetGetExp=0&nInfinityScore=0&language=0";
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::string bytes;
-    return TestRoots::ReadFile(path, &bytes) ? bytes : "<missing>";
-}
-
-int Mode(const std::string& path)
-{
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
-}
-
 // Runs SQL on the world's file from outside, as another program could.
 void RunSql(const std::string& path, const std::string& sql)
 {
@@ -187,84 +135,6 @@ int64_t QueryInt(const std::string& path, const std::string& sql)
     sqlite3_close(database);
     return value;
 }
-
-class LocalWorld : public testsupport::TempHomeTest {
-  protected:
-    void SetUp() override
-    {
-        RequestCipher::GetInstance();
-        m_world = Start(Folder());
-        ASSERT_NE(nullptr, m_world);
-    }
-
-    std::string Folder() const { return m_roots.Base() + "/world"; }
-    std::string Database() const { return Folder() + "/world.sqlite"; }
-
-    std::unique_ptr<LocalWorldServer> Start(const std::string& folder)
-    {
-        LocalWorldDef def;
-        def.port = 0;
-        def.tlsPort = 0;
-        def.dataFolder = folder;
-        def.log = [this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(m_logMutex);
-            m_log.push_back(line);
-        };
-        auto world = std::make_unique<LocalWorldServer>(def);
-        if (!world->Start()) {
-            ADD_FAILURE() << world->Error();
-            return nullptr;
-        }
-        return world;
-    }
-
-    httplib::Result Get(const std::string& path) const
-    {
-        httplib::Client client("127.0.0.1", m_world->Port());
-        return client.Get(path.c_str());
-    }
-
-    httplib::Result Post(const std::string& path, const std::string& body) const
-    {
-        httplib::Client client("127.0.0.1", m_world->Port());
-        return client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
-    }
-
-    ScriptReply Call(const std::string& script, const std::string& query) const
-    {
-        ScriptReply reply;
-        if (httplib::Result result = Post("/gs/" + script, RequestBody(query))) {
-            reply.status = result->status;
-            reply.body = result->body;
-            if (result->status == 200) {
-                RequestCipher::GetInstance()->ParseXmlBody(result->body.c_str(), static_cast<int>(result->body.size()),
-                                                           reply.document.get(), true);
-            }
-        }
-        return reply;
-    }
-
-    ScriptReply Login(const std::string& email, const std::string& nickname = "Guest") const
-    {
-        return Call("login_kakao.php", "?szEmail=" + email + "&szUID=&szNickname=" + nickname +
-                                           "&byCarrierID=30&byPlatformID=70&szAppVersion=v1.0.6&byGuest=1&language=0");
-    }
-
-    ScriptReply PlayerData(int seq) const
-    {
-        return Call("player_data_req.php", "?seq=" + std::to_string(seq) + "&language=0");
-    }
-
-    std::vector<std::string> LogLines()
-    {
-        std::lock_guard<std::mutex> lock(m_logMutex);
-        return m_log;
-    }
-
-    std::mutex m_logMutex;
-    std::vector<std::string> m_log;
-    std::unique_ptr<LocalWorldServer> m_world;
-};
 
 TEST_F(LocalWorld, ContentNamesTheWorldAndThePatchInformationListsItsArchives)
 {
@@ -331,7 +201,7 @@ TEST_F(LocalWorld, TheSameInputsGiveTheSameArchivesAndVersions)
 {
     const std::string otherFolder = m_roots.Base() + "/other";
     std::unique_ptr<LocalWorldServer> other = Start(otherFolder);
-    ASSERT_NE(nullptr, other);
+    ASSERT_NE(nullptr, other) << m_error;
     for (const std::string& name : testsupport::PatchArchives::ServedNames())
         EXPECT_EQ(ReadAll(Folder() + "/content/" + name), ReadAll(otherFolder + "/content/" + name)) << name;
 
@@ -600,7 +470,7 @@ TEST_F(LocalWorld, ARestartOnTheSameFolderKeepsTheAccountAndItsStageRecords)
     ASSERT_EQ(1, Call("game_result_info.php", ResultQuery(seq, 1, 1, 30)).Int("bySuccess"));
     m_world.reset();
     m_world = Start(Folder());
-    ASSERT_NE(nullptr, m_world);
+    ASSERT_NE(nullptr, m_world) << m_error;
 
     EXPECT_EQ(seq, Login(kEmail).Int("nSeq"));
     const auto stages = PlayerData(seq).Rows("stageinfo");

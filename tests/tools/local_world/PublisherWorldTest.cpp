@@ -2,135 +2,30 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/core/MobilePlatform.h"
-#include "tests/support/app/TestRoots.h"
+#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
-#include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
-#include "tools/local_world/LocalWorldServer.h"
+#include "tests/tools/local_world/LocalWorld.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <json/json.h>
 
 #include <fstream>
 #include <memory>
-#include <mutex>
-#include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <vector>
 
 namespace {
 
-using localworld::LocalWorldDef;
 using localworld::LocalWorldServer;
-using localworld::PublisherWorld;
+using localworldtest::kIvHex;
+using localworldtest::kKeyHex;
+using localworldtest::LocalWorld;
+using localworldtest::Mode;
+using localworldtest::ParseJson;
+using localworldtest::ReadAll;
+using localworldtest::Reply;
 using testsupport::SdkConfigurationList;
-using testsupport::TestRoots;
-
-constexpr const char* kKeyHex = "00112233445566778899AABBCCDDEEFF";
-constexpr const char* kIvHex = "FFEEDDCCBBAA99887766554433221100";
-
-struct Reply {
-    int status = 0;
-    std::string body;
-};
-
-Json::Value ParseJson(const std::string& text)
-{
-    Json::Value value;
-    std::istringstream in(text);
-    in >> value;
-    return value;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 0777) : 0;
-}
-
-// A world on free ports in a fresh folder, its log lines kept.
-class LocalWorld : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        m_world = Start(0);
-        ASSERT_NE(nullptr, m_world);
-    }
-
-    std::string Folder() const { return m_roots.Base() + "/world"; }
-    std::string TlsFolder() const { return Folder() + "/tls"; }
-    const PublisherWorld& Publisher() const { return m_world->Publisher(); }
-
-    // 0 picks a free TLS port.
-    std::unique_ptr<LocalWorldServer> Start(int tlsPort)
-    {
-        LocalWorldDef def;
-        def.port = 0;
-        def.tlsPort = tlsPort;
-        def.dataFolder = Folder();
-        def.securityKeyHex = kKeyHex;
-        def.securityIvHex = kIvHex;
-        def.log = [this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_log.push_back(line);
-        };
-        auto world = std::make_unique<LocalWorldServer>(def);
-        if (!world->Start()) {
-            m_error = world->Error();
-            return nullptr;
-        }
-        return world;
-    }
-
-    // A POST to the configuration service, verifying the world's certificate for 127.0.0.1.
-    Reply PostConfiguration(const std::string& body) const
-    {
-        httplib::SSLClient client("127.0.0.1", Publisher().TlsPort());
-        client.set_ca_cert_path(Publisher().CertificatePath().c_str());
-        client.enable_server_certificate_verification(true);
-        httplib::Result result = client.Post(PublisherWorld::kConfigurationPath, body, "text/plain");
-        return result ? Reply{result->status, result->body} : Reply{-1, httplib::to_string(result.error())};
-    }
-
-    Reply PostPlain(const std::string& path, const std::string& body) const
-    {
-        httplib::Client client("127.0.0.1", m_world->Port());
-        httplib::Result result = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
-        return result ? Reply{result->status, result->body} : Reply{-1, ""};
-    }
-
-    // The remote configuration as the service lists it: key to address.
-    std::map<std::string, std::string> RemoteConfiguration() const
-    {
-        const Json::Value reply = ParseJson(PostConfiguration("serviceCode=CVTEST01&zone=live").body);
-        std::map<std::string, std::string> addresses;
-        for (const Json::Value& entry : reply["result"])
-            addresses[entry["key"].asString()] = entry["value"].asString();
-        return addresses;
-    }
-
-    bool Logged(const std::string& line) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::find(m_log.begin(), m_log.end(), line) != m_log.end();
-    }
-
-    TestRoots m_roots;
-    std::unique_ptr<LocalWorldServer> m_world;
-    std::string m_error;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_log;
-};
 
 // The SDK of the game itself starts against the world: the list and the key over TLS with
 // the world's certificate as the only extra trust, then its game-start record on the
@@ -177,7 +72,7 @@ TEST_F(LocalWorld, RequestsGetTheirReplies)
     auto pathOf = [&addresses, &plain](const char* key) { return addresses.at(key).substr(plain.size()); };
 
     const Json::Value whole = ParseJson(PostConfiguration("serviceCode=CVTEST01").body);
-    const std::string listText = testsupport::PublisherConfiguration::Compact(whole["result"]);
+    const std::string listText = testsupport::CompactJson::Write(whole["result"]);
     const Reply confirmed =
         PostConfiguration("serviceCode=CVTEST01&checksum=" + testsupport::PublisherCipher::Checksum(listText));
     EXPECT_EQ(1, ParseJson(confirmed.body)["resCode"].asInt()) << "an unchanged saved list is only confirmed";
@@ -209,15 +104,15 @@ TEST_F(LocalWorld, RequestsGetTheirReplies)
 // Made on the first start, private, and kept by the next start on the same folder.
 TEST_F(LocalWorld, CertificateIsMadeOnceAndKeptPrivate)
 {
-    const std::string certificate = ReadBytes(Publisher().CertificatePath());
+    const std::string certificate = ReadAll(Publisher().CertificatePath());
     ASSERT_NE(std::string::npos, certificate.find("BEGIN CERTIFICATE"));
-    EXPECT_EQ(0700u, ModeOf(TlsFolder()));
-    EXPECT_EQ(0600u, ModeOf(localworld::WorldCertificate(TlsFolder()).KeyPath()));
+    EXPECT_EQ(0700, Mode(TlsFolder()));
+    EXPECT_EQ(0600, Mode(localworld::WorldCertificate(TlsFolder()).KeyPath()));
 
     m_world.reset();
-    m_world = Start(0);
+    m_world = Start(Folder());
     ASSERT_NE(nullptr, m_world) << m_error;
-    EXPECT_EQ(certificate, ReadBytes(Publisher().CertificatePath()));
+    EXPECT_EQ(certificate, ReadAll(Publisher().CertificatePath()));
     EXPECT_EQ(200, PostConfiguration("serviceCode=security").status);
 }
 
@@ -227,7 +122,7 @@ TEST_F(LocalWorld, DamagedCertificateIsRefusedWithItsFolder)
     const std::string path = Publisher().CertificatePath();
     m_world.reset();
     std::ofstream(path, std::ios::trunc) << "-----BEGIN CERTIFICATE-----\nnot one\n";
-    EXPECT_EQ(nullptr, Start(0));
+    EXPECT_EQ(nullptr, Start(Folder()));
     EXPECT_NE(std::string::npos, m_error.find(TlsFolder())) << m_error;
     EXPECT_EQ(std::string::npos, m_error.find('\n'));
 }
@@ -236,7 +131,7 @@ TEST_F(LocalWorld, DamagedCertificateIsRefusedWithItsFolder)
 TEST_F(LocalWorld, TakenTlsPortFailsToStart)
 {
     const int taken = Publisher().TlsPort();
-    std::unique_ptr<LocalWorldServer> second = Start(taken);
+    std::unique_ptr<LocalWorldServer> second = Start(Folder(), taken);
     EXPECT_EQ(nullptr, second);
     EXPECT_NE(std::string::npos, m_error.find(std::to_string(taken))) << m_error;
     EXPECT_EQ(200, PostConfiguration("serviceCode=security").status) << "the first world still serves";

@@ -29,6 +29,26 @@ TEST(VtRect, PointInsideAMovedRectangle)
     EXPECT_FALSE(VtRect::IsPointInside(r, VtPoint::Make(9, 20)));
 }
 
+TEST(VtRect, EdgeTestsDifferOnlyOnTheEdges)
+{
+    const VtRect r = VtRect::Make(10, 20, 30, 40);
+    struct Case {
+        double x, y;
+        bool onOrInside, halfOpen, strictly;
+    };
+    const Case cases[] = {
+        {25, 40, true, true, true},      {10, 40, true, true, false},    {25, 20, true, true, false},
+        {40, 40, true, false, false},    {25, 60, true, false, false},   {39.9, 59.9, true, true, true},
+        {40.1, 40, false, false, false}, {9.9, 40, false, false, false}, {25, 60.5, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const VtPoint p = VtPoint::Make(c.x, c.y);
+        EXPECT_EQ(c.onOrInside, VtRect::IsPointOnOrInside(r, p)) << c.x << "," << c.y;
+        EXPECT_EQ(c.halfOpen, VtRect::IsPointInsideHalfOpen(r, p)) << c.x << "," << c.y;
+        EXPECT_EQ(c.strictly, VtRect::IsPointStrictlyInside(r, p)) << c.x << "," << c.y;
+    }
+}
+
 TEST(VtRect, OverlapNeedsASharedUnit)
 {
     const VtRect a = VtRect::Make(0, 0, 10, 10);

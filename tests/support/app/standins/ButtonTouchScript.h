@@ -5,6 +5,7 @@
 // each finger's last point, so one script can be run in several parts.
 
 #include "engine/platform/system/VtPoint.h"
+#include "tests/support/app/FingerTrail.h"
 
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
 
 private:
     TestAppHost& m_host;
-    VtPoint m_last[2];
+    FingerTrail m_fingers[2];
 };
 
 } // namespace testsupport

@@ -5,7 +5,6 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/startup/TutorialManager.h"
-#include "port/app/TouchPoint.h"
 #include "port/core/Clock.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/sprites/FixtureCache.h"
@@ -103,14 +102,7 @@ void LobbyTestEnvironment::Touch(Scene& scene, int phase, VtPoint at)
 
 bool LobbyTestEnvironment::Touch(int phase, VtPoint at)
 {
-    port::TouchPoint point;
-    point.x = at.x;
-    point.y = at.y;
-    const VtPoint previous = phase == kBegan ? at : m_lastTouch;
-    point.previousX = previous.x;
-    point.previousY = previous.y;
-    m_lastTouch = at;
-    m_host.InjectTouch(phase, {point});
+    m_host.InjectTouch(phase, {m_finger.Next(phase, at)});
     return PopupManager::GetInstance()->Touch();
 }
 

@@ -7,9 +7,10 @@
 // the way the game-scene host does: popups first, then the scene.
 
 #include "engine/platform/system/VtPoint.h"
+#include "tests/support/app/FingerTrail.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/app/TestAppHost.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sdk/PublisherServiceScope.h"
 
 #include <string>
@@ -69,7 +70,7 @@ class LobbyTestEnvironment {
     // The social manager's first use starts the SDK against the publisher fake.
     PublisherServiceScope m_publisher;
     FrameClock m_clock;
-    VtPoint m_lastTouch;
+    FingerTrail m_finger;
     double m_realTime = 0.0;
 };
 

@@ -1,9 +1,8 @@
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 
 #include "engine/graphics/Vtgraphic.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/popups/PopupManager.h"
-#include "port/app/TouchPoint.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "tests/support/sprites/PopupSheet.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +42,7 @@ void PopupTestEnvironment::Draw()
 
 bool PopupTestEnvironment::Touch(int phase, VtPoint at)
 {
-    port::TouchPoint point;
-    point.x = at.x;
-    point.y = at.y;
-    const VtPoint previous = phase == kBegan ? at : m_lastTouch;
-    point.previousX = previous.x;
-    point.previousY = previous.y;
-    m_lastTouch = at;
-    m_host.InjectTouch(phase, {point});
+    m_host.InjectTouch(phase, {m_finger.Next(phase, at)});
     return PopupManager::GetInstance()->Touch();
 }
 

@@ -5,9 +5,10 @@
 // the popup manager as the game-scene host does.
 
 #include "engine/platform/system/VtPoint.h"
+#include "tests/support/app/FingerTrail.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/app/TestAppHost.h"
+#include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 
 namespace testsupport {
 
@@ -37,7 +38,7 @@ private:
     TestAppHost m_host{800, 480};
     SpriteTestEnvironment m_sprites;
     FrameClock m_clock;
-    VtPoint m_lastTouch;
+    FingerTrail m_finger;
 };
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #include "tests/support/net/publisher/FakeAccountReportService.h"
 
+#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
 
@@ -64,7 +65,7 @@ std::optional<FakeAccountReportService::Taken> FakeAccountReportService::TakeKey
     PublisherConfiguration::AddEntry(reply["result"], "key", m_key);
     PublisherConfiguration::AddEntry(reply["result"], "iv", m_iv);
     PublisherConfiguration::AddEntry(reply["result"], "open", m_open);
-    return Taken{PublisherConfiguration::Compact(reply), ""};
+    return Taken{CompactJson::Write(reply), ""};
 }
 
 FakeAccountReportService::Taken FakeAccountReportService::TakeReport(const FakeRequestRecord& record)

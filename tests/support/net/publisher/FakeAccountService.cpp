@@ -1,7 +1,9 @@
 #include "tests/support/net/publisher/FakeAccountService.h"
 
+#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherConfiguration.h"
 
 #include <json/json.h>
 
@@ -10,13 +12,6 @@ namespace {
 
 constexpr const char* kDeviceUserInfix = "/device/user/";
 constexpr const char* kUsersInfix = "/v2-2/users/";
-
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -72,15 +67,7 @@ Json::Value FakeAccountService::Configuration()
 
 Json::Value FakeAccountService::CommonCsList()
 {
-    const Json::Value configuration = Configuration();
-    Json::Value list(Json::arrayValue);
-    for (const std::string& key : configuration.getMemberNames()) {
-        Json::Value entry(Json::objectValue);
-        entry["key"] = key;
-        entry["value"] = configuration[key];
-        list.append(entry);
-    }
-    return list;
+    return PublisherConfiguration::EntryList(Configuration());
 }
 
 std::string FakeAccountService::LoginCompleteTarget()
@@ -161,7 +148,7 @@ FakeAccountService::Answer FakeAccountService::DeviceUser(const std::string& hex
     reply["emailIdSettingFlag"] = account->emailIdSetting;
     reply["facebookIdSettingFlag"] = account->facebookIdSetting;
     reply["mobileNumberSettingFlag"] = account->mobileNumberSetting;
-    return Answer{Compact(reply), {}};
+    return Answer{CompactJson::Write(reply), {}};
 }
 
 FakeAccountService::Answer FakeAccountService::SignIn(const FakeRequestRecord& record)
@@ -201,7 +188,7 @@ FakeAccountService::Answer FakeAccountService::ModifiedUser(const std::string& h
         Json::Value user(Json::objectValue);
         user["userId"] = device.second.emailId;
         user["mobileNumber"] = device.second.mobileNumber;
-        return Answer{PublisherCipher::EncipherHex(Compact(user), m_keyHex, m_ivHex), {}};
+        return Answer{PublisherCipher::EncipherHex(CompactJson::Write(user), m_keyHex, m_ivHex), {}};
     }
     return Answer{"{\"code\":404}", {}};
 }

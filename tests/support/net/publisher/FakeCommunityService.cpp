@@ -1,7 +1,9 @@
 #include "tests/support/net/publisher/FakeCommunityService.h"
 
+#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/PublisherConfiguration.h"
 
 #include <json/json.h>
 
@@ -14,13 +16,6 @@ namespace {
 constexpr const char* kProfileVersion = "/v2-2";
 constexpr const char* kChannelUserVersion = "/v2-1";
 constexpr const char* kCommunityVersion = "/v2-3";
-
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
 
 Json::Value ParseJson(const std::string& text)
 {
@@ -118,15 +113,7 @@ Json::Value FakeCommunityService::ConfigurationWithTalk()
 
 Json::Value FakeCommunityService::CommonCsList()
 {
-    const Json::Value configuration = Configuration();
-    Json::Value list(Json::arrayValue);
-    for (const std::string& key : configuration.getMemberNames()) {
-        Json::Value entry(Json::objectValue);
-        entry["key"] = key;
-        entry["value"] = configuration[key];
-        list.append(entry);
-    }
-    return list;
+    return PublisherConfiguration::EntryList(Configuration());
 }
 
 void FakeCommunityService::SetCipher(const std::string& keyHex, const std::string& ivHex)
@@ -230,7 +217,7 @@ std::string FakeCommunityService::Access()
     Json::Value reply(Json::objectValue);
     if (!m_accessNickname.isNull())
         reply["nickname"] = m_accessNickname;
-    return Compact(reply);
+    return CompactJson::Write(reply);
 }
 
 std::string FakeCommunityService::Profiles(const FakeRequestRecord& record, FakeCommunityCall& call)
@@ -280,7 +267,7 @@ std::string FakeCommunityService::ChannelUsers(const FakeRequestRecord& record)
         user["channelUserKey"] = key;
         reply["users"].append(user);
     }
-    return Compact(reply);
+    return CompactJson::Write(reply);
 }
 
 std::optional<std::string> FakeCommunityService::Community(const FakeRequestRecord& record, FakeCommunityCall& call)
@@ -403,7 +390,7 @@ std::string FakeCommunityService::Delete(const std::string& hexKey, bool block, 
 
 std::string FakeCommunityService::Reply(const Json::Value& reply) const
 {
-    return PublisherCipher::EncipherHex(Compact(reply), m_keyHex, m_ivHex);
+    return PublisherCipher::EncipherHex(CompactJson::Write(reply), m_keyHex, m_ivHex);
 }
 
 std::string FakeCommunityService::CodeReply(int code) const

@@ -1,39 +1,14 @@
 #include "tests/support/net/publisher/FakePopupService.h"
 
+#include "tests/support/net/CompactJson.h"
+#include "tests/support/net/FakeCipher.h"
+
 #include <json/json.h>
 
 #include <sstream>
 
 namespace testsupport {
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "%XX" escapes become bytes; anything else stays as sent.
-std::string PercentDecoded(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-        if (low >= 0) {
-            out.push_back(static_cast<char>(high * 16 + low));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
 
 FakeEventListRequest ReadEventListRequest(const FakeRequestRecord& record)
 {
@@ -46,16 +21,9 @@ FakeEventListRequest ReadEventListRequest(const FakeRequestRecord& record)
         const size_t equals = piece.find('=');
         const std::string name = piece.substr(0, equals);
         request.names.push_back(name);
-        request.values[name] = equals == std::string::npos ? "" : PercentDecoded(piece.substr(equals + 1));
+        request.values[name] = equals == std::string::npos ? "" : FakeCipher::PercentDecode(piece.substr(equals + 1));
     }
     return request;
-}
-
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix)
@@ -193,7 +161,7 @@ FakePopupService::Taken FakePopupService::TakeGameInfo(const FakeRequestRecord& 
     auto game = m_games.find(gameCode);
     if (game != m_games.end())
         reply["games"].append(game->second);
-    return Taken{Compact(reply), ""};
+    return Taken{CompactJson::Write(reply), ""};
 }
 
 std::optional<FakePopupService::Taken> FakePopupService::TakeNoticeCount(const FakeRequestRecord& record)
@@ -211,7 +179,7 @@ std::optional<FakePopupService::Taken> FakePopupService::TakeNoticeCount(const F
     Json::Value reply(Json::objectValue);
     reply["totalCount"] = m_totalCount;
     reply["rtnCode"] = m_rtnCode;
-    return Taken{Compact(reply), ""};
+    return Taken{CompactJson::Write(reply), ""};
 }
 
 std::optional<FakePopupService::Taken> FakePopupService::TakeEventList(const FakeRequestRecord& record)
@@ -230,7 +198,7 @@ std::optional<FakePopupService::Taken> FakePopupService::TakeEventList(const Fak
         events.append(event.ToJson());
     Json::Value reply(Json::objectValue);
     reply["webView"]["webViews"] = events;
-    return Taken{Compact(reply), ""};
+    return Taken{CompactJson::Write(reply), ""};
 }
 
 std::optional<FakePopupService::Taken> FakePopupService::TakeFile(const std::map<std::string, std::string>& files,

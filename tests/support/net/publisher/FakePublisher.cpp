@@ -1,6 +1,7 @@
 #include "tests/support/net/publisher/FakePublisher.h"
 
 #include "port/core/Settings.h"
+#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/TestCertificate.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 
@@ -159,12 +160,8 @@ Json::Value FakePublisher::NoticeCommonCs()
         {"notice_url", HttpUrl("/notice")},
     };
     Json::Value list(Json::arrayValue);
-    for (const auto& entry : entries) {
-        Json::Value pair(Json::objectValue);
-        pair["key"] = entry.first;
-        pair["value"] = entry.second;
-        list.append(pair);
-    }
+    for (const auto& entry : entries)
+        PublisherConfiguration::AddEntry(list, entry.first, entry.second);
     return list;
 }
 
@@ -176,12 +173,8 @@ Json::Value FakePublisher::RewardCommonCs()
         {"task_statement_url", HttpUrl(FakeRewardService::kTaskStatementPath)},
     };
     Json::Value list = NoticeCommonCs();
-    for (const auto& entry : entries) {
-        Json::Value pair(Json::objectValue);
-        pair["key"] = entry.first;
-        pair["value"] = entry.second;
-        list.append(pair);
-    }
+    for (const auto& entry : entries)
+        PublisherConfiguration::AddEntry(list, entry.first, entry.second);
     return list;
 }
 
@@ -208,7 +201,7 @@ std::string FakePublisher::CommonCsText(const std::string& serviceCode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_commonCs.find(serviceCode);
-    return PublisherConfiguration::Compact(found != m_commonCs.end() ? found->second : Json::Value(Json::arrayValue));
+    return CompactJson::Write(found != m_commonCs.end() ? found->second : Json::Value(Json::arrayValue));
 }
 
 void FakePublisher::SetConfigurationTrailer(const std::string& trailer)

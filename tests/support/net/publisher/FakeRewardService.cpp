@@ -1,5 +1,7 @@
 #include "tests/support/net/publisher/FakeRewardService.h"
 
+#include "tests/support/net/CompactJson.h"
+
 #include <json/json.h>
 
 #include <memory>
@@ -62,9 +64,7 @@ FakeRewardService::Taken FakeRewardService::TakeTaskStatement(const FakeRequestR
     Json::Value reply(Json::objectValue);
     reply["resultCode"] = m_resultCode;
     reply["resultMessage"] = m_resultMessage;
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    return Taken{Json::writeString(writer, reply), ""};
+    return Taken{CompactJson::Write(reply), ""};
 }
 
 std::vector<Json::Value> FakeRewardService::TaskStatements() const

@@ -1,18 +1,12 @@
 #include "tests/support/net/publisher/FakeSupportService.h"
 
+#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/FakeCipher.h"
 
 #include <json/json.h>
 
 namespace testsupport {
 namespace {
-
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
 
 // "a=1<separator>b=2" as pairs, values as sent; blanks after a separator are dropped.
 FakeSupportRequest::Pairs PairsOf(const std::string& text, char separator)
@@ -102,7 +96,7 @@ FakeSupportService::FakeSupportService()
 
 void FakeSupportService::SetReviewData(const Json::Value& reply)
 {
-    SetReviewDataText(Compact(reply));
+    SetReviewDataText(CompactJson::Write(reply));
 }
 
 void FakeSupportService::SetReviewDataText(const std::string& body)
@@ -113,7 +107,7 @@ void FakeSupportService::SetReviewDataText(const std::string& body)
 
 void FakeSupportService::SetRewardReply(const Json::Value& reply)
 {
-    SetRewardReplyText(Compact(reply));
+    SetRewardReplyText(CompactJson::Write(reply));
 }
 
 void FakeSupportService::SetRewardReplyText(const std::string& body)

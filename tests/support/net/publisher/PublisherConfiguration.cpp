@@ -1,26 +1,36 @@
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 
+#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 
 #include <json/json.h>
 
 namespace testsupport {
 
-std::string PublisherConfiguration::Compact(const Json::Value& value)
+namespace {
+
+void Append(Json::Value& list, const std::string& name, const Json::Value& value)
 {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
+    Json::Value entry(Json::objectValue);
+    entry["key"] = name;
+    entry["value"] = value;
+    list.append(entry);
 }
+
+} // namespace
 
 void PublisherConfiguration::AddEntry(Json::Value& list, const char* name, const std::optional<std::string>& value)
 {
-    if (!value)
-        return;
-    Json::Value entry(Json::objectValue);
-    entry["key"] = name;
-    entry["value"] = *value;
-    list.append(entry);
+    if (value)
+        Append(list, name, *value);
+}
+
+Json::Value PublisherConfiguration::EntryList(const Json::Value& object)
+{
+    Json::Value list(Json::arrayValue);
+    for (const std::string& name : object.getMemberNames())
+        Append(list, name, object[name]);
+    return list;
 }
 
 std::string PublisherConfiguration::ListReply(const std::string& listText, const std::string& checksum,
@@ -40,7 +50,7 @@ std::string PublisherConfiguration::SecurityReply(const std::optional<std::strin
     Json::Value reply(Json::objectValue);
     reply["resCode"] = 0;
     reply["result"] = result;
-    return Compact(reply);
+    return CompactJson::Write(reply);
 }
 
 } // namespace testsupport

@@ -1,7 +1,7 @@
 #pragma once
 // The configuration service's replies as they travel: a list reply that only confirms a
 // saved list whose checksum matches, else carries the whole list, and the security reply
-// with the key and vector. Compact JSON, written on jsoncpp directly.
+// with the key and vector.
 
 #include <json/value.h>
 
@@ -12,9 +12,10 @@ namespace testsupport {
 
 class PublisherConfiguration {
   public:
-    static std::string Compact(const Json::Value& value);
     // Appends {"key": name, "value": value} to a result list; nothing for an absent value.
     static void AddEntry(Json::Value& list, const char* name, const std::optional<std::string>& value);
+    // The members of an object as such a list, in name order.
+    static Json::Value EntryList(const Json::Value& object);
     // "resCode" 1 when `checksum` is the checksum of `listText`; otherwise "resCode" 0 with
     // the list as "result", followed by `trailer`.
     static std::string ListReply(const std::string& listText, const std::string& checksum,

@@ -1,0 +1,174 @@
+#include "tests/tools/local_world/LocalWorld.h"
+
+#include "engine/platform/system/VtString.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "tests/support/app/TestRoots.h"
+
+#include <algorithm>
+#include <json/json.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace localworldtest {
+
+std::string Envelope(const std::string& plain, const std::string& key)
+{
+    char* encoded = VtString_URLEncode(RequestCipher::Encrypt(plain.c_str(), key.c_str()).c_str());
+    std::string body = std::string("param1=") + (encoded ? encoded : "");
+    std::free(encoded);
+    return body;
+}
+
+std::string RequestBody(const std::string& query, const std::string& key)
+{
+    std::string json;
+    RequestCipher::QueryToJson(query.c_str(), &json);
+    return Envelope(json, key);
+}
+
+Json::Value ParseJson(const std::string& text)
+{
+    Json::Value value;
+    std::istringstream in(text);
+    in >> value;
+    return value;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::string bytes;
+    return testsupport::TestRoots::ReadFile(path, &bytes) ? bytes : "<missing>";
+}
+
+int Mode(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
+}
+
+int ScriptReply::Int(const char* name) const
+{
+    return XmlGetChildInt(Server(), name);
+}
+
+std::string ScriptReply::Text(const char* name) const
+{
+    return XmlGetChildText(Server(), name);
+}
+
+std::vector<std::map<std::string, std::string>> ScriptReply::Rows(const char* list) const
+{
+    std::vector<std::map<std::string, std::string>> rows;
+    const TiXmlElement* container = Server() ? Server()->FirstChildElement(list) : nullptr;
+    for (const TiXmlElement* row = container ? container->FirstChildElement("data") : nullptr; row;
+         row = row->NextSiblingElement("data")) {
+        std::map<std::string, std::string>& fields = rows.emplace_back();
+        for (const TiXmlElement* field = row->FirstChildElement(); field; field = field->NextSiblingElement())
+            fields[field->Value()] = field->GetText() ? field->GetText() : "";
+    }
+    return rows;
+}
+
+void LocalWorld::SetUp()
+{
+    RequestCipher::GetInstance();
+    m_world = Start(Folder());
+    ASSERT_NE(nullptr, m_world) << m_error;
+}
+
+std::unique_ptr<localworld::LocalWorldServer> LocalWorld::Start(const std::string& folder, int tlsPort)
+{
+    localworld::LocalWorldDef def;
+    def.port = 0;
+    def.tlsPort = tlsPort;
+    def.dataFolder = folder;
+    def.securityKeyHex = kKeyHex;
+    def.securityIvHex = kIvHex;
+    def.log = [this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        m_log.push_back(line);
+    };
+    auto world = std::make_unique<localworld::LocalWorldServer>(def);
+    if (!world->Start()) {
+        m_error = world->Error();
+        return nullptr;
+    }
+    return world;
+}
+
+httplib::Result LocalWorld::Get(const std::string& path) const
+{
+    httplib::Client client("127.0.0.1", m_world->Port());
+    return client.Get(path.c_str());
+}
+
+httplib::Result LocalWorld::Post(const std::string& path, const std::string& body) const
+{
+    httplib::Client client("127.0.0.1", m_world->Port());
+    return client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+}
+
+Reply LocalWorld::PostPlain(const std::string& path, const std::string& body) const
+{
+    httplib::Result result = Post(path, body);
+    return result ? Reply{result->status, result->body} : Reply{-1, ""};
+}
+
+Reply LocalWorld::PostConfiguration(const std::string& body) const
+{
+    httplib::SSLClient client("127.0.0.1", Publisher().TlsPort());
+    client.set_ca_cert_path(Publisher().CertificatePath().c_str());
+    client.enable_server_certificate_verification(true);
+    httplib::Result result = client.Post(localworld::PublisherWorld::kConfigurationPath, body, "text/plain");
+    return result ? Reply{result->status, result->body} : Reply{-1, httplib::to_string(result.error())};
+}
+
+std::map<std::string, std::string> LocalWorld::RemoteConfiguration() const
+{
+    const Json::Value reply = ParseJson(PostConfiguration("serviceCode=CVTEST01&zone=live").body);
+    std::map<std::string, std::string> addresses;
+    for (const Json::Value& entry : reply["result"])
+        addresses[entry["key"].asString()] = entry["value"].asString();
+    return addresses;
+}
+
+ScriptReply LocalWorld::Call(const std::string& script, const std::string& query) const
+{
+    ScriptReply reply;
+    if (httplib::Result result = Post("/gs/" + script, RequestBody(query))) {
+        reply.status = result->status;
+        reply.body = result->body;
+        if (result->status == 200) {
+            RequestCipher::GetInstance()->ParseXmlBody(result->body.c_str(), static_cast<int>(result->body.size()),
+                                                       reply.document.get(), true);
+        }
+    }
+    return reply;
+}
+
+ScriptReply LocalWorld::Login(const std::string& email, const std::string& nickname) const
+{
+    return Call("login_kakao.php", "?szEmail=" + email + "&szUID=&szNickname=" + nickname +
+                                       "&byCarrierID=30&byPlatformID=70&szAppVersion=v1.0.6&byGuest=1&language=0");
+}
+
+ScriptReply LocalWorld::PlayerData(int seq) const
+{
+    return Call("player_data_req.php", "?seq=" + std::to_string(seq) + "&language=0");
+}
+
+std::vector<std::string> LocalWorld::LogLines() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_log;
+}
+
+bool LocalWorld::Logged(const std::string& line) const
+{
+    const std::vector<std::string> lines = LogLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace localworldtest

@@ -1,0 +1,94 @@
+#pragma once
+// The fixture of the local world's tests: a world on free ports in a fresh home folder,
+// its log lines kept, with clients for its game scripts and its publisher services.
+
+#include "tests/support/app/TempHomeTest.h"
+#include "tests/support/net/FakeCipher.h"
+#include "tools/local_world/LocalWorldServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/value.h>
+#include <tinyxml.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace localworldtest {
+
+constexpr const char* kKey = testsupport::FakeCipher::kDefaultKey;
+constexpr const char* kKeyHex = "00112233445566778899AABBCCDDEEFF";
+constexpr const char* kIvHex = "FFEEDDCCBBAA99887766554433221100";
+
+// "param1=" and the percent-encoded Base64 text of `plain` enciphered with `key`, as the
+// game's own cipher sends it.
+std::string Envelope(const std::string& plain, const std::string& key = kKey);
+// The envelope of a script query ("?name=value&...") turned into its JSON object.
+std::string RequestBody(const std::string& query, const std::string& key = kKey);
+
+Json::Value ParseJson(const std::string& text);
+// A whole file's bytes, "<missing>" when it does not read.
+std::string ReadAll(const std::string& path);
+// The permission bits, -1 when the path does not exist.
+int Mode(const std::string& path);
+
+struct Reply {
+    int status = 0;
+    std::string body;
+};
+
+struct ScriptReply {
+    int status = 0;
+    std::string body;
+    std::unique_ptr<TiXmlDocument> document = std::make_unique<TiXmlDocument>();
+
+    const TiXmlElement* Server() const { return document->FirstChildElement("server"); }
+    int Int(const char* name) const;
+    std::string Text(const char* name) const;
+    // The "data" rows of a list, each as its children's texts.
+    std::vector<std::map<std::string, std::string>> Rows(const char* list) const;
+};
+
+class LocalWorld : public testsupport::TempHomeTest {
+  protected:
+    void SetUp() override;
+
+    std::string Folder() const { return m_roots.Base() + "/world"; }
+    std::string Database() const { return Folder() + "/world.sqlite"; }
+    std::string TlsFolder() const { return Folder() + "/tls"; }
+    const localworld::PublisherWorld& Publisher() const { return m_world->Publisher(); }
+
+    // A world on `folder`; 0 picks a free TLS port. Null, with the reason in m_error,
+    // when it does not start.
+    std::unique_ptr<localworld::LocalWorldServer> Start(const std::string& folder, int tlsPort = 0);
+
+    httplib::Result Get(const std::string& path) const;
+    httplib::Result Post(const std::string& path, const std::string& body) const;
+    Reply PostPlain(const std::string& path, const std::string& body) const;
+    // A POST to the configuration service, verifying the world's certificate for 127.0.0.1.
+    Reply PostConfiguration(const std::string& body) const;
+    // The remote configuration as the service lists it: key to address.
+    std::map<std::string, std::string> RemoteConfiguration() const;
+
+    // A game script called with `query`, its reply deciphered when it is a 200.
+    ScriptReply Call(const std::string& script, const std::string& query) const;
+    ScriptReply Login(const std::string& email, const std::string& nickname = "Guest") const;
+    ScriptReply PlayerData(int seq) const;
+
+    std::vector<std::string> LogLines() const;
+    bool Logged(const std::string& line) const;
+
+  private:
+    mutable std::mutex m_logMutex;
+    std::vector<std::string> m_log;
+
+  protected:
+    // After the log, so a world still logging while it stops finds it alive.
+    std::unique_ptr<localworld::LocalWorldServer> m_world;
+    std::string m_error;
+};
+
+} // namespace localworldtest
