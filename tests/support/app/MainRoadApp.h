@@ -68,7 +68,6 @@ class MainRoadApp {
     // The world's request log lines so far.
     std::vector<std::string> WorldLog() const;
     std::string WorldDataFolder() const { return m_roots.Home() + "/local_world"; }
-    const TestRoots& Roots() const { return m_roots; }
 
   private:
     void ForkSecondLaunch();
