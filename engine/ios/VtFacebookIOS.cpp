@@ -6,6 +6,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/FacebookClient.h"
 #include "port/plist/UserDefaults.h"
+#include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
 
 #include <json/value.h>
@@ -40,11 +41,7 @@ Json::Value FqlParameters(const std::string& query)
 // The service sends ids as numbers or as decimal texts.
 std::string UidText(const Json::Value& uid)
 {
-    if (uid.isString())
-        return uid.asString();
-    if (uid.isIntegral())
-        return std::to_string(uid.asLargestInt());
-    return std::string();
+    return CVJson::TextOrWholeNumber(uid).value_or(std::string());
 }
 
 std::string TextOf(const Json::Value& value) { return value.isString() ? value.asString() : std::string(); }

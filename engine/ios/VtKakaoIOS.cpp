@@ -17,6 +17,7 @@
 #include "port/fs/AtomicFile.h"
 #include "port/graphics/PngReader.h"
 #include "port/plist/UserDefaults.h"
+#include "sdk/core/CVJson.h"
 
 #include <json/value.h>
 
@@ -111,11 +112,7 @@ void OnMainThread(std::function<void()> completion)
 
 std::string TextOf(const Json::Value& value)
 {
-    if (value.isString())
-        return value.asString();
-    if (value.isIntegral())
-        return std::to_string(value.asLargestInt());
-    return std::string();
+    return CVJson::TextOrWholeNumber(value).value_or(std::string());
 }
 
 bool TruthOf(const Json::Value& value)

@@ -75,12 +75,7 @@ KakaoClient::SuccessHandler OutcomeOnMainThread(const char* logPrefix, CVKakaoAd
 // The user id as text: a text, or an integral number in decimal.
 std::optional<std::string> UserIdOf(const Json::Value& user)
 {
-    const Json::Value& value = CVJson::Member(user, "user_id");
-    if (value.isString())
-        return value.asString();
-    if (value.isIntegral())
-        return value.isInt64() ? std::to_string(value.asInt64()) : std::to_string(value.asUInt64());
-    return std::nullopt;
+    return CVJson::TextOrWholeNumber(CVJson::Member(user, "user_id"));
 }
 
 } // namespace

@@ -271,4 +271,24 @@ TEST(SdkHelpers, MemberTextIsReadOnlyFromATextMemberOfAnObject)
     EXPECT_FALSE(CVJson::Holds(Json::Value("nothing"), "nothing"));
 }
 
+TEST(SdkHelpers, IdsAreReadFromTextsAndWholeNumbersOnly)
+{
+    const struct {
+        Json::Value value;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {Json::Value("0042"), std::string("0042")},
+        {Json::Value(-7), std::string("-7")},
+        {Json::Value(Json::Int64(-9223372036854775807LL - 1)), std::string("-9223372036854775808")},
+        {Json::Value(Json::UInt64(18446744073709551615ULL)), std::string("18446744073709551615")},
+        {Json::Value(2.0), std::string("2")},
+        {Json::Value(2.5), std::nullopt},
+        {Json::Value(true), std::nullopt},
+        {Json::Value(), std::nullopt},
+        {Json::Value(Json::objectValue), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, CVJson::TextOrWholeNumber(c.value)) << c.value.toStyledString();
+}
+
 } // namespace
