@@ -2,6 +2,7 @@
 // messages when the bag is full, buying places with either currency, and settling the
 // choices with the server's reply or on the device.
 
+#include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupWindow.h"
@@ -282,14 +283,16 @@ TEST_F(ResultItemsTest, ItemSettleReplyNumbersKeptItemsAndLeaves)
     TapEntry(result, 0);
     TapEntry(result, 1);
     result->GetNextButton()->ForceClick();
+    // The scene lives on through the fade out and is deleted when the lobby comes.
+    ASSERT_TRUE(m_world.RunUntil([] { return RXProjectSceneMain::GetInstance()->IsSwitching(); }, 600));
+    EXPECT_EQ(2, result->GetKeptCount());
+    EXPECT_EQ(1, result->GetSoldCount());
+    EXPECT_EQ(0, result->GetRewardEntryCount());
     ASSERT_TRUE(RunToScene(kLobbyScene));
     EXPECT_EQ(2, User()->GetItemCount());
     EXPECT_NE(nullptr, User()->FindItemBySeq(1000));
     EXPECT_NE(nullptr, User()->FindItemBySeq(1001));
     EXPECT_EQ(1002, User()->GetNextItemSeq());
-    EXPECT_EQ(2, result->GetKeptCount());
-    EXPECT_EQ(1, result->GetSoldCount());
-    EXPECT_EQ(0, result->GetRewardEntryCount());
 }
 
 TEST_F(ResultItemsTest, ItemSettleEntryNotAppliedShowsItsMessageAndStays)
