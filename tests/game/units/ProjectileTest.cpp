@@ -101,7 +101,7 @@ TEST_F(ProjectileTest, ABouncingHitLosesItsCollisionsAndFadesOutOverOneAndAHalfS
     EXPECT_TRUE(bullet->IsAlive());
     EXPECT_LT(bullet->GetFadeTween().GetX(), 0.5f);
     m_bed.Frames(15);
-    EXPECT_FALSE(bullet->IsAlive());
+    EXPECT_FALSE(m_bed.Scene().Holds(bullet)) << "faded out and swept";
 }
 
 TEST_F(ProjectileTest, AFuseExplodesOnceAfterTwoAndAHalfSecondsEvenUntouched)

@@ -129,9 +129,9 @@ TEST_F(FlyAttacksTest, ASwallowedEnemyVanishesWithoutDeathAndDropsItsRewards)
     UnitCharacter* eater = Flyer(5, &target);
     eater->AddTouchingUnit(target);
     eater->GetFSM()->ChangeState(StateAttackEat::Instance());
-    for (int frame = 0; frame < 240 && target->IsAlive(); ++frame)
+    for (int frame = 0; frame < 240 && m_bed.Scene().Holds(target); ++frame)
         m_bed.Frame();
-    // The dead target may have been swept already; the pile stays.
+    // The swallowed target is swept; the pile stays.
     EXPECT_EQ(1, Count<UnitItem>(0));
     EXPECT_EQ(0, Count<UnitCharacter>(1)) << "removed at once, no death state";
 }

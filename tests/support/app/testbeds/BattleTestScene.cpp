@@ -17,4 +17,15 @@ bool BattleTestScene::Frame(FrameClock& clock, double seconds)
     return UpdateObjects();
 }
 
+bool BattleTestScene::Holds(const UnitBasic* unit) const
+{
+    for (int layer = 0; layer < kLayers; ++layer) {
+        for (int i = 0; i < GetObjectCount(layer); ++i) {
+            if (GetObject(layer, i) == unit)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace testsupport

@@ -19,6 +19,8 @@ public:
     // One battle frame of `seconds`: the game clock, a physics step (6 velocity, 3 position
     // iterations), then the unit update and sweep. Returns whether the hero was deleted.
     bool Frame(FrameClock& clock, double seconds);
+    // Whether the unit is still in a layer: the sweep deletes a unit in the frame it dies.
+    bool Holds(const UnitBasic* unit) const;
 };
 
 } // namespace testsupport
