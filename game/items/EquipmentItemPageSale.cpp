@@ -251,8 +251,8 @@ void EquipmentItemPage::OnAutoSellReply(const TiXmlElement& server)
     Player()->MarkItemSold();
 }
 
-// The sum of the listed items still owned; they leave the bag at once, so confirming the
-// result popup finds nothing more to remove.
+// The sum of the listed items still owned; they leave the bag and the list at once, so
+// confirming the result popup finds nothing more to remove.
 void EquipmentItemPage::AutoSellLocally()
 {
     if (!m_autoSellList) {
@@ -276,6 +276,7 @@ void EquipmentItemPage::AutoSellLocally()
         popup->SetSoldItems(list->seqs.data(), list->GetCount(), total);
     for (int32_t seq : list->seqs)
         Player()->RemoveItemBySeq(seq);
+    Rebuild();
     SoundManager::GetInstance()->PlaySound(kSaleSound);
     SaleAchievements();
     Player()->MarkItemSold();

@@ -188,8 +188,10 @@ TEST_F(Selling, OnTheDeviceTheSalePaysTheSellPrices)
     SellAutomatically({31, 32, 33});
     ASSERT_TRUE(FramesUntil([this] { return !page->HasAutoSellList(); }));
     EXPECT_EQ(1460, Blue()) << "100 + 250 + 40";
-    for (int32_t seq : {31, 32, 33})
+    for (int32_t seq : {31, 32, 33}) {
         EXPECT_EQ(nullptr, Player()->FindItemBySeq(seq)) << seq;
+        EXPECT_FALSE(CardCentre(seq)) << seq << ": its card left the list with it";
+    }
     PopupItemSellResult* result = SaleResult();
     ASSERT_NE(nullptr, result);
     EXPECT_EQ(390, result->GetTotal());
