@@ -42,8 +42,10 @@ struct Arrival {
 
 class FriendSupportTest : public BattleSceneTest {
   protected:
+    // The battle holds the friends' records until it has closed.
     void TearDown() override
     {
+        m_world.CloseScene();
         Social()->SetSelectedFriend(0, nullptr);
         Social()->SetSelectedFriend(1, nullptr);
         Social()->ClearFriendLists();
@@ -159,6 +161,7 @@ TEST_F(FriendSupportTest, UnitCountRoundsTheLevelShareHalfUpAndIgnoresADivisorOf
         TapPortrait(0);
         EXPECT_EQ(c.units, WatchArrivals(battle, user, kArrivalFrames).size());
         m_world.CloseScene();
+        Social()->ClearFriendLists();
     }
 }
 

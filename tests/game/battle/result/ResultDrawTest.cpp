@@ -161,6 +161,7 @@ TEST_F(ResultDrawTest, RankUpLayerDrawsItsButtonsOnceTheyAct)
         const VtRect shifted = VtRect::Make(back.x + back.width * 4 / 5, back.y, back.width, back.height);
         EXPECT_GT(CountBoxIn(kBackButton, random ? shifted : back), 0);
         EXPECT_EQ(random ? 0 : 1, CountBoxIn(kBragButton, brag) > 0 ? 1 : 0);
+        m_world.CloseScene();
         SocialManager::GetInstance()->ClearFriendLists();
         testsupport::RemoveOwnSocialUser();
     }

@@ -62,8 +62,10 @@ class ResultSocialTest : public ResultTestBed {
         *Social()->GetOwnRankingEntry() = OwnRankingEntry{};
     }
 
+    // The result scene holds the records until it has closed.
     void TearDown() override
     {
+        m_world.CloseScene();
         Social()->SetSelectedFriend(0, nullptr);
         Social()->SetSelectedFriend(1, nullptr);
         Social()->ClearFriendLists();
@@ -298,6 +300,7 @@ TEST_F(ResultSocialTest, BetterRankAmongFriendsOpensTheRankUpLayer)
             EXPECT_EQ(2, me->m_byScoreMultiple);
             EXPECT_EQ(result->GetScoreAttack(), me->m_nScoreAttack);
         }
+        m_world.CloseScene();
         Social()->ClearFriendLists();
     }
 }

@@ -77,6 +77,8 @@ class IngameTutorialTest : public BattleSceneTest {
 
     void TearDown() override
     {
+        // The battle holds the friends' records until it has closed.
+        m_world.CloseScene();
         UserDataManager::GetInstance()->SetDefenceMode(false);
         TutorialManager::GetInstance()->SetSkillStepFlag(false);
         SocialManager::GetInstance()->SetSelectedFriend(0, nullptr);
