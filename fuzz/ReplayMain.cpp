@@ -1,25 +1,39 @@
-// The main of a fuzz target in a normal build: feeds every file named on the command line
-// (a folder stands for the files in it, in name order) to the target once, so the test run
-// replays each seed and each input that once broke a reader. No input at all is a failure:
-// a corpus that went missing must not pass unnoticed.
+// The fuzz targets in a normal build: `fuzz_replay <target> <input>...` feeds every file named
+// on the command line (a folder stands for the files in it, in name order) to the target once,
+// so the test run replays each seed and each input that once broke a reader. No input at all
+// is a failure: a corpus that went missing must not pass unnoticed.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
 namespace {
+
+struct ReplayTarget {
+    const char* name;
+    int (*run)(const uint8_t* data, size_t size);
+};
+
+#include "ReplayTargets.inc"
+
+const ReplayTarget* FindTarget(const char* name)
+{
+    for (const ReplayTarget& target : kReplayTargets)
+        if (std::strcmp(target.name, name) == 0)
+            return &target;
+    return nullptr;
+}
 
 std::vector<std::string> Inputs(int argc, char** argv)
 {
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);
         std::error_code error;
         if (!std::filesystem::is_directory(path, error)) {
@@ -40,6 +54,11 @@ std::vector<std::string> Inputs(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const ReplayTarget* target = argc > 1 ? FindTarget(argv[1]) : nullptr;
+    if (!target) {
+        std::fprintf(stderr, "usage: fuzz_replay <target> <input or folder>...\n");
+        return 2;
+    }
     size_t replayed = 0;
     for (const std::string& file : Inputs(argc, argv)) {
         std::ifstream in(file, std::ios::binary);
@@ -48,7 +67,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        target->run(bytes.data(), bytes.size());
         ++replayed;
     }
     std::printf("replayed %zu inputs\n", replayed);

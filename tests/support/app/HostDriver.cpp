@@ -42,7 +42,7 @@ int HostDriver::RunMainThreadTasks()
 
 void HostDriver::AwaitTransfers()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTransferWaitSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
     while (RXHttp::GetInstance()->IsTransferRunning() && std::chrono::steady_clock::now() < deadline) {
         if (RunMainThreadTasks() == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

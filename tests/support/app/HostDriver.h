@@ -6,13 +6,13 @@
 // plays the main thread and holds the GL context between frames. No GoogleTest here.
 
 #include "tests/support/app/FingerTrail.h"
+#include "tests/support/app/WaitLimit.h"
 
 namespace testsupport {
 
 class HostDriver {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
-    static constexpr double kTransferWaitSeconds = 15.0;
 
     HostDriver();
     // Gives the clock back to the system.
@@ -22,10 +22,10 @@ public:
 
     // The pending main-thread tasks, then one frame.
     void Frame();
-    // From now on each frame first waits (at most kTransferWaitSeconds) until every started
+    // From now on each frame first waits (at most kWaitLimitSeconds) until every started
     // game-server transfer has delivered its status, so a reply reaches the frame after its send.
     void WaitForTransfers(bool on) { m_waitForTransfers = on; }
-    // Waits (at most kTransferWaitSeconds) until every started game-server transfer has
+    // Waits (at most kWaitLimitSeconds) until every started game-server transfer has
     // delivered its status, running main-thread tasks meanwhile.
     void AwaitTransfers();
     void Frames(int count);

@@ -12,6 +12,7 @@
 #include "game/social/networks/SocialManager.h"
 #include "game/startup/SceneUpdate.h"
 #include "port/app/MainThreadQueue.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/RecordingGameScene.h"
 #include "tests/support/sprites/FixtureCache.h"
@@ -30,7 +31,6 @@ namespace testsupport {
 namespace {
 
 constexpr int kStartupSceneIndex = 1;
-constexpr double kPlatformStartSeconds = 10.0;
 constexpr int kMessageBox = 1;
 constexpr int kLanguagePopup = 17;
 constexpr int kCurrentLanguageButton = 52;
@@ -81,7 +81,7 @@ StartupDriver::StartupDriver(PlatformStart start)
 
 void StartupDriver::WaitForPlatformAnswer()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPlatformStartSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
     while (!g_bPlatformReady.load() && FindPopup(kMessageBox) == -1 && std::chrono::steady_clock::now() < deadline) {
         WaitForTasks();
         m_host.RunMainThreadTasks();

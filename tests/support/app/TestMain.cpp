@@ -1,9 +1,12 @@
 // The main of every test program: the environment every test expects (null sound
 // output, UTC, software GL without a display, an output folder for pictures), unless the
 // caller set it otherwise, so a bare test binary behaves as under ctest. The network
-// counts as reachable, so loopback tests never depend on this machine's routes.
+// counts as reachable, so loopback tests never depend on this machine's routes. Every
+// test starts from the process state of a fresh process; a test that hangs past
+// GLIMMERFOLK_TEST_HANG_SECONDS (default 60) ends the program, naming the test.
 
-#include "port/net/Reachability.h"
+#include "tests/support/app/HangGuard.h"
+#include "tests/support/app/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,18 @@ namespace {
 void SetDefault(const char* name, const char* value)
 {
     ::setenv(name, value, 0);
+}
+
+class FreshProcessState : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestStart(const ::testing::TestInfo&) override { testsupport::ProcessState::Reset(); }
+};
+
+std::chrono::seconds HangLimit()
+{
+    const char* value = std::getenv("GLIMMERFOLK_TEST_HANG_SECONDS");
+    const long seconds = value ? std::strtol(value, nullptr, 10) : 0;
+    return std::chrono::seconds(seconds > 0 ? seconds : 60);
 }
 
 } // namespace
@@ -29,10 +44,9 @@ int main(int argc, char** argv)
     SetDefault("LP_NUM_THREADS", "0");
     SetDefault("GLIMMERFOLK_TEST_OUTPUT", GLIMMERFOLK_TEST_OUTPUT_DIR);
     ::tzset();
-    port::ReachabilityFlags reachable;
-    reachable.readable = true;
-    reachable.reachable = true;
-    port::Reachability::SetOverride(reachable);
     testing::InitGoogleTest(&argc, argv);
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new FreshProcessState);
+    listeners.Append(new testsupport::HangGuard(HangLimit()));
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "tests/support/net/FakeServer.h"
 
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/XmlReply.h"
 
@@ -86,7 +87,7 @@ FakeServer::FakeServer() : m_server(std::make_unique<httplib::Server>())
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // Stop() only takes effect once the accept loop runs.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
     while (m_port > 0 && !m_server->is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

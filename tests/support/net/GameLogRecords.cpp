@@ -1,5 +1,6 @@
 #include "tests/support/net/GameLogRecords.h"
 
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/PublisherLogRecords.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 // A record counts as settled once nothing new arrived for this long.
 constexpr double kQuietSeconds = 0.5;
-constexpr double kBoundSeconds = 5;
 
 double Seconds()
 {
@@ -65,7 +65,7 @@ std::vector<GameLogEntry> GameLogRecords::Sent()
             }
             return Seconds() - quietSince >= kQuietSeconds;
         },
-        nullptr, kBoundSeconds);
+        nullptr, kWaitLimitSeconds);
     return Read();
 }
 

@@ -3,6 +3,8 @@
 // status with the thread it arrived on, and the received bytes. The calling thread plays
 // the main thread: it pumps the main-thread queue, bounded in time.
 
+#include "tests/support/app/WaitLimit.h"
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,10 +26,10 @@ class HttpProbe {
 
     // GET with a header timeout; pumps until a terminal status or `boundSeconds`.
     // Returns whether a terminal status came.
-    bool Get(const std::string& url, int timeoutSeconds = 0, double boundSeconds = 5);
+    bool Get(const std::string& url, int timeoutSeconds = 0, double boundSeconds = kWaitLimitSeconds);
     // Starts what the download was set up with and pumps as Get does. The download may be
     // set up and started again after it ended.
-    bool StartAndWait(double boundSeconds = 5);
+    bool StartAndWait(double boundSeconds = kWaitLimitSeconds);
     // Pumps until a terminal status or `boundSeconds`.
     bool WaitForEnd(double boundSeconds);
     // Pumps for `seconds` whatever happens (to see that nothing more arrives).

@@ -3,6 +3,7 @@
 // thread (its queue delivers transfer statuses) and runs one frame step per turn, in
 // which the screen polls, until a condition holds. Bounded in time; never sleeps long.
 
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/net/FakeReplyOptions.h"
 
 #include <functional>
@@ -19,10 +20,10 @@ class ReplyPump {
     using Condition = std::function<bool()>;
 
     // Pending main-thread tasks, then `step`, until `done` or `boundSeconds`; returns `done()`.
-    static bool Until(const Condition& done, const Step& step, double boundSeconds = 5);
+    static bool Until(const Condition& done, const Step& step, double boundSeconds = kWaitLimitSeconds);
     // Queues the reply for the script, then pumps until `taken` (the screen's poll took it).
     static bool Deliver(FakeServer& server, const std::string& script, const XmlReply& reply, const Condition& taken,
-                        const Step& step, const FakeReplyOptions& options = {}, double boundSeconds = 5);
+                        const Step& step, const FakeReplyOptions& options = {}, double boundSeconds = kWaitLimitSeconds);
 };
 
 } // namespace testsupport

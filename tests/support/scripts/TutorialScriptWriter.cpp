@@ -17,13 +17,13 @@ TutorialScriptWriter& TutorialScriptWriter::Step(int category, int index, int ty
         {"ANGLE", "0"},
         {"SPRITE_INDEX", "0"},
     };
-    for (const auto& [name, value] : extra) {
+    for (const auto& change : extra) {
         auto found = std::find_if(attributes.begin(), attributes.end(),
-                                  [&name](const auto& attribute) { return attribute.first == name; });
+                                  [&change](const auto& attribute) { return attribute.first == change.first; });
         if (found != attributes.end())
-            found->second = value;
+            found->second = change.second;
         else
-            attributes.emplace_back(name, value);
+            attributes.push_back(change);
     }
     return RawStep(attributes);
 }

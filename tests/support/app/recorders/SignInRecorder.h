@@ -2,6 +2,8 @@
 // Records the completions of a publisher sign-in: how often it ran and what the last call
 // carried (result, user key, token dictionary, channel dictionary).
 
+#include "tests/support/app/WaitLimit.h"
+
 #include <json/value.h>
 
 #include <functional>
@@ -30,7 +32,7 @@ class SignInRecorder {
     const Json::Value& Tokens() const;
     const Json::Value& Channel() const;
     // Main-loop turns until the completion ran `calls` times in all.
-    bool WaitFor(int calls = 1, double boundSeconds = 5) const;
+    bool WaitFor(int calls = 1, double boundSeconds = kWaitLimitSeconds) const;
 
   private:
     struct State;

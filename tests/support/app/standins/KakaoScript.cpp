@@ -2,6 +2,7 @@
 
 #include "port/clients/CallRecorder.h"
 #include "port/clients/KakaoClient.h"
+#include "tests/support/app/WaitLimit.h"
 
 #include <algorithm>
 
@@ -154,7 +155,7 @@ std::vector<std::string> KakaoScript::Requests() const
 
 bool KakaoScript::AwaitAnswers(size_t count) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
     for (;;) {
         const std::vector<std::string> calls = Calls();
         if (static_cast<size_t>(std::count_if(calls.begin(), calls.end(), IsAnswer)) >= count)

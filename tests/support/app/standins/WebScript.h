@@ -6,6 +6,8 @@
 // answers; a page's script alert; a press on a button inside a web view, through the same
 // press path as the window. Pages on loopback load for real: Pump runs main-loop turns.
 
+#include "tests/support/app/WaitLimit.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,7 +51,7 @@ class WebScript {
     bool PressButtonIn(const port::ui::WebView& view) const;
 
     // Main-loop turns (queued tasks, then the layer's end of turn) until `done`; `done()`.
-    static bool Pump(const std::function<bool()>& done, double boundSeconds = 5);
+    static bool Pump(const std::function<bool()>& done, double boundSeconds = kWaitLimitSeconds);
 };
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "tests/support/net/publisher/FakePublisher.h"
 
 #include "port/core/Settings.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/net/CompactJson.h"
 #include "tests/support/net/TestCertificate.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
@@ -89,7 +90,7 @@ struct FakePublisher::Listener {
         server->set_keep_alive_max_count(1);
         port = server->bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server->listen_after_bind(); });
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
         while (port > 0 && !server->is_running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

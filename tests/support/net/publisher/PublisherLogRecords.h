@@ -3,6 +3,8 @@
 // id, the envelope and the "I_LogDes" members (parsed when a builder sent them as JSON
 // text). Waiting pumps the main-thread queue, so the SDK's transfers make progress.
 
+#include "tests/support/app/WaitLimit.h"
+
 #include <json/value.h>
 
 #include <cstddef>
@@ -30,7 +32,7 @@ class PublisherLogRecords {
     // Every record received so far, in arrival order.
     static std::vector<PublisherLogRecord> Read(const FakePublisher& publisher);
     // Pumps until at least `count` records arrived or `boundSeconds` passed, then reads.
-    static std::vector<PublisherLogRecord> Await(const FakePublisher& publisher, size_t count, double boundSeconds = 5);
+    static std::vector<PublisherLogRecord> Await(const FakePublisher& publisher, size_t count, double boundSeconds = kWaitLimitSeconds);
     // Pumps for `settleSeconds`, then reads: for tests that expect no (further) record.
     static std::vector<PublisherLogRecord> Settled(const FakePublisher& publisher, double settleSeconds = 0.4);
 };

@@ -1,0 +1,60 @@
+#include "tests/support/app/HangGuard.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace testsupport {
+
+HangGuard::HangGuard(std::chrono::seconds limit) : m_limit(limit), m_watcher([this] { Watch(); }) {}
+
+HangGuard::~HangGuard()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_watcher.join();
+}
+
+void HangGuard::OnTestStart(const ::testing::TestInfo& test)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running = std::string(test.test_suite_name()) + "." + test.name();
+        m_started = std::chrono::steady_clock::now();
+        ++m_generation;
+    }
+    m_changed.notify_all();
+}
+
+void HangGuard::OnTestEnd(const ::testing::TestInfo&)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running.clear();
+    }
+    m_changed.notify_all();
+}
+
+void HangGuard::Watch()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        if (m_running.empty()) {
+            m_changed.wait(lock);
+            continue;
+        }
+        const unsigned generation = m_generation;
+        const auto deadline = m_started + m_limit;
+        m_changed.wait_until(lock, deadline, [&] { return m_stopping || m_generation != generation || m_running.empty(); });
+        if (!m_stopping && m_generation == generation && !m_running.empty()) {
+            std::fprintf(stderr, "hang guard: %s still running after %lld s\n", m_running.c_str(),
+                         static_cast<long long>(m_limit.count()));
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+}
+
+} // namespace testsupport

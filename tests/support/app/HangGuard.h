@@ -1,0 +1,37 @@
+#pragma once
+// Ends a test program that hangs: when one test runs longer than its limit, names the
+// test on standard error and aborts, so a shard's time-out still says which test hung.
+// A guard against hangs only; no test's result depends on it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+class HangGuard : public ::testing::EmptyTestEventListener {
+  public:
+    explicit HangGuard(std::chrono::seconds limit);
+    ~HangGuard() override;
+
+    void OnTestStart(const ::testing::TestInfo& test) override;
+    void OnTestEnd(const ::testing::TestInfo& test) override;
+
+  private:
+    void Watch();
+
+    const std::chrono::seconds m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::string m_running;
+    std::chrono::steady_clock::time_point m_started;
+    unsigned m_generation = 0;
+    bool m_stopping = false;
+    std::thread m_watcher;
+};
+
+} // namespace testsupport

@@ -1,0 +1,20 @@
+#pragma once
+// Everything the product keeps for the whole process (singletons, file-level globals, the
+// port layer's overrides) put back the way a fresh process has it. The shared test main
+// runs Reset() before every test, so the tests of a program pass in any order and any
+// number of them can share one process.
+
+namespace testsupport {
+
+class ProcessState {
+  public:
+    static void Reset();
+
+  private:
+    static void ResetPort();
+    static void ResetEngine();
+    static void ResetGame();
+    static void ResetSdk();
+};
+
+} // namespace testsupport
