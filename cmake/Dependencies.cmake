@@ -34,4 +34,4 @@ target_link_libraries(glimmerfolk_third_party INTERFACE
   Threads::Threads ZLIB::ZLIB PNG::PNG CURL::libcurl OpenSSL::SSL OpenSSL::Crypto
   SQLite::SQLite3 Freetype::Freetype Fontconfig::Fontconfig OpenAL::OpenAL box2d::box2d
   PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLESV1 PkgConfig::MINIZIP PkgConfig::JSONCPP
-  PkgConfig::TINYXML PkgConfig::PLIST PkgConfig::SNDFILE $<LINK_ONLY:litehtml-static> PkgConfig::GUMBO ${CMAKE_DL_LIBS})
+  PkgConfig::TINYXML PkgConfig::PLIST PkgConfig::SNDFILE PkgConfig::GUMBO ${CMAKE_DL_LIBS})
