@@ -7,8 +7,8 @@
 #include "port/graphics/TextRasterizer.h"
 
 #include <GLES/gl.h>
-
 #include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -26,18 +26,41 @@ struct GlPixelFormat {
 bool GlFormatOf(int pixelFormat, GlPixelFormat* out)
 {
     switch (pixelFormat) {
-    case VtGraphicTexture2D_IOS::kRGBA8888: *out = {GL_RGBA, GL_UNSIGNED_BYTE}; return true;
-    case VtGraphicTexture2D_IOS::kRGB565: *out = {GL_RGB, GL_UNSIGNED_SHORT_5_6_5}; return true;
-    case VtGraphicTexture2D_IOS::kA8: *out = {GL_ALPHA, GL_UNSIGNED_BYTE}; return true;
-    case VtGraphicTexture2D_IOS::kRGBA4444: *out = {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4}; return true;
-    default: return false;
+    case VtGraphicTexture2D_IOS::kRGBA8888:
+        *out = {GL_RGBA, GL_UNSIGNED_BYTE};
+        return true;
+    case VtGraphicTexture2D_IOS::kRGB565:
+        *out = {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        return true;
+    case VtGraphicTexture2D_IOS::kA8:
+        *out = {GL_ALPHA, GL_UNSIGNED_BYTE};
+        return true;
+    case VtGraphicTexture2D_IOS::kRGBA4444:
+        *out = {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+        return true;
+    default:
+        return false;
     }
 }
 
-const VtGraphicRenderState& RenderState() { return VtGraphic2D::GetInstance()->StateStack().Current(); }
+int BytesPerPixel(int pixelFormat)
+{
+    switch (pixelFormat) {
+    case VtGraphicTexture2D_IOS::kRGBA8888:
+        return 4;
+    case VtGraphicTexture2D_IOS::kA8:
+        return 1;
+    default:
+        return 2;
+    }
+}
 
-template <typename Point>
-void Grow(Point** list, int count)
+const VtGraphicRenderState& RenderState()
+{
+    return VtGraphic2D::GetInstance()->StateStack().Current();
+}
+
+template <typename Point> void Grow(Point** list, int count)
 {
     *list = static_cast<Point*>(std::realloc(*list, sizeof(Point) * static_cast<size_t>(count)));
 }
@@ -49,7 +72,10 @@ double SignedArea(double ax, double ay, double bx, double by, double mx, double 
 
 } // namespace
 
-VtGraphicTexture2D_IOS::VtGraphicTexture2D_IOS() { VertexBuffer_Initialize(); }
+VtGraphicTexture2D_IOS::VtGraphicTexture2D_IOS()
+{
+    VertexBuffer_Initialize();
+}
 
 VtGraphicTexture2D_IOS::~VtGraphicTexture2D_IOS()
 {
@@ -58,8 +84,8 @@ VtGraphicTexture2D_IOS::~VtGraphicTexture2D_IOS()
     VertexBuffer_Finalize();
 }
 
-bool VtGraphicTexture2D_IOS::initWithData(const void* data, int pixelFormat, unsigned pixelsWide,
-                                          unsigned pixelsHigh, VtPoint contentSize)
+bool VtGraphicTexture2D_IOS::initWithData(const void* data, int pixelFormat, unsigned pixelsWide, unsigned pixelsHigh,
+                                          VtPoint contentSize)
 {
     VertexBuffer_Initialize();
     GlPixelFormat gl{};
@@ -90,28 +116,67 @@ bool VtGraphicTexture2D_IOS::initWithData(const void* data, int pixelFormat, uns
     return true;
 }
 
+bool VtGraphicTexture2D_IOS::UploadPicture(const uint8_t* picture, int pictureWidth, int pictureHeight, int pixelFormat,
+                                           int textureWidth, int textureHeight, VtPoint contentSize)
+{
+    if (!initWithData(nullptr, pixelFormat, static_cast<unsigned>(textureWidth), static_cast<unsigned>(textureHeight),
+                      contentSize))
+        return false;
+    GlPixelFormat gl{};
+    GlFormatOf(pixelFormat, &gl);
+    const int bytesPerPixel = BytesPerPixel(pixelFormat);
+    const int width = std::min(pictureWidth, textureWidth);
+    const int height = std::min(pictureHeight, textureHeight);
+    GLint boundBefore = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (width == pictureWidth) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.format, gl.type, picture);
+    } else {
+        const size_t stride = static_cast<size_t>(pictureWidth) * bytesPerPixel;
+        for (int y = 0; y < height; ++y)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, 1, gl.format, gl.type, picture + stride * y);
+    }
+    // Linear filtering at the picture's edges reads one texel past them; the rest of the padding is never sampled.
+    const std::vector<uint8_t> clear(static_cast<size_t>(std::max(textureWidth, textureHeight)) * bytesPerPixel, 0);
+    if (width < textureWidth)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, width, 0, 1, std::min(height + 1, textureHeight), gl.format, gl.type,
+                        clear.data());
+    if (height < textureHeight)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height, std::min(width + 1, textureWidth), 1, gl.format, gl.type,
+                        clear.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundBefore));
+    return true;
+}
+
 bool VtGraphicTexture2D_IOS::initWithImage(const port::DecodedImage& image)
 {
     if (image.width <= 0 || image.height <= 0 || image.rgba.empty())
         return false;
     int textureWidth = 0, textureHeight = 0, halvings = 0;
     VtTexturePixels::FitSize(image.width, image.height, &textureWidth, &textureHeight, &halvings);
-    std::vector<uint8_t> pixels = image.rgba;
-    if (image.hasAlpha)
-        VtTexturePixels::Premultiply(&pixels);
     int width = image.width;
     int height = image.height;
-    for (int i = 0; i < halvings; ++i)
-        VtTexturePixels::Halve(&pixels, &width, &height);
-    std::vector<uint8_t> texture = VtTexturePixels::Place(pixels.data(), width, height, 4, textureWidth, textureHeight);
-    const int format = image.hasAlpha ? kRGBA8888 : kRGB565;
-    if (format == kRGB565)
-        texture = VtTexturePixels::ToRGB565(texture);
+    std::vector<uint8_t> changed;
+    if (image.hasAlpha || halvings > 0) {
+        changed = image.rgba;
+        if (image.hasAlpha)
+            VtTexturePixels::Premultiply(&changed);
+        for (int i = 0; i < halvings; ++i)
+            VtTexturePixels::Halve(&changed, &width, &height);
+    }
+    const std::vector<uint8_t>& rgba = changed.empty() ? image.rgba : changed;
     const double shrink = std::ldexp(1.0, -halvings);
     m_nImageWidth = image.width;
     m_nImageHeight = image.height;
-    if (!initWithData(texture.data(), format, static_cast<unsigned>(textureWidth), static_cast<unsigned>(textureHeight),
-                      VtPoint::Make(image.width * shrink, image.height * shrink)))
+    const VtPoint content = VtPoint::Make(image.width * shrink, image.height * shrink);
+    const bool uploaded =
+        image.hasAlpha ? UploadPicture(rgba.data(), width, height, kRGBA8888, textureWidth, textureHeight, content)
+                       : UploadPicture(VtTexturePixels::ToRGB565(rgba).data(), width, height, kRGB565, textureWidth,
+                                       textureHeight, content);
+    if (!uploaded)
         return false;
     hasPremultipliedAlpha_ = image.hasAlpha;
     m_ready = true;
@@ -138,23 +203,25 @@ bool VtGraphicTexture2D_IOS::initWithBitmapPixelBuffer(int formatFlag, int width
     }
     int textureWidth = 0, textureHeight = 0, halvings = 0;
     VtTexturePixels::FitSize(width, height, &textureWidth, &textureHeight, &halvings);
-    std::vector<uint8_t> texture = VtTexturePixels::Place(static_cast<const uint8_t*>(pixels), width, height, 4,
-                                                          textureWidth, textureHeight);
-    if (formatFlag == 1)
-        texture = VtTexturePixels::ToRGBA4444(texture);
     m_nImageWidth = width;
     m_nImageHeight = height;
     const VtPoint content = VtPoint::Make(std::min(width, textureWidth), std::min(height, textureHeight));
-    if (!initWithData(texture.data(), formatFlag == 1 ? kRGBA4444 : kRGBA8888, static_cast<unsigned>(textureWidth),
-                      static_cast<unsigned>(textureHeight), content))
+    const uint8_t* rgba = static_cast<const uint8_t*>(pixels);
+    const bool uploaded =
+        formatFlag == 1
+            ? UploadPicture(
+                  VtTexturePixels::ToRGBA4444(std::vector<uint8_t>(rgba, rgba + size_t(width) * height * 4)).data(),
+                  width, height, kRGBA4444, textureWidth, textureHeight, content)
+            : UploadPicture(rgba, width, height, kRGBA8888, textureWidth, textureHeight, content);
+    if (!uploaded)
         return false;
     hasPremultipliedAlpha_ = true;
     m_ready = true;
     return true;
 }
 
-bool VtGraphicTexture2D_IOS::initWithString(const char* text, VtPoint dimensions, int alignment,
-                                            const char* fontName, float fontSize, float fontStrokeWidth)
+bool VtGraphicTexture2D_IOS::initWithString(const char* text, VtPoint dimensions, int alignment, const char* fontName,
+                                            float fontSize, float fontStrokeWidth)
 {
     int textureWidth = 0, textureHeight = 0, halvings = 0;
     VtTexturePixels::FitSize(static_cast<int>(dimensions.x), static_cast<int>(dimensions.y), &textureWidth,
@@ -292,7 +359,10 @@ void VtGraphicTexture2D_IOS::VertexBuffer_Alloc(int group, int count)
     buffer.countAlloced = count;
 }
 
-void VtGraphicTexture2D_IOS::VertexBuffer_Swap() { m_bufferDrawIndex = 1 - m_bufferDrawIndex; }
+void VtGraphicTexture2D_IOS::VertexBuffer_Swap()
+{
+    m_bufferDrawIndex = 1 - m_bufferDrawIndex;
+}
 
 void VtGraphicTexture2D_IOS::VertexBuffer_DividePolygon(int mode)
 {

@@ -28,7 +28,7 @@ struct TAG_Texture2D_Buffer {
 };
 
 class VtGraphicTexture2D_IOS {
-public:
+  public:
     enum PixelFormat { kRGBA8888 = 1, kRGB565 = 2, kA8 = 3, kRGBA4444 = 4 };
 
     VtGraphicTexture2D_IOS();
@@ -37,8 +37,7 @@ public:
     VtGraphicTexture2D_IOS& operator=(const VtGraphicTexture2D_IOS&) = delete;
 
     // Uploads pixels of the given format and texture size; the common end of every constructor.
-    bool initWithData(const void* data, int pixelFormat, unsigned pixelsWide, unsigned pixelsHigh,
-                      VtPoint contentSize);
+    bool initWithData(const void* data, int pixelFormat, unsigned pixelsWide, unsigned pixelsHigh, VtPoint contentSize);
     // Straight-alpha RGBA: with alpha becomes premultiplied 8888, without 565.
     bool initWithImage(const port::DecodedImage& image);
     // Zero-filled 8888 for off-screen drawing.
@@ -69,7 +68,11 @@ public:
     int ImageHeight() const { return m_nImageHeight; }
     VtPoint StringDrawingSize() const { return m_stringDrawingSize; }
 
-private:
+  private:
+    // Texture storage of the texture size with the picture (packed rows of the format) in its top-left
+    // corner, cropped to the texture; padding that filtering never reads is left as GL gives it.
+    bool UploadPicture(const uint8_t* picture, int pictureWidth, int pictureHeight, int pixelFormat, int textureWidth,
+                       int textureHeight, VtPoint contentSize);
     void VertexBuffer_Initialize();
     void VertexBuffer_Alloc(int group, int count);
     void VertexBuffer_Swap();

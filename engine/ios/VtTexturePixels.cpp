@@ -1,12 +1,12 @@
 #include "engine/ios/VtTexturePixels.h"
 
 #include <algorithm>
+
 #include <cstring>
 
 namespace {
 
-template <typename Pack>
-std::vector<uint8_t> Pack16(const std::vector<uint8_t>& rgba, Pack pack)
+template <typename Pack> std::vector<uint8_t> Pack16(const std::vector<uint8_t>& rgba, Pack pack)
 {
     const size_t count = rgba.size() / 4;
     std::vector<uint8_t> out(count * 2);
@@ -79,18 +79,6 @@ void VtTexturePixels::Halve(std::vector<uint8_t>* rgba, int* width, int* height)
     rgba->swap(out);
     *width = halfW;
     *height = halfH;
-}
-
-std::vector<uint8_t> VtTexturePixels::Place(const uint8_t* pixels, int width, int height, int bytesPerPixel,
-                                            int textureWidth, int textureHeight)
-{
-    std::vector<uint8_t> out(static_cast<size_t>(textureWidth) * textureHeight * bytesPerPixel, 0);
-    const int rows = std::min(height, textureHeight);
-    const size_t rowBytes = static_cast<size_t>(std::min(width, textureWidth)) * bytesPerPixel;
-    for (int y = 0; pixels && y < rows; ++y)
-        std::memcpy(&out[static_cast<size_t>(y) * textureWidth * bytesPerPixel],
-                    pixels + static_cast<size_t>(y) * width * bytesPerPixel, rowBytes);
-    return out;
 }
 
 std::vector<uint8_t> VtTexturePixels::ToRGB565(const std::vector<uint8_t>& rgba)

@@ -1,13 +1,12 @@
 #pragma once
 // Pixel work behind texture uploads: power-of-two sizes with halving above 2048,
-// premultiplying, 2x2 halving, placing a picture in the first rows and columns of a
-// texture buffer, and packing 8888 pixels into 565 or 4444.
+// premultiplying, 2x2 halving and packing 8888 pixels into 565 or 4444.
 
 #include <cstdint>
 #include <vector>
 
 class VtTexturePixels {
-public:
+  public:
     static constexpr int kMaxSide = 2048;
 
     // 1 and powers of two stay; anything else becomes the next power of two above it.
@@ -18,9 +17,6 @@ public:
     static void Premultiply(std::vector<uint8_t>* rgba);
     // Averages 2x2 blocks; odd edges average what is there.
     static void Halve(std::vector<uint8_t>* rgba, int* width, int* height);
-    // A zero-filled buffer of the texture size holding as much of the picture as fits.
-    static std::vector<uint8_t> Place(const uint8_t* pixels, int width, int height, int bytesPerPixel,
-                                      int textureWidth, int textureHeight);
     // Packs RGBA 8888 into 16-bit pixels, red in the top bits, native byte order.
     static std::vector<uint8_t> ToRGB565(const std::vector<uint8_t>& rgba);
     static std::vector<uint8_t> ToRGBA4444(const std::vector<uint8_t>& rgba);
