@@ -28,32 +28,43 @@ void LogEglFailure(const char* step)
 
 EGLDisplay OpenSurfacelessDisplay()
 {
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay)
         return EGL_NO_DISPLAY;
-    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    const EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+        return EGL_NO_DISPLAY;
+    return display;
+}
+
+// The display is the process's own, as EGL makes it: initialised by the first surface and kept,
+// so later surfaces do not load the driver again.
+EGLDisplay SurfacelessDisplay()
+{
+    static const EGLDisplay display = OpenSurfacelessDisplay();
+    return display;
 }
 
 } // namespace
 
-EglPbufferContext::EglPbufferContext(int pixelWidth, int pixelHeight)
-    : m_impl(std::make_unique<Impl>())
+EglPbufferContext::EglPbufferContext(int pixelWidth, int pixelHeight) : m_impl(std::make_unique<Impl>())
 {
     Impl& s = *m_impl;
     s.width = pixelWidth;
     s.height = pixelHeight;
-    s.display = OpenSurfacelessDisplay();
-    if (s.display == EGL_NO_DISPLAY || !eglInitialize(s.display, nullptr, nullptr)) {
+    s.display = SurfacelessDisplay();
+    if (s.display == EGL_NO_DISPLAY) {
         LogEglFailure("display");
-        s.display = EGL_NO_DISPLAY;
         return;
     }
     eglBindAPI(EGL_OPENGL_ES_API);
+    // clang-format off
     const EGLint configAttributes[] = {
         EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
         EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
         EGL_DEPTH_SIZE, 0, EGL_NONE};
+    // clang-format on
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(s.display, configAttributes, &config, 1, &count) || count < 1) {
@@ -82,7 +93,6 @@ EglPbufferContext::~EglPbufferContext()
         eglDestroyContext(s.display, s.context);
     if (s.surface != EGL_NO_SURFACE)
         eglDestroySurface(s.display, s.surface);
-    eglTerminate(s.display);
 }
 
 bool EglPbufferContext::IsValid() const
@@ -113,8 +123,14 @@ void EglPbufferContext::Present()
         eglSwapBuffers(m_impl->display, m_impl->surface);
 }
 
-int EglPbufferContext::PixelWidth() const { return m_impl->width; }
-int EglPbufferContext::PixelHeight() const { return m_impl->height; }
+int EglPbufferContext::PixelWidth() const
+{
+    return m_impl->width;
+}
+int EglPbufferContext::PixelHeight() const
+{
+    return m_impl->height;
+}
 
 void* EglPbufferContext::ProcAddress(const char* name) const
 {
