@@ -1,5 +1,20 @@
 #include "tests/support/app/ProcessState.h"
 
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic2D.h"
+#include "engine/graphics/VtSystemFont.h"
+#include "engine/graphics/VtTrueTypeFont.h"
+#include "engine/platform/device/VtAdtrace.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/widgets/VtAlertView.h"
+#include "engine/scene/VantrelSceneManager.h"
+#include "engine/sound/VtAudioPlayerManager.h"
+#include "engine/sound/VtAudioPlayerTable.h"
+#include "engine/sound/VtOpenAL.h"
+#include "engine/sprite/VtSpriteNManager.h"
+#include "engine/sprite/VtSpriteNPack.h"
 #include "game/battle/BattleBackgroundFlag.h"
 #include "game/battle/BattlePauseFlag.h"
 #include "game/battle/BattleStartSoul.h"
@@ -25,8 +40,36 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitBasic.h"
+#include "port/app/AppDriver.h"
+#include "port/app/Application.h"
+#include "port/app/LocalNotificationCenter.h"
+#include "port/app/MainThreadQueue.h"
+#include "port/app/RemoteNotifications.h"
+#include "port/audio/AudioDevice.h"
+#include "port/clients/AdAttributionClient.h"
+#include "port/clients/AddressBook.h"
+#include "port/clients/CallRecorder.h"
+#include "port/clients/CrashReportClient.h"
+#include "port/clients/FacebookClient.h"
+#include "port/clients/GameCenterClient.h"
+#include "port/clients/KakaoClient.h"
+#include "port/clients/StoreClient.h"
+#include "port/core/Clock.h"
+#include "port/core/DeviceInfo.h"
+#include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
+#include "port/crypto/RandomNumber.h"
+#include "port/net/CookieStore.h"
+#include "port/net/NetworkInterfaces.h"
 #include "port/net/Reachability.h"
+#include "port/plist/UserDefaults.h"
+#include "port/ui/DialogLayer.h"
+#include "port/ui/OverlayDrawer.h"
+#include "port/ui/TextFieldLayer.h"
+#include "port/ui/views/Application.h"
+#include "port/ui/views/NotificationCenter.h"
+#include "port/ui/views/ViewAnimation.h"
+#include "port/ui/views/Window.h"
 
 namespace testsupport {
 
@@ -46,9 +89,76 @@ void ProcessState::ResetPort()
     reachable.readable = true;
     reachable.reachable = true;
     port::Reachability::SetOverride(reachable);
+    port::NetworkInterfaces::SetOverride(std::nullopt);
+    port::CookieStore::DeleteAll();
+
+    port::Clock::SetMonotonicSource({});
+    port::Clock::SetRealTimeSource({});
+    port::DeviceInfo::SetTimeZoneSource({});
+    port::RandomNumber::SetSource({});
+    port::PlatformLog::SetSink({});
+    port::UserDefaults::Reload();
+
+    port::AudioDevice::ForceLoopbackForTests(false);
+
+    port::Application::sharedApplication().setDelegate(nullptr);
+    port::Application::sharedApplication().setLaunchOptions(Json::Value(Json::objectValue));
+    port::AppDriver::CancelQuitRequest();
+    port::MainThreadQueue::Clear();
+    port::RemoteNotifications::ResetForTesting();
+    port::LocalNotificationCenter::CancelAll();
+    port::LocalNotificationCenter::SetApplicationBadgeNumber(0);
+
+    port::KakaoClient::Restart();
+    port::FacebookClient::Restart();
+    port::GameCenterClient::Restart();
+    port::StoreClient::Restart();
+    port::AdAttributionClient::Restart();
+    for (port::CallRecorder* recorder :
+         {&port::KakaoClient::Recorder(), &port::FacebookClient::Recorder(), &port::GameCenterClient::Recorder(),
+          &port::StoreClient::Recorder(), &port::AddressBook::Recorder(), &port::CrashReportClient::Recorder(),
+          &port::AdAttributionClient::Recorder()})
+        recorder->Clear();
+
+    port::OverlayDrawer::Instance().ForgetTextures();
+    port::DialogLayer::Reset();
+    port::TextFieldLayer::Reset();
+    port::ui::Window::Reset();
+    port::ui::ViewAnimation::Reset();
+    port::ui::NotificationCenter::Reset();
+    port::ui::Application::Reset();
 }
 
-void ProcessState::ResetEngine() {}
+void ProcessState::ResetEngine()
+{
+    VantrelSceneManager::DeleteInstance();
+    VtDebug_Enable(1);
+    VtDevice_Finalize();
+    VtAdtrace::DeleteInstance();
+    VtNotificationManager::DeleteInstance();
+    VtAlertView* alert = VtAlertView::GetInstance();
+    alert->Clear();
+    alert->Callback_Set(nullptr);
+    alert->Active_Set(false);
+
+    VtSpriteNManager::GetInstance()->ReleaseAll();
+    VtSpriteNPack::Release();
+    VtSpriteNPack::SetSwitch(false);
+    StringManager::GetInstance()->ReleaseAll();
+    StringManager::GetInstance()->SetFontKind(0);
+    VtSystemFont::GetInstance()->ReleaseAll();
+    VtSystemFont::GetInstance()->SetColor(VtGraphic_Color());
+    VtTrueTypeFont::DeleteInstance();
+    VtGraphic2D::DeleteInstance();
+
+    VtAudioPlayerManager::DeleteInstance();
+    VtAudioPlayerTable_Finalize();
+    VtOpenAL* openAL = VtOpenAL::GetInstance();
+    openAL->UnloadAll();
+    openAL->Listener_Set(nullptr);
+    openAL->LoadCallback_Set(nullptr);
+    VtOpenAL::Resume();
+}
 
 void ProcessState::ResetGame()
 {
