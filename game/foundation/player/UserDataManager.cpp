@@ -50,10 +50,16 @@ UserDataManager* UserDataManager::GetInstance()
 
 UserDataManager::UserDataManager() = default;
 UserDataManager::~UserDataManager() = default;
+UserDataManager& UserDataManager::operator=(UserDataManager&&) = default;
 
 void UserDataManager::Initialize()
 {
     GetInstance()->InitializeRecord();
+}
+
+void UserDataManager::Clear()
+{
+    *this = UserDataManager();
 }
 
 void UserDataManager::InitializeRecord()

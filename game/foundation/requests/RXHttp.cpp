@@ -188,6 +188,20 @@ void RXHttp::CheckFailures()
         ShowFailureBanner();
 }
 
+void RXHttp::Clear()
+{
+    m_requests.clear();
+    DropKeptRequest();
+    m_held = RXHttpDeferredRequest();
+    m_lastId = -1;
+    m_repeatCount = 0;
+    m_bannerCount = 0;
+    if (m_offlineMessage >= 0)
+        PopupManager::GetInstance()->ClosePopup(m_offlineMessage);
+    m_offlineMessage = -1;
+    m_offline = false;
+}
+
 void RXHttp::ShowFailureBanner()
 {
     PopupManager* popups = PopupManager::GetInstance();

@@ -66,6 +66,14 @@ void ServerList::Disconnect(bool emptyQueue)
         m_packets.Clear();
 }
 
+void ServerList::Clear()
+{
+    CloseErrorMessage();
+    Disconnect(true);
+    m_mainServers.clear();
+    m_otherServers.clear();
+}
+
 void ServerList::BeginPacket(int command)
 {
     VtSocketClient::BeginPacket(static_cast<uint32_t>(command));

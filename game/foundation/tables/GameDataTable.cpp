@@ -35,6 +35,7 @@ GameDataTable* GameDataTable::GetInstance()
 
 GameDataTable::GameDataTable() = default;
 GameDataTable::~GameDataTable() = default;
+GameDataTable& GameDataTable::operator=(GameDataTable&&) = default;
 
 int GameDataTable::Initialize()
 {
@@ -56,6 +57,11 @@ int GameDataTable::Release()
     m_levelUpRows.clear();
     m_worldBuyRecords.reset();
     return 0;
+}
+
+void GameDataTable::Clear()
+{
+    *this = GameDataTable();
 }
 
 int GameDataTable::AddCharacter(const CharacterProperty* character)

@@ -33,6 +33,8 @@ public:
     // Frees characters, sprite names, skills, upgrade rows and world purchases; costumes and
     // game texts are kept.
     int Release();
+    // Forgets every record, costumes and texts included: the holder as before the first load.
+    void Clear();
 
     // Stores a copy under its id, replacing (and freeing) any record with that id.
     int AddCharacter(const CharacterProperty* character);
@@ -79,6 +81,7 @@ private:
 
     GameDataTable();
     ~GameDataTable();
+    GameDataTable& operator=(GameDataTable&&);
 
     std::map<int, std::unique_ptr<CharacterProperty>> m_characters;
     SkillProperty m_skills[kSkillCount];

@@ -69,6 +69,12 @@ ItemPropertyManager* ItemPropertyManager::GetInstance()
 
 ItemPropertyManager::ItemPropertyManager() = default;
 ItemPropertyManager::~ItemPropertyManager() = default;
+ItemPropertyManager& ItemPropertyManager::operator=(ItemPropertyManager&&) = default;
+
+void ItemPropertyManager::Clear()
+{
+    *this = ItemPropertyManager();
+}
 
 int ItemPropertyManager::AddItemProperty(const ItemProperty* property)
 {

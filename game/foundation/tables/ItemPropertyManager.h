@@ -20,6 +20,9 @@ public:
 
     static ItemPropertyManager* GetInstance();
 
+    // Forgets every property and drop candidate and puts the built-in prefixes back.
+    void Clear();
+
     // 1 when stored; kinds outside 0-6 and an existing (kind, index) are not stored.
     int AddItemProperty(const ItemProperty* property);
     ItemProperty* FindItemProperty(int kind, int index) const;
@@ -55,6 +58,7 @@ public:
 private:
     ItemPropertyManager();
     ~ItemPropertyManager();
+    ItemPropertyManager& operator=(ItemPropertyManager&&);
 
     void AddCandidatesForStage(const ItemDropRecord& record, int dropLevelMinimum, int dropLevelMaximum);
     void AddCandidate(ItemProperty* property);
