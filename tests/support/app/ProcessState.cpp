@@ -1,5 +1,25 @@
 #include "tests/support/app/ProcessState.h"
 
+#include "game/coop/CoopRequest.h"
+#include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/player/CurrentDate.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/PNGManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/ItemPropertyManager.h"
+#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageTable.h"
+#include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ParticleManager.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/social/networks/SocialManager.h"
+#include "game/startup/TutorialManager.h"
 #include "port/app/AppDriver.h"
 #include "port/app/LocalNotificationCenter.h"
 #include "port/app/MainThreadQueue.h"
@@ -29,6 +49,10 @@
 #include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/ViewAnimation.h"
 #include "port/ui/views/Window.h"
+#include "tests/support/app/WaitLimit.h"
+
+#include <chrono>
+#include <thread>
 
 namespace testsupport {
 
@@ -88,7 +112,66 @@ void ProcessState::ResetPort()
 
 void ProcessState::ResetEngine() {}
 
-void ProcessState::ResetGame() {}
+void ProcessState::ResetGame()
+{
+    // The foundation last: the subsystems' resets may still use it.
+    ResetGameScreens();
+    TutorialManager::GetInstance()->Release();
+    ResetGameFoundation();
+}
+
+void ProcessState::ResetGameFoundation()
+{
+    RXHttp::GetInstance()->Clear();
+    ServerList::GetInstance()->Clear();
+    RequestCipher::GetInstance()->ResetKey();
+    PopupManager::GetInstance()->CloseAll();
+    PopupManager::GetInstance()->SetServerErrorPending(false);
+    SpriteDataManagerAtlas::GetInstance()->ReleaseAll();
+    PNGManager::GetInstance()->ReleaseAll();
+    ParticleManager::GetInstance()->Clear();
+    SoundManager::GetInstance()->LoadSoundGroup(nullptr);
+    SoundManager::GetInstance()->StopBGM();
+    TextScript::GetInstance()->Clear();
+    GameLogManager::GetInstance()->SetEnabled(true);
+    StageMapData::GetInstance()->Clear();
+    StageTable::GetInstance()->Clear();
+    StageTable::GetInstance()->SetWorldCount(0);
+    ItemPropertyManager::GetInstance()->Clear();
+    GameDataTable::GetInstance()->Clear();
+    UserDataManager::GetInstance()->Clear();
+    *CurrentDate::GetInstance() = CurrentDate();
+    TimeManager::GetInstance()->Restart();
+}
+
+void ProcessState::ResetGameScreens()
+{
+    ResetCoop();
+    ResetSocialRecords();
+}
+
+void ProcessState::ResetCoop()
+{
+    CoopRequest::GetInstance()->Clear();
+}
+
+// The users, picks and picture downloads of the social network; its next first use
+// initialises it again, as in a new process.
+void ProcessState::ResetSocialRecords()
+{
+    SocialManager* social = SocialManager::GetInstance();
+    social->ClearDownloadBusy();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
+    while (social->IsProfileImageWorkerAlive() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    social->ClearProfileImageJobs();
+    social->DeleteAllUsers();
+    social->ClearRecords();
+    social->SetPostCount(0);
+    social->SetLoginReady(false);
+    social->SetLoggedIn(false);
+    SocialManager::SetReinitialize(true);
+}
 
 void ProcessState::ResetSdk() {}
 

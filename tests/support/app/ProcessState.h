@@ -15,6 +15,13 @@ class ProcessState {
     static void ResetEngine();
     static void ResetGame();
     static void ResetSdk();
+
+    // The game's foundation (player record, tables, texts, resources, requests, popups).
+    static void ResetGameFoundation();
+    // Daily missions, attendance and achievements; lobby and pets; stage selection; co-op.
+    static void ResetGameScreens();
+    static void ResetCoop();
+    static void ResetSocialRecords();
 };
 
 } // namespace testsupport
