@@ -1,5 +1,10 @@
 #include "tests/support/app/ProcessState.h"
 
+#include "engine/platform/device/VtAdtrace.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/widgets/VtAlertView.h"
 #include "game/coop/CoopRequest.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/CurrentDate.h"
@@ -21,6 +26,7 @@
 #include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
 #include "port/app/AppDriver.h"
+#include "port/app/Application.h"
 #include "port/app/LocalNotificationCenter.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/RemoteNotifications.h"
@@ -85,6 +91,8 @@ void ProcessState::ResetPort()
     port::AudioDevice::ForceLoopbackForTests(false);
     port::AudioDevice::Instance().Close();
 
+    port::Application::sharedApplication().setDelegate(nullptr);
+    port::Application::sharedApplication().setLaunchOptions(Json::Value(Json::objectValue));
     port::AppDriver::CancelQuitRequest();
     port::MainThreadQueue::Clear();
     port::RemoteNotifications::ResetForTesting();
@@ -95,6 +103,7 @@ void ProcessState::ResetPort()
     port::FacebookClient::Restart();
     port::GameCenterClient::Restart();
     port::StoreClient::Restart();
+    port::AdAttributionClient::Restart();
     for (port::CallRecorder* recorder :
          {&port::KakaoClient::Recorder(), &port::FacebookClient::Recorder(), &port::GameCenterClient::Recorder(),
           &port::StoreClient::Recorder(), &port::AddressBook::Recorder(), &port::CrashReportClient::Recorder(),
@@ -110,7 +119,17 @@ void ProcessState::ResetPort()
     port::ui::Application::Reset();
 }
 
-void ProcessState::ResetEngine() {}
+void ProcessState::ResetEngine()
+{
+    VtDebug_Enable(1);
+    VtDevice_Finalize();
+    VtAdtrace::DeleteInstance();
+    VtNotificationManager::DeleteInstance();
+    VtAlertView* alert = VtAlertView::GetInstance();
+    alert->Clear();
+    alert->Callback_Set(nullptr);
+    alert->Active_Set(false);
+}
 
 void ProcessState::ResetGame()
 {
