@@ -9,6 +9,9 @@
 #include "engine/platform/device/VtNotificationManager.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/widgets/VtAlertView.h"
+#include "engine/sound/VtAudioPlayerManager.h"
+#include "engine/sound/VtAudioPlayerTable.h"
+#include "engine/sound/VtOpenAL.h"
 #include "game/coop/CoopRequest.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/CurrentDate.h"
@@ -140,6 +143,10 @@ void ProcessState::ResetEngine()
     VtSystemFont::GetInstance()->SetColor(VtGraphic_Color());
     VtTrueTypeFont::DeleteInstance();
     VtGraphic2D::DeleteInstance();
+
+    VtAudioPlayerManager::DeleteInstance();
+    VtAudioPlayerTable_Finalize();
+    VtOpenAL::DeleteInstance();
 }
 
 void ProcessState::ResetGame()
