@@ -12,6 +12,8 @@
 #include "engine/sound/VtAudioPlayerManager.h"
 #include "engine/sound/VtAudioPlayerTable.h"
 #include "engine/sound/VtOpenAL.h"
+#include "engine/sprite/VtSpriteNManager.h"
+#include "engine/sprite/VtSpriteNPack.h"
 #include "game/coop/CoopRequest.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/CurrentDate.h"
@@ -137,6 +139,9 @@ void ProcessState::ResetEngine()
     alert->Callback_Set(nullptr);
     alert->Active_Set(false);
 
+    VtSpriteNManager::GetInstance()->ReleaseAll();
+    VtSpriteNPack::Release();
+    VtSpriteNPack::SetSwitch(false);
     StringManager::GetInstance()->ReleaseAll();
     StringManager::GetInstance()->SetFontKind(0);
     VtSystemFont::GetInstance()->ReleaseAll();
