@@ -23,6 +23,7 @@
 #include "game/battle/BattleStartSoul.h"
 #include "game/battle/EventQueue.h"
 #include "game/battle/GameCamera.h"
+#include "game/coop/CoopRequest.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/CurrentDate.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -41,6 +42,7 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitBasic.h"
 #include "port/app/AppDriver.h"
@@ -73,6 +75,10 @@
 #include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/ViewAnimation.h"
 #include "port/ui/views/Window.h"
+#include "tests/support/app/WaitLimit.h"
+
+#include <chrono>
+#include <thread>
 
 namespace testsupport {
 
@@ -172,6 +178,7 @@ void ProcessState::ResetEngine()
 void ProcessState::ResetGame()
 {
     // The foundation last: the subsystems' resets may still use it.
+    ResetGameScreens();
     ResetGameStartup();
     ResetGameUnitsAndBattle();
     ResetGameFoundation();
@@ -217,6 +224,35 @@ void ProcessState::ResetGameUnitsAndBattle()
 void ProcessState::ResetGameStartup()
 {
     TutorialManager::DeleteInstance();
+}
+
+void ProcessState::ResetGameScreens()
+{
+    ResetCoop();
+    ResetSocialRecords();
+}
+
+void ProcessState::ResetCoop()
+{
+    CoopRequest::GetInstance()->Clear();
+}
+
+// The users, picks and picture downloads of the social network; its next first use
+// initialises it again, as in a new process.
+void ProcessState::ResetSocialRecords()
+{
+    SocialManager* social = SocialManager::GetInstance();
+    social->ClearDownloadBusy();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
+    while (social->IsProfileImageWorkerAlive() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    social->ClearProfileImageJobs();
+    social->DeleteAllUsers();
+    social->ClearRecords();
+    social->SetPostCount(0);
+    social->SetLoginReady(false);
+    social->SetLoggedIn(false);
+    SocialManager::SetReinitialize(true);
 }
 
 void ProcessState::ResetSdk() {}

@@ -21,6 +21,9 @@ class ProcessState {
     static void ResetGameFoundation();
     static void ResetGameUnitsAndBattle();
     static void ResetGameStartup();
+    static void ResetGameScreens();
+    static void ResetCoop();
+    static void ResetSocialRecords();
 };
 
 } // namespace testsupport
