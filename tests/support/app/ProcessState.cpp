@@ -1,7 +1,34 @@
 #include "tests/support/app/ProcessState.h"
 
+#include "port/app/AppDriver.h"
+#include "port/app/LocalNotificationCenter.h"
+#include "port/app/MainThreadQueue.h"
+#include "port/app/RemoteNotifications.h"
+#include "port/audio/AudioDevice.h"
+#include "port/clients/AdAttributionClient.h"
+#include "port/clients/AddressBook.h"
+#include "port/clients/CallRecorder.h"
+#include "port/clients/CrashReportClient.h"
+#include "port/clients/FacebookClient.h"
+#include "port/clients/GameCenterClient.h"
+#include "port/clients/KakaoClient.h"
+#include "port/clients/StoreClient.h"
+#include "port/core/Clock.h"
+#include "port/core/DeviceInfo.h"
+#include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
+#include "port/crypto/RandomNumber.h"
+#include "port/net/CookieStore.h"
+#include "port/net/NetworkInterfaces.h"
 #include "port/net/Reachability.h"
+#include "port/plist/UserDefaults.h"
+#include "port/ui/DialogLayer.h"
+#include "port/ui/OverlayDrawer.h"
+#include "port/ui/TextFieldLayer.h"
+#include "port/ui/views/Application.h"
+#include "port/ui/views/NotificationCenter.h"
+#include "port/ui/views/ViewAnimation.h"
+#include "port/ui/views/Window.h"
 
 namespace testsupport {
 
@@ -21,6 +48,42 @@ void ProcessState::ResetPort()
     reachable.readable = true;
     reachable.reachable = true;
     port::Reachability::SetOverride(reachable);
+    port::NetworkInterfaces::SetOverride(std::nullopt);
+    port::CookieStore::DeleteAll();
+
+    port::Clock::SetMonotonicSource({});
+    port::Clock::SetRealTimeSource({});
+    port::DeviceInfo::SetTimeZoneSource({});
+    port::RandomNumber::SetSource({});
+    port::PlatformLog::SetSink({});
+    port::UserDefaults::Reload();
+
+    port::AudioDevice::ForceLoopbackForTests(false);
+    port::AudioDevice::Instance().Close();
+
+    port::AppDriver::CancelQuitRequest();
+    port::MainThreadQueue::Clear();
+    port::RemoteNotifications::ResetForTesting();
+    port::LocalNotificationCenter::CancelAll();
+    port::LocalNotificationCenter::SetApplicationBadgeNumber(0);
+
+    port::KakaoClient::Restart();
+    port::FacebookClient::Restart();
+    port::GameCenterClient::Restart();
+    port::StoreClient::Restart();
+    for (port::CallRecorder* recorder :
+         {&port::KakaoClient::Recorder(), &port::FacebookClient::Recorder(), &port::GameCenterClient::Recorder(),
+          &port::StoreClient::Recorder(), &port::AddressBook::Recorder(), &port::CrashReportClient::Recorder(),
+          &port::AdAttributionClient::Recorder()})
+        recorder->Clear();
+
+    port::OverlayDrawer::Instance().ForgetTextures();
+    port::DialogLayer::Reset();
+    port::TextFieldLayer::Reset();
+    port::ui::Window::Reset();
+    port::ui::ViewAnimation::Reset();
+    port::ui::NotificationCenter::Reset();
+    port::ui::Application::Reset();
 }
 
 void ProcessState::ResetEngine() {}
