@@ -1,6 +1,12 @@
 #include "tests/support/app/ProcessState.h"
 
+#include "engine/platform/device/VtAdtrace.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/widgets/VtAlertView.h"
 #include "port/app/AppDriver.h"
+#include "port/app/Application.h"
 #include "port/app/LocalNotificationCenter.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/RemoteNotifications.h"
@@ -61,6 +67,8 @@ void ProcessState::ResetPort()
     port::AudioDevice::ForceLoopbackForTests(false);
     port::AudioDevice::Instance().Close();
 
+    port::Application::sharedApplication().setDelegate(nullptr);
+    port::Application::sharedApplication().setLaunchOptions(Json::Value(Json::objectValue));
     port::AppDriver::CancelQuitRequest();
     port::MainThreadQueue::Clear();
     port::RemoteNotifications::ResetForTesting();
@@ -71,6 +79,7 @@ void ProcessState::ResetPort()
     port::FacebookClient::Restart();
     port::GameCenterClient::Restart();
     port::StoreClient::Restart();
+    port::AdAttributionClient::Restart();
     for (port::CallRecorder* recorder :
          {&port::KakaoClient::Recorder(), &port::FacebookClient::Recorder(), &port::GameCenterClient::Recorder(),
           &port::StoreClient::Recorder(), &port::AddressBook::Recorder(), &port::CrashReportClient::Recorder(),
@@ -86,7 +95,17 @@ void ProcessState::ResetPort()
     port::ui::Application::Reset();
 }
 
-void ProcessState::ResetEngine() {}
+void ProcessState::ResetEngine()
+{
+    VtDebug_Enable(1);
+    VtDevice_Finalize();
+    VtAdtrace::DeleteInstance();
+    VtNotificationManager::DeleteInstance();
+    VtAlertView* alert = VtAlertView::GetInstance();
+    alert->Clear();
+    alert->Callback_Set(nullptr);
+    alert->Active_Set(false);
+}
 
 void ProcessState::ResetGame() {}
 
