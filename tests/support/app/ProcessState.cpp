@@ -1,5 +1,9 @@
 #include "tests/support/app/ProcessState.h"
 
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic2D.h"
+#include "engine/graphics/VtSystemFont.h"
+#include "engine/graphics/VtTrueTypeFont.h"
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/device/VtNotificationManager.h"
@@ -105,6 +109,13 @@ void ProcessState::ResetEngine()
     alert->Clear();
     alert->Callback_Set(nullptr);
     alert->Active_Set(false);
+
+    StringManager::GetInstance()->ReleaseAll();
+    StringManager::GetInstance()->SetFontKind(0);
+    VtSystemFont::GetInstance()->ReleaseAll();
+    VtSystemFont::GetInstance()->SetColor(VtGraphic_Color());
+    VtTrueTypeFont::DeleteInstance();
+    VtGraphic2D::DeleteInstance();
 }
 
 void ProcessState::ResetGame() {}
