@@ -20,8 +20,22 @@ const char* Printable(const char* name) { return name ? name : ""; }
 
 VtOpenAL* VtOpenAL::GetInstance()
 {
-    static VtOpenAL* instance = g_instance = new VtOpenAL();
-    return instance;
+    if (!g_instance)
+        g_instance = new VtOpenAL();
+    return g_instance;
+}
+
+void VtOpenAL::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+VtOpenAL::~VtOpenAL()
+{
+    UnloadAll();
+    delete m_sounds;
+    delete m_streams;
 }
 
 VtOpenAL::VtOpenAL()

@@ -26,6 +26,9 @@ public:
     using LoadCallback = void (*)(int result, int value, VtOpenALUnit* unit);
 
     static VtOpenAL* GetInstance();
+    // Unloads every sound and frees the table; the next GetInstance makes a fresh one.
+    static void DeleteInstance();
+    ~VtOpenAL();
 
     // The loaded unit of that name, else a newly loaded one; null when it cannot load.
     VtOpenALUnit* Load(const char* name);

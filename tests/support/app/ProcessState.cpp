@@ -9,6 +9,9 @@
 #include "engine/platform/device/VtNotificationManager.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/widgets/VtAlertView.h"
+#include "engine/sound/VtAudioPlayerManager.h"
+#include "engine/sound/VtAudioPlayerTable.h"
+#include "engine/sound/VtOpenAL.h"
 #include "port/app/AppDriver.h"
 #include "port/app/Application.h"
 #include "port/app/LocalNotificationCenter.h"
@@ -116,6 +119,10 @@ void ProcessState::ResetEngine()
     VtSystemFont::GetInstance()->SetColor(VtGraphic_Color());
     VtTrueTypeFont::DeleteInstance();
     VtGraphic2D::DeleteInstance();
+
+    VtAudioPlayerManager::DeleteInstance();
+    VtAudioPlayerTable_Finalize();
+    VtOpenAL::DeleteInstance();
 }
 
 void ProcessState::ResetGame() {}

@@ -157,6 +157,14 @@ TEST(EngineList, CopiesRecordsAndNumbersNodesFromOne)
     for (VtList_Rewind(list); !VtList_IsEnd(list); VtList_Next(list))
         order.push_back(*static_cast<int*>(VtList_Current(list)));
     EXPECT_EQ((std::vector<int>{20, 10, 30}), order);
+
+    VtList_Clear(list);
+    EXPECT_EQ(0, VtList_GetCount(list));
+    EXPECT_EQ(2, list->tag);
+    VtList_Rewind(list);
+    EXPECT_TRUE(VtList_IsEnd(list));
+    EXPECT_EQ(1, *static_cast<int*>(VtList_Insert(list, 0, &c, sizeof c)) / 30);
+    EXPECT_EQ(1, list->first->id) << "numbering starts again from one";
 }
 
 } // namespace
