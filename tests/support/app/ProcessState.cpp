@@ -12,6 +12,8 @@
 #include "engine/sound/VtAudioPlayerManager.h"
 #include "engine/sound/VtAudioPlayerTable.h"
 #include "engine/sound/VtOpenAL.h"
+#include "engine/sprite/VtSpriteNManager.h"
+#include "engine/sprite/VtSpriteNPack.h"
 #include "port/app/AppDriver.h"
 #include "port/app/Application.h"
 #include "port/app/LocalNotificationCenter.h"
@@ -113,6 +115,9 @@ void ProcessState::ResetEngine()
     alert->Callback_Set(nullptr);
     alert->Active_Set(false);
 
+    VtSpriteNManager::GetInstance()->ReleaseAll();
+    VtSpriteNPack::Release();
+    VtSpriteNPack::SetSwitch(false);
     StringManager::GetInstance()->ReleaseAll();
     StringManager::GetInstance()->SetFontKind(0);
     VtSystemFont::GetInstance()->ReleaseAll();

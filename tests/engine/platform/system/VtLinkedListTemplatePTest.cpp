@@ -163,7 +163,7 @@ TEST(EngineList, CopiesRecordsAndNumbersNodesFromOne)
     EXPECT_EQ(2, list->tag);
     VtList_Rewind(list);
     EXPECT_TRUE(VtList_IsEnd(list));
-    EXPECT_EQ(1, *static_cast<int*>(VtList_Insert(list, 0, &c, sizeof c)) / 30);
+    EXPECT_EQ(30, *static_cast<int*>(VtList_Insert(list, 0, &c, sizeof c)));
     EXPECT_EQ(1, list->first->id) << "numbering starts again from one";
 }
 
