@@ -14,33 +14,21 @@ namespace {
 
 VtOpenAL* g_instance = nullptr;
 
-const char* Printable(const char* name) { return name ? name : ""; }
+const char* Printable(const char* name)
+{
+    return name ? name : "";
+}
 
 } // namespace
 
 VtOpenAL* VtOpenAL::GetInstance()
 {
-    if (!g_instance)
-        g_instance = new VtOpenAL();
-    return g_instance;
-}
-
-void VtOpenAL::DeleteInstance()
-{
-    delete g_instance;
-    g_instance = nullptr;
-}
-
-VtOpenAL::~VtOpenAL()
-{
-    UnloadAll();
-    delete m_sounds;
-    delete m_streams;
+    static VtOpenAL* instance = g_instance = new VtOpenAL();
+    return instance;
 }
 
 VtOpenAL::VtOpenAL()
-    : m_device(&port::AudioDevice::Instance()),
-      m_sounds(new VtLinkedListTemplateP<VtOpenALUnit>(1, false)),
+    : m_device(&port::AudioDevice::Instance()), m_sounds(new VtLinkedListTemplateP<VtOpenALUnit>(1, false)),
       m_streams(new VtLinkedListTemplateP<VtOGGDecoder>(1, false))
 {
     if (!m_device->Open())

@@ -298,8 +298,18 @@ TEST(AudioDecoder, ForcedLoopbackFallbackPlaysASoundToTheEnd)
 {
     TestRoots roots;
     LogCapture log;
-    port::AudioDevice::ForceLoopbackForTests(true);
     port::AudioDevice& device = port::AudioDevice::Instance();
+    // The process's device opened as tests before this one left it; it ends closed again, so
+    // the next user opens the default output.
+    device.Close();
+    port::AudioDevice::ForceLoopbackForTests(true);
+    struct CloseAtEnd {
+        ~CloseAtEnd()
+        {
+            port::AudioDevice::ForceLoopbackForTests(false);
+            port::AudioDevice::Instance().Close();
+        }
+    } closeAtEnd;
     ASSERT_TRUE(device.Open());
     EXPECT_TRUE(device.IsMuted());
     EXPECT_EQ(1u, LinesContaining(log, "audio: no output device, sound is muted"));

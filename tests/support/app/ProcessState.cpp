@@ -9,6 +9,7 @@
 #include "engine/platform/device/VtNotificationManager.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/widgets/VtAlertView.h"
+#include "engine/scene/VantrelSceneManager.h"
 #include "engine/sound/VtAudioPlayerManager.h"
 #include "engine/sound/VtAudioPlayerTable.h"
 #include "engine/sound/VtOpenAL.h"
@@ -74,7 +75,6 @@ void ProcessState::ResetPort()
     port::UserDefaults::Reload();
 
     port::AudioDevice::ForceLoopbackForTests(false);
-    port::AudioDevice::Instance().Close();
 
     port::Application::sharedApplication().setDelegate(nullptr);
     port::Application::sharedApplication().setLaunchOptions(Json::Value(Json::objectValue));
@@ -106,6 +106,7 @@ void ProcessState::ResetPort()
 
 void ProcessState::ResetEngine()
 {
+    VantrelSceneManager::DeleteInstance();
     VtDebug_Enable(1);
     VtDevice_Finalize();
     VtAdtrace::DeleteInstance();
@@ -127,11 +128,17 @@ void ProcessState::ResetEngine()
 
     VtAudioPlayerManager::DeleteInstance();
     VtAudioPlayerTable_Finalize();
-    VtOpenAL::DeleteInstance();
+    VtOpenAL* openAL = VtOpenAL::GetInstance();
+    openAL->UnloadAll();
+    openAL->Listener_Set(nullptr);
+    openAL->LoadCallback_Set(nullptr);
+    VtOpenAL::Resume();
 }
 
-void ProcessState::ResetGame() {}
+void ProcessState::ResetGame()
+{
+    PNGManager::GetInstance()->ReleaseAll();
 
-void ProcessState::ResetSdk() {}
+    void ProcessState::ResetSdk() {}
 
 } // namespace testsupport
