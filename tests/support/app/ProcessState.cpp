@@ -135,10 +135,8 @@ void ProcessState::ResetEngine()
     VtOpenAL::Resume();
 }
 
-void ProcessState::ResetGame()
-{
-    PNGManager::GetInstance()->ReleaseAll();
+void ProcessState::ResetGame() {}
 
-    void ProcessState::ResetSdk() {}
+void ProcessState::ResetSdk() {}
 
 } // namespace testsupport
