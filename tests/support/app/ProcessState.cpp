@@ -7,7 +7,10 @@
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/input/VtTouch.h"
+#include "engine/platform/net/VtSocketClient.h"
 #include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtRand.h"
 #include "engine/platform/widgets/VtAlertView.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sound/VtAudioPlayerManager.h"
@@ -106,11 +109,17 @@ void ProcessState::ResetPort()
 
 void ProcessState::ResetEngine()
 {
+    // A fresh manager at once, as the program has one from its start: a thread a test left
+    // behind then finds it instead of making one (whose making turns the log off).
     VantrelSceneManager::DeleteInstance();
+    VantrelSceneManager::GetInstance();
     VtDebug_Enable(1);
     VtDevice_Finalize();
     VtAdtrace::DeleteInstance();
     VtNotificationManager::DeleteInstance();
+    VtSocketClient::Shutdown();
+    VtTouch_Reset();
+    VtRand_SetSource({});
     VtAlertView* alert = VtAlertView::GetInstance();
     alert->Clear();
     alert->Callback_Set(nullptr);
