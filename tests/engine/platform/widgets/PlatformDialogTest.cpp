@@ -67,9 +67,12 @@ class PlatformDialog : public testing::Test {
         m_view.URL_Set(kNoticeUrl.c_str());
         m_view.Rect_Set(10, 20, 300, 200);
     }
-    // The view's platform half ends on the main thread: closed here, nothing is left open.
+    // A view left active is closed on the main thread: closed here, no web view outlives the
+    // test (an inactive one has nothing left to close).
     ~PlatformDialog() override
     {
+        if (!m_view.IsActive())
+            return;
         m_view.Active_Set(false);
         Pump();
     }
