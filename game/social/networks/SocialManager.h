@@ -143,6 +143,9 @@ class SocialManager {
     static VtGraphicTexture2D* LoadCachedProfileImage(const std::string& fileName);
     // Clears every record's pointer to the texture (which is being deleted).
     void ForgetProfileImage(const VtGraphicTexture2D* texture);
+    // Drops the queued pictures, cancelling their transfers, and the worker's pictures not
+    // yet applied.
+    void ClearProfileImageJobs();
     int GetProfileImageJobCount() const { return static_cast<int>(m_imageJobs.size()); }
     const ProfileImageJob* GetProfileImageJob(int index) const { return m_imageJobs[index].get(); }
 

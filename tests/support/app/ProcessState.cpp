@@ -23,6 +23,7 @@
 #include "game/battle/BattleStartSoul.h"
 #include "game/battle/EventQueue.h"
 #include "game/battle/GameCamera.h"
+#include "game/coop/CoopRequest.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/CurrentDate.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -41,6 +42,10 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/achievements/AchievementManager.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
+#include "game/social/networks/SocialManager.h"
+#include "game/stageselect/StageMapPanel.h"
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitBasic.h"
 #include "port/app/AppDriver.h"
@@ -79,6 +84,10 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVPopupLog.h"
+#include "tests/support/app/WaitLimit.h"
+
+#include <chrono>
+#include <thread>
 
 namespace testsupport {
 
@@ -178,6 +187,7 @@ void ProcessState::ResetEngine()
 void ProcessState::ResetGame()
 {
     // The foundation last: the subsystems' resets may still use it.
+    ResetGameScreens();
     ResetGameStartup();
     ResetGameUnitsAndBattle();
     ResetGameFoundation();
@@ -218,6 +228,33 @@ void ProcessState::ResetGameUnitsAndBattle()
     BattleStartMaxSoul = 0;
     BattlePauseFlag = 0;
     BattleBackgroundFlag = 0;
+}
+
+void ProcessState::ResetGameScreens()
+{
+    AchievementManager::GetInstance()->Clear();
+    OnedayMissionProcess::GetInstance()->Clear();
+    StageMapPanel::ReleaseWorldModeTable();
+    CoopRequest::GetInstance()->Clear();
+    ResetSocialRecords();
+}
+
+// The users, picks and picture downloads of the social network; its next first use
+// initialises it again, as in a new process.
+void ProcessState::ResetSocialRecords()
+{
+    SocialManager* social = SocialManager::GetInstance();
+    social->ClearDownloadBusy();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
+    while (social->IsProfileImageWorkerAlive() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    social->ClearProfileImageJobs();
+    social->DeleteAllUsers();
+    social->ClearRecords();
+    social->SetPostCount(0);
+    social->SetLoginReady(false);
+    social->SetLoggedIn(false);
+    SocialManager::SetReinitialize(true);
 }
 
 void ProcessState::ResetGameStartup()
