@@ -42,7 +42,10 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/achievements/AchievementManager.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/social/networks/SocialManager.h"
+#include "game/stageselect/StageMapPanel.h"
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitBasic.h"
 #include "port/app/AppDriver.h"
@@ -75,6 +78,12 @@
 #include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/ViewAnimation.h"
 #include "port/ui/views/Window.h"
+#include "sdk/account/CVSign.h"
+#include "sdk/core/CVConfiguration.h"
+#include "sdk/core/CVDataManager.h"
+#include "sdk/core/CVManager.h"
+#include "sdk/core/DIV2Controller.h"
+#include "sdk/notices/CVPopupLog.h"
 #include "tests/support/app/WaitLimit.h"
 
 #include <chrono>
@@ -221,20 +230,13 @@ void ProcessState::ResetGameUnitsAndBattle()
     BattleBackgroundFlag = 0;
 }
 
-void ProcessState::ResetGameStartup()
-{
-    TutorialManager::DeleteInstance();
-}
-
 void ProcessState::ResetGameScreens()
 {
-    ResetCoop();
-    ResetSocialRecords();
-}
-
-void ProcessState::ResetCoop()
-{
+    AchievementManager::GetInstance()->Clear();
+    OnedayMissionProcess::GetInstance()->Clear();
+    StageMapPanel::ReleaseWorldModeTable();
     CoopRequest::GetInstance()->Clear();
+    ResetSocialRecords();
 }
 
 // The users, picks and picture downloads of the social network; its next first use
@@ -255,6 +257,20 @@ void ProcessState::ResetSocialRecords()
     SocialManager::SetReinitialize(true);
 }
 
-void ProcessState::ResetSdk() {}
+void ProcessState::ResetGameStartup()
+{
+    TutorialManager::DeleteInstance();
+}
+
+void ProcessState::ResetSdk()
+{
+    CVManager::sharedInstance().shutDown();
+    CVConfiguration::sharedConfiguration()->clear();
+    DIV2Controller::clearCommonCs([](bool) {});
+    DIV2Controller::setCountryCode(std::nullopt);
+    CVDataManager::init();
+    CVSign::setEveryCorvaneApp(false);
+    CVPopupLog::forgetShownTimes();
+}
 
 } // namespace testsupport

@@ -21,8 +21,9 @@ class ProcessState {
     static void ResetGameFoundation();
     static void ResetGameUnitsAndBattle();
     static void ResetGameStartup();
+    // Daily missions and achievements, stage selection, co-op and the social records the
+    // screens fill.
     static void ResetGameScreens();
-    static void ResetCoop();
     static void ResetSocialRecords();
 };
 
