@@ -15,6 +15,12 @@ class ProcessState {
     static void ResetEngine();
     static void ResetGame();
     static void ResetSdk();
+
+    // The game's foundation (player record, tables, texts, resources, requests, popups),
+    // units and battle, and start-up.
+    static void ResetGameFoundation();
+    static void ResetGameUnitsAndBattle();
+    static void ResetGameStartup();
 };
 
 } // namespace testsupport
