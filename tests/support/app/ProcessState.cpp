@@ -2,6 +2,12 @@
 
 #include "port/core/Settings.h"
 #include "port/net/Reachability.h"
+#include "sdk/account/CVSign.h"
+#include "sdk/core/CVConfiguration.h"
+#include "sdk/core/CVDataManager.h"
+#include "sdk/core/CVManager.h"
+#include "sdk/core/DIV2Controller.h"
+#include "sdk/notices/CVPopupLog.h"
 
 namespace testsupport {
 
@@ -27,6 +33,15 @@ void ProcessState::ResetEngine() {}
 
 void ProcessState::ResetGame() {}
 
-void ProcessState::ResetSdk() {}
+void ProcessState::ResetSdk()
+{
+    CVManager::sharedInstance().shutDown();
+    CVConfiguration::sharedConfiguration()->clear();
+    DIV2Controller::clearCommonCs([](bool) {});
+    DIV2Controller::setCountryCode(std::nullopt);
+    CVDataManager::init();
+    CVSign::setEveryCorvaneApp(false);
+    CVPopupLog::forgetShownTimes();
+}
 
 } // namespace testsupport
