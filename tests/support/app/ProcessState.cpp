@@ -70,6 +70,12 @@
 #include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/ViewAnimation.h"
 #include "port/ui/views/Window.h"
+#include "sdk/account/CVSign.h"
+#include "sdk/core/CVConfiguration.h"
+#include "sdk/core/CVDataManager.h"
+#include "sdk/core/CVManager.h"
+#include "sdk/core/DIV2Controller.h"
+#include "sdk/notices/CVPopupLog.h"
 
 namespace testsupport {
 
@@ -210,6 +216,15 @@ void ProcessState::ResetGameStartup()
     TutorialManager::DeleteInstance();
 }
 
-void ProcessState::ResetSdk() {}
+void ProcessState::ResetSdk()
+{
+    CVManager::sharedInstance().shutDown();
+    CVConfiguration::sharedConfiguration()->clear();
+    DIV2Controller::clearCommonCs([](bool) {});
+    DIV2Controller::setCountryCode(std::nullopt);
+    CVDataManager::init();
+    CVSign::setEveryCorvaneApp(false);
+    CVPopupLog::forgetShownTimes();
+}
 
 } // namespace testsupport
