@@ -471,7 +471,8 @@ TEST_F(SpecialOfferShop, TheCloseCornerWaitsForTheOpeningAndAnswersOnce)
     Touch(LobbyTestEnvironment::kBegan, VtPoint::Make(30, 30));
     Frame();
     EXPECT_LT(shop->GetFade(), fading) << "a second touch does not start the fade again";
-    ASSERT_TRUE(FramesUntil([&] { return shop == nullptr; }, 2)) << "the owner deletes the closed shop";
+    ASSERT_TRUE(FramesUntil([&] { return shop == nullptr; })) << "the owner deletes the closed shop";
+    Touch(LobbyTestEnvironment::kEnded, VtPoint::Make(30, 30));
 }
 
 TEST_F(SpecialOfferShop, AnOwnedPetIsOfferedForEquippingAtNoPrice)

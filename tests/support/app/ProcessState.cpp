@@ -7,6 +7,7 @@
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/widgets/VtAlertView.h"
 #include "engine/scene/VantrelSceneManager.h"
@@ -38,7 +39,19 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/items/shop/EquipmentShop.h"
+#include "game/social/bridges/GameCenterBridge.h"
+#include "game/social/bridges/VtCorvaPop.h"
+#include "game/social/bridges/VtCorvaneS.h"
+#include "game/social/bridges/VtFacebook.h"
+#include "game/social/bridges/VtKakao.h"
+#include "game/social/hub/PopupSocial.h"
+#include "game/social/networks/SocialCorvaneS.h"
+#include "game/social/networks/SocialKakao.h"
+#include "game/social/networks/SocialManager.h"
 #include "game/startup/TutorialManager.h"
+#include "game/store/CurrencyShop.h"
+#include "game/store/PurchaseResultReporter.h"
 #include "game/units/UnitBasic.h"
 #include "port/app/AppDriver.h"
 #include "port/app/Application.h"
@@ -169,6 +182,7 @@ void ProcessState::ResetEngine()
 void ProcessState::ResetGame()
 {
     // The foundation last: the subsystems' resets may still use it.
+    ResetGameShops();
     ResetGameStartup();
     ResetGameUnitsAndBattle();
     ResetGameFoundation();
@@ -214,6 +228,34 @@ void ProcessState::ResetGameUnitsAndBattle()
 void ProcessState::ResetGameStartup()
 {
     TutorialManager::DeleteInstance();
+}
+
+// The item and currency shops, the store's purchase flow and the social layer with its
+// bridges.
+void ProcessState::ResetGameShops()
+{
+    // Popups may still point at shop and social records.
+    PopupManager::GetInstance()->CloseAll();
+    // A page a test left with a finger down would take the next test's first tap as a move.
+    VtTouch_Reset();
+
+    EquipmentShop::ClearShopContents();
+    CurrencyShop::ClearProducts();
+    CurrencyShop::SetTab(0);
+    CurrencyShop::s_presentTarget = nullptr;
+    PurchaseResultReporter::GetInstance()->Clear();
+
+    rankRefreshTime = 0.0;
+    selectedRankRow = nullptr;
+    PopupSocial::ForgetLastDefenceRanking();
+    SocialManager::Restart();
+    VtFacebook::DeleteInstance();
+    VtKakao::DeleteInstance();
+    VtCorvaneS::DeleteInstance();
+    VtCorvaPop::DeleteInstance();
+    GameCenterBridge::DeleteInstance();
+    g_bPlatformReady.store(false);
+    SocialKakao::LoggedInFlag.store(false);
 }
 
 void ProcessState::ResetSdk()

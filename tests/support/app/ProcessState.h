@@ -21,6 +21,8 @@ class ProcessState {
     static void ResetGameFoundation();
     static void ResetGameUnitsAndBattle();
     static void ResetGameStartup();
+    // The item and currency shops, the store and the social layer.
+    static void ResetGameShops();
 };
 
 } // namespace testsupport
