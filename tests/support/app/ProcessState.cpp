@@ -46,7 +46,18 @@
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/stageselect/StageMapPanel.h"
+#include "game/items/shop/EquipmentShop.h"
+#include "game/social/bridges/GameCenterBridge.h"
+#include "game/social/bridges/VtCorvaPop.h"
+#include "game/social/bridges/VtCorvaneS.h"
+#include "game/social/bridges/VtFacebook.h"
+#include "game/social/bridges/VtKakao.h"
+#include "game/social/hub/PopupSocial.h"
+#include "game/social/networks/SocialCorvaneS.h"
+#include "game/social/networks/SocialKakao.h"
 #include "game/startup/TutorialManager.h"
+#include "game/store/CurrencyShop.h"
+#include "game/store/PurchaseResultReporter.h"
 #include "game/units/UnitBasic.h"
 #include "port/app/AppDriver.h"
 #include "port/app/Application.h"
@@ -188,6 +199,7 @@ void ProcessState::ResetGame()
 {
     // The foundation last: the subsystems' resets may still use it.
     ResetGameScreens();
+    ResetGameShops();
     ResetGameStartup();
     ResetGameUnitsAndBattle();
     ResetGameFoundation();
@@ -260,6 +272,34 @@ void ProcessState::ResetSocialRecords()
 void ProcessState::ResetGameStartup()
 {
     TutorialManager::DeleteInstance();
+}
+
+// The item and currency shops, the store's purchase flow and the social layer with its
+// bridges.
+void ProcessState::ResetGameShops()
+{
+    // Popups may still point at shop and social records.
+    PopupManager::GetInstance()->CloseAll();
+    // A page a test left with a finger down would take the next test's first tap as a move.
+    VtTouch_Reset();
+
+    EquipmentShop::ClearShopContents();
+    CurrencyShop::ClearProducts();
+    CurrencyShop::SetTab(0);
+    CurrencyShop::s_presentTarget = nullptr;
+    PurchaseResultReporter::GetInstance()->Clear();
+
+    rankRefreshTime = 0.0;
+    selectedRankRow = nullptr;
+    PopupSocial::ForgetLastDefenceRanking();
+    SocialManager::Restart();
+    VtFacebook::DeleteInstance();
+    VtKakao::DeleteInstance();
+    VtCorvaneS::DeleteInstance();
+    VtCorvaPop::DeleteInstance();
+    GameCenterBridge::DeleteInstance();
+    g_bPlatformReady.store(false);
+    SocialKakao::LoggedInFlag.store(false);
 }
 
 void ProcessState::ResetSdk()

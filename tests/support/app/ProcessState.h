@@ -25,6 +25,8 @@ class ProcessState {
     // screens fill.
     static void ResetGameScreens();
     static void ResetSocialRecords();
+    // The item and currency shops, the store and the social layer.
+    static void ResetGameShops();
 };
 
 } // namespace testsupport

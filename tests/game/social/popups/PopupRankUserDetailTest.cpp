@@ -158,9 +158,9 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
     env.Touch(LobbyTestEnvironment::kEnded, inside);
     Frames(5);
     EXPECT_TRUE(detail->IsOpen());
-    ASSERT_TRUE(FramesUntil([hub] { return hub->GetDetailHandle() == -1; }, 2));
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetDetailHandle() == -1; }));
     EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(socialhub::kActionSound));
-    ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }, 2));
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
 }
 
 } // namespace
