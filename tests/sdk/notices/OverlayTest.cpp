@@ -40,6 +40,7 @@ void OverlayTest::SetUp()
 
 void OverlayTest::TearDown()
 {
+    TakeOverlaysOff();
     CVConfiguration::sharedConfiguration()->setUseLog(false);
     PopupDataTest::TearDown();
 }
@@ -131,8 +132,16 @@ std::vector<std::pair<std::string, std::string>> OverlayTest::HiddenMarks()
     return marks;
 }
 
+void OverlayTest::TakeOverlaysOff()
+{
+    const std::vector<std::shared_ptr<port::ui::View>> overlays = m_root->RootView()->Subviews();
+    for (const std::shared_ptr<port::ui::View>& overlay : overlays)
+        overlay->RemoveFromSuperview();
+}
+
 void OverlayTest::NewRoot(int orientation)
 {
+    TakeOverlaysOff();
     port::ui::Application::SetStatusBarOrientation(orientation);
     m_root = std::make_shared<port::ui::ViewController>();
     port::ui::Window::SetRootViewController(m_root);

@@ -68,6 +68,9 @@ class OverlayTest : public PopupDataTest {
     // Hidden-for-today marks as {date, url}.
     static std::vector<std::pair<std::string, std::string>> HiddenMarks();
 
+    // An overlay holds its parent controller, whose view holds the overlay: taking the
+    // overlays off the root's view lets both go.
+    void TakeOverlaysOff();
     // A fresh root controller whose view takes the interface size of the orientation.
     void NewRoot(int orientation);
     // "b.html" in the page cache with four images (40 x 30, 80 x 20, 10 x 10, 20 x 40) and

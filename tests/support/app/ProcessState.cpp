@@ -6,6 +6,7 @@
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
 #include "sdk/core/CVManager.h"
+#include "sdk/core/CVSharedIdentifier.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVPopupLog.h"
 
@@ -40,6 +41,7 @@ void ProcessState::ResetSdk()
     DIV2Controller::clearCommonCs([](bool) {});
     DIV2Controller::setCountryCode(std::nullopt);
     CVDataManager::init();
+    CVSharedIdentifier::forgetUnstored();
     CVSign::setEveryCorvaneApp(false);
     CVPopupLog::forgetShownTimes();
 }
