@@ -345,7 +345,7 @@ TEST_F(CVAppDelegate, KakaoAuthenticationChangesKeepTheTokens)
     Proxy().application_didFinishLaunchingWithOptions(App(), Json::Value(Json::objectValue));
     port::KakaoClient::Login(nullptr);
     EXPECT_TRUE(testsupport::ReplyPump::Until(
-        [] { return port::UserDefaults::Text(::CVAppDelegate::kAccessTokenKey).has_value(); }, nullptr, 5));
+        [] { return port::UserDefaults::Text(::CVAppDelegate::kAccessTokenKey).has_value(); }, nullptr));
     EXPECT_EQ("new-access", Proxy().accessToken().value_or("(null)"));
     EXPECT_EQ("new-refresh", Proxy().refreshToken().value_or("(null)"));
 }

@@ -217,14 +217,9 @@ void OverlayTest::Turns(int count)
     }
 }
 
-std::vector<testsupport::PublisherLogRecord> OverlayTest::Logs(int detailId, double settleSeconds) const
+std::vector<testsupport::PublisherLogRecord> OverlayTest::Logs(int detailId, size_t expected) const
 {
-    std::vector<testsupport::PublisherLogRecord> matching;
-    for (const testsupport::PublisherLogRecord& record :
-         testsupport::PublisherLogRecords::Settled(m_publisher, settleSeconds))
-        if (record.detailId == detailId)
-            matching.push_back(record);
-    return matching;
+    return testsupport::PublisherLogRecords::WithDetail(m_publisher, detailId, expected);
 }
 
 std::vector<std::string> OverlayTest::DebugMessages() const

@@ -93,8 +93,8 @@ class OverlayTest : public PopupDataTest {
     static bool PumpUntilLoaded(port::ui::WebView& webView);
     // A few main-loop turns, so requests put off to a later turn start.
     static void Turns(int count = 3);
-    // The game-log records with the detail id.
-    std::vector<testsupport::PublisherLogRecord> Logs(int detailId, double settleSeconds = 0.4) const;
+    // The game-log records with the detail id, once `expected` of them arrived.
+    std::vector<testsupport::PublisherLogRecord> Logs(int detailId, size_t expected = 0) const;
     // The debug lines (those of the SDK's "[class:(line)] message" form), messages only.
     std::vector<std::string> DebugMessages() const;
     size_t CountDebug(const std::string& message) const;
