@@ -93,6 +93,7 @@
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
 #include "sdk/core/CVManager.h"
+#include "sdk/core/CVSharedIdentifier.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVPopupLog.h"
 #include "tests/support/app/WaitLimit.h"
@@ -309,6 +310,7 @@ void ProcessState::ResetSdk()
     DIV2Controller::clearCommonCs([](bool) {});
     DIV2Controller::setCountryCode(std::nullopt);
     CVDataManager::init();
+    CVSharedIdentifier::forgetUnstored();
     CVSign::setEveryCorvaneApp(false);
     CVPopupLog::forgetShownTimes();
 }
