@@ -234,10 +234,11 @@ TEST_F(BattleSimTest, AnInfinityBattlePrintsTheSameBytesEveryRun)
     EXPECT_EQ(run.out, Sim(arguments).out);
 }
 
+// The fight's first 20 seconds already differ.
 TEST_F(BattleSimTest, AnotherSeedFightsAnotherBattle)
 {
-    const Json::Value seven = Parsed(Sim(FightArguments(7)));
-    const Json::Value eight = Parsed(Sim(FightArguments(8)));
+    const Json::Value seven = Parsed(Sim(FightArguments(7) + " --frames 1200"));
+    const Json::Value eight = Parsed(Sim(FightArguments(8) + " --frames 1200"));
     EXPECT_NE(seven["traceHash"].asString(), eight["traceHash"].asString());
 }
 
