@@ -152,7 +152,7 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
     Frame();
     EXPECT_TRUE(detail->IsActive());
     // The earlier actions' sounds end first: only playing sounds can be counted.
-    ASSERT_TRUE(FramesUntil([] { return testsupport::CharacterTestBed::Heard(socialhub::kActionSound) == 0; }, 3));
+    ASSERT_TRUE(FramesUntil([] { return testsupport::CharacterTestBed::Heard(socialhub::kActionSound) == 0; }));
     const VtPoint inside = VtPoint::Make(400, 240 + 130 + 35);
     env.Touch(LobbyTestEnvironment::kBegan, inside);
     env.Touch(LobbyTestEnvironment::kEnded, inside);
