@@ -64,10 +64,21 @@ int IntAttribute(const TiXmlElement* element, const char* name)
 
 } // namespace
 
+namespace {
+StoryManager* g_storyManager = nullptr;
+}
+
 StoryManager* StoryManager::GetInstance()
 {
-    static StoryManager* instance = new StoryManager();
-    return instance;
+    if (!g_storyManager)
+        g_storyManager = new StoryManager();
+    return g_storyManager;
+}
+
+void StoryManager::DeleteInstance()
+{
+    delete g_storyManager;
+    g_storyManager = nullptr;
 }
 
 StoryManager::StoryManager()

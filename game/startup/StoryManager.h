@@ -23,8 +23,10 @@ class StoryManager {
     static constexpr const char* kSeenSuffix = "_story.sav";
     static constexpr const char* kScriptError = "Story XML Data Error!!";
 
-    // Created on first use, never destroyed.
+    // Created on first use.
     static StoryManager* GetInstance();
+    // The next use starts over from the seen file.
+    static void DeleteInstance();
     virtual ~StoryManager();
 
     virtual void Draw();

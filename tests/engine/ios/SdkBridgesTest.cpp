@@ -189,7 +189,7 @@ TEST_F(SdkBridges, APushRegistrationCarriesTheIdTheFlagAndTheKakaoUserAndLogsNei
     publisher.Push().SetCipher(vectors::kKeyHex, vectors::kIvHex);
     VtQSP2HttpConnector connector;
     connector.Set_CorvaneGCM_PushData_WithRegID_kakaoID_flag("reg-0001", "kakao-77", 1);
-    ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return log.Count("[Corvane Push]") > 0; }, nullptr, 5));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return log.Count("[Corvane Push]") > 0; }, nullptr));
     const auto registrations = publisher.Push().Registrations();
     ASSERT_EQ(1u, registrations.size());
     const Json::Value& information = registrations[0].body["pushInformation"];

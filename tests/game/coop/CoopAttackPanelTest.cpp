@@ -83,7 +83,7 @@ TEST_F(CoopAttackPanel, TheListKeepsTheOwnAttackAndFriendsAttacksByState)
     Open();
     ASSERT_TRUE(Settled());
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("coop_attack_information", 1, &request));
+    ASSERT_TRUE(server.WaitFor("coop_attack_information", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("0", request.params["world"]);
     EXPECT_EQ("3", request.params["stage"]);
     ASSERT_NE(nullptr, List()->GetOwnRow());
@@ -135,7 +135,7 @@ TEST_F(CoopAttackPanel, TheParticipantArrowLoadsTheJoinListOnce)
     Tap(ParticipantButton(kOwnRowTop));
     ASSERT_TRUE(Settled());
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("coop_attack_information_join_list", 1, &request));
+    ASSERT_TRUE(server.WaitFor("coop_attack_information_join_list", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("1", request.params["gameidx"]);
     SNGAttackFriends* shown = List()->GetShownJoinList();
     ASSERT_NE(nullptr, shown);
@@ -187,7 +187,7 @@ TEST_F(CoopAttackPanel, AClosedRewardPanelSendsTheListAgain)
     ASSERT_TRUE(List()->IsRewardOpen());
     ASSERT_TRUE(FramesUntil([this] { return List()->GetRewardPanel()->HasReply(); }));
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("coop_game_reward_complete", 1, &request));
+    ASSERT_TRUE(server.WaitFor("coop_game_reward_complete", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("4", request.params["gameidx"]);
     Frames(200);
     Tap(VtPoint::Make(580, 310));
@@ -205,8 +205,7 @@ TEST_F(CoopAttackPanel, TutorialStepsCompleteWithTheirActions)
     constexpr int kRewardGuide = 14;
     constexpr int kJoinGuide = 13;
     const auto openReward = [this] {
-        server.QueueReply("coop_game_reward_complete",
-                          XmlReply().Int("ret", 1).Int("gameidx", 4).Int("itemdbseq", -1));
+        server.QueueReply("coop_game_reward_complete", XmlReply().Int("ret", 1).Int("gameidx", 4).Int("itemdbseq", -1));
         Tap(ActionButton(kFirstFriendRowTop));
         ASSERT_TRUE(List()->IsRewardOpen());
         ASSERT_TRUE(FramesUntil([this] { return List()->GetRewardPanel()->HasReply(); }));

@@ -1,11 +1,10 @@
-#include "tests/game/coop/CoopPanelTestBed.h"
-
 #include "game/coop/SNGFriendData.h"
 #include "game/coop/SNGFriendObject.h"
 #include "game/coop/SNGFriendPanel.h"
 #include "game/coop/SNGSoulInfo.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "tests/game/coop/CoopPanelTestBed.h"
 #include "tests/support/app/testbeds/CoopPanelCreator.h"
 #include "tests/support/net/CoopReplies.h"
 
@@ -20,7 +19,10 @@ using testsupport::CoopPanelCreator;
 using testsupport::CoopReplies;
 using testsupport::FakeRequestRecord;
 
-int WholeSeconds() { return static_cast<int>(TimeManager::GetInstance()->GetTotalTime()); }
+int WholeSeconds()
+{
+    return static_cast<int>(TimeManager::GetInstance()->GetTotalTime());
+}
 
 class CoopFriendPanel : public CoopPanelTestBed {
   protected:
@@ -63,7 +65,7 @@ class CoopFriendPanel : public CoopPanelTestBed {
     FakeRequestRecord Last(const std::string& script)
     {
         FakeRequestRecord record;
-        EXPECT_TRUE(server.WaitFor(script, 5, &record)) << script;
+        EXPECT_TRUE(server.WaitFor(script, testsupport::kWaitLimitSeconds, &record)) << script;
         return record;
     }
     int Count(const std::string& script) const
@@ -202,8 +204,7 @@ TEST_F(CoopFriendPanel, CollapsingASectionButTheFirstReturnsToTheTop)
         SCOPED_TRACE(section);
         SNGFriendPanel::Setup setup = CoopPanelCreator::FriendSetup();
         for (int seq = 1; seq <= 8; ++seq)
-            setup.rows[SNGFriendPanel::kFriendSection].push_back(
-                CoopPanelCreator::Friend(seq, SNGFriendData::kFriend));
+            setup.rows[SNGFriendPanel::kFriendSection].push_back(CoopPanelCreator::Friend(seq, SNGFriendData::kFriend));
         Create(setup);
         panel->GetList()->SetOffset(0, 20);
         Frame();

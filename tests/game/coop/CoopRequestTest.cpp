@@ -1,11 +1,11 @@
-#include "tests/game/coop/CoopTestBed.h"
+#include "game/coop/CoopRequest.h"
 
 #include "engine/platform/net/VtHttpDownload.h"
-#include "game/coop/CoopRequest.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "tests/game/coop/CoopTestBed.h"
 
 #include <tinyxml.h>
 
@@ -32,7 +32,7 @@ TEST_F(CoopRequest, TheJoinRequestSendsItsFieldsInOrderUnderItsId)
     server.QueueReply("coop_attack_join", XmlReply().Int("ret", 1));
     ASSERT_TRUE(Builder()->Send());
     FakeRequestRecord record;
-    ASSERT_TRUE(server.WaitFor("coop_attack_join", 5, &record));
+    ASSERT_TRUE(server.WaitFor("coop_attack_join", testsupport::kWaitLimitSeconds, &record));
     EXPECT_EQ("7", record.params["gameidx"]);
     EXPECT_EQ("42", record.params["seq"]);
     EXPECT_EQ("player@example", record.params["email"]);
@@ -47,7 +47,7 @@ TEST_F(CoopRequest, ScriptsSelectTheirIdsAndOthersAreNotSent)
     Builder()->SetGameIdx(3);
     ASSERT_TRUE(Builder()->Send());
     VtHttpDownload* sent = Builder()->GetCurrentTransfer();
-    ASSERT_TRUE(server.WaitFor("coop_attack_information_join_list", 5));
+    ASSERT_TRUE(server.WaitFor("coop_attack_information_join_list", testsupport::kWaitLimitSeconds));
     ASSERT_TRUE(FramesUntil([] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
     EXPECT_EQ(nullptr, RXHttp::GetInstance()->TakeResponseById(HP_SNGMODEATTACK_ATTACK_LIST));
     EXPECT_NE(nullptr, RXHttp::GetInstance()->TakeResponseById(HP_SNGMODEATTACK_ATTACK_DETAIL_LIST));
@@ -80,7 +80,7 @@ TEST_F(CoopRequest, FriendAndSearchScriptsHaveTheirIds)
         server.QueueReply(c.script, XmlReply().Int("ret", 1));
         Builder()->Begin(Base().c_str(), (std::string(c.script) + ".php").c_str(), true);
         ASSERT_TRUE(Builder()->Send());
-        ASSERT_TRUE(server.WaitFor(c.script, 5));
+        ASSERT_TRUE(server.WaitFor(c.script, testsupport::kWaitLimitSeconds));
         ASSERT_TRUE(FramesUntil([] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
         EXPECT_NE(nullptr, RXHttp::GetInstance()->TakeResponseById(c.id));
     }
@@ -125,7 +125,7 @@ TEST_F(CoopRequest, ANicknameWithSeparatorsStaysOneValue)
     Builder()->SetNickname("a&seq=7");
     ASSERT_TRUE(Builder()->Send());
     FakeRequestRecord record;
-    ASSERT_TRUE(server.WaitFor("coop_attack_join", 5, &record));
+    ASSERT_TRUE(server.WaitFor("coop_attack_join", testsupport::kWaitLimitSeconds, &record));
     EXPECT_EQ("a&seq=7", record.params["nickname"]);
     EXPECT_EQ("42", record.params["seq"]);
 }

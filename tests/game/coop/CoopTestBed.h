@@ -10,6 +10,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
@@ -78,9 +79,10 @@ class CoopTestBed : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             Frame();
     }
-    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 10)
+    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = testsupport::kWaitLimitSeconds)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, boundSeconds);
+        return testsupport::ReplyPump::Until(
+            done, [this] { Frame(); }, boundSeconds);
     }
 
     std::vector<std::string> Scripts() const
@@ -104,12 +106,20 @@ class CoopTestBed : public ::testing::Test {
     static testsupport::XmlReply::Fields Attack(int gameIndex, int ownerSeq, const std::string& ownerId, int complete,
                                                 const std::string& drop = "")
     {
-        testsupport::XmlReply::Fields fields = {
-            {"gameidx", std::to_string(gameIndex)}, {"world", "0"}, {"stage", "3"},
-            {"complete", std::to_string(complete)}, {"m_seq", std::to_string(ownerSeq)},
-            {"m_name", "Owner" + std::to_string(gameIndex)}, {"m_email", ownerId}, {"exp", "100"},
-            {"hp_is", "150"}, {"hp_max", "200"}, {"join_is", "2"}, {"join_max", "4"}, {"remain_time", "3725"},
-            {"needsoul", "3"}};
+        testsupport::XmlReply::Fields fields = {{"gameidx", std::to_string(gameIndex)},
+                                                {"world", "0"},
+                                                {"stage", "3"},
+                                                {"complete", std::to_string(complete)},
+                                                {"m_seq", std::to_string(ownerSeq)},
+                                                {"m_name", "Owner" + std::to_string(gameIndex)},
+                                                {"m_email", ownerId},
+                                                {"exp", "100"},
+                                                {"hp_is", "150"},
+                                                {"hp_max", "200"},
+                                                {"join_is", "2"},
+                                                {"join_max", "4"},
+                                                {"remain_time", "3725"},
+                                                {"needsoul", "3"}};
         testsupport::XmlReply::Fields kept;
         for (const auto& field : fields)
             if (field.first != drop)

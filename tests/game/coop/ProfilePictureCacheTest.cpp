@@ -1,7 +1,6 @@
-#include "tests/game/coop/CoopTestBed.h"
-
 #include "game/social/networks/ProfileImageJob.h"
 #include "game/social/networks/SocialManager.h"
+#include "tests/game/coop/CoopTestBed.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/render/PngFixture.h"
@@ -47,7 +46,7 @@ class ProfilePictureCache : public CoopTestBed {
     }
     bool StepUntil(const std::function<bool()>& done)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Step(); }, 10);
+        return testsupport::ReplyPump::Until(done, [this] { Step(); });
     }
     // Signs the network in, starts a worker pass and plays frames until it has ended.
     void RunWorkerPass(const std::function<void()>& duringPass = {})

@@ -17,9 +17,9 @@
 #include "game/items/Item.h"
 #include "game/startup/TutorialManager.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/ScreenHostScene.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
@@ -486,7 +486,7 @@ TEST_F(InventoryPage, AForeignReplyIsLeftForItsOwnerAndARefusalShowsTheServersTe
     server.QueueReply("item_shop_contents_sell", Refusal());
     RXHttp::GetInstance()->Request(HP_ITEMSHOP_BUY, (server.GameBase() + "item_shop_contents_buy.php").c_str(),
                                    RequestParams().SetInt("seq", 5150));
-    ASSERT_TRUE(server.WaitFor("item_shop_contents_buy", 5));
+    ASSERT_TRUE(server.WaitFor("item_shop_contents_buy", testsupport::kWaitLimitSeconds));
     SendSale();
 
     // The sale's refusal: the server's text in a message box in the sale popup's place, nothing else.
@@ -498,7 +498,7 @@ TEST_F(InventoryPage, AForeignReplyIsLeftForItsOwnerAndARefusalShowsTheServersTe
     EXPECT_EQ(TextScript::GetInstance()->GetText("serv_msg_104"), message->text);
     EXPECT_EQ(std::vector<int>{11}, message->ButtonIds());
     testsupport::FakeRequestRecord sale;
-    ASSERT_TRUE(server.WaitFor("item_shop_contents_sell", 1, &sale));
+    ASSERT_TRUE(server.WaitFor("item_shop_contents_sell", testsupport::kWaitLimitSeconds, &sale));
     EXPECT_EQ("5150", sale.params["seq"]);
     EXPECT_EQ("77", sale.params["nItemDBSeq"]);
 
@@ -506,8 +506,7 @@ TEST_F(InventoryPage, AForeignReplyIsLeftForItsOwnerAndARefusalShowsTheServersTe
     RXHttpRequest* foreign = nullptr;
     EXPECT_TRUE(FramesUntil([&] {
         return foreign || (foreign = RXHttp::GetInstance()->TakeResponseById(HP_ITEMSHOP_BUY)) != nullptr;
-    }))
-        << "the page took the shop's reply";
+    })) << "the page took the shop's reply";
     ASSERT_TRUE(PopupInspector::ClickButton(page->GetSalePopup(), 11));
     Frame();
     EXPECT_EQ(-1, page->GetSalePopup());

@@ -13,17 +13,17 @@
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
-#include "game/items/shop/EquipmentShop.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
+#include "game/items/shop/EquipmentShop.h"
 #include "game/store/CurrencyShop.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/ScreenHostScene.h"
-#include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/SoundStateReader.h"
+#include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
@@ -175,8 +175,7 @@ class ItemShopTx : public ::testing::Test {
         army.armyLeafPrice = kArmyLeafCharged;
         army.firstDiscount = 0;
         std::string error;
-        ASSERT_TRUE(ItemShopContentsFile().Add(hero).Add(fixed).Add(army).WriteInto(env.SaveFolder(), &error))
-            << error;
+        ASSERT_TRUE(ItemShopContentsFile().Add(hero).Add(fixed).Add(army).WriteInto(env.SaveFolder(), &error)) << error;
     }
     void TearDown() override
     {
@@ -350,7 +349,7 @@ TEST_F(ItemShopTx, ASuccessMakesTheItemOfItsOptionsAndShowsItAfterTheWheel)
     ASSERT_TRUE(FramesUntil([this] { return page->GetOptionPopup() != -1; }));
 
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("item_shop_contents_buy", 1, &request));
+    ASSERT_TRUE(server.WaitFor("item_shop_contents_buy", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("5150", request.params["seq"]);
     EXPECT_EQ("11", request.params["nItemSeq"]);
     EXPECT_EQ("2", request.params["byItemGrade"]);
@@ -385,7 +384,7 @@ TEST_F(ItemShopTx, AnArmyItemShowsItsRerollPopupAtOnce)
     Buy(kArmyUnit, kArmyEntry, 19);
     ASSERT_TRUE(FramesUntil([this] { return page->GetOptionPopup() != -1; }));
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("item_shop_contents_buy", 1, &request));
+    ASSERT_TRUE(server.WaitFor("item_shop_contents_buy", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("1", request.params["byItemGrade"]);
     EXPECT_EQ(nullptr, page->GetRoulette());
     EXPECT_TRUE(PopupInspector::Find(page->GetOptionPopup())->visible);
@@ -528,7 +527,7 @@ TEST_F(ItemShopTx, ARerollReplacesTheItemOnlyWhenItsReplacementIsMade)
         EXPECT_EQ(1, Count(kNewSeq)) << c.name << ": the item stays while the request runs";
         ASSERT_TRUE(FramesUntil([&] { return page->GetOptionPopup() != -1 || page->GetMessagePopup() != -1; }))
             << c.name;
-        ASSERT_TRUE(server.WaitForRequests(sent + 1, 1)) << c.name;
+        ASSERT_TRUE(server.WaitForRequests(sent + 1, testsupport::kWaitLimitSeconds)) << c.name;
         testsupport::FakeRequestRecord request = server.Requests().back();
         EXPECT_EQ("item_shop_contents_option_change", request.script) << c.name;
         EXPECT_EQ(std::to_string(kNewSeq), request.params["nItemDBSeq"]) << c.name;
@@ -591,13 +590,13 @@ TEST_F(ItemShopTx, AMissingBalanceOrAnUnlikelyCapacityIsNotTaken)
         Player()->GetInventoryOpenPrices()[7] = 60;
         Player()->SetBlue(1000);
         Own(45);
-        server.QueueReply("open_inventory", XmlReply().Int("bySuccess", 1).Int("nCount", c.count).Int("nBlue", 940).Int(
-                                                "nLeaf", 1000));
+        server.QueueReply("open_inventory",
+                          XmlReply().Int("bySuccess", 1).Int("nCount", c.count).Int("nBlue", 940).Int("nLeaf", 1000));
         Buy(kArmyUnit, kArmyEntry, 19);
         Click(page->GetBagExpansionPopup(), 19);
         EXPECT_EQ(-1, page->GetBagExpansionPopup());
         testsupport::FakeRequestRecord request;
-        ASSERT_TRUE(server.WaitFor("open_inventory", 5, &request));
+        ASSERT_TRUE(server.WaitFor("open_inventory", testsupport::kWaitLimitSeconds, &request));
         EXPECT_EQ("45", request.params["nIsInventoryOpen"]);
         ASSERT_TRUE(FramesUntil([this] { return Player()->GetPlayerValues()->blue == 940; })) << c.count;
         EXPECT_EQ(c.capacity, Player()->GetInventory(0)->capacity) << c.count;
@@ -612,7 +611,7 @@ TEST_F(ItemShopTx, AnotherScreensReplyIsLeftForItAndThePurchaseStillCompletes)
     server.QueueReply("item_shop_contents_sell", Refusal());
     RXHttp::GetInstance()->Request(HP_ITEMSHOP_SELL, (server.GameBase() + "item_shop_contents_sell.php").c_str(),
                                    RequestParams().SetInt("seq", 5150));
-    ASSERT_TRUE(server.WaitFor("item_shop_contents_sell", 5));
+    ASSERT_TRUE(server.WaitFor("item_shop_contents_sell", testsupport::kWaitLimitSeconds));
     server.QueueReply("item_shop_contents_buy", Success(5, 1, 1, 0, 0, 1000, 950));
     Pick(kArmyEntry);
     Click(page->GetPurchasePopup(), 19);

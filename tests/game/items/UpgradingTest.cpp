@@ -45,7 +45,8 @@ class Upgrading : public InventoryFlowTest {
     void Offer(int rate, int blue, int leaf)
     {
         std::string error;
-        ASSERT_TRUE(ItemUpgradeTableFile().Add(ItemUpgradeTableFile::Row(3, rate, blue, leaf, 0))
+        ASSERT_TRUE(ItemUpgradeTableFile()
+                        .Add(ItemUpgradeTableFile::Row(3, rate, blue, leaf, 0))
                         .WriteInto(env.SaveFolder(), &error))
             << error;
         page->PrepareUpgrade(kSeq);
@@ -98,7 +99,7 @@ TEST_F(Upgrading, TheCurrencyCheckTestsBlueFirstAndSkipsAFreeCurrency)
         PressUpgrade();
         if (!c.key) {
             EXPECT_TRUE(page->IsRouletteShowing()) << c.name;
-            EXPECT_TRUE(server.WaitFor(kScript, 5)) << c.name;
+            EXPECT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds)) << c.name;
             EXPECT_EQ(-1, page->GetCurrencyPopup()) << c.name;
             continue;
         }

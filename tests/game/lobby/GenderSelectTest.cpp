@@ -70,7 +70,8 @@ class GenderSelect : public ::testing::Test {
     void Tap(VtPoint at) { env.Tap(*scene, at); }
     bool FramesUntil(const std::function<bool()>& done, double seconds = 5)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, seconds);
+        return testsupport::ReplyPump::Until(
+            done, [this] { Frame(); }, seconds);
     }
     static bool Waiting()
     {
@@ -85,7 +86,7 @@ class GenderSelect : public ::testing::Test {
     {
         Tap(kRight);
         Tap(kRight);
-        ASSERT_TRUE(server.WaitFor(kScript, 5));
+        ASSERT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds));
         ASSERT_TRUE(Waiting());
         ASSERT_TRUE(FramesUntil([this] { return !scene->HasTransfer(); }, 10));
     }
@@ -115,7 +116,7 @@ TEST_F(GenderSelect, TheFirstTapSelectsAHalfAndTheSecondSendsIt)
     server.QueueReply(kScript, XmlReply().Int("ret", 0).Text("retmsg", "").Int("sextype", 1));
     Tap(kRight);
     testsupport::FakeRequestRecord sent;
-    ASSERT_TRUE(server.WaitFor(kScript, 5, &sent));
+    ASSERT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds, &sent));
     EXPECT_EQ("1", sent.params.at("sextype"));
     EXPECT_EQ("777", sent.params.at("seq"));
     EXPECT_EQ("hero&sex=0@example.org", sent.params.at("email"));
@@ -159,9 +160,8 @@ TEST_F(GenderSelect, AReplyWithoutServerAFailureOrATimeOutIsWaitedOutAndTheHalve
         int status;
         int delayMs;
     };
-    const Case cases[] = {{"no server element", true, 200, 0},
-                          {"HTTP 500", false, 500, 0},
-                          {"time-out", false, 200, 2500}};
+    const Case cases[] = {
+        {"no server element", true, 200, 0}, {"HTTP 500", false, 500, 0}, {"time-out", false, 200, 2500}};
     for (const Case& c : cases) {
         testsupport::FakeReplyOptions options;
         options.status = c.status;

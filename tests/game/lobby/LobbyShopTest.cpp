@@ -15,9 +15,9 @@
 #include "game/store/SpecialOfferShop.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/ScreenHostScene.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/LotteryReplies.h"
 #include "tests/support/net/ReplyPump.h"
@@ -27,14 +27,12 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include <chrono>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lobbyshoptest {
@@ -297,7 +295,7 @@ TEST_F(LobbyShop, ThePanelBackIsIgnoredWhileALotterySpinRuns)
     Lottery* lottery = screen->GetLottery();
     ASSERT_NE(nullptr, lottery);
     auto until = [&](const std::function<bool()>& done) {
-        return testsupport::ReplyPump::Until(done, [&] { Frame(); }, 20);
+        return testsupport::ReplyPump::Until(done, [&] { Frame(); });
     };
     ASSERT_TRUE(until([&] {
         return lottery->GetFlowStep() == Lottery::kIdle && !lottery->IsFading() && screen->GetPanel().GetX() == 1.0f &&

@@ -6,9 +6,9 @@
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
 #include "game/store/PurchaseResultReporter.h"
-#include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/PublisherScript.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/net/GameServerFake.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ TEST_F(SaleOffer, APaidPurchaseIsReportedWithTheReceiptAndAppliesTheTotals)
     EXPECT_EQ(1, OfferTestBed::CountOfType(kIndicator));
     bed.Env().RunMainTasks();
     testsupport::FakeRequestRecord registered;
-    ASSERT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", 5, &registered));
+    ASSERT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", testsupport::kWaitLimitSeconds, &registered));
     EXPECT_EQ("pack_7", registered.params["ItemId"]);
     EXPECT_EQ("N", registered.params["GiftFlag"]);
 

@@ -18,9 +18,9 @@
 #include "tests/support/player/MessageHistoryFileWriter.h"
 #include "tests/support/text/TextTableWriter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -132,7 +132,7 @@ TEST_F(FacebookNetwork, ASignInRunsProfileThenFriendsAndQueuesEveryCode)
     facebook.FqlRows(me);
     std::unique_ptr<SocialFacebook> network = Start();
     network->LogIn();
-    ASSERT_TRUE(testsupport::ReplyPump::Until([&network] { return network->IsLoggedIn(); }, nullptr, 10));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&network] { return network->IsLoggedIn(); }, nullptr));
 
     EXPECT_TRUE(network->IsSessionOpen());
     EXPECT_EQ(6, network->GetCurrentEvent()) << "the last code is also the current one";
@@ -153,7 +153,7 @@ TEST_F(FacebookNetwork, ASignInRunsProfileThenFriendsAndQueuesEveryCode)
     EXPECT_TRUE(history->CanSend("200", 2));
 
     network->LogOut();
-    ASSERT_TRUE(testsupport::ReplyPump::Until([&network] { return !network->IsSessionOpen(); }, nullptr, 10));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&network] { return !network->IsSessionOpen(); }, nullptr));
     EXPECT_EQ((std::vector<int>{8}), PopAll(*network));
     EXPECT_NE(nullptr, network->GetMyUser()) << "records stay after the session closed";
 }
@@ -165,7 +165,7 @@ TEST_F(FacebookNetwork, OnlyAFailedSignInAllowsAnotherOne)
     const size_t before = CallsStartingWith("openActiveSession");
     network->LogIn();
     network->LogIn();
-    ASSERT_TRUE(testsupport::ReplyPump::Until([&network] { return network->GetCurrentEvent() == 1; }, nullptr, 10));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&network] { return network->GetCurrentEvent() == 1; }, nullptr));
     PumpIdle();
     EXPECT_EQ(before + 1, CallsStartingWith("openActiveSession"));
     EXPECT_EQ((std::vector<int>{1}), PopAll(*network));
@@ -173,7 +173,7 @@ TEST_F(FacebookNetwork, OnlyAFailedSignInAllowsAnotherOne)
 
     facebook.LoginOpens("fb-token");
     network->LogIn();
-    ASSERT_TRUE(testsupport::ReplyPump::Until([&network] { return network->IsSessionOpen(); }, nullptr, 10));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&network] { return network->IsSessionOpen(); }, nullptr));
     network->LogIn();
     PumpIdle();
     EXPECT_EQ(before + 2, CallsStartingWith("openActiveSession")) << "a signed-in network starts no other sign-in";

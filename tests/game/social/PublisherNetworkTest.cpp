@@ -25,9 +25,9 @@
 #include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/sdk/SdkEnvironment.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,10 +60,7 @@ class PublisherNetwork : public testsupport::TempHomeTest {
 
     static SocialManager* Social() { return SocialManager::GetInstance(); }
     static SocialCorvaneS* Network() { return dynamic_cast<SocialCorvaneS*>(Social()->GetNetwork()); }
-    static bool Pump(const std::function<bool()>& done)
-    {
-        return testsupport::ReplyPump::Until(done, nullptr, 10);
-    }
+    static bool Pump(const std::function<bool()>& done) { return testsupport::ReplyPump::Until(done, nullptr); }
     static void PumpIdle()
     {
         testsupport::ReplyPump::Until([] { return !port::MainThreadQueue::HasPending(); }, nullptr);
@@ -246,8 +243,8 @@ TEST_F(PublisherNetwork, MessagesWithoutASessionOrToARandomUserTellThePlayer)
         bool random;
         const char* key;
     };
-    for (const Case& c : {Case{"no Facebook session", false, "sns_valid"},
-                          Case{"random user", true, "randomfriends_no_report"}}) {
+    for (const Case& c :
+         {Case{"no Facebook session", false, "sns_valid"}, Case{"random user", true, "randomfriends_no_report"}}) {
         SCOPED_TRACE(c.name);
         SocialUser* user = c.random ? SocialNetworkFixture::AddRandomUser(800, "Rex", 30)
                                     : SocialNetworkFixture::AddFriend(501, "Ann", 11);

@@ -78,8 +78,8 @@ class SocialDefence : public SocialHubFixture {
     static int CachedRowsOf(const SocialUser* user)
     {
         const auto& records = SocialManager::GetInstance()->GetRecords();
-        return static_cast<int>(std::count_if(records.begin(), records.end(),
-                                              [user](const auto& row) { return row->user == user; }));
+        return static_cast<int>(
+            std::count_if(records.begin(), records.end(), [user](const auto& row) { return row->user == user; }));
     }
 
     static std::vector<std::string> MessageTexts()
@@ -179,7 +179,8 @@ TEST_F(SocialDefence, ARankingWithoutServerListsTheRealFriendsUnrankedAndClearsT
 TEST_F(SocialDefence, TwoRankingsInFlightLeaveEachFriendOnce)
 {
     SetFirstWorldMask(kDefenceOpen);
-    const XmlReply reply = Standing(30, 4, 700).Row("data", {{"seq", "11"}, {"grade", "10"}, {"gamelv", "8"}, {"score", "900"}});
+    const XmlReply reply =
+        Standing(30, 4, 700).Row("data", {{"seq", "11"}, {"grade", "10"}, {"gamelv", "8"}, {"score", "900"}});
     server.QueueReply("defense_rank", reply);
     server.QueueReply("defense_rank", reply);
     PopupSocial* hub = OpenHub();
@@ -197,8 +198,7 @@ TEST_F(SocialDefence, TwoRankingsInFlightLeaveEachFriendOnce)
 
 TEST_F(SocialDefence, GradeAndEventMessagesCompareWithThePreviousRankingOfTheRun)
 {
-    PopupSocial* hub =
-        OpenRanked(Standing(30, 4, 700).Int("eventstep", 4).Text("eventmsg", "Step four reached!"));
+    PopupSocial* hub = OpenRanked(Standing(30, 4, 700).Int("eventstep", 4).Text("eventmsg", "Step four reached!"));
     ASSERT_NE(nullptr, hub);
     EXPECT_TRUE(MessageTexts().empty()) << "the first ranking of a run shows nothing";
 
@@ -264,8 +264,9 @@ TEST_F(SocialDefence, RewardRowsFollowTheirElementsAndSkipIncompleteOnes)
     Player()->GetWorldEvents()->SetDefenceWeekNumber(7);
     XmlReply reply = XmlReply().Int("isplayer", 1).Int("myrank", 2).Int("mygrade", 5);
     for (int k = 0; k < 11; ++k) {
-        XmlReply::Fields fields = {{"grade", std::to_string(k + 1)}, {"pet", "1"}, {"petlevel", "2"},
-                                   {"leaf", "3"}, {"blue", "4"}, {"nickname", "N" + std::to_string(k)}};
+        XmlReply::Fields fields = {
+            {"grade", std::to_string(k + 1)},     {"pet", "1"}, {"petlevel", "2"}, {"leaf", "3"}, {"blue", "4"},
+            {"nickname", "N" + std::to_string(k)}};
         if (k != 2)
             fields.push_back({"soul", "5"});
         reply.Row("data", fields);
@@ -287,8 +288,8 @@ TEST_F(SocialDefence, RewardRowsFollowTheirElementsAndSkipIncompleteOnes)
 
 TEST_F(SocialDefence, TheStepPurchaseRefusesLocallyOrShowsTheServersRefusal)
 {
-    PopupSocial* hub = OpenRanked(Standing(30, 4, 700).Row(
-        "data", {{"seq", "11"}, {"grade", "10"}, {"gamelv", "8"}, {"score", "900"}}));
+    PopupSocial* hub = OpenRanked(
+        Standing(30, 4, 700).Row("data", {{"seq", "11"}, {"grade", "10"}, {"gamelv", "8"}, {"score", "900"}}));
     ASSERT_NE(nullptr, hub);
     const std::vector<SocialRow*> order = hub->GetRows();
 
@@ -307,7 +308,7 @@ TEST_F(SocialDefence, TheStepPurchaseRefusesLocallyOrShowsTheServersRefusal)
     hub->BuyDefenceStep(6);
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
     FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("defense_buy", 1, &request));
+    ASSERT_TRUE(server.WaitFor("defense_buy", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("6", request.params["step"]);
     EXPECT_EQ(6, RowOf(*hub, me)->defenceLevel);
     EXPECT_EQ(1000, RowOf(*hub, me)->defenceScore);

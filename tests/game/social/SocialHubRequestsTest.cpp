@@ -68,7 +68,7 @@ TEST_F(SocialHubRequests, ASoulPresentCarriesThePlayerAndTheFriend)
     hub->RaiseAction(PopupSocial::kSendPresent, row);
     Frame();
     FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("social_soul_present", 5, &request));
+    ASSERT_TRUE(server.WaitFor("social_soul_present", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ((std::vector<std::string>{"email", "friendsseq", "language", "seq", "type"}), Members(request));
     EXPECT_EQ("42", request.params["seq"]);
     EXPECT_EQ("player@example", request.params["email"]);
@@ -123,7 +123,7 @@ TEST_F(SocialHubRequests, AFailedSaveUploadStillSendsTheHeldVsListWithoutAMessag
     ASSERT_TRUE(FramesUntil([&] { return server.Requests().size() == 2 && hub->GetPendingRequestCount() == 0; }));
     EXPECT_EQ((std::vector<std::string>{"save_data", "vs_list"}), Scripts());
     FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("vs_list", 1, &request));
+    ASSERT_TRUE(server.WaitFor("vs_list", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("7", request.params["weeknum"]);
     EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
 }
@@ -211,7 +211,7 @@ TEST_F(SocialHubRequests, AFriendKeyWithQuerySeparatorsStaysOneMember)
     SocialNetworkFixture::AnswerMessageSent();
     Frame();
     FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("social_friends_invite", 5, &request));
+    ASSERT_TRUE(server.WaitFor("social_friends_invite", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("a&b=c", request.params["friendsemail"]);
     EXPECT_EQ("1", request.params["count"]);
     EXPECT_EQ((std::vector<std::string>{"count", "email", "friendsemail", "language", "seq"}), Members(request));

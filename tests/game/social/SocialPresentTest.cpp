@@ -47,8 +47,7 @@ class SocialPresent : public SocialHubFixture {
 
     bool Answered(size_t sentBefore)
     {
-        return FramesUntil(
-            [&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; });
+        return FramesUntil([&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; });
     }
 
     static std::vector<std::string> Toasts()
@@ -100,7 +99,8 @@ TEST_F(SocialPresent, TheReplyDecidesTheToastThePointsAndTheButton)
         const size_t sentBefore = server.Requests().size();
         hub->RaiseAction(PopupSocial::kSendPresent, row);
         Frame();
-        EXPECT_TRUE(server.WaitFor("social_soul_present", 5)) << "sent at once, without a confirmation";
+        EXPECT_TRUE(server.WaitFor("social_soul_present", testsupport::kWaitLimitSeconds))
+            << "sent at once, without a confirmation";
         ASSERT_TRUE(Answered(sentBefore));
         EXPECT_EQ(std::vector<std::string>{c.toast}, Toasts());
         EXPECT_EQ(c.buttonAfter, row->buttonA);
@@ -126,7 +126,8 @@ TEST_F(SocialPresent, AReplyAfterAPageChangeStillShowsItsToast)
     Frame();
     hub->SetMode(PopupSocial::kPosts);
     ASSERT_EQ(nullptr, RowOf(*hub, ann));
-    ASSERT_TRUE(FramesUntil([&] { return server.Requests().size() >= sentBefore + 2 && hub->GetPendingRequestCount() == 0; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return server.Requests().size() >= sentBefore + 2 && hub->GetPendingRequestCount() == 0; }));
     EXPECT_EQ(std::vector<std::string>{"A soul went to Ann."}, Toasts());
     EXPECT_EQ(70, Player()->GetPlayerValues()->socialPoints);
 }

@@ -140,9 +140,8 @@ TEST_F(SocialVs, AGivenUpChallengeJoinsTheServersChallengeRowsBeforeFriendsWitho
     SocialNetworkFixture::AddFriend(501, "Ann", 11);
     SocialUser* bob = SocialNetworkFixture::AddFriend(502, "Bob", 12);
     SocialNetworkFixture::AddFriend(503, "Eve", 15);
-    PopupSocial* hub = OpenWithList(XmlReply()
-                                        .Row("data", {{"seq", "11"}, {"turn", "0"}})
-                                        .Row("data", {{"seq", "12"}, {"turn", "3"}}));
+    PopupSocial* hub = OpenWithList(
+        XmlReply().Row("data", {{"seq", "11"}, {"turn", "0"}}).Row("data", {{"seq", "12"}, {"turn", "3"}}));
     ASSERT_NE(nullptr, hub);
     ASSERT_EQ((std::vector<std::string>{"H3", "Bob3", "H0", "Ann0", "Eve0"}), Layout(*hub));
 
@@ -164,7 +163,7 @@ TEST_F(SocialVs, AGivenUpChallengeJoinsTheServersChallengeRowsBeforeFriendsWitho
     }
     EXPECT_EQ((std::vector<std::string>{"H0", "Ann0", "Bob0", "Eve0"}), Layout(*hub));
     FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("vs_giveup", 1, &request));
+    ASSERT_TRUE(server.WaitFor("vs_giveup", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("12", request.params["frndseq"]);
     EXPECT_EQ(1u, OpenOfType(socialhub::kMessageBoxType).size()) << "a refusal shows nothing";
 }
@@ -177,9 +176,8 @@ TEST_F(SocialVs, ChallengeAndRemindOfferWhatTheFriendCanTake)
     ASSERT_NE(nullptr, History());
     History()->SetInterval(6, 3600);
     History()->Record(bob->m_szId, 6);
-    PopupSocial* hub = OpenWithList(XmlReply()
-                                        .Row("data", {{"seq", "12"}, {"turn", "2"}})
-                                        .Row("data", {{"seq", "14"}, {"turn", "2"}}));
+    PopupSocial* hub = OpenWithList(
+        XmlReply().Row("data", {{"seq", "12"}, {"turn", "2"}}).Row("data", {{"seq", "14"}, {"turn", "2"}}));
     ASSERT_NE(nullptr, hub);
     EXPECT_FALSE(RowOf(*hub, bob)->buttonB) << "Bob was reminded within the hour";
     EXPECT_TRUE(RowOf(*hub, dan)->buttonB);
@@ -200,7 +198,8 @@ TEST_F(SocialVs, ChallengeAndRemindOfferWhatTheFriendCanTake)
         const auto boxes = OpenOfType(socialhub::kMessageBoxType);
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(c.text, boxes.front().text);
-        EXPECT_EQ((std::vector<int>{PopupWindow::kMessageButton, PopupWindow::kCloseButton}), boxes.front().ButtonIds());
+        EXPECT_EQ((std::vector<int>{PopupWindow::kMessageButton, PopupWindow::kCloseButton}),
+                  boxes.front().ButtonIds());
     }
 }
 

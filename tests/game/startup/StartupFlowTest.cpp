@@ -1,5 +1,3 @@
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/scene/RXProjectSceneMain.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -7,6 +5,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialManager.h"
+#include "game/startup/SceneUpdate.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/app/recorders/PopupInspector.h"
@@ -40,7 +39,7 @@ FakeReplyOptions Stalled()
 }
 
 class StartupFlow : public ::testing::Test {
-protected:
+  protected:
     bool HasGameServer() const { return ServerList::GetInstance()->GetRandomServer() != nullptr; }
 
     // Starts the scene and runs until the server list has been read.
@@ -113,8 +112,8 @@ TEST_F(StartupFlow, AMissingTableAsksForPatchInformationAgain)
 
     EXPECT_EQ(5, FramesOfTableLoading()) << "four tables load, the fifth is missing";
     EXPECT_EQ(SceneUpdate::kStepPatchInfoWait, driver.Step());
-    ASSERT_TRUE(driver.RunUntil(
-        [&] { return servers.CountRequests("/gs/patch_information_real.php") > before; }, kManyFrames));
+    ASSERT_TRUE(
+        driver.RunUntil([&] { return servers.CountRequests("/gs/patch_information_real.php") > before; }, kManyFrames));
     EXPECT_TRUE(driver.Log().Contains("SceneUpdate : game table step failed (5)"));
 }
 
@@ -148,8 +147,8 @@ TEST_F(StartupFlow, NothingHappensUntilThePlatformIsReady)
 TEST_F(StartupFlow, TheFrameThatReadsTheServerListDoesNothingElse)
 {
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([&] { return servers.CountRequests(StartupServers::kServerListPath) > 0; },
-                                kManyFrames));
+    ASSERT_TRUE(
+        driver.RunUntil([&] { return servers.CountRequests(StartupServers::kServerListPath) > 0; }, kManyFrames));
     while (!HasGameServer() && driver.Host().FrameCount() < 5000) {
         const int step = driver.Step();
         driver.Frame();
@@ -196,7 +195,7 @@ TEST_F(StartupFlow, AReplyOfAnIdTheSceneDidNotSendIsLeftForItsOwner)
     servers.Server().QueueReply("item_shop_contents_buy", testsupport::XmlReply().Int("bySuccess", 1));
     const std::string url = servers.Server().GameBase() + "item_shop_contents_buy.php";
     RXHttp::GetInstance()->Request(60, url.c_str(), "?seq=1");
-    ASSERT_TRUE(servers.Server().WaitFor("item_shop_contents_buy", 5));
+    ASSERT_TRUE(servers.Server().WaitFor("item_shop_contents_buy", testsupport::kWaitLimitSeconds));
 
     ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepPatchInfoWait; }, kManyFrames))
         << "the flow goes on past the foreign reply";

@@ -17,7 +17,10 @@ namespace {
 using testsupport::OfferTestBed;
 using testsupport::PublisherScript;
 
-PurchaseResultReporter* Reporter() { return PurchaseResultReporter::GetInstance(); }
+PurchaseResultReporter* Reporter()
+{
+    return PurchaseResultReporter::GetInstance();
+}
 
 // The report in its text form: "name=value" pairs joined by "&".
 std::string Text(const RequestParams& params)
@@ -42,9 +45,11 @@ TEST(PurchaseReporter, TheReportQueryCarriesTheSaleThePresentAndTheReceipt)
     };
     const Case cases[] = {
         {"no receipt", nullptr, false, 0,
-         kHead + "&salestype=1&salesidx=7&requestidx=0&result=0&presenttype=0&presentemail=&presentseq=-1&carrierid=30"},
+         kHead +
+             "&salestype=1&salesidx=7&requestidx=0&result=0&presenttype=0&presentemail=&presentseq=-1&carrierid=30"},
         {"event 1 is not reported", nullptr, false, 1,
-         kHead + "&salestype=1&salesidx=7&requestidx=0&result=0&presenttype=0&presentemail=&presentseq=-1&carrierid=30"},
+         kHead +
+             "&salestype=1&salesidx=7&requestidx=0&result=0&presenttype=0&presentemail=&presentseq=-1&carrierid=30"},
         {"event 2", nullptr, false, 2,
          kHead + "&salestype=1&salesidx=7&requestidx=0&result=0&presenttype=0&presentemail=&presentseq=-1&carrierid=30"
                  "&eventlure=2"},
@@ -64,8 +69,8 @@ TEST(PurchaseReporter, TheReportQueryCarriesTheSaleThePresentAndTheReceipt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reporter()->SetReceipt(c.receipt);
-        const RequestParams params =
-            Reporter()->BuildResultQuery(1, 7, c.present, c.present ? "friend9" : nullptr, c.present ? 99 : -1, c.event);
+        const RequestParams params = Reporter()->BuildResultQuery(1, 7, c.present, c.present ? "friend9" : nullptr,
+                                                                  c.present ? 99 : -1, c.event);
         EXPECT_EQ(c.expected, Text(params));
     }
 }
@@ -98,7 +103,7 @@ TEST(PurchaseReporter, TheWholeIndexSelectsTheEntry)
     ASSERT_TRUE(Reporter()->StartPurchase(0, 300, 99));
     bed.Env().RunMainTasks();
     testsupport::FakeRequestRecord registered;
-    ASSERT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", 5, &registered));
+    ASSERT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", testsupport::kWaitLimitSeconds, &registered));
     EXPECT_EQ("pack_300", registered.params["ItemId"]);
 }
 
@@ -114,7 +119,7 @@ std::string GiftFlagForTargetId(const char* id)
     CurrencyShop::s_presentTarget = nullptr;
     bed.Env().RunMainTasks();
     testsupport::FakeRequestRecord registered;
-    EXPECT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", 5, &registered));
+    EXPECT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", testsupport::kWaitLimitSeconds, &registered));
     return registered.params["GiftFlag"];
 }
 

@@ -243,7 +243,8 @@ class ShopFixture : public ::testing::Test {
         const size_t before = server.Requests().size();
         EXPECT_TRUE(PopupInspector::ClickButton(shop->GetPurchasePopup(), PetShopPopupBuy::kBuyButton));
         Frames(20);
-        return server.WaitForRequests(before + 1, 5) && server.Requests().back().script == "pet_shop_contents_buy";
+        return server.WaitForRequests(before + 1, testsupport::kWaitLimitSeconds) &&
+               server.Requests().back().script == "pet_shop_contents_buy";
     }
     // Runs frames until the shop took the purchase reply (the popup or its message changed).
     bool AwaitReply()

@@ -7,6 +7,7 @@
 // - Content: GET of files given to ServeFile; raw routes added with Handle.
 // Anything else answers 404 and is listed in Unexpected().
 
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/FakeRequestRecord.h"

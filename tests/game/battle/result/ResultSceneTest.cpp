@@ -59,7 +59,7 @@ TEST_F(ResultSceneTest, FirstTwelveFramesOnlyLoadAndSendNothing)
     }
     EXPECT_TRUE(result->IsLoaded());
     m_world.Frame();
-    EXPECT_TRUE(m_fake.Server().WaitFor("game_result_info", 5.0));
+    EXPECT_TRUE(m_fake.Server().WaitFor("game_result_info", testsupport::kWaitLimitSeconds));
     EXPECT_EQ(std::vector<std::string>{"game_result_info"}, Scripts());
 }
 
@@ -75,7 +75,10 @@ struct ScoreCase {
     int time;
 };
 
-void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ScoreCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ResultScoreTest : public ResultSceneTest, public ::testing::WithParamInterface<ScoreCase> {};
 
@@ -133,9 +136,9 @@ TEST_F(ResultSceneTest, VersusRecordShowsItsPopupAndLeavesForTheLobby)
     ASSERT_TRUE(m_world.RunUntil(
         [&popup] {
             const auto listed = PopupOfType(kBattleResultPopup);
-            popup = listed ? PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(listed->handle,
-                                                                                         kBattleResultPopup)
-                           : nullptr;
+            popup =
+                listed ? PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(listed->handle, kBattleResultPopup)
+                       : nullptr;
             return popup && popup->IsAnswered();
         },
         600));
@@ -194,7 +197,10 @@ struct RetryCase {
     bool offered;
 };
 
-void PrintTo(const RetryCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RetryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ResultRetryTest : public ResultSceneTest, public ::testing::WithParamInterface<RetryCase> {};
 

@@ -40,7 +40,7 @@ TEST(FakeServer, RawRoutesAnswerFirst)
     testsupport::HttpProbe probe;
     ASSERT_TRUE(probe.Get(server.BaseUrl() + "/service/ping"));
     EXPECT_EQ("pong", probe.Bytes());
-    ASSERT_TRUE(server.WaitForRequests(1, 1));
+    ASSERT_TRUE(server.WaitForRequests(1, testsupport::kWaitLimitSeconds));
     EXPECT_TRUE(server.Unexpected().empty());
 }
 

@@ -1,24 +1,23 @@
 #include "game/foundation/requests/RXHttp.h"
 
 #include "engine/platform/net/VtHttpDownload.h"
-#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "port/core/Settings.h"
-#include "tests/support/net/FakeServer.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/recorders/PopupInspector.h"
-#include "tests/support/net/ReplyPump.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/net/FakeServer.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/player/SaveDataExpectation.h"
 
-#include <tinyxml.h>
-
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <string>
 #include <vector>
@@ -72,9 +71,9 @@ TEST_F(RXHttpTest, LanguageIsTheOptionIndexAndReplacesTheSendersOwn)
     ASSERT_TRUE(WaitUntilFinished({text, built}));
 
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("player_data_req", 1, &request));
+    ASSERT_TRUE(server.WaitFor("player_data_req", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ((std::map<std::string, std::string>{{"seq", "3"}, {"language", "5"}}), request.params);
-    ASSERT_TRUE(server.WaitFor("event_info", 1, &request));
+    ASSERT_TRUE(server.WaitFor("event_info", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ((std::map<std::string, std::string>{{"seq", "4"}, {"note", "a&b=c"}, {"language", "5"}}), request.params);
 }
 
@@ -185,7 +184,8 @@ TEST_F(RXHttpTest, TheServerElementComesOnlyFromAFinishedReplyThatCarriesIt)
         const char* name;
         int id;
         bool hasServer;
-    } cases[] = {{"answer", HP_EVENT_DATA, true}, {"no server element", HP_LOTTERY_ITEMLIST, false},
+    } cases[] = {{"answer", HP_EVENT_DATA, true},
+                 {"no server element", HP_LOTTERY_ITEMLIST, false},
                  {"failed transfer", HP_STAGE_RANK, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +294,7 @@ TEST_F(RXHttpTest, OfflineAfterFiftyRepeatsKeepsOnlyTheLastRequest)
     Client()->CheckFailures();
     EXPECT_FALSE(Client()->IsOffline());
     EXPECT_EQ(0, PopupManager::GetInstance()->GetCount());
-    ASSERT_TRUE(server.WaitForRequests(before + 1, 5));
+    ASSERT_TRUE(server.WaitForRequests(before + 1, testsupport::kWaitLimitSeconds));
     ReplyPump::Until([] { return false; }, nullptr, 0.2);
     const std::vector<testsupport::FakeRequestRecord> requests = server.Requests();
     ASSERT_EQ(before + 1, requests.size());

@@ -3,12 +3,12 @@
 #include "engine/platform/net/VtHttpDownload.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/CipherVectors.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/HttpProbe.h"
-#include "tests/support/app/recorders/LogCapture.h"
-#include "tests/support/app/TestRoots.h"
 #include "tests/support/net/XmlReply.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +159,7 @@ TEST_F(RequestCipherWire, RequestReachesTheFakeAndTheReplyParses)
                                                vectors::kQuery, true);
     ASSERT_TRUE(probe.WaitForEnd(5));
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("level", 1, &request));
+    ASSERT_TRUE(server.WaitFor("level", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ(vectors::kQueryBody, request.body);
     EXPECT_EQ("", request.decodeError);
     EXPECT_EQ((std::map<std::string, std::string>{{"level", "7"}, {"seq", "5"}}), request.params);
@@ -181,7 +181,7 @@ TEST_F(RequestCipherWire, ValuesWithSeparatorsStayOneMember)
     server.QueueReply("shop", testsupport::XmlReply().Int("ret", 1));
     Send("shop", RequestParams().SetInt("seq", 5).Set("name", "abc&seq=7?x=1"));
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("shop", 1, &request));
+    ASSERT_TRUE(server.WaitFor("shop", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ((std::map<std::string, std::string>{{"name", "abc&seq=7?x=1"}, {"seq", "5"}}), request.params);
 }
 
@@ -259,7 +259,7 @@ TEST_F(RequestCipherWire, ServerGivenKeyTakesOverAfterTheReplyThatCarriesIt)
     RequestCipher::GetInstance()->ParseXmlResponse(&next.Download(), &second, true);
     EXPECT_EQ(7, XmlGetChildInt(second.FirstChildElement("server"), "ret"));
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("after", 1, &request));
+    ASSERT_TRUE(server.WaitFor("after", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("vte_from_server", request.keyUsed);
     EXPECT_EQ("2", request.params["seq"]);
 }

@@ -87,7 +87,7 @@ TEST_F(SaveFirst, WaitingSaveIsUploadedWithEveryKeyThenTheHeldRequest)
     ASSERT_NE(nullptr, upload);
     ASSERT_EQ(2, upload->status);
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("save_data", 1, &request));
+    ASSERT_TRUE(server.WaitFor("save_data", testsupport::kWaitLimitSeconds, &request));
     EXPECT_TRUE(SaveDataExpectation::ExpectSaveData(request.params, kUserId));
     for (const char* field : {"ItemDBSeq", "ItemType", "ItemIndex", "ItemGrade", "UpgradeCount", "UpgradeValue",
                               "Opt_1", "Opt_2", "Opt_Value_1", "Opt_Value_2"})
@@ -103,7 +103,7 @@ TEST_F(SaveFirst, WaitingSaveIsUploadedWithEveryKeyThenTheHeldRequest)
     ASSERT_NE(nullptr, held);
     EXPECT_EQ(2, held->status);
     EXPECT_EQ((std::vector<std::string>{"save_data", "item_shop_contents_buy"}), Scripts());
-    ASSERT_TRUE(server.WaitFor("item_shop_contents_buy", 1, &request));
+    ASSERT_TRUE(server.WaitFor("item_shop_contents_buy", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ((std::map<std::string, std::string>{
                   {"seq", "4242"}, {"nItemSeq", "31"}, {"byItemGrade", "2"}, {"language", "2"}}),
               request.params);
@@ -221,7 +221,7 @@ TEST_F(SaveFirst, OwnIdTravelsAsOneEmailMember)
     Client()->SaveDataAndRequest(HP_OPEN_DECK, Url("open_deck.php").c_str(), "?seq=4242");
     ASSERT_NE(nullptr, Poll(HP_SAVE_DATA));
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("save_data", 1, &request));
+    ASSERT_TRUE(server.WaitFor("save_data", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("abc&seq=7", request.params["email"]);
     EXPECT_EQ("4242", request.params["seq"]);
     EXPECT_TRUE(SaveDataExpectation::ExpectSaveData(request.params, "abc&seq=7"));
@@ -247,8 +247,7 @@ TEST(SaveFirstWithoutServers, UploadToTheBareScriptNameFails)
     RXHttp::GetInstance()->SaveDataAndRequest(HP_OPEN_DECK, "http://127.0.0.1:1/gs/open_deck.php", "?seq=1");
     RXHttpRequest* upload = nullptr;
     testsupport::ReplyPump::Until(
-        [&] { return upload || (upload = RXHttp::GetInstance()->TakeResponseById(HP_SAVE_DATA)) != nullptr; },
-        nullptr);
+        [&] { return upload || (upload = RXHttp::GetInstance()->TakeResponseById(HP_SAVE_DATA)) != nullptr; }, nullptr);
     ASSERT_NE(nullptr, upload);
     EXPECT_EQ(3, upload->status);
     EXPECT_EQ(HP_OPEN_DECK, RXHttp::GetInstance()->GetDeferredRequestId());

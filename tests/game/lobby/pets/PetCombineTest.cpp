@@ -31,13 +31,14 @@ class PetCombine : public pettest::PetScreenFixture {
   protected:
     void OpenCombine(const std::string& currency = "combinebluecost", int ownedMaterials = 2)
     {
-        OpenScreen(Collection({
-                                  Row(1, {{"pethave", ownedMaterials >= 1 ? "1" : "0"}, {"blue", "30"}, {"shopidx", "11"}}),
-                                  Row(3, {{"pethave", ownedMaterials >= 2 ? "1" : "0"}, {"leaf", "5"}, {"shopidx", "13"}}),
-                                  Row(8, {{"combineenable", "1"}, {"combinepet", "5"}, {currency, "15"},
-                                          {"discountrate", "100"}}),
-                              })
-                       .Int("limitlevel", 2));
+        OpenScreen(
+            Collection(
+                {
+                    Row(1, {{"pethave", ownedMaterials >= 1 ? "1" : "0"}, {"blue", "30"}, {"shopidx", "11"}}),
+                    Row(3, {{"pethave", ownedMaterials >= 2 ? "1" : "0"}, {"leaf", "5"}, {"shopidx", "13"}}),
+                    Row(8, {{"combineenable", "1"}, {"combinepet", "5"}, {currency, "15"}, {"discountrate", "100"}}),
+                })
+                .Int("limitlevel", 2));
         SelectPet(8);
         TapButton(layer->GetActionButton());
         ASSERT_TRUE(layer->IsCombineView());
@@ -129,7 +130,7 @@ TEST_F(PetCombine, ShortCurrencyOffersTheShopAndSendsNothing)
     Combine();
     EXPECT_TRUE(PopupsOfType(pettest::kMessageBox).empty()) << "13 is enough for 15 less 10 %";
     testsupport::FakeRequestRecord request;
-    ASSERT_TRUE(server.WaitFor("pet_combine", 5, &request));
+    ASSERT_TRUE(server.WaitFor("pet_combine", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("5", request.params["petdata"]);
 }
 
@@ -226,7 +227,7 @@ TEST_F(PetCombine, RefusalsChangeNothing)
         OpenCombine();
         server.QueueReply("pet_combine", c.reply);
         Combine();
-        ASSERT_TRUE(server.WaitFor("pet_combine", 5));
+        ASSERT_TRUE(server.WaitFor("pet_combine", testsupport::kWaitLimitSeconds));
         ASSERT_TRUE(FramesUntil([&] { return PopupsOfType(pettest::kWaitIndicator).empty(); }));
         Frames(5);
         EXPECT_EQ(nullptr, layer->GetRoulette());
@@ -301,7 +302,7 @@ TEST_F(PetCombine, PurchaseReplyMakesTheMaterialOwned)
     PopupManager::GetInstance()->CloseAll();
     server.QueueReply("pet_combine", Success());
     Combine();
-    EXPECT_TRUE(server.WaitFor("pet_combine", 5)) << "combining proceeds";
+    EXPECT_TRUE(server.WaitFor("pet_combine", testsupport::kWaitLimitSeconds)) << "combining proceeds";
 }
 
 // Pet 3 is its own material here, so the purchase popup draws the set the combine view
@@ -318,7 +319,10 @@ TEST_F(PetCombine, PurchaseReplyOrCloseLeavesThePreviewDrawable)
         GivePet(1, 2, true);
         OpenScreen(Collection({
             Row(1, {{"pethave", "1"}}),
-            Row(3, {{"combineenable", "1"}, {"combinepet", "5"}, {"combinebluecost", "15"}, {"leaf", "5"},
+            Row(3, {{"combineenable", "1"},
+                    {"combinepet", "5"},
+                    {"combinebluecost", "15"},
+                    {"leaf", "5"},
                     {"shopidx", "13"}}),
         }));
         SelectPet(3);

@@ -5,10 +5,10 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
-#include "game/foundation/text/TextScript.h"
 #include "game/store/CurrencyShop.h"
 #include "tests/game/lobby/pets/PetScreenFixture.h"
 
@@ -82,7 +82,7 @@ TEST_F(PetPurchasePopup, BlueIsCheckedBeforeLeafAndOnlyPricedCurrenciesCount)
         } else {
             EXPECT_TRUE(boxes.empty());
             ++sent;
-            ASSERT_TRUE(server.WaitForRequests(static_cast<size_t>(sent), 5));
+            ASSERT_TRUE(server.WaitForRequests(static_cast<size_t>(sent), testsupport::kWaitLimitSeconds));
             const testsupport::FakeRequestRecord request = server.Requests().back();
             EXPECT_EQ("pet_shop_contents_buy", request.script);
             EXPECT_EQ("42", request.params.at("seq"));
@@ -103,7 +103,7 @@ TEST_F(PetPurchasePopup, TwoTapsWithinTheDelaySendOneRequest)
     TapButton(popup->GetButton(PetShopPopupBuy::kBuyButton));
     TapButton(popup->GetButton(PetShopPopupBuy::kBuyButton));
     Frames(30);
-    ASSERT_TRUE(server.WaitFor("pet_shop_contents_buy", 5));
+    ASSERT_TRUE(server.WaitFor("pet_shop_contents_buy", testsupport::kWaitLimitSeconds));
     Frames(10);
     EXPECT_EQ(1, Requests("pet_shop_contents_buy"));
     EXPECT_EQ(10, popup->GetPurchaseInfo().bluePrice);

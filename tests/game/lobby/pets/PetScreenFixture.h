@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
@@ -45,7 +46,7 @@ class PetScreenFixture : public ::testing::Test {
     // One lobby frame: clocks, popups, the screen's buttons and update, then the drawing.
     void Frame();
     void Frames(int count);
-    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 5);
+    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = testsupport::kWaitLimitSeconds);
     // Popups first, else the screen.
     void Touch(int phase, VtPoint at);
     void Tap(VtPoint at);
@@ -59,7 +60,10 @@ class PetScreenFixture : public ::testing::Test {
     // Gives the player a pet record.
     static void GivePet(int petType, int level, bool companion = false);
 
-    static VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+    static VtPoint Centre(const VtRect& rect)
+    {
+        return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
 
     testsupport::LobbyTestEnvironment env;
     testsupport::FakeServer server;

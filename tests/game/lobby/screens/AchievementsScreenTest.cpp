@@ -51,7 +51,7 @@ struct Definition {
 
 // Ids 2, 7 and 30 are claimable; 40 is completed and rewarded; 1, 5 and 60 are open.
 const std::vector<Definition> kTable = {
-    {1, false, false, 0, 10}, {2, true, false, 0, 20},  {5, false, false, 1, 5}, {7, true, false, 1, 30},
+    {1, false, false, 0, 10}, {2, true, false, 0, 20}, {5, false, false, 1, 5},   {7, true, false, 1, 30},
     {30, true, false, 2, 0},  {40, true, true, 0, 50}, {60, false, false, 0, 70},
 };
 
@@ -135,7 +135,7 @@ class AchievementsScreen : public ::testing::Test {
     void Claim(int id) { env.Tap(*m_scene, ClaimPoint(id)); }
     bool Until(const std::function<bool()>& done)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frames(1); }, 10);
+        return testsupport::ReplyPump::Until(done, [this] { Frames(1); });
     }
     int Requests() const
     {

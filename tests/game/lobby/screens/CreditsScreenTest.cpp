@@ -105,7 +105,10 @@ class CreditsScreen : public ::testing::Test {
         screen->TouchLayer();
         Frame();
     }
-    bool WaitForTarget() { return FramesUntil([&] { return screen->GetState() == Screen::kTargetFlies; }, kFramesPerBlock); }
+    bool WaitForTarget()
+    {
+        return FramesUntil([&] { return screen->GetState() == Screen::kTargetFlies; }, kFramesPerBlock);
+    }
     // Waits until the target is well inside the screen, then taps it.
     void HitTarget()
     {
@@ -163,7 +166,8 @@ TEST_F(CreditsScreen, TheScriptFormsBlocksOfAHeadingAndItsNameLines)
     ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == Screen::kHold; }, 120));
     const std::vector<CreditLine>& lines = screen->GetLines();
     ASSERT_EQ(4u, lines.size());
-    EXPECT_EQ((std::vector<int>{1, 1, 0, 1}), (std::vector<int>{lines[0].type, lines[1].type, lines[2].type, lines[3].type}));
+    EXPECT_EQ((std::vector<int>{1, 1, 0, 1}),
+              (std::vector<int>{lines[0].type, lines[1].type, lines[2].type, lines[3].type}));
     EXPECT_EQ(std::string(62, 'Q'), lines[3].text);
     EXPECT_EQ(6u, screen->GetLetters().size()) << "A B C D E F, spaces left out";
     ASSERT_TRUE(WaitForTarget());
@@ -241,7 +245,7 @@ TEST_F(CreditsScreen, TheRewardIsSettledByTheServerOrOnTheDevice)
                               .Int("nBlue", 250),
                           options);
         ScoreThreeAndLeave();
-        ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return screen->GetWaitPopup() == -1; }, [&] { Frame(); }, 10));
+        ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return screen->GetWaitPopup() == -1; }, [&] { Frame(); }));
         const std::vector<testsupport::FakeRequestRecord> requests = server.Requests();
         ASSERT_FALSE(requests.empty());
         EXPECT_EQ("3", requests.back().params.at("nBonusBlue"));
@@ -272,7 +276,7 @@ TEST_F(CreditsScreen, AFailedSaveUploadSettlesOnTheDeviceAndClosesTheWaitBox)
     failed.status = 500;
     server.QueueReply("save_data", XmlReply().Int("bySuccessUser", 1), failed);
     ScoreThreeAndLeave();
-    ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return screen->GetWaitPopup() == -1; }, [&] { Frame(); }, 10));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return screen->GetWaitPopup() == -1; }, [&] { Frame(); }));
     EXPECT_TRUE(screen->IsFinished());
     EXPECT_EQ(103, Player()->GetPlayerValues()->blue);
     EXPECT_EQ(0, Requests());

@@ -7,6 +7,7 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
@@ -58,7 +59,7 @@ class AwakeningFixture : public ::testing::Test {
     PopupEvolution_Result* ResultPopup() const;
     void Frame();
     void Frames(int count);
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 5);
+    bool FramesUntil(const std::function<bool()>& done, double seconds = testsupport::kWaitLimitSeconds);
     void Tap(VtPoint at);
     void TapCentre(const VtRect& rect) { Tap(VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2)); }
     // Frames until the request's reply (or failure) has been handled: no wait indicator left.

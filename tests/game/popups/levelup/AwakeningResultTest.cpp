@@ -74,7 +74,7 @@ TEST_F(AwakeningResult, RetryHandsOverToANewAwakeningPopupThatSendsABlueRetry)
     ASSERT_NE(nullptr, awakening);
     EXPECT_EQ(PopupEvolution::kBlueRetry, awakening->GetState());
     EXPECT_FALSE(NewestOfType(kMessageBox)) << "a retry never warns";
-    ASSERT_TRUE(server.WaitFor(kScript, 5));
+    ASSERT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds));
     EXPECT_EQ("1", LastRequest()->params.at("flag"));
     EXPECT_EQ(1, UserDataManager::GetInstance()->GetAwakeningRetryCount());
 }

@@ -10,9 +10,8 @@
 #include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/net/FakeReplyOptions.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace awakeningtest {
 
@@ -102,7 +101,7 @@ TEST_F(Awakening, TheWarningIsSkippedOnceTurnedOffAndTickingItTurnsItOff)
     Frame();
     EXPECT_TRUE(player->GetOnceFlag(4));
     EXPECT_TRUE(FileExists(savedSettings)) << "the choice is saved";
-    ASSERT_TRUE(server.WaitFor(kScript, 5));
+    ASSERT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds));
     EXPECT_EQ("0", LastRequest()->params.at("flag"));
     ASSERT_TRUE(UntilReplyHandled());
     PopupManager::GetInstance()->CloseAll();
@@ -111,7 +110,7 @@ TEST_F(Awakening, TheWarningIsSkippedOnceTurnedOffAndTickingItTurnsItOff)
     Open();
     PressRight();
     EXPECT_FALSE(NewestOfType(kMessageBox)) << "flag 4 sends at once";
-    EXPECT_TRUE(server.WaitFor(kScript, 5));
+    EXPECT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds));
 }
 
 TEST_F(Awakening, ARetryNeverWarnsAndCountsWhileAnyOtherKindStartsTheCountAgain)
@@ -123,8 +122,10 @@ TEST_F(Awakening, ARetryNeverWarnsAndCountsWhileAnyOtherKindStartsTheCountAgain)
         int kind;
         int count;
     };
-    const Step steps[] = {{PopupEvolution::kBlueRetry, 1}, {PopupEvolution::kBlueRetry, 2},
-                          {PopupEvolution::kLeaf, 0}, {PopupEvolution::kBlueRetry, 1}};
+    const Step steps[] = {{PopupEvolution::kBlueRetry, 1},
+                          {PopupEvolution::kBlueRetry, 2},
+                          {PopupEvolution::kLeaf, 0},
+                          {PopupEvolution::kBlueRetry, 1}};
     int sent = 0;
     for (const Step& step : steps) {
         PopupEvolution* popup = Open();
@@ -132,7 +133,7 @@ TEST_F(Awakening, ARetryNeverWarnsAndCountsWhileAnyOtherKindStartsTheCountAgain)
         popup->TryAwaken(step.kind);
         EXPECT_FALSE(NewestOfType(kMessageBox)) << "kind " << step.kind;
         EXPECT_EQ(step.count, player->GetAwakeningRetryCount()) << "kind " << step.kind;
-        ASSERT_TRUE(server.WaitForRequests(++sent, 5));
+        ASSERT_TRUE(server.WaitForRequests(++sent, testsupport::kWaitLimitSeconds));
         ASSERT_TRUE(UntilReplyHandled());
         PopupManager::GetInstance()->CloseAll();
         SetArmy(10, 0);
@@ -161,7 +162,7 @@ TEST_F(Awakening, TheParametersGoOutAsOneValueEach)
     UserDataManager::GetInstance()->SetOnceFlag(4, true);
     Open();
     PressRight();
-    ASSERT_TRUE(server.WaitFor(kScript, 5));
+    ASSERT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds));
     const testsupport::FakeRequestRecord sent = *LastRequest();
     EXPECT_EQ("5150", sent.params.at("seq"));
     EXPECT_EQ("a&flag=2@example.org", sent.params.at("email"));
@@ -189,12 +190,23 @@ TEST_F(Awakening, RepliesChangeThePlayerOnlyWhenCompleteAndForTheArmySent)
          "serv_msg_205"},
         {"ret 1 without a message", Reply(1, 0, 0, 0, 99, 9), kServerText, false, "serv_msg_101"},
         {"no leaf element",
-         XmlReply().Int("ret", 0).Int("flag", 2).Int("blue", 0).Int("armyindex", 0).Int("armylevel", 99).Int(
-             "awakelevel", 9),
+         XmlReply()
+             .Int("ret", 0)
+             .Int("flag", 2)
+             .Int("blue", 0)
+             .Int("armyindex", 0)
+             .Int("armylevel", 99)
+             .Int("awakelevel", 9),
          kNothing, false, "serv_msg_101"},
         {"another army",
-         XmlReply().Int("ret", 0).Int("flag", 2).Int("leaf", 0).Int("blue", 0).Int("armyindex", 3).Int(
-             "armylevel", 99).Int("awakelevel", 9),
+         XmlReply()
+             .Int("ret", 0)
+             .Int("flag", 2)
+             .Int("leaf", 0)
+             .Int("blue", 0)
+             .Int("armyindex", 3)
+             .Int("armylevel", 99)
+             .Int("awakelevel", 9),
          kNothing, false, "serv_msg_101"},
     };
     for (const Case& c : cases) {

@@ -116,10 +116,10 @@ TEST_F(BaseLevelUp, PriceAndEffectFollowTypeAndLevel)
         int price;
         int effect;
     } cases[] = {
-        {0, 0, 100, 200}, {0, 3, 250, 245}, // effect base + 15 a level
-        {1, 3, 250, 145},                   // 100 + 15 a level
+        {0, 0, 100, 200}, {0, 3, 250, 245},                    // effect base + 15 a level
+        {1, 3, 250, 145},                                      // 100 + 15 a level
         {2, 3, 250, 104}, {4, 3, 250, 104}, {5, 10, 600, 115}, // 100 + a tenth, truncated
-        {3, 3, 250, 95},  {3, 0, 100, 100},                   // 100 - a tenth, truncated
+        {3, 3, 250, 95},  {3, 0, 100, 100},                    // 100 - a tenth, truncated
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
@@ -137,7 +137,7 @@ TEST_F(BaseLevelUp, APriceEqualToTheBalanceIsAffordableAndSent)
     EXPECT_EQ(BaseLevelUpPanel::kLookAffordable, panel->GetButtonLook());
     EXPECT_EQ(200, panel->GetPrice());
     TapLevelUp();
-    ASSERT_TRUE(server.WaitFor(kLevelUpScript, 5));
+    ASSERT_TRUE(server.WaitFor(kLevelUpScript, testsupport::kWaitLimitSeconds));
     const auto sent = RequestsOf(kLevelUpScript);
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(std::to_string(kUserSeq), sent[0].params.at("seq"));

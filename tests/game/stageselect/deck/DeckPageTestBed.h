@@ -12,6 +12,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeReplyOptions.h"
@@ -78,8 +79,8 @@ class DeckPageTestBed : public ::testing::Test {
         Player()->SetUserSeq(kUserSeq);
         testsupport::PlayerStateBuilder().DeckCount(4);
         int32_t* prices = Player()->GetDeckOpenPrices();
-        prices[0] = 100;               // 100 blue
-        prices[1] = (1 << 24) | 100;   // 100 leaf
+        prices[0] = 100;             // 100 blue
+        prices[1] = (1 << 24) | 100; // 100 leaf
         prices[2] = 300;
         prices[3] = 400;
         Player()->SetBlue(1000);
@@ -120,7 +121,10 @@ class DeckPageTestBed : public ::testing::Test {
         Touch(LobbyTestEnvironment::kEnded, at);
         Frame();
     }
-    static VtPoint CentreOf(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+    static VtPoint CentreOf(const VtRect& rect)
+    {
+        return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
     static std::optional<PopupListing> NewestOfType(int type)
     {
         std::optional<PopupListing> found;
@@ -150,9 +154,10 @@ class DeckPageTestBed : public ::testing::Test {
         ASSERT_TRUE(PopupInspector::ClickButton(offer->handle, kSlotOfferBuyButton));
         Frame();
     }
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 5)
+    bool FramesUntil(const std::function<bool()>& done, double seconds = testsupport::kWaitLimitSeconds)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, seconds);
+        return testsupport::ReplyPump::Until(
+            done, [this] { Frame(); }, seconds);
     }
     std::vector<testsupport::FakeRequestRecord> RequestsOf(const std::string& script) const
     {

@@ -38,8 +38,12 @@ class SkillDeckPurchase : public SkillDeckTestBed {
     }
     static XmlReply Bought(int uses)
     {
-        return XmlReply().Int("ret", 1).Int("skillindex", kSkill).Int("isskillcount", uses).Int("blue", 930).Int(
-            "leaf", 480);
+        return XmlReply()
+            .Int("ret", 1)
+            .Int("skillindex", kSkill)
+            .Int("isskillcount", uses)
+            .Int("blue", 930)
+            .Int("leaf", 480);
     }
     void Buy(int button)
     {
@@ -216,7 +220,7 @@ TEST_F(SkillDeckPurchase, AReleasedPageTakesNothingFromItsRunningTransfer)
 {
     server.QueueReply(kUsesScript, Bought(kUsesBefore + 10), Delayed(500));
     Buy(kTenUses);
-    ASSERT_TRUE(server.WaitFor(kUsesScript, 5));
+    ASSERT_TRUE(server.WaitFor(kUsesScript, testsupport::kWaitLimitSeconds));
     panel->Release();
     panel.reset();
     testsupport::ReplyPump::Until([] { return false; }, [this] { Frame(); }, 1.5);

@@ -8,8 +8,9 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
-#include "tests/support/app/recorders/RecordingWebDelegate.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WaitLimit.h"
+#include "tests/support/app/recorders/RecordingWebDelegate.h"
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 
@@ -23,7 +24,7 @@ namespace testsupport {
 class WebViewFixture : public testing::Test {
   public:
     // Until the view loads nothing and no main-loop task waits.
-    static bool Settle(port::ui::WebView& view, double boundSeconds = 5)
+    static bool Settle(port::ui::WebView& view, double boundSeconds = testsupport::kWaitLimitSeconds)
     {
         return WebScript::Pump([&view] { return !view.IsLoading() && !port::MainThreadQueue::HasPending(); },
                                boundSeconds);

@@ -234,7 +234,7 @@ TEST_F(WebView, SeveralViewsLoadAtOnceHiddenOnesToo)
     WebPages::ServeSlow(m_publisher, "/two", "<body>two</body>", 300);
     shown->LoadRequest(Url("/one"));
     hidden->LoadRequest(Url("/two"));
-    ASSERT_TRUE(m_publisher.WaitForRequests(2, 2)); // both transfers run together
+    ASSERT_TRUE(m_publisher.WaitForRequests(2, testsupport::kWaitLimitSeconds)); // both transfers run together
     ASSERT_TRUE(m_web.Pump([&] { return first.Ends() == 1 && second.Ends() == 1; }));
     EXPECT_EQ(Finish("/one"), first.calls.back());
     EXPECT_EQ(Finish("/two"), second.calls.back());

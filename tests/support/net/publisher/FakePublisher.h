@@ -24,6 +24,9 @@
 // Anything else answers 404 and is listed in Unexpected(), as is a request that
 // cpp-httplib refuses before routing (a target with a second "?", answered 400).
 
+#include "tests/support/app/WaitLimit.h"
+#include "tests/support/net/FakeReplyOptions.h"
+#include "tests/support/net/FakeRequestRecord.h"
 #include "tests/support/net/publisher/FakeAccountReportService.h"
 #include "tests/support/net/publisher/FakeAccountService.h"
 #include "tests/support/net/publisher/FakeBannerService.h"
@@ -31,8 +34,6 @@
 #include "tests/support/net/publisher/FakeLogService.h"
 #include "tests/support/net/publisher/FakePopupService.h"
 #include "tests/support/net/publisher/FakePushService.h"
-#include "tests/support/net/FakeReplyOptions.h"
-#include "tests/support/net/FakeRequestRecord.h"
 #include "tests/support/net/publisher/FakeRewardService.h"
 #include "tests/support/net/publisher/FakeSupportService.h"
 
