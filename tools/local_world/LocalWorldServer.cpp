@@ -5,6 +5,7 @@
 #include "tools/local_world/ScriptParams.h"
 #include "tools/local_world/SqliteStatement.h"
 #include "tools/local_world/WorldContent.h"
+#include "tools/local_world/WorldHttpServer.h"
 #include "tools/local_world/WorldStore.h"
 
 #include <httplib.h>
@@ -83,7 +84,10 @@ bool LocalWorldServer::PrepareDataFolder()
 
 bool LocalWorldServer::Listen()
 {
-    m_http = std::make_unique<WorldListener>(std::make_unique<httplib::Server>(), RequestLog());
+    m_http = std::make_unique<WorldListener>(
+        std::make_unique<WorldHttpServer>(m_def.requestDeadline,
+                                          WorldListener::kMaxHeadBytes + WorldListener::kMaxBodyBytes),
+        RequestLog());
     AddContentRoutes();
     AddGameRoutes();
     m_publisher.AddPlainRoutes(m_http->Routes());
