@@ -11,6 +11,7 @@
 #include <json/value.h>
 #include <tinyxml.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,9 @@ struct ScriptReply {
     std::vector<std::map<std::string, std::string>> Rows(const char* list) const;
 };
 
+// A script's reply as the world sent it, deciphered when it is a 200.
+ScriptReply ReadScriptReply(int status, std::string body);
+
 class LocalWorld : public testsupport::TempHomeTest {
   protected:
     void SetUp() override;
@@ -63,7 +67,9 @@ class LocalWorld : public testsupport::TempHomeTest {
 
     // A world on `folder`; 0 picks a free TLS port. Null, with the reason in m_error,
     // when it does not start.
-    std::unique_ptr<localworld::LocalWorldServer> Start(const std::string& folder, int tlsPort = 0);
+    std::unique_ptr<localworld::LocalWorldServer>
+    Start(const std::string& folder, int tlsPort = 0,
+          std::chrono::milliseconds requestDeadline = localworld::LocalWorldDef().requestDeadline);
 
     httplib::Result Get(const std::string& path) const;
     httplib::Result Post(const std::string& path, const std::string& body) const;
