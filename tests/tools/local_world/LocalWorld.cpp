@@ -3,6 +3,7 @@
 #include "engine/platform/system/VtString.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WaitLimit.h"
 
 #include <algorithm>
 #include <json/json.h>
@@ -103,6 +104,7 @@ std::unique_ptr<localworld::LocalWorldServer> LocalWorld::Start(const std::strin
     def.log = [this](const std::string& line) {
         std::lock_guard<std::mutex> lock(m_logMutex);
         m_log.push_back(line);
+        m_logged.notify_all();
     };
     auto world = std::make_unique<localworld::LocalWorldServer>(def);
     if (!world->Start()) {
@@ -169,6 +171,13 @@ std::vector<std::string> LocalWorld::LogLines() const
 {
     std::lock_guard<std::mutex> lock(m_logMutex);
     return m_log;
+}
+
+bool LocalWorld::WaitForLogLines(size_t count) const
+{
+    std::unique_lock<std::mutex> lock(m_logMutex);
+    return m_logged.wait_for(lock, std::chrono::duration<double>(testsupport::kWaitLimitSeconds),
+                             [&] { return m_log.size() >= count; });
 }
 
 bool LocalWorld::Logged(const std::string& line) const

@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,10 +86,13 @@ class LocalWorld : public testsupport::TempHomeTest {
     ScriptReply PlayerData(int seq) const;
 
     std::vector<std::string> LogLines() const;
+    // The world logs a request after answering it: waits until `count` lines are in.
+    bool WaitForLogLines(size_t count) const;
     bool Logged(const std::string& line) const;
 
   private:
     mutable std::mutex m_logMutex;
+    mutable std::condition_variable m_logged;
     std::vector<std::string> m_log;
 
   protected:

@@ -391,6 +391,7 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
 TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
 {
     const int seq = Login(kEmail).Int("nSeq");
+    ASSERT_TRUE(WaitForLogLines(1)) << "the log-in is the first line";
     const std::string other = std::to_string(seq + 1);
     const struct {
         const char* what;
@@ -523,6 +524,7 @@ TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)
         client.join();
     EXPECT_EQ(std::vector<int>(kClients, 2), successes);
     EXPECT_EQ(static_cast<size_t>(kClients), std::set<int>(seqs.begin(), seqs.end()).size());
+    EXPECT_TRUE(WaitForLogLines(kClients * 2));
     EXPECT_EQ(kClients * 2, static_cast<int>(LogLines().size()));
 }
 
