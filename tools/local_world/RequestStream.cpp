@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -23,7 +24,7 @@ bool WaitFor(socket_t socket, short events, Clock::time_point deadline)
         if (left <= 0)
             return false;
         pollfd entry{socket, events, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left, 1000)));
+        const int ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
         if (ready > 0)
             return (entry.revents & (events | POLLHUP)) != 0 && (entry.revents & (POLLERR | POLLNVAL)) == 0;
         if (ready < 0 && errno != EINTR)
@@ -31,19 +32,16 @@ bool WaitFor(socket_t socket, short events, Clock::time_point deadline)
     }
 }
 
+// The listeners are on 127.0.0.1 only: every address is IPv4.
 void AddressOf(const sockaddr_storage& address, std::string& ip, int& port)
 {
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-        ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-        port = ntohs(v4.sin_port);
-    } else if (address.ss_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-        ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-        port = ntohs(v6.sin6_port);
-    }
+    if (address.ss_family != AF_INET)
+        return;
+    const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
     ip = text;
+    port = ntohs(v4.sin_port);
 }
 
 } // namespace

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kDefaultPort = 47017;
-constexpr long long kDefaultRequestDeadlineSeconds = 10;
 
 int Usage()
 {
@@ -72,8 +71,9 @@ int main(int argc, char** argv)
             return Usage();
     }
     def.dataFolder = port::Paths::Home() + "/local_world";
-    def.requestDeadline = std::chrono::seconds(
-        std::max(1LL, port::Settings::GetInt("local_world_request_deadline", kDefaultRequestDeadlineSeconds)));
+    const long long deadlineSeconds = std::chrono::duration_cast<std::chrono::seconds>(def.requestDeadline).count();
+    def.requestDeadline =
+        std::chrono::seconds(std::max(1LL, port::Settings::GetInt("local_world_request_deadline", deadlineSeconds)));
     def.cipherKey = port::Settings::GetString("request_cipher_key", testsupport::FakeCipher::kDefaultKey);
     def.securityKeyHex =
         port::Settings::GetString("local_world_security_key", localworld::PublisherWorld::kDefaultSecurityKeyHex);
