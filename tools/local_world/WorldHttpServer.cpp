@@ -7,6 +7,11 @@
 
 namespace localworld {
 
+void WorldHttpServer::WidenAcceptQueue()
+{
+    ::listen(svr_sock_, SOMAXCONN);
+}
+
 bool WorldHttpServer::process_and_close_socket(socket_t socket)
 {
     const auto deadline = RequestStream::Clock::now() + m_requestDeadline;

@@ -18,6 +18,10 @@ class WorldHttpServer : public httplib::Server {
     {
     }
 
+    // Once bound: room for many connections that wait to be accepted, so a burst of
+    // clients is not held back by the small queue the library listens with.
+    void WidenAcceptQueue();
+
   private:
     bool process_and_close_socket(socket_t socket) override;
     static void CloseGently(socket_t socket, std::chrono::steady_clock::time_point deadline);
