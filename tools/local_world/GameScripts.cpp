@@ -1,7 +1,6 @@
 #include "tools/local_world/GameScripts.h"
 
 #include "tests/support/net/XmlReply.h"
-#include "tools/local_world/NamedAccount.h"
 #include "tools/local_world/PlayerDataReply.h"
 #include "tools/local_world/SaveDataUpload.h"
 #include "tools/local_world/ScriptParams.h"
@@ -43,9 +42,11 @@ AccountRecord CreateAccount(WorldStore& store, const std::string& email, const s
 } // namespace
 
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl)
-    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules)
+    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules),
+      m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
+    using Proof = NamedAccount::Proof;
     m_scripts = {
         {"patch_information_real.php",
          {[this](const ScriptParams&, XmlReply* reply) { PatchInformation(reply); }, Failure::Ret}},
@@ -56,9 +57,9 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::st
           Failure::Ret}},
         {"player_data_req.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
         {"save_data.php", {std::bind(&GameScripts::SaveData, this, _1, _2), Failure::SaveSuccess}},
-        {"use_soul_for_game.php", {WithAccount(&BattleScripts::UseSoul), Failure::Ret}},
-        {"game_result_info.php", {WithAccount(&BattleScripts::StageResult), Failure::Success}},
-        {"game_result_item.php", {WithAccount(&BattleScripts::ItemResult), Failure::Success}},
+        {"use_soul_for_game.php", {WithAccount(Proof::Email, &BattleScripts::UseSoul), Failure::Ret}},
+        {"game_result_info.php", {WithAccount(Proof::Email, &BattleScripts::StageResult), Failure::Success}},
+        {"game_result_item.php", {WithAccount(Proof::LogIn, &BattleScripts::ItemResult), Failure::Success}},
         {"worldstagerank.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
         {"skillcount_set.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
     };
@@ -92,11 +93,12 @@ void GameScripts::AddFailure(Failure failure, XmlReply* reply)
     }
 }
 
-GameScripts::Handler GameScripts::WithAccount(void (BattleScripts::*script)(const AccountRecord&, const ScriptParams&,
+GameScripts::Handler GameScripts::WithAccount(NamedAccount::Proof proof,
+                                              void (BattleScripts::*script)(const AccountRecord&, const ScriptParams&,
                                                                             XmlReply*))
 {
-    return [this, script](const ScriptParams& params, XmlReply* reply) {
-        (m_battle.*script)(NamedAccount::Require(params, m_store), params, reply);
+    return [this, proof, script](const ScriptParams& params, XmlReply* reply) {
+        (m_battle.*script)(m_accounts.Require(params, proof), params, reply);
     };
 }
 
@@ -113,6 +115,7 @@ void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
     std::optional<AccountRecord> account = m_store.FindAccount(email);
     if (!account)
         account = CreateAccount(m_store, email, params.Text("szNickname"));
+    m_sessions.Open(*account);
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account->seq);
     reply->Text("szEmail", account->email).Text("szNickname", account->nickname);
     reply->Int("bGuest", params.Text("byGuest") == "1" ? 1 : 0);
@@ -121,18 +124,18 @@ void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
 
 void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)
 {
-    PlayerDataReply::Add(NamedAccount::Require(params, m_store), m_store, reply);
+    PlayerDataReply::Add(m_accounts.Require(params, NamedAccount::Proof::LogIn), m_store, reply);
 }
 
 void GameScripts::SaveData(const ScriptParams& params, XmlReply* reply)
 {
-    SaveDataUpload::Apply(NamedAccount::Require(params, m_store), params, m_store);
+    SaveDataUpload::Apply(m_accounts.Require(params, NamedAccount::Proof::Email), params, m_store);
     reply->Int("bySuccessUser", 1).Text("szMessage", "");
 }
 
 void GameScripts::Accept(const ScriptParams& params, XmlReply* reply)
 {
-    NamedAccount::Require(params, m_store);
+    m_accounts.Require(params, NamedAccount::Proof::Email);
     reply->Int("ret", 1).Text("retmsg", "");
 }
 

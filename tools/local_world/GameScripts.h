@@ -1,10 +1,13 @@
 #pragma once
 // The game server's scripts as the world answers them, by file name ("login_kakao.php").
-// Each runs in one store transaction. A request that names no account of the world, or
-// lacks a value the script reads, gets the script's own failure element ("bySuccess" 0
-// with "szMessage" "serv_msg_000", "bySuccessUser" 0, or "ret" 0).
+// Each runs in one store transaction. A request that names no account of the world, does
+// not prove that it comes from the account it names (NamedAccount), or lacks a value the
+// script reads, gets the script's own failure element ("bySuccess" 0 with "szMessage"
+// "serv_msg_000", "bySuccessUser" 0, or "ret" 0).
 
 #include "tools/local_world/BattleScripts.h"
+#include "tools/local_world/LoginSessions.h"
+#include "tools/local_world/NamedAccount.h"
 #include "tools/local_world/StageRules.h"
 
 #include <functional>
@@ -40,14 +43,15 @@ class GameScripts {
     };
 
     static void AddFailure(Failure failure, testsupport::XmlReply* reply);
-    // A handler that first finds the account the request names.
-    Handler WithAccount(void (BattleScripts::*script)(const AccountRecord&, const ScriptParams&,
+    // A handler that first finds the account the request names and proves.
+    Handler WithAccount(NamedAccount::Proof proof,
+                        void (BattleScripts::*script)(const AccountRecord&, const ScriptParams&,
                                                       testsupport::XmlReply*));
     void PatchInformation(testsupport::XmlReply* reply) const;
     void Login(const ScriptParams& params, testsupport::XmlReply* reply);
     void PlayerData(const ScriptParams& params, testsupport::XmlReply* reply);
     void SaveData(const ScriptParams& params, testsupport::XmlReply* reply);
-    // Scripts that only need the account to exist: "ret" 1.
+    // Scripts that only need the account, with its e-mail: "ret" 1.
     void Accept(const ScriptParams& params, testsupport::XmlReply* reply);
 
     WorldStore& m_store;
@@ -55,6 +59,8 @@ class GameScripts {
     std::string m_baseUrl;
     StageRules m_rules;
     BattleScripts m_battle;
+    LoginSessions m_sessions;
+    NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;
 };
 

@@ -5,6 +5,7 @@
 #include "tools/local_world/ScriptParams.h"
 #include "tools/local_world/SqliteStatement.h"
 #include "tools/local_world/WorldContent.h"
+#include "tools/local_world/WorldHttpServer.h"
 #include "tools/local_world/WorldStore.h"
 
 #include <httplib.h>
@@ -83,12 +84,16 @@ bool LocalWorldServer::PrepareDataFolder()
 
 bool LocalWorldServer::Listen()
 {
-    m_http = std::make_unique<WorldListener>(std::make_unique<httplib::Server>(), RequestLog());
+    auto server = std::make_unique<WorldHttpServer>(m_def.requestDeadline,
+                                                    WorldListener::kMaxHeadBytes + WorldListener::kMaxBodyBytes);
+    WorldHttpServer* plain = server.get();
+    m_http = std::make_unique<WorldListener>(std::move(server), RequestLog());
     AddContentRoutes();
     AddGameRoutes();
     m_publisher.AddPlainRoutes(m_http->Routes());
     if (!m_http->Bind(m_def.port, &m_error))
         return false;
+    plain->WidenAcceptQueue();
     m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, BaseUrl());
     return m_http->Serve(&m_error) && m_publisher.Start(Port(), &m_error);
 }

@@ -4,14 +4,16 @@
 // cipher's key) and the publisher's services the SDK's start-up needs (PublisherWorld, with
 // its own TLS listener), with the player state in "<data folder>/world.sqlite". Anything
 // else gets a one-line plain error: an unknown path 404, a body it cannot read (bad
-// escape, Base64, key or JSON, over 1 MiB) 400, a storage failure 500 after the
-// transaction rolled back. Writes one log line per request: method, path and status, never
-// parameters or bodies. Requests are served on a thread pool; Start returns once it serves.
+// escape, Base64, key or JSON, over 1 MiB, a bad Content-Length) 400, a storage failure
+// 500 after the transaction rolled back. Writes one log line per request: method, path and
+// status, never parameters or bodies. Requests are served on a thread pool, each read under
+// a deadline for its whole head and body; Start returns once it serves.
 
 #include "tests/support/net/FakeCipher.h"
 #include "tools/local_world/PublisherWorld.h"
 #include "tools/local_world/WorldListener.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +42,9 @@ struct LocalWorldDef {
     int tlsPort = PublisherWorld::kDefaultTlsPort;
     std::string securityKeyHex = PublisherWorld::kDefaultSecurityKeyHex;
     std::string securityIvHex = PublisherWorld::kDefaultSecurityIvHex;
+    // How long a client may take to send its whole request, head and body, on the plain
+    // listener.
+    std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
     // Takes the request log lines; standard output when empty.
     std::function<void(const std::string&)> log;
 };

@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <sys/socket.h>
 
 namespace localworld {
@@ -23,6 +25,29 @@ void AnswerErrors(httplib::Server& server)
     }));
 }
 
+// A Content-Length is one decimal number of at most kMaxBodyBytes; anything else is
+// refused before the body is read.
+void CheckContentLength(httplib::Server& server)
+{
+    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        const size_t count = request.get_header_value_count("Content-Length");
+        if (count == 0)
+            return httplib::Server::HandlerResponse::Unhandled;
+        const std::string text = request.get_header_value("Content-Length");
+        if (count > 1 || text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+            WorldListener::Answer(response, 400, "bad Content-Length");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        errno = 0;
+        const unsigned long long length = std::strtoull(text.c_str(), nullptr, 10);
+        if (errno == ERANGE || length > WorldListener::kMaxBodyBytes) {
+            WorldListener::Answer(response, 400, "request body over 1 MiB");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+}
+
 } // namespace
 
 WorldListener::WorldListener(std::unique_ptr<httplib::Server> server, LogLine log) : m_server(std::move(server))
@@ -33,8 +58,10 @@ WorldListener::WorldListener(std::unique_ptr<httplib::Server> server, LogLine lo
         int yes = 1;
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_server->set_logger(std::move(log));
     AnswerErrors(*m_server);
+    CheckContentLength(*m_server);
 }
 
 WorldListener::~WorldListener()

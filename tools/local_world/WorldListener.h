@@ -1,9 +1,11 @@
 #pragma once
 // One listener of the local world, as all of them behave: on 127.0.0.1 only (the port is
 // not shared, so a second world on it fails to start), bodies up to 1 MiB (a larger one
-// answers 400), one request per connection (stopping never waits for an idle
+// answers 400), a Content-Length that is not one decimal number answered 400 before any
+// body is read, one request per connection (stopping never waits for an idle
 // keep-alive), a one-line plain body on every error, and one log line per request.
-// Serves on its own thread.
+// Serves on its own thread, with enough workers that a few slow clients leave the
+// others served.
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,9 @@ class WorldListener {
   public:
     static constexpr const char* kHost = "127.0.0.1";
     static constexpr size_t kMaxBodyBytes = 1024 * 1024;
+    // The request line and headers.
+    static constexpr size_t kMaxHeadBytes = 64 * 1024;
+    static constexpr size_t kWorkers = 32;
 
     using LogLine = std::function<void(const httplib::Request&, const httplib::Response&)>;
 

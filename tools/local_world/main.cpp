@@ -4,12 +4,17 @@
 // (0 picks a free one); the home folder to the game's. The world keeps its data in
 // HOME/local_world/ (its certificate in "tls/"), prints "local_world listening on
 // http://127.0.0.1:P" once it serves, then the lines "local_world configuration service on
-// URL" and "local_world certificate PATH", and stops cleanly on SIGINT or SIGTERM.
+// URL" and "local_world certificate PATH", and stops cleanly on SIGINT or SIGTERM. The
+// setting "local_world_request_deadline" gives the seconds a client may take to send a
+// whole request (10).
 
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
 #include "tools/local_world/LocalWorldServer.h"
 
+#include <algorithm>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +71,9 @@ int main(int argc, char** argv)
             return Usage();
     }
     def.dataFolder = port::Paths::Home() + "/local_world";
+    const long long deadlineSeconds = std::chrono::duration_cast<std::chrono::seconds>(def.requestDeadline).count();
+    def.requestDeadline =
+        std::chrono::seconds(std::max(1LL, port::Settings::GetInt("local_world_request_deadline", deadlineSeconds)));
     def.cipherKey = port::Settings::GetString("request_cipher_key", testsupport::FakeCipher::kDefaultKey);
     def.securityKeyHex =
         port::Settings::GetString("local_world_security_key", localworld::PublisherWorld::kDefaultSecurityKeyHex);

@@ -3,6 +3,7 @@
 #include "engine/platform/system/VtString.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WaitLimit.h"
 
 #include <algorithm>
 #include <json/json.h>
@@ -71,6 +72,18 @@ std::vector<std::map<std::string, std::string>> ScriptReply::Rows(const char* li
     return rows;
 }
 
+ScriptReply ReadScriptReply(int status, std::string body)
+{
+    ScriptReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    if (status == 200) {
+        RequestCipher::GetInstance()->ParseXmlBody(reply.body.c_str(), static_cast<int>(reply.body.size()),
+                                                   reply.document.get(), true);
+    }
+    return reply;
+}
+
 void LocalWorld::SetUp()
 {
     RequestCipher::GetInstance();
@@ -78,17 +91,20 @@ void LocalWorld::SetUp()
     ASSERT_NE(nullptr, m_world) << m_error;
 }
 
-std::unique_ptr<localworld::LocalWorldServer> LocalWorld::Start(const std::string& folder, int tlsPort)
+std::unique_ptr<localworld::LocalWorldServer> LocalWorld::Start(const std::string& folder, int tlsPort,
+                                                                std::chrono::milliseconds requestDeadline)
 {
     localworld::LocalWorldDef def;
     def.port = 0;
     def.tlsPort = tlsPort;
+    def.requestDeadline = requestDeadline;
     def.dataFolder = folder;
     def.securityKeyHex = kKeyHex;
     def.securityIvHex = kIvHex;
     def.log = [this](const std::string& line) {
         std::lock_guard<std::mutex> lock(m_logMutex);
         m_log.push_back(line);
+        m_logged.notify_all();
     };
     auto world = std::make_unique<localworld::LocalWorldServer>(def);
     if (!world->Start()) {
@@ -136,16 +152,8 @@ std::map<std::string, std::string> LocalWorld::RemoteConfiguration() const
 
 ScriptReply LocalWorld::Call(const std::string& script, const std::string& query) const
 {
-    ScriptReply reply;
-    if (httplib::Result result = Post("/gs/" + script, RequestBody(query))) {
-        reply.status = result->status;
-        reply.body = result->body;
-        if (result->status == 200) {
-            RequestCipher::GetInstance()->ParseXmlBody(result->body.c_str(), static_cast<int>(result->body.size()),
-                                                       reply.document.get(), true);
-        }
-    }
-    return reply;
+    httplib::Result result = Post("/gs/" + script, RequestBody(query));
+    return result ? ReadScriptReply(result->status, result->body) : ScriptReply();
 }
 
 ScriptReply LocalWorld::Login(const std::string& email, const std::string& nickname) const
@@ -163,6 +171,13 @@ std::vector<std::string> LocalWorld::LogLines() const
 {
     std::lock_guard<std::mutex> lock(m_logMutex);
     return m_log;
+}
+
+bool LocalWorld::WaitForLogLines(size_t count) const
+{
+    std::unique_lock<std::mutex> lock(m_logMutex);
+    return m_logged.wait_for(lock, std::chrono::duration<double>(testsupport::kWaitLimitSeconds),
+                             [&] { return m_log.size() >= count; });
 }
 
 bool LocalWorld::Logged(const std::string& line) const

@@ -11,6 +11,8 @@
 #include <json/value.h>
 #include <tinyxml.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,6 +54,9 @@ struct ScriptReply {
     std::vector<std::map<std::string, std::string>> Rows(const char* list) const;
 };
 
+// A script's reply as the world sent it, deciphered when it is a 200.
+ScriptReply ReadScriptReply(int status, std::string body);
+
 class LocalWorld : public testsupport::TempHomeTest {
   protected:
     void SetUp() override;
@@ -63,7 +68,9 @@ class LocalWorld : public testsupport::TempHomeTest {
 
     // A world on `folder`; 0 picks a free TLS port. Null, with the reason in m_error,
     // when it does not start.
-    std::unique_ptr<localworld::LocalWorldServer> Start(const std::string& folder, int tlsPort = 0);
+    std::unique_ptr<localworld::LocalWorldServer>
+    Start(const std::string& folder, int tlsPort = 0,
+          std::chrono::milliseconds requestDeadline = localworld::LocalWorldDef().requestDeadline);
 
     httplib::Result Get(const std::string& path) const;
     httplib::Result Post(const std::string& path, const std::string& body) const;
@@ -79,10 +86,13 @@ class LocalWorld : public testsupport::TempHomeTest {
     ScriptReply PlayerData(int seq) const;
 
     std::vector<std::string> LogLines() const;
+    // The world logs a request after answering it: waits until `count` lines are in.
+    bool WaitForLogLines(size_t count) const;
     bool Logged(const std::string& line) const;
 
   private:
     mutable std::mutex m_logMutex;
+    mutable std::condition_variable m_logged;
     std::vector<std::string> m_log;
 
   protected:

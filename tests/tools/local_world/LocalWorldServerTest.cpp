@@ -42,13 +42,12 @@ using testsupport::TestRoots;
 
 constexpr const char* kEmail = "guest-0001";
 
-// The parameters of a save-data upload of a player holding army units 0 and 1, skill 0
-// and nothing pending, with `changes` replacing or adding values.
-std::string SaveQuery(int seq, const std::string& email, const std::map<std::string, std::string>& changes)
+// The values of a save-data upload ("&name=value..."), after the account's, of a player
+// holding army units 0 and 1, skill 0 and nothing pending, with `changes` replacing or
+// adding values.
+std::string SaveFields(const std::map<std::string, std::string>& changes)
 {
-    std::vector<std::pair<std::string, std::string>> fields = {{"seq", std::to_string(seq)},
-                                                               {"email", email},
-                                                               {"nBlue", "1000"},
+    std::vector<std::pair<std::string, std::string>> fields = {{"nBlue", "1000"},
                                                                {"nLeaf", "100"},
                                                                {"nSoul", "10"},
                                                                {"nSoulBonus", "0"},
@@ -94,14 +93,18 @@ std::string SaveQuery(int seq, const std::string& email, const std::map<std::str
     std::string query;
     for (const auto& field : fields) {
         auto changed = added.find(field.first);
-        query +=
-            (query.empty() ? "?" : "&") + field.first + "=" + (changed != added.end() ? changed->second : field.second);
+        query += "&" + field.first + "=" + (changed != added.end() ? changed->second : field.second);
         if (changed != added.end())
             added.erase(changed);
     }
     for (const auto& field : added)
         query += "&" + field.first + "=" + field.second;
     return query;
+}
+
+std::string SaveQuery(int seq, const std::string& email, const std::map<std::string, std::string>& changes)
+{
+    return "?seq=" + std::to_string(seq) + "&email=" + email + SaveFields(changes);
 }
 
 std::string ResultQuery(int seq, int clear, int stage, int playTime)
@@ -388,6 +391,7 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
 TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
 {
     const int seq = Login(kEmail).Int("nSeq");
+    ASSERT_TRUE(WaitForLogLines(1)) << "the log-in is the first line";
     const std::string other = std::to_string(seq + 1);
     const struct {
         const char* what;
@@ -444,6 +448,65 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "GET /index.html 404"));
 }
 
+// Another player's "seq", alone or with the caller's own e-mail, reaches nothing of that
+// player in any script that names one, whether that player is logged in or not; the
+// scripts the game sends with "seq" alone need the account's log-in in this run.
+TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
+{
+    const int victim = Login("guest-victim").Int("nSeq");
+    m_world.reset();
+    m_world = Start(Folder());
+    ASSERT_NE(nullptr, m_world) << m_error;
+    const std::string caller = std::to_string(Login(kEmail).Int("nSeq"));
+    const struct {
+        const char* script;
+        std::string values;
+        const char* result;
+        bool seqAlone;
+    } scripts[] = {
+        {"player_data_req.php", "&language=0", "bySuccess", true},
+        {"save_data.php", SaveFields({{"nBlue", "100000"}}), "bySuccessUser", false},
+        {"use_soul_for_game.php", "&world=0&stage=1", "ret", false},
+        {"game_result_info.php",
+         "&byClear=1&byWorldIndex=0&byStageIndex=1&nGetExp=40&nGetBlue=100000&nPlayTime=30&byPetType=0"
+         "&nPetGetExp=0&nInfinityScore=0",
+         "bySuccess", false},
+        {"game_result_item.php",
+         "&byItemCount=1&byType=1&byItemType=0&shItemIndex=4&byItemGrade=1&byOptionType1=0&byOptionType2=0"
+         "&shOptionValue1=0&shOptionValue2=0&userinven=0&maxinven=20",
+         "bySuccess", true},
+        {"worldstagerank.php", "&world=0", "ret", false},
+        {"skillcount_set.php", "&si0=2", "ret", false},
+    };
+    const std::string victimSeq = "?seq=" + std::to_string(victim);
+    const std::string withCallerEmail = victimSeq + "&email=" + kEmail;
+    for (bool victimLoggedIn : {false, true}) {
+        if (victimLoggedIn) {
+            ASSERT_EQ(victim, Login("guest-victim").Int("nSeq"));
+        }
+        for (const auto& script : scripts) {
+            std::vector<std::string> refused = {withCallerEmail};
+            if (!victimLoggedIn || !script.seqAlone)
+                refused.push_back(victimSeq);
+            for (const std::string& credentials : refused) {
+                const ScriptReply reply = Call(script.script, credentials + script.values);
+                ASSERT_NE(nullptr, reply.Server()) << script.script << " " << reply.status;
+                EXPECT_EQ("0", std::string(XmlGetChildText(reply.Server(), script.result)))
+                    << script.script << " " << credentials << (victimLoggedIn ? " (logged in)" : "");
+            }
+        }
+    }
+    for (const auto& script : scripts) {
+        const std::string own = "?seq=" + caller + (script.seqAlone ? "" : std::string("&email=") + kEmail);
+        EXPECT_EQ(1, Call(script.script, own + script.values).Int(script.result)) << script.script << ": own account";
+    }
+    const std::string victimRows = " WHERE seq = " + std::to_string(victim);
+    EXPECT_EQ(1000, QueryInt(Database(), "SELECT blue FROM players" + victimRows));
+    EXPECT_EQ(10, QueryInt(Database(), "SELECT soul FROM players" + victimRows));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM stages" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM items" + victimRows));
+}
+
 TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)
 {
     constexpr int kClients = 10;
@@ -461,6 +524,7 @@ TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)
         client.join();
     EXPECT_EQ(std::vector<int>(kClients, 2), successes);
     EXPECT_EQ(static_cast<size_t>(kClients), std::set<int>(seqs.begin(), seqs.end()).size());
+    EXPECT_TRUE(WaitForLogLines(kClients * 2));
     EXPECT_EQ(kClients * 2, static_cast<int>(LogLines().size()));
 }
 

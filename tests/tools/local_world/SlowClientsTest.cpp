@@ -1,0 +1,123 @@
+#include "tests/support/app/WaitLimit.h"
+#include "tests/tools/local_world/LocalWorld.h"
+#include "tests/tools/local_world/RawConnection.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using localworldtest::LocalWorld;
+using localworldtest::RawConnection;
+using localworldtest::ReadScriptReply;
+using localworldtest::RequestBody;
+using localworldtest::ScriptReply;
+
+// Far beyond any wait of these tests: a client is never cut by the deadline while a
+// test still waits for something else.
+constexpr std::chrono::minutes kLongDeadline{10};
+constexpr std::chrono::milliseconds kPollStep{20};
+constexpr const char* kEmail = "guest-0001";
+constexpr const char* kHead = "POST /gs/login_kakao.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+
+// The world's answer to a connection that never finishes its body: a byte at a time
+// until the world answers, then everything up to the world's close.
+std::string AnswerWhileTheBodyTrickles(RawConnection& client)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+    while (!client.HasNews(kPollStep) && std::chrono::steady_clock::now() < limit) {
+        if (!client.Send("A"))
+            break;
+    }
+    return client.ReceiveUntilClosed();
+}
+
+class SlowClients : public LocalWorld {
+  protected:
+    void RestartWithDeadline(std::chrono::milliseconds deadline)
+    {
+        m_world.reset();
+        m_world = Start(Folder(), 0, deadline);
+        ASSERT_NE(nullptr, m_world) << m_error;
+    }
+};
+
+TEST_F(SlowClients, SixteenClientsHoldingHalfAHeadLeaveTheOthersServed)
+{
+    RestartWithDeadline(kLongDeadline);
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(m_world->Port()));
+        ASSERT_TRUE(slow.back()->Connected());
+        ASSERT_TRUE(slow.back()->Send(kHead));
+    }
+    const ScriptReply login = Login(kEmail);
+    EXPECT_EQ(1, login.Int("bySuccess"));
+    EXPECT_EQ(1, PlayerData(login.Int("nSeq")).Int("bySuccess"));
+    httplib::Result list = Get("/qzat/ios/v106/connection.txt");
+    EXPECT_TRUE(list && list->status == 200);
+    for (const auto& client : slow)
+        EXPECT_FALSE(client->HasNews(std::chrono::milliseconds(0))) << "answered before any slow client is let go";
+}
+
+TEST_F(SlowClients, AClientStillSendingItsHeadIsCutAtTheRequestDeadline)
+{
+    RestartWithDeadline(std::chrono::milliseconds(300));
+    RawConnection client(m_world->Port());
+    ASSERT_TRUE(client.Send(kHead));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+    bool cut = false;
+    for (int line = 0; !cut && std::chrono::steady_clock::now() < limit; ++line)
+        cut = !client.Send("X-Line: " + std::to_string(line) + "\r\n") || client.HasNews(kPollStep);
+    EXPECT_TRUE(cut) << "a header line every " << kPollStep.count() << " ms kept the connection";
+    const std::string answer = client.ReceiveUntilClosed();
+    EXPECT_EQ(0u, answer.find("HTTP/1.1 400 ")) << answer;
+    EXPECT_EQ(1, Login(kEmail).Int("bySuccess")) << "still serving";
+}
+
+TEST_F(SlowClients, AContentLengthThatIsNoSmallNumberIsAnsweredBeforeTheBody)
+{
+    RestartWithDeadline(kLongDeadline);
+    const struct {
+        const char* what;
+        const char* headers;
+        const char* line;
+    } cases[] = {
+        {"negative", "Content-Length: -1\r\n", "bad Content-Length"},
+        {"not a number", "Content-Length: twelve\r\n", "bad Content-Length"},
+        {"hexadecimal", "Content-Length: 0x10\r\n", "bad Content-Length"},
+        {"signed", "Content-Length: +5\r\n", "bad Content-Length"},
+        {"two lengths", "Content-Length: 5\r\nContent-Length: 7\r\n", "bad Content-Length"},
+        {"one byte over 1 MiB", "Content-Length: 1048577\r\n", "request body over 1 MiB"},
+        {"beyond 64 bits", "Content-Length: 99999999999999999999999\r\n", "request body over 1 MiB"},
+    };
+    for (const auto& bad : cases) {
+        RawConnection client(m_world->Port());
+        ASSERT_TRUE(client.Send(std::string(kHead) + bad.headers + "\r\n")) << bad.what;
+        const std::string answer = AnswerWhileTheBodyTrickles(client);
+        EXPECT_EQ(0u, answer.find("HTTP/1.1 400 ")) << bad.what << ": " << answer;
+        EXPECT_NE(std::string::npos, answer.find("\r\n\r\n" + std::string(bad.line) + "\n")) << bad.what;
+    }
+    EXPECT_EQ(1, Login(kEmail).Int("bySuccess")) << "still serving";
+}
+
+TEST_F(SlowClients, AClientThatClosedItsSendingSideAfterTheRequestGetsTheAnswer)
+{
+    RawConnection client(m_world->Port());
+    const std::string body = RequestBody(std::string("?szEmail=") + kEmail + "&szNickname=Guest&byGuest=1");
+    ASSERT_TRUE(client.Send(std::string(kHead) + "Content-Type: application/x-www-form-urlencoded\r\n" +
+                            "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+    client.CloseSending();
+    const std::string answer = client.ReceiveUntilClosed();
+    ASSERT_EQ(0u, answer.find("HTTP/1.1 200 ")) << answer;
+    const ScriptReply reply = ReadScriptReply(200, answer.substr(answer.find("\r\n\r\n") + 4));
+    EXPECT_EQ(1, reply.Int("bySuccess"));
+    EXPECT_EQ(reply.Int("nSeq"), Login(kEmail).Int("nSeq")) << "the account the answer names";
+}
+
+} // namespace
