@@ -56,15 +56,18 @@ constexpr int kMessageBox = 1;
 constexpr int kFriendSeq = 77;
 constexpr int kWinMissionId = 301;
 
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
 
 XmlReply Answer(int result, int blue, int myPoint)
 {
     XmlReply reply;
     reply.Int("ret", 1).Int("result", result).Int("myscore", -20).Int("frndscore", -5).Int("win", 4).Int("lose", -1);
     reply.Int("blue", blue);
-    reply.Child("socialpoint", XmlReply().Int("mypoint", myPoint).Int("maxpoint", 900).Int("todaypoint", 3)
-                                   .Int("maxtodaypoint", 50));
+    reply.Child("socialpoint",
+                XmlReply().Int("mypoint", myPoint).Int("maxpoint", 900).Int("todaypoint", 3).Int("maxtodaypoint", 50));
     return reply;
 }
 
@@ -150,7 +153,8 @@ class FriendBattleFixture : public ::testing::Test {
     }
     bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 10)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, boundSeconds);
+        return testsupport::ReplyPump::Until(
+            done, [this] { Frame(); }, boundSeconds);
     }
 
     int Requests(const std::string& script) const
@@ -244,10 +248,12 @@ TEST_F(FriendBattle, TheReplyIsAppliedAndOnlyAListedFriendIsMessagedAndLogged)
         const std::vector<std::string> reports = port::GameCenterClient::Recorder().Calls();
         EXPECT_NE(reports.end(), std::find(reports.begin(), reports.end(), "report score 2 4"));
         EXPECT_EQ(c.listed, popup->GetFriend() != nullptr);
-        FramesUntil([&] { return testsupport::FacebookScript::RequestsTo(rival) > requestsBefore; }, c.message ? 10 : 0.3);
+        FramesUntil([&] { return testsupport::FacebookScript::RequestsTo(rival) > requestsBefore; },
+                    c.message ? 10 : 0.3);
         EXPECT_EQ(c.message ? 1u : 0u, testsupport::FacebookScript::RequestsTo(rival) - requestsBefore);
         EXPECT_EQ(c.missionStep, WinMissionProgress());
-        const std::vector<testsupport::GameLogEntry> logs = gameLogs.Sent();
+        const std::vector<testsupport::GameLogEntry> logs =
+            gameLogs.SentAtLeast(c.logRecord ? logsBefore + 1 : logsBefore);
         ASSERT_EQ(c.logRecord ? logsBefore + 1 : logsBefore, logs.size());
         if (c.logRecord) {
             EXPECT_EQ("9077", logs.back().members.at("id").asString());

@@ -81,7 +81,8 @@ TEST_F(SocialErrands, LastWeeksRankingIsAskedForOncePerWeekFromTheFirstWorldsEnd
     ASSERT_EQ(1u, rankings.size());
     EXPECT_EQ(12, Player()->GetLastWeekRankWeek());
     EXPECT_EQ(12, rankWeekNumber);
-    auto* ranking = Popups()->FindPopupAs<PopupSocialLastWeekRank>(rankings.front().handle, PopupSocialLastWeekRank::kType);
+    auto* ranking =
+        Popups()->FindPopupAs<PopupSocialLastWeekRank>(rankings.front().handle, PopupSocialLastWeekRank::kType);
     ASSERT_NE(nullptr, ranking);
     Frame();
     EXPECT_TRUE(ranking->IsAlive()) << "the ranking stays until the player closes it";
@@ -159,7 +160,7 @@ TEST_F(SocialErrands, AResentPurchaseResultAppliesTheNamedTotalsAndLogsTheGains)
     EXPECT_EQ(150, Player()->GetPlayerValues()->blue);
     EXPECT_EQ(70, Player()->GetPlayerValues()->leaf) << "a total the reply leaves out stays";
     EXPECT_FALSE(PendingReportFile::Exists(env.SaveFolder()));
-    const std::vector<testsupport::GameLogEntry> logs = gameLogs.Sent();
+    const std::vector<testsupport::GameLogEntry> logs = gameLogs.SentAtLeast(logsBefore + 1);
     ASSERT_EQ(logsBefore + 1, logs.size());
     EXPECT_EQ(50, logs.back().members.at("getgold").asInt()) << "the blue gain";
     EXPECT_EQ(0, logs.back().members.at("getblue").asInt()) << "no leaf named, no leaf gained";
@@ -186,8 +187,8 @@ TEST_F(SocialErrands, ARefusedOrDamagedPurchaseResultIsDroppedWithoutApplyingAny
     std::string unterminated = full;
     for (size_t i = 0; i < PendingReportFile::kQueryBytes; ++i)
         unterminated[i] = static_cast<char>('a' ^ (i & 0xff));
-    for (const Case& c : {Case{"short", full.substr(0, 3000), "too short"},
-                          Case{"unterminated", unterminated, "no end"}}) {
+    for (const Case& c :
+         {Case{"short", full.substr(0, 3000), "too short"}, Case{"unterminated", unterminated, "no end"}}) {
         SCOPED_TRACE(c.name);
         {
             std::ofstream out(env.SaveFolder() + "/" + PendingReportFile::kName, std::ios::binary);

@@ -145,12 +145,24 @@ TEST_F(SocialFriends, TheChainSkipsWhatHasNothingToDoAndNeverRepeatsItself)
     const std::string deletionOnly = XmlReply().Row("data", {{"szemail", "gone"}}).Document();
     const std::string syncWithData = XmlReply().Row("data", {{"szemail", "1000"}}).Document();
     const Case cases[] = {
-        {"a page without positions, nothing to sync", 1, false, dataWithoutPositions, {},
+        {"a page without positions, nothing to sync",
+         1,
+         false,
+         dataWithoutPositions,
+         {},
          {"friends_request", "random_friends", "defense_rank"}},
         {"22 friends want no random players", 22, false, noData, {}, {"friends_request", "defense_rank"}},
-        {"an unreadable page gives no limit for additions", 1, true, "<server><data>", {},
+        {"an unreadable page gives no limit for additions",
+         1,
+         true,
+         "<server><data>",
+         {},
          {"friends_request", "random_friends", "defense_rank"}},
-        {"no limit: deletions once, then on", 1, true, deletionOnly, {syncWithData},
+        {"no limit: deletions once, then on",
+         1,
+         true,
+         deletionOnly,
+         {syncWithData},
          {"friends_request", "friends_sync", "random_friends", "defense_rank"}},
     };
     for (const Case& c : cases) {
@@ -316,7 +328,7 @@ TEST_F(SocialFriends, TheAttendanceRewardShowsOnceAndLogsTodaysAmountByItsType)
         EXPECT_EQ(c.day, card->GetDayCount());
         EXPECT_EQ(20, card->GetRewardAmount(1));
         EXPECT_EQ(0, Player()->GetAttendance()->attendanceCount);
-        const auto logs = gameLogs.Sent();
+        const auto logs = gameLogs.SentAtLeast(logsBefore + 1);
         ASSERT_EQ(logsBefore + 1, logs.size());
         EXPECT_EQ(c.getgold, logs.back().members.at("getgold").asInt());
         EXPECT_EQ(c.getblue, logs.back().members.at("getblue").asInt());

@@ -59,7 +59,8 @@ class SocialInvite : public SocialHubFixture {
 
     bool ReplyHandled()
     {
-        return FramesUntil([this] { return server.WaitFor("social_friends_invite", 0) && hub->GetPendingRequestCount() == 0; });
+        return FramesUntil(
+            [this] { return server.WaitFor("social_friends_invite", 0) && hub->GetPendingRequestCount() == 0; });
     }
 
     bool EffectsLanded()
@@ -119,10 +120,26 @@ TEST_F(SocialInvite, TheRewardRowBoxAndToastFollowTheReply)
     const XmlReply blueReward = XmlReply().Int("ret", 0).Int("invitecount", 4).Int("invitereward", 1);
     const Case cases[] = {
         {"blue row", true, blueReward, {"Invitation 4: 50 blue."}, "Cy joins you.", 2, 150, 1, 50, 3},
-        {"no reward, switch off", false, XmlReply().Int("ret", 0).Int("invitecount", 4), {}, "Cy was invited.", 0,
-         100, 2, 1, 0},
-        {"server message", true, XmlReply().Int("ret", 100).Text("retmsg", "Come back tomorrow."), {},
-         "Come back tomorrow.", 0, 100, -1, -1, -1},
+        {"no reward, switch off",
+         false,
+         XmlReply().Int("ret", 0).Int("invitecount", 4),
+         {},
+         "Cy was invited.",
+         0,
+         100,
+         2,
+         1,
+         0},
+        {"server message",
+         true,
+         XmlReply().Int("ret", 100).Text("retmsg", "Come back tomorrow."),
+         {},
+         "Come back tomorrow.",
+         0,
+         100,
+         -1,
+         -1,
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,15 +151,15 @@ TEST_F(SocialInvite, TheRewardRowBoxAndToastFollowTheReply)
         server.QueueReply("social_friends_invite", c.reply);
         const size_t sentBefore = server.Requests().size();
         ASSERT_NE(nullptr, Invite(SocialNetworkFixture::kMessageSent));
-        ASSERT_TRUE(FramesUntil(
-            [&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; }));
         EXPECT_EQ(c.boxes, Texts(socialhub::kMessageBoxType));
         EXPECT_EQ(std::vector<std::string>{c.toast}, Texts(socialhub::kBannerType));
         EXPECT_EQ(c.effects, hub->GetEffects().size());
         EXPECT_EQ(100, Player()->GetPlayerValues()->blue) << "nothing is paid before an effect lands";
         ASSERT_TRUE(EffectsLanded());
         EXPECT_EQ(c.blueAfter, Player()->GetPlayerValues()->blue);
-        const auto logs = gameLogs.Sent();
+        const auto logs = gameLogs.SentAtLeast(logsBefore + (c.goodsType < 0 ? 0 : 1));
         if (c.goodsType < 0) {
             EXPECT_EQ(logsBefore, logs.size());
             continue;
@@ -180,8 +197,8 @@ TEST_F(SocialInvite, SoulValuesLandOnlyWhenTheReplyCarriesAllFour)
         server.QueueReply("social_friends_invite", c.reply);
         const size_t sentBefore = server.Requests().size();
         ASSERT_NE(nullptr, Invite(SocialNetworkFixture::kMessageSent));
-        ASSERT_TRUE(FramesUntil(
-            [&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; }));
         ASSERT_EQ(1u, hub->GetEffects().size());
         EXPECT_EQ(UnitSoulEffect::kStamina, hub->GetEffects().front()->GetMode());
         ASSERT_TRUE(EffectsLanded());
@@ -205,8 +222,8 @@ TEST_F(SocialInvite, APetRewardIsAddedOnlyWhenThePlayerHasNone)
                           XmlReply().Int("ret", 0).Int("invitecount", 5).Int("invitereward", 2));
         const size_t sentBefore = server.Requests().size();
         ASSERT_NE(nullptr, Invite(SocialNetworkFixture::kMessageSent));
-        ASSERT_TRUE(FramesUntil(
-            [&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; }));
         EXPECT_EQ((std::vector<std::string>{"Invitation 5: the pet Fluffy."}), Texts(socialhub::kMessageBoxType));
         EXPECT_TRUE(hub->GetEffects().empty());
         const PetRecord* pet = Player()->FindPet(kPetType);

@@ -172,13 +172,28 @@ TEST_F(SocialPostBox, ReceivedValuesLandWithTheEffectsAndOnlyThoseTheReplyCarrie
     };
     const XmlReply soul = XmlReply().Int("mysoul", 7).Int("mysoulbonus", 1).Int("mysoulmax", 10).Int("mysoultime", 60);
     const Case cases[] = {
-        {"everything", XmlReply(soul).Int("ret", 1).Int("idx", 31).Int("leaf", 150).Int("blue", 12), {}, 150, 12, 7,
+        {"everything",
+         XmlReply(soul).Int("ret", 1).Int("idx", 31).Int("leaf", 150).Int("blue", 12),
+         {},
+         150,
+         12,
+         7,
          {2, 50, 6}},
         {"no leaf", XmlReply(soul).Int("ret", 1).Int("idx", 31).Int("blue", 12), {}, 100, 12, 7, {2, 0, 6}},
-        {"no soul", XmlReply().Int("ret", 1).Int("idx", 31).Int("leaf", 150).Int("mysoul", 7), {}, 150, 10, 2,
+        {"no soul",
+         XmlReply().Int("ret", 1).Int("idx", 31).Int("leaf", 150).Int("mysoul", 7),
+         {},
+         150,
+         10,
+         2,
          {0, 50, 0}},
-        {"refused", XmlReply(soul).Int("ret", 0).Text("msg", "post_refused").Int("idx", 31).Int("leaf", 150),
-         {"That post is gone."}, 100, 10, 2, {}},
+        {"refused",
+         XmlReply(soul).Int("ret", 0).Text("msg", "post_refused").Int("idx", 31).Int("leaf", 150),
+         {"That post is gone."},
+         100,
+         10,
+         2,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +205,7 @@ TEST_F(SocialPostBox, ReceivedValuesLandWithTheEffectsAndOnlyThoseTheReplyCarrie
         const size_t logsBefore = gameLogs.Sent().size();
         ASSERT_TRUE(Receive(PopupSocial::kReceivePost, post, c.reply));
         EXPECT_EQ(c.toasts, Toasts());
-        const auto logs = gameLogs.Sent();
+        const auto logs = gameLogs.SentAtLeast(logsBefore + (c.logged.empty() ? 0 : 1));
         ASSERT_EQ(logsBefore + (c.logged.empty() ? 0 : 1), logs.size());
         if (!c.logged.empty()) {
             const auto& members = logs.back().members;
@@ -209,7 +224,8 @@ TEST_F(SocialPostBox, ReceivedValuesLandWithTheEffectsAndOnlyThoseTheReplyCarrie
 TEST_F(SocialPostBox, ClosingTheHubWhileEffectsFlyStillPaysTheReward)
 {
     ASSERT_NE(nullptr, OpenPosts(XmlReply().Row("data", Post("31", "11", "11"))));
-    ASSERT_TRUE(Receive(PopupSocial::kReceivePost, hub->GetRows()[1], XmlReply().Int("ret", 1).Int("idx", 31).Int("blue", 60)));
+    ASSERT_TRUE(
+        Receive(PopupSocial::kReceivePost, hub->GetRows()[1], XmlReply().Int("ret", 1).Int("idx", 31).Int("blue", 60)));
     ASSERT_EQ(1u, hub->GetEffects().size());
     Popups()->ClosePopup(handle);
     EXPECT_EQ(60, Player()->GetPlayerValues()->blue);

@@ -105,7 +105,7 @@ TEST_F(SocialPresent, TheReplyDecidesTheToastThePointsAndTheButton)
         EXPECT_EQ(std::vector<std::string>{c.toast}, Toasts());
         EXPECT_EQ(c.buttonAfter, row->buttonA);
         EXPECT_EQ(c.pointsAfter, Player()->GetPlayerValues()->socialPoints);
-        const auto logs = gameLogs.Sent();
+        const auto logs = gameLogs.SentAtLeast(logsBefore + (c.logged ? 1 : 0));
         ASSERT_EQ(logsBefore + (c.logged ? 1 : 0), logs.size());
         if (c.logged) {
             EXPECT_EQ("501", logs.back().members.at("id").asString());

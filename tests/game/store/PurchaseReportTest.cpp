@@ -177,7 +177,7 @@ TEST_F(PurchaseReport, TheTotalsReplaceThePlayersAndTheGainsAreLogged)
     EXPECT_EQ(4, values->leaf);
     EXPECT_EQ(130, values->blue);
     EXPECT_EQ(2, values->soul);
-    const auto logs = gameLogs.Sent();
+    const auto logs = gameLogs.SentAtLeast(logsBefore + 1);
     ASSERT_EQ(logsBefore + 1, logs.size());
     const auto& members = logs.back().members;
     EXPECT_EQ(6, members.at("itemidx").asInt());

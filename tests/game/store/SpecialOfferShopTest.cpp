@@ -518,7 +518,7 @@ TEST_F(SpecialOfferShop, ASuccessfulPurchaseStoresEquipsSetsTheAmountsAndLogs)
     EXPECT_EQ(4, Player()->GetSelectedPet()->petType);
     EXPECT_EQ(60, Player()->GetPlayerValues()->blue);
     EXPECT_EQ(75, Player()->GetPlayerValues()->leaf);
-    const auto logs = gameLogs.Sent();
+    const auto logs = gameLogs.SentAtLeast(logsBefore + 1);
     ASSERT_EQ(logsBefore + 1, logs.size());
     EXPECT_EQ(4, logs.back().members.at("petidx").asInt());
     EXPECT_EQ(40, logs.back().members.at("useblue").asInt());

@@ -52,8 +52,9 @@ std::vector<GameLogEntry> GameLogRecords::Read() const
     return entries;
 }
 
-std::vector<GameLogEntry> GameLogRecords::Sent()
+std::vector<GameLogEntry> GameLogRecords::SentAtLeast(size_t count)
 {
+    ReplyPump::Until([&] { return Read().size() >= count; }, nullptr, kWaitLimitSeconds);
     size_t seen = Read().size();
     double quietSince = Seconds();
     ReplyPump::Until(

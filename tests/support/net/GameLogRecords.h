@@ -32,7 +32,10 @@ class GameLogRecords {
     GameLogRecords();
 
     // Every record received so far, oldest first.
-    std::vector<GameLogEntry> Sent();
+    std::vector<GameLogEntry> Sent() { return SentAtLeast(0); }
+    // Every record, once at least `count` have arrived (within the shared cap) and no
+    // further one came for a moment.
+    std::vector<GameLogEntry> SentAtLeast(size_t count);
 
     SdkEnvironment& Environment() { return m_sdk; }
 

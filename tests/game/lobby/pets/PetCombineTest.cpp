@@ -201,7 +201,7 @@ TEST_F(PetCombine, SuccessSpinsTheWheelThenSwapsMaterialsForTheNewPet)
     EXPECT_EQ(1, pet->petLevel);
     EXPECT_EQ(8 * 5 + 45, pet->dataTableId);
     EXPECT_EQ(0, pet->selected);
-    const auto logs = gameLogs.Sent();
+    const auto logs = gameLogs.SentAtLeast(logsBefore + 1);
     ASSERT_EQ(logsBefore + 1, logs.size());
     EXPECT_EQ(8, logs.back().members.at("petidx").asInt());
     EXPECT_EQ(15, logs.back().members.at("usegold").asInt()) << "the cost before the discount";
