@@ -38,13 +38,13 @@ class GameLog : public ::testing::Test {
         values->bonusSoul = 2;
     }
 
-    // Every record that reached the publisher's game-log service.
-    std::vector<GameLogEntry> SentGameLogs() { return m_gameLogs.Sent(); }
+    // Every record that reached the publisher's game-log service, once at least `atLeast` did.
+    std::vector<GameLogEntry> SentGameLogs(size_t atLeast = 0) { return m_gameLogs.SentAtLeast(atLeast); }
 
     // The only record sent since the last call.
     GameLogEntry Single()
     {
-        const std::vector<GameLogEntry> all = m_gameLogs.SentAtLeast(m_seen + 1);
+        const std::vector<GameLogEntry> all = SentGameLogs(m_seen + 1);
         EXPECT_EQ(m_seen + 1, all.size());
         m_seen = all.size();
         return all.empty() ? GameLogEntry() : all.back();
@@ -76,7 +76,7 @@ TEST_F(GameLog, DisabledSendsNothing)
     EXPECT_TRUE(AdReports().empty());
     log->SetEnabled(true);
     log->LogLogout();
-    EXPECT_EQ(1u, m_gameLogs.SentAtLeast(1).size());
+    EXPECT_EQ(1u, SentGameLogs(1).size());
 }
 
 TEST_F(GameLog, RecordsCarryThePlayerAndTheCommonMembers)
@@ -224,7 +224,7 @@ TEST_F(GameLog, ItemEvents)
     EXPECT_EQ(1, entry.members.at("result").asInt());
 
     log->LogItemEvent(1, 0, 7, 2, 1, 5, -1, 0, 0, 0, 0, 0);
-    EXPECT_EQ(2u, m_gameLogs.SentAtLeast(2).size()) << "a negative gold sends nothing";
+    EXPECT_EQ(2u, SentGameLogs(2).size()) << "a negative gold sends nothing";
 
     const struct {
         int itemType, optionType2, value2, logged;
@@ -267,7 +267,7 @@ TEST_F(GameLog, ItemSaleListsTheOwnedItems)
 
     log->LogItemSell(0, sold);
     log->LogItemSell(2, nullptr);
-    EXPECT_EQ(1u, m_gameLogs.SentAtLeast(1).size());
+    EXPECT_EQ(1u, SentGameLogs(1).size());
 }
 
 TEST_F(GameLog, EveryBuilderSendsItsMembers)
@@ -436,7 +436,7 @@ TEST_F(GameLog, RecordsNeverReachTheDebugLog)
     testsupport::LogCapture capture;
     log->LogFriendBattle("friend-8812", 1, 2, 3, 4, 5);
     log->LogFriendInvite("friend-8813", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
-    EXPECT_EQ(2u, m_gameLogs.SentAtLeast(2).size());
+    EXPECT_EQ(2u, SentGameLogs(2).size());
     for (const std::string& line : capture.Lines())
         EXPECT_EQ(std::string::npos, line.find("friend-88")) << line;
 }
