@@ -9,6 +9,7 @@
 #include "game/social/bridges/VtKakaoError.h"
 #include "game/social/bridges/VtKakaoFriend.h"
 #include "game/social/networks/SocialKakao.h"
+#include "game/social/networks/SocialManager.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
@@ -180,6 +181,19 @@ TEST_F(KakaoNetwork, AFriendEventReplacesTheFriendsWithThePlaceholdersAfterTheAp
     network.OnEvent(VtKakao_Event_FriendInfo, 0, nullptr);
     EXPECT_EQ(4, network.GetFriendCount());
     EXPECT_TRUE(network.IsLoggedIn());
+}
+
+TEST_F(KakaoNetwork, ANewFriendListEmptiesTheSelectedFriendSlots)
+{
+    SignIn();
+    SocialManager* manager = SocialManager::GetInstance();
+    manager->SetSelectedFriend(0, FriendWithId(111));
+    manager->SetSelectedFriend(1, network.GetNonPlayingFriend(0));
+    auto friends = new VtKakaoFriend();
+    friends->Friend_Add(VtKakaoFriend::kAppFriends, NewFriend("111", "Ann"));
+    network.OnEvent(VtKakao_Event_FriendInfo, 1, friends);
+    EXPECT_EQ(nullptr, manager->GetSelectedFriend(0));
+    EXPECT_EQ(nullptr, manager->GetSelectedFriend(1));
 }
 
 TEST_F(KakaoNetwork, TheSameKindToAFriendAgainAtOnceIsRefused)
