@@ -25,6 +25,37 @@ void ReportGameLogOutcome(int errorCode)
         CVDebugLog(kClassName, __LINE__, "sendGameLogData failed. - errorCode(" + std::to_string(errorCode) + ")");
 }
 
+// A form value keeps every byte as it is except the three that would split or alter its
+// field: "%", "&" and "+".
+std::string FormValue(const std::string& value)
+{
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (char byte : value) {
+        switch (byte) {
+        case '%':
+            escaped += "%25";
+            break;
+        case '&':
+            escaped += "%26";
+            break;
+        case '+':
+            escaped += "%2B";
+            break;
+        default:
+            escaped += byte;
+        }
+    }
+    return escaped;
+}
+
+CVRequest::Pairs FormFields(CVRequest::Pairs fields)
+{
+    for (auto& field : fields)
+        field.second = FormValue(field.second);
+    return fields;
+}
+
 } // namespace
 
 std::string CVLog::getVersion()
@@ -60,7 +91,7 @@ void CVLog::sendGameLogData_logUrl_cryptoKey_cryptoInitVector(const Json::Value&
         return;
     std::shared_ptr<CVRequest> request =
         CVRequest::initWithUrl_method_timeOut(logUrl, std::string("POST"), kGameLogTimeOut);
-    request->setParams({{"body", *json}});
+    request->setParams({{"body", FormValue(*json)}});
     request->setContentType(std::string("application/x-www-form-urlencoded"));
     CVURLConnection::initWithRequest(request)->setEvent([](const std::optional<std::vector<uint8_t>>&,
                                                            const Json::Value&,
@@ -121,6 +152,6 @@ void CVLog::sendLogTracking(const Json::Value& log)
         return;
     }
     std::shared_ptr<CVRequest> request = CVRequest::initWithUrl(m_logTrackingUrl + "/" + m_logData.logType + "/tr");
-    request->setParams(m_logData.trackingFields());
+    request->setParams(FormFields(m_logData.trackingFields()));
     CVURLConnection::initWithRequest(request);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The SDK's log sender. Game logs: one record (a dictionary) posted as "body=" followed
-// by its compact JSON, unencoded, with the form content type, to the game-log address.
-// Tracking logs: short-keyed form fields posted to "<tracking url>/<log type>/tr" by one
-// instance per source. Both are fire-and-forget: never enciphered, retried or kept; the
-// outcome only becomes a debug line. Also keeps the device's tracking id in the shared
-// keychain group. Main thread.
+// by its compact JSON, with the form content type, to the game-log address. Tracking
+// logs: short-keyed form fields posted to "<tracking url>/<log type>/tr" by one instance
+// per source. Form values are sent unencoded except "%", "&" and "+", which are
+// percent-escaped so that no value can split or alter its field. Both are fire-and-forget: never enciphered, retried or
+// kept; the outcome only becomes a debug line. Also keeps the device's tracking id in the shared keychain group. Main
+// thread.
 
 #include "sdk/core/CVLogData.h"
 

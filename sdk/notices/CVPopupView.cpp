@@ -175,6 +175,16 @@ const CVCorvaPopData* CVPopupView::CurrentItem() const
     return m_nowCount < items.size() ? &items[m_nowCount] : nullptr;
 }
 
+const CVCorvaPopData* CVPopupView::ItemShownBy(const WebView& webView) const
+{
+    const std::vector<CVCorvaPopData>& items = Items();
+    for (size_t index = 0; index < m_webViews.size() && index < items.size(); ++index) {
+        if (m_webViews[index].get() == &webView)
+            return &items[index];
+    }
+    return CurrentItem();
+}
+
 void CVPopupView::Report(int code)
 {
     if (m_handler)
@@ -517,7 +527,8 @@ bool CVPopupView::ShouldStartLoad(WebView& webView, const std::string& url, port
     }
     if (decoded && CVOverlayLinks::lowered(*decoded).find("about:blank") != std::string::npos)
         return true;
-    if (item && CVOverlayLinks::lowered(url) != CVOverlayLinks::lowered(item->fileUrl)) {
+    const CVCorvaPopData* owner = ItemShownBy(webView);
+    if (item && owner && CVOverlayLinks::lowered(url) != CVOverlayLinks::lowered(owner->fileUrl)) {
         Log(__LINE__, "Override Url : LINK");
         ClickLog(*item);
     }

@@ -127,6 +127,9 @@ class CVPopupView : public port::ui::View, public port::ui::WebViewDelegate {
     const std::vector<CVCorvaPopData>& Items() const;
     // The popup on screen; null once the sequence is over.
     const CVCorvaPopData* CurrentItem() const;
+    // The item whose preloaded page the web view shows; else, for the main web view, the
+    // current one.
+    const CVCorvaPopData* ItemShownBy(const port::ui::WebView& webView) const;
     void Report(int code);
     void Log(int line, const std::string& message) const;
     void ClickLog(const CVCorvaPopData& item) const;

@@ -43,60 +43,60 @@ int32_t LinkEventCode(int32_t type)
 void CVManager::login(UserKeyCompletion completion)
 {
     CVDebugLog(kClassName, __LINE__, "login");
-    channelSignIn_completion(CVConfiguration::sharedConfiguration()->auth(),
-                             [this, completion](const ResultPtr& signedIn, const Text&, const Json::Value&,
-                                                const Json::Value&) {
-                                 if (!Succeeded(signedIn))
-                                     return completion(signedIn, std::nullopt);
-                                 if (isKakaoMode())
-                                     return completion(signedIn, m_userKey);
-                                 access([this, signedIn, completion](const ResultPtr& accessed, const Text&,
-                                                                     const Text&) {
-                                     if (Succeeded(accessed))
-                                         return completion(signedIn, m_userKey);
-                                     signOut_completion(std::nullopt, [accessed, completion](const ResultPtr&) {
-                                         completion(accessed, std::nullopt);
-                                     });
-                                 });
-                             });
+    channelSignIn_completion(
+        CVConfiguration::sharedConfiguration()->auth(),
+        [this, completion](const ResultPtr& signedIn, const Text&, const Json::Value&, const Json::Value&) {
+            if (!Succeeded(signedIn))
+                return completion(signedIn, std::nullopt);
+            if (isKakaoMode())
+                return completion(signedIn, m_userKey);
+            access([this, signedIn, completion](const ResultPtr& accessed, const Text&, const Text&) {
+                if (Succeeded(accessed))
+                    return completion(signedIn, m_userKey);
+                signOut_completion(std::nullopt,
+                                   [accessed, completion](const ResultPtr&) { completion(accessed, std::nullopt); });
+            });
+        });
 }
 
 void CVManager::persistedLogin(UserKeyCompletion completion)
 {
     CVDebugLog(kClassName, __LINE__, "persistedLogin");
     if (isKakaoMode()) {
-        persistedSignInWithKakao([this, completion](const ResultPtr& signedIn, const Text& userKey, const Json::Value&) {
-            sendUpdatePush();
-            m_userKey = userKey;
-            CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
-            if (Succeeded(signedIn))
-                WriteEvent([this](CorvaneLog& log) {
-                    log.setUserKey(m_userKey);
-                    log.persistedSignIn(CorvaneLog::kKakaoChannel);
-                });
-            completion(signedIn, m_userKey);
-        });
+        persistedSignInWithKakao(
+            [this, completion](const ResultPtr& signedIn, const Text& userKey, const Json::Value&) {
+                sendUpdatePush();
+                m_userKey = userKey;
+                CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
+                if (Succeeded(signedIn))
+                    WriteEvent([this](CorvaneLog& log) {
+                        log.setUserKey(m_userKey);
+                        log.persistedSignIn(CorvaneLog::kKakaoChannel);
+                    });
+                completion(signedIn, m_userKey);
+            });
         return;
     }
     std::shared_ptr<CVSign> sign =
         signOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt); });
     if (!sign)
         return;
-    sign->persistedSignIn([this, completion](const ResultPtr& signedIn, const Text& userKey, const Json::Value&,
-                                             const Json::Value&) {
-        if (!Succeeded(signedIn))
-            return completion(signedIn, std::nullopt);
-        sendUpdatePush();
-        m_userKey = userKey;
-        CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
-        m_loginDate = port::Clock::RealTime();
-        access([this, completion](const ResultPtr& accessed, const Text&, const Text&) {
-            if (Succeeded(accessed))
-                return completion(accessed, m_userKey);
-            signOut_completion(std::nullopt,
-                               [accessed, completion](const ResultPtr&) { completion(accessed, std::nullopt); });
+    sign->persistedSignIn(
+        [this, completion](const ResultPtr& signedIn, const Text& userKey, const Json::Value&, const Json::Value&) {
+            if (!Succeeded(signedIn))
+                return completion(signedIn, std::nullopt);
+            sendUpdatePush();
+            m_userKey = userKey;
+            CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
+            WriteEvent([this](CorvaneLog& log) { log.setUserKey(m_userKey); });
+            m_loginDate = port::Clock::RealTime();
+            access([this, completion](const ResultPtr& accessed, const Text&, const Text&) {
+                if (Succeeded(accessed))
+                    return completion(accessed, m_userKey);
+                signOut_completion(std::nullopt,
+                                   [accessed, completion](const ResultPtr&) { completion(accessed, std::nullopt); });
+            });
         });
-    });
 }
 
 void CVManager::unregister(Completion completion)
@@ -138,23 +138,23 @@ void CVManager::getUserLinkedState(LinkedStateCompletion completion)
         return;
     community->getBuddyCount([this, sign, completion](int32_t code, int32_t count) {
         const int32_t buddyCount = code == 0 ? count : 0;
-        sign->getUserByDeviceToken([this, buddyCount, completion](int found,
-                                                                  const std::shared_ptr<CVUserAuth>& account) {
-            if (found != 0 || !account)
-                return completion(result(CVResult::kUnknown, "getUserLinkedState fail"), nullptr);
-            auto state = std::make_shared<CVUserLinkedState>();
-            state->setBuddyCount(buddyCount);
-            state->setCn(account->cn().value_or(""));
-            state->setIsEmailIdSetting(account->isEmailIdSetting());
-            state->setIsFacebookIdSetting(account->isFacebookIdSetting());
-            state->setIsMobileNumberSetting(account->isMobileNumberSetting());
-            WriteEvent([&state](CorvaneLog& log) {
-                log.getUserLinkedState_isMobileNumber_isEmailId_isFacebookId(
-                    state->buddyCount(), state->isMobileNumberSetting(), state->isEmailIdSetting(),
-                    state->isFacebookIdSetting());
+        sign->getUserByDeviceToken(
+            [this, buddyCount, completion](int found, const std::shared_ptr<CVUserAuth>& account) {
+                if (found != 0 || !account)
+                    return completion(result(CVResult::kUnknown, "getUserLinkedState fail"), nullptr);
+                auto state = std::make_shared<CVUserLinkedState>();
+                state->setBuddyCount(buddyCount);
+                state->setCn(account->cn().value_or(""));
+                state->setIsEmailIdSetting(account->isEmailIdSetting());
+                state->setIsFacebookIdSetting(account->isFacebookIdSetting());
+                state->setIsMobileNumberSetting(account->isMobileNumberSetting());
+                WriteEvent([&state](CorvaneLog& log) {
+                    log.getUserLinkedState_isMobileNumber_isEmailId_isFacebookId(
+                        state->buddyCount(), state->isMobileNumberSetting(), state->isEmailIdSetting(),
+                        state->isFacebookIdSetting());
+                });
+                completion(result(CVResult::kSuccess, "Success"), state);
             });
-            completion(result(CVResult::kSuccess, "Success"), state);
-        });
     });
 }
 

@@ -1,16 +1,18 @@
 #include "game/social/networks/Social.h"
 
-#include "game/foundation/player/SocialUser.h"
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicResourceManager2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/platform/files/VtSafePath.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/social/networks/SocialManager.h"
 
 #include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,14 +28,15 @@ std::string LocalDateGuestId()
     VtLocalDate date;
     VtTimer::GetLocalDate(&date);
     char text[1024];
-    std::snprintf(text, sizeof text, "%d%02d%02d%02d%02d%.0f", date.year, date.month, date.day, date.hour,
-                  date.minute, date.second * 100000.0);
+    std::snprintf(text, sizeof text, "%d%02d%02d%02d%02d%.0f", date.year, date.month, date.day, date.hour, date.minute,
+                  date.second * 100000.0);
     return text;
 }
 
 SocialUser* FirstWithId(const std::vector<SocialUser*>& users, int64_t id)
 {
-    const auto found = std::find_if(users.begin(), users.end(), [id](const SocialUser* user) { return user->m_llId == id; });
+    const auto found =
+        std::find_if(users.begin(), users.end(), [id](const SocialUser* user) { return user->m_llId == id; });
     return found == users.end() ? nullptr : *found;
 }
 
@@ -80,6 +83,10 @@ void Social::RemoveUsersOfKind(int kind)
         m_thirdList.clear();
     if (m_myUser && m_myUser->m_nKind == kind)
         m_myUser = nullptr;
+    for (const std::unique_ptr<SocialUser>& user : m_users) {
+        if (user->m_nKind == kind)
+            SocialManager::ForgetSelectedFriend(user.get());
+    }
     m_users.erase(std::remove_if(m_users.begin(), m_users.end(),
                                  [kind](const std::unique_ptr<SocialUser>& user) { return user->m_nKind == kind; }),
                   m_users.end());
@@ -87,7 +94,8 @@ void Social::RemoveUsersOfKind(int kind)
 
 bool Social::SendMessage(int kind, const SocialUser& user, const std::string& /*text*/, int /*extra*/)
 {
-    VtDebug_Log("Social : no message service, message kind %d to user %d not sent", kind, static_cast<int>(user.m_nSeq));
+    VtDebug_Log("Social : no message service, message kind %d to user %d not sent", kind,
+                static_cast<int>(user.m_nSeq));
     return false;
 }
 
@@ -104,14 +112,16 @@ void Social::DeleteAllUsers()
     m_nonPlayingFriends.clear();
     m_thirdList.clear();
     m_myUser = nullptr;
+    for (const std::unique_ptr<SocialUser>& user : m_users)
+        SocialManager::ForgetSelectedFriend(user.get());
     m_users.clear();
 }
 
 void Social::AddPlaceholderFriends()
 {
     for (int n = 1; n <= kPlaceholderCount; ++n) {
-        const bool listed = std::any_of(m_friends.begin(), m_friends.end(),
-                                        [n](const SocialUser* user) { return user->m_llId == -n; });
+        const bool listed =
+            std::any_of(m_friends.begin(), m_friends.end(), [n](const SocialUser* user) { return user->m_llId == -n; });
         if (listed)
             continue;
         char key[32];
@@ -198,7 +208,10 @@ SocialUser* Social::GetThirdListUser(int index) const
     return m_thirdList[index];
 }
 
-void Social::PushEvent(int code) { m_events.push_back(code); }
+void Social::PushEvent(int code)
+{
+    m_events.push_back(code);
+}
 
 int Social::PopEventCode()
 {

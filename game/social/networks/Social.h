@@ -68,6 +68,7 @@ class Social {
     void AddUser(std::unique_ptr<SocialUser> user);
     // A record whose id is already listed only marks that one unmatched.
     void AddOrMergeUser(std::unique_ptr<SocialUser> user);
+    // Deleting a record also empties the manager's selected-friend slots that held it.
     void RemoveUsersOfKind(int kind);
     // Removes the friends, the other friends and the random users.
     void ClearFriendLists();

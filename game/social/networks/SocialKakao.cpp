@@ -189,13 +189,17 @@ void SocialKakao::OnEvent(VtKakao_Event event, int flag, void* data)
     TranslateEvent(event);
     switch (event) {
     case VtKakao_Event_LogIn:
+        SetLoggingIn(false);
         LoggedInFlag.store(true);
         Bridge()->Account_GetUserInfo();
         break;
     case VtKakao_Event_LogIn_AsGuest:
+        SetLoggingIn(false);
         Bridge()->Account_GetUserInfo();
         break;
     case VtKakao_Event_LogOut:
+        SetLoggingIn(false);
+        [[fallthrough]];
     case VtKakao_Event_Unregister:
         Bridge()->Account_ClearToken();
         Bridge()->MessageHistory_Get()->Reload();

@@ -27,7 +27,7 @@ class SocialKakao : public Social, public VtKakao::Listener {
     // Listens to the bridge and starts it with the settings "kakao_client_id" and
     // "kakao_client_secret".
     void Initialize() override;
-    // Nothing while a sign-in runs.
+    // Nothing while a sign-in runs; the sign-in ends with its outcome or a finished log-out.
     void LogIn() override;
     void LogInAsGuest() override;
     bool IsLogin() override;

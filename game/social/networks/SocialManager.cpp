@@ -337,6 +337,17 @@ void SocialManager::RefreshSelectedFriends()
     }
 }
 
+void SocialManager::ForgetSelectedFriend(const SocialUser* user)
+{
+    SocialManager* manager = g_made.load();
+    if (!manager)
+        return;
+    for (SocialUser*& chosen : manager->m_selectedFriends) {
+        if (chosen == user)
+            chosen = nullptr;
+    }
+}
+
 void SocialManager::ClearRecords()
 {
     m_listEntries.clear();

@@ -61,7 +61,11 @@ void CVChangePhoneNumberViewController::loadViewData()
 int CVChangePhoneNumberViewController::resultCode(const std::string& url)
 {
     const size_t mark = url.find(kResultField);
-    const std::string rest = mark == std::string::npos ? std::string() : url.substr(mark + strlen(kResultField));
+    if (mark == std::string::npos) {
+        port::PlatformLog::Write("CVChangePhoneNumberViewController : the catch address carries no result code");
+        return kMissingResultCode;
+    }
+    const std::string rest = url.substr(mark + strlen(kResultField));
     const int code = Custom::intValue(Json::Value(rest));
     if (!IsWholeNumber(rest.substr(0, rest.find_first_of("&#"))))
         port::PlatformLog::Write(("CVChangePhoneNumberViewController : the catch address carries no whole result "

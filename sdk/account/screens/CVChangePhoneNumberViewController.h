@@ -3,7 +3,7 @@
 // publisher's phone page (whose configured address carries its own query), titled as the
 // opener says. Its end ("modify_phone_number_complete_url") carries "result=<code>": 0
 // reports "Success", another code 65538 "ErrorCode: <code>", each after its completion
-// alert. Close walks back unless the page is the phone start page. Main thread.
+// alert; an end without a result is a failure. Close walks back unless the page is the phone start page. Main thread.
 
 #include "sdk/account/widgets/CVReportingViewController.h"
 
@@ -25,8 +25,12 @@ class CVChangePhoneNumberViewController : public CVReportingViewController {
     void initNavigationBar() override;
     void loadViewData() override;
 
+    // What an address without "result=" reads as: a failure, never a success.
+    static constexpr int kMissingResultCode = -1;
+
     // The code after the first "result=" of the address, read as the platform reads an
-    // integer (0 without one); a code that is not all digits writes one log line.
+    // integer (0 without digits), or kMissingResultCode when there is no "result="; a code
+    // that is not all digits writes one log line.
     static int resultCode(const std::string& url);
 
   private:

@@ -1,7 +1,7 @@
 // The Kakao network over the Kakao bridge and its stand-in: own and guest records, the
 // friend lists with their placeholders, link messages under the resend limits (also after
-// a log-out), the bridge events as social codes with their fixed messages, and records
-// that have no Kakao user.
+// a log-out), the bridge events as social codes with their fixed messages, a sign-in that
+// can be repeated, and records that have no Kakao user.
 
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/text/TextScript.h"
@@ -9,6 +9,7 @@
 #include "game/social/bridges/VtKakaoError.h"
 #include "game/social/bridges/VtKakaoFriend.h"
 #include "game/social/networks/SocialKakao.h"
+#include "game/social/networks/SocialManager.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
@@ -182,6 +183,19 @@ TEST_F(KakaoNetwork, AFriendEventReplacesTheFriendsWithThePlaceholdersAfterTheAp
     EXPECT_TRUE(network.IsLoggedIn());
 }
 
+TEST_F(KakaoNetwork, ANewFriendListEmptiesTheSelectedFriendSlots)
+{
+    SignIn();
+    SocialManager* manager = SocialManager::GetInstance();
+    manager->SetSelectedFriend(0, FriendWithId(111));
+    manager->SetSelectedFriend(1, network.GetNonPlayingFriend(0));
+    auto friends = new VtKakaoFriend();
+    friends->Friend_Add(VtKakaoFriend::kAppFriends, NewFriend("111", "Ann"));
+    network.OnEvent(VtKakao_Event_FriendInfo, 1, friends);
+    EXPECT_EQ(nullptr, manager->GetSelectedFriend(0));
+    EXPECT_EQ(nullptr, manager->GetSelectedFriend(1));
+}
+
 TEST_F(KakaoNetwork, TheSameKindToAFriendAgainAtOnceIsRefused)
 {
     SignIn();
@@ -296,6 +310,25 @@ TEST_F(KakaoNetwork, SignInSetsTheLoggedInFlagAndASecondLogInWaitsForTheFirst)
     EXPECT_NE(nullptr, network.GetMyUser());
     EXPECT_EQ(4, network.GetFriendCount());
     EXPECT_EQ(1, network.GetNonPlayingFriendCount());
+    const std::vector<std::string> requests = script.Requests();
+    EXPECT_EQ(2, std::count(requests.begin(), requests.end(), "login"));
+}
+
+TEST_F(KakaoNetwork, ASignInOrALogOutThatEndsLetsTheNextLogInThrough)
+{
+    for (VtKakao_Event event : {VtKakao_Event_LogIn, VtKakao_Event_LogIn_AsGuest, VtKakao_Event_LogOut}) {
+        SCOPED_TRACE(event);
+        network.SetLoggingIn(true);
+        network.OnEvent(event, 0, nullptr);
+        PumpIdle();
+        EXPECT_FALSE(network.IsLoggingIn());
+    }
+
+    SignIn();
+    network.LogOut();
+    ASSERT_TRUE(testsupport::ReplyPump::Until([this] { return network.GetCurrentEvent() == 8; }, nullptr));
+    PumpIdle();
+    SignIn();
     const std::vector<std::string> requests = script.Requests();
     EXPECT_EQ(2, std::count(requests.begin(), requests.end(), "login"));
 }

@@ -1,10 +1,12 @@
 // The records and codes every social network shares: the event queue and result code, the
-// lists by kind, merging a known id, the placeholder friends, removal by kind, the text
-// and picture limits of a record, and loading a cached profile picture onto a record.
+// lists by kind, merging a known id, the placeholder friends, removal by kind (which
+// empties the selected-friend slots of the removed records), the text and picture limits
+// of a record, and loading a cached profile picture onto a record.
 
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/social/networks/SocialCorvaneS.h"
+#include "game/social/networks/SocialManager.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/render/PngFixture.h"
@@ -32,8 +34,8 @@ class SocialNetwork : public testsupport::TempHomeTest {
     // A 4 x 4 picture.
     static void WritePicture(const std::string& path)
     {
-        testsupport::TestRoots::WriteFile(
-            path, testsupport::PngFixture::Encode(4, 4, testsupport::PngFixture::kRgba, std::vector<uint8_t>(64, 0xC0)));
+        testsupport::TestRoots::WriteFile(path, testsupport::PngFixture::Encode(4, 4, testsupport::PngFixture::kRgba,
+                                                                                std::vector<uint8_t>(64, 0xC0)));
     }
 
     // A network that is never initialised: no bridge is touched.
@@ -113,6 +115,32 @@ TEST_F(SocialNetwork, RemovalByKindAndClearingTheFriendListsKeepTheOwnRecord)
         if (c.friends) {
             EXPECT_EQ(playing, network.GetFriend(0));
         }
+    }
+}
+
+TEST_F(SocialNetwork, ASelectedFriendSlotIsEmptiedWhenItsRecordIsDeleted)
+{
+    struct Case {
+        const char* name;
+        void (*remove)(Social&);
+        bool keepsOther;
+    };
+    const Case cases[] = {
+        {"remove kind 1", [](Social& social) { social.RemoveUsersOfKind(SocialUser::kPlayingFriend); }, true},
+        {"clear friend lists", [](Social& social) { social.ClearFriendLists(); }, false},
+        {"delete all users", [](Social& social) { social.DeleteAllUsers(); }, false},
+    };
+    SocialManager* manager = SocialManager::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        network.DeleteAllUsers();
+        SocialUser* playing = Add(SocialUser::kPlayingFriend, 2);
+        SocialUser* other = Add(SocialUser::kOtherFriend, 4);
+        manager->SetSelectedFriend(0, playing);
+        manager->SetSelectedFriend(1, other);
+        c.remove(network);
+        EXPECT_EQ(nullptr, manager->GetSelectedFriend(0));
+        EXPECT_EQ(c.keepsOther ? other : nullptr, manager->GetSelectedFriend(1));
     }
 }
 

@@ -265,7 +265,8 @@ TEST_F(CVAccountScreens, ThePhoneResultCodeIsReadFromTheCatchAddress)
         {"?result=-3&from=page", "CVFailPhoneNumberHasUpdated", "65538 ErrorCode: -3", 0},
         {"?result=abc", "CVPhoneNumberHasUpdated", "0 Success", 1},
         {"?result=12ab", "CVFailPhoneNumberHasUpdated", "65538 ErrorCode: 12", 1},
-        {"", "CVPhoneNumberHasUpdated", "0 Success", 1},
+        {"", "CVFailPhoneNumberHasUpdated", "65538 ErrorCode: -1", 1},
+        {"?outcome=0", "CVFailPhoneNumberHasUpdated", "65538 ErrorCode: -1", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);

@@ -99,7 +99,7 @@ TEST_F(CVLog, GameLogIsOneCompactJsonAfterBodyWhateverKeyAndVector)
     std::vector<FakeRequestRecord> requests = AwaitRequests(testsupport::FakeLogService::kGameLogPath, 2);
     ASSERT_EQ(2u, requests.size());
     const std::string expected =
-        "body={\"I_LogDes\":{\"list\":[1,\"two\",{\"deep\":true}],\"text\":\"a b&c=d\"},\"I_LogId\":201}";
+        "body={\"I_LogDes\":{\"list\":[1,\"two\",{\"deep\":true}],\"text\":\"a b%26c=d\"},\"I_LogId\":201}";
     for (const FakeRequestRecord& request : requests) {
         EXPECT_EQ("POST", request.method);
         EXPECT_EQ(expected, request.body);
@@ -108,6 +108,32 @@ TEST_F(CVLog, GameLogIsOneCompactJsonAfterBodyWhateverKeyAndVector)
     std::vector<Json::Value> logs = m_publisher.Logs().GameLogs();
     ASSERT_EQ(2u, logs.size());
     EXPECT_EQ(record, logs[0]);
+    EXPECT_TRUE(m_publisher.Unexpected().empty());
+}
+
+TEST_F(CVLog, AmpersandPlusAndPercentAreEscapedSoAValueKeepsItsField)
+{
+    const std::string name = "Kim & Lee+1 100%";
+    Json::Value record(Json::objectValue);
+    record["I_LogDes"]["nickname"] = name;
+    ::CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(record, FakePublisher::GameLogUrl(), std::nullopt,
+                                                           std::nullopt);
+    std::vector<FakeRequestRecord> requests = AwaitRequests(testsupport::FakeLogService::kGameLogPath, 1);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("body={\"I_LogDes\":{\"nickname\":\"Kim %26 Lee%2B1 100%25\"}}", requests[0].body);
+    std::vector<Json::Value> logs = m_publisher.Logs().GameLogs();
+    ASSERT_EQ(1u, logs.size());
+    EXPECT_EQ(record, logs[0]);
+
+    Json::Value tracking(Json::objectValue);
+    tracking["trackingDesc"] = name;
+    tracking["referer"] = "a=b";
+    ::CVLog::initWithBasicInfo(BasicInfo())->sendLogTracking(tracking);
+    std::vector<FakeTrackingLog> trackingLogs = AwaitTrackingLogs(1);
+    ASSERT_EQ(1u, trackingLogs.size());
+    EXPECT_EQ(16u, trackingLogs[0].Names().size());
+    EXPECT_EQ(name, trackingLogs[0].Field("td"));
+    EXPECT_EQ("a=b", trackingLogs[0].Field("r"));
     EXPECT_TRUE(m_publisher.Unexpected().empty());
 }
 

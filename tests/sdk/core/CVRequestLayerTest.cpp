@@ -198,7 +198,8 @@ TEST_F(CVRequestLayer, RedirectsRunHopByHopWithTheSharedCookies)
     moved.status = 302;
     moved.location = "/landing";
     moved.setCookies = {"sid=abc; Domain=publisher.test; Path=/"};
-    m_publisher.QueueReply("POST", "/start", "", moved);
+    // The redirect's own body is not part of the final reply.
+    m_publisher.QueueReply("POST", "/start", "moved to /landing", moved);
     m_publisher.QueueReply("GET", "/landing", "arrived");
     std::shared_ptr<CVRequest> request = Request("/start");
     request->setParams({{"a", "1"}});

@@ -338,6 +338,17 @@ TEST_F(CVPopupView, SequenceMovesThroughPreloadedAndCachedNotices)
     EXPECT_EQ(3u, Logs(kPopupClose, 3).size());
 }
 
+TEST_F(CVPopupView, PreloadingTheNextNoticesPageIsNoClick)
+{
+    m_publisher.Popups().SetPage("a.html", "<p>a</p>");
+    m_publisher.Popups().SetPage("c.html", "<p>c</p>");
+    std::shared_ptr<::CVPopupView> view = ShowPopups({Item(1, "1", "a.html"), Item(2, "1", "c.html")});
+    ASSERT_EQ(2u, view->webViews_().size());
+    ASSERT_TRUE(PumpUntilLoaded(*view->webViews_()[0]));
+    ASSERT_TRUE(PumpUntilLoaded(*view->webViews_()[1]));
+    EXPECT_TRUE(Logs(kPopupClick).empty());
+}
+
 TEST_F(CVPopupView, SequenceShowsTheCloseButtonASecondAfterALoadStartsOverAVisibleBar)
 {
     ::CVCPDataManager::createDB();

@@ -143,6 +143,23 @@ TEST_F(AccountEntryPoints, PersistedLoginAnswersTheAccessCallsResult)
     EXPECT_FALSE(Manager().userKey().has_value());
 }
 
+TEST_F(AccountEntryPoints, PersistedLoginGivesItsKeyToTheAccountEventsWithoutAnEventOfItsOwn)
+{
+    StartWithToken();
+    AddDeviceAccount(true, false, false);
+    SignIn();
+    // A new start-up's event log knows no user yet.
+    StartWithToken();
+    ASSERT_EQ("0 Success", Login(true).Text());
+    Answer<std::shared_ptr<CVUserLinkedState>> linkedState;
+    Manager().getUserLinkedState(linkedState.Completion());
+    ASSERT_TRUE(linkedState.Wait());
+    const auto events = Events(1, 6);
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ("1001", events[0].record["I_ChannelUserId"].asString());
+    EXPECT_TRUE(Events(1, 100, 0).empty());
+}
+
 TEST_F(AccountEntryPoints, LinkingWritesTheEventOfEachTypeOnlyAfterASuccess)
 {
     testsupport::ScreenScript screen;

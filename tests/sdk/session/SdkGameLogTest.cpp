@@ -89,7 +89,7 @@ TEST_F(SdkGameLog, TheRecordCarriesTheDispatchersValuesAsRawJson)
     const testsupport::FakeRequestRecord request = GameLogRequests(before + 1).back();
     EXPECT_EQ("POST", request.method);
     EXPECT_EQ(0u, request.body.rfind("body={", 0)) << request.body;
-    EXPECT_NE(std::string::npos, request.body.find("a b&c=d%")) << "percent-encoded: " << request.body;
+    EXPECT_NE(std::string::npos, request.body.find("a b%26c=d%25")) << "only & + % escaped: " << request.body;
     EXPECT_EQ(std::string::npos, request.body.find('\n')) << "not compact: " << request.body;
     EXPECT_EQ("application/x-www-form-urlencoded", request.Header("Content-Type"));
     EXPECT_EQ("ko_KR", request.Header("locale"));

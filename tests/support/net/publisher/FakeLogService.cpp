@@ -1,5 +1,8 @@
 #include "tests/support/net/publisher/FakeLogService.h"
 
+#include "tests/support/net/FakeCipher.h"
+
+#include <algorithm>
 #include <json/json.h>
 
 #include <memory>
@@ -8,7 +11,7 @@
 namespace testsupport {
 namespace {
 
-constexpr const char* kBodyField = "body=";
+constexpr const char* kBodyField = "body";
 constexpr const char* kTrackingSuffix = "/tr";
 
 std::optional<Json::Value> ParseObject(const std::string& text)
@@ -36,6 +39,13 @@ std::optional<std::string> TrackingType(const std::string& path)
     return type;
 }
 
+// A form value as a web server reads it: "+" is a space, "%XX" a byte.
+std::string FormDecoded(std::string value)
+{
+    std::replace(value.begin(), value.end(), '+', ' ');
+    return FakeCipher::PercentDecode(value);
+}
+
 std::vector<std::pair<std::string, std::string>> OrderedFields(const std::string& body)
 {
     std::vector<std::pair<std::string, std::string>> fields;
@@ -46,9 +56,18 @@ std::vector<std::pair<std::string, std::string>> OrderedFields(const std::string
         if (equals == std::string::npos)
             fields.emplace_back(piece, "");
         else
-            fields.emplace_back(piece.substr(0, equals), piece.substr(equals + 1));
+            fields.emplace_back(piece.substr(0, equals), FormDecoded(piece.substr(equals + 1)));
     }
     return fields;
+}
+
+// The record of a body that is the one form field "body" holding a JSON object.
+std::optional<Json::Value> GameLogRecord(const std::string& body)
+{
+    const std::vector<std::pair<std::string, std::string>> fields = OrderedFields(body);
+    if (fields.size() != 1 || fields[0].first != kBodyField)
+        return std::nullopt;
+    return ParseObject(fields[0].second);
 }
 
 } // namespace
@@ -74,12 +93,9 @@ std::optional<FakeLogService::Taken> FakeLogService::Take(const FakeRequestRecor
     if (record.method != "POST")
         return std::nullopt;
     if (record.path == kGameLogPath) {
-        const std::string field = kBodyField;
-        std::optional<Json::Value> log;
-        if (record.body.compare(0, field.size(), field) == 0)
-            log = ParseObject(record.body.substr(field.size()));
+        std::optional<Json::Value> log = GameLogRecord(record.body);
         if (!log)
-            return Taken{"", "a game log that is not one JSON record after \"body=\""};
+            return Taken{"", "a game log that is not one JSON record in the form field \"body\""};
         std::lock_guard<std::mutex> lock(m_mutex);
         m_gameLogs.push_back(*log);
         return Taken{"{\"resCode\":0}", ""};

@@ -1,8 +1,9 @@
 #pragma once
 // The publisher's log services inside FakePublisher, read on the wire's own terms:
-// - game logs: POST kGameLogPath with the body "body=" followed by one JSON record, taken
-//   raw (nothing form-decoded); a record that is not JSON is refused;
+// - game logs: POST kGameLogPath with one form field "body" holding one JSON record; a
+//   body of other fields or a record that is not JSON is refused;
 // - tracking logs: POST "/<log type>/tr", form fields kept in order as sent.
+// Form values are read as a web server reads them: "+" is a space, "%XX" a byte.
 // Thread-safe: the server threads add, the test reads.
 
 #include "tests/support/net/FakeRequestRecord.h"
