@@ -171,7 +171,10 @@ void SceneUpdate::InstallTableArchive()
         return;
     }
     record->SetTableArchiveVersion(m_patchVersion.tables);
-    UserDataManager::GetInstance()->Save();
+    UserDataManager* data = UserDataManager::GetInstance();
+    data->Save();
+    // The archives may bring a newer text table: it is used from the start screen on.
+    TextScript::GetInstance()->Load(data->GetOptions()->languageIndex);
     BeginPatch();
 }
 
