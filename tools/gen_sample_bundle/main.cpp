@@ -115,8 +115,9 @@ bool WriteWorldMaps(const std::string& folder)
     bool written = testsupport::StageSelectSpriteFixtures::Write(folder, kSampleWorlds);
     for (int world = 0; world < kSampleWorlds; ++world) {
         std::string error;
-        written = testsupport::MapFileWriter::WorldMap().WriteInto(folder, testsupport::MapFileWriter::WorldMapName(world),
-                                                                 &error) && written;
+        written = testsupport::MapFileWriter::WorldMap().WriteInto(
+                      folder, testsupport::MapFileWriter::WorldMapName(world), &error) &&
+                  written;
     }
     return written;
 }
@@ -153,7 +154,7 @@ std::optional<Arguments> Parse(int argc, char** argv)
     return arguments;
 }
 
-// The SDK's own sign-in channel type stays the publisher's accounts; its log stays off.
+// The English texts, as the first patch brings them too.
 bool WriteTextTable(const std::string& folder)
 {
     std::ofstream out(folder + "/string_en.xml", std::ios::binary);
@@ -161,6 +162,7 @@ bool WriteTextTable(const std::string& folder)
     return static_cast<bool>(out);
 }
 
+// The SDK's own sign-in channel type stays the publisher's accounts; its log stays off.
 bool WriteSdkConfiguration(const std::string& folder, const std::string& publisherUrl)
 {
     using List = testsupport::SdkConfigurationList;
