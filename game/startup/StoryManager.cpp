@@ -62,12 +62,21 @@ int IntAttribute(const TiXmlElement* element, const char* name)
     return value;
 }
 
+StoryManager* g_instance = nullptr;
+
 } // namespace
 
 StoryManager* StoryManager::GetInstance()
 {
-    static StoryManager* instance = new StoryManager();
-    return instance;
+    if (!g_instance)
+        g_instance = new StoryManager();
+    return g_instance;
+}
+
+void StoryManager::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 StoryManager::StoryManager()

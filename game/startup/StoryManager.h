@@ -23,8 +23,10 @@ class StoryManager {
     static constexpr const char* kSeenSuffix = "_story.sav";
     static constexpr const char* kScriptError = "Story XML Data Error!!";
 
-    // Created on first use, never destroyed.
+    // Created on first use.
     static StoryManager* GetInstance();
+    // Forgets the story and the last stage; the next GetInstance starts afresh.
+    static void DeleteInstance();
     virtual ~StoryManager();
 
     virtual void Draw();

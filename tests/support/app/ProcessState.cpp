@@ -42,11 +42,9 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/items/shop/EquipmentShop.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
-#include "game/social/networks/SocialManager.h"
-#include "game/stageselect/StageMapPanel.h"
-#include "game/items/shop/EquipmentShop.h"
 #include "game/social/bridges/GameCenterBridge.h"
 #include "game/social/bridges/VtCorvaPop.h"
 #include "game/social/bridges/VtCorvaneS.h"
@@ -55,6 +53,9 @@
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialKakao.h"
+#include "game/social/networks/SocialManager.h"
+#include "game/stageselect/StageMapPanel.h"
+#include "game/startup/StoryManager.h"
 #include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/PurchaseResultReporter.h"
@@ -275,6 +276,7 @@ void ProcessState::ResetSocialRecords()
 void ProcessState::ResetGameStartup()
 {
     TutorialManager::DeleteInstance();
+    StoryManager::DeleteInstance();
 }
 
 // The item and currency shops, the store's purchase flow and the social layer with its
