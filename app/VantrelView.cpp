@@ -1,7 +1,7 @@
 #include "app/VantrelView.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/input/VtTouch.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "port/app/DisplayLink.h"
 #include "port/app/TouchPoint.h"
@@ -9,10 +9,7 @@
 #include <system_error>
 #include <thread>
 
-VantrelView::VantrelView(const VtRect& frame)
-    : m_frame(frame)
-{
-}
+VantrelView::VantrelView(const VtRect& frame) : m_frame(frame) {}
 
 VantrelView::~VantrelView()
 {
@@ -34,21 +31,32 @@ void VantrelView::stopTimer()
 
 void VantrelView::UpdateCallback()
 {
-    if (m_bUpdateThreadAlive)
-        return;
-    m_bUpdateThreadAlive = true;
+    {
+        std::lock_guard<std::mutex> lock(m_idleMutex);
+        if (m_bUpdateThreadAlive)
+            return;
+        m_bUpdateThreadAlive = true;
+    }
     try {
         std::thread(&VantrelView::UpdateThread, this).detach();
     } catch (const std::system_error& error) {
         VtDebug_Log("VantrelView : no frame thread (%s)", error.what());
-        m_bUpdateThreadAlive = false;
+        MarkFrameIdle();
     }
 }
 
 void VantrelView::WaitFrameIdle() const
 {
-    while (m_bUpdateThreadAlive)
-        std::this_thread::yield();
+    std::unique_lock<std::mutex> lock(m_idleMutex);
+    m_frameIdle.wait(lock, [this] { return !m_bUpdateThreadAlive; });
+}
+
+void VantrelView::MarkFrameIdle()
+{
+    // Notified under the lock: a waiter that then frees the view finds the thread done with it.
+    std::lock_guard<std::mutex> lock(m_idleMutex);
+    m_bUpdateThreadAlive = false;
+    m_frameIdle.notify_all();
 }
 
 void VantrelView::Touches(int phase, const std::vector<port::TouchPoint>& touches)
@@ -59,5 +67,5 @@ void VantrelView::Touches(int phase, const std::vector<port::TouchPoint>& touche
 void VantrelView::UpdateThread()
 {
     VantrelSceneManager::GetInstance()->UpdateFrame();
-    m_bUpdateThreadAlive = false;
+    MarkFrameIdle();
 }

@@ -6,7 +6,9 @@
 #include "engine/platform/system/VtRect.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace port {
@@ -15,7 +17,7 @@ struct TouchPoint;
 } // namespace port
 
 class VantrelView {
-public:
+  public:
     explicit VantrelView(const VtRect& frame);
     // Finalises the top scene once no frame runs any more.
     ~VantrelView();
@@ -33,16 +35,21 @@ public:
     // One display refresh (main thread).
     void UpdateCallback();
     bool IsUpdateThreadAlive() const { return m_bUpdateThreadAlive; }
-    // Returns when no frame thread is alive.
+    // Returns when no frame thread is alive (blocks; never spins).
     void WaitFrameIdle() const;
 
     // Touches began (0), moved (1), ended (3) or cancelled (4); main thread.
     void Touches(int phase, const std::vector<port::TouchPoint>& touches);
 
-private:
+  private:
     void UpdateThread();
+    // The frame thread has ended: wakes every waiter.
+    void MarkFrameIdle();
 
     VtRect m_frame;
     std::unique_ptr<port::DisplayLink> m_pDisplayLink;
+    // Written under the mutex, read anywhere.
     std::atomic<bool> m_bUpdateThreadAlive{false};
+    mutable std::mutex m_idleMutex;
+    mutable std::condition_variable m_frameIdle;
 };

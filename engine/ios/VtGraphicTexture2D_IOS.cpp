@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -237,9 +238,11 @@ bool VtGraphicTexture2D_IOS::initWithString(const char* text, VtPoint dimensions
         }
     }
     if (grey.empty()) {
+        // The text may hold an account id or a token: only its length is logged.
         VtDebug_Log("initWithString Error!!! CGBitmapContext is null!");
-        VtDebug_Log("      string : %s, width : %d, height : %d, data : %d, rect : %f,%f, fontSize : %f",
-                    text ? text : "(null)", textureWidth, textureHeight, 0, dimensions.x, dimensions.y, fontSize);
+        VtDebug_Log("      string : %zu bytes, width : %d, height : %d, data : %d, rect : %f,%f, fontSize : %f",
+                    text ? std::strlen(text) : static_cast<size_t>(0), textureWidth, textureHeight, 0, dimensions.x,
+                    dimensions.y, fontSize);
         return false;
     }
     port::TextRasterRequest request;

@@ -3,8 +3,6 @@
 // bookkeeping that lets an interrupted start resume. An archive counts as installed only
 // when it arrived with an HTTP 2xx status, was written whole and unzipped.
 
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/net/VtHttpDownload.h"
@@ -15,6 +13,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/startup/SceneUpdate.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,9 +26,15 @@ constexpr float kShineSeconds = 3.0f;
 constexpr int kLinear = 0;
 constexpr int kBarFillSymbol = 70;
 
-WorldEvents* PatchRecord() { return UserDataManager::GetInstance()->GetWorldEvents(); }
+WorldEvents* PatchRecord()
+{
+    return UserDataManager::GetInstance()->GetWorldEvents();
+}
 
-bool IsSuccessStatus(int status) { return status >= 200 && status <= 299; }
+bool IsSuccessStatus(int status)
+{
+    return status >= 200 && status <= 299;
+}
 
 } // namespace
 
@@ -171,7 +176,10 @@ void SceneUpdate::InstallTableArchive()
         return;
     }
     record->SetTableArchiveVersion(m_patchVersion.tables);
-    UserDataManager::GetInstance()->Save();
+    UserDataManager* data = UserDataManager::GetInstance();
+    data->Save();
+    // The archives may bring a newer text table: it is used from the start screen on.
+    TextScript::GetInstance()->Load(data->GetOptions()->languageIndex);
     BeginPatch();
 }
 

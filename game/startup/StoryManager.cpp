@@ -62,23 +62,21 @@ int IntAttribute(const TiXmlElement* element, const char* name)
     return value;
 }
 
-} // namespace
+StoryManager* g_instance = nullptr;
 
-namespace {
-StoryManager* g_storyManager = nullptr;
-}
+} // namespace
 
 StoryManager* StoryManager::GetInstance()
 {
-    if (!g_storyManager)
-        g_storyManager = new StoryManager();
-    return g_storyManager;
+    if (!g_instance)
+        g_instance = new StoryManager();
+    return g_instance;
 }
 
 void StoryManager::DeleteInstance()
 {
-    delete g_storyManager;
-    g_storyManager = nullptr;
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 StoryManager::StoryManager()

@@ -25,7 +25,7 @@ class StoryManager {
 
     // Created on first use.
     static StoryManager* GetInstance();
-    // The next use starts over from the seen file.
+    // Forgets the story and the last stage; the next GetInstance starts afresh.
     static void DeleteInstance();
     virtual ~StoryManager();
 

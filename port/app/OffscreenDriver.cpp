@@ -17,10 +17,7 @@ namespace {
 constexpr double kRefreshInterval = 1.0 / 60.0;
 }
 
-OffscreenDriver::OffscreenDriver(const AppOptions& options)
-    : m_options(options)
-{
-}
+OffscreenDriver::OffscreenDriver(const AppOptions& options) : m_options(options) {}
 
 int OffscreenDriver::Run(AppClient& client)
 {
@@ -29,7 +26,7 @@ int OffscreenDriver::Run(AppClient& client)
         PlatformLog::Write("OffscreenDriver : no GL surface");
         return 1;
     }
-    Screen::Set(m_options.width, m_options.height, 1.0);
+    Screen::Set(m_options.PointWidth(), m_options.PointHeight(), m_options.scale);
     MainThreadQueue::BindToCurrentThread();
     GlSurface::SetActive(&surface);
     client.Launch();

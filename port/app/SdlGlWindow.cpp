@@ -39,11 +39,11 @@ SdlGlWindow::~SdlGlWindow()
         SDL_DestroyWindow(m_window);
 }
 
-bool SdlGlWindow::Open(int pointWidth, int pointHeight)
+bool SdlGlWindow::Open(int width, int height)
 {
     RequestGles11();
-    m_window = SDL_CreateWindow("Glimmerfolk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pointWidth,
-                                pointHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_window = SDL_CreateWindow("Glimmerfolk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window)
         return Fail("window");
     m_context = SDL_GL_CreateContext(m_window);
@@ -53,11 +53,18 @@ bool SdlGlWindow::Open(int pointWidth, int pointHeight)
     return true;
 }
 
-double SdlGlWindow::Scale() const
+int SdlGlWindow::Width() const
 {
-    int pointWidth = 0;
-    SDL_GetWindowSize(m_window, &pointWidth, nullptr);
-    return pointWidth > 0 ? static_cast<double>(PixelWidth()) / pointWidth : 1.0;
+    int w = 0;
+    SDL_GetWindowSize(m_window, &w, nullptr);
+    return w;
+}
+
+int SdlGlWindow::Height() const
+{
+    int h = 0;
+    SDL_GetWindowSize(m_window, nullptr, &h);
+    return h;
 }
 
 double SdlGlWindow::RefreshInterval() const

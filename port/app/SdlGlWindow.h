@@ -11,16 +11,18 @@ struct SDL_Window;
 namespace port {
 
 class SdlGlWindow : public GlSurface {
-public:
+  public:
     SdlGlWindow() = default;
     ~SdlGlWindow() override;
     SdlGlWindow(const SdlGlWindow&) = delete;
     SdlGlWindow& operator=(const SdlGlWindow&) = delete;
 
-    bool Open(int pointWidth, int pointHeight);
+    // A window of that size in the desktop's window units.
+    bool Open(int width, int height);
     SDL_Window* Window() const { return m_window; }
-    // Pixels per point of the drawable.
-    double Scale() const;
+    // The window's size in the desktop's window units.
+    int Width() const;
+    int Height() const;
     // Seconds between display refreshes (1/60 when the display does not say).
     double RefreshInterval() const;
 
@@ -32,7 +34,7 @@ public:
     int PixelHeight() const override;
     void* ProcAddress(const char* name) const override;
 
-private:
+  private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "port/app/DisplayLink.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/SdlGlWindow.h"
+#include "port/app/WindowPoints.h"
 #include "port/core/Clock.h"
 #include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
@@ -14,14 +15,45 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace port {
+namespace {
 
-WindowDriver::WindowDriver(const AppOptions& options)
-    : m_options(options)
+bool IsWindowed(const char* driver)
 {
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
+
+// The windowed driver that the environment's display names.
+const char* DisplayDriver()
+{
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland ? "wayland" : "x11";
+}
+
+// SDL falls back to a driver without windows when none with windows opens the display;
+// then the display's own driver is asked again, for its reason or, now, its window.
+bool UseWindowedVideo()
+{
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    if (IsWindowed(chosen))
+        return true;
+    const std::string fallback = chosen ? chosen : "none";
+    SDL_VideoQuit();
+    if (SDL_VideoInit(DisplayDriver()) == 0)
+        return true;
+    const std::string line = std::string("WindowDriver : SDL chose the video driver ") + fallback +
+                             ", which shows no window (" + DisplayDriver() + ": " + SDL_GetError() + ")";
+    PlatformLog::Write(line.c_str());
+    return false;
+}
+
+} // namespace
+
+WindowDriver::WindowDriver(const AppOptions& options) : m_options(options) {}
 
 int WindowDriver::Run(AppClient& client)
 {
@@ -30,7 +62,7 @@ int WindowDriver::Run(AppClient& client)
         PlatformLog::Write(line.c_str());
         return 1;
     }
-    const int status = RunWithVideo(client);
+    const int status = UseWindowedVideo() ? RunWithVideo(client) : 1;
     SDL_Quit();
     return status;
 }
@@ -41,7 +73,7 @@ int WindowDriver::RunWithVideo(AppClient& client)
     if (!window.Open(m_options.width, m_options.height) || !window.MakeCurrent())
         return 1;
     SDL_DisableScreenSaver();
-    Screen::Set(m_options.width, m_options.height, window.Scale());
+    Screen::Set(m_options.PointWidth(), m_options.PointHeight(), window.PixelWidth() / m_options.PointWidth());
     MainThreadQueue::BindToCurrentThread();
     OverlaySurface surface(window);
     DialogLayer::SetBackend(DialogLayer::Backend::Window);
@@ -60,7 +92,7 @@ void WindowDriver::Loop(AppClient& client, SdlGlWindow& window)
     const double interval = window.RefreshInterval();
     double nextRefresh = Clock::Monotonic();
     for (long long n = 0; m_options.frames < 0 || n < m_options.frames; ++n) {
-        if (!PumpEvents(client))
+        if (!PumpEvents(client, window))
             return;
         if (MainThreadQueue::HasPending())
             client.RunMainThreadTasks();
@@ -78,8 +110,11 @@ void WindowDriver::Loop(AppClient& client, SdlGlWindow& window)
     client.HandleAppEvent(AppEvent::WillTerminate);
 }
 
-bool WindowDriver::PumpEvents(AppClient& client)
+bool WindowDriver::PumpEvents(AppClient& client, const SdlGlWindow& window)
 {
+    const WindowPoints points(m_options.PointWidth(), m_options.PointHeight());
+    const int pointWidth = static_cast<int>(m_options.PointWidth());
+    const int pointHeight = static_cast<int>(m_options.PointHeight());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
@@ -90,13 +125,14 @@ bool WindowDriver::PumpEvents(AppClient& client)
             HandleWindowEvent(client, event.window.event);
             continue;
         }
-        if (m_overlayPointer.Takes(event, m_options.width, m_options.height))
+        points.Convert(&event, window.Width(), window.Height());
+        if (m_overlayPointer.Takes(event, pointWidth, pointHeight))
             continue;
         if (m_textFieldInput.Takes(event))
             continue;
         int phase = 0;
         std::vector<TouchPoint> touches;
-        if (m_touches.Translate(event, m_options.width, m_options.height, &phase, &touches))
+        if (m_touches.Translate(event, pointWidth, pointHeight, &phase, &touches))
             client.Touches(phase, touches);
     }
     return true;

@@ -1,7 +1,10 @@
 #pragma once
-// Runs the application in an SDL window with a GLES 1.1 context. The main thread ticks
+// Runs the application in an SDL window with a GLES 1.1 context, the options' size in
+// window units showing the screen's points at the options' scale. When SDL can only give
+// a driver without windows although a display is set, the run ends with one line naming
+// that driver and the display driver's reason. The main thread ticks
 // the display links once per display refresh (a timed wait, as the swap interval is 0),
-// turns the mouse and fingers into touches in window points and window changes into
+// turns the mouse and fingers into touches in the screen's points and window changes into
 // application events: focus lost = will resign active, minimised = did enter
 // background, restored = will enter foreground, focus gained = did become active,
 // quit = will terminate; did-enter-background and did-become-active are also posted as
@@ -22,16 +25,16 @@ namespace port {
 class SdlGlWindow;
 
 class WindowDriver : public AppDriver {
-public:
+  public:
     explicit WindowDriver(const AppOptions& options);
 
     int Run(AppClient& client) override;
 
-private:
+  private:
     int RunWithVideo(AppClient& client);
     void Loop(AppClient& client, SdlGlWindow& window);
     // Handles the waiting SDL events; false once the application should end.
-    bool PumpEvents(AppClient& client);
+    bool PumpEvents(AppClient& client, const SdlGlWindow& window);
     void HandleWindowEvent(AppClient& client, int windowEvent);
     void SendAppEvent(AppClient& client, AppEvent event);
     void CancelTouches(AppClient& client);

@@ -44,11 +44,9 @@ bool OverlayPointer::Takes(const SDL_Event& event, int windowWidth, int windowHe
         return true;
     }
     case SDL_MOUSEWHEEL: {
-        int x = 0;
-        int y = 0;
-        SDL_GetMouseState(&x, &y);
         const double direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-        return DialogLayer::PointerWheel(x, y, event.wheel.x * direction * kPointsPerWheelStep,
+        return DialogLayer::PointerWheel(event.wheel.mouseX, event.wheel.mouseY,
+                                         event.wheel.x * direction * kPointsPerWheelStep,
                                          -event.wheel.y * direction * kPointsPerWheelStep);
     }
     default:

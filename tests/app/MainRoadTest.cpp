@@ -1,7 +1,10 @@
 // The whole program against the local world, as a user on a fresh machine plays it: the
 // language, the guest sign-in, the lobby, the stage selection, a battle fought with
 // summons and its result; then a second launch on the same home that downloads nothing.
+// The road runs at one and at two pixels per point: the picture and the touches must not
+// depend on the scale.
 
+#include "engine/graphics/StringUnit.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
@@ -15,9 +18,12 @@
 #include "game/startup/SceneUpdate.h"
 #include "port/graphics/PngReader.h"
 #include "tests/support/app/MainRoadApp.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/tables/SampleGameData.h"
 #include "tools/local_world/WorldStore.h"
 
 #include <algorithm>
@@ -99,13 +105,49 @@ void TakeScreenshot(MainRoadApp& road, const std::string& name)
     ExpectDrawn(road, name);
 }
 
-// Waits for a popup of that type, lets it open and taps one of its buttons.
-void AnswerPopup(MainRoadApp& road, int type, int button)
+// The sample text table's text for the key.
+std::string TableText(const std::string& key)
+{
+    for (const auto& [tableKey, text] : testsupport::SampleGameData::StartupTexts())
+        if (tableKey == key)
+            return text;
+    return "(no text for " + key + ")";
+}
+
+void ExpectNoRawKey(const std::string& shown, const char* where)
+{
+    EXPECT_EQ(std::string::npos, shown.find("error text!!!")) << where << ": " << shown;
+}
+
+std::string NewestPopupText(int type)
+{
+    const std::optional<testsupport::PopupListing> popup =
+        testsupport::PopupInspector::Find(MainRoadApp::NewestPopup(type));
+    return popup ? popup->text : std::string();
+}
+
+// Waits for a popup of that type and lets it open.
+void WaitForPopup(MainRoadApp& road, int type)
 {
     ASSERT_TRUE(road.RunUntil([type] { return MainRoadApp::NewestPopup(type) != -1; }, kStartupFrames))
         << "popup type " << type;
     road.Frames(kSettleFrames);
+}
+
+// Waits for a popup of that type, lets it open and taps one of its buttons.
+void AnswerPopup(MainRoadApp& road, int type, int button)
+{
+    ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, type));
     ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(type), button)) << "popup type " << type;
+}
+
+// The start screen's footer and the guest prompt show the table's texts.
+void ExpectStartScreenTexts()
+{
+    const StringUnit* footer = StartScreen()->GetFooterText();
+    ASSERT_NE(nullptr, footer) << "the footer";
+    ExpectNoRawKey(footer->GetText(), "the footer");
+    EXPECT_EQ(TableText("guestplay"), NewestPopupText(kMessageBox)) << "the guest prompt";
 }
 
 // From the start screen's guest button, through its prompt, into the lobby.
@@ -114,7 +156,9 @@ void SignInAsGuest(MainRoadApp& road)
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
     road.Frames(kPatchHoldFrames);
     road.TapCentre(StartScreen()->GetLoginButtonRect(kGuestButton));
-    AnswerPopup(road, kMessageBox, SceneUpdate::kOkButton);
+    ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, kMessageBox));
+    ASSERT_NO_FATAL_FAILURE(ExpectStartScreenTexts());
+    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kMessageBox), SceneUpdate::kOkButton));
     ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames)) << "the lobby";
     road.Frames(kSettleFrames);
 }
@@ -171,16 +215,35 @@ void ExpectLogged(const std::vector<std::string>& log, const std::string& line, 
     EXPECT_EQ(times, static_cast<size_t>(std::count(log.begin(), log.end(), line))) << line;
 }
 
+constexpr int kOnlyAccount = 1;
+
 // The world's record of the only account's stage.
 std::optional<localworld::StageRecord> StoredStage(const MainRoadApp& road, int world, int stage)
 {
-    constexpr int kOnlyAccount = 1;
     localworld::WorldStore store;
     std::string error;
     EXPECT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
     std::optional<localworld::StageRecord> record;
     store.InTransaction([&] { record = store.FindStage(kOnlyAccount, world, stage); });
     return record;
+}
+
+std::optional<localworld::AccountRecord> StoredAccount(const MainRoadApp& road)
+{
+    localworld::WorldStore store;
+    std::string error;
+    EXPECT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
+    std::optional<localworld::AccountRecord> account;
+    store.InTransaction([&] { account = store.FindAccount(kOnlyAccount); });
+    return account;
+}
+
+// The guest id recovers the account: no log line may hold it.
+void ExpectGuestIdNeverLogged(const std::vector<std::string>& lines, const std::string& guestId)
+{
+    ASSERT_FALSE(guestId.empty());
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::string::npos, line.find(guestId)) << line;
 }
 
 bool IsArchiveDownload(const std::string& line)
@@ -195,9 +258,12 @@ void LaunchAgain(MainRoadApp& road)
     EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene}), road.ShownScenes());
 }
 
-TEST(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownloadsNothing)
+class MainRoad : public ::testing::TestWithParam<double> {};
+
+TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownloadsNothing)
 {
-    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain);
+    testsupport::LogCapture programLog;
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, GetParam());
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
 
@@ -228,6 +294,11 @@ TEST(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownload
     ASSERT_TRUE(record.has_value()) << "the stage's record";
     EXPECT_EQ(1, record->clearCount);
     EXPECT_GE(record->stars, 1);
+    const std::optional<localworld::AccountRecord> account = StoredAccount(road);
+    ASSERT_TRUE(account.has_value()) << "the guest's account";
+    EXPECT_EQ(TableText("Guest_name"), account->nickname);
+    ExpectGuestIdNeverLogged(programLog.Lines(), account->email);
+    ExpectGuestIdNeverLogged(log, account->email);
 
     const size_t firstLaunchLines = log.size();
     EXPECT_TRUE(road.RunSecondLaunch(kSecondLaunchSeconds));
@@ -239,5 +310,11 @@ TEST(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownload
     ExpectLogged(again, "POST /gs/login_kakao.php 200", 2);
     ExpectLogged(again, "POST /gs/player_data_req.php 200", 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad, ::testing::Values(1.0, 2.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return info.param == 1.0 ? std::string("OnePixelPerPoint")
+                                                      : std::string("TwoPixelsPerPoint");
+                         });
 
 } // namespace

@@ -40,6 +40,7 @@
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 #include "tests/support/tables/MapFileWriter.h"
+#include "tests/support/tables/SampleGameData.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -114,8 +115,9 @@ bool WriteWorldMaps(const std::string& folder)
     bool written = testsupport::StageSelectSpriteFixtures::Write(folder, kSampleWorlds);
     for (int world = 0; world < kSampleWorlds; ++world) {
         std::string error;
-        written = testsupport::MapFileWriter::WorldMap().WriteInto(folder, testsupport::MapFileWriter::WorldMapName(world),
-                                                                 &error) && written;
+        written = testsupport::MapFileWriter::WorldMap().WriteInto(
+                      folder, testsupport::MapFileWriter::WorldMapName(world), &error) &&
+                  written;
     }
     return written;
 }
@@ -150,6 +152,14 @@ std::optional<Arguments> Parse(int argc, char** argv)
     if (arguments.folder.empty() || arguments.publisherUrl.empty())
         return std::nullopt;
     return arguments;
+}
+
+// The English texts, as the first patch brings them too.
+bool WriteTextTable(const std::string& folder)
+{
+    std::ofstream out(folder + "/string_en.xml", std::ios::binary);
+    out << testsupport::SampleGameData::TextTable();
+    return static_cast<bool>(out);
 }
 
 // The SDK's own sign-in channel type stays the publisher's accounts; its log stays off.
@@ -239,6 +249,11 @@ int main(int argc, char** argv)
     }
     if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the movies and their sets into %s failed\n", folder.c_str());
+        return 1;
+    }
+    // The first language's texts come with the bundle, so a first launch shows them before any patch.
+    if (!WriteTextTable(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the English text table into %s failed\n", folder.c_str());
         return 1;
     }
     if (!CopyGameFont(folder)) {

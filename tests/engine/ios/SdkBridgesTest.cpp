@@ -156,6 +156,7 @@ TEST_F(SdkBridges, TheRequestIsHandledOnTheMainThreadLater)
 
 TEST_F(SdkBridges, SdkCodesReachTheGameTranslatedAndALinkDoesNot)
 {
+    g_events.clear();
     VtCorvaPop::GetInstance()->Callback_Set(RecordEvent);
     VantrelViewController controller(VtRect::Make(0, 0, 480, 320));
     for (int code = 0; code <= 6; ++code)

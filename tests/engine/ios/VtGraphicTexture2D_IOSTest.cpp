@@ -1,9 +1,10 @@
+#include "engine/ios/VtGraphicTexture2D_IOS.h"
+
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/ios/VtGraphicTexture2D_IOS.h"
-#include "tests/support/render/GlTestContext.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/render/GlTestContext.h"
 #include "tests/support/render/PngFixture.h"
 
 #include <GLES/gl.h>
@@ -153,6 +154,21 @@ TEST(Texture, UnknownPixelFormatLeavesTheTextureNotReady)
     EXPECT_FALSE(texture.initWithData(pixels, 9, 2, 2, VtPoint::Make(2, 2)));
     EXPECT_FALSE(texture.IsReady());
     EXPECT_TRUE(log.Contains("unknown pixel format 9"));
+}
+
+// The text may be an account id: the error names its length only.
+TEST(Texture, TextWithoutABoxFailsWithoutLoggingTheText)
+{
+    GlTestContext gl;
+    testsupport::LogCapture log;
+    const char* secret = "ID : 9000179722333723883";
+    for (const VtPoint box : {VtPoint::Make(0, 20), VtPoint::Make(200, 0)}) {
+        VtGraphicTexture2D_IOS texture;
+        EXPECT_FALSE(texture.initWithString(secret, box, 0, nullptr, 16, 0));
+        EXPECT_FALSE(texture.IsReady());
+    }
+    EXPECT_EQ(2u, log.Count("string : 24 bytes"));
+    EXPECT_FALSE(log.Contains("9000179722333723883"));
 }
 
 TEST(Texture, OversizedPixelBufferCopiesOnlyWhatFits)

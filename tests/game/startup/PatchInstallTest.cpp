@@ -1,11 +1,14 @@
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/text/TextScript.h"
 #include "game/startup/SceneUpdate.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/net/StartupServers.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleGameData.h"
+#include "tests/support/text/TextTableWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,23 @@ TEST_F(PatchInstall, LanguageZeroWithANewTableVersionFetchesOnlyTheTableArchives
     EXPECT_EQ(1, PatchRecord()->GetImageVersion());
     EXPECT_EQ(9, PatchRecord()->GetPatchArchiveIndex());
     EXPECT_FALSE(std::filesystem::exists(SaveFile(SceneUpdate::kTableArchiveFile)));
+}
+
+// The text table that comes with the table archives is used from the log-in on, in place of
+// the one read before.
+TEST_F(PatchInstall, ATextTableInTheTableArchivesIsUsedOnceTheyAreInstalled)
+{
+    testsupport::ZipFixtureEntry texts;
+    texts.name = testsupport::SampleGameData::kTextTablePath;
+    texts.body = testsupport::TextTableWriter().Add("guestplay", "Patched guest prompt").Document();
+    servers.UseTables(MinimumGameData(), {texts});
+    ASSERT_EQ("", servers.Error());
+    const std::string before = TextScript::GetInstance()->GetText("guestplay");
+    ASSERT_NE("Patched guest prompt", before);
+
+    driver.Start();
+    ASSERT_TRUE(driver.RunUntil([this] { return PastTables(); }, kManyFrames));
+    EXPECT_STREQ("Patched guest prompt", TextScript::GetInstance()->GetText("guestplay"));
 }
 
 TEST_F(PatchInstall, ASavedIndexInsideTheTableGroupResumesThere)

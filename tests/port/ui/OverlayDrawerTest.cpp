@@ -6,6 +6,7 @@
 #include "port/graphics/PngWriter.h"
 #include "port/ui/DialogLayer.h"
 #include "port/ui/OverlayLayout.h"
+#include "port/ui/views/ScrollView.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
@@ -45,7 +46,7 @@ void WriteLoadingImages(const std::string& bundle)
 }
 
 class OverlayDrawerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_surface.MakeCurrent());
@@ -80,7 +81,10 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    static bool Near(Color a, Color b) { return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3; }
+    static bool Near(Color a, Color b)
+    {
+        return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+    }
 
     // Kept for a person to look at.
     void SavePicture(const std::string& name) const
@@ -166,7 +170,7 @@ TEST_F(OverlayDrawerTest, TextFieldsShowTheirTextAndHideSecureOnes)
     m_scene.textFields = {plain, secret};
     Draw();
 
-    EXPECT_TRUE(Near({255, 255, 255}, At(330, 42))); // the box beyond the text
+    EXPECT_TRUE(Near({255, 255, 255}, At(330, 42)));  // the box beyond the text
     EXPECT_TRUE(Near({128, 128, 128}, At(39.5, 60))); // the border
     auto darkPixels = [this](const OverlayRect& box) {
         int dark = 0;
@@ -180,6 +184,34 @@ TEST_F(OverlayDrawerTest, TextFieldsShowTheirTextAndHideSecureOnes)
     EXPECT_GT(plainInk, 0);
     EXPECT_GT(secretInk, 0);
     EXPECT_GT(plainInk, secretInk * 2); // four dots hold far less ink than four W's
+}
+
+TEST_F(OverlayDrawerTest, AtTwoPixelsPerPointAClippedViewIsCutToItsFrameInPixels)
+{
+    constexpr double kScale = 2;
+    port::Screen::Set(kWidth / kScale, kHeight / kScale, kScale);
+    m_scene.viewWidth = kWidth / kScale;
+    m_scene.viewHeight = kHeight / kScale;
+    m_scene.scale = kScale;
+    auto scroll = std::make_shared<port::ui::ScrollView>(OverlayRect::Make(50, 40, 100, 60));
+    auto content = std::make_shared<port::ui::View>(OverlayRect::Make(-20, -20, 300, 300));
+    content->SetBackgroundColor(port::ui::Color::Rgba(0, 1, 0, 1));
+    scroll->AddSubview(content);
+    port::ui::Window::GameViewController()->RootView()->AddSubview(scroll);
+    TakeViews();
+    Draw();
+    SavePicture("overlay-clip-2x.png");
+
+    // Pixels just inside and just outside each edge of the frame (100, 80)-(300, 200).
+    const struct {
+        int x, y;
+        Color expected;
+    } cases[] = {
+        {101, 81, {0, 255, 0}}, {298, 198, {0, 255, 0}}, {98, 81, {0, 0, 0}}, {101, 78, {0, 0, 0}},
+        {302, 198, {0, 0, 0}},  {298, 202, {0, 0, 0}},   {50, 40, {0, 0, 0}}, {420, 300, {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Near(c.expected, At(c.x, c.y))) << c.x << "," << c.y;
 }
 
 TEST_F(OverlayDrawerTest, GlStateIsPutBack)

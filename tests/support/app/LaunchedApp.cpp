@@ -9,16 +9,15 @@
 
 namespace testsupport {
 
-LaunchedApp::LaunchedApp(int width, int height)
-    : host(width, height)
-    , firstScene(new RecordingScene(&log, 0, "First"))
+LaunchedApp::LaunchedApp(int width, int height) : host(width, height), firstScene(new RecordingScene(&log, 0, "First"))
 {
     VantrelSceneManager::GetInstance()->Scene_Register(firstScene);
     host.Run(app);
 }
 
-LaunchedApp::LaunchedApp(AsTheProgram, const std::string& bundle, const std::string& home, int width, int height)
-    : roots(bundle, home), host(width, height), firstScene(nullptr), m_asTheProgram(true),
+LaunchedApp::LaunchedApp(AsTheProgram, const std::string& bundle, const std::string& home, int width, int height,
+                         double scale)
+    : roots(bundle, home), host(width, height, scale), firstScene(nullptr), m_asTheProgram(true),
       m_now(port::Clock::Monotonic())
 {
     port::Clock::SetMonotonicSource([this] { return m_now; });

@@ -1,5 +1,6 @@
 #include "tests/support/app/MainRoadApp.h"
 
+#include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
@@ -34,8 +35,8 @@ std::string Quoted(const std::string& text)
 
 } // namespace
 
-MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch)
-    : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch))
+MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale)
+    : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch)), m_scale(scale)
 {
     ForkSecondLaunch();
 }
@@ -164,7 +165,8 @@ bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
 void MainRoadApp::LaunchApplication()
 {
     m_app =
-        std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots.Bundle(), m_roots.Home(), kWidth, kHeight);
+        std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots.Bundle(), m_roots.Home(),
+                                      static_cast<int>(kWidth / m_scale), static_cast<int>(kHeight / m_scale), m_scale);
 }
 
 void MainRoadApp::Frame()
@@ -197,9 +199,11 @@ bool MainRoadApp::RunUntil(const std::function<bool()>& done, int maxFrames)
 
 void MainRoadApp::Tap(double x, double y)
 {
+    const VtRect view = VtDevice_GetViewRect();
+    const VtRect screen = VtDevice_GetScreenRect();
     port::TouchPoint point;
-    point.x = point.previousX = x;
-    point.y = point.previousY = y;
+    point.x = point.previousX = view.x + x * view.width / screen.width;
+    point.y = point.previousY = view.y + y * view.height / screen.height;
     m_app->host.InjectTouch(0, {point});
     Frame();
     m_app->host.InjectTouch(3, {point});

@@ -28,10 +28,12 @@ namespace testsupport {
 class MainRoadApp {
   public:
     using Road = std::function<void(MainRoadApp&)>;
+    // The surface's size in pixels, whatever the scale.
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 480;
 
-    MainRoadApp(std::string sampleBundleProgram, Road secondLaunch);
+    // `scale` pixels per point.
+    MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale = 1.0);
     // Ends a second launch that never ran, stops the application and the world.
     ~MainRoadApp();
     MainRoadApp(const MainRoadApp&) = delete;
@@ -50,7 +52,7 @@ class MainRoadApp {
     // Frames until `done` holds, at most `maxFrames`; a frame with nothing for the main
     // thread first waits a millisecond for transfers. Returns whether it held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
-    // A finger down and up at a logical point, a refresh apart.
+    // A finger down and up at a logical point (turned into the view's points), a refresh apart.
     void Tap(double x, double y);
     void TapCentre(const VtRect& rect);
     // Taps a button of an open popup at its touch rectangle; false when it has no such button.
@@ -78,6 +80,7 @@ class MainRoadApp {
 
     std::string m_sampleBundleProgram;
     Road m_secondLaunch;
+    double m_scale;
     TestRoots m_roots;
     pid_t m_secondLaunchPid = -1;
     int m_releaseFd = -1;

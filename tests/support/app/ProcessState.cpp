@@ -77,6 +77,7 @@
 #include "port/core/Clock.h"
 #include "port/core/DeviceInfo.h"
 #include "port/core/PlatformLog.h"
+#include "port/core/Screen.h"
 #include "port/core/Settings.h"
 #include "port/crypto/RandomNumber.h"
 #include "port/net/CookieStore.h"
@@ -116,6 +117,7 @@ void ProcessState::Reset()
 void ProcessState::ResetPort()
 {
     port::Settings::Reset();
+    port::Screen::Set(800, 480, 1.0);
     port::ReachabilityFlags reachable;
     reachable.readable = true;
     reachable.reachable = true;

@@ -15,11 +15,12 @@
 
 namespace testsupport {
 
-TestAppHost::TestAppHost(int width, int height)
-    : m_surface(std::make_unique<port::EglPbufferContext>(width, height))
+TestAppHost::TestAppHost(int width, int height, double scale)
+    : m_surface(
+          std::make_unique<port::EglPbufferContext>(static_cast<int>(width * scale), static_cast<int>(height * scale)))
 {
     EXPECT_TRUE(m_surface->IsValid()) << "no offscreen GL context";
-    port::Screen::Set(width, height, 1.0);
+    port::Screen::Set(width, height, scale);
     port::MainThreadQueue::BindToCurrentThread();
     port::GlSurface::SetActive(m_surface.get());
 }

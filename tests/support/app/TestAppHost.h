@@ -20,9 +20,9 @@ class EglPbufferContext;
 namespace testsupport {
 
 class TestAppHost : public port::AppDriver {
-public:
-    // Screen of that size in points at scale 1.
-    explicit TestAppHost(int width = 1136, int height = 640);
+  public:
+    // Screen of that size in points at that many pixels per point.
+    explicit TestAppHost(int width = 1136, int height = 640, double scale = 1.0);
     // Waits for a running frame, then drops the surface.
     ~TestAppHost() override;
 
@@ -49,7 +49,7 @@ public:
 
     port::EglPbufferContext& Surface() { return *m_surface; }
 
-private:
+  private:
     std::unique_ptr<port::EglPbufferContext> m_surface;
     port::AppClient* m_client = nullptr;
 };

@@ -10,9 +10,15 @@ namespace testsupport {
 
 namespace {
 
-std::string AttachName(int n) { return "attach_" + std::to_string(n); }
+std::string AttachName(int n)
+{
+    return "attach_" + std::to_string(n);
+}
 
-std::string TableName(int n) { return "table_" + std::to_string(n) + ".zip"; }
+std::string TableName(int n)
+{
+    return "table_" + std::to_string(n) + ".zip";
+}
 
 bool WriteArchive(const std::string& folder, const std::string& name, const std::vector<ZipFixtureEntry>& entries,
                   std::string* error)
@@ -53,14 +59,18 @@ const std::vector<std::string>& PatchArchives::LanguageCodes()
     return codes;
 }
 
-std::string PatchArchives::LanguageEntry(int n) { return AttachName(n) + ".txt"; }
+std::string PatchArchives::LanguageEntry(int n)
+{
+    return AttachName(n) + ".txt";
+}
 
 std::string PatchArchives::LanguageBody(int n, const std::string& code)
 {
     return "language archive " + std::to_string(n) + " (" + code + ")";
 }
 
-bool PatchArchives::Write(const std::string& folder, const MinimumGameData& tables, std::string* error)
+bool PatchArchives::Write(const std::string& folder, const MinimumGameData& tables, std::string* error,
+                          const std::vector<ZipFixtureEntry>& extraFiles)
 {
     std::vector<ZipFixtureEntry> tableFiles;
     for (const TableFixtureFile& file : tables.Files()) {
@@ -69,6 +79,7 @@ bool PatchArchives::Write(const std::string& folder, const MinimumGameData& tabl
         entry.body = file.Bytes();
         tableFiles.push_back(entry);
     }
+    tableFiles.insert(tableFiles.end(), extraFiles.begin(), extraFiles.end());
     auto languageFiles = [](int n, const std::string& code) {
         ZipFixtureEntry entry;
         entry.name = LanguageEntry(n);

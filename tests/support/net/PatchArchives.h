@@ -5,6 +5,8 @@
 // (or any other save-folder files) under its path in the save folder ("bin/..."). No
 // GoogleTest here.
 
+#include "tests/support/net/ZipFixture.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,10 +14,9 @@
 namespace testsupport {
 
 class MinimumGameData;
-struct ZipFixtureEntry;
 
 class PatchArchives {
-public:
+  public:
     static constexpr int kLanguageArchives = 5;
     static constexpr int kTableArchives = 4;
 
@@ -32,9 +33,10 @@ public:
     // What language archive n (1 to 5) holds for a code.
     using LanguageFiles = std::function<std::vector<ZipFixtureEntry>(int n, const std::string& code)>;
 
-    // Writes every served archive into `folder` (made when missing); on failure `error`
-    // says which.
-    static bool Write(const std::string& folder, const MinimumGameData& tables, std::string* error);
+    // Writes every served archive into `folder` (made when missing); the table archives hold
+    // the tables, then `extraFiles` (save-folder paths). On failure `error` says which.
+    static bool Write(const std::string& folder, const MinimumGameData& tables, std::string* error,
+                      const std::vector<ZipFixtureEntry>& extraFiles = {});
     // The same with other contents: the table archives split `tableFiles` into four runs in
     // order.
     static bool Write(const std::string& folder, const std::vector<ZipFixtureEntry>& tableFiles,

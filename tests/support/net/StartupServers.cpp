@@ -5,6 +5,7 @@
 #include "tests/support/net/ZipFixture.h"
 
 #include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
@@ -23,8 +24,7 @@ bool ReadBytes(const std::string& path, std::string* bytes)
 
 } // namespace
 
-StartupServers::StartupServers(const std::string& workFolder, const MinimumGameData& tables)
-    : m_workFolder(workFolder)
+StartupServers::StartupServers(const std::string& workFolder, const MinimumGameData& tables) : m_workFolder(workFolder)
 {
     SetServerList(FakeServer::ConnectionTxt({Server().GameBase()}, 1));
     SetNotices("{\"ret\":0}");
@@ -34,9 +34,9 @@ StartupServers::StartupServers(const std::string& workFolder, const MinimumGameD
     port::Settings::Set("content_server_url", Server().BaseUrl());
 }
 
-void StartupServers::UseTables(const MinimumGameData& tables)
+void StartupServers::UseTables(const MinimumGameData& tables, const std::vector<ZipFixtureEntry>& extraFiles)
 {
-    if (PatchArchives::Write(m_workFolder, tables, &m_error))
+    if (PatchArchives::Write(m_workFolder, tables, &m_error, extraFiles))
         ServeArchives(m_workFolder);
 }
 
@@ -71,7 +71,10 @@ std::vector<std::string> StartupServers::PatchUrls() const
     return urls;
 }
 
-std::string StartupServers::ArchiveUrl(const std::string& name) const { return Server().BaseUrl() + kPatchPath + name; }
+std::string StartupServers::ArchiveUrl(const std::string& name) const
+{
+    return Server().BaseUrl() + kPatchPath + name;
+}
 
 std::string StartupServers::ZipBytes(const std::string& name, const std::vector<ZipFixtureEntry>& entries)
 {

@@ -6,6 +6,7 @@
 
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/GameServerFake.h"
+#include "tests/support/net/ZipFixture.h"
 
 #include <string>
 #include <vector>
@@ -13,10 +14,9 @@
 namespace testsupport {
 
 class MinimumGameData;
-struct ZipFixtureEntry;
 
 class StartupServers {
-public:
+  public:
     // Archives that must not be installed.
     enum class BadArchive {
         // A text body.
@@ -50,8 +50,8 @@ public:
     std::vector<std::string> PatchUrls() const;
     // The URL of a file under the patch path.
     std::string ArchiveUrl(const std::string& name) const;
-    // The table archives hold these tables from now on.
-    void UseTables(const MinimumGameData& tables);
+    // The table archives hold these tables, then the extra save-folder files, from now on.
+    void UseTables(const MinimumGameData& tables, const std::vector<ZipFixtureEntry>& extraFiles = {});
     // The patch information lists these URLs from now on.
     void ListArchives(const std::vector<std::string>& urls) { m_game.ListArchives(urls); }
     // Serves a bad archive, or language archive n (1 to 5) of a language code, under the
@@ -61,7 +61,7 @@ public:
     // Requests of a path received so far.
     int CountRequests(const std::string& path) const;
 
-private:
+  private:
     void ServeArchives(const std::string& folder);
     // Writes the entries as a zip in the work folder and returns its bytes.
     std::string ZipBytes(const std::string& name, const std::vector<ZipFixtureEntry>& entries);
