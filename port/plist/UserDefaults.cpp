@@ -1,22 +1,23 @@
 #include "port/plist/UserDefaults.h"
 
 #include "port/core/DeviceInfo.h"
+#include "port/core/JsonNumber.h"
 #include "port/core/Paths.h"
 #include "port/core/PlatformLog.h"
 #include "port/fs/FileSystem.h"
 #include "port/plist/PropertyList.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace port {
 namespace {
 
 struct Store {
     std::mutex mutex;
-    bool loaded = false;
+    // The file the values were read from; they are read again for another home.
+    std::optional<std::string> loadedFrom;
     Json::Value values{Json::objectValue};
 };
 
@@ -34,10 +35,11 @@ std::string Folder()
 // Caller holds the lock.
 Json::Value& Values(Store& store)
 {
-    if (store.loaded)
-        return store.values;
-    store.loaded = true;
     const std::string path = UserDefaults::FilePath();
+    if (store.loadedFrom == path)
+        return store.values;
+    store.loadedFrom = path;
+    store.values = Json::Value(Json::objectValue);
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         return store.values;
@@ -77,13 +79,9 @@ long long UserDefaults::Integer(const std::string& key)
     Json::Value value = Lookup(key);
     if (value.isBool())
         return value.asBool() ? 1 : 0;
-    if (value.isIntegral())
-        return value.asInt64();
-    if (value.isDouble())
-        return static_cast<long long>(value.asDouble());
     if (value.isString())
         return std::strtoll(value.asCString(), nullptr, 10);
-    return 0;
+    return JsonNumber::Integer(value, key.c_str()).value_or(0);
 }
 
 bool UserDefaults::Flag(const std::string& key)

@@ -1,6 +1,7 @@
 #include "port/ui/web/WebPageLoader.h"
 
 #include "port/app/MainThreadQueue.h"
+#include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 #include "port/net/HttpClient.h"
 #include "port/net/HttpEvent.h"
@@ -9,11 +10,14 @@
 #include "port/net/UrlError.h"
 #include "port/net/UrlText.h"
 
+#include <algorithm>
+
 namespace port {
 namespace ui {
 namespace {
 
 constexpr long long kDefaultTimeoutSeconds = 60;
+constexpr long long kDefaultMaxPageBytes = 4 * 1024 * 1024;
 constexpr const char* kBlankPage = "about:blank";
 
 } // namespace
@@ -39,6 +43,11 @@ void WebPageLoader::Cancel()
 {
     m_ended = true;
     StopTransfer();
+}
+
+size_t WebPageLoader::MaxPageBytes()
+{
+    return static_cast<size_t>(std::max(0LL, Settings::GetInt("web_page_max_bytes", kDefaultMaxPageBytes)));
 }
 
 void WebPageLoader::Begin()
@@ -90,6 +99,11 @@ void WebPageLoader::Receive(const HttpEvent& event)
         m_page.content.clear();
         break;
     case HttpEvent::Kind::Data:
+        if (event.bytes.size() > MaxPageBytes() - std::min(m_page.content.size(), MaxPageBytes())) {
+            PlatformLog::Write("WebPageLoader : the page is larger than the size limit; refused");
+            Fail(kUrlErrorDataLengthExceedsMaximum);
+            return;
+        }
         m_page.content += event.bytes;
         break;
     case HttpEvent::Kind::Finished:
