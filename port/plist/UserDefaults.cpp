@@ -16,8 +16,7 @@ namespace {
 
 struct Store {
     std::mutex mutex;
-    // The file the values were read from; they are read again for another home.
-    std::optional<std::string> loadedFrom;
+    bool loaded = false;
     Json::Value values{Json::objectValue};
 };
 
@@ -35,11 +34,10 @@ std::string Folder()
 // Caller holds the lock.
 Json::Value& Values(Store& store)
 {
-    const std::string path = UserDefaults::FilePath();
-    if (store.loadedFrom == path)
+    if (store.loaded)
         return store.values;
-    store.loadedFrom = path;
-    store.values = Json::Value(Json::objectValue);
+    store.loaded = true;
+    const std::string path = UserDefaults::FilePath();
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         return store.values;
@@ -114,6 +112,14 @@ bool UserDefaults::Synchronize()
         return false;
     }
     return true;
+}
+
+void UserDefaults::Reset()
+{
+    Store& store = TheStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    store.loaded = false;
+    store.values = Json::Value(Json::objectValue);
 }
 
 std::string UserDefaults::FilePath()

@@ -1,7 +1,7 @@
 #pragma once
 // The application's user-defaults store: one dictionary kept in
 // "<home>/Library/Preferences/<bundle identifier>.plist" (folder 0700, file 0600).
-// The file is read on first use (and again when the home folder changes); changes stay in memory until Synchronize()
+// The file is read on first use; changes stay in memory until Synchronize()
 // writes the whole dictionary atomically. A damaged file is logged once and read as empty. Contract: any thread (one
 // lock); values are JSON values, null meaning absent.
 
@@ -29,6 +29,8 @@ class UserDefaults {
     static bool Synchronize();
 
     static std::string FilePath();
+    // Forgets the values, written or not, so the next use reads the file again.
+    static void Reset();
 };
 
 } // namespace port

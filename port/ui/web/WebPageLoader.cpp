@@ -1,7 +1,6 @@
 #include "port/ui/web/WebPageLoader.h"
 
 #include "port/app/MainThreadQueue.h"
-#include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 #include "port/net/HttpClient.h"
 #include "port/net/HttpEvent.h"
@@ -100,7 +99,6 @@ void WebPageLoader::Receive(const HttpEvent& event)
         break;
     case HttpEvent::Kind::Data:
         if (event.bytes.size() > MaxPageBytes() - std::min(m_page.content.size(), MaxPageBytes())) {
-            PlatformLog::Write("WebPageLoader : the page is larger than the size limit; refused");
             Fail(kUrlErrorDataLengthExceedsMaximum);
             return;
         }

@@ -6,7 +6,7 @@
 // "about:blank" is an empty page; schemes other than http and https fail with -1002; a
 // refused hop fails with -999 (cancelled). The setting "web_view_timeout_seconds"
 // (default 60) bounds each hop; a body longer than "web_page_max_bytes" (default 4 MiB)
-// fails with -1103, logged once. Every outcome arrives on a later main-loop turn, exactly
+// fails with -1103 as soon as it passes the limit. Every outcome arrives on a later main-loop turn, exactly
 // once; after Cancel, or once the loader is gone, nothing more is reported.
 // Contract: main thread.
 

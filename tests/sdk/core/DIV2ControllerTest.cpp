@@ -1,15 +1,17 @@
+#include "sdk/core/DIV2Controller.h"
+
 #include "port/crypto/Sha256.h"
 #include "port/plist/PropertyList.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
-#include "sdk/core/DIV2Controller.h"
 #include "sdk/core/GetUniqueDeviceKey.h"
-#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
-#include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -63,13 +65,13 @@ class RemoteConfigurationTest : public testsupport::TempHomeTest {
     {
         auto fetched = std::make_shared<Fetched>();
         bool returned = false;
-        ::DIV2Controller::getCommonCs_isSave_completion(list, isSave, [fetched, &returned](bool success,
-                                                                                           const Json::Value& commonCs) {
-            fetched->called = true;
-            fetched->beforeReturn = !returned;
-            fetched->success = success;
-            fetched->commonCs = commonCs;
-        });
+        ::DIV2Controller::getCommonCs_isSave_completion(
+            list, isSave, [fetched, &returned](bool success, const Json::Value& commonCs) {
+                fetched->called = true;
+                fetched->beforeReturn = !returned;
+                fetched->success = success;
+                fetched->commonCs = commonCs;
+            });
         returned = true;
         testsupport::ReplyPump::Until([&] { return fetched->called; }, nullptr, 5);
         return *fetched;
@@ -78,14 +80,14 @@ class RemoteConfigurationTest : public testsupport::TempHomeTest {
     static Security FetchSecurity()
     {
         auto security = std::make_shared<Security>();
-        ::DIV2Controller::getSecurity_completion(SdkFixtures::kListName,
-                                                 [security](bool success, const DIV2Controller::Text& key,
-                                                            const DIV2Controller::Text& iv) {
-                                                     security->called = true;
-                                                     security->success = success;
-                                                     security->key = key;
-                                                     security->iv = iv;
-                                                 });
+        ::DIV2Controller::getSecurity_completion(
+            SdkFixtures::kListName,
+            [security](bool success, const DIV2Controller::Text& key, const DIV2Controller::Text& iv) {
+                security->called = true;
+                security->success = success;
+                security->key = key;
+                security->iv = iv;
+            });
         testsupport::ReplyPump::Until([&] { return security->called; }, nullptr, 5);
         return *security;
     }
@@ -99,12 +101,16 @@ class RemoteConfigurationTest : public testsupport::TempHomeTest {
 
     static std::string SavedText()
     {
-        std::optional<Json::Value> saved = port::PropertyList::ReadFile(SdkFixtures::SaveFilePath(SdkFixtures::kGameCode));
+        std::optional<Json::Value> saved =
+            port::PropertyList::ReadFile(SdkFixtures::SaveFilePath(SdkFixtures::kGameCode));
         return saved && (*saved)[SdkFixtures::kChannel].isString() ? (*saved)[SdkFixtures::kChannel].asString()
-                                                                    : "(none)";
+                                                                   : "(none)";
     }
 
-    std::vector<FakeRequestRecord> ListRequests() const { return m_publisher.RequestsTo(FakePublisher::kConfigurationPath); }
+    std::vector<FakeRequestRecord> ListRequests() const
+    {
+        return m_publisher.RequestsTo(FakePublisher::kConfigurationPath);
+    }
 
     FakePublisher m_publisher;
 };
@@ -152,7 +158,8 @@ TEST_F(DIV2Controller, TheNextRunSendsTheServicesChecksumAndUsesTheSavedCopy)
     EXPECT_EQ(first, next.commonCs);
     std::vector<FakeRequestRecord> requests = ListRequests();
     ASSERT_EQ(2u, requests.size());
-    EXPECT_EQ(PublisherCipher::Checksum(m_publisher.CommonCsText(SdkFixtures::kChannel)), requests[1].params["checksum"]);
+    EXPECT_EQ(PublisherCipher::Checksum(m_publisher.CommonCsText(SdkFixtures::kChannel)),
+              requests[1].params["checksum"]);
 
     EXPECT_EQ(vectors::kChecksumOfEmpty, ::DIV2Controller::makeChecksum(""));
     EXPECT_EQ(vectors::kChecksumOfEmptyList, ::DIV2Controller::makeChecksum("[]"));
@@ -225,6 +232,34 @@ TEST_F(DIV2Controller, RefusalsWithoutASavedCopyFailAndEmptyListsAreFetchedAgain
     Fetched again = Fetch();
     EXPECT_FALSE(again.beforeReturn);
     EXPECT_EQ(4u, ListRequests().size());
+}
+
+// A result code no 64-bit integer holds (jsoncpp throws when asked for one) is a refusal
+// with one line: the list falls back on the saved copy, or fails without one, and the
+// security request fails.
+TEST_F(DIV2Controller, ResultCodesOutOfRangeAreRefusalsWithOneLine)
+{
+    const std::string lists[] = {testsupport::RegressionInputs::Bytes("remote-config-rescode-1e30.json"),
+                                 testsupport::RegressionInputs::Bytes("remote-config-rescode-u64max.json")};
+    for (const std::string& reply : lists) {
+        SCOPED_TRACE(reply);
+        Restart();
+        testsupport::LogCapture log;
+        m_publisher.QueueReply("POST", FakePublisher::kConfigurationPath, reply);
+        EXPECT_FALSE(Fetch().success);
+        m_publisher.QueueReply("POST", FakePublisher::kConfigurationPath, reply);
+        EXPECT_FALSE(FetchSecurity().success);
+        EXPECT_EQ(2u, log.Count("JsonNumber : [resCode] is out of range"));
+    }
+
+    Restart();
+    Json::Value saved(Json::objectValue);
+    saved[SdkFixtures::kChannel] = m_publisher.CommonCsText(SdkFixtures::kChannel);
+    SdkFixtures::WriteSaveFile(SdkFixtures::kGameCode, saved);
+    m_publisher.QueueReply("POST", FakePublisher::kConfigurationPath, lists[0]);
+    Fetched fallBack = Fetch();
+    EXPECT_TRUE(fallBack.success);
+    EXPECT_EQ("http://log.publisher.test/log", fallBack.commonCs["game_log_url"].asString());
 }
 
 TEST_F(DIV2Controller, WithoutAnAddressOrChannelNothingIsSent)

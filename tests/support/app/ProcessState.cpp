@@ -2,6 +2,7 @@
 
 #include "port/core/Settings.h"
 #include "port/net/Reachability.h"
+#include "port/plist/UserDefaults.h"
 
 namespace testsupport {
 
@@ -17,6 +18,7 @@ void ProcessState::Reset()
 void ProcessState::ResetPort()
 {
     port::Settings::Reset();
+    port::UserDefaults::Reset();
     port::ReachabilityFlags reachable;
     reachable.readable = true;
     reachable.reachable = true;
