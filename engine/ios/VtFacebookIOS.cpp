@@ -189,8 +189,9 @@ void VtFacebookIOS::OnMyInfo(const Json::Value& result)
         return;
     }
     for (const Json::Value& row : rows)
-        VtFacebook::GetInstance()->MyInfo_Set(UidText(row["uid"]).c_str(), TextOf(row["name"]).c_str(),
-                                              TextOf(row["pic_square"]).c_str());
+        VtFacebook::GetInstance()->MyInfo_Set(UidText(CVJson::Member(row, "uid")).c_str(),
+                                              TextOf(CVJson::Member(row, "name")).c_str(),
+                                              TextOf(CVJson::Member(row, "pic_square")).c_str());
     Finish(VtFacebookEvent_MyInfo);
 }
 
@@ -229,13 +230,13 @@ void VtFacebookIOS::OnFriendPage(const Json::Value& result)
 {
     const Json::Value& rows = Rows(result);
     if (!rows.empty())
-        m_lastFriendId = std::strtoll(UidText(rows[rows.size() - 1]["uid"]).c_str(), nullptr, 10);
+        m_lastFriendId = std::strtoll(UidText(CVJson::Member(rows[rows.size() - 1], "uid")).c_str(), nullptr, 10);
     for (const Json::Value& row : rows) {
         auto user = std::make_unique<VtFacebookFriend>();
-        user->SetUid(UidText(row["uid"]).c_str());
-        user->SetName(TextOf(row["name"]).c_str());
-        user->SetPictureUrl(TextOf(row["pic_square"]).c_str());
-        const bool plays = row["is_app_user"].isBool() && row["is_app_user"].asBool();
+        user->SetUid(UidText(CVJson::Member(row, "uid")).c_str());
+        user->SetName(TextOf(CVJson::Member(row, "name")).c_str());
+        user->SetPictureUrl(TextOf(CVJson::Member(row, "pic_square")).c_str());
+        const bool plays = CVJson::Member(row, "is_app_user").isBool() && CVJson::Member(row, "is_app_user").asBool();
         m_friendManager->Friend_Add(plays ? VtFacebookFriendManager::kPlayingList : VtFacebookFriendManager::kOtherList,
                                     std::move(user));
     }
