@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::Get();
-    port::UserDefaults::Reset();
+    port::UserDefaults::Reload();
     const std::string path = port::UserDefaults::FilePath();
     FuzzEnvironment::WriteFile(path, data, size);
     for (const char* key : {"retryCount", "accessCount", "name", "flag"}) {

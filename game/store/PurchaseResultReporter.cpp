@@ -63,6 +63,17 @@ void PurchaseResultReporter::AddStoreProduct(const StoreProduct& product)
     m_catalogue.push_back(product);
 }
 
+void PurchaseResultReporter::Clear()
+{
+    ClosePaymentSelect();
+    m_catalogue.clear();
+    m_result = kNone;
+    m_busy = false;
+    m_receipt.clear();
+    m_selected = -1;
+    m_boughtIdx = -1;
+}
+
 void PurchaseResultReporter::BeginPayment()
 {
     if (!PublisherNetwork())

@@ -316,4 +316,12 @@ void FacebookClient::SetScript(const Json::Value& script)
         ActiveSession();
 }
 
+void FacebookClient::Restart()
+{
+    ClientState& state = State();
+    state.scriptLoaded = false;
+    state.script = Json::Value(Json::objectValue);
+    state.session.reset();
+}
+
 } // namespace port

@@ -114,17 +114,17 @@ bool UserDefaults::Synchronize()
     return true;
 }
 
-void UserDefaults::Reset()
+std::string UserDefaults::FilePath()
+{
+    return Folder() + "/" + DeviceInfo::BundleIdentifier() + ".plist";
+}
+
+void UserDefaults::Reload()
 {
     Store& store = TheStore();
     std::lock_guard<std::mutex> lock(store.mutex);
     store.loaded = false;
     store.values = Json::Value(Json::objectValue);
-}
-
-std::string UserDefaults::FilePath()
-{
-    return Folder() + "/" + DeviceInfo::BundleIdentifier() + ".plist";
 }
 
 } // namespace port

@@ -1,9 +1,9 @@
 #pragma once
 // The application's user-defaults store: one dictionary kept in
 // "<home>/Library/Preferences/<bundle identifier>.plist" (folder 0700, file 0600).
-// The file is read on first use; changes stay in memory until Synchronize()
-// writes the whole dictionary atomically. A damaged file is logged once and read as empty. Contract: any thread (one
-// lock); values are JSON values, null meaning absent.
+// The file is read on first use; changes stay in memory until Synchronize() writes the
+// whole dictionary atomically. A damaged file is logged once and read as empty.
+// Contract: any thread (one lock); values are JSON values, null meaning absent.
 
 #include <json/value.h>
 
@@ -29,8 +29,9 @@ class UserDefaults {
     static bool Synchronize();
 
     static std::string FilePath();
-    // Forgets the values, written or not, so the next use reads the file again.
-    static void Reset();
+    // Drops the values held in memory, changes not synchronised included; the next use reads
+    // the file again (after the home folder changed).
+    static void Reload();
 };
 
 } // namespace port

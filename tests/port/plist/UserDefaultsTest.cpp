@@ -97,7 +97,7 @@ TEST_F(UserDefaults, HostileValuesAndFilesReadAsNothingWithOneLine)
     };
     for (const Case& damaged : cases) {
         SCOPED_TRACE(damaged.file);
-        port::UserDefaults::Reset();
+        port::UserDefaults::Reload();
         testsupport::TestRoots::WriteFile(port::UserDefaults::FilePath(),
                                           testsupport::RegressionInputs::Bytes(damaged.file));
         testsupport::LogCapture log;

@@ -73,7 +73,7 @@ class RemoteConfigurationTest : public testsupport::TempHomeTest {
                 fetched->commonCs = commonCs;
             });
         returned = true;
-        testsupport::ReplyPump::Until([&] { return fetched->called; }, nullptr, 5);
+        testsupport::ReplyPump::Until([&] { return fetched->called; }, nullptr);
         return *fetched;
     }
 
@@ -88,7 +88,7 @@ class RemoteConfigurationTest : public testsupport::TempHomeTest {
                 security->key = key;
                 security->iv = iv;
             });
-        testsupport::ReplyPump::Until([&] { return security->called; }, nullptr, 5);
+        testsupport::ReplyPump::Until([&] { return security->called; }, nullptr);
         return *security;
     }
 
