@@ -9,7 +9,7 @@
 namespace port {
 
 class Settings {
-  public:
+public:
     static std::string GetString(const char* name, const char* fallback);
     static long long GetInt(const char* name, long long fallback);
     static bool GetBool(const char* name, bool fallback);
