@@ -1,5 +1,6 @@
 #include "port/ui/web/WebPageContainer.h"
 
+#include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
 #include "port/graphics/TextRasterizer.h"
 #include "port/net/UrlText.h"
@@ -34,16 +35,6 @@ WebCanvas::Color ColorOf(const litehtml::web_color& color)
 // of two stays an int.
 constexpr int kCoordinateLimit = 1 << 24;
 
-int Held(int points)
-{
-    return std::clamp(points, -kCoordinateLimit, kCoordinateLimit);
-}
-
-litehtml::position Held(const litehtml::position& pos)
-{
-    return litehtml::position(Held(pos.x), Held(pos.y), Held(pos.width), Held(pos.height));
-}
-
 int Pixel(double points, double scale)
 {
     return static_cast<int>(std::lround(points * scale));
@@ -74,6 +65,28 @@ void WebPageContainer::SetPageUrl(const std::string& url)
 {
     m_pageUrl = url;
     m_baseUrl = url;
+    m_heldToLimits = false;
+}
+
+void WebPageContainer::NoteHeldToLimits()
+{
+    if (m_heldToLimits)
+        return;
+    m_heldToLimits = true;
+    PlatformLog::Write("WebPageContainer : the page reaches past the layout limits; it is held to them");
+}
+
+int WebPageContainer::Held(int points)
+{
+    const int held = std::clamp(points, -kCoordinateLimit, kCoordinateLimit);
+    if (held != points)
+        NoteHeldToLimits();
+    return held;
+}
+
+litehtml::position WebPageContainer::Held(const litehtml::position& pos)
+{
+    return litehtml::position(Held(pos.x), Held(pos.y), Held(pos.width), Held(pos.height));
 }
 
 void WebPageContainer::BeginPaint(WebCanvas& canvas, double scale)
@@ -413,7 +426,7 @@ std::shared_ptr<litehtml::element> WebPageContainer::create_element(const liteht
                                                                     const std::shared_ptr<litehtml::document>& document)
 {
     const bool cell = tagName && (strcasecmp(tagName, "td") == 0 || strcasecmp(tagName, "th") == 0);
-    return cell ? std::make_shared<WebTableCell>(document) : nullptr;
+    return cell ? std::make_shared<WebTableCell>(document, *this) : nullptr;
 }
 
 void WebPageContainer::get_media_features(litehtml::media_features& media) const

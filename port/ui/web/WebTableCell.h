@@ -14,17 +14,25 @@
 namespace port {
 namespace ui {
 
+class WebPageContainer;
+
 class WebTableCell : public litehtml::el_td {
   public:
     static constexpr long kMaxColumnSpan = 1000;
     static constexpr long kMaxRowSpan = 65534;
 
-    explicit WebTableCell(const std::shared_ptr<litehtml::document>& document);
+    WebTableCell(const std::shared_ptr<litehtml::document>& document, WebPageContainer& page);
 
     void set_attr(const litehtml::tchar_t* name, const litehtml::tchar_t* value) override;
     // The span a cell keeps for the attribute's text: the leading non-negative whole number
     // (after blanks), at most `most`; 1 when there is none or it is below `least`.
     static long Span(const char* text, long least, long most);
+
+  private:
+    // Sets the span attribute to the span kept, telling the page when it was held to `most`.
+    void SetSpan(const litehtml::tchar_t* name, const litehtml::tchar_t* value, long least, long most);
+
+    WebPageContainer& m_page;
 };
 
 } // namespace ui

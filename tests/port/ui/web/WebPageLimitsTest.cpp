@@ -48,11 +48,13 @@ TEST(WebTableCell, SpansAreClampedAsBrowsersDo)
 }
 
 // Pages that once made litehtml's table grid grow without bound, or handed the painter a
-// border width at the end of the int range: laid out and painted at two scales.
+// border width at the end of the int range: laid out and painted at two scales, with one
+// line for the page.
 TEST(WebPagePainter, HostileTablesAndBordersLayOutAndPaint)
 {
     for (const char* name : {"web-page-colspan-huge.html", "web-page-border-int-max.html"}) {
         SCOPED_TRACE(name);
+        testsupport::LogCapture log;
         port::ui::WebPagePainter painter(nullptr);
         port::ui::WebPage page;
         page.url = "http://pages.test/page.html";
@@ -64,6 +66,8 @@ TEST(WebPagePainter, HostileTablesAndBordersLayOutAndPaint)
         EXPECT_LE(content.width, 1.0e7);
         for (double scale : {1.0, 2.0})
             EXPECT_TRUE(painter.Paint(viewport, {0, 0}, scale));
+        EXPECT_EQ(1u, log.Count());
+        EXPECT_EQ(1u, log.Count("WebPageContainer : the page reaches past the layout limits; it is held to them"));
     }
 }
 
