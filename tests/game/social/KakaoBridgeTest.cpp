@@ -478,6 +478,7 @@ TEST_F(KakaoBridge, BeforeInitializeNothingIsReachedAndEventsGoToTheCallbackWith
     EXPECT_FALSE(Bridge()->HandleOpenUrl("other://exec"));
 
     static std::vector<int> received;
+    received.clear();
     Bridge()->Callback_Set([](int event, int, void*) { received.push_back(event); });
     Bridge()->SystemCallback(VtKakao_Event_Message, 0, nullptr);
     EXPECT_TRUE(received.empty());
