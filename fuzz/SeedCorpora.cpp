@@ -4,17 +4,26 @@
 // replay tests and the fuzz script).
 
 #include "engine/platform/files/VtDataPacker.h"
+#include "port/core/Paths.h"
+#include "port/plist/PropertyList.h"
+#include "sdk/notices/CVCPDataManager.h"
+#include "sdk/notices/CVCPDatabase.h"
 #include "tests/support/net/CipherVectors.h"
-#include "tests/support/net/publisher/FakeAccountService.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/net/ZipFixture.h"
+#include "tests/support/net/publisher/FakeAccountService.h"
+#include "tests/support/net/publisher/FakePopupService.h"
+#include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tests/support/player/LocalSaveFiles.h"
+#include "tests/support/player/PendingReportFile.h"
 #include "tests/support/player/PlayerSaveWriter.h"
+#include "tests/support/player/StageRankFileWriter.h"
 #include "tests/support/render/PngFixture.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
 #include "tests/support/scripts/StoryScriptWriter.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
+#include "tests/support/sdk/PlistXmlWriter.h"
 #include "tests/support/sounds/OggFixtureWriter.h"
 #include "tests/support/sounds/SoundFileFixtureWriter.h"
 #include "tests/support/sounds/SoundListWriter.h"
@@ -26,6 +35,7 @@
 #include "tests/support/tables/ItemShopContentsFile.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SpecialOfferTableFile.h"
 #include "tests/support/text/LanguageXmlWriter.h"
 #include "tests/support/text/TextTableWriter.h"
 
@@ -85,7 +95,8 @@ void TableSeeds(Seeds& seeds)
 {
     const MinimumGameData tables;
     for (size_t i = 0; i < tables.Files().size(); ++i)
-        seeds.Add("game_tables", tables.Files()[i].Name(), std::string(1, static_cast<char>(i)) + tables.Files()[i].Bytes());
+        seeds.Add("game_tables", tables.Files()[i].Name(),
+                  std::string(1, static_cast<char>(i)) + tables.Files()[i].Bytes());
 }
 
 void ItemShopSeeds(Seeds& seeds)
@@ -109,8 +120,9 @@ void SoundSeeds(Seeds& seeds)
     OggFixture ogg;
     ogg.seconds = 0.05;
     seeds.Add("sound_file", "tone.ogg", OggFixtureWriter::Bytes(ogg));
-    seeds.Add("sound_list", "list.xml",
-              SoundListWriter::Xml({{"ALL_SOUND", {SoundListWriter::Row("a.wav", 0), SoundListWriter::Row("b.wav", 1, 3)}}}));
+    seeds.Add(
+        "sound_list", "list.xml",
+        SoundListWriter::Xml({{"ALL_SOUND", {SoundListWriter::Row("a.wav", 0), SoundListWriter::Row("b.wav", 1, 3)}}}));
 }
 
 void TextSeeds(Seeds& seeds)
@@ -135,9 +147,10 @@ void ScriptSeeds(Seeds& seeds)
                   .Step(15, 4, 2, {{"POSITION_STATE", "1"}, {"SKIP_STAGE", "23"}})
                   .Step(2, 32, 5)
                   .Document());
-    seeds.Add("tutorial_progress", "tutorial.sav", std::string("\x03\x00\x00\x00\x00\x00\x00\x80\x01\x00\x00\x00"
-                                                               "\x05\x00\x00\x00",
-                                                               16));
+    seeds.Add("tutorial_progress", "tutorial.sav",
+              std::string("\x03\x00\x00\x00\x00\x00\x00\x80\x01\x00\x00\x00"
+                          "\x05\x00\x00\x00",
+                          16));
     seeds.Add("story_script", "story.xml",
               StoryScriptWriter().Story(1, 2, {{0, 0, "Who goes there?"}, {1, 1, "A friend."}}).Document());
     seeds.Add("movie_script", "opening.xml", SampleBundleScripts::Opening());
@@ -169,14 +182,107 @@ void ImageAndPackSeeds(Seeds& seeds, const std::string& scratch)
     const uint8_t mark[4] = {250, 0, 0, 128};
     const std::vector<uint8_t> rgba = PngFixture::MarkedRgba(8, 4, background, 2, 1, mark);
     seeds.Add("png_image", "rgba.png", PngFixture::Encode(8, 4, PngFixture::kRgba, rgba));
-    seeds.Add("png_image", "grey.png", PngFixture::Encode(8, 4, PngFixture::kGrey, PngFixture::FromRgba(rgba, PngFixture::kGrey)));
+    seeds.Add("png_image", "grey.png",
+              PngFixture::Encode(8, 4, PngFixture::kGrey, PngFixture::FromRgba(rgba, PngFixture::kGrey)));
     VtDataPacker packer;
     const std::string data = "packed data packed data packed data";
     packer.Pack(data.data(), data.size());
     seeds.Add("data_packer", "packed.dat",
               std::string(reinterpret_cast<const char*>(packer.GetPackedData()), packer.GetPackedSize()));
-    seeds.Add("zip_archive", "patch.zip",
-              ZipBytes(scratch, {{"bin/a.txt", "alpha"}, {"folder/", ""}, {"folder\\b.bin", std::string(300, 'b'), false}}));
+    seeds.Add(
+        "zip_archive", "patch.zip",
+        ZipBytes(scratch, {{"bin/a.txt", "alpha"}, {"folder/", ""}, {"folder\\b.bin", std::string(300, 'b'), false}}));
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void SdkReplySeeds(Seeds& seeds)
+{
+    const std::string listText = R"([{"key":"game_log_url","value":"http://log.publisher.test/log"}])";
+    seeds.Add("sdk_configuration_reply", "list.json", PublisherConfiguration::ListReply(listText, "", "KR"));
+    seeds.Add("sdk_configuration_reply", "unchanged.json", R"({"resCode":1,"geoLocation":"KR"})");
+    seeds.Add("sdk_configuration_reply", "security.json",
+              PublisherConfiguration::SecurityReply(std::string("00112233445566778899aabbccddeeff"),
+                                                    std::string("0102030405060708090a0b0c0d0e0f10")));
+}
+
+void EventPopupSeeds(Seeds& seeds, const std::string& scratch)
+{
+    FakePopupEvent event;
+    event.webViewLoc = 1;
+    event.fileUrl = "http://sdk.publisher.test/corvapop/pages/event";
+    event.webViewTypeCd = "0";
+    Json::Value reply(Json::objectValue);
+    reply["webView"]["webViews"].append(event.ToJson());
+    seeds.Add("event_popups", "list.json", reply.toStyledString());
+    port::Paths::SetHome(scratch + "/home");
+    CVCPDataManager::createDB();
+    CVCPDataManager::insertHtmlToDB_fileData_imageName("event.html", "<p><img src=\"file://a.png\"></p>", "a.png/");
+    seeds.Add("event_popups", "corvapop.db", FileBytes(CVCPDatabase::path()));
+    Json::Value days(Json::arrayValue);
+    days[0]["url"] = "http://sdk.publisher.test/corvapop/pages/event";
+    days[0]["date"] = "20240101";
+    seeds.Add("event_popups", "corvapopinfo.plist", port::PropertyList::ToXml(days));
+}
+
+void WebPageSeeds(Seeds& seeds)
+{
+    seeds.Add("web_page", "notice.html",
+              "<html><head><style>h1{color:#336}td{border:1px solid #000}</style></head><body><h1>Notice</h1>"
+              "<p>Text with <a href=\"next.html\">a link</a> and <b>bold</b> words.</p><ul><li>one</li><li>two</li>"
+              "</ul><table><tr><td colspan=2>wide</td></tr><tr><td rowspan=2>tall</td><td>x</td></tr><tr><td>y</td>"
+              "</tr></table><ol><li>first</li></ol><div style=\"border:3px dashed red;padding:4px\">box</div></body>"
+              "</html>");
+    seeds.Add("web_page", "empty.html", "");
+}
+
+void StoreSeeds(Seeds& seeds)
+{
+    Json::Value requests(Json::objectValue);
+    Json::Value purchase(Json::objectValue);
+    purchase["tId"] = "1001";
+    purchase["itemId"] = "leaf_10";
+    purchase["tIdMarket"] = "tx-1";
+    purchase["date"] = "20240101";
+    purchase["receipt"] = "cmVjZWlwdA==";
+    requests["requests"].append(purchase);
+    seeds.Add("pending_purchases", "corvaneBilling.save", PlistXmlWriter::Document(requests));
+    Json::Value preferences(Json::objectValue);
+    preferences["retryCount"] = 1;
+    preferences["accessCount"] = 3.5;
+    preferences["name"] = "kim";
+    preferences["flag"] = "YES";
+    seeds.Add("preferences", "preferences.plist", PlistXmlWriter::Document(preferences));
+    PendingReport report;
+    report.query = "?seq=1&nSalesIndex=3";
+    report.salesIndex = 3;
+    report.salesType = 1;
+    report.price = 1100;
+    report.won = 1100;
+    report.amount = 100;
+    report.bonus = 10;
+    seeds.Add("purchase_report", "rrrrrr", PendingReportFile::Bytes(report));
+    seeds.Add("special_offer_table", "spcl.bin",
+              SpecialOfferTableFile().Add(SpecialOfferTableFile::Offer(7, 3, 100, 0)).Bytes());
+    seeds.Add("stage_rank_cache", "sr01.dat",
+              StageRankFileWriter().SavedTime(1000).Friend(2, 3, 400).Own(1, 3, 500).Bytes());
+}
+
+void CoopAndWorldSeeds(Seeds& seeds)
+{
+    const std::string soul = XmlReply().Int("ret", 1).Int("soul", 3).Int("soulbonus", 1).Int("soulmax", 5).Document();
+    seeds.Add("coop_reply", "soul.txt", FakeCipher::Encipher(soul, vectors::kKey));
+    seeds.Add("local_world_request", "connection.txt",
+              "GET /qzat/ios/v106/connection.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string body = "param1=" + FakeCipher::Encipher("?carrier=30&version=106", FakeCipher::kDefaultKey);
+    seeds.Add("local_world_request", "patch.txt",
+              "POST /gs/patch_information_real.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+              "application/x-www-form-urlencoded\r\nContent-Length: " +
+                  std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
 } // namespace
@@ -200,6 +306,12 @@ int main(int argc, char** argv)
     ReplySeeds(seeds);
     ImageAndPackSeeds(seeds, seeds.root);
     seeds.Add("stage_map", "standard.map", MapFileWriter::StandardMap().Bytes());
+    SdkReplySeeds(seeds);
+    EventPopupSeeds(seeds, seeds.root + "/scratch");
+    WebPageSeeds(seeds);
+    StoreSeeds(seeds);
+    CoopAndWorldSeeds(seeds);
+    std::filesystem::remove_all(seeds.root + "/scratch", error);
     std::filesystem::remove(seeds.root + "/seed.zip", error);
     return seeds.ok ? 0 : 1;
 }

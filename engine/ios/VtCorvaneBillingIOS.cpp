@@ -8,6 +8,8 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/store/AESExtention.h"
 #include "port/app/MainThreadQueue.h"
+#include "port/core/JsonNumber.h"
+#include "port/core/JsonText.h"
 
 #include <json/json.h>
 
@@ -31,7 +33,9 @@ const Json::Value* Member(const Json::Value& object, const char* name)
 int IntOf(const Json::Value& object, const char* name)
 {
     const Json::Value* value = Member(object, name);
-    return value && value->isIntegral() ? value->asInt() : -1;
+    if (!value)
+        return -1;
+    return static_cast<int>(port::JsonNumber::WholeInteger(*value, name, INT32_MIN, INT32_MAX).value_or(-1));
 }
 
 std::string TextOf(const Json::Value& object, const char* name)
@@ -58,10 +62,7 @@ std::string TextOf(const VtJSONWriter& writer)
 std::optional<Json::Value> ParseObject(const std::string& text)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
+    if (!port::JsonText::Parse(text, &root) || !root.isObject())
         return std::nullopt;
     return root;
 }
@@ -158,7 +159,10 @@ void VtCorvaneBillingIOS::onGetRemainTransactions_purchases(const IAPResult& res
     HttpDownload_Start(m_setup.registerUrl, makePostStringForRegist());
 }
 
-void VtCorvaneBillingIOS::purchase() { m_pIAP->purchase_itemId(m_pTransactionID, m_pProductID); }
+void VtCorvaneBillingIOS::purchase()
+{
+    m_pIAP->purchase_itemId(m_pTransactionID, m_pProductID);
+}
 
 void VtCorvaneBillingIOS::onPurchase_purchase(const IAPResult& result, const Purchase* purchase)
 {
@@ -277,7 +281,8 @@ void VtCorvaneBillingIOS::parseResultForVerify(const Json::Value& reply)
         return;
     }
     const int result = IntOf(*first, "result");
-    const bool accepted = (result == 0 || result == kAlreadyDone) && TextOf(*first, "transactionId") == m_pTransactionID;
+    const bool accepted =
+        (result == 0 || result == kAlreadyDone) && TextOf(*first, "transactionId") == m_pTransactionID;
     if (accepted) {
         char* text = VtJSONWriter::StyledCopy(gameData);
         m_deleagte->onSetPurchaseResult(text ? text : "");

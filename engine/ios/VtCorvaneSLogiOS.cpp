@@ -2,6 +2,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "port/app/MainThreadQueue.h"
+#include "port/core/JsonText.h"
 #include "sdk/core/MobilePlatform.h"
 
 #include <algorithm>
@@ -20,8 +21,7 @@ bool ParseObject(const std::optional<std::string>& text, Json::Value* object, st
     }
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const bool parsed = reader->parse(text->data(), text->data() + text->size(), object, error);
+    const bool parsed = port::JsonText::Parse(*text, object, error, &builder);
     if (parsed && !object->isObject()) {
         *error = "description is not an object";
         return false;

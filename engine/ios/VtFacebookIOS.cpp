@@ -5,6 +5,7 @@
 #include "game/social/bridges/VtFacebook.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/FacebookClient.h"
+#include "port/core/JsonNumber.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
@@ -44,7 +45,10 @@ std::string UidText(const Json::Value& uid)
     return CVJson::TextOrWholeNumber(uid).value_or(std::string());
 }
 
-std::string TextOf(const Json::Value& value) { return value.isString() ? value.asString() : std::string(); }
+std::string TextOf(const Json::Value& value)
+{
+    return value.isString() ? value.asString() : std::string();
+}
 
 const Json::Value& Rows(const Json::Value& result)
 {
@@ -72,7 +76,10 @@ std::string QueryOf(const std::string& url)
 
 } // namespace
 
-VtFacebookIOS::VtFacebookIOS() : m_permissions{"offline_access"} { requestInit(); }
+VtFacebookIOS::VtFacebookIOS() : m_permissions{"offline_access"}
+{
+    requestInit();
+}
 
 VtFacebookIOS::~VtFacebookIOS() = default;
 
@@ -182,8 +189,9 @@ void VtFacebookIOS::OnMyInfo(const Json::Value& result)
         return;
     }
     for (const Json::Value& row : rows)
-        VtFacebook::GetInstance()->MyInfo_Set(UidText(row["uid"]).c_str(), TextOf(row["name"]).c_str(),
-                                              TextOf(row["pic_square"]).c_str());
+        VtFacebook::GetInstance()->MyInfo_Set(UidText(CVJson::Member(row, "uid")).c_str(),
+                                              TextOf(CVJson::Member(row, "name")).c_str(),
+                                              TextOf(CVJson::Member(row, "pic_square")).c_str());
     Finish(VtFacebookEvent_MyInfo);
 }
 
@@ -213,19 +221,22 @@ void VtFacebookIOS::loadFriendsNext()
         });
 }
 
-bool VtFacebookIOS::CanLoadNext(int rows) { return rows < kFullFriendPage; }
+bool VtFacebookIOS::CanLoadNext(int rows)
+{
+    return rows < kFullFriendPage;
+}
 
 void VtFacebookIOS::OnFriendPage(const Json::Value& result)
 {
     const Json::Value& rows = Rows(result);
     if (!rows.empty())
-        m_lastFriendId = std::strtoll(UidText(rows[rows.size() - 1]["uid"]).c_str(), nullptr, 10);
+        m_lastFriendId = std::strtoll(UidText(CVJson::Member(rows[rows.size() - 1], "uid")).c_str(), nullptr, 10);
     for (const Json::Value& row : rows) {
         auto user = std::make_unique<VtFacebookFriend>();
-        user->SetUid(UidText(row["uid"]).c_str());
-        user->SetName(TextOf(row["name"]).c_str());
-        user->SetPictureUrl(TextOf(row["pic_square"]).c_str());
-        const bool plays = row["is_app_user"].isBool() && row["is_app_user"].asBool();
+        user->SetUid(UidText(CVJson::Member(row, "uid")).c_str());
+        user->SetName(TextOf(CVJson::Member(row, "name")).c_str());
+        user->SetPictureUrl(TextOf(CVJson::Member(row, "pic_square")).c_str());
+        const bool plays = CVJson::Member(row, "is_app_user").isBool() && CVJson::Member(row, "is_app_user").asBool();
         m_friendManager->Friend_Add(plays ? VtFacebookFriendManager::kPlayingList : VtFacebookFriendManager::kOtherList,
                                     std::move(user));
     }
@@ -309,22 +320,22 @@ void VtFacebookIOS::requestToFriends(const Text& title, const Text& message, con
 void VtFacebookIOS::handleRequest(const Text& title, const Text& message, const Json::Value& parameters)
 {
     port::MainThreadQueue::Post([this, title, message, parameters] {
-        FacebookClient::PresentRequestsDialog(
-            message, title, parameters,
-            [this](port::FacebookDialogResult kind, const std::string& url,
-                   const std::optional<port::FacebookError>& error) {
-                if (error || kind != port::FacebookDialogResult::Completed) {
-                    Finish(VtFacebookEvent_Request_Fail);
-                    return;
-                }
-                const std::map<std::string, std::string> answer = parseURLParams(QueryOf(url));
-                if (!answer.count("request")) {
-                    Finish(VtFacebookEvent_Request_Fail);
-                    return;
-                }
-                m_requestCount.store(static_cast<int>(answer.size()) - 1);
-                Finish(VtFacebookEvent_Request);
-            });
+        FacebookClient::PresentRequestsDialog(message, title, parameters,
+                                              [this](port::FacebookDialogResult kind, const std::string& url,
+                                                     const std::optional<port::FacebookError>& error) {
+                                                  if (error || kind != port::FacebookDialogResult::Completed) {
+                                                      Finish(VtFacebookEvent_Request_Fail);
+                                                      return;
+                                                  }
+                                                  const std::map<std::string, std::string> answer =
+                                                      parseURLParams(QueryOf(url));
+                                                  if (!answer.count("request")) {
+                                                      Finish(VtFacebookEvent_Request_Fail);
+                                                      return;
+                                                  }
+                                                  m_requestCount.store(static_cast<int>(answer.size()) - 1);
+                                                  Finish(VtFacebookEvent_Request);
+                                              });
     });
 }
 
@@ -351,10 +362,10 @@ void VtFacebookIOS::fbDidLogin()
 {
     VtDebug_Log("VtFacebookIOS::fbDidLogin");
     const std::optional<std::string> token = port::UserDefaults::Text(kTokenKey);
-    const Json::Value expiration = port::UserDefaults::Object(kExpirationKey);
+    const std::optional<double> expiration = port::JsonNumber::Real(port::UserDefaults::Object(kExpirationKey));
     const double now = VtTimer::GetCurrentTime();
-    if (token && expiration.isNumeric() && expiration.asDouble() > now) {
-        FacebookClient::CacheTokenInformation(*token, expiration.asDouble(), now);
+    if (token && expiration && *expiration > now) {
+        FacebookClient::CacheTokenInformation(*token, *expiration, now);
         FacebookClient::OpenActiveSession({}, false,
                                           [this](FacebookSessionState state) { sessionStateChanged(state); });
     }

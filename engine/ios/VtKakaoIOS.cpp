@@ -14,6 +14,7 @@
 #include "port/app/Application.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/KakaoClient.h"
+#include "port/core/JsonNumber.h"
 #include "port/fs/AtomicFile.h"
 #include "port/graphics/PngReader.h"
 #include "port/plist/UserDefaults.h"
@@ -118,8 +119,8 @@ bool TruthOf(const Json::Value& value)
 {
     if (value.isBool())
         return value.asBool();
-    if (value.isNumeric())
-        return value.asDouble() != 0.0;
+    if (const std::optional<double> number = port::JsonNumber::Real(value))
+        return *number != 0.0;
     return value.isString() && (value.asString() == "true" || std::atoi(value.asString().c_str()) != 0);
 }
 

@@ -1,6 +1,7 @@
 #include "game/store/Purchase.h"
 
 #include "engine/platform/system/VtDebug.h"
+#include "port/core/JsonNumber.h"
 
 namespace {
 
@@ -12,17 +13,13 @@ constexpr const char* kReceipt = "receipt";
 
 std::string TextOf(const Json::Value& dictionary, const char* key)
 {
-    const Json::Value* value = dictionary.isObject() ? dictionary.find(key, key + std::char_traits<char>::length(key))
-                                                     : nullptr;
+    const Json::Value* value =
+        dictionary.isObject() ? dictionary.find(key, key + std::char_traits<char>::length(key)) : nullptr;
     if (!value)
         return std::string();
     if (value->isString())
         return value->asString();
-    if (value->isInt64())
-        return std::to_string(value->asInt64());
-    if (value->isUInt64())
-        return std::to_string(value->asUInt64());
-    return std::string();
+    return port::JsonNumber::IntegerText(*value).value_or(std::string());
 }
 
 } // namespace
@@ -49,7 +46,10 @@ Json::Value Purchase::getDictionary() const
     return dictionary;
 }
 
-bool Purchase::isSame(const char* transactionId) const { return transactionId && transactionId_ == transactionId; }
+bool Purchase::isSame(const char* transactionId) const
+{
+    return transactionId && transactionId_ == transactionId;
+}
 
 void Purchase::print() const
 {

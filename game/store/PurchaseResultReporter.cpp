@@ -10,6 +10,8 @@
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/store/CurrencyShop.h"
+#include "port/core/JsonNumber.h"
+#include "port/core/JsonText.h"
 
 #include <json/json.h>
 
@@ -35,13 +37,10 @@ SocialCorvaneS* PublisherNetwork()
 long long OrderNumberOf(const std::string& receipt)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reader->parse(receipt.data(), receipt.data() + receipt.size(), &root, &errors) || !root.isObject())
+    if (!port::JsonText::Parse(receipt, &root) || !root.isObject())
         return -1;
     const Json::Value* order = root.find("ProuctID", "ProuctID" + 8);
-    return order && order->isIntegral() ? order->asInt64() : -1;
+    return order ? port::JsonNumber::WholeInteger(*order, "ProuctID").value_or(-1) : -1;
 }
 
 // The receiver of a present: the present target's id, none without one or with an empty id.

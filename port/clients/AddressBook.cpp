@@ -1,14 +1,14 @@
 #include "port/clients/AddressBook.h"
 
 #include "port/clients/CallRecorder.h"
+#include "port/core/JsonText.h"
 #include "port/core/Settings.h"
 
 #include <json/json.h>
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace port {
@@ -67,9 +67,7 @@ bool ReadPeople(const std::string& path, std::vector<AddressBookPerson>* people,
     Json::Value root;
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!in || text.size() > kMaxFileBytes || !reader->parse(text.data(), text.data() + text.size(), &root, nullptr) ||
-        !root.isArray()) {
+    if (!in || text.size() > kMaxFileBytes || !JsonText::Parse(text, &root, nullptr, &builder) || !root.isArray()) {
         *error = "the contacts file is not a list of people";
         return false;
     }
@@ -92,10 +90,7 @@ bool Exists(const std::string& path)
 
 } // namespace
 
-AddressBook::AddressBook(std::vector<AddressBookPerson> people)
-    : m_people(std::move(people))
-{
-}
+AddressBook::AddressBook(std::vector<AddressBookPerson> people) : m_people(std::move(people)) {}
 
 int AddressBook::GetAuthorizationStatus()
 {

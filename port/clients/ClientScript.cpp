@@ -1,5 +1,7 @@
 #include "port/clients/ClientScript.h"
 
+#include "port/core/JsonNumber.h"
+#include "port/core/JsonText.h"
 #include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 
@@ -28,10 +30,7 @@ Json::Value ClientScript::Load(const char* settingName, const char* clientName)
         bytes << in.rdbuf();
     const std::string text = bytes.str();
     Json::Value script;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!in || text.size() > kMaxScriptBytes ||
-        !reader->parse(text.data(), text.data() + text.size(), &script, nullptr) || !script.isObject()) {
+    if (!in || text.size() > kMaxScriptBytes || !JsonText::Parse(text, &script) || !script.isObject()) {
         PlatformLog::Write(
             (std::string(clientName) + " : the script file cannot be read; nothing is scripted").c_str());
         return Json::Value(Json::objectValue);
@@ -53,6 +52,18 @@ std::string ClientScript::TextOf(const Json::Value& value)
 std::optional<std::string> ClientScript::OptionalText(const Json::Value& value)
 {
     return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
+}
+
+bool ClientScript::Flag(const Json::Value& value)
+{
+    if (value.isBool())
+        return value.asBool();
+    return JsonNumber::Real(value).value_or(0) != 0;
+}
+
+int ClientScript::Code(const Json::Value& value, int fallback)
+{
+    return JsonNumber::Int32(value, "code").value_or(fallback);
 }
 
 bool ClientScript::HasScheme(const std::string& url, const std::string& scheme)

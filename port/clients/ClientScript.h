@@ -20,6 +20,10 @@ class ClientScript {
     static const Json::Value& Member(const Json::Value& value, const char* key);
     static std::string TextOf(const Json::Value& value);
     static std::optional<std::string> OptionalText(const Json::Value& value);
+    // Flags as they are, numbers by non-zero; false for anything else.
+    static bool Flag(const Json::Value& value);
+    // A whole number in 32 bits (an error code); `fallback` for anything else.
+    static int Code(const Json::Value& value, int fallback);
     // Whether the URL's scheme (the text before its first ":") is `scheme`, in any case.
     static bool HasScheme(const std::string& url, const std::string& scheme);
 };

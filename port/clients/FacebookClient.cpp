@@ -107,14 +107,14 @@ void PlayDialog(const char* name, FacebookClient::DialogHandler handler)
 {
     ActiveSession();
     const Json::Value answer = ClientScript::Member(ClientScript::Member(Script(), "dialogs"), name);
-    if (ClientScript::Member(answer, "pending").asBool())
+    if (ClientScript::Flag(ClientScript::Member(answer, "pending")))
         return;
     MainThreadQueue::Post([answer, handler] {
         if (!handler)
             return;
         const Json::Value& error = ClientScript::Member(answer, "error");
         if (error.isObject()) {
-            FacebookError scripted{error["code"].isInt() ? error["code"].asInt() : kNoAnswerCode,
+            FacebookError scripted{ClientScript::Code(error["code"], kNoAnswerCode),
                                    ClientScript::TextOf(error["description"])};
             handler(FacebookDialogResult::NotCompleted, std::string(), scripted);
             return;
@@ -278,7 +278,7 @@ void FacebookClient::StartGraphRequest(const std::string& path, const Json::Valu
         FacebookError error{kNoAnswerCode, "No answer for " + path};
         const Json::Value& scripted = ClientScript::Member(answer, "error");
         if (scripted.isObject()) {
-            error.code = scripted["code"].isInt() ? scripted["code"].asInt() : kNoAnswerCode;
+            error.code = ClientScript::Code(scripted["code"], kNoAnswerCode);
             error.description = ClientScript::TextOf(scripted["description"]);
         }
         handler(Json::Value(), error);

@@ -4,6 +4,7 @@
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
 #include "port/clients/GameCenterScreen.h"
+#include "port/core/JsonNumber.h"
 #include "port/core/Settings.h"
 
 #include <json/json.h>
@@ -59,15 +60,14 @@ Json::Value ScriptMember(const char* member)
 
 GameCenterError ErrorOf(const Json::Value& error)
 {
-    return GameCenterError{error["code"].isInt() ? error["code"].asInt() : 0,
-                           ClientScript::TextOf(error["description"])};
+    return GameCenterError{ClientScript::Code(error["code"], 0), ClientScript::TextOf(error["description"])};
 }
 
 // Answers a load from the script's member on a later turn, or holds it.
 void Load(const std::string& member, Deliver deliver)
 {
     const Json::Value answer = ScriptMember(member.c_str());
-    if (ClientScript::Member(answer, "pending").asBool()) {
+    if (ClientScript::Flag(ClientScript::Member(answer, "pending"))) {
         std::lock_guard<std::mutex> lock(State().mutex);
         State().held.push_back(HeldLoad{member, std::move(deliver)});
         return;
@@ -109,7 +109,7 @@ GameCenterPlayer ReadPlayer(const Json::Value& entry)
 {
     return GameCenterPlayer{ClientScript::TextOf(ClientScript::Member(entry, "playerID")),
                             ClientScript::TextOf(ClientScript::Member(entry, "displayName")),
-                            ClientScript::Member(entry, "isFriend").asBool()};
+                            ClientScript::Flag(ClientScript::Member(entry, "isFriend"))};
 }
 
 GameCenterAchievementDescription ReadDescription(const Json::Value& entry)
@@ -122,7 +122,7 @@ GameCenterAchievement ReadAchievement(const Json::Value& entry)
 {
     const Json::Value& percent = ClientScript::Member(entry, "percentComplete");
     return GameCenterAchievement{ClientScript::TextOf(ClientScript::Member(entry, "identifier")),
-                                 percent.isNumeric() ? percent.asDouble() : 0.0};
+                                 JsonNumber::Real(percent).value_or(0.0)};
 }
 
 GameCenterLeaderboard ReadLeaderboard(const Json::Value& entry)
@@ -130,7 +130,7 @@ GameCenterLeaderboard ReadLeaderboard(const Json::Value& entry)
     const Json::Value& score = ClientScript::Member(entry, "score");
     return GameCenterLeaderboard{ClientScript::TextOf(ClientScript::Member(entry, "category")),
                                  ClientScript::TextOf(ClientScript::Member(entry, "title")),
-                                 score.isIntegral() ? score.asInt64() : 0};
+                                 JsonNumber::WholeInteger(score, "score").value_or(0)};
 }
 
 // The service's sign-in view goes away by itself when done.

@@ -152,8 +152,7 @@ KakaoClient::Error ErrorOf(const Json::Value& answer)
     const Json::Value& error = ClientScript::Member(answer, "error");
     if (!error.isObject())
         return std::nullopt;
-    return KakaoError{error["code"].isInt() ? error["code"].asInt() : kNoAnswerCode,
-                      ClientScript::TextOf(error["description"])};
+    return KakaoError{ClientScript::Code(error["code"], kNoAnswerCode), ClientScript::TextOf(error["description"])};
 }
 
 // Runs the answer on the worker thread, then records that it was given.

@@ -3,15 +3,17 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/core/Clock.h"
+#include "port/core/JsonNumber.h"
+#include "port/core/JsonText.h"
 #include "port/core/Paths.h"
 #include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 #include "port/fs/AtomicFile.h"
 #include "port/fs/FileSystem.h"
 
+#include <algorithm>
 #include <json/json.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -43,9 +45,15 @@ StoreState& State()
     return state;
 }
 
-bool IsSandbox() { return Settings::GetString("store_mode", "off") == "sandbox"; }
+bool IsSandbox()
+{
+    return Settings::GetString("store_mode", "off") == "sandbox";
+}
 
-std::string FilePath() { return Paths::Home() + "/" + kFileName; }
+std::string FilePath()
+{
+    return Paths::Home() + "/" + kFileName;
+}
 
 const char* StateName(StoreClient::TransactionState state)
 {
@@ -95,7 +103,7 @@ StoreClient::Transaction FromJson(const Json::Value& value)
     StoreClient::Transaction transaction;
     transaction.state = StateOf(TextMember(value, "state"));
     transaction.identifier = TextMember(value, "identifier");
-    transaction.date = value["date"].isNumeric() ? value["date"].asDouble() : 0;
+    transaction.date = JsonNumber::Real(value["date"]).value_or(0);
     transaction.receipt = TextMember(value, "receipt");
     transaction.productIdentifier = TextMember(value, "productIdentifier");
     transaction.error = TextMember(value, "error");
@@ -111,11 +119,7 @@ std::vector<StoreClient::Transaction> LoadUnfinished()
     bytes << file.rdbuf();
     const std::string text = bytes.str();
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (text.size() > kMaxFileSize || !reader->parse(text.data(), text.data() + text.size(), &root, &errors) ||
-        !root.isArray()) {
+    if (text.size() > kMaxFileSize || !JsonText::Parse(text, &root) || !root.isArray()) {
         PlatformLog::Write("StoreClient : the file of unfinished transactions is damaged; it is ignored");
         return {};
     }
@@ -286,11 +290,20 @@ void StoreClient::RequestProducts(const std::vector<std::string>& identifiers, P
     });
 }
 
-void StoreClient::ScriptPayment(PaymentOutcome outcome) { State().scriptedPayments.push_back(outcome); }
+void StoreClient::ScriptPayment(PaymentOutcome outcome)
+{
+    State().scriptedPayments.push_back(outcome);
+}
 
-void StoreClient::ScriptProductsFailure(const std::string& error) { State().productsFailure = error; }
+void StoreClient::ScriptProductsFailure(const std::string& error)
+{
+    State().productsFailure = error;
+}
 
-void StoreClient::ScriptInvalidProduct(const std::string& identifier) { State().invalidProducts.insert(identifier); }
+void StoreClient::ScriptInvalidProduct(const std::string& identifier)
+{
+    State().invalidProducts.insert(identifier);
+}
 
 void StoreClient::DeliverCompletionAgain()
 {
@@ -318,6 +331,9 @@ void StoreClient::Restart()
     state.counter = counter;
 }
 
-std::vector<StoreClient::Transaction> StoreClient::UnfinishedInFile() { return LoadUnfinished(); }
+std::vector<StoreClient::Transaction> StoreClient::UnfinishedInFile()
+{
+    return LoadUnfinished();
+}
 
 } // namespace port

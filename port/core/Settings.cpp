@@ -1,5 +1,7 @@
 #include "port/core/Settings.h"
 
+#include "port/core/JsonNumber.h"
+#include "port/core/JsonText.h"
 #include "port/core/Paths.h"
 
 #include <json/json.h>
@@ -10,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 namespace port {
 namespace {
@@ -41,10 +44,10 @@ void LoadFile(SettingsState& state)
     std::ifstream in(Paths::Home() + "/settings.json");
     if (!in)
         return;
+    std::ostringstream text;
+    text << in.rdbuf();
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject())
+    if (!JsonText::Parse(text.str(), &root) || !root.isObject())
         return;
     for (const auto& key : root.getMemberNames()) {
         const Json::Value& v = root[key];
@@ -52,8 +55,10 @@ void LoadFile(SettingsState& state)
             state.file[key] = v.asString();
         else if (v.isBool())
             state.file[key] = v.asBool() ? "true" : "false";
-        else if (v.isNumeric())
-            state.file[key] = v.isIntegral() ? std::to_string(v.asLargestInt()) : std::to_string(v.asDouble());
+        else if (std::optional<std::string> whole = JsonNumber::IntegerText(v))
+            state.file[key] = *whole;
+        else if (std::optional<double> real = JsonNumber::Real(v))
+            state.file[key] = std::to_string(*real);
     }
 }
 

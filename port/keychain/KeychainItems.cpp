@@ -1,6 +1,7 @@
 #include "port/keychain/KeychainItems.h"
 
 #include "port/core/DeviceInfo.h"
+#include "port/core/JsonText.h"
 #include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 #include "port/crypto/Sha256.h"
@@ -79,11 +80,8 @@ std::string Encode(const KeychainItem& item)
 
 bool Decode(const std::string& text, KeychainItem* item)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
+    if (!JsonText::Parse(text, &root) || !root.isObject())
         return false;
     const char* fields[] = {"gena", "agrp", "acct", "svce", "labl", "desc", "v_Data"};
     for (const char* field : fields)

@@ -14,6 +14,7 @@ enum UrlError : int {
     kUrlErrorNetworkConnectionLost = -1005,
     kUrlErrorTooManyRedirects = -1007,
     kUrlErrorNotConnectedToInternet = -1009,
+    kUrlErrorDataLengthExceedsMaximum = -1103,
     kUrlErrorSecureConnectionFailed = -1200,
     kUrlErrorServerCertificateUntrusted = -1202,
 };

@@ -1,9 +1,10 @@
 #include "port/plist/PropertyList.h"
 
+#include "port/core/JsonNumber.h"
 #include "port/fs/AtomicFile.h"
+#include "port/plist/BinaryPropertyListKeys.h"
 
 #include <openssl/evp.h>
-#include <plist/plist.h>
 
 #include <cinttypes>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <plist/plist.h>
 
 namespace port {
 namespace {
@@ -164,7 +166,7 @@ plist_t FromJson(const Json::Value& value)
 
 std::optional<Json::Value> PropertyList::Parse(const std::string& bytes)
 {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max())
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() || !BinaryPropertyListKeys::AreSafe(bytes))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
@@ -213,8 +215,8 @@ bool PropertyList::IsTrue(const Json::Value& value)
 {
     if (value.isBool())
         return value.asBool();
-    if (value.isNumeric())
-        return value.asDouble() != 0;
+    if (const std::optional<double> number = JsonNumber::Real(value))
+        return *number != 0;
     if (!value.isString())
         return false;
     const std::string text = value.asString();

@@ -1,6 +1,7 @@
 #include "port/plist/UserDefaults.h"
 
 #include "port/core/DeviceInfo.h"
+#include "port/core/JsonNumber.h"
 #include "port/core/Paths.h"
 #include "port/core/PlatformLog.h"
 #include "port/fs/FileSystem.h"
@@ -76,13 +77,9 @@ long long UserDefaults::Integer(const std::string& key)
     Json::Value value = Lookup(key);
     if (value.isBool())
         return value.asBool() ? 1 : 0;
-    if (value.isIntegral())
-        return value.asInt64();
-    if (value.isDouble())
-        return static_cast<long long>(value.asDouble());
     if (value.isString())
         return std::strtoll(value.asCString(), nullptr, 10);
-    return 0;
+    return JsonNumber::Integer(value, key.c_str()).value_or(0);
 }
 
 bool UserDefaults::Flag(const std::string& key)

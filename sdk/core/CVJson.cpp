@@ -1,5 +1,7 @@
 #include "sdk/core/CVJson.h"
 
+#include "port/core/JsonNumber.h"
+
 namespace CVJson {
 
 const Json::Value& Member(const Json::Value& object, const char* key)
@@ -23,9 +25,7 @@ std::optional<std::string> TextOrWholeNumber(const Json::Value& value)
 {
     if (value.isString())
         return value.asString();
-    if (!value.isIntegral())
-        return std::nullopt;
-    return value.isInt64() ? std::to_string(value.asInt64()) : std::to_string(value.asUInt64());
+    return port::JsonNumber::IntegerText(value);
 }
 
 std::optional<std::string> MemberText(const Json::Value& object, const char* key)

@@ -1,11 +1,13 @@
 #include "sdk/core/Custom.h"
 
 #include "port/core/DeviceInfo.h"
+#include "port/core/JsonNumber.h"
+#include "port/core/JsonText.h"
 #include "port/core/PlatformLog.h"
 
+#include <algorithm>
 #include <json/json.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -257,14 +259,8 @@ Json::Value parsingByJson(const std::string& text)
     Json::CharReaderBuilder::strictMode(&builder.settings_);
     builder["rejectDupKeys"] = false;
     Json::Value root;
-    std::string errors;
-    try {
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
-            return Json::Value();
-    } catch (const std::exception&) {
+    if (!port::JsonText::Parse(text, &root, nullptr, &builder))
         return Json::Value();
-    }
     return root.isObject() || root.isArray() ? root : Json::Value();
 }
 
@@ -280,7 +276,7 @@ int32_t intValue(const Json::Value& value)
     if (value.isBool())
         return value.asBool() ? 1 : 0;
     if (value.isNumeric()) {
-        const double number = std::trunc(value.asDouble());
+        const double number = std::trunc(port::JsonNumber::Real(value).value_or(0));
         return std::isnan(number) ? 0 : static_cast<int32_t>(std::clamp(number, kLowest, kHighest));
     }
     if (!value.isString())
@@ -304,13 +300,11 @@ std::optional<std::string> textForm(const Json::Value& value)
         return value.asString();
     if (value.isBool())
         return std::string(value.asBool() ? "1" : "0");
-    if (value.isInt64())
-        return std::to_string(value.asInt64());
-    if (value.isUInt64())
-        return std::to_string(value.asUInt64());
-    if (value.isDouble()) {
+    if (std::optional<std::string> whole = port::JsonNumber::IntegerText(value))
+        return whole;
+    if (const std::optional<double> number = port::JsonNumber::Real(value)) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.15g", value.asDouble());
+        std::snprintf(text, sizeof text, "%.15g", *number);
         return std::string(text);
     }
     return std::nullopt;

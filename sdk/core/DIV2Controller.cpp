@@ -1,5 +1,6 @@
 #include "sdk/core/DIV2Controller.h"
 
+#include "port/core/JsonNumber.h"
 #include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 #include "port/crypto/Sha256.h"
@@ -34,15 +35,15 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-// A reply's integer field; an absent one counts as `absent`, one that is not a number
-// as a refusal (1).
-long long IntegerOf(const Json::Value& value, long long absent)
+// A reply's result code; an absent one counts as `absent`, one that is not a number (or
+// not one a 64-bit integer holds) as a refusal (1).
+long long ResultCodeOf(const Json::Value& value, long long absent)
 {
     if (value.isNull())
         return absent;
-    if (value.isNumeric() || value.isBool())
-        return value.asInt64();
-    return 1;
+    if (value.isBool())
+        return value.asBool() ? 1 : 0;
+    return port::JsonNumber::Integer(value, "resCode").value_or(1);
 }
 
 using CVJson::TextOf;
@@ -125,7 +126,7 @@ void OnListReply(CommonCsCall call, const std::string& text)
         return;
     }
     const Text geoLocation = TextOf(reply["geoLocation"]);
-    if (IntegerOf(reply["resCode"], 0) != 0) {
+    if (ResultCodeOf(reply["resCode"], 0) != 0) {
         if (geoLocation)
             DIV2Controller::setCountryCode(geoLocation);
         FallBack(call);
@@ -171,7 +172,7 @@ void OnSecurityOutcome(const DIV2Controller::SecurityCompletion& completion,
     Json::Value reply = Custom::parsingByJson(BodyText(body));
     if (!reply.isObject() || reply.empty())
         LogUnreadableReply("security");
-    if (!reply.isObject() || reply.empty() || IntegerOf(reply["resCode"], 1) != 0) {
+    if (!reply.isObject() || reply.empty() || ResultCodeOf(reply["resCode"], 1) != 0) {
         completion(false, std::nullopt, std::nullopt);
         return;
     }

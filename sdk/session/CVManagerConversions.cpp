@@ -1,6 +1,7 @@
 // The dispatcher's conversions into its one user model: Kakao user dictionaries and
 // Facebook channel users become new records; the publisher's users are completed in
 // place, so the community client's own lists see the completed profiles.
+#include "port/core/JsonNumber.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
@@ -23,8 +24,8 @@ CVManager::Text FlagOf(const Json::Value& dictionary, const char* key)
     bool flag = false;
     if (value.isBool())
         flag = value.asBool();
-    else if (value.isNumeric())
-        flag = value.asDouble() != 0;
+    else if (const std::optional<double> number = port::JsonNumber::Real(value))
+        flag = *number != 0;
     else if (value.isString())
         flag = strcasecmp(value.asCString(), "true") == 0 || value.asString() == "1";
     return std::string(flag ? "true" : "false");
@@ -68,8 +69,8 @@ std::shared_ptr<CVUser> CVManager::getConvertedFacebookUser(const CVChannelUser&
 {
     CVDebugLog(kClassName, __LINE__, "getConvertedFacebookUser");
     auto profile = std::make_shared<CVProfile>();
-    const std::shared_ptr<CVProfile> channelProfile = channelUser.profile() ? channelUser.profile()
-                                                                            : std::make_shared<CVProfile>();
+    const std::shared_ptr<CVProfile> channelProfile =
+        channelUser.profile() ? channelUser.profile() : std::make_shared<CVProfile>();
     profile->setMessageUserKey(channelUser.channelUserKey());
     profile->setPinId(std::string());
     profile->setHashedUserKey(std::string());

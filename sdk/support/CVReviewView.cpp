@@ -1,5 +1,6 @@
 #include "sdk/support/CVReviewView.h"
 
+#include "port/core/CheckedSum.h"
 #include "port/plist/UserDefaults.h"
 #include "port/ui/views/Application.h"
 #include "port/ui/views/Button.h"
@@ -149,8 +150,9 @@ void CVReviewView::Fail(const Text& message)
 bool CVReviewView::checkAccessCount()
 {
     const long long stored = port::UserDefaults::Integer(kAccessCountKey);
-    m_accessCount = static_cast<int>(stored + 1);
-    port::UserDefaults::Set(kAccessCountKey, Json::Value(static_cast<Json::Int64>(stored + 1)));
+    const int64_t next = port::CheckedSum::Int64(stored, 1, kAccessCountKey);
+    m_accessCount = port::CheckedSum::Int32(next, 0, kAccessCountKey);
+    port::UserDefaults::Set(kAccessCountKey, Json::Value(static_cast<Json::Int64>(next)));
     port::UserDefaults::Synchronize();
     const int period = m_reviewData ? m_reviewData->accessCount : 0;
     return period > 0 && stored % period == 0;

@@ -1,9 +1,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Settings.h"
 #include "port/graphics/PngReader.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/StartupServers.h"
 #include "tests/support/sdk/PublisherServiceScope.h"
+#include "tests/support/sdk/SdkFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
@@ -23,7 +25,10 @@ namespace {
 
 using testsupport::PopupSheet;
 
-int RunCommand(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()); }
+int RunCommand(const std::string& command)
+{
+    return std::system((command + " > /dev/null 2>&1").c_str());
+}
 
 template <typename Colour> int CountPixels(const port::DecodedImage& picture, Colour colour)
 {
@@ -55,6 +60,15 @@ void ExpectLogInButtons(const port::DecodedImage& picture)
         EXPECT_GT(CountPixels(picture, UiSpriteFixtures::StartColor(button)), area / 2);
     }
     EXPECT_LT(CountPixels(picture, PopupSheet::kFrameColour), picture.width * picture.height / 100) << "no message box";
+}
+
+// The environment variable that overrides a setting.
+std::string EnvironmentName(const char* setting)
+{
+    std::string variable = std::string("GLIMMERFOLK_") + setting;
+    for (char& c : variable)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return variable;
 }
 
 // A home whose language is chosen, so start-up goes on to the table archives.
@@ -106,17 +120,42 @@ TEST(StartupProgram, WithThePublisherServicesTheStartScreenShowsItsLogInButtons)
     ASSERT_TRUE(tables.WriteInto(UserDataManager::GetInstance()->GetSaveFolderPath(), &error)) << error;
 
     std::string environment;
-    for (const char* name : {"content_server_url", "http_connect_to", "http_ca_file"}) {
-        std::string variable = std::string("GLIMMERFOLK_") + name;
-        for (char& c : variable)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        environment += variable + "='" + port::Settings::GetString(name, "") + "' ";
-    }
+    for (const char* name : {"content_server_url", "http_connect_to", "http_ca_file"})
+        environment += EnvironmentName(name) + "='" + port::Settings::GetString(name, "") + "' ";
     const std::string program = environment + "'" + PROGRAM_PATH + "' --offscreen --frames 1200 --bundle '" +
                                 roots.Bundle() + "' --home '" + roots.Home() + "' --screenshot '" + shot + "'";
     ASSERT_EQ(0, RunCommand(program));
 
     ExpectLogInButtons(ReadShot(shot));
+}
+
+// A configuration service whose reply carries a result code no 64-bit integer holds: the
+// program logs it once and ends on the SDK's failure alert, as for any refusal.
+TEST(StartupProgram, AResultCodeOutOfRangeEndsOnThePlatformFailureAlert)
+{
+    testsupport::TestRoots roots;
+    const std::string shot = roots.Base() + "/last-frame.png";
+    const std::string output = roots.Base() + "/output.txt";
+    ASSERT_EQ(0, RunCommand(std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' '" + roots.Bundle() + "'"));
+    testsupport::PublisherServiceScope publisher;
+    publisher.Publisher().QueueConfigurationReply(
+        testsupport::SdkFixtures::kChannel, testsupport::RegressionInputs::Bytes("remote-config-rescode-1e30.json"));
+    ChooseLanguage();
+
+    std::string environment = "GLIMMERFOLK_CONTENT_SERVER_URL=http://127.0.0.1:9 ";
+    for (const char* name : {"http_connect_to", "http_ca_file"})
+        environment += EnvironmentName(name) + "='" + port::Settings::GetString(name, "") + "' ";
+    const std::string program = environment + "'" + PROGRAM_PATH + "' --offscreen --frames 600 --bundle '" +
+                                roots.Bundle() + "' --home '" + roots.Home() + "' --screenshot '" + shot + "'";
+    ASSERT_EQ(0, std::system((program + " > '" + output + "' 2>&1").c_str()));
+
+    std::string log;
+    ASSERT_TRUE(testsupport::TestRoots::ReadFile(output, &log));
+    EXPECT_NE(std::string::npos, log.find("JsonNumber : [resCode] is out of range")) << log;
+    const port::DecodedImage picture = ReadShot(shot);
+    const int pixels = picture.width * picture.height;
+    EXPECT_GT(CountPixels(picture, PopupSheet::kFrameColour), pixels / 8) << "the alert's frame";
+    EXPECT_GT(CountPixels(picture, PopupSheet::kMessageButtonColour), pixels / 200) << "its OK button";
 }
 
 // The program against the local world alone, as a user runs it: the sample bundle names the

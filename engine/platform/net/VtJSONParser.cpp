@@ -1,7 +1,8 @@
 #include "engine/platform/net/VtJSONParser.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/net/VtJSONWriter.h"
+#include "engine/platform/system/VtDebug.h"
+#include "port/core/JsonNumber.h"
 
 #include <json/json.h>
 
@@ -56,11 +57,11 @@ int VtJSONParser::GetInt(const char* name)
     if (!m_pRoot)
         return -1;
     const Json::Value* member = FindMember(name);
-    if (!member || member->type() != Json::intValue || !member->isInt()) {
+    if (!member || member->type() != Json::intValue) {
         LogWrongType();
         return -1;
     }
-    return member->asInt();
+    return port::JsonNumber::Int32(*member, name).value_or(-1);
 }
 
 int64_t VtJSONParser::GetInt64(const char* name)
@@ -68,16 +69,11 @@ int64_t VtJSONParser::GetInt64(const char* name)
     if (!m_pRoot)
         return -1;
     const Json::Value* member = FindMember(name);
-    if (!member || !member->isNumeric() || member->isBool()) {
+    if (!member || !member->isNumeric()) {
         LogWrongType();
         return -1;
     }
-    try {
-        return member->asInt64();
-    } catch (const Json::Exception&) {
-        LogWrongType();
-        return -1;
-    }
+    return port::JsonNumber::Integer(*member, name).value_or(-1);
 }
 
 char* VtJSONParser::GetString(const char* name)

@@ -10,6 +10,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/store/PurchaseResultReporter.h"
+#include "port/core/CheckedSum.h"
 
 #include <cstdio>
 
@@ -305,7 +306,7 @@ void PopupBuyEvent::DrawOffers()
         DrawSheetAnimation(PanelAnimation(), x, y);
         DrawSheetAnimation(kLeafIcon, x - 60, y - 40);
         numbers->DrawNumber(2, kCentred, static_cast<float>(x + 10), static_cast<float>(y - 40),
-                            slot.firstAmount + slot.bonus, kMiddle);
+                            port::CheckedSum::Int32(slot.firstAmount, slot.bonus, "amount + bonus"), kMiddle);
         const int secondIcon = IconOfKind(slot.secondKind);
         if (secondIcon >= 0)
             DrawSheetAnimation(secondIcon, x - 60, y);

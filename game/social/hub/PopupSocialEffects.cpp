@@ -14,10 +14,11 @@
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialRow.h"
 #include "game/units/UnitSoulEffect.h"
-
-#include <tinyxml.h>
+#include "port/core/CheckedSum.h"
 
 #include <algorithm>
+#include <tinyxml.h>
+
 #include <memory>
 
 namespace {
@@ -40,11 +41,20 @@ constexpr int kCloseBoxButton = 104;
 
 enum Pending { kLeaf, kBlue, kSoul, kSoulBonus, kSoulMax, kSoulTime, kSoulValues = 4 };
 
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
 
-PopupManager* Popups() { return PopupManager::GetInstance(); }
+PopupManager* Popups()
+{
+    return PopupManager::GetInstance();
+}
 
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+const char* Text(const char* key)
+{
+    return TextScript::GetInstance()->GetText(key);
+}
 
 } // namespace
 
@@ -83,7 +93,8 @@ int32_t PopupSocial::PendingSoulGain() const
     if (!(m_pendingCurrencyParts & kPendingSoul))
         return 0;
     const PlayerValues* values = Player()->GetPlayerValues();
-    return m_pendingCurrency[kSoul] + m_pendingCurrency[kSoulBonus] - (values->soul + values->bonusSoul);
+    const int64_t pending = int64_t{m_pendingCurrency[kSoul]} + m_pendingCurrency[kSoulBonus];
+    return port::CheckedSum::Int32(pending, -(int64_t{values->soul} + values->bonusSoul), "soul gain");
 }
 
 // Only what the last reply gave; each landing effect applies it again.
@@ -129,7 +140,7 @@ void PopupSocial::PayBattleEntry()
     const int32_t cost = m_vsSoulCost;
     int32_t soul = values->soul;
     int32_t bonus = values->bonusSoul;
-    if (soul + bonus < cost) {
+    if (int64_t{soul} + bonus < cost) {
         const PopupHandle handle = Popups()->OpenPopup(PopupRecommendGoods::kType, PopupRecommendGoods::kParam, "");
         auto* offer = Popups()->FindPopupAs<PopupRecommendGoods>(handle, PopupRecommendGoods::kType);
         if (!offer || !offer->SetupOffer(PopupRecommendGoods::kSoulKind))
@@ -161,9 +172,15 @@ void PopupSocial::OpenMessageBox(int* handle, const char* text, bool withClose)
         Popups()->AddButton(*handle, kCloseBoxButton);
 }
 
-void PopupSocial::ShowShopPrompt(const char* text) { OpenMessageBox(&m_shopPromptHandle, text, true); }
+void PopupSocial::ShowShopPrompt(const char* text)
+{
+    OpenMessageBox(&m_shopPromptHandle, text, true);
+}
 
-void PopupSocial::ShowRankMessage(const char* text) { OpenMessageBox(&m_rankMessageHandle, text, false); }
+void PopupSocial::ShowRankMessage(const char* text)
+{
+    OpenMessageBox(&m_rankMessageHandle, text, false);
+}
 
 void PopupSocial::AskBattleInvite()
 {

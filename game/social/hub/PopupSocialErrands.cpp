@@ -18,6 +18,7 @@
 #include "game/startup/SceneUpdate.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/PendingPurchaseReport.h"
+#include "port/core/CheckedSum.h"
 
 #include <tinyxml.h>
 
@@ -31,9 +32,15 @@ constexpr uint64_t kCrossPromotionMask = 1022;
 constexpr uint8_t kCrossPromotionShown = 2;
 constexpr int32_t kUnreportedKind = 2;
 
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
 
-uint64_t FirstWorldClearMask() { return Player()->GetWorldClearBits(0); }
+uint64_t FirstWorldClearMask()
+{
+    return Player()->GetWorldClearBits(0);
+}
 
 // A value the reply names replaces the player's; the gain of one it leaves out is 0.
 int32_t Gain(const TiXmlElement& server, const char* name, int32_t current, int32_t* total)
@@ -41,7 +48,7 @@ int32_t Gain(const TiXmlElement& server, const char* name, int32_t current, int3
     *total = current;
     if (!XmlReadChildInt(&server, name, total))
         return 0;
-    return *total - current;
+    return port::CheckedSum::Int32(*total, -int64_t{current}, name);
 }
 
 } // namespace
@@ -63,7 +70,8 @@ void PopupSocial::OnLastWeekRank(SocialPendingRequest& pending)
     if (m_lastWeekRankHandle != -1)
         popups->ClosePopup(m_lastWeekRankHandle);
     m_lastWeekRankHandle = popups->OpenPopup(PopupSocialLastWeekRank::kType, kBoxParam, "");
-    if (auto* ranking = popups->FindPopupAs<PopupSocialLastWeekRank>(m_lastWeekRankHandle, PopupSocialLastWeekRank::kType))
+    if (auto* ranking =
+            popups->FindPopupAs<PopupSocialLastWeekRank>(m_lastWeekRankHandle, PopupSocialLastWeekRank::kType))
         ranking->ParseReply(pending.download);
 }
 
@@ -166,6 +174,8 @@ void PopupSocial::OnPurchaseResult(SocialPendingRequest& pending)
         SocialManager::GetInstance()->ReportPurchase(0, static_cast<float>(sale.price / 100.0), 1);
     if (CurrencyShop::s_presentTarget) {
         const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
-        CurrencyShop::TellPresentTarget(sale.salesType, sale.amount + sale.bonus, me ? me->m_szNickname : "");
+        CurrencyShop::TellPresentTarget(sale.salesType,
+                                        port::CheckedSum::Int32(sale.amount, sale.bonus, "amount + bonus"),
+                                        me ? me->m_szNickname : "");
     }
 }

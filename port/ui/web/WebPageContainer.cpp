@@ -1,16 +1,19 @@
 #include "port/ui/web/WebPageContainer.h"
 
+#include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
 #include "port/graphics/TextRasterizer.h"
 #include "port/net/UrlText.h"
 #include "port/ui/views/Image.h"
 #include "port/ui/web/WebCanvas.h"
 #include "port/ui/web/WebImageCache.h"
+#include "port/ui/web/WebTableCell.h"
 
 #include <algorithm>
 
 #include <cctype>
 #include <cmath>
+#include <strings.h>
 
 namespace port {
 namespace ui {
@@ -26,6 +29,11 @@ WebCanvas::Color ColorOf(const litehtml::web_color& color)
 {
     return {color.red, color.green, color.blue, color.alpha};
 }
+
+// litehtml hands over plain ints, which hostile styles push to the ends of their range
+// (a border of 2147483647px arrives as -2147483648); held within this many points, a sum
+// of two stays an int.
+constexpr int kCoordinateLimit = 1 << 24;
 
 int Pixel(double points, double scale)
 {
@@ -57,6 +65,28 @@ void WebPageContainer::SetPageUrl(const std::string& url)
 {
     m_pageUrl = url;
     m_baseUrl = url;
+    m_heldToLimits = false;
+}
+
+void WebPageContainer::NoteHeldToLimits()
+{
+    if (m_heldToLimits)
+        return;
+    m_heldToLimits = true;
+    PlatformLog::Write("WebPageContainer : the page reaches past the layout limits; it is held to them");
+}
+
+int WebPageContainer::Held(int points)
+{
+    const int held = std::clamp(points, -kCoordinateLimit, kCoordinateLimit);
+    if (held != points)
+        NoteHeldToLimits();
+    return held;
+}
+
+litehtml::position WebPageContainer::Held(const litehtml::position& pos)
+{
+    return litehtml::position(Held(pos.x), Held(pos.y), Held(pos.width), Held(pos.height));
 }
 
 void WebPageContainer::BeginPaint(WebCanvas& canvas, double scale)
@@ -129,8 +159,9 @@ int WebPageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_p
 }
 
 void WebPageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr font,
-                                 litehtml::web_color color, const litehtml::position& pos)
+                                 litehtml::web_color color, const litehtml::position& given)
 {
+    const litehtml::position pos = Held(given);
     Font* record = FontOf(font);
     if (!record || !text || !m_canvas)
         return;
@@ -197,12 +228,12 @@ void WebPageContainer::draw_list_marker(litehtml::uint_ptr, const litehtml::list
 {
     if (!m_canvas)
         return;
+    const WebCanvas::Box box = PixelsOf(Held(marker.pos), m_scale);
     if (!marker.image.empty()) {
         if (std::shared_ptr<const Image> image = ImageOf(marker.image, marker.baseurl))
-            m_canvas->DrawImage(*image, PixelsOf(marker.pos, m_scale));
+            m_canvas->DrawImage(*image, box);
         return;
     }
-    const WebCanvas::Box box = PixelsOf(marker.pos, m_scale);
     switch (marker.marker_type) {
     case litehtml::list_style_type_disc:
         m_canvas->FillEllipse(box, ColorOf(marker.color), false, 0);
@@ -254,7 +285,7 @@ void WebPageContainer::get_image_size(const litehtml::tchar_t* src, const liteht
 void WebPageContainer::FillPoints(const litehtml::position& pos, const litehtml::web_color& color)
 {
     if (color.alpha > 0)
-        m_canvas->Fill(PixelsOf(pos, m_scale), ColorOf(color));
+        m_canvas->Fill(PixelsOf(Held(pos), m_scale), ColorOf(color));
 }
 
 void WebPageContainer::draw_background(litehtml::uint_ptr, const litehtml::background_paint& background)
@@ -270,11 +301,13 @@ void WebPageContainer::draw_background(litehtml::uint_ptr, const litehtml::backg
 
 void WebPageContainer::DrawBackgroundImage(const Image& image, const litehtml::background_paint& background)
 {
-    const int width = background.image_size.width > 0 ? background.image_size.width : image.Width();
-    const int height = background.image_size.height > 0 ? background.image_size.height : image.Height();
+    const int width = Held(background.image_size.width > 0 ? background.image_size.width : image.Width());
+    const int height = Held(background.image_size.height > 0 ? background.image_size.height : image.Height());
     if (width <= 0 || height <= 0)
         return;
-    const litehtml::position& clip = background.clip_box;
+    const litehtml::position clip = Held(background.clip_box);
+    const int positionX = Held(background.position_x);
+    const int positionY = Held(background.position_y);
     const bool repeatX = background.repeat == litehtml::background_repeat_repeat ||
                          background.repeat == litehtml::background_repeat_repeat_x;
     const bool repeatY = background.repeat == litehtml::background_repeat_repeat ||
@@ -283,8 +316,8 @@ void WebPageContainer::DrawBackgroundImage(const Image& image, const litehtml::b
     auto firstTile = [](int position, int edge, int step) {
         return position - static_cast<int>(std::ceil(static_cast<double>(position - edge) / step)) * step;
     };
-    const int startX = repeatX ? firstTile(background.position_x, clip.x, width) : background.position_x;
-    const int startY = repeatY ? firstTile(background.position_y, clip.y, height) : background.position_y;
+    const int startX = repeatX ? firstTile(positionX, clip.x, width) : positionX;
+    const int startY = repeatY ? firstTile(positionY, clip.y, height) : positionY;
     const int endX = repeatX ? clip.right() : startX + 1;
     const int endY = repeatY ? clip.bottom() : startY + 1;
     m_canvas->PushClip(PixelsOf(clip, m_scale));
@@ -303,11 +336,15 @@ void WebPageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders&
         if (border.width > 0 && border.style > litehtml::border_style_hidden)
             FillPoints(strip, border.color);
     };
-    const litehtml::position& p = drawPos;
-    side(borders.top, litehtml::position(p.x, p.y, p.width, borders.top.width));
-    side(borders.bottom, litehtml::position(p.x, p.bottom() - borders.bottom.width, p.width, borders.bottom.width));
-    side(borders.left, litehtml::position(p.x, p.y, borders.left.width, p.height));
-    side(borders.right, litehtml::position(p.right() - borders.right.width, p.y, borders.right.width, p.height));
+    const litehtml::position p = Held(drawPos);
+    const int top = Held(borders.top.width);
+    const int bottom = Held(borders.bottom.width);
+    const int left = Held(borders.left.width);
+    const int right = Held(borders.right.width);
+    side(borders.top, litehtml::position(p.x, p.y, p.width, top));
+    side(borders.bottom, litehtml::position(p.x, p.bottom() - bottom, p.width, bottom));
+    side(borders.left, litehtml::position(p.x, p.y, left, p.height));
+    side(borders.right, litehtml::position(p.right() - right, p.y, right, p.height));
 }
 
 void WebPageContainer::set_caption(const litehtml::tchar_t*) {}
@@ -361,7 +398,7 @@ void WebPageContainer::set_clip(const litehtml::position& pos, const litehtml::b
 {
     if (!m_canvas)
         return;
-    WebCanvas::Box box = PixelsOf(pos, m_scale);
+    WebCanvas::Box box = PixelsOf(Held(pos), m_scale);
     if (!validX) {
         box.x = 0;
         box.width = m_canvas->Width();
@@ -384,11 +421,12 @@ void WebPageContainer::get_client_rect(litehtml::position& client) const
     client = litehtml::position(0, 0, static_cast<int>(m_viewport.width), static_cast<int>(m_viewport.height));
 }
 
-std::shared_ptr<litehtml::element> WebPageContainer::create_element(const litehtml::tchar_t*,
+std::shared_ptr<litehtml::element> WebPageContainer::create_element(const litehtml::tchar_t* tagName,
                                                                     const litehtml::string_map&,
-                                                                    const std::shared_ptr<litehtml::document>&)
+                                                                    const std::shared_ptr<litehtml::document>& document)
 {
-    return nullptr;
+    const bool cell = tagName && (strcasecmp(tagName, "td") == 0 || strcasecmp(tagName, "th") == 0);
+    return cell ? std::make_shared<WebTableCell>(document, *this) : nullptr;
 }
 
 void WebPageContainer::get_media_features(litehtml::media_features& media) const

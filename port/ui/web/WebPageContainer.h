@@ -34,6 +34,8 @@ class WebPageContainer : public litehtml::document_container {
     void EndPaint();
     // The absolute address of the link clicked since the last call; "" for none.
     std::string TakeClickedLink();
+    // A span or a coordinate of the page was held to the layout limits: one line per page.
+    void NoteHeldToLimits();
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
                                    unsigned int decoration, litehtml::font_metrics* fm) override;
@@ -87,6 +89,9 @@ class WebPageContainer : public litehtml::document_container {
     void DrawDecoration(const Font& font, const litehtml::web_color& color, const litehtml::position& pos,
                         int baseline);
     void DrawBackgroundImage(const Image& image, const litehtml::background_paint& background);
+    // Points held within the coordinate limit.
+    int Held(int points);
+    litehtml::position Held(const litehtml::position& pos);
 
     WebImageCache& m_images;
     std::vector<std::unique_ptr<Font>> m_fonts;
@@ -97,6 +102,7 @@ class WebPageContainer : public litehtml::document_container {
     WebCanvas* m_canvas = nullptr;
     double m_scale = 1;
     std::string m_clickedLink;
+    bool m_heldToLimits = false;
 };
 
 } // namespace ui

@@ -9,11 +9,14 @@
 #include "port/net/UrlError.h"
 #include "port/net/UrlText.h"
 
+#include <algorithm>
+
 namespace port {
 namespace ui {
 namespace {
 
 constexpr long long kDefaultTimeoutSeconds = 60;
+constexpr long long kDefaultMaxPageBytes = 4 * 1024 * 1024;
 constexpr const char* kBlankPage = "about:blank";
 
 } // namespace
@@ -39,6 +42,11 @@ void WebPageLoader::Cancel()
 {
     m_ended = true;
     StopTransfer();
+}
+
+size_t WebPageLoader::MaxPageBytes()
+{
+    return static_cast<size_t>(std::max(0LL, Settings::GetInt("web_page_max_bytes", kDefaultMaxPageBytes)));
 }
 
 void WebPageLoader::Begin()
@@ -90,6 +98,10 @@ void WebPageLoader::Receive(const HttpEvent& event)
         m_page.content.clear();
         break;
     case HttpEvent::Kind::Data:
+        if (event.bytes.size() > MaxPageBytes() - std::min(m_page.content.size(), MaxPageBytes())) {
+            Fail(kUrlErrorDataLengthExceedsMaximum);
+            return;
+        }
         m_page.content += event.bytes;
         break;
     case HttpEvent::Kind::Finished:

@@ -5,7 +5,8 @@
 // shared cookie store on every hop, and the final response of any status is the page.
 // "about:blank" is an empty page; schemes other than http and https fail with -1002; a
 // refused hop fails with -999 (cancelled). The setting "web_view_timeout_seconds"
-// (default 60) bounds each hop. Every outcome arrives on a later main-loop turn, exactly
+// (default 60) bounds each hop; a body longer than "web_page_max_bytes" (default 4 MiB)
+// fails with -1103 as soon as it passes the limit. Every outcome arrives on a later main-loop turn, exactly
 // once; after Cancel, or once the loader is gone, nothing more is reported.
 // Contract: main thread.
 
@@ -49,6 +50,7 @@ class WebPageLoader : public std::enable_shared_from_this<WebPageLoader> {
   private:
     WebPageLoader(std::string url, Handlers handlers);
 
+    static size_t MaxPageBytes();
     void Begin();
     void Request(const HttpRequest& request);
     void OnRedirect(long status, const std::string& location);

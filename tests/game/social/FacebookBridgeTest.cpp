@@ -56,7 +56,10 @@ class FacebookBridge : public testsupport::TempHomeTest {
     void TearDown() override { VtFacebook::GetInstance()->Listener_Set(nullptr); }
 
     static VtFacebookIOS* Platform() { return VtFacebook::GetInstance()->Platform(); }
-    void Pump() { testsupport::ReplyPump::Until([] { return !port::MainThreadQueue::HasPending(); }, nullptr); }
+    void Pump()
+    {
+        testsupport::ReplyPump::Until([] { return !port::MainThreadQueue::HasPending(); }, nullptr);
+    }
     bool WaitForEvent()
     {
         return testsupport::ReplyPump::Until([this] { return !recorder.events.empty(); }, nullptr);
@@ -125,8 +128,10 @@ TEST_F(FacebookBridge, ARequestWhileAnotherRunsIsRefusedWithItsLineAndEvent)
         void (*request)(VtFacebookIOS*, const VtFacebookFriend&);
     };
     const Case cases[] = {
-        {"cannot process getting Myuser info", 6, [](VtFacebookIOS* p, const VtFacebookFriend&) { p->FacebookMyInfoGet(); }},
-        {"cannot process getting FriendsUpdate", 8, [](VtFacebookIOS* p, const VtFacebookFriend&) { p->friendsUpdate(); }},
+        {"cannot process getting Myuser info", 6,
+         [](VtFacebookIOS* p, const VtFacebookFriend&) { p->FacebookMyInfoGet(); }},
+        {"cannot process getting FriendsUpdate", 8,
+         [](VtFacebookIOS* p, const VtFacebookFriend&) { p->friendsUpdate(); }},
         {"cannot process getting postToMe", 10, [](VtFacebookIOS* p, const VtFacebookFriend&) { p->postToMe(); }},
         {"cannot process getting PostToFriend", 10,
          [](VtFacebookIOS* p, const VtFacebookFriend& f) { p->postToFriend(f.GetUid()); }},
@@ -209,6 +214,36 @@ TEST_F(FacebookBridge, AProfileWithoutRowsFailsAndFreesTheBridge)
     EXPECT_EQ(VtFacebookEvent_MyInfo_Fail, recorder.events[0].event);
     EXPECT_EQ(nullptr, VtFacebook::GetInstance()->MyInfo_Get());
     EXPECT_EQ(VtFacebookIOS::kIdle, Platform()->CurrentRequest());
+}
+
+// Rows that are not objects are read as rows without fields; the well-formed ones keep theirs.
+TEST_F(FacebookBridge, RowsOfAnotherShapeAreReadWithoutFields)
+{
+    Json::Value rows(Json::arrayValue);
+    rows.append(7);
+    rows.append("text");
+    rows.append(Json::Value(Json::arrayValue));
+    rows.append(FacebookScript::FriendRows(1, 1)[0]);
+    Start();
+    script.FqlAnswer(FriendQuery(0), rows);
+
+    VtFacebook::GetInstance()->FriendsUpdate();
+    ASSERT_TRUE(WaitForEvent());
+    ASSERT_EQ(VtFacebookEvent_Friends, recorder.events[0].event);
+    const auto* friends = static_cast<const VtFacebookFriendManager*>(recorder.events[0].data);
+    ASSERT_NE(nullptr, friends);
+    EXPECT_EQ(1u, friends->List_Get(0)->size());
+    EXPECT_STREQ("100001", friends->List_Get(0)->front()->GetUid());
+    ASSERT_EQ(3u, friends->List_Get(1)->size());
+    EXPECT_STREQ("", friends->List_Get(1)->front()->GetUid());
+
+    recorder.events.clear();
+    script.FqlAnswer("SELECT uid, name, pic_square FROM user WHERE uid = me() ", rows);
+    VtFacebook::GetInstance()->FacebookMyInfoGet();
+    ASSERT_TRUE(WaitForEvent());
+    EXPECT_EQ(VtFacebookEvent_MyInfo, recorder.events[0].event);
+    ASSERT_NE(nullptr, VtFacebook::GetInstance()->MyInfo_Get());
+    EXPECT_STREQ("Friend 1", VtFacebook::GetInstance()->MyInfo_Get()->GetName());
 }
 
 TEST_F(FacebookBridge, URLParametersSkipPartsWithoutAValue)

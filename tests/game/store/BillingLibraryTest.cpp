@@ -6,6 +6,7 @@
 #include "port/clients/StoreClient.h"
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"
@@ -281,12 +282,13 @@ TEST_F(BillingLibrary, ConsumingRemovesOnlyTheGivenPurchases)
 
 TEST_F(BillingLibrary, KeptPurchasesAreReadForgivinglyAndInOrder)
 {
-    TestRoots::WriteFile(DataSaver::Path(),
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>requests</key><array>"
-                         "<dict><key>tId</key><string>TX1</string><key>itemId</key><string>leaf_100</string></dict>"
-                         "<string>not a purchase</string>"
-                         "<dict><key>tId</key><integer>2</integer><key>receipt</key><string>r</string></dict>"
-                         "</array></dict></plist>");
+    TestRoots::WriteFile(
+        DataSaver::Path(),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>requests</key><array>"
+        "<dict><key>tId</key><string>TX1</string><key>itemId</key><string>leaf_100</string></dict>"
+        "<string>not a purchase</string>"
+        "<dict><key>tId</key><integer>2</integer><key>receipt</key><string>r</string></dict>"
+        "</array></dict></plist>");
     LogCapture capture;
     iap->getRemainTransactions();
     EXPECT_EQ(1u, capture.Count("corvaneBilling.save")) << "the odd entry, once";
@@ -303,21 +305,31 @@ TEST_F(BillingLibrary, KeptPurchasesAreReadForgivinglyAndInOrder)
     EXPECT_EQ("TX3", Purchase::initWithDictionary((*requests)[3]).transactionId());
 }
 
-// A damaged file is kept aside, never overwritten, and new purchases go on.
+// A damaged file is kept aside, never overwritten, and new purchases go on: a truncated
+// one, and a binary one whose key holds a NUL byte (libplist asserts on it).
 TEST_F(BillingLibrary, ADamagedFileIsMovedAsideWithOneLogLine)
 {
-    const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>requests</key><array><dict>";
-    TestRoots::WriteFile(DataSaver::Path(), damaged);
-    LogCapture capture;
-    iap->getRemainTransactions();
-    EXPECT_TRUE(log.remain.empty());
-    EXPECT_EQ(1u, capture.Count("corvaneBilling.save"));
-    std::string aside;
-    ASSERT_TRUE(TestRoots::ReadFile(DataSaver::Path() + ".damaged", &aside));
-    EXPECT_EQ(damaged, aside);
+    const std::string damagedFiles[] = {
+        "<?xml version=\"1.0\"?><plist><dict><key>requests</key><array><dict>",
+        testsupport::RegressionInputs::Bytes("plist-binary-key-with-nul.plist"),
+    };
+    for (const std::string& damaged : damagedFiles) {
+        SCOPED_TRACE(damaged.substr(0, 8));
+        std::remove(DataSaver::Path().c_str());
+        TestRoots::WriteFile(DataSaver::Path(), damaged);
+        LogCapture capture;
+        log.remain.clear();
+        iap->getRemainTransactions();
+        EXPECT_TRUE(log.remain.empty());
+        EXPECT_EQ(1u, capture.Count());
+        EXPECT_EQ(1u, capture.Count("corvaneBilling.save"));
+        std::string aside;
+        ASSERT_TRUE(TestRoots::ReadFile(DataSaver::Path() + ".damaged", &aside));
+        EXPECT_EQ(damaged, aside);
 
-    Buy("TX1", "leaf_100");
-    EXPECT_EQ(1u, Pending().size());
+        Buy("TX1", "leaf_100");
+        EXPECT_EQ(1u, Pending().size());
+    }
 }
 
 TEST_F(BillingLibrary, ResultsCarryTheLibraryMessages)

@@ -1,6 +1,7 @@
 #include "port/plist/PropertyList.h"
 
 #include "port/fs/AtomicFile.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sdk/BinaryPlistWriter.h"
@@ -11,6 +12,14 @@
 #include <sys/stat.h>
 
 namespace {
+
+// A dictionary of one entry under the key.
+Json::Value KeyedBy(const std::string& key)
+{
+    Json::Value root(Json::objectValue);
+    root[key] = 1;
+    return root;
+}
 
 Json::Value Sample()
 {
@@ -75,6 +84,10 @@ TEST(PropertyList, DamagedInputGivesNothing)
         "bplist00" + std::string(40, '\xFF'),
         std::string(5000, '<'),
         "<plist version=\"1.0\">" + std::string(400, '\0') + "</plist>",
+        // libplist asserts on a dictionary key holding a NUL byte.
+        testsupport::RegressionInputs::Bytes("plist-binary-key-with-nul.plist"),
+        testsupport::BinaryPlistWriter::Document(KeyedBy(std::string("a\0b", 3))),
+        testsupport::BinaryPlistWriter::Document(KeyedBy(std::string("\0", 1))),
     };
     for (const std::string& bytes : cases)
         EXPECT_FALSE(port::PropertyList::Parse(bytes)) << bytes.substr(0, 20);

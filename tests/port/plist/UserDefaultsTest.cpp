@@ -3,9 +3,10 @@
 #include "port/core/Settings.h"
 #include "port/fs/AtomicFile.h"
 #include "port/plist/PropertyList.h"
-#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,7 @@
 
 namespace {
 
-
-
 class UserDefaults : public testsupport::TempHomeTest {};
-
 
 mode_t ModeOf(const std::string& path)
 {
@@ -71,7 +69,8 @@ TEST_F(UserDefaults, AFailedSynchronizeKeepsTheOldFile)
     port::AtomicFile::SetFailWritesForTesting(true);
     EXPECT_FALSE(port::UserDefaults::Synchronize());
     port::AtomicFile::SetFailWritesForTesting(false);
-    EXPECT_EQ("old", port::PropertyList::ReadFile(port::UserDefaults::FilePath()).value_or(Json::Value())["a"].asString());
+    EXPECT_EQ("old",
+              port::PropertyList::ReadFile(port::UserDefaults::FilePath()).value_or(Json::Value())["a"].asString());
     EXPECT_EQ("new", port::UserDefaults::Text("a").value_or("?"));
 }
 
@@ -82,6 +81,47 @@ TEST_F(UserDefaults, ADamagedFileReadsAsEmptyWithOneLogLine)
     EXPECT_TRUE(port::UserDefaults::Object("a").isNull());
     EXPECT_EQ(0, port::UserDefaults::Integer("b"));
     EXPECT_EQ(1u, log.Count());
+}
+
+// Numbers no 64-bit integer holds, and property lists libplist would stop the program on:
+// each reads as nothing with one line.
+TEST_F(UserDefaults, HostileValuesAndFilesReadAsNothingWithOneLine)
+{
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"preferences-retrycount-real-1e19.plist", "JsonNumber : [retryCount] is out of range"},
+        {"plist-binary-key-with-nul.plist", "UserDefaults : the preferences file does not parse; starting empty"},
+    };
+    for (const Case& damaged : cases) {
+        SCOPED_TRACE(damaged.file);
+        port::UserDefaults::Reload();
+        testsupport::TestRoots::WriteFile(port::UserDefaults::FilePath(),
+                                          testsupport::RegressionInputs::Bytes(damaged.file));
+        testsupport::LogCapture log;
+        EXPECT_EQ(0, port::UserDefaults::Integer("retryCount"));
+        EXPECT_EQ(1u, log.Count());
+        EXPECT_EQ(1u, log.Count(damaged.line));
+    }
+}
+
+TEST_F(UserDefaults, IntegersReadAsThePlatformReadsThem)
+{
+    Json::Value seed(Json::objectValue);
+    seed["real"] = 3.9;
+    seed["negative"] = -2.5;
+    seed["yes"] = true;
+    seed["text"] = "17 apples";
+    seed["list"].append(1);
+    testsupport::SdkFixtures::SeedUserDefaults(seed);
+
+    EXPECT_EQ(3, port::UserDefaults::Integer("real"));
+    EXPECT_EQ(-2, port::UserDefaults::Integer("negative"));
+    EXPECT_EQ(1, port::UserDefaults::Integer("yes"));
+    EXPECT_EQ(17, port::UserDefaults::Integer("text"));
+    EXPECT_EQ(0, port::UserDefaults::Integer("list"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
 #include "sdk/core/GetUniqueDeviceKey.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/ReplyPump.h"
@@ -231,6 +232,34 @@ TEST_F(DIV2Controller, RefusalsWithoutASavedCopyFailAndEmptyListsAreFetchedAgain
     Fetched again = Fetch();
     EXPECT_FALSE(again.beforeReturn);
     EXPECT_EQ(4u, ListRequests().size());
+}
+
+// A result code no 64-bit integer holds (jsoncpp throws when asked for one) is a refusal
+// with one line: the list falls back on the saved copy, or fails without one, and the
+// security request fails.
+TEST_F(DIV2Controller, ResultCodesOutOfRangeAreRefusalsWithOneLine)
+{
+    const std::string lists[] = {testsupport::RegressionInputs::Bytes("remote-config-rescode-1e30.json"),
+                                 testsupport::RegressionInputs::Bytes("remote-config-rescode-u64max.json")};
+    for (const std::string& reply : lists) {
+        SCOPED_TRACE(reply);
+        Restart();
+        testsupport::LogCapture log;
+        m_publisher.QueueReply("POST", FakePublisher::kConfigurationPath, reply);
+        EXPECT_FALSE(Fetch().success);
+        m_publisher.QueueReply("POST", FakePublisher::kConfigurationPath, reply);
+        EXPECT_FALSE(FetchSecurity().success);
+        EXPECT_EQ(2u, log.Count("JsonNumber : [resCode] is out of range"));
+    }
+
+    Restart();
+    Json::Value saved(Json::objectValue);
+    saved[SdkFixtures::kChannel] = m_publisher.CommonCsText(SdkFixtures::kChannel);
+    SdkFixtures::WriteSaveFile(SdkFixtures::kGameCode, saved);
+    m_publisher.QueueReply("POST", FakePublisher::kConfigurationPath, lists[0]);
+    Fetched fallBack = Fetch();
+    EXPECT_TRUE(fallBack.success);
+    EXPECT_EQ("http://log.publisher.test/log", fallBack.commonCs["game_log_url"].asString());
 }
 
 TEST_F(DIV2Controller, WithoutAnAddressOrChannelNothingIsSent)

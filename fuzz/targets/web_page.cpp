@@ -1,0 +1,70 @@
+// A web page as the web views take it: the body arrives in pieces through the page loader
+// (in place of its transfer, which is cancelled), and the page it finishes with is laid
+// out and painted by the painter at two widths, scrolled, and clicked.
+#include "fuzz/FuzzEnvironment.h"
+#include "port/app/MainThreadQueue.h"
+#include "port/net/HttpClient.h"
+#include "port/net/HttpEvent.h"
+#include "port/ui/web/WebPageLoader.h"
+#include "port/ui/web/WebPagePainter.h"
+
+#include <algorithm>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Pieces of the body of at most this many bytes, as a transfer hands them over.
+constexpr size_t kPieceBytes = 1024;
+
+std::optional<port::ui::WebPage> Load(const std::string& body)
+{
+    std::optional<port::ui::WebPage> finished;
+    port::ui::WebPageLoader::Handlers handlers;
+    handlers.finished = [&finished](const port::ui::WebPage& page) { finished = page; };
+    std::shared_ptr<port::ui::WebPageLoader> loader =
+        port::ui::WebPageLoader::Start("http://127.0.0.1:9/page.html", handlers);
+    const uint64_t transfer = loader->TransferId();
+    port::HttpClient::Cancel(transfer);
+    port::HttpEvent event;
+    event.transferId = transfer;
+    event.kind = port::HttpEvent::Kind::Response;
+    event.httpStatus = 200;
+    loader->Receive(event);
+    event.kind = port::HttpEvent::Kind::Data;
+    for (size_t at = 0; at < body.size(); at += kPieceBytes) {
+        event.bytes = body.substr(at, kPieceBytes);
+        loader->Receive(event);
+    }
+    event.kind = port::HttpEvent::Kind::Finished;
+    event.bytes.clear();
+    loader->Receive(event);
+    port::MainThreadQueue::RunPending();
+    return finished;
+}
+
+void Paint(const port::ui::WebPage& page)
+{
+    static port::ui::WebPagePainter* painter = new port::ui::WebPagePainter(nullptr);
+    painter->SetPage(page);
+    for (double width : {320.0, 800.0}) {
+        const port::ui::Size viewport{width, 448};
+        const port::ui::Size content = painter->Layout(viewport);
+        painter->Paint(viewport, {0, 0}, 1.0);
+        const port::ui::Point end{0, std::max(0.0, std::min(content.height - viewport.height, 1.0e6))};
+        painter->Paint(viewport, end, 2.0);
+        painter->Click({10, 10}, {0, 0});
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzEnvironment::Get();
+    if (std::optional<port::ui::WebPage> page = Load(std::string(reinterpret_cast<const char*>(data), size)))
+        Paint(*page);
+    return 0;
+}
