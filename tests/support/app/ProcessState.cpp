@@ -1,6 +1,7 @@
 #include "tests/support/app/ProcessState.h"
 
 #include "port/core/Settings.h"
+#include "port/fs/AtomicFile.h"
 #include "port/net/Reachability.h"
 
 namespace testsupport {
@@ -17,6 +18,7 @@ void ProcessState::Reset()
 void ProcessState::ResetPort()
 {
     port::Settings::Reset();
+    port::AtomicFile::SetCommitObserver({});
     port::ReachabilityFlags reachable;
     reachable.readable = true;
     reachable.reachable = true;

@@ -1,9 +1,9 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Clock.h"
-#include "port/fs/AtomicFile.h"
 #include "tests/support/player/LocalSaveFiles.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -269,10 +269,11 @@ TEST_F(LocalSaveTest, FailedWriteReportsFalseAndKeepsTheOldFiles)
     Player()->GetOptions()->languageIndex = 5;
 
     testsupport::LogCapture log;
-    port::AtomicFile::SetFailWritesForTesting(true);
-    EXPECT_FALSE(Player()->Save());
-    EXPECT_FALSE(Player()->SaveSoftData());
-    port::AtomicFile::SetFailWritesForTesting(false);
+    {
+        testsupport::FullDisk fullDisk;
+        EXPECT_FALSE(Player()->Save());
+        EXPECT_FALSE(Player()->SaveSoftData());
+    }
     EXPECT_TRUE(log.Contains("UserDataManager : [rx_private_data.dat] could not be written"));
     EXPECT_EQ(xml, ReadSave("rx_private.xml"));
     EXPECT_EQ(data, ReadSave("rx_private_data.dat"));
