@@ -520,14 +520,18 @@ TEST_F(LocalWorld, ANewerSchemaIsRefusedAndLeftUntouched)
     EXPECT_EQ(before, ReadAll(folder + "/world.sqlite"));
 }
 
+// Its settings.json holds a member it cannot use: one line names it, the defaults serve.
 TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
 {
     const std::string out = m_roots.Base() + "/out.txt";
+    const std::string err = m_roots.Base() + "/err.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string program = LOCAL_WORLD_PATH;
     std::string home = m_roots.Base() + "/program-home";
+    TestRoots::WriteFile(home + "/settings.json", "{\"request_cipher_key\": [\"not a key\"]}");
     std::string port = "--port", zero = "0", tlsPort = "--tls-port", homeOption = "--home";
     char* argv[] = {program.data(), port.data(),       zero.data(), tlsPort.data(),
                     zero.data(),    homeOption.data(), home.data(), nullptr};
@@ -554,6 +558,9 @@ TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
     EXPECT_NE(std::string::npos, ReadAll(out).find("\nlocal_world configuration service on https://127.0.0.1:"));
     EXPECT_NE(std::string::npos,
               ReadAll(out).find("\nlocal_world certificate " + home + "/local_world/tls/certificate.pem\n"));
+    EXPECT_EQ("Settings : member \"request_cipher_key\" of [" + home +
+                  "/settings.json] is no text, number or true/false; it is not used\n",
+              ReadAll(err));
 }
 
 } // namespace
