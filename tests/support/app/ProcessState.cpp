@@ -1,5 +1,7 @@
 #include "tests/support/app/ProcessState.h"
 
+#include "port/clients/CallRecorder.h"
+#include "port/clients/StoreClient.h"
 #include "port/core/Settings.h"
 #include "port/fs/AtomicFile.h"
 #include "port/net/Reachability.h"
@@ -19,6 +21,8 @@ void ProcessState::ResetPort()
 {
     port::Settings::Reset();
     port::AtomicFile::SetCommitObserver({});
+    port::StoreClient::Restart();
+    port::StoreClient::Recorder().Clear();
     port::ReachabilityFlags reachable;
     reachable.readable = true;
     reachable.reachable = true;
