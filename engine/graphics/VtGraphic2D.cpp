@@ -5,10 +5,23 @@ VtGraphic2D::VtGraphic2D()
 {
 }
 
+namespace {
+
+VtGraphic2D* g_instance = nullptr;
+
+} // namespace
+
 VtGraphic2D* VtGraphic2D::GetInstance()
 {
-    static VtGraphic2D* instance = new VtGraphic2D();
-    return instance;
+    if (!g_instance)
+        g_instance = new VtGraphic2D();
+    return g_instance;
+}
+
+void VtGraphic2D::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 VtGraphic2D* VtGraphic2D::Instance() { return GetInstance(); }

@@ -9,9 +9,11 @@
 
 class VtGraphic2D {
 public:
-    // Created on the first call (the engine bootstrap, on the main thread); never destroyed.
+    // Created on the first call (the engine bootstrap, on the main thread).
     static VtGraphic2D* GetInstance();
     static VtGraphic2D* Instance();
+    // Frees the renderer and what it holds; the next GetInstance makes a fresh one.
+    static void DeleteInstance();
 
     VtGraphicFrameBuffer2D& FrameBuffer() { return m_frameBuffer; }
     VtGraphicStateStack& StateStack() { return m_stateStack; }

@@ -28,16 +28,37 @@ struct VtTrueTypeFont::Request {
     int32_t* slotOut;
 };
 
+namespace {
+
+VtTrueTypeFont* g_instance = nullptr;
+
+} // namespace
+
 VtTrueTypeFont* VtTrueTypeFont::GetInstance()
 {
-    static VtTrueTypeFont* instance = new VtTrueTypeFont();
-    return instance;
+    if (!g_instance)
+        g_instance = new VtTrueTypeFont();
+    return g_instance;
+}
+
+void VtTrueTypeFont::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 VtTrueTypeFont::VtTrueTypeFont()
 {
     if (FT_Init_FreeType(&m_library))
         VtDebug_Fatal("VtTrueTypeFont : Failed Initialize Freetype.");
+}
+
+VtTrueTypeFont::~VtTrueTypeFont()
+{
+    ReleaseAll();
+    for (VtTrueTypeFont_TTFFileData* font : m_fonts)
+        delete font;
+    FT_Done_FreeType(m_library);
 }
 
 VtTrueTypeFontUnit* VtTrueTypeFont::CreateFromBundle(const VtRect& box, double fontSize, int32_t alignment,

@@ -19,6 +19,9 @@ class VtTrueTypeFont {
   public:
     // Created on the first call; a FreeType start failure ends the process.
     static VtTrueTypeFont* GetInstance();
+    // Frees every unit, slot and loaded font; the next GetInstance starts afresh.
+    static void DeleteInstance();
+    ~VtTrueTypeFont();
 
     // A laid-out and rendered unit, or null when the font file cannot be loaded.
     VtTrueTypeFontUnit* CreateFromBundle(const VtRect& box, double fontSize, int32_t alignment,

@@ -43,16 +43,15 @@ VtKakaoMessageHistory* History()
     return VtKakao::GetInstance()->MessageHistory_Get();
 }
 
-const std::string& TokenFolder()
+std::string TokenFolder()
 {
-    static const std::string folder =
-        std::string(VtFile::GetInstance()->GetPath(kCachesFolder)) + "/" + VtKakaoIOS::kFolderName;
-    return folder;
+    return std::string(VtFile::GetInstance()->GetPath(kCachesFolder)) + "/" + VtKakaoIOS::kFolderName;
 }
 
 bool TokenFileExists(const char* name)
 {
-    return VtDirectoryManager::Exist(TokenFolder().c_str()) && VtFileManager::Exist(TokenFolder().c_str(), name);
+    const std::string folder = TokenFolder();
+    return VtDirectoryManager::Exist(folder.c_str()) && VtFileManager::Exist(folder.c_str(), name);
 }
 
 void DeleteTokenFile(const char* name)
@@ -479,7 +478,7 @@ void VtKakaoIOS::kakaoAuthenticationDidChangeWithNotification()
     m_refreshToken = KakaoClient::RefreshToken();
     MirrorToken(kAccessKey, m_accessToken);
     MirrorToken(kRefreshKey, m_refreshToken);
-    const std::string& folder = TokenFolder();
+    const std::string folder = TokenFolder();
     if (!VtDirectoryManager::Exist(folder.c_str()))
         VtDirectoryManager::Create(folder.c_str());
     if (!m_accessToken) {

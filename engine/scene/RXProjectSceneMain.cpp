@@ -49,21 +49,28 @@ constexpr int kLastSceneIndex = 8;
 constexpr float kFadeSeconds = 0.12f;
 constexpr int kLinear = 0;
 
+RXProjectSceneMain* g_instance = nullptr;
+
 } // namespace
 
 RXProjectSceneMain* RXProjectSceneMain::GetInstance()
 {
-    static RXProjectSceneMain* instance = [] {
-        RXProjectSceneMain* scene = new RXProjectSceneMain();
-        scene->Name_Set("RXProjectSceneMain_ID");
-        scene->ID_Set(kSceneId);
-        VantrelSceneManager::GetInstance()->Scene_Register(scene);
-        return scene;
-    }();
-    return instance;
+    if (!g_instance) {
+        g_instance = new RXProjectSceneMain();
+        g_instance->Name_Set("RXProjectSceneMain_ID");
+        g_instance->ID_Set(kSceneId);
+        VantrelSceneManager::GetInstance()->Scene_Register(g_instance);
+    }
+    return g_instance;
 }
 
 RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build) {}
+
+RXProjectSceneMain::~RXProjectSceneMain()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
 
 void RXProjectSceneMain::SetSceneBuilder(SceneBuilder builder)
 {
@@ -169,7 +176,10 @@ void RXProjectSceneMain::Event_Initialize()
     SwitchScene();
 }
 
-void RXProjectSceneMain::Event_Finalize() { GameDataTable::GetInstance()->Release(); }
+void RXProjectSceneMain::Event_Finalize()
+{
+    GameDataTable::GetInstance()->Release();
+}
 
 void RXProjectSceneMain::UpdateSwitch()
 {
@@ -270,7 +280,10 @@ void RXProjectSceneMain::Event_Touch()
         m_gameScene->Touch(0);
 }
 
-void RXProjectSceneMain::Event_WillResignActive() { SoundManager::GetInstance()->StopAllSounds(); }
+void RXProjectSceneMain::Event_WillResignActive()
+{
+    SoundManager::GetInstance()->StopAllSounds();
+}
 
 void RXProjectSceneMain::Event_DidBecomeActive()
 {

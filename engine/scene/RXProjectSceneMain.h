@@ -13,13 +13,15 @@ class Scene;
 class Tween;
 
 class RXProjectSceneMain : public VtScene {
-public:
+  public:
     static constexpr int kSceneId = 1;
     // Builds the game scene of an index, or null.
     using SceneBuilder = Scene* (*)(int index);
 
-    // Created, named and registered with the scene manager on the first call.
+    // Created, named and registered with the scene manager on the first call, and again
+    // once the manager freed it.
     static RXProjectSceneMain* GetInstance();
+    ~RXProjectSceneMain() override;
 
     // Asks for the game scene of `index` (0 to 8); the scene argument is not used, so this
     // serves as every game scene's change callback.
@@ -44,7 +46,7 @@ public:
     void Event_DidEnterBackground() override;
     void Event_WillEnterForeground() override {}
 
-private:
+  private:
     RXProjectSceneMain();
     void DeleteTweens();
     void UpdateSwitch();

@@ -4,12 +4,12 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sound/VtOpenAL.h"
-#include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
 
 namespace {
@@ -25,18 +25,25 @@ constexpr int kLogoSound = 1;
 constexpr double kLogoScale = 0.8;
 constexpr double kAnimationSpeed = 1.03;
 
+VantrelSceneLogo* g_instance = nullptr;
+
 } // namespace
 
 VantrelSceneLogo* VantrelSceneLogo::GetInstance()
 {
-    static VantrelSceneLogo* instance = [] {
-        VantrelSceneLogo* scene = new VantrelSceneLogo();
-        scene->Name_Set("VantrelSceneLogo_ID");
-        scene->ID_Set(kSceneId);
-        VantrelSceneManager::GetInstance()->Scene_Register(scene);
-        return scene;
-    }();
-    return instance;
+    if (!g_instance) {
+        g_instance = new VantrelSceneLogo();
+        g_instance->Name_Set("VantrelSceneLogo_ID");
+        g_instance->ID_Set(kSceneId);
+        VantrelSceneManager::GetInstance()->Scene_Register(g_instance);
+    }
+    return g_instance;
+}
+
+VantrelSceneLogo::~VantrelSceneLogo()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
 }
 
 void VantrelSceneLogo::Event_Initialize()
@@ -132,8 +139,8 @@ void VantrelSceneLogo::DrawLogo()
     Vtgraphic_Clear(1, 1, 1);
     const VtRect screen = VtDevice_GetScreenRect();
     if (m_logo) {
-        m_logo->DrawAnimation(0, m_animationTime < 0 ? 0 : m_animationTime, 0, screen.width / 2, screen.height / 2,
-                              0, 0, 0, kLogoScale, kLogoScale, 1.0, 0);
+        m_logo->DrawAnimation(0, m_animationTime < 0 ? 0 : m_animationTime, 0, screen.width / 2, screen.height / 2, 0,
+                              0, 0, kLogoScale, kLogoScale, 1.0, 0);
     }
     if (m_step < 2)
         return;

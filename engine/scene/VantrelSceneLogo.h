@@ -10,11 +10,13 @@
 class SpriteDataManager;
 
 class VantrelSceneLogo : public VtScene {
-public:
+  public:
     static constexpr int kSceneId = 0;
 
-    // Created, named and registered with the scene manager on the first call.
+    // Created, named and registered with the scene manager on the first call, and again
+    // once the manager freed it.
     static VantrelSceneLogo* GetInstance();
+    ~VantrelSceneLogo() override;
 
     void Event_Initialize() override;
     void Event_Finalize() override;
@@ -33,7 +35,7 @@ public:
     // 0 to 4 during the sequence, -1 once finished.
     int GetStep() const { return m_step; }
 
-private:
+  private:
     VantrelSceneLogo() = default;
     void AdvanceSequence();
     void DrawLogo();

@@ -1,8 +1,9 @@
 #include "engine/scene/VantrelSceneManager.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/device/VtKeyChain.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtEngine.h"
 #include "game/foundation/player/UserDataManager.h"
 
 #include <cstdlib>
@@ -14,10 +15,25 @@ constexpr const char* kKeyChainAccount = "UUID";
 
 } // namespace
 
+namespace {
+
+VantrelSceneManager* g_instance = nullptr;
+
+} // namespace
+
 VantrelSceneManager* VantrelSceneManager::GetInstance()
 {
-    static VantrelSceneManager* instance = new VantrelSceneManager();
-    return instance;
+    if (!g_instance)
+        g_instance = new VantrelSceneManager();
+    return g_instance;
+}
+
+void VantrelSceneManager::DeleteInstance()
+{
+    if (VtEngine_GetSceneManager() == g_instance)
+        VtEngine_SetSceneManager(nullptr);
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 VantrelSceneManager::VantrelSceneManager()

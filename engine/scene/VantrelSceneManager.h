@@ -5,14 +5,16 @@
 #include "engine/scene/VtSceneManager.h"
 
 class VantrelSceneManager : public VtSceneManager {
-public:
+  public:
     // Created on the first call (the first scene registering itself at program load).
     static VantrelSceneManager* GetInstance();
+    // Frees the manager and every scene registered with it; the next GetInstance starts afresh.
+    static void DeleteInstance();
 
     // Player data, the device identifier (kept in the keychain), then scene 0.
     void StartFirstScene();
 
-private:
+  private:
     VantrelSceneManager();
     void LoadDeviceId();
 };

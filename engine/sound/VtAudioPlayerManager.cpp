@@ -6,13 +6,37 @@
 
 #include <cstring>
 
+namespace {
+
+VtAudioPlayerManager* g_instance = nullptr;
+
+} // namespace
+
 VtAudioPlayerManager* VtAudioPlayerManager::GetInstance()
 {
-    static VtAudioPlayerManager* instance = new VtAudioPlayerManager();
-    return instance;
+    if (!g_instance)
+        g_instance = new VtAudioPlayerManager();
+    return g_instance;
+}
+
+void VtAudioPlayerManager::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 VtAudioPlayerManager::VtAudioPlayerManager() : m_units(new VtLinkedListTemplateP<VtAudioPlayerUnit>(1, false)) {}
+
+VtAudioPlayerManager::~VtAudioPlayerManager()
+{
+    m_units->Lock();
+    while (m_units->GetCount() > 0) {
+        delete m_units->GetAt(0);
+        m_units->RemoveAt(0);
+    }
+    m_units->Unlock();
+    delete m_units;
+}
 
 VtAudioPlayerUnit* VtAudioPlayerManager::Find(const char* name)
 {

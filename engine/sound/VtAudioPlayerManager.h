@@ -9,6 +9,9 @@ class VtAudioPlayerUnit;
 class VtAudioPlayerManager {
 public:
     static VtAudioPlayerManager* GetInstance();
+    // Frees every unit and the manager; the next GetInstance makes a fresh one.
+    static void DeleteInstance();
+    ~VtAudioPlayerManager();
 
     // The unit of that name; a missing one is made, put at the front and prepared.
     VtAudioPlayerUnit* Unit_Get(const char* name);

@@ -50,6 +50,19 @@ void ReleasePlayer(VtAudioPlayerTableEntry* entry)
 
 void VtAudioPlayerTable_Initialize() { Tables(); }
 
+void VtAudioPlayerTable_Finalize()
+{
+    for (int table = 0; table < kTableCount; ++table) {
+        VtList* list = &Tables()[table];
+        for (VtList_Rewind(list); !VtList_IsEnd(list); VtList_Next(list)) {
+            auto* entry = static_cast<VtAudioPlayerTableEntry*>(VtList_Current(list));
+            ReleasePlayer(entry);
+            std::free(entry->name);
+        }
+        VtList_Clear(list);
+    }
+}
+
 VtAudioPlayerTableEntry* VtAudioPlayerTable_Find(const char* name, int table)
 {
     if (!name || !ValidTable(table))

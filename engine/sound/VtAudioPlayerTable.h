@@ -1,7 +1,7 @@
 #pragma once
 // The audio-player tables: a plain registry that makes and releases the platform audio
-// players by file name. Two tables exist; only table 0 is used. Entries are never
-// removed: a released entry keeps its name with `loaded` 0. No lock.
+// players by file name. Two tables exist; only table 0 is used. A released entry keeps its
+// name with `loaded` 0; only Finalize removes entries. No lock.
 
 #include <cstdint>
 
@@ -19,6 +19,8 @@ struct VtAudioPlayerTableEntry {
 
 // Creates the two tables; the other functions create them on first use too.
 void VtAudioPlayerTable_Initialize();
+// Releases every player and removes every entry of both tables.
+void VtAudioPlayerTable_Finalize();
 VtAudioPlayerTableEntry* VtAudioPlayerTable_Find(const char* name, int table);
 VtAudioPlayerTableEntry* VtAudioPlayerTable_FindOrAdd(const char* name, int table);
 // A new player for a file found in the bundle and not in Documents, else null. A player

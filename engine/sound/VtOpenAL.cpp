@@ -14,7 +14,10 @@ namespace {
 
 VtOpenAL* g_instance = nullptr;
 
-const char* Printable(const char* name) { return name ? name : ""; }
+const char* Printable(const char* name)
+{
+    return name ? name : "";
+}
 
 } // namespace
 
@@ -25,8 +28,7 @@ VtOpenAL* VtOpenAL::GetInstance()
 }
 
 VtOpenAL::VtOpenAL()
-    : m_device(&port::AudioDevice::Instance()),
-      m_sounds(new VtLinkedListTemplateP<VtOpenALUnit>(1, false)),
+    : m_device(&port::AudioDevice::Instance()), m_sounds(new VtLinkedListTemplateP<VtOpenALUnit>(1, false)),
       m_streams(new VtLinkedListTemplateP<VtOGGDecoder>(1, false))
 {
     if (!m_device->Open())

@@ -11,8 +11,7 @@
 
 class VtOpenALUnit;
 class VtOGGDecoder;
-template <typename T>
-class VtLinkedListTemplateP;
+template <typename T> class VtLinkedListTemplateP;
 namespace port {
 class AudioDevice;
 }
@@ -21,7 +20,7 @@ class AudioDevice;
 enum VtOpenAL_LoadResult { VtOpenAL_Loaded = 0, VtOpenAL_LoadFailed = 1, VtOpenAL_AlreadyLoaded = 2 };
 
 class VtOpenAL {
-public:
+  public:
     using Listener = VtClassCallback<int, VtOpenALUnit>;
     using LoadCallback = void (*)(int result, int value, VtOpenALUnit* unit);
 
@@ -47,7 +46,7 @@ public:
     static void Suspend();
     static void Resume();
 
-private:
+  private:
     VtOpenAL();
     void Report(int result, VtOpenALUnit* unit);
     void SuspendDevice();

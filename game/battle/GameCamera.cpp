@@ -49,6 +49,12 @@ GameCamera* GameCamera::GetInstance()
     return instance;
 }
 
+void GameCamera::Reset()
+{
+    *this = GameCamera();
+    s_shakeSign = false;
+}
+
 void GameCamera::SetWorld(int mapWidth, int mapHeight, float x, float y)
 {
     m_screen = VtDevice_GetScreenRect();
@@ -62,8 +68,8 @@ void GameCamera::SetTarget(Box2dBodyData* target, double /*panTime*/)
     if (!target)
         return;
     const VtPoint centre = target->GetPosition();
-    m_position.Start(m_position.GetX(), m_position.GetY(), static_cast<float>(centre.x),
-                     static_cast<float>(centre.y), m_panDuration, kLinear);
+    m_position.Start(m_position.GetX(), m_position.GetY(), static_cast<float>(centre.x), static_cast<float>(centre.y),
+                     m_panDuration, kLinear);
 }
 
 void GameCamera::Update()

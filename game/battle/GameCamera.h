@@ -11,12 +11,16 @@
 class Box2dBodyData;
 
 class GameCamera {
-public:
+  public:
     // Follow mode that tracks the target.
     static constexpr int kFollowTarget = 1;
 
     // Created on first use, never destroyed.
     static GameCamera* GetInstance();
+
+    // Back to a new camera: no world, target or follow, zoom 1, nothing running, and the
+    // animated shakes start their alternation over.
+    void Reset();
 
     // Reads the screen size, takes the map size and puts the camera on (x, y) at once; a
     // running pan goes on.
@@ -41,7 +45,7 @@ public:
     // shake still running wins. Immediate: constant until the end, and always replaced.
     void Shake(int amplitudeX, int amplitudeY, double duration, bool animated);
 
-private:
+  private:
     enum ZoomState { kZoomIdle = 0, kZoomHolding = 1, kZoomReturning = 2 };
 
     GameCamera() = default;

@@ -55,6 +55,11 @@ CoopRequest* CoopRequest::GetInstance()
     return instance;
 }
 
+void CoopRequest::Clear()
+{
+    *this = CoopRequest();
+}
+
 void CoopRequest::Begin(const char* baseAddress, const char* script, bool enciphered)
 {
     UserDataManager* player = UserDataManager::GetInstance();

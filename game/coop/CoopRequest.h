@@ -55,12 +55,16 @@ public:
     // document stays the caller's.
     static const TiXmlElement* CheckReply(const TiXmlDocument* document);
 
+    // Forgets the request and its reply, dropping the plain transfer: as before the first use.
+    void Clear();
+
     VtHttpDownload* GetCurrentTransfer() const { return m_transfer; }
     bool IsReplyReady() const { return m_replyReady; }
     bool HasFailed() const { return m_failed; }
 
 private:
     CoopRequest() = default;
+    CoopRequest& operator=(CoopRequest&&) = default;
 
     void AddField(const char* name, const std::string& value);
     bool SendEnciphered();

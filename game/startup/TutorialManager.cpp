@@ -16,19 +16,34 @@ constexpr int kBitsPerMask = 64;
 constexpr int kFriendGuide = 13;
 constexpr int kCoopGuide = 14;
 
+TutorialManager* g_instance = nullptr;
+
 } // namespace
 
 TutorialManager* TutorialManager::GetInstance()
 {
-    static TutorialManager* instance = new TutorialManager();
-    return instance;
+    if (!g_instance)
+        g_instance = new TutorialManager();
+    return g_instance;
 }
 
-TutorialManager::TutorialManager() { Initialize(); }
+void TutorialManager::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+TutorialManager::TutorialManager()
+{
+    Initialize();
+}
 
 TutorialManager::~TutorialManager() = default;
 
-uint32_t TutorialManager::BitOf(int step) { return step >= 0 && step < kBitsPerWord ? 1u << step : 0u; }
+uint32_t TutorialManager::BitOf(int step)
+{
+    return step >= 0 && step < kBitsPerWord ? 1u << step : 0u;
+}
 
 bool TutorialManager::Initialize()
 {
@@ -213,7 +228,10 @@ bool TutorialManager::IsAllFinished()
     return true;
 }
 
-void TutorialManager::Save() { SaveProgress(); }
+void TutorialManager::Save()
+{
+    SaveProgress();
+}
 
 void TutorialManager::ResetCategory()
 {

@@ -19,14 +19,16 @@ class SpriteDataManager;
 class TiXmlElement;
 
 class TutorialManager {
-public:
+  public:
     static constexpr int kCategoryCount = 18;
     static constexpr int kProgressGuide = 15;
     static constexpr const char* kScriptName = "tutorial.xml";
     static constexpr const char* kProgressFile = "tutorial.sav";
 
-    // Created on first use (reading the script and the progress), never destroyed.
+    // Created on first use, reading the script and the progress.
     static TutorialManager* GetInstance();
+    // Frees the script and the progress; the next GetInstance reads them again.
+    static void DeleteInstance();
     virtual ~TutorialManager();
 
     // Draws the lowest pending step of the current category with every pending step
@@ -99,7 +101,7 @@ public:
     // The bit of a step index; 0 outside 0-31.
     static uint32_t BitOf(int step);
 
-private:
+  private:
     using StepList = std::vector<std::unique_ptr<TutorialStep>>;
 
     TutorialManager();

@@ -108,7 +108,10 @@ bool ReadProduct(const TiXmlElement* data, CurrencyProduct* product)
     return true;
 }
 
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+const char* Text(const char* key)
+{
+    return TextScript::GetInstance()->GetText(key);
+}
 
 // The message template of a present, by kind: 1 leaf, 0 blue, 2 soul.
 int PresentTemplate(int salesType)
@@ -149,11 +152,26 @@ KindTexts TextsOf(int salesType)
 
 SocialUser* CurrencyShop::s_presentTarget = nullptr;
 
-void CurrencyShop::SetTab(int tab) { g_tab = tab; }
+void CurrencyShop::SetTab(int tab)
+{
+    g_tab = tab;
+}
 
-int CurrencyShop::GetTab() { return g_tab; }
+int CurrencyShop::GetTab()
+{
+    return g_tab;
+}
 
-const std::vector<std::unique_ptr<CurrencyProduct>>& CurrencyShop::GetProducts() { return g_products; }
+const std::vector<std::unique_ptr<CurrencyProduct>>& CurrencyShop::GetProducts()
+{
+    return g_products;
+}
+
+void CurrencyShop::ClearProducts()
+{
+    g_products.clear();
+    g_resultRetryTime = 0.0;
+}
 
 CurrencyShop::CurrencyShop(bool /*specialProducts*/)
     : m_report(HP_BLUELEAFSHOP_PURCHASE, &m_indicator, &g_resultRetryTime)
@@ -325,8 +343,8 @@ void CurrencyShop::LayOut()
     const VtRect background = m_sheet ? m_sheet->GetFrameRect(kBackgroundFrame) : VtRect();
     const VtRect topBar = m_sheet ? m_sheet->GetFrameRect(kTopBarFrame) : VtRect();
     const double remaining = screen.height - topBar.height;
-    const double centreY = remaining > background.height ? topBar.height + remaining / 2
-                                                         : screen.height - background.height / 2;
+    const double centreY =
+        remaining > background.height ? topBar.height + remaining / 2 : screen.height - background.height / 2;
     m_background.SetCurrent(screen.width / 2, centreY);
     m_listArea[0] = screen.width / 2 - background.width / 2 + kListMargin;
     m_listArea[1] = centreY - background.height / 2;
@@ -533,10 +551,9 @@ void CurrencyShop::TapAt(double x, double y)
 std::string CurrencyShop::ConfirmationText(const CurrencyProduct& product) const
 {
     const KindTexts kind = TextsOf(product.salesType);
-    std::string text = TextFormat::Fill(Text("purchase_start"),
-                                        {Text(kind.purchase), Text(kind.result1), product.basic, Text(kind.result2),
-                                         product.bonus, Text("bls_result"), product.basic + product.bonus,
-                                         Text("bls_price")});
+    std::string text = TextFormat::Fill(Text("purchase_start"), {Text(kind.purchase), Text(kind.result1), product.basic,
+                                                                 Text(kind.result2), product.bonus, Text("bls_result"),
+                                                                 product.basic + product.bonus, Text("bls_price")});
     text += PriceLine(product);
     if (s_presentTarget)
         text += std::string("\nTo : ") + s_presentTarget->m_szNickname;
@@ -611,7 +628,10 @@ bool CurrencyShop::InListArea(double x, double y) const
            y <= m_listArea[1] + m_listArea[3];
 }
 
-double CurrencyShop::RowWidth() const { return m_sheet ? m_sheet->GetFrameRect(kRowFrame).width : 0.0; }
+double CurrencyShop::RowWidth() const
+{
+    return m_sheet ? m_sheet->GetFrameRect(kRowFrame).width : 0.0;
+}
 
 void CurrencyShop::Draw()
 {

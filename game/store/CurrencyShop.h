@@ -18,7 +18,7 @@ class TiXmlElement;
 struct SocialUser;
 
 class CurrencyShop {
-public:
+  public:
     enum State { kRequest = -1, kWaitList = 0, kPickPayment = 1, kWaitBilling = 2, kLayout = 3, kShown = 4 };
 
     explicit CurrencyShop(bool specialProducts);
@@ -36,6 +36,8 @@ public:
     static void TellPresentTarget(int salesType, int amount, const char* giver);
     // Every product of the last list reply, in reply order.
     static const std::vector<std::unique_ptr<CurrencyProduct>>& GetProducts();
+    // Forgets the product list and when a waiting report is sent again.
+    static void ClearProducts();
 
     // Fade in and out with the open flag; keep the spare tween running.
     void SetDisplayFlags(bool fade, bool spare);
@@ -50,7 +52,7 @@ public:
     const std::vector<CurrencyProduct*>& GetVisibleList() const { return m_visible; }
     bool GetGoldPayment() const { return m_goldPayment; }
 
-private:
+  private:
     // Reports the selected product to the game server and keeps a copy until it answers.
     void SendPurchaseResult();
     // While the report waits: its resend, then the server's verdict.

@@ -14,7 +14,6 @@
 #include <json/json.h>
 
 #include <memory>
-
 #include <string>
 
 namespace {
@@ -63,6 +62,17 @@ PurchaseResultReporter* PurchaseResultReporter::GetInstance()
 void PurchaseResultReporter::AddStoreProduct(const StoreProduct& product)
 {
     m_catalogue.push_back(product);
+}
+
+void PurchaseResultReporter::Clear()
+{
+    ClosePaymentSelect();
+    m_catalogue.clear();
+    m_result = kNone;
+    m_busy = false;
+    m_receipt.clear();
+    m_selected = -1;
+    m_boughtIdx = -1;
 }
 
 void PurchaseResultReporter::BeginPayment()

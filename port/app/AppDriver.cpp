@@ -28,8 +28,19 @@ std::unique_ptr<AppDriver> AppDriver::Create(const AppOptions& options)
     return std::make_unique<OffscreenDriver>(options);
 }
 
-void AppDriver::RequestQuit() { g_quitRequested.store(true); }
+void AppDriver::RequestQuit()
+{
+    g_quitRequested.store(true);
+}
 
-bool AppDriver::QuitRequested() { return g_quitRequested.load(); }
+bool AppDriver::QuitRequested()
+{
+    return g_quitRequested.load();
+}
+
+void AppDriver::CancelQuitRequest()
+{
+    g_quitRequested.store(false);
+}
 
 } // namespace port

@@ -12,7 +12,7 @@ class AppClient;
 struct AppOptions;
 
 class AppDriver {
-public:
+  public:
     virtual ~AppDriver() = default;
 
     // Runs the application to its end; returns the process exit status.
@@ -26,6 +26,8 @@ public:
     // that closes the game does; safe from any thread.
     static void RequestQuit();
     static bool QuitRequested();
+    // Withdraws a quit request; the next run goes on until its own end.
+    static void CancelQuitRequest();
 };
 
 } // namespace port

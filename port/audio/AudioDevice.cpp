@@ -11,8 +11,7 @@ namespace {
 
 bool g_forceLoopback = false;
 
-template <typename Function>
-Function Extension(ALCdevice* device, const char* extension, const char* name)
+template <typename Function> Function Extension(ALCdevice* device, const char* extension, const char* name)
 {
     if (!alcIsExtensionPresent(device, extension))
         return nullptr;
@@ -29,12 +28,22 @@ AudioDevice& AudioDevice::Instance()
 
 AudioDevice::~AudioDevice()
 {
+    Close();
+}
+
+void AudioDevice::Close()
+{
+    m_tried = false;
+    m_muted = false;
+    m_suspended = false;
     if (!IsOpen())
         return;
     m_renderThread.reset();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(m_context);
     alcCloseDevice(m_device);
+    m_context = nullptr;
+    m_device = nullptr;
 }
 
 bool AudioDevice::Open()
@@ -76,8 +85,13 @@ bool AudioDevice::OpenLoopback()
     m_device = open ? open(nullptr) : nullptr;
     if (!m_device)
         return false;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, LoopbackRenderThread::kFrequency, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 LoopbackRenderThread::kFrequency,
+                                 0};
     if (!MakeCurrentContext(attributes))
         return false;
     m_renderThread = std::make_unique<LoopbackRenderThread>(m_device);
@@ -110,8 +124,14 @@ void AudioDevice::Resume()
     m_suspended = false;
 }
 
-double AudioDevice::CurrentTime() { return Clock::Monotonic(); }
+double AudioDevice::CurrentTime()
+{
+    return Clock::Monotonic();
+}
 
-void AudioDevice::ForceLoopbackForTests(bool on) { g_forceLoopback = on; }
+void AudioDevice::ForceLoopbackForTests(bool on)
+{
+    g_forceLoopback = on;
+}
 
 } // namespace port

@@ -16,12 +16,14 @@ namespace port {
 class LoopbackRenderThread;
 
 class AudioDevice {
-public:
+  public:
     static AudioDevice& Instance();
 
     // Opens the device and makes its context current; false when neither the default
     // output nor the loopback fallback works. Opening again returns the first answer.
     bool Open();
+    // Closes the context and the device; the next Open tries the outputs again.
+    void Close();
     bool IsOpen() const { return m_context != nullptr; }
     bool IsMuted() const { return m_muted; }
     bool IsSuspended() const { return m_suspended; }
@@ -39,7 +41,7 @@ public:
     // Test option: behave as if the default output did not open.
     static void ForceLoopbackForTests(bool on);
 
-private:
+  private:
     AudioDevice() = default;
     // At exit, after the audio threads have stopped.
     ~AudioDevice();

@@ -25,6 +25,12 @@ void Keep(const char* kind, const std::string& first, const std::string& second)
 
 } // namespace
 
+void AdAttributionClient::Restart()
+{
+    std::lock_guard<std::mutex> lock(g_reportMutex);
+    ReportList().clear();
+}
+
 CallRecorder& AdAttributionClient::Recorder()
 {
     static CallRecorder recorder("AdAttributionClient");

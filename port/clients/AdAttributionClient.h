@@ -30,6 +30,8 @@ class AdAttributionClient {
     static CallRecorder& Recorder();
     // Oldest first.
     static std::vector<AdAttributionReport> Reports();
+    // Tests: forgets the reports, as a new process would.
+    static void Restart();
 };
 
 } // namespace port

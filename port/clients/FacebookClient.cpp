@@ -44,9 +44,9 @@ const Json::Value& Script()
 
 std::optional<FacebookSessionState> StateNamed(const Json::Value& name)
 {
-    for (FacebookSessionState state : {FacebookSessionState::Created, FacebookSessionState::CreatedTokenLoaded,
-                                       FacebookSessionState::Open,
-                                       FacebookSessionState::ClosedLoginFailed, FacebookSessionState::Closed})
+    for (FacebookSessionState state :
+         {FacebookSessionState::Created, FacebookSessionState::CreatedTokenLoaded, FacebookSessionState::Open,
+          FacebookSessionState::ClosedLoginFailed, FacebookSessionState::Closed})
         if (name.isString() && name.asString() == FacebookClient::StateName(state))
             return state;
     return std::nullopt;
@@ -247,8 +247,7 @@ void FacebookClient::CloseAndClearActiveSessionTokenInformation()
     CloseSession(true);
 }
 
-void FacebookClient::CacheTokenInformation(const std::string& accessToken, double expirationTime,
-                                           double refreshTime)
+void FacebookClient::CacheTokenInformation(const std::string& accessToken, double expirationTime, double refreshTime)
 {
     Recorder().Record("cacheTokenInformation", std::to_string(static_cast<long long>(expirationTime)) + " " +
                                                    std::to_string(static_cast<long long>(refreshTime)));
@@ -315,6 +314,14 @@ void FacebookClient::SetScript(const Json::Value& script)
     // A session the script starts with is the active one from now on.
     if (ClientScript::Member(state.script, "session").isObject())
         ActiveSession();
+}
+
+void FacebookClient::Restart()
+{
+    ClientState& state = State();
+    state.scriptLoaded = false;
+    state.script = Json::Value(Json::objectValue);
+    state.session.reset();
 }
 
 } // namespace port

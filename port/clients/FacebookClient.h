@@ -43,7 +43,7 @@ struct FacebookError {
 enum class FacebookDialogResult { Completed, NotCompleted };
 
 class FacebookClient {
-public:
+  public:
     using SessionHandler = std::function<void(FacebookSessionState state)>;
     // The result (null on an error) and the error, if any.
     using GraphHandler = std::function<void(const Json::Value& result, const std::optional<FacebookError>& error)>;
@@ -88,6 +88,9 @@ public:
     // Replaces the script and forgets the session; a session the script starts with is
     // then the active one (tests).
     static void SetScript(const Json::Value& script);
+    // Tests: forgets the script and the active session, as a new process would; the script is
+    // read from its file again on the next call.
+    static void Restart();
     static const char* StateName(FacebookSessionState state);
 
     static CallRecorder& Recorder();

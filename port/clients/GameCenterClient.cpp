@@ -308,4 +308,14 @@ void GameCenterClient::AnswerHeld()
         Load(load.member, std::move(load.deliver));
 }
 
+void GameCenterClient::Restart()
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().scriptLoaded = false;
+    State().script = Json::Value(Json::objectValue);
+    State().authenticated = false;
+    State().handler = nullptr;
+    State().held.clear();
+}
+
 } // namespace port

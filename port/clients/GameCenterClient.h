@@ -108,6 +108,9 @@ class GameCenterClient {
     static void ChangeAuthentication(const std::string& state);
     // Answers the held loads from the script as it is now.
     static void AnswerHeld();
+    // Tests: forgets the script, the authentication, its handler and the held loads, as a new
+    // process would; the script is read from its file again on the next call.
+    static void Restart();
 
     static CallRecorder& Recorder();
 };

@@ -441,4 +441,15 @@ void KakaoClient::SetScript(const Json::Value& script)
     state.authorization = AuthorizationFrom(ClientScript::Member(state.script, "authorization"));
 }
 
+void KakaoClient::Restart()
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.scriptLoaded = false;
+    state.script = Json::Value(Json::objectValue);
+    state.authorization = Authorization();
+    state.deviceToken.reset();
+    state.observers.clear();
+}
+
 } // namespace port

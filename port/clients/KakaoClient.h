@@ -125,6 +125,9 @@ class KakaoClient {
 
     // Replaces the script and the authorisation (tests).
     static void SetScript(const Json::Value& script);
+    // Tests: forgets the script, the authorisation, the device token and the observers, as a
+    // new process would; the script is read from its file again on the next call.
+    static void Restart();
 
     static CallRecorder& Recorder();
 };

@@ -6,10 +6,9 @@
 #include "port/fs/FileSystem.h"
 #include "port/plist/PropertyList.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace port {
 namespace {
@@ -121,6 +120,14 @@ bool UserDefaults::Synchronize()
 std::string UserDefaults::FilePath()
 {
     return Folder() + "/" + DeviceInfo::BundleIdentifier() + ".plist";
+}
+
+void UserDefaults::Reload()
+{
+    Store& store = TheStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    store.loaded = false;
+    store.values = Json::Value(Json::objectValue);
 }
 
 } // namespace port

@@ -29,6 +29,9 @@ class UserDefaults {
     static bool Synchronize();
 
     static std::string FilePath();
+    // Drops the values held in memory, changes not synchronised included; the next use reads
+    // the file again (after the home folder changed).
+    static void Reload();
 };
 
 } // namespace port

@@ -6,8 +6,8 @@
 #include "port/ui/views/ImageView.h"
 
 #include <GLES/gl.h>
-
 #include <algorithm>
+
 #include <cmath>
 
 namespace port {
@@ -20,7 +20,7 @@ constexpr float kTextSize = 16.0f;
 
 // The GL state the overlays change, restored when they are done.
 class SavedGlState {
-public:
+  public:
     SavedGlState()
     {
         glGetIntegerv(GL_VIEWPORT, m_viewport);
@@ -59,7 +59,7 @@ public:
         SetClient(GL_COLOR_ARRAY, m_colorArray);
     }
 
-private:
+  private:
     static void Set(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
     static void SetClient(GLenum array, GLboolean on) { on ? glEnableClientState(array) : glDisableClientState(array); }
 
@@ -85,6 +85,14 @@ OverlayDrawer& OverlayDrawer::Instance()
 {
     static OverlayDrawer* drawer = new OverlayDrawer();
     return *drawer;
+}
+
+void OverlayDrawer::ForgetTextures()
+{
+    m_texts.clear();
+    m_viewImages.clear();
+    m_surfaces.clear();
+    m_drawnSurfaces.clear();
 }
 
 void OverlayDrawer::Draw(const OverlayScene& scene)
@@ -299,12 +307,11 @@ void OverlayDrawer::DrawCapped(const Texture& texture, const OverlayRect& rect, 
         for (const Patch& column : columns) {
             if (column.dest1 <= column.dest0 || row.dest1 <= row.dest0)
                 continue;
-            TexturedQuad(static_cast<float>((rect.x + column.dest0) * s), static_cast<float>((rect.y + row.dest0) * s),
-                         static_cast<float>((rect.x + column.dest1) * s), static_cast<float>((rect.y + row.dest1) * s),
-                         static_cast<float>(column.source0 / texture.width),
-                         static_cast<float>(row.source0 / texture.height),
-                         static_cast<float>(column.source1 / texture.width),
-                         static_cast<float>(row.source1 / texture.height));
+            TexturedQuad(
+                static_cast<float>((rect.x + column.dest0) * s), static_cast<float>((rect.y + row.dest0) * s),
+                static_cast<float>((rect.x + column.dest1) * s), static_cast<float>((rect.y + row.dest1) * s),
+                static_cast<float>(column.source0 / texture.width), static_cast<float>(row.source0 / texture.height),
+                static_cast<float>(column.source1 / texture.width), static_cast<float>(row.source1 / texture.height));
         }
     }
 }

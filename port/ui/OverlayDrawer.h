@@ -30,12 +30,14 @@ struct OverlayScene {
 };
 
 class OverlayDrawer {
-public:
+  public:
     static OverlayDrawer& Instance();
 
     void Draw(const OverlayScene& scene);
+    // Forgets every cached texture without deleting it: the GL context it was made in is gone.
+    void ForgetTextures();
 
-private:
+  private:
     struct Texture {
         unsigned name = 0;
         double width = 0; // points

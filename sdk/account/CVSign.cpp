@@ -130,7 +130,7 @@ CVSign::CVSign(const std::string& gameCode, const std::string& authType, const J
     : m_contentView(std::make_shared<port::ui::WebView>(port::ui::Rect())), m_gameCode(gameCode), m_authType(authType)
 {
     if (gameCode == kCompanionGameCode)
-        g_isEveryCorvaneApp = true;
+        setEveryCorvaneApp(true);
     if (urlDictionary.isObject())
         m_urlDictionary = urlDictionary;
     m_keychainItem = CVKeychainItem::initWithIdentifier_accessGroup(kKeychainIdentifier, keychainAccessGroup());
@@ -468,4 +468,9 @@ std::string CVSign::getVersion()
 bool CVSign::isEveryCorvaneApp()
 {
     return g_isEveryCorvaneApp;
+}
+
+void CVSign::setEveryCorvaneApp(bool isEveryCorvaneApp)
+{
+    g_isEveryCorvaneApp = isEveryCorvaneApp;
 }

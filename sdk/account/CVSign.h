@@ -205,6 +205,7 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     // Set for the rest of the process once an engine is made for the companion
     // application (game code "oxu").
     static bool isEveryCorvaneApp();
+    static void setEveryCorvaneApp(bool isEveryCorvaneApp);
 
   private:
     // (reply body as text, absent when the call failed; the connection's error code).

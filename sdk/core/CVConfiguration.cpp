@@ -53,21 +53,69 @@ void CVConfiguration::loadFromFile(const Text& name)
         setUseLog(port::PropertyList::IsTrue((*list)["useLog"]));
 }
 
-CVConfiguration::Text CVConfiguration::div2Url() const { return TextFor(kDiv2Url); }
-CVConfiguration::Text CVConfiguration::channel() const { return TextFor(kChannel); }
-CVConfiguration::Text CVConfiguration::locale() const { return TextFor(kLocale); }
-CVConfiguration::Text CVConfiguration::zoneType() const { return TextFor(kZone); }
-CVConfiguration::Text CVConfiguration::version() const { return TextFor(kVersion); }
-CVConfiguration::Text CVConfiguration::gameCode() const { return TextFor(kGameCode); }
-CVConfiguration::Text CVConfiguration::auth() const { return TextFor(kAuth); }
+void CVConfiguration::clear()
+{
+    m_configuration = Json::Value(Json::objectValue);
+    m_useLog = false;
+}
 
-void CVConfiguration::setDiv2Url(const Text& value) { SetText(kDiv2Url, value); }
-void CVConfiguration::setChannel(const Text& value) { SetText(kChannel, value); }
-void CVConfiguration::setLocale(const Text& value) { SetText(kLocale, value); }
-void CVConfiguration::setZoneType(const Text& value) { SetText(kZone, value); }
-void CVConfiguration::setVersion(const Text& value) { SetText(kVersion, value); }
-void CVConfiguration::setGameCode(const Text& value) { SetText(kGameCode, value); }
-void CVConfiguration::setAuth(const Text& value) { SetText(kAuth, value); }
+CVConfiguration::Text CVConfiguration::div2Url() const
+{
+    return TextFor(kDiv2Url);
+}
+CVConfiguration::Text CVConfiguration::channel() const
+{
+    return TextFor(kChannel);
+}
+CVConfiguration::Text CVConfiguration::locale() const
+{
+    return TextFor(kLocale);
+}
+CVConfiguration::Text CVConfiguration::zoneType() const
+{
+    return TextFor(kZone);
+}
+CVConfiguration::Text CVConfiguration::version() const
+{
+    return TextFor(kVersion);
+}
+CVConfiguration::Text CVConfiguration::gameCode() const
+{
+    return TextFor(kGameCode);
+}
+CVConfiguration::Text CVConfiguration::auth() const
+{
+    return TextFor(kAuth);
+}
+
+void CVConfiguration::setDiv2Url(const Text& value)
+{
+    SetText(kDiv2Url, value);
+}
+void CVConfiguration::setChannel(const Text& value)
+{
+    SetText(kChannel, value);
+}
+void CVConfiguration::setLocale(const Text& value)
+{
+    SetText(kLocale, value);
+}
+void CVConfiguration::setZoneType(const Text& value)
+{
+    SetText(kZone, value);
+}
+void CVConfiguration::setVersion(const Text& value)
+{
+    SetText(kVersion, value);
+}
+void CVConfiguration::setGameCode(const Text& value)
+{
+    SetText(kGameCode, value);
+}
+void CVConfiguration::setAuth(const Text& value)
+{
+    SetText(kAuth, value);
+}
 
 void CVConfiguration::setUseLog(bool value)
 {

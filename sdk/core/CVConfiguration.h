@@ -24,6 +24,8 @@ class CVConfiguration {
     // that is missing or not a dictionary, changes nothing. A text key the list lacks is
     // removed; "useLog" keeps its value when the list lacks it.
     void loadFromFile(const Text& name);
+    // Forgets every setting: empty settings and no debug lines, as on first use.
+    void clear();
 
     Text div2Url() const;
     Text channel() const;

@@ -99,10 +99,10 @@ void CVManager::initialize_pushRegistrationId_completion(const std::string& conf
     makeImageData();
     CVDebugLog(kClassName, __LINE__, "Device Token : " + RedactedToken(m_deviceToken));
     StorePushToken(pushRegistrationId);
-    DIV2Controller::getCommonCs_completion(configurationName,
-                                           [this, configurationName, completion](bool success, const Json::Value& list) {
-                                               OnCommonCs(configurationName, success, list, completion);
-                                           });
+    DIV2Controller::getCommonCs_completion(
+        configurationName, [this, configurationName, completion](bool success, const Json::Value& list) {
+            OnCommonCs(configurationName, success, list, completion);
+        });
 }
 
 void CVManager::ResetSession()
@@ -174,7 +174,8 @@ CVManager::ResultPtr CVManager::CreateModules()
             return result(CVResult::kRequestFailed, "Community Component is nil");
     }
     if (!m_pushController)
-        m_pushController = QCMConnector::initWithDictionary_gameCode_launchOptions(m_commonCs, gameCode, m_launchOptions);
+        m_pushController =
+            QCMConnector::initWithDictionary_gameCode_launchOptions(m_commonCs, gameCode, m_launchOptions);
     if (!m_pushController)
         return result(CVResult::kRequestFailed, "Push Component is nil");
     m_launchOptions = Json::Value();
@@ -217,26 +218,26 @@ std::string CVManager::pushCookie() const
 void CVManager::getSecurityKey_completion(const std::string& configurationName, Completion completion)
 {
     CVDebugLog(kClassName, __LINE__, "getSecurityKey:" + configurationName);
-    DIV2Controller::getSecurity_completion(configurationName, [this, completion](bool success, const Text& key,
-                                                                                 const Text& iv) {
-        if (!success || !key || !iv) {
-            if (completion)
-                completion(result(CVResult::kRequestFailed, "No security"));
-            return;
-        }
-        m_cryptoKey = key;
-        m_cryptoInitVector = iv;
-        if (!isKakaoMode()) {
-            if (m_community)
-                m_community->setCryptoOption_initVector(key, iv);
-            if (m_sign)
-                m_sign->setCryptoOption_initVector(*key, *iv);
-        }
-        if (m_pushController)
-            m_pushController->setCryptoOption_initVector(*key, *iv);
-        if (completion)
-            completion(result(CVResult::kSuccess, "Success"));
-    });
+    DIV2Controller::getSecurity_completion(configurationName,
+                                           [this, completion](bool success, const Text& key, const Text& iv) {
+                                               if (!success || !key || !iv) {
+                                                   if (completion)
+                                                       completion(result(CVResult::kRequestFailed, "No security"));
+                                                   return;
+                                               }
+                                               m_cryptoKey = key;
+                                               m_cryptoInitVector = iv;
+                                               if (!isKakaoMode()) {
+                                                   if (m_community)
+                                                       m_community->setCryptoOption_initVector(key, iv);
+                                                   if (m_sign)
+                                                       m_sign->setCryptoOption_initVector(*key, *iv);
+                                               }
+                                               if (m_pushController)
+                                                   m_pushController->setCryptoOption_initVector(*key, *iv);
+                                               if (completion)
+                                                   completion(result(CVResult::kSuccess, "Success"));
+                                           });
 }
 
 void CVManager::isAccessPermission_isCheckValidAuth_completion(const Text& name, int checkValidAuth,
@@ -280,8 +281,8 @@ void CVManager::RenewSession(double elapsed, const Completion& completion)
     auto finish = [this, completion](bool renewed, const char* failure) {
         if (renewed)
             m_loginDate = port::Clock::RealTime();
-        ResultPtr outcome = renewed ? result(CVResult::kSuccess, "Success")
-                                    : result(CVResult::kSessionNotRenewed, failure);
+        ResultPtr outcome =
+            renewed ? result(CVResult::kSuccess, "Success") : result(CVResult::kSessionNotRenewed, failure);
         if (!renewed)
             CVDebugLog(kClassName, __LINE__, "checkValidAuth failed. - " + outcome->description());
         if (completion)
@@ -332,12 +333,20 @@ void CVManager::changeDelegate()
     application.setDelegate(m_cvAppDelegate.get());
 }
 
+void CVManager::shutDown()
+{
+    port::Application& application = port::Application::sharedApplication();
+    if (application.delegate() == m_cvAppDelegate.get())
+        application.setDelegate(m_delegate);
+    *this = CVManager();
+}
+
 void CVManager::clearKeychainData(Completion completion)
 {
     CVDebugLog(kClassName, __LINE__, "clearKeychainData");
-    auto alert = std::make_shared<port::ui::AlertView>(std::string("Data clear"),
-                                                       "Do you want to clear the keychain data?", std::string("Yes"),
-                                                       std::vector<std::string>{"No"});
+    auto alert =
+        std::make_shared<port::ui::AlertView>(std::string("Data clear"), "Do you want to clear the keychain data?",
+                                              std::string("Yes"), std::vector<std::string>{"No"});
     alert->SetDelegate(this);
     alert->Show();
     if (completion)

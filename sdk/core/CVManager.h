@@ -57,8 +57,8 @@ class CVManager : private port::ui::AlertViewDelegate {
     using ResultPtr = std::shared_ptr<CVResult>;
     using Completion = std::function<void(const ResultPtr& result)>;
     // (result, user key, token dictionary {"userToken"} or null, channel dictionary or null).
-    using SignInCompletion = std::function<void(const ResultPtr& result, const Text& userKey,
-                                                const Json::Value& tokens, const Json::Value& channel)>;
+    using SignInCompletion = std::function<void(const ResultPtr& result, const Text& userKey, const Json::Value& tokens,
+                                                const Json::Value& channel)>;
     // (result, user key, {"accessToken", "refreshToken"} as far as the adapter holds them).
     using KakaoSignInCompletion =
         std::function<void(const ResultPtr& result, const Text& userKey, const Json::Value& tokens)>;
@@ -119,6 +119,10 @@ class CVManager : private port::ui::AlertViewDelegate {
     void getSecurityKey_completion(const std::string& configurationName, Completion completion);
     // Keeps the application's current delegate and puts the proxy in its place.
     void changeDelegate();
+    // Ends the SDK's run: gives the application back the delegate the proxy took over and
+    // drops the modules, the session and everything the start-up kept, as before the
+    // first start.
+    void shutDown();
     // Asks whether to clear the sign-in keychain item; answers 0 "Success" at once.
     void clearKeychainData(Completion completion);
     Text bundleSeedID() const;
@@ -210,7 +214,8 @@ class CVManager : private port::ui::AlertViewDelegate {
     void getBuddyListWithKakao(KakaoDictionaryCompletion completion);
     // Kinds 0 message, 1 story post, 2 unregister; others answer 86017.
     void executeWithKakao_parameters_metaInfo_completion(int kind, const Json::Value& parameters,
-                                                         const Json::Value& metaInfo, KakaoExecuteCompletion completion);
+                                                         const Json::Value& metaInfo,
+                                                         KakaoExecuteCompletion completion);
 
     // Account entry points. One-call sign-in through the configured channel, checked with
     // the access call outside Kakao mode (a failed check signs out again).
@@ -447,4 +452,6 @@ class CVManager : private port::ui::AlertViewDelegate {
     std::string m_introduceText;
     std::string m_facebookId;
     bool m_isFirstLaunching = false;
+    // Navigation-bar picture name -> Base64 text of its PNG file.
+    std::map<std::string, std::string> m_imageData;
 };

@@ -35,3 +35,8 @@ std::string CVSharedIdentifier::loadOrMake(const std::string& name)
     }
     return id;
 }
+
+void CVSharedIdentifier::forgetUnstored()
+{
+    g_unstored.clear();
+}

@@ -11,4 +11,7 @@ class CVSharedIdentifier {
     // The stored id of the item named `name`; a new one (32 upper-case hexadecimal digits)
     // when none is stored or the stored one is empty or damaged.
     static std::string loadOrMake(const std::string& name);
+    // Forgets the ids kept in memory because the keychain refused them; the next call
+    // looks for a stored id again.
+    static void forgetUnstored();
 };

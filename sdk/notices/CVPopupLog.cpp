@@ -45,6 +45,12 @@ void CVPopupLog::showPopupView()
     g_popupShownTime = port::Clock::RealTime();
 }
 
+void CVPopupLog::forgetShownTimes()
+{
+    g_noticeShownTime.reset();
+    g_popupShownTime.reset();
+}
+
 void CVPopupLog::closePopupView_loc_game_userKey_url(int32_t popupKey, int32_t location, const Text& game,
                                                      const Text& userKey, const Text& url)
 {

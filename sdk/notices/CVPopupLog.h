@@ -26,6 +26,8 @@ class CVPopupLog {
     static void clickNoticeView_game_userKey_url(int32_t noticeKey, const Text& game, const Text& userKey,
                                                  const Text& url);
     static void showPopupView();
+    // Forgets both shown times, as before the first show.
+    static void forgetShownTimes();
     // {"RemainTime", "Now" as for the board, "PopupKey", "Location"}
     static void closePopupView_loc_game_userKey_url(int32_t popupKey, int32_t location, const Text& game,
                                                     const Text& userKey, const Text& url);

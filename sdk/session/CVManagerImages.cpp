@@ -9,12 +9,6 @@ namespace {
 
 using ImageTable = std::map<std::string, std::string>;
 
-ImageTable& Images()
-{
-    static ImageTable images;
-    return images;
-}
-
 const ImageTable& NavigationImages()
 {
     static const ImageTable images = {
@@ -91,13 +85,13 @@ std::optional<std::vector<uint8_t>> DecodeBase64(const std::string& text)
 
 void CVManager::makeImageData()
 {
-    Images() = NavigationImages();
+    m_imageData = NavigationImages();
 }
 
 std::optional<std::vector<uint8_t>> CVManager::getImageData(const std::string& name) const
 {
-    const auto found = Images().find(name);
-    if (found == Images().end() || found->second.empty())
+    const auto found = m_imageData.find(name);
+    if (found == m_imageData.end() || found->second.empty())
         return std::vector<uint8_t>();
     return decodeBase64(found->second);
 }

@@ -5,10 +5,10 @@
 #include "port/graphics/PngReader.h"
 #include "tests/support/app/TestRoots.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -39,8 +39,7 @@ class BattleSimTest : public ::testing::Test {
     SimRun Sim(const std::string& arguments) const
     {
         const std::string errors = m_roots.Base() + "/stderr.txt";
-        const std::string command =
-            std::string("'") + BATTLE_SIM_PATH + "' " + arguments + " 2> '" + errors + "'";
+        const std::string command = std::string("'") + BATTLE_SIM_PATH + "' " + arguments + " 2> '" + errors + "'";
         SimRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)
@@ -151,9 +150,11 @@ TEST_F(BattleSimTest, HeroWalkingRightStopsBeforeTheEnemyBaseAndTheTimeLimitLose
     EXPECT_LE(result["hero"]["x"].asDouble(), 988.0);
 }
 
+// A screenshot makes the simulator draw every frame, which costs more than the whole fight
+// otherwise: the picture comes from the fight's first minutes.
 TEST_F(BattleSimTest, SummonedArmyUnitsBeatTheWavesAndTheEnemyBaseAndTheScreenshotShowsTheBattle)
 {
-    const SimRun run = Sim(FightArguments(7) + " --screenshot '" + File("fight.png") + "'");
+    const SimRun run = Sim(FightArguments(7));
     ASSERT_EQ(0, run.status) << run.err;
     const Json::Value result = Parsed(run);
     EXPECT_EQ(6, result["scene"].asInt());
@@ -165,6 +166,9 @@ TEST_F(BattleSimTest, SummonedArmyUnitsBeatTheWavesAndTheEnemyBaseAndTheScreensh
     EXPECT_GE(result["battle"]["summons"].asInt(), 2);
     EXPECT_GE(result["battle"]["waves"].asInt(), 3);
 
+    const SimRun drawn = Sim(FightArguments(7) + " --frames 1200 --screenshot '" + File("fight.png") + "'");
+    ASSERT_EQ(0, drawn.status) << drawn.err;
+    EXPECT_EQ(3, Parsed(drawn)["scene"].asInt()) << "still fighting";
     const std::string png = ReadAll(File("fight.png"));
     port::DecodedImage image;
     ASSERT_TRUE(port::PngReader::Decode(png.data(), png.size(), &image));
@@ -230,10 +234,11 @@ TEST_F(BattleSimTest, AnInfinityBattlePrintsTheSameBytesEveryRun)
     EXPECT_EQ(run.out, Sim(arguments).out);
 }
 
+// The fight's first 20 seconds already differ.
 TEST_F(BattleSimTest, AnotherSeedFightsAnotherBattle)
 {
-    const Json::Value seven = Parsed(Sim(FightArguments(7)));
-    const Json::Value eight = Parsed(Sim(FightArguments(8)));
+    const Json::Value seven = Parsed(Sim(FightArguments(7) + " --frames 1200"));
+    const Json::Value eight = Parsed(Sim(FightArguments(8) + " --frames 1200"));
     EXPECT_NE(seven["traceHash"].asString(), eight["traceHash"].asString());
 }
 
@@ -245,7 +250,10 @@ struct LeaveCase {
     const char* lastRequest;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LeaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BattleSimLeaveTest : public BattleSimTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -293,7 +301,10 @@ struct BadInput {
     const char* script;
 };
 
-void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadInput& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BattleSimBadInputTest : public BattleSimTest, public ::testing::WithParamInterface<BadInput> {};
 

@@ -2,6 +2,8 @@
 
 #include "engine/platform/system/VtRand.h"
 #include "engine/platform/system/VtRandom.h"
+#include "engine/scene/RXProjectSceneMain.h"
+#include "engine/scene/VtSceneEvent.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -9,8 +11,8 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/units/UnitCharacter.h"
-#include "tests/support/battle/BattleWorld.h"
 #include "port/graphics/PngWriter.h"
+#include "tests/support/battle/BattleWorld.h"
 #include "tests/support/net/GameServerFake.h"
 
 #include <random>
@@ -33,7 +35,10 @@ BattleSimulator::BattleSimulator(const BattleSimOptions& options, const BattleSc
 {
 }
 
-BattleSimulator::~BattleSimulator() { VtRand_SetSource({}); }
+BattleSimulator::~BattleSimulator()
+{
+    VtRand_SetSource({});
+}
 
 int BattleSimulator::Run(std::string* error)
 {
@@ -54,9 +59,8 @@ int BattleSimulator::Run(std::string* error)
 
 bool BattleSimulator::SetUp(std::string* error)
 {
-    m_world = m_options.bundle.empty()
-                  ? std::make_unique<testsupport::BattleWorld>()
-                  : std::make_unique<testsupport::BattleWorld>(m_options.bundle, m_options.home);
+    m_world = m_options.bundle.empty() ? std::make_unique<testsupport::BattleWorld>()
+                                       : std::make_unique<testsupport::BattleWorld>(m_options.bundle, m_options.home);
     if (!m_world->Prepare(error))
         return false;
     if (!StageTable::GetInstance()->FindStage(m_options.world, m_options.stage) ||
@@ -67,6 +71,9 @@ bool BattleSimulator::SetUp(std::string* error)
     }
     UseServer();
     SeedRandomness();
+    // Nothing the report holds depends on drawing; a screenshot depends on every frame drawn
+    // before it (the battle does not clear what earlier frames drew).
+    RXProjectSceneMain::GetInstance()->EventEnable_Set(VtSceneEvent_Type_Draw, !m_options.screenshot.empty());
     m_world->Start();
     if (!testsupport::BattleWorld::Battle()) {
         *error = "battle_sim : the battle scene did not start";

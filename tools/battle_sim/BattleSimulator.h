@@ -3,7 +3,8 @@
 // player, tables, the host on the battle scene), a seeded random source, no reachable game
 // server or the fake one in this process, scripted touches; it follows the battle into the
 // result scene and stops when that scene is left, once the result has settled, or after the
-// frame limit, and reports the battle, the result and the trace's hash.
+// frame limit, and reports the battle, the result and the trace's hash. Frames are drawn only
+// when a screenshot is asked.
 
 #include "tools/battle_sim/BattleScript.h"
 #include "tools/battle_sim/BattleSimOptions.h"

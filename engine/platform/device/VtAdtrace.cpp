@@ -3,10 +3,28 @@
 #include "engine/ios/VtAdtraceIOS.h"
 #include "engine/platform/system/VtDebug.h"
 
+namespace {
+
+VtAdtrace* g_instance = nullptr;
+
+} // namespace
+
 VtAdtrace* VtAdtrace::GetInstance()
 {
-    static VtAdtrace* instance = new VtAdtrace();
-    return instance;
+    if (!g_instance)
+        g_instance = new VtAdtrace();
+    return g_instance;
+}
+
+void VtAdtrace::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+VtAdtrace::~VtAdtrace()
+{
+    delete m_pPlatform;
 }
 
 VtAdtraceIOS* VtAdtrace::Platform()

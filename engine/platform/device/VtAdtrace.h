@@ -11,8 +11,11 @@ class VtAdtraceIOS;
 
 class VtAdtrace : public VtAdtraceBase {
   public:
-    // Created on the first call; never freed.
+    // Created on the first call after the start or a DeleteInstance.
     static VtAdtrace* GetInstance();
+    // Frees the instance and its platform half.
+    static void DeleteInstance();
+    ~VtAdtrace() override;
 
     // The application became active.
     void ReportOpen();

@@ -6,12 +6,11 @@
 #include "port/core/Screen.h"
 #include "port/core/Settings.h"
 
-#include <sys/utsname.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/utsname.h>
 
 namespace {
 
@@ -41,15 +40,17 @@ struct ModelEntry {
 };
 
 constexpr ModelEntry kModelTable[] = {
-    {"iPhone1,1", 0}, {"iPhone1,2", 1}, {"iPhone2,1", 2},  {"iPhone3,1", 3},  {"iPhone3,3", 3},
-    {"iPhone4,1", 4}, {"iPhone5,1", 14}, {"iPhone5,2", 14}, {"iPod1,1", 5},    {"iPod2,1", 6},
-    {"iPod3,1", 7},   {"iPod4,1", 8},   {"iPod5,1", 15},   {"iPad1,1", 9},    {"iPad2,1", 10},
-    {"iPad2,2", 10},  {"iPad2,3", 10},  {"iPad2,4", 10},   {"iPad2,5", 16},   {"iPad2,6", 16},
-    {"iPad2,7", 16},  {"iPad3,1", 13},  {"iPad3,2", 13},   {"iPad3,3", 13},   {"i386", 11},
-    {"x86_64", 11},
+    {"iPhone1,1", 0},  {"iPhone1,2", 1},  {"iPhone2,1", 2}, {"iPhone3,1", 3}, {"iPhone3,3", 3}, {"iPhone4,1", 4},
+    {"iPhone5,1", 14}, {"iPhone5,2", 14}, {"iPod1,1", 5},   {"iPod2,1", 6},   {"iPod3,1", 7},   {"iPod4,1", 8},
+    {"iPod5,1", 15},   {"iPad1,1", 9},    {"iPad2,1", 10},  {"iPad2,2", 10},  {"iPad2,3", 10},  {"iPad2,4", 10},
+    {"iPad2,5", 16},   {"iPad2,6", 16},   {"iPad2,7", 16},  {"iPad3,1", 13},  {"iPad3,2", 13},  {"iPad3,3", 13},
+    {"i386", 11},      {"x86_64", 11},
 };
 
-bool IsLandscape(int orientationType) { return orientationType == 2 || orientationType == 3; }
+bool IsLandscape(int orientationType)
+{
+    return orientationType == 2 || orientationType == 3;
+}
 
 double DeviceWidth()
 {
@@ -61,7 +62,10 @@ double DeviceHeight()
     return IsLandscape(g_device.orientationType) ? g_device.deviceRect.width : g_device.deviceRect.height;
 }
 
-double ThroughFloat(double value) { return static_cast<float>(value); }
+double ThroughFloat(double value)
+{
+    return static_cast<float>(value);
+}
 
 void SetViewRect(double x, double y, double width, double height)
 {
@@ -136,7 +140,15 @@ void VtDevice_Initialize()
     g_device.deviceType = VtDevice_GetDeviceTypeForModel(model);
 }
 
-int VtDevice_GetDeviceType() { return g_device.deviceType; }
+void VtDevice_Finalize()
+{
+    g_device = DeviceState();
+}
+
+int VtDevice_GetDeviceType()
+{
+    return g_device.deviceType;
+}
 
 int VtDevice_GetDeviceTypeForModel(const char* model)
 {
@@ -214,8 +226,14 @@ void VtDevice_SetLogicalScreen(int fitMode, double logicalWidth, double logicalH
     g_device.initialLogicalScreen = g_device.logicalScreen;
 }
 
-VtRect VtDevice_GetScreenRect() { return g_device.logicalScreen; }
-VtRect VtDevice_GetInitialScreenRect() { return g_device.initialLogicalScreen; }
+VtRect VtDevice_GetScreenRect()
+{
+    return g_device.logicalScreen;
+}
+VtRect VtDevice_GetInitialScreenRect()
+{
+    return g_device.initialLogicalScreen;
+}
 
 VtRect VtDevice_GetDeviceRect()
 {
@@ -225,14 +243,35 @@ VtRect VtDevice_GetDeviceRect()
     return r;
 }
 
-VtPoint VtDevice_GetScaleVector() { return g_device.scale; }
-double VtDevice_GetScreenScale() { return g_device.screenScale; }
-VtRect VtDevice_GetViewRect() { return g_device.viewRect; }
-int VtDevice_GetFitMode() { return g_device.fitMode; }
-void VtDevice_SetViewport(const VtRect& viewport) { g_device.viewport = viewport; }
-VtRect VtDevice_GetViewport() { return g_device.viewport; }
+VtPoint VtDevice_GetScaleVector()
+{
+    return g_device.scale;
+}
+double VtDevice_GetScreenScale()
+{
+    return g_device.screenScale;
+}
+VtRect VtDevice_GetViewRect()
+{
+    return g_device.viewRect;
+}
+int VtDevice_GetFitMode()
+{
+    return g_device.fitMode;
+}
+void VtDevice_SetViewport(const VtRect& viewport)
+{
+    g_device.viewport = viewport;
+}
+VtRect VtDevice_GetViewport()
+{
+    return g_device.viewport;
+}
 
-float VtDevice_GetOSVersion() { return static_cast<float>(port::DeviceInfo::SystemVersionNumber()); }
+float VtDevice_GetOSVersion()
+{
+    return static_cast<float>(port::DeviceInfo::SystemVersionNumber());
+}
 
 char* VtDevice_CreateUUID()
 {
@@ -246,9 +285,8 @@ char* VtDevice_CreateUUID()
     auto* text = static_cast<char*>(VtMemory_Alloc(kUUIDTextLength + 1));
     if (!text)
         return nullptr;
-    std::snprintf(text, kUUIDTextLength + 1,
-                  "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1], b[2], b[3],
-                  b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    std::snprintf(text, kUUIDTextLength + 1, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
     return text;
 }
 
@@ -273,6 +311,15 @@ const char* VtDevice_GetBundleIdentifier()
     return identifier.c_str();
 }
 
-int VtDevice_GetBuildVariant() { return 0; }
-int VtDevice_GetMarketCode() { return 30; }
-const char* VtDevice_GetDeviceName() { return nullptr; }
+int VtDevice_GetBuildVariant()
+{
+    return 0;
+}
+int VtDevice_GetMarketCode()
+{
+    return 30;
+}
+const char* VtDevice_GetDeviceName()
+{
+    return nullptr;
+}

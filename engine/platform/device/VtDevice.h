@@ -10,6 +10,8 @@
 
 // Reads the machine's model name and sets the device type from it.
 void VtDevice_Initialize();
+// Forgets the device facts and the screen mapping, as before VtDevice_Initialize.
+void VtDevice_Finalize();
 // 0 until VtDevice_Initialize has run.
 int VtDevice_GetDeviceType();
 // The device type a model name stands for (12 for names the table does not know).

@@ -10,6 +10,8 @@
 
 namespace {
 
+VtNotificationManager* g_instance = nullptr;
+
 constexpr const char* kNotificationIdKey = "notificationID";
 
 bool HasId(const port::LocalNotification& notification, int id)
@@ -18,7 +20,10 @@ bool HasId(const port::LocalNotification& notification, int id)
     return found != notification.userInfo.end() && std::atoi(found->second.c_str()) == id;
 }
 
-bool IsBracket(char c) { return c == '<' || c == '>'; }
+bool IsBracket(char c)
+{
+    return c == '<' || c == '>';
+}
 
 std::string TokenText(const char* description)
 {
@@ -40,8 +45,15 @@ std::string TokenText(const char* description)
 
 VtNotificationManager* VtNotificationManager::GetInstance()
 {
-    static VtNotificationManager* instance = new VtNotificationManager();
-    return instance;
+    if (!g_instance)
+        g_instance = new VtNotificationManager();
+    return g_instance;
+}
+
+void VtNotificationManager::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 void VtNotificationManager::DeviceToken_Set(const char* description)

@@ -12,8 +12,10 @@ using VtNotification_Callback_Type = int;
 using VtNotificationCallback = VtClassCallback<VtNotification_Callback_Type, VtNotificationData>;
 
 class VtNotificationManager {
-public:
+  public:
     static VtNotificationManager* GetInstance();
+    // Frees the instance: the token and the callback are forgotten.
+    static void DeleteInstance();
 
     void Callback_Set(VtNotificationCallback* callback) { m_pCallback = callback; }
     VtNotificationCallback* Callback_Get() const { return m_pCallback; }
@@ -30,7 +32,7 @@ public:
     // Cancels the first notification of that id; nothing when there is none.
     void LocalNotification_Cancel(int id);
 
-private:
+  private:
     VtNotificationManager() = default;
 
     VtNotificationCallback* m_pCallback = nullptr;

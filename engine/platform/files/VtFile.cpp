@@ -8,6 +8,7 @@
 #include "port/fs/FileSystem.h"
 
 #include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,31 +33,44 @@ void ReadSlice(const std::string& path, long offset, char* buffer, long count)
 
 } // namespace
 
-VtFile::VtFile()
-    : m_documentsPath(CopyText(port::Paths::Documents())), m_bundlePath(CopyText(port::Paths::Bundle())),
-      m_cachesPath(CopyText(port::Paths::Caches()))
+VtFile* VtFile::GetInstance()
 {
+    static VtFile* instance = new VtFile();
+    instance->FollowRoots();
+    return instance;
+}
+
+void VtFile::FollowRoots()
+{
+    if (m_followed && m_bundlePath == port::Paths::Bundle() && m_homePath == port::Paths::Home())
+        return;
+    m_followed = true;
+    m_bundlePath = port::Paths::Bundle();
+    m_homePath = port::Paths::Home();
+    m_documentsPath = port::Paths::Documents();
+    m_cachesPath = port::Paths::Caches();
     port::FileSystem::CreateFolders(m_documentsPath);
     port::FileSystem::CreateFolders(m_cachesPath);
 }
 
-VtFile* VtFile::GetInstance()
+VtFile* VtFile::Instance()
 {
-    static VtFile* instance = new VtFile();
-    return instance;
+    return GetInstance();
 }
-
-VtFile* VtFile::Instance() { return GetInstance(); }
 
 const char* VtFile::GetPath(unsigned kind) const
 {
     switch (kind) {
     case 1:
-    case 3: return m_bundlePath;
+    case 3:
+        return m_bundlePath.c_str();
     case 2:
-    case 4: return m_documentsPath;
-    case 5: return m_cachesPath;
-    default: return nullptr;
+    case 4:
+        return m_documentsPath.c_str();
+    case 5:
+        return m_cachesPath.c_str();
+    default:
+        return nullptr;
     }
 }
 

@@ -9,16 +9,17 @@
 class VtZipArchive;
 
 class VtFile {
-public:
+  public:
     enum Result { kDone = 0, kBadArguments = 3, kFailed = 4 };
 
-    // Created on the first call, which creates the Documents and Caches folders if missing.
+    // Created on the first call. The base folders follow port::Paths: the first call, and the
+    // first after the roots changed, creates the Documents and Caches folders if missing.
     static VtFile* GetInstance();
     static VtFile* Instance();
 
-    const char* GetBundlePath() const { return m_bundlePath; }
-    const char* GetDocumentsPath() const { return m_documentsPath; }
-    const char* GetCachesPath() const { return m_cachesPath; }
+    const char* GetBundlePath() const { return m_bundlePath.c_str(); }
+    const char* GetDocumentsPath() const { return m_documentsPath.c_str(); }
+    const char* GetCachesPath() const { return m_cachesPath.c_str(); }
     // 1, 3 bundle; 2, 4 Documents; 5 Caches; anything else null.
     const char* GetPath(unsigned kind) const;
 
@@ -35,17 +36,19 @@ public:
     // Removes a file or an empty folder.
     int File_Delete(const char* folder, const char* name) const;
     int File_Unzip(const char* folder, const char* zipName, const char* targetFolder);
-    int File_UnzipWithPassword(const char* folder, const char* zipName, const char* targetFolder,
-                               const char* password);
+    int File_UnzipWithPassword(const char* folder, const char* zipName, const char* targetFolder, const char* password);
 
     // The archive of the unzip in progress, or null.
     VtZipArchive* ZipArchive_Get() const { return m_zipArchive; }
 
-private:
-    VtFile();
+  private:
+    VtFile() = default;
+    void FollowRoots();
 
-    char* m_documentsPath;
-    char* m_bundlePath;
-    char* m_cachesPath;
+    bool m_followed = false;
+    std::string m_homePath;
+    std::string m_documentsPath;
+    std::string m_bundlePath;
+    std::string m_cachesPath;
     VtZipArchive* m_zipArchive = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/platform/system/VtMemory.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -65,6 +66,18 @@ void* VtList_Insert(VtList* list, int index, const void* source, size_t length)
 }
 
 int VtList_GetCount(const VtList* list) { return list->count; }
+
+void VtList_Clear(VtList* list)
+{
+    TAG_VtList_Node* node = list->first;
+    for (int i = 0; i < list->count; ++i) {
+        TAG_VtList_Node* next = node->next;
+        std::free(node->data);
+        std::free(node);
+        node = next;
+    }
+    VtList_Init(list, list->tag);
+}
 
 void VtList_Rewind(VtList* list)
 {

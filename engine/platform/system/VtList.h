@@ -1,5 +1,5 @@
 #pragma once
-// A plain list of fixed-size records copied in on insert. No lock; it never frees.
+// A plain list of fixed-size records copied in on insert. No lock; only Clear frees.
 
 #include <cstddef>
 
@@ -24,6 +24,8 @@ void VtList_Init(VtList* list, int tag);
 // Copies `length` bytes from `source` into a new node at `index`; returns the copy.
 void* VtList_Insert(VtList* list, int index, const void* source, size_t length);
 int VtList_GetCount(const VtList* list);
+// Frees every node and its record (not what a record points to); the list is empty again.
+void VtList_Clear(VtList* list);
 void VtList_Rewind(VtList* list);
 void VtList_Next(VtList* list);
 void* VtList_Current(const VtList* list);

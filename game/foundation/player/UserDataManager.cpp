@@ -1,14 +1,14 @@
 #include "game/foundation/player/UserDataManager.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
+#include "engine/platform/device/VtKeyChain.h"
 #include "engine/platform/files/VtDirectoryManager.h"
 #include "engine/platform/files/VtFile.h"
-#include "engine/platform/device/VtKeyChain.h"
-#include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
@@ -50,10 +50,16 @@ UserDataManager* UserDataManager::GetInstance()
 
 UserDataManager::UserDataManager() = default;
 UserDataManager::~UserDataManager() = default;
+UserDataManager& UserDataManager::operator=(UserDataManager&&) = default;
 
 void UserDataManager::Initialize()
 {
     GetInstance()->InitializeRecord();
+}
+
+void UserDataManager::Clear()
+{
+    *this = UserDataManager();
 }
 
 void UserDataManager::InitializeRecord()
@@ -133,7 +139,10 @@ void UserDataManager::SetEmail(const char* email)
         std::strncpy(m_profile.email, email, kLongest);
 }
 
-void UserDataManager::ClearPassword() { std::memset(m_profile.shortTextA, 0, sizeof m_profile.shortTextA); }
+void UserDataManager::ClearPassword()
+{
+    std::memset(m_profile.shortTextA, 0, sizeof m_profile.shortTextA);
+}
 
 void UserDataManager::SetNickname(const char* nickname)
 {

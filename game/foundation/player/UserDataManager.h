@@ -55,6 +55,9 @@ class UserDataManager {
 
     // Creates the save folder, sets the defaults and reads the local save files.
     static void Initialize();
+    // Forgets the whole record, files untouched: every value as a new manager has it before
+    // Initialize.
+    void Clear();
 
     // Profile, identity and settings.
     const char* GetEmail() const { return m_profile.email; }
@@ -467,6 +470,7 @@ class UserDataManager {
 
     UserDataManager();
     ~UserDataManager();
+    UserDataManager& operator=(UserDataManager&&);
 
     void InitializeRecord();
     void ZeroAccountState();

@@ -80,7 +80,10 @@ constexpr TypeSet TypeRange(int first, int last)
     return set;
 }
 
-bool Has(TypeSet set, int type) { return type >= 0 && type <= PopupManager::kLastType && ((set >> type) & 1); }
+bool Has(TypeSet set, int type)
+{
+    return type >= 0 && type <= PopupManager::kLastType && ((set >> type) & 1);
+}
 
 // Which manager queries reach each type.
 constexpr TypeSet kWindowCommonTypes = Types({1, 2, 10, 20, 22}) | TypeRange(13, 17);
@@ -102,11 +105,23 @@ constexpr int kAutoEquipResultType = 11;
 constexpr int kLevelUpType = 12;
 constexpr int kLongestBannerParam = 19;
 
-bool AcceptsWindowButtons(int type) { return Has(kWindowButtonTypes, type); }
-bool AcceptsWindowClicks(int type) { return Has(kWindowClickTypes, type); }
-bool AcceptsCheckBox(int type) { return Has(kCheckBoxTypes, type); }
+bool AcceptsWindowButtons(int type)
+{
+    return Has(kWindowButtonTypes, type);
+}
+bool AcceptsWindowClicks(int type)
+{
+    return Has(kWindowClickTypes, type);
+}
+bool AcceptsCheckBox(int type)
+{
+    return Has(kCheckBoxTypes, type);
+}
 
-bool ClosesItself(const PopupBase& popup) { return Has(kSelfClosingTypes, popup.GetType()) && popup.IsFinished(); }
+bool ClosesItself(const PopupBase& popup)
+{
+    return Has(kSelfClosingTypes, popup.GetType()) && popup.IsFinished();
+}
 
 } // namespace
 
@@ -376,6 +391,13 @@ void PopupManager::CloseAll()
         entry.second->Close();
     }
     Leave();
+}
+
+void PopupManager::Restart()
+{
+    CloseAll();
+    m_nextHandle = 0;
+    m_serverErrorPending = false;
 }
 
 PopupBase* PopupManager::FindPopup(PopupHandle handle) const

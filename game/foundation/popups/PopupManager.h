@@ -23,7 +23,7 @@ struct ItemUpgradeResult;
 typedef int PopupHandle;
 
 class PopupManager {
-public:
+  public:
     static constexpr int kLastType = 50;
     static constexpr int kBannerType = 19;
     static constexpr int kWebOfferType = 50;
@@ -49,6 +49,9 @@ public:
     void ClosePopupByPointer(PopupBase* popup);
     void CloseAll();
     void Clear() { CloseAll(); }
+    // Closes every popup and starts over as a new manager, handles from 0: for when no
+    // screen keeps a handle any more.
+    void Restart();
 
     PopupBase* FindPopup(PopupHandle handle) const;
     // The popup when it is open, of that type and of that class; otherwise null.
@@ -91,7 +94,7 @@ public:
     void SetServerErrorPending(bool pending) { m_serverErrorPending = pending; }
     bool IsServerErrorPending() const { return m_serverErrorPending; }
 
-private:
+  private:
     PopupManager() = default;
 
     static PopupBase* Construct(int type);

@@ -1,18 +1,18 @@
 #include "game/foundation/requests/RXHttp.h"
 
-#include "game/foundation/requests/HttpRequestId.h"
-
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/net/VtHttpDownload.h"
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "port/core/Settings.h"
 
 #include <algorithm>
+
 #include <string>
 
 namespace {
@@ -186,6 +186,20 @@ void RXHttp::CheckFailures()
     }
     if (m_repeatCount > m_bannerCount)
         ShowFailureBanner();
+}
+
+void RXHttp::Clear()
+{
+    m_requests.clear();
+    DropKeptRequest();
+    m_held = RXHttpDeferredRequest();
+    m_lastId = -1;
+    m_repeatCount = 0;
+    m_bannerCount = 0;
+    if (m_offlineMessage >= 0)
+        PopupManager::GetInstance()->ClosePopup(m_offlineMessage);
+    m_offlineMessage = -1;
+    m_offline = false;
 }
 
 void RXHttp::ShowFailureBanner()

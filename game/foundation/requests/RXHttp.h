@@ -70,6 +70,9 @@ class RXHttp {
     // The start-up scene's per-frame failure watch: the "serv_msg_101" banner while one
     // request keeps failing, the offline message above 50 repeats.
     void CheckFailures();
+    // Cancels every transfer and forgets every record, the kept and held requests and the
+    // failure count; closes the offline message.
+    void Clear();
 
     int GetRepeatCount() const { return m_repeatCount; }
     bool IsOffline() const { return m_offline; }

@@ -1,11 +1,11 @@
 #include "game/foundation/requests/RequestCipher.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/net/VtHttpDownload.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtString.h"
 #include "engine/platform/system/VtXmlText.h"
-#include "game/foundation/text/LineEnds.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/text/LineEnds.h"
 #include "port/core/Settings.h"
 
 #include <algorithm>
@@ -48,12 +48,21 @@ const char* ChildText(const TiXmlElement* element, const char* name)
     return text ? text : "";
 }
 
+RequestCipher* g_instance = nullptr;
+
 } // namespace
 
 RequestCipher* RequestCipher::GetInstance()
 {
-    static RequestCipher* instance = new RequestCipher();
-    return instance;
+    if (!g_instance)
+        g_instance = new RequestCipher();
+    return g_instance;
+}
+
+void RequestCipher::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 RequestCipher::RequestCipher()

@@ -17,6 +17,8 @@ class VtHttpDownload;
 class RequestCipher {
   public:
     static RequestCipher* GetInstance();
+    // Frees the cipher; the next GetInstance takes the key from the settings again.
+    static void DeleteInstance();
 
     // Back to the configured key.
     void ResetKey();

@@ -1,8 +1,8 @@
 #include "game/foundation/requests/ServerList.h"
 
+#include "engine/platform/net/VtSocketClient.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRand.h"
-#include "engine/platform/net/VtSocketClient.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/TextScript.h"
 
@@ -64,6 +64,14 @@ void ServerList::Disconnect(bool emptyQueue)
     m_busy = false;
     if (emptyQueue)
         m_packets.Clear();
+}
+
+void ServerList::Clear()
+{
+    CloseErrorMessage();
+    Disconnect(true);
+    m_mainServers.clear();
+    m_otherServers.clear();
 }
 
 void ServerList::BeginPacket(int command)

@@ -25,6 +25,8 @@ class ServerList {
     // A random protocol-0 address (valid for the program's life), or null.
     const char* GetRandomServer() const;
     void Disconnect(bool emptyQueue);
+    // Disconnects, forgets every address and received packet and closes the error message.
+    void Clear();
     bool IsReady() const { return false; }
     bool IsBusy() const { return m_busy; }
     // Set when the player gave up on the connection-error message.

@@ -1,14 +1,14 @@
 #include "game/foundation/resources/SoundManager.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtFile.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtXmlText.h"
 #include "engine/sound/VtAudioPlayerManager.h"
 #include "engine/sound/VtOpenAL.h"
 #include "engine/sound/VtOpenALUnit.h"
-#include "game/foundation/resources/SoundResource.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/UserOptions.h"
+#include "game/foundation/resources/SoundResource.h"
 
 #include <tinyxml.h>
 
@@ -77,15 +77,30 @@ SoundResource* MakeResource(const TiXmlElement* element, int id)
     return sound;
 }
 
+SoundManager* g_instance = nullptr;
+
 } // namespace
 
 SoundManager* SoundManager::GetInstance()
 {
-    static SoundManager* instance = new SoundManager();
-    return instance;
+    if (!g_instance)
+        g_instance = new SoundManager();
+    return g_instance;
+}
+
+void SoundManager::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 SoundManager::SoundManager() : m_openAL(VtOpenAL::GetInstance()) {}
+
+SoundManager::~SoundManager()
+{
+    ReleaseAll();
+    ClearTable();
+}
 
 const SoundResource* SoundManager::GetResource(int id) const
 {

@@ -13,6 +13,8 @@ struct SoundResource;
 class SoundManager {
   public:
     static SoundManager* GetInstance();
+    // Releases every sound and frees the table; the next GetInstance starts empty.
+    static void DeleteInstance();
 
     // Releases everything, then reads the group from the downloaded list (save folder
     // "bin/"), else from the bundle root. A list that does not parse leaves the table empty.
@@ -40,6 +42,7 @@ class SoundManager {
 
   private:
     SoundManager();
+    ~SoundManager();
     void ClearTable();
     void ReadList(const char* groupName);
     bool PlayStreamed(SoundResource* sound, int endless);

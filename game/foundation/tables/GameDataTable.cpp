@@ -1,27 +1,75 @@
 #include "game/foundation/tables/GameDataTable.h"
 
+#include "game/foundation/player/WorldBuyRecord.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/EnemyCostume.h"
 #include "game/foundation/tables/GameTextRecord.h"
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/tables/SkillLevelFloorTable.h"
 #include "game/foundation/tables/TableFields.h"
-#include "game/foundation/player/WorldBuyRecord.h"
 
 #include <cstdio>
 
 namespace {
 
 const char* const kNamedSpriteFiles[] = {
-    "ingameui.vt", "item.vt", "costume.vt", "result_board.vt", "ui_number.vt", "skill_preview1.vt", "ui2.vt",
-    "stageselect.vt", "ui1.vt", "itemshop.vt", "number.vt", "effect1.vt", "effect_attack.vt", "ui_sng.vt",
-    "ui_leafshop.vt", "tutorial.vt", "opening.vt", "ending.vt", "cinema_icon.vt", "credittext.vt", "photo.vt",
-    "pause.vt", "ko_item_popup.vt", "skilleffect.vt", "achievement.vt", "costume_enemy.vt", "loading.vt",
-    "lobby_button.vt", "pet_ability.vt", "title.vt", "lottery.vt", "ui_sng_list.vt", "logo.vt", "blueleaf.vt",
-    "comingsoon.vt", "ui_kakao2.vt", "lobby_unit.vt", "petface.vt", "shop_icon.vt", "vs_popup.vt",
-    "worldmap_buy.vt", "event.vt", "in_tutorial.vt", "character_select.vt", "agree.vt", "event_day.vt",
-    "Particle.vt", "event2.vt", "social.vt", "skill_icon.vt", "evolution_cha.vt", "lobby_button1.vt",
-    "story_cha.vt", "ui_characterlist.vt", "ui_charactermix.vt", "character_shop.vt", "animal2.vt",
+    "ingameui.vt",
+    "item.vt",
+    "costume.vt",
+    "result_board.vt",
+    "ui_number.vt",
+    "skill_preview1.vt",
+    "ui2.vt",
+    "stageselect.vt",
+    "ui1.vt",
+    "itemshop.vt",
+    "number.vt",
+    "effect1.vt",
+    "effect_attack.vt",
+    "ui_sng.vt",
+    "ui_leafshop.vt",
+    "tutorial.vt",
+    "opening.vt",
+    "ending.vt",
+    "cinema_icon.vt",
+    "credittext.vt",
+    "photo.vt",
+    "pause.vt",
+    "ko_item_popup.vt",
+    "skilleffect.vt",
+    "achievement.vt",
+    "costume_enemy.vt",
+    "loading.vt",
+    "lobby_button.vt",
+    "pet_ability.vt",
+    "title.vt",
+    "lottery.vt",
+    "ui_sng_list.vt",
+    "logo.vt",
+    "blueleaf.vt",
+    "comingsoon.vt",
+    "ui_kakao2.vt",
+    "lobby_unit.vt",
+    "petface.vt",
+    "shop_icon.vt",
+    "vs_popup.vt",
+    "worldmap_buy.vt",
+    "event.vt",
+    "in_tutorial.vt",
+    "character_select.vt",
+    "agree.vt",
+    "event_day.vt",
+    "Particle.vt",
+    "event2.vt",
+    "social.vt",
+    "skill_icon.vt",
+    "evolution_cha.vt",
+    "lobby_button1.vt",
+    "story_cha.vt",
+    "ui_characterlist.vt",
+    "ui_charactermix.vt",
+    "character_shop.vt",
+    "animal2.vt",
 };
 constexpr int kFirstNamedSpriteId = 152;
 
@@ -35,6 +83,7 @@ GameDataTable* GameDataTable::GetInstance()
 
 GameDataTable::GameDataTable() = default;
 GameDataTable::~GameDataTable() = default;
+GameDataTable& GameDataTable::operator=(GameDataTable&&) = default;
 
 int GameDataTable::Initialize()
 {
@@ -56,6 +105,11 @@ int GameDataTable::Release()
     m_levelUpRows.clear();
     m_worldBuyRecords.reset();
     return 0;
+}
+
+void GameDataTable::Clear()
+{
+    *this = GameDataTable();
 }
 
 int GameDataTable::AddCharacter(const CharacterProperty* character)

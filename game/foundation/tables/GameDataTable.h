@@ -21,7 +21,7 @@ class WorldBuyRecord;
 struct GameTextRecord;
 
 class GameDataTable {
-public:
+  public:
     static constexpr int kSkillCount = 11;
     static constexpr int kInviteRewardRows = 5;
 
@@ -33,6 +33,8 @@ public:
     // Frees characters, sprite names, skills, upgrade rows and world purchases; costumes and
     // game texts are kept.
     int Release();
+    // Forgets every record, costumes and texts included: the holder as before the first load.
+    void Clear();
 
     // Stores a copy under its id, replacing (and freeing) any record with that id.
     int AddCharacter(const CharacterProperty* character);
@@ -73,12 +75,13 @@ public:
     // whether the trailer matches the byte sum.
     bool LoadSlotTable(bool apply);
 
-private:
+  private:
     // Ids first..last named by `format` with the number id - numberBase.
     void RegisterNumberedSpriteFiles(int firstId, int lastId, const char* format, int numberBase);
 
     GameDataTable();
     ~GameDataTable();
+    GameDataTable& operator=(GameDataTable&&);
 
     std::map<int, std::unique_ptr<CharacterProperty>> m_characters;
     SkillProperty m_skills[kSkillCount];

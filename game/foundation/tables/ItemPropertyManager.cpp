@@ -4,12 +4,12 @@
 #include "engine/platform/system/VtRand.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/ItemStatLayout.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/ItemDropRecord.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/TableFields.h"
-#include "game/foundation/player/UserDataManager.h"
 
 #include <algorithm>
 
@@ -19,7 +19,10 @@ constexpr int kDropRecordBytes = ItemDropRecord::kDataBytes + ItemDropRecord::kR
 constexpr int kNoOwner = -1;
 constexpr int kRolledOnDevice = -1;
 
-bool IsKind(int kind) { return kind >= 0 && kind < ItemPropertyManager::kItemKinds; }
+bool IsKind(int kind)
+{
+    return kind >= 0 && kind < ItemPropertyManager::kItemKinds;
+}
 
 bool LevelWithin(const ItemProperty& property, int minimum, int maximum)
 {
@@ -29,10 +32,14 @@ bool LevelWithin(const ItemProperty& property, int minimum, int maximum)
 int32_t BaseValueForGrade(int32_t baseValue, int grade)
 {
     switch (grade) {
-    case 1: return baseValue;
-    case 2: return static_cast<int32_t>(baseValue * 1.5);
-    case 3: return static_cast<int32_t>(baseValue * 2.0);
-    default: return 0;
+    case 1:
+        return baseValue;
+    case 2:
+        return static_cast<int32_t>(baseValue * 1.5);
+    case 3:
+        return static_cast<int32_t>(baseValue * 2.0);
+    default:
+        return 0;
     }
 }
 
@@ -69,6 +76,12 @@ ItemPropertyManager* ItemPropertyManager::GetInstance()
 
 ItemPropertyManager::ItemPropertyManager() = default;
 ItemPropertyManager::~ItemPropertyManager() = default;
+ItemPropertyManager& ItemPropertyManager::operator=(ItemPropertyManager&&) = default;
+
+void ItemPropertyManager::Clear()
+{
+    *this = ItemPropertyManager();
+}
 
 int ItemPropertyManager::AddItemProperty(const ItemProperty* property)
 {
@@ -148,7 +161,8 @@ void ItemPropertyManager::LoadDropCandidates(int world, int stage)
 {
     m_dropCandidates.clear();
     std::string bytes;
-    const std::string path = std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) + "/" + "bin/itemdrop.bin";
+    const std::string path =
+        std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) + "/" + "bin/itemdrop.bin";
     if (!TableFields::ReadFile(path, &bytes) || bytes.size() < 4)
         return;
 
@@ -156,7 +170,8 @@ void ItemPropertyManager::LoadDropCandidates(int world, int stage)
     const int32_t count = static_cast<int32_t>(TableFields::LoadUInt32(data));
     const int64_t complete = static_cast<int64_t>(bytes.size() - 4) / kDropRecordBytes;
     if (count > complete)
-        VtDebug_Log("ItemPropertyManager : bin/itemdrop.bin holds %lld of %d records", static_cast<long long>(complete), count);
+        VtDebug_Log("ItemPropertyManager : bin/itemdrop.bin holds %lld of %d records", static_cast<long long>(complete),
+                    count);
     const int64_t records = std::min<int64_t>(count, complete);
     for (int64_t r = 0; r < records; ++r) {
         if (ItemRandomDropDataParse(data + 4 + r * kDropRecordBytes, world, stage))
@@ -179,11 +194,13 @@ bool ItemPropertyManager::ItemRandomDropDataParse(const uint8_t* bytes, int worl
     return true;
 }
 
-void ItemPropertyManager::AddCandidatesForStage(const ItemDropRecord& record, int dropLevelMinimum, int dropLevelMaximum)
+void ItemPropertyManager::AddCandidatesForStage(const ItemDropRecord& record, int dropLevelMinimum,
+                                                int dropLevelMaximum)
 {
     for (const auto& properties : m_properties) {
         for (const auto& property : properties) {
-            if (property->groupMask == ItemProperty::kEveryGroup && LevelWithin(*property, dropLevelMinimum, dropLevelMaximum))
+            if (property->groupMask == ItemProperty::kEveryGroup &&
+                LevelWithin(*property, dropLevelMinimum, dropLevelMaximum))
                 AddCandidate(property.get());
         }
     }
@@ -198,7 +215,8 @@ void ItemPropertyManager::AddCandidatesForStage(const ItemDropRecord& record, in
         low = std::min(low, minimum);
         high = std::max(high, maximum);
         for (const auto& property : m_properties[5]) {
-            if ((property->groupMask >> j & 1) && LevelWithin(*property, minimum, maximum) && !IsCandidate(property.get()))
+            if ((property->groupMask >> j & 1) && LevelWithin(*property, minimum, maximum) &&
+                !IsCandidate(property.get()))
                 AddCandidate(property.get());
         }
     }

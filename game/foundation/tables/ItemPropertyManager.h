@@ -15,10 +15,13 @@ class ItemDropRecord;
 class ItemProperty;
 
 class ItemPropertyManager {
-public:
+  public:
     static constexpr int kItemKinds = 7;
 
     static ItemPropertyManager* GetInstance();
+
+    // Forgets every property and drop candidate and puts the built-in prefixes back.
+    void Clear();
 
     // 1 when stored; kinds outside 0-6 and an existing (kind, index) are not stored.
     int AddItemProperty(const ItemProperty* property);
@@ -26,9 +29,8 @@ public:
     const std::vector<std::unique_ptr<ItemProperty>>& GetItemProperties(int kind) const { return m_properties[kind]; }
 
     // Builds an item from its property; false (and `out` untouched) when there is none.
-    bool GetIemProperty(ItemData* out, int databaseSequenceNumber, int kind, int index, int grade,
-                        int option1Type, int option2Type, int option1Value, int option2Value,
-                        int upgradeCount, int upgradeValue) const;
+    bool GetIemProperty(ItemData* out, int databaseSequenceNumber, int kind, int index, int grade, int option1Type,
+                        int option2Type, int option1Value, int option2Value, int upgradeCount, int upgradeValue) const;
     // Bit 0 for an option 1, plus bit (option 2 type - 1) for an option 2.
     int GetOptionMask(const ItemData* item) const;
 
@@ -52,9 +54,10 @@ public:
     // A value above `minimum` up to `maximum`; `minimum` when both are equal.
     int RandomRange(int16_t minimum, int16_t maximum) const;
 
-private:
+  private:
     ItemPropertyManager();
     ~ItemPropertyManager();
+    ItemPropertyManager& operator=(ItemPropertyManager&&);
 
     void AddCandidatesForStage(const ItemDropRecord& record, int dropLevelMinimum, int dropLevelMaximum);
     void AddCandidate(ItemProperty* property);

@@ -25,12 +25,21 @@ template <typename Fn> void ForEachEntry(const TiXmlDocument& document, Fn fn)
     }
 }
 
+TextScript* g_instance = nullptr;
+
 } // namespace
 
 TextScript* TextScript::GetInstance()
 {
-    static TextScript* instance = new TextScript();
-    return instance;
+    if (!g_instance)
+        g_instance = new TextScript();
+    return g_instance;
+}
+
+void TextScript::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 TextScript::TextScript()

@@ -13,6 +13,8 @@ class TiXmlDocument;
 class TextScript {
   public:
     static TextScript* GetInstance();
+    // Frees the texts; the next GetInstance loads them afresh.
+    static void DeleteInstance();
 
     // Empties the table, then loads both files for the language.
     void Load(int language);

@@ -3,17 +3,18 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/foundation/resources/SpriteDataManager.h"
-#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/lobby/SceneLeafBlueShop.h"
 #include "game/store/CurrencyShop.h"
 
 #include <algorithm>
+
 #include <cstdio>
 
 namespace {
@@ -56,19 +57,37 @@ const CounterArt kCounterArt[] = {
     {4, 5, 0, 100000000},
 };
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
-PlayerValues& Values() { return *UserDataManager::GetInstance()->GetPlayerValues(); }
+PlayerValues& Values()
+{
+    return *UserDataManager::GetInstance()->GetPlayerValues();
+}
+
+MoneyManager* g_instance = nullptr;
 
 } // namespace
 
 MoneyManager* MoneyManager::GetInstance()
 {
-    static MoneyManager* instance = new MoneyManager();
-    return instance;
+    if (!g_instance)
+        g_instance = new MoneyManager();
+    return g_instance;
 }
 
-MoneyManager::MoneyManager() { BuildButtons(); }
+void MoneyManager::DeleteInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+MoneyManager::MoneyManager()
+{
+    BuildButtons();
+}
 
 MoneyManager::~MoneyManager()
 {
@@ -91,8 +110,8 @@ void MoneyManager::BuildButtons()
     double rightEnd = VtDevice_GetScreenRect().width;
     for (int c = 0; c < kCounters; ++c) {
         const CounterArt& art = kCounterArt[c];
-        const double height =
-            std::max(barHeight, m_pSprite->GetAnimationFrameRect(static_cast<uint8_t>(art.frameAnimation), 0, 0).height);
+        const double height = std::max(
+            barHeight, m_pSprite->GetAnimationFrameRect(static_cast<uint8_t>(art.frameAnimation), 0, 0).height);
         m_layout[c] = VtRect::Make(rightEnd - kMargin, 0, kMargin, height);
         // The touch area covers the plus sign as drawn, with the margin around it.
         const VtRect plus = m_pSprite->GetAnimationFrameRect(static_cast<uint8_t>(art.plusAnimation), 0, 0);
@@ -171,8 +190,8 @@ void MoneyManager::DrawCounter(int counter, double now)
     m_pSprite->DrawAnimation(art.frameAnimation, now, 0, anchorX + kMargin - FrameWidth(art.frameAnimation), anchorY, 0,
                              0, 0, 1, 1, 1, SpriteDataManager::kFlipNone);
     const double plusWidth = FrameWidth(art.plusAnimation);
-    m_pSprite->DrawAnimation(art.plusAnimation, now, 0, rect.x + rect.width - kMargin - plusWidth / 2, anchorY, 0, 0,
-                             0, kPlusScale, kPlusScale, 1, SpriteDataManager::kFlipNone);
+    m_pSprite->DrawAnimation(art.plusAnimation, now, 0, rect.x + rect.width - kMargin - plusWidth / 2, anchorY, 0, 0, 0,
+                             kPlusScale, kPlusScale, 1, SpriteDataManager::kFlipNone);
     double right = rect.x + rect.width - kMargin - plusWidth;
     if (counter == kSoul)
         right -= kMargin;
@@ -212,13 +231,15 @@ void MoneyManager::DrawSoulAmount(double right, double y, double now)
 void MoneyManager::DrawNumberScaled(int font, double x, double y, int value, int flags, bool smaller)
 {
     if (!smaller) {
-        NumberFont::GetInstance()->DrawNumber(font, kAlignRight, static_cast<float>(x), static_cast<float>(y), value, flags);
+        NumberFont::GetInstance()->DrawNumber(font, kAlignRight, static_cast<float>(x), static_cast<float>(y), value,
+                                              flags);
         return;
     }
     Vtgraphic_State_Push();
     Vtgraphic_ScaleCenter_Set(x, y);
     Vtgraphic_Scale_Set(kSmallerScale, kSmallerScale);
-    NumberFont::GetInstance()->DrawNumber(font, kAlignRight, static_cast<float>(x), static_cast<float>(y), value, flags);
+    NumberFont::GetInstance()->DrawNumber(font, kAlignRight, static_cast<float>(x), static_cast<float>(y), value,
+                                          flags);
     Vtgraphic_State_Pop();
 }
 
@@ -269,7 +290,10 @@ bool MoneyManager::OpenShopTab(int tab)
     return Open(true);
 }
 
-bool MoneyManager::OpenShop() { return Open(false); }
+bool MoneyManager::OpenShop()
+{
+    return Open(false);
+}
 
 bool MoneyManager::Open(bool battleReturnsToLobby)
 {
@@ -302,12 +326,27 @@ bool MoneyManager::TakeShopRequest()
     return request;
 }
 
-bool MoneyManager::IsShopOpen() const { return m_pShop && m_pShop->IsShown(); }
+bool MoneyManager::IsShopOpen() const
+{
+    return m_pShop && m_pShop->IsShown();
+}
 
-bool MoneyManager::IsShopClosed() const { return m_pShop && m_pShop->IsClosed(); }
+bool MoneyManager::IsShopClosed() const
+{
+    return m_pShop && m_pShop->IsClosed();
+}
 
-void MoneyManager::FlashLeaf() { m_flashStart[kLeaf] = Now(); }
+void MoneyManager::FlashLeaf()
+{
+    m_flashStart[kLeaf] = Now();
+}
 
-void MoneyManager::FlashBlue() { m_flashStart[kBlue] = Now(); }
+void MoneyManager::FlashBlue()
+{
+    m_flashStart[kBlue] = Now();
+}
 
-void MoneyManager::FlashSoul() { m_flashStart[kSoul] = Now(); }
+void MoneyManager::FlashSoul()
+{
+    m_flashStart[kSoul] = Now();
+}

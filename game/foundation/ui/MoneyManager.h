@@ -13,9 +13,11 @@ class CurrencyShop;
 class SpriteDataManager;
 
 class MoneyManager {
-public:
-    // Created on first use, never destroyed.
+  public:
+    // Created on first use.
     static MoneyManager* GetInstance();
+    // Frees the bar with its buttons and shop; the next GetInstance builds a new one.
+    static void DeleteInstance();
     virtual ~MoneyManager();
     MoneyManager(const MoneyManager&) = delete;
     MoneyManager& operator=(const MoneyManager&) = delete;
@@ -53,7 +55,7 @@ public:
     // end - 5, width 5, y 0, the counter's height.
     VtRect GetCounterRect(int counter) const { return m_layout[counter]; }
 
-private:
+  private:
     static constexpr int kCounters = 3;
 
     MoneyManager();

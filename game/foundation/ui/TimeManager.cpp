@@ -24,6 +24,11 @@ void TimeManager::Reset()
     m_totalTime = 0.0;
 }
 
+void TimeManager::Restart()
+{
+    *this = TimeManager();
+}
+
 void TimeManager::Tick()
 {
     m_frameStep = 0.0;

@@ -25,6 +25,8 @@ class TimeManager {
     // Unix-epoch seconds of the real clock.
     double GetWallClock() const;
     void Reset();
+    // A new clock: time zero, running, at scale 1 with no animation.
+    void Restart();
 
   private:
     TimeManager();

@@ -20,8 +20,8 @@
 #include "game/items/EquipmentTabStrip.h"
 #include "game/items/EquipmentTutorial.h"
 #include "game/items/Item.h"
-#include "game/items/shop/ItemShopContentsList.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
+#include "game/items/shop/ItemShopContentsList.h"
 #include "game/startup/TutorialManager.h"
 
 #include <string>
@@ -139,9 +139,8 @@ void EquipmentShop::LayOutPage()
     m_gridView = VtRect::Make(m_panelRect.x + kGridLeftOfPanel, m_panelRect.y + kGridTop,
                               screen.width - (m_panelRect.x + kGridRightMargin), panel.height - kGridHeightCut);
     const double cardWidth = Box(Item::kFrameAnimation).width;
-    m_gridMargin = static_cast<int>((m_gridView.width - (cardWidth + EquipmentTabButton::kCardGap) *
-                                                            EquipmentTabButton::kCardsPerRow) /
-                                    2);
+    m_gridMargin = static_cast<int>(
+        (m_gridView.width - (cardWidth + EquipmentTabButton::kCardGap) * EquipmentTabButton::kCardsPerRow) / 2);
     if (!m_scroll) {
         m_scroll = std::make_unique<Scroll>();
         m_scroll->Init(m_gridView.x, m_gridView.y, m_gridView.width, m_gridView.height, 0.0, 0.0, kScrollSpeed, true);
@@ -197,8 +196,7 @@ void EquipmentShop::AddShopCard(EquipmentTabButton* subTab, const ItemShopConten
                                 double cardHeight, SpriteDataManager* iconSheet)
 {
     auto card = std::make_unique<Item>();
-    card->CreateForShop(NextCardPosition(subTab, cardWidth, cardHeight, kGridLeft), m_uiSheet, iconSheet, entry,
-                        false);
+    card->CreateForShop(NextCardPosition(subTab, cardWidth, cardHeight, kGridLeft), m_uiSheet, iconSheet, entry, false);
     subTab->AddCard(card.release());
 }
 
@@ -225,7 +223,8 @@ void EquipmentShop::BuildHeroKindTabs(double cardWidth, double cardHeight, Sprit
 
 bool EquipmentShop::IsWornByTab(const ItemShopContents& entry) const
 {
-    const ItemProperty* property = ItemPropertyManager::GetInstance()->FindItemProperty(entry.itemKind, entry.itemIndex);
+    const ItemProperty* property =
+        ItemPropertyManager::GetInstance()->FindItemProperty(entry.itemKind, entry.itemIndex);
     return property && m_tab >= 0 && m_tab < kMaskBits && (static_cast<uint32_t>(property->groupMask) >> m_tab & 1u);
 }
 
@@ -288,6 +287,12 @@ int EquipmentShop::GetShopContentsCount(int kind)
 const ItemShopContents* EquipmentShop::GetShopContents(int kind, int position)
 {
     return Contents().Get(kind, position);
+}
+
+void EquipmentShop::ClearShopContents()
+{
+    Contents().Clear();
+    g_contentsLoaded = false;
 }
 
 PopupItemUpgradeRoulette* EquipmentShop::StartRoulette()

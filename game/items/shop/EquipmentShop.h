@@ -14,8 +14,8 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
-#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/items/EquimentInterface.h"
 #include "game/items/shop/ItemShopContents.h"
 
@@ -73,6 +73,8 @@ class EquipmentShop : public EquimentInterface {
     static const ItemShopContents* FindShopContents(int shopSequenceNumber);
     static int GetShopContentsCount(int kind);
     static const ItemShopContents* GetShopContents(int kind, int position);
+    // Forgets the catalogue; the next page reads it from its file again.
+    static void ClearShopContents();
 
     // Purchase of the entry the purchase popup shows at grade 1 (blue) or 2 (leaf).
     void Buy(int purchaseGrade);
@@ -121,8 +123,8 @@ class EquipmentShop : public EquimentInterface {
     // The sub-tab's card grid below its button, as the scroll's content height.
     void SetContentFromSubTab(int index);
     void StartGuide();
-    void AddShopCard(EquipmentTabButton* subTab, const ItemShopContents* entry, double cardWidth,
-                     double cardHeight, SpriteDataManager* iconSheet);
+    void AddShopCard(EquipmentTabButton* subTab, const ItemShopContents* entry, double cardWidth, double cardHeight,
+                     SpriteDataManager* iconSheet);
     // An army unit wears an entry whose property's class mask holds the unit's bit.
     bool IsWornByTab(const ItemShopContents& entry) const;
     void AddArmyEntries(EquipmentTabButton* subTab, int kind, double cardWidth, double cardHeight,

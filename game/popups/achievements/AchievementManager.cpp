@@ -70,6 +70,11 @@ AchievementManager::~AchievementManager() = default;
 
 void AchievementManager::Release() { m_definitions.clear(); }
 
+void AchievementManager::Clear()
+{
+    *this = AchievementManager();
+}
+
 AchievementDefinition* AchievementManager::GetAchievement(int id)
 {
     auto found = m_definitions.find(id);

@@ -35,6 +35,8 @@ public:
     virtual void Update();
     // Forgets every definition.
     virtual void Release();
+    // Forgets every definition and banner, and turns banners on: as before the first use.
+    void Clear();
 
     // Stores a copy under its id, replacing an entry with the same id.
     void SetDefinition(const AchievementDefinition* definition);
@@ -66,6 +68,7 @@ public:
 
 private:
     AchievementManager() = default;
+    AchievementManager& operator=(AchievementManager&&) = default;
 
     bool Holds(const AchievementDefinition& definition) const;
     // The banner's lowest point below its drawing point.

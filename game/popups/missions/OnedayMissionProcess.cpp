@@ -43,11 +43,13 @@ int UnlockedLines(int completedLines)
 
 OnedayMissionProcess* OnedayMissionProcess::GetInstance()
 {
-    static OnedayMissionProcess* instance = new OnedayMissionProcess();
+    static OnedayMissionProcess* instance = [] {
+        auto* process = new OnedayMissionProcess();
+        process->Initialize();
+        return process;
+    }();
     return instance;
 }
-
-OnedayMissionProcess::OnedayMissionProcess() { Initialize(); }
 
 void OnedayMissionProcess::Initialize()
 {
@@ -67,6 +69,11 @@ void OnedayMissionProcess::ResetProgress()
 {
     UserDataManager::GetInstance()->DeleteSaveFile(kProgressFile);
     Initialize();
+}
+
+void OnedayMissionProcess::Clear()
+{
+    *this = OnedayMissionProcess();
 }
 
 void OnedayMissionProcess::ResetBoard()

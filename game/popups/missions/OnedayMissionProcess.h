@@ -39,6 +39,8 @@ class OnedayMissionProcess {
     void Initialize();
     // Deletes the progress file and rebuilds: an empty board, day number 0.
     void ResetProgress();
+    // Forgets the tables, the board and every flag, reading no file: as before the first use.
+    void Clear();
 
     // Adds `amount` to every open mission of the kind that the sub-kind matches (-1 matches
     // all; kind-0 reports carry a unit id). Cheap: battle code calls it per event. Kinds 0, 1
@@ -85,7 +87,8 @@ class OnedayMissionProcess {
     bool TakeErrorShown() { return Take(&m_errorShown); }
 
   private:
-    OnedayMissionProcess();
+    OnedayMissionProcess() = default;
+    OnedayMissionProcess& operator=(OnedayMissionProcess&&) = default;
 
     static bool Take(bool* flag);
     void ResetBoard();

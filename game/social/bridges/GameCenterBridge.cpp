@@ -10,12 +10,25 @@ constexpr int kLeaderboardView = 2;
 constexpr int kAchievementReport = 1;
 constexpr int kScoreReport = 2;
 
+std::unique_ptr<GameCenterBridge>& Instance()
+{
+    static std::unique_ptr<GameCenterBridge> instance;
+    return instance;
+}
+
 } // namespace
 
 GameCenterBridge* GameCenterBridge::GetInstance()
 {
-    static GameCenterBridge* instance = new GameCenterBridge();
-    return instance;
+    std::unique_ptr<GameCenterBridge>& instance = Instance();
+    if (!instance)
+        instance.reset(new GameCenterBridge());
+    return instance.get();
+}
+
+void GameCenterBridge::DeleteInstance()
+{
+    Instance().reset();
 }
 
 GameCenterBridge::GameCenterBridge() : m_controller(std::make_shared<GameCenterController>()) {}

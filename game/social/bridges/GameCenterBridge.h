@@ -9,8 +9,10 @@ class GameCenterController;
 
 class GameCenterBridge {
   public:
-    // Made on first use with its controller; never destroyed.
+    // Made on first use with its controller.
     static GameCenterBridge* GetInstance();
+    // Frees the bridge with its controller; the next GetInstance makes a new one.
+    static void DeleteInstance();
 
     // False starts the authentication (start-up); true presents the sign-in view the
     // service handed over, if any (the lobby's button).

@@ -12,14 +12,27 @@ VtCorvaPopiOS::Text TextOf(const char* text)
     return text ? VtCorvaPopiOS::Text(text) : std::nullopt;
 }
 
+std::unique_ptr<VtCorvaPop>& Instance()
+{
+    static std::unique_ptr<VtCorvaPop> instance;
+    return instance;
+}
+
 } // namespace
 
 VtCorvaPop::VtCorvaPop() : m_platform(std::make_unique<VtCorvaPopiOS>()) {}
 
 VtCorvaPop* VtCorvaPop::GetInstance()
 {
-    static VtCorvaPop* instance = new VtCorvaPop();
-    return instance;
+    std::unique_ptr<VtCorvaPop>& instance = Instance();
+    if (!instance)
+        instance.reset(new VtCorvaPop());
+    return instance.get();
+}
+
+void VtCorvaPop::DeleteInstance()
+{
+    Instance().reset();
 }
 
 void VtCorvaPop::SystemCallback(int code, int a, int b)

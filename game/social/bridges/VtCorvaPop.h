@@ -15,8 +15,11 @@ class VtCorvaPop {
     using Callback = void (*)(int code, int a, int b);
     using Listener = VtClassCallback<int, void>;
 
-    // Created on first use with its platform object, never freed.
+    // Created on first use with its platform object.
     static VtCorvaPop* GetInstance();
+    // Frees the bridge with its platform object; the next GetInstance makes a new one, which
+    // reads the bundle's list again.
+    static void DeleteInstance();
 
     void Callback_Set(Callback callback) { m_callback = callback; }
     // Not owned; null removes it.

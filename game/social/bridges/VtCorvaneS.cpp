@@ -4,10 +4,27 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/social/bridges/VtCorvaneSUser.h"
 
+namespace {
+
+std::unique_ptr<VtCorvaneS>& Instance()
+{
+    static std::unique_ptr<VtCorvaneS> instance;
+    return instance;
+}
+
+} // namespace
+
 VtCorvaneS* VtCorvaneS::GetInstance()
 {
-    static VtCorvaneS* instance = new VtCorvaneS();
-    return instance;
+    std::unique_ptr<VtCorvaneS>& instance = Instance();
+    if (!instance)
+        instance.reset(new VtCorvaneS());
+    return instance.get();
+}
+
+void VtCorvaneS::DeleteInstance()
+{
+    Instance().reset();
 }
 
 VtCorvaneS::VtCorvaneS() = default;
@@ -43,8 +60,7 @@ void VtCorvaneS::SignOut()
         m_platform->requestSignOut();
 }
 
-void VtCorvaneS::UserInfo_Set(const char* userKey, const char* secondText, const char* thirdText,
-                              const char* userToken)
+void VtCorvaneS::UserInfo_Set(const char* userKey, const char* secondText, const char* thirdText, const char* userToken)
 {
     if (!m_user)
         m_user = std::make_unique<VtCorvaneSUser>();

@@ -33,6 +33,9 @@ class VtCorvaneS {
     using Callback = void (*)(int event, int value, void* data);
 
     static VtCorvaneS* GetInstance();
+    // Frees the bridge with its platform half, user record and purchase texts; the next
+    // GetInstance makes a new one.
+    static void DeleteInstance();
     ~VtCorvaneS();
     VtCorvaneS(const VtCorvaneS&) = delete;
     VtCorvaneS& operator=(const VtCorvaneS&) = delete;

@@ -14,12 +14,25 @@ std::optional<std::string> TextOf(const char* text)
     return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
+std::unique_ptr<VtFacebook>& Instance()
+{
+    static std::unique_ptr<VtFacebook> instance;
+    return instance;
+}
+
 } // namespace
 
 VtFacebook* VtFacebook::GetInstance()
 {
-    static VtFacebook* instance = new VtFacebook();
-    return instance;
+    std::unique_ptr<VtFacebook>& instance = Instance();
+    if (!instance)
+        instance.reset(new VtFacebook());
+    return instance.get();
+}
+
+void VtFacebook::DeleteInstance()
+{
+    Instance().reset();
 }
 
 VtFacebook::VtFacebook() = default;
@@ -54,7 +67,10 @@ void VtFacebook::LogOut()
         m_platform->LogOut();
 }
 
-bool VtFacebook::IsLogin() const { return m_platform && m_platform->isLogin(); }
+bool VtFacebook::IsLogin() const
+{
+    return m_platform && m_platform->isLogin();
+}
 
 void VtFacebook::FacebookMyInfoGet()
 {

@@ -33,6 +33,9 @@ class VtFacebook {
     using Callback = void (*)(int event, int flag, void* data);
 
     static VtFacebook* GetInstance();
+    // Frees the bridge with its platform half and profile records; the next GetInstance makes
+    // a new one.
+    static void DeleteInstance();
     ~VtFacebook();
     VtFacebook(const VtFacebook&) = delete;
     VtFacebook& operator=(const VtFacebook&) = delete;
@@ -54,8 +57,8 @@ class VtFacebook {
     // The friend list (event 7 or 8).
     void FriendsUpdate();
     // A story on the player's own wall (event 9 or 10); null texts are left out.
-    void PostToMeWithMessage(const char* message, const char* caption, const char* description,
-                             const char* imageLink, const char* linkUrl);
+    void PostToMeWithMessage(const char* message, const char* caption, const char* description, const char* imageLink,
+                             const char* linkUrl);
     // An app request to one friend (event 11 or 12).
     void RequestToFriend(const char* title, const char* message, const VtFacebookFriend* friendInfo);
 

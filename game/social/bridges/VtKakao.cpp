@@ -23,12 +23,25 @@ void DiscardData(int event, void* data)
         delete static_cast<VtKakaoError*>(data);
 }
 
+std::unique_ptr<VtKakao>& Instance()
+{
+    static std::unique_ptr<VtKakao> instance;
+    return instance;
+}
+
 } // namespace
 
 VtKakao* VtKakao::GetInstance()
 {
-    static VtKakao* instance = new VtKakao();
-    return instance;
+    std::unique_ptr<VtKakao>& instance = Instance();
+    if (!instance)
+        instance.reset(new VtKakao());
+    return instance.get();
+}
+
+void VtKakao::DeleteInstance()
+{
+    Instance().reset();
 }
 
 VtKakao::VtKakao() : m_history(std::make_unique<VtKakaoMessageHistory>()) {}

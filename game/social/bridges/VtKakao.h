@@ -45,6 +45,9 @@ class VtKakao {
     using Callback = void (*)(int event, int flag, void* data);
 
     static VtKakao* GetInstance();
+    // Frees the bridge with its platform half and message history; the next GetInstance makes
+    // a new one, which loads the history again.
+    static void DeleteInstance();
     ~VtKakao();
     VtKakao(const VtKakao&) = delete;
     VtKakao& operator=(const VtKakao&) = delete;

@@ -41,10 +41,9 @@ VtKakaoMessageHistory::VtKakaoMessageHistory()
     Load();
 }
 
-const std::string& VtKakaoMessageHistory::Folder()
+std::string VtKakaoMessageHistory::Folder()
 {
-    static const std::string folder = std::string(VtFile::GetInstance()->GetPath(kCachesFolder)) + "/" + kFolderName;
-    return folder;
+    return std::string(VtFile::GetInstance()->GetPath(kCachesFolder)) + "/" + kFolderName;
 }
 
 void VtKakaoMessageHistory::LogUndefined(int type)
@@ -186,7 +185,7 @@ void VtKakaoMessageHistory::Reload()
 
 void VtKakaoMessageHistory::Save()
 {
-    const std::string& folder = Folder();
+    const std::string folder = Folder();
     if (!VtDirectoryManager::Exist(folder.c_str()))
         VtDirectoryManager::Create(folder.c_str());
     std::string payload;
@@ -214,12 +213,12 @@ void VtKakaoMessageHistory::Load()
         std::lock_guard<std::mutex> lock(m_recordsLock);
         m_records.clear();
     }
-    const char* folder = Folder().c_str();
-    if (!VtDirectoryManager::Exist(folder) || !VtFileManager::Exist(folder, kFileName))
+    const std::string folder = Folder();
+    if (!VtDirectoryManager::Exist(folder.c_str()) || !VtFileManager::Exist(folder.c_str(), kFileName))
         return;
     void* image = nullptr;
     unsigned long size = 0;
-    VtFileManager::Load(folder, kFileName, image, size);
+    VtFileManager::Load(folder.c_str(), kFileName, image, size);
     VtDataPacker packer;
     packer.Unpack(image, size);
     std::free(image);

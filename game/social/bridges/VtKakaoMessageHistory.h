@@ -62,7 +62,7 @@ class VtKakaoMessageHistory {
     void Save();
 
     // "<caches>/VtKakao".
-    static const std::string& Folder();
+    static std::string Folder();
 
   private:
     struct Record {

@@ -114,6 +114,9 @@ class PopupSocial : public PopupWindow {
     void DockInLobby();
     // Loads the friend data the lobby-docked panel shows.
     void LoadFriendData();
+    // Forgets the grade and defence level of the run's last ranking: the next ranking only
+    // remembers them, as the run's first does.
+    static void ForgetLastDefenceRanking();
     // Opens a message box (type 1) with an OK button, replacing the one open.
     void ShowMessage(const char* text, int param, bool withCheckBox);
     void ShowWaiting();

@@ -19,9 +19,9 @@
 #include "game/social/hub/SocialPendingRequest.h"
 #include "game/social/hub/SocialRow.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -40,11 +40,20 @@ constexpr uint64_t kFinishedWeekMask = 4082;
 int32_t lastDefenceGrade = kNone;
 int32_t lastDefenceLevel = kNone;
 
-SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
+SocialManager* SocialLayer()
+{
+    return SocialManager::GetInstance();
+}
 
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
 
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+const char* Text(const char* key)
+{
+    return TextScript::GetInstance()->GetText(key);
+}
 
 int32_t ChildInt(const TiXmlElement* element, const char* name, int32_t missing)
 {
@@ -92,8 +101,8 @@ struct DefenceFigures {
 
     static bool HasStanding(const TiXmlElement& element, const std::string& prefix)
     {
-        return AllPresent(&element, {(prefix + "grade").c_str(), (prefix + "gamelv").c_str(),
-                                     (prefix + "score").c_str()});
+        return AllPresent(&element,
+                          {(prefix + "grade").c_str(), (prefix + "gamelv").c_str(), (prefix + "score").c_str()});
     }
 
     void ApplyTo(SocialRow* row) const
@@ -252,6 +261,12 @@ void PopupSocial::ReadStepPurchases(const TiXmlElement& server)
     }
 }
 
+void PopupSocial::ForgetLastDefenceRanking()
+{
+    lastDefenceGrade = kNone;
+    lastDefenceLevel = kNone;
+}
+
 void PopupSocial::AddOwnDefenceRow(const TiXmlElement& server)
 {
     const DefenceFigures own = DefenceFigures::Read(server, "my");
@@ -388,8 +403,8 @@ void PopupSocial::OpenSignUpRecommendation()
 void PopupSocial::BuyDefenceStep(int32_t step)
 {
     const SocialUser* me = SocialLayer()->GetMyUser();
-    const auto own = std::find_if(m_rows.begin(), m_rows.end(),
-                                  [me](const SocialRow* row) { return me && row->user == me; });
+    const auto own =
+        std::find_if(m_rows.begin(), m_rows.end(), [me](const SocialRow* row) { return me && row->user == me; });
     const int32_t level = own == m_rows.end() ? kNone : (*own)->defenceLevel;
     if (level >= step) {
         ShowShopPrompt(Text("cant_defence_skip"));
@@ -416,8 +431,8 @@ void PopupSocial::OnDefenceStepBought(SocialPendingRequest& pending)
     ApplyCurrencies(*server);
     ApplyDefenceStage(*server);
     const SocialUser* me = SocialLayer()->GetMyUser();
-    const auto own = std::find_if(m_rows.begin(), m_rows.end(),
-                                  [me](const SocialRow* row) { return me && row->user == me; });
+    const auto own =
+        std::find_if(m_rows.begin(), m_rows.end(), [me](const SocialRow* row) { return me && row->user == me; });
     if (own != m_rows.end() && DefenceFigures::HasStanding(*server, "my"))
         DefenceFigures::Read(*server, "my").ApplyTo(*own);
 }

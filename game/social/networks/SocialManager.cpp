@@ -21,6 +21,7 @@ namespace {
 constexpr int kNoticeParam = 20;
 
 std::atomic<bool> g_reinitialize{false};
+std::atomic<SocialManager*> g_made{nullptr};
 
 } // namespace
 
@@ -28,6 +29,7 @@ SocialManager* SocialManager::GetInstance()
 {
     static SocialManager* instance = [] {
         SocialManager* manager = new SocialManager();
+        g_made.store(manager);
         manager->SetSocialType(kPublisherPlatform);
         return manager;
     }();
@@ -36,9 +38,39 @@ SocialManager* SocialManager::GetInstance()
     return instance;
 }
 
-void SocialManager::SetReinitialize(bool reinitialize) { g_reinitialize.store(reinitialize); }
+void SocialManager::SetReinitialize(bool reinitialize)
+{
+    g_reinitialize.store(reinitialize);
+}
 
 SocialManager::SocialManager() = default;
+
+void SocialManager::Restart()
+{
+    if (SocialManager* manager = g_made.load())
+        manager->Forget();
+    else
+        SetReinitialize(false);
+}
+
+void SocialManager::Forget()
+{
+    m_bDownloadRunning.store(false);
+    m_imageJobs.clear();
+    {
+        std::lock_guard<std::mutex> guard(m_readyLock);
+        m_readyPictures.clear();
+    }
+    m_selectedFriends[0] = m_selectedFriends[1] = nullptr;
+    ClearRecords();
+    m_network.reset();
+    m_socialType = 0;
+    m_postCount = 0;
+    m_ownRankingEntry = OwnRankingEntry();
+    m_stepBuyEntries = StepBuyEntries();
+    m_loginReady.store(false);
+    SetReinitialize(true);
+}
 
 SocialManager::~SocialManager() = default;
 
@@ -69,7 +101,10 @@ bool SocialManager::SetSocialType(int type)
     return true;
 }
 
-SocialUser* SocialManager::GetMyUser() const { return m_network ? m_network->GetMyUser() : nullptr; }
+SocialUser* SocialManager::GetMyUser() const
+{
+    return m_network ? m_network->GetMyUser() : nullptr;
+}
 
 void SocialManager::StopForRestart()
 {
@@ -79,7 +114,10 @@ void SocialManager::StopForRestart()
     VtSpriteNData::ReleasePackedFile();
 }
 
-void SocialManager::RestartAtFirstScene() { VantrelSceneManager::GetInstance()->Scene_Set(0, true, true); }
+void SocialManager::RestartAtFirstScene()
+{
+    VantrelSceneManager::GetInstance()->Scene_Set(0, true, true);
+}
 
 void SocialManager::LogOut()
 {
@@ -131,9 +169,15 @@ bool SocialManager::LogInAsGuest()
     return true;
 }
 
-bool SocialManager::IsLogin() const { return m_network && m_network->IsLogin(); }
+bool SocialManager::IsLogin() const
+{
+    return m_network && m_network->IsLogin();
+}
 
-bool SocialManager::IsLoggedIn() const { return m_network && m_network->IsLoggedIn(); }
+bool SocialManager::IsLoggedIn() const
+{
+    return m_network && m_network->IsLoggedIn();
+}
 
 void SocialManager::SetLoggedIn(bool loggedIn)
 {
@@ -141,7 +185,10 @@ void SocialManager::SetLoggedIn(bool loggedIn)
         m_network->SetLoggedIn(loggedIn);
 }
 
-int SocialManager::TakeResultCode() { return m_network ? m_network->TakeResultCode() : -1; }
+int SocialManager::TakeResultCode()
+{
+    return m_network ? m_network->TakeResultCode() : -1;
+}
 
 const char* SocialManager::GetResultMessage() const
 {
@@ -163,7 +210,10 @@ void SocialManager::OnMenuButton()
         m_network->OnMenuButton();
 }
 
-int64_t SocialManager::GetOldGuestId() const { return m_network ? m_network->GetOldGuestId() : 0; }
+int64_t SocialManager::GetOldGuestId() const
+{
+    return m_network ? m_network->GetOldGuestId() : 0;
+}
 
 void SocialManager::Unregister()
 {
@@ -195,18 +245,30 @@ void SocialManager::AddOrMergeUser(std::unique_ptr<SocialUser> user)
         m_network->AddOrMergeUser(std::move(user));
 }
 
-int SocialManager::GetFriendCount() const { return m_network ? m_network->GetFriendCount() : 0; }
+int SocialManager::GetFriendCount() const
+{
+    return m_network ? m_network->GetFriendCount() : 0;
+}
 
-SocialUser* SocialManager::GetFriend(int index) const { return m_network ? m_network->GetFriend(index) : nullptr; }
+SocialUser* SocialManager::GetFriend(int index) const
+{
+    return m_network ? m_network->GetFriend(index) : nullptr;
+}
 
-int SocialManager::GetNonPlayingFriendCount() const { return m_network ? m_network->GetNonPlayingFriendCount() : 0; }
+int SocialManager::GetNonPlayingFriendCount() const
+{
+    return m_network ? m_network->GetNonPlayingFriendCount() : 0;
+}
 
 SocialUser* SocialManager::GetNonPlayingFriend(int index) const
 {
     return m_network ? m_network->GetNonPlayingFriend(index) : nullptr;
 }
 
-int SocialManager::GetThirdListCount() const { return m_network ? m_network->GetThirdListCount() : 0; }
+int SocialManager::GetThirdListCount() const
+{
+    return m_network ? m_network->GetThirdListCount() : 0;
+}
 
 SocialUser* SocialManager::GetThirdListUser(int index) const
 {
@@ -275,9 +337,15 @@ void SocialManager::RefreshSelectedFriends()
     }
 }
 
-void SocialManager::ClearRecords() { m_listEntries.clear(); }
+void SocialManager::ClearRecords()
+{
+    m_listEntries.clear();
+}
 
-int SocialManager::PopEventCode() { return m_network ? m_network->PopEventCode() : -1; }
+int SocialManager::PopEventCode()
+{
+    return m_network ? m_network->PopEventCode() : -1;
+}
 
 void SocialManager::ReportPurchase(int kind, float price, int count)
 {

@@ -44,6 +44,10 @@ class SocialManager {
     bool SetSocialType(int type);
     // The next GetInstance initialises the network again (after a platform failure).
     static void SetReinitialize(bool reinitialize);
+    // Once the manager was made: deletes the network with every record, the cached rows and
+    // the picture jobs, and stops the picture worker's transfers; the next GetInstance
+    // creates and initialises a network as the first one did.
+    static void Restart();
     Social* GetNetwork() const { return m_network.get(); }
 
     // The player's own record, or null while nobody is signed in.
@@ -143,6 +147,9 @@ class SocialManager {
     static VtGraphicTexture2D* LoadCachedProfileImage(const std::string& fileName);
     // Clears every record's pointer to the texture (which is being deleted).
     void ForgetProfileImage(const VtGraphicTexture2D* texture);
+    // Drops the queued pictures, cancelling their transfers, and the worker's pictures not
+    // yet applied.
+    void ClearProfileImageJobs();
     int GetProfileImageJobCount() const { return static_cast<int>(m_imageJobs.size()); }
     const ProfileImageJob* GetProfileImageJob(int index) const { return m_imageJobs[index].get(); }
 
@@ -157,6 +164,7 @@ class SocialManager {
 
     // Null for type 3 (none) and unknown types.
     static std::unique_ptr<Social> CreateNetwork(int type);
+    void Forget();
 
     // Stops the sounds and frees the cached sprite pack before a restart.
     static void StopForRestart();

@@ -210,6 +210,13 @@ void SocialManager::UpdateProfileImageDownload()
     }
 }
 
+void SocialManager::ClearProfileImageJobs()
+{
+    m_imageJobs.clear();
+    std::lock_guard<std::mutex> guard(m_readyLock);
+    m_readyPictures.clear();
+}
+
 void SocialManager::StartImageJob(ProfileImageJob* job, double now)
 {
     job->startTime = now;

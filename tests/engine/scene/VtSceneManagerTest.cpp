@@ -1,4 +1,6 @@
 #include "engine/scene/VtSceneManager.h"
+
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/RecordingScene.h"
 #include "tests/support/app/recorders/SceneEventLog.h"
@@ -20,7 +22,7 @@ using testsupport::SceneEventLog;
 namespace {
 
 class SceneManagerStack : public ::testing::Test {
-protected:
+  protected:
     RecordingScene* AddScene(int id, const char* name)
     {
         auto* scene = new RecordingScene(&log, id, name);
@@ -61,9 +63,9 @@ TEST_F(SceneManagerStack, TwoSetsBeforeOneFramePopPushPopPushInOneUpdate)
     manager->Scene_Set(2, true, true);
     RunFrame();
 
-    EXPECT_EQ((std::vector<std::string>{"S.finalize", "A.initialize", "A.finalize", "B.initialize", "B.update",
-                                        "B.draw"}),
-              log.Sequence(2));
+    EXPECT_EQ(
+        (std::vector<std::string>{"S.finalize", "A.initialize", "A.finalize", "B.initialize", "B.update", "B.draw"}),
+        log.Sequence(2));
     EXPECT_EQ(0, log.Count("A", VtSceneEvent_Type_Update));
     EXPECT_EQ((std::vector<std::string>{"B"}), Stack());
 }
@@ -161,14 +163,21 @@ struct CoverCase {
 
 TEST_F(SceneManagerStack, KeepFlagsDecideWhatTheCoveredSceneStillGets)
 {
-    const std::vector<std::string> everything{"update",           "draw",            "input",
-                                              "touch",            "notification",    "willResignActive",
-                                              "didBecomeActive",  "didEnterBackground", "willEnterForeground"};
+    const std::vector<std::string> everything{"update",
+                                              "draw",
+                                              "input",
+                                              "touch",
+                                              "notification",
+                                              "willResignActive",
+                                              "didBecomeActive",
+                                              "didEnterBackground",
+                                              "willEnterForeground"};
     const std::vector<CoverCase> cases{
         {false, false, {}},
         {true, false, {"draw"}},
         {false, true, {"update", "willResignActive", "didBecomeActive", "didEnterBackground", "willEnterForeground"}},
-        {true, true,
+        {true,
+         true,
          {"update", "draw", "willResignActive", "didBecomeActive", "didEnterBackground", "willEnterForeground"}},
     };
     for (const CoverCase& c : cases) {
@@ -230,7 +239,8 @@ bool FinishesInTime(std::function<void()> work)
         work();
         done->set_value();
     }).detach();
-    return finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    return finished.wait_for(std::chrono::duration<double>(testsupport::kWaitLimitSeconds)) ==
+           std::future_status::ready;
 }
 
 TEST_F(SceneManagerStack, StackChangesRequestedFromInitializeAndFinalizeDoNotDeadlock)
@@ -252,10 +262,10 @@ TEST_F(SceneManagerStack, StackChangesRequestedFromInitializeAndFinalizeDoNotDea
         std::_Exit(1);
     }
     EXPECT_EQ((std::vector<std::string>{"Third"}), Stack());
-    EXPECT_EQ((std::vector<std::string>{"First.initialize", "First.finalize", "Second.initialize", "Second.update",
-                                        "Second.draw", "Second.finalize", "Third.initialize", "Third.update",
-                                        "Third.draw"}),
-              log.Sequence());
+    EXPECT_EQ(
+        (std::vector<std::string>{"First.initialize", "First.finalize", "Second.initialize", "Second.update",
+                                  "Second.draw", "Second.finalize", "Third.initialize", "Third.update", "Third.draw"}),
+        log.Sequence());
 }
 
 TEST_F(SceneManagerStack, LogLinesFollowTheMasterSwitch)
@@ -272,8 +282,7 @@ TEST_F(SceneManagerStack, LogLinesFollowTheMasterSwitch)
             EXPECT_EQ((std::vector<std::string>{"VtSceneManager < S > is set ...... VtSceneEvent_Type_Scene_Set",
                                                 "VtSceneManager < S > is pushed ...... "
                                                 "VtSceneEvent_Type_SceneStack_Push",
-                                                "     Scene Stack Top : 0",
-                                                "        0 :  < S > , initialized : true"}),
+                                                "     Scene Stack Top : 0", "        0 :  < S > , initialized : true"}),
                       capture.Lines());
         } else {
             EXPECT_EQ(0u, capture.Count());

@@ -1,15 +1,18 @@
 #include "engine/sound/VtAudioPlayerManager.h"
+
 #include "engine/sound/VtAudioPlayerTable.h"
 #include "engine/sound/VtAudioPlayerUnit.h"
 #include "port/audio/Vibration.h"
 #include "port/core/Paths.h"
-#include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WaitLimit.h"
+#include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -21,7 +24,7 @@ using testsupport::WavFixture;
 using testsupport::WavFixtureWriter;
 
 class AudioPlayer : public testing::Test {
-protected:
+  protected:
     void Tone(const std::string& path, double seconds)
     {
         WavFixture f;
@@ -37,7 +40,15 @@ protected:
         return unit ? SoundStateReader::Player(*unit) : PlayerState();
     }
 
-    static void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // True once `done` holds; false after the shared cap.
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    }
 
     TestRoots m_roots;
 };
@@ -91,8 +102,7 @@ TEST_F(AudioPlayer, StopRewindsAndDeleteMakesTheNextPlayAFreshUnit)
     BundleTone("song.wav");
     VtAudioPlayerManager* manager = VtAudioPlayerManager::GetInstance();
     manager->Play("song.wav", 0, 0);
-    Sleep(200);
-    EXPECT_GT(State("song.wav").time, 0.05);
+    EXPECT_TRUE(WaitUntil([] { return State("song.wav").time > 0.05; }));
     manager->Stop("song.wav");
     EXPECT_EQ(0.0, State("song.wav").time);
     EXPECT_FALSE(State("song.wav").playing);
@@ -115,9 +125,8 @@ TEST_F(AudioPlayer, EndlessPlayOutlastsItsLoopCountWhileAFiniteOneEnds)
     manager->Play("once.wav", 1, 0);
     EXPECT_EQ(-1, State("loop.wav").loops);
     EXPECT_EQ(1, State("once.wav").loops);
-    Sleep(750);
+    EXPECT_TRUE(WaitUntil([] { return !State("once.wav").playing; })) << "the finite one ends";
     EXPECT_TRUE(State("loop.wav").playing);
-    EXPECT_FALSE(State("once.wav").playing);
     manager->Stop("loop.wav");
     EXPECT_FALSE(State("loop.wav").playing);
 }

@@ -1,8 +1,10 @@
 #include "engine/sound/VtOpenAL.h"
+
 #include "engine/sound/VtOpenALUnit.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/SoundStateReader.h"
-#include "tests/support/app/TestRoots.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ using testsupport::WavFixtureWriter;
 std::vector<int> g_results;
 
 class OpenALSound : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         g_results.clear();
@@ -39,7 +41,9 @@ protected:
 
     static bool WaitUntilStopped(const VtOpenALUnit& unit)
     {
-        for (int i = 0; i < 400 && SoundStateReader::PlayingCount(unit) > 0; ++i)
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+        while (SoundStateReader::PlayingCount(unit) > 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return SoundStateReader::PlayingCount(unit) == 0;
     }

@@ -169,9 +169,9 @@ class InventoryFlowTest : public ::testing::Test {
         Frame();
     }
 
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 5)
+    bool FramesUntil(const std::function<bool()>& done)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, seconds);
+        return testsupport::ReplyPump::Until(done, [this] { Frame(); });
     }
     bool SawRequest(const std::string& script) const
     {

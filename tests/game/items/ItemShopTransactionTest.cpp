@@ -193,9 +193,9 @@ class ItemShopTx : public ::testing::Test {
         Frame();
     }
     void Frame() { env.Frame(*m_scene); }
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 5)
+    bool FramesUntil(const std::function<bool()>& done)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, seconds);
+        return testsupport::ReplyPump::Until(done, [this] { Frame(); });
     }
     // Taps the card of the entry in the all-kinds sub-tab: the purchase popup opens.
     void Pick(int entry)
@@ -229,7 +229,7 @@ class ItemShopTx : public ::testing::Test {
     // The re-roll popup once the wheel, if any, has stopped.
     std::optional<PopupListing> RerollPopupAfterTheWheel()
     {
-        EXPECT_TRUE(FramesUntil([this] { return !page->IsRouletteShowing(); }, 30));
+        EXPECT_TRUE(FramesUntil([this] { return !page->IsRouletteShowing(); }));
         return PopupInspector::Find(page->GetOptionPopup());
     }
     // Buys the hero entry at grade 1 and waits for its item to show: a grade-2 item 500.

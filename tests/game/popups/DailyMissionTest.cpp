@@ -82,7 +82,7 @@ class DailyMission : public ::testing::Test {
             .Add(::testsupport::DailyMission{207, 7, 0, 3, 30, 2});
         std::string error;
         ASSERT_TRUE(tables.WriteInto(env.SaveFolder(), &error)) << error;
-        Daily(); // built once here, so each Load reads the files once
+        Daily()->Initialize(); // the tables just written
     }
 
     // The test board from a progress file of day 5, refreshed on the 5th.

@@ -35,7 +35,7 @@ class SocialFriends : public SocialHubFixture {
         if (!hub)
             return nullptr;
         hub->LoadFriendData();
-        EXPECT_TRUE(FramesUntil([this, ranked] { return ParamsOf("defense_rank").size() > ranked; }, 5));
+        EXPECT_TRUE(FramesUntil([this, ranked] { return ParamsOf("defense_rank").size() > ranked; }));
         return hub;
     }
 

@@ -159,7 +159,7 @@ TEST_F(SocialHubChildPopups, TheDefenceDetailClosesOnceItStopsRunning)
     EXPECT_EQ(kDefenceDetailType, Popups()->FindPopup(detail)->GetType());
     Frames(20);
     Tap(VtPoint::Make(kCx, 240 + 165));
-    ASSERT_TRUE(FramesUntil([hub] { return hub->GetDetailHandle() == -1; }, 3));
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetDetailHandle() == -1; }));
     EXPECT_EQ(nullptr, Popups()->FindPopup(detail));
     EXPECT_EQ(nullptr, hub->GetActionRow(PopupSocial::kOpenDetail));
 }

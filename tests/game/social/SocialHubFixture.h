@@ -113,9 +113,9 @@ class SocialHubFixture : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             Frame();
     }
-    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 10)
+    bool FramesUntil(const std::function<bool()>& done)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, boundSeconds);
+        return testsupport::ReplyPump::Until(done, [this] { Frame(); });
     }
     // Main-thread tasks only, until the condition holds: replies arrive, nobody takes them.
     static bool ArrivalsUntil(const std::function<bool()>& done)

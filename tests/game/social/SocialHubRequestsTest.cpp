@@ -185,7 +185,7 @@ TEST_F(SocialHubRequests, RepliesWaitWhileARankDetailIsOpen)
     Frames(3);
     EXPECT_EQ(1u, hub->GetPendingRequestCount());
     Popups()->ClosePopup(hub->GetDetailHandle());
-    ASSERT_TRUE(FramesUntil([&] { return hub->GetPendingRequestCount() == 0; }, 2));
+    ASSERT_TRUE(FramesUntil([&] { return hub->GetPendingRequestCount() == 0; }));
     EXPECT_EQ(-1, hub->GetDetailHandle());
 }
 

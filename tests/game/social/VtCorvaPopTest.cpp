@@ -6,6 +6,7 @@
 
 namespace {
 
+// What the plain function received; each test starts with none.
 std::vector<int> g_functionCalls;
 
 void RecordCall(int code, int a, int b)
@@ -23,22 +24,27 @@ class RecordingListener : public VtCorvaPop::Listener {
     std::vector<int> calls;
 };
 
+class CorvaPop : public ::testing::Test {
+  protected:
+    void SetUp() override { g_functionCalls.clear(); }
+};
+
 } // namespace
 
-TEST(CorvaPop, NothingRegisteredMeansNothingHappens)
+TEST_F(CorvaPop, NothingRegisteredMeansNothingHappens)
 {
     VtCorvaPop::GetInstance()->SystemCallback(3, 0, 0);
     EXPECT_TRUE(g_functionCalls.empty());
 }
 
-TEST(CorvaPop, PlainFunctionGetsTheEvent)
+TEST_F(CorvaPop, PlainFunctionGetsTheEvent)
 {
     VtCorvaPop::GetInstance()->Callback_Set(RecordCall);
     VtCorvaPop::GetInstance()->SystemCallback(4, 0, 0);
     EXPECT_EQ(g_functionCalls, (std::vector<int>{4, 0, 0}));
 }
 
-TEST(CorvaPop, ListenerWinsOverThePlainFunction)
+TEST_F(CorvaPop, ListenerWinsOverThePlainFunction)
 {
     RecordingListener listener;
     VtCorvaPop::GetInstance()->Callback_Set(RecordCall);

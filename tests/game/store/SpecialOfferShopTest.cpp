@@ -185,7 +185,7 @@ class ShopFixture : public ::testing::Test {
     void Open()
     {
         shop = std::make_unique<::SpecialOfferShop>();
-        ASSERT_TRUE(FramesUntil([&] { return shop->GetState() == ::SpecialOfferShop::kShown && Opened(); }, 5));
+        ASSERT_TRUE(FramesUntil([&] { return shop->GetState() == ::SpecialOfferShop::kShown && Opened(); }));
     }
     bool Opened() const { return shop->GetFade() >= 1.0; }
 
@@ -209,10 +209,9 @@ class ShopFixture : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             Frame();
     }
-    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 5)
+    bool FramesUntil(const std::function<bool()>& done)
     {
-        return testsupport::ReplyPump::Until(
-            done, [this] { Frame(); }, boundSeconds);
+        return testsupport::ReplyPump::Until(done, [this] { Frame(); });
     }
 
     // Popups first, else the shop.
@@ -471,7 +470,8 @@ TEST_F(SpecialOfferShop, TheCloseCornerWaitsForTheOpeningAndAnswersOnce)
     Touch(LobbyTestEnvironment::kBegan, VtPoint::Make(30, 30));
     Frame();
     EXPECT_LT(shop->GetFade(), fading) << "a second touch does not start the fade again";
-    ASSERT_TRUE(FramesUntil([&] { return shop == nullptr; }, 2)) << "the owner deletes the closed shop";
+    ASSERT_TRUE(FramesUntil([&] { return shop == nullptr; })) << "the owner deletes the closed shop";
+    Touch(LobbyTestEnvironment::kEnded, VtPoint::Make(30, 30));
 }
 
 TEST_F(SpecialOfferShop, AnOwnedPetIsOfferedForEquippingAtNoPrice)

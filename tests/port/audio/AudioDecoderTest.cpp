@@ -1,17 +1,19 @@
 #include "port/audio/AudioDecoder.h"
+
 #include "port/audio/AudioDevice.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WaitLimit.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/sounds/OggFixtureWriter.h"
 #include "tests/support/sounds/SoundFileFixtureWriter.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <AL/al.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -55,8 +57,8 @@ std::vector<int16_t> ReadAll(port::AudioDecoder& decoder)
 size_t LinesContaining(const LogCapture& log, const std::string& text)
 {
     const auto lines = log.Lines();
-    return static_cast<size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 TEST(AudioDecoder, WavFilesGiveTheirFormatAndEverySample)
@@ -104,9 +106,9 @@ TEST(AudioDecoder, EveryFormatDecodesToSixteenBitSamplesOfTheTone)
     const struct {
         SoundFileKind kind;
         int tolerance;
-    } kinds[] = {{SoundFileKind::Wav8, 257},    {SoundFileKind::Wav16, 1},    {SoundFileKind::Wav24, 1},
-                 {SoundFileKind::Wav32, 1},     {SoundFileKind::WavFloat, 1}, {SoundFileKind::Caf16, 1},
-                 {SoundFileKind::Aiff16, 1},    {SoundFileKind::Flac16, 1}};
+    } kinds[] = {{SoundFileKind::Wav8, 257}, {SoundFileKind::Wav16, 1},    {SoundFileKind::Wav24, 1},
+                 {SoundFileKind::Wav32, 1},  {SoundFileKind::WavFloat, 1}, {SoundFileKind::Caf16, 1},
+                 {SoundFileKind::Aiff16, 1}, {SoundFileKind::Flac16, 1}};
     for (const auto& k : kinds) {
         for (int channels : {1, 2}) {
             SCOPED_TRACE(std::string(SoundFileFixtureWriter::Name(k.kind)) + (channels == 1 ? " mono" : " stereo"));
@@ -209,8 +211,8 @@ TEST(AudioDecoder, BrokenFilesAreRefusedWithTheirReasonBeforeAnyBufferIsSized)
         {"Ogg declaring 2^40 frames",
          OggFixtureWriter::Bytes(DamagedOgg([](OggFixture& f) { f.claimedFrames = int64_t(1) << 40; })),
          port::kAudioDecoderTooLong},
-        {"Ogg cut inside its first page",
-         OggFixtureWriter::Bytes(DamagedOgg([](OggFixture& f) { f.truncateTo = 40; })), port::kAudioDecoderBadHeader},
+        {"Ogg cut inside its first page", OggFixtureWriter::Bytes(DamagedOgg([](OggFixture& f) { f.truncateTo = 40; })),
+         port::kAudioDecoderBadHeader},
         {"regression: huge allocation", RegressionInputs::Bytes("ogg-decoder-huge-alloc.ogg"),
          port::kAudioDecoderBadHeader},
         {"regression: crash", RegressionInputs::Bytes("ogg-decoder-segv.ogg"), port::kAudioDecoderBadHeader},
@@ -296,8 +298,18 @@ TEST(AudioDecoder, ForcedLoopbackFallbackPlaysASoundToTheEnd)
 {
     TestRoots roots;
     LogCapture log;
-    port::AudioDevice::ForceLoopbackForTests(true);
     port::AudioDevice& device = port::AudioDevice::Instance();
+    // The process's device opened as tests before this one left it; it ends closed again, so
+    // the next user opens the default output.
+    device.Close();
+    port::AudioDevice::ForceLoopbackForTests(true);
+    struct CloseAtEnd {
+        ~CloseAtEnd()
+        {
+            port::AudioDevice::ForceLoopbackForTests(false);
+            port::AudioDevice::Instance().Close();
+        }
+    } closeAtEnd;
     ASSERT_TRUE(device.Open());
     EXPECT_TRUE(device.IsMuted());
     EXPECT_EQ(1u, LinesContaining(log, "audio: no output device, sound is muted"));
@@ -318,7 +330,8 @@ TEST(AudioDecoder, ForcedLoopbackFallbackPlaysASoundToTheEnd)
     ALint state = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     EXPECT_EQ(AL_PLAYING, state);
-    while (state == AL_PLAYING && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+    while (state == AL_PLAYING &&
+           std::chrono::steady_clock::now() - start < std::chrono::duration<double>(testsupport::kWaitLimitSeconds)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         alGetSourcei(source, AL_SOURCE_STATE, &state);
     }

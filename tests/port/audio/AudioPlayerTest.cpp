@@ -1,12 +1,17 @@
-#include "port/audio/AudioDevice.h"
 #include "port/audio/AudioPlayer.h"
+
+#include "port/audio/AudioDevice.h"
+#include "port/core/Clock.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -16,7 +21,7 @@ using testsupport::WavFixture;
 using testsupport::WavFixtureWriter;
 
 class AudioPlayerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(port::AudioDevice::Instance().Open()); }
 
     std::unique_ptr<port::AudioPlayer> Tone(double seconds, int channels = 1)
@@ -53,7 +58,7 @@ TEST_F(AudioPlayerTest, LoopCountPlaysThatManyExtraTimesThenEndsAtTimeZero)
     ASSERT_TRUE(player);
     player->SetNumberOfLoops(2);
     player->Play();
-    const double playedFor = WaitFor([&] { return !player->IsPlaying(); }, 3.0);
+    const double playedFor = WaitFor([&] { return !player->IsPlaying(); }, testsupport::kWaitLimitSeconds);
     EXPECT_GE(playedFor, 0.25);
     EXPECT_LT(playedFor, 1.5);
     EXPECT_EQ(0.0, player->CurrentTime());
@@ -77,20 +82,24 @@ TEST_F(AudioPlayerTest, PlayingAgainContinuesInsteadOfRestarting)
     auto player = Tone(1.0);
     ASSERT_TRUE(player);
     player->Play();
-    ASSERT_GE(WaitFor([&] { return player->CurrentTime() > 0.2; }, 2.0), 0);
+    ASSERT_GE(WaitFor([&] { return player->CurrentTime() > 0.2; }, testsupport::kWaitLimitSeconds), 0);
     player->Play();
     EXPECT_GT(player->CurrentTime(), 0.2);
 }
 
+// The device time is the monotonic clock, here held still until the start is due.
 TEST_F(AudioPlayerTest, DelayedStartWaitsForTheDeviceTime)
 {
+    auto now = std::make_shared<std::atomic<double>>(100.0);
+    port::Clock::SetMonotonicSource([now] { return now->load(); });
     auto player = Tone(1.0);
     ASSERT_TRUE(player);
     const double start = port::AudioDevice::CurrentTime() + 0.3;
     player->PlayAtTime(start);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(0.0, player->CurrentTime());
-    ASSERT_GE(WaitFor([&] { return player->CurrentTime() > 0.0; }, 2.0), 0);
+    EXPECT_EQ(0.0, player->CurrentTime()) << "the device time has not reached the start";
+    now->store(start);
+    ASSERT_GE(WaitFor([&] { return player->CurrentTime() > 0.0; }, testsupport::kWaitLimitSeconds), 0);
     EXPECT_GE(port::AudioDevice::CurrentTime(), start);
 }
 

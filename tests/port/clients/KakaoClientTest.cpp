@@ -4,6 +4,7 @@
 #include "port/clients/CallRecorder.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/LogCapture.h"
 
 #include <algorithm>
@@ -31,7 +32,8 @@ Answer LoadUser()
         promise.set_value(Answer{result, error, std::this_thread::get_id()});
     });
     std::future<Answer> future = promise.get_future();
-    EXPECT_EQ(std::future_status::ready, future.wait_for(std::chrono::seconds(2)));
+    EXPECT_EQ(std::future_status::ready,
+              future.wait_for(std::chrono::duration<double>(testsupport::kWaitLimitSeconds)));
     return future.get();
 }
 
@@ -103,7 +105,8 @@ TEST_F(KakaoStandIn, GuestLogInAndClearingTheRegistrationChangeTheAuthorisation)
     std::promise<KakaoClient::Error> ended;
     KakaoClient::GuestLogin([&ended](const KakaoClient::Error& error) { ended.set_value(error); });
     std::future<KakaoClient::Error> outcome = ended.get_future();
-    ASSERT_EQ(std::future_status::ready, outcome.wait_for(std::chrono::seconds(2)));
+    ASSERT_EQ(std::future_status::ready,
+              outcome.wait_for(std::chrono::duration<double>(testsupport::kWaitLimitSeconds)));
     EXPECT_FALSE(outcome.get());
     EXPECT_TRUE(KakaoClient::IsGuestLoggedOn());
     EXPECT_EQ("g1", KakaoClient::AccessToken().value_or(""));

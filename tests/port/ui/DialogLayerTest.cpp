@@ -7,16 +7,16 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
-
-#include <sys/stat.h>
+#include "tests/support/app/WaitLimit.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -26,7 +26,7 @@ using port::DialogLayer;
 using port::OverlayRect;
 
 class DialogLayerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         port::Screen::Set(800, 480, 1);
@@ -105,9 +105,9 @@ TEST_F(DialogLayerTest, WindowBackendStartsXdgOpenWithTheUrlAsItsOnlyArgument)
     testsupport::TestRoots roots;
     const std::string bin = roots.Base() + "/bin";
     const std::string received = roots.Base() + "/received";
-    testsupport::TestRoots::WriteFile(bin + "/xdg-open",
-                                      "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" + received + ".tmp\" && mv \"" +
-                                          received + ".tmp\" \"" + received + "\"\n");
+    testsupport::TestRoots::WriteFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" + received +
+                                                             ".tmp\" && mv \"" + received + ".tmp\" \"" + received +
+                                                             "\"\n");
     ASSERT_EQ(0, chmod((bin + "/xdg-open").c_str(), 0700));
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin + ":" + path).c_str(), 1);
@@ -116,7 +116,9 @@ TEST_F(DialogLayerTest, WindowBackendStartsXdgOpenWithTheUrlAsItsOnlyArgument)
     const std::string url = "https://example.org/a?b=$(touch%20x)&c=`d`;e";
     EXPECT_TRUE(DialogLayer::OpenURL(url));
     std::string arguments;
-    for (int i = 0; i < 400 && !testsupport::TestRoots::ReadFile(received, &arguments); ++i)
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+    while (!testsupport::TestRoots::ReadFile(received, &arguments) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ("1|" + url + "|", arguments); // one argument, taken literally by no shell
     EXPECT_FALSE(DialogLayer::OpenURL("file:///etc/passwd"));

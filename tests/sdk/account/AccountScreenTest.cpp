@@ -40,10 +40,10 @@ std::string ResultRecorder::Text() const
     return std::to_string(m_state->result->response()) + " " + m_state->result->message().value_or("(null)");
 }
 
-bool ResultRecorder::WaitFor(int calls, double boundSeconds) const
+bool ResultRecorder::WaitFor(int calls) const
 {
     std::shared_ptr<State> state = m_state;
-    return testsupport::WebScript::Pump([state, calls] { return state->calls >= calls; }, boundSeconds);
+    return testsupport::WebScript::Pump([state, calls] { return state->calls >= calls; });
 }
 
 AccountScreenTest::AccountScreenTest()

@@ -33,7 +33,7 @@ class ResultRecorder {
     int Calls() const;
     // "<code> <message>" of the last result, "(no completion)" before one.
     std::string Text() const;
-    bool WaitFor(int calls, double boundSeconds = 5) const;
+    bool WaitFor(int calls) const;
 
   private:
     struct State;

@@ -164,9 +164,10 @@ TEST_F(CVSignInScreen, SigningInOnThePageReportsTheWebSessionOnceTheScreenHasGon
 
 TEST_F(CVSignInScreen, CloseWhileThePageLoadsCancelsOnceTheScreenHasGone)
 {
-    testsupport::FakeReplyOptions slow;
-    slow.headerDelayMs = 3000;
-    m_publisher.QueueReply("GET", FakeAccountService::kLoginPath, "<html></html>", slow);
+    // The page waits until the fake stops.
+    testsupport::FakeReplyOptions held;
+    held.headerDelayMs = 600000;
+    m_publisher.QueueReply("GET", FakeAccountService::kLoginPath, "<html></html>", held);
     std::shared_ptr<CVSignInViewController> screen = Open();
     m_screen.RunTurn();
     ASSERT_TRUE(screen->contentView()->IsLoading());

@@ -61,9 +61,9 @@ std::string SignTest::DeviceKey()
     return GetUniqueDeviceKey::getUniqueDeviceKey();
 }
 
-bool SignTest::Pump(const std::function<bool()>& done, double boundSeconds)
+bool SignTest::Pump(const std::function<bool()>& done)
 {
-    return testsupport::WebScript::Pump(done, boundSeconds);
+    return testsupport::WebScript::Pump(done);
 }
 
 } // namespace signtest

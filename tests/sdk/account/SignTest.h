@@ -35,7 +35,7 @@ class SignTest : public testing::Test {
     static Json::Value StoredItem();
     static std::string DeviceKey();
     // Main-loop turns (and the view layer's end of turn) until `done`.
-    static bool Pump(const std::function<bool()>& done, double boundSeconds = 5);
+    static bool Pump(const std::function<bool()>& done);
 
     testsupport::TestRoots m_roots;
     testsupport::FakePublisher m_publisher;

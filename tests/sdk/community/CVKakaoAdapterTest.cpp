@@ -4,9 +4,9 @@
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/standins/KakaoScript.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/KakaoScript.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -65,7 +65,7 @@ class CVKakaoAdapter : public testsupport::TempHomeTest {
     {
         SignInDone done;
         m_adapter->internal_execute_parameters_metaInfo_completion(type, parameters, metaInfo, OnMain(done.Callback()));
-        return done.Wait(1) ? ErrorText(done.Arg<0>()) : "(never)";
+        return done.Wait() ? ErrorText(done.Arg<0>()) : "(never)";
     }
 
     static std::string Defaults(const char* key) { return port::UserDefaults::Text(key).value_or("(absent)"); }

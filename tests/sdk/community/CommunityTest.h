@@ -6,8 +6,8 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVResult.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 #include <json/value.h>
 
@@ -36,11 +36,11 @@ template <typename... Args> class Recorded<std::function<void(Args...)>> {
             state->last = Values(args...);
         };
     }
-    // Pumps the main thread until a call arrived or the bound passed; true when one did.
-    bool Wait(double boundSeconds = 5) const
+    // Pumps the main thread until a call arrived (within the shared cap); true when one did.
+    bool Wait() const
     {
         std::shared_ptr<State> state = m_state;
-        return testsupport::ReplyPump::Until([state] { return state->calls > 0; }, nullptr, boundSeconds);
+        return testsupport::ReplyPump::Until([state] { return state->calls > 0; }, nullptr);
     }
     int Calls() const { return m_state->calls; }
     // The I-th argument of the last call.

@@ -8,16 +8,16 @@
 #include "port/core/Settings.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVManager.h"
-#include "tests/support/app/standins/KakaoScript.h"
+#include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/RecordingAppDelegate.h"
-#include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/standins/KakaoScript.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -38,6 +38,8 @@ class CVAppDelegateTest : public testsupport::TempHomeTest {
         port::Settings::Set("supported_orientations", "UIInterfaceOrientationPortrait,"
                                                       "UIInterfaceOrientationLandscapeLeft,"
                                                       "UIInterfaceOrientationLandscapeRight");
+        // The proxy reads the orientations when it is made: the SDK starts over with them.
+        CVManager::sharedInstance().shutDown();
         port::RemoteNotifications::ResetForTesting();
     }
 
@@ -51,8 +53,8 @@ class CVAppDelegateTest : public testsupport::TempHomeTest {
         testsupport::SdkFixtures::WriteConfigurationList(
             testsupport::SdkFixtures::kListName,
             testsupport::SdkFixtures::ConfigurationList("http://sdk.publisher.test/div2", auth, true));
-        Proxy().corvaneSettingWithAuthentication_clientID_clientSecret(
-            std::string(testsupport::SdkFixtures::kListName), clientId, secret);
+        Proxy().corvaneSettingWithAuthentication_clientID_clientSecret(std::string(testsupport::SdkFixtures::kListName),
+                                                                       clientId, secret);
     }
 
     static bool Contains(const std::vector<std::string>& calls, const std::string& call)
@@ -78,15 +80,24 @@ std::vector<EventCase> EventTable()
     auto fetchAnswer = [](int* answer) { return [answer](int result) { *answer = result; }; };
     return {
         {AppDelegateEvent::DidFinishLaunching, "didFinishLaunching", "-", "-",
-         [](P& p, A& a) { p.applicationDidFinishLaunching(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationDidFinishLaunching(a);
+             return "-";
+         }},
         {AppDelegateEvent::WillFinishLaunchingWithOptions, "willFinishLaunchingWithOptions", "NO", "YES",
          [none](P& p, A& a) { return Flag(p.application_willFinishLaunchingWithOptions(a, none)); }},
         {AppDelegateEvent::DidFinishLaunchingWithOptions, "didFinishLaunchingWithOptions", "NO", "YES",
          [none](P& p, A& a) { return Flag(p.application_didFinishLaunchingWithOptions(a, none)); }},
         {AppDelegateEvent::DidBecomeActive, "didBecomeActive", "-", "-",
-         [](P& p, A& a) { p.applicationDidBecomeActive(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationDidBecomeActive(a);
+             return "-";
+         }},
         {AppDelegateEvent::WillResignActive, "willResignActive", "-", "-",
-         [](P& p, A& a) { p.applicationWillResignActive(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationWillResignActive(a);
+             return "-";
+         }},
         {AppDelegateEvent::HandleOpenURL, "handleOpenURL app://a", "NO", "YES",
          [](P& p, A& a) { return Flag(p.application_handleOpenURL(a, "app://a")); }},
         {AppDelegateEvent::OpenURL, "openURL app://b", "NO", "YES",
@@ -94,27 +105,61 @@ std::vector<EventCase> EventTable()
              return Flag(p.application_openURL_sourceApplication_annotation(a, "app://b", std::string("src"), none));
          }},
         {AppDelegateEvent::DidReceiveMemoryWarning, "didReceiveMemoryWarning", "-", "-",
-         [](P& p, A& a) { p.applicationDidReceiveMemoryWarning(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationDidReceiveMemoryWarning(a);
+             return "-";
+         }},
         {AppDelegateEvent::WillTerminate, "willTerminate", "-", "-",
-         [](P& p, A& a) { p.applicationWillTerminate(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationWillTerminate(a);
+             return "-";
+         }},
         {AppDelegateEvent::SignificantTimeChange, "significantTimeChange", "-", "-",
-         [](P& p, A& a) { p.applicationSignificantTimeChange(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationSignificantTimeChange(a);
+             return "-";
+         }},
         {AppDelegateEvent::WillChangeStatusBarOrientation, "willChangeStatusBarOrientation", "-", "-",
-         [](P& p, A& a) { p.application_willChangeStatusBarOrientation_duration(a, 3, 0.3); return "-"; }},
+         [](P& p, A& a) {
+             p.application_willChangeStatusBarOrientation_duration(a, 3, 0.3);
+             return "-";
+         }},
         {AppDelegateEvent::DidChangeStatusBarOrientation, "didChangeStatusBarOrientation", "-", "-",
-         [](P& p, A& a) { p.application_didChangeStatusBarOrientation(a, 1); return "-"; }},
+         [](P& p, A& a) {
+             p.application_didChangeStatusBarOrientation(a, 1);
+             return "-";
+         }},
         {AppDelegateEvent::WillChangeStatusBarFrame, "willChangeStatusBarFrame", "-", "-",
-         [](P& p, A& a) { p.application_willChangeStatusBarFrame(a, port::AppFrame()); return "-"; }},
+         [](P& p, A& a) {
+             p.application_willChangeStatusBarFrame(a, port::AppFrame());
+             return "-";
+         }},
         {AppDelegateEvent::DidChangeStatusBarFrame, "didChangeStatusBarFrame", "-", "-",
-         [](P& p, A& a) { p.application_didChangeStatusBarFrame(a, port::AppFrame()); return "-"; }},
-        {AppDelegateEvent::DidRegisterForRemoteNotifications, "didRegisterForRemoteNotifications <0a1b2c3d>", "-",
-         "-", [](P& p, A& a) { p.application_didRegisterForRemoteNotificationsWithDeviceToken(a, "<0a1b2c3d>"); return "-"; }},
-        {AppDelegateEvent::DidFailToRegisterForRemoteNotifications, "didFailToRegisterForRemoteNotifications why",
-         "-", "-", [](P& p, A& a) { p.application_didFailToRegisterForRemoteNotificationsWithError(a, "why"); return "-"; }},
+         [](P& p, A& a) {
+             p.application_didChangeStatusBarFrame(a, port::AppFrame());
+             return "-";
+         }},
+        {AppDelegateEvent::DidRegisterForRemoteNotifications, "didRegisterForRemoteNotifications <0a1b2c3d>", "-", "-",
+         [](P& p, A& a) {
+             p.application_didRegisterForRemoteNotificationsWithDeviceToken(a, "<0a1b2c3d>");
+             return "-";
+         }},
+        {AppDelegateEvent::DidFailToRegisterForRemoteNotifications, "didFailToRegisterForRemoteNotifications why", "-",
+         "-",
+         [](P& p, A& a) {
+             p.application_didFailToRegisterForRemoteNotificationsWithError(a, "why");
+             return "-";
+         }},
         {AppDelegateEvent::DidReceiveRemoteNotification, "didReceiveRemoteNotification", "-", "-",
-         [none](P& p, A& a) { p.application_didReceiveRemoteNotification(a, none); return "-"; }},
+         [none](P& p, A& a) {
+             p.application_didReceiveRemoteNotification(a, none);
+             return "-";
+         }},
         {AppDelegateEvent::DidReceiveLocalNotification, "didReceiveLocalNotification", "-", "-",
-         [none](P& p, A& a) { p.application_didReceiveLocalNotification(a, none); return "-"; }},
+         [none](P& p, A& a) {
+             p.application_didReceiveLocalNotification(a, none);
+             return "-";
+         }},
         {AppDelegateEvent::DidReceiveRemoteNotificationWithFetch, "didReceiveRemoteNotificationWithFetch", "0", "1",
          [none, fetchAnswer](P& p, A& a) {
              int answer = -1;
@@ -127,8 +172,8 @@ std::vector<EventCase> EventTable()
              p.application_performFetchWithCompletionHandler(a, fetchAnswer(&answer));
              return std::to_string(answer);
          }},
-        {AppDelegateEvent::HandleEventsForBackgroundURLSession, "handleEventsForBackgroundURLSession",
-         "not completed", "completed",
+        {AppDelegateEvent::HandleEventsForBackgroundURLSession, "handleEventsForBackgroundURLSession", "not completed",
+         "completed",
          [](P& p, A& a) {
              bool completed = false;
              p.application_handleEventsForBackgroundURLSession_completionHandler(a, "session",
@@ -136,13 +181,25 @@ std::vector<EventCase> EventTable()
              return std::string(completed ? "completed" : "not completed");
          }},
         {AppDelegateEvent::DidEnterBackground, "didEnterBackground", "-", "-",
-         [](P& p, A& a) { p.applicationDidEnterBackground(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationDidEnterBackground(a);
+             return "-";
+         }},
         {AppDelegateEvent::WillEnterForeground, "willEnterForeground", "-", "-",
-         [](P& p, A& a) { p.applicationWillEnterForeground(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationWillEnterForeground(a);
+             return "-";
+         }},
         {AppDelegateEvent::ProtectedDataWillBecomeUnavailable, "protectedDataWillBecomeUnavailable", "-", "-",
-         [](P& p, A& a) { p.applicationProtectedDataWillBecomeUnavailable(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationProtectedDataWillBecomeUnavailable(a);
+             return "-";
+         }},
         {AppDelegateEvent::ProtectedDataDidBecomeAvailable, "protectedDataDidBecomeAvailable", "-", "-",
-         [](P& p, A& a) { p.applicationProtectedDataDidBecomeAvailable(a); return "-"; }},
+         [](P& p, A& a) {
+             p.applicationProtectedDataDidBecomeAvailable(a);
+             return "-";
+         }},
         {AppDelegateEvent::SupportedInterfaceOrientationsForWindow, "supportedInterfaceOrientations", "1", "26",
          [](P& p, A& a) { return std::to_string(p.application_supportedInterfaceOrientationsForWindow(a)); }},
         {AppDelegateEvent::ViewControllerWithRestorationIdentifierPath, "viewControllerWithRestorationIdentifierPath",
@@ -157,9 +214,15 @@ std::vector<EventCase> EventTable()
         {AppDelegateEvent::ShouldRestoreApplicationState, "shouldRestoreApplicationState", "YES", "NO",
          [none](P& p, A& a) { return Flag(p.application_shouldRestoreApplicationState(a, none)); }},
         {AppDelegateEvent::WillEncodeRestorableState, "willEncodeRestorableState", "-", "-",
-         [none](P& p, A& a) { p.application_willEncodeRestorableStateWithCoder(a, none); return "-"; }},
+         [none](P& p, A& a) {
+             p.application_willEncodeRestorableStateWithCoder(a, none);
+             return "-";
+         }},
         {AppDelegateEvent::DidDecodeRestorableState, "didDecodeRestorableState", "-", "-",
-         [none](P& p, A& a) { p.application_didDecodeRestorableStateWithCoder(a, none); return "-"; }},
+         [none](P& p, A& a) {
+             p.application_didDecodeRestorableStateWithCoder(a, none);
+             return "-";
+         }},
     };
 }
 
@@ -182,8 +245,8 @@ TEST_F(CVAppDelegate, WithoutAnImplementingDelegateTheDefaultsAnswer)
 {
     Configure(std::string("corvanes"));
     RecordingAppDelegate silent(std::set<AppDelegateEvent>{});
-    for (port::ApplicationDelegate* game : {static_cast<port::ApplicationDelegate*>(nullptr),
-                                            static_cast<port::ApplicationDelegate*>(&silent)}) {
+    for (port::ApplicationDelegate* game :
+         {static_cast<port::ApplicationDelegate*>(nullptr), static_cast<port::ApplicationDelegate*>(&silent)}) {
         CVManager::sharedInstance().setDelegate(game);
         for (const EventCase& c : EventTable())
             EXPECT_EQ(c.defaultAnswer, c.send(Proxy(), App())) << c.received << (game ? " (silent)" : " (none)");
@@ -210,7 +273,8 @@ TEST_F(CVAppDelegate, AnyCaseOfKakaoSelectsTheKakaoHooks)
         EXPECT_EQ("kakao12345://exec", Proxy().redirectURL().value_or("(null)")) << auth;
     }
     for (const std::optional<std::string>& auth :
-         {std::optional<std::string>("facebook"), std::optional<std::string>("corvanes"), std::optional<std::string>()}) {
+         {std::optional<std::string>("facebook"), std::optional<std::string>("corvanes"),
+          std::optional<std::string>()}) {
         Configure(auth, std::string("12345"), std::string("secret"));
         EXPECT_FALSE(Proxy().clientID()) << auth.value_or("(absent)");
         EXPECT_FALSE(Proxy().clientSecret());
@@ -281,7 +345,7 @@ TEST_F(CVAppDelegate, KakaoAuthenticationChangesKeepTheTokens)
     Proxy().application_didFinishLaunchingWithOptions(App(), Json::Value(Json::objectValue));
     port::KakaoClient::Login(nullptr);
     EXPECT_TRUE(testsupport::ReplyPump::Until(
-        [] { return port::UserDefaults::Text(::CVAppDelegate::kAccessTokenKey).has_value(); }, nullptr, 5));
+        [] { return port::UserDefaults::Text(::CVAppDelegate::kAccessTokenKey).has_value(); }, nullptr));
     EXPECT_EQ("new-access", Proxy().accessToken().value_or("(null)"));
     EXPECT_EQ("new-refresh", Proxy().refreshToken().value_or("(null)"));
 }

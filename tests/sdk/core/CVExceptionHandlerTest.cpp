@@ -5,12 +5,12 @@
 #include "port/core/Settings.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/publisher/FakeLogService.h"
-#include "tests/support/net/publisher/FakePublisher.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/FakeRequestRecord.h"
+#include "tests/support/net/publisher/FakeLogService.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -199,15 +199,16 @@ TEST_F(CVExceptionHandler, StoredSetThatIsNotADictionaryIsKeptUntilReplaced)
 }
 
 // The hook runs in a child process: an exception escaping a thread ends it.
-class ExceptionHookTest : public testsupport::TempHomeTest {
-  protected:
-    static void ThrowUncaught()
-    {
-        ::CVExceptionHandler::sharedExceptionHandler();
-        std::thread([] { throw std::runtime_error("boom in worker"); }).join();
-    }
-};
-using CVExceptionHook = ExceptionHookTest;
+void ThrowUncaught()
+{
+    ::CVExceptionHandler::sharedExceptionHandler();
+    std::thread([] { throw std::runtime_error("boom in worker"); }).join();
+}
+
+using CVExceptionHook = testsupport::TempHomeTest;
+// The reporter installs its hook once per process, on first use: the child is a new run of
+// the program, in which the reporter does not exist yet, and it touches no file.
+using CVExceptionHookFirstUse = ::testing::Test;
 
 TEST_F(CVExceptionHook, WithoutUseLogNothingIsWrittenOrStored)
 {
@@ -239,9 +240,9 @@ TEST_F(CVExceptionHook, WritesTheExceptionAndItsStackThenTheEarlierHandlerRuns)
     EXPECT_NE(0, access(port::UserDefaults::FilePath().c_str(), F_OK));
 }
 
-TEST_F(CVExceptionHook, AHandlerInstalledBeforeTheReporterStillRuns)
+TEST_F(CVExceptionHookFirstUse, AHandlerInstalledBeforeTheReporterStillRuns)
 {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             std::set_terminate([] {

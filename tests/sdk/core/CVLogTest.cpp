@@ -5,12 +5,12 @@
 #include "port/keychain/KeychainStore.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/GetUniqueDeviceKey.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/net/publisher/FakePublisher.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/FakeReplyOptions.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gmock/gmock.h>
@@ -45,16 +45,16 @@ class LogSenderTest : public testsupport::TempHomeTest {
         return record;
     }
 
-    // Pumps until the fake holds `count` requests to the path (or the bound passes).
-    std::vector<FakeRequestRecord> AwaitRequests(const std::string& path, size_t count, double bound = 5) const
+    // Pumps until the fake holds `count` requests to the path (within the shared cap).
+    std::vector<FakeRequestRecord> AwaitRequests(const std::string& path, size_t count) const
     {
-        testsupport::ReplyPump::Until([&] { return m_publisher.RequestsTo(path).size() >= count; }, nullptr, bound);
+        testsupport::ReplyPump::Until([&] { return m_publisher.RequestsTo(path).size() >= count; }, nullptr);
         return m_publisher.RequestsTo(path);
     }
 
     std::vector<FakeTrackingLog> AwaitTrackingLogs(size_t count) const
     {
-        testsupport::ReplyPump::Until([&] { return m_publisher.Logs().TrackingLogs().size() >= count; }, nullptr, 5);
+        testsupport::ReplyPump::Until([&] { return m_publisher.Logs().TrackingLogs().size() >= count; }, nullptr);
         return m_publisher.Logs().TrackingLogs();
     }
 
@@ -119,7 +119,7 @@ TEST_F(CVLog, GameLogWaitsFifteenSecondsForItsReply)
     m_publisher.QueueReply("POST", testsupport::FakeLogService::kGameLogPath, "ok", slow);
     ::CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(NestedRecord(), FakePublisher::GameLogUrl(), std::nullopt,
                                                            std::nullopt);
-    testsupport::ReplyPump::Until([&] { return log.Contains("sendGameLogData"); }, nullptr, 10);
+    testsupport::ReplyPump::Until([&] { return log.Contains("sendGameLogData"); }, nullptr);
     // The request layer's own default of 5 seconds would have given up first.
     EXPECT_TRUE(log.Contains("sendGameLogData success.")) << (log.Lines().empty() ? "" : log.Lines().back());
 }
@@ -151,7 +151,7 @@ TEST_F(CVLog, GameLogToTheAddressOfANamedConfiguration)
     m_publisher.SetCommonCs(SdkFixtures::kChannel,
                             SdkFixtures::CommonCsList({{"game_log_url", FakePublisher::GameLogUrl()}}));
     ::CVLog::sendGameLog_configuration(NestedRecord(), std::string(SdkFixtures::kListName));
-    testsupport::ReplyPump::Until([&] { return !m_publisher.Logs().GameLogs().empty(); }, nullptr, 5);
+    testsupport::ReplyPump::Until([&] { return !m_publisher.Logs().GameLogs().empty(); }, nullptr);
     ASSERT_EQ(1u, m_publisher.Logs().GameLogs().size());
     EXPECT_EQ(NestedRecord(), m_publisher.Logs().GameLogs()[0]);
 
@@ -162,7 +162,7 @@ TEST_F(CVLog, GameLogToTheAddressOfANamedConfiguration)
     m_publisher.SetCommonCs("CVTEST02", SdkFixtures::CommonCsList({{"sign_url", FakePublisher::HttpUrl("/sign")}}));
     testsupport::LogCapture log;
     ::CVLog::sendGameLog_configuration(NestedRecord(), std::string("other_configuration"));
-    testsupport::ReplyPump::Until([&] { return log.Contains("DIV2 CommonCS fail."); }, nullptr, 5);
+    testsupport::ReplyPump::Until([&] { return log.Contains("DIV2 CommonCS fail."); }, nullptr);
     ::CVLog::sendGameLog_configuration(NestedRecord(), std::nullopt);
     EXPECT_TRUE(log.Contains("DIV2 CommonCS fail."));
     EXPECT_TRUE(log.Contains("fileName is nil."));

@@ -9,10 +9,10 @@
 #include "sdk/push/QCMConnector.h"
 #include "tests/sdk/core/ManagerTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakePushService.h"
 #include "tests/support/net/publisher/PublisherLogRecords.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
-#include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +29,12 @@ namespace vectors = testsupport::publisher_vectors;
 
 class CVManagerStartup : public managertest::ManagerTest {
   protected:
+    // How long a test that expects no registration lets one arrive.
+    static constexpr double kSettleSeconds = 0.3;
+
     static CVManager& Manager() { return CVManager::sharedInstance(); }
 
-    static std::string StoredPushId()
-    {
-        return port::UserDefaults::Text(CVManager::kPushIdKey).value_or("(absent)");
-    }
+    static std::string StoredPushId() { return port::UserDefaults::Text(CVManager::kPushIdKey).value_or("(absent)"); }
 
     // The game-start records, once `count` of them arrived.
     std::vector<PublisherLogRecord> GameStarts(size_t count = 1)
@@ -48,7 +48,7 @@ class CVManagerStartup : public managertest::ManagerTest {
                         starts.push_back(record);
                 return starts.size() >= count;
             },
-            nullptr, 5);
+            nullptr);
         return starts;
     }
 
@@ -57,8 +57,11 @@ class CVManagerStartup : public managertest::ManagerTest {
     std::vector<FakePushRegistration> RegistrationsAfterGameStart(size_t starts = 1, size_t expected = 1)
     {
         GameStarts(starts);
-        testsupport::ReplyPump::Until([&] { return expected > 0 && m_publisher.Push().Registrations().size() >= expected; },
-                                      nullptr, expected > 0 ? 5 : 0.3);
+        if (expected == 0)
+            testsupport::ReplyPump::Until([] { return false; }, nullptr, kSettleSeconds);
+        else
+            testsupport::ReplyPump::Until([&] { return m_publisher.Push().Registrations().size() >= expected; },
+                                          nullptr);
         return m_publisher.Push().Registrations();
     }
 
@@ -170,8 +173,7 @@ TEST_F(CVManagerStartup, EachFailureEndsWithItsResultAndLogLine)
         {"no sign-up address", without("signup_url"), "65538 Sign Component is nil", "getCommonCs failed. - "},
         {"no community address", without("community_url"), "65538 Community Component is nil",
          "getCommonCs failed. - "},
-        {"no security",
-         [](FakePublisher& publisher) { publisher.SetSecurity(std::nullopt, std::nullopt); },
+        {"no security", [](FakePublisher& publisher) { publisher.SetSecurity(std::nullopt, std::nullopt); },
          "65538 No security", "getSecurityKey failed. - "},
     };
     for (const Case& c : cases) {
@@ -232,7 +234,7 @@ TEST_F(CVManagerStartup, AFailedFirstRegistrationForgetsTheId)
 {
     m_publisher.QueueReply("POST", FakePushService::kDevicesPath, "{\"errorCode\":500}");
     Start(std::string("reg-1"));
-    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return StoredPushId().empty(); }, nullptr, 5));
+    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return StoredPushId().empty(); }, nullptr));
     EXPECT_EQ("", StoredPushId());
 }
 

@@ -6,10 +6,10 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVURLConnection.h"
 #include "sdk/core/CVUtil.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/net/publisher/FakePublisher.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +39,19 @@ class CVRequestLayer : public testsupport::TempHomeTest {
         return CVRequest::initWithUrl_method(FakePublisher::HttpUrl(path), method);
     }
 
-    // Starts the call and pumps the main thread until it reports or `bound` passes.
-    static Outcome Run(const std::shared_ptr<CVRequest>& request, double bound = 5)
+    // Starts the call and pumps the main thread until it reports (within the shared cap).
+    static Outcome Run(const std::shared_ptr<CVRequest>& request)
     {
         auto outcome = std::make_shared<Outcome>();
         std::shared_ptr<CVURLConnection> connection = CVURLConnection::initWithRequest(request);
-        connection->setEvent([outcome](const std::optional<std::vector<uint8_t>>& body, const Json::Value& headers,
-                                       int errorCode) {
-            ++outcome->calls;
-            outcome->body = body;
-            outcome->headers = headers;
-            outcome->errorCode = errorCode;
-        });
-        testsupport::ReplyPump::Until([&] { return outcome->calls > 0; }, nullptr, bound);
+        connection->setEvent(
+            [outcome](const std::optional<std::vector<uint8_t>>& body, const Json::Value& headers, int errorCode) {
+                ++outcome->calls;
+                outcome->body = body;
+                outcome->headers = headers;
+                outcome->errorCode = errorCode;
+            });
+        testsupport::ReplyPump::Until([&] { return outcome->calls > 0; }, nullptr);
         return *outcome;
     }
 
@@ -98,7 +98,8 @@ TEST_F(CVRequestLayer, GetAppendsItsQueryAfterAQuestionMarkAsWritten)
 {
     m_publisher.QueueReply("GET", "/q", "ok");
     m_publisher.QueueReply("GET", "/plain", "ok");
-    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(FakePublisher::HttpUrl("/q?x=1"), std::string("GET"));
+    std::shared_ptr<CVRequest> request =
+        CVRequest::initWithUrl_method(FakePublisher::HttpUrl("/q?x=1"), std::string("GET"));
     request->setParams({{"k", "v"}});
     Run(request);
     Run(Request("/plain", "GET"));
@@ -138,9 +139,10 @@ TEST_F(CVRequestLayer, AnyHttpStatusCompletesWithItsBody)
 
 TEST_F(CVRequestLayer, ASlowReplyTimesOutWithoutABody)
 {
-    FakeReplyOptions slow;
-    slow.headerDelayMs = 3000;
-    m_publisher.QueueReply("POST", "/slow", "late", slow);
+    // The reply waits until the fake stops, so only the time-out can end the call.
+    FakeReplyOptions held;
+    held.headerDelayMs = 600000;
+    m_publisher.QueueReply("POST", "/slow", "late", held);
     std::shared_ptr<CVRequest> request = Request("/slow");
     request->setTimeOut(1.0f);
     const auto started = std::chrono::steady_clock::now();
@@ -148,7 +150,8 @@ TEST_F(CVRequestLayer, ASlowReplyTimesOutWithoutABody)
     EXPECT_EQ(1, outcome.calls);
     EXPECT_EQ(-1001, outcome.errorCode);
     EXPECT_FALSE(outcome.body);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    // The call's own time-out ended it, not the request layer's default.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::duration<double>(CVRequest::kDefaultTimeOut));
 }
 
 TEST_F(CVRequestLayer, ACancelledCallNeverCallsBack)
@@ -176,7 +179,7 @@ TEST_F(CVRequestLayer, MissingRequestOrNoNetworkFailsOnALaterTurn)
         headers = fields;
     });
     EXPECT_EQ(0, calls);
-    testsupport::ReplyPump::Until([&] { return calls > 0; }, nullptr, 2);
+    testsupport::ReplyPump::Until([&] { return calls > 0; }, nullptr);
     EXPECT_EQ(1, calls);
     EXPECT_EQ(-1000, code);
     EXPECT_TRUE(headers.isNull());
@@ -251,7 +254,8 @@ TEST_F(CVRequestLayer, RequestDefaults)
     EXPECT_EQ("POST", request->method());
     EXPECT_FLOAT_EQ(5.0f, request->timeOut());
     EXPECT_EQ("POST", CVRequest::initWithUrl_method(std::string("http://a.test"), std::nullopt)->method());
-    EXPECT_FLOAT_EQ(15.0f, CVRequest::initWithUrl_method_timeOut(std::string("u"), std::string("GET"), 15.0f)->timeOut());
+    EXPECT_FLOAT_EQ(15.0f,
+                    CVRequest::initWithUrl_method_timeOut(std::string("u"), std::string("GET"), 15.0f)->timeOut());
 }
 
 TEST_F(CVRequestLayer, ResultDescriptionAndSuccess)
@@ -261,7 +265,8 @@ TEST_F(CVRequestLayer, ResultDescriptionAndSuccess)
                                                         std::string("x"))
                   ->description());
     EXPECT_EQ("<CVResult : domain((null)), response(0), message((null))>", CVResult::init()->description());
-    EXPECT_TRUE(CVResult::initWithDomain_response_message(std::string("KAKAO_SDK"), 0, std::string("odd"))->isSuccess());
+    EXPECT_TRUE(
+        CVResult::initWithDomain_response_message(std::string("KAKAO_SDK"), 0, std::string("odd"))->isSuccess());
     EXPECT_FALSE(CVResult::initWithResponse_message(-1, std::nullopt)->isSuccess());
 }
 

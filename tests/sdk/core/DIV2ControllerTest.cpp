@@ -1,15 +1,16 @@
+#include "sdk/core/DIV2Controller.h"
+
 #include "port/crypto/Sha256.h"
 #include "port/plist/PropertyList.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
-#include "sdk/core/DIV2Controller.h"
 #include "sdk/core/GetUniqueDeviceKey.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
-#include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -63,30 +64,30 @@ class RemoteConfigurationTest : public testsupport::TempHomeTest {
     {
         auto fetched = std::make_shared<Fetched>();
         bool returned = false;
-        ::DIV2Controller::getCommonCs_isSave_completion(list, isSave, [fetched, &returned](bool success,
-                                                                                           const Json::Value& commonCs) {
-            fetched->called = true;
-            fetched->beforeReturn = !returned;
-            fetched->success = success;
-            fetched->commonCs = commonCs;
-        });
+        ::DIV2Controller::getCommonCs_isSave_completion(
+            list, isSave, [fetched, &returned](bool success, const Json::Value& commonCs) {
+                fetched->called = true;
+                fetched->beforeReturn = !returned;
+                fetched->success = success;
+                fetched->commonCs = commonCs;
+            });
         returned = true;
-        testsupport::ReplyPump::Until([&] { return fetched->called; }, nullptr, 5);
+        testsupport::ReplyPump::Until([&] { return fetched->called; }, nullptr);
         return *fetched;
     }
 
     static Security FetchSecurity()
     {
         auto security = std::make_shared<Security>();
-        ::DIV2Controller::getSecurity_completion(SdkFixtures::kListName,
-                                                 [security](bool success, const DIV2Controller::Text& key,
-                                                            const DIV2Controller::Text& iv) {
-                                                     security->called = true;
-                                                     security->success = success;
-                                                     security->key = key;
-                                                     security->iv = iv;
-                                                 });
-        testsupport::ReplyPump::Until([&] { return security->called; }, nullptr, 5);
+        ::DIV2Controller::getSecurity_completion(
+            SdkFixtures::kListName,
+            [security](bool success, const DIV2Controller::Text& key, const DIV2Controller::Text& iv) {
+                security->called = true;
+                security->success = success;
+                security->key = key;
+                security->iv = iv;
+            });
+        testsupport::ReplyPump::Until([&] { return security->called; }, nullptr);
         return *security;
     }
 
@@ -99,12 +100,16 @@ class RemoteConfigurationTest : public testsupport::TempHomeTest {
 
     static std::string SavedText()
     {
-        std::optional<Json::Value> saved = port::PropertyList::ReadFile(SdkFixtures::SaveFilePath(SdkFixtures::kGameCode));
+        std::optional<Json::Value> saved =
+            port::PropertyList::ReadFile(SdkFixtures::SaveFilePath(SdkFixtures::kGameCode));
         return saved && (*saved)[SdkFixtures::kChannel].isString() ? (*saved)[SdkFixtures::kChannel].asString()
-                                                                    : "(none)";
+                                                                   : "(none)";
     }
 
-    std::vector<FakeRequestRecord> ListRequests() const { return m_publisher.RequestsTo(FakePublisher::kConfigurationPath); }
+    std::vector<FakeRequestRecord> ListRequests() const
+    {
+        return m_publisher.RequestsTo(FakePublisher::kConfigurationPath);
+    }
 
     FakePublisher m_publisher;
 };
@@ -152,7 +157,8 @@ TEST_F(DIV2Controller, TheNextRunSendsTheServicesChecksumAndUsesTheSavedCopy)
     EXPECT_EQ(first, next.commonCs);
     std::vector<FakeRequestRecord> requests = ListRequests();
     ASSERT_EQ(2u, requests.size());
-    EXPECT_EQ(PublisherCipher::Checksum(m_publisher.CommonCsText(SdkFixtures::kChannel)), requests[1].params["checksum"]);
+    EXPECT_EQ(PublisherCipher::Checksum(m_publisher.CommonCsText(SdkFixtures::kChannel)),
+              requests[1].params["checksum"]);
 
     EXPECT_EQ(vectors::kChecksumOfEmpty, ::DIV2Controller::makeChecksum(""));
     EXPECT_EQ(vectors::kChecksumOfEmptyList, ::DIV2Controller::makeChecksum("[]"));

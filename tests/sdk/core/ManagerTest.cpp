@@ -4,8 +4,8 @@
 #include "port/core/Settings.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
-#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkEnvironment.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
@@ -52,9 +52,9 @@ std::string ResultRecorder::Domain() const
     return m_state->result ? m_state->result->domain().value_or("(null)") : "(no completion)";
 }
 
-bool ResultRecorder::WaitFor(int calls, double boundSeconds) const
+bool ResultRecorder::WaitFor(int calls) const
 {
-    return testsupport::ReplyPump::Until([this, calls] { return m_state->calls >= calls; }, nullptr, boundSeconds);
+    return testsupport::ReplyPump::Until([this, calls] { return m_state->calls >= calls; }, nullptr);
 }
 
 void ManagerTest::SetUp()

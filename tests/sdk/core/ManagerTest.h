@@ -29,7 +29,7 @@ class ResultRecorder {
     std::string Text() const;
     std::string Domain() const;
     // Pumps the main thread until the completion ran `calls` times in all.
-    bool WaitFor(int calls = 1, double boundSeconds = 5) const;
+    bool WaitFor(int calls = 1) const;
 
   private:
     struct State;

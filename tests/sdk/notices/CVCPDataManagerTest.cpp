@@ -44,7 +44,7 @@ class DataManagerTest : public PopupDataTest {
                 EXPECT_EQ(manager, given);
                 ++m_completions;
             });
-        EXPECT_TRUE(testsupport::ReplyPump::Until([this] { return m_completions > 0; }, nullptr, 5));
+        EXPECT_TRUE(testsupport::ReplyPump::Until([this] { return m_completions > 0; }, nullptr));
         return manager;
     }
 

@@ -80,15 +80,16 @@ TEST_F(CVModalView, ArticlesLogAClickWithTheirNoticeKeyAndBringTheBackButton)
         const char* page;
         int noticeKey;
     };
+    size_t clicks = 0;
     for (const Case& c : {Case{"GFK01/123", 123}, Case{"GFK01/456/", 0}}) {
-        const size_t before = Logs(kNoticeClick, 0).size();
         EXPECT_TRUE(m_web.ClickLink(*board->webView_(), NoticeUrl(c.page))) << c.page;
         EXPECT_TRUE(IsShown(*board, *board->btnBack_())) << c.page;
         EXPECT_TRUE(SameFrame(Rect::Make(0, 0, 45, 45), board->btnBack_()->Frame())) << c.page;
         ASSERT_TRUE(PumpUntilLoaded(*board->webView_())) << c.page;
         EXPECT_TRUE(IsShown(*board, *board->btnBack_())) << c.page;
-        ASSERT_EQ(before + 1, Logs(kNoticeClick).size()) << c.page;
-        EXPECT_EQ(c.noticeKey, Logs(kNoticeClick, 0).back().details["NoticeKey"].asInt()) << c.page;
+        const std::vector<testsupport::PublisherLogRecord> logged = Logs(kNoticeClick, ++clicks);
+        ASSERT_EQ(clicks, logged.size()) << c.page;
+        EXPECT_EQ(c.noticeKey, logged.back().details["NoticeKey"].asInt()) << c.page;
     }
 
     struct Key {
@@ -141,7 +142,7 @@ TEST_F(CVModalView, CloseReportsOneSendsTheCloseLogAndLeaves)
     ASSERT_TRUE(Press(*board->btnClose_()));
     EXPECT_EQ((std::vector<int>{3, 1}), Codes());
     EXPECT_EQ(nullptr, board->Superview());
-    const std::vector<testsupport::PublisherLogRecord> closes = Logs(kNoticeClose);
+    const std::vector<testsupport::PublisherLogRecord> closes = Logs(kNoticeClose, 1);
     ASSERT_EQ(1u, closes.size());
     EXPECT_TRUE(closes[0].details.isMember("RemainTime"));
     EXPECT_EQ("GFK01", closes[0].details["GameCode"].asString());
@@ -157,7 +158,8 @@ TEST_F(CVModalView, RunAndBlankLinksLogTheArticleShownAndDeclinedDialogsLeaveThe
     ASSERT_TRUE(PumpUntilLoaded(web));
     ASSERT_TRUE(m_web.ClickLink(web, NoticeUrl("GFK01/123")));
     ASSERT_TRUE(PumpUntilLoaded(web));
-    const size_t clicks = Logs(kNoticeClick).size();
+    // The article's own click.
+    const size_t clicks = Logs(kNoticeClick, 1).size();
 
     EXPECT_FALSE(m_web.ClickLink(web, "http://[blankLink]https://site.test/news"));
     EXPECT_EQ("https://site.test/news", port::DialogLayer::HandOffs().back().url);
@@ -170,7 +172,7 @@ TEST_F(CVModalView, RunAndBlankLinksLogTheArticleShownAndDeclinedDialogsLeaveThe
     EXPECT_EQ(std::vector<int>{3}, Codes());
     EXPECT_EQ(1u, port::DialogLayer::HandOffs().size());
 
-    const std::vector<testsupport::PublisherLogRecord> logged = Logs(kNoticeClick);
+    const std::vector<testsupport::PublisherLogRecord> logged = Logs(kNoticeClick, clicks + 2);
     ASSERT_EQ(clicks + 2, logged.size());
     EXPECT_EQ(123, logged[clicks].details["NoticeKey"].asInt());
     EXPECT_EQ(123, logged[clicks + 1].details["NoticeKey"].asInt());

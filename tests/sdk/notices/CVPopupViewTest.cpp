@@ -198,9 +198,9 @@ TEST_F(CVPopupView, NavigationFilterDecidesEachKindOfAddress)
          }},
     };
     ASSERT_TRUE(Logs(kPopupClick).empty()); // the notice's own page loaded without one
+    size_t clicks = 0;
     for (const Row& row : rows) {
         const size_t messagesBefore = DebugMessages().size();
-        const size_t clicksBefore = Logs(kPopupClick, 0).size();
         EXPECT_EQ(row.allowed, m_web.ClickLink(page, row.url)) << row.url;
         Turns();
         std::vector<std::string> overrides;
@@ -214,13 +214,14 @@ TEST_F(CVPopupView, NavigationFilterDecidesEachKindOfAddress)
             EXPECT_TRUE(!overrides.empty() && overrides[0] == row.debug) << row.url;
         if (row.effect)
             row.effect();
-        EXPECT_EQ(clicksBefore + row.clickLogs, Logs(kPopupClick, 0.3).size()) << row.url;
+        clicks += row.clickLogs;
+        EXPECT_EQ(clicks, Logs(kPopupClick, clicks).size()) << row.url;
     }
     EXPECT_EQ(pageUrl, view->webViews_()[0]->Navigation().History().Entries().front());
-    const std::vector<testsupport::PublisherLogRecord> clicks = Logs(kPopupClick, 0);
-    ASSERT_FALSE(clicks.empty());
-    EXPECT_EQ(1, clicks[0].details["PopupKey"].asInt());
-    EXPECT_EQ(1, clicks[0].details["Location"].asInt());
+    const std::vector<testsupport::PublisherLogRecord> logged = Logs(kPopupClick, clicks);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(1, logged[0].details["PopupKey"].asInt());
+    EXPECT_EQ(1, logged[0].details["Location"].asInt());
 }
 
 TEST_F(CVPopupView, SequenceOfOneNoticeReportsTwoThenZeroAndLeaves)
@@ -237,7 +238,7 @@ TEST_F(CVPopupView, SequenceOfOneNoticeReportsTwoThenZeroAndLeaves)
     ASSERT_TRUE(Press(*view->btnClose_()));
     EXPECT_EQ((std::vector<int>{2, 0}), Codes());
     EXPECT_EQ(nullptr, view->Superview());
-    const std::vector<testsupport::PublisherLogRecord> closes = Logs(kPopupClose);
+    const std::vector<testsupport::PublisherLogRecord> closes = Logs(kPopupClose, 1);
     ASSERT_EQ(1u, closes.size());
     EXPECT_EQ(1, closes[0].details["PopupKey"].asInt());
     EXPECT_EQ(1, closes[0].details["Location"].asInt());
@@ -334,7 +335,7 @@ TEST_F(CVPopupView, SequenceMovesThroughPreloadedAndCachedNotices)
 
     ASSERT_TRUE(Press(*view->btnClose_()));
     EXPECT_EQ((std::vector<int>{2, 0}), Codes());
-    EXPECT_EQ(3u, Logs(kPopupClose).size());
+    EXPECT_EQ(3u, Logs(kPopupClose, 3).size());
 }
 
 TEST_F(CVPopupView, SequenceShowsTheCloseButtonASecondAfterALoadStartsOverAVisibleBar)
@@ -344,10 +345,10 @@ TEST_F(CVPopupView, SequenceShowsTheCloseButtonASecondAfterALoadStartsOverAVisib
     std::shared_ptr<::CVPopupView> view = ShowPopups({Item(2, "0", "b.html")});
     ASSERT_FALSE(view->imgTitleBar_()->IsHidden());
     view->btnClose_()->SetHidden(true);
-    // A slow page, so that no finished load shows the button first.
-    testsupport::FakeReplyOptions slow;
-    slow.headerDelayMs = 5000;
-    m_publisher.QueueReply("GET", std::string(FakePopupService::kPagePath) + "c.html", "<p>c</p>", slow);
+    // A page that waits until the fake stops, so that no finished load shows the button first.
+    testsupport::FakeReplyOptions held;
+    held.headerDelayMs = 600000;
+    m_publisher.QueueReply("GET", std::string(FakePopupService::kPagePath) + "c.html", "<p>c</p>", held);
     ASSERT_TRUE(m_web.ClickLink(*view->webView_(), FakePublisher::PageUrl("c.html")));
     m_screen.Advance(0.9);
     EXPECT_TRUE(view->btnClose_()->IsHidden());

@@ -40,6 +40,7 @@ void OverlayTest::SetUp()
 
 void OverlayTest::TearDown()
 {
+    TakeOverlaysOff();
     CVConfiguration::sharedConfiguration()->setUseLog(false);
     PopupDataTest::TearDown();
 }
@@ -131,8 +132,16 @@ std::vector<std::pair<std::string, std::string>> OverlayTest::HiddenMarks()
     return marks;
 }
 
+void OverlayTest::TakeOverlaysOff()
+{
+    const std::vector<std::shared_ptr<port::ui::View>> overlays = m_root->RootView()->Subviews();
+    for (const std::shared_ptr<port::ui::View>& overlay : overlays)
+        overlay->RemoveFromSuperview();
+}
+
 void OverlayTest::NewRoot(int orientation)
 {
+    TakeOverlaysOff();
     port::ui::Application::SetStatusBarOrientation(orientation);
     m_root = std::make_shared<port::ui::ViewController>();
     port::ui::Window::SetRootViewController(m_root);
@@ -208,14 +217,9 @@ void OverlayTest::Turns(int count)
     }
 }
 
-std::vector<testsupport::PublisherLogRecord> OverlayTest::Logs(int detailId, double settleSeconds) const
+std::vector<testsupport::PublisherLogRecord> OverlayTest::Logs(int detailId, size_t expected) const
 {
-    std::vector<testsupport::PublisherLogRecord> matching;
-    for (const testsupport::PublisherLogRecord& record :
-         testsupport::PublisherLogRecords::Settled(m_publisher, settleSeconds))
-        if (record.detailId == detailId)
-            matching.push_back(record);
-    return matching;
+    return testsupport::PublisherLogRecords::WithDetail(m_publisher, detailId, expected);
 }
 
 std::vector<std::string> OverlayTest::DebugMessages() const

@@ -68,6 +68,9 @@ class OverlayTest : public PopupDataTest {
     // Hidden-for-today marks as {date, url}.
     static std::vector<std::pair<std::string, std::string>> HiddenMarks();
 
+    // An overlay holds its parent controller, whose view holds the overlay: taking the
+    // overlays off the root's view lets both go.
+    void TakeOverlaysOff();
     // A fresh root controller whose view takes the interface size of the orientation.
     void NewRoot(int orientation);
     // "b.html" in the page cache with four images (40 x 30, 80 x 20, 10 x 10, 20 x 40) and
@@ -90,8 +93,8 @@ class OverlayTest : public PopupDataTest {
     static bool PumpUntilLoaded(port::ui::WebView& webView);
     // A few main-loop turns, so requests put off to a later turn start.
     static void Turns(int count = 3);
-    // The game-log records with the detail id.
-    std::vector<testsupport::PublisherLogRecord> Logs(int detailId, double settleSeconds = 0.4) const;
+    // The game-log records with the detail id, once `expected` of them arrived.
+    std::vector<testsupport::PublisherLogRecord> Logs(int detailId, size_t expected = 0) const;
     // The debug lines (those of the SDK's "[class:(line)] message" form), messages only.
     std::vector<std::string> DebugMessages() const;
     size_t CountDebug(const std::string& message) const;

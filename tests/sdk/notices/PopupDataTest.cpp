@@ -8,10 +8,10 @@
 #include "tests/support/render/PngFixture.h"
 #include "tests/support/sdk/PlistXmlWriter.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
+
 #include <filesystem>
+#include <sqlite3.h>
 
 namespace noticetest {
 
@@ -109,7 +109,7 @@ bool PopupDataTest::WaitForFiles(const std::vector<std::string>& paths)
         [&paths] {
             return std::all_of(paths.begin(), paths.end(), [](const std::string& path) { return Exists(path); });
         },
-        nullptr, 5);
+        nullptr);
 }
 
 } // namespace noticetest

@@ -4,8 +4,8 @@
 #include "port/core/Settings.h"
 #include "sdk/core/CVLog.h"
 #include "sdk/core/CVResult.h"
-#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +59,9 @@ QCMConnector::ConfigCompletion Completion::Config() const
     };
 }
 
-bool Completion::Wait(double boundSeconds) const
+bool Completion::Wait() const
 {
-    return testsupport::ReplyPump::Until([this] { return m_state->calls > 0; }, nullptr, boundSeconds);
+    return testsupport::ReplyPump::Until([this] { return m_state->calls > 0; }, nullptr);
 }
 
 int Completion::Calls() const

@@ -24,8 +24,8 @@ class Completion {
     QCMConnector::Completion Result() const;
     QCMConnector::SettingCompletion Setting() const;
     QCMConnector::ConfigCompletion Config() const;
-    // Pumps the main thread until a completion ran or the bound passed; true when it ran.
-    bool Wait(double boundSeconds = 5) const;
+    // Pumps the main thread until a completion ran (within the shared cap); true when it ran.
+    bool Wait() const;
 
     int Calls() const;
     // "<code> <message>" of the last result, or "(no completion)".

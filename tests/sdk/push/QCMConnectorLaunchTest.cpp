@@ -68,7 +68,7 @@ TEST_F(QCMConnectorLaunch, LaunchOptionsReportThePushThatOpenedTheGame)
         EXPECT_TRUE(QCMConnector::initWithDictionary_gameCode_launchOptions(
             Configuration(), std::string(SdkFixtures::kGameCode), c.options));
         expected += c.senderId >= 0;
-        std::vector<testsupport::PublisherLogRecord> records = PublisherLogRecords::Await(m_publisher, expected, 2);
+        std::vector<testsupport::PublisherLogRecord> records = PublisherLogRecords::Await(m_publisher, expected);
         ASSERT_EQ(expected, PublisherLogRecords::Settled(m_publisher, 0.2).size()) << c.options.toStyledString();
         if (c.senderId < 0)
             continue;

@@ -127,7 +127,7 @@ TEST_F(QCMConnector, TheServiceReplyDecidesTheResult)
         Completion done = Register(connector, "feedface01");
         EXPECT_EQ(c.expected, done.Text()) << c.reply;
         records += c.records;
-        EXPECT_EQ(records, PublisherLogRecords::Settled(m_publisher, 0.3).size()) << c.reply;
+        EXPECT_EQ(records, PublisherLogRecords::AwaitAndSettle(m_publisher, records).size()) << c.reply;
 
         const bool failed = c.expected[0] == '6' && c.expected[1] == '9';
         size_t complaints = 0;

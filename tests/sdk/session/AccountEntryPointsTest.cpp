@@ -171,7 +171,7 @@ TEST_F(AccountEntryPoints, LinkingWritesTheEventOfEachTypeOnlyAfterASuccess)
     EXPECT_EQ("0 Success", link(1, [&] {
                   ASSERT_TRUE(web.Newest());
                   web.ClickLink(*web.Newest(), testsupport::FakePublisher::HttpUrl("/modify/phone/complete?result=0"));
-                  ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return !screen.Alerts().empty(); }, nullptr, 5));
+                  ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return !screen.Alerts().empty(); }, nullptr));
                   ASSERT_TRUE(screen.AnswerAlert(0));
               }));
     EXPECT_EQ("0 Success", link(2, nullptr));

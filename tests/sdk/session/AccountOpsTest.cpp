@@ -2,8 +2,8 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "tests/sdk/session/SessionTest.h"
-#include "tests/support/net/publisher/FakeAccountService.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakeAccountService.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ class AccountOps : public sessiontest::SessionTest {
             answer = std::to_string(result->response()) + " " + result->message().value_or("") + " / " +
                      std::to_string(count);
         });
-        testsupport::ReplyPump::Until([&] { return !answer.empty(); }, nullptr, 5);
+        testsupport::ReplyPump::Until([&] { return !answer.empty(); }, nullptr);
         return answer;
     }
 
@@ -108,7 +108,7 @@ TEST_F(AccountOps, AccessKeepsTheNicknameAndWritesItsEvent)
         text = unused;
         nickname = name;
     });
-    testsupport::ReplyPump::Until([&] { return !result.empty(); }, nullptr, 5);
+    testsupport::ReplyPump::Until([&] { return !result.empty(); }, nullptr);
     EXPECT_EQ("0 Success", result);
     EXPECT_FALSE(text.has_value());
     EXPECT_EQ(std::optional<std::string>("Neo"), nickname);

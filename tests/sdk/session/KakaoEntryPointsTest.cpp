@@ -6,9 +6,9 @@
 #include "tests/support/app/standins/KakaoScript.h"
 #include "tests/support/net/ReplyPump.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -50,14 +50,15 @@ class KakaoEntryPoints : public sessiontest::SessionTest {
     {
         auto answer = std::make_shared<Answer>();
         call(answer);
-        EXPECT_TRUE(testsupport::ReplyPump::Until([&] { return answer->calls > 0; }, nullptr, 5));
+        EXPECT_TRUE(testsupport::ReplyPump::Until([&] { return answer->calls > 0; }, nullptr));
         return answer;
     }
 
     static std::shared_ptr<Answer> SignIn(bool persisted)
     {
         return Await([persisted](const std::shared_ptr<Answer>& answer) {
-            auto done = [answer](const CVManager::ResultPtr& result, const CVManager::Text& key, const Json::Value& tokens) {
+            auto done = [answer](const CVManager::ResultPtr& result, const CVManager::Text& key,
+                                 const Json::Value& tokens) {
                 ++answer->calls;
                 answer->result = Described(result);
                 answer->userKey = key;
@@ -101,11 +102,12 @@ TEST_F(KakaoEntryPoints, KakaoErrorsBecomeKakaoResults)
     const Case cases[] = {
         {"sign-in", [](testsupport::KakaoScript& k) { k.LoginFails(7, "user cancelled"); },
          [](const std::shared_ptr<Answer>& a) {
-             Manager().signInWithKakao([a](const CVManager::ResultPtr& r, const CVManager::Text& key, const Json::Value&) {
-                 ++a->calls;
-                 a->result = Described(r);
-                 a->userKey = key;
-             });
+             Manager().signInWithKakao(
+                 [a](const CVManager::ResultPtr& r, const CVManager::Text& key, const Json::Value&) {
+                     ++a->calls;
+                     a->result = Described(r);
+                     a->userKey = key;
+                 });
          }},
         {"user after sign-in",
          [](testsupport::KakaoScript& k) {
@@ -113,11 +115,12 @@ TEST_F(KakaoEntryPoints, KakaoErrorsBecomeKakaoResults)
              k.UserFails(7, "user cancelled");
          },
          [](const std::shared_ptr<Answer>& a) {
-             Manager().signInWithKakao([a](const CVManager::ResultPtr& r, const CVManager::Text& key, const Json::Value&) {
-                 ++a->calls;
-                 a->result = Described(r);
-                 a->userKey = key;
-             });
+             Manager().signInWithKakao(
+                 [a](const CVManager::ResultPtr& r, const CVManager::Text& key, const Json::Value&) {
+                     ++a->calls;
+                     a->result = Described(r);
+                     a->userKey = key;
+                 });
          }},
         {"user", [](testsupport::KakaoScript& k) { k.UserFails(7, "user cancelled"); },
          dictionaryCall(&CVManager::getUserWithKakao)},
@@ -143,7 +146,8 @@ TEST_F(KakaoEntryPoints, KakaoErrorsBecomeKakaoResults)
         EXPECT_EQ(1, answer->calls);
         EXPECT_EQ("KAKAO_SDK 7 user cancelled", answer->result);
         EXPECT_FALSE(answer->userKey.has_value());
-        EXPECT_TRUE(answer->dictionary.isNull() || answer->dictionary["code"] == 7) << answer->dictionary.toStyledString();
+        EXPECT_TRUE(answer->dictionary.isNull() || answer->dictionary["code"] == 7)
+            << answer->dictionary.toStyledString();
     }
 }
 

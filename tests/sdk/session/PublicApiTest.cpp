@@ -4,9 +4,9 @@
 
 namespace sessiontest {
 
-bool Outcome::Wait(double boundSeconds) const
+bool Outcome::Wait() const
 {
-    return testsupport::ReplyPump::Until([this] { return calls > 0; }, nullptr, boundSeconds);
+    return testsupport::ReplyPump::Until([this] { return calls > 0; }, nullptr);
 }
 
 std::string PublicApiTest::StartThroughInterface(const std::optional<std::string>& auth, bool useLog)

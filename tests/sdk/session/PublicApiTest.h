@@ -21,7 +21,7 @@ struct Outcome {
     CVManager::ResultPtr result;
     bool emptyValues = true;
 
-    bool Wait(double boundSeconds = 5) const;
+    bool Wait() const;
 };
 
 inline bool IsEmpty(const std::optional<std::string>& value)

@@ -3,13 +3,13 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/push/QCMConnector.h"
 #include "tests/sdk/session/SessionTest.h"
-#include "tests/support/net/publisher/FakePushService.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakePushService.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -36,16 +36,27 @@ class PushDecision : public sessiontest::SessionTest {
         UserDefaults::Set(key, value ? Json::Value(*value) : Json::Value());
     }
 
-    // The registrations sent since the last call, after their replies were handled.
+    // The registrations sent since the last call, once `expected` arrived and after a
+    // settling for any more.
     std::vector<Json::Value> NewRegistrations(size_t expected)
     {
-        std::vector<Json::Value> all = Registrations(m_sent + expected);
-        testsupport::ReplyPump::Until([] { return false; }, nullptr, 0.3);
-        all = Registrations(0);
-        std::vector<Json::Value> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_sent, all.size())), all.end());
+        Registrations(m_sent + expected);
+        const std::vector<Json::Value> all = Registrations(0);
+        std::vector<Json::Value> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_sent, all.size())),
+                                       all.end());
         m_sent = all.size();
         return fresh;
     }
+
+    // The handler of a registration's reply always writes the failure mark: a mark of its
+    // own, set right after the call that sent the registration, shows when that was handled.
+    static void AwaitReplyToLastCall() { Store(CVManager::kPushFailKey, std::string(kAwaited)); }
+    static bool ReplyHandled()
+    {
+        return testsupport::ReplyPump::Until([] { return Stored(CVManager::kPushFailKey) != kAwaited; }, nullptr);
+    }
+
+    static constexpr const char* kAwaited = "awaited";
 
     size_t m_sent = 0;
 };
@@ -92,8 +103,12 @@ TEST_F(PushDecision, RegistersOnlyWhenSomethingRelevantChanged)
         Manager().setDeviceToken(c.token);
         Manager().setUserKey(c.userKey);
         Manager().sendUpdatePush();
+        if (c.sends)
+            AwaitReplyToLastCall();
         const std::vector<Json::Value> sent = NewRegistrations(c.sends ? 1 : 0);
         ASSERT_EQ(c.sends ? 1u : 0u, sent.size());
+        // The next case's stored values must not meet this reply.
+        ASSERT_TRUE(ReplyHandled());
         EXPECT_EQ("KR", Stored(CVManager::kPushLocaleKey));
         if (!c.sends)
             continue;
@@ -107,8 +122,10 @@ TEST_F(PushDecision, TheStoredValuesFollowTheOutcome)
     Store(CVManager::kPushFlagKey, std::nullopt);
     Store(CVManager::kPushVersionKey, std::string("old"));
     Manager().sendUpdatePushInfo(std::string("u9"));
+    AwaitReplyToLastCall();
     std::vector<Json::Value> sent = NewRegistrations(1);
     ASSERT_EQ(1u, sent.size());
+    ASSERT_TRUE(ReplyHandled());
     EXPECT_EQ(0, sent[0]["pushAllowFlag"].asInt());
     EXPECT_EQ("PublicToken=(null)", sent[0]["Cookie"].asString());
     EXPECT_EQ("YES", Stored(CVManager::kPushFlagKey));
@@ -119,15 +136,19 @@ TEST_F(PushDecision, TheStoredValuesFollowTheOutcome)
 
     // Without a user key the stored one goes.
     Manager().sendUpdatePushInfo(std::nullopt);
+    AwaitReplyToLastCall();
     NewRegistrations(1);
+    ASSERT_TRUE(ReplyHandled());
     EXPECT_EQ("(absent)", Stored(CVManager::kPushUserKeyKey));
 
     m_publisher.QueueReply("POST", FakePushService::kDevicesPath, "{\"errorCode\":500}");
     Store(CVManager::kPushFlagKey, std::string("NO"));
     Manager().setDeviceToken(std::string("devtoken02"));
     Manager().sendUpdatePushInfo(std::string("u10"));
+    AwaitReplyToLastCall();
     sent = NewRegistrations(1);
     ASSERT_EQ(1u, sent.size());
+    ASSERT_TRUE(ReplyHandled());
     EXPECT_EQ(1, sent[0]["pushAllowFlag"].asInt());
     EXPECT_EQ("YES", Stored(CVManager::kPushFailKey));
     EXPECT_EQ(kDeviceToken, Stored(CVManager::kPushIdKey));
@@ -262,7 +283,8 @@ TEST_F(PushDecision, WithoutAPushClientTheGameIsTold)
     Manager().enablePushNotification_completion(true, enabled.Completion());
     Manager().getPushNotification([&](const CVManager::ResultPtr& result, bool allowed) {
         asked = true;
-        setting = std::to_string(result->response()) + " " + result->message().value_or("") + (allowed ? " on" : " off");
+        setting =
+            std::to_string(result->response()) + " " + result->message().value_or("") + (allowed ? " on" : " off");
     });
     Manager().sendPush_completion(Json::Value(), pushed.Completion());
     EXPECT_EQ("81921 Push service is not supported", enabled.Text());

@@ -6,9 +6,8 @@
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/standins/KakaoScript.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -68,15 +67,15 @@ class SdkBuddies : public sessiontest::SdkPeopleTest {
     {
         auto answer = std::make_shared<ChannelBuddies>();
         Manager().getChannelBuddyList_completion(
-            std::string(code), [answer](const CVManager::ResultPtr& result,
-                                        const std::optional<CVManager::PeopleList>& played,
-                                        const std::optional<CVManager::PeopleList>& unplayed) {
+            std::string(code),
+            [answer](const CVManager::ResultPtr& result, const std::optional<CVManager::PeopleList>& played,
+                     const std::optional<CVManager::PeopleList>& unplayed) {
                 ++answer->calls;
                 answer->result = std::to_string(result->response()) + " " + result->message().value_or("");
                 answer->played = played;
                 answer->unplayed = unplayed;
             });
-        EXPECT_TRUE(testsupport::ReplyPump::Until([answer] { return answer->calls > 0; }, nullptr, 5));
+        EXPECT_TRUE(testsupport::ReplyPump::Until([answer] { return answer->calls > 0; }, nullptr));
         return answer;
     }
 
@@ -178,10 +177,10 @@ TEST_F(SdkBuddies, AGivenChannelCodeDecidesConversionAndEvent)
         EXPECT_EQ("0 Success", answer->result);
         EXPECT_EQ(c.played, Users(answer->played));
         EXPECT_EQ(c.unplayed, Users(answer->unplayed));
-        testsupport::PublisherLogRecords::Settled(m_publisher, 0.3);
+        events += c.event ? 1 : 0;
+        Events(101, 1, events);
         const auto written = Events(101, 1, 0);
-        ASSERT_EQ(events + (c.event ? 1 : 0), written.size());
-        events = written.size();
+        ASSERT_EQ(events, written.size());
         if (c.event) {
             EXPECT_EQ(c.event, CountEvent(written.back()));
         }

@@ -4,9 +4,9 @@
 #include "sdk/core/CVResult.h"
 #include "tests/sdk/session/SessionTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakeLogService.h"
 #include "tests/support/net/publisher/PublisherLogRecords.h"
-#include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -117,9 +117,13 @@ TEST_F(SdkGameLog, TokensInARecordNeverReachTheLog)
 TEST_F(SdkGameLog, SignedOutTheUserIdIsEmptyAndStaysSo)
 {
     StartWithToken();
+    const size_t registered = EventsSoFar(kPushLog, kRegistered).size() + 1;
     Manager().signOut_completion(std::nullopt, nullptr);
     EXPECT_FALSE(Manager().userKey().has_value());
-    const size_t before = PublisherLogRecords::Settled(m_publisher).size();
+    // The sign-out's account event, and the record of the registration it updates.
+    Events(1, 3);
+    Events(kPushLog, kRegistered, registered);
+    const size_t before = PublisherLogRecords::Read(m_publisher).size();
 
     Manager().sendGameLog(GameEvent());
     const std::vector<testsupport::PublisherLogRecord> records = PublisherLogRecords::Await(m_publisher, before + 1);
@@ -144,7 +148,8 @@ TEST_F(SdkGameLog, TheLastIPv4AddressInSystemOrderWins)
           {"utun0", InterfaceAddress::Family::None, ""}},
          "10.20.30.40"},
         {"loop-back only", {{"lo0", InterfaceAddress::Family::IPv4, "127.0.0.1"}}, "127.0.0.1"},
-        {"no IPv4", {{"en0", InterfaceAddress::Family::IPv6, "fe80::1"}, {"en1", InterfaceAddress::Family::Other, ""}},
+        {"no IPv4",
+         {{"en0", InterfaceAddress::Family::IPv6, "fe80::1"}, {"en1", InterfaceAddress::Family::Other, ""}},
          "error"},
         {"empty", {}, "error"},
     };
@@ -181,7 +186,7 @@ TEST_F(SdkGameLog, TheFirstTrackingLogIsKept)
     Manager().initLogTracking(second);
     Manager().sendLogTracking(event);
 
-    testsupport::ReplyPump::Until([&] { return !m_publisher.Logs().TrackingLogs().empty(); }, nullptr, 5);
+    testsupport::ReplyPump::Until([&] { return !m_publisher.Logs().TrackingLogs().empty(); }, nullptr);
     PublisherLogRecords::Settled(m_publisher);
     const std::vector<testsupport::FakeTrackingLog> logs = m_publisher.Logs().TrackingLogs();
     ASSERT_EQ(1u, logs.size());

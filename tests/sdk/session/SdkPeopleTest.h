@@ -5,8 +5,8 @@
 
 #include "sdk/core/CVResult.h"
 #include "tests/sdk/session/SessionTest.h"
-#include "tests/support/net/publisher/FakeCommunityService.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakeCommunityService.h"
 
 #include <json/value.h>
 
@@ -37,10 +37,10 @@ template <typename T> class Answer {
             state->result = result;
         };
     }
-    bool Wait(double boundSeconds = 5) const
+    bool Wait() const
     {
         std::shared_ptr<State> state = m_state;
-        return testsupport::ReplyPump::Until([state] { return state->calls > 0; }, nullptr, boundSeconds);
+        return testsupport::ReplyPump::Until([state] { return state->calls > 0; }, nullptr);
     }
     int Calls() const { return m_state->calls; }
     // "<code> <message>" of the last result, "(no completion)" before one.

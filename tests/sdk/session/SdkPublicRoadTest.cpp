@@ -62,7 +62,7 @@ class SdkPublicRoad : public sessiontest::PublicApiTest {
             *key = userKey;
             record(result, userKey);
         });
-        EXPECT_TRUE(outcome->Wait(10));
+        EXPECT_TRUE(outcome->Wait());
         return {outcome->text, *key};
     }
 
@@ -156,9 +156,8 @@ TEST_F(SdkPublicRoad, ABannerOverTheParentShowsTheConfiguredGamesBannerAndAnswer
     SignedIn(&MobilePlatform::signIn);
     const uint8_t grey[4] = {128, 128, 128, 255};
     m_publisher.Banners().SetImage(
-        "part.png", testsupport::PngFixture::Encode(
-                        290, 105, testsupport::PngFixture::kRgba,
-                        testsupport::PngFixture::MarkedRgba(290, 105, grey, 0, 0, grey)));
+        "part.png", testsupport::PngFixture::Encode(290, 105, testsupport::PngFixture::kRgba,
+                                                    testsupport::PngFixture::MarkedRgba(290, 105, grey, 0, 0, grey)));
     const std::string imageUrl =
         testsupport::FakePublisher::HttpUrl(std::string(testsupport::FakeBannerService::kImagePath) + "part.png");
     m_publisher.Banners().SetBanners(
@@ -166,12 +165,10 @@ TEST_F(SdkPublicRoad, ABannerOverTheParentShowsTheConfiguredGamesBannerAndAnswer
     auto parent = std::make_shared<port::ui::ViewController>();
 
     MobilePlatform::createBannerView_rotationType_positionType_skinType(parent, 0, 4, 0);
-    auto banner =
-        std::dynamic_pointer_cast<CorvaneBanner>(parent->RootView()->ViewWithTag(CVBanner::kBannerViewTag));
+    auto banner = std::dynamic_pointer_cast<CorvaneBanner>(parent->RootView()->ViewWithTag(CVBanner::kBannerViewTag));
     ASSERT_TRUE(banner);
     EXPECT_TRUE(banner->IsHidden());
-    ASSERT_TRUE(testsupport::ReplyPump::Until(
-        [this] { return !m_publisher.Logs().TrackingLogs().empty(); }, nullptr, 10));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([this] { return !m_publisher.Logs().TrackingLogs().empty(); }, nullptr));
 
     const std::vector<std::string> queries = m_publisher.Banners().ListQueries();
     ASSERT_EQ(1u, queries.size());

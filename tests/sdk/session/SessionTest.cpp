@@ -14,8 +14,7 @@ using testsupport::PublisherLogRecords;
 void SessionTest::SetUp()
 {
     ManagerTest::SetUp();
-    m_publisher.Accounts().SetCipher(testsupport::publisher_vectors::kKeyHex,
-                                     testsupport::publisher_vectors::kIvHex);
+    m_publisher.Accounts().SetCipher(testsupport::publisher_vectors::kKeyHex, testsupport::publisher_vectors::kIvHex);
 }
 
 std::string SessionTest::Stored(const char* key)
@@ -36,31 +35,41 @@ void SessionTest::StartWithToken(const std::optional<std::string>& auth)
 {
     WriteConfiguration(auth);
     Manager().setDeviceToken(std::string(kDeviceToken));
+    // Without a stored push id the start-up is a first launch, which registers the token;
+    // the registration's record follows its reply.
+    const bool firstLaunch = port::UserDefaults::Text(CVManager::kPushIdKey).value_or("").empty();
+    const size_t registered = EventsSoFar(kPushLog, kRegistered).size() + (firstLaunch ? 1 : 0);
+    const size_t gameStarts = EventsSoFar(3, 1).size() + 1;
     Start(std::nullopt);
-    // The game-start record shows that start-up's own transfers are under way.
-    Events(3, 1);
-    PublisherLogRecords::Settled(m_publisher, 0.2);
+    Events(3, 1, gameStarts);
+    if (firstLaunch)
+        Events(kPushLog, kRegistered, registered);
 }
 
 std::vector<PublisherLogRecord> SessionTest::Events(int logId, int detailId, size_t count)
 {
+    if (count == 0)
+        PublisherLogRecords::Settled(m_publisher, kSettleSeconds);
+    else
+        testsupport::ReplyPump::Until([&] { return EventsSoFar(logId, detailId).size() >= count; }, nullptr);
+    return EventsSoFar(logId, detailId);
+}
+
+std::vector<PublisherLogRecord> SessionTest::EventsSoFar(int logId, int detailId) const
+{
     std::vector<PublisherLogRecord> found;
-    testsupport::ReplyPump::Until(
-        [&] {
-            found.clear();
-            for (const PublisherLogRecord& record : PublisherLogRecords::Read(m_publisher))
-                if (record.logId == logId && record.detailId == detailId)
-                    found.push_back(record);
-            return found.size() >= count;
-        },
-        nullptr, count > 0 ? 5 : 0.3);
+    for (const PublisherLogRecord& record : PublisherLogRecords::Read(m_publisher))
+        if (record.logId == logId && record.detailId == detailId)
+            found.push_back(record);
     return found;
 }
 
 std::vector<Json::Value> SessionTest::Registrations(size_t count)
 {
-    testsupport::ReplyPump::Until([&] { return count > 0 && m_publisher.Push().Registrations().size() >= count; },
-                                  nullptr, count > 0 ? 5 : 0.3);
+    if (count == 0)
+        PublisherLogRecords::Settled(m_publisher, kSettleSeconds);
+    else
+        testsupport::ReplyPump::Until([&] { return m_publisher.Push().Registrations().size() >= count; }, nullptr);
     std::vector<Json::Value> bodies;
     for (const testsupport::FakePushRegistration& registration : m_publisher.Push().Registrations()) {
         Json::Value body = registration.body["pushInformation"];

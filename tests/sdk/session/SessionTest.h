@@ -23,6 +23,11 @@ class SessionTest : public managertest::ManagerTest {
   protected:
     static constexpr const char* kDeviceToken = "devtoken01";
     static constexpr const char* kWebDomain = "corvane.example";
+    // How long a test that expects no (further) transfer lets one arrive.
+    static constexpr double kSettleSeconds = 0.3;
+    // The game-log record of a push registration.
+    static constexpr int kPushLog = 103;
+    static constexpr int kRegistered = 1;
 
     void SetUp() override;
 
@@ -31,10 +36,13 @@ class SessionTest : public managertest::ManagerTest {
     static std::string Stored(const char* key);
     // A cookie on the domain, stored after those already there.
     static void SetCookie(const std::string& name, const std::string& value, const std::string& domain = kWebDomain);
-    // Starts the SDK with the device token set, and waits until its first transfers ended.
+    // Starts the SDK with the device token set, and waits until its own records arrived.
     void StartWithToken(const std::optional<std::string>& auth = std::string("corvanes"));
-    // The account events with that log and detail id, once `count` of them arrived.
+    // The account events with that log and detail id, once `count` of them arrived (after a
+    // short settling for none).
     std::vector<testsupport::PublisherLogRecord> Events(int logId, int detailId, size_t count = 1);
+    // Those that arrived so far.
+    std::vector<testsupport::PublisherLogRecord> EventsSoFar(int logId, int detailId) const;
     // The push registrations once `count` arrived (after a short settling for none).
     std::vector<Json::Value> Registrations(size_t count);
     // A device sign-in through the engine against the fake, completed.

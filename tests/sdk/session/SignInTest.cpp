@@ -8,12 +8,11 @@
 #include "sdk/core/GetUniqueDeviceKey.h"
 #include "tests/sdk/session/SessionTest.h"
 #include "tests/support/app/standins/KakaoScript.h"
-#include "tests/support/net/publisher/FakeAccountService.h"
 #include "tests/support/net/ReplyPump.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/net/publisher/FakeAccountService.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -84,7 +83,7 @@ TEST_F(SignInBookkeeping, ADeviceSignInKeepsTheSessionAndTellsEveryone)
     EXPECT_EQ("1001", sent.back()["userKey"].asString());
     EXPECT_EQ(kDeviceToken, sent.back()["pushRegistrationID"].asString());
     EXPECT_EQ("PublicToken=pub", sent.back()["Cookie"].asString());
-    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return Stored(CVManager::kPushUserKeyKey) == "1001"; }, nullptr, 5));
+    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return Stored(CVManager::kPushUserKeyKey) == "1001"; }, nullptr));
     EXPECT_EQ("NO", Stored(CVManager::kPushFailKey));
 }
 
@@ -254,8 +253,8 @@ TEST_F(SignOut, AnswersTheAccountIdAndForgetsThePushUser)
     SignIn();
     bool looked = false;
     Manager().sign()->getUserByDeviceToken([&looked](int, const std::shared_ptr<CVUserAuth>&) { looked = true; });
-    testsupport::ReplyPump::Until([&] { return looked; }, nullptr, 5);
-    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return Stored(CVManager::kPushUserKeyKey) == "1001"; }, nullptr, 5));
+    testsupport::ReplyPump::Until([&] { return looked; }, nullptr);
+    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return Stored(CVManager::kPushUserKeyKey) == "1001"; }, nullptr));
     const size_t registrations = Registrations(0).size();
 
     ResultRecorder signedOut;
@@ -269,7 +268,8 @@ TEST_F(SignOut, AnswersTheAccountIdAndForgetsThePushUser)
     EXPECT_EQ(1u, Events(1, 3).size());
     const std::vector<Json::Value> sent = Registrations(registrations + 1);
     ASSERT_EQ(registrations + 1, sent.size());
-    EXPECT_FALSE(sent.back().isMember("userKey") && !sent.back()["userKey"].asString().empty()) << sent.back().toStyledString();
+    EXPECT_FALSE(sent.back().isMember("userKey") && !sent.back()["userKey"].asString().empty())
+        << sent.back().toStyledString();
 
     ResultRecorder again;
     Manager().signOut_completion(std::nullopt, again.Completion());
@@ -343,7 +343,9 @@ TEST_F(SessionValidity, TheFirstCheckAfterASignInByAge)
         double after;
         const char* path;
     };
-    const Case cases[] = {{9900, nullptr}, {9901, FakeAccountService::kRefreshPath}, {10499, FakeAccountService::kRefreshPath},
+    const Case cases[] = {{9900, nullptr},
+                          {9901, FakeAccountService::kRefreshPath},
+                          {10499, FakeAccountService::kRefreshPath},
                           {10500, kDeviceSignInPath}};
     StartWithToken();
     for (const Case& c : cases) {

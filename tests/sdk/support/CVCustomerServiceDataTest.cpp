@@ -4,13 +4,12 @@
 #include "tests/sdk/support/SupportTest.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
 
+#include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <gtest/gtest.h>
-
 #include <memory>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,9 +33,9 @@ TEST_F(CVCustomerServiceData, ChannelCodesComeFromTheAuthText)
         std::optional<std::string> auth;
         int code;
     };
-    for (const Case& c : {Case{std::string("kakao"), 1}, Case{std::string("facebook"), 2},
-                          Case{std::string("corvanes"), 0}, Case{std::string("Kakao"), -1},
-                          Case{std::string(""), -1}, Case{std::nullopt, -1}}) {
+    for (const Case& c :
+         {Case{std::string("kakao"), 1}, Case{std::string("facebook"), 2}, Case{std::string("corvanes"), 0},
+          Case{std::string("Kakao"), -1}, Case{std::string(""), -1}, Case{std::nullopt, -1}}) {
         WriteConfiguration(c.auth);
         EXPECT_EQ(c.code, Data::getDIV2channelCode(kConfiguration)) << c.auth.value_or("(none)");
     }
@@ -127,23 +126,25 @@ TEST_F(CVCustomerServiceData, RewardRepliesAreReadAndLogged)
         {"{\"errorCode\":3,\"errorMessage\":\"Sold out\"}", false, std::string("Sold out"), kRewardRefused, ""},
         {"not json", false, std::nullopt, 0, ""},
     };
+    size_t logged = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         m_publisher.Support().SetRewardReplyText(c.body);
-        const size_t logsBefore = testsupport::PublisherLogRecords::Settled(m_publisher, 0).size();
         RewardOutcome outcome;
         Data::requestRewardGoodReview_initVector_url_params_fileName_logUrl_completion(
             std::nullopt, std::nullopt, Url("review_info_url"), Params(), kConfiguration, Url("game_log_url"),
-            [&](bool success, const Text& message) { outcome = RewardOutcome{true, success, message}; });
+            [&](bool success, const Text& message) {
+                outcome = RewardOutcome{true, success, message};
+            });
         ASSERT_TRUE(Pump([&] { return outcome.done; }));
         EXPECT_EQ(c.success, outcome.success);
         EXPECT_EQ(c.message, outcome.message);
-        const std::vector<testsupport::PublisherLogRecord> logs = testsupport::PublisherLogRecords::Settled(m_publisher);
-        if (c.logDetail == 0) {
-            EXPECT_EQ(logsBefore, logs.size());
+        logged += c.logDetail == 0 ? 0 : 1;
+        const std::vector<testsupport::PublisherLogRecord> logs =
+            testsupport::PublisherLogRecords::AwaitAndSettle(m_publisher, logged);
+        ASSERT_EQ(logged, logs.size());
+        if (c.logDetail == 0)
             continue;
-        }
-        ASSERT_EQ(logsBefore + 1, logs.size());
         EXPECT_EQ(c.logDetail, logs.back().detailId);
         if (c.logDetail == kRewardGiven) {
             EXPECT_EQ(c.rewardCode, logs.back().details["RewardCode"].asString());
@@ -177,7 +178,7 @@ TEST_F(CVCustomerServiceData, TheKakaoRewardFormCarriesTheEncipheredPlayerAndOne
     EXPECT_EQ("1.2.0", extra["sdkver"].asString());
 
     // The game log's user key is the Kakao player.
-    const std::vector<testsupport::PublisherLogRecord> logs = Logs(kRewardGiven);
+    const std::vector<testsupport::PublisherLogRecord> logs = Logs(kRewardGiven, 1);
     ASSERT_EQ(1u, logs.size());
     EXPECT_EQ(kPinId, logs[0].record["I_ChannelUserId"].asString());
 }

@@ -1,3 +1,5 @@
+#include "sdk/support/CVCustomerSupport.h"
+
 #include "port/core/Paths.h"
 #include "port/ui/views/ImageView.h"
 #include "port/ui/views/Label.h"
@@ -6,7 +8,6 @@
 #include "port/ui/web/WebView.h"
 #include "sdk/support/CVConsultViewController.h"
 #include "sdk/support/CVCustomerServiceManager.h"
-#include "sdk/support/CVCustomerSupport.h"
 #include "sdk/support/CVGoodReviewViewController.h"
 #include "sdk/support/CVReviewView.h"
 #include "tests/sdk/support/SupportTest.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,7 +64,7 @@ TEST_F(CVCustomerSupport, ConsultationReportsSuccessOnceThePageIsPresented)
     ASSERT_EQ(1u, reports.size());
     EXPECT_EQ(kPinId, Deciphered(reports[0].inner["d"].asString()));
     EXPECT_EQ("", Deciphered(reports[0].inner["c"].asString()));
-    EXPECT_EQ(1u, Logs(kConsultShown).size());
+    EXPECT_EQ(1u, Logs(kConsultShown, 1).size());
 }
 
 TEST_F(CVCustomerSupport, ConsultationFailuresComeBackThroughTheCompletion)

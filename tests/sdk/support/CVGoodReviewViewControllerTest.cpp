@@ -1,3 +1,5 @@
+#include "sdk/support/CVGoodReviewViewController.h"
+
 #include "port/core/Settings.h"
 #include "port/net/CookieStore.h"
 #include "port/ui/views/Application.h"
@@ -7,7 +9,6 @@
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/support/CVGoodReviewViewController.h"
 #include "sdk/support/CVReviewData.h"
 #include "sdk/support/CVSuccessReviewView.h"
 #include "tests/sdk/support/SupportTest.h"
@@ -146,7 +147,7 @@ TEST_F(CVGoodReviewViewController, TheResultAddressWithRewardAsksItOncePerVisitT
     ASSERT_TRUE(AwaitDismissed());
     ASSERT_TRUE(Pump([this] { return Notices().size() == 2; }));
     EXPECT_EQ(2u, m_publisher.Support().RewardRequests().size());
-    EXPECT_EQ(2u, Logs(21).size());
+    EXPECT_EQ(2u, Logs(21, 2).size());
     EXPECT_TRUE(Outcomes().empty());
     ASSERT_TRUE(m_screen.PressButton("Close notice"));
     ASSERT_EQ(1u, Outcomes().size());
@@ -171,7 +172,13 @@ TEST_F(CVGoodReviewViewController, CloseReportsOnlyWithABlock)
 
 TEST_F(CVGoodReviewViewController, AFailedLoadShowsTheErrorLayerForGood)
 {
+    // The first page waits until the fake stops, so it is still loading when it fails.
+    testsupport::FakeReplyOptions held;
+    held.headerDelayMs = 600000;
+    m_publisher.QueueReply("GET", std::string(testsupport::FakeSupportService::kReviewPagePrefix) + "GFK01/99", "",
+                           held);
     std::shared_ptr<::CVGoodReviewViewController> page = Open(Params(), false);
+    ASSERT_TRUE(Pump([this] { return m_publisher.Support().ReviewPageRequests().size() == 1; }));
     EXPECT_TRUE(page->errorView()->IsHidden());
     ASSERT_TRUE(m_web.FailPending(*page->contentView(), -999));
     Turns();

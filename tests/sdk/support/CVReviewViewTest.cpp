@@ -1,3 +1,5 @@
+#include "sdk/support/CVReviewView.h"
+
 #include "port/core/Settings.h"
 #include "port/plist/UserDefaults.h"
 #include "port/ui/DialogLayer.h"
@@ -10,7 +12,6 @@
 #include "sdk/support/CVCustomerSupport.h"
 #include "sdk/support/CVFailReviewView.h"
 #include "sdk/support/CVReviewData.h"
-#include "sdk/support/CVReviewView.h"
 #include "sdk/support/CVSuccessReviewView.h"
 #include "tests/sdk/support/SupportTest.h"
 
@@ -55,7 +56,7 @@ TEST_F(CVReviewView, ThePromptShowsOnEveryPeriodthEvaluationAndNeverForPeriodZer
         }
     }
     EXPECT_EQ((std::vector<int>{1, 4, 7}), shown);
-    EXPECT_EQ(3u, Logs(kReviewShown).size());
+    EXPECT_EQ(3u, Logs(kReviewShown, 3).size());
     EXPECT_EQ(std::string("Server Access Count : 3, Review Open Count : 6"), Outcomes().back().message);
 
     m_publisher.Support().SetReviewData(DataWith("accessCount", 0));
@@ -125,7 +126,7 @@ TEST_F(CVReviewView, LaterOnceChangesTheLabelAndTwiceStopsThePromptForGood)
     EXPECT_EQ(std::string("User clicked : later"), Outcomes().back().message);
     EXPECT_TRUE(port::UserDefaults::Flag("isShowWannaStop"));
 
-    const std::vector<testsupport::PublisherLogRecord> clicks = Logs(kReviewClick);
+    const std::vector<testsupport::PublisherLogRecord> clicks = Logs(kReviewClick, 2);
     ASSERT_EQ(2u, clicks.size());
     EXPECT_EQ(3, clicks[1].details["ClickButton"].asInt());
 

@@ -54,8 +54,8 @@ void SupportTest::TearDown()
 
 void SupportTest::WriteConfiguration(const std::optional<std::string>& auth, bool withGameCode)
 {
-    Json::Value list = SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(FakePublisher::kConfigurationPath), auth,
-                                                      true);
+    Json::Value list =
+        SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(FakePublisher::kConfigurationPath), auth, true);
     if (!withGameCode)
         list.removeMember("gamecode");
     SdkFixtures::WriteConfigurationList(kConfiguration, list);
@@ -154,14 +154,9 @@ std::string SupportTest::Deciphered(const std::string& hex)
         .value_or("(does not decipher)");
 }
 
-std::vector<testsupport::PublisherLogRecord> SupportTest::Logs(int detailId, double settleSeconds) const
+std::vector<testsupport::PublisherLogRecord> SupportTest::Logs(int detailId, size_t expected) const
 {
-    std::vector<testsupport::PublisherLogRecord> matching;
-    for (const testsupport::PublisherLogRecord& record :
-         testsupport::PublisherLogRecords::Settled(m_publisher, settleSeconds))
-        if (record.detailId == detailId)
-            matching.push_back(record);
-    return matching;
+    return testsupport::PublisherLogRecords::WithDetail(m_publisher, detailId, expected);
 }
 
 } // namespace supporttest

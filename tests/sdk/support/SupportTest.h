@@ -7,9 +7,9 @@
 // landscape with the game's root controller, a known device, debug lines captured and the
 // module's results recorded.
 
+#include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/ScreenScript.h"
-#include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherLogRecords.h"
@@ -81,7 +81,8 @@ class SupportTest : public testsupport::TempHomeTest {
     static bool PumpUntilLoaded(port::ui::WebView& webView);
     // Deciphers upper-case hex under the test key and vector.
     static std::string Deciphered(const std::string& hex);
-    std::vector<testsupport::PublisherLogRecord> Logs(int detailId, double settleSeconds = 0.4) const;
+    // The game-log records with the detail id, once `expected` of them arrived.
+    std::vector<testsupport::PublisherLogRecord> Logs(int detailId, size_t expected = 0) const;
 
     testsupport::ScreenScript m_screen;
     testsupport::WebScript m_web;

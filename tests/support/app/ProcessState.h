@@ -15,6 +15,18 @@ class ProcessState {
     static void ResetEngine();
     static void ResetGame();
     static void ResetSdk();
+
+    // The game's foundation (player record, tables, texts, resources, requests, popups),
+    // units and battle, and start-up.
+    static void ResetGameFoundation();
+    static void ResetGameUnitsAndBattle();
+    static void ResetGameStartup();
+    // Daily missions and achievements, stage selection, co-op and the social records the
+    // screens fill.
+    static void ResetGameScreens();
+    static void ResetSocialRecords();
+    // The item and currency shops, the store and the social layer.
+    static void ResetGameShops();
 };
 
 } // namespace testsupport

@@ -12,12 +12,6 @@ namespace testsupport {
 
 namespace {
 
-// Fresh roots made while no other fresh roots live. The file layer keeps the bundle, Documents
-// and Caches folders of the first roots of a process for good, so later roots of the same
-// process take the same (emptied) base and those folders stay the live ones when several tests
-// run in one process.
-int g_liveRoots = 0;
-
 std::string MakeTemporaryBase()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "glimmerfolk-test-XXXXXX").string();
@@ -25,32 +19,17 @@ std::string MakeTemporaryBase()
     return made ? made : pattern;
 }
 
-const std::string& ProcessBase()
-{
-    static const std::string base = MakeTemporaryBase();
-    return base;
-}
-
 } // namespace
 
-TestRoots::TestRoots()
+TestRoots::TestRoots() : m_base(MakeTemporaryBase()), m_bundle(m_base + "/bundle"), m_home(m_base + "/home")
 {
-    static bool firstRoots = true;
-    const bool reused = !firstRoots && g_liveRoots == 0;
-    m_base = g_liveRoots == 0 ? ProcessBase() : MakeTemporaryBase();
-    firstRoots = false;
-    ++g_liveRoots;
-    m_bundle = m_base + "/bundle";
-    m_home = m_base + "/home";
     Use();
-    // The file layer made these for the first roots only.
-    if (reused) {
-        std::filesystem::create_directories(port::Paths::Documents());
-        std::filesystem::create_directories(port::Paths::Caches());
-    }
 }
 
-TestRoots::TestRoots(const std::string& bundle, const std::string& home) : m_bundle(bundle), m_home(home) { Use(); }
+TestRoots::TestRoots(const std::string& bundle, const std::string& home) : m_bundle(bundle), m_home(home)
+{
+    Use();
+}
 
 void TestRoots::Use() const
 {
@@ -65,7 +44,6 @@ TestRoots::~TestRoots()
 {
     if (m_base.empty())
         return;
-    --g_liveRoots;
     std::error_code ignored;
     std::filesystem::remove_all(m_base, ignored);
 }

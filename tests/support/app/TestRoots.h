@@ -1,14 +1,13 @@
 #pragma once
 // A fresh bundle and home folder per test, removed afterwards (or given ones, kept). Sets port::Paths and
-// clears the settings so nothing of the developer's home leaks into a test. Tests that follow one
-// another in a process get the same (emptied) folders, which the file layer keeps from the first.
+// clears the settings so nothing of the developer's home leaks into a test.
 
 #include <string>
 
 namespace testsupport {
 
 class TestRoots {
-public:
+  public:
     TestRoots();
     // Given folders (created when missing), kept afterwards.
     TestRoots(const std::string& bundle, const std::string& home);
@@ -24,7 +23,7 @@ public:
     static void WriteFile(const std::string& path, const std::string& bytes);
     static bool ReadFile(const std::string& path, std::string* bytes);
 
-private:
+  private:
     void Use() const;
 
     // Empty for given folders.

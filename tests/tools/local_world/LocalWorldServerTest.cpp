@@ -2,6 +2,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/tables/GameTableLoader.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
@@ -540,7 +541,8 @@ TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
     posix_spawn_file_actions_destroy(&actions);
 
     const std::string ready = "local_world listening on http://127.0.0.1:";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
     while (ReadAll(out).find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::string firstLine = ReadAll(out).substr(0, ReadAll(out).find('\n'));

@@ -41,13 +41,13 @@ TEST_F(LocalWorld, SdkStartsAgainstTheWorld)
     MobilePlatform::initialize_pushRegistrationId_completion(
         SdkConfigurationList::kListName, std::nullopt,
         [&answer](const std::shared_ptr<CVResult>& result) { answer = result; });
-    ASSERT_TRUE(testsupport::ReplyPump::Until([&answer] { return answer != nullptr; }, [] {}, 10));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&answer] { return answer != nullptr; }, [] {}));
     EXPECT_TRUE(answer->isSuccess()) << answer->description();
 
     const Json::Value& security = DIV2Controller::commonCS()["security"];
     EXPECT_EQ(kKeyHex, security["key"].asString());
     EXPECT_EQ(kIvHex, security["iv"].asString());
-    ASSERT_TRUE(testsupport::ReplyPump::Until([this] { return Logged("POST /publisher/log/game 200"); }, [] {}, 10))
+    ASSERT_TRUE(testsupport::ReplyPump::Until([this] { return Logged("POST /publisher/log/game 200"); }, [] {}))
         << "the game-start record";
     EXPECT_TRUE(Logged("POST /div2 200"));
 }

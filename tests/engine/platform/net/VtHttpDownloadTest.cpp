@@ -2,10 +2,11 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/scene/VantrelSceneManager.h"
+#include "tests/support/app/LaunchedApp.h"
+#include "tests/support/app/WaitLimit.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/HttpProbe.h"
-#include "tests/support/app/LaunchedApp.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/XmlReply.h"
 
 #include <algorithm>
@@ -116,7 +117,8 @@ TEST_F(HttpDownload, StatusesReachTheOwnerUnderTheRunningAppsFrameMutex)
     download.UserCallback_Set(&Owner::OnStatus, &owner);
     download.URL_Set(Url("/file").c_str());
     download.Download_Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
     while (owner.lastStatus < 0 && std::chrono::steady_clock::now() < deadline) {
         if (!launched.host.RunPendingMainTasks())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -230,7 +232,7 @@ TEST_F(HttpDownload, CancelCallsBackOnTheCallingThreadAndNothingFollows)
     server.ServeFile("/paused", "abcdef", options);
     probe.Download().URL_Set(Url("/paused").c_str());
     probe.Download().Download_Start();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
     while (probe.Statuses().size() < 2 && std::chrono::steady_clock::now() < deadline)
         probe.Pump(0.01);
     ASSERT_EQ((std::vector<int>{0, 1}), probe.Statuses());

@@ -1,4 +1,5 @@
 #include "engine/platform/system/VtLinkedListTemplateP.h"
+
 #include "engine/platform/system/VtList.h"
 
 #include <gtest/gtest.h>
@@ -134,16 +135,14 @@ TEST(LinkedList, ObjectModeDestroysElementsOnlyWhenFinalising)
 
 TEST(LinkedListDeathTest, NonOwningModeWithFinaliseIsFatal)
 {
-    EXPECT_EXIT(
-        { VtLinkedListTemplateP<Item> list(2, true); },
-        testing::ExitedWithCode(1),
-        "^ ERROR!!! : VtLinkedListTemplateP \\.\\.\\. doFinalizeNodeDataWhenNodeIsFreed must be false \n$");
+    EXPECT_EXIT({ VtLinkedListTemplateP<Item> list(2, true); }, testing::ExitedWithCode(1),
+                "^ ERROR!!! : VtLinkedListTemplateP \\.\\.\\. doFinalizeNodeDataWhenNodeIsFreed must be false \n$");
 }
 
 TEST(EngineList, CopiesRecordsAndNumbersNodesFromOne)
 {
-    // These lists live for the whole process and never free their nodes.
-    static VtList* list = VtList_Create(2);
+    // These lists never free their nodes: each run's list stays until the process ends.
+    VtList* list = VtList_Create(2);
     EXPECT_EQ(2, list->tag);
     int a = 10, b = 20, c = 30;
     int* first = static_cast<int*>(VtList_Insert(list, 0, &a, sizeof a));
@@ -158,6 +157,14 @@ TEST(EngineList, CopiesRecordsAndNumbersNodesFromOne)
     for (VtList_Rewind(list); !VtList_IsEnd(list); VtList_Next(list))
         order.push_back(*static_cast<int*>(VtList_Current(list)));
     EXPECT_EQ((std::vector<int>{20, 10, 30}), order);
+
+    VtList_Clear(list);
+    EXPECT_EQ(0, VtList_GetCount(list));
+    EXPECT_EQ(2, list->tag);
+    VtList_Rewind(list);
+    EXPECT_TRUE(VtList_IsEnd(list));
+    EXPECT_EQ(30, *static_cast<int*>(VtList_Insert(list, 0, &c, sizeof c)));
+    EXPECT_EQ(1, list->first->id) << "numbering starts again from one";
 }
 
 } // namespace

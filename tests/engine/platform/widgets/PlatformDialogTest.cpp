@@ -1,8 +1,7 @@
-#include "engine/platform/widgets/VtWebView.h"
-
 #include "engine/ios/AppStoreInApp.h"
 #include "engine/platform/widgets/VtActivityIndicator.h"
 #include "engine/platform/widgets/VtAlertView.h"
+#include "engine/platform/widgets/VtWebView.h"
 #include "engine/platform/widgets/VtWebViewData.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "port/app/MainThreadQueue.h"
@@ -13,8 +12,8 @@
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/standins/UiScript.h"
 #include "tests/support/app/standins/WebScript.h"
-#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/WebPages.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/render/PngFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +35,7 @@ struct Delivery {
 };
 
 class RecordingListener : public VtWebViewListener {
-public:
+  public:
     void OnEvent(VtWebViewEvent event, int, void* data) override
     {
         Delivery delivery{event, "", 0, "", data};
@@ -61,12 +60,21 @@ std::string ButtonPicture()
 }
 
 class PlatformDialog : public testing::Test {
-protected:
+  protected:
     PlatformDialog()
     {
         m_view.Listener_Set(&m_listener);
         m_view.URL_Set(kNoticeUrl.c_str());
         m_view.Rect_Set(10, 20, 300, 200);
+    }
+    // A view left active is closed on the main thread: closed here, no web view outlives the
+    // test (an inactive one has nothing left to close).
+    ~PlatformDialog() override
+    {
+        if (!m_view.IsActive())
+            return;
+        m_view.Active_Set(false);
+        Pump();
     }
 
     static void Pump() { port::MainThreadQueue::RunPending(); }
@@ -116,7 +124,8 @@ TEST_F(PlatformDialog, FinishedBodyLosesItsTagsByCharacters)
         {"<html><body></body></html>", "", 0}, // 13 characters: both tags, nothing between
         {"<html><p>no body</p></html>", "", 0},
         {"", "", 0},
-        {"<body>\xEC\x95\x88\xF0\x9F\x98\x80</body>", "\xEC\x95\x88\xF0\x9F\x98\x80", 3}, // 2 UTF-16 units for the emoji
+        {"<body>\xEC\x95\x88\xF0\x9F\x98\x80</body>", "\xEC\x95\x88\xF0\x9F\x98\x80",
+         3},                                          // 2 UTF-16 units for the emoji
         {"<body id=\"n\">x</body>", "id=\"n\">x", 8}, // the body as written loses 6 and 7 characters
     };
     int served = 0;
@@ -209,8 +218,14 @@ TEST_F(PlatformDialog, NullUrlIsAnEmptyUrl)
 TEST_F(PlatformDialog, OpenUrlHandsOffOnlyHttpAndHttps)
 {
     const char* allowed[] = {"https://example.org/x", "HTTP://example.org", "http://a.b/c?d=e&f=g"};
-    const char* refused[] = {"file:///etc/passwd", "javascript:x", "https://example.org/a b", "https:///x",
-                             "https://example.org/\n", "ftp://example.org", "", "example.org"};
+    const char* refused[] = {"file:///etc/passwd",
+                             "javascript:x",
+                             "https://example.org/a b",
+                             "https:///x",
+                             "https://example.org/\n",
+                             "ftp://example.org",
+                             "",
+                             "example.org"};
     for (const char* url : allowed)
         m_view.OpenURL(url);
     for (const char* url : refused)
@@ -293,8 +308,8 @@ TEST_F(PlatformDialog, WebViewFrameIsScaledAndRoundedToViewPoints)
     launched.host.RunPendingMainTasks();
     ASSERT_NE(nullptr, m_web.Newest());
     const port::ui::Rect frame = m_web.Newest()->Frame();
-    EXPECT_EQ(14, frame.x);  // 10.2 * 1.42 = 14.48
-    EXPECT_EQ(28, frame.y);  // 20 * 1.4222 = 28.44
+    EXPECT_EQ(14, frame.x); // 10.2 * 1.42 = 14.48
+    EXPECT_EQ(28, frame.y); // 20 * 1.4222 = 28.44
     EXPECT_EQ(426, frame.width);
     EXPECT_EQ(285, frame.height); // 200.3 * 1.4222 = 284.87
 }
@@ -303,6 +318,7 @@ int g_answer = -1;
 
 TEST_F(PlatformDialog, AlertAnswerReachesTheCallbackAndEmptiesTheRecord)
 {
+    g_answer = -1;
     VtAlertView* alert = VtAlertView::GetInstance();
     alert->Title_Set("Title");
     alert->Message_Set("Message");

@@ -5,6 +5,7 @@
 #include "engine/scene/VantrelSceneManager.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/LaunchedApp.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/standins/TextFieldScript.h"
 
 #include <gtest/gtest.h>
@@ -199,9 +200,12 @@ TEST(TextFieldDelivery, EventsArriveUnderTheFrameMutex)
 {
     testsupport::LaunchedApp launched;
     testsupport::TextFieldScript script;
-    static std::atomic<int> othersRan{0};
-    static std::atomic<bool> ranWhileHeld{false};
-    static int delivered = 0;
+    static std::atomic<int> othersRan;
+    static std::atomic<bool> ranWhileHeld;
+    static int delivered;
+    othersRan = 0;
+    ranWhileHeld = false;
+    delivered = 0;
     struct Probe {
         static void OnEvent(int32_t)
         {
@@ -223,7 +227,9 @@ TEST(TextFieldDelivery, EventsArriveUnderTheFrameMutex)
     launched.host.RunPendingMainTasks();
     EXPECT_EQ(3, delivered);
     EXPECT_FALSE(ranWhileHeld);
-    for (int i = 0; i < 200 && othersRan < 3; ++i)
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+    while (othersRan < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(3, othersRan);
 }

@@ -100,7 +100,7 @@ TEST_F(PopupPresentToUser, AConfirmedMessageIsSentAndASecondWithinADayIsRefused)
     SendMessageOption(popup, 0);
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(::PopupPresentToUser::kMessageSent, popup->GetChoice());
-    EXPECT_TRUE(FramesUntil([] { return testsupport::FacebookScript::RequestsTo("501") == 1; }, 2))
+    EXPECT_TRUE(FramesUntil([] { return testsupport::FacebookScript::RequestsTo("501") == 1; }))
         << "an app request to Ann";
     EXPECT_TRUE(OpenOfType(socialhub::kBannerType).empty());
     Popups()->ClosePopup(present);

@@ -152,15 +152,15 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
     Frame();
     EXPECT_TRUE(detail->IsActive());
     // The earlier actions' sounds end first: only playing sounds can be counted.
-    ASSERT_TRUE(FramesUntil([] { return testsupport::CharacterTestBed::Heard(socialhub::kActionSound) == 0; }, 3));
+    ASSERT_TRUE(FramesUntil([] { return testsupport::CharacterTestBed::Heard(socialhub::kActionSound) == 0; }));
     const VtPoint inside = VtPoint::Make(400, 240 + 130 + 35);
     env.Touch(LobbyTestEnvironment::kBegan, inside);
     env.Touch(LobbyTestEnvironment::kEnded, inside);
     Frames(5);
     EXPECT_TRUE(detail->IsOpen());
-    ASSERT_TRUE(FramesUntil([hub] { return hub->GetDetailHandle() == -1; }, 2));
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetDetailHandle() == -1; }));
     EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(socialhub::kActionSound));
-    ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }, 2));
+    ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
 }
 
 } // namespace

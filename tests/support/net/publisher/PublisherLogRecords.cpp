@@ -1,7 +1,7 @@
 #include "tests/support/net/publisher/PublisherLogRecords.h"
 
-#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 #include <json/json.h>
 
@@ -60,6 +60,26 @@ std::vector<PublisherLogRecord> PublisherLogRecords::Settled(const FakePublisher
 {
     ReplyPump::Until([] { return false; }, nullptr, settleSeconds);
     return Read(publisher);
+}
+
+std::vector<PublisherLogRecord> PublisherLogRecords::AwaitAndSettle(const FakePublisher& publisher, size_t expected)
+{
+    Await(publisher, expected);
+    return Settled(publisher);
+}
+
+std::vector<PublisherLogRecord> PublisherLogRecords::WithDetail(const FakePublisher& publisher, int detailId,
+                                                                size_t expected)
+{
+    const auto matching = [detailId](const std::vector<PublisherLogRecord>& records) {
+        std::vector<PublisherLogRecord> found;
+        for (const PublisherLogRecord& record : records)
+            if (record.detailId == detailId)
+                found.push_back(record);
+        return found;
+    };
+    ReplyPump::Until([&] { return matching(Read(publisher)).size() >= expected; }, nullptr);
+    return matching(Settled(publisher));
 }
 
 } // namespace testsupport

@@ -32,9 +32,15 @@ class PublisherLogRecords {
     // Every record received so far, in arrival order.
     static std::vector<PublisherLogRecord> Read(const FakePublisher& publisher);
     // Pumps until at least `count` records arrived or `boundSeconds` passed, then reads.
-    static std::vector<PublisherLogRecord> Await(const FakePublisher& publisher, size_t count, double boundSeconds = kWaitLimitSeconds);
+    static std::vector<PublisherLogRecord> Await(const FakePublisher& publisher, size_t count,
+                                                 double boundSeconds = kWaitLimitSeconds);
     // Pumps for `settleSeconds`, then reads: for tests that expect no (further) record.
     static std::vector<PublisherLogRecord> Settled(const FakePublisher& publisher, double settleSeconds = 0.4);
+    // Pumps until `expected` records arrived, then reads after the settling, so one more than
+    // expected shows too.
+    static std::vector<PublisherLogRecord> AwaitAndSettle(const FakePublisher& publisher, size_t expected);
+    // The same for the records of one detail id.
+    static std::vector<PublisherLogRecord> WithDetail(const FakePublisher& publisher, int detailId, size_t expected);
 };
 
 } // namespace testsupport
