@@ -185,7 +185,10 @@ void VtCorvaneBillingIOS::nextPurchase()
     HttpDownload_Start(m_setup.verifyUrl, makePostStringForVerify());
 }
 
-void VtCorvaneBillingIOS::purchase() { m_pIAP->purchase_itemId(m_pTransactionID, m_pProductID); }
+void VtCorvaneBillingIOS::purchase()
+{
+    m_pIAP->purchase_itemId(m_pTransactionID, m_pProductID);
+}
 
 void VtCorvaneBillingIOS::onPurchase_purchase(const IAPResult& result, const Purchase* purchase)
 {

@@ -67,11 +67,11 @@ void IAP::purchase_itemId(const std::string& transactionId, const std::string& i
     if (debuggable_)
         VtDebug_Log("requestPurchaseItemApple");
     std::weak_ptr<IAP*> self = self_;
-    StoreClient::RequestProducts({itemId}, [self](const std::optional<StoreClient::ProductsResponse>& response,
-                                                  const std::string&) {
-        if (std::shared_ptr<IAP*> alive = self.lock())
-            (*alive)->productsRequest_didReceiveResponse(response);
-    });
+    StoreClient::RequestProducts(
+        {itemId}, [self](const std::optional<StoreClient::ProductsResponse>& response, const std::string&) {
+            if (std::shared_ptr<IAP*> alive = self.lock())
+                (*alive)->productsRequest_didReceiveResponse(response);
+        });
 }
 
 void IAP::productsRequest_didReceiveResponse(const std::optional<StoreClient::ProductsResponse>& response)
@@ -135,7 +135,8 @@ void IAP::completeTransaction(const StoreClient::Transaction& transaction)
     }
     const bool waitedFor = WaitsFor(transaction);
     Purchase purchase;
-    purchase.setTransactionId(waitedFor ? transactionId_ : pending.RegistrationOf(transaction.productIdentifier));
+    purchase.setTransactionId(waitedFor ? transactionId_
+                                        : pending.RegistrationOf(transaction.productIdentifier, transactionId_));
     purchase.setItemId(transaction.productIdentifier);
     purchase.setDate(getStringfromDate(transaction.date));
     purchase.setTransactionIdOnMarket(transaction.identifier);
@@ -157,8 +158,9 @@ void IAP::failedTransaction(const StoreClient::Transaction& transaction)
     if (debuggable_)
         VtDebug_Log("SKPaymentTransactionStateFailed: %s", transaction.error.c_str());
     const bool waitedFor = WaitsFor(transaction);
-    DropRegistration(waitedFor ? transactionId_
-                               : PendingPurchaseList::Load().RegistrationOf(transaction.productIdentifier));
+    DropRegistration(waitedFor
+                         ? transactionId_
+                         : PendingPurchaseList::Load().RegistrationOf(transaction.productIdentifier, transactionId_));
     StoreClient::FinishTransaction(transaction.identifier);
     if (waitedFor)
         Answer(IAPResult::Of(IAPResult::kIncomplete), nullptr);

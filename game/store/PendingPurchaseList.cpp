@@ -14,9 +14,15 @@ bool IsRegistration(const Json::Value& entry)
     return state && state->isString() && state->asString() == kRegistered;
 }
 
-bool IsPurchase(const Json::Value& entry) { return entry.isObject() && !IsRegistration(entry); }
+bool IsPurchase(const Json::Value& entry)
+{
+    return entry.isObject() && !IsRegistration(entry);
+}
 
-std::string TransactionIdOf(const Json::Value& entry) { return Purchase::initWithDictionary(entry).transactionId(); }
+std::string TransactionIdOf(const Json::Value& entry)
+{
+    return Purchase::initWithDictionary(entry).transactionId();
+}
 
 } // namespace
 
@@ -25,7 +31,10 @@ PendingPurchaseList PendingPurchaseList::Load()
     return PendingPurchaseList(DataSaver::loadFile().value_or(Json::Value(Json::arrayValue)));
 }
 
-bool PendingPurchaseList::Save() const { return DataSaver::saveFile(m_requests); }
+bool PendingPurchaseList::Save() const
+{
+    return DataSaver::saveFile(m_requests);
+}
 
 template <typename Test> int PendingPurchaseList::Find(Test test) const
 {
@@ -79,10 +88,11 @@ void PendingPurchaseList::AddRegistration(const std::string& transactionId, cons
     m_requests.append(entry);
 }
 
-std::string PendingPurchaseList::RegistrationOf(const std::string& itemId) const
+std::string PendingPurchaseList::RegistrationOf(const std::string& itemId, const std::string& inFlight) const
 {
     const int found = Find([&](const Json::Value& entry) {
-        return IsRegistration(entry) && Purchase::initWithDictionary(entry).itemId() == itemId;
+        const Purchase registered = Purchase::initWithDictionary(entry);
+        return IsRegistration(entry) && registered.itemId() == itemId && registered.transactionId() != inFlight;
     });
     return found < 0 ? std::string() : TransactionIdOf(m_requests[static_cast<Json::ArrayIndex>(found)]);
 }
@@ -107,7 +117,8 @@ void PendingPurchaseList::AddPurchase(const Purchase& purchase)
 bool PendingPurchaseList::SetTransactionId(const std::string& transactionIdOnMarket, const std::string& transactionId)
 {
     const int found = Find([&](const Json::Value& entry) {
-        return IsPurchase(entry) && Purchase::initWithDictionary(entry).transactionIdOnMarket() == transactionIdOnMarket;
+        return IsPurchase(entry) &&
+               Purchase::initWithDictionary(entry).transactionIdOnMarket() == transactionIdOnMarket;
     });
     if (found < 0)
         return false;

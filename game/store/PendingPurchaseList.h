@@ -25,8 +25,9 @@ class PendingPurchaseList {
 
     // Replaces any registration of the same item, which was never paid.
     void AddRegistration(const std::string& transactionId, const std::string& itemId);
-    // The transaction id of the item's registration, "" when there is none.
-    std::string RegistrationOf(const std::string& itemId) const;
+    // The transaction id of the item's registration other than `inFlight` (the one of the
+    // payment being asked for), "" when there is none.
+    std::string RegistrationOf(const std::string& itemId, const std::string& inFlight) const;
     // False when there was no registration of that id.
     bool RemoveRegistration(const std::string& transactionId);
 

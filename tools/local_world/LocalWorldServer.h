@@ -9,6 +9,7 @@
 // parameters or bodies. Requests are served on a thread pool; Start returns once it serves.
 
 #include "tests/support/net/FakeCipher.h"
+#include "tools/local_world/BillingService.h"
 #include "tools/local_world/PublisherWorld.h"
 #include "tools/local_world/WorldListener.h"
 
@@ -40,6 +41,8 @@ struct LocalWorldDef {
     int tlsPort = PublisherWorld::kDefaultTlsPort;
     std::string securityKeyHex = PublisherWorld::kDefaultSecurityKeyHex;
     std::string securityIvHex = PublisherWorld::kDefaultSecurityIvHex;
+    // The billing scripts refuse transaction ids they never registered.
+    bool strictBilling = false;
     // Takes the request log lines; standard output when empty.
     std::function<void(const std::string&)> log;
 };
@@ -71,6 +74,7 @@ class LocalWorldServer {
     void AddContentRoutes();
     void AddGameRoutes();
     void AnswerScript(const std::string& script, const httplib::Request& request, httplib::Response& response);
+    void AnswerBilling(const std::string& script, const httplib::Request& request, httplib::Response& response);
     WorldListener::LogLine RequestLog() const;
     void Log(const httplib::Request& request, const httplib::Response& response) const;
 
@@ -80,6 +84,7 @@ class LocalWorldServer {
     std::unique_ptr<WorldContent> m_content;
     std::unique_ptr<WorldStore> m_store;
     std::unique_ptr<GameScripts> m_scripts;
+    BillingService m_billing;
     std::string m_error;
 };
 

@@ -4,7 +4,9 @@
 // (0 picks a free one); the home folder to the game's. The world keeps its data in
 // HOME/local_world/ (its certificate in "tls/"), prints "local_world listening on
 // http://127.0.0.1:P" once it serves, then the lines "local_world configuration service on
-// URL" and "local_world certificate PATH", and stops cleanly on SIGINT or SIGTERM.
+// URL" and "local_world certificate PATH", and stops cleanly on SIGINT or SIGTERM. The
+// setting "local_world_strict_billing" makes the billing scripts refuse transaction ids they
+// never registered.
 
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
@@ -67,6 +69,7 @@ int main(int argc, char** argv)
     }
     def.dataFolder = port::Paths::Home() + "/local_world";
     def.cipherKey = port::Settings::GetString("request_cipher_key", testsupport::FakeCipher::kDefaultKey);
+    def.strictBilling = port::Settings::GetBool("local_world_strict_billing", false);
     def.securityKeyHex =
         port::Settings::GetString("local_world_security_key", localworld::PublisherWorld::kDefaultSecurityKeyHex);
     def.securityIvHex =

@@ -61,10 +61,9 @@ class BillingFlow : public testsupport::TempHomeTest {
     void InitializeBilling(VtCorvaneBillingIOS& billing, const std::string& registerScript = BillingServer::kRegister)
     {
         const std::string base = server.GameBase();
-        billing.Initialize(42, "kakao42", "GAME01", "corvane", "1001",
-                           registerScript.empty() ? "" : base + registerScript + ".php",
-                           base + BillingServer::kVerify + ".php", base + BillingServer::kConsume + ".php",
-                           FakeServer::kDefaultKey);
+        billing.Initialize(
+            42, "kakao42", "GAME01", "corvane", "1001", registerScript.empty() ? "" : base + registerScript + ".php",
+            base + BillingServer::kVerify + ".php", base + BillingServer::kConsume + ".php", FakeServer::kDefaultKey);
     }
 
     bool Buy(const std::string& product, const std::string& receiver = "")
@@ -120,12 +119,8 @@ TEST(BillingCipher, TheDecoderSkipsBlanksAndRefusesForeignCharacters)
         std::optional<std::string> bytes;
     };
     const Case cases[] = {
-        {"", std::string()},
-        {"QkM=", std::string("BC")},
-        {" Qk\r\nM= ", std::string("BC")},
-        {"QkM", std::string("BC")},
-        {"Qk-M", std::nullopt},
-        {"QkMxQ", std::nullopt},
+        {"", std::string()},        {"QkM=", std::string("BC")}, {" Qk\r\nM= ", std::string("BC")},
+        {"QkM", std::string("BC")}, {"Qk-M", std::nullopt},      {"QkMxQ", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.bytes, AESExtention::decodeBase64String(c.text)) << c.text;
@@ -169,10 +164,14 @@ TEST_F(BillingFlow, TheScriptsGetTheStyledBodiesAndSuccessPassesTheGameData)
         EXPECT_EQ(std::string("{\n   \"ApplicationId\" : \"") + VtDevice_GetBundleIdentifier() +
                       "\",\n   \"FrndKakaoID\" : \"" + c.friendId +
                       "\",\n   \"GameCode\" : \"GAME01\",\n   \"KakaoID\" : \"kakao42\",\n"
-                      "   \"Purchases\" : [\n      {\n         \"marketTID\" : \"" + sent["marketTID"].asString() +
+                      "   \"Purchases\" : [\n      {\n         \"marketTID\" : \"" +
+                      sent["marketTID"].asString() +
                       "\",\n         \"purchaseData\" : \"\",\n         \"receiptData\" : \"" +
-                      sent["receiptData"].asString() + "\",\n         \"signature\" : \"\",\n"
-                      "         \"transactionId\" : \"" + transactionId + "\"\n      }\n   ],\n"
+                      sent["receiptData"].asString() +
+                      "\",\n         \"signature\" : \"\",\n"
+                      "         \"transactionId\" : \"" +
+                      transactionId +
+                      "\"\n      }\n   ],\n"
                       "   \"StoreType\" : \"appstore\",\n   \"UserKey\" : \"1001\",\n"
                       "   \"UserPhoneNumber\" : \"0\",\n   \"UserSeq\" : 42,\n   \"UserType\" : \"corvane\",\n"
                       "   \"VerifyType\" : \"PU\"\n}\n",
@@ -180,7 +179,8 @@ TEST_F(BillingFlow, TheScriptsGetTheStyledBodiesAndSuccessPassesTheGameData)
 
         EXPECT_EQ("{\n   \"KakaoID\" : \"kakao42\",\n   \"UserKey\" : \"1001\",\n   \"UserPhoneNumber\" : \"0\",\n"
                   "   \"UserSeq\" : 42,\n   \"UserType\" : \"corvane\",\n   \"transactionIds\" : [\n      {\n"
-                  "         \"transactionId\" : \"" + transactionId + "\"\n      }\n   ]\n}\n",
+                  "         \"transactionId\" : \"" +
+                      transactionId + "\"\n      }\n   ]\n}\n",
                   billingServer.BodiesOf(BillingServer::kConsume).back());
         EXPECT_EQ(0u, PendingCount());
     }
@@ -188,9 +188,10 @@ TEST_F(BillingFlow, TheScriptsGetTheStyledBodiesAndSuccessPassesTheGameData)
 
 TEST_F(BillingFlow, AVerificationOfAnEarlierVerifiedTransactionIsAccepted)
 {
-    billingServer.QueueReply(BillingServer::kVerify,
-                             "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]},"
-                             "\"GameData\":{\"blue\":1}}");
+    billingServer.QueueReply(
+        BillingServer::kVerify,
+        "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]},"
+        "\"GameData\":{\"blue\":1}}");
     ASSERT_TRUE(Buy("blue_500"));
     EXPECT_EQ("success", bridge.events.back());
 }
@@ -214,13 +215,15 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
          [](BillingServer& s) { s.QueuePlainBody(BillingServer::kRegister, "<html>503</html>"); }, 0, "cannot be read"},
         {"verify refused",
          [](BillingServer& s) {
-             s.QueueReply(BillingServer::kVerify, "{\"QuorrinBillingData\":{\"resCode\":1,\"results\":[]},\"GameData\":{}}");
+             s.QueueReply(BillingServer::kVerify,
+                          "{\"QuorrinBillingData\":{\"resCode\":1,\"results\":[]},\"GameData\":{}}");
          },
          1},
         {"verify without game data",
          [](BillingServer& s) {
-             s.QueueReply(BillingServer::kVerify,
-                          "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":0,\"transactionId\":\"TX1\"}]}}");
+             s.QueueReply(
+                 BillingServer::kVerify,
+                 "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":0,\"transactionId\":\"TX1\"}]}}");
          },
          1},
         {"verify of another transaction",
@@ -232,13 +235,14 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
         {"verify transfer dropped", [](BillingServer& s) { s.QueueDrop(BillingServer::kVerify); }, 1},
         {"verify enciphered with another key",
          [](BillingServer& s) {
-             s.QueuePlainBody(BillingServer::kVerify,
-                              testsupport::FakeCipher::Encipher("{\"QuorrinBillingData\":{\"resCode\":0}}", "other key"));
+             s.QueuePlainBody(BillingServer::kVerify, testsupport::FakeCipher::Encipher(
+                                                          "{\"QuorrinBillingData\":{\"resCode\":0}}", "other key"));
          },
          1, "cannot be read"},
         {"consume result 2",
          [](BillingServer& s) {
-             s.QueueReply(BillingServer::kConsume, "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]}");
+             s.QueueReply(BillingServer::kConsume,
+                          "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]}");
          },
          1},
         {"consume refused", [](BillingServer& s) { s.QueueReply(BillingServer::kConsume, "{\"resCode\":5}"); }, 1},
@@ -303,7 +307,8 @@ TEST_F(BillingFlow, AKeptPurchaseWithALargeReceiptGoesThroughBeforeANewOne)
 }
 
 // For a kept purchase a mismatching verification still consumes it, and a consume the
-// server made before (its reply lost) counts; a refusal through resCode does not.
+// server made before (its reply lost) counts; a refusal through resCode keeps it, and the
+// new purchase goes through.
 TEST_F(BillingFlow, AKeptPurchaseIsConsumedDespiteAMismatchOrAnEarlierConsume)
 {
     struct Case {
@@ -315,11 +320,13 @@ TEST_F(BillingFlow, AKeptPurchaseIsConsumedDespiteAMismatchOrAnEarlierConsume)
     };
     const Case cases[] = {
         {"mismatching verify",
-         "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":1,\"transactionId\":\"other\"}]},\"GameData\":{}}",
+         "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":1,\"transactionId\":\"other\"}]},"
+         "\"GameData\":{}}",
          nullptr, "success", 0},
-        {"consumed before", nullptr, "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX70\"}]}", "success",
-         0},
-        {"verify refused", "{\"QuorrinBillingData\":{\"resCode\":9,\"results\":[]},\"GameData\":{}}", nullptr, "fail", 1},
+        {"consumed before", nullptr, "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX70\"}]}",
+         "success", 0},
+        {"verify refused", "{\"QuorrinBillingData\":{\"resCode\":9,\"results\":[]},\"GameData\":{}}", nullptr,
+         "success", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +339,46 @@ TEST_F(BillingFlow, AKeptPurchaseIsConsumedDespiteAMismatchOrAnEarlierConsume)
         EXPECT_EQ(c.outcome, bridge.events.back());
         EXPECT_EQ(c.keptAfter, PendingCount());
     }
+}
+
+// A purchase an older file kept without a transaction id is registered first and verified
+// with the id the server gave, never an empty one, so a strict server credits it.
+TEST_F(BillingFlow, AKeptPurchaseWithoutAnIdIsRegisteredThenVerifiedWithThatId)
+{
+    billingServer.Service().SetStrict(true);
+    KeepPurchase("", "leaf_100", "r");
+    ASSERT_TRUE(Buy("blue_500"));
+    EXPECT_EQ("product leaf_100", bridge.events.at(bridge.events.size() - 2));
+    EXPECT_EQ("success", bridge.events.back());
+    const std::vector<std::string> registered = billingServer.BodiesOf(BillingServer::kRegister);
+    ASSERT_EQ(1u, registered.size());
+    EXPECT_EQ("leaf_100", Parse(registered[0])["ItemId"].asString());
+    const std::vector<std::string> verified = billingServer.BodiesOf(BillingServer::kVerify);
+    ASSERT_EQ(1u, verified.size());
+    EXPECT_EQ("TX1", Parse(verified[0])["Purchases"][0]["transactionId"].asString()) << "the registered id";
+    ASSERT_EQ(1u, billingServer.Service().Credits().size());
+    EXPECT_EQ("M-", billingServer.Service().Credits()[0].marketTransactionId);
+    EXPECT_EQ(0u, PendingCount());
+}
+
+// A kept purchase the server refuses stays kept without blocking: the new purchase goes
+// through, and the next request tries the kept one again.
+TEST_F(BillingFlow, AKeptPurchaseTheServerRefusesNeverBlocksANewOne)
+{
+    billingServer.Service().SetStrict(true);
+    KeepPurchase("TX-unknown", "leaf_100", "r");
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE(request);
+        ASSERT_TRUE(Buy("blue_500"));
+        EXPECT_EQ("product blue_500", bridge.events.at(bridge.events.size() - 2));
+        EXPECT_EQ("success", bridge.events.back());
+        EXPECT_EQ(1u, PendingCount()) << "the refused purchase stays";
+        size_t triedKept = 0;
+        for (const std::string& body : billingServer.BodiesOf(BillingServer::kVerify))
+            triedKept += Parse(body)["Purchases"][0]["transactionId"].asString() == "TX-unknown";
+        EXPECT_EQ(static_cast<size_t>(request), triedKept);
+    }
+    EXPECT_EQ(2u, billingServer.Service().Credits().size());
 }
 
 } // namespace

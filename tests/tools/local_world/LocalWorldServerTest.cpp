@@ -6,6 +6,7 @@
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/BillingService.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -383,6 +384,50 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     const ScriptReply mismatched = Call("save_data.php", SaveQuery(seq, kEmail, {{"nBlue", "1"}, {"ArmyCount", "3"}}));
     EXPECT_EQ(0, mismatched.Int("bySuccessUser")) << "three army units with lists of two";
     EXPECT_EQ(555, PlayerData(seq).Int("nBlue")) << "a refused upload keeps nothing";
+}
+
+// The game server's billing scripts: a registration gives a transaction id, the first
+// verification of it credits the purchase and later ones say "done before", and so does consume.
+TEST_F(LocalWorld, BillingRegistersCreditsOnceAndConsumes)
+{
+    using localworld::BillingService;
+    auto call = [this](const char* script, const std::string& json) {
+        httplib::Result result = Post(std::string("/gs/") + script + ".php", Envelope(json));
+        EXPECT_TRUE(result && result->status == 200) << script;
+        return result ? ParseJson(testsupport::FakeCipher::Decipher(result->body, kKey)) : Json::Value();
+    };
+    const Json::Value registered = call(BillingService::kRegister, "{\"ItemId\":\"pack_7\"}");
+    EXPECT_EQ(0, registered["resCode"].asInt());
+    const std::string id = registered["transactionId"].asString();
+    ASSERT_FALSE(id.empty());
+    const std::string verify = "{\"Purchases\":[{\"transactionId\":\"" + id + "\",\"marketTID\":\"M1\"}]}";
+    const std::string consume = "{\"transactionIds\":[{\"transactionId\":\"" + id + "\"}]}";
+    for (int result : {0, 2}) {
+        const Json::Value verified = call(BillingService::kVerify, verify);
+        EXPECT_EQ(0, verified["QuorrinBillingData"]["resCode"].asInt());
+        EXPECT_EQ(result, verified["QuorrinBillingData"]["results"][0]["result"].asInt());
+        EXPECT_EQ(id, verified["QuorrinBillingData"]["results"][0]["transactionId"].asString());
+        EXPECT_TRUE(verified["GameData"].isObject());
+        EXPECT_EQ(result, call(BillingService::kConsume, consume)["results"][0]["result"].asInt());
+    }
+}
+
+// Strict, the billing service refuses a transaction id it never registered, as a real
+// billing server does; lenient, it takes any id.
+TEST(BillingService, StrictRefusesTransactionIdsItNeverRegistered)
+{
+    using localworld::BillingService;
+    const std::string verify = "{\"Purchases\":[{\"transactionId\":\"TX9\",\"marketTID\":\"M9\"}]}";
+    const std::string consume = "{\"transactionIds\":[{\"transactionId\":\"TX9\"}]}";
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict" : "lenient");
+        BillingService service(strict);
+        const int expected = strict ? BillingService::kUnknownTransaction : 0;
+        EXPECT_EQ(expected,
+                  ParseJson(service.Answer(BillingService::kVerify, verify))["QuorrinBillingData"]["resCode"].asInt());
+        EXPECT_EQ(expected, ParseJson(service.Answer(BillingService::kConsume, consume))["resCode"].asInt());
+        EXPECT_EQ(strict ? 0u : 1u, service.Credits().size());
+    }
 }
 
 TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
