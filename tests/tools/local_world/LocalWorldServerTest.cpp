@@ -34,8 +34,10 @@ namespace {
 using localworld::LocalWorldDef;
 using localworld::LocalWorldServer;
 using localworldtest::Envelope;
+using localworldtest::kKey;
 using localworldtest::LocalWorld;
 using localworldtest::Mode;
+using localworldtest::ParseJson;
 using localworldtest::ReadAll;
 using localworldtest::RequestBody;
 using localworldtest::ScriptReply;
