@@ -21,13 +21,14 @@
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakeAccountService.h"
+#include "tests/support/player/LocalSaveFiles.h"
 #include "tests/support/player/MessageHistoryFileWriter.h"
 #include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/sdk/SdkEnvironment.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,10 +61,7 @@ class PublisherNetwork : public testsupport::TempHomeTest {
 
     static SocialManager* Social() { return SocialManager::GetInstance(); }
     static SocialCorvaneS* Network() { return dynamic_cast<SocialCorvaneS*>(Social()->GetNetwork()); }
-    static bool Pump(const std::function<bool()>& done)
-    {
-        return testsupport::ReplyPump::Until(done, nullptr, 10);
-    }
+    static bool Pump(const std::function<bool()>& done) { return testsupport::ReplyPump::Until(done, nullptr, 10); }
     static void PumpIdle()
     {
         testsupport::ReplyPump::Until([] { return !port::MainThreadQueue::HasPending(); }, nullptr);
@@ -189,6 +187,44 @@ TEST_F(PublisherNetwork, AStoredGuestAccountIsReused)
     EXPECT_EQ(9000000000000000042LL, Social()->GetOldGuestId());
 }
 
+// An unusable player save loses no guest account: the id comes from "olduser", else from
+// the set-aside save where it still reads, one line says which, and "olduser" keeps it.
+TEST_F(PublisherNetwork, AGuestIdOutlivesAnUnusablePlayerSave)
+{
+    using testsupport::LocalSaveFiles;
+    const std::string oldId = "9000000000000000077";
+    std::string unusableWithId = LocalSaveFiles::PrivateData(103, 500);
+    unusableWithId.replace(LocalSaveFiles::kEmailOffset, oldId.size(), oldId);
+    LocalSaveFiles::PutInt32(&unusableWithId, LocalSaveFiles::kProfileWordsOffset + 4 * ProfileBlock::kLoginTypeWord,
+                             SocialCorvaneS::kGuestLoginType);
+    const struct {
+        const char* what;
+        std::string save;
+        bool oldUserFile;
+        const char* line;
+    } cases[] = {{"olduser", LocalSaveFiles::PrivateData(99), true, "(id kept in olduser)"},
+                 {"the set-aside save", unusableWithId, false, "(id kept in the set-aside player save)"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(SaveFolder());
+        PlantSaveFile("rx_private.xml", LocalSaveFiles::PrivateXml({}, {}));
+        PlantSaveFile("rx_private_data.dat", c.save);
+        if (c.oldUserFile)
+            PlantSaveFile("olduser", oldId);
+        UserDataManager::Initialize();
+        testsupport::LogCapture log;
+        Social()->LogInAsGuest();
+        ASSERT_NE(nullptr, Social()->GetMyUser()) << c.what;
+        EXPECT_EQ(oldId, Social()->GetMyUser()->m_szUserKey) << c.what;
+        std::string kept;
+        testsupport::TestRoots::ReadFile(SaveFile("olduser"), &kept);
+        EXPECT_EQ(oldId, kept) << c.what;
+        const std::vector<std::string> lines = log.Lines();
+        EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.find(c.line) != std::string::npos; }))
+            << c.what;
+    }
+}
+
 TEST_F(PublisherNetwork, APlatformFailureShowsOneAlertWhoseOkRestartsAndInitialisesAgain)
 {
     ASSERT_TRUE(Pump([] { return Social() && g_bPlatformReady.load(); }));
@@ -246,8 +282,8 @@ TEST_F(PublisherNetwork, MessagesWithoutASessionOrToARandomUserTellThePlayer)
         bool random;
         const char* key;
     };
-    for (const Case& c : {Case{"no Facebook session", false, "sns_valid"},
-                          Case{"random user", true, "randomfriends_no_report"}}) {
+    for (const Case& c :
+         {Case{"no Facebook session", false, "sns_valid"}, Case{"random user", true, "randomfriends_no_report"}}) {
         SCOPED_TRACE(c.name);
         SocialUser* user = c.random ? SocialNetworkFixture::AddRandomUser(800, "Rex", 30)
                                     : SocialNetworkFixture::AddFriend(501, "Ann", 11);
