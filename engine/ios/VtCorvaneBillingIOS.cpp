@@ -123,7 +123,18 @@ void VtCorvaneBillingIOS::Later(void (VtCorvaneBillingIOS::*step)())
 void VtCorvaneBillingIOS::Fail()
 {
     m_pPurchase.reset();
+    m_keptPurchases.clear();
     m_deleagte->onPurchaseFail();
+}
+
+void VtCorvaneBillingIOS::FailStep()
+{
+    if (!m_isRemainVerify) {
+        Fail();
+        return;
+    }
+    m_pPurchase.reset();
+    Later(&VtCorvaneBillingIOS::nextPurchase);
 }
 
 void VtCorvaneBillingIOS::getRemainTransaction()
@@ -146,17 +157,33 @@ void VtCorvaneBillingIOS::onInitialize(const IAPResult& result)
 void VtCorvaneBillingIOS::onGetRemainTransactions_purchases(const IAPResult& result,
                                                             const std::vector<Purchase>& purchases)
 {
-    if (result.isSuccess() && !purchases.empty()) {
-        m_pPurchase = Purchase::initWithDictionary(purchases.front().getDictionary());
-        m_pTransactionID = m_pPurchase->transactionId();
-        m_isRemainVerify = true;
-        currentApiCall = kVerify;
-        HttpDownload_Start(m_setup.verifyUrl, makePostStringForVerify());
+    m_keptPurchases.clear();
+    if (result.isSuccess())
+        m_keptPurchases.assign(purchases.begin(), purchases.end());
+    nextPurchase();
+}
+
+void VtCorvaneBillingIOS::nextPurchase()
+{
+    m_credited = false;
+    if (m_keptPurchases.empty()) {
+        m_pPurchase.reset();
+        m_isRemainVerify = false;
+        currentApiCall = kRegister;
+        HttpDownload_Start(m_setup.registerUrl, makePostStringForRegist());
         return;
     }
-    m_isRemainVerify = false;
-    currentApiCall = kRegister;
-    HttpDownload_Start(m_setup.registerUrl, makePostStringForRegist());
+    m_pPurchase = Purchase::initWithDictionary(m_keptPurchases.front().getDictionary());
+    m_keptPurchases.pop_front();
+    m_pTransactionID = m_pPurchase->transactionId();
+    m_isRemainVerify = true;
+    if (m_pTransactionID.empty()) {
+        currentApiCall = kRegister;
+        HttpDownload_Start(m_setup.registerUrl, makePostStringForRegist());
+        return;
+    }
+    currentApiCall = kVerify;
+    HttpDownload_Start(m_setup.verifyUrl, makePostStringForVerify());
 }
 
 void VtCorvaneBillingIOS::purchase()
@@ -184,7 +211,7 @@ void VtCorvaneBillingIOS::consumeItem()
 void VtCorvaneBillingIOS::consumeOnDevice()
 {
     if (!m_pPurchase) {
-        Fail();
+        FailStep();
         return;
     }
     m_pIAP->consumeItems({*m_pPurchase});
@@ -193,11 +220,17 @@ void VtCorvaneBillingIOS::consumeOnDevice()
 void VtCorvaneBillingIOS::onConsumeItems(const IAPResult& result)
 {
     if (!result.isSuccess() || !m_pPurchase) {
-        Fail();
+        FailStep();
         return;
     }
     const std::string productId = m_pPurchase->itemId();
     m_pPurchase.reset();
+    // A kept purchase the server refused is gone now; the request goes on.
+    if (!m_credited) {
+        Later(&VtCorvaneBillingIOS::nextPurchase);
+        return;
+    }
+    m_keptPurchases.clear();
     m_deleagte->onSetPurchaseProduct(productId.c_str());
     m_deleagte->onPurchaseSuccess();
 }
@@ -210,7 +243,7 @@ std::string VtCorvaneBillingIOS::makePostStringForRegist() const
     body.SetString("GiftFlag", m_pReceiverID ? "Y" : "N");
     body.SetString("StoreType", kStoreType);
     body.SetString("GameCode", m_pGameCode.c_str());
-    body.SetString("ItemId", m_pProductID.c_str());
+    body.SetString("ItemId", m_isRemainVerify && m_pPurchase ? m_pPurchase->itemId().c_str() : m_pProductID.c_str());
     body.SetString("UserType", m_pUserType.c_str());
     body.SetString("UserKey", m_pUserKey.c_str());
     body.SetString("UserPhoneNumber", kPhoneNumber);
@@ -263,12 +296,25 @@ std::string VtCorvaneBillingIOS::MakePostStringForConsumeItem() const
 
 void VtCorvaneBillingIOS::parseResultForResist(const Json::Value& reply)
 {
-    if (IntOf(reply, "resCode") != 0) {
-        Fail();
+    const std::string transactionId = TextOf(reply, "transactionId");
+    if (IntOf(reply, "resCode") != 0 || transactionId.empty()) {
+        FailStep();
         return;
     }
-    m_pTransactionID = TextOf(reply, "transactionId");
-    Later(&VtCorvaneBillingIOS::purchase);
+    m_pTransactionID = transactionId;
+    if (!m_isRemainVerify) {
+        Later(&VtCorvaneBillingIOS::purchase);
+        return;
+    }
+    // A kept purchase that had no id: the id is kept with it before the server sees the
+    // receipt, so a later attempt verifies the same registration.
+    m_pPurchase->setTransactionId(transactionId);
+    if (!m_pIAP->saveTransactionId(*m_pPurchase)) {
+        FailStep();
+        return;
+    }
+    currentApiCall = kVerify;
+    HttpDownload_Start(m_setup.verifyUrl, makePostStringForVerify());
 }
 
 void VtCorvaneBillingIOS::parseResultForVerify(const Json::Value& reply)
@@ -277,13 +323,12 @@ void VtCorvaneBillingIOS::parseResultForVerify(const Json::Value& reply)
     const Json::Value* gameData = Member(reply, "GameData");
     const Json::Value* first = billing ? FirstResult(*billing) : nullptr;
     if (!billing || !gameData || !gameData->isObject() || IntOf(*billing, "resCode") != 0 || !first) {
-        Fail();
+        FailStep();
         return;
     }
     const int result = IntOf(*first, "result");
-    const bool accepted =
-        (result == 0 || result == kAlreadyDone) && TextOf(*first, "transactionId") == m_pTransactionID;
-    if (accepted) {
+    m_credited = (result == 0 || result == kAlreadyDone) && TextOf(*first, "transactionId") == m_pTransactionID;
+    if (m_credited) {
         char* text = VtJSONWriter::StyledCopy(gameData);
         m_deleagte->onSetPurchaseResult(text ? text : "");
         std::free(text);
@@ -301,7 +346,7 @@ void VtCorvaneBillingIOS::ParseResultForConsumeItem(const Json::Value& reply)
     // A kept purchase the server consumed before (its reply lost) counts as consumed.
     const bool consumed = result == 0 || (result == kAlreadyDone && m_isRemainVerify);
     if (IntOf(reply, "resCode") != 0 || !first || !consumed || TextOf(*first, "transactionId") != m_pTransactionID) {
-        Fail();
+        FailStep();
         return;
     }
     Later(&VtCorvaneBillingIOS::consumeOnDevice);
@@ -310,7 +355,7 @@ void VtCorvaneBillingIOS::ParseResultForConsumeItem(const Json::Value& reply)
 void VtCorvaneBillingIOS::HttpDownload_Start(const std::string& url, const std::string& body)
 {
     if (url.empty()) {
-        Fail();
+        FailStep();
         return;
     }
     const std::string text = m_setup.payloadKey.empty() ? body : Encrypt(body, m_setup.payloadKey);
@@ -332,7 +377,7 @@ void VtCorvaneBillingIOS::TransferCallback(void* caller, int status)
 void VtCorvaneBillingIOS::HttpDownload_Result(int status)
 {
     if (status == kFailed || status == kCancelled || status == kTimedOut) {
-        Fail();
+        FailStep();
         return;
     }
     if (status != kFinished)
@@ -349,7 +394,7 @@ void VtCorvaneBillingIOS::HttpDownload_Result(int status)
     const std::optional<Json::Value> reply = text ? ParseObject(*text) : std::nullopt;
     if (!reply) {
         VtDebug_Log("VtCorvaneBillingIOS : billing reply %d cannot be read", awaited);
-        Fail();
+        FailStep();
         return;
     }
     if (awaited == kRegister)

@@ -3,12 +3,18 @@
 // the purchase (the server's transaction id), buy it through the billing library, have the
 // server verify the receipt, consume it on the server and only then on the device. A
 // purchase paid in the store stays in the library's file until the server confirmed its
-// consume, and the next request completes it before buying anything new. Outcomes go to
-// the delegate; a step started from a transfer's result runs on a later main-loop turn.
-// Bodies and replies are enciphered with the payload key when one is given. Main thread.
+// consume, and the next request completes it before buying anything new: one kept without
+// a transaction id is registered first, and verified with that id, never an empty one.
+// A kept purchase that fails stays kept for a later request and the next one (or the new
+// purchase) goes on, so it never blocks a purchase. Success is reported only for a
+// purchase whose verification the server accepted; a kept one it refused by its result is
+// consumed without success. Outcomes go to the delegate; a step started from a transfer's
+// result runs on a later main-loop turn. Bodies and replies are enciphered with the
+// payload key when one is given. Main thread.
 
 #include "game/store/IAP.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +84,8 @@ class VtCorvaneBillingIOS : public IAPDelegate {
     enum ApiCall { kRegister = 0, kVerify = 1, kConsume = 2, kNone = 3 };
 
     void getRemainTransaction();
+    // Takes up the next kept purchase not tried by this request, else registers the new one.
+    void nextPurchase();
     void purchase();
     // Asks the game server to consume the verified purchase.
     void consumeItem();
@@ -95,6 +103,9 @@ class VtCorvaneBillingIOS : public IAPDelegate {
     // Runs the step on a later main-loop turn unless the object is gone by then.
     void Later(void (VtCorvaneBillingIOS::*step)());
     void Fail();
+    // A kept purchase's step failed: it stays kept and the request goes on; a new
+    // purchase's step failed: the request fails.
+    void FailStep();
 
     CorvaneBillingDelegate* m_deleagte;
     std::unique_ptr<IAP> m_pIAP;
@@ -108,6 +119,10 @@ class VtCorvaneBillingIOS : public IAPDelegate {
     std::string m_pProductID;
     std::string m_pTransactionID;
     bool m_isRemainVerify = false;
+    // The kept purchases this request has yet to try.
+    std::deque<Purchase> m_keptPurchases;
+    // Whether the server accepted the verification of the purchase being handled.
+    bool m_credited = false;
     std::optional<Purchase> m_pPurchase;
     int currentApiCall = kNone;
     std::shared_ptr<VtCorvaneBillingIOS*> m_self;

@@ -5,7 +5,6 @@
 #include "port/fs/FileSystem.h"
 #include "port/plist/PropertyList.h"
 
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -20,16 +19,20 @@ bool Exists(const std::string& path)
 
 void MoveAside(const std::string& path)
 {
-    const std::string aside = path + ".damaged";
-    if (std::rename(path.c_str(), aside.c_str()) == 0)
-        VtDebug_Log("DataSaver : [%s] is damaged; kept as %s.damaged", DataSaver::kFileName, DataSaver::kFileName);
+    const std::string aside = port::FileSystem::SetAside(path, ".damaged");
+    if (!aside.empty())
+        VtDebug_Log("DataSaver : [%s] is damaged; kept as %s", DataSaver::kFileName,
+                    aside.substr(aside.rfind('/') + 1).c_str());
     else
         VtDebug_Log("DataSaver : [%s] is damaged and cannot be moved aside", DataSaver::kFileName);
 }
 
 } // namespace
 
-std::string DataSaver::Path() { return port::Paths::Documents() + "/" + kFileName; }
+std::string DataSaver::Path()
+{
+    return port::Paths::Documents() + "/" + kFileName;
+}
 
 bool DataSaver::saveFile(const Json::Value& requests)
 {

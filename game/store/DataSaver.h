@@ -2,8 +2,8 @@
 // The file of pending purchases, "corvaneBilling.save" in the documents folder: a property
 // list whose root dictionary holds the array "requests", one dictionary per purchase.
 // Written atomically (0600); a failed write keeps the old file. A file that cannot be read
-// as such a list is moved aside (".damaged" appended) with one log line, so no purchase in
-// it is overwritten. Main thread.
+// as such a list is moved aside (".damaged" appended, an earlier copy never replaced) with
+// one log line, so no purchase in it is overwritten. Main thread.
 
 #include <json/value.h>
 

@@ -1,33 +1,13 @@
 #include "game/store/IAP.h"
 
 #include "engine/platform/system/VtDebug.h"
-#include "game/store/DataSaver.h"
+#include "game/store/PendingPurchaseList.h"
 
 #include <ctime>
 
 namespace {
 
 using port::StoreClient;
-
-bool FileHoldsStoreTransaction(const std::string& identifier)
-{
-    const std::optional<Json::Value> requests = DataSaver::loadFile();
-    if (!requests)
-        return false;
-    for (const Json::Value& entry : *requests)
-        if (entry.isObject() && Purchase::initWithDictionary(entry).transactionIdOnMarket() == identifier)
-            return true;
-    return false;
-}
-
-bool IsConsumed(const Json::Value& entry, const std::vector<Purchase>& purchases)
-{
-    const std::string transactionId = Purchase::initWithDictionary(entry).transactionId();
-    for (const Purchase& purchase : purchases)
-        if (entry.isObject() && purchase.transactionId() == transactionId)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -62,16 +42,8 @@ void IAP::initialize()
 
 void IAP::getRemainTransactions()
 {
-    std::vector<Purchase> purchases;
-    if (const std::optional<Json::Value> requests = DataSaver::loadFile()) {
-        for (Json::ArrayIndex i = 0; i < requests->size(); ++i) {
-            if ((*requests)[i].isObject())
-                purchases.push_back(Purchase::initWithDictionary((*requests)[i]));
-            else
-                VtDebug_Log("IAP : entry %u of [%s] is no purchase; left as it is", i, DataSaver::kFileName);
-        }
-    }
-    delegate_->onGetRemainTransactions_purchases(IAPResult::Of(IAPResult::kSuccess), purchases);
+    delegate_->onGetRemainTransactions_purchases(IAPResult::Of(IAPResult::kSuccess),
+                                                 PendingPurchaseList::Load().Purchases());
 }
 
 void IAP::purchase_itemId(const std::string& transactionId, const std::string& itemId)
@@ -87,14 +59,19 @@ void IAP::purchase_itemId(const std::string& transactionId, const std::string& i
     }
     transactionId_ = transactionId;
     waitingItem_ = itemId;
+    // Written before the payment is asked for: a payment the store delivers after a restart
+    // finds the id it was paid for. Without it such a payment is registered again later.
+    PendingPurchaseList pending = PendingPurchaseList::Load();
+    pending.AddRegistration(transactionId, itemId);
+    pending.Save();
     if (debuggable_)
         VtDebug_Log("requestPurchaseItemApple");
     std::weak_ptr<IAP*> self = self_;
-    StoreClient::RequestProducts({itemId}, [self](const std::optional<StoreClient::ProductsResponse>& response,
-                                                  const std::string&) {
-        if (std::shared_ptr<IAP*> alive = self.lock())
-            (*alive)->productsRequest_didReceiveResponse(response);
-    });
+    StoreClient::RequestProducts(
+        {itemId}, [self](const std::optional<StoreClient::ProductsResponse>& response, const std::string&) {
+            if (std::shared_ptr<IAP*> alive = self.lock())
+                (*alive)->productsRequest_didReceiveResponse(response);
+        });
 }
 
 void IAP::productsRequest_didReceiveResponse(const std::optional<StoreClient::ProductsResponse>& response)
@@ -102,10 +79,12 @@ void IAP::productsRequest_didReceiveResponse(const std::optional<StoreClient::Pr
     if (debuggable_)
         VtDebug_Log("SKProductRequest got response");
     if (!response) {
+        DropRegistration(transactionId_);
         Answer(IAPResult::Of(IAPResult::kIncomplete), nullptr);
         return;
     }
-    if (!response->products.empty()) {
+    const bool paying = !response->products.empty();
+    if (paying) {
         const StoreClient::Product& product = response->products.front();
         if (debuggable_) {
             VtDebug_Log("Title : %s", product.title.c_str());
@@ -118,6 +97,8 @@ void IAP::productsRequest_didReceiveResponse(const std::optional<StoreClient::Pr
     }
     if (debuggable_ && !response->invalidIdentifiers.empty())
         VtDebug_Log("Invalid Identifiers : %s", response->invalidIdentifiers.front().c_str());
+    if (!paying)
+        DropRegistration(transactionId_);
     Answer(IAPResult::Of(IAPResult::kInvalidItem), nullptr);
 }
 
@@ -146,18 +127,20 @@ void IAP::completeTransaction(const StoreClient::Transaction& transaction)
         VtDebug_Log("SKPaymentTransactionStatePurchased");
     if (transaction.identifier == identifier_)
         return;
-    if (FileHoldsStoreTransaction(transaction.identifier)) {
+    const PendingPurchaseList pending = PendingPurchaseList::Load();
+    if (pending.HoldsStoreTransaction(transaction.identifier)) {
         identifier_ = transaction.identifier;
         StoreClient::FinishTransaction(transaction.identifier);
         return;
     }
+    const bool waitedFor = WaitsFor(transaction);
     Purchase purchase;
-    purchase.setTransactionId(transactionId_);
+    purchase.setTransactionId(waitedFor ? transactionId_
+                                        : pending.RegistrationOf(transaction.productIdentifier, transactionId_));
     purchase.setItemId(transaction.productIdentifier);
     purchase.setDate(getStringfromDate(transaction.date));
     purchase.setTransactionIdOnMarket(transaction.identifier);
     purchase.setReceipt(transaction.receipt);
-    const bool waitedFor = WaitsFor(transaction);
     if (!savePurchase(purchase)) {
         // Left with the store, which delivers it again.
         if (waitedFor)
@@ -174,8 +157,12 @@ void IAP::failedTransaction(const StoreClient::Transaction& transaction)
 {
     if (debuggable_)
         VtDebug_Log("SKPaymentTransactionStateFailed: %s", transaction.error.c_str());
+    const bool waitedFor = WaitsFor(transaction);
+    DropRegistration(waitedFor
+                         ? transactionId_
+                         : PendingPurchaseList::Load().RegistrationOf(transaction.productIdentifier, transactionId_));
     StoreClient::FinishTransaction(transaction.identifier);
-    if (WaitsFor(transaction))
+    if (waitedFor)
         Answer(IAPResult::Of(IAPResult::kIncomplete), nullptr);
 }
 
@@ -186,25 +173,30 @@ void IAP::restoreTransaction(const StoreClient::Transaction& transaction)
     StoreClient::FinishTransaction(transaction.identifier);
 }
 
+void IAP::DropRegistration(const std::string& transactionId)
+{
+    PendingPurchaseList pending = PendingPurchaseList::Load();
+    if (!transactionId.empty() && pending.RemoveRegistration(transactionId))
+        pending.Save();
+}
+
 bool IAP::savePurchase(const Purchase& purchase)
 {
-    Json::Value requests = DataSaver::loadFile().value_or(Json::Value(Json::arrayValue));
-    requests.append(purchase.getDictionary());
-    return DataSaver::saveFile(requests);
+    PendingPurchaseList pending = PendingPurchaseList::Load();
+    pending.AddPurchase(purchase);
+    return pending.Save();
+}
+
+bool IAP::saveTransactionId(const Purchase& purchase)
+{
+    PendingPurchaseList pending = PendingPurchaseList::Load();
+    return pending.SetTransactionId(purchase.transactionIdOnMarket(), purchase.transactionId()) && pending.Save();
 }
 
 void IAP::consumeItems(const std::vector<Purchase>& purchases)
 {
-    const std::optional<Json::Value> requests = DataSaver::loadFile();
-    bool saved = true;
-    if (requests) {
-        Json::Value kept(Json::arrayValue);
-        for (const Json::Value& entry : *requests)
-            if (!IsConsumed(entry, purchases))
-                kept.append(entry);
-        if (kept.size() != requests->size())
-            saved = DataSaver::saveFile(kept);
-    }
+    PendingPurchaseList pending = PendingPurchaseList::Load();
+    const bool saved = !pending.RemovePurchases(purchases) || pending.Save();
     delegate_->onConsumeItems(IAPResult::Of(saved ? IAPResult::kSuccess : IAPResult::kIncomplete));
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The billing library: buys one consumable product through the store and keeps every
-// bought product in the pending-purchase file until it is consumed. A completed purchase
-// is saved before its store transaction is finished, so a failed save leaves it with the
+// bought product in the pending-purchase file until it is consumed. The game server's
+// transaction id is written to the file before the payment is asked for, and the paid
+// purchase takes that registration's place, so a payment delivered after a restart keeps
+// its id; a failed or cancelled payment drops its registration. A completed purchase is
+// saved before its store transaction is finished, so a failed save leaves it with the
 // store, which delivers it again. A completed purchase no request waits for (one an
-// earlier run left with the store) is saved and finished without an answer; the next
-// request takes it up from the file. Main thread.
+// earlier run left with the store) is saved under the registration of its item, or with
+// no id when there is none, and finished without an answer; the next request takes it up
+// from the file. Main thread.
 
 #include "game/store/IAPResult.h"
 #include "game/store/Purchase.h"
@@ -41,6 +45,9 @@ class IAP : public port::StoreClient::Observer {
     void purchase_itemId(const std::string& transactionId, const std::string& itemId);
     // Removes the purchases' entries (by game-server transaction id) from the file.
     void consumeItems(const std::vector<Purchase>& purchases);
+    // Writes the game-server transaction id of a kept purchase that had none (found by its
+    // store transaction); false when it could not be written.
+    bool saveTransactionId(const Purchase& purchase);
 
     IAPDelegate* delegate() const { return delegate_; }
     bool debuggable() const { return debuggable_; }
@@ -57,7 +64,10 @@ class IAP : public port::StoreClient::Observer {
     void completeTransaction(const port::StoreClient::Transaction& transaction);
     void failedTransaction(const port::StoreClient::Transaction& transaction);
     void restoreTransaction(const port::StoreClient::Transaction& transaction);
+    // In place of its registration, else appended.
     bool savePurchase(const Purchase& purchase);
+    // A registration whose payment did not happen.
+    void DropRegistration(const std::string& transactionId);
     static std::string getStringfromDate(double secondsSince1970);
     // Answers the waiting purchase, if any, once.
     void Answer(const IAPResult& result, const Purchase* purchase);

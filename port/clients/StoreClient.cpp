@@ -2,31 +2,20 @@
 
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
+#include "port/clients/StoreTransactionFile.h"
 #include "port/core/Clock.h"
-#include "port/core/JsonNumber.h"
-#include "port/core/JsonText.h"
-#include "port/core/Paths.h"
-#include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
-#include "port/fs/AtomicFile.h"
-#include "port/fs/FileSystem.h"
 
 #include <algorithm>
 #include <json/json.h>
 
 #include <cstdio>
 #include <deque>
-#include <fstream>
-#include <memory>
 #include <set>
-#include <sstream>
 
 namespace port {
 
 namespace {
-
-constexpr const char* kFileName = "store_transactions.json";
-constexpr size_t kMaxFileSize = 4 * 1024 * 1024;
 
 struct StoreState {
     std::vector<StoreClient::Observer*> observers;
@@ -48,98 +37,6 @@ StoreState& State()
 bool IsSandbox()
 {
     return Settings::GetString("store_mode", "off") == "sandbox";
-}
-
-std::string FilePath()
-{
-    return Paths::Home() + "/" + kFileName;
-}
-
-const char* StateName(StoreClient::TransactionState state)
-{
-    switch (state) {
-    case StoreClient::TransactionState::Purchased:
-        return "purchased";
-    case StoreClient::TransactionState::Failed:
-        return "failed";
-    case StoreClient::TransactionState::Restored:
-        return "restored";
-    case StoreClient::TransactionState::Purchasing:
-        break;
-    }
-    return "purchasing";
-}
-
-StoreClient::TransactionState StateOf(const std::string& name)
-{
-    if (name == "purchased")
-        return StoreClient::TransactionState::Purchased;
-    if (name == "failed")
-        return StoreClient::TransactionState::Failed;
-    if (name == "restored")
-        return StoreClient::TransactionState::Restored;
-    return StoreClient::TransactionState::Purchasing;
-}
-
-Json::Value ToJson(const StoreClient::Transaction& transaction)
-{
-    Json::Value value(Json::objectValue);
-    value["state"] = StateName(transaction.state);
-    value["identifier"] = transaction.identifier;
-    value["date"] = transaction.date;
-    value["receipt"] = transaction.receipt;
-    value["productIdentifier"] = transaction.productIdentifier;
-    value["error"] = transaction.error;
-    return value;
-}
-
-std::string TextMember(const Json::Value& value, const char* name)
-{
-    return value[name].isString() ? value[name].asString() : std::string();
-}
-
-StoreClient::Transaction FromJson(const Json::Value& value)
-{
-    StoreClient::Transaction transaction;
-    transaction.state = StateOf(TextMember(value, "state"));
-    transaction.identifier = TextMember(value, "identifier");
-    transaction.date = JsonNumber::Real(value["date"]).value_or(0);
-    transaction.receipt = TextMember(value, "receipt");
-    transaction.productIdentifier = TextMember(value, "productIdentifier");
-    transaction.error = TextMember(value, "error");
-    return transaction;
-}
-
-std::vector<StoreClient::Transaction> LoadUnfinished()
-{
-    std::ifstream file(FilePath(), std::ios::binary);
-    if (!file)
-        return {};
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const std::string text = bytes.str();
-    Json::Value root;
-    if (text.size() > kMaxFileSize || !JsonText::Parse(text, &root) || !root.isArray()) {
-        PlatformLog::Write("StoreClient : the file of unfinished transactions is damaged; it is ignored");
-        return {};
-    }
-    std::vector<StoreClient::Transaction> transactions;
-    for (const Json::Value& entry : root)
-        if (entry.isObject())
-            transactions.push_back(FromJson(entry));
-    return transactions;
-}
-
-void SaveUnfinished(const std::vector<StoreClient::Transaction>& transactions)
-{
-    Json::Value root(Json::arrayValue);
-    for (const StoreClient::Transaction& transaction : transactions)
-        root.append(ToJson(transaction));
-    Json::StreamWriterBuilder builder;
-    const std::string text = Json::writeString(builder, root);
-    FileSystem::CreateFolders(Paths::Home());
-    if (!AtomicFile::WriteWhole(FilePath(), text.data(), text.size()))
-        PlatformLog::Write("StoreClient : the file of unfinished transactions cannot be written");
 }
 
 std::string NextIdentifier()
@@ -183,9 +80,9 @@ void Deliver(std::vector<StoreClient::Transaction> transactions, StoreClient::Ob
 // Queues a decided transaction: kept in the file until finished, then delivered.
 void Decide(StoreClient::Transaction transaction)
 {
-    std::vector<StoreClient::Transaction> unfinished = LoadUnfinished();
+    std::vector<StoreClient::Transaction> unfinished = StoreTransactionFile::Load();
     unfinished.push_back(transaction);
-    SaveUnfinished(unfinished);
+    StoreTransactionFile::Save(unfinished);
     if (transaction.state == StoreClient::TransactionState::Purchased)
         State().lastCompleted = transaction;
     Deliver({transaction});
@@ -223,7 +120,7 @@ void StoreClient::AddObserver(Observer* observer)
     std::vector<Observer*>& observers = State().observers;
     if (std::find(observers.begin(), observers.end(), observer) == observers.end())
         observers.push_back(observer);
-    Deliver(LoadUnfinished(), observer);
+    Deliver(StoreTransactionFile::Load(), observer);
 }
 
 void StoreClient::RemoveObserver(Observer* observer)
@@ -253,14 +150,14 @@ void StoreClient::AddPayment(const std::string& productIdentifier)
 void StoreClient::FinishTransaction(const std::string& transactionIdentifier)
 {
     Recorder().Record("finish transaction", transactionIdentifier);
-    std::vector<Transaction> unfinished = LoadUnfinished();
+    std::vector<Transaction> unfinished = StoreTransactionFile::Load();
     auto finished = std::remove_if(unfinished.begin(), unfinished.end(), [&](const Transaction& transaction) {
         return transaction.identifier == transactionIdentifier;
     });
     if (finished == unfinished.end())
         return;
     unfinished.erase(finished, unfinished.end());
-    SaveUnfinished(unfinished);
+    StoreTransactionFile::Save(unfinished);
 }
 
 void StoreClient::RequestProducts(const std::vector<std::string>& identifiers, ProductsHandler handler)
@@ -333,7 +230,7 @@ void StoreClient::Restart()
 
 std::vector<StoreClient::Transaction> StoreClient::UnfinishedInFile()
 {
-    return LoadUnfinished();
+    return StoreTransactionFile::Load();
 }
 
 } // namespace port

@@ -6,7 +6,7 @@
 // Every call is recorded (Recorder) and logged by name. Answers come on a later main-loop
 // turn. As a real store does, a transaction stays in the queue until it is finished: those
 // not finished are delivered again to each observer added, and they are kept in a private
-// file under the home folder (0600, atomic), so a new process gets them too.
+// file under the home folder (StoreTransactionFile), so a new process gets them too.
 // Tests script the outcome of the next payments and of the next products request, deliver
 // a completion twice or a restored transaction, and restart the store (its memory goes,
 // the file stays). Main thread.

@@ -2,14 +2,17 @@
 // Deployment values and secrets that the game would otherwise hard-code.
 // Lookup order: a value set by Set(), then GLIMMERFOLK_<NAME> from the environment,
 // then "settings.json" in the home folder, then the caller's default.
-// Values are never logged.
+// Values are never logged. What is not used says so in one platform log line, naming the
+// file or variable and the member: a settings.json that does not parse or is no JSON
+// object, a member that is no text, number or true/false (the other members still
+// apply), and a value that does not read as the number or switch asked for.
 
 #include <string>
 
 namespace port {
 
 class Settings {
-public:
+  public:
     static std::string GetString(const char* name, const char* fallback);
     static long long GetInt(const char* name, long long fallback);
     static bool GetBool(const char* name, bool fallback);

@@ -2,18 +2,28 @@
 
 #include "port/fs/AtomicFileBatch.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace port {
 namespace {
 
-std::atomic<bool> g_failWrites{false};
+struct CommitObserverSlot {
+    std::mutex mutex;
+    AtomicFile::CommitObserver observer;
+};
+
+CommitObserverSlot& ObserverSlot()
+{
+    static CommitObserverSlot slot;
+    return slot;
+}
+
 // Keeps the temporary's name within the file-name limit whatever the target's length.
 constexpr size_t kMaxBaseInTemporary = 200;
 
@@ -43,7 +53,10 @@ bool WriteAll(int fd, const char* bytes, size_t length)
 
 AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {}
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile()
+{
+    Discard();
+}
 
 bool AtomicFile::Open()
 {
@@ -60,7 +73,7 @@ bool AtomicFile::Open()
 
 bool AtomicFile::Write(const void* bytes, size_t length)
 {
-    if (m_fd < 0 || g_failWrites)
+    if (m_fd < 0)
         return false;
     return WriteAll(m_fd, static_cast<const char*>(bytes), length);
 }
@@ -72,7 +85,8 @@ bool AtomicFile::Commit()
     const bool synced = ::fsync(m_fd) == 0;
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
-    if (!synced || !closed || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    if (!synced || !closed || !MayCommit(m_temporary, m_target) ||
+        ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         Discard();
         return false;
     }
@@ -111,6 +125,22 @@ bool AtomicFile::WriteWhole(const std::string& target, const void* bytes, size_t
     return file.Open() && file.Write(bytes, length) && file.Commit();
 }
 
-void AtomicFile::SetFailWritesForTesting(bool fail) { g_failWrites = fail; }
+void AtomicFile::SetCommitObserver(CommitObserver observer)
+{
+    CommitObserverSlot& slot = ObserverSlot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.observer = std::move(observer);
+}
+
+bool AtomicFile::MayCommit(const std::string& temporary, const std::string& target)
+{
+    CommitObserver observer;
+    {
+        CommitObserverSlot& slot = ObserverSlot();
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        observer = slot.observer;
+    }
+    return !observer || observer(temporary, target);
+}
 
 } // namespace port

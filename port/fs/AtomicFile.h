@@ -3,8 +3,11 @@
 // following links, written, flushed to disk and renamed over the target, so readers see
 // the old file or the whole new one. A discarded or failed write leaves the old file.
 // Contract: one writer per object, any thread; failures are reported by return values.
+// A commit observer, when set, sees every rename of this class and of AtomicFileBatch
+// just before it happens, on the committing thread.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace port {
@@ -12,7 +15,7 @@ namespace port {
 class AtomicFileBatch;
 
 class AtomicFile {
-public:
+  public:
     explicit AtomicFile(std::string target);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -34,10 +37,15 @@ public:
     // Open, Write and Commit in one call.
     static bool WriteWhole(const std::string& target, const void* bytes, size_t length);
 
-    // Test seam: while set, every Write fails as a full disk would.
-    static void SetFailWritesForTesting(bool fail);
+    // Sees the temporary and its target just before the rename; false fails the commit
+    // as a full disk would (the temporary is removed, the target untouched).
+    using CommitObserver = std::function<bool(const std::string& temporary, const std::string& target)>;
+    // Replaces the observer; an empty function removes it.
+    static void SetCommitObserver(CommitObserver observer);
+    // What the observer says of this rename; true without one.
+    static bool MayCommit(const std::string& temporary, const std::string& target);
 
-private:
+  private:
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;

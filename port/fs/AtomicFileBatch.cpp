@@ -1,5 +1,7 @@
 #include "port/fs/AtomicFileBatch.h"
 
+#include "port/fs/AtomicFile.h"
+
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -37,7 +39,10 @@ bool SyncFolder(const std::string& folder)
 
 } // namespace
 
-AtomicFileBatch::~AtomicFileBatch() { Discard(); }
+AtomicFileBatch::~AtomicFileBatch()
+{
+    Discard();
+}
 
 void AtomicFileBatch::Add(std::string temporary, std::string target)
 {
@@ -67,7 +72,7 @@ bool AtomicFileBatch::Commit()
         return false;
     }
     for (auto& file : m_files) {
-        if (::rename(file.first.c_str(), file.second.c_str()) == 0)
+        if (AtomicFile::MayCommit(file.first, file.second) && ::rename(file.first.c_str(), file.second.c_str()) == 0)
             file.first.clear();
         else
             ok = false;

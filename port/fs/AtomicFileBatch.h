@@ -13,7 +13,7 @@
 namespace port {
 
 class AtomicFileBatch {
-public:
+  public:
     AtomicFileBatch() = default;
     ~AtomicFileBatch();
     AtomicFileBatch(const AtomicFileBatch&) = delete;
@@ -29,7 +29,7 @@ public:
 
     size_t Size() const { return m_files.size(); }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> m_files; // temporary, target
 };
 

@@ -1,12 +1,17 @@
 #include "port/fs/FileSystem.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace port {
 namespace {
+
+// Copies set aside of one file before the names run out.
+constexpr int kMaxAsideCopies = 100;
 
 bool Resolve(const std::string& path, std::string* resolved)
 {
@@ -25,6 +30,22 @@ std::string ParentOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Renames without replacing an existing file; errno EEXIST when the name is taken.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    // A file system without the flag: a test first, then a plain rename.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool EnsureRealFolder(const std::string& path)
 {
     struct stat info {};
@@ -35,7 +56,10 @@ bool EnsureRealFolder(const std::string& path)
 
 } // namespace
 
-bool FileSystem::CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
+bool FileSystem::CreateFolder(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0700) == 0;
+}
 
 bool FileSystem::CreateFolders(const std::string& path)
 {
@@ -91,6 +115,18 @@ bool FileSystem::IsInside(const std::string& folder, const std::string& path)
         return true;
     const std::string prefix = root == "/" ? root : root + "/";
     return parent.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string FileSystem::SetAside(const std::string& path, const std::string& suffix)
+{
+    for (int copy = 0; copy < kMaxAsideCopies; ++copy) {
+        const std::string aside = path + suffix + (copy == 0 ? std::string() : "." + std::to_string(copy));
+        if (RenameWithoutReplacing(path, aside))
+            return aside;
+        if (errno != EEXIST)
+            return std::string();
+    }
+    return std::string();
 }
 
 } // namespace port

@@ -8,7 +8,7 @@
 namespace port {
 
 class FileSystem {
-public:
+  public:
     // Creates one folder (0700); false when it could not be made (an existing one included).
     static bool CreateFolder(const std::string& path);
     // Creates a trusted folder path with every missing parent (0700); true when it exists after.
@@ -21,6 +21,10 @@ public:
     static bool GetModificationTime(const std::string& path, int64_t* secondsSinceEpoch);
     // True when the resolved parent folder of `path` is `folder` or lies below it.
     static bool IsInside(const std::string& folder, const std::string& path);
+    // Moves a file that cannot be used out of the way, to `path` + `suffix`, or with ".1",
+    // ".2" ... appended when that name is taken: no earlier copy is ever replaced. The path
+    // it now has, empty when it could not be moved.
+    static std::string SetAside(const std::string& path, const std::string& suffix);
 };
 
 } // namespace port

@@ -33,7 +33,8 @@ void Answer(httplib::Response& response, int status, const std::string& line)
 
 LocalWorldServer::LocalWorldServer(LocalWorldDef def)
     : m_def(std::move(def)), m_publisher(PublisherOptions(m_def), RequestLog()),
-      m_content(std::make_unique<WorldContent>()), m_store(std::make_unique<WorldStore>())
+      m_content(std::make_unique<WorldContent>()), m_store(std::make_unique<WorldStore>()),
+      m_billing(m_def.strictBilling)
 {
 }
 
@@ -126,6 +127,11 @@ void LocalWorldServer::AddGameRoutes()
 void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Request& request,
                                     httplib::Response& response)
 {
+    const std::string name = script.substr(0, script.rfind(".php"));
+    if (BillingService::Knows(name)) {
+        AnswerBilling(name, request, response);
+        return;
+    }
     if (!m_scripts->Knows(script)) {
         Answer(response, 404, "not found");
         return;
@@ -142,6 +148,19 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
     } catch (const StorageError&) {
         Answer(response, 500, "storage error; nothing was changed");
     }
+}
+
+void LocalWorldServer::AnswerBilling(const std::string& script, const httplib::Request& request,
+                                     httplib::Response& response)
+{
+    std::string body;
+    std::string error;
+    if (!testsupport::FakeCipher::DecodeText(request.body, m_def.cipherKey, &body, &error)) {
+        Answer(response, 400, "unreadable request: " + error);
+        return;
+    }
+    const std::string reply = m_billing.Answer(script, body);
+    response.set_content(testsupport::FakeCipher::Encipher(reply, m_def.cipherKey), "text/plain");
 }
 
 WorldListener::LogLine LocalWorldServer::RequestLog() const

@@ -10,6 +10,7 @@
 // a deadline for its whole head and body; Start returns once it serves.
 
 #include "tests/support/net/FakeCipher.h"
+#include "tools/local_world/BillingService.h"
 #include "tools/local_world/PublisherWorld.h"
 #include "tools/local_world/WorldListener.h"
 
@@ -45,6 +46,8 @@ struct LocalWorldDef {
     // How long a client may take to send its whole request, head and body, on the plain
     // listener.
     std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
+    // The billing scripts refuse transaction ids they never registered.
+    bool strictBilling = false;
     // Takes the request log lines; standard output when empty.
     std::function<void(const std::string&)> log;
 };
@@ -76,6 +79,7 @@ class LocalWorldServer {
     void AddContentRoutes();
     void AddGameRoutes();
     void AnswerScript(const std::string& script, const httplib::Request& request, httplib::Response& response);
+    void AnswerBilling(const std::string& script, const httplib::Request& request, httplib::Response& response);
     WorldListener::LogLine RequestLog() const;
     void Log(const httplib::Request& request, const httplib::Response& response) const;
 
@@ -85,6 +89,7 @@ class LocalWorldServer {
     std::unique_ptr<WorldContent> m_content;
     std::unique_ptr<WorldStore> m_store;
     std::unique_ptr<GameScripts> m_scripts;
+    BillingService m_billing;
     std::string m_error;
 };
 

@@ -6,7 +6,8 @@
 // http://127.0.0.1:P" once it serves, then the lines "local_world configuration service on
 // URL" and "local_world certificate PATH", and stops cleanly on SIGINT or SIGTERM. The
 // setting "local_world_request_deadline" gives the seconds a client may take to send a
-// whole request (10).
+// whole request (10); the setting "local_world_strict_billing" makes the billing scripts
+// refuse transaction ids they never registered.
 
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     def.requestDeadline =
         std::chrono::seconds(std::max(1LL, port::Settings::GetInt("local_world_request_deadline", deadlineSeconds)));
     def.cipherKey = port::Settings::GetString("request_cipher_key", testsupport::FakeCipher::kDefaultKey);
+    def.strictBilling = port::Settings::GetBool("local_world_strict_billing", false);
     def.securityKeyHex =
         port::Settings::GetString("local_world_security_key", localworld::PublisherWorld::kDefaultSecurityKeyHex);
     def.securityIvHex =

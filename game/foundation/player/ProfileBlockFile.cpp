@@ -148,3 +148,22 @@ void ProfileBlockFile::Read(const uint8_t* file, ProfileBlock* profile)
     const int32_t version = ReadVersion(file, kFileBytes);
     CopyByVersion(FieldCopier(const_cast<uint8_t*>(file), false), profile, version, false);
 }
+
+ProfileBlockFile::Remains ProfileBlockFile::ReadRemains(const uint8_t* file, size_t length)
+{
+    auto word = [file, length](size_t offset) -> std::optional<int32_t> {
+        int32_t value = 0;
+        if (length < offset + sizeof value)
+            return std::nullopt;
+        std::memcpy(&value, file + offset, sizeof value);
+        return value;
+    };
+    Remains remains;
+    if (length >= kEmail + sizeof(ProfileBlock::email)) {
+        const char* email = reinterpret_cast<const char*>(file + kEmail);
+        remains.email = std::string(email, strnlen(email, sizeof(ProfileBlock::email)));
+    }
+    remains.loginType = word(kWords + 4 * ProfileBlock::kLoginTypeWord);
+    remains.languageIndex = word(kLanguageIndex);
+    return remains;
+}

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 struct ProfileBlock;
 
@@ -19,4 +21,13 @@ class ProfileBlockFile {
     static int32_t ReadVersion(const uint8_t* file, size_t length);
     // Restores what the file's version carries; the file must hold RequiredBytes(version).
     static void Read(const uint8_t* file, ProfileBlock* profile);
+
+    // What a file the record cannot take (too short, or of a version not read) still holds
+    // at the offsets every version shares; none when the file ends before the field.
+    struct Remains {
+        std::optional<std::string> email;
+        std::optional<int32_t> loginType;
+        std::optional<int32_t> languageIndex;
+    };
+    static Remains ReadRemains(const uint8_t* file, size_t length);
 };

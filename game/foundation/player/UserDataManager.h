@@ -389,9 +389,16 @@ class UserDataManager {
     // Local save files. Writes are atomic: a failed one returns false and keeps the old file.
     // Writes rx_private.xml and rx_private_data.dat.
     bool Save();
+    // An unreadable rx_private.xml is kept aside as "rx_private.xml.bad": the decks start
+    // empty and the rest of the record loads as usual.
     bool LoadPrivateXml();
-    // An unusable file is kept aside as "rx_private_data.dat.bad" and the record starts afresh.
+    // An unusable file is kept aside as "rx_private_data.dat.bad" and the record starts
+    // afresh, with the language option the set-aside file still holds.
     void LoadPrivateData();
+    // The guest account id the newest readable rx_private_data.dat set aside holds, "" for none.
+    std::string ReadSetAsideGuestId() const;
+    // Digits only, as the guest sign-in makes them, and short enough for the e-mail text.
+    static bool IsGuestAccountId(const std::string& text);
     bool SaveSoftData();
     void LoadSoftData();
     bool SaveSupportCooldowns();
@@ -486,6 +493,9 @@ class UserDataManager {
     void ReadDecks(const TiXmlDocument& document);
     bool IsPrivateDataUsable(const std::vector<uint8_t>& file) const;
     void RecoverUnusablePrivateData();
+    // Moves a save file out of the way ("<name>.bad", numbered when taken); the new name,
+    // empty when it could not be moved.
+    std::string SetAsideSaveFile(const char* name) const;
     // The whole file, or false when it is missing or cannot be read.
     bool ReadSaveFile(const char* name, std::vector<uint8_t>* bytes) const;
     bool WriteSaveFile(const char* name, const void* bytes, size_t length) const;

@@ -1,13 +1,14 @@
 // The player record's local save files.
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtFile.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtXmlText.h"
-#include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/ProfileBlockFile.h"
-#include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "port/fs/FileSystem.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -15,13 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
 constexpr const char* kPrivateXml = "rx_private.xml";
 constexpr const char* kPrivateData = "rx_private_data.dat";
-constexpr const char* kPrivateDataAside = "rx_private_data.dat.bad";
+constexpr const char* kAsideSuffix = ".bad";
 constexpr const char* kSoftData = "rx_softdata.dat";
 constexpr const char* kSupportFile = "rx_private_support.dat";
 constexpr const char* kDeckInfoFile = "rx_private_deckinfo.dat";
@@ -33,6 +33,8 @@ constexpr int kArmyKinds[] = {5, 6};
 constexpr int kEntryCheck = 4;
 constexpr size_t kSupportEntryBytes = 16;
 constexpr size_t kAchievementBlockBytes = 244;
+// Language options 0 to 7 have texts.
+constexpr int32_t kLanguageOptionCount = 8;
 
 // Little-endian values appended to a byte buffer.
 class ByteWriter {
@@ -212,14 +214,18 @@ void UserDataManager::ReadDecks(const TiXmlDocument& document)
 bool UserDataManager::LoadPrivateXml()
 {
     TiXmlDocument document;
-    if (!ReadPrivateXml(&document)) {
+    if (ReadPrivateXml(&document)) {
+        ReadDecks(document);
+    } else if (SaveFileExists(kPrivateXml)) {
+        const std::string aside = SetAsideSaveFile(kPrivateXml);
+        VtDebug_Log("UserDataManager : %s unreadable, kept as %s; the decks start empty", kPrivateXml,
+                    aside.empty() ? "it is" : aside.c_str());
+    } else if (SaveFileExists(kPrivateData)) {
+        VtDebug_Log("UserDataManager : %s missing; the decks start empty", kPrivateXml);
+    } else {
         ApplyDeviceLanguage();
-        std::vector<uint8_t> data;
-        if (ReadSaveFile(kPrivateData, &data) && !IsPrivateDataUsable(data))
-            RecoverUnusablePrivateData();
         return false;
     }
-    ReadDecks(document);
     LoadSupportCooldowns();
     if (!SaveFileExists(kPrivateData)) {
         Save();
@@ -235,18 +241,49 @@ bool UserDataManager::IsPrivateDataUsable(const std::vector<uint8_t>& file) cons
     return required > 0 && file.size() >= required;
 }
 
+std::string UserDataManager::SetAsideSaveFile(const char* name) const
+{
+    const std::string aside = port::FileSystem::SetAside(m_saveFolderPath + "/" + name, kAsideSuffix);
+    return aside.empty() ? aside : aside.substr(aside.rfind('/') + 1);
+}
+
 void UserDataManager::RecoverUnusablePrivateData()
 {
     if (m_recoveringPrivateData)
         return;
-    const std::string folder = m_saveFolderPath + "/";
-    std::error_code error;
-    std::filesystem::rename(folder + kPrivateData, folder + kPrivateDataAside, error);
-    VtDebug_Log("UserDataManager : %s unusable, kept as %s", kPrivateData, kPrivateDataAside);
+    std::vector<uint8_t> unusable;
+    ReadSaveFile(kPrivateData, &unusable);
+    const std::optional<int32_t> language =
+        ProfileBlockFile::ReadRemains(unusable.data(), unusable.size()).languageIndex;
+    const bool keepsLanguage = language && *language >= 0 && *language < kLanguageOptionCount;
+    const std::string aside = SetAsideSaveFile(kPrivateData);
+    VtDebug_Log("UserDataManager : %s unusable, kept as %s%s", kPrivateData, aside.empty() ? "it is" : aside.c_str(),
+                keepsLanguage ? "; its language option stays" : "");
     m_recoveringPrivateData = true;
     InitializeRecord();
+    if (keepsLanguage)
+        m_profile.options.languageIndex = *language;
     Save();
     m_recoveringPrivateData = false;
+}
+
+std::string UserDataManager::ReadSetAsideGuestId() const
+{
+    std::string guestId;
+    const std::string first = std::string(kPrivateData) + kAsideSuffix;
+    std::vector<uint8_t> bytes;
+    for (int copy = 0; ReadSaveFile((copy == 0 ? first : first + "." + std::to_string(copy)).c_str(), &bytes); ++copy) {
+        const ProfileBlockFile::Remains remains = ProfileBlockFile::ReadRemains(bytes.data(), bytes.size());
+        if (remains.loginType == kGuestLogin && remains.email && IsGuestAccountId(*remains.email))
+            guestId = *remains.email;
+    }
+    return guestId;
+}
+
+bool UserDataManager::IsGuestAccountId(const std::string& text)
+{
+    return !text.empty() && text.size() < sizeof(ProfileBlock::email) &&
+           text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 void UserDataManager::LoadPrivateData()

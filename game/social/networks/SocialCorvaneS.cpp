@@ -39,9 +39,9 @@ struct Translation {
 };
 
 constexpr Translation kTranslations[] = {
-    {1, 0, -1, nullptr}, {2, 1, 1, "login_cancel"}, {3, 1, 1, "login_cancel"}, {4, 6, -1, nullptr},
-    {5, 7, 7, nullptr},  {6, 8, -1, nullptr},       {7, 9, 9, "logout_faild"},  {8, 10, -1, nullptr},
-    {9, 11, 11, nullptr}, {10, 2, -1, nullptr},     {11, 3, 3, nullptr},
+    {1, 0, -1, nullptr},  {2, 1, 1, "login_cancel"}, {3, 1, 1, "login_cancel"}, {4, 6, -1, nullptr},
+    {5, 7, 7, nullptr},   {6, 8, -1, nullptr},       {7, 9, 9, "logout_faild"}, {8, 10, -1, nullptr},
+    {9, 11, 11, nullptr}, {10, 2, -1, nullptr},      {11, 3, 3, nullptr},
 };
 
 constexpr Translation kFacebookTranslations[] = {
@@ -59,14 +59,20 @@ template <size_t N> const Translation* FindTranslation(const Translation (&table
 }
 
 // Kinds recorded in the history as soon as they are sent.
-bool RecordedAtOnce(int kind) { return kind == 0 || kind == 1 || kind == 6; }
+bool RecordedAtOnce(int kind)
+{
+    return kind == 0 || kind == 1 || kind == 6;
+}
 
 constexpr int kMessageBoxType = 1;
 constexpr int kAlertParam = 24;
 constexpr int kBannerParam = 24;
 constexpr int kLastRequestKind = 9;
 
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+const char* Text(const char* key)
+{
+    return TextScript::GetInstance()->GetText(key);
+}
 
 // The uid of the Facebook profile the player signed in with, empty without one.
 std::string OwnUid()
@@ -113,13 +119,25 @@ double SocialCorvaneS::GetLastMessageTime(const SocialUser& user, int kind)
     return m_history ? m_history->GetLastTime(user.m_szId, kind) : 0.0;
 }
 
-bool SocialCorvaneS::IsLogin() { return VtFacebook::GetInstance()->IsLogin(); }
+bool SocialCorvaneS::IsLogin()
+{
+    return VtFacebook::GetInstance()->IsLogin();
+}
 
-void SocialCorvaneS::LogIn() { VtCorvaneS::GetInstance()->AutoSignIn(kSignInChannel); }
+void SocialCorvaneS::LogIn()
+{
+    VtCorvaneS::GetInstance()->AutoSignIn(kSignInChannel);
+}
 
-void SocialCorvaneS::LogOut() { SignOut(true); }
+void SocialCorvaneS::LogOut()
+{
+    SignOut(true);
+}
 
-void SocialCorvaneS::Unregister() { SignOut(false); }
+void SocialCorvaneS::Unregister()
+{
+    SignOut(false);
+}
 
 void SocialCorvaneS::SignOut(bool deleteUsers)
 {
@@ -142,11 +160,43 @@ std::string SocialCorvaneS::NewGuestId()
     return text;
 }
 
-void SocialCorvaneS::LogInAsGuest()
+std::string SocialCorvaneS::ReadOldGuestFile()
+{
+    VtFile* files = VtFile::GetInstance();
+    const char* folder = UserDataManager::GetInstance()->GetSaveFolderPath();
+    if (!files->File_Exist(folder, kOldGuestFile))
+        return std::string();
+    const long size = files->File_GetSize(folder, kOldGuestFile);
+    char* text = size > 0 ? static_cast<char*>(files->File_Load(folder, kOldGuestFile, 0, size)) : nullptr;
+    const std::string id = text ? std::string(text, static_cast<size_t>(size)) : std::string();
+    std::free(text);
+    return UserDataManager::IsGuestAccountId(id) ? id : std::string();
+}
+
+std::string SocialCorvaneS::GuestIdToUse(const char** source)
 {
     UserDataManager* data = UserDataManager::GetInstance();
-    const bool savedGuest = data->GetEmail()[0] != '\0' && data->GetLoginType() == kGuestLoginType;
-    const std::string idText = savedGuest ? std::string(data->GetEmail()) : NewGuestId();
+    if (data->GetEmail()[0] != '\0' && data->GetLoginType() == kGuestLoginType) {
+        *source = "saved id";
+        return data->GetEmail();
+    }
+    std::string id = ReadOldGuestFile();
+    *source = "id kept in olduser";
+    if (id.empty()) {
+        id = data->ReadSetAsideGuestId();
+        *source = "id kept in the set-aside player save";
+    }
+    if (id.empty()) {
+        id = NewGuestId();
+        *source = "new id";
+    }
+    return id;
+}
+
+void SocialCorvaneS::LogInAsGuest()
+{
+    const char* source = nullptr;
+    const std::string idText = GuestIdToUse(&source);
     m_oldGuestId = idText;
 
     auto user = std::make_unique<SocialUser>();
@@ -162,9 +212,9 @@ void SocialCorvaneS::LogInAsGuest()
     AddPlaceholderFriends();
     SetLoggedIn(true);
     // The id is a login identifier: it stays out of the log.
-    VtDebug_Log("SocialCorvaneS : signed in as a guest (%s id)", savedGuest ? "saved" : "new");
+    VtDebug_Log("SocialCorvaneS : signed in as a guest (%s)", source);
     // A later platform sign-in reads which guest account the device used.
-    VtFile::GetInstance()->File_Save(data->GetSaveFolderPath(), kOldGuestFile, idText.data(),
+    VtFile::GetInstance()->File_Save(UserDataManager::GetInstance()->GetSaveFolderPath(), kOldGuestFile, idText.data(),
                                      static_cast<long>(idText.size()));
 }
 
@@ -222,8 +272,7 @@ bool SocialCorvaneS::SendMessage(int kind, const SocialUser& user, const std::st
         char linkKey[64];
         std::snprintf(linkKey, sizeof linkKey, "facebook_achievement_link%d", extra);
         facebook->PostToMeWithMessage(Text("game_name"), "", text.c_str(),
-                                      Text(extra < 0 ? "facebook_image_link" : linkKey),
-                                      Text("facebook_link_url_ios"));
+                                      Text(extra < 0 ? "facebook_image_link" : linkKey), Text("facebook_link_url_ios"));
     } else if (kind >= 0 && kind <= kLastRequestKind) {
         facebook->RequestToFriend(Text("game_name"), text.c_str(), facebookUser);
     }

@@ -80,6 +80,12 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener, public VtFace
   private:
     // "9" and 18 digits of the wall clock.
     static std::string NewGuestId();
+    // The id a guest sign-in uses and where it came from: the player data's guest account,
+    // else the id an earlier guest sign-in left in "olduser", else the one an unusable
+    // player save set aside still holds, else a new one.
+    static std::string GuestIdToUse(const char** source);
+    // The guest id text of "olduser", "" when there is none or it is no guest id.
+    static std::string ReadOldGuestFile();
     std::unique_ptr<SocialUser> MakeFacebookUser(const VtFacebookFriend& user, int kind);
     // Pushes the code, sets the result message (text key; null keeps it) and the result
     // code (-1 keeps it).

@@ -21,6 +21,7 @@
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakeAccountService.h"
+#include "tests/support/player/LocalSaveFiles.h"
 #include "tests/support/player/MessageHistoryFileWriter.h"
 #include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/sdk/SdkEnvironment.h"
@@ -184,6 +185,44 @@ TEST_F(PublisherNetwork, AStoredGuestAccountIsReused)
     ASSERT_NE(nullptr, Social()->GetMyUser());
     EXPECT_STREQ("9000000000000000042", Social()->GetMyUser()->m_szUserKey);
     EXPECT_EQ(9000000000000000042LL, Social()->GetOldGuestId());
+}
+
+// An unusable player save loses no guest account: the id comes from "olduser", else from
+// the set-aside save where it still reads, one line says which, and "olduser" keeps it.
+TEST_F(PublisherNetwork, AGuestIdOutlivesAnUnusablePlayerSave)
+{
+    using testsupport::LocalSaveFiles;
+    const std::string oldId = "9000000000000000077";
+    std::string unusableWithId = LocalSaveFiles::PrivateData(103, 500);
+    unusableWithId.replace(LocalSaveFiles::kEmailOffset, oldId.size(), oldId);
+    LocalSaveFiles::PutInt32(&unusableWithId, LocalSaveFiles::kProfileWordsOffset + 4 * ProfileBlock::kLoginTypeWord,
+                             SocialCorvaneS::kGuestLoginType);
+    const struct {
+        const char* what;
+        std::string save;
+        bool oldUserFile;
+        const char* line;
+    } cases[] = {{"olduser", LocalSaveFiles::PrivateData(99), true, "(id kept in olduser)"},
+                 {"the set-aside save", unusableWithId, false, "(id kept in the set-aside player save)"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(SaveFolder());
+        PlantSaveFile("rx_private.xml", LocalSaveFiles::PrivateXml({}, {}));
+        PlantSaveFile("rx_private_data.dat", c.save);
+        if (c.oldUserFile)
+            PlantSaveFile("olduser", oldId);
+        UserDataManager::Initialize();
+        testsupport::LogCapture log;
+        Social()->LogInAsGuest();
+        ASSERT_NE(nullptr, Social()->GetMyUser()) << c.what;
+        EXPECT_EQ(oldId, Social()->GetMyUser()->m_szUserKey) << c.what;
+        std::string kept;
+        testsupport::TestRoots::ReadFile(SaveFile("olduser"), &kept);
+        EXPECT_EQ(oldId, kept) << c.what;
+        const std::vector<std::string> lines = log.Lines();
+        EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.find(c.line) != std::string::npos; }))
+            << c.what;
+    }
 }
 
 TEST_F(PublisherNetwork, APlatformFailureShowsOneAlertWhoseOkRestartsAndInitialisesAgain)

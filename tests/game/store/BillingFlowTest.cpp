@@ -307,7 +307,8 @@ TEST_F(BillingFlow, AKeptPurchaseWithALargeReceiptGoesThroughBeforeANewOne)
 }
 
 // For a kept purchase a mismatching verification still consumes it, and a consume the
-// server made before (its reply lost) counts; a refusal through resCode does not.
+// server made before (its reply lost) counts; a refusal through resCode keeps it, and the
+// new purchase goes through.
 TEST_F(BillingFlow, AKeptPurchaseIsConsumedDespiteAMismatchOrAnEarlierConsume)
 {
     struct Case {
@@ -324,8 +325,8 @@ TEST_F(BillingFlow, AKeptPurchaseIsConsumedDespiteAMismatchOrAnEarlierConsume)
          nullptr, "success", 0},
         {"consumed before", nullptr, "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX70\"}]}",
          "success", 0},
-        {"verify refused", "{\"QuorrinBillingData\":{\"resCode\":9,\"results\":[]},\"GameData\":{}}", nullptr, "fail",
-         1},
+        {"verify refused", "{\"QuorrinBillingData\":{\"resCode\":9,\"results\":[]},\"GameData\":{}}", nullptr,
+         "success", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,6 +339,46 @@ TEST_F(BillingFlow, AKeptPurchaseIsConsumedDespiteAMismatchOrAnEarlierConsume)
         EXPECT_EQ(c.outcome, bridge.events.back());
         EXPECT_EQ(c.keptAfter, PendingCount());
     }
+}
+
+// A purchase an older file kept without a transaction id is registered first and verified
+// with the id the server gave, never an empty one, so a strict server credits it.
+TEST_F(BillingFlow, AKeptPurchaseWithoutAnIdIsRegisteredThenVerifiedWithThatId)
+{
+    billingServer.Service().SetStrict(true);
+    KeepPurchase("", "leaf_100", "r");
+    ASSERT_TRUE(Buy("blue_500"));
+    EXPECT_EQ("product leaf_100", bridge.events.at(bridge.events.size() - 2));
+    EXPECT_EQ("success", bridge.events.back());
+    const std::vector<std::string> registered = billingServer.BodiesOf(BillingServer::kRegister);
+    ASSERT_EQ(1u, registered.size());
+    EXPECT_EQ("leaf_100", Parse(registered[0])["ItemId"].asString());
+    const std::vector<std::string> verified = billingServer.BodiesOf(BillingServer::kVerify);
+    ASSERT_EQ(1u, verified.size());
+    EXPECT_EQ("TX1", Parse(verified[0])["Purchases"][0]["transactionId"].asString()) << "the registered id";
+    ASSERT_EQ(1u, billingServer.Service().Credits().size());
+    EXPECT_EQ("M-", billingServer.Service().Credits()[0].marketTransactionId);
+    EXPECT_EQ(0u, PendingCount());
+}
+
+// A kept purchase the server refuses stays kept without blocking: the new purchase goes
+// through, and the next request tries the kept one again.
+TEST_F(BillingFlow, AKeptPurchaseTheServerRefusesNeverBlocksANewOne)
+{
+    billingServer.Service().SetStrict(true);
+    KeepPurchase("TX-unknown", "leaf_100", "r");
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE(request);
+        ASSERT_TRUE(Buy("blue_500"));
+        EXPECT_EQ("product blue_500", bridge.events.at(bridge.events.size() - 2));
+        EXPECT_EQ("success", bridge.events.back());
+        EXPECT_EQ(1u, PendingCount()) << "the refused purchase stays";
+        size_t triedKept = 0;
+        for (const std::string& body : billingServer.BodiesOf(BillingServer::kVerify))
+            triedKept += Parse(body)["Purchases"][0]["transactionId"].asString() == "TX-unknown";
+        EXPECT_EQ(static_cast<size_t>(request), triedKept);
+    }
+    EXPECT_EQ(2u, billingServer.Service().Credits().size());
 }
 
 } // namespace

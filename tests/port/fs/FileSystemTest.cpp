@@ -1,4 +1,5 @@
 #include "port/fs/FileSystem.h"
+
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,23 @@ TEST(FileSystem, ModificationTimeRoundTrips)
     ASSERT_TRUE(port::FileSystem::GetModificationTime(path, &seconds));
     EXPECT_EQ(1600000000, seconds);
     EXPECT_FALSE(port::FileSystem::SetModificationTime(roots.Home() + "/missing", 1));
+}
+
+// Each damaged copy keeps its own name: a second damage never replaces the first copy.
+TEST(FileSystem, SetAsideNeverReplacesAnEarlierCopy)
+{
+    TestRoots roots;
+    const std::string path = roots.Home() + "/save.dat";
+    const char* expected[] = {"/save.dat.bad", "/save.dat.bad.1", "/save.dat.bad.2"};
+    for (int round = 0; round < 3; ++round) {
+        TestRoots::WriteFile(path, "copy " + std::to_string(round));
+        EXPECT_EQ(roots.Home() + expected[round], port::FileSystem::SetAside(path, ".bad"));
+        EXPECT_FALSE(fs::exists(path));
+    }
+    std::string first;
+    ASSERT_TRUE(TestRoots::ReadFile(roots.Home() + "/save.dat.bad", &first));
+    EXPECT_EQ("copy 0", first);
+    EXPECT_EQ("", port::FileSystem::SetAside(roots.Home() + "/missing.dat", ".bad"));
 }
 
 } // namespace

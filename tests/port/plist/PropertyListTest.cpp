@@ -6,6 +6,7 @@
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sdk/BinaryPlistWriter.h"
 #include "tests/support/sdk/PlistXmlWriter.h"
+#include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -108,11 +109,12 @@ TEST_F(PropertyListFile, WritesAtomicallyAndKeepsTheOldFileOnFailure)
     ASSERT_EQ(0, stat(path.c_str(), &info));
     EXPECT_EQ(0600u, info.st_mode & 0777);
 
-    port::AtomicFile::SetFailWritesForTesting(true);
-    Json::Value other(Json::objectValue);
-    other["x"] = 1;
-    EXPECT_FALSE(port::PropertyList::WriteFile(path, other));
-    port::AtomicFile::SetFailWritesForTesting(false);
+    {
+        testsupport::FullDisk fullDisk;
+        Json::Value other(Json::objectValue);
+        other["x"] = 1;
+        EXPECT_FALSE(port::PropertyList::WriteFile(path, other));
+    }
     EXPECT_EQ(Sample(), port::PropertyList::ReadFile(path).value_or(Json::Value()));
     EXPECT_FALSE(port::PropertyList::ReadFile(m_roots.Home() + "/missing.plist"));
 }

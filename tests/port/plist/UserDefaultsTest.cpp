@@ -1,13 +1,13 @@
 #include "port/plist/UserDefaults.h"
 
 #include "port/core/Settings.h"
-#include "port/fs/AtomicFile.h"
 #include "port/plist/PropertyList.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/sdk/SdkFixtures.h"
+#include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -66,11 +66,11 @@ TEST_F(UserDefaults, AFailedSynchronizeKeepsTheOldFile)
     port::UserDefaults::Set("a", "old");
     ASSERT_TRUE(port::UserDefaults::Synchronize());
     port::UserDefaults::Set("a", "new");
-    port::AtomicFile::SetFailWritesForTesting(true);
-    EXPECT_FALSE(port::UserDefaults::Synchronize());
-    port::AtomicFile::SetFailWritesForTesting(false);
-    EXPECT_EQ("old",
-              port::PropertyList::ReadFile(port::UserDefaults::FilePath()).value_or(Json::Value())["a"].asString());
+    {
+        testsupport::FullDisk fullDisk;
+        EXPECT_FALSE(port::UserDefaults::Synchronize());
+    }
+    EXPECT_EQ("old", port::PropertyList::ReadFile(port::UserDefaults::FilePath()).value_or(Json::Value())["a"].asString());
     EXPECT_EQ("new", port::UserDefaults::Text("a").value_or("?"));
 }
 

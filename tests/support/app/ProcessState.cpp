@@ -80,6 +80,7 @@
 #include "port/core/Screen.h"
 #include "port/core/Settings.h"
 #include "port/crypto/RandomNumber.h"
+#include "port/fs/AtomicFile.h"
 #include "port/net/CookieStore.h"
 #include "port/net/NetworkInterfaces.h"
 #include "port/net/Reachability.h"
@@ -118,6 +119,7 @@ void ProcessState::ResetPort()
 {
     port::Settings::Reset();
     port::Screen::Set(800, 480, 1.0);
+    port::AtomicFile::SetCommitObserver({});
     port::ReachabilityFlags reachable;
     reachable.readable = true;
     reachable.reachable = true;

@@ -1,11 +1,9 @@
 #include "tests/support/net/BillingServer.h"
 
-#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/FakeServer.h"
 
 #include <httplib.h>
-#include <json/json.h>
 
 #include <memory>
 
@@ -21,35 +19,9 @@ std::string Param1(const std::string& body)
     return FakeCipher::PercentDecode(body.substr(prefix.size()));
 }
 
-Json::Value ParseJson(const std::string& text)
-{
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    return root;
-}
-
-Json::Value ResultEntry(int result, const std::string& transactionId)
-{
-    Json::Value entry(Json::objectValue);
-    entry["result"] = result;
-    entry["transactionId"] = transactionId;
-    return entry;
-}
-
-std::string FirstTransactionId(const Json::Value& body, const char* list)
-{
-    const Json::Value& entries = body[list];
-    if (!entries.isArray() || entries.empty() || !entries[0]["transactionId"].isString())
-        return std::string();
-    return entries[0]["transactionId"].asString();
-}
-
 } // namespace
 
-BillingServer::BillingServer(FakeServer& server) : m_server(server), m_gameData(Json::objectValue)
+BillingServer::BillingServer(FakeServer& server) : m_server(server)
 {
     for (const char* script : {kRegister, kVerify, kConsume}) {
         const std::string name = script;
@@ -80,8 +52,13 @@ void BillingServer::QueueDrop(const std::string& script)
 
 void BillingServer::SetGameData(const Json::Value& gameData)
 {
+    m_service.SetGameData(gameData);
+}
+
+void BillingServer::SetHook(Hook hook)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_gameData = gameData;
+    m_hook = std::move(hook);
 }
 
 std::vector<BillingServer::Call> BillingServer::Calls() const
@@ -101,8 +78,7 @@ std::vector<std::string> BillingServer::BodiesOf(const std::string& script) cons
 
 std::set<std::string> BillingServer::Consumed() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_consumed;
+    return m_service.Consumed();
 }
 
 std::string BillingServer::DecipherBody(const std::string& body, const std::string& key)
@@ -119,18 +95,23 @@ void BillingServer::OnRequest(const std::string& script, const httplib::Request&
     const std::string key = m_server.KeyFor(script);
     const std::string text = DecipherBody(request.body, key);
     Answer answer;
+    bool scripted = false;
+    Hook hook;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.push_back({script, text});
         std::deque<Answer>& queued = m_queued[script];
-        const bool scripted = !queued.empty();
+        scripted = !queued.empty();
         if (scripted) {
             answer = queued.front();
             queued.pop_front();
         }
-        if (!scripted || answer.kind == Answer::Kind::Drop)
-            answer.bytes = StandingAnswer(script, ParseJson(text));
+        hook = m_hook;
     }
+    if (!scripted || answer.kind == Answer::Kind::Drop)
+        answer.bytes = m_service.Answer(script, text);
+    if (hook)
+        hook(script);
     switch (answer.kind) {
     case Answer::Kind::Drop:
         response.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
@@ -142,31 +123,6 @@ void BillingServer::OnRequest(const std::string& script, const httplib::Request&
         response.set_content(FakeCipher::Encipher(answer.bytes, key), "text/plain");
         return;
     }
-}
-
-std::string BillingServer::StandingAnswer(const std::string& script, const Json::Value& body)
-{
-    Json::Value reply(Json::objectValue);
-    if (script == kRegister) {
-        reply["resCode"] = 0;
-        reply["transactionId"] = "TX" + std::to_string(m_nextTransaction++);
-        return CompactJson::Write(reply);
-    }
-    if (script == kVerify) {
-        const std::string transactionId = FirstTransactionId(body, "Purchases");
-        const bool before = !m_verified.insert(transactionId).second;
-        Json::Value billing(Json::objectValue);
-        billing["resCode"] = 0;
-        billing["results"].append(ResultEntry(before ? 2 : 0, transactionId));
-        reply["QuorrinBillingData"] = billing;
-        reply["GameData"] = m_gameData;
-        return CompactJson::Write(reply);
-    }
-    const std::string transactionId = FirstTransactionId(body, "transactionIds");
-    const bool before = !m_consumed.insert(transactionId).second;
-    reply["resCode"] = 0;
-    reply["results"].append(ResultEntry(before ? 2 : 0, transactionId));
-    return CompactJson::Write(reply);
 }
 
 } // namespace testsupport

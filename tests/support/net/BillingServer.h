@@ -1,15 +1,18 @@
 #pragma once
 // The game server's three billing scripts on a FakeServer: register, verify and consume.
 // Each deciphers "param1" with the server's key (FakeCipher), keeps the exact body text
-// and answers JSON enciphered the same way. Standing answers: register gives a new
-// transaction id; verify accepts the first purchase ("result" 0, or 2 when that
-// transaction was verified before) with the game data set here; consume accepts ("result"
-// 0, or 2 when that transaction was consumed before). Queued answers go first. No
-// GoogleTest here.
+// and answers JSON enciphered the same way. Standing answers are the local world's billing
+// service (Service): register gives a new transaction id, verify credits a transaction
+// once ("result" 0, then 2), consume likewise; strict, it refuses ids it never registered.
+// Queued answers go first. A hook sees each request once its answer is made, before it
+// is sent (the crash-point tests end the client there). No GoogleTest here.
+
+#include "tools/local_world/BillingService.h"
 
 #include <json/value.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -49,6 +52,10 @@ class BillingServer {
     void QueueDrop(const std::string& script);
     // The "GameData" of accepted verifications.
     void SetGameData(const Json::Value& gameData);
+    // Called with the script of each answered request, on the server's thread.
+    using Hook = std::function<void(const std::string& script)>;
+    void SetHook(Hook hook);
+    localworld::BillingService& Service() { return m_service; }
 
     std::vector<Call> Calls() const;
     // The deciphered bodies the script received, oldest first.
@@ -66,16 +73,13 @@ class BillingServer {
     };
 
     void OnRequest(const std::string& script, const httplib::Request& request, httplib::Response& response);
-    std::string StandingAnswer(const std::string& script, const Json::Value& body);
 
     FakeServer& m_server;
     mutable std::mutex m_mutex;
     std::map<std::string, std::deque<Answer>> m_queued;
     std::vector<Call> m_calls;
-    Json::Value m_gameData;
-    int m_nextTransaction = 1;
-    std::set<std::string> m_verified;
-    std::set<std::string> m_consumed;
+    localworld::BillingService m_service;
+    Hook m_hook;
 };
 
 } // namespace testsupport

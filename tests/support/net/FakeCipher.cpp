@@ -117,8 +117,7 @@ std::string FakeCipher::PercentDecode(const std::string& text)
     return out;
 }
 
-bool FakeCipher::DecodeRequest(const std::string& body, const std::string& key,
-                               std::map<std::string, std::string>* params, std::string* error)
+bool FakeCipher::DecodeText(const std::string& body, const std::string& key, std::string* text, std::string* error)
 {
     const std::string field = FormField(body, "param1");
     if (!EscapesAreWellFormed(field)) {
@@ -131,7 +130,16 @@ bool FakeCipher::DecodeRequest(const std::string& body, const std::string& key,
         *error = "param1 is not Base64";
         return false;
     }
-    const std::string json = Decipher(base64, key);
+    *text = Decipher(base64, key);
+    return true;
+}
+
+bool FakeCipher::DecodeRequest(const std::string& body, const std::string& key,
+                               std::map<std::string, std::string>* params, std::string* error)
+{
+    std::string json;
+    if (!DecodeText(body, key, &json, error))
+        return false;
     Json::Value root;
     Json::CharReaderBuilder builder;
     std::string errors;

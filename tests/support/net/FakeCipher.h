@@ -23,6 +23,9 @@ class FakeCipher {
     // "%XX" escapes only; "+" stays a plus sign.
     static std::string PercentDecode(const std::string& text);
 
+    // The deciphered text of a body "param1=<percent-encoded Base64 of the enciphered text>";
+    // false, with `error` saying why, for a bad "%" escape or text that is not Base64.
+    static bool DecodeText(const std::string& body, const std::string& key, std::string* text, std::string* error);
     // The parameters of a game-script body "param1=<percent-encoded Base64 of the enciphered
     // JSON object>". False, with `error` saying why, for a body that does not read so: a bad
     // "%" escape, text that is not Base64, or no JSON object once deciphered with `key`. A

@@ -18,6 +18,9 @@ class LocalSaveFiles {
     static constexpr size_t kOnceFlagsOffset = 389;
     static constexpr size_t kWorldFlagsOffset = 516;
     static constexpr size_t kLanguageOffset = 364;
+    // The e-mail text (64 bytes) and the 12 profile words.
+    static constexpr size_t kEmailOffset = 4;
+    static constexpr size_t kProfileWordsOffset = 216;
 
     // (index, deck index) pairs; a missing attribute is left out when its value is nullopt.
     using DeckEntry = std::pair<std::optional<int>, std::optional<int>>;

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -58,7 +59,17 @@ std::optional<std::vector<PendingPurchaseEntry>> PendingPurchaseFile::Read(const
     std::vector<PendingPurchaseEntry> entries;
     for (const TiXmlElement* dict = requests->FirstChildElement("dict"); dict; dict = dict->NextSiblingElement("dict"))
         entries.push_back({StringOf(dict, "tId"), StringOf(dict, "itemId"), StringOf(dict, "tIdMarket"),
-                           StringOf(dict, "date"), StringOf(dict, "receipt")});
+                           StringOf(dict, "date"), StringOf(dict, "receipt"), StringOf(dict, "state")});
+    return entries;
+}
+
+std::optional<std::vector<PendingPurchaseEntry>> PendingPurchaseFile::ReadPurchases(const std::string& documentsFolder)
+{
+    std::optional<std::vector<PendingPurchaseEntry>> entries = Read(documentsFolder);
+    if (entries)
+        entries->erase(std::remove_if(entries->begin(), entries->end(),
+                                      [](const PendingPurchaseEntry& entry) { return !entry.state.empty(); }),
+                       entries->end());
     return entries;
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/BillingService.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -33,8 +34,10 @@ namespace {
 using localworld::LocalWorldDef;
 using localworld::LocalWorldServer;
 using localworldtest::Envelope;
+using localworldtest::kKey;
 using localworldtest::LocalWorld;
 using localworldtest::Mode;
+using localworldtest::ParseJson;
 using localworldtest::ReadAll;
 using localworldtest::RequestBody;
 using localworldtest::ScriptReply;
@@ -388,6 +391,50 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     EXPECT_EQ(555, PlayerData(seq).Int("nBlue")) << "a refused upload keeps nothing";
 }
 
+// The game server's billing scripts: a registration gives a transaction id, the first
+// verification of it credits the purchase and later ones say "done before", and so does consume.
+TEST_F(LocalWorld, BillingRegistersCreditsOnceAndConsumes)
+{
+    using localworld::BillingService;
+    auto call = [this](const char* script, const std::string& json) {
+        httplib::Result result = Post(std::string("/gs/") + script + ".php", Envelope(json));
+        EXPECT_TRUE(result && result->status == 200) << script;
+        return result ? ParseJson(testsupport::FakeCipher::Decipher(result->body, kKey)) : Json::Value();
+    };
+    const Json::Value registered = call(BillingService::kRegister, "{\"ItemId\":\"pack_7\"}");
+    EXPECT_EQ(0, registered["resCode"].asInt());
+    const std::string id = registered["transactionId"].asString();
+    ASSERT_FALSE(id.empty());
+    const std::string verify = "{\"Purchases\":[{\"transactionId\":\"" + id + "\",\"marketTID\":\"M1\"}]}";
+    const std::string consume = "{\"transactionIds\":[{\"transactionId\":\"" + id + "\"}]}";
+    for (int result : {0, 2}) {
+        const Json::Value verified = call(BillingService::kVerify, verify);
+        EXPECT_EQ(0, verified["QuorrinBillingData"]["resCode"].asInt());
+        EXPECT_EQ(result, verified["QuorrinBillingData"]["results"][0]["result"].asInt());
+        EXPECT_EQ(id, verified["QuorrinBillingData"]["results"][0]["transactionId"].asString());
+        EXPECT_TRUE(verified["GameData"].isObject());
+        EXPECT_EQ(result, call(BillingService::kConsume, consume)["results"][0]["result"].asInt());
+    }
+}
+
+// Strict, the billing service refuses a transaction id it never registered, as a real
+// billing server does; lenient, it takes any id.
+TEST(BillingService, StrictRefusesTransactionIdsItNeverRegistered)
+{
+    using localworld::BillingService;
+    const std::string verify = "{\"Purchases\":[{\"transactionId\":\"TX9\",\"marketTID\":\"M9\"}]}";
+    const std::string consume = "{\"transactionIds\":[{\"transactionId\":\"TX9\"}]}";
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict" : "lenient");
+        BillingService service(strict);
+        const int expected = strict ? BillingService::kUnknownTransaction : 0;
+        EXPECT_EQ(expected,
+                  ParseJson(service.Answer(BillingService::kVerify, verify))["QuorrinBillingData"]["resCode"].asInt());
+        EXPECT_EQ(expected, ParseJson(service.Answer(BillingService::kConsume, consume))["resCode"].asInt());
+        EXPECT_EQ(strict ? 0u : 1u, service.Credits().size());
+    }
+}
+
 TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
 {
     const int seq = Login(kEmail).Int("nSeq");
@@ -585,14 +632,18 @@ TEST_F(LocalWorld, ANewerSchemaIsRefusedAndLeftUntouched)
     EXPECT_EQ(before, ReadAll(folder + "/world.sqlite"));
 }
 
+// Its settings.json holds a member it cannot use: one line names it, the defaults serve.
 TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
 {
     const std::string out = m_roots.Base() + "/out.txt";
+    const std::string err = m_roots.Base() + "/err.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string program = LOCAL_WORLD_PATH;
     std::string home = m_roots.Base() + "/program-home";
+    TestRoots::WriteFile(home + "/settings.json", "{\"request_cipher_key\": [\"not a key\"]}");
     std::string port = "--port", zero = "0", tlsPort = "--tls-port", homeOption = "--home";
     char* argv[] = {program.data(), port.data(),       zero.data(), tlsPort.data(),
                     zero.data(),    homeOption.data(), home.data(), nullptr};
@@ -620,6 +671,9 @@ TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
     EXPECT_NE(std::string::npos, ReadAll(out).find("\nlocal_world configuration service on https://127.0.0.1:"));
     EXPECT_NE(std::string::npos,
               ReadAll(out).find("\nlocal_world certificate " + home + "/local_world/tls/certificate.pem\n"));
+    EXPECT_EQ("Settings : member \"request_cipher_key\" of [" + home +
+                  "/settings.json] is no text, number or true/false; it is not used\n",
+              ReadAll(err));
 }
 
 } // namespace

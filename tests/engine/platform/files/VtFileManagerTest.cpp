@@ -1,9 +1,9 @@
 #include "engine/platform/files/VtFileManager.h"
 
-#include "port/fs/AtomicFile.h"
 #include "tests/support/app/RegexText.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +69,10 @@ TEST_F(FileManager, EmptyFileLoadsAsNothingWithALogLine)
 TEST_F(FileManager, FailedSaveReturnsFailureLogsAndLeavesNoFile)
 {
     testsupport::LogCapture log;
-    port::AtomicFile::SetFailWritesForTesting(true);
-    EXPECT_EQ(1, VtFileManager::Save(Folder().c_str(), "save.dat", "abc", 3));
-    port::AtomicFile::SetFailWritesForTesting(false);
+    {
+        testsupport::FullDisk fullDisk;
+        EXPECT_EQ(1, VtFileManager::Save(Folder().c_str(), "save.dat", "abc", 3));
+    }
     EXPECT_FALSE(VtFileManager::Exist(Folder().c_str(), "save.dat"));
     EXPECT_TRUE(log.Contains("save failed"));
 }

@@ -1,8 +1,8 @@
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtFileLookup.h"
-#include "port/fs/AtomicFile.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +125,10 @@ TEST_F(Files, FailedSaveReportsAndKeepsTheOldBytes)
 {
     ASSERT_EQ(VtFile::kDone, File()->File_Save(File()->GetDocumentsPath(), "save.dat", "old", 3));
     testsupport::LogCapture log;
-    port::AtomicFile::SetFailWritesForTesting(true);
-    EXPECT_EQ(VtFile::kFailed, File()->File_Save(File()->GetDocumentsPath(), "save.dat", "new bytes", 9));
-    port::AtomicFile::SetFailWritesForTesting(false);
+    {
+        testsupport::FullDisk fullDisk;
+        EXPECT_EQ(VtFile::kFailed, File()->File_Save(File()->GetDocumentsPath(), "save.dat", "new bytes", 9));
+    }
     EXPECT_EQ("old", Read(File()->GetDocumentsPath(), "save.dat"));
     EXPECT_TRUE(log.Contains("save failed"));
 }

@@ -14,6 +14,7 @@
 #include "port/core/Settings.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/app/standins/GameCenterScript.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 
 #include <algorithm>
@@ -156,7 +157,10 @@ struct RewardCase {
     bool rewardShown;
 };
 
-void PrintTo(const RewardCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RewardCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StageSettleRewardTest : public StageSettleTest, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -241,7 +245,10 @@ struct LeaderboardCase {
     const char* report;
 };
 
-void PrintTo(const LeaderboardCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LeaderboardCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StageSettleLeaderboardTest : public StageSettleTest, public ::testing::WithParamInterface<LeaderboardCase> {};
 
@@ -319,7 +326,10 @@ struct LocalStarsCase {
     int stars;
 };
 
-void PrintTo(const LocalStarsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LocalStarsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StageSettleLocalStarsTest : public StageSettleTest, public ::testing::WithParamInterface<LocalStarsCase> {};
 
@@ -375,7 +385,10 @@ struct BonusCase {
     int bonusLeaf;
 };
 
-void PrintTo(const BonusCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BonusCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StageSettleBonusTest : public StageSettleTest, public ::testing::WithParamInterface<BonusCase> {};
 
@@ -418,6 +431,31 @@ TEST_F(StageSettleTest, DeviceNeverTakesBlueBelowZero)
     ASSERT_NE(nullptr, Open());
     ASSERT_TRUE(RunToInteractive());
     EXPECT_EQ(0, User()->GetPlayerValues()->blue);
+}
+
+// The device's settlement reaches the player data file: read back into a player record
+// started afresh as in a new process, it holds the clear waiting for its upload and the blue
+// the battle won.
+TEST_F(StageSettleTest, DeviceSettlementIsInThePlayerDataFile)
+{
+    testsupport::SetOwnSocialUser("42", 0);
+    User()->BeginBattle(1, 0);
+    User()->AddBattleBlue(30);
+    User()->SetBattleResult(1, 40.0);
+    ASSERT_NE(nullptr, Open());
+    ASSERT_TRUE(RunToInteractive());
+
+    User()->Clear();
+    UserDataManager::Initialize();
+    ASSERT_EQ(0, User()->GetPendingBattleResultCount());
+    ASSERT_TRUE(User()->LoadDataFile());
+    ASSERT_EQ(1, User()->GetPendingBattleResultCount()) << "the clear waits for its upload";
+    const BattleResultRecord* cleared = User()->GetPendingBattleResult(0);
+    EXPECT_EQ(1, cleared->resultCode);
+    EXPECT_EQ(1, cleared->world);
+    EXPECT_EQ(0, cleared->stage);
+    EXPECT_EQ(40, cleared->playTime);
+    EXPECT_EQ(BattleWorld::kBlue + 30, User()->GetPlayerValues()->blue);
 }
 
 } // namespace

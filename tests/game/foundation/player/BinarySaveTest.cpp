@@ -3,12 +3,12 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/social/networks/SocialManager.h"
 #include "port/core/Clock.h"
-#include "port/fs/AtomicFile.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/player/PlayerSaveWriter.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -357,9 +357,10 @@ TEST_F(BinarySave, FailedWriteKeepsTheOldFile)
     Player()->SaveDataFile();
     const std::string before = FileBytes();
     Player()->GetPlayerValues()->blue = 20;
-    port::AtomicFile::SetFailWritesForTesting(true);
-    Player()->SaveDataFile();
-    port::AtomicFile::SetFailWritesForTesting(false);
+    {
+        testsupport::FullDisk fullDisk;
+        Player()->SaveDataFile();
+    }
     EXPECT_EQ(before, FileBytes());
     ASSERT_TRUE(Player()->LoadDataFile());
     EXPECT_EQ(10, Player()->GetPlayerValues()->blue);

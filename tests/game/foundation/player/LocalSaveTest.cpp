@@ -1,9 +1,9 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Clock.h"
-#include "port/fs/AtomicFile.h"
-#include "tests/support/player/LocalSaveFiles.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/FullDisk.h"
+#include "tests/support/player/LocalSaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +156,43 @@ TEST_F(LocalSaveTest, UnusablePrivateDataIsKeptAsideAndReplacedOnce)
     }
 }
 
+// A deck file that does not read touches the decks only: it is kept aside with one line,
+// and the account, the language and the patch bookkeeping stay as the player data holds them.
+TEST_F(LocalSaveTest, ADamagedDeckFileIsKeptAsideAndTouchesOnlyTheDecks)
+{
+    const std::string wholeXml = LocalSaveFiles::PrivateXml({{3, 1}}, {});
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"cut before its root", wholeXml.substr(0, wholeXml.find("<GAMEDATA") + 4)},
+                 {"no XML", std::string("\x00\x01\xfe", 3)},
+                 {"another root", "<OTHER><HERO/></OTHER>"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(SaveFolder());
+        UserDataManager::Initialize();
+        SignIn();
+        Player()->GetArmy(3)->deckPosition = 1;
+        Player()->GetOptions()->languageIndex = 5;
+        Player()->GetWorldEvents()->SetTableArchiveVersion(14);
+        ASSERT_TRUE(Player()->Save());
+        const std::string data = ReadSave("rx_private_data.dat");
+        PlantSaveFile("rx_private.xml", c.bytes);
+
+        testsupport::LogCapture log;
+        UserDataManager::Initialize();
+        size_t unreadable = 0;
+        for (const std::string& line : log.Lines())
+            unreadable += line.find("rx_private.xml unreadable") != std::string::npos;
+        EXPECT_EQ(1u, unreadable) << c.what;
+        EXPECT_EQ(c.bytes, ReadSave("rx_private.xml.bad")) << c.what;
+        EXPECT_EQ(-1, Player()->GetArmy(3)->deckPosition) << c.what;
+        EXPECT_STREQ("777@example.com", Player()->GetProfile()->email) << c.what;
+        EXPECT_EQ(5, Player()->GetOptions()->languageIndex) << c.what;
+        EXPECT_EQ(14, Player()->GetWorldEvents()->GetTableArchiveVersion()) << c.what;
+        EXPECT_EQ(data, ReadSave("rx_private_data.dat")) << c.what;
+    }
+}
+
 TEST_F(LocalSaveTest, OutOfRangeDeckIndexesAreIgnored)
 {
     PlantSaveFile("rx_private.xml", LocalSaveFiles::PrivateXml({{12, 1}, {-1, 2}, {2, 3}, {std::nullopt, 4}},
@@ -269,10 +306,11 @@ TEST_F(LocalSaveTest, FailedWriteReportsFalseAndKeepsTheOldFiles)
     Player()->GetOptions()->languageIndex = 5;
 
     testsupport::LogCapture log;
-    port::AtomicFile::SetFailWritesForTesting(true);
-    EXPECT_FALSE(Player()->Save());
-    EXPECT_FALSE(Player()->SaveSoftData());
-    port::AtomicFile::SetFailWritesForTesting(false);
+    {
+        testsupport::FullDisk fullDisk;
+        EXPECT_FALSE(Player()->Save());
+        EXPECT_FALSE(Player()->SaveSoftData());
+    }
     EXPECT_TRUE(log.Contains("UserDataManager : [rx_private_data.dat] could not be written"));
     EXPECT_EQ(xml, ReadSave("rx_private.xml"));
     EXPECT_EQ(data, ReadSave("rx_private_data.dat"));
