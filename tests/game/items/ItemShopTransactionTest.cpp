@@ -13,17 +13,17 @@
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
-#include "game/items/shop/EquipmentShop.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
+#include "game/items/shop/EquipmentShop.h"
 #include "game/store/CurrencyShop.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/ScreenHostScene.h"
-#include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/SoundStateReader.h"
+#include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
@@ -175,8 +175,7 @@ class ItemShopTx : public ::testing::Test {
         army.armyLeafPrice = kArmyLeafCharged;
         army.firstDiscount = 0;
         std::string error;
-        ASSERT_TRUE(ItemShopContentsFile().Add(hero).Add(fixed).Add(army).WriteInto(env.SaveFolder(), &error))
-            << error;
+        ASSERT_TRUE(ItemShopContentsFile().Add(hero).Add(fixed).Add(army).WriteInto(env.SaveFolder(), &error)) << error;
     }
     void TearDown() override
     {
@@ -411,6 +410,18 @@ TEST_F(ItemShopTx, ARefusalShowsTheServersTextAndChangesNothing)
     EXPECT_EQ(-1, page->GetMessagePopup());
 }
 
+// The lobby screen releases the shop without a scene switch: the message box goes with it.
+TEST_F(ItemShopTx, ReleaseClosesTheOpenMessageBox)
+{
+    server.QueueReply("item_shop_contents_buy", Refusal());
+    Buy(kHero, kHeroEntry, 117);
+    ASSERT_TRUE(FramesUntil([this] { return page->GetMessagePopup() != -1; }));
+    const PopupHandle box = page->GetMessagePopup();
+    page->Release();
+    EXPECT_EQ(-1, page->GetMessagePopup());
+    EXPECT_FALSE(PopupInspector::Find(box)) << "an orphan box nothing can close";
+}
+
 // Without a usable reply the purchase completes on the device: the grade rolled from the
 // game's random numbers, the options from the item's ranges, the price taken, the save written.
 TEST_F(ItemShopTx, WithoutAUsableReplyThePurchaseCompletesOnTheDevice)
@@ -591,8 +602,8 @@ TEST_F(ItemShopTx, AMissingBalanceOrAnUnlikelyCapacityIsNotTaken)
         Player()->GetInventoryOpenPrices()[7] = 60;
         Player()->SetBlue(1000);
         Own(45);
-        server.QueueReply("open_inventory", XmlReply().Int("bySuccess", 1).Int("nCount", c.count).Int("nBlue", 940).Int(
-                                                "nLeaf", 1000));
+        server.QueueReply("open_inventory",
+                          XmlReply().Int("bySuccess", 1).Int("nCount", c.count).Int("nBlue", 940).Int("nLeaf", 1000));
         Buy(kArmyUnit, kArmyEntry, 19);
         Click(page->GetBagExpansionPopup(), 19);
         EXPECT_EQ(-1, page->GetBagExpansionPopup());
