@@ -31,9 +31,15 @@ constexpr uint64_t kCrossPromotionMask = 1022;
 constexpr uint8_t kCrossPromotionShown = 2;
 constexpr int32_t kUnreportedKind = 2;
 
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
 
-uint64_t FirstWorldClearMask() { return Player()->GetWorldClearBits(0); }
+uint64_t FirstWorldClearMask()
+{
+    return Player()->GetWorldClearBits(0);
+}
 
 // A value the reply names replaces the player's; the gain of one it leaves out is 0.
 int32_t Gain(const TiXmlElement& server, const char* name, int32_t current, int32_t* total)
@@ -63,7 +69,8 @@ void PopupSocial::OnLastWeekRank(SocialPendingRequest& pending)
     if (m_lastWeekRankHandle != -1)
         popups->ClosePopup(m_lastWeekRankHandle);
     m_lastWeekRankHandle = popups->OpenPopup(PopupSocialLastWeekRank::kType, kBoxParam, "");
-    if (auto* ranking = popups->FindPopupAs<PopupSocialLastWeekRank>(m_lastWeekRankHandle, PopupSocialLastWeekRank::kType))
+    if (auto* ranking =
+            popups->FindPopupAs<PopupSocialLastWeekRank>(m_lastWeekRankHandle, PopupSocialLastWeekRank::kType))
         ranking->ParseReply(pending.download);
 }
 
@@ -103,17 +110,14 @@ void PopupSocial::OnCrossPromotion(SocialPendingRequest& pending)
 // Offered while the player has fewer invitations than the last reward needs.
 void PopupSocial::ShowInviteRewardPopup()
 {
-    PopupManager* popups = PopupManager::GetInstance();
-    if (m_inviteRewardHandle != -1)
-        popups->ClosePopup(m_inviteRewardHandle);
-    m_inviteRewardHandle = -1;
+    CloseInviteReward();
     if (!Player()->GetPopupInviteReward())
         return;
     const InviteRewardRow* rows = GameDataTable::GetInstance()->GetInviteRewards();
     const InviteRewardRow& last = rows[GameDataTable::kInviteRewardRows - 1];
     for (int i = 0; i < GameDataTable::kInviteRewardRows; ++i) {
         if (rows[i].invitesNeeded != 0 && Player()->GetInviteCount() < last.invitesNeeded) {
-            m_inviteRewardHandle = popups->OpenPopup(PopupInviteReward::kType, kBoxParam, "");
+            m_inviteRewardHandle = PopupManager::GetInstance()->OpenPopup(PopupInviteReward::kType, kBoxParam, "");
             return;
         }
     }
