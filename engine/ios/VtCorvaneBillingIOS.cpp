@@ -134,12 +134,13 @@ void VtCorvaneBillingIOS::getRemainTransaction()
     m_pIAP->getRemainTransactions();
 }
 
-// No purchase is under way yet: a store that takes no payments fails the next request
-// instead (the library answers it at once).
+// A store that takes no payments is reported at once, before any purchase is asked for.
 void VtCorvaneBillingIOS::onInitialize(const IAPResult& result)
 {
-    if (!result.isSuccess())
-        VtDebug_Log("VtCorvaneBillingIOS : the store takes no payments");
+    if (result.isSuccess())
+        return;
+    VtDebug_Log("VtCorvaneBillingIOS : the store takes no payments");
+    m_deleagte->onPurchaseFail();
 }
 
 void VtCorvaneBillingIOS::onGetRemainTransactions_purchases(const IAPResult& result,
@@ -158,7 +159,10 @@ void VtCorvaneBillingIOS::onGetRemainTransactions_purchases(const IAPResult& res
     HttpDownload_Start(m_setup.registerUrl, makePostStringForRegist());
 }
 
-void VtCorvaneBillingIOS::purchase() { m_pIAP->purchase_itemId(m_pTransactionID, m_pProductID); }
+void VtCorvaneBillingIOS::purchase()
+{
+    m_pIAP->purchase_itemId(m_pTransactionID, m_pProductID);
+}
 
 void VtCorvaneBillingIOS::onPurchase_purchase(const IAPResult& result, const Purchase* purchase)
 {
@@ -277,7 +281,8 @@ void VtCorvaneBillingIOS::parseResultForVerify(const Json::Value& reply)
         return;
     }
     const int result = IntOf(*first, "result");
-    const bool accepted = (result == 0 || result == kAlreadyDone) && TextOf(*first, "transactionId") == m_pTransactionID;
+    const bool accepted =
+        (result == 0 || result == kAlreadyDone) && TextOf(*first, "transactionId") == m_pTransactionID;
     if (accepted) {
         char* text = VtJSONWriter::StyledCopy(gameData);
         m_deleagte->onSetPurchaseResult(text ? text : "");

@@ -61,10 +61,9 @@ class BillingFlow : public testsupport::TempHomeTest {
     void InitializeBilling(VtCorvaneBillingIOS& billing, const std::string& registerScript = BillingServer::kRegister)
     {
         const std::string base = server.GameBase();
-        billing.Initialize(42, "kakao42", "GAME01", "corvane", "1001",
-                           registerScript.empty() ? "" : base + registerScript + ".php",
-                           base + BillingServer::kVerify + ".php", base + BillingServer::kConsume + ".php",
-                           FakeServer::kDefaultKey);
+        billing.Initialize(
+            42, "kakao42", "GAME01", "corvane", "1001", registerScript.empty() ? "" : base + registerScript + ".php",
+            base + BillingServer::kVerify + ".php", base + BillingServer::kConsume + ".php", FakeServer::kDefaultKey);
     }
 
     bool Buy(const std::string& product, const std::string& receiver = "")
@@ -120,12 +119,8 @@ TEST(BillingCipher, TheDecoderSkipsBlanksAndRefusesForeignCharacters)
         std::optional<std::string> bytes;
     };
     const Case cases[] = {
-        {"", std::string()},
-        {"QkM=", std::string("BC")},
-        {" Qk\r\nM= ", std::string("BC")},
-        {"QkM", std::string("BC")},
-        {"Qk-M", std::nullopt},
-        {"QkMxQ", std::nullopt},
+        {"", std::string()},        {"QkM=", std::string("BC")}, {" Qk\r\nM= ", std::string("BC")},
+        {"QkM", std::string("BC")}, {"Qk-M", std::nullopt},      {"QkMxQ", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.bytes, AESExtention::decodeBase64String(c.text)) << c.text;
@@ -169,10 +164,14 @@ TEST_F(BillingFlow, TheScriptsGetTheStyledBodiesAndSuccessPassesTheGameData)
         EXPECT_EQ(std::string("{\n   \"ApplicationId\" : \"") + VtDevice_GetBundleIdentifier() +
                       "\",\n   \"FrndKakaoID\" : \"" + c.friendId +
                       "\",\n   \"GameCode\" : \"GAME01\",\n   \"KakaoID\" : \"kakao42\",\n"
-                      "   \"Purchases\" : [\n      {\n         \"marketTID\" : \"" + sent["marketTID"].asString() +
+                      "   \"Purchases\" : [\n      {\n         \"marketTID\" : \"" +
+                      sent["marketTID"].asString() +
                       "\",\n         \"purchaseData\" : \"\",\n         \"receiptData\" : \"" +
-                      sent["receiptData"].asString() + "\",\n         \"signature\" : \"\",\n"
-                      "         \"transactionId\" : \"" + transactionId + "\"\n      }\n   ],\n"
+                      sent["receiptData"].asString() +
+                      "\",\n         \"signature\" : \"\",\n"
+                      "         \"transactionId\" : \"" +
+                      transactionId +
+                      "\"\n      }\n   ],\n"
                       "   \"StoreType\" : \"appstore\",\n   \"UserKey\" : \"1001\",\n"
                       "   \"UserPhoneNumber\" : \"0\",\n   \"UserSeq\" : 42,\n   \"UserType\" : \"corvane\",\n"
                       "   \"VerifyType\" : \"PU\"\n}\n",
@@ -180,7 +179,8 @@ TEST_F(BillingFlow, TheScriptsGetTheStyledBodiesAndSuccessPassesTheGameData)
 
         EXPECT_EQ("{\n   \"KakaoID\" : \"kakao42\",\n   \"UserKey\" : \"1001\",\n   \"UserPhoneNumber\" : \"0\",\n"
                   "   \"UserSeq\" : 42,\n   \"UserType\" : \"corvane\",\n   \"transactionIds\" : [\n      {\n"
-                  "         \"transactionId\" : \"" + transactionId + "\"\n      }\n   ]\n}\n",
+                  "         \"transactionId\" : \"" +
+                      transactionId + "\"\n      }\n   ]\n}\n",
                   billingServer.BodiesOf(BillingServer::kConsume).back());
         EXPECT_EQ(0u, PendingCount());
     }
@@ -188,9 +188,10 @@ TEST_F(BillingFlow, TheScriptsGetTheStyledBodiesAndSuccessPassesTheGameData)
 
 TEST_F(BillingFlow, AVerificationOfAnEarlierVerifiedTransactionIsAccepted)
 {
-    billingServer.QueueReply(BillingServer::kVerify,
-                             "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]},"
-                             "\"GameData\":{\"blue\":1}}");
+    billingServer.QueueReply(
+        BillingServer::kVerify,
+        "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]},"
+        "\"GameData\":{\"blue\":1}}");
     ASSERT_TRUE(Buy("blue_500"));
     EXPECT_EQ("success", bridge.events.back());
 }
@@ -214,13 +215,15 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
          [](BillingServer& s) { s.QueuePlainBody(BillingServer::kRegister, "<html>503</html>"); }, 0, "cannot be read"},
         {"verify refused",
          [](BillingServer& s) {
-             s.QueueReply(BillingServer::kVerify, "{\"QuorrinBillingData\":{\"resCode\":1,\"results\":[]},\"GameData\":{}}");
+             s.QueueReply(BillingServer::kVerify,
+                          "{\"QuorrinBillingData\":{\"resCode\":1,\"results\":[]},\"GameData\":{}}");
          },
          1},
         {"verify without game data",
          [](BillingServer& s) {
-             s.QueueReply(BillingServer::kVerify,
-                          "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":0,\"transactionId\":\"TX1\"}]}}");
+             s.QueueReply(
+                 BillingServer::kVerify,
+                 "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":0,\"transactionId\":\"TX1\"}]}}");
          },
          1},
         {"verify of another transaction",
@@ -232,13 +235,14 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
         {"verify transfer dropped", [](BillingServer& s) { s.QueueDrop(BillingServer::kVerify); }, 1},
         {"verify enciphered with another key",
          [](BillingServer& s) {
-             s.QueuePlainBody(BillingServer::kVerify,
-                              testsupport::FakeCipher::Encipher("{\"QuorrinBillingData\":{\"resCode\":0}}", "other key"));
+             s.QueuePlainBody(BillingServer::kVerify, testsupport::FakeCipher::Encipher(
+                                                          "{\"QuorrinBillingData\":{\"resCode\":0}}", "other key"));
          },
          1, "cannot be read"},
         {"consume result 2",
          [](BillingServer& s) {
-             s.QueueReply(BillingServer::kConsume, "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]}");
+             s.QueueReply(BillingServer::kConsume,
+                          "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX1\"}]}");
          },
          1},
         {"consume refused", [](BillingServer& s) { s.QueueReply(BillingServer::kConsume, "{\"resCode\":5}"); }, 1},
@@ -268,6 +272,24 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
         }
         DataSaver::saveFile(Json::Value(Json::arrayValue));
     }
+}
+
+// A store that cannot start tells the bridge at once; one that starts tells nothing.
+TEST_F(BillingFlow, OnlyAStoreThatCannotStartFailsAtInitialisation)
+{
+    const struct {
+        const char* storeMode;
+        std::vector<std::string> events;
+    } cases[] = {{"sandbox", {}}, {"off", {"fail"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storeMode);
+        port::Settings::Set("store_mode", c.storeMode);
+        BridgeLog startBridge;
+        VtCorvaneBillingIOS starting(&startBridge);
+        InitializeBilling(starting);
+        EXPECT_EQ(c.events, startBridge.events);
+    }
+    EXPECT_TRUE(billingServer.Calls().empty());
 }
 
 TEST_F(BillingFlow, WithoutAnAddressNothingIsSent)
@@ -315,11 +337,13 @@ TEST_F(BillingFlow, AKeptPurchaseIsConsumedDespiteAMismatchOrAnEarlierConsume)
     };
     const Case cases[] = {
         {"mismatching verify",
-         "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":1,\"transactionId\":\"other\"}]},\"GameData\":{}}",
+         "{\"QuorrinBillingData\":{\"resCode\":0,\"results\":[{\"result\":1,\"transactionId\":\"other\"}]},"
+         "\"GameData\":{}}",
          nullptr, "success", 0},
-        {"consumed before", nullptr, "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX70\"}]}", "success",
-         0},
-        {"verify refused", "{\"QuorrinBillingData\":{\"resCode\":9,\"results\":[]},\"GameData\":{}}", nullptr, "fail", 1},
+        {"consumed before", nullptr, "{\"resCode\":0,\"results\":[{\"result\":2,\"transactionId\":\"TX70\"}]}",
+         "success", 0},
+        {"verify refused", "{\"QuorrinBillingData\":{\"resCode\":9,\"results\":[]},\"GameData\":{}}", nullptr, "fail",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
