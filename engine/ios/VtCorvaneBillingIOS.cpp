@@ -146,12 +146,13 @@ void VtCorvaneBillingIOS::getRemainTransaction()
     m_pIAP->getRemainTransactions();
 }
 
-// No purchase is under way yet: a store that takes no payments fails the next request
-// instead (the library answers it at once).
+// A store that takes no payments is reported at once, before any purchase is asked for.
 void VtCorvaneBillingIOS::onInitialize(const IAPResult& result)
 {
-    if (!result.isSuccess())
-        VtDebug_Log("VtCorvaneBillingIOS : the store takes no payments");
+    if (result.isSuccess())
+        return;
+    VtDebug_Log("VtCorvaneBillingIOS : the store takes no payments");
+    m_deleagte->onPurchaseFail();
 }
 
 void VtCorvaneBillingIOS::onGetRemainTransactions_purchases(const IAPResult& result,

@@ -14,11 +14,11 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/ScrollBar.h"
+#include "game/items/AutoEquimentSimulation.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/EquipmentTabStrip.h"
 #include "game/items/EquipmentTutorial.h"
-#include "game/items/AutoEquimentSimulation.h"
 #include "game/items/Item.h"
 #include "game/items/ItemAutoSell.h"
 #include "game/items/ItemSellList.h"
@@ -133,8 +133,8 @@ bool EquipmentItemPage::Init(int tab, bool /*reopened*/)
     const bool built = BuildTab(tab);
     LayOutList();
     m_scroll = std::make_unique<Scroll>();
-    m_scroll->Init(m_listView.x, m_listView.y, m_listView.width, m_listView.height, 0.0, ContentHeight(),
-                   kScrollSpeed, true);
+    m_scroll->Init(m_listView.x, m_listView.y, m_listView.width, m_listView.height, 0.0, ContentHeight(), kScrollSpeed,
+                   true);
     SelectTutorialCategory();
     if (m_strip)
         m_strip->AddInventoryCell();
@@ -200,10 +200,9 @@ void EquipmentItemPage::CreateAutoButton(std::unique_ptr<ButtonObject>* button, 
 {
     if (!*button) {
         *button = std::make_unique<ButtonObject>();
-        *label = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, 200, 40),
-                                                            TextScript::GetInstance()->GetText(textKey), kLeftAligned,
-                                                            VtGraphic_Color::Make(1.0, 1.0, 1.0), kLabelFontSize,
-                                                            0.0f, false);
+        *label = StringManager::GetInstance()->CreateString(
+            VtRect::Make(0, 0, 200, 40), TextScript::GetInstance()->GetText(textKey), kLeftAligned,
+            VtGraphic_Color::Make(1.0, 1.0, 1.0), kLabelFontSize, 0.0f, false);
     }
     const VtRect frame = Box(animation);
     (*button)->Create(frame.x - kAutoTouchMargin, frame.y - kAutoTouchMargin, frame.width + 2 * kAutoTouchMargin,
@@ -305,8 +304,7 @@ void EquipmentItemPage::UpdateScrollBar()
     m_scroll->Update();
     const double position = m_scroll->GetOffset().y;
     m_scrollOffset.y = -position;
-    const double fraction =
-        ScrollBar::Fraction(position, m_scroll->GetContentSize().y, m_scroll->GetViewSize().y);
+    const double fraction = ScrollBar::Fraction(position, m_scroll->GetContentSize().y, m_scroll->GetViewSize().y);
     m_thumbOffset = fraction * m_scrollBar.height - kThumbLift;
 }
 
@@ -363,8 +361,7 @@ void EquipmentItemPage::DragThumb()
         return;
     const VtPoint at = VtTouch_GetPosition(VtTouch_FindFirst(VtTouch_GetLastState()));
     const double fraction = m_scrollBar.height > 0.0 ? (at.y - m_scrollBar.y) / m_scrollBar.height : 0.0;
-    const double position =
-        ScrollBar::OffsetAt(fraction, m_scroll->GetContentSize().y, m_scroll->GetViewSize().y);
+    const double position = ScrollBar::OffsetAt(fraction, m_scroll->GetContentSize().y, m_scroll->GetViewSize().y);
     m_scroll->SetOffset(m_scroll->GetOffset().x, position);
 }
 
@@ -380,9 +377,9 @@ void EquipmentItemPage::ClearListTouch()
 void EquipmentItemPage::HandlePopups()
 {
     EquimentInterface::HandlePopups();
-    if (m_messagePopup != -1 &&
-        (Popups()->IsButtonClicked(m_messagePopup, kOtherCloseButton) ||
-         Popups()->IsButtonClicked(m_messagePopup, kCloseButton) || Popups()->IsButtonClicked(m_messagePopup, kOkButton)))
+    if (m_messagePopup != -1 && (Popups()->IsButtonClicked(m_messagePopup, kOtherCloseButton) ||
+                                 Popups()->IsButtonClicked(m_messagePopup, kCloseButton) ||
+                                 Popups()->IsButtonClicked(m_messagePopup, kOkButton)))
         CloseMessagePopup();
     HandleUpgradePopup();
     HandleItemPopup();
@@ -416,7 +413,8 @@ void EquipmentItemPage::HandleItemPopup()
         SellFromItemPopup();
         return;
     }
-    if (Popups()->IsButtonClicked(m_itemPopup, kOtherCloseButton) || Popups()->IsButtonClicked(m_itemPopup, kCloseButton))
+    if (Popups()->IsButtonClicked(m_itemPopup, kOtherCloseButton) ||
+        Popups()->IsButtonClicked(m_itemPopup, kCloseButton))
         CloseItemPopup();
 }
 
@@ -501,8 +499,8 @@ void EquipmentItemPage::Release()
         m_roulette->Release();
     }
     m_roulette.reset();
-    // The scene switch closes every popup; the message box is only forgotten.
-    m_messagePopup = -1;
+    // Closed here, so a rebuild or a close without a scene switch leaves no orphan box.
+    CloseMessagePopup();
     for (int kind = 0; kind < kItemKinds; ++kind) {
         for (int n = 0; n < Player()->GetItemCountOfKind(kind); ++n) {
             if (ItemData* item = Player()->GetItem(kind, n))

@@ -55,7 +55,10 @@ constexpr double kNoticeCloseRight = 45.0;
 constexpr double kNoticeCloseUp = 10.0;
 constexpr double kNoticeCloseSize = 56.0;
 
-bool IsSlide(int index) { return index >= kAccount && index <= kCredits; }
+bool IsSlide(int index)
+{
+    return index >= kAccount && index <= kCredits;
+}
 
 } // namespace
 
@@ -73,10 +76,7 @@ SceneTitle::SceneTitle(int layerCount) : Scene(layerCount), m_screen(VtDevice_Ge
 
 SceneTitle::~SceneTitle()
 {
-    CloseIndicator();
-    CloseMessage();
-    CloseSignupPopup();
-    CloseAccountPopup();
+    CloseOwnPopups();
     ServerList::GetInstance()->Disconnect(true);
     m_noticeWebView.reset();
     ReleaseLayers();
@@ -124,7 +124,10 @@ void SceneTitle::StartMenu(double startTime, bool appearing)
         m_effects[kPlay].Start(at, true);
 }
 
-void SceneTitle::Enter() { StartMenu(TimeManager::GetInstance()->GetTotalTime(), true); }
+void SceneTitle::Enter()
+{
+    StartMenu(TimeManager::GetInstance()->GetTotalTime(), true);
+}
 
 bool SceneTitle::IsMenuIdle() const
 {
@@ -210,6 +213,9 @@ void SceneTitle::ReloadSpritesForLanguage()
     const int language = UserDataManager::GetInstance()->GetOptions()->languageIndex;
     if (language == m_language)
         return;
+    // Open popups draw from the popup sheet: none may outlive it.
+    CloseOwnPopups();
+    PopupManager::GetInstance()->CloseAll();
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     for (int id : {kPopupSheet, kTitleSheet, kThirdSheet})
         atlas->Release(id);
@@ -300,12 +306,13 @@ void SceneTitle::OpenNotice()
     const double x = w / 2 - frame.width / 2 + kNoticeInsetX;
     const double y = h / 2 - frame.height / 2 + kNoticeInsetTop;
     m_noticeWebView = std::make_unique<VtWebView>();
-    m_noticeWebView->Rect_Set(x, y, frame.width - 2 * kNoticeInsetX, (h / 2 + frame.height / 2 - kNoticeInsetBottom) - y);
+    m_noticeWebView->Rect_Set(x, y, frame.width - 2 * kNoticeInsetX,
+                              (h / 2 + frame.height / 2 - kNoticeInsetBottom) - y);
     m_noticeWebView->URL_Set(service->noticeUrl.c_str());
     m_noticeWebView->Active_Set(true);
     m_noticeWebView->BackgroundColor_Set(1.0, 1.0, 1.0, 0.0);
-    m_noticeCloseRect = VtRect::Make(w / 2 + frame.width / 2 - kNoticeCloseRight, h / 2 - frame.height / 2 - kNoticeCloseUp,
-                                     kNoticeCloseSize, kNoticeCloseSize);
+    m_noticeCloseRect = VtRect::Make(w / 2 + frame.width / 2 - kNoticeCloseRight,
+                                     h / 2 - frame.height / 2 - kNoticeCloseUp, kNoticeCloseSize, kNoticeCloseSize);
     m_noticeShown = true;
 }
 
@@ -365,9 +372,8 @@ void SceneTitle::DrawMenu(double now)
     const TitleMenuEffect& notice = m_effects[kNotice];
     if (user->GetLastNoticeIndex() != user->GetServiceInfo()->noticeIndex && notice.IsShown()) {
         const VtRect& rect = m_menuRects[kNotice];
-        m_titleSheet->DrawAnimation(kBadgeAnimation, now, 0.0, notice.GetValue() - kBadgeLeft,
-                                    rect.y + rect.height / 2, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
-                                    SpriteDataManager::kFlipNone);
+        m_titleSheet->DrawAnimation(kBadgeAnimation, now, 0.0, notice.GetValue() - kBadgeLeft, rect.y + rect.height / 2,
+                                    0.0, 0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
     }
 }
 

@@ -21,7 +21,7 @@ class VtWebView;
 struct VtSocketPacket;
 
 class SceneTitle : public Scene {
-public:
+  public:
     static constexpr int kMenuCount = 7;
     static constexpr int kReplyCount = 70;
     static constexpr int kLoginRequest = 0x4000001F;
@@ -53,7 +53,7 @@ public:
     VtWebView* GetNoticeWebView() const { return m_noticeWebView.get(); }
     VtRect GetNoticeCloseRect() const { return m_noticeCloseRect; }
 
-private:
+  private:
     using ReplyHandler = void (SceneTitle::*)();
 
     void LoadSprites();
@@ -91,6 +91,7 @@ private:
     void CloseAccountPopup();
     void OpenSignupPopup();
     void CloseSignupPopup();
+    void CloseOwnPopups();
     void CheckReplyTime();
 
     // Requests.

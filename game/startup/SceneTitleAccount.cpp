@@ -1,6 +1,4 @@
 // The title's account forms, their game-socket requests and the account replies.
-#include "game/startup/SceneTitle.h"
-
 #include "engine/platform/net/VtSocketClient.h"
 #include "engine/platform/net/VtSocketPacket.h"
 #include "engine/platform/system/VtDebug.h"
@@ -12,9 +10,11 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/account/PopupAccount.h"
 #include "game/popups/account/PopupSignup.h"
+#include "game/startup/SceneTitle.h"
 #include "game/startup/SceneUpdate.h"
 
 #include <algorithm>
+
 #include <cstring>
 #include <vector>
 
@@ -46,11 +46,20 @@ constexpr size_t kStoredNickname = 40;
 constexpr size_t kStoredFacebookNickname = 62;
 constexpr size_t kLongestSignupMessage = 510;
 
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+const char* Text(const char* key)
+{
+    return TextScript::GetInstance()->GetText(key);
+}
 
-bool IsMissing(const char* text) { return !text || text[0] == '\0'; }
+bool IsMissing(const char* text)
+{
+    return !text || text[0] == '\0';
+}
 
-std::string Cut(const std::string& text, size_t length) { return text.substr(0, length); }
+std::string Cut(const std::string& text, size_t length)
+{
+    return text.substr(0, length);
+}
 
 } // namespace
 
@@ -98,8 +107,7 @@ void SceneTitle::PollSignup()
 }
 
 // First failing check wins; an empty text counts as missing.
-void SceneTitle::SubmitSignup(const char* email, const char* password, const char* confirmation,
-                              const char* nickname)
+void SceneTitle::SubmitSignup(const char* email, const char* password, const char* confirmation, const char* nickname)
 {
     m_signupEmail = email;
     m_signupNickname = nickname;
@@ -242,6 +250,14 @@ void SceneTitle::CloseSignupPopup()
 {
     PopupManager::GetInstance()->ClosePopup(m_signupPopup);
     m_signupPopup = -1;
+}
+
+void SceneTitle::CloseOwnPopups()
+{
+    CloseIndicator();
+    CloseMessage();
+    CloseSignupPopup();
+    CloseAccountPopup();
 }
 
 // ---- Requests ---------------------------------------------------------------------------
@@ -441,8 +457,7 @@ void SceneTitle::OnGuestSignupReply()
     if (!IsReplyWhole("guest sign-up"))
         return;
     if (result != 0) {
-        static const char* const kRefusals[] = {"signup_error_1", "signup_error_2", "signup_error_3",
-                                                "signup_error_4"};
+        static const char* const kRefusals[] = {"signup_error_1", "signup_error_2", "signup_error_3", "signup_error_4"};
         ShowMessage(result >= 1 && result <= 4 ? Text(kRefusals[result - 1]) : "Error!!", kPlainMessage);
         return;
     }

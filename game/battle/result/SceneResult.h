@@ -62,6 +62,8 @@ class SceneResult : public Scene {
     enum PresentState { kWaiting = 0, kRewardShown = 4, kToStart = 6, kRankUpShown = 7, kInteractive = 8 };
     // The flow step of the rank-up layer.
     static constexpr int kRankUpStep = 10;
+    // A pet at this level has no exp bar to fill.
+    static constexpr int kMaximumPetLevel = 5;
 
     // One item reward the player keeps (1) or sells (0); the item is the player data's.
     struct RewardEntry {

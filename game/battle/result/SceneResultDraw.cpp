@@ -2,13 +2,12 @@
 // row with its take-all button and the slot counts. Everything hangs on the tweens' points:
 // the panel on tween 1, the row on tween 2.
 
-#include "game/battle/result/SceneResult.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtMath.h"
 #include "game/battle/GameCamera.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -32,7 +31,6 @@ constexpr int kNumberFlags = 512;
 constexpr int kTimeFlags = 0x261;
 constexpr int kBarSymbol = 63;
 constexpr int kMaximumMark = 64;
-constexpr int kMaximumPetLevel = 5;
 constexpr int kLeft = 0;
 constexpr int kRight = 1;
 constexpr int kCentre = 2;
@@ -50,7 +48,10 @@ constexpr int kSoulSheet = 185;
 constexpr int kLeaveSheet = 159;
 constexpr double kLeaveFlash = 0.55;
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 void Animation(SpriteDataManager* sprites, int index, double elapsed, double x, double y, double scale = 1.0,
                double alpha = 1.0)
@@ -81,7 +82,10 @@ void Text(int font, int align, double x, double y, const char* text)
                                           kNumberFlags);
 }
 
-SpriteDataManager* Sheet(int id) { return SpriteDataManagerAtlas::GetInstance()->Get(id); }
+SpriteDataManager* Sheet(int id)
+{
+    return SpriteDataManagerAtlas::GetInstance()->Get(id);
+}
 
 bool IsHeroAtMaximum()
 {
@@ -108,8 +112,7 @@ void SceneResult::DrawResultPanel()
     Vtgraphic_Translate_Set(shake.GetY() * VtMath::GetInstance()->Sin(shake.GetX()), 0);
     int background = m_cleared ? 0 : 1;
     if (defence)
-        background = UserDataManager::GetInstance()->IsDefenceStage() ? (m_cleared ? 29 : 30)
-                                                                                        : (m_cleared ? 20 : 21);
+        background = UserDataManager::GetInstance()->IsDefenceStage() ? (m_cleared ? 29 : 30) : (m_cleared ? 20 : 21);
     else if (m_withFriends)
         background = 13;
     Animation(m_uiSprites, background, Now(), x, y);
@@ -203,8 +206,8 @@ void SceneResult::DrawScores()
         Text(3, kRight, x - 69, y + 27, FormatNumber(static_cast<int>(m_tweens[kBlueTween].GetX())));
     if (user->GetBlueSpentInBattle() > 0) {
         const std::string spent = "(-" + std::to_string(user->GetBlueSpentInBattle()) + ")";
-        StringManager::GetInstance()->DrawText(VtRect::Make(x - 239, y + 16, 18.0 * spent.size(), 24), spent.c_str(),
-                                               0, VtGraphic_Color::Make(1.0, 1.0, 1.0), 18, 0.0f, false);
+        StringManager::GetInstance()->DrawText(VtRect::Make(x - 239, y + 16, 18.0 * spent.size(), 24), spent.c_str(), 0,
+                                               VtGraphic_Color::Make(1.0, 1.0, 1.0), 18, 0.0f, false);
     }
     if (!defence && !m_withFriends && m_stageRecord) {
         const int limit = m_stageRecord->threeStarTime;
@@ -320,7 +323,8 @@ void SceneResult::DrawRewardRow()
     m_takeAllButton->Draw();
     if (m_tutorialArrowSprites && drawn > 0) {
         const VtRect button = m_takeAllButton->GetRect();
-        const double scale = GameCamera::GetInstance()->GetZoom() + 0.2 * VtMath::GetInstance()->Sin(m_tweens[kArrowTween].GetX());
+        const double scale =
+            GameCamera::GetInstance()->GetZoom() + 0.2 * VtMath::GetInstance()->Sin(m_tweens[kArrowTween].GetX());
         Animation(m_tutorialArrowSprites, kArrowAnimation, 0, button.x + button.width, button.y - 20, scale);
     }
 }
@@ -422,7 +426,10 @@ void SceneResult::DrawFriendPanel(const SocialUser* user, bool isPlayer)
     if (VtGraphicTexture2D* picture = user->m_pImage)
         picture->DrawRegion(left, top, 74, 74, 0, 0, picture->GetWidth(), picture->GetHeight());
     else
-        Symbol(Sheet(kUnitSheet), user->m_byPlaceholder == 2 ? 138 : user->m_byPlaceholder == 1 ? 139 : 137,
+        Symbol(Sheet(kUnitSheet),
+               user->m_byPlaceholder == 2   ? 138
+               : user->m_byPlaceholder == 1 ? 139
+                                            : 137,
                left + 35, top + 35);
     Animation(m_uiSprites, isPlayer ? 7 : 8, 0, cx, cy + dy);
     const double lineY = cy + dy - 15;

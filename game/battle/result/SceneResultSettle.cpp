@@ -3,10 +3,9 @@
 // waits in the pending results for the next progress upload). Both write stars, progress,
 // unlocks, the stage's reward, pet exp, soul and currencies, then make the screen ready.
 
-#include "game/battle/result/SceneResult.h"
-
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/system/VtRand.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
@@ -31,9 +30,8 @@
 #include "game/social/networks/SocialManager.h"
 #include "game/units/UnitSimpleObject.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
+#include <tinyxml.h>
 
 namespace {
 
@@ -75,7 +73,10 @@ constexpr int kLeaderboardReport = 2;
 constexpr int kEntryDelayBase = 5;
 constexpr int kEntryDelaySpread = 3;
 
-UserDataManager* User() { return UserDataManager::GetInstance(); }
+UserDataManager* User()
+{
+    return UserDataManager::GetInstance();
+}
 
 // A value of the item property's option range for the type (1-4).
 int RollOptionValue(const ItemProperty& property, int type)
@@ -85,6 +86,18 @@ int RollOptionValue(const ItemProperty& property, int type)
                                   {property.optionRange3Minimum, property.optionRange3Maximum},
                                   {property.optionRange4Minimum, property.optionRange4Maximum}};
     return ItemPropertyManager::GetInstance()->RandomRange(ranges[type - 1][0], ranges[type - 1][1]);
+}
+
+// The share of the pet's current level already reached; 0 when its records give no range.
+double PetLevelProgress(const PetRecord& pet)
+{
+    GameDataTable* tables = GameDataTable::GetInstance();
+    const CharacterProperty* current = tables->FindCharacter(pet.dataTableId);
+    const CharacterProperty* next = tables->FindCharacter(pet.dataTableId + 1);
+    if (!current || !next)
+        return 0.0;
+    const double range = next->GetExpReward() - current->GetExpReward();
+    return range > 0 ? (pet.totalExp - current->GetExpReward()) / range : 0.0;
 }
 
 } // namespace
@@ -131,8 +144,8 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
         if (items->FindItemProperty(rewardKind, rewardIndex) &&
             items->GetIemProperty(&rewardItem, -1, rewardKind, rewardIndex, rewardGrade,
                                   XmlGetChildInt(server, "byR_OptType_1"), XmlGetChildInt(server, "byR_OptType_2"),
-                                  XmlGetChildInt(server, "shR_OptValue_1"), XmlGetChildInt(server, "shR_OptValue_2"),
-                                  0, 0)) {
+                                  XmlGetChildInt(server, "shR_OptValue_1"), XmlGetChildInt(server, "shR_OptValue_2"), 0,
+                                  0)) {
             user->AddIncomingItem(rewardItem);
             rewardId = rewardKind;
         }
@@ -159,7 +172,8 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
         user->SetStageInfo(progress);
         ApplyClearFollowUps(world, stage, clearCount);
     }
-    FinishSettlement(rewardId, rewardIndex, rewardGrade, rewardId >= 0 && rewardId <= kLastItemKind ? &rewardItem : nullptr);
+    FinishSettlement(rewardId, rewardIndex, rewardGrade,
+                     rewardId >= 0 && rewardId <= kLastItemKind ? &rewardItem : nullptr);
     CountReviewBattle();
     const int defenceProgress = XmlGetChildInt(server, "nDefenseStage");
     if (defenceProgress >= 0)
@@ -269,6 +283,8 @@ void SceneResult::ApplyPetResult(int expGained, int levelAfter)
     m_petLevelUpRequest[1] = pet->petType;
     m_petLevelUpRequest[2] = pet->petLevel;
     m_petLevelUpRequest[3] = static_cast<uint8_t>(levelAfter);
+    if (pet->petLevel < kMaximumPetLevel)
+        m_tweens[kPetExpTween].SetCurrent(PetLevelProgress(*pet), 0.0);
 }
 
 int SceneResult::GrantReward(int kind, int index)
@@ -353,8 +369,8 @@ bool SceneResult::BuildLocalItem(int kind, int index, ItemData* item) const
         option1Type = 1;
         option1Value = RollOptionValue(*property, option1Type);
     }
-    return items->GetIemProperty(item, -1, kind, index, grade, option1Type, option2Type, option1Value, option2Value,
-                                 0, 0);
+    return items->GetIemProperty(item, -1, kind, index, grade, option1Type, option2Type, option1Value, option2Value, 0,
+                                 0);
 }
 
 void SceneResult::UnlockArmyBits(int32_t bits)
@@ -417,8 +433,8 @@ void SceneResult::ApplyClearFollowUps(int world, int stage, int clearCount)
     if (user->GetLoginType() == 1 && clearCount == 1 && stage >= 0 && stage < 32 &&
         ((kAccountNoticeStages >> stage) & 1))
         LobbyAccountNoticeFlag = 1;
-    if ((user->GetWorldClearBits(world) & kWholeWorld) == kWholeWorld && clearCount <= 1 &&
-        stage == kLastWorldStage && world < kLastAdvancingWorld && world + 1 < stages->GetWorldCount()) {
+    if ((user->GetWorldClearBits(world) & kWholeWorld) == kWholeWorld && clearCount <= 1 && stage == kLastWorldStage &&
+        world < kLastAdvancingWorld && world + 1 < stages->GetWorldCount()) {
         UserOptions* options = user->GetOptions();
         options->lastPlayed[0] = world + 1;
         options->lastPlayed[1] = 0;
@@ -516,9 +532,9 @@ void SceneResult::LogStageResult() const
         support[slot] = chosen && chosen->m_byPlaceholder == 0 ? 1 : 0;
     }
     GameLogManager::GetInstance()->LogStageResult(
-        m_world, m_stage, m_cleared ? 1 : 0, user->GetBattleBlue(), record->exp,
-        static_cast<int>(record->endTime), pet ? pet->petType : -1, m_scoreAttack, m_scoreSkill, m_scoreTime,
-        m_stars, m_stars * m_scoreBase, counts, support[0], support[1], m_bonusLeaf);
+        m_world, m_stage, m_cleared ? 1 : 0, user->GetBattleBlue(), record->exp, static_cast<int>(record->endTime),
+        pet ? pet->petType : -1, m_scoreAttack, m_scoreSkill, m_scoreTime, m_stars, m_stars * m_scoreBase, counts,
+        support[0], support[1], m_bonusLeaf);
 }
 
 void SceneResult::QueuePendingResult(int stars)

@@ -4,7 +4,6 @@
 // tween has run out the stage is loaded again and the battle starts.
 
 #include "game/battle/result/SceneResult.h"
-
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -18,8 +17,8 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/PetLevelup.h"
-#include "game/popups/levelup/PopupHeroLevelup.h"
 #include "game/popups/achievements/AchievementManager.h"
+#include "game/popups/levelup/PopupHeroLevelup.h"
 #include "game/units/UnitSimpleObject.h"
 #include "game/units/UnitSoulEffect.h"
 
@@ -37,7 +36,6 @@ constexpr int kSlideEasing = 5;
 constexpr int kLinear = 0;
 constexpr int kHeroLevelUpPopup = 25;
 constexpr int kPopupFrame = 24;
-constexpr int kMaximumPetLevel = 5;
 constexpr int kFirstStarSound = 102;
 constexpr int kSoulSheet = 185;
 constexpr double kDefencePercentPerSecond = 40.0;
@@ -45,7 +43,10 @@ constexpr double kSecondStarPercent = 30.0;
 constexpr double kThirdStarPercent = 70.0;
 constexpr int kLastFriendClears = 6;
 
-UserDataManager* User() { return UserDataManager::GetInstance(); }
+UserDataManager* User()
+{
+    return UserDataManager::GetInstance();
+}
 
 } // namespace
 
@@ -97,8 +98,10 @@ void SceneResult::LayOutPanel()
     if (m_retryButton)
         m_retryButton->Create(x + 300, y + 45, 80, 90);
     const bool defence = User()->IsDefenceBattle();
-    const double slotX[3] = {defence ? 33.0 : m_withFriends ? 72.0 : 73.0, defence ? 109.0 : 149.0,
-                             defence ? 185.0 : 225.0};
+    const double slotX[3] = {defence         ? 33.0
+                             : m_withFriends ? 72.0
+                                             : 73.0,
+                             defence ? 109.0 : 149.0, defence ? 185.0 : 225.0};
     for (int i = 0; i < 3; ++i)
         m_starSlots[i].Set(x + slotX[i], defence ? y + 6 : y - 16);
 }
@@ -291,8 +294,9 @@ void SceneResult::TallyDefenceStars()
         EndStarTally();
         return;
     }
-    m_shownDefenceHpPercent = std::min(
-        m_defenceHpPercent, m_shownDefenceHpPercent + TimeManager::GetInstance()->GetDeltaTime() * kDefencePercentPerSecond);
+    m_shownDefenceHpPercent =
+        std::min(m_defenceHpPercent,
+                 m_shownDefenceHpPercent + TimeManager::GetInstance()->GetDeltaTime() * kDefencePercentPerSecond);
     if (m_tweens[kStarGateTween].IsActive() || m_starsRevealed >= 3)
         return;
     const double shown = m_shownDefenceHpPercent;
@@ -357,7 +361,8 @@ void SceneResult::UpdatePresentations()
             m_petLevelUp.reset();
     }
     if (m_petLevelUpRequest[0]) {
-        m_petLevelUp = std::make_unique<PetLevelup>(m_petLevelUpRequest[1], m_petLevelUpRequest[2], m_petLevelUpRequest[3]);
+        m_petLevelUp =
+            std::make_unique<PetLevelup>(m_petLevelUpRequest[1], m_petLevelUpRequest[2], m_petLevelUpRequest[3]);
         std::fill(std::begin(m_petLevelUpRequest), std::end(m_petLevelUpRequest), 0);
     }
     if (m_tutorialArrowSprites && !m_tweens[kArrowTween].IsActive())

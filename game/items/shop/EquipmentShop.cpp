@@ -441,8 +441,8 @@ void EquipmentShop::DragBar()
 void EquipmentShop::Release()
 {
     EquimentInterface::Release();
-    // The popup manager keeps the message box; the scene switch closes it.
-    m_messagePopup = -1;
+    // Closed here, so the shop can go without a scene switch and leave no orphan box.
+    CloseMessagePopup();
     if (ServerList::GetInstance()->IsBusy())
         ServerList::GetInstance()->Disconnect(false);
     m_scroll.reset();

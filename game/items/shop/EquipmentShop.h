@@ -151,6 +151,7 @@ class EquipmentShop : public EquimentInterface {
     // False (and the bag full handled) when the bag has no free place.
     bool PreCheckBag();
     void ClosePurchasePopup();
+    void CloseMessagePopup();
     void ShowMessage(const char* textKey, int param);
     // The not-enough box: the currency shop opens on the tab of the missing currency.
     void ShowShortBox(const char* textKey, bool blue, bool withCancel);

@@ -274,9 +274,14 @@ void EquipmentShop::ClosePurchasePopup()
     ClosePopup(&m_purchasePopup);
 }
 
-void EquipmentShop::ShowMessage(const char* textKey, int param)
+void EquipmentShop::CloseMessagePopup()
 {
     ClosePopup(&m_messagePopup);
+}
+
+void EquipmentShop::ShowMessage(const char* textKey, int param)
+{
+    CloseMessagePopup();
     m_messagePopup = Popups()->OpenPopup(kMessagePopupType, param, TextScript::GetInstance()->GetText(textKey));
     Popups()->AddButton(m_messagePopup, kOkButton);
 }

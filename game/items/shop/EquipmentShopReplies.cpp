@@ -15,14 +15,13 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
-#include "game/items/shop/EquipmentShop.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
+#include "game/items/shop/EquipmentShop.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/startup/TutorialManager.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
+#include <tinyxml.h>
 
 namespace {
 
@@ -254,8 +253,8 @@ bool EquipmentShop::MakeNewItem(int seq, int kind, int index, int grade, const i
 {
     ItemData item;
     if (!ItemPropertyManager::GetInstance()->GetIemProperty(&item, seq, kind, index, grade, optionTypes[0],
-                                                           optionTypes[1], static_cast<int16_t>(optionValues[0]),
-                                                           static_cast<int16_t>(optionValues[1]), 0, 0)) {
+                                                            optionTypes[1], static_cast<int16_t>(optionValues[0]),
+                                                            static_cast<int16_t>(optionValues[1]), 0, 0)) {
         VtDebug_Log("EquipmentShop: no item %d of kind %d", index, kind);
         return false;
     }
@@ -324,9 +323,7 @@ void EquipmentShop::OnOptionChangeReply(const RXHttpRequest& reply)
     }
     const ReplyItem item = ReadReplyItem(*server);
     m_boughtEntry = SelectedEntry();
-    if (m_messagePopup != -1)
-        Popups()->ClosePopup(m_messagePopup);
-    m_messagePopup = -1;
+    CloseMessagePopup();
     RemoveRerolledItem();
     if (!MakeNewItem(item.seq, item.kind, item.index, item.grade, item.optionTypes, item.optionValues))
         return;
@@ -350,9 +347,7 @@ void EquipmentShop::ChangeOptionLocally()
     int optionTypes[2] = {};
     int optionValues[2] = {};
     RollOptions(entry->itemKind, entry->itemIndex, grade, optionTypes, optionValues);
-    if (m_messagePopup != -1)
-        Popups()->ClosePopup(m_messagePopup);
-    m_messagePopup = -1;
+    CloseMessagePopup();
     RemoveRerolledItem();
     if (!MakeNewItem(seq, entry->itemKind, entry->itemIndex, grade, optionTypes, optionValues))
         return;

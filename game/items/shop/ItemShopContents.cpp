@@ -4,8 +4,9 @@
 
 int32_t ItemShopContents::DiscountedPrice(int32_t price, int32_t discount)
 {
-    const float factor = static_cast<float>(100 - static_cast<int64_t>(discount)) / 100.0f;
-    const float charged = static_cast<float>(price) * factor;
+    // Multiplying before dividing keeps whole products exact (100 at 41 % is 59, not 58).
+    const float kept = static_cast<float>(100 - static_cast<int64_t>(discount));
+    const float charged = static_cast<float>(price) * kept / 100.0f;
     // 2^31 is the first float past the int32 range; every float below it converts.
     constexpr float kLimit = 2147483648.0f;
     if (charged >= kLimit)

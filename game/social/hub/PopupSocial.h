@@ -389,8 +389,7 @@ class PopupSocial : public PopupWindow {
     void CloseAttendance() { ClosePointer(&m_attendancePopup); }
     void CloseLevelSkip() { ClosePointer(&m_levelSkipPopup); }
     void CloseLastWeekRank() { CloseHandle(&m_lastWeekRankHandle); }
-    // Page operations the child popups lead to.
-    void CloseInviteReward() {}
+    void CloseInviteReward() { CloseHandle(&m_inviteRewardHandle); }
 
     SpriteDataManager* m_panelSprite = nullptr;
     SpriteDataManager* m_portraitSprite = nullptr;

@@ -111,17 +111,14 @@ void PopupSocial::OnCrossPromotion(SocialPendingRequest& pending)
 // Offered while the player has fewer invitations than the last reward needs.
 void PopupSocial::ShowInviteRewardPopup()
 {
-    PopupManager* popups = PopupManager::GetInstance();
-    if (m_inviteRewardHandle != -1)
-        popups->ClosePopup(m_inviteRewardHandle);
-    m_inviteRewardHandle = -1;
+    CloseInviteReward();
     if (!Player()->GetPopupInviteReward())
         return;
     const InviteRewardRow* rows = GameDataTable::GetInstance()->GetInviteRewards();
     const InviteRewardRow& last = rows[GameDataTable::kInviteRewardRows - 1];
     for (int i = 0; i < GameDataTable::kInviteRewardRows; ++i) {
         if (rows[i].invitesNeeded != 0 && Player()->GetInviteCount() < last.invitesNeeded) {
-            m_inviteRewardHandle = popups->OpenPopup(PopupInviteReward::kType, kBoxParam, "");
+            m_inviteRewardHandle = PopupManager::GetInstance()->OpenPopup(PopupInviteReward::kType, kBoxParam, "");
             return;
         }
     }

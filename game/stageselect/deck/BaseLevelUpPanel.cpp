@@ -86,8 +86,8 @@ bool BaseLevelUpPanel::Init(const VtPoint& pageOrigin, const VtPoint& stripOrigi
     m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kPageSet);
     for (int i = 0; i < kTypeCount; ++i) {
         m_typeButtons[static_cast<size_t>(i)] = std::make_unique<ButtonObject>();
-        m_typeButtons[static_cast<size_t>(i)]->Create(pageOrigin.x + 308 + 163 * (i % 2), pageOrigin.y + 85 + 88 * (i / 2),
-                                                     161, 85, false);
+        m_typeButtons[static_cast<size_t>(i)]->Create(pageOrigin.x + 308 + 163 * (i % 2),
+                                                      pageOrigin.y + 85 + 88 * (i / 2), 161, 85, false);
     }
     m_levelUpButton = std::make_unique<ButtonObject>();
     m_levelUpButton->Create(pageOrigin.x + 160, pageOrigin.y + 90, 118, 138, true);
@@ -210,15 +210,15 @@ void BaseLevelUpPanel::UpdateLevelUpButton()
 {
     if (!m_levelUpButton->IsClicked())
         return;
-    SoundManager::GetInstance()->PlaySound(kClickSound);
     const LevelUpRow* row = SelectedRow();
-    if (!row)
-        return;
     const int level = SelectedLevel();
-    if (level >= row->maximumLevel) {
+    if (row && level >= row->maximumLevel) {
         SoundManager::GetInstance()->PlaySound(kRefusedSound);
         return;
     }
+    SoundManager::GetInstance()->PlaySound(kClickSound);
+    if (!row)
+        return;
     const int price = NextLevelPrice(*row, level);
     if (Balance(*row) < price) {
         DeckPageRequests::Close(&m_popup);

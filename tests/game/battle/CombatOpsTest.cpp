@@ -1,5 +1,4 @@
 #include "game/battle/Scene.h"
-
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
@@ -145,6 +144,29 @@ TEST_F(CombatOpsTest, SmashersStrikeFromTwoMetresAsideAndMeleeNeverReachesFlyers
     Place(aheadRight, 32.5f, 10.0f);
     World().MeleeAttack(right, 0, 1.0f);
     EXPECT_EQ(kHit, Lost(aheadRight));
+}
+
+// Melee reaches only the side its attacker faces: the enemy's side faces left, the player's right.
+TEST_F(CombatOpsTest, MeleeHitsOnlyTargetsInFrontOfTheAttackersSide)
+{
+    struct Case {
+        bool enemy;
+        float targetOffset;
+        bool hit;
+    };
+    const Case cases[] = {{true, -0.5f, true}, {true, 0.5f, false}, {false, 0.5f, true}, {false, -0.5f, false}};
+    // Each pair 20 metres from the last, out of every other pair's reach.
+    float x = 10.0f;
+    for (const Case& c : cases) {
+        UnitCharacter* attacker = Fighter(c.enemy ? 12 : 4, 300, c.enemy);
+        UnitCharacter* target = Fighter(c.enemy ? 4 : 12, 300, !c.enemy);
+        Place(attacker, x, 10.0f);
+        Place(target, x + c.targetOffset, 10.0f);
+        World().MeleeAttack(attacker, 0, 1.0f);
+        EXPECT_EQ(c.hit ? kHit : 0, Lost(target))
+            << (c.enemy ? "enemy" : "player") << " side, target at " << c.targetOffset;
+        x += 20.0f;
+    }
 }
 
 TEST_F(CombatOpsTest, ThePetHealsOnlyOnHitsThatLeaveNothingAndNeverWithoutAHeal)

@@ -53,6 +53,19 @@ TEST_F(Equipping, PuttingAnItemOnTheHeroTakesTheWornOneOff)
     EXPECT_EQ(62, Worn(kHero, 1));
 }
 
+// A release (the screen going, or a rebuild after a sale) closes the message box it showed.
+TEST_F(Equipping, ReleaseClosesTheOpenMessageBox)
+{
+    items.Add(OwnedItem::Of(1, 63).Level(50));
+    Open(kHero);
+    PressItemButton(63, 23);
+    const PopupHandle box = page->GetMessagePopup();
+    ASSERT_TRUE(PopupInspector::Find(box));
+    page->Release();
+    EXPECT_EQ(-1, page->GetMessagePopup());
+    EXPECT_FALSE(PopupInspector::Find(box)) << "an orphan box nothing can close";
+}
+
 TEST_F(Equipping, AnArmyItemIsTakenOffOnlyFromTheUnitThatReallyWearsIt)
 {
     items.Army(0, 5).Army(1, 5);

@@ -5,8 +5,8 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/ItemShopContentsList.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/tables/ItemShopContentsFile.h"
 
 #include <algorithm>
@@ -233,7 +233,7 @@ TEST_F(ItemShopContents, DiscountsAreTakenInSinglePrecisionAndTruncated)
         {999, 10, 899},
         {999, 0, 999},
         {999, 100, 0},
-        {100, 41, 58},
+        {100, 41, 59},
         {1000, 15, 850},
         {7, 50, 3},
         {2000000000, 255, -2147483647 - 1},

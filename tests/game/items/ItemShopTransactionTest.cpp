@@ -410,6 +410,18 @@ TEST_F(ItemShopTx, ARefusalShowsTheServersTextAndChangesNothing)
     EXPECT_EQ(-1, page->GetMessagePopup());
 }
 
+// The lobby screen releases the shop without a scene switch: the message box goes with it.
+TEST_F(ItemShopTx, ReleaseClosesTheOpenMessageBox)
+{
+    server.QueueReply("item_shop_contents_buy", Refusal());
+    Buy(kHero, kHeroEntry, 117);
+    ASSERT_TRUE(FramesUntil([this] { return page->GetMessagePopup() != -1; }));
+    const PopupHandle box = page->GetMessagePopup();
+    page->Release();
+    EXPECT_EQ(-1, page->GetMessagePopup());
+    EXPECT_FALSE(PopupInspector::Find(box)) << "an orphan box nothing can close";
+}
+
 // Without a usable reply the purchase completes on the device: the grade rolled from the
 // game's random numbers, the options from the item's ranges, the price taken, the save written.
 TEST_F(ItemShopTx, WithoutAUsableReplyThePurchaseCompletesOnTheDevice)

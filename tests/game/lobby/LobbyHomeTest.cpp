@@ -242,19 +242,22 @@ TEST_F(LobbyHome, FillEmptyDeckSlots)
 {
     struct Case {
         const char* name;
+        int deckCount;
         std::vector<std::pair<int, int>> armies; // unit, deck position
         std::vector<std::pair<int, int>> expected;
     };
     const Case cases[] = {
-        {"empty deck", {{0, -1}, {5, -1}, {9, -1}}, {{9, 0}, {5, 1}, {0, 2}}},
-        {"beyond the count", {{2, 4}, {3, 0}}, {{3, 0}, {2, 1}}},
-        {"taken twice", {{1, 1}, {6, 1}, {7, -1}}, {{1, 1}, {7, 0}, {6, 2}}},
-        {"more units than slots", {{0, -1}, {1, -1}, {2, -1}, {11, -1}}, {{11, 0}, {2, 1}, {1, 2}, {0, -1}}},
+        {"empty deck", 3, {{0, -1}, {5, -1}, {9, -1}}, {{9, 0}, {5, 1}, {0, 2}}},
+        {"beyond the count", 3, {{2, 4}, {3, 0}}, {{3, 0}, {2, 1}}},
+        {"at the count", 3, {{2, 3}, {3, 0}}, {{3, 0}, {2, 1}}},
+        {"at the end of the six slots", 6, {{4, 6}}, {{4, 0}}},
+        {"taken twice", 3, {{1, 1}, {6, 1}, {7, -1}}, {{1, 1}, {7, 0}, {6, 2}}},
+        {"more units than slots", 3, {{0, -1}, {1, -1}, {2, -1}, {11, -1}}, {{11, 0}, {2, 1}, {1, 2}, {0, -1}}},
     };
     for (const Case& c : cases) {
         UserDataManager::Initialize();
         PlayerStateBuilder builder;
-        builder.DeckCount(3);
+        builder.DeckCount(c.deckCount);
         for (const auto& [unit, position] : c.armies)
             builder.Army(unit, true, static_cast<uint8_t>(unit), 1, 0).ArmyDeck(unit, position);
         Home::FillEmptyDeckSlots();

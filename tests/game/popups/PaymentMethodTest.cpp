@@ -7,6 +7,7 @@
 #include "game/store/PurchaseResultReporter.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/StoreClient.h"
+#include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
 
@@ -59,6 +60,8 @@ TEST(PaymentMethod, TheOpenedPopupAnswersItsButtons)
     };
     const Case cases[] = {{122, true, 1, 0}, {120, true, 0, 0}, {104, false, 0, 3}};
     OfferTestBed bed;
+    // A store that takes payments: choosing a method starts billing and decides nothing yet.
+    port::Settings::Set("store_mode", "sandbox");
     for (const Case& c : cases) {
         PopupManager* popups = PopupManager::GetInstance();
         const PopupHandle handle = popups->OpenPopup(PopupPaymentMethodSelect::kType, 24, "");

@@ -21,9 +21,9 @@
 #include "tests/support/sdk/SdkEnvironment.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,10 @@ namespace {
 
 std::vector<int> g_events;
 
-void Collect(int event, int /*value*/, void* /*data*/) { g_events.push_back(event); }
+void Collect(int event, int /*value*/, void* /*data*/)
+{
+    g_events.push_back(event);
+}
 
 class PublisherBridge : public testsupport::TempHomeTest {
   protected:
@@ -58,6 +61,11 @@ class PublisherBridge : public testsupport::TempHomeTest {
     }
 
     static bool Received(int event) { return std::find(g_events.begin(), g_events.end(), event) != g_events.end(); }
+
+    static int FailedPurchases()
+    {
+        return static_cast<int>(std::count(g_events.begin(), g_events.end(), VtCorvaneSEvent_Purchase_Fail));
+    }
 
     static bool WaitFor(int event)
     {
@@ -96,8 +104,9 @@ TEST_F(PublisherBridge, AFailedStoredSignInFallsBackToTheFacebookChannel)
     EXPECT_STRNE("", bridge->UserToken_Get());
 
     // The store purchase object knows the game code and the signed-in user; no store takes
-    // payments here, so the purchase fails on a later turn.
+    // payments here, so starting it fails at once and the purchase fails on a later turn.
     bridge->Billing_Initialize(7, "100077", "r", "v", "c", "key");
+    EXPECT_EQ(1, FailedPurchases()) << "the store could not start";
     const VtCorvaneBillingIOS* billing = bridge->Platform()->Billing();
     ASSERT_NE(nullptr, billing);
     EXPECT_EQ(testsupport::SdkFixtures::kGameCode, billing->GameCode());
@@ -106,8 +115,8 @@ TEST_F(PublisherBridge, AFailedStoredSignInFallsBackToTheFacebookChannel)
     bridge->SetPurchaseResult("receipt");
     bridge->PurchaseRequest("gem_100", nullptr);
     EXPECT_STREQ("", bridge->PurchaseResult_Get());
-    EXPECT_FALSE(std::find(g_events.begin(), g_events.end(), VtCorvaneSEvent_Purchase_Fail) != g_events.end());
-    EXPECT_TRUE(WaitFor(VtCorvaneSEvent_Purchase_Fail));
+    EXPECT_EQ(1, FailedPurchases()) << "not before a later turn";
+    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return FailedPurchases() == 2; }, nullptr, 10));
 }
 
 TEST_F(PublisherBridge, ASignInWhoseTokenRequestFailsEndsWithSignInFailed)
@@ -115,7 +124,8 @@ TEST_F(PublisherBridge, ASignInWhoseTokenRequestFailsEndsWithSignInFailed)
     testsupport::SdkEnvironment environment;
     testsupport::FacebookScript facebook;
     ScriptFacebookAccount(environment, facebook);
-    environment.Publisher().QueueReply("POST", std::string(testsupport::FakeAccountService::kChannelSignInPath) + "WithDevice",
+    environment.Publisher().QueueReply("POST",
+                                       std::string(testsupport::FakeAccountService::kChannelSignInPath) + "WithDevice",
                                        testsupport::FakeAccountService::kSignInReplyWithoutToken);
 
     VtCorvaneS* bridge = VtCorvaneS::GetInstance();
@@ -188,10 +198,12 @@ TEST_F(PublisherBridge, TheStartUpOutcomeChoosesReadyOrFailed)
         int32_t response;
         int event;
     };
-    for (const Case& c : {Case{0, VtCorvaneSEvent_Initialize}, Case{CVResult::kNotSupported, VtCorvaneSEvent_Initialize},
-                          Case{CVResult::kNotSupported + 1, VtCorvaneSEvent_Initialize_Fail}}) {
+    for (const Case& c :
+         {Case{0, VtCorvaneSEvent_Initialize}, Case{CVResult::kNotSupported, VtCorvaneSEvent_Initialize},
+          Case{CVResult::kNotSupported + 1, VtCorvaneSEvent_Initialize_Fail}}) {
         SCOPED_TRACE(c.response);
-        EXPECT_EQ(c.event, VtCorvaneSIOS::EventOfInitialization(*CVResult::initWithResponse_message(c.response, std::nullopt)));
+        EXPECT_EQ(c.event,
+                  VtCorvaneSIOS::EventOfInitialization(*CVResult::initWithResponse_message(c.response, std::nullopt)));
     }
 }
 

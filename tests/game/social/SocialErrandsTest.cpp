@@ -141,6 +141,33 @@ TEST_F(SocialErrands, TheInviteRewardIsOfferedWhileTheLastRewardIsOutOfReach)
     }
 }
 
+// Dismissed at its close spot, the card is closed by the hub on the following updates.
+TEST_F(SocialErrands, ADismissedInviteRewardCardIsClosed)
+{
+    Player()->SetPopupInviteReward(true);
+    InviteRewardRow* rows = GameDataTable::GetInstance()->GetInviteRewards();
+    rows[0].invitesNeeded = 1;
+    rows[4].invitesNeeded = 5;
+    Player()->SetInviteCount(1);
+    PopupSocial* hub = OpenHub();
+    ASSERT_NE(nullptr, hub);
+    hub->LoadPage(PopupSocial::kInvitationPage);
+    const auto offers = OpenOfType(PopupInviteReward::kType);
+    ASSERT_EQ(1u, offers.size());
+    const auto* card = Popups()->FindPopupAs<PopupInviteReward>(offers.front().handle, PopupInviteReward::kType);
+    ASSERT_NE(nullptr, card);
+    Frames(30);
+    const VtRect spot = card->GetCloseRect();
+    const VtPoint inside = VtPoint::Make(spot.x + spot.width / 2, spot.y + spot.height / 2);
+    for (int phase : {testsupport::LobbyTestEnvironment::kBegan, testsupport::LobbyTestEnvironment::kEnded}) {
+        env.Touch(phase, inside);
+        Frame();
+    }
+    Frames(2);
+    EXPECT_TRUE(OpenOfType(PopupInviteReward::kType).empty());
+    EXPECT_FALSE(Popups()->FindPopup(offers.front().handle));
+}
+
 TEST_F(SocialErrands, AResentPurchaseResultAppliesTheNamedTotalsAndLogsTheGains)
 {
     Player()->SetBlue(100);

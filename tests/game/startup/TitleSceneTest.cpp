@@ -1,5 +1,3 @@
-#include "game/startup/SceneTitle.h"
-
 #include "engine/platform/widgets/VtWebView.h"
 #include "engine/scene/GameSceneFactory.h"
 #include "game/foundation/player/ServiceInfo.h"
@@ -13,9 +11,10 @@
 #include "game/popups/account/PopupAccount.h"
 #include "game/popups/account/PopupSignup.h"
 #include "game/startup/CutScene.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
-#include "tests/support/app/recorders/PopupInspector.h"
+#include "game/startup/SceneTitle.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/SocketPacketReader.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
@@ -43,22 +42,31 @@ constexpr int kNetworkIndicator = 18;
 
 std::vector<int> g_askedScenes;
 
-void RecordChange(int index, Scene* /*scene*/) { g_askedScenes.push_back(index); }
+void RecordChange(int index, Scene* /*scene*/)
+{
+    g_askedScenes.push_back(index);
+}
 
-std::string Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+std::string Text(const char* key)
+{
+    return TextScript::GetInstance()->GetText(key);
+}
 
 // The menu rectangles on the 800 x 480 screen.
 VtRect MenuRect(int index)
 {
     const VtRect rects[] = {
-        VtRect::Make(290, 30, 200, 160),  VtRect::Make(580, 150, 200, 40), VtRect::Make(580, 210, 200, 40),
-        VtRect::Make(580, 270, 200, 40),  VtRect::Make(580, 330, 200, 40), VtRect::Make(640, 390, 60, 60),
+        VtRect::Make(290, 30, 200, 160), VtRect::Make(580, 150, 200, 40), VtRect::Make(580, 210, 200, 40),
+        VtRect::Make(580, 270, 200, 40), VtRect::Make(580, 330, 200, 40), VtRect::Make(640, 390, 60, 60),
         VtRect::Make(720, 390, 60, 60),
     };
     return rects[index];
 }
 
-VtPoint CentreOf(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+VtPoint CentreOf(const VtRect& rect)
+{
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
 
 class TitleScene : public ::testing::Test {
   protected:
@@ -257,8 +265,8 @@ TEST_F(TitleScene, NoticeOpensThePageAndClearsTheBadge)
 
 // Options and credits stack their screens over the title, which then takes no touch of its
 // own; the credits leave for the options screen. When the last screen leaves with the
-// language changed, the title's sets are read again (here the title sheet is gone from the bundle, so the background is no longer
-// drawn); with the language unchanged the loaded sets stay.
+// language changed, the title's sets are read again (here the title sheet is gone from the bundle, so the background is
+// no longer drawn); with the language unchanged the loaded sets stay.
 TEST_F(TitleScene, OptionsAndCreditsStackScreens)
 {
     for (bool languageChanged : {false, true}) {
@@ -292,6 +300,27 @@ TEST_F(TitleScene, OptionsAndCreditsStackScreens)
     }
 }
 
+// Open popups draw from the popup sheet, so a language change that reads the sheet again
+// closes them first; without a change they stay.
+TEST_F(TitleScene, ALanguageChangeClosesTheOpenPopupsBeforeTheSheetsAreReadAgain)
+{
+    for (bool languageChanged : {false, true}) {
+        SCOPED_TRACE(languageChanged);
+        Build();
+        TapMenu(3);
+        ASSERT_EQ(1u, scene->GetStackedLayers().size());
+        const PopupHandle box = PopupManager::GetInstance()->OpenPopup(kMessageBox, 0, "still open?");
+        ASSERT_NE(-1, box);
+        if (languageChanged)
+            UserDataManager::GetInstance()->GetOptions()->languageIndex += 1;
+        scene->GetStackedLayers().back()->SetAlive(false);
+        Run(0.1);
+        ASSERT_TRUE(scene->GetStackedLayers().empty());
+        EXPECT_EQ(!languageChanged, PopupManager::GetInstance()->FindPopup(box) != nullptr);
+        PopupManager::GetInstance()->CloseAll();
+    }
+}
+
 // The log-in form: a missing text, then the password, then the e-mail; the first failing
 // check wins and closes the form. The typed texts come back in the next form.
 TEST_F(TitleScene, LogInFormIsValidatedPasswordFirst)
@@ -301,9 +330,8 @@ TEST_F(TitleScene, LogInFormIsValidatedPasswordFirst)
         const char* password;
         const char* error;
     } cases[] = {
-        {"", "abcd12", "login_error_1"},     {"a@b.cc", "", "login_error_1"},
-        {"bad!", "ab", "login_error_2"},     {"a@b.cc", "abc", "login_error_2"},
-        {"bad!mail", "abcd12", "login_error_3"},
+        {"", "abcd12", "login_error_1"},    {"a@b.cc", "", "login_error_1"},         {"bad!", "ab", "login_error_2"},
+        {"a@b.cc", "abc", "login_error_2"}, {"bad!mail", "abcd12", "login_error_3"},
     };
     Build();
     for (const auto& c : cases) {
@@ -429,8 +457,8 @@ TEST_F(TitleScene, LogInReplyStoresTheAccountWithoutPassword)
 {
     Build();
     LogIn("a@b.cc", "Typed777");
-    ASSERT_TRUE(scene->HandleReply(31, SocketPacketReader::LoginReply(1, "welcome", "Nick", "uid-9999",
-                                                                      "server@b.cc", "Server88", 2)));
+    ASSERT_TRUE(scene->HandleReply(
+        31, SocketPacketReader::LoginReply(1, "welcome", "Nick", "uid-9999", "server@b.cc", "Server88", 2)));
     UserDataManager* user = UserDataManager::GetInstance();
     EXPECT_STREQ("server@b.cc", user->GetEmail());
     EXPECT_STREQ("Nick", user->GetNickname());

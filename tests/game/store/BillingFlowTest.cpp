@@ -274,6 +274,24 @@ TEST_F(BillingFlow, FailedStepsEndInOnPurchaseFail)
     }
 }
 
+// A store that cannot start tells the bridge at once; one that starts tells nothing.
+TEST_F(BillingFlow, OnlyAStoreThatCannotStartFailsAtInitialisation)
+{
+    const struct {
+        const char* storeMode;
+        std::vector<std::string> events;
+    } cases[] = {{"sandbox", {}}, {"off", {"fail"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storeMode);
+        port::Settings::Set("store_mode", c.storeMode);
+        BridgeLog startBridge;
+        VtCorvaneBillingIOS starting(&startBridge);
+        InitializeBilling(starting);
+        EXPECT_EQ(c.events, startBridge.events);
+    }
+    EXPECT_TRUE(billingServer.Calls().empty());
+}
+
 TEST_F(BillingFlow, WithoutAnAddressNothingIsSent)
 {
     BridgeLog noAddressBridge;

@@ -1,5 +1,3 @@
-#include "game/units/UnitCharacter.h"
-
 #include "game/battle/GameCamera.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -8,12 +6,13 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
-#include "game/units/states/reactions/StateEnermyDeath.h"
 #include "game/units/states/StateReady.h"
-#include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "game/units/states/reactions/StateEnermyDeath.h"
 #include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -262,8 +261,9 @@ TEST_F(CharacterDamageTest, AKillIsCountedForOrdinaryEnemiesOnly)
         int killCount;
         int infinityScore;
     };
-    // Score entries are 1, 2, ... for enemies 12, 13, ...; id 1000 carries the bits 0x40 and 0x80.
-    const Row rows[] = {{12, 1, 1}, {14, 1, 4}, {1000, 0, 4}};
+    // Score entries are 1, 2, ... for enemies 12, 13, ... up to 13 for enemy 24, the last
+    // scored one, which has no kill counter; id 1000 carries the bits 0x40 and 0x80.
+    const Row rows[] = {{12, 1, 1}, {14, 1, 4}, {1000, 0, 4}, {24, 0, 17}};
     for (const Row& row : rows) {
         UnitCharacter* enemy = m_bed.Add(row.id, 400, 400, true);
         enemy->TakeDamage(10000, false, nullptr, true);

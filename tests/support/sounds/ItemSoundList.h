@@ -1,7 +1,7 @@
 #pragma once
 // A sound list for the item screens' tests: group "ALL_SOUND" with a tone of its own for
 // each of the sounds 63 (purchase or sale), 65 (wheel tick), 73 (automatic equipping),
-// 87 (button), 98 and 99 (wheel stops) and 127
+// 87 (button), 98 and 99 (wheel stops), 101 (refusal) and 127
 // (confirming button), so a test tells by file name which one played.
 
 #include <string>
@@ -10,7 +10,7 @@ namespace testsupport {
 
 class ItemSoundList {
   public:
-    static constexpr int kSounds[] = {63, 65, 73, 87, 98, 99, 127};
+    static constexpr int kSounds[] = {63, 65, 73, 87, 98, 99, 101, 127};
 
     // The tone's file name, which is also the name the sound table loads it under.
     static std::string FileName(int sound);

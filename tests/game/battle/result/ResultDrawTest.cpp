@@ -43,15 +43,19 @@ class ResultDrawTest : public ResultTestBed {
         return CountColourIn(BattleSprites::Color(BattleSprites::kResultSet, box), rect);
     }
 
-    int CountColourIn(testsupport::BoxColor colour, const VtRect& rect)
+    int CountColourIn(testsupport::BoxColor colour, const VtRect& rect) { return AreaIn(colour, rect).count; }
+
+    // Where the colour landed inside the logical rectangle, in pixels.
+    testsupport::ColourArea AreaIn(testsupport::BoxColor colour, const VtRect& rect)
     {
-        const testsupport::GlTestContext& gl = m_world.Gl();
-        const double scale = gl.PixelWidth() / 800.0;
-        return testsupport::FindColour(gl, static_cast<int>(rect.x * scale), static_cast<int>(rect.y * scale),
+        const double scale = Scale();
+        return testsupport::FindColour(m_world.Gl(), static_cast<int>(rect.x * scale), static_cast<int>(rect.y * scale),
                                        static_cast<int>(rect.width * scale), static_cast<int>(rect.height * scale),
-                                       colour)
-            .count;
+                                       colour);
     }
+
+    // Pixels per logical point.
+    double Scale() { return m_world.Gl().PixelWidth() / 800.0; }
 
     // The result panel's origin, from the next button's corner laid out 300 right of it and 70
     // above.
@@ -77,7 +81,8 @@ TEST_F(ResultDrawTest, FormatNumberGroupsThousands)
     const struct {
         int value;
         const char* text;
-    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {100000, "100,000"}, {-1234, "-1,234"}, {1234567, "1,234,567"}};
+    } cases[] = {{0, "0"},          {999, "999"},          {1000, "1,000"}, {100000, "100,000"},
+                 {-1234, "-1,234"}, {1234567, "1,234,567"}};
     for (const auto& c : cases)
         EXPECT_EQ(std::string(c.text), result->FormatNumber(c.value)) << c.value;
 }
@@ -200,6 +205,34 @@ TEST_F(ResultDrawTest, PetRowShowsTheBarBelowLevelFiveAndTheMaximumMarkAtFive)
     }
 }
 
+// Until the tally reaches the pet, its bar shows the share of the current level already
+// reached (the records of levels 3 and 4 start at 100 and 200 exp; the bar is 120 wide).
+TEST_F(ResultDrawTest, PetBarStartsAtTheShareOfTheLevelAlreadyReached)
+{
+    const struct {
+        int exp;
+        int width;
+    } cases[] = {{100, 0}, {150, 60}, {175, 90}};
+    GameDataTable::GetInstance()->FindCharacter(52)->levelUpPrice = 100;
+    GameDataTable::GetInstance()->FindCharacter(53)->levelUpPrice = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exp);
+        testsupport::PlayerStateBuilder().Pet(1, 3, c.exp);
+        User()->SelectPet(1);
+        Outcome(1, 0, true, 20.0, 500);
+        User()->GetBattle()->secondGain = 10;
+        SceneResult* result = Open();
+        ASSERT_NE(nullptr, result);
+        ASSERT_TRUE(m_world.RunUntil([result] { return result->GetTallyStep() == 1; }, 600));
+        m_world.Frame();
+        const VtPoint panel = PanelOrigin(result);
+        const VtRect petRow = VtRect::Make(panel.x - 220, panel.y - 19 - 20, 220, 40);
+        const testsupport::ColourArea bar = AreaIn(BattleSprites::Color(BattleSprites::kResultSet, kExpBar), petRow);
+        EXPECT_NEAR(c.width, bar.bounds.Width() / Scale(), 2.0);
+        m_world.CloseScene();
+    }
+}
+
 // A with-friends stage shows the damage dealt where other stages show the score: a longer
 // number leaves more ink, right-aligned at the same edge.
 TEST_F(ResultDrawTest, WithFriendsStageDrawsTheDamageDealt)
@@ -219,10 +252,9 @@ TEST_F(ResultDrawTest, WithFriendsStageDrawsTheDamageDealt)
         const VtPoint panel = PanelOrigin(result);
         const testsupport::GlTestContext& gl = m_world.Gl();
         const double scale = gl.PixelWidth() / 800.0;
-        const testsupport::InkPicture row =
-            testsupport::ReadRegion(gl, static_cast<int>((panel.x + 75) * scale),
-                                    static_cast<int>((panel.y + 101 - 15) * scale), static_cast<int>(210 * scale),
-                                    static_cast<int>(30 * scale));
+        const testsupport::InkPicture row = testsupport::ReadRegion(
+            gl, static_cast<int>((panel.x + 75) * scale), static_cast<int>((panel.y + 101 - 15) * scale),
+            static_cast<int>(210 * scale), static_cast<int>(30 * scale));
         (damage > 1000 ? longDamage : shortDamage) = testsupport::FindInk(row);
     }
     ASSERT_FALSE(shortDamage.empty);

@@ -9,6 +9,7 @@
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
 #include "tests/game/stageselect/deck/DeckPageTestBed.h"
+#include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/player/SaveDataExpectation.h"
 #include "tests/support/text/TextTableWriter.h"
@@ -18,7 +19,9 @@
 namespace {
 
 using namespace decktest;
+using testsupport::ItemSoundList;
 using testsupport::SaveDataExpectation;
+using testsupport::SoundStateReader;
 using testsupport::XmlReply;
 
 constexpr const char* kLevelUpScript = "level_up_base";
@@ -29,6 +32,8 @@ constexpr int kManaSpeedAchievement = 42;
 constexpr int kBasePrice = 100;
 constexpr int kPricePerLevel = 50;
 constexpr int kMaximumLevel = 10;
+constexpr int kConfirmSound = 127;
+constexpr int kRefusalSound = 101;
 
 LevelUpRow* Row(int type)
 {
@@ -160,6 +165,26 @@ TEST_F(BaseLevelUp, AtTheMaximumLevelNothingIsSentAndTheButtonNeverBlinks)
     EXPECT_TRUE(RequestsOf(kLevelUpScript).empty());
     EXPECT_FALSE(NewestOfType(18));
     EXPECT_FALSE(NewestOfType(1));
+}
+
+TEST_F(BaseLevelUp, TheButtonConfirmsBelowTheMaximumAndOnlyRefusesAtIt)
+{
+    const struct {
+        int level;
+        int heard;
+        int silent;
+    } cases[] = {{kMaximumLevel - 1, kConfirmSound, kRefusalSound}, {kMaximumLevel, kRefusalSound, kConfirmSound}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        SoundManager::GetInstance()->StopAllSounds();
+        UpgradeLevel(0) = c.level;
+        Open();
+        TapLevelUp();
+        EXPECT_LT(0, SoundStateReader::PlayingCount(ItemSoundList::FileName(c.heard).c_str()));
+        EXPECT_EQ(0, SoundStateReader::PlayingCount(ItemSoundList::FileName(c.silent).c_str()));
+        panel.reset();
+        Popups()->CloseAll();
+    }
 }
 
 TEST_F(BaseLevelUp, EveryOneAndAHalfSecondsTheButtonShowsItsPrice)
