@@ -316,6 +316,8 @@ TEST_F(BillingLibrary, ADamagedFileIsMovedAsideWithOneLogLine)
     for (const std::string& damaged : damagedFiles) {
         SCOPED_TRACE(damaged.substr(0, 8));
         std::remove(DataSaver::Path().c_str());
+        // An earlier copy set aside is never replaced: each case starts without one.
+        std::remove((DataSaver::Path() + ".damaged").c_str());
         TestRoots::WriteFile(DataSaver::Path(), damaged);
         LogCapture capture;
         log.remain.clear();
