@@ -190,6 +190,14 @@ void SceneLobbyLayerInfiniteMode::StartTutorial()
         tutorial->SetCategory(kFirstTutorial);
 }
 
+void SceneLobbyLayerInfiniteMode::StartNewRun()
+{
+    g_noticeViewShowing.store(true);
+    g_inviteRewardChecked = false;
+    g_eventPageChecked = false;
+    g_updatePromptShown = false;
+}
+
 void SceneLobbyLayerInfiniteMode::CheckEventPage()
 {
     if (g_noticeViewShowing.load() || g_eventPageChecked)

@@ -43,6 +43,7 @@
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/items/shop/EquipmentShop.h"
+#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/social/bridges/GameCenterBridge.h"
@@ -250,6 +251,7 @@ void ProcessState::ResetGameUnitsAndBattle()
 
 void ProcessState::ResetGameScreens()
 {
+    SceneLobbyLayerInfiniteMode::StartNewRun();
     AchievementManager::GetInstance()->Clear();
     OnedayMissionProcess::GetInstance()->Clear();
     StageMapPanel::ReleaseWorldModeTable();
