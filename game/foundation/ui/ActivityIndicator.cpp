@@ -35,6 +35,14 @@ void ActivityIndicator::Show()
 
 void ActivityIndicator::Hide() { m_fade.Start(1, 0, 0, 0, kHideSeconds, kLinear); }
 
+void ActivityIndicator::SwitchOff()
+{
+    m_fade = Tween();
+    if (m_shown)
+        VtActivityIndicator::GetInstance()->Active_Set(0, kCustomIndicator);
+    m_shown = false;
+}
+
 void ActivityIndicator::Update()
 {
     m_fade.Update();

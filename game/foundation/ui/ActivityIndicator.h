@@ -14,6 +14,8 @@ public:
 
     void Show();
     void Hide();
+    // Switches the indicator off at once, without a fade: as at start.
+    void SwitchOff();
     // Once per frame, before the game scene's update.
     void Update();
     // The engine's indicator draws itself.

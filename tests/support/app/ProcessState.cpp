@@ -39,6 +39,7 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -234,6 +235,7 @@ void ProcessState::ResetGameFoundation()
     UserDataManager::GetInstance()->Clear();
     *CurrentDate::GetInstance() = CurrentDate();
     TimeManager::GetInstance()->Restart();
+    ActivityIndicator::GetInstance()->SwitchOff();
 }
 
 void ProcessState::ResetGameUnitsAndBattle()
