@@ -32,8 +32,6 @@ class Worker {
   public:
     Worker()
     {
-        // The queue's state is made first so that it outlives this worker at exit.
-        MainThreadQueue::HasPending();
         CurlTransfer::GlobalInit();
         m_multi = curl_multi_init();
         m_thread = std::thread([this] { Run(); });
@@ -50,11 +48,9 @@ class Worker {
         curl_multi_cleanup(m_multi);
     }
 
-    uint64_t Start(const HttpRequest& request, HttpClient::Listener listener)
+    void Start(uint64_t id, const HttpRequest& request, HttpClient::Listener listener)
     {
-        uint64_t id = ++m_lastId;
         Enqueue(Command{Command::Kind::Start, id, request, std::move(listener)});
-        return id;
     }
 
     void Cancel(uint64_t id) { Enqueue(Command{Command::Kind::Cancel, id, {}, {}}); }
@@ -132,16 +128,31 @@ class Worker {
     CURLM* m_multi = nullptr;
     std::thread m_thread;
     std::atomic<bool> m_quit{false};
-    std::atomic<uint64_t> m_lastId{0};
     std::mutex m_mutex;
     std::deque<Command> m_commands;
     std::map<uint64_t, std::unique_ptr<CurlTransfer>> m_running;
 };
 
+// Ids stay unique across restarts, so an id kept from before never cancels a new transfer.
+std::atomic<uint64_t> g_lastId{0};
+std::mutex g_workerMutex;
+
+std::unique_ptr<Worker>& WorkerSlot()
+{
+    // The queue's state is made first so that it outlives the worker at exit.
+    static std::unique_ptr<Worker> slot = [] {
+        MainThreadQueue::HasPending();
+        return std::unique_ptr<Worker>();
+    }();
+    return slot;
+}
+
 Worker& TheWorker()
 {
-    static Worker worker;
-    return worker;
+    std::unique_ptr<Worker>& slot = WorkerSlot();
+    if (!slot)
+        slot = std::make_unique<Worker>();
+    return *slot;
 }
 
 void Gather(const HttpEvent& event, HttpResult* result)
@@ -170,12 +181,22 @@ void Gather(const HttpEvent& event, HttpResult* result)
 
 uint64_t HttpClient::Start(const HttpRequest& request, Listener listener)
 {
-    return TheWorker().Start(request, std::move(listener));
+    const uint64_t id = ++g_lastId;
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    TheWorker().Start(id, request, std::move(listener));
+    return id;
 }
 
 void HttpClient::Cancel(uint64_t transferId)
 {
+    std::lock_guard<std::mutex> lock(g_workerMutex);
     TheWorker().Cancel(transferId);
+}
+
+void HttpClient::Restart()
+{
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    WorkerSlot().reset();
 }
 
 HttpResult HttpClient::RunSync(const HttpRequest& request)

@@ -35,6 +35,9 @@ class HttpClient {
     // Runs the transfer on the calling thread. Without a whole-transfer time-out in the
     // request, the setting "http_sync_timeout_seconds" (default 60) bounds it.
     static HttpResult RunSync(const HttpRequest& request);
+    // Tests: drops every transfer, as a new process would; once it returns no event of an
+    // earlier transfer is posted any more (events already queued stay queued).
+    static void Restart();
 };
 
 } // namespace port

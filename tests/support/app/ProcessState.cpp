@@ -84,6 +84,7 @@
 #include "port/crypto/RandomNumber.h"
 #include "port/fs/AtomicFile.h"
 #include "port/net/CookieStore.h"
+#include "port/net/HttpClient.h"
 #include "port/net/NetworkInterfaces.h"
 #include "port/net/Reachability.h"
 #include "port/plist/UserDefaults.h"
@@ -141,6 +142,8 @@ void ProcessState::ResetPort()
     port::Application::sharedApplication().setDelegate(nullptr);
     port::Application::sharedApplication().setLaunchOptions(Json::Value(Json::objectValue));
     port::AppDriver::CancelQuitRequest();
+    // No reply to an earlier test's request may reach this one.
+    port::HttpClient::Restart();
     port::MainThreadQueue::Clear();
     port::RemoteNotifications::ResetForTesting();
     port::LocalNotificationCenter::CancelAll();
