@@ -6,11 +6,22 @@ function(glimmerfolk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# One precompiled header shared by every product module: the standard and third-party headers
+# the product includes most, built once with the modules' own flags.
+add_library(glimmerfolk_product_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaderAnchor.cpp)
+target_include_directories(glimmerfolk_product_pch PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(glimmerfolk_product_pch PUBLIC glimmerfolk_third_party)
+glimmerfolk_warnings(glimmerfolk_product_pch)
+target_precompile_headers(glimmerfolk_product_pch PRIVATE
+  <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory> <mutex>
+  <optional> <string> <vector> <json/json.h> <tinyxml.h> <box2d/box2d.h>)
+
 # glimmerfolk_module(<name> <sources...>): one OBJECT library for a source folder.
 function(glimmerfolk_module name)
   add_library(${name} OBJECT ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC glimmerfolk_third_party)
+  target_precompile_headers(${name} REUSE_FROM glimmerfolk_product_pch)
   glimmerfolk_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY GLIMMERFOLK_MODULES ${name})
 endfunction()

@@ -1,0 +1,1 @@
+// The object that owns the product modules' shared precompiled header.
