@@ -10,7 +10,8 @@
 // credit sets (sprites 176, 204, 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the
 // credit list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources "CVPopupResources.bundle", the
 // achievement and coupon pages' "CVAchievementResources.bundle" and "CVCouponResources.bundle"; the account screens'
-// texts and spinner "CVSignResources.bundle"; the social hub's sheet and pet portraits (sprites 187, 189).
+// texts and spinner "CVSignResources.bundle"; the social hub's sheet and pet portraits (sprites 187, 189); the
+// text tables of every language (the English texts in each). Last, every plain box of the sheets gets a label.
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
@@ -41,6 +42,8 @@
 #include "tests/support/sprites/VtFixtureWriter.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/SampleGameData.h"
+#include "tests/support/tables/SampleTexts.h"
+#include "tools/gen_sample_bundle/SheetLabeller.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -154,12 +157,18 @@ std::optional<Arguments> Parse(int argc, char** argv)
     return arguments;
 }
 
-// The English texts, as the first patch brings them too.
-bool WriteTextTable(const std::string& folder)
+// The English texts, as the first patch brings them too, under every language's name.
+bool WriteTextTables(const std::string& folder)
 {
-    std::ofstream out(folder + "/string_en.xml", std::ios::binary);
-    out << testsupport::SampleGameData::TextTable();
-    return static_cast<bool>(out);
+    const std::string table = testsupport::SampleGameData::TextTable();
+    bool written = true;
+    for (const std::string& language : testsupport::SampleTexts::LanguageCodes()) {
+        std::ofstream out(folder + "/string_" + language + ".xml", std::ios::binary);
+        out << table;
+        out.close();
+        written = static_cast<bool>(out) && written;
+    }
+    return written;
 }
 
 // The SDK's own sign-in channel type stays the publisher's accounts; its log stays off.
@@ -251,9 +260,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing the movies and their sets into %s failed\n", folder.c_str());
         return 1;
     }
-    // The first language's texts come with the bundle, so a first launch shows them before any patch.
-    if (!WriteTextTable(folder)) {
-        std::fprintf(stderr, "gen_sample_bundle : writing the English text table into %s failed\n", folder.c_str());
+    // Every language's texts come with the bundle, so a first launch shows them before any patch.
+    if (!WriteTextTables(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the text tables into %s failed\n", folder.c_str());
         return 1;
     }
     if (!CopyGameFont(folder)) {
@@ -277,6 +286,11 @@ int main(int argc, char** argv)
         !testsupport::SampleSupportResources::Write(folder, &bundleError) ||
         !testsupport::SampleBannerResources::Write(folder, &bundleError)) {
         std::fprintf(stderr, "gen_sample_bundle : %s\n", bundleError.c_str());
+        return 1;
+    }
+    // Last, over every sheet written above.
+    if (!SheetLabeller(folder).LabelAll()) {
+        std::fprintf(stderr, "gen_sample_bundle : labelling the sheets in %s failed\n", folder.c_str());
         return 1;
     }
     return 0;

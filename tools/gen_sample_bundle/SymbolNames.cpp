@@ -1,0 +1,60 @@
+#include "tools/gen_sample_bundle/SymbolNames.h"
+
+namespace {
+
+struct SymbolName {
+    const char* setFile;
+    int index;
+    const char* name;
+};
+
+const SymbolName kNames[] = {
+    // The language popup's buttons, each pressed picture one higher.
+    {"ui2.vt", 50, "Language"},
+    {"ui2.vt", 52, "English"},
+    {"ui2.vt", 53, "English"},
+    {"ui2.vt", 127, "Italiano"},
+    {"ui2.vt", 128, "Italiano"},
+    {"ui2.vt", 129, "Francais"},
+    {"ui2.vt", 130, "Francais"},
+    {"ui2.vt", 131, "Deutsch"},
+    {"ui2.vt", 132, "Deutsch"},
+    // The options screen and the currency shop share one sheet.
+    {"ui_leafshop.vt", 0, "Panel"},
+    {"ui_leafshop.vt", 1, "Top bar"},
+    {"ui_leafshop.vt", 2, "Shop row"},
+    {"ui_leafshop.vt", 3, "Bonus"},
+    {"ui_leafshop.vt", 41, "Music"},
+    {"ui_leafshop.vt", 42, "Sound"},
+    {"ui_leafshop.vt", 43, "Vibration"},
+    {"ui_leafshop.vt", 44, "Effects"},
+    {"ui_leafshop.vt", 49, "Account"},
+    {"ui_leafshop.vt", 58, "On"},
+    {"ui_leafshop.vt", 59, "Off"},
+    {"ui_leafshop.vt", 60, "Low"},
+    {"ui_leafshop.vt", 61, "Mid"},
+    {"ui_leafshop.vt", 62, "High"},
+    {"ui_leafshop.vt", 81, "Log out"},
+    {"ui_leafshop.vt", 82, "Log out"},
+    {"ui_leafshop.vt", 85, "Credits"},
+    {"ui_leafshop.vt", 86, "Credits"},
+    {"ui_leafshop.vt", 89, "Language"},
+    {"ui_leafshop.vt", 90, "Language"},
+    {"ui_leafshop.vt", 99, "Log in"},
+    {"ui_leafshop.vt", 100, "Log in"},
+    {"ui_leafshop.vt", 109, "Price"},
+    {"ui_leafshop.vt", 110, "Help"},
+    {"ui_leafshop.vt", 111, "Help"},
+    {"ui_leafshop.vt", 112, "Help pages"},
+};
+
+} // namespace
+
+std::string SymbolNames::Of(const std::string& setFile, int index)
+{
+    for (const SymbolName& entry : kNames) {
+        if (setFile == entry.setFile && index == entry.index)
+            return entry.name;
+    }
+    return std::string();
+}
