@@ -28,11 +28,13 @@
 #include "tests/support/sprites/EventSpriteFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
+#include "tests/support/sprites/PetSpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
 #include "tests/support/sprites/ShopSpriteFixtures.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
+#include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
@@ -43,7 +45,9 @@
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/SampleTexts.h"
+#include "tools/gen_sample_bundle/AchievementSheet.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
+#include "tools/gen_sample_bundle/StandInSheets.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -125,6 +129,15 @@ bool WriteWorldMaps(const std::string& folder)
     return written;
 }
 
+// The item icons and costume pieces, set 154 "costume.vt", with its two pictures.
+bool WriteItemIcons(const std::string& folder)
+{
+    using testsupport::SpriteFixtureBundle;
+    const bool pictures = SpriteFixtureBundle::Sheet().Write(folder + "/sheet.png") &&
+                          SpriteFixtureBundle::IconSheet().Write(folder + "/costume_icons.png");
+    return testsupport::VtFixtureWriter::Write(folder + "/costume.vt", SpriteFixtureBundle::CostumeSet()) && pictures;
+}
+
 bool CopyGameFont(const std::string& folder)
 {
     const std::string source = port::FontLocator::FileOf("DejaVu Sans", "Bold");
@@ -201,7 +214,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing into %s failed\n", folder.c_str());
         return 1;
     }
-    // The social sets first, the hub's after the cards' (both use sets 187 and 189: the hub's
+    // The pet screens' sets first: the sets they share with other screens are written again below.
+    if (!testsupport::PetSpriteFixtures::Write(folder) || !WriteItemIcons(folder) || !StandInSheets::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the pet, item and deck sets into %s failed\n",
+                     folder.c_str());
+        return 1;
+    }
+    // The social sets next, the hub's after the cards' (both use sets 187 and 189: the hub's
     // panel wins); the interface's own sets 185 and 159 then replace the hub's plain ones.
     if (!testsupport::SocialCardSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the social card sets into %s failed\n", folder.c_str());
@@ -256,7 +275,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing the offer sprites into %s failed\n", folder.c_str());
         return 1;
     }
-    if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {
+    // The achievements screen's frames join the banner's in one set.
+    if (!testsupport::StartupSpriteFixtures::Write(folder) || !AchievementSheet::Write(folder) ||
+        !testsupport::SampleBundleScripts::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the movies and their sets into %s failed\n", folder.c_str());
         return 1;
     }

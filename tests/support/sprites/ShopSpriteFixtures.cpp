@@ -1,6 +1,7 @@
 #include "tests/support/sprites/ShopSpriteFixtures.h"
 
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <vector>
@@ -20,41 +21,10 @@ BoxColor IconColor(int frame)
     return BoxColor{static_cast<uint8_t>(30 + frame * 2), static_cast<uint8_t>(250 - frame * 2), 200};
 }
 
-bool IsOptionsButton(int frame)
+ShopSpriteFixtures::Box OptionsBox(int frame)
 {
-    for (int button : {81, 85, 89, 99, 110}) {
-        if (frame == button || frame == button + 1)
-            return true;
-    }
-    return false;
-}
-
-BoxColor Shade(int frame, int red)
-{
-    return BoxColor{static_cast<uint8_t>(red), static_cast<uint8_t>(frame * 53 % 200 + 40),
-                    static_cast<uint8_t>(frame * 97 % 200 + 40)};
-}
-
-// The options screen's frames; false for the others.
-bool OptionsBox(int frame, ShopSpriteFixtures::Box* box)
-{
-    if (frame >= 41 && frame <= 44)
-        *box = {150, 40, Shade(frame, 60)};
-    else if (frame >= 58 && frame <= 62)
-        *box = {50, 30, Shade(frame, 220)};
-    else if (IsOptionsButton(frame))
-        *box = {200, 44, Shade(frame, 150)};
-    else if (frame == 49)
-        *box = {220, 90, BoxColor{30, 30, 70}};
-    else if (frame == 63)
-        *box = {4, 200, BoxColor{200, 200, 200}};
-    else if (frame == 112)
-        *box = {320, 330, BoxColor{70, 50, 110}};
-    else if (frame == ShopSpriteFixtures::kSwitchFrame)
-        *box = {200, 40, BoxColor{90, 90, 90}};
-    else
-        return false;
-    return true;
+    const LobbySpriteFixtures::Box box = LobbySpriteFixtures::OptionsFrame(frame);
+    return {box.width, box.height, LobbySpriteFixtures::OptionsColor(frame)};
 }
 
 std::vector<SheetBox> Boxes()
@@ -73,9 +43,8 @@ ShopSpriteFixtures::Box ShopSpriteFixtures::BoxOf(int frame)
 {
     if (IsIcon(frame))
         return {48, 48, IconColor(frame)};
-    Box options{};
-    if (OptionsBox(frame, &options))
-        return options;
+    if (frame == kSwitchFrame)
+        return OptionsBox(kSwitchAnimation); // the options sheet shows its switch as frame 2
     switch (frame) {
     case kBackground:
         return {700, 340, BoxColor{40, 60, 90}};
@@ -91,6 +60,8 @@ ShopSpriteFixtures::Box ShopSpriteFixtures::BoxOf(int frame)
         return {140, 30, BoxColor{120, 20, 200}};
     default: {
         const CinemaSpriteFixtures::Box cinema = CinemaSpriteFixtures::BoxOf(kSet, frame);
+        if (cinema.width == 0 && frame < LobbySpriteFixtures::kOptionsFrames)
+            return OptionsBox(frame);
         return {cinema.width, cinema.height, cinema.color};
     }
     }

@@ -6,12 +6,10 @@
 //   2 a row (280 x 260), 3 the bonus plate (60 x 24);
 // - the product icons 4-9 (blue), 10-15 (leaf) and 93-98 (soul), 48 x 48;
 // - 30 the dollar mark (12 x 20), 109 the price plate (140 x 30);
-// - the options screen's frames (41-44 row labels, 49 account box, 58/59 on/off, 60-62
-//   effect levels, 63 separator, the column buttons 81, 85, 89, 99 and 110 with their pressed
-//   pictures one higher, 112 the help pages' panel) and its row switch, animation 2, which
-//   shows frame 113 (the shop's frame 2 stays the row);
-// - the other indexes are the cinema list's boxes of the same set, so one file serves all
-//   three screens in the sample bundle.
+// - the indexes neither the shop nor the cinema list draws are the options screen's frames
+//   (LobbySpriteFixtures::OptionsFrame), and animation 2, the options rows' switch, shows
+//   frame 113, the options sheet's switch (the shop's frame 2 stays the row); so one file
+//   serves all three screens in the sample bundle.
 // The shop's top bar (set 160, animation 7) and currency icons (set 185) are the lobby's and
 // the currency bar's fixtures. Shared by tests and the sample-bundle tool.
 
