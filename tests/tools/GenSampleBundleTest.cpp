@@ -446,11 +446,19 @@ TEST(GenSampleBundle, WritesEverySheetWithTheFramesItsScreensUse)
          {2}},
         {"currency shop", 166, {0, 1, 2, 3, 4, 10, 30, 93, 109}, {}},
         {"language popup", 158, {}, {50, 52, 53, 127, 128, 129, 130, 131, 132, 139, 140}},
+        {"achievements", 176, {0, 1, 2, 3, 4, 5, 6, 10, 18}, {}},
+        {"achievement banner", 176, {5, 7, 8, 9}, {}},
+        {"lobby menu bar", 179, {}, {0, 1, 2, 3, 4, 5, 6, 7, 13}},
+        {"hero gender choice", 195, {}, {0, 1, 2, 3, 4, 5}},
+        {"pet collection", 205, {}, {0, 10, 22}},
+        {"pet combining", 206, {}, {0, 10, 22}},
+        {"deck portraits", 157, {}, {0, 11, 59}},
+        {"battle tutorial", 194, {}, {0, 39}},
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(use.screen);
         SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(use.sheet);
-        ASSERT_NE(nullptr, sheet);
+        ASSERT_NE(nullptr, sheet) << use.sheet;
         for (int frame : use.frames) {
             const VtRect box = sheet->GetFrameRect(static_cast<uint8_t>(frame));
             EXPECT_TRUE(box.width > 1 && box.height > 1) << "frame " << frame;
@@ -461,6 +469,8 @@ TEST(GenSampleBundle, WritesEverySheetWithTheFramesItsScreensUse)
             EXPECT_TRUE(box.width > 1 && box.height > 1) << "animation " << animation;
         }
     }
+    for (int set : {154, 71, 78}) // the item icons and two pets' sets
+        EXPECT_NE(nullptr, SpriteDataManagerAtlas::GetInstance()->Get(set)) << set;
     // The options rows' switch is its own picture, not the shop's 260-high row.
     EXPECT_LT(SpriteDataManagerAtlas::GetInstance()->Get(166)->GetAnimationFrameRect(2, 0, 0).height, 60);
 }

@@ -19,6 +19,15 @@ const SymbolName kNames[] = {
     {"ui2.vt", 130, "Francais"},
     {"ui2.vt", 131, "Deutsch"},
     {"ui2.vt", 132, "Deutsch"},
+    // The lobby's menu buttons.
+    {"lobby_button.vt", 0, "Stage info"},
+    {"lobby_button.vt", 1, "Stages"},
+    {"lobby_button.vt", 2, "Start"},
+    {"lobby_button.vt", 3, "Equipment"},
+    {"lobby_button.vt", 4, "Shop"},
+    {"lobby_button.vt", 5, "Achievements"},
+    {"lobby_button.vt", 6, "Options"},
+    {"lobby_button.vt", 13, "Stages"},
     // The options screen and the currency shop share one sheet.
     {"ui_leafshop.vt", 0, "Panel"},
     {"ui_leafshop.vt", 1, "Top bar"},

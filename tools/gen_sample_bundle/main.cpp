@@ -266,6 +266,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing the cinema sets into %s failed\n", folder.c_str());
         return 1;
     }
+    // The lobby's menu bar after the cinema list's plain copy of it; the hero's gender choice.
+    if (!testsupport::LobbySpriteFixtures::WriteMenuButtonSet(folder) ||
+        !testsupport::LobbySpriteFixtures::WriteGenderSet(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the menu bar and gender sets into %s failed\n",
+                     folder.c_str());
+        return 1;
+    }
     // The shop's sheet after the cinema's: it holds the cinema list's boxes as well.
     if (!testsupport::ShopSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the currency shop set into %s failed\n", folder.c_str());
