@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kMaxSymbols = 100000;
-constexpr int kStemLength = 8;
+constexpr int kStemLength = 13;
 constexpr int kDarkInkAbove = 140;
 // The sets of the characters: the hero, the units, pets and enemies.
 constexpr const char* kFigureSets[] = {"animal.vt", "animal2.vt"};

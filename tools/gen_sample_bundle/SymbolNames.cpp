@@ -19,6 +19,13 @@ const SymbolName kNames[] = {
     {"ui2.vt", 130, "Francais"},
     {"ui2.vt", 131, "Deutsch"},
     {"ui2.vt", 132, "Deutsch"},
+    // The achievements screen and the achievement banner.
+    {"achievement.vt", 0, "Achievements"},
+    {"achievement.vt", 1, "Strip"},
+    {"achievement.vt", 2, "Scroll"},
+    {"achievement.vt", 3, "Knob"},
+    {"achievement.vt", 4, "Achievement row"},
+    {"achievement.vt", 7, "Achievement banner"},
     // The lobby's menu buttons.
     {"lobby_button.vt", 0, "Stage info"},
     {"lobby_button.vt", 1, "Stages"},
