@@ -1,7 +1,7 @@
 #pragma once
 // The names the sample sheets' labels show for symbols whose use is known: the language
-// buttons in their language, the lobby's menu, the options screen's rows and buttons, the
-// shop's parts.
+// buttons in their language, the lobby's home entries and menu, the options screen's rows
+// and buttons, the achievements screen's parts and the shop's parts.
 
 #include <string>
 
