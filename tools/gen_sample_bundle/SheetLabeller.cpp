@@ -8,10 +8,8 @@
 
 #include <algorithm>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 

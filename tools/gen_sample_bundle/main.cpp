@@ -10,8 +10,11 @@
 // credit sets (sprites 176, 204, 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the
 // credit list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources "CVPopupResources.bundle", the
 // achievement and coupon pages' "CVAchievementResources.bundle" and "CVCouponResources.bundle"; the account screens'
-// texts and spinner "CVSignResources.bundle"; the social hub's sheet and pet portraits (sprites 187, 189); the
-// text tables of every language (the English texts in each). Last, every plain box of the sheets gets a label.
+// texts and spinner "CVSignResources.bundle"; the social hub's sheet and pet portraits (sprites 187, 189); the pet
+// screens' and pets' sets (205, 206, 71-78), the item icons (154), the deck's portraits and the battle tutorial's set
+// (157, 194), the lobby's menu bar and the hero's gender choice (179, 195), the options screen's frames in the shop's
+// sheet (166) and the achievements screen's beside the banner's (176); the text tables of every language (the English
+// texts in each). Last, every plain box of the sheets gets a label and the characters' boxes become figures.
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
