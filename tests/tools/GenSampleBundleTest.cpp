@@ -2,9 +2,12 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/text/TextFormat.h"
+#include "game/foundation/text/TextScript.h"
 #include "game/startup/CutScene.h"
 #include "port/core/Paths.h"
 #include "port/plist/ResourceBundle.h"
@@ -21,10 +24,16 @@
 #include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -233,8 +242,8 @@ TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)
     std::shared_ptr<const port::ui::Image> first;
     for (int frame = 0; frame < testsupport::SdkBundleFixture::kSpinnerFrames; ++frame) {
         SCOPED_TRACE(frame);
-        std::shared_ptr<const port::ui::Image> image = port::ui::Image::Named(
-            "CVSignResources.bundle/" + testsupport::SdkBundleFixture::SpinnerFramePath(frame));
+        std::shared_ptr<const port::ui::Image> image =
+            port::ui::Image::Named("CVSignResources.bundle/" + testsupport::SdkBundleFixture::SpinnerFramePath(frame));
         ASSERT_NE(nullptr, image);
         if (!first)
             first = image;
@@ -327,6 +336,176 @@ TEST(GenSampleBundle, RefusesAPublisherUrlOptionWithoutItsValue)
     const int status = RunTool(roots.Bundle(), "--publisher-url");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     EXPECT_FALSE(std::filesystem::exists(roots.Bundle() + "/corvanes_configuration.plist"));
+}
+
+// The keys the game's sources pass straight to the text lookup: GetText("key") and the
+// screens' Text("key") helpers.
+std::set<std::string> KeysLookedUpInTheSources()
+{
+    const std::regex lookup(R"re(\b(?:GetText|Text)\("([A-Za-z0-9_]+)"\))re");
+    std::set<std::string> keys;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(GLIMMERFOLK_SOURCE_DIR) + "/game")) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
+            continue;
+        std::ifstream in(entry.path());
+        std::stringstream source;
+        source << in.rdbuf();
+        const std::string text = source.str();
+        for (std::sregex_iterator match(text.begin(), text.end(), lookup), end; match != end; ++match)
+            keys.insert((*match)[1]);
+    }
+    return keys;
+}
+
+bool IsMissing(const std::string& text)
+{
+    return text.find("error text!!!") != std::string::npos;
+}
+
+TEST(GenSampleBundle, GivesEveryTextKeyTheGameReadsAnEnglishText)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    TextScript::GetInstance()->Load(0);
+    const std::set<std::string> looked = KeysLookedUpInTheSources();
+    ASSERT_GT(looked.size(), 50u) << "the source scan found the lookups";
+    for (const std::string& key : looked)
+        EXPECT_FALSE(IsMissing(TextScript::GetInstance()->GetText(key.c_str()))) << key;
+    // Keys the screens reach through names, choices and numbers rather than a literal lookup.
+    for (const char* key : {"desc_army_0", "get_army_3", "serv_msg_119", "serv_msg_042", "sng_world_stage_hell",
+                            "bls_soul_result_2", "hardmode_explain", "chaosmode_open", "popmsg_0001", "odm_03",
+                            "ir_info_6", "local_push_string1", "temp_friends_2", "skill_desc_10", "social_text_23"})
+        EXPECT_FALSE(IsMissing(TextScript::GetInstance()->GetText(key))) << key;
+}
+
+// A text whose conversions do not match what the screen fills in would show unformatted.
+TEST(GenSampleBundle, FillsTheTextsTheScreensFormat)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    TextScript::GetInstance()->Load(0);
+    struct Case {
+        const char* key;
+        std::initializer_list<TextFormat::Arg> args;
+    };
+    const Case cases[] = {
+        {"purchase_start", {"Buy", "Leaves", 10, "Bonus", 2, "Total", 12, "Buy now?"}},
+        {"purchase_start_soul", {5, "souls"}},
+        {"purchase_start_cayenne", {"coins", 5}},
+        {"purchase_start_blue_leaf", {"$", "0.99"}},
+        {"evolution_effect_sec", {10, 10, 21, 30}},
+        {"1vs1_reward_message", {3, "blue", 50}},
+        {"ranking_winback", {1, 2, "Helper One"}},
+        {"ranking_grade", {12, 30}},
+        {"get_weekrank", {"leaves", 30}},
+        {"popupsocial_04", {3, "Pet"}},
+        {"clear_time_over", {1, 30, 1}},
+        {"sng_world_stage_normal", {1, 2}},
+        {"copyright_information_debug", {"1.0.6", 7}},
+    };
+    for (const Case& given : cases) {
+        const std::string raw = TextScript::GetInstance()->GetText(given.key);
+        const std::string filled = TextFormat::Fill(raw.c_str(), given.args);
+        EXPECT_NE(raw, filled) << given.key;
+        for (const char* conversion : {"%d", "%s", "%lld"})
+            EXPECT_EQ(std::string::npos, filled.find(conversion)) << given.key << ": " << filled;
+    }
+}
+
+TEST(GenSampleBundle, EveryLanguageTableCarriesTheEnglishTexts)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    TextScript::GetInstance()->Load(0);
+    const std::string english = TextScript::GetInstance()->GetText("logout");
+    ASSERT_FALSE(IsMissing(english));
+    for (int language : {1, 2, 3, 5, 6, 7}) {
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = language;
+        TextScript::GetInstance()->Load(language);
+        EXPECT_EQ(english, TextScript::GetInstance()->GetText("logout")) << language;
+    }
+}
+
+// The frames each screen lays itself out from: present and more than a pixel wide and high.
+TEST(GenSampleBundle, WritesEverySheetWithTheFramesItsScreensUse)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    struct Use {
+        const char* screen;
+        int sheet;
+        std::vector<int> frames;
+        std::vector<int> animations;
+    };
+    const Use uses[] = {
+        {"options",
+         166,
+         {0, 1, 41, 42, 43, 44, 49, 58, 59, 60, 61, 62, 63, 81, 82, 85, 86, 89, 90, 99, 100, 110, 111, 112},
+         {2}},
+        {"currency shop", 166, {0, 1, 2, 3, 4, 10, 30, 93, 109}, {}},
+        {"language popup", 158, {}, {50, 52, 53, 127, 128, 129, 130, 131, 132, 139, 140}},
+        {"achievements", 176, {0, 1, 2, 3, 4, 5, 6, 10, 18}, {}},
+        {"achievement banner", 176, {5, 7, 8, 9}, {}},
+        {"lobby menu bar", 179, {}, {0, 1, 2, 3, 4, 5, 6, 7, 13}},
+        {"hero gender choice", 195, {}, {0, 1, 2, 3, 4, 5}},
+        {"pet collection", 205, {}, {0, 10, 22}},
+        {"pet combining", 206, {}, {0, 10, 22}},
+        {"deck portraits", 157, {}, {0, 11, 59}},
+        {"battle tutorial", 194, {}, {0, 39}},
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.screen);
+        SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(use.sheet);
+        ASSERT_NE(nullptr, sheet) << use.sheet;
+        for (int frame : use.frames) {
+            const VtRect box = sheet->GetFrameRect(static_cast<uint8_t>(frame));
+            EXPECT_TRUE(box.width > 1 && box.height > 1) << "frame " << frame;
+        }
+        for (int animation : use.animations) {
+            ASSERT_NE(nullptr, sheet->GetAnimation(animation)) << "animation " << animation;
+            const VtRect box = sheet->GetAnimationFrameRect(animation, 0, 0);
+            EXPECT_TRUE(box.width > 1 && box.height > 1) << "animation " << animation;
+        }
+    }
+    for (int set : {154, 71, 78}) // the item icons and two pets' sets
+        EXPECT_NE(nullptr, SpriteDataManagerAtlas::GetInstance()->Get(set)) << set;
+    // The options rows' switch is its own picture, not the shop's 260-high row.
+    EXPECT_LT(SpriteDataManagerAtlas::GetInstance()->Get(166)->GetAnimationFrameRect(2, 0, 0).height, 60);
+}
+
+// A button drawn from the sample sheet shows its label over its colour, not one flat box.
+TEST(GenSampleBundle, DrawsTheLanguageButtonsWithTheirLabels)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    SpriteDataManager* popups = SpriteDataManagerAtlas::GetInstance()->Get(158);
+    ASSERT_NE(nullptr, popups);
+    for (int button : {52, 127, 129, 131}) {
+        SCOPED_TRACE(button);
+        Vtgraphic_Clear(0, 0, 0);
+        const VtRect box = popups->GetAnimationFrameRect(button, 0, 0);
+        ASSERT_GT(box.width, 10);
+        popups->DrawAnimation(button, 0, 0, 400 - box.x - box.width / 2, 240 - box.y - box.height / 2, 0, 0, 0, 1, 1, 1,
+                              0);
+        std::map<uint32_t, int> colours;
+        for (int y = 240 - static_cast<int>(box.height) / 2 + 1; y < 240 + box.height / 2 - 1; ++y) {
+            for (int x = 400 - static_cast<int>(box.width) / 2 + 1; x < 400 + box.width / 2 - 1; ++x) {
+                const testsupport::Rgba pixel = env.Gl().LogicalPixelAt(x, y);
+                ++colours[static_cast<uint32_t>(pixel.r) << 16 | pixel.g << 8 | pixel.b];
+            }
+        }
+        ASSERT_GE(colours.size(), 2u) << "not one flat colour";
+        int largest = 0, total = 0;
+        for (const auto& [colour, count] : colours) {
+            largest = std::max(largest, count);
+            total += count;
+        }
+        EXPECT_GT(largest * 2, total) << "the box's colour stays the most of it";
+        EXPECT_GT(total - largest, total / 50) << "the label has strokes to read";
+    }
 }
 
 } // namespace

@@ -10,7 +10,11 @@
 // credit sets (sprites 176, 204, 168, 169, 171, 172) with a short opening, an ending that rolls the credits and the
 // credit list; the game font (an installed DejaVu Sans Bold); the SDK's popup resources "CVPopupResources.bundle", the
 // achievement and coupon pages' "CVAchievementResources.bundle" and "CVCouponResources.bundle"; the account screens'
-// texts and spinner "CVSignResources.bundle"; the social hub's sheet and pet portraits (sprites 187, 189).
+// texts and spinner "CVSignResources.bundle"; the social hub's sheet and pet portraits (sprites 187, 189); the pet
+// screens' and pets' sets (205, 206, 71-78), the item icons (154), the deck's portraits and the battle tutorial's set
+// (157, 194), the lobby's menu bar and the hero's gender choice (179, 195), the options screen's frames in the shop's
+// sheet (166) and the achievements screen's beside the banner's (176); the text tables of every language (the English
+// texts in each). Last, every plain box of the sheets gets a label and the characters' boxes become figures.
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
@@ -27,11 +31,13 @@
 #include "tests/support/sprites/EventSpriteFixtures.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
+#include "tests/support/sprites/PetSpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
 #include "tests/support/sprites/ShopSpriteFixtures.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
+#include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
@@ -41,6 +47,10 @@
 #include "tests/support/sprites/VtFixtureWriter.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/SampleGameData.h"
+#include "tests/support/tables/SampleTexts.h"
+#include "tools/gen_sample_bundle/AchievementSheet.h"
+#include "tools/gen_sample_bundle/SheetLabeller.h"
+#include "tools/gen_sample_bundle/StandInSheets.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -122,6 +132,15 @@ bool WriteWorldMaps(const std::string& folder)
     return written;
 }
 
+// The item icons and costume pieces, set 154 "costume.vt", with its two pictures.
+bool WriteItemIcons(const std::string& folder)
+{
+    using testsupport::SpriteFixtureBundle;
+    const bool pictures = SpriteFixtureBundle::Sheet().Write(folder + "/sheet.png") &&
+                          SpriteFixtureBundle::IconSheet().Write(folder + "/costume_icons.png");
+    return testsupport::VtFixtureWriter::Write(folder + "/costume.vt", SpriteFixtureBundle::CostumeSet()) && pictures;
+}
+
 bool CopyGameFont(const std::string& folder)
 {
     const std::string source = port::FontLocator::FileOf("DejaVu Sans", "Bold");
@@ -154,12 +173,18 @@ std::optional<Arguments> Parse(int argc, char** argv)
     return arguments;
 }
 
-// The English texts, as the first patch brings them too.
-bool WriteTextTable(const std::string& folder)
+// The English texts, as the first patch brings them too, under every language's name.
+bool WriteTextTables(const std::string& folder)
 {
-    std::ofstream out(folder + "/string_en.xml", std::ios::binary);
-    out << testsupport::SampleGameData::TextTable();
-    return static_cast<bool>(out);
+    const std::string table = testsupport::SampleGameData::TextTable();
+    bool written = true;
+    for (const std::string& language : testsupport::SampleTexts::LanguageCodes()) {
+        std::ofstream out(folder + "/string_" + language + ".xml", std::ios::binary);
+        out << table;
+        out.close();
+        written = static_cast<bool>(out) && written;
+    }
+    return written;
 }
 
 // The SDK's own sign-in channel type stays the publisher's accounts; its log stays off.
@@ -192,7 +217,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing into %s failed\n", folder.c_str());
         return 1;
     }
-    // The social sets first, the hub's after the cards' (both use sets 187 and 189: the hub's
+    // The pet screens' sets first: the sets they share with other screens are written again below.
+    if (!testsupport::PetSpriteFixtures::Write(folder) || !WriteItemIcons(folder) || !StandInSheets::Write(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the pet, item and deck sets into %s failed\n",
+                     folder.c_str());
+        return 1;
+    }
+    // The social sets next, the hub's after the cards' (both use sets 187 and 189: the hub's
     // panel wins); the interface's own sets 185 and 159 then replace the hub's plain ones.
     if (!testsupport::SocialCardSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the social card sets into %s failed\n", folder.c_str());
@@ -238,6 +269,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing the cinema sets into %s failed\n", folder.c_str());
         return 1;
     }
+    // The lobby's menu bar after the cinema list's plain copy of it; the hero's gender choice.
+    if (!testsupport::LobbySpriteFixtures::WriteMenuButtonSet(folder) ||
+        !testsupport::LobbySpriteFixtures::WriteGenderSet(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the menu bar and gender sets into %s failed\n",
+                     folder.c_str());
+        return 1;
+    }
     // The shop's sheet after the cinema's: it holds the cinema list's boxes as well.
     if (!testsupport::ShopSpriteFixtures::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the currency shop set into %s failed\n", folder.c_str());
@@ -247,13 +285,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : writing the offer sprites into %s failed\n", folder.c_str());
         return 1;
     }
-    if (!testsupport::StartupSpriteFixtures::Write(folder) || !testsupport::SampleBundleScripts::Write(folder)) {
+    // The achievements screen's frames join the banner's in one set.
+    if (!testsupport::StartupSpriteFixtures::Write(folder) || !AchievementSheet::Write(folder) ||
+        !testsupport::SampleBundleScripts::Write(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the movies and their sets into %s failed\n", folder.c_str());
         return 1;
     }
-    // The first language's texts come with the bundle, so a first launch shows them before any patch.
-    if (!WriteTextTable(folder)) {
-        std::fprintf(stderr, "gen_sample_bundle : writing the English text table into %s failed\n", folder.c_str());
+    // Every language's texts come with the bundle, so a first launch shows them before any patch.
+    if (!WriteTextTables(folder)) {
+        std::fprintf(stderr, "gen_sample_bundle : writing the text tables into %s failed\n", folder.c_str());
         return 1;
     }
     if (!CopyGameFont(folder)) {
@@ -277,6 +317,11 @@ int main(int argc, char** argv)
         !testsupport::SampleSupportResources::Write(folder, &bundleError) ||
         !testsupport::SampleBannerResources::Write(folder, &bundleError)) {
         std::fprintf(stderr, "gen_sample_bundle : %s\n", bundleError.c_str());
+        return 1;
+    }
+    // Last, over every sheet written above.
+    if (!SheetLabeller(folder).LabelAll()) {
+        std::fprintf(stderr, "gen_sample_bundle : labelling the sheets in %s failed\n", folder.c_str());
         return 1;
     }
     return 0;

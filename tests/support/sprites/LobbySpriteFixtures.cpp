@@ -565,9 +565,14 @@ BoxColor LobbySpriteFixtures::OptionsColor(int frame)
     return SpreadColor(frame, 5);
 }
 
+bool LobbySpriteFixtures::WriteMenuButtonSet(const std::string& folder)
+{
+    return WriteIndexedSet(folder, kMenuButtonSet, kMenuButtonAnimations, MenuButtonBox, MenuButtonColor);
+}
+
 bool LobbySpriteFixtures::WriteScreenSets(const std::string& folder)
 {
-    bool written = WriteIndexedSet(folder, kMenuButtonSet, kMenuButtonAnimations, MenuButtonBox, MenuButtonColor);
+    bool written = WriteMenuButtonSet(folder);
     written = WriteIndexedSet(folder, kEventMarkSet, kEventMarkAnimations, EventMarkBox, EventMarkColor) && written;
     return WriteIndexedSet(folder, kOptionsSet, kOptionsFrames, OptionsFrame, OptionsColor) && written;
 }

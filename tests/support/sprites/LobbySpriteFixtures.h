@@ -130,6 +130,8 @@ class LobbySpriteFixtures {
     static Box OptionsFrame(int frame);
     static BoxColor OptionsColor(int frame);
     static bool WriteScreenSets(const std::string& folder);
+    // The menu bar's set alone.
+    static bool WriteMenuButtonSet(const std::string& folder);
     static constexpr int kAchievementSet = 176;
     static constexpr int kAchievementFrames = 19;
     static Box AchievementFrame(int frame);

@@ -1,6 +1,8 @@
 #include "tests/support/sprites/ShopSpriteFixtures.h"
 
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <vector>
 
@@ -19,6 +21,12 @@ BoxColor IconColor(int frame)
     return BoxColor{static_cast<uint8_t>(30 + frame * 2), static_cast<uint8_t>(250 - frame * 2), 200};
 }
 
+ShopSpriteFixtures::Box OptionsBox(int frame)
+{
+    const LobbySpriteFixtures::Box box = LobbySpriteFixtures::OptionsFrame(frame);
+    return {box.width, box.height, LobbySpriteFixtures::OptionsColor(frame)};
+}
+
 std::vector<SheetBox> Boxes()
 {
     std::vector<SheetBox> boxes;
@@ -35,6 +43,8 @@ ShopSpriteFixtures::Box ShopSpriteFixtures::BoxOf(int frame)
 {
     if (IsIcon(frame))
         return {48, 48, IconColor(frame)};
+    if (frame == kSwitchFrame)
+        return OptionsBox(kSwitchAnimation); // the options sheet shows its switch as frame 2
     switch (frame) {
     case kBackground:
         return {700, 340, BoxColor{40, 60, 90}};
@@ -50,6 +60,8 @@ ShopSpriteFixtures::Box ShopSpriteFixtures::BoxOf(int frame)
         return {140, 30, BoxColor{120, 20, 200}};
     default: {
         const CinemaSpriteFixtures::Box cinema = CinemaSpriteFixtures::BoxOf(kSet, frame);
+        if (cinema.width == 0 && frame < LobbySpriteFixtures::kOptionsFrames)
+            return OptionsBox(frame);
         return {cinema.width, cinema.height, cinema.color};
     }
     }
@@ -57,7 +69,11 @@ ShopSpriteFixtures::Box ShopSpriteFixtures::BoxOf(int frame)
 
 bool ShopSpriteFixtures::Write(const std::string& folder)
 {
-    return BoxSheet::Write(folder, kFileName, BoxSheet::PictureFor(kFileName), Boxes(), kSheetWidth, 500);
+    const std::string picture = BoxSheet::PictureFor(kFileName);
+    SpriteFixtureSet set = BoxSheet::AnimatedSet(Boxes(), kSheetWidth, picture, 500);
+    set.animations[kSwitchAnimation].steps.front().frame = kSwitchFrame;
+    const bool setWritten = VtFixtureWriter::Write(folder + "/" + kFileName, set);
+    return BoxSheet::Sheet(Boxes(), kSheetWidth).Write(folder + "/" + picture) && setWritten;
 }
 
 } // namespace testsupport

@@ -6,8 +6,10 @@
 //   2 a row (280 x 260), 3 the bonus plate (60 x 24);
 // - the product icons 4-9 (blue), 10-15 (leaf) and 93-98 (soul), 48 x 48;
 // - 30 the dollar mark (12 x 20), 109 the price plate (140 x 30);
-// - the indexes the shop does not draw are the cinema list's boxes of the same set, so one
-//   file serves both screens in the sample bundle.
+// - the indexes neither the shop nor the cinema list draws are the options screen's frames
+//   (LobbySpriteFixtures::OptionsFrame), and animation 2, the options rows' switch, shows
+//   frame 113, the options sheet's switch (the shop's frame 2 stays the row); so one file
+//   serves all three screens in the sample bundle.
 // The shop's top bar (set 160, animation 7) and currency icons (set 185) are the lobby's and
 // the currency bar's fixtures. Shared by tests and the sample-bundle tool.
 
@@ -20,9 +22,10 @@ namespace testsupport {
 class ShopSpriteFixtures {
   public:
     static constexpr int kSet = 166;
-    static constexpr int kFrames = 110;
+    static constexpr int kFrames = 114;
     static constexpr const char* kFileName = "ui_leafshop.vt";
     static constexpr int kBackground = 0, kTopBar = 1, kRow = 2, kBonus = 3, kDollar = 30, kPrice = 109;
+    static constexpr int kSwitchAnimation = 2, kSwitchFrame = 113;
 
     struct Box {
         int width, height;

@@ -3,6 +3,7 @@
 #include "tests/support/tables/DailyMissionFiles.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleTexts.h"
 
 namespace testsupport {
 
@@ -40,6 +41,8 @@ std::string SampleGameData::TextTable()
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RESOURCES>\n";
     for (const auto& [key, value] : StartupTexts())
+        text += "  <string name=\"" + key + "\">" + value + "</string>\n";
+    for (const auto& [key, value] : SampleTexts::English())
         text += "  <string name=\"" + key + "\">" + value + "</string>\n";
     for (int skill = 0; skill < kSkills; ++skill) {
         const std::string number = std::to_string(skill);

@@ -1,7 +1,7 @@
 #pragma once
 // Every file the sample game data holds, as paths below a save folder and their bytes: the
 // minimum table set, the daily missions' tables, a battle map per stage record and the
-// English text table with the start-up texts and the skill descriptions. gen_game_data writes them; the local
+// English text table with the texts of every screen. gen_game_data writes them; the local
 // world packs them into its patch archives. No GoogleTest here.
 
 #include <string>
@@ -21,7 +21,8 @@ class SampleGameData {
 
     // The start-up scene's texts as (key, text), plain text without markup.
     static std::vector<std::pair<std::string, std::string>> StartupTexts();
-    // The text table: the start-up texts and "skill_desc_0" ... "skill_desc_10".
+    // The text table: the start-up texts, "skill_desc_0" ... "skill_desc_10" and every other
+    // screen's texts (SampleTexts).
     static std::string TextTable();
     static std::vector<SampleDataFile> Files();
 };

@@ -1,0 +1,274 @@
+#include "tests/support/tables/SampleTexts.h"
+
+#include <cstdio>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kServerMessages = 131;
+constexpr int kSampleArmies = 12;
+constexpr int kSamplePets = 20;
+constexpr int kItemKinds = 11;
+constexpr int kMissionKinds = 21;
+constexpr int kLocalPushTexts = 10;
+
+using Texts = std::vector<std::pair<std::string, std::string>>;
+
+// clang-format off
+const Texts kNamed = {
+    // Start screen, accounts and sign-up.
+    {"title_menu_play_error", "The game cannot start now. Please try again."},
+    {"notiece_empty", "There are no notices."},
+    {"login_error_1", "Enter a valid e-mail address."},
+    {"login_error_2", "Enter your password."},
+    {"login_error_3", "The e-mail or the password is wrong."},
+    {"login_error_4", "This account cannot log in."},
+    {"login_error_5", "Log-in failed. Please try again."},
+    {"login_join_complete", "Sign-up complete."},
+    {"login_create_new_export", "A new account was created."},
+    {"login_create_success", "Your account is ready."},
+    {"signup_error_1", "Enter a valid e-mail address."},
+    {"signup_error_2", "Passwords need 6 to 16 letters or digits."},
+    {"signup_error_3", "The passwords do not match."},
+    {"signup_error_4", "This e-mail is already in use."},
+    {"signup_recommand", "Sign up to keep your progress safe."},
+    {"create_nickname_length", "A nickname has 2 to 12 characters."},
+    {"nicknameisnull", "Enter a nickname."},
+    {"fb_login_complete", "Signed in."},
+    {"fb_signin", "Sign in"},
+    {"sns_valid", "Signed in."},
+    {"game_name", "Glimmerfolk"},
+    {"facebook_image_link", "https://127.0.0.1/glimmerfolk.png"},
+    {"facebook_link_url_ios", "https://127.0.0.1/glimmerfolk"},
+    {"local_push_data1", "Your souls are full again!"},
+    {"app_update_msg", "A new version is available. Please update."},
+    {"data_load_fail", "The data could not be loaded."},
+    {"network_delay", "The network is slow. Please wait."},
+    // Options.
+    {"login", "Log in with an account?"},
+    {"logout", "Log out?"},
+    {"current_version", "Current version "},
+    {"new_version", "Latest version "},
+    // Lobby, shops and pets.
+    {"open_shop", "Open the shop"},
+    {"shop_lottery_open", "The lucky draw is open!"},
+    {"buy_not_leaf", "Not enough leaves. Visit the shop?"},
+    {"buy_not_blue", "Not enough blue. Visit the shop?"},
+    {"not_enough_soul", "Not enough souls. Visit the shop?"},
+    {"petshop_not_enough_blue", "Not enough blue."},
+    {"petshop_not_enough_leaf", "Not enough leaves."},
+    {"petmix_lv_fail", "Pets must reach level %d to be combined."},
+    {"petmix_off", "Combine: off"},
+    {"petmix_on", "Combine: on"},
+    {"petmix_cant", "These pets cannot be combined."},
+    {"petmix_have", "Owned"},
+    {"petmix_have2", "Owned twice"},
+    {"bls_purchase_successed", "Purchase complete."},
+    {"lure_window_close", "Close"},
+    {"purchase_coin_fail", "The payment failed."},
+    {"purchase_start", "%s\r\n%s: %d\r\n%s: %d\r\n%s: %d\r\n%s"},
+    {"purchase_start_soul", "Buy for %d %s?"},
+    {"purchase_start_cayenne", "Pay with %s: %d?"},
+    {"purchase_start_coin_cayenne", "coins"},
+    {"purchase_start_blue_leaf", "Pay %s %s?"},
+    {"purchase_start_coin", "$"},
+    {"bls_result", "Total"},
+    {"bls_price", "Buy now?"},
+    {"bls_leaf_purchase", "Buy leaves"},
+    {"bls_leaf_result_1", "Leaves"},
+    {"bls_leaf_result_2", "Bonus leaves"},
+    {"bls_blue_purchase", "Buy blue"},
+    {"bls_blue_result_1", "Blue"},
+    {"bls_blue_result_2", "Bonus blue"},
+    {"bls_soul_purchase", "Buy souls"},
+    {"bls_soul_result_1", "Souls"},
+    {"bls_soul_result_2", "Bonus souls"},
+    {"shop_contents_present_result", "The present was sent."},
+    {"shop_contents_item_enchant", "Upgrade"},
+    {"shop_bag_full", "Your bag is full."},
+    {"ls_lottery_spin_error1", "Not enough tickets."},
+    {"ls_item_normal", "Normal"},
+    {"ls_item_magic", "Magic"},
+    {"ls_item_rare", "Rare"},
+    {"ls_item_upgrade", "Upgrade"},
+    {"ls_lottery_item_leaf", "leaves"},
+    {"ls_lottery_item_blue", "blue"},
+    {"ls_lottery_item_soul", "souls"},
+    // Equipment and items.
+    {"auto_equip_text", "Auto equip"},
+    {"auto_sell_text", "Auto sell"},
+    {"auto_equip", "The best items are equipped."},
+    {"auto_equip_failed", "Nothing better to equip."},
+    {"item_equip_failed", "This item cannot be equipped."},
+    {"sell_3lv", "Sell the items of level 3 and below?"},
+    {"item_sell_equip_failed", "Equipped items cannot be sold."},
+    {"not_sell", "This item cannot be sold."},
+    {"slot_buy_not_blue", "Not enough blue to open the slot."},
+    {"slot_buy_not_leaf", "Not enough leaves to open the slot."},
+    {"buy_item_option_change_not_leaf", "Not enough leaves to change the option."},
+    {"buy_item_option_change_not_blue", "Not enough blue to change the option."},
+    {"dont_need_slot", "This slot is already open."},
+    {"push_item_once", "Put the item in your bag?"},
+    {"push_item_all", "Put all items in your bag?"},
+    {"itemunselect", "Choose an item first."},
+    {"gameresult_not_enough_itemdeck", "Your item deck is full."},
+    {"gameresult_not_enough_iteminventory", "Your inventory is full."},
+    // Deck, stage map and battle.
+    {"deck_select_skill", "Choose a skill"},
+    {"deck_select_army", "Choose a unit"},
+    {"notusedsupport", "No helper chosen."},
+    {"hardmode_open", "Hard mode of world %d is open!"},
+    {"chaosmode_open", "Chaos mode of world %d is open!"},
+    {"hardmode_explain", "Clear every stage of the world to open hard mode."},
+    {"chaosmode_explain", "Clear every hard stage of the world to open chaos mode."},
+    {"use_soul_error", "Not enough souls to play."},
+    {"game_hero_alive", "Revive your hero?"},
+    {"game_hero_alive_now", "Your hero is back!"},
+    {"revival_lulu", "Revive your hero for %d blue?"},
+    {"pet_revival", "Revive your pet for %d blue?"},
+    {"letgo_friends", "Your friend joins the battle!"},
+    {"clear_time_over", "Clear within %d min %d s for %d star."},
+    {"cantpause", "You cannot pause now."},
+    {"skill_level", "Skill level"},
+    {"skill_value", "Uses: %d"},
+    {"evolution_complete", "Awakening complete!"},
+    {"evolution_effect", "Level cap %d -> %d"},
+    {"evolution_effect_sec", "HP +%d%%, attack +%d%%, level cap %d -> %d"},
+    {"evolution_effect_res", "HP +%d%%, attack +%d%%, level cap %d -> %d"},
+    {"evolution_retry", "Awakening failed. Try again?"},
+    {"result_reward_get", "%s: %s"},
+    {"result_reward_item_get", "You got %s.\r\n"},
+    {"itemget_level", "Level %d\r\n"},
+    {"review_reward_msg", "Review the game for a reward."},
+    {"odm_desc", "Finish today's missions for a reward."},
+    // Co-op.
+    {"server_connect", "Connecting to the server..."},
+    {"sng_world_stage_normal", "Normal %d-%d"},
+    {"sng_world_stage_hell", "Hard %d-%d"},
+    {"sng_world_stage_death", "Chaos %d-%d"},
+    {"today_sng_connect", "Played together today"},
+    {"sng_connect", "Play together"},
+    {"add_max_friends", "Your friend list is full."},
+    {"Friends_with_game_alert", "Invite friends to play together."},
+    {"sng_result_notice", "Co-op results"},
+    {"sng_facebook_request", "Ask a friend to join"},
+    {"sng_add_friends_request", "Add friends to play together."},
+    // Social hub, rankings and 1 vs 1.
+    {"randomfriends_no_report", "No new players to recommend."},
+    {"defensemode_open_condition", "Defence mode opens after world 2."},
+    {"disablebattle", "Battles are not available now."},
+    {"vstabnotice", "Challenge your friends to 1 vs 1 battles."},
+    {"empty_score", "No score yet."},
+    {"friends_nothing", "No friends yet."},
+    {"post_proc_success", "Received."},
+    {"soulrecvenable", "Receive souls: on"},
+    {"soulrecvdisable", "Receive souls: off"},
+    {"social_text_00", "Friends"},
+    {"social_text_02", "Send soul"},
+    {"social_text_04", "Play"},
+    {"social_text_05", "Invite"},
+    {"social_text_05_ios", "Invite"},
+    {"social_text_07", "Help from a friend"},
+    {"social_text_09", "Sent"},
+    {"social_text_10", "Invite friends"},
+    {"social_text_19", "Share your result"},
+    {"social_text_21", "Send a soul to %s?"},
+    {"social_text_22", "Send leaves to %s?"},
+    {"social_text_23", "Send blue to %s?"},
+    {"social_text_27", "Friend request sent."},
+    {"social_msg_invite", "Invite %s to the game?"},
+    {"social_msg_invite_ios", "Invite %s?"},
+    {"social_msg_invite_success", "%s was invited. Reward received!"},
+    {"social_msg_invite_success_ios", "%s was invited."},
+    {"social_msg_soulpresent", "A soul was sent to %s."},
+    {"popupsocial_01", "Accept the challenge from %s?"},
+    {"popupsocial_02", "%d friends invited: %d leaves received."},
+    {"popupsocial_03", "%d friends invited: %d blue received."},
+    {"popupsocial_04", "%d friends invited: the pet %s joins you."},
+    {"popupsocial_05", "Last week's rank: %d"},
+    {"popmsg_0001", "Remind %s of your battle?"},
+    {"popmsg_0002", "Give up the battle with %s?"},
+    {"popmsg_0003", "Challenge %s to a battle?"},
+    {"optout_message", "You will no longer receive messages."},
+    {"hurryup_message", "Come back and play!"},
+    {"change_defencegrade", "Your defence grade changed."},
+    {"defence_grade", "Grade"},
+    {"cant_defence_skip", "Defence cannot be skipped now."},
+    {"defence_skip_warning", "Skip to step %d? Skipped steps give no reward."},
+    {"ranking", "Rank %d"},
+    {"ranking_grade", "Rank %d (top %d%%)"},
+    {"person", "%d players"},
+    {"ranking_winback", "Stage %d-%d: %s took first place!"},
+    {"get_weekrank", "Last week's reward: %s x %d"},
+    {"get_not_weekrank", "No reward last week."},
+    {"get_leaf_weekrank", "leaves"},
+    {"get_blue_weekrank", "blue"},
+    {"get_soul_weekrank", "souls"},
+    {"1vs1_reward_count", "%s x %d"},
+    {"1vs1_reward_message", "Win %d battles to earn %s x %d."},
+    // Server messages with their own words; the other numbers share one text.
+    {"serv_msg_002", "Not enough currency."},
+    {"serv_msg_008", "The revival failed."},
+    {"serv_msg_009", "Thank you for your review! %d leaves received."},
+    {"serv_msg_015", "The purchase was cancelled."},
+    {"serv_msg_016", "The purchase could not be completed."},
+    {"serv_msg_070", "The item could not be stored."},
+    {"serv_msg_119", "You do not own this item."},
+    {"serv_msg_120", "This item has no property."},
+    {"serv_msg_122", "This item cannot be upgraded."},
+};
+// clang-format on
+
+std::string Numbered(const char* format, int number)
+{
+    char key[64];
+    std::snprintf(key, sizeof key, format, number);
+    return key;
+}
+
+bool Listed(const Texts& texts, const std::string& key)
+{
+    for (const auto& entry : texts) {
+        if (entry.first == key)
+            return true;
+    }
+    return false;
+}
+
+void AddFamily(Texts* texts, const char* keyFormat, int count, int first, const std::string& words)
+{
+    for (int number = first; number < first + count; ++number) {
+        const std::string key = Numbered(keyFormat, number);
+        if (!Listed(*texts, key) && !Listed(kNamed, key))
+            texts->emplace_back(key, words + " " + std::to_string(number));
+    }
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> SampleTexts::English()
+{
+    Texts texts = kNamed;
+    // serv_msg_000 and serv_msg_101 are start-up texts.
+    for (int code = 1; code < kServerMessages; ++code) {
+        if (code != 101)
+            AddFamily(&texts, "serv_msg_%03d", 1, code, "The server could not do this. Code");
+    }
+    AddFamily(&texts, "desc_army_%d", kSampleArmies, 0, "A brave fighter of the sample army, unit");
+    AddFamily(&texts, "credit_army_desc_%d", kSampleArmies, 0, "Sample unit");
+    AddFamily(&texts, "get_army_%d", kSampleArmies, 0, "A new unit joins your army: unit");
+    AddFamily(&texts, "get_pet_%d", kSamplePets, 0, "A new pet joins you: pet");
+    AddFamily(&texts, "ir_info_%d", kItemKinds, 0, "Item of kind");
+    AddFamily(&texts, "odm_%02d", kMissionKinds, 0, "Daily mission done:");
+    AddFamily(&texts, "local_push_string%d", kLocalPushTexts, 1, "Your camp misses you. Reminder");
+    return texts;
+}
+
+const std::vector<std::string>& SampleTexts::LanguageCodes()
+{
+    static const std::vector<std::string> codes = {"en", "kr", "jp", "tw", "fr", "de", "it"};
+    return codes;
+}
+
+} // namespace testsupport

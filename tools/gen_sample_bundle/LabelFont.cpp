@@ -1,0 +1,84 @@
+#include "tools/gen_sample_bundle/LabelFont.h"
+
+#include <algorithm>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+struct GlyphRows {
+    char c;
+    uint8_t rows[7];
+};
+
+// clang-format off
+const GlyphRows kGlyphs[] = {
+    {'A', {14, 17, 17, 31, 17, 17, 17}}, {'B', {30, 17, 17, 30, 17, 17, 30}}, {'C', {14, 17, 16, 16, 16, 17, 14}},
+    {'D', {30, 17, 17, 17, 17, 17, 30}}, {'E', {31, 16, 16, 30, 16, 16, 31}}, {'F', {31, 16, 16, 30, 16, 16, 16}},
+    {'G', {14, 17, 16, 23, 17, 17, 15}}, {'H', {17, 17, 17, 31, 17, 17, 17}}, {'I', {14, 4, 4, 4, 4, 4, 14}},
+    {'J', {7, 2, 2, 2, 2, 18, 12}},      {'K', {17, 18, 20, 24, 20, 18, 17}}, {'L', {16, 16, 16, 16, 16, 16, 31}},
+    {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 17, 25, 21, 19, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}},
+    {'P', {30, 17, 17, 30, 16, 16, 16}}, {'Q', {14, 17, 17, 17, 21, 18, 13}}, {'R', {30, 17, 17, 30, 20, 18, 17}},
+    {'S', {15, 16, 16, 14, 1, 1, 30}},   {'T', {31, 4, 4, 4, 4, 4, 4}},       {'U', {17, 17, 17, 17, 17, 17, 14}},
+    {'V', {17, 17, 17, 17, 17, 10, 4}},  {'W', {17, 17, 17, 21, 21, 21, 10}}, {'X', {17, 17, 10, 4, 10, 17, 17}},
+    {'Y', {17, 17, 10, 4, 4, 4, 4}},     {'Z', {31, 1, 2, 4, 8, 16, 31}},     {'0', {14, 17, 19, 21, 25, 17, 14}},
+    {'1', {4, 12, 4, 4, 4, 4, 14}},      {'2', {14, 17, 1, 2, 4, 8, 31}},     {'3', {31, 2, 4, 2, 1, 17, 14}},
+    {'4', {2, 6, 10, 18, 31, 2, 2}},     {'5', {31, 16, 30, 1, 1, 17, 14}},   {'6', {6, 8, 16, 30, 17, 17, 14}},
+    {'7', {31, 1, 2, 4, 8, 8, 8}},       {'8', {14, 17, 17, 14, 17, 17, 14}}, {'9', {14, 17, 17, 15, 1, 2, 12}},
+    {'-', {0, 0, 0, 31, 0, 0, 0}},       {':', {0, 12, 12, 0, 12, 12, 0}},    {'.', {0, 0, 0, 0, 0, 12, 12}},
+    {'/', {1, 1, 2, 4, 8, 16, 16}},      {'+', {0, 4, 4, 31, 4, 4, 0}},       {' ', {0, 0, 0, 0, 0, 0, 0}},
+};
+// clang-format on
+
+} // namespace
+
+const uint8_t* LabelFont::Glyph(char c)
+{
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const GlyphRows& glyph : kGlyphs) {
+        if (glyph.c == upper)
+            return glyph.rows;
+    }
+    return Glyph(' ');
+}
+
+void LabelFont::DrawGlyph(testsupport::SpriteSheet& sheet, int x, int y, int scale, char c, const uint8_t* colour)
+{
+    const uint8_t* rows = Glyph(c);
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            if (!(rows[row] >> (4 - column) & 1))
+                continue;
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    const int px = x + column * scale + dx, py = y + row * scale + dy;
+                    if (px < 0 || py < 0 || px >= sheet.width || py >= sheet.height)
+                        continue;
+                    uint8_t* p = &sheet.rgba[(static_cast<size_t>(py) * sheet.width + px) * 4];
+                    std::memcpy(p, colour, 3);
+                    p[3] = 255;
+                }
+            }
+        }
+    }
+}
+
+bool LabelFont::Draw(testsupport::SpriteSheet& sheet, const LabelBox& box, const std::string& text, uint8_t r,
+                     uint8_t g, uint8_t b)
+{
+    if (text.empty())
+        return false;
+    const int textWidth = static_cast<int>(text.size()) * kCellWidth - 1;
+    const int fit = std::min(box.width / textWidth, box.height / kCellHeight);
+    if (fit < 1)
+        return false;
+    // At most half the box's width or height once it has room, so the box's colour stays the most of it.
+    const int scale = std::min(kLargestScale, std::max(1, fit / 2));
+    const uint8_t colour[3] = {r, g, b};
+    const int x = box.x + (box.width - textWidth * scale) / 2;
+    const int y = box.y + (box.height - (kCellHeight - 1) * scale) / 2;
+    for (size_t i = 0; i < text.size(); ++i)
+        DrawGlyph(sheet, x + static_cast<int>(i) * kCellWidth * scale, y, scale, text[i], colour);
+    return true;
+}

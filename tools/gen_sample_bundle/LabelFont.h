@@ -1,0 +1,30 @@
+#pragma once
+// A 5 x 7 pixel font for the sample sheets' labels: capital letters, digits and a few marks
+// (lower case is drawn as upper case, anything else as a space). Each glyph cell is 6 x 8
+// including its gap; a label is drawn at a whole scale that leaves most of its box free.
+
+#include "tests/support/sprites/SpriteSheet.h"
+
+#include <cstdint>
+#include <string>
+
+struct LabelBox {
+    int x, y, width, height;
+};
+
+class LabelFont {
+  public:
+    static constexpr int kCellWidth = 6;
+    static constexpr int kCellHeight = 8;
+    static constexpr int kLargestScale = 4;
+
+    // Draws the text centred in the box in that colour; false (nothing drawn) when the box is
+    // too small for the text at scale 1.
+    static bool Draw(testsupport::SpriteSheet& sheet, const LabelBox& box, const std::string& text, uint8_t r,
+                     uint8_t g, uint8_t b);
+
+  private:
+    // The glyph's seven rows, five bits each (bit 4 the leftmost column).
+    static const uint8_t* Glyph(char c);
+    static void DrawGlyph(testsupport::SpriteSheet& sheet, int x, int y, int scale, char c, const uint8_t* colour);
+};
