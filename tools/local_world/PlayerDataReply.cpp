@@ -1,6 +1,7 @@
 #include "tools/local_world/PlayerDataReply.h"
 
 #include "tests/support/net/XmlReply.h"
+#include "tools/local_world/BagExpansionPrices.h"
 #include "tools/local_world/WorldStore.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlRe
     reply->Int("i64AchievementFinished", 0).Int("i64AchievementReward", 0);
     reply->Int("wMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("wMySoulMax", player.soulMax);
     reply->Int("wMySoulReaminSec", 0).Int("wSoulChargeSec", kSoulChargeSeconds);
+    BagExpansionPrices::AddTo(reply);
     AddArmies(account.seq, store, reply);
     AddSkills(account.seq, store, reply);
     AddItems(account.seq, store, reply);

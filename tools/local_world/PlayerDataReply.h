@@ -1,7 +1,8 @@
 #pragma once
 // The reply elements of "player_data_req.php": the account's stored state (currencies,
 // experience, hero upgrades, soul, owned army units and skills, items and stage records)
-// and the server settings the client reads with them, at their neutral values.
+// and the server settings the client reads with them: the bag expansion prices, the rest
+// at their neutral values.
 
 namespace testsupport {
 class XmlReply;

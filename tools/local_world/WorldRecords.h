@@ -1,6 +1,6 @@
 #pragma once
 // What the local world keeps of a player: the account, its player values and the rows of
-// its army units, skills, stage records and items.
+// its army units, skills, stage records, items and the posts in its post box.
 
 #include <cstdint>
 #include <string>
@@ -67,6 +67,15 @@ struct ItemRecord {
     int64_t option2 = 0;
     int64_t optionValue1 = 0;
     int64_t optionValue2 = 0;
+};
+
+// A post waiting in a player's post box: what it brings by its type, and who sent it (0:
+// the world itself).
+struct PostRecord {
+    int64_t idx = 0;
+    int64_t sender = 0;
+    int64_t type = 0;
+    std::string message;
 };
 
 } // namespace localworld

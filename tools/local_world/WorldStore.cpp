@@ -86,6 +86,11 @@ std::string Schema()
            std::to_string(WorldStore::kSchemaVersion) + ";";
 }
 
+// Tables that came after version 1; a file without them gets them when it opens.
+constexpr const char* kAddedTables =
+    "CREATE TABLE IF NOT EXISTS posts (idx INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
+    " sender INTEGER NOT NULL, type INTEGER NOT NULL, message TEXT NOT NULL);";
+
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
 {
@@ -146,7 +151,8 @@ bool WorldStore::Open(const std::string& path, std::string* error)
         return false;
     }
     sqlite3_busy_timeout(m_database, 2000);
-    return SchemaVersion() == kSchemaVersion || CreateSchema(error);
+    return (SchemaVersion() == kSchemaVersion || ExecuteAtOpen(Schema(), "the schema", error)) &&
+           ExecuteAtOpen(kAddedTables, "the added tables", error);
 }
 
 void WorldStore::Close()
@@ -155,13 +161,13 @@ void WorldStore::Close()
     m_database = nullptr;
 }
 
-bool WorldStore::CreateSchema(std::string* error)
+bool WorldStore::ExecuteAtOpen(const std::string& sql, const std::string& what, std::string* error)
 {
     try {
-        InTransaction([this] { Execute(Schema().c_str()); });
+        InTransaction([this, &sql] { Execute(sql.c_str()); });
         return true;
     } catch (const StorageError& failure) {
-        *error = std::string("the schema could not be made: ") + failure.what();
+        *error = what + " could not be made: " + failure.what();
         Close();
         return false;
     }
@@ -352,11 +358,31 @@ std::vector<ItemRecord> WorldStore::Items(int seq)
                                               " FROM items WHERE seq = ? ORDER BY db_seq");
     statement.Bind(1, seq);
     std::vector<ItemRecord> items;
-    while (statement.Step()) {
-        items.push_back({statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4),
-                         statement.Int(5), statement.Int(6), statement.Int(7), statement.Int(8), statement.Int(9)});
-    }
+    while (statement.Step())
+        items.push_back(ReadItem(statement));
     return items;
+}
+
+std::optional<ItemRecord> WorldStore::FindItem(int seq, int64_t dbSeq)
+{
+    SqliteStatement statement(m_database, std::string("SELECT db_seq, ") + kItemColumns +
+                                              " FROM items WHERE seq = ? AND db_seq = ?");
+    statement.Bind(1, seq).Bind(2, dbSeq);
+    if (!statement.Step())
+        return std::nullopt;
+    return ReadItem(statement);
+}
+
+void WorldStore::RemoveItem(int seq, int64_t dbSeq)
+{
+    SqliteStatement statement(m_database, "DELETE FROM items WHERE seq = ? AND db_seq = ?");
+    statement.Bind(1, seq).Bind(2, dbSeq).Run();
+}
+
+ItemRecord WorldStore::ReadItem(const SqliteStatement& statement)
+{
+    return {statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4),
+            statement.Int(5), statement.Int(6), statement.Int(7), statement.Int(8), statement.Int(9)};
 }
 
 int64_t WorldStore::AddItem(int seq, const ItemRecord& item)
@@ -367,6 +393,28 @@ int64_t WorldStore::AddItem(int seq, const ItemRecord& item)
     statement.Bind(6, item.upgradeValue).Bind(7, item.option1).Bind(8, item.option2);
     statement.Bind(9, item.optionValue1).Bind(10, item.optionValue2).Run();
     return sqlite3_last_insert_rowid(m_database);
+}
+
+std::vector<PostRecord> WorldStore::Posts(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT idx, sender, type, message FROM posts WHERE seq = ? ORDER BY idx");
+    statement.Bind(1, seq);
+    std::vector<PostRecord> posts;
+    while (statement.Step())
+        posts.push_back({statement.Int(0), statement.Int(1), statement.Int(2), statement.Text(3)});
+    return posts;
+}
+
+void WorldStore::AddPost(int seq, const PostRecord& post)
+{
+    SqliteStatement statement(m_database, "INSERT INTO posts (seq, sender, type, message) VALUES (?, ?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, post.sender).Bind(3, post.type).Bind(4, post.message).Run();
+}
+
+void WorldStore::RemovePost(int seq, int64_t idx)
+{
+    SqliteStatement statement(m_database, "DELETE FROM posts WHERE seq = ? AND idx = ?");
+    statement.Bind(1, seq).Bind(2, idx).Run();
 }
 
 } // namespace localworld

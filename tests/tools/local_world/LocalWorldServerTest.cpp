@@ -21,7 +21,6 @@
 #include <set>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -38,8 +37,10 @@ using localworldtest::kKey;
 using localworldtest::LocalWorld;
 using localworldtest::Mode;
 using localworldtest::ParseJson;
+using localworldtest::QueryInt;
 using localworldtest::ReadAll;
 using localworldtest::RequestBody;
+using localworldtest::RunSql;
 using localworldtest::ScriptReply;
 using testsupport::TestRoots;
 
@@ -116,31 +117,6 @@ std::string ResultQuery(int seq, int clear, int stage, int playTime)
            "&byWorldIndex=0&byStageIndex=" + std::to_string(stage) +
            "&nGetExp=40&nGetBlue=7&nPlayTime=" + std::to_string(playTime) +
            "&byPetType=0&nPetGetExp=0&nInfinityScore=0&language=0";
-}
-
-// Runs SQL on the world's file from outside, as another program could.
-void RunSql(const std::string& path, const std::string& sql)
-{
-    sqlite3* database = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &database));
-    char* message = nullptr;
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message)) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(database);
-}
-
-int64_t QueryInt(const std::string& path, const std::string& sql)
-{
-    sqlite3* database = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    int64_t value = -1;
-    if (sqlite3_open(path.c_str(), &database) == SQLITE_OK &&
-        sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        value = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return value;
 }
 
 TEST_F(LocalWorld, ContentNamesTheWorldAndThePatchInformationListsItsArchives)
