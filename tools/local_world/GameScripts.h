@@ -5,6 +5,7 @@
 // script reads, gets the script's own failure element, whose message key is "serv_msg_000".
 
 #include "tools/local_world/BattleScripts.h"
+#include "tools/local_world/FriendScripts.h"
 #include "tools/local_world/ItemScripts.h"
 #include "tools/local_world/LoginSessions.h"
 #include "tools/local_world/NamedAccount.h"
@@ -64,6 +65,7 @@ class GameScripts {
     StageRules m_rules;
     BattleScripts m_battle;
     ItemScripts m_items;
+    FriendScripts m_friends;
     PostBoxScripts m_posts;
     LoginSessions m_sessions;
     NamedAccount m_accounts;

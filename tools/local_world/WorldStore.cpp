@@ -89,7 +89,9 @@ std::string Schema()
 // Tables that came after version 1; a file without them gets them when it opens.
 constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS posts (idx INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
-    " sender INTEGER NOT NULL, type INTEGER NOT NULL, message TEXT NOT NULL);";
+    " sender INTEGER NOT NULL, type INTEGER NOT NULL, message TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS friends (seq INTEGER NOT NULL, friend INTEGER NOT NULL,"
+    " PRIMARY KEY (seq, friend));";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -393,6 +395,30 @@ int64_t WorldStore::AddItem(int seq, const ItemRecord& item)
     statement.Bind(6, item.upgradeValue).Bind(7, item.option1).Bind(8, item.option2);
     statement.Bind(9, item.optionValue1).Bind(10, item.optionValue2).Run();
     return sqlite3_last_insert_rowid(m_database);
+}
+
+std::vector<AccountRecord> WorldStore::Friends(int seq, int afterSeq, int limit)
+{
+    SqliteStatement statement(m_database, "SELECT accounts.seq, email, nickname FROM friends JOIN accounts"
+                                          " ON accounts.seq = friends.friend WHERE friends.seq = ?"
+                                          " AND friends.friend > ? ORDER BY friends.friend LIMIT ?");
+    statement.Bind(1, seq).Bind(2, afterSeq).Bind(3, limit);
+    std::vector<AccountRecord> friends;
+    while (statement.Step())
+        friends.push_back({static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)});
+    return friends;
+}
+
+void WorldStore::AddFriend(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "INSERT OR IGNORE INTO friends (seq, friend) VALUES (?, ?)");
+    statement.Bind(1, seq).Bind(2, friendSeq).Run();
+}
+
+void WorldStore::RemoveFriend(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "DELETE FROM friends WHERE seq = ? AND friend = ?");
+    statement.Bind(1, seq).Bind(2, friendSeq).Run();
 }
 
 std::vector<PostRecord> WorldStore::Posts(int seq)

@@ -1,6 +1,6 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
-// players, armies, skills, stages, items and posts. The schema carries its version in
+// players, armies, skills, stages, items, friends and posts. The schema carries its version in
 // PRAGMA user_version; a file of a newer version is refused and left untouched. Tables
 // added since a version are made when a file lacks them. One
 // connection serves every request thread: transactions run one at a time, and work that
@@ -65,6 +65,12 @@ class WorldStore {
     void RemoveItem(int seq, int64_t dbSeq);
     // Stores the item under a new database number and returns that number.
     int64_t AddItem(int seq, const ItemRecord& item);
+
+    // The account's friends with an account number above `afterSeq`, by number, at most
+    // `limit`.
+    std::vector<AccountRecord> Friends(int seq, int afterSeq, int limit);
+    void AddFriend(int seq, int friendSeq);
+    void RemoveFriend(int seq, int friendSeq);
 
     // The account's posts, oldest first.
     std::vector<PostRecord> Posts(int seq);
