@@ -5,6 +5,7 @@
 #include "tools/local_world/WorldStore.h"
 
 #include <algorithm>
+
 #include <limits>
 #include <optional>
 

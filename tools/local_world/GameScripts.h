@@ -9,6 +9,7 @@
 #include "tools/local_world/ItemScripts.h"
 #include "tools/local_world/LoginSessions.h"
 #include "tools/local_world/NamedAccount.h"
+#include "tools/local_world/PetScripts.h"
 #include "tools/local_world/PostBoxScripts.h"
 #include "tools/local_world/StageRules.h"
 
@@ -67,6 +68,7 @@ class GameScripts {
     ItemScripts m_items;
     FriendScripts m_friends;
     PostBoxScripts m_posts;
+    PetScripts m_pets;
     LoginSessions m_sessions;
     NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;

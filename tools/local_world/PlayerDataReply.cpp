@@ -44,6 +44,7 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlRe
     BagExpansionPrices::AddTo(reply);
     AddArmies(account.seq, store, reply);
     AddSkills(account.seq, store, reply);
+    AddPets(account.seq, store, reply);
     AddItems(account.seq, store, reply);
     AddStages(account.seq, store, reply);
     reply->Int("tutorialbit", player.tutorialBits).Int("bosspetbit", player.bossPetBits);
@@ -76,6 +77,18 @@ void PlayerDataReply::AddSkills(int seq, WorldStore& store, XmlReply* reply)
                         {"nSkillCount", Number(skill.count)}});
     }
     reply->Rows("skilldata", "data", rows);
+}
+
+void PlayerDataReply::AddPets(int seq, WorldStore& store, XmlReply* reply)
+{
+    std::vector<XmlReply::Fields> rows;
+    for (const PetRecord& pet : store.Pets(seq)) {
+        rows.push_back({{"byPetType", Number(pet.type)},
+                        {"byPetLevel", Number(pet.level)},
+                        {"byPetCharacterIndex", "0"},
+                        {"nPetTotalExp", Number(pet.exp)}});
+    }
+    reply->Rows("PetData", "data", rows);
 }
 
 void PlayerDataReply::AddItems(int seq, WorldStore& store, XmlReply* reply)

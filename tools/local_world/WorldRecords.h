@@ -1,6 +1,6 @@
 #pragma once
 // What the local world keeps of a player: the account, its player values and the rows of
-// its army units, skills, stage records, items and the posts in its post box.
+// its army units, skills, pets, stage records, items and the posts in its post box.
 
 #include <cstdint>
 #include <string>
@@ -67,6 +67,12 @@ struct ItemRecord {
     int64_t option2 = 0;
     int64_t optionValue1 = 0;
     int64_t optionValue2 = 0;
+};
+
+struct PetRecord {
+    int64_t type = 0;
+    int64_t level = 1;
+    int64_t exp = 0;
 };
 
 // A post waiting in a player's post box: what it brings by its type, and who sent it (0:

@@ -91,7 +91,9 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS posts (idx INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
     " sender INTEGER NOT NULL, type INTEGER NOT NULL, message TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS friends (seq INTEGER NOT NULL, friend INTEGER NOT NULL,"
-    " PRIMARY KEY (seq, friend));";
+    " PRIMARY KEY (seq, friend));"
+    "CREATE TABLE IF NOT EXISTS pets (seq INTEGER NOT NULL, pet_type INTEGER NOT NULL, level INTEGER NOT NULL,"
+    " exp INTEGER NOT NULL, PRIMARY KEY (seq, pet_type));";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -289,6 +291,25 @@ void WorldStore::ReplaceArmies(int seq, const std::vector<ArmyRecord>& armies)
         SqliteStatement statement(m_database,
                                   "INSERT INTO armies (seq, army_index, level, awake_level) VALUES (?, ?, ?, ?)");
         statement.Bind(1, seq).Bind(2, army.index).Bind(3, army.level).Bind(4, army.awakeLevel).Run();
+    }
+}
+
+std::vector<PetRecord> WorldStore::Pets(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT pet_type, level, exp FROM pets WHERE seq = ? ORDER BY pet_type");
+    statement.Bind(1, seq);
+    std::vector<PetRecord> pets;
+    while (statement.Step())
+        pets.push_back({statement.Int(0), statement.Int(1), statement.Int(2)});
+    return pets;
+}
+
+void WorldStore::ReplacePets(int seq, const std::vector<PetRecord>& pets)
+{
+    SqliteStatement(m_database, "DELETE FROM pets WHERE seq = ?").Bind(1, seq).Run();
+    for (const PetRecord& pet : pets) {
+        SqliteStatement statement(m_database, "INSERT INTO pets (seq, pet_type, level, exp) VALUES (?, ?, ?, ?)");
+        statement.Bind(1, seq).Bind(2, pet.type).Bind(3, pet.level).Bind(4, pet.exp).Run();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
-// players, armies, skills, stages, items, friends and posts. The schema carries its version in
+// players, armies, skills, pets, stages, items, friends and posts. The schema carries its version in
 // PRAGMA user_version; a file of a newer version is refused and left untouched. Tables
 // added since a version are made when a file lacks them. One
 // connection serves every request thread: transactions run one at a time, and work that
@@ -52,6 +52,10 @@ class WorldStore {
     void ReplaceArmies(int seq, const std::vector<ArmyRecord>& armies);
     std::vector<SkillRecord> Skills(int seq);
     void ReplaceSkills(int seq, const std::vector<SkillRecord>& skills);
+
+    // The account's pets by type.
+    std::vector<PetRecord> Pets(int seq);
+    void ReplacePets(int seq, const std::vector<PetRecord>& pets);
 
     std::vector<StageRecord> Stages(int seq);
     std::optional<StageRecord> FindStage(int seq, int64_t world, int64_t stage);

@@ -339,14 +339,16 @@ TEST_F(LocalWorld, StageEndStoresTheBestRecordExperienceBlueAndKeptItems)
 TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
 {
     const int seq = Login(kEmail).Int("nSeq");
-    const ScriptReply saved = Call(
-        "save_data.php", SaveQuery(seq, kEmail, {{"nBlue", "555"},       {"nExp", "321"},       {"ArmyCount", "3"},
-                                                 {"ArmyIndex", "0.1.4"}, {"Lv", "2.1.3"},       {"AwakeLv", "0.0.1"},
-                                                 {"skillcount", "2"},    {"SkillIndex", "0.3"}, {"IsSkillCount", "4.2"},
-                                                 {"ResultCount", "1"},   {"byClear", "1"},      {"byWorldIndex", "1"},
-                                                 {"byStageIndex", "0"},  {"byScoreStar", "3"},  {"nGetExp", "5"},
-                                                 {"nGetBlue", "5"},      {"nPlayTime", "44"},   {"nStageScore", "0"},
-                                                 {"nScoreAttack", "0"},  {"nScoreSkill", "0"},  {"nScoreTime", "0"}}));
+    const ScriptReply saved =
+        Call("save_data.php",
+             SaveQuery(seq, kEmail,
+                       {{"nBlue", "555"},        {"nExp", "321"},      {"ArmyCount", "3"},    {"ArmyIndex", "0.1.4"},
+                        {"Lv", "2.1.3"},         {"AwakeLv", "0.0.1"}, {"skillcount", "2"},   {"SkillIndex", "0.3"},
+                        {"IsSkillCount", "4.2"}, {"ResultCount", "1"}, {"byClear", "1"},      {"byWorldIndex", "1"},
+                        {"byStageIndex", "0"},   {"byScoreStar", "3"}, {"nGetExp", "5"},      {"nGetBlue", "5"},
+                        {"nPlayTime", "44"},     {"nStageScore", "0"}, {"nScoreAttack", "0"}, {"nScoreSkill", "0"},
+                        {"nScoreTime", "0"},     {"PetCount", "1"},    {"PetType", "1"},      {"PetLevel", "3"},
+                        {"PetExp", "120"}}));
     ASSERT_EQ(1, saved.Int("bySuccessUser"));
     const ScriptReply data = PlayerData(seq);
     EXPECT_EQ(555, data.Int("nBlue"));
@@ -361,10 +363,16 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     EXPECT_EQ("3", skills[1].at("bySkillIndex"));
     EXPECT_EQ("2", skills[1].at("nSkillCount"));
     EXPECT_EQ(2u, data.Rows("stageinfo").size());
+    const auto pets = data.Rows("PetData");
+    ASSERT_EQ(1u, pets.size());
+    EXPECT_EQ("1", pets[0].at("byPetType"));
+    EXPECT_EQ("3", pets[0].at("byPetLevel"));
+    EXPECT_EQ("120", pets[0].at("nPetTotalExp"));
 
     const ScriptReply mismatched = Call("save_data.php", SaveQuery(seq, kEmail, {{"nBlue", "1"}, {"ArmyCount", "3"}}));
     EXPECT_EQ(0, mismatched.Int("bySuccessUser")) << "three army units with lists of two";
     EXPECT_EQ(555, PlayerData(seq).Int("nBlue")) << "a refused upload keeps nothing";
+    EXPECT_EQ(1u, PlayerData(seq).Rows("PetData").size()) << "nor drops the pets";
 }
 
 // The game server's billing scripts: a registration gives a transaction id, the first
