@@ -43,7 +43,7 @@ AccountRecord CreateAccount(WorldStore& store, const std::string& email, const s
 
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl)
     : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
-      m_friends(store), m_posts(store), m_pets(store), m_accounts(store, m_sessions)
+      m_friends(store), m_posts(store), m_pets(store), m_defenceRank(store, m_rules), m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -70,6 +70,7 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::st
         {"friends_sync.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Sync), Failure::Ret}},
         {"pet_dogam.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Collection), Failure::Ret}},
         {"pet_shop_contents_buy.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Buy), Failure::Success}},
+        {"defense_rank.php", {WithAccount(Proof::Email, &m_defenceRank, &DefenceRankScript::Answer), Failure::Ret}},
         {"social_soul_post.php", {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::List), Failure::Ret}},
         {"social_soul_post_recv.php",
          {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::Receive), Failure::RetWithMsg}},

@@ -5,6 +5,7 @@
 // script reads, gets the script's own failure element, whose message key is "serv_msg_000".
 
 #include "tools/local_world/BattleScripts.h"
+#include "tools/local_world/DefenceRankScript.h"
 #include "tools/local_world/FriendScripts.h"
 #include "tools/local_world/ItemScripts.h"
 #include "tools/local_world/LoginSessions.h"
@@ -69,6 +70,7 @@ class GameScripts {
     FriendScripts m_friends;
     PostBoxScripts m_posts;
     PetScripts m_pets;
+    DefenceRankScript m_defenceRank;
     LoginSessions m_sessions;
     NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;

@@ -1,7 +1,8 @@
 // The social hub's friend list against the world: the sync adds and drops friends by
-// their e-mails, the pages list them with their game records, and another account's list
+// their e-mails, the pages and the defence ranking list them, and another account's list
 // is out of reach.
 
+#include "tests/support/tables/MinimumGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,32 @@ TEST_F(FriendScripts, SyncAddsAndDropsFriendsThePagesList)
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM friends"));
 }
 
+// The defence ranking names the sample tables' defence stage and ranks the player and every
+// friend at the grade of no result, with the week's remaining seconds.
+TEST_F(FriendScripts, TheDefenceRankingListsThePlayerAndEveryFriend)
+{
+    ASSERT_EQ(2u, Call("friends_sync.php", Credentials() + "&addfriendlist=guest-bob.guest-dan").Rows(nullptr).size());
+    const ScriptReply rank = Call("defense_rank.php", Credentials());
+    ASSERT_NE(nullptr, rank.Server()) << rank.status;
+    EXPECT_EQ(1000, rank.Int("blue"));
+    EXPECT_EQ(100, rank.Int("leaf"));
+    EXPECT_EQ(10, rank.Int("soul"));
+    EXPECT_EQ(testsupport::MinimumGameData::kDefenceWorld, rank.Int("mapworld"));
+    EXPECT_EQ(testsupport::MinimumGameData::kDefenceStage, rank.Int("mapstage"));
+    EXPECT_EQ(1, rank.Int("needsoul"));
+    EXPECT_GT(rank.Int("time"), 0);
+    EXPECT_LE(rank.Int("time"), 7 * 24 * 3600);
+    EXPECT_EQ(100, rank.Int("mygrade"));
+    std::vector<std::string> ranked;
+    for (const auto& row : rank.Rows(nullptr)) {
+        ranked.push_back(row.at("seq"));
+        EXPECT_EQ("100", row.at("grade"));
+        EXPECT_EQ("1", row.at("gamelv"));
+        EXPECT_EQ("0", row.at("score"));
+    }
+    EXPECT_EQ((std::vector<std::string>{std::to_string(m_others[0]), std::to_string(m_others[2])}), ranked);
+}
+
 // Another player's number, alone or with the caller's e-mail, neither reads nor changes
 // that player's friends.
 TEST_F(FriendScripts, AnotherAccountsFriendsAreOutOfReach)
@@ -88,12 +115,14 @@ TEST_F(FriendScripts, AnotherAccountsFriendsAreOutOfReach)
         } calls[] = {
             {"friends_request.php", "&frndseqstart=0"},
             {"friends_sync.php", "&delfriendlist=guest-cid&addfriendlist=guest-dan"},
+            {"defense_rank.php", ""},
         };
         for (const auto& call : calls) {
             const ScriptReply reply = Call(call.script, credentials + call.values);
             ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
             EXPECT_EQ(0, reply.Int("ret")) << call.script << " " << credentials;
             EXPECT_TRUE(reply.Rows(nullptr).empty()) << call.script << " " << credentials;
+            EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("blue")) << call.script << " " << credentials;
         }
     }
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM friends"));

@@ -1,0 +1,29 @@
+#pragma once
+// "defense_rank.php", the social hub's defence ranking: the player's currencies and soul,
+// the defence stage of the sample tables with its soul price, the seconds left in the
+// week, and a row for the player and for every friend. The world keeps no defence results,
+// so everyone stands at grade 100, level 1, score 0.
+
+namespace testsupport {
+class XmlReply;
+}
+
+namespace localworld {
+
+struct AccountRecord;
+class ScriptParams;
+class StageRules;
+class WorldStore;
+
+class DefenceRankScript {
+  public:
+    DefenceRankScript(WorldStore& store, const StageRules& rules) : m_store(store), m_rules(rules) {}
+
+    void Answer(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
+
+  private:
+    WorldStore& m_store;
+    const StageRules& m_rules;
+};
+
+} // namespace localworld
