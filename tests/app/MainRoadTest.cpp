@@ -1,6 +1,7 @@
 // The whole program against the local world, as a user on a fresh machine plays it: the
 // language, the guest sign-in, the lobby, the stage selection, a battle fought with
-// summons and its result; then a second launch on the same home that downloads nothing.
+// summons and its result; then a second launch on the same home that downloads nothing;
+// and, from the lobby, a screen that shows what the world answers.
 // The road runs at one and at two pixels per point: the picture and the touches must not
 // depend on the scale.
 
@@ -11,7 +12,9 @@
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"
+#include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
@@ -41,6 +44,7 @@ using testsupport::MainRoadApp;
 constexpr int kStartupScene = 1;
 constexpr int kBattleScene = 3;
 constexpr int kLobbyScene = 4;
+constexpr int kPetLayer = 23;
 constexpr int kStageSelectScene = 5;
 constexpr int kResultScene = 6;
 constexpr int kMessageBox = 1;
@@ -63,6 +67,17 @@ constexpr int kStage = 1;
 SceneUpdate* StartScreen()
 {
     return dynamic_cast<SceneUpdate*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+SceneLobby* Lobby()
+{
+    return dynamic_cast<SceneLobby*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+SceneLobbyLayerPetCollection* PetScreen()
+{
+    SceneLobby* lobby = Lobby();
+    return lobby ? dynamic_cast<SceneLobbyLayerPetCollection*>(lobby->GetLayer()) : nullptr;
 }
 
 SceneStageSelect* StageSelection()
@@ -309,6 +324,30 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
         << "the second launch downloaded an archive";
     ExpectLogged(again, "POST /gs/login_kakao.php 200", 2);
     ExpectLogged(again, "POST /gs/player_data_req.php 200", 2);
+}
+
+// From the lobby, the pet collection shows the world's sample pet, and none of the game's
+// requests on the way is refused or unknown to the world.
+TEST(MainRoadLobby, ThePetCollectionShowsTheWorldsPet)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+
+    Lobby()->ChangeLayer(kPetLayer);
+    ASSERT_TRUE(road.RunUntil([] { return PetScreen() && PetScreen()->IsReplyReceived(); }, kSceneFrames))
+        << "the pet collection's reply";
+    road.Frames(kSettleFrames);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "06-pets.png"));
+    EXPECT_EQ(1, PetScreen()->GetTotalCount()) << "the world offers the sample tables' pet";
+    EXPECT_EQ(0, PetScreen()->GetOwnedCount());
+
+    const std::vector<std::string> log = road.WorldLog();
+    ExpectLogged(log, "POST /gs/pet_dogam.php 200", 1);
+    for (const std::string& line : log)
+        EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad, ::testing::Values(1.0, 2.0),
