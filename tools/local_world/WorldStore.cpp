@@ -86,6 +86,9 @@ std::string Schema()
            std::to_string(WorldStore::kSchemaVersion) + ";";
 }
 
+// How long a statement waits for another connection's write to end.
+constexpr int kBusyMilliseconds = 2000;
+
 // Tables that came after version 1; a file without them gets them when it opens.
 constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS posts (idx INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
@@ -101,6 +104,7 @@ int VersionOf(const std::string& path)
     sqlite3* database = nullptr;
     int version = -1;
     if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(database, kBusyMilliseconds);
         try {
             SqliteStatement statement(database, "PRAGMA user_version");
             if (statement.Step())
@@ -154,7 +158,7 @@ bool WorldStore::Open(const std::string& path, std::string* error)
         Close();
         return false;
     }
-    sqlite3_busy_timeout(m_database, 2000);
+    sqlite3_busy_timeout(m_database, kBusyMilliseconds);
     return (SchemaVersion() == kSchemaVersion || ExecuteAtOpen(Schema(), "the schema", error)) &&
            ExecuteAtOpen(kAddedTables, "the added tables", error);
 }
