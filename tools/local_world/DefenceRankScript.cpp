@@ -5,7 +5,6 @@
 #include "tools/local_world/StageRules.h"
 #include "tools/local_world/WorldStore.h"
 
-#include <ctime>
 #include <limits>
 #include <string>
 
@@ -13,7 +12,6 @@ namespace localworld {
 
 namespace {
 
-constexpr std::time_t kSecondsPerWeek = 7 * 24 * 3600;
 constexpr int kNoResultGrade = 100;
 
 } // namespace

@@ -18,7 +18,6 @@ using testsupport::XmlReply;
 
 constexpr const char* kRefusalMessage = "serv_msg_000";
 constexpr int kRankRefreshSeconds = 3600;
-constexpr std::time_t kSecondsPerWeek = 7 * 24 * 3600;
 
 // A new player starts with the hero chosen, army units 0 and 1 and skill 0 at level 1,
 // 1,000 blue, 100 leaf, a full soul of 10 and the first stage cleared with one star, so
@@ -140,7 +139,8 @@ void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account->seq);
     reply->Text("szEmail", account->email).Text("szNickname", account->nickname);
     reply->Int("bGuest", params.Text("byGuest") == "1" ? 1 : 0);
-    reply->Int("nWeekNum", std::time(nullptr) / kSecondsPerWeek).Int("nRankRefreshSec", kRankRefreshSeconds);
+    reply->Int("nWeekNum", std::time(nullptr) / DefenceRankScript::kSecondsPerWeek)
+        .Int("nRankRefreshSec", kRankRefreshSeconds);
 }
 
 void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)
