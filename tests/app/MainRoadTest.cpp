@@ -16,6 +16,7 @@
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
@@ -386,6 +387,22 @@ void ReceiveThePosts(MainRoadApp& road)
     EXPECT_EQ(0, StoredPostCount(road));
 }
 
+// The daily missions' popup from the social hub takes the board of the world's day. (Which
+// missions its slots show depends on the mission table the process read when it began.)
+void ShowTheDailyMissions(MainRoadApp& road)
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    const int handle = popups->OpenPopup(PopupSocial::kType, kSocialHubParam, "");
+    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, PopupSocial::kType);
+    ASSERT_NE(nullptr, hub);
+    hub->SetMode(PopupSocial::kDailyMissions);
+    OnedayMissionProcess* missions = OnedayMissionProcess::GetInstance();
+    ASSERT_TRUE(road.RunUntil([missions] { return missions->IsInitialized(); }, kSceneFrames)) << "the board";
+    road.Frames(kSettleFrames);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "08-daily-missions.png"));
+    EXPECT_GT(missions->GetDayNumber(), 0) << "the world's day";
+}
+
 // From the lobby, screens show what the world answers, and none of the game's requests on
 // the way is refused or unknown to the world.
 TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
@@ -397,10 +414,11 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
     ASSERT_NO_FATAL_FAILURE(ShowThePetCollection(road));
     ASSERT_NO_FATAL_FAILURE(ReceiveThePosts(road));
+    ASSERT_NO_FATAL_FAILURE(ShowTheDailyMissions(road));
 
     const std::vector<std::string> log = road.WorldLog();
-    for (const char* line :
-         {"POST /gs/pet_dogam.php 200", "POST /gs/social_soul_post.php 200", "POST /gs/social_soul_post_recv.php 200"})
+    for (const char* line : {"POST /gs/pet_dogam.php 200", "POST /gs/social_soul_post.php 200",
+                             "POST /gs/social_soul_post_recv.php 200", "POST /gs/oneday_mission.php 200"})
         ExpectLogged(log, line, 1);
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;

@@ -42,7 +42,8 @@ AccountRecord CreateAccount(WorldStore& store, const std::string& email, const s
 
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl)
     : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
-      m_friends(store), m_posts(store), m_pets(store), m_defenceRank(store, m_rules), m_accounts(store, m_sessions)
+      m_friends(store), m_posts(store), m_pets(store), m_defenceRank(store, m_rules), m_dailyMissions(store),
+      m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -70,6 +71,12 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::st
         {"pet_dogam.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Collection), Failure::Ret}},
         {"pet_shop_contents_buy.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Buy), Failure::Success}},
         {"defense_rank.php", {WithAccount(Proof::Email, &m_defenceRank, &DefenceRankScript::Answer), Failure::Ret}},
+        {"oneday_mission.php",
+         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::Board), Failure::RetNotZero}},
+        {"oneday_rewardslot.php",
+         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimSlot), Failure::RetNotZero}},
+        {"oneday_rewardline.php",
+         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimLine), Failure::RetNotZero}},
         {"social_soul_post.php", {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::List), Failure::Ret}},
         {"social_soul_post_recv.php",
          {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::Receive), Failure::RetWithMsg}},
@@ -107,7 +114,7 @@ void GameScripts::AddFailure(Failure failure, XmlReply* reply)
         reply->Int("ret", 0).Text("msg", kRefusalMessage);
         break;
     case Failure::RetNotZero:
-        reply->Int("ret", 1);
+        reply->Int("ret", 1).Text("retmsg", kRefusalMessage);
         break;
     }
 }

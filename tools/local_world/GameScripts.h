@@ -5,6 +5,7 @@
 // script reads, gets the script's own failure element, whose message key is "serv_msg_000".
 
 #include "tools/local_world/BattleScripts.h"
+#include "tools/local_world/DailyMissionScripts.h"
 #include "tools/local_world/DefenceRankScript.h"
 #include "tools/local_world/FriendScripts.h"
 #include "tools/local_world/ItemScripts.h"
@@ -40,8 +41,8 @@ class GameScripts {
 
   private:
     // The failure element a script answers a refusal with: "bySuccess" 0, "bySuccessUser" 0,
-    // "ret" 0 with "retmsg", "ret" 0 with "msg", or "ret" 1 for a script whose "ret" 0 means
-    // success.
+    // "ret" 0 with "retmsg", "ret" 0 with "msg", or "ret" 1 with "retmsg" for a script whose
+    // "ret" 0 means success.
     enum class Failure { Success, SaveSuccess, Ret, RetWithMsg, RetNotZero };
     using Handler = std::function<void(const ScriptParams&, testsupport::XmlReply*)>;
     struct Script {
@@ -71,6 +72,7 @@ class GameScripts {
     PostBoxScripts m_posts;
     PetScripts m_pets;
     DefenceRankScript m_defenceRank;
+    DailyMissionScripts m_dailyMissions;
     LoginSessions m_sessions;
     NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;

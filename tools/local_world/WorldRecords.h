@@ -1,6 +1,7 @@
 #pragma once
 // What the local world keeps of a player: the account, its player values and the rows of
-// its army units, skills, pets, stage records, items and the posts in its post box.
+// its army units, skills, pets, stage records, items, daily mission rewards and the posts
+// in its post box.
 
 #include <cstdint>
 #include <string>
@@ -73,6 +74,14 @@ struct PetRecord {
     int64_t type = 0;
     int64_t level = 1;
     int64_t exp = 0;
+};
+
+// The daily missions' rewards taken on one day: bit i of the slots for slot i (0 to 8),
+// bit j of the lines for line j (0 to 3).
+struct DailyRecord {
+    int64_t day = -1;
+    int64_t slotBits = 0;
+    int64_t lineBits = 0;
 };
 
 // A post waiting in a player's post box: what it brings by its type, and who sent it (0:

@@ -96,7 +96,9 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS friends (seq INTEGER NOT NULL, friend INTEGER NOT NULL,"
     " PRIMARY KEY (seq, friend));"
     "CREATE TABLE IF NOT EXISTS pets (seq INTEGER NOT NULL, pet_type INTEGER NOT NULL, level INTEGER NOT NULL,"
-    " exp INTEGER NOT NULL, PRIMARY KEY (seq, pet_type));";
+    " exp INTEGER NOT NULL, PRIMARY KEY (seq, pet_type));"
+    "CREATE TABLE IF NOT EXISTS daily (seq INTEGER PRIMARY KEY, day INTEGER NOT NULL, slot_bits INTEGER NOT NULL,"
+    " line_bits INTEGER NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -444,6 +446,22 @@ void WorldStore::RemoveFriend(int seq, int friendSeq)
 {
     SqliteStatement statement(m_database, "DELETE FROM friends WHERE seq = ? AND friend = ?");
     statement.Bind(1, seq).Bind(2, friendSeq).Run();
+}
+
+DailyRecord WorldStore::Daily(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT day, slot_bits, line_bits FROM daily WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        return DailyRecord();
+    return {statement.Int(0), statement.Int(1), statement.Int(2)};
+}
+
+void WorldStore::PutDaily(int seq, const DailyRecord& daily)
+{
+    SqliteStatement statement(m_database,
+                              "INSERT OR REPLACE INTO daily (seq, day, slot_bits, line_bits) VALUES (?, ?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, daily.day).Bind(3, daily.slotBits).Bind(4, daily.lineBits).Run();
 }
 
 std::vector<PostRecord> WorldStore::Posts(int seq)

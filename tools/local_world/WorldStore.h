@@ -1,6 +1,6 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
-// players, armies, skills, pets, stages, items, friends and posts. The schema carries its version in
+// players, armies, skills, pets, stages, items, friends, daily missions and posts. The schema carries its version in
 // PRAGMA user_version; a file of a newer version is refused and left untouched. Tables
 // added since a version are made when a file lacks them. One
 // connection serves every request thread: transactions run one at a time, and work that
@@ -75,6 +75,10 @@ class WorldStore {
     std::vector<AccountRecord> Friends(int seq, int afterSeq, int limit);
     void AddFriend(int seq, int friendSeq);
     void RemoveFriend(int seq, int friendSeq);
+
+    // The daily mission rewards the account took last, on the day they name.
+    DailyRecord Daily(int seq);
+    void PutDaily(int seq, const DailyRecord& daily);
 
     // The account's posts, oldest first.
     std::vector<PostRecord> Posts(int seq);
