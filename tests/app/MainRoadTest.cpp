@@ -1,6 +1,7 @@
 // The whole program against the local world, as a user on a fresh machine plays it: the
 // language, the guest sign-in, the lobby, the stage selection, a battle fought with
-// summons and its result; then a second launch on the same home that downloads nothing.
+// summons and its result; then a second launch on the same home that downloads nothing;
+// and, from the lobby, screens that show what the world answers.
 // The road runs at one and at two pixels per point: the picture and the touches must not
 // depend on the scale.
 
@@ -10,8 +11,13 @@
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"
+#include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
+#include "game/popups/missions/OnedayMissionProcess.h"
+#include "game/social/hub/PopupSocial.h"
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
@@ -24,6 +30,7 @@
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
+#include "tools/local_world/PostBoxScripts.h"
 #include "tools/local_world/WorldStore.h"
 
 #include <algorithm>
@@ -41,6 +48,8 @@ using testsupport::MainRoadApp;
 constexpr int kStartupScene = 1;
 constexpr int kBattleScene = 3;
 constexpr int kLobbyScene = 4;
+constexpr int kPetLayer = 23;
+constexpr int kSocialHubParam = 24;
 constexpr int kStageSelectScene = 5;
 constexpr int kResultScene = 6;
 constexpr int kMessageBox = 1;
@@ -63,6 +72,17 @@ constexpr int kStage = 1;
 SceneUpdate* StartScreen()
 {
     return dynamic_cast<SceneUpdate*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+SceneLobby* Lobby()
+{
+    return dynamic_cast<SceneLobby*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+SceneLobbyLayerPetCollection* PetScreen()
+{
+    SceneLobby* lobby = Lobby();
+    return lobby ? dynamic_cast<SceneLobbyLayerPetCollection*>(lobby->GetLayer()) : nullptr;
 }
 
 SceneStageSelect* StageSelection()
@@ -309,6 +329,99 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
         << "the second launch downloaded an archive";
     ExpectLogged(again, "POST /gs/login_kakao.php 200", 2);
     ExpectLogged(again, "POST /gs/player_data_req.php 200", 2);
+}
+
+// The post box of the world's only account: its number of posts.
+int64_t StoredPostCount(const MainRoadApp& road)
+{
+    localworld::WorldStore store;
+    std::string error;
+    EXPECT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
+    int64_t count = -1;
+    store.InTransaction([&] { count = static_cast<int64_t>(store.Posts(kOnlyAccount).size()); });
+    return count;
+}
+
+void PutSoulPresent(const MainRoadApp& road)
+{
+    localworld::WorldStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
+    store.InTransaction([&] { store.AddPost(kOnlyAccount, {0, 0, localworld::PostBoxScripts::kSoulPresent, ""}); });
+}
+
+void ShowThePetCollection(MainRoadApp& road)
+{
+    Lobby()->ChangeLayer(kPetLayer);
+    ASSERT_TRUE(road.RunUntil([] { return PetScreen() && PetScreen()->IsReplyReceived(); }, kSceneFrames))
+        << "the pet collection's reply";
+    road.Frames(kSettleFrames);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "06-pets.png"));
+    EXPECT_EQ(1, PetScreen()->GetTotalCount()) << "the world offers the sample tables' pet";
+    EXPECT_EQ(0, PetScreen()->GetOwnedCount());
+}
+
+// The post box lists the present waiting in the world, and receiving every post empties
+// the world's post box.
+void ReceiveThePosts(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(PutSoulPresent(road));
+    PopupManager* popups = PopupManager::GetInstance();
+    const int handle = popups->OpenPopup(PopupSocial::kType, kSocialHubParam, "");
+    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, PopupSocial::kType);
+    ASSERT_NE(nullptr, hub);
+    hub->SetMode(PopupSocial::kPosts);
+    ASSERT_TRUE(road.RunUntil([hub] { return hub->IsPostListLoaded() && hub->GetRows().size() == 2; }, kSceneFrames))
+        << "the receive-all row and the present";
+    road.Frames(kSettleFrames);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "07-posts.png"));
+    hub->RaiseAction(PopupSocial::kReceiveAllPosts, nullptr);
+    ASSERT_TRUE(road.RunUntil(
+        [&road] {
+            const std::vector<std::string> log = road.WorldLog();
+            return std::find(log.begin(), log.end(), "POST /gs/social_soul_post_recv.php 200") != log.end();
+        },
+        kSceneFrames))
+        << "the receive request";
+    road.Frames(kSettleFrames);
+    EXPECT_EQ(0, StoredPostCount(road));
+}
+
+// The daily missions' popup from the social hub takes the board of the world's day. (Which
+// missions its slots show depends on the mission table the process read when it began.)
+void ShowTheDailyMissions(MainRoadApp& road)
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    const int handle = popups->OpenPopup(PopupSocial::kType, kSocialHubParam, "");
+    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, PopupSocial::kType);
+    ASSERT_NE(nullptr, hub);
+    hub->SetMode(PopupSocial::kDailyMissions);
+    OnedayMissionProcess* missions = OnedayMissionProcess::GetInstance();
+    ASSERT_TRUE(road.RunUntil([missions] { return missions->IsInitialized(); }, kSceneFrames)) << "the board";
+    road.Frames(kSettleFrames);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "08-daily-missions.png"));
+    EXPECT_GT(missions->GetDayNumber(), 0) << "the world's day";
+}
+
+// From the lobby, screens show what the world answers, and none of the game's requests on
+// the way is refused or unknown to the world.
+TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    ASSERT_NO_FATAL_FAILURE(ShowThePetCollection(road));
+    ASSERT_NO_FATAL_FAILURE(ReceiveThePosts(road));
+    ASSERT_NO_FATAL_FAILURE(ShowTheDailyMissions(road));
+
+    const std::vector<std::string> log = road.WorldLog();
+    for (const char* line : {"POST /gs/pet_dogam.php 200", "POST /gs/social_soul_post.php 200",
+                             "POST /gs/social_soul_post_recv.php 200", "POST /gs/oneday_mission.php 200"})
+        ExpectLogged(log, line, 1);
+    for (const std::string& line : log)
+        EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad, ::testing::Values(1.0, 2.0),

@@ -18,7 +18,6 @@ using testsupport::XmlReply;
 
 constexpr const char* kRefusalMessage = "serv_msg_000";
 constexpr int kRankRefreshSeconds = 3600;
-constexpr std::time_t kSecondsPerWeek = 7 * 24 * 3600;
 
 // A new player starts with the hero chosen, army units 0 and 1 and skill 0 at level 1,
 // 1,000 blue, 100 leaf, a full soul of 10 and the first stage cleared with one star, so
@@ -42,7 +41,8 @@ AccountRecord CreateAccount(WorldStore& store, const std::string& email, const s
 } // namespace
 
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl)
-    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules),
+    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
+      m_friends(store), m_posts(store), m_pets(store), m_defenceRank(store, m_rules), m_dailyMissions(store),
       m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
@@ -57,11 +57,31 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::st
           Failure::Ret}},
         {"player_data_req.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
         {"save_data.php", {std::bind(&GameScripts::SaveData, this, _1, _2), Failure::SaveSuccess}},
-        {"use_soul_for_game.php", {WithAccount(Proof::Email, &BattleScripts::UseSoul), Failure::Ret}},
-        {"game_result_info.php", {WithAccount(Proof::Email, &BattleScripts::StageResult), Failure::Success}},
-        {"game_result_item.php", {WithAccount(Proof::LogIn, &BattleScripts::ItemResult), Failure::Success}},
+        {"use_soul_for_game.php", {WithAccount(Proof::Email, &m_battle, &BattleScripts::UseSoul), Failure::Ret}},
+        {"game_result_info.php", {WithAccount(Proof::Email, &m_battle, &BattleScripts::StageResult), Failure::Success}},
+        {"game_result_item.php", {WithAccount(Proof::LogIn, &m_battle, &BattleScripts::ItemResult), Failure::Success}},
         {"worldstagerank.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
         {"skillcount_set.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
+        {"open_inventory.php", {WithAccount(Proof::LogIn, &m_items, &ItemScripts::OpenInventory), Failure::Success}},
+        {"item_shop_contents_sell.php", {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Sell), Failure::Success}},
+        {"item_shop_contents_sellauto.php",
+         {WithAccount(Proof::LogIn, &m_items, &ItemScripts::AutoSell), Failure::Success}},
+        {"friends_request.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Page), Failure::Ret}},
+        {"friends_sync.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Sync), Failure::Ret}},
+        {"pet_dogam.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Collection), Failure::Ret}},
+        {"pet_shop_contents_buy.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Buy), Failure::Success}},
+        {"defense_rank.php", {WithAccount(Proof::Email, &m_defenceRank, &DefenceRankScript::Answer), Failure::Ret}},
+        {"oneday_mission.php",
+         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::Board), Failure::RetNotZero}},
+        {"oneday_rewardslot.php",
+         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimSlot), Failure::RetNotZero}},
+        {"oneday_rewardline.php",
+         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimLine), Failure::RetNotZero}},
+        {"social_soul_post.php", {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::List), Failure::Ret}},
+        {"social_soul_post_recv.php",
+         {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::Receive), Failure::RetWithMsg}},
+        {"social_soul_present.php",
+         {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::SendPresent), Failure::RetNotZero}},
     };
 }
 
@@ -90,15 +110,22 @@ void GameScripts::AddFailure(Failure failure, XmlReply* reply)
     case Failure::Ret:
         reply->Int("ret", 0).Text("retmsg", kRefusalMessage);
         break;
+    case Failure::RetWithMsg:
+        reply->Int("ret", 0).Text("msg", kRefusalMessage);
+        break;
+    case Failure::RetNotZero:
+        reply->Int("ret", 1).Text("retmsg", kRefusalMessage);
+        break;
     }
 }
 
-GameScripts::Handler GameScripts::WithAccount(NamedAccount::Proof proof,
-                                              void (BattleScripts::*script)(const AccountRecord&, const ScriptParams&,
-                                                                            XmlReply*))
+template <class Scripts>
+GameScripts::Handler GameScripts::WithAccount(NamedAccount::Proof proof, Scripts* scripts,
+                                              void (Scripts::*script)(const AccountRecord&, const ScriptParams&,
+                                                                      XmlReply*))
 {
-    return [this, proof, script](const ScriptParams& params, XmlReply* reply) {
-        (m_battle.*script)(m_accounts.Require(params, proof), params, reply);
+    return [this, proof, scripts, script](const ScriptParams& params, XmlReply* reply) {
+        (scripts->*script)(m_accounts.Require(params, proof), params, reply);
     };
 }
 
@@ -119,7 +146,8 @@ void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account->seq);
     reply->Text("szEmail", account->email).Text("szNickname", account->nickname);
     reply->Int("bGuest", params.Text("byGuest") == "1" ? 1 : 0);
-    reply->Int("nWeekNum", std::time(nullptr) / kSecondsPerWeek).Int("nRankRefreshSec", kRankRefreshSeconds);
+    reply->Int("nWeekNum", std::time(nullptr) / DefenceRankScript::kSecondsPerWeek)
+        .Int("nRankRefreshSec", kRankRefreshSeconds);
 }
 
 void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)

@@ -2,12 +2,17 @@
 // The game server's scripts as the world answers them, by file name ("login_kakao.php").
 // Each runs in one store transaction. A request that names no account of the world, does
 // not prove that it comes from the account it names (NamedAccount), or lacks a value the
-// script reads, gets the script's own failure element ("bySuccess" 0 with "szMessage"
-// "serv_msg_000", "bySuccessUser" 0, or "ret" 0).
+// script reads, gets the script's own failure element, whose message key is "serv_msg_000".
 
 #include "tools/local_world/BattleScripts.h"
+#include "tools/local_world/DailyMissionScripts.h"
+#include "tools/local_world/DefenceRankScript.h"
+#include "tools/local_world/FriendScripts.h"
+#include "tools/local_world/ItemScripts.h"
 #include "tools/local_world/LoginSessions.h"
 #include "tools/local_world/NamedAccount.h"
+#include "tools/local_world/PetScripts.h"
+#include "tools/local_world/PostBoxScripts.h"
 #include "tools/local_world/StageRules.h"
 
 #include <functional>
@@ -35,7 +40,10 @@ class GameScripts {
     std::string Answer(const std::string& script, const ScriptParams& params);
 
   private:
-    enum class Failure { Success, SaveSuccess, Ret };
+    // The failure element a script answers a refusal with: "bySuccess" 0, "bySuccessUser" 0,
+    // "ret" 0 with "retmsg", "ret" 0 with "msg", or "ret" 1 with "retmsg" for a script whose
+    // "ret" 0 means success.
+    enum class Failure { Success, SaveSuccess, Ret, RetWithMsg, RetNotZero };
     using Handler = std::function<void(const ScriptParams&, testsupport::XmlReply*)>;
     struct Script {
         Handler handler;
@@ -44,9 +52,9 @@ class GameScripts {
 
     static void AddFailure(Failure failure, testsupport::XmlReply* reply);
     // A handler that first finds the account the request names and proves.
-    Handler WithAccount(NamedAccount::Proof proof,
-                        void (BattleScripts::*script)(const AccountRecord&, const ScriptParams&,
-                                                      testsupport::XmlReply*));
+    template <class Scripts>
+    Handler WithAccount(NamedAccount::Proof proof, Scripts* scripts,
+                        void (Scripts::*script)(const AccountRecord&, const ScriptParams&, testsupport::XmlReply*));
     void PatchInformation(testsupport::XmlReply* reply) const;
     void Login(const ScriptParams& params, testsupport::XmlReply* reply);
     void PlayerData(const ScriptParams& params, testsupport::XmlReply* reply);
@@ -59,6 +67,12 @@ class GameScripts {
     std::string m_baseUrl;
     StageRules m_rules;
     BattleScripts m_battle;
+    ItemScripts m_items;
+    FriendScripts m_friends;
+    PostBoxScripts m_posts;
+    PetScripts m_pets;
+    DefenceRankScript m_defenceRank;
+    DailyMissionScripts m_dailyMissions;
     LoginSessions m_sessions;
     NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;

@@ -1,6 +1,7 @@
 #include "tools/local_world/PlayerDataReply.h"
 
 #include "tests/support/net/XmlReply.h"
+#include "tools/local_world/BagExpansionPrices.h"
 #include "tools/local_world/WorldStore.h"
 
 #include <algorithm>
@@ -40,8 +41,10 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlRe
     reply->Int("i64AchievementFinished", 0).Int("i64AchievementReward", 0);
     reply->Int("wMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("wMySoulMax", player.soulMax);
     reply->Int("wMySoulReaminSec", 0).Int("wSoulChargeSec", kSoulChargeSeconds);
+    BagExpansionPrices::AddTo(reply);
     AddArmies(account.seq, store, reply);
     AddSkills(account.seq, store, reply);
+    AddPets(account.seq, store, reply);
     AddItems(account.seq, store, reply);
     AddStages(account.seq, store, reply);
     reply->Int("tutorialbit", player.tutorialBits).Int("bosspetbit", player.bossPetBits);
@@ -74,6 +77,18 @@ void PlayerDataReply::AddSkills(int seq, WorldStore& store, XmlReply* reply)
                         {"nSkillCount", Number(skill.count)}});
     }
     reply->Rows("skilldata", "data", rows);
+}
+
+void PlayerDataReply::AddPets(int seq, WorldStore& store, XmlReply* reply)
+{
+    std::vector<XmlReply::Fields> rows;
+    for (const PetRecord& pet : store.Pets(seq)) {
+        rows.push_back({{"byPetType", Number(pet.type)},
+                        {"byPetLevel", Number(pet.level)},
+                        {"byPetCharacterIndex", "0"},
+                        {"nPetTotalExp", Number(pet.exp)}});
+    }
+    reply->Rows("PetData", "data", rows);
 }
 
 void PlayerDataReply::AddItems(int seq, WorldStore& store, XmlReply* reply)

@@ -1,7 +1,8 @@
 #pragma once
 // The reply elements of "player_data_req.php": the account's stored state (currencies,
-// experience, hero upgrades, soul, owned army units and skills, items and stage records)
-// and the server settings the client reads with them, at their neutral values.
+// experience, hero upgrades, soul, owned army units, skills and pets, items and stage
+// records) and the server settings the client reads with them: the bag expansion prices,
+// the rest at their neutral values.
 
 namespace testsupport {
 class XmlReply;
@@ -19,6 +20,7 @@ class PlayerDataReply {
   private:
     static void AddArmies(int seq, WorldStore& store, testsupport::XmlReply* reply);
     static void AddSkills(int seq, WorldStore& store, testsupport::XmlReply* reply);
+    static void AddPets(int seq, WorldStore& store, testsupport::XmlReply* reply);
     static void AddItems(int seq, WorldStore& store, testsupport::XmlReply* reply);
     static void AddStages(int seq, WorldStore& store, testsupport::XmlReply* reply);
 };

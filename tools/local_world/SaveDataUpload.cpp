@@ -15,6 +15,7 @@ namespace {
 
 constexpr int64_t kArmySlots = 12;
 constexpr int64_t kSkillSlots = 11;
+constexpr int64_t kPetLevels = 5;
 
 size_t Count(const ScriptParams& params, const char* name)
 {
@@ -41,6 +42,7 @@ void SaveDataUpload::Apply(const AccountRecord& account, const ScriptParams& par
     ApplyPlayer(account.seq, params, store);
     ApplyArmies(account.seq, params, store);
     ApplySkills(account.seq, params, store);
+    ApplyPets(account.seq, params, store);
     ApplyItems(account.seq, params, store);
     ApplyResults(account.seq, params, store);
 }
@@ -80,6 +82,22 @@ void SaveDataUpload::ApplyArmies(int seq, const ScriptParams& params, WorldStore
     for (size_t i = 0; i < count; ++i)
         armies.push_back({indices[i], levels[i], awakeLevels[i]});
     store.ReplaceArmies(seq, armies);
+}
+
+void SaveDataUpload::ApplyPets(int seq, const ScriptParams& params, WorldStore& store)
+{
+    const size_t count = Count(params, "PetCount");
+    const std::vector<int64_t> types = params.IntList("PetType", count);
+    const std::vector<int64_t> levels = params.IntList("PetLevel", count);
+    const std::vector<int64_t> exps = params.IntList("PetExp", count);
+    std::set<int64_t> seen;
+    std::vector<PetRecord> pets;
+    for (size_t i = 0; i < count; ++i) {
+        if (types[i] < 1 || !seen.insert(types[i]).second || levels[i] < 1 || levels[i] > kPetLevels)
+            throw ScriptRefusal("PetType names a pet twice or PetLevel is out of range");
+        pets.push_back({types[i], levels[i], exps[i]});
+    }
+    store.ReplacePets(seq, pets);
 }
 
 void SaveDataUpload::ApplySkills(int seq, const ScriptParams& params, WorldStore& store)

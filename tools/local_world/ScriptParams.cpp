@@ -40,7 +40,7 @@ int64_t ScriptParams::Int(const std::string& name) const
     return value;
 }
 
-std::vector<int64_t> ScriptParams::IntList(const std::string& name, size_t count) const
+std::vector<int64_t> ScriptParams::IntList(const std::string& name) const
 {
     const std::string text = Text(name);
     std::vector<int64_t> values;
@@ -52,6 +52,12 @@ std::vector<int64_t> ScriptParams::IntList(const std::string& name, size_t count
         values.push_back(value);
         start = dot + 1;
     }
+    return values;
+}
+
+std::vector<int64_t> ScriptParams::IntList(const std::string& name, size_t count) const
+{
+    const std::vector<int64_t> values = IntList(name);
     if (values.size() != count)
         throw ScriptRefusal(name + " does not hold " + std::to_string(count) + " values");
     return values;

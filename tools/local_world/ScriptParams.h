@@ -19,7 +19,9 @@ class ScriptParams {
     // "" when missing.
     std::string Text(const std::string& name) const;
     int64_t Int(const std::string& name) const;
-    // Exactly `count` values; an empty text is the empty list.
+    // Every value of the list; an empty text is the empty list.
+    std::vector<int64_t> IntList(const std::string& name) const;
+    // Exactly `count` values.
     std::vector<int64_t> IntList(const std::string& name, size_t count) const;
 
   private:

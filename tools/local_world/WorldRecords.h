@@ -1,6 +1,7 @@
 #pragma once
 // What the local world keeps of a player: the account, its player values and the rows of
-// its army units, skills, stage records and items.
+// its army units, skills, pets, stage records, items, daily mission rewards and the posts
+// in its post box.
 
 #include <cstdint>
 #include <string>
@@ -67,6 +68,29 @@ struct ItemRecord {
     int64_t option2 = 0;
     int64_t optionValue1 = 0;
     int64_t optionValue2 = 0;
+};
+
+struct PetRecord {
+    int64_t type = 0;
+    int64_t level = 1;
+    int64_t exp = 0;
+};
+
+// The daily missions' rewards taken on one day: bit i of the slots for slot i (0 to 8),
+// bit j of the lines for line j (0 to 3).
+struct DailyRecord {
+    int64_t day = -1;
+    int64_t slotBits = 0;
+    int64_t lineBits = 0;
+};
+
+// A post waiting in a player's post box: what it brings by its type, and who sent it (0:
+// the world itself).
+struct PostRecord {
+    int64_t idx = 0;
+    int64_t sender = 0;
+    int64_t type = 0;
+    std::string message;
 };
 
 } // namespace localworld

@@ -86,12 +86,27 @@ std::string Schema()
            std::to_string(WorldStore::kSchemaVersion) + ";";
 }
 
+// How long a statement waits for another connection's write to end.
+constexpr int kBusyMilliseconds = 2000;
+
+// Tables that came after version 1; a file without them gets them when it opens.
+constexpr const char* kAddedTables =
+    "CREATE TABLE IF NOT EXISTS posts (idx INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
+    " sender INTEGER NOT NULL, type INTEGER NOT NULL, message TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS friends (seq INTEGER NOT NULL, friend INTEGER NOT NULL,"
+    " PRIMARY KEY (seq, friend));"
+    "CREATE TABLE IF NOT EXISTS pets (seq INTEGER NOT NULL, pet_type INTEGER NOT NULL, level INTEGER NOT NULL,"
+    " exp INTEGER NOT NULL, PRIMARY KEY (seq, pet_type));"
+    "CREATE TABLE IF NOT EXISTS daily (seq INTEGER PRIMARY KEY, day INTEGER NOT NULL, slot_bits INTEGER NOT NULL,"
+    " line_bits INTEGER NOT NULL);";
+
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
 {
     sqlite3* database = nullptr;
     int version = -1;
     if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(database, kBusyMilliseconds);
         try {
             SqliteStatement statement(database, "PRAGMA user_version");
             if (statement.Step())
@@ -145,8 +160,9 @@ bool WorldStore::Open(const std::string& path, std::string* error)
         Close();
         return false;
     }
-    sqlite3_busy_timeout(m_database, 2000);
-    return SchemaVersion() == kSchemaVersion || CreateSchema(error);
+    sqlite3_busy_timeout(m_database, kBusyMilliseconds);
+    return (SchemaVersion() == kSchemaVersion || ExecuteAtOpen(Schema(), "the schema", error)) &&
+           ExecuteAtOpen(kAddedTables, "the added tables", error);
 }
 
 void WorldStore::Close()
@@ -155,13 +171,13 @@ void WorldStore::Close()
     m_database = nullptr;
 }
 
-bool WorldStore::CreateSchema(std::string* error)
+bool WorldStore::ExecuteAtOpen(const std::string& sql, const std::string& what, std::string* error)
 {
     try {
-        InTransaction([this] { Execute(Schema().c_str()); });
+        InTransaction([this, &sql] { Execute(sql.c_str()); });
         return true;
     } catch (const StorageError& failure) {
-        *error = std::string("the schema could not be made: ") + failure.what();
+        *error = what + " could not be made: " + failure.what();
         Close();
         return false;
     }
@@ -284,6 +300,25 @@ void WorldStore::ReplaceArmies(int seq, const std::vector<ArmyRecord>& armies)
     }
 }
 
+std::vector<PetRecord> WorldStore::Pets(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT pet_type, level, exp FROM pets WHERE seq = ? ORDER BY pet_type");
+    statement.Bind(1, seq);
+    std::vector<PetRecord> pets;
+    while (statement.Step())
+        pets.push_back({statement.Int(0), statement.Int(1), statement.Int(2)});
+    return pets;
+}
+
+void WorldStore::ReplacePets(int seq, const std::vector<PetRecord>& pets)
+{
+    SqliteStatement(m_database, "DELETE FROM pets WHERE seq = ?").Bind(1, seq).Run();
+    for (const PetRecord& pet : pets) {
+        SqliteStatement statement(m_database, "INSERT INTO pets (seq, pet_type, level, exp) VALUES (?, ?, ?, ?)");
+        statement.Bind(1, seq).Bind(2, pet.type).Bind(3, pet.level).Bind(4, pet.exp).Run();
+    }
+}
+
 std::vector<SkillRecord> WorldStore::Skills(int seq)
 {
     SqliteStatement statement(m_database,
@@ -352,11 +387,31 @@ std::vector<ItemRecord> WorldStore::Items(int seq)
                                               " FROM items WHERE seq = ? ORDER BY db_seq");
     statement.Bind(1, seq);
     std::vector<ItemRecord> items;
-    while (statement.Step()) {
-        items.push_back({statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4),
-                         statement.Int(5), statement.Int(6), statement.Int(7), statement.Int(8), statement.Int(9)});
-    }
+    while (statement.Step())
+        items.push_back(ReadItem(statement));
     return items;
+}
+
+std::optional<ItemRecord> WorldStore::FindItem(int seq, int64_t dbSeq)
+{
+    SqliteStatement statement(m_database, std::string("SELECT db_seq, ") + kItemColumns +
+                                              " FROM items WHERE seq = ? AND db_seq = ?");
+    statement.Bind(1, seq).Bind(2, dbSeq);
+    if (!statement.Step())
+        return std::nullopt;
+    return ReadItem(statement);
+}
+
+void WorldStore::RemoveItem(int seq, int64_t dbSeq)
+{
+    SqliteStatement statement(m_database, "DELETE FROM items WHERE seq = ? AND db_seq = ?");
+    statement.Bind(1, seq).Bind(2, dbSeq).Run();
+}
+
+ItemRecord WorldStore::ReadItem(const SqliteStatement& statement)
+{
+    return {statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4),
+            statement.Int(5), statement.Int(6), statement.Int(7), statement.Int(8), statement.Int(9)};
 }
 
 int64_t WorldStore::AddItem(int seq, const ItemRecord& item)
@@ -367,6 +422,68 @@ int64_t WorldStore::AddItem(int seq, const ItemRecord& item)
     statement.Bind(6, item.upgradeValue).Bind(7, item.option1).Bind(8, item.option2);
     statement.Bind(9, item.optionValue1).Bind(10, item.optionValue2).Run();
     return sqlite3_last_insert_rowid(m_database);
+}
+
+std::vector<AccountRecord> WorldStore::Friends(int seq, int afterSeq, int limit)
+{
+    SqliteStatement statement(m_database, "SELECT accounts.seq, email, nickname FROM friends JOIN accounts"
+                                          " ON accounts.seq = friends.friend WHERE friends.seq = ?"
+                                          " AND friends.friend > ? ORDER BY friends.friend LIMIT ?");
+    statement.Bind(1, seq).Bind(2, afterSeq).Bind(3, limit);
+    std::vector<AccountRecord> friends;
+    while (statement.Step())
+        friends.push_back({static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)});
+    return friends;
+}
+
+void WorldStore::AddFriend(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "INSERT OR IGNORE INTO friends (seq, friend) VALUES (?, ?)");
+    statement.Bind(1, seq).Bind(2, friendSeq).Run();
+}
+
+void WorldStore::RemoveFriend(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "DELETE FROM friends WHERE seq = ? AND friend = ?");
+    statement.Bind(1, seq).Bind(2, friendSeq).Run();
+}
+
+DailyRecord WorldStore::Daily(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT day, slot_bits, line_bits FROM daily WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        return DailyRecord();
+    return {statement.Int(0), statement.Int(1), statement.Int(2)};
+}
+
+void WorldStore::PutDaily(int seq, const DailyRecord& daily)
+{
+    SqliteStatement statement(m_database,
+                              "INSERT OR REPLACE INTO daily (seq, day, slot_bits, line_bits) VALUES (?, ?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, daily.day).Bind(3, daily.slotBits).Bind(4, daily.lineBits).Run();
+}
+
+std::vector<PostRecord> WorldStore::Posts(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT idx, sender, type, message FROM posts WHERE seq = ? ORDER BY idx");
+    statement.Bind(1, seq);
+    std::vector<PostRecord> posts;
+    while (statement.Step())
+        posts.push_back({statement.Int(0), statement.Int(1), statement.Int(2), statement.Text(3)});
+    return posts;
+}
+
+void WorldStore::AddPost(int seq, const PostRecord& post)
+{
+    SqliteStatement statement(m_database, "INSERT INTO posts (seq, sender, type, message) VALUES (?, ?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, post.sender).Bind(3, post.type).Bind(4, post.message).Run();
+}
+
+void WorldStore::RemovePost(int seq, int64_t idx)
+{
+    SqliteStatement statement(m_database, "DELETE FROM posts WHERE seq = ? AND idx = ?");
+    statement.Bind(1, seq).Bind(2, idx).Run();
 }
 
 } // namespace localworld

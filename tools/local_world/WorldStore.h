@@ -1,7 +1,8 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
-// players, armies, skills, stages and items. The schema carries its version in
-// PRAGMA user_version; a file of a newer version is refused and left untouched. One
+// players, armies, skills, pets, stages, items, friends, daily missions and posts. The schema carries its version in
+// PRAGMA user_version; a file of a newer version is refused and left untouched. Tables
+// added since a version are made when a file lacks them. One
 // connection serves every request thread: transactions run one at a time, and work that
 // throws StorageError is rolled back.
 
@@ -16,6 +17,8 @@
 struct sqlite3;
 
 namespace localworld {
+
+class SqliteStatement;
 
 class WorldStore {
   public:
@@ -50,6 +53,10 @@ class WorldStore {
     std::vector<SkillRecord> Skills(int seq);
     void ReplaceSkills(int seq, const std::vector<SkillRecord>& skills);
 
+    // The account's pets by type.
+    std::vector<PetRecord> Pets(int seq);
+    void ReplacePets(int seq, const std::vector<PetRecord>& pets);
+
     std::vector<StageRecord> Stages(int seq);
     std::optional<StageRecord> FindStage(int seq, int64_t world, int64_t stage);
     void PutStage(int seq, const StageRecord& stage);
@@ -57,13 +64,34 @@ class WorldStore {
     StageRecord RecordClear(int seq, int64_t world, int64_t stage, int64_t stars, int64_t playTime);
 
     std::vector<ItemRecord> Items(int seq);
+    // The account's item of that database number, if it holds one.
+    std::optional<ItemRecord> FindItem(int seq, int64_t dbSeq);
+    void RemoveItem(int seq, int64_t dbSeq);
     // Stores the item under a new database number and returns that number.
     int64_t AddItem(int seq, const ItemRecord& item);
 
+    // The account's friends with an account number above `afterSeq`, by number, at most
+    // `limit`.
+    std::vector<AccountRecord> Friends(int seq, int afterSeq, int limit);
+    void AddFriend(int seq, int friendSeq);
+    void RemoveFriend(int seq, int friendSeq);
+
+    // The daily mission rewards the account took last, on the day they name.
+    DailyRecord Daily(int seq);
+    void PutDaily(int seq, const DailyRecord& daily);
+
+    // The account's posts, oldest first.
+    std::vector<PostRecord> Posts(int seq);
+    // Puts the post, under a new index, into the account's post box.
+    void AddPost(int seq, const PostRecord& post);
+    void RemovePost(int seq, int64_t idx);
+
   private:
-    bool CreateSchema(std::string* error);
+    // Runs `sql` in one transaction; false, with `what` named in `error`, when it fails.
+    bool ExecuteAtOpen(const std::string& sql, const std::string& what, std::string* error);
     void Execute(const char* sql);
     int SchemaVersion();
+    static ItemRecord ReadItem(const SqliteStatement& statement);
 
     sqlite3* m_database = nullptr;
     std::mutex m_mutex;

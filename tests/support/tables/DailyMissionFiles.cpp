@@ -61,6 +61,7 @@ DailyMissionFiles& DailyMissionFiles::Add(const DailyMission& mission)
     record.PutInt32(mission.goal);
     record.PutText(kTextBytes, "mission " + std::to_string(mission.id));
     m_missions.AddRecord(record);
+    m_missionRecords.push_back(mission);
     return *this;
 }
 
@@ -75,6 +76,7 @@ DailyMissionFiles& DailyMissionFiles::Add(const DailyLineReward& reward)
     record.PutInt32(reward.rewardValue);
     record.PutText(kTextBytes, "line reward " + std::to_string(reward.id));
     m_lineRewards.AddRecord(record);
+    m_lineRewardRecords.push_back(reward);
     return *this;
 }
 

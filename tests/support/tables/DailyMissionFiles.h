@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -71,6 +72,9 @@ class DailyMissionFiles {
 
     const TableFixtureFile& Missions() const { return m_missions; }
     const TableFixtureFile& LineRewards() const { return m_lineRewards; }
+    // The records added, in order.
+    const std::vector<DailyMission>& MissionRecords() const { return m_missionRecords; }
+    const std::vector<DailyLineReward>& LineRewardRecords() const { return m_lineRewardRecords; }
     // Both tables below the save folder; on failure `error` says why.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 
@@ -84,6 +88,8 @@ class DailyMissionFiles {
   private:
     TableFixtureFile m_missions;
     TableFixtureFile m_lineRewards;
+    std::vector<DailyMission> m_missionRecords;
+    std::vector<DailyLineReward> m_lineRewardRecords;
 };
 
 } // namespace testsupport

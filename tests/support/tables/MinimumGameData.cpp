@@ -176,6 +176,14 @@ TableFixtureFile MinimumGameData::Characters()
 TableFixtureFile MinimumGameData::Items()
 {
     TableFixtureFile file = TableFixtureFile::Of<ItemFileRow>();
+    for (const ItemFileRow& item : ItemRows())
+        file.Add(item);
+    return file;
+}
+
+std::vector<ItemFileRow> MinimumGameData::ItemRows()
+{
+    std::vector<ItemFileRow> rows;
     for (int kind = 0; kind < kItemKinds; ++kind) {
         ItemFileRow item;
         item.kind = kind;
@@ -193,9 +201,9 @@ TableFixtureFile MinimumGameData::Items()
         item.groupMask = kind == 5 ? 1 : kEveryGroup;
         item.upgradeLimit = 5;
         item.name = "item_" + std::to_string(kind);
-        file.Add(item);
+        rows.push_back(item);
     }
-    return file;
+    return rows;
 }
 
 TableFixtureFile MinimumGameData::Skills()

@@ -23,6 +23,7 @@
 namespace testsupport {
 
 struct InfinityFileRow;
+struct ItemFileRow;
 struct StageFileRow;
 
 class MinimumGameData {
@@ -81,6 +82,8 @@ public:
     static std::vector<std::string> MapNames();
     // The stage records of the "maplist" table, in record order.
     static std::vector<StageFileRow> StageRows();
+    // The item property records, one per item kind, in record order.
+    static std::vector<ItemFileRow> ItemRows();
     // Writes every file below the save folder; stops at the first failure.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 

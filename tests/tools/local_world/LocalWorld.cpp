@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include <cstdlib>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -49,6 +50,30 @@ int Mode(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
 }
 
+void RunSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* database = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &database));
+    char* message = nullptr;
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message)) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(database);
+}
+
+int64_t QueryInt(const std::string& path, const std::string& sql)
+{
+    sqlite3* database = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    int64_t value = -1;
+    if (sqlite3_open(path.c_str(), &database) == SQLITE_OK &&
+        sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return value;
+}
+
 int ScriptReply::Int(const char* name) const
 {
     return XmlGetChildInt(Server(), name);
@@ -62,7 +87,7 @@ std::string ScriptReply::Text(const char* name) const
 std::vector<std::map<std::string, std::string>> ScriptReply::Rows(const char* list) const
 {
     std::vector<std::map<std::string, std::string>> rows;
-    const TiXmlElement* container = Server() ? Server()->FirstChildElement(list) : nullptr;
+    const TiXmlElement* container = Server() && list ? Server()->FirstChildElement(list) : Server();
     for (const TiXmlElement* row = container ? container->FirstChildElement("data") : nullptr; row;
          row = row->NextSiblingElement("data")) {
         std::map<std::string, std::string>& fields = rows.emplace_back();

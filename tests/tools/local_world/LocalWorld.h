@@ -36,6 +36,10 @@ Json::Value ParseJson(const std::string& text);
 std::string ReadAll(const std::string& path);
 // The permission bits, -1 when the path does not exist.
 int Mode(const std::string& path);
+// Runs SQL on the world's file from outside, as another program could.
+void RunSql(const std::string& path, const std::string& sql);
+// The first column of the first row, -1 when there is none.
+int64_t QueryInt(const std::string& path, const std::string& sql);
 
 struct Reply {
     int status = 0;
@@ -50,7 +54,7 @@ struct ScriptReply {
     const TiXmlElement* Server() const { return document->FirstChildElement("server"); }
     int Int(const char* name) const;
     std::string Text(const char* name) const;
-    // The "data" rows of a list, each as its children's texts.
+    // The "data" rows of a list (null: of "server" itself), each as its children's texts.
     std::vector<std::map<std::string, std::string>> Rows(const char* list) const;
 };
 

@@ -21,7 +21,6 @@
 #include <set>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -38,8 +37,10 @@ using localworldtest::kKey;
 using localworldtest::LocalWorld;
 using localworldtest::Mode;
 using localworldtest::ParseJson;
+using localworldtest::QueryInt;
 using localworldtest::ReadAll;
 using localworldtest::RequestBody;
+using localworldtest::RunSql;
 using localworldtest::ScriptReply;
 using testsupport::TestRoots;
 
@@ -116,31 +117,6 @@ std::string ResultQuery(int seq, int clear, int stage, int playTime)
            "&byWorldIndex=0&byStageIndex=" + std::to_string(stage) +
            "&nGetExp=40&nGetBlue=7&nPlayTime=" + std::to_string(playTime) +
            "&byPetType=0&nPetGetExp=0&nInfinityScore=0&language=0";
-}
-
-// Runs SQL on the world's file from outside, as another program could.
-void RunSql(const std::string& path, const std::string& sql)
-{
-    sqlite3* database = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &database));
-    char* message = nullptr;
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message)) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(database);
-}
-
-int64_t QueryInt(const std::string& path, const std::string& sql)
-{
-    sqlite3* database = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    int64_t value = -1;
-    if (sqlite3_open(path.c_str(), &database) == SQLITE_OK &&
-        sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        value = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return value;
 }
 
 TEST_F(LocalWorld, ContentNamesTheWorldAndThePatchInformationListsItsArchives)
@@ -363,14 +339,16 @@ TEST_F(LocalWorld, StageEndStoresTheBestRecordExperienceBlueAndKeptItems)
 TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
 {
     const int seq = Login(kEmail).Int("nSeq");
-    const ScriptReply saved = Call(
-        "save_data.php", SaveQuery(seq, kEmail, {{"nBlue", "555"},       {"nExp", "321"},       {"ArmyCount", "3"},
-                                                 {"ArmyIndex", "0.1.4"}, {"Lv", "2.1.3"},       {"AwakeLv", "0.0.1"},
-                                                 {"skillcount", "2"},    {"SkillIndex", "0.3"}, {"IsSkillCount", "4.2"},
-                                                 {"ResultCount", "1"},   {"byClear", "1"},      {"byWorldIndex", "1"},
-                                                 {"byStageIndex", "0"},  {"byScoreStar", "3"},  {"nGetExp", "5"},
-                                                 {"nGetBlue", "5"},      {"nPlayTime", "44"},   {"nStageScore", "0"},
-                                                 {"nScoreAttack", "0"},  {"nScoreSkill", "0"},  {"nScoreTime", "0"}}));
+    const ScriptReply saved =
+        Call("save_data.php",
+             SaveQuery(seq, kEmail,
+                       {{"nBlue", "555"},        {"nExp", "321"},      {"ArmyCount", "3"},    {"ArmyIndex", "0.1.4"},
+                        {"Lv", "2.1.3"},         {"AwakeLv", "0.0.1"}, {"skillcount", "2"},   {"SkillIndex", "0.3"},
+                        {"IsSkillCount", "4.2"}, {"ResultCount", "1"}, {"byClear", "1"},      {"byWorldIndex", "1"},
+                        {"byStageIndex", "0"},   {"byScoreStar", "3"}, {"nGetExp", "5"},      {"nGetBlue", "5"},
+                        {"nPlayTime", "44"},     {"nStageScore", "0"}, {"nScoreAttack", "0"}, {"nScoreSkill", "0"},
+                        {"nScoreTime", "0"},     {"PetCount", "1"},    {"PetType", "1"},      {"PetLevel", "3"},
+                        {"PetExp", "120"}}));
     ASSERT_EQ(1, saved.Int("bySuccessUser"));
     const ScriptReply data = PlayerData(seq);
     EXPECT_EQ(555, data.Int("nBlue"));
@@ -385,10 +363,16 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     EXPECT_EQ("3", skills[1].at("bySkillIndex"));
     EXPECT_EQ("2", skills[1].at("nSkillCount"));
     EXPECT_EQ(2u, data.Rows("stageinfo").size());
+    const auto pets = data.Rows("PetData");
+    ASSERT_EQ(1u, pets.size());
+    EXPECT_EQ("1", pets[0].at("byPetType"));
+    EXPECT_EQ("3", pets[0].at("byPetLevel"));
+    EXPECT_EQ("120", pets[0].at("nPetTotalExp"));
 
     const ScriptReply mismatched = Call("save_data.php", SaveQuery(seq, kEmail, {{"nBlue", "1"}, {"ArmyCount", "3"}}));
     EXPECT_EQ(0, mismatched.Int("bySuccessUser")) << "three army units with lists of two";
     EXPECT_EQ(555, PlayerData(seq).Int("nBlue")) << "a refused upload keeps nothing";
+    EXPECT_EQ(1u, PlayerData(seq).Rows("PetData").size()) << "nor drops the pets";
 }
 
 // The game server's billing scripts: a registration gives a transaction id, the first

@@ -1,6 +1,7 @@
 // The game's own start-up scene against the local world: patching from its archives, the
-// guest sign-in and the player data that hands over to the lobby.
+// guest sign-in and the player data that hands over to the lobby with its prices.
 
+#include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/StartupDriver.h"
@@ -66,6 +67,13 @@ TEST_F(LocalWorldStartup, AFirstLaunchPatchesSignsTheGuestInAndReachesTheLobby)
     for (const testsupport::SampleDataFile& file : testsupport::SampleGameData::Files())
         EXPECT_TRUE(std::filesystem::exists(driver.SaveFolder() + "/" + file.relativePath)) << file.relativePath;
     EXPECT_EQ(1000, UserDataManager::GetInstance()->GetPlayerValues()->blue);
+    // The bag's next expansion has a price the new player can pay.
+    const InventoryRecord* bag = UserDataManager::GetInstance()->GetInventory(0);
+    ASSERT_NE(nullptr, bag);
+    ASSERT_GE(bag->capacity, 10);
+    const int32_t nextExpansion = UserDataManager::GetInstance()->GetInventoryOpenPrices()[(bag->capacity - 10) / 5];
+    EXPECT_GT(nextExpansion, 0);
+    EXPECT_LE(nextExpansion, 1000) << "in blue, within the new player's 1,000";
 }
 
 } // namespace

@@ -1,0 +1,177 @@
+// The inventory page's scripts against the world: the bag expansion at the price the player
+// data lists, single and automatic sales at the table value by grade, and refusals
+// that leave the database as it was.
+
+#include "tests/tools/local_world/LocalWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using localworldtest::LocalWorld;
+using localworldtest::QueryInt;
+using localworldtest::RunSql;
+using localworldtest::ScriptReply;
+
+constexpr const char* kEmail = "guest-0001";
+constexpr int32_t kLeafCurrency = 1 << 24;
+constexpr int32_t kAmountMask = 0xFFFFFF;
+
+class InventoryScripts : public LocalWorld {
+  protected:
+    void SetUp() override
+    {
+        LocalWorld::SetUp();
+        ASSERT_NE(nullptr, m_world) << m_error;
+        m_seq = Login(kEmail).Int("nSeq");
+        ASSERT_GT(m_seq, 0);
+    }
+
+    std::string Seq() const { return "?seq=" + std::to_string(m_seq); }
+    std::string PlayerRow() const { return " WHERE seq = " + std::to_string(m_seq); }
+    int64_t PlayerValue(const std::string& column) const
+    {
+        return QueryInt(Database(), "SELECT " + column + " FROM players" + PlayerRow());
+    }
+    void SetPlayer(const std::string& assignments) const
+    {
+        RunSql(Database(), "UPDATE players SET " + assignments + PlayerRow());
+    }
+    // Gives the account an item of that kind (index 0) and grade; returns its number.
+    int64_t GiveItem(int kind, int grade) const
+    {
+        RunSql(Database(), "INSERT INTO items (seq, item_type, item_index, grade, upgrade_count, upgrade_value,"
+                           " option_1, option_2, option_value_1, option_value_2) VALUES (" +
+                               std::to_string(m_seq) + ", " + std::to_string(kind) + ", 0, " + std::to_string(grade) +
+                               ", 0, 0, 0, 0, 0, 0)");
+        return QueryInt(Database(), "SELECT MAX(db_seq) FROM items");
+    }
+    int64_t HeldItems() const { return QueryInt(Database(), "SELECT COUNT(*) FROM items" + PlayerRow()); }
+
+    int m_seq = 0;
+};
+
+// Each expansion costs the word the game was given for it; a price the player cannot pay
+// or a full bag of 55 places is refused and changes nothing.
+TEST_F(InventoryScripts, BagExpansionChargesThePriceThePlayerDataLists)
+{
+    const ScriptReply data = PlayerData(m_seq);
+    ASSERT_NE(nullptr, data.Server()) << data.status;
+    auto priceWord = [&data](int capacity) {
+        return data.Int(("nInvenOpenPrice" + std::to_string((capacity - 10) / 5 + 1)).c_str());
+    };
+    const struct {
+        int capacity;
+        int blue, leaf;
+        bool grows;
+    } cases[] = {
+        {10, 1000, 100, true}, {20, 1000, 100, true}, {25, 0, 100, false},
+        {45, 0, 100, true},    {45, 1000, 0, false},  {55, 100000, 100000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("capacity " + std::to_string(c.capacity));
+        SetPlayer("slot_count = " + std::to_string(c.capacity) + ", blue = " + std::to_string(c.blue) +
+                  ", leaf = " + std::to_string(c.leaf));
+        const ScriptReply reply =
+            Call("open_inventory.php", Seq() + "&nIsInventoryOpen=" + std::to_string(c.capacity) + "&language=0");
+        ASSERT_NE(nullptr, reply.Server()) << reply.status;
+        ASSERT_EQ(c.grows ? 1 : 0, reply.Int("bySuccess"));
+        if (!c.grows) {
+            EXPECT_EQ("serv_msg_000", reply.Text("szMessage"));
+            EXPECT_EQ(c.capacity, PlayerValue("slot_count"));
+            EXPECT_EQ(c.blue, PlayerValue("blue"));
+            EXPECT_EQ(c.leaf, PlayerValue("leaf"));
+            continue;
+        }
+        const int32_t word = priceWord(c.capacity);
+        ASSERT_GT(word & kAmountMask, 0);
+        const bool leaf = (word & kLeafCurrency) != 0;
+        EXPECT_EQ(c.capacity + 5, reply.Int("nCount"));
+        EXPECT_EQ(c.blue - (leaf ? 0 : word & kAmountMask), reply.Int("nBlue"));
+        EXPECT_EQ(c.leaf - (leaf ? word & kAmountMask : 0), reply.Int("nLeaf"));
+        EXPECT_EQ(reply.Int("nCount"), PlayerValue("slot_count"));
+        EXPECT_EQ(reply.Int("nBlue"), PlayerValue("blue"));
+        EXPECT_EQ(reply.Int("nLeaf"), PlayerValue("leaf"));
+        EXPECT_EQ(reply.Int("nCount"), PlayerData(m_seq).Int("shSlotCount"));
+    }
+}
+
+// Grade 1 pays the table value (100 for every sample item), grade 2 half as much again,
+// grade 3 twice; the sold items leave the database and their price joins the blue.
+TEST_F(InventoryScripts, SalesPayTheTableValueByGradeAndRemoveTheItems)
+{
+    const int64_t plain = GiveItem(0, 1);
+    const int64_t rare = GiveItem(1, 2);
+    const int64_t epic = GiveItem(2, 3);
+    const int64_t kept = GiveItem(3, 1);
+
+    const ScriptReply single = Call("item_shop_contents_sell.php", Seq() + "&nItemDBSeq=" + std::to_string(plain));
+    ASSERT_EQ(1, single.Int("bySuccess")) << single.status;
+    EXPECT_EQ(plain, single.Int("nItemDBSeq"));
+    EXPECT_EQ(100, single.Int("nPriceSell"));
+    EXPECT_EQ(1100, single.Int("nUserBlue"));
+
+    const std::string both = std::to_string(rare) + "." + std::to_string(epic);
+    const ScriptReply automatic = Call("item_shop_contents_sellauto.php", Seq() + "&nItemDBSeq=" + both);
+    ASSERT_EQ(1, automatic.Int("bySuccess")) << automatic.status;
+    EXPECT_EQ(both, automatic.Text("nItemDBSeq"));
+    EXPECT_EQ(150 + 200, automatic.Int("nPriceSell"));
+    EXPECT_EQ(1450, automatic.Int("nUserBlue"));
+    EXPECT_EQ(1450, PlayerValue("blue"));
+    EXPECT_EQ(1, HeldItems());
+
+    // An item sold before, or a list naming one, sells nothing at all.
+    const struct {
+        const char* script;
+        std::string items;
+    } refused[] = {
+        {"item_shop_contents_sell.php", std::to_string(plain)},
+        {"item_shop_contents_sellauto.php", std::to_string(kept) + "." + std::to_string(plain)},
+        {"item_shop_contents_sellauto.php", ""},
+        {"item_shop_contents_sellauto.php", std::to_string(kept) + ".x"},
+    };
+    for (const auto& call : refused) {
+        const ScriptReply reply = Call(call.script, Seq() + "&nItemDBSeq=" + call.items);
+        EXPECT_EQ(0, reply.Int("bySuccess")) << call.script << " " << call.items;
+    }
+    EXPECT_EQ(1450, PlayerValue("blue"));
+    EXPECT_EQ(1, HeldItems()) << "the item of a refused list is kept";
+}
+
+// The game sends these with "seq" alone: another account's number, alone or with the
+// caller's e-mail, reaches nothing of that account.
+TEST_F(InventoryScripts, AnotherAccountsBagAndItemsAreOutOfReach)
+{
+    const int caller = m_seq;
+    m_seq = Login("guest-victim").Int("nSeq");
+    const std::string victimItem = std::to_string(GiveItem(0, 1));
+    m_world.reset();
+    m_world = Start(Folder());
+    ASSERT_NE(nullptr, m_world) << m_error;
+    ASSERT_EQ(caller, Login(kEmail).Int("nSeq"));
+    const struct {
+        const char* script;
+        std::string values;
+    } scripts[] = {
+        {"open_inventory.php", "&nIsInventoryOpen=20"},
+        {"item_shop_contents_sell.php", "&nItemDBSeq=" + victimItem},
+        {"item_shop_contents_sellauto.php", "&nItemDBSeq=" + victimItem},
+    };
+    for (const std::string& credentials : {Seq(), Seq() + "&email=" + kEmail}) {
+        for (const auto& script : scripts) {
+            const ScriptReply reply = Call(script.script, credentials + script.values);
+            ASSERT_NE(nullptr, reply.Server()) << script.script << " " << reply.status;
+            EXPECT_EQ(0, reply.Int("bySuccess")) << script.script << " " << credentials;
+        }
+    }
+    EXPECT_EQ(1, HeldItems());
+    EXPECT_EQ(1000, PlayerValue("blue"));
+    EXPECT_EQ(20, PlayerValue("slot_count"));
+    m_seq = caller;
+    EXPECT_EQ(1, Call("open_inventory.php", Seq() + "&nIsInventoryOpen=20").Int("bySuccess")) << "own account";
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// "defense_rank.php", the social hub's defence ranking: the player's currencies and soul,
+// the defence stage of the sample tables with its soul price, the seconds left in the
+// week, and a row for the player and for every friend. The world keeps no defence results,
+// so everyone stands at grade 100, level 1, score 0.
+
+#include <ctime>
+
+namespace testsupport {
+class XmlReply;
+}
+
+namespace localworld {
+
+struct AccountRecord;
+class ScriptParams;
+class StageRules;
+class WorldStore;
+
+class DefenceRankScript {
+  public:
+    // The weekly rankings' week, counted from the epoch.
+    static constexpr std::time_t kSecondsPerWeek = 7 * 24 * 3600;
+
+    DefenceRankScript(WorldStore& store, const StageRules& rules) : m_store(store), m_rules(rules) {}
+
+    void Answer(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
+
+  private:
+    WorldStore& m_store;
+    const StageRules& m_rules;
+};
+
+} // namespace localworld

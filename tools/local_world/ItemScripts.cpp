@@ -1,0 +1,99 @@
+#include "tools/local_world/ItemScripts.h"
+
+#include "tests/support/net/XmlReply.h"
+#include "tests/support/tables/ItemFileRow.h"
+#include "tests/support/tables/MinimumGameData.h"
+#include "tools/local_world/BagExpansionPrices.h"
+#include "tools/local_world/ScriptParams.h"
+#include "tools/local_world/ScriptRefusal.h"
+#include "tools/local_world/WorldStore.h"
+
+#include <string>
+
+namespace localworld {
+
+namespace {
+
+// The value of an item of that grade: grade 2 is worth half as much again, grade 3 twice.
+int64_t ValueByGrade(int64_t value, int64_t grade)
+{
+    switch (grade) {
+    case 1:
+        return value;
+    case 2:
+        return value * 3 / 2;
+    case 3:
+        return value * 2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+ItemScripts::ItemScripts(WorldStore& store) : m_store(store)
+{
+    for (const testsupport::ItemFileRow& row : testsupport::MinimumGameData::ItemRows())
+        m_values[{row.kind, row.index}] = row.baseValue;
+}
+
+void ItemScripts::OpenInventory(const AccountRecord& account, const ScriptParams&, testsupport::XmlReply* reply)
+{
+    PlayerRecord player = m_store.LoadPlayer(account.seq);
+    BagExpansionPrices::Price price;
+    if (!BagExpansionPrices::Next(player.slotCount, &price))
+        throw ScriptRefusal("the bag cannot grow");
+    int64_t& balance = price.leaf ? player.leaf : player.blue;
+    if (balance < price.amount)
+        throw ScriptRefusal("the expansion is not paid for");
+    balance -= price.amount;
+    player.slotCount += BagExpansionPrices::kPlacesPerExpansion;
+    m_store.SavePlayer(account.seq, player);
+    reply->Int("bySuccess", 1).Text("szMessage", "").Int("nCount", player.slotCount);
+    reply->Int("nBlue", player.blue).Int("nLeaf", player.leaf);
+}
+
+void ItemScripts::Sell(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply)
+{
+    const int64_t dbSeq = params.Int("nItemDBSeq");
+    const int64_t price = SellItem(account.seq, dbSeq);
+    const int64_t blue = CreditBlue(account.seq, price);
+    reply->Int("bySuccess", 1).Text("szMessage", "").Int("nItemDBSeq", dbSeq);
+    reply->Int("nPriceSell", price).Int("nUserBlue", blue);
+}
+
+void ItemScripts::AutoSell(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply)
+{
+    const std::vector<int64_t> dbSeqs = params.IntList("nItemDBSeq");
+    if (dbSeqs.empty())
+        throw ScriptRefusal("no item to sell");
+    int64_t total = 0;
+    std::string sold;
+    for (int64_t dbSeq : dbSeqs) {
+        total += SellItem(account.seq, dbSeq);
+        sold += (sold.empty() ? "" : ".") + std::to_string(dbSeq);
+    }
+    const int64_t blue = CreditBlue(account.seq, total);
+    reply->Int("bySuccess", 1).Text("szMessage", "").Text("nItemDBSeq", sold);
+    reply->Int("nPriceSell", total).Int("nUserBlue", blue);
+}
+
+int64_t ItemScripts::SellItem(int seq, int64_t dbSeq)
+{
+    const std::optional<ItemRecord> item = m_store.FindItem(seq, dbSeq);
+    if (!item)
+        throw ScriptRefusal("item " + std::to_string(dbSeq) + " is not held");
+    m_store.RemoveItem(seq, dbSeq);
+    auto value = m_values.find({item->type, item->index});
+    return value != m_values.end() ? ValueByGrade(value->second, item->grade) : 0;
+}
+
+int64_t ItemScripts::CreditBlue(int seq, int64_t amount)
+{
+    PlayerRecord player = m_store.LoadPlayer(seq);
+    player.blue += amount;
+    m_store.SavePlayer(seq, player);
+    return player.blue;
+}
+
+} // namespace localworld
