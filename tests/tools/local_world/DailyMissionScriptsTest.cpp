@@ -11,22 +11,12 @@
 
 namespace {
 
-using localworldtest::LocalWorld;
 using localworldtest::QueryInt;
 using localworldtest::ScriptReply;
+using localworldtest::SignedInWorld;
 
-constexpr const char* kEmail = "guest-0001";
-
-class DailyMissionScripts : public LocalWorld {
+class DailyMissionScripts : public SignedInWorld {
   protected:
-    void SetUp() override
-    {
-        LocalWorld::SetUp();
-        ASSERT_NE(nullptr, m_world) << m_error;
-        m_seq = Login(kEmail).Int("nSeq");
-        ASSERT_GT(m_seq, 0);
-    }
-
     std::string Credentials(int seq, const std::string& email) const
     {
         return "?seq=" + std::to_string(seq) + "&email=" + email + "&lv=1&times=0&completebit=0";
@@ -49,8 +39,6 @@ class DailyMissionScripts : public LocalWorld {
             values.push_back(row.at(field));
         return values;
     }
-
-    int m_seq = 0;
 };
 
 // The board of missions 101 to 109 and line rewards 1 to 4; slots 0 to 2 bring 10 blue,

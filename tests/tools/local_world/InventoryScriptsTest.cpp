@@ -11,26 +11,16 @@
 
 namespace {
 
-using localworldtest::LocalWorld;
 using localworldtest::QueryInt;
 using localworldtest::RunSql;
 using localworldtest::ScriptReply;
+using localworldtest::SignedInWorld;
 
-constexpr const char* kEmail = "guest-0001";
 constexpr int32_t kLeafCurrency = 1 << 24;
 constexpr int32_t kAmountMask = 0xFFFFFF;
 
-class InventoryScripts : public LocalWorld {
+class InventoryScripts : public SignedInWorld {
   protected:
-    void SetUp() override
-    {
-        LocalWorld::SetUp();
-        ASSERT_NE(nullptr, m_world) << m_error;
-        m_seq = Login(kEmail).Int("nSeq");
-        ASSERT_GT(m_seq, 0);
-    }
-
-    std::string Seq() const { return "?seq=" + std::to_string(m_seq); }
     std::string PlayerRow() const { return " WHERE seq = " + std::to_string(m_seq); }
     int64_t PlayerValue(const std::string& column) const
     {
@@ -50,8 +40,6 @@ class InventoryScripts : public LocalWorld {
         return QueryInt(Database(), "SELECT MAX(db_seq) FROM items");
     }
     int64_t HeldItems() const { return QueryInt(Database(), "SELECT COUNT(*) FROM items" + PlayerRow()); }
-
-    int m_seq = 0;
 };
 
 // Each expansion costs the word the game was given for it; a price the player cannot pay

@@ -105,4 +105,23 @@ class LocalWorld : public testsupport::TempHomeTest {
     std::string m_error;
 };
 
+// A started world with one guest signed in as `kEmail`, whose number is `m_seq`.
+class SignedInWorld : public LocalWorld {
+  protected:
+    static constexpr const char* kEmail = "guest-0001";
+
+    void SetUp() override
+    {
+        LocalWorld::SetUp();
+        ASSERT_NE(nullptr, m_world) << m_error;
+        m_seq = Login(kEmail).Int("nSeq");
+        ASSERT_GT(m_seq, 0);
+    }
+
+    // The query's start naming the player by number alone.
+    std::string Seq() const { return "?seq=" + std::to_string(m_seq); }
+
+    int m_seq = 0;
+};
+
 } // namespace localworldtest

@@ -11,33 +11,21 @@
 
 namespace {
 
-using localworldtest::LocalWorld;
 using localworldtest::QueryInt;
 using localworldtest::RunSql;
 using localworldtest::ScriptReply;
+using localworldtest::SignedInWorld;
 
-constexpr const char* kEmail = "guest-0001";
 // The sample tables' one pet type: its level-1 record is the first pet character.
 constexpr int kPetType = (testsupport::MinimumGameData::kFirstPet - 45) / 5;
 
-class PetScripts : public LocalWorld {
+class PetScripts : public SignedInWorld {
   protected:
-    void SetUp() override
-    {
-        LocalWorld::SetUp();
-        ASSERT_NE(nullptr, m_world) << m_error;
-        m_seq = Login(kEmail).Int("nSeq");
-        ASSERT_GT(m_seq, 0);
-    }
-
-    std::string Seq() const { return "?seq=" + std::to_string(m_seq); }
     ScriptReply Collection() const { return Call("pet_dogam.php", Seq()); }
     ScriptReply Buy(int petType) const
     {
         return Call("pet_shop_contents_buy.php", Seq() + "&nContentsIDX=" + std::to_string(petType));
     }
-
-    int m_seq = 0;
 };
 
 TEST_F(PetScripts, APetIsBoughtOnceAtItsCollectionPrice)
