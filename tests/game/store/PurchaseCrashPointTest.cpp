@@ -2,9 +2,9 @@
 // the client (the kill happens before the rename), as each billing request arrives (the
 // server never sees it) and right after the billing server made each answer (the server
 // acted, the client never learns). The client runs in a child process on a home of its
-// own; after the kill it starts again three times on the same home, each time buying once
-// more. Every store payment must be credited exactly once, no success may be shown for a
-// credit that did not happen, and every purchase after the kill completes.
+// own; after the kill it starts again three times on the same home, each time asking for a
+// purchase. Every store payment must be credited exactly once, no success may be shown for
+// a credit that did not happen, and every start after the kill ends in a success.
 
 #include "engine/ios/VtCorvaneBillingIOS.h"
 #include "port/clients/StoreClient.h"
