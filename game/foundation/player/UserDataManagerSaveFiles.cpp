@@ -188,8 +188,9 @@ bool UserDataManager::ReadPrivateXml(TiXmlDocument* document) const
     std::vector<uint8_t> xml;
     ReadSaveFile(kPrivateXml, &xml);
     VtXmlText_Parse(document, std::string(xml.begin(), xml.end()));
+    // A cut file still gives the elements before the cut; it is no readable file all the same.
     const TiXmlElement* root = document->RootElement();
-    return root && root->ValueStr() == "GAMEDATA";
+    return !document->Error() && root && root->ValueStr() == "GAMEDATA";
 }
 
 void UserDataManager::ReadDecks(const TiXmlDocument& document)

@@ -1,9 +1,10 @@
 // A purchase ended by SIGKILL at every instant that matters: at each atomic file commit of
-// the client (the kill happens before the rename) and right after the billing server made
-// each answer (the server acted, the client never learns). The client runs in a child
-// process on a home of its own; after the kill it starts again three times on the same
-// home. Every store payment must be credited exactly once, no success may be shown for a
-// credit that did not happen, and the later purchases complete.
+// the client (the kill happens before the rename), as each billing request arrives (the
+// server never sees it) and right after the billing server made each answer (the server
+// acted, the client never learns). The client runs in a child process on a home of its
+// own; after the kill it starts again three times on the same home, each time asking for a
+// purchase. Every store payment must be credited exactly once, no success may be shown for
+// a credit that did not happen, and every start after the kill ends in a success.
 
 #include "engine/ios/VtCorvaneBillingIOS.h"
 #include "port/clients/StoreClient.h"
@@ -146,7 +147,7 @@ TEST(PurchaseCrashPointChild, BuysOneProduct)
     EXPECT_TRUE(testsupport::ReplyPump::Until([&] { return bridge.Ended(); }, [] {}));
 }
 
-enum class KillAt { Commit, BillingAnswer };
+enum class KillAt { Commit, BillingArrival, BillingAnswer };
 
 struct CrashTable {
     KillAt killAt;
@@ -155,8 +156,19 @@ struct CrashTable {
 
 std::string Describe(const ::testing::TestParamInfo<CrashTable>& info)
 {
-    return std::string(info.param.killAt == KillAt::Commit ? "AtEachCommit" : "AfterEachBillingAnswer") +
-           (info.param.strict ? "Strict" : "Lenient");
+    const char* names[] = {"AtEachCommit", "BeforeTheBillingServerSeesEachRequest", "AfterEachBillingAnswer"};
+    return names[static_cast<int>(info.param.killAt)] + std::string(info.param.strict ? "Strict" : "Lenient");
+}
+
+// The last outcome the child wrote to the ledger.
+std::string LastOutcome(const std::string& ledger)
+{
+    std::string outcome;
+    std::istringstream lines(ReadWhole(ledger));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("paid ", 0) != 0)
+            outcome = line;
+    return outcome;
 }
 
 class PurchaseCrashPoint : public ::testing::TestWithParam<CrashTable> {
@@ -178,27 +190,35 @@ class PurchaseCrashPoint : public ::testing::TestWithParam<CrashTable> {
         if (end != ChildTestRun::End::Killed)
             return false;
         environment.erase(kKillAtCommitVariable);
-        for (int restart = 0; restart < kRestarts; ++restart)
+        for (int restart = 0; restart < kRestarts; ++restart) {
             EXPECT_EQ(ChildTestRun::End::Passed, RunChild(environment, billing, 0))
                 << "restart " << restart << " after point " << point << ":\n"
                 << ReadWhole(home + "/child.txt");
+            EXPECT_EQ(0u, LastOutcome(home + "/" + kLedgerName).rfind("success ", 0))
+                << "the purchase of restart " << restart << " after point " << point << " completes";
+        }
         ExpectEveryPaymentCreditedOnce(home, billing, point);
         return true;
     }
 
-    // The child's end; with `answer` > 0 under KillAt::BillingAnswer, killed once that many
-    // billing answers are made.
-    ChildTestRun::End RunChild(const std::map<std::string, std::string>& environment, BillingServer& billing,
-                               int answer)
+    // The child's end; with `point` > 0 under the billing kinds, killed as that many billing
+    // requests have arrived (the last one lost unseen) or have been answered.
+    ChildTestRun::End RunChild(const std::map<std::string, std::string>& environment, BillingServer& billing, int point)
     {
         ChildTestRun child(kChildTest, environment, environment.at(kHomeVariable) + "/child.txt");
-        std::atomic<int> answers{0};
-        if (GetParam().killAt == KillAt::BillingAnswer && answer > 0)
-            billing.SetHook([&](const std::string&) {
-                if (++answers == answer)
-                    child.Kill();
-            });
+        std::atomic<int> requests{0};
+        const auto killAtPoint = [&] {
+            const bool reached = point > 0 && ++requests == point;
+            if (reached)
+                child.Kill();
+            return reached;
+        };
+        if (GetParam().killAt == KillAt::BillingArrival)
+            billing.SetArrivalHook([&](const std::string&) { return !killAtPoint(); });
+        if (GetParam().killAt == KillAt::BillingAnswer)
+            billing.SetHook([&](const std::string&) { killAtPoint(); });
         const ChildTestRun::End end = child.Wait();
+        billing.SetArrivalHook({});
         billing.SetHook({});
         return end;
     }
@@ -243,6 +263,8 @@ TEST_P(PurchaseCrashPoint, EveryPaymentIsCreditedOnceAndLaterPurchasesComplete)
 
 INSTANTIATE_TEST_SUITE_P(Table, PurchaseCrashPoint,
                          ::testing::Values(CrashTable{KillAt::Commit, false}, CrashTable{KillAt::Commit, true},
+                                           CrashTable{KillAt::BillingArrival, false},
+                                           CrashTable{KillAt::BillingArrival, true},
                                            CrashTable{KillAt::BillingAnswer, false},
                                            CrashTable{KillAt::BillingAnswer, true}),
                          Describe);

@@ -55,18 +55,27 @@ void WaitForTasks()
 
 } // namespace
 
-StartupDriver::StartupDriver(PlatformStart start)
+StartupDriver::StartupDriver(PlatformStart start) : StartupDriver(start, std::make_unique<TestRoots>(), true) {}
+
+StartupDriver::StartupDriver(const TestRoots& earlier)
+    : StartupDriver(PlatformStart::Answered, std::make_unique<TestRoots>(earlier.Bundle(), earlier.Home()), false)
+{
+}
+
+StartupDriver::StartupDriver(PlatformStart start, std::unique_ptr<TestRoots> roots, bool freshHome)
+    : m_roots(std::move(roots))
 {
     if (start == PlatformStart::Refused)
         m_publisher.RefuseNextStart();
-    FixtureCache::Fill(m_roots.Bundle(), "startup-sprites", [](const std::string& folder) {
+    FixtureCache::Fill(m_roots->Bundle(), "startup-sprites", [](const std::string& folder) {
         bool written = SpriteFixtureBundle::Write(folder);
         written = UiSpriteFixtures::Write(folder) && written;
         return PopupSheet::Write(folder) && written;
     });
-    WriteTexts(m_roots.Bundle(), {});
+    WriteTexts(m_roots->Bundle(), {});
     UserDataManager::Initialize();
-    UserDataManager::GetInstance()->GetOptions()->languageIndex = 0;
+    if (freshHome)
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = 0;
     GameDataTable::GetInstance()->RegisterSpriteFiles();
     TextScript::GetInstance()->Load(0);
     VantrelSceneLogo::GetInstance();
@@ -88,7 +97,10 @@ void StartupDriver::WaitForPlatformAnswer()
     }
 }
 
-StartupDriver::~StartupDriver() { RXProjectSceneMain::GetInstance()->SetSceneBuilder(nullptr); }
+StartupDriver::~StartupDriver()
+{
+    RXProjectSceneMain::GetInstance()->SetSceneBuilder(nullptr);
+}
 
 ::Scene* StartupDriver::Build(int index)
 {
@@ -126,13 +138,17 @@ bool StartupDriver::SkipPatching(std::string* error)
 bool StartupDriver::StartToLoginButtons(int maxFrames)
 {
     Start();
-    return RunUntil([this] { return Step() == SceneUpdate::kStepLogin && StartupScene()->AreLoginButtonsShown(); },
-                    maxFrames);
+    return RunUntil([this] { return LoginButtonsShown(); }, maxFrames);
+}
+
+bool StartupDriver::LoginButtonsShown() const
+{
+    return Step() == SceneUpdate::kStepLogin && StartupScene()->AreLoginButtonsShown();
 }
 
 void StartupDriver::UseTexts(const std::vector<std::pair<std::string, std::string>>& extra)
 {
-    WriteTexts(m_roots.Bundle(), extra);
+    WriteTexts(m_roots->Bundle(), extra);
     TextScript::GetInstance()->Load(0);
 }
 
@@ -149,18 +165,33 @@ bool StartupDriver::SignInAsGuest()
 
 bool StartupDriver::FirstLaunchAsGuest(int maxFrames)
 {
+    return LaunchAsGuest(maxFrames, true);
+}
+
+bool StartupDriver::LaunchAgainAsGuest(int maxFrames)
+{
+    return LaunchAsGuest(maxFrames, false);
+}
+
+bool StartupDriver::LaunchAsGuest(int maxFrames, bool languagePopupRequired)
+{
     Start();
-    if (!RunUntil([this] { return FindPopup(kLanguagePopup) != -1; }, maxFrames) ||
-        !ClickPopupButton(FindPopup(kLanguagePopup), kCurrentLanguageButton))
-        return false;
-    if (!RunUntil([this] { return Step() == SceneUpdate::kStepLogin && StartupScene()->AreLoginButtonsShown(); },
+    if (!RunUntil([&] { return FindPopup(kLanguagePopup) != -1 || (!languagePopupRequired && LoginButtonsShown()); },
                   maxFrames))
+        return false;
+    const int languagePopup = FindPopup(kLanguagePopup);
+    if (languagePopup != -1 && !ClickPopupButton(languagePopup, kCurrentLanguageButton))
+        return false;
+    if (!RunUntil([this] { return LoginButtonsShown(); }, maxFrames))
         return false;
     Frames(kPatchHoldFrames);
     return SignInAsGuest() && RunUntil([this] { return SceneIndex() != kStartupSceneIndex; }, maxFrames);
 }
 
-bool StartupDriver::ClickPopupButton(int handle, int id) { return PopupInspector::ClickButton(handle, id); }
+bool StartupDriver::ClickPopupButton(int handle, int id)
+{
+    return PopupInspector::ClickButton(handle, id);
+}
 
 int StartupDriver::FindPopup(int type) const
 {
@@ -183,7 +214,10 @@ int StartupDriver::Step() const
     return scene ? scene->GetStep() : -1;
 }
 
-int StartupDriver::SceneIndex() const { return RXProjectSceneMain::GetInstance()->GetSceneIndex(); }
+int StartupDriver::SceneIndex() const
+{
+    return RXProjectSceneMain::GetInstance()->GetSceneIndex();
+}
 
 int StartupDriver::EngineSceneId() const
 {
@@ -191,6 +225,9 @@ int StartupDriver::EngineSceneId() const
     return top ? top->ID_Get() : -1;
 }
 
-std::string StartupDriver::SaveFolder() const { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
+std::string StartupDriver::SaveFolder() const
+{
+    return UserDataManager::GetInstance()->GetSaveFolderPath();
+}
 
 } // namespace testsupport

@@ -8,12 +8,13 @@
 // Start shows the scene.
 
 #include "tests/support/app/HostDriver.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/sdk/PublisherServiceScope.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,10 +25,13 @@ class SceneUpdate;
 namespace testsupport {
 
 class StartupDriver {
-public:
+  public:
     enum class PlatformStart { Answered, Refused };
 
     explicit StartupDriver(PlatformStart start = PlatformStart::Answered);
+    // A later start on the folders of `earlier` (kept by their owner), as the program starts
+    // again: the player record starts from what the home holds.
+    explicit StartupDriver(const TestRoots& earlier);
     ~StartupDriver();
     StartupDriver(const StartupDriver&) = delete;
     StartupDriver& operator=(const StartupDriver&) = delete;
@@ -56,6 +60,9 @@ public:
     // waits past patching for the log-in buttons, signs in as a guest and runs until
     // another game scene is asked for. False at the first of these that does not come.
     bool FirstLaunchAsGuest(int maxFrames);
+    // A later launch signed in as a guest: as the first, but the language popup is answered
+    // only if it comes.
+    bool LaunchAgainAsGuest(int maxFrames);
     // Clicks a button of an open window popup; false when there is no such button.
     bool ClickPopupButton(int handle, int id);
     // The newest open popup of a type, -1 when none.
@@ -74,20 +81,24 @@ public:
     GlTestContext& Gl() { return m_gl; }
     LogCapture& Log() { return m_log; }
     PublisherServiceScope& PublisherServices() { return m_publisher; }
-    const TestRoots& Roots() const { return m_roots; }
+    const TestRoots& Roots() const { return *m_roots; }
     // What the recording scenes did.
     const std::vector<std::string>& SceneLog() const { return m_sceneLog; }
     std::string SaveFolder() const;
 
-private:
+  private:
+    StartupDriver(PlatformStart start, std::unique_ptr<TestRoots> roots, bool freshHome);
     static ::Scene* Build(int index);
+    bool LaunchAsGuest(int maxFrames, bool languagePopupRequired);
+    bool LoginButtonsShown() const;
     // Main-thread turns until the platform is ready or a message box opened, bounded in time.
     void WaitForPlatformAnswer();
 
-    TestRoots m_roots;
+    // First: it holds every line from the driver's start.
+    LogCapture m_log;
+    std::unique_ptr<TestRoots> m_roots;
     PublisherServiceScope m_publisher;
     GlTestContext m_gl;
-    LogCapture m_log;
     HostDriver m_host;
     std::vector<std::string> m_sceneLog;
 };

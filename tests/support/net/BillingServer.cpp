@@ -55,6 +55,12 @@ void BillingServer::SetGameData(const Json::Value& gameData)
     m_service.SetGameData(gameData);
 }
 
+void BillingServer::SetArrivalHook(ArrivalHook hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_arrivalHook = std::move(hook);
+}
+
 void BillingServer::SetHook(Hook hook)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -81,6 +87,21 @@ std::set<std::string> BillingServer::Consumed() const
     return m_service.Consumed();
 }
 
+bool BillingServer::Arrives(const std::string& script) const
+{
+    ArrivalHook hook;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        hook = m_arrivalHook;
+    }
+    return !hook || hook(script);
+}
+
+void BillingServer::DropConnection(httplib::Response& response)
+{
+    response.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+}
+
 std::string BillingServer::DecipherBody(const std::string& body, const std::string& key)
 {
     const std::string base64 = Param1(body);
@@ -92,6 +113,10 @@ std::string BillingServer::DecipherBody(const std::string& body, const std::stri
 
 void BillingServer::OnRequest(const std::string& script, const httplib::Request& request, httplib::Response& response)
 {
+    if (!Arrives(script)) {
+        DropConnection(response);
+        return;
+    }
     const std::string key = m_server.KeyFor(script);
     const std::string text = DecipherBody(request.body, key);
     Answer answer;
@@ -114,7 +139,7 @@ void BillingServer::OnRequest(const std::string& script, const httplib::Request&
         hook(script);
     switch (answer.kind) {
     case Answer::Kind::Drop:
-        response.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+        DropConnection(response);
         return;
     case Answer::Kind::Plain:
         response.set_content(answer.bytes, "text/plain");

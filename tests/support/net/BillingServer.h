@@ -4,8 +4,9 @@
 // and answers JSON enciphered the same way. Standing answers are the local world's billing
 // service (Service): register gives a new transaction id, verify credits a transaction
 // once ("result" 0, then 2), consume likewise; strict, it refuses ids it never registered.
-// Queued answers go first. A hook sees each request once its answer is made, before it
-// is sent (the crash-point tests end the client there). No GoogleTest here.
+// Queued answers go first. An arrival hook sees each request before the billing service
+// does and may lose it there; a hook sees each request once its answer is made, before it
+// is sent (the crash-point tests end the client at both). No GoogleTest here.
 
 #include "tools/local_world/BillingService.h"
 
@@ -52,6 +53,11 @@ class BillingServer {
     void QueueDrop(const std::string& script);
     // The "GameData" of accepted verifications.
     void SetGameData(const Json::Value& gameData);
+    // Called with the script of each arriving request, on the server's thread, before the
+    // billing service sees it; false loses the request there: the service never acts on
+    // it and the connection is dropped without an answer.
+    using ArrivalHook = std::function<bool(const std::string& script)>;
+    void SetArrivalHook(ArrivalHook hook);
     // Called with the script of each answered request, on the server's thread.
     using Hook = std::function<void(const std::string& script)>;
     void SetHook(Hook hook);
@@ -73,12 +79,15 @@ class BillingServer {
     };
 
     void OnRequest(const std::string& script, const httplib::Request& request, httplib::Response& response);
+    bool Arrives(const std::string& script) const;
+    static void DropConnection(httplib::Response& response);
 
     FakeServer& m_server;
     mutable std::mutex m_mutex;
     std::map<std::string, std::deque<Answer>> m_queued;
     std::vector<Call> m_calls;
     localworld::BillingService m_service;
+    ArrivalHook m_arrivalHook;
     Hook m_hook;
 };
 

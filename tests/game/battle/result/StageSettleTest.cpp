@@ -2,11 +2,13 @@
 // stars and progress, unlocks, rewards, reports), what a refused reply leaves alone, and the
 // device's own settlement when the server cannot be reached.
 
+#include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
+#include "game/foundation/ui/ButtonObject.h"
 #include "game/social/bridges/GameCenterBridge.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/CallRecorder.h"
@@ -433,29 +435,55 @@ TEST_F(StageSettleTest, DeviceNeverTakesBlueBelowZero)
     EXPECT_EQ(0, User()->GetPlayerValues()->blue);
 }
 
-// The device's settlement reaches the player data file: read back into a player record
-// started afresh as in a new process, it holds the clear waiting for its upload and the blue
-// the battle won.
-TEST_F(StageSettleTest, DeviceSettlementIsInThePlayerDataFile)
-{
-    testsupport::SetOwnSocialUser("42", 0);
-    User()->BeginBattle(1, 0);
-    User()->AddBattleBlue(30);
-    User()->SetBattleResult(1, 40.0);
-    ASSERT_NE(nullptr, Open());
-    ASSERT_TRUE(RunToInteractive());
+class StageSettleReadBackTest : public StageSettleTest {
+  protected:
+    // Stage 0 of world 1 won in 40 s with 30 blue, settled on the device.
+    SceneResult* SettleTheWinLocally()
+    {
+        testsupport::SetOwnSocialUser("42", 0);
+        User()->BeginBattle(1, 0);
+        User()->AddBattleBlue(30);
+        User()->SetBattleResult(1, 40.0);
+        return Open();
+    }
 
-    User()->Clear();
-    UserDataManager::Initialize();
-    ASSERT_EQ(0, User()->GetPendingBattleResultCount());
-    ASSERT_TRUE(User()->LoadDataFile());
-    ASSERT_EQ(1, User()->GetPendingBattleResultCount()) << "the clear waits for its upload";
-    const BattleResultRecord* cleared = User()->GetPendingBattleResult(0);
-    EXPECT_EQ(1, cleared->resultCode);
-    EXPECT_EQ(1, cleared->world);
-    EXPECT_EQ(0, cleared->stage);
-    EXPECT_EQ(40, cleared->playTime);
-    EXPECT_EQ(BattleWorld::kBlue + 30, User()->GetPlayerValues()->blue);
+    // Read back into a player record started afresh as in a new process, the player data
+    // file holds the clear waiting for its upload and the blue the battle won.
+    static void ExpectTheWinInThePlayerDataFile()
+    {
+        User()->Clear();
+        UserDataManager::Initialize();
+        ASSERT_EQ(0, User()->GetPendingBattleResultCount());
+        ASSERT_TRUE(User()->LoadDataFile());
+        ASSERT_EQ(1, User()->GetPendingBattleResultCount()) << "the clear waits for its upload";
+        const BattleResultRecord* cleared = User()->GetPendingBattleResult(0);
+        EXPECT_EQ(1, cleared->resultCode);
+        EXPECT_EQ(1, cleared->world);
+        EXPECT_EQ(0, cleared->stage);
+        EXPECT_EQ(40, cleared->playTime);
+        EXPECT_EQ(BattleWorld::kBlue + 30, User()->GetPlayerValues()->blue);
+    }
+};
+
+TEST_F(StageSettleReadBackTest, DeviceSettlementIsInThePlayerDataFile)
+{
+    ASSERT_NE(nullptr, SettleTheWinLocally());
+    ASSERT_TRUE(RunToInteractive());
+    ExpectTheWinInThePlayerDataFile();
+}
+
+// The player leaves for the lobby and the program goes to the background and ends, as a
+// quit does: nothing on the way takes the settlement out of the file.
+TEST_F(StageSettleReadBackTest, DeviceSettlementIsInThePlayerDataFileAfterAQuit)
+{
+    SceneResult* result = SettleTheWinLocally();
+    ASSERT_NE(nullptr, result);
+    ASSERT_TRUE(RunToButtonsReady());
+    result->GetNextButton()->ForceClick();
+    ASSERT_TRUE(RunToScene(kLobbyScene));
+    VantrelSceneManager::GetInstance()->Event_WillResignActive();
+    VantrelSceneManager::GetInstance()->Event_DidEnterBackground();
+    ExpectTheWinInThePlayerDataFile();
 }
 
 } // namespace

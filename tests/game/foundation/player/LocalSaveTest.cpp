@@ -165,6 +165,7 @@ TEST_F(LocalSaveTest, ADamagedDeckFileIsKeptAsideAndTouchesOnlyTheDecks)
         const char* what;
         std::string bytes;
     } cases[] = {{"cut before its root", wholeXml.substr(0, wholeXml.find("<GAMEDATA") + 4)},
+                 {"cut before its root's end", wholeXml.substr(0, wholeXml.rfind("</GAMEDATA>"))},
                  {"no XML", std::string("\x00\x01\xfe", 3)},
                  {"another root", "<OTHER><HERO/></OTHER>"}};
     for (const auto& c : cases) {
