@@ -28,8 +28,7 @@ FuzzEnvironment::FuzzEnvironment()
     std::filesystem::create_directories(m_bundle, ignored);
     port::Paths::SetBundle(m_bundle);
     port::Paths::SetHome(m_base + "/home");
-    if (!std::getenv("GLIMMERFOLK_FUZZ_LOG"))
-        port::PlatformLog::SetSink([](const std::string&) {});
+    SilenceLog();
     UserDataManager::Initialize();
 }
 
@@ -39,15 +38,27 @@ FuzzEnvironment::~FuzzEnvironment()
     std::filesystem::remove_all(m_base, ignored);
 }
 
-std::string FuzzEnvironment::SaveFolder() const { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
+std::string FuzzEnvironment::SaveFolder() const
+{
+    return UserDataManager::GetInstance()->GetSaveFolderPath();
+}
 
-std::string FuzzEnvironment::Documents() const { return port::Paths::Documents(); }
+std::string FuzzEnvironment::Documents() const
+{
+    return port::Paths::Documents();
+}
 
 bool FuzzEnvironment::StartRenderer()
 {
     Get();
     static const testsupport::GlTestContext* renderer = new testsupport::GlTestContext();
     return renderer->IsValid();
+}
+
+void FuzzEnvironment::SilenceLog()
+{
+    if (!std::getenv("GLIMMERFOLK_FUZZ_LOG"))
+        port::PlatformLog::SetSink([](const std::string&) {});
 }
 
 void FuzzEnvironment::WriteFile(const std::string& path, const uint8_t* data, size_t size)

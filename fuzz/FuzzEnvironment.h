@@ -9,7 +9,7 @@
 #include <string>
 
 class FuzzEnvironment {
-public:
+  public:
     static FuzzEnvironment& Get();
 
     const std::string& Bundle() const { return m_bundle; }
@@ -19,10 +19,13 @@ public:
     // The offscreen GL context and renderer that loading sprite sheets needs, made once and
     // kept to the end of the process as the program keeps its own; false without one.
     static bool StartRenderer();
+    // Drops log lines again, after a test bed took the log over (GLIMMERFOLK_FUZZ_LOG=1
+    // keeps them).
+    static void SilenceLog();
     // Writes the bytes to `path`, creating its folders.
     static void WriteFile(const std::string& path, const uint8_t* data, size_t size);
 
-private:
+  private:
     FuzzEnvironment();
     ~FuzzEnvironment();
 

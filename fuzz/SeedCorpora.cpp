@@ -272,6 +272,31 @@ void StoreSeeds(Seeds& seeds)
               StageRankFileWriter().SavedTime(1000).Friend(2, 3, 400).Own(1, 3, 500).Bytes());
 }
 
+void SocialHubSeeds(Seeds& seeds)
+{
+    const std::string battles = XmlReply()
+                                    .Int("mywin", 3)
+                                    .Int("mylose", 2)
+                                    .Int("weeknum", 9)
+                                    .Row("enddata", {{"seq", "11"}, {"result", "1"}, {"win", "2"}, {"lose", "1"}})
+                                    .Row("data", {{"seq", "12"}, {"turn", "2"}})
+                                    .Document();
+    seeds.Add("social_hub_reply", "battles.txt", FakeCipher::Encipher(battles, vectors::kKey));
+    const std::string posts =
+        XmlReply()
+            .Row("data", {{"idx", "7"}, {"seq", "11"}, {"type", "1"}, {"recvcount", "1"}, {"msg", "From a friend"}})
+            .Row("data", {{"idx", "8"}, {"seq", "77"}, {"type", "2"}, {"recvcount", "3"}, {"msg", "Bonus"}})
+            .Document();
+    seeds.Add("social_hub_reply", "posts.txt", FakeCipher::Encipher(posts, vectors::kKey));
+    const std::string ranking = XmlReply()
+                                    .Int("mygrade", 2)
+                                    .Int("mygamelv", 4)
+                                    .Int("myscore", 1200)
+                                    .Row("data", {{"seq", "11"}, {"grade", "1"}, {"score", "900"}, {"nickname", "Ann"}})
+                                    .Document();
+    seeds.Add("social_hub_reply", "ranking.txt", FakeCipher::Encipher(ranking, vectors::kKey));
+}
+
 void CoopAndWorldSeeds(Seeds& seeds)
 {
     const std::string soul = XmlReply().Int("ret", 1).Int("soul", 3).Int("soulbonus", 1).Int("soulmax", 5).Document();
@@ -310,6 +335,7 @@ int main(int argc, char** argv)
     EventPopupSeeds(seeds, seeds.root + "/scratch");
     WebPageSeeds(seeds);
     StoreSeeds(seeds);
+    SocialHubSeeds(seeds);
     CoopAndWorldSeeds(seeds);
     std::filesystem::remove_all(seeds.root + "/scratch", error);
     std::filesystem::remove(seeds.root + "/seed.zip", error);

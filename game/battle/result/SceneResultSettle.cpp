@@ -29,6 +29,7 @@
 #include "game/social/bridges/GameCenterBridge.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/units/UnitSimpleObject.h"
+#include "port/core/CheckedSum.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -121,7 +122,9 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
     m_clearCount = clearCount;
     const PetRecord* pet = user->GetSelectedPet();
     if (pet && pet->petType == XmlGetChildInt(server, "byPetType"))
-        ApplyPetResult(XmlGetChildInt(server, "nPetTotalExp") - pet->totalExp, XmlGetChildInt(server, "byPetLevel"));
+        ApplyPetResult(port::CheckedSum::Int32(XmlGetChildInt(server, "nPetTotalExp"), -int64_t{pet->totalExp},
+                                               "pet experience gained"),
+                       XmlGetChildInt(server, "byPetLevel"));
     m_stars = stars;
     m_presentState = kToStart;
 

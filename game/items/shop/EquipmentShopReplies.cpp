@@ -19,6 +19,7 @@
 #include "game/items/shop/EquipmentShop.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/startup/TutorialManager.h"
+#include "port/core/CheckedSum.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -102,7 +103,9 @@ ReplyItem ReadReplyItem(const TiXmlElement& server)
 // What a balance element takes off the current amount; 0 when the element is missing.
 int Spent(const TiXmlElement& server, const char* name, int current)
 {
-    return server.FirstChildElement(name) ? current - XmlGetChildInt(&server, name) : 0;
+    return server.FirstChildElement(name)
+               ? port::CheckedSum::Int32(current, -int64_t{XmlGetChildInt(&server, name)}, name)
+               : 0;
 }
 
 void LogItemEvent(int event, const ReplyItem& item, int blueSpent, int leafSpent)

@@ -15,10 +15,10 @@
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialPendingRequest.h"
 #include "game/social/hub/SocialRow.h"
-
-#include <tinyxml.h>
+#include "port/core/CheckedSum.h"
 
 #include <algorithm>
+#include <tinyxml.h>
 
 namespace {
 
@@ -31,9 +31,15 @@ constexpr int kChallengeState = 0;
 constexpr int kOpenState = 1;
 constexpr int kWaitingForFriendState = 2;
 
-SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
+SocialManager* SocialLayer()
+{
+    return SocialManager::GetInstance();
+}
 
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
 
 SocialUser* FindFriendBySeq(int32_t seq)
 {
@@ -98,7 +104,8 @@ void PopupSocial::OnVsList(SocialPendingRequest& pending)
 {
     TiXmlDocument document;
     if (const TiXmlElement* server = ReadReply(pending, &document)) {
-        Player()->SetVsGameCount(XmlGetChildInt(server, "mywin") + XmlGetChildInt(server, "mylose"));
+        Player()->SetVsGameCount(port::CheckedSum::Int32(XmlGetChildInt(server, "mywin"),
+                                                         XmlGetChildInt(server, "mylose"), "wins + losses"));
         int32_t week = 0;
         if (XmlReadChildInt(server, "weeknum", &week)) {
             Player()->SetVsWeekNumber(week);
@@ -231,7 +238,8 @@ void PopupSocial::OpenVsConfirmation(int* handle, const char* key)
     if (*handle != -1)
         popups->ClosePopup(*handle);
     const SocialUser* user = m_vsRow ? m_vsRow->user : nullptr;
-    const std::string text = TextFormat::Fill(TextScript::GetInstance()->GetText(key), {user ? user->m_szNickname : ""});
+    const std::string text =
+        TextFormat::Fill(TextScript::GetInstance()->GetText(key), {user ? user->m_szNickname : ""});
     *handle = popups->OpenPopup(kMessageBoxType, kBoxParam, text.c_str());
     popups->AddButton(*handle, kMessageButton);
     popups->AddButton(*handle, kCloseButton);

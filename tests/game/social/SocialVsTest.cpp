@@ -117,6 +117,28 @@ TEST_F(SocialVs, AnEmptyPageShowsTheChallengeHeaderAndNothingToDo)
     EXPECT_EQ("No friends yet.", banners.front().text);
 }
 
+TEST_F(SocialVs, TheBattleCountOfHostileTotalsIsClampedWithOneLogLine)
+{
+    struct Case {
+        const char* wins;
+        const char* losses;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"2147483647", "1", INT32_MAX},
+        {"-2147483648", "-1", INT32_MIN},
+        {"2147483647", "-2147483648", -1},
+    };
+    for (const Case& c : cases) {
+        const size_t logged = env.Log().Count("wins + losses");
+        PopupSocial* hub = OpenWithList(XmlReply().Int("ret", 1).Text("mywin", c.wins).Text("mylose", c.losses));
+        ASSERT_NE(nullptr, hub) << c.wins << " + " << c.losses;
+        EXPECT_EQ(c.count, Player()->GetVsGameCount()) << c.wins << " + " << c.losses;
+        EXPECT_EQ(c.count == -1 ? 0u : 1u, env.Log().Count("wins + losses") - logged) << c.wins << " + " << c.losses;
+        Popups()->CloseAll();
+    }
+}
+
 TEST_F(SocialVs, EveryRewardOpensAPopupAndTheLastOneSetsTheCurrencies)
 {
     Player()->SetBlue(20);
