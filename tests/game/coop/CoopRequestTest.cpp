@@ -184,23 +184,24 @@ TEST_F(CoopRequest, APlainRequestEncodesItsFieldsIntoTheAddress)
 }
 
 // A plain request whose reply is refused or whose header does not come in time ends as
-// failed, never as a reply.
+// failed, never as a reply. Only the silent server's case has the short limit.
 TEST_F(CoopRequest, APlainRequestRefusedOrTimedOutFails)
 {
-    port::Settings::Set("coop_request_timeout_seconds", "1");
     struct Case {
         const char* name;
         int status;
         int headerDelayMs;
+        const char* timeoutSeconds;
         bool fails;
     } cases[] = {
-        {"answered", 200, 0, false},
-        {"refused", 500, 0, true},
-        {"no header in time", 200, 60000, true},
+        {"answered", 200, 0, "20", false},
+        {"refused", 500, 0, "20", true},
+        {"no header in time", 200, 60000, "1", true},
     };
     ::CoopRequest* builder = ::CoopRequest::GetInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        port::Settings::Set("coop_request_timeout_seconds", c.timeoutSeconds);
         testsupport::FakeReplyOptions options;
         options.status = c.status;
         options.headerDelayMs = c.headerDelayMs;
