@@ -6,6 +6,7 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "port/core/Settings.h"
 
 #include <tinyxml.h>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr int kFinished = 2;
 constexpr int kFailed = 3;
 constexpr int kTimedOut = 5;
+constexpr int kDefaultPlainTimeoutSeconds = 20;
 
 struct ScriptId {
     const char* script;
@@ -39,6 +41,11 @@ constexpr ScriptId kScriptIds[] = {
     {"coop_search_registry_friends.php", HP_SNGMODE_SEARCH_REGISTRY},
     {"coop_search_recommand_friends.php", HP_SNGMODE_SEARCH_RECOMMEND},
 };
+
+int PlainTimeoutSeconds()
+{
+    return static_cast<int>(port::Settings::GetInt("coop_request_timeout_seconds", kDefaultPlainTimeoutSeconds));
+}
 
 bool IsDecimalNumber(const char* text, long* value)
 {
@@ -108,7 +115,7 @@ bool CoopRequest::SendPlain()
     m_replyReady = false;
     m_failed = false;
     m_transfer->URL_Set(GetUrl().c_str());
-    m_transfer->TimeoutInterval_Set(kPlainTimeoutSeconds);
+    m_transfer->TimeoutInterval_Set(PlainTimeoutSeconds());
     m_transfer->Download_Start();
     return true;
 }

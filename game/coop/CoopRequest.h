@@ -3,7 +3,8 @@
 // "email" first, then the fields appended one by one. Enciphered requests go through
 // RXHttp under the script's request id; a plain request is a GET on the builder's own
 // transfer with the fields in its address. The fields are kept as pairs, so a text value
-// holding "&", "=" or "?" stays one value when the pairs are sent.
+// holding "&", "=" or "?" stays one value when the pairs are sent. A plain request fails
+// when no reply header came within the setting "coop_request_timeout_seconds" (20 s).
 
 #include "game/foundation/requests/RequestParams.h"
 
@@ -17,8 +18,6 @@ struct RXHttpRequest;
 
 class CoopRequest {
 public:
-    static constexpr int kPlainTimeoutSeconds = 20;
-
     // Created on first use, never destroyed.
     static CoopRequest* GetInstance();
 

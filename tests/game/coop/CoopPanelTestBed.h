@@ -46,11 +46,7 @@ class CoopPanelTestBed : public CoopTestBed {
                                             const std::vector<testsupport::XmlReply::Fields>& rewards,
                                             const std::vector<testsupport::XmlReply::Fields>& friends)
     {
-        return testsupport::XmlReply()
-            .Int("ret", 1)
-            .Rows("my_stage", "data", mine)
-            .Rows("reward_stage", "data", rewards)
-            .Rows("tm_stage", "data", friends);
+        return testsupport::CoopReplies::AttackList(mine, rewards, friends);
     }
 
     SocialUser* ann = nullptr;

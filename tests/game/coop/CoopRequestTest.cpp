@@ -5,6 +5,7 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "port/core/Settings.h"
 #include "tests/game/coop/CoopTestBed.h"
 
 #include <tinyxml.h>
@@ -180,6 +181,37 @@ TEST_F(CoopRequest, APlainRequestEncodesItsFieldsIntoTheAddress)
     ASSERT_TRUE(builder->Send());
     ASSERT_TRUE(FramesUntil([builder] { return builder->HasFailed() || builder->IsReplyReady(); }));
     EXPECT_TRUE(builder->HasFailed()) << "the fake game server refuses a GET";
+}
+
+// A plain request whose reply is refused or whose header does not come in time ends as
+// failed, never as a reply. Only the silent server's case has the short limit.
+TEST_F(CoopRequest, APlainRequestRefusedOrTimedOutFails)
+{
+    struct Case {
+        const char* name;
+        int status;
+        int headerDelayMs;
+        const char* timeoutSeconds;
+        bool fails;
+    } cases[] = {
+        {"answered", 200, 0, "20", false},
+        {"refused", 500, 0, "20", true},
+        {"no header in time", 200, 60000, "1", true},
+    };
+    ::CoopRequest* builder = ::CoopRequest::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port::Settings::Set("coop_request_timeout_seconds", c.timeoutSeconds);
+        testsupport::FakeReplyOptions options;
+        options.status = c.status;
+        options.headerDelayMs = c.headerDelayMs;
+        server.ServeFile("/gs/coop_mysoul.php", "<server><ret>1</ret></server>", options);
+        builder->Begin(server.GameBase().c_str(), "coop_mysoul.php", false);
+        ASSERT_TRUE(builder->Send());
+        ASSERT_TRUE(FramesUntil([builder] { return builder->HasFailed() || builder->IsReplyReady(); }));
+        EXPECT_EQ(c.fails, builder->HasFailed());
+        EXPECT_EQ(!c.fails, builder->IsReplyReady());
+    }
 }
 
 } // namespace

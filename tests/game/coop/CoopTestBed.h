@@ -13,6 +13,7 @@
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
+#include "tests/support/net/CoopReplies.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
@@ -106,25 +107,7 @@ class CoopTestBed : public ::testing::Test {
     static testsupport::XmlReply::Fields Attack(int gameIndex, int ownerSeq, const std::string& ownerId, int complete,
                                                 const std::string& drop = "")
     {
-        testsupport::XmlReply::Fields fields = {{"gameidx", std::to_string(gameIndex)},
-                                                {"world", "0"},
-                                                {"stage", "3"},
-                                                {"complete", std::to_string(complete)},
-                                                {"m_seq", std::to_string(ownerSeq)},
-                                                {"m_name", "Owner" + std::to_string(gameIndex)},
-                                                {"m_email", ownerId},
-                                                {"exp", "100"},
-                                                {"hp_is", "150"},
-                                                {"hp_max", "200"},
-                                                {"join_is", "2"},
-                                                {"join_max", "4"},
-                                                {"remain_time", "3725"},
-                                                {"needsoul", "3"}};
-        testsupport::XmlReply::Fields kept;
-        for (const auto& field : fields)
-            if (field.first != drop)
-                kept.push_back(field);
-        return kept;
+        return testsupport::CoopReplies::Attack(gameIndex, ownerSeq, ownerId, complete, drop);
     }
 
     testsupport::LobbyTestEnvironment env;

@@ -231,6 +231,41 @@ TEST_F(DailyMissionPopup, ANewDayIsRevealedAndTheSameDaySkipsTheReveal)
     EXPECT_EQ(0u, steps.count(PopupDailyMission::kRevealing));
 }
 
+// The reveal shows every cell and line up to the revealed count, the one at the count
+// included: the first of each from the start, the last cell before the reveal ends.
+TEST_F(DailyMissionPopup, TheRevealShowsTheCellAndTheLineAtTheRevealedCount)
+{
+    const auto cellCorner = [](int index) {
+        return VtPoint::Make(kCentreX + 54 + 104 * (index % 3) - 35, kCentreY - 67 + 104 * (index / 3) - 35);
+    };
+    const auto lineCorner = [](int index) {
+        const double lineY[] = {-70, 3, 77, 151};
+        return VtPoint::Make(kCentreX - 168 - 20, kCentreY + lineY[index] + 20);
+    };
+    const auto shows = [this](int frame, const VtPoint& at) { return ShowsBoardFrame(frame, at.x, at.y); };
+    LoadBoard({});
+    DailyMissionReplies::Board board;
+    board.dayNumber = 8;
+    server.QueueReply("oneday_mission", DailyMissionReplies::BoardReply(board));
+    PopupDailyMission* popup = Open();
+    ASSERT_NE(nullptr, popup);
+    ASSERT_TRUE(FramesUntil([&] { return popup->GetStep() != PopupDailyMission::kWaitingForBoard; }));
+    ASSERT_EQ(PopupDailyMission::kRevealing, popup->GetStep());
+    Frame();
+    EXPECT_TRUE(shows(42, cellCorner(0))) << "the first cell is face up at once";
+    EXPECT_TRUE(shows(44, cellCorner(1)));
+    EXPECT_TRUE(shows(45, lineCorner(0))) << "the first line is shown at once";
+    EXPECT_TRUE(shows(47, lineCorner(1)));
+
+    bool lastCellUpWhileRevealing = false;
+    for (int i = 0; i < 200 && popup->GetStep() == PopupDailyMission::kRevealing; ++i) {
+        lastCellUpWhileRevealing = lastCellUpWhileRevealing || shows(42, cellCorner(8));
+        Frame();
+    }
+    EXPECT_EQ(PopupDailyMission::kIdle, popup->GetStep());
+    EXPECT_TRUE(lastCellUpWhileRevealing);
+}
+
 TEST_F(DailyMissionPopup, AnErrorBannerClosesThePopup)
 {
     LoadBoard({});

@@ -1,5 +1,6 @@
 #include "tests/game/stageselect/StageSelectSceneTestBed.h"
 
+#include "game/coop/SNGAttackPanel.h"
 #include "game/coop/SNGMainPanel.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -9,11 +10,24 @@
 #include "game/stageselect/deck/PetSelect.h"
 #include "game/startup/TutorialManager.h"
 #include "port/graphics/PngWriter.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/net/CoopReplies.h"
+#include "tests/support/net/FakeServer.h"
+#include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/XmlReply.h"
+#include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
+#include "tests/support/sprites/CoopSpriteFixtures.h"
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace stageselect {
 namespace {
@@ -215,6 +229,123 @@ TEST_F(StageSelectRoad, AnOrdinaryStageIsNoDefenceBattle)
     ASSERT_EQ(std::vector<int>{::SceneStageSelect::kBattleScene}, SceneChanges());
     EXPECT_FALSE(Player()->IsDefenceBattle());
 }
+
+struct JoinCase {
+    const char* name;
+    testsupport::XmlReply reply;
+    bool starts;
+    // The text of the box the player is shown instead, if any.
+    const char* refusal;
+};
+
+void PrintTo(const JoinCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+// The co-op view on the stage selection with the test bed's game server: a signed-in player
+// who owns a running attack on the co-op stage.
+class StageSelectCoopJoin : public StageSelectSceneTestBed, public ::testing::WithParamInterface<JoinCase> {
+  protected:
+    static constexpr int kPlayerSeq = 42;
+    static constexpr int kGameIndex = 7;
+
+    void SetUp() override
+    {
+        StageSelectSceneTestBed::SetUp();
+        ASSERT_TRUE(testsupport::CoopSpriteFixtures::Write(Env().Bundle()));
+        Player()->SetUserSeq(kPlayerSeq);
+        Player()->SetEmail("player@example");
+        Player()->SetFriendsAlertOn(false);
+        testsupport::SocialNetworkFixture::SetOwnUser(1000, "Me", kPlayerSeq);
+        Stage(0, kStage)->flag19 = true;
+        WriteBattleMap(0, kStage);
+    }
+
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        return testsupport::ReplyPump::Until(done, [this] {
+            Env().RunMainTasks();
+            Frame();
+        });
+    }
+
+    // Opens the co-op stage, picks the own attack from the list and starts it from the deck.
+    void PickOwnAttackAndStart()
+    {
+        server.QueueReply("coop_attack_information",
+                          testsupport::CoopReplies::AttackList(
+                              {testsupport::CoopReplies::Attack(kGameIndex, kPlayerSeq, "1000", 0)}, {}, {}));
+        Open();
+        ChooseStage(kStage);
+        ASSERT_EQ(::SceneStageSelect::CoopPanel, scene->GetMode());
+        const SNGAttackPanel* list = scene->GetCoopPanel()->GetAttackPanel();
+        // The network indicator holds the touches until the list has come.
+        ASSERT_TRUE(FramesUntil([list] {
+            const std::vector<PopupListing> popups = PopupInspector::List();
+            return list->GetPendingRequest() == SNGAttackPanel::kNoRequest &&
+                   std::none_of(popups.begin(), popups.end(), [](const PopupListing& p) { return p.type == 18; });
+        }));
+        Tap(VtPoint::Make(575, 190));
+        Frames(kTransitionFrames);
+        ASSERT_EQ(::SceneStageSelect::StageInfo, scene->GetMode());
+        Confirm();
+        ASSERT_EQ(::SceneStageSelect::Deck, scene->GetMode());
+        TapDeckMenu(MainMenu::kStartButton);
+    }
+
+    testsupport::FakeServer& server = bed.Server();
+};
+
+// The join names the chosen game with its world and stage; only an accepted reply for that
+// game starts the co-op battle with the game's hit points.
+TEST_P(StageSelectCoopJoin, TheJoinReplyForTheChosenGameStartsTheCoopBattle)
+{
+    server.QueueReply("coop_attack_join", GetParam().reply);
+    ASSERT_NO_FATAL_FAILURE(PickOwnAttackAndStart());
+    testsupport::FakeRequestRecord join;
+    ASSERT_TRUE(server.WaitFor("coop_attack_join", testsupport::kWaitLimitSeconds, &join));
+    EXPECT_EQ("7", join.params["gameidx"]);
+    EXPECT_EQ("0", join.params["world"]);
+    EXPECT_EQ("3", join.params["stage"]);
+    ASSERT_TRUE(FramesUntil([this] { return !scene->IsJoinOutstanding(); }));
+    Frames(3);
+
+    if (!GetParam().starts) {
+        EXPECT_TRUE(SceneChanges().empty());
+        EXPECT_EQ(0, Player()->GetAttackGame().gameIdx);
+        std::string shown;
+        for (const PopupListing& popup : PopupInspector::List()) {
+            if (popup.handle == scene->GetJoinFailurePopup())
+                shown = popup.text;
+        }
+        EXPECT_EQ(GetParam().refusal ? GetParam().refusal : "", shown);
+        return;
+    }
+    EXPECT_EQ(std::vector<int>{::SceneStageSelect::kBattleScene}, SceneChanges());
+    EXPECT_EQ(0, StageMapData::GetInstance()->GetWorld());
+    EXPECT_EQ(kStage, StageMapData::GetInstance()->GetStage());
+    EXPECT_EQ(kGameIndex, Player()->GetAttackGame().gameIdx);
+    EXPECT_EQ(200, Player()->GetAttackGame().hpMax);
+    EXPECT_EQ(150, Player()->GetAttackGame().hpIs);
+}
+
+testsupport::XmlReply JoinReply(int ret, int gameIndex)
+{
+    return testsupport::XmlReply()
+        .Int("ret", ret)
+        .Text("retmsg", "sng_attack_over")
+        .Int("gameidx", gameIndex)
+        .Int("world", 0)
+        .Int("stage", kStage)
+        .Int("hpmax", 200)
+        .Int("hpis", 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneStageSelect, StageSelectCoopJoin,
+                         ::testing::Values(JoinCase{"accepted", JoinReply(1, 7), true, nullptr},
+                                           JoinCase{"another game", JoinReply(1, 8), false, nullptr},
+                                           JoinCase{"refused", JoinReply(0, 7), false, "The attack is over."}));
 
 } // namespace
 } // namespace stageselect

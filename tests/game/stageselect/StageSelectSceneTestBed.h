@@ -81,6 +81,7 @@ class StageSelectSceneTestBed : public ::testing::Test {
             .Add("deck_select_army", "A new army is not in your deck.")
             .Add("not_enough_soul", "Not enough soul.")
             .Add("data_load_fail", "The data could not be loaded.")
+            .Add("sng_attack_over", "The attack is over.")
             .Write(Env().Bundle(), "string_en.xml");
         TextScript::GetInstance()->Load(0);
         Player()->GetPlayerValues()->soul = 50;

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +150,40 @@ TEST_F(PatchInstall, ASavedIndexInsideTheTableGroupResumesThere)
     ASSERT_TRUE(driver.RunUntil([this] { return PastTables(); }, kManyFrames));
     EXPECT_EQ((std::vector<std::string>{"table_3.zip", "table_4.zip"}), ArchivesAskedFor());
 }
+
+struct LanguageResumeCase {
+    int savedIndex;
+    std::vector<std::string> asked;
+};
+
+void PrintTo(const LanguageResumeCase& value, std::ostream* out)
+{
+    *out << "saved index " << value.savedIndex;
+}
+
+class PatchInstallLanguageResume : public PatchInstall, public ::testing::WithParamInterface<LanguageResumeCase> {};
+
+// A saved index inside the language group resumes there; one outside it (here the first
+// table archive's) starts the group over.
+TEST_P(PatchInstallLanguageResume, ASavedIndexInsideTheLanguageGroupResumesThere)
+{
+    KeepTables();
+    UserDataManager::GetInstance()->GetOptions()->languageIndex = kGerman;
+    PatchRecord()->SetPatchArchiveIndex(static_cast<uint8_t>(GetParam().savedIndex));
+    driver.Start();
+    ASSERT_TRUE(driver.RunUntil([this] { return ReachedTables(); }, kManyFrames));
+    EXPECT_EQ(GetParam().asked, ArchivesAskedFor());
+    EXPECT_EQ(1, PatchRecord()->GetLanguageArchiveVersion(kGerman));
+    EXPECT_EQ(5, PatchRecord()->GetPatchArchiveIndex());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PatchInstall, PatchInstallLanguageResume,
+    ::testing::Values(LanguageResumeCase{2, {"attach_3_de.zip", "attach_4_de.zip", "attach_5_de.zip"}},
+                      LanguageResumeCase{4, {"attach_5_de.zip"}},
+                      LanguageResumeCase{5,
+                                         {"attach_1_de.zip", "attach_2_de.zip", "attach_3_de.zip", "attach_4_de.zip",
+                                          "attach_5_de.zip"}}));
 
 TEST_F(PatchInstall, LanguageArchivesGoIntoTheLanguageFolderWithTheirPositionShown)
 {

@@ -2,6 +2,41 @@
 
 namespace testsupport {
 
+XmlReply::Fields CoopReplies::Attack(int gameIndex, int ownerSeq, const std::string& ownerId, int complete,
+                                     const std::string& drop)
+{
+    XmlReply::Fields fields = {{"gameidx", std::to_string(gameIndex)},
+                               {"world", "0"},
+                               {"stage", "3"},
+                               {"complete", std::to_string(complete)},
+                               {"m_seq", std::to_string(ownerSeq)},
+                               {"m_name", "Owner" + std::to_string(gameIndex)},
+                               {"m_email", ownerId},
+                               {"exp", "100"},
+                               {"hp_is", "150"},
+                               {"hp_max", "200"},
+                               {"join_is", "2"},
+                               {"join_max", "4"},
+                               {"remain_time", "3725"},
+                               {"needsoul", "3"}};
+    XmlReply::Fields kept;
+    for (const auto& field : fields)
+        if (field.first != drop)
+            kept.push_back(field);
+    return kept;
+}
+
+XmlReply CoopReplies::AttackList(const std::vector<XmlReply::Fields>& mine,
+                                 const std::vector<XmlReply::Fields>& rewards,
+                                 const std::vector<XmlReply::Fields>& friends)
+{
+    return XmlReply()
+        .Int("ret", 1)
+        .Rows("my_stage", "data", mine)
+        .Rows("reward_stage", "data", rewards)
+        .Rows("tm_stage", "data", friends);
+}
+
 XmlReply CoopReplies::Soul(int soul, int bonus, int maximum, int secondsToCharge)
 {
     return XmlReply()

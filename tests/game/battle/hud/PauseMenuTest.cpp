@@ -310,4 +310,25 @@ TEST_F(PauseMenuTest, AReturnFromTheBackgroundPausesTheBattle)
     EXPECT_EQ(0, BattleBackgroundFlag.load());
 }
 
+// While the menu shows, the interface steps only the menu: a return from the background
+// meanwhile waits until the battle runs again, and then pauses it.
+TEST_F(PauseMenuTest, WhilePausedTheInterfaceStepsOnlyTheMenu)
+{
+    SceneGame* battle = Fight();
+    ASSERT_NE(nullptr, battle);
+    InterfaceGame* hud = battle->GetHud();
+    OpenMenu(hud);
+    BattleBackgroundFlag.store(1);
+    m_world.Frames(30);
+    EXPECT_EQ(1, BattleBackgroundFlag.load()) << "the return waits while paused";
+    EXPECT_TRUE(hud->IsPauseMenuOpen());
+
+    m_world.Host().Tap(kCloseX, kCloseTouchY);
+    ASSERT_GE(SecondsUntil([] { return ClockRunning(); }), 0.0);
+    m_world.Frame();
+    EXPECT_TRUE(hud->IsPaused()) << "the waiting return pauses the running battle";
+    EXPECT_TRUE(hud->IsPauseMenuOpen());
+    EXPECT_EQ(0, BattleBackgroundFlag.load());
+}
+
 } // namespace

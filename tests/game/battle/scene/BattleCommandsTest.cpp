@@ -36,6 +36,10 @@ constexpr int kFirstEnemy = 12;
 constexpr int kCharacterSprite = 121;
 // Longer than the walkover stage takes to be won.
 constexpr int kDecisionFrames = 900;
+constexpr int kTerrainObject = 2;
+constexpr int kObjectX = 600;
+// The hero opens a terrain object from this many pixels before its segment's end.
+constexpr double kReach = 128.0;
 
 class BattleCommandsTest : public BattleSceneTest {
   protected:
@@ -54,6 +58,47 @@ class BattleCommandsTest : public BattleSceneTest {
     }
 
     static double HeroX(const SceneGame* battle) { return battle->GetHero()->GetPosition().x; }
+
+    // The time-limit stage with one terrain object of the sheet showing the animation, at
+    // kObjectX on the ground, played into the fight.
+    SceneGame* FightBesideTerrainObject(int sheet, int animation)
+    {
+        MapFileWriter map = MapFileWriter::BattleMap();
+        map.Add(MapFileWriter::GameObject(kTerrainObject, sheet, kObjectX, 380, {animation}));
+        WriteMap(map, StageTable::GetInstance()->FindStage(1, 1)->mapName);
+        return Fight();
+    }
+
+    static UnitTerrainNormalObject* TerrainObject(const SceneGame* battle)
+    {
+        UnitTerrainNormalObject* object = nullptr;
+        for (const auto& unit : battle->GetTerrain()->GetObjectUnits()) {
+            if (auto* found = dynamic_cast<UnitTerrainNormalObject*>(unit.get()))
+                object = found;
+        }
+        return object;
+    }
+
+    // The end of the ground segment the terrain object stands on; 0 without one.
+    static double TerrainObjectGroundEnd()
+    {
+        const std::vector<GroundPoint>& ground = StageMapData::GetInstance()->GetGroundPoints();
+        const auto end =
+            std::find_if(ground.begin(), ground.end(), [](const GroundPoint& p) { return p.x > kObjectX; });
+        return end == ground.end() ? 0.0 : end->x;
+    }
+
+    // Walks the hero that way while `going` holds (at most 10 s), then `moreFrames` frames
+    // more; `frame` runs each frame.
+    static void WalkWhile(SceneGame* battle, int direction, const std::function<bool()>& going, int moreFrames,
+                          const std::function<void()>& frame)
+    {
+        battle->GetHud()->PostCommand(HudCommand::kMove, direction, 0, 0);
+        for (int i = 0; going() && i < 10 * 60; ++i)
+            frame();
+        for (int i = 0; i < moreFrames; ++i)
+            frame();
+    }
 };
 
 TEST_F(BattleCommandsTest, OneEventAndOneCommandAreTakenPerFrame)
@@ -201,26 +246,13 @@ INSTANTIATE_TEST_SUITE_P(BattleCommands, BattleFallenBaseTest,
 // An object of the character set: animation 9 unfolds it, 13 loops, both five steps of 100 ms.
 TEST_F(BattleCommandsTest, TerrainObjectOpensWithinReachOfTheHeroAndReleasesAManaOrbPerLoop)
 {
-    constexpr int kObjectX = 600;
-    constexpr int kTerrainObject = 2;
     constexpr int kUnfold = 9;
     constexpr int kLoop = 13;
-    constexpr double kReach = 128.0;
-    MapFileWriter map = MapFileWriter::BattleMap();
-    map.Add(MapFileWriter::GameObject(kTerrainObject, BattleSprites::kCharacterSet, kObjectX, 380, {kUnfold}));
-    WriteMap(map, StageTable::GetInstance()->FindStage(1, 1)->mapName);
-    SceneGame* battle = Fight();
+    SceneGame* battle = FightBesideTerrainObject(BattleSprites::kCharacterSet, kUnfold);
     ASSERT_NE(nullptr, battle);
-    UnitTerrainNormalObject* object = nullptr;
-    for (const auto& unit : battle->GetTerrain()->GetObjectUnits()) {
-        if (auto* found = dynamic_cast<UnitTerrainNormalObject*>(unit.get()))
-            object = found;
-    }
+    UnitTerrainNormalObject* object = TerrainObject(battle);
     ASSERT_NE(nullptr, object);
-    const std::vector<GroundPoint>& ground = StageMapData::GetInstance()->GetGroundPoints();
-    const auto end = std::find_if(ground.begin(), ground.end(), [](const GroundPoint& p) { return p.x > kObjectX; });
-    ASSERT_NE(ground.end(), end);
-    const double groundEndX = end->x;
+    const double groundEndX = TerrainObjectGroundEnd();
     ASSERT_LT(HeroX(battle) + kReach, groundEndX);
 
     // The hero walks past the object and back. At every frame the object is open exactly
@@ -250,11 +282,7 @@ TEST_F(BattleCommandsTest, TerrainObjectOpensWithinReachOfTheHeroAndReleasesAMan
         }
     };
     auto walkWhile = [&](int direction, const std::function<bool()>& going, int moreFrames) {
-        battle->GetHud()->PostCommand(HudCommand::kMove, direction, 0, 0);
-        for (int frame = 0; going() && frame < 10 * 60; ++frame)
-            step();
-        for (int frame = 0; frame < moreFrames; ++frame)
-            step();
+        WalkWhile(battle, direction, going, moreFrames, step);
     };
     walkWhile(kWalkRight, [&] { return HeroX(battle) + kReach < groundEndX; }, 90);
     ASSERT_FALSE(object->IsClosed());
@@ -276,6 +304,40 @@ TEST_F(BattleCommandsTest, TerrainObjectOpensWithinReachOfTheHeroAndReleasesAMan
         EXPECT_GE(orbFrames[i] - orbFrames[i - 1], 30) << i;
         EXPECT_LE(orbFrames[i] - orbFrames[i - 1], 36) << i;
     }
+}
+
+// A one-step object (the prop set's) tilts up within reach of the hero and back down out of
+// it, and never releases a mana orb.
+TEST_F(BattleCommandsTest, AOneStepTerrainObjectTiltsWithTheHerosReachAndReleasesNoMana)
+{
+    constexpr int kOneStepLoop = 13;
+    constexpr float kTiltedBack = 80.0f;
+    SceneGame* battle = FightBesideTerrainObject(BattleSprites::kPropSet, kOneStepLoop);
+    ASSERT_NE(nullptr, battle);
+    UnitTerrainNormalObject* object = TerrainObject(battle);
+    ASSERT_NE(nullptr, object);
+    const double groundEndX = TerrainObjectGroundEnd();
+    ASSERT_LT(HeroX(battle) + kReach, groundEndX);
+    EXPECT_EQ(kTiltedBack, object->GetTiltTween().GetX());
+
+    EventQueue* events = EventQueue::GetInstance();
+    int orbs = 0;
+    auto step = [&] {
+        m_world.Frame();
+        BattleEvent event;
+        while (events->Pop(&event))
+            orbs += event.type == kManaOrbEvent;
+    };
+    const auto outOfReach = [&] { return HeroX(battle) + kReach < groundEndX; };
+    const auto withinReach = [&] { return !outOfReach(); };
+    WalkWhile(battle, kWalkRight, outOfReach, 90, step);
+    EXPECT_FALSE(object->IsClosed());
+    EXPECT_EQ(0.0f, object->GetTiltTween().GetX()) << "risen";
+    EXPECT_EQ(0, object->GetStepIndex());
+    WalkWhile(battle, kWalkLeft, withinReach, 90, step);
+    EXPECT_TRUE(object->IsClosed());
+    EXPECT_EQ(kTiltedBack, object->GetTiltTween().GetX()) << "tilted back";
+    EXPECT_EQ(0, orbs);
 }
 
 } // namespace

@@ -138,6 +138,31 @@ TEST_F(BattleSpawningTest, MapTriggersBringFreeFriendsQuietlyWithOneNoticeAndEne
     EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kFriendSound));
 }
 
+// The friends' notice shows once a battle: friends arriving after it has gone bring no other.
+TEST_F(BattleSpawningTest, TheFriendsNoticeShowsOnceABattle)
+{
+    m_world.OverrideText("letgo_friends", kFriendNotice);
+    SceneGame* battle = Fighting();
+    ASSERT_NE(nullptr, battle);
+    StageMapData::GetInstance()->ClearWaves();
+    auto notices = [] {
+        int count = 0;
+        for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
+            count += popup.text == kFriendNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
+        return count;
+    };
+    AddTrigger(kFriend, 1);
+    ASSERT_TRUE(m_world.RunUntil([&] { return notices() == 1; }, 2 * kFramesPerSecond));
+    ASSERT_TRUE(m_world.RunUntil([&] { return notices() == 0; }, 10 * kFramesPerSecond)) << "the notice goes";
+
+    const size_t friends = Units(battle, kPlayerLayer).size();
+    StageMapData::GetInstance()->ClearWaves();
+    AddTrigger(kFriend, 1);
+    ASSERT_TRUE(m_world.RunUntil([&] { return Units(battle, kPlayerLayer).size() > friends; }, 2 * kFramesPerSecond));
+    RunSeconds(0.5);
+    EXPECT_EQ(0, notices());
+}
+
 TEST_F(BattleSpawningTest, InfinityWavesFollowTheirBannerAndLaterOnesMoveToNewGroundAndRegroup)
 {
     // The infinity stage on its own map; every stage a later wave may draw leads to wide ground.

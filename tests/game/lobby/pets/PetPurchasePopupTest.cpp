@@ -5,6 +5,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
@@ -108,6 +109,38 @@ TEST_F(PetPurchasePopup, TwoTapsWithinTheDelaySendOneRequest)
     EXPECT_EQ(1, Requests("pet_shop_contents_buy"));
     EXPECT_EQ(10, popup->GetPurchaseInfo().bluePrice);
     EXPECT_EQ(77, popup->GetPurchaseInfo().contentsIndex);
+}
+
+// A footer tap acts a quarter of a second later, and a second tap while it waits adds no
+// action of its own.
+TEST_F(PetPurchasePopup, AFooterTapActsAQuarterSecondLaterAndASecondTapMeanwhileAddsNothing)
+{
+    GivePet(3, 1, true);
+    UserDataManager::GetInstance()->SelectPet(3);
+    PetShopPopupBuy* popup = Open();
+    popup->SetupBuy(true, Item(0, 0));
+    Frames(20);
+    TapButton(popup->GetButton(PetShopPopupBuy::kSelectButton));
+    Frames(13);
+    EXPECT_FALSE(popup->IsDone()) << "0.2 s after the tap";
+    EXPECT_NE(nullptr, UserDataManager::GetInstance()->GetSelectedPet());
+    Frames(5);
+    EXPECT_TRUE(popup->IsDone()) << "0.3 s after the tap";
+    EXPECT_EQ(nullptr, UserDataManager::GetInstance()->GetSelectedPet());
+    PopupManager::GetInstance()->CloseAll();
+
+    SetPurse(100, 100);
+    popup = Open();
+    popup->SetupBuy(false, Item(10, 0));
+    Frames(20);
+    TapButton(popup->GetButton(PetShopPopupBuy::kBuyButton));
+    Frames(6);
+    TapButton(popup->GetButton(PetShopPopupBuy::kBuyButton));
+    Frames(30);
+    ASSERT_TRUE(server.WaitFor("pet_shop_contents_buy", testsupport::kWaitLimitSeconds));
+    ASSERT_TRUE(FramesUntil([] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
+    Frames(10);
+    EXPECT_EQ(1, Requests("pet_shop_contents_buy"));
 }
 
 TEST_F(PetPurchasePopup, SelectModeTogglesTheCompanion)

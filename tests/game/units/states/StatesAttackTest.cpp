@@ -1,13 +1,16 @@
+#include "engine/platform/system/VtRand.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
+#include "game/units/states/StateMoveWalk.h"
 #include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/attacks/StateAttackMissile.h"
 #include "game/units/states/attacks/StateAttackNear.h"
-#include "game/units/states/StateMoveWalk.h"
+#include "game/units/states/attacks/StatePetAttack.h"
+#include "game/units/states/reactions/StatePetNuckDown.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -38,6 +41,20 @@ class StatesAttackTest : public testing::Test {
         if (seconds > 0.0)
             m_bed.Clock().Frame(seconds);
         unit->GetFSM()->GetCurrentState()->Execute(unit);
+    }
+
+    // The player's pet of the first pet record, selected; its record, which the hero's pet
+    // form reads.
+    static CharacterProperty* SelectFirstPet()
+    {
+        PetRecord record;
+        record.petType = 1;
+        record.petLevel = 1;
+        record.dataTableId = testsupport::MinimumGameData::kFirstPet;
+        UserDataManager::GetInstance()->SetPet(record);
+        if (!UserDataManager::GetInstance()->SelectPet(1))
+            return nullptr;
+        return GameDataTable::GetInstance()->FindCharacter(testsupport::MinimumGameData::kFirstPet);
     }
 
     int Shots()
@@ -128,13 +145,8 @@ TEST_F(StatesAttackTest, TheHerosPetFormFiresThreeShotsWhereItsTripleShotHoldsAn
     using testsupport::MinimumGameData;
     constexpr int kTripleShot = 256;
     constexpr int kLevelGround = 1;
-    PetRecord record;
-    record.petType = 1;
-    record.petLevel = 1;
-    record.dataTableId = MinimumGameData::kFirstPet;
-    UserDataManager::GetInstance()->SetPet(record);
-    ASSERT_TRUE(UserDataManager::GetInstance()->SelectPet(1));
-    CharacterProperty* pet = GameDataTable::GetInstance()->FindCharacter(MinimumGameData::kFirstPet);
+    CharacterProperty* pet = SelectFirstPet();
+    ASSERT_NE(nullptr, pet);
     struct Case {
         int abilities;
         float angle;
@@ -155,6 +167,38 @@ TEST_F(StatesAttackTest, TheHerosPetFormFiresThreeShotsWhereItsTripleShotHoldsAn
         Step(hero, kLongEnough);
         Step(hero, kLongEnough);
         EXPECT_EQ(c.shots, Shots() - before) << "abilities " << c.abilities << " at " << c.angle;
+        hero->SetAlive(false);
+    }
+}
+
+// The pet form's close hit with the knock ability knocks a survivor down; a target the hit
+// kills is left to its death.
+TEST_F(StatesAttackTest, ThePetFormsCloseHitKnocksDownOnlyASurvivor)
+{
+    using testsupport::MinimumGameData;
+    constexpr int kKnock = 128;
+    constexpr int kLevelGround = 1;
+    CharacterProperty* pet = SelectFirstPet();
+    ASSERT_NE(nullptr, pet);
+    pet->petAbilities = static_cast<int16_t>(kKnock | kLevelGround);
+    pet->nearAttackMin = 1000;
+    pet->nearAttackMax = 1000;
+    VtRand_SetSource([] { return 999; });
+    struct Case {
+        int hp;
+        bool knockedDown;
+    };
+    for (const Case& c : {Case{100000, true}, Case{1, false}}) {
+        UnitCharacter* hero = m_bed.Add(MinimumGameData::kHeroId, 300, kGroundY, false);
+        ASSERT_TRUE(hero->IsPetForm());
+        UnitCharacter* target = m_bed.Add(12, 330, kGroundY, true);
+        target->SetHp(c.hp, c.hp);
+        Engage(hero, StatePetAttack::Instance(), target);
+        Step(hero, kLongEnough);
+        Step(hero, kLongEnough);
+        ASSERT_LT(target->GetHp(), c.hp) << "hit points " << c.hp;
+        EXPECT_EQ(c.knockedDown, target->GetFSM()->GetCurrentState() == StatePetNuckDown::Instance())
+            << "hit points " << c.hp;
         hero->SetAlive(false);
     }
 }
