@@ -2,7 +2,9 @@
 // language, the guest sign-in, the lobby, the stage selection, a battle fought with
 // summons and its result; then a second launch on the same home that downloads nothing.
 // The road runs at one and at two pixels per point: the picture and the touches must not
-// depend on the scale.
+// depend on the scale. It also runs at a window's pace on a busy machine (frames of one to
+// several refreshes, dropped refreshes, stalls, the real clock moving with them): the
+// battle must still reach its result.
 
 #include "engine/graphics/StringUnit.h"
 #include "engine/scene/RXProjectSceneMain.h"
@@ -258,12 +260,18 @@ void LaunchAgain(MainRoadApp& road)
     EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene}), road.ShownScenes());
 }
 
-class MainRoad : public ::testing::TestWithParam<double> {};
+struct RoadRun {
+    const char* name;
+    double scale;
+    testsupport::LaunchedApp::Pace pace;
+};
+
+class MainRoad : public ::testing::TestWithParam<RoadRun> {};
 
 TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownloadsNothing)
 {
     testsupport::LogCapture programLog;
-    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, GetParam());
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, GetParam().scale, GetParam().pace);
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
 
@@ -311,10 +319,12 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
     ExpectLogged(again, "POST /gs/player_data_req.php 200", 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad, ::testing::Values(1.0, 2.0),
-                         [](const ::testing::TestParamInfo<double>& info) {
-                             return info.param == 1.0 ? std::string("OnePixelPerPoint")
-                                                      : std::string("TwoPixelsPerPoint");
-                         });
+using Pace = testsupport::LaunchedApp::Pace;
+
+INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad,
+                         ::testing::Values(RoadRun{"OnePixelPerPoint", 1.0, Pace::OneRefreshPerFrame},
+                                           RoadRun{"TwoPixelsPerPoint", 2.0, Pace::OneRefreshPerFrame},
+                                           RoadRun{"TwoPixelsPerPointAtAWindowsPace", 2.0, Pace::Window}),
+                         [](const ::testing::TestParamInfo<RoadRun>& info) { return std::string(info.param.name); });
 
 } // namespace

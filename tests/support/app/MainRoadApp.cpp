@@ -35,8 +35,9 @@ std::string Quoted(const std::string& text)
 
 } // namespace
 
-MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale)
-    : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch)), m_scale(scale)
+MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale, LaunchedApp::Pace pace)
+    : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch)), m_scale(scale),
+      m_pace(pace)
 {
     ForkSecondLaunch();
 }
@@ -164,9 +165,9 @@ bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
 
 void MainRoadApp::LaunchApplication()
 {
-    m_app =
-        std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots.Bundle(), m_roots.Home(),
-                                      static_cast<int>(kWidth / m_scale), static_cast<int>(kHeight / m_scale), m_scale);
+    m_app = std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots.Bundle(), m_roots.Home(),
+                                          static_cast<int>(kWidth / m_scale), static_cast<int>(kHeight / m_scale),
+                                          m_scale, m_pace);
 }
 
 void MainRoadApp::Frame()

@@ -32,8 +32,9 @@ class MainRoadApp {
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 480;
 
-    // `scale` pixels per point.
-    MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale = 1.0);
+    // `scale` pixels per point; each launch's frames at `pace`.
+    MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale = 1.0,
+                LaunchedApp::Pace pace = LaunchedApp::Pace::OneRefreshPerFrame);
     // Ends a second launch that never ran, stops the application and the world.
     ~MainRoadApp();
     MainRoadApp(const MainRoadApp&) = delete;
@@ -46,7 +47,7 @@ class MainRoadApp {
     // `timeoutSeconds`); true when it ended without a failure.
     bool RunSecondLaunch(double timeoutSeconds);
 
-    // One refresh; the host's scene index is recorded whenever it changes.
+    // One frame; the host's scene index is recorded whenever it changes.
     void Frame();
     void Frames(int count);
     // Frames until `done` holds, at most `maxFrames`; a frame with nothing for the main
@@ -81,6 +82,7 @@ class MainRoadApp {
     std::string m_sampleBundleProgram;
     Road m_secondLaunch;
     double m_scale;
+    LaunchedApp::Pace m_pace;
     TestRoots m_roots;
     pid_t m_secondLaunchPid = -1;
     int m_releaseFd = -1;
