@@ -135,6 +135,10 @@ bool MainRoadApp::Launch(std::string* error)
     if (!StartWorld(error) || !WriteBundleAndSettings(error))
         return false;
     LaunchApplication();
+    if (m_windowed && !m_windowed->IsRunning()) {
+        *error = "the window driver ended at its start (see its line above)";
+        return false;
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/app/WaitLimit.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -30,8 +31,8 @@ WindowedApp::WindowedApp(const std::string& bundle, const std::string& home, int
 WindowedApp::~WindowedApp()
 {
     port::AppDriver::RequestQuit();
-    while (IsRunning())
-        Frame();
+    while (IsRunning() && Frame()) {
+    }
     m_driver.join();
     port::AppDriver::CancelQuitRequest();
     port::Clock::SetMonotonicSource({});
@@ -71,20 +72,23 @@ void WindowedApp::TakeTurn()
     m_changed.wait(lock, [this] { return !m_testsTurn; });
 }
 
-void WindowedApp::Frame()
+bool WindowedApp::Frame()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_running)
-        return;
+        return false;
     m_testsTurn = false;
     m_changed.notify_all();
-    WaitForTestsTurn(lock);
+    return WaitForTestsTurn(lock);
 }
 
 bool WindowedApp::WaitForTestsTurn(std::unique_lock<std::mutex>& lock)
 {
-    return m_changed.wait_for(lock, std::chrono::duration<double>(kWaitLimitSeconds),
-                              [this] { return m_testsTurn || !m_running; });
+    const bool turned = m_changed.wait_for(lock, std::chrono::duration<double>(kWaitLimitSeconds),
+                                           [this] { return m_testsTurn || !m_running; });
+    if (!turned)
+        ADD_FAILURE() << "the window's driver took no turn in " << kWaitLimitSeconds << " s";
+    return turned && m_running;
 }
 
 void WindowedApp::Mouse(int phase, double x, double y) const

@@ -39,8 +39,9 @@ class WindowedApp {
 
     // Whether the driver runs its loop.
     bool IsRunning() const;
-    // Hands the turn back for one frame and waits (at most kWaitLimitSeconds) for the next.
-    void Frame();
+    // Hands the turn back for one frame and waits (at most kWaitLimitSeconds) for the next;
+    // false when the driver ended or took no turn (a failure).
+    bool Frame();
     // A left-button press (phase 0) or release (3) at a point of the screen, as SDL reports
     // the mouse of a window at the scale; it reaches the game in the next turn.
     void Mouse(int phase, double x, double y) const;
@@ -52,6 +53,7 @@ class WindowedApp {
     void RunDriver(int width, int height, double scale);
     // On the driver's thread, once per turn of its loop.
     void TakeTurn();
+    // True when the turn is the test's and the driver runs.
     bool WaitForTestsTurn(std::unique_lock<std::mutex>& lock);
 
     double m_now;

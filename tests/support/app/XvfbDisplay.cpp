@@ -78,7 +78,11 @@ bool XvfbDisplay::IsInstalled()
 
 bool XvfbDisplay::Start(int width, int height, std::string* error)
 {
-    char folder[] = "/tmp/glimmerfolk-xvfb-XXXXXX";
+    // In memory where there is a memory file system: the server writes every frame to it.
+    std::error_code ignored;
+    std::string pattern = std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : "/tmp";
+    pattern += "/glimmerfolk-xvfb-XXXXXX";
+    char* folder = pattern.data();
     if (!::mkdtemp(folder)) {
         *error = "no folder for the screen file";
         return false;
