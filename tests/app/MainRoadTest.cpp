@@ -4,7 +4,8 @@
 // The road runs at one and at two pixels per point: the picture and the touches must not
 // depend on the scale. It also runs at a window's pace on a busy machine (frames of one to
 // several refreshes, dropped refreshes, stalls, the real clock moving with them): the
-// battle must still reach its result.
+// battle must still reach its result. And once in a real window on a private X display,
+// played with the mouse and read back from the display.
 
 #include "engine/graphics/StringUnit.h"
 #include "engine/scene/RXProjectSceneMain.h"
