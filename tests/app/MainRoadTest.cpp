@@ -3,7 +3,10 @@
 // summons and its result; then a second launch on the same home that downloads nothing;
 // and, from the lobby, screens that show what the world answers.
 // The road runs at one and at two pixels per point: the picture and the touches must not
-// depend on the scale.
+// depend on the scale. It also runs at a window's pace on a busy machine (frames of one to
+// several refreshes, dropped refreshes, stalls, the real clock moving with them): the
+// battle must still reach its result. And once in a real window on a private X display,
+// played with the mouse and read back from the display.
 
 #include "engine/graphics/StringUnit.h"
 #include "engine/scene/RXProjectSceneMain.h"
@@ -106,13 +109,18 @@ bool LogInButtonsShown()
     return start && start->GetStep() == SceneUpdate::kStepLogin && start->AreLoginButtonsShown();
 }
 
+bool ReadPicture(const MainRoadApp& road, const std::string& name, port::DecodedImage* picture)
+{
+    std::string bytes;
+    return testsupport::TestRoots::ReadFile(road.ScreenshotPath(name), &bytes) &&
+           port::PngReader::Decode(bytes.data(), bytes.size(), picture);
+}
+
 // The picture written under that name has more than one colour.
 void ExpectDrawn(const MainRoadApp& road, const std::string& name)
 {
-    std::string bytes;
     port::DecodedImage picture;
-    ASSERT_TRUE(testsupport::TestRoots::ReadFile(road.ScreenshotPath(name), &bytes)) << name;
-    ASSERT_TRUE(port::PngReader::Decode(bytes.data(), bytes.size(), &picture)) << name;
+    ASSERT_TRUE(ReadPicture(road, name, &picture)) << name;
     std::set<uint32_t> colours;
     for (size_t i = 0; i + 3 < picture.rgba.size() && colours.size() < 2; i += 4)
         colours.insert(static_cast<uint32_t>(picture.rgba[i]) << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]);
@@ -278,12 +286,18 @@ void LaunchAgain(MainRoadApp& road)
     EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene}), road.ShownScenes());
 }
 
-class MainRoad : public ::testing::TestWithParam<double> {};
+struct RoadRun {
+    const char* name;
+    double scale;
+    testsupport::LaunchedApp::Pace pace;
+};
+
+class MainRoad : public ::testing::TestWithParam<RoadRun> {};
 
 TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownloadsNothing)
 {
     testsupport::LogCapture programLog;
-    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, GetParam());
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, GetParam().scale, GetParam().pace);
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
 
@@ -424,10 +438,95 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad, ::testing::Values(1.0, 2.0),
-                         [](const ::testing::TestParamInfo<double>& info) {
-                             return info.param == 1.0 ? std::string("OnePixelPerPoint")
-                                                      : std::string("TwoPixelsPerPoint");
-                         });
+using Pace = testsupport::LaunchedApp::Pace;
+
+INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad,
+                         ::testing::Values(RoadRun{"OnePixelPerPoint", 1.0, Pace::OneRefreshPerFrame},
+                                           RoadRun{"TwoPixelsPerPoint", 2.0, Pace::OneRefreshPerFrame},
+                                           RoadRun{"TwoPixelsPerPointAtAWindowsPace", 2.0, Pace::Window}),
+                         [](const ::testing::TestParamInfo<RoadRun>& info) { return std::string(info.param.name); });
+
+// The ground band of the battle, where summoned units walk: below the status texts, above the deck bar.
+constexpr double kGroundTop = 0.6;
+constexpr double kGroundBottom = 0.93;
+constexpr int kAppearFrames = 10;
+constexpr int kWalkFrames = 400;
+// A summoned figure covers more pixels than this.
+constexpr size_t kLeastFigurePixels = 200;
+
+bool SamePixel(const port::DecodedImage& a, const port::DecodedImage& b, size_t at)
+{
+    return std::equal(a.rgba.begin() + static_cast<long>(at), a.rgba.begin() + static_cast<long>(at) + 3,
+                      b.rgba.begin() + static_cast<long>(at));
+}
+
+// Summons one unit and lets it walk away: the ground it covered when it appeared shows
+// what was there before it came, as the window is cleared before each frame.
+void ExpectNoTrailBehindASummon(MainRoadApp& road)
+{
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            VtPoint slot;
+            return Battle()->GetBattlePhase() == SceneGame::kFighting && Battle()->GetHud()->GetFirstArmySlot(&slot);
+        },
+        kSceneFrames))
+        << "a ready army slot";
+    road.Frames(kSettleFrames);
+    std::vector<port::DecodedImage> pictures(3);
+    const char* names[] = {"trail-1-before.png", "trail-2-appeared.png", "trail-3-walked.png"};
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, names[0]));
+    VtPoint slot;
+    ASSERT_TRUE(Battle()->GetHud()->GetFirstArmySlot(&slot));
+    road.Tap(slot.x, slot.y);
+    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetSummonCount() >= 1; }, kSceneFrames)) << "the summon";
+    road.Frames(kAppearFrames);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, names[1]));
+    road.Frames(kWalkFrames);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, names[2]));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(ReadPicture(road, names[i], &pictures[static_cast<size_t>(i)])) << names[i];
+    const port::DecodedImage& before = pictures[0];
+    size_t covered = 0;
+    size_t shownAgain = 0;
+    const int top = static_cast<int>(before.height * kGroundTop);
+    const int bottom = static_cast<int>(before.height * kGroundBottom);
+    for (size_t at = static_cast<size_t>(top) * before.width * 4; at < static_cast<size_t>(bottom) * before.width * 4;
+         at += 4) {
+        if (SamePixel(before, pictures[1], at))
+            continue;
+        ++covered;
+        shownAgain += SamePixel(before, pictures[2], at);
+    }
+    ASSERT_GT(covered, kLeastFigurePixels) << "the summoned unit was not seen";
+    EXPECT_GT(shownAgain * 10, covered * 7)
+        << shownAgain << " of the " << covered << " pixels the unit covered show the ground again";
+}
+
+// The road in a real window on a private X display, played by mouse events in SDL's queue:
+// the window's scale, its mouse-to-touch path and what it shows.
+TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMouse)
+{
+    if (!testsupport::XvfbDisplay::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
+    testsupport::XvfbDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight, &error)) << error;
+    ::setenv("DISPLAY", display.Name().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, display);
+    ASSERT_TRUE(road.Launch(&error)) << error;
+
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
+    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoTrailBehindASummon(road));
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "05-result.png"));
+    EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kResultScene}),
+              road.ShownScenes());
+}
 
 } // namespace

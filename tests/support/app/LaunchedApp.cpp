@@ -16,11 +16,17 @@ LaunchedApp::LaunchedApp(int width, int height) : host(width, height), firstScen
 }
 
 LaunchedApp::LaunchedApp(AsTheProgram, const std::string& bundle, const std::string& home, int width, int height,
-                         double scale)
+                         double scale, Pace pace)
     : roots(bundle, home), host(width, height, scale), firstScene(nullptr), m_asTheProgram(true),
       m_now(port::Clock::Monotonic())
 {
     port::Clock::SetMonotonicSource([this] { return m_now; });
+    if (pace == Pace::Window) {
+        m_pacing.emplace();
+        const double start = m_now;
+        const double epoch = port::Clock::RealTime();
+        port::Clock::SetRealTimeSource([this, start, epoch] { return epoch + (m_now - start); });
+    }
     // The two engine scenes register themselves as IDs 0 and 1, as the program's main does.
     VantrelSceneLogo::GetInstance();
     RXProjectSceneMain::GetInstance();
@@ -32,10 +38,14 @@ LaunchedApp::~LaunchedApp()
     host.WaitFrameIdle();
     if (m_asTheProgram)
         port::Clock::SetMonotonicSource({});
+    if (m_pacing)
+        port::Clock::SetRealTimeSource({});
 }
 
 void LaunchedApp::Frame()
 {
+    for (int dropped = m_pacing ? m_pacing->NextFrameRefreshes() - 1 : 0; dropped > 0; --dropped)
+        DropRefresh();
     if (m_asTheProgram) {
         host.RunPendingMainTasks();
         port::ui::Window::EndTurn();
@@ -45,6 +55,13 @@ void LaunchedApp::Frame()
     host.WaitFrameIdle();
     if (m_asTheProgram)
         m_now += kRefreshSeconds;
+}
+
+void LaunchedApp::DropRefresh()
+{
+    host.RunPendingMainTasks();
+    port::ui::Window::EndTurn();
+    m_now += kRefreshSeconds;
 }
 
 } // namespace testsupport

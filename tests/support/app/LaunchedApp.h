@@ -3,12 +3,17 @@
 // scene registered as scene 0 (the first scene), the application object launched.
 // Frames run only when the test ticks. As the program, it keeps the game's own scenes and
 // runs each refresh as the program's driver loop does: the main-thread queue first, then
-// the refresh, with the monotonic clock moving by 1/60 s per refresh.
+// the refresh, with the monotonic clock moving by 1/60 s per refresh. At the window's pace
+// a frame may take several refreshes: the dropped ones run the main-thread queue only, and
+// the real clock moves with the monotonic one, as in a window.
 
 #include "app/AppDelegate.h"
 #include "tests/support/app/TestAppHost.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WindowPacing.h"
 #include "tests/support/app/recorders/SceneEventLog.h"
+
+#include <optional>
 
 namespace testsupport {
 
@@ -17,19 +22,20 @@ class RecordingScene;
 class LaunchedApp {
   public:
     struct AsTheProgram {};
+    enum class Pace { OneRefreshPerFrame, Window };
     static constexpr double kRefreshSeconds = 1.0 / 60.0;
 
     explicit LaunchedApp(int width = 1136, int height = 640);
     // The game's own first scene and the stepped clock, on the given bundle and home.
     // The screen is width x height points at `scale` pixels per point.
     LaunchedApp(AsTheProgram, const std::string& bundle, const std::string& home, int width, int height,
-                double scale = 1.0);
+                double scale = 1.0, Pace pace = Pace::OneRefreshPerFrame);
     // Gives the clock back to the system.
     ~LaunchedApp();
     LaunchedApp(const LaunchedApp&) = delete;
     LaunchedApp& operator=(const LaunchedApp&) = delete;
 
-    // One refresh, then waits for the frame it started; the log's frame number advances.
+    // One frame, then waits for it; the log's frame number advances.
     void Frame();
 
     TestRoots roots;
@@ -40,8 +46,12 @@ class LaunchedApp {
     RecordingScene* firstScene;
 
   private:
+    // A refresh whose tick finds the frame thread busy: the main-thread queue only.
+    void DropRefresh();
+
     bool m_asTheProgram = false;
     double m_now = 0;
+    std::optional<WindowPacing> m_pacing;
 };
 
 } // namespace testsupport

@@ -27,6 +27,7 @@ namespace testsupport {
 namespace {
 
 constexpr const char* kOutputFolder = "MainRoad";
+constexpr const char* kWindowOutputFolder = "MainRoadInAWindow";
 
 std::string Quoted(const std::string& text)
 {
@@ -35,10 +36,17 @@ std::string Quoted(const std::string& text)
 
 } // namespace
 
-MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale)
-    : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch)), m_scale(scale)
+MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale, LaunchedApp::Pace pace)
+    : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch)), m_scale(scale),
+      m_pace(pace)
 {
     ForkSecondLaunch();
+}
+
+MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, const XvfbDisplay& window)
+    : MainRoadApp(std::move(sampleBundleProgram), std::move(secondLaunch), kWindowScale)
+{
+    m_window = &window;
 }
 
 MainRoadApp::~MainRoadApp()
@@ -48,6 +56,7 @@ MainRoadApp::~MainRoadApp()
     if (m_secondLaunchPid > 0)
         ::waitpid(m_secondLaunchPid, nullptr, 0);
     m_app.reset();
+    m_windowed.reset();
     m_world.reset();
 }
 
@@ -88,7 +97,7 @@ void MainRoadApp::RunForkedLaunch(int releaseFd)
     if (read == 1) {
         LaunchApplication();
         m_secondLaunch(*this);
-        m_app->host.WaitFrameIdle();
+        WaitFrameIdle();
         status = ::testing::Test::HasFailure() ? 1 : 0;
     }
     std::fflush(stdout);
@@ -126,6 +135,10 @@ bool MainRoadApp::Launch(std::string* error)
     if (!StartWorld(error) || !WriteBundleAndSettings(error))
         return false;
     LaunchApplication();
+    if (m_windowed && !m_windowed->IsRunning()) {
+        *error = "the window driver ended at its start (see its line above)";
+        return false;
+    }
     return true;
 }
 
@@ -164,14 +177,30 @@ bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
 
 void MainRoadApp::LaunchApplication()
 {
-    m_app =
-        std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots.Bundle(), m_roots.Home(),
-                                      static_cast<int>(kWidth / m_scale), static_cast<int>(kHeight / m_scale), m_scale);
+    if (m_window) {
+        m_windowed =
+            std::make_unique<WindowedApp>(m_roots.Bundle(), m_roots.Home(), kWindowWidth, kWindowHeight, m_scale);
+        return;
+    }
+    m_app = std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots.Bundle(), m_roots.Home(),
+                                          static_cast<int>(kWidth / m_scale), static_cast<int>(kHeight / m_scale),
+                                          m_scale, m_pace);
+}
+
+void MainRoadApp::WaitFrameIdle()
+{
+    if (m_windowed)
+        m_windowed->app.WaitFrameIdle();
+    else
+        m_app->host.WaitFrameIdle();
 }
 
 void MainRoadApp::Frame()
 {
-    m_app->Frame();
+    if (m_windowed)
+        m_windowed->Frame();
+    else
+        m_app->Frame();
     if (!RXProjectSceneMain::GetInstance()->GetGameScene())
         return;
     const int index = SceneIndex();
@@ -204,6 +233,13 @@ void MainRoadApp::Tap(double x, double y)
     port::TouchPoint point;
     point.x = point.previousX = view.x + x * view.width / screen.width;
     point.y = point.previousY = view.y + y * view.height / screen.height;
+    if (m_windowed) {
+        m_windowed->Mouse(0, point.x, point.y);
+        Frame();
+        m_windowed->Mouse(3, point.x, point.y);
+        Frame();
+        return;
+    }
     m_app->host.InjectTouch(0, {point});
     Frame();
     m_app->host.InjectTouch(3, {point});
@@ -242,7 +278,7 @@ std::string MainRoadApp::ScreenshotPath(const std::string& name) const
 {
     const char* output = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
     const std::string base = output && *output ? output : m_roots.Base();
-    return base + "/" + kOutputFolder + "/" + name;
+    return base + "/" + (m_window ? kWindowOutputFolder : kOutputFolder) + "/" + name;
 }
 
 bool MainRoadApp::Screenshot(const std::string& name)
@@ -250,6 +286,8 @@ bool MainRoadApp::Screenshot(const std::string& name)
     const std::string path = ScreenshotPath(name);
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    if (m_windowed)
+        return ScreenshotOfTheWindow(path);
     m_app->host.WaitFrameIdle();
     port::EglPbufferContext& surface = m_app->host.Surface();
     if (!surface.MakeCurrent())
@@ -257,6 +295,14 @@ bool MainRoadApp::Screenshot(const std::string& name)
     const std::vector<uint8_t> pixels = surface.ReadPixelsTopDown();
     surface.ReleaseCurrent();
     return port::PngWriter::Write(path, surface.PixelWidth(), surface.PixelHeight(), pixels);
+}
+
+bool MainRoadApp::ScreenshotOfTheWindow(const std::string& path) const
+{
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    return m_window->ReadScreen(&pixels, &width, &height) && port::PngWriter::Write(path, width, height, pixels);
 }
 
 std::vector<std::string> MainRoadApp::WorldLog() const

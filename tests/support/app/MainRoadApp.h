@@ -5,6 +5,8 @@
 // the home's "settings.json" pointing the game at it and trusting its certificate, and the
 // real application launched on the test driver. Touches reach the application as the
 // driver delivers them; screenshots are PNGs under $GLIMMERFOLK_TEST_OUTPUT/MainRoad/.
+// On an X display the application runs in a window instead (1136x640 pixels at two pixels
+// per point), touches arrive as mouse events and screenshots read the display back.
 //
 // The engine lives as long as its process, so a second launch on the same home runs in a
 // process forked at construction, while the test is still one thread. It waits until
@@ -14,6 +16,8 @@
 #include "engine/platform/system/VtRect.h"
 #include "tests/support/app/LaunchedApp.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/WindowedApp.h"
+#include "tests/support/app/XvfbDisplay.h"
 #include "tools/local_world/LocalWorldServer.h"
 
 #include <functional>
@@ -31,9 +35,15 @@ class MainRoadApp {
     // The surface's size in pixels, whatever the scale.
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 480;
+    static constexpr int kWindowWidth = 1136;
+    static constexpr int kWindowHeight = 640;
+    static constexpr double kWindowScale = 2.0;
 
-    // `scale` pixels per point.
-    MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale = 1.0);
+    // `scale` pixels per point; each launch's frames at `pace`.
+    MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale = 1.0,
+                LaunchedApp::Pace pace = LaunchedApp::Pace::OneRefreshPerFrame);
+    // In a window on that display, which must outlive the application.
+    MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, const XvfbDisplay& window);
     // Ends a second launch that never ran, stops the application and the world.
     ~MainRoadApp();
     MainRoadApp(const MainRoadApp&) = delete;
@@ -46,7 +56,7 @@ class MainRoadApp {
     // `timeoutSeconds`); true when it ended without a failure.
     bool RunSecondLaunch(double timeoutSeconds);
 
-    // One refresh; the host's scene index is recorded whenever it changes.
+    // One frame; the host's scene index is recorded whenever it changes.
     void Frame();
     void Frames(int count);
     // Frames until `done` holds, at most `maxFrames`; a frame with nothing for the main
@@ -77,10 +87,14 @@ class MainRoadApp {
     bool StartWorld(std::string* error);
     bool WriteBundleAndSettings(std::string* error) const;
     void LaunchApplication();
+    void WaitFrameIdle();
+    bool ScreenshotOfTheWindow(const std::string& path) const;
 
     std::string m_sampleBundleProgram;
     Road m_secondLaunch;
     double m_scale;
+    LaunchedApp::Pace m_pace;
+    const XvfbDisplay* m_window = nullptr;
     TestRoots m_roots;
     pid_t m_secondLaunchPid = -1;
     int m_releaseFd = -1;
@@ -88,6 +102,7 @@ class MainRoadApp {
     std::vector<std::string> m_worldLog;
     std::unique_ptr<localworld::LocalWorldServer> m_world;
     std::unique_ptr<LaunchedApp> m_app;
+    std::unique_ptr<WindowedApp> m_windowed;
     std::vector<int> m_shownScenes;
 };
 
