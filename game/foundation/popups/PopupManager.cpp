@@ -131,8 +131,7 @@ PopupManager* PopupManager::GetInstance()
     return instance;
 }
 
-// The one table of popup types. A class not built yet is stood in for by the base it
-// derives from, in its place here.
+// The one table of popup types.
 PopupBase* PopupManager::Construct(int type)
 {
     switch (type) {
