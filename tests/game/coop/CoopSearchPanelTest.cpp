@@ -1,10 +1,9 @@
-#include "tests/game/coop/CoopPanelTestBed.h"
-
 #include "engine/platform/widgets/VtTextField.h"
 #include "game/coop/SNGSearchData.h"
 #include "game/coop/SNGSearchObject.h"
 #include "game/coop/SNGSearchPanel.h"
 #include "game/foundation/ui/Scroll.h"
+#include "tests/game/coop/CoopPanelTestBed.h"
 #include "tests/support/app/standins/TextFieldScript.h"
 #include "tests/support/app/testbeds/CoopPanelCreator.h"
 #include "tests/support/net/CoopReplies.h"
@@ -62,6 +61,13 @@ class CoopSearchPanel : public CoopPanelTestBed {
     bool Settled()
     {
         return FramesUntil([this] { return panel->GetRequestKind() == SNGSearchPanel::kNoRequest; });
+    }
+    // The last request sent to the script; fails the test when none was.
+    FakeRequestRecord LastSent(const std::string& script) const
+    {
+        const std::vector<FakeRequestRecord> sent = Sent(script);
+        EXPECT_FALSE(sent.empty()) << "no " << script << " request";
+        return sent.empty() ? FakeRequestRecord() : sent.back();
     }
     std::vector<FakeRequestRecord> Sent(const std::string& script) const
     {
@@ -144,7 +150,7 @@ TEST_F(CoopSearchPanel, ReturnSearchesTheTypedTextAsOneValue)
         server.QueueReply(kNickname, CoopReplies::Results({{1, found, typed}}));
         Type(typed, true);
         ASSERT_TRUE(Settled());
-        const FakeRequestRecord request = Sent(kNickname).back();
+        const FakeRequestRecord request = LastSent(kNickname);
         EXPECT_EQ(typed, request.params.at("nickname"));
         EXPECT_EQ("42", request.params.at("seq"));
         EXPECT_EQ(0u, request.params.count("b"));
@@ -171,7 +177,7 @@ TEST_F(CoopSearchPanel, TheSearchButtonUsesTheRememberedNickname)
         server.QueueReply(kNickname, CoopReplies::Results({}));
         Tap(CoopPanelCreator::SearchButton());
         ASSERT_TRUE(Settled());
-        EXPECT_EQ(expected, Sent(kNickname).back().params.at("nickname"));
+        EXPECT_EQ(expected, LastSent(kNickname).params.at("nickname"));
         EXPECT_EQ("", panel->GetNickname());
     }
 }
@@ -188,7 +194,7 @@ TEST_F(CoopSearchPanel, ARegistryReplyRemovesTheRowsOfThatPlayer)
     // The result row is drawn first, at the list's top.
     Tap(CoopPanelCreator::RowButton(CoopPanelCreator::kListTop));
     ASSERT_TRUE(Settled());
-    EXPECT_EQ("80", Sent(kRegistry).back().params.at("friendsseq"));
+    EXPECT_EQ("80", LastSent(kRegistry).params.at("friendsseq"));
     EXPECT_EQ(nullptr, panel->GetResultRow());
     EXPECT_EQ(std::vector<int>{81}, Section1Seqs());
     EXPECT_EQ(std::vector<std::string>{"Friend request sent"}, TextsOfType(kMessageType));
@@ -205,7 +211,7 @@ TEST_F(CoopSearchPanel, AnInvitationRemovesTheInvitedRow)
     // Section 0's header, then its rows.
     Tap(CoopPanelCreator::RowButton(CoopPanelCreator::kListTop + 30 + 59));
     ASSERT_TRUE(Settled());
-    EXPECT_EQ("fb-2", Sent(kInvite).back().params.at("fbid"));
+    EXPECT_EQ("fb-2", LastSent(kInvite).params.at("fbid"));
     ASSERT_EQ(1u, panel->GetRows(0).size());
     EXPECT_EQ("fb-1", panel->GetRows(0).front()->GetData()->facebookId);
     EXPECT_EQ(std::vector<std::string>{"Invitation sent"}, TextsOfType(kMessageType));
@@ -228,7 +234,7 @@ TEST_F(CoopSearchPanel, AFailedSearchShowsTheMessageBox)
         Type(c.typed, true);
         EXPECT_TRUE(TextsOfType(kIndicatorType).empty());
         ASSERT_TRUE(Settled());
-        EXPECT_EQ(c.typed, Sent(kNickname).back().params.at("nickname"));
+        EXPECT_EQ(c.typed, LastSent(kNickname).params.at("nickname"));
         EXPECT_EQ(c.typed, panel->GetNickname());
         EXPECT_EQ(std::vector<std::string>{"Nobody by that name"}, TextsOfType(kNoticeType));
         ASSERT_TRUE(testsupport::PopupInspector::ClickButton(panel->GetPopup(), c.button));
