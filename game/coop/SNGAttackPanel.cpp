@@ -9,6 +9,7 @@
 #include "game/coop/SNGAttackObject.h"
 #include "game/coop/SNGJoinMember.h"
 #include "game/coop/SNGResultPanel.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -48,8 +49,6 @@ constexpr int kJoinTutorialStep = 9;
 constexpr int kOpenRewardTutorialStep = 2;
 constexpr int kRewardTutorial = 14;
 constexpr int kJoinTutorial = 13;
-
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
 
 void CompleteTutorialStep(int step)
 {

@@ -5,6 +5,7 @@
 #include "game/coop/CoopDrawing.h"
 #include "game/coop/CoopRowParts.h"
 #include "game/coop/SNGFriendData.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 
@@ -18,8 +19,6 @@ constexpr int kLeftAligned = 0;
 constexpr double kTextLeft = 80.0;
 constexpr double kSecondButtonGap = 10.0;
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
-
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
 
 // "" for no connection yet; today; or the whole days since.
 std::string ConnectionText(int seconds)

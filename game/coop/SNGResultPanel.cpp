@@ -9,6 +9,7 @@
 #include "game/coop/SNGResultObject.h"
 #include "game/coop/SNGResultRecord.h"
 #include "game/coop/SNGRewardInfo.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -83,8 +84,6 @@ bool ReadInt(const TiXmlElement& parent, const char* name, int32_t* out)
     *out = XmlGetChildInt(&parent, name);
     return true;
 }
-
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
 
 } // namespace
 

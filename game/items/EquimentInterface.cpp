@@ -5,6 +5,7 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
@@ -61,11 +62,6 @@ constexpr int kMaskBits = 32;
 const VtPoint kSlotPositions[] = {
     {209, 40}, {17, 129}, {33, 40}, {221, 129}, {121, 21}, {209, 40}, {33, 40},
 };
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -74,16 +75,6 @@ constexpr int kUpgradeChosenStep = 8;
 TutorialManager* Tutorial()
 {
     return TutorialManager::GetInstance();
-}
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
 }
 
 bool IsActive(int step)

@@ -3,6 +3,7 @@
 // shop, the purchase request and, without a usable answer, the purchase on the device.
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -32,16 +33,6 @@ constexpr int kLastCapacity = 55;
 constexpr int kPlacesPerPurchase = 5;
 constexpr int kPurchases = 9;
 constexpr uint32_t kAmountMask = 0xFFFFFF;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 int Capacity()
 {

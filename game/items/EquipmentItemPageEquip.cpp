@@ -3,6 +3,7 @@
 // popup's item, and the automatic equipping with its result popup.
 
 #include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -40,16 +41,6 @@ constexpr int kRaisedFont = 4;
 constexpr int kLoweredFont = 5;
 constexpr int kPetRecordBase = 49;
 constexpr int kPetLevels = 5;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 CharacterProperty* FindCharacter(int id)
 {

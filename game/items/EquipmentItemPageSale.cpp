@@ -3,6 +3,7 @@
 // whose OK removes the items); both completed on the device when the server cannot answer.
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -33,16 +34,6 @@ constexpr int kItemSaleEvent = 3;
 constexpr int kNetworkIndicatorType = 18;
 constexpr int kFirstTutorial = 2;
 constexpr int kSecondTutorial = 8;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 void SaleAchievements()
 {

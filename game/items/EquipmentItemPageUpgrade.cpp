@@ -4,6 +4,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRandom.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -42,16 +43,6 @@ constexpr int kUpgradeMission = 6;
 constexpr int kRatesPerMille = 1000;
 constexpr int kAchievementsAfterUpgrade[] = {3, 4};
 constexpr int kAchievementAfterResult = 7;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 void CompleteIfActive(int step)
 {

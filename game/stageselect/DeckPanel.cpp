@@ -3,6 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -64,21 +65,6 @@ constexpr int kTapCategory = 4;
 constexpr int kTapSteps[] = {0, 3, 4, 8, 9};
 constexpr DeckTutorialStep kBaseTabStep = {11, 3};
 constexpr DeckTutorialStep kFriendSlotStep = {12, 6};
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 void CompleteIfActive(const DeckTutorialStep& step)
 {

@@ -4,6 +4,7 @@
 #include "game/stageselect/SceneStageSelect.h"
 
 #include "game/coop/CoopRequest.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -29,11 +30,6 @@ constexpr int kMessageBox = 1;
 constexpr int kMessageParam = 24;
 constexpr int kOkButton = 11;
 constexpr const char* kJoinScript = "coop_attack_join.php";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 // The child's number, or `fallback` when the child or its text is missing.
 int ChildInt(const TiXmlElement& parent, const char* name, int fallback)

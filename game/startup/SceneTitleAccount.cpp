@@ -2,6 +2,7 @@
 #include "engine/platform/net/VtSocketClient.h"
 #include "engine/platform/net/VtSocketPacket.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/ServerList.h"
@@ -45,11 +46,6 @@ constexpr size_t kStoredUid = 62;
 constexpr size_t kStoredNickname = 40;
 constexpr size_t kStoredFacebookNickname = 62;
 constexpr size_t kLongestSignupMessage = 510;
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 bool IsMissing(const char* text)
 {

@@ -5,6 +5,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/scene/VantrelSceneManager.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -27,8 +28,6 @@ constexpr int kPopupTextSize = 24;
 constexpr int kGuestLoginType = 1;
 constexpr int kFinished = 2;
 constexpr int kWithdrawCancelled = 1;
-
-PopupManager* Popups() { return PopupManager::GetInstance(); }
 
 // Closes the popup of the handle when it is open and forgets the handle.
 void ClosePopup(int* handle)

@@ -4,6 +4,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -106,11 +107,6 @@ bool ReadProduct(const TiXmlElement* data, CurrencyProduct* product)
             product->eventText.resize(kEventTextLimit);
     }
     return true;
-}
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
 }
 
 // The message template of a present, by kind: 1 leaf, 0 blue, 2 soul.

@@ -2,6 +2,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -41,16 +42,6 @@ constexpr int kBlueShop = 2;
 constexpr int kLeafShop = 1;
 constexpr int kShopLayer = 22;
 constexpr const char* kOfferFile = "/bin/spcl.bin";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 // At most `width` - 1 characters of a fixed text field.
 std::string FieldText(const char* text, size_t width)

@@ -2,6 +2,7 @@
 // purchase applied locally when no usable reply came.
 
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr int kBoughtSound = 63;
 constexpr int kPetAchievementKinds[] = {3, 4, 5};
 constexpr const char* kNoPopupMessage = "serv_msg_000";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 // The amount left after paying a price; a price of 0 or less is not charged.
 int32_t AfterPaying(int32_t amount, int32_t price)

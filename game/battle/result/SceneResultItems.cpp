@@ -5,6 +5,7 @@
 #include "game/battle/result/SceneResult.h"
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -50,8 +51,6 @@ constexpr int kUnselectFlag = 0;
 constexpr int kGrownBagAchievements[] = {6, 3, 4};
 
 UserDataManager* User() { return UserDataManager::GetInstance(); }
-PopupManager* Popups() { return PopupManager::GetInstance(); }
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
 void Play(int sound) { SoundManager::GetInstance()->PlaySound(sound); }
 
 int BagCapacity()

@@ -4,6 +4,7 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -42,11 +43,6 @@ constexpr int kBetterFont = 4;
 constexpr int kWorseFont = 5;
 constexpr int kLeft = 0;
 constexpr int kMiddle = 0x200;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 int8_t Compare(int before, int after)
 {

@@ -3,6 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
@@ -75,16 +76,6 @@ constexpr int kGuideEntryIndex = 1;
 constexpr int kCloseButton = 104;
 constexpr int kOkButton = 11;
 constexpr int kDetailMode = 1;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 TutorialManager* Tutorial()
 {

@@ -2,6 +2,7 @@
 // currency checks, and the requests for a purchase, a bag expansion and an option re-roll.
 
 #include "game/foundation/player/InventoryRecord.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -39,16 +40,6 @@ constexpr uint32_t kPriceMask = 0xFFFFFF;
 constexpr int kCurrencyShift = 24;
 constexpr const char* kBagFull = "shop_bag_full";
 constexpr const char* kItemMissing = "serv_msg_000";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 void ClosePopup(PopupHandle* handle)
 {

@@ -4,6 +4,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRand.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -41,16 +42,6 @@ constexpr int kLeafRerollGrade = 3;
 constexpr int kFirstCapacity = 10;
 constexpr int kLastCapacity = 55;
 constexpr int kCapacityStep = 5;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 bool IsOwnRequest(int id)
 {

@@ -3,6 +3,7 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -40,11 +41,6 @@ constexpr double kDescriptionWidth = 400;
 constexpr double kDescriptionHeight = 180;
 constexpr double kScrollSpeed = 30.0;
 constexpr int kLeftAligned = 0;
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 double Now()
 {

@@ -4,6 +4,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -38,11 +39,6 @@ constexpr int kPopupParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseBoxButton = 104;
 constexpr double kScrollSpeed = 30.0;
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 void PlayButtonSound()
 {

@@ -3,6 +3,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -41,16 +42,6 @@ struct MaterialRow {
 
 // By material count.
 constexpr MaterialRow kMaterialRows[] = {{0, 0}, {0, 0}, {-44, 160}, {-97, 140}, {-128, 120}};
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 } // namespace
 

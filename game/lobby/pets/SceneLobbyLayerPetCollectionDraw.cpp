@@ -4,6 +4,7 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/input/VtTimer.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -56,11 +57,6 @@ void DrawNumber(int font, double x, double y, int value, int flags = 0)
 void DrawBoxText(const VtRect& box, const char* text, int fontSize)
 {
     StringManager::GetInstance()->DrawText(box, text ? text : "", kCentredText, kWhite, fontSize, 0.0f, false);
-}
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
 }
 
 } // namespace

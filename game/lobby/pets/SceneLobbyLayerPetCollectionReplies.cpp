@@ -3,6 +3,7 @@
 // the player's pets once the wheel has stopped.
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -40,16 +41,6 @@ constexpr int kMaxLevel = 5;
 constexpr int kPetWheel = 2;
 constexpr int kWheelSuccess = 1;
 constexpr int kPurchaseSound = 63;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 RXHttpRequest* TakeOwnReply()
 {

@@ -3,6 +3,7 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -44,16 +45,6 @@ constexpr int kConfirmButton = 11;
 constexpr int kCancelButton = 104;
 constexpr int kResultType = 46;
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 void ClosePopup(int* handle)
 {

@@ -3,6 +3,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRand.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -36,11 +37,6 @@ constexpr int kIndicatorType = 18;
 constexpr int kRatePerMille = 1000;
 constexpr const char* kServerError = "serv_msg_101";
 constexpr const char* kReplyFields[] = {"flag", "leaf", "blue", "armyindex", "armylevel", "awakelevel"};
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 int ReadInt(const TiXmlElement& server, const char* name)
 {

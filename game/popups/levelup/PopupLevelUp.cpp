@@ -3,6 +3,7 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -34,11 +35,6 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 // Icon frames of sheet 174 by skill type 1-7.
 constexpr int kSkillIcons[] = {68, 69, 70, 71, 17, 181, 68};
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 } // namespace
 

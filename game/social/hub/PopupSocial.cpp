@@ -4,6 +4,7 @@
 #include "game/social/hub/PopupSocial.h"
 
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -57,10 +58,6 @@ constexpr double kScrollBarPause = 0.25;
 constexpr double kThumbX = 262.0;
 constexpr double kThumbWidth = 60.0;
 constexpr double kThumbHeight = 50.0;
-
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
-
-PopupManager* Popups() { return PopupManager::GetInstance(); }
 
 uint64_t FirstWorldClearMask() { return Player()->GetWorldClearBits(0); }
 

@@ -3,6 +3,7 @@
 // was raised.
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -37,11 +38,7 @@ constexpr int kInviteTemplate = 11;
 constexpr int kMessageSent = 2;
 constexpr int kMessageFailed = 3;
 
-PopupManager* Popups() { return PopupManager::GetInstance(); }
-
 void PlaySound(int id) { SoundManager::GetInstance()->PlaySound(id); }
-
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // answers send the feature requests, and every one that ended is closed and forgotten.
 
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/GameTextLoader.h"
@@ -41,8 +42,6 @@ constexpr int kAccountUndecided = 4;
 constexpr int kAccountReset = 0;
 // Shop tabs of the three gift kinds.
 constexpr int kGiftTabs[3] = {2, 1, 3};
-
-PopupManager* Popups() { return PopupManager::GetInstance(); }
 
 // The manager may already have dropped a self-closing popup; its pointer is then stale.
 bool IsListed(const PopupBase* popup)

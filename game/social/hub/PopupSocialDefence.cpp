@@ -3,6 +3,7 @@
 // weekly reward notices; the step purchase.
 
 #include "game/foundation/player/DefenceModeState.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -43,16 +44,6 @@ int32_t lastDefenceLevel = kNone;
 SocialManager* SocialLayer()
 {
     return SocialManager::GetInstance();
-}
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
 }
 
 int32_t ChildInt(const TiXmlElement* element, const char* name, int32_t missing)

@@ -2,6 +2,7 @@
 // the soul cost of a confirmed VS battle, and the hub's small message boxes.
 
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -40,21 +41,6 @@ constexpr int kBoxParam = 24;
 constexpr int kCloseBoxButton = 104;
 
 enum Pending { kLeaf, kBlue, kSoul, kSoulBonus, kSoulMax, kSoulTime, kSoulValues = 4 };
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // offer and the resend of a purchase result the store could not report.
 
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -31,11 +32,6 @@ constexpr uint64_t kLastWeekRankMask = 4083;
 constexpr uint64_t kCrossPromotionMask = 1022;
 constexpr uint8_t kCrossPromotionShown = 2;
 constexpr int32_t kUnreportedKind = 2;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 uint64_t FirstWorldClearMask()
 {

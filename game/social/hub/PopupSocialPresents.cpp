@@ -4,6 +4,7 @@
 // between request and reply loses nothing.
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -46,12 +47,6 @@ constexpr int kPetReward = 2;
 // The game log's goods of an invitation without a reward.
 constexpr int kNoRewardGoodsType = 2;
 constexpr int kNoRewardGoodsIndex = 1;
-
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
-
-PopupManager* Popups() { return PopupManager::GetInstance(); }
-
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
 
 const InviteRewardRow* FindInviteReward(int index)
 {

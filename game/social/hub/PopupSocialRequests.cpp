@@ -4,6 +4,7 @@
 
 #include "engine/platform/net/VtHttpDownload.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -57,8 +58,6 @@ const ScriptRule* FindScript(int id)
                                     [id](const ScriptRule& rule) { return rule.id == id; });
     return found == std::end(kScripts) ? nullptr : found;
 }
-
-PopupManager* Popups() { return PopupManager::GetInstance(); }
 
 } // namespace
 

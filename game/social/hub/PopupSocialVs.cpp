@@ -3,6 +3,7 @@
 // return of a finished or given-up battle to the friends to challenge.
 
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
@@ -34,11 +35,6 @@ constexpr int kWaitingForFriendState = 2;
 SocialManager* SocialLayer()
 {
     return SocialManager::GetInstance();
-}
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
 }
 
 SocialUser* FindFriendBySeq(int32_t seq)

@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -68,11 +69,6 @@ constexpr int kMessageBoxType = 1;
 constexpr int kAlertParam = 24;
 constexpr int kBannerParam = 24;
 constexpr int kLastRequestKind = 9;
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 // The uid of the Facebook profile the player signed in with, empty without one.
 std::string OwnUid()

@@ -3,6 +3,7 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -50,8 +51,6 @@ void ShowBanner(int param, const char* text)
 {
     PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, param, text);
 }
-
-const char* Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
 
 // 0 to 2; -1 for a stage outside the three difficulties.
 int DifficultyOf(int stage)

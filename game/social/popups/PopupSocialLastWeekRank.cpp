@@ -1,6 +1,7 @@
 #include "game/social/popups/PopupSocialLastWeekRank.h"
 
 #include "engine/graphics/StringManager.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestCipher.h"
@@ -21,11 +22,6 @@ constexpr int kTextSize = 20;
 // The reward's currency by reward type 0, 1, 2.
 const char* const kRewardKeys[] = {"get_leaf_weekrank", "get_blue_weekrank", "get_soul_weekrank"};
 constexpr int kRewardKinds = 3;
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -36,11 +37,6 @@ constexpr int kDeckTutorial = 4;
 constexpr int kLevelUpTutorialStep = 6;
 constexpr double kBlinkSeconds = 1.5;
 constexpr uint32_t kArmyRewardBits = 0xFFFF;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 double Now()
 {

@@ -3,6 +3,7 @@
 // device when the server cannot be reached.
 
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -42,21 +43,6 @@ constexpr int kBlueAchievement = 3;
 constexpr int kLeafAchievement = 4;
 constexpr int kMaximumLevel = 255;
 constexpr const char* kLevelUpScript = "level_up_army.php";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
-
-const char* Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 } // namespace
 

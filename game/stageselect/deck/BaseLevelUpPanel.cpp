@@ -1,5 +1,6 @@
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
 
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -38,16 +39,6 @@ constexpr int kBlueAchievement = 3;
 constexpr int kLeafAchievement = 4;
 constexpr int kManaSpeedAchievement = 13;
 constexpr const char* kLevelUpScript = "level_up_base.php";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 double Now()
 {

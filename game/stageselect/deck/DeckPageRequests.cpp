@@ -1,5 +1,6 @@
 #include "game/stageselect/deck/DeckPageRequests.h"
 
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -31,16 +32,6 @@ constexpr int kSlotBuyLogType = 0;
 constexpr int kBlueAchievement = 3;
 constexpr int kLeafAchievement = 4;
 constexpr const char* kSlotScript = "open_deck.php";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 int OpenSlots()
 {

@@ -5,6 +5,7 @@
 #include "engine/platform/input/VtTouch.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -39,11 +40,6 @@ constexpr int kFilledBarSymbol = 29;
 constexpr int kEmptyBarSymbol = 30;
 constexpr int kNumberFont = 1;
 constexpr int kLeftAligned = 0;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 VtRect FirstFrame(const SpriteDataManager* sprites, int animation)
 {

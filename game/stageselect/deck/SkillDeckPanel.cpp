@@ -1,6 +1,7 @@
 #include "game/stageselect/deck/SkillDeckPanel.h"
 
 #include "engine/platform/net/VtHttpDownload.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -34,11 +35,6 @@ constexpr int kPopupParam = 24;
 constexpr int kSkillTutorial = 9;
 constexpr int kLevelUpTutorialStep = 5;
 constexpr uint8_t kNotInDeck = 255;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 int OpenSlots()
 {

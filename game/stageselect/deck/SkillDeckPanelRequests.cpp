@@ -5,6 +5,7 @@
 // whichever comes first clears it.
 
 #include "engine/platform/net/VtHttpDownload.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -45,16 +46,6 @@ constexpr int kSkillLevelAchievement = 15;
 constexpr int kByteMask = 0xFF;
 constexpr const char* kUsesScript = "skillcount_buy.php";
 constexpr const char* kLevelUpScript = "level_up_skill.php";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 double Now()
 {
