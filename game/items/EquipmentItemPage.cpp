@@ -42,7 +42,6 @@ constexpr double kCardGap = EquipmentTabButton::kCardGap;
 // Knob track: 35 wide beside the list, 30 below the panel's top; a press in the 32 below
 // it still takes the knob.
 constexpr double kBarWidth = 35.0;
-constexpr double kBarOverlap = 2.0;
 constexpr double kBarTop = 30.0;
 constexpr double kBarBottomMargin = 82.0;
 constexpr double kBarGripBelow = 32.0;

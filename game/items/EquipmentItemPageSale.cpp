@@ -31,7 +31,6 @@ constexpr int kConfirmButton = 11;
 constexpr int kCloseButton = 104;
 constexpr int kSaleSound = 63;
 constexpr int kItemSaleEvent = 3;
-constexpr int kNetworkIndicatorType = 18;
 constexpr int kFirstTutorial = 2;
 constexpr int kSecondTutorial = 8;
 

@@ -33,7 +33,6 @@ namespace {
 constexpr int kSucceeded = 1;
 constexpr int kMessageBoxPopup = 1;
 constexpr int kSlotBuyPopup = 10;
-constexpr int kNetworkIndicatorPopup = 18;
 constexpr int kPopupFrame = 24;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;

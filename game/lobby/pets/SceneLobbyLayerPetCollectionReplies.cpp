@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kFinished = 2;
 constexpr int kOwnReplies[] = {HP_PETDECK_INFOGET, HP_PETDECK_MIX, HP_PETSHOP_BUY};
-constexpr int kToast = 19;
 constexpr int kFailureParam = 22;
 constexpr int kMessageParam = 24;
 constexpr int kMessageBox = 1;

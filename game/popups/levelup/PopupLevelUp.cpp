@@ -30,7 +30,6 @@ constexpr int kBuyButtonFace = 78;
 constexpr int kNameFontSize = 24;
 constexpr int kCentred = 1;
 constexpr double kCardSide = 80.0;
-constexpr int kLevelUpPopupType = 12;
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 // Icon frames of sheet 174 by skill type 1-7.
