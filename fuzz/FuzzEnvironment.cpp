@@ -1,10 +1,14 @@
 #include "fuzz/FuzzEnvironment.h"
 
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/RequestCipher.h"
 #include "port/core/Paths.h"
 #include "port/core/PlatformLog.h"
 #include "tests/support/render/GlTestContext.h"
 
+#include <tinyxml.h>
+
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,4 +71,12 @@ void FuzzEnvironment::WriteFile(const std::string& path, const uint8_t* data, si
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+void FuzzEnvironment::ParseReply(const uint8_t* data, size_t size, TiXmlDocument* document)
+{
+    if (size > INT_MAX)
+        return;
+    RequestCipher::GetInstance()->ParseXmlBody(reinterpret_cast<const char*>(data), static_cast<int>(size), document,
+                                               true);
 }

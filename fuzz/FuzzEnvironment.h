@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class TiXmlDocument;
+
 class FuzzEnvironment {
   public:
     static FuzzEnvironment& Get();
@@ -22,6 +24,9 @@ class FuzzEnvironment {
     // Drops log lines again, after a test bed took the log over (GLIMMERFOLK_FUZZ_LOG=1
     // keeps them).
     static void SilenceLog();
+    // A game-server reply body deciphered and parsed by the request cipher, as every reply
+    // handler receives it; an input over INT_MAX bytes leaves the document empty.
+    static void ParseReply(const uint8_t* data, size_t size, TiXmlDocument* document);
     // Writes the bytes to `path`, creating its folders.
     static void WriteFile(const std::string& path, const uint8_t* data, size_t size);
 

@@ -3,20 +3,14 @@
 #include "fuzz/FuzzEnvironment.h"
 #include "game/coop/CoopRequest.h"
 #include "game/coop/SNGSoulInfo.h"
-#include "game/foundation/requests/RequestCipher.h"
 
 #include <tinyxml.h>
-
-#include <climits>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::Get();
-    if (size > INT_MAX)
-        return 0;
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlBody(reinterpret_cast<const char*>(data), static_cast<int>(size), &document,
-                                               true);
+    FuzzEnvironment::ParseReply(data, size, &document);
     if (const TiXmlElement* server = CoopRequest::CheckReply(&document))
         SNGSoulInfo::Read(*server);
     return 0;

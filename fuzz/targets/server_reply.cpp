@@ -5,16 +5,11 @@
 
 #include <tinyxml.h>
 
-#include <climits>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::Get();
-    if (size > INT_MAX)
-        return 0;
     TiXmlDocument document;
-    RequestCipher::GetInstance()->ParseXmlBody(reinterpret_cast<const char*>(data), static_cast<int>(size), &document,
-                                               true);
+    FuzzEnvironment::ParseReply(data, size, &document);
     const TiXmlElement* server = document.FirstChildElement("server");
     for (const TiXmlElement* field = server ? server->FirstChildElement() : nullptr; field;
          field = field->NextSiblingElement()) {
