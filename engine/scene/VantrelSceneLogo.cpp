@@ -62,6 +62,9 @@ void VantrelSceneLogo::Event_Initialize()
     m_fade.current = VtPoint::Make(1, 0);
     m_startDelay = kStartDelayFrames;
     MoneyManager::GetInstance()->SetDisplayMask(0);
+    // A restart may come while a battle holds the game clock (its pause menu, a revival
+    // offer); the fades run on that clock, so without it the logo would never hand over.
+    TimeManager::GetInstance()->Resume();
 }
 
 void VantrelSceneLogo::Event_Finalize()

@@ -61,16 +61,18 @@ constexpr int kCurrentLanguageButton = 52;
 constexpr int kGuestButton = 1;
 constexpr int kStartupFrames = 3000;
 constexpr int kSceneFrames = 600;
-constexpr int kSettleFrames = 40;
+// Waits are counted in display refreshes: a window's frame takes several.
+constexpr int kSettleRefreshes = 40;
 // The start screen keeps its patch downloads for 2.5 s after the buttons show.
-constexpr int kPatchHoldFrames = 160;
-constexpr int kBattleFrames = 60 * 240;
-constexpr int kSummonEveryFrames = 30;
+constexpr int kPatchHoldRefreshes = 160;
+constexpr int kBattleRefreshes = 60 * 240;
+constexpr int kSummonEveryRefreshes = 30;
 constexpr double kSecondLaunchSeconds = 90;
 // The home screen's adventure entry: the screen's centre plus (107, -201) and half its picture.
 constexpr double kAdventureX = 400 + 107;
 constexpr double kAdventureY = 240 - 201;
 constexpr int kStage = 1;
+constexpr float kDoubleSpeed = 2.0f;
 
 SceneUpdate* StartScreen()
 {
@@ -159,7 +161,7 @@ void WaitForPopup(MainRoadApp& road, int type)
 {
     ASSERT_TRUE(road.RunUntil([type] { return MainRoadApp::NewestPopup(type) != -1; }, kStartupFrames))
         << "popup type " << type;
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
 }
 
 // Waits for a popup of that type, lets it open and taps one of its buttons.
@@ -182,13 +184,13 @@ void ExpectStartScreenTexts()
 void SignInAsGuest(MainRoadApp& road)
 {
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
-    road.Frames(kPatchHoldFrames);
+    road.Refreshes(kPatchHoldRefreshes);
     road.TapCentre(StartScreen()->GetLoginButtonRect(kGuestButton));
     ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, kMessageBox));
     ASSERT_NO_FATAL_FAILURE(ExpectStartScreenTexts());
     ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kMessageBox), SceneUpdate::kOkButton));
     ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames)) << "the lobby";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
 }
 
 void OpenTheStageSelection(MainRoadApp& road)
@@ -196,7 +198,7 @@ void OpenTheStageSelection(MainRoadApp& road)
     road.Tap(kAdventureX + testsupport::LobbySpriteFixtures::SymbolWidth(0) / 2.0,
              kAdventureY + testsupport::LobbySpriteFixtures::SymbolHeight(0) / 2.0);
     ASSERT_TRUE(road.RunUntil([] { return StageSelection() != nullptr; }, kSceneFrames)) << "the stage selection";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
 }
 
 void StartTheStage(MainRoadApp& road)
@@ -205,12 +207,12 @@ void StartTheStage(MainRoadApp& road)
     road.Tap(marker.x + 50, marker.y + 40);
     ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::StageInfo; }, kSceneFrames))
         << "the stage's information";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
     road.TapCentre(
         StageSelection()->GetStageInformation()->GetMenu()->GetButton(MainMenu::kStageInfoButton)->GetRect());
     ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::Deck; }, kSceneFrames))
         << "the deck";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
     road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
     ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
         << "the battle";
@@ -220,22 +222,22 @@ void StartTheStage(MainRoadApp& road)
 void FightWithSummons(MainRoadApp& road)
 {
     bool pictured = false;
-    int frames = 0;
-    for (; frames < kBattleFrames && Battle(); frames += kSummonEveryFrames) {
+    int refreshes = 0;
+    for (; refreshes < kBattleRefreshes && Battle(); refreshes += kSummonEveryRefreshes) {
         VtPoint slot;
         if (Battle()->GetState() == SceneGame::kPlaying && Battle()->GetHud()->GetFirstArmySlot(&slot))
             road.Tap(slot.x, slot.y);
-        road.Frames(kSummonEveryFrames);
+        road.Refreshes(kSummonEveryRefreshes);
         if (!pictured && Battle() && Battle()->GetSummonCount() >= 2) {
             TakeScreenshot(road, "04-battle.png");
             pictured = true;
         }
     }
-    ASSERT_LT(frames, kBattleFrames) << "the battle did not end";
+    ASSERT_LT(refreshes, kBattleRefreshes) << "the battle did not end";
     ASSERT_TRUE(road.RunUntil([] { return Result() && Result()->GetPresentState() == SceneResult::kInteractive; },
                               kSceneFrames))
         << "the result screen";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
 }
 
 void ExpectLogged(const std::vector<std::string>& log, const std::string& line, size_t times)
@@ -369,7 +371,7 @@ void ShowThePetCollection(MainRoadApp& road)
     Lobby()->ChangeLayer(kPetLayer);
     ASSERT_TRUE(road.RunUntil([] { return PetScreen() && PetScreen()->IsReplyReceived(); }, kSceneFrames))
         << "the pet collection's reply";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "06-pets.png"));
     EXPECT_EQ(1, PetScreen()->GetTotalCount()) << "the world offers the sample tables' pet";
     EXPECT_EQ(0, PetScreen()->GetOwnedCount());
@@ -387,7 +389,7 @@ void ReceiveThePosts(MainRoadApp& road)
     hub->SetMode(PopupSocial::kPosts);
     ASSERT_TRUE(road.RunUntil([hub] { return hub->IsPostListLoaded() && hub->GetRows().size() == 2; }, kSceneFrames))
         << "the receive-all row and the present";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "07-posts.png"));
     hub->RaiseAction(PopupSocial::kReceiveAllPosts, nullptr);
     ASSERT_TRUE(road.RunUntil(
@@ -397,7 +399,7 @@ void ReceiveThePosts(MainRoadApp& road)
         },
         kSceneFrames))
         << "the receive request";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
     EXPECT_EQ(0, StoredPostCount(road));
 }
 
@@ -412,7 +414,7 @@ void ShowTheDailyMissions(MainRoadApp& road)
     hub->SetMode(PopupSocial::kDailyMissions);
     OnedayMissionProcess* missions = OnedayMissionProcess::GetInstance();
     ASSERT_TRUE(road.RunUntil([missions] { return missions->IsInitialized(); }, kSceneFrames)) << "the board";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "08-daily-missions.png"));
     EXPECT_GT(missions->GetDayNumber(), 0) << "the world's day";
 }
@@ -449,8 +451,8 @@ INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad,
 // The ground band of the battle, where summoned units walk: below the status texts, above the deck bar.
 constexpr double kGroundTop = 0.6;
 constexpr double kGroundBottom = 0.93;
-constexpr int kAppearFrames = 10;
-constexpr int kWalkFrames = 400;
+constexpr int kAppearRefreshes = 10;
+constexpr int kWalkRefreshes = 400;
 // A summoned figure covers more pixels than this.
 constexpr size_t kLeastFigurePixels = 200;
 
@@ -471,7 +473,7 @@ void ExpectNoTrailBehindASummon(MainRoadApp& road)
         },
         kSceneFrames))
         << "a ready army slot";
-    road.Frames(kSettleFrames);
+    road.Refreshes(kSettleRefreshes);
     std::vector<port::DecodedImage> pictures(3);
     const char* names[] = {"trail-1-before.png", "trail-2-appeared.png", "trail-3-walked.png"};
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, names[0]));
@@ -479,9 +481,9 @@ void ExpectNoTrailBehindASummon(MainRoadApp& road)
     ASSERT_TRUE(Battle()->GetHud()->GetFirstArmySlot(&slot));
     road.Tap(slot.x, slot.y);
     ASSERT_TRUE(road.RunUntil([] { return Battle()->GetSummonCount() >= 1; }, kSceneFrames)) << "the summon";
-    road.Frames(kAppearFrames);
+    road.Refreshes(kAppearRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, names[1]));
-    road.Frames(kWalkFrames);
+    road.Refreshes(kWalkRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, names[2]));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(ReadPicture(road, names[i], &pictures[static_cast<size_t>(i)])) << names[i];
@@ -521,6 +523,8 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
     ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    // A player who chose the double speed in an earlier battle: the battle takes half the frames.
+    UserDataManager::GetInstance()->SetGameSpeed(kDoubleSpeed);
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
     ASSERT_NO_FATAL_FAILURE(ExpectNoTrailBehindASummon(road));
     ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));

@@ -1,5 +1,6 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "engine/scene/VantrelSceneLogo.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/startup/SceneUpdate.h"
 #include "tests/support/app/SceneHostHarness.h"
 
@@ -13,8 +14,14 @@ using testsupport::SceneHostHarness;
 // and its extra update, the fade-out, then the hand-over applied in the next frame.
 constexpr int kHostFrame = 60 + 2 + 9 + 121 + 9 + 1;
 
-bool IsWhite(const testsupport::Rgba& p) { return p.r > 250 && p.g > 250 && p.b > 250; }
-bool IsBlack(const testsupport::Rgba& p) { return p.r < 5 && p.g < 5 && p.b < 5; }
+bool IsWhite(const testsupport::Rgba& p)
+{
+    return p.r > 250 && p.g > 250 && p.b > 250;
+}
+bool IsBlack(const testsupport::Rgba& p)
+{
+    return p.r < 5 && p.g < 5 && p.b < 5;
+}
 
 // Runs until the host has a game scene; returns the frame it appeared in, or -1.
 int RunUntilHosted(SceneHostHarness& harness, int limit)
@@ -51,6 +58,16 @@ TEST(LogoScene, BlackThenLogoOnWhiteThenHandsOverToTheStartUpScene)
     EXPECT_FALSE(RXProjectSceneMain::GetInstance()->IsSwitching()) << "the first scene comes without a fade";
     EXPECT_EQ(1, RXProjectSceneMain::GetInstance()->GetSceneIndex());
     EXPECT_TRUE(harness.Log().Contains("RXProjectSceneMain : game-scene host started"));
+}
+
+// A restart at the first scene from a battle whose pause menu holds the game clock.
+TEST(LogoScene, HandsOverWhenTheGameClockWasHeld)
+{
+    SceneHostHarness harness;
+    TimeManager::GetInstance()->Pause();
+    harness.Start(VantrelSceneLogo::kSceneId);
+    EXPECT_NEAR(kHostFrame, RunUntilHosted(harness, 400), 3);
+    EXPECT_TRUE(TimeManager::GetInstance()->IsRunning());
 }
 
 TEST(LogoScene, CorruptLogoLeavesAWhiteScreenThatStillHandsOver)

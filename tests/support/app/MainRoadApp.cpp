@@ -214,6 +214,12 @@ void MainRoadApp::Frames(int count)
         Frame();
 }
 
+void MainRoadApp::Refreshes(int count)
+{
+    const int perFrame = m_window ? WindowedApp::kRefreshesPerFrame : 1;
+    Frames((count + perFrame - 1) / perFrame);
+}
+
 bool MainRoadApp::RunUntil(const std::function<bool()>& done, int maxFrames)
 {
     for (int frame = 0; frame < maxFrames; ++frame) {

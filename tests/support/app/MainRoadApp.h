@@ -59,6 +59,9 @@ class MainRoadApp {
     // One frame; the host's scene index is recorded whenever it changes.
     void Frame();
     void Frames(int count);
+    // Frames for that many display refreshes: one frame each offscreen; fewer in a window,
+    // whose frames take several refreshes.
+    void Refreshes(int count);
     // Frames until `done` holds, at most `maxFrames`; a frame with nothing for the main
     // thread first waits a millisecond for transfers. Returns whether it held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);

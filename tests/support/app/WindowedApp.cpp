@@ -62,10 +62,12 @@ void WindowedApp::RunDriver(int width, int height, double scale)
 void WindowedApp::TakeTurn()
 {
     app.WaitFrameIdle();
-    // The driver waits for the display's next refresh on the monotonic clock: it is there.
+    // The driver waits for the display's next refresh on the monotonic clock: on a busy
+    // machine the frame has taken a few.
     SDL_DisplayMode mode;
-    m_now +=
+    const double refresh =
         SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? 1.0 / mode.refresh_rate : kRefreshSeconds;
+    m_now += kRefreshesPerFrame * refresh;
     std::unique_lock<std::mutex> lock(m_mutex);
     m_testsTurn = true;
     m_changed.notify_all();

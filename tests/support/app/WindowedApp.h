@@ -26,7 +26,7 @@ namespace testsupport {
 class WindowedApp {
   public:
     static constexpr double kRefreshSeconds = 1.0 / 60.0;
-    static constexpr int kRefreshesPerFrame = 5;
+    static constexpr int kRefreshesPerFrame = 8;
 
     // A window of width x height pixels showing points at `scale` pixels per point, on the
     // given bundle and home; returns once the application is launched and its first turn
