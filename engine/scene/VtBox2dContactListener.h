@@ -19,5 +19,6 @@ class VtBox2dContactListener : public b2ContactListener {
   private:
     void Dispatch(b2Contact* contact, bool touching);
 
-    Box2dWorld* m_world;
+    // The wrapper that owns this listener; dispatching needs only the bodies' owners.
+    [[maybe_unused]] Box2dWorld* m_world;
 };

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-struct ItemData;
+class ItemData;
 
 class UnitItem : public UnitBox2dObject {
   public:

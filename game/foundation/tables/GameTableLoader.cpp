@@ -35,7 +35,6 @@ constexpr int kLastStep = -13;
 constexpr int kSlotTableFailure = 120;
 constexpr int kTextBufferBytes = 1024;
 constexpr int kScratchBytes = 256;
-constexpr int kNormalWorldLimit = 100;
 
 } // namespace
 

@@ -27,7 +27,7 @@ constexpr int kDownStyle = 5;
 constexpr int kMainStat = 0;
 constexpr int kMainBonus = 1;
 constexpr int kIntervalStat = 2;
-constexpr int kIntervalBonus = 3;
+constexpr int kIntervalStatBonus = 3;
 constexpr int kGuardStat = 7;
 constexpr int kGuardBonus = 8;
 constexpr int kHitPointsStat = 9;
@@ -110,7 +110,7 @@ void EquipmentShop::UpdateComparison()
             worn[kAttackBonus] = stat[kMainStat] + stat[kMainBonus];
             worn[kHitPointsBonus] = stat[kHitPointsStat];
             worn[kDefenceBonus] = stat[kGuardStat] + stat[kGuardBonus];
-            worn[kIntervalBonus] = stat[kIntervalStat] + stat[kIntervalBonus];
+            worn[kIntervalBonus] = stat[kIntervalStat] + stat[kIntervalStatBonus];
             worn[kRatingBonus] = Rating(*record, armyTab, stat[kSpeedOption]);
             if (item->kind == kPerMilleAttackKind)
                 worn[kAttackBonus] = attackWith(worn[kAttackBonus]);

@@ -15,7 +15,7 @@
 #include <vector>
 
 class ButtonObject;
-class RXHttpRequest;
+struct RXHttpRequest;
 class Scroll;
 class SpriteDataManager;
 class TiXmlElement;

@@ -17,7 +17,7 @@
 #include <vector>
 
 class ButtonObject;
-class RXHttpRequest;
+struct RXHttpRequest;
 class SpriteDataManager;
 class TiXmlElement;
 

@@ -28,7 +28,6 @@ constexpr int kBlueSalesType = 1;
 constexpr int kSoulSalesType = 2;
 constexpr int kBlueLure = 2;
 constexpr int kSoulLure = 3;
-constexpr int kMessageButton = 11;
 constexpr int kBlueBackground = 33;
 constexpr int kSoulBackground = 34;
 constexpr int kButtonImage = 36;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFrameAnimation = 3;
+constexpr int kSlotFrameAnimation = 3;
 constexpr int kBuyAnimation = 19;
 constexpr int kDeckPrices = 4;
 constexpr int kInventoryPrices = 9;
@@ -37,7 +37,7 @@ void PopupSlotBuy::SetTag(int tag)
     m_currency = (word >> 24) == 0 ? 0 : 1;
     m_price = static_cast<int>(word & kAmountMask);
 
-    const VtRect frame = AnimationBounds(kFrameAnimation);
+    const VtRect frame = AnimationBounds(kSlotFrameAnimation);
     const VtRect face = AnimationBounds(kBuyAnimation);
     const double width = face.width + 30;
     const double height = face.height + 20;
@@ -56,8 +56,8 @@ void PopupSlotBuy::GetPrice(int* currency, int* price) const
 
 bool PopupSlotBuy::Init(int param, const char* text)
 {
-    m_frameNumber = kFrameAnimation;
-    const VtRect frame = AnimationBounds(kFrameAnimation);
+    m_frameNumber = kSlotFrameAnimation;
+    const VtRect frame = AnimationBounds(kSlotFrameAnimation);
     m_frameRect.width = frame.width;
     m_frameRect.height = frame.height;
     const VtRect onScreen = FrameOnScreen();

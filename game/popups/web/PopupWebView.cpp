@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kFrameAnimation = 113;
+constexpr int kWebFrameAnimation = 113;
 constexpr int kCloseAnimation = 110;
 constexpr double kPageWidth = 729.0, kPageHeight = 317.0;
 constexpr double kPageAboveCentre = 24.0;
@@ -23,7 +23,7 @@ bool PopupWebView::Init(int /*param*/, const char* /*text*/)
 {
     const VtRect screen = VtDevice_GetScreenRect();
     m_centre = VtPoint::Make(screen.width / 2, screen.height / 2);
-    const VtRect frame = m_sheet ? m_sheet->GetAnimationFrameRect(kFrameAnimation, 0, 0) : VtRect();
+    const VtRect frame = m_sheet ? m_sheet->GetAnimationFrameRect(kWebFrameAnimation, 0, 0) : VtRect();
     const VtRect close = m_sheet ? m_sheet->GetAnimationFrameRect(kCloseAnimation, 0, 0) : VtRect();
     const double x = m_centre.x + frame.width / 2 - close.width - kCloseRightInset;
     const double y = m_centre.y + frame.height / 2 - close.height - kCloseBottomInset;
@@ -60,7 +60,7 @@ void PopupWebView::OnDraw()
     if (!m_sheet)
         return;
     const double now = GameTime();
-    m_sheet->DrawAnimation(kFrameAnimation, now, 0.0, m_centre.x, m_centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+    m_sheet->DrawAnimation(kWebFrameAnimation, now, 0.0, m_centre.x, m_centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
                            SpriteDataManager::kFlipNone);
     if (!m_closeButton)
         return;

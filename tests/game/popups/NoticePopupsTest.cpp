@@ -24,6 +24,7 @@
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/render/InkRow.h"
+#include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/text/TextTableWriter.h"
@@ -121,6 +122,15 @@ TEST_F(SlotBuy, TagsPickTheirPriceWordAndWhatIsBought)
         EXPECT_EQ((std::vector<int>{PopupSlotBuy::kBuyButton, 104}), PopupInspector::Find(handle)->ButtonIds());
         PopupManager::GetInstance()->CloseAll();
     }
+}
+
+// The card is framed by the service frame (animation 3), not the message box's frame.
+TEST_F(SlotBuy, IsFramedByItsOwnAnimation)
+{
+    auto* card = Open<PopupSlotBuy>(10, 24, "");
+    ASSERT_NE(nullptr, card);
+    EXPECT_EQ(testsupport::PopupSheet::kServiceWidth, card->GetFrameRect().width);
+    EXPECT_EQ(testsupport::PopupSheet::kServiceHeight, card->GetFrameRect().height);
 }
 
 // ---------------------------------------------------------------------------------------
