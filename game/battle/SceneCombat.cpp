@@ -6,11 +6,8 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
 #include "engine/scene/Box2dBodyData.h"
-#include "game/foundation/player/PetRecord.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitBullet.h"
@@ -30,9 +27,6 @@ namespace {
 constexpr float kPixelsPerMetre = 32.0f;
 constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
-constexpr int kHeroId = 30;
-constexpr float kHeroDefenceBase = 350.0f;
-constexpr float kArmyDefenceBase = 700.0f;
 constexpr int kAllyHitSound = 9;
 constexpr int kEnemyHitSound = 53;
 constexpr int kSmasherId = 3;
@@ -111,23 +105,6 @@ bool Overlap(const Box& a, const Box& b)
     return Scene::BoxesOverlap(a.x, a.y, a.w, a.h, b.x, b.y, b.w, b.h);
 }
 
-// Shares of the damage cut, never below 0.
-float Cut(float damage, float share)
-{
-    const float rest = damage - damage * share;
-    return rest < 0.0f ? 0.0f : rest;
-}
-
-float PetDefenceBonus(const UnitBasic* target)
-{
-    const auto* character = dynamic_cast<const UnitCharacter*>(target);
-    if (!character || !character->IsPetDefenceOn())
-        return 0.0f;
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    const CharacterProperty* record = pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
-    return record ? record->petDefenceBonus : 0.0f;
-}
-
 void ChangeState(UnitBasic* unit, State<UnitCharacter>* state)
 {
     if (auto* character = dynamic_cast<UnitCharacter*>(unit))
@@ -138,20 +115,8 @@ void ChangeState(UnitBasic* unit, State<UnitCharacter>* state)
 
 int Scene::ApplyDefence(float damage, UnitBasic* target)
 {
-    if (!(target->GetKind() & UNIT_KIND_ALLY))
-        return static_cast<int>(damage);
-    const float guard = target->GetGuard();
-    if (guard > 0.0f)
-        damage = Cut(damage, guard);
-    float base = kHeroDefenceBase;
-    if (target->GetId() != kHeroId) {
-        const float bonus = PetDefenceBonus(target);
-        if (bonus > 0.0f)
-            damage = Cut(damage, bonus);
-        base = kArmyDefenceBase;
-    }
-    const float defence = target->GetStats() ? target->GetStats()->defence : 0.0f;
-    return static_cast<int>(Cut(damage, 1.0f - base / (base + defence)));
+    const auto* unit = dynamic_cast<const UnitBox2dObject*>(target);
+    return static_cast<int>(unit ? unit->ShieldedDamage(damage, false) : damage);
 }
 
 bool Scene::BoxesOverlap(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh)
@@ -195,7 +160,7 @@ void Scene::SplashDamage(UnitBox2dObject* projectile, double x, double y, double
     for (int i = 0; i < GetObjectCount(layer); ++i) {
         auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(layer, i));
         if (unit && Alive(unit) && Distance(blast, Place(unit)) <= radius)
-            unit->TakeDamage(ApplyDefence(static_cast<float>(damage), unit), false, projectile, true);
+            unit->TakeHit(Hit{static_cast<float>(damage), false, projectile, HitKind::kShot}, true);
     }
     UnitBox2dObject* base = OpposingBase(projectile);
     if (base && Distance(blast, Place(base)) <= radius)

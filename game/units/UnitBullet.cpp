@@ -420,17 +420,14 @@ void UnitBullet::ProcessHit()
         SetAlive(false);
     UnitBasic* target = m_hitTarget;
     m_hitTarget = nullptr;
-    float damage = static_cast<float>(Scene::ApplyDefence(m_damage, target));
     auto* hit = dynamic_cast<UnitBox2dObject*>(target);
     if (hit && m_shooterId == kHeroId) {
-        if (target->GetKind() & UNIT_KIND_SPILLING_OBJECT)
-            damage *= GetStats()->objectDamageBonus;
-        hit->TakeDamage(static_cast<int32_t>(damage), m_critical, nullptr, true);
+        hit->TakeHit(Hit{m_damage, m_critical, nullptr, HitKind::kHeroShot}, true);
         auto* character = dynamic_cast<UnitCharacter*>(target);
         if (character && !(target->GetKind() & UNIT_KIND_SPILLING_OBJECT))
             character->AddHitMark();
     } else if (hit) {
-        hit->TakeDamage(static_cast<int32_t>(damage), m_critical, ShooterAsAttacker(), true);
+        hit->TakeHit(Hit{m_damage, m_critical, ShooterAsAttacker(), HitKind::kShot}, true);
     }
     --m_hitsLeft;
     if (m_flightKind == kSpent)

@@ -12,6 +12,7 @@
 #include "game/foundation/tables/InfiniteModeTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/reactions/StateFreeze.h"
 
@@ -45,12 +46,6 @@ constexpr int kFirstFactorColumn = 2;
 double Now()
 {
     return TimeManager::GetInstance()->GetTotalTime();
-}
-
-const CharacterProperty* SelectedPetRecord()
-{
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    return pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
 }
 
 void ScaleAttacks(CharacterProperty* stats, float factor)

@@ -4,17 +4,16 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "game/battle/SceneGame.h"
 #include "game/foundation/player/ItemData.h"
-#include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 
@@ -67,12 +66,6 @@ const b2Body* EnemyBaseBody()
     if (!base || !base->unit || !base->unit->GetBody())
         return nullptr;
     return base->unit->GetBody()->GetBody();
-}
-
-const CharacterProperty* SelectedPetRecord()
-{
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    return pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
 }
 
 } // namespace

@@ -5,10 +5,9 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/Box2dBodyData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitBox2dObject.h"
 
@@ -21,7 +20,6 @@ namespace SkillUnitCommon {
 
 namespace {
 
-constexpr int kHeroRecord = 30;
 constexpr float kAboveScreen = 100.0f;
 constexpr float kDownwardPush = 3.0f;
 
@@ -30,12 +28,6 @@ constexpr float kDownwardPush = 3.0f;
 double Now()
 {
     return TimeManager::GetInstance()->GetTotalTime();
-}
-
-float ObjectDamageBonus()
-{
-    const CharacterProperty* hero = GameDataTable::GetInstance()->FindCharacter(kHeroRecord);
-    return hero ? hero->objectDamageBonus : 1.0f;
 }
 
 UnitBox2dObject* EnemyBaseUnit()
@@ -60,11 +52,16 @@ bool InsideSquare(const UnitBasic* unit, const VtPoint& centre, double half)
            place.y < centre.y + half;
 }
 
-void Hit(UnitBasic* unit, int damage)
+void LandHit(UnitBasic* unit, float damage, HitKind kind)
 {
-    if (auto* target = dynamic_cast<UnitBox2dObject*>(unit))
-        target->TakeDamage(damage, false, nullptr, true);
-    UserDataManager::GetInstance()->AddSkillDamage(damage);
+    auto* target = dynamic_cast<UnitBox2dObject*>(unit);
+    if (!target) {
+        UserDataManager::GetInstance()->AddSkillDamage(static_cast<int>(damage));
+        return;
+    }
+    const Hit hit{damage, false, nullptr, kind};
+    target->TakeHit(hit, true);
+    UserDataManager::GetInstance()->AddSkillDamage(target->DamageOf(hit));
 }
 
 int SpreadFrom(int from, int spread)
@@ -90,6 +87,16 @@ bool LaunchBody(UnitBox2dObject* unit, int kind, float x, float y, float width, 
                                     kDownwardPush),
                              body->GetWorldCenter(), true);
     return true;
+}
+
+void FadeAfterLanding(UnitBox2dObject* unit, Tween& fade)
+{
+    b2Body* body = unit->GetPhysicsBody();
+    if (body->IsEnabled())
+        body->SetEnabled(false);
+    fade.Update();
+    if (!fade.IsActive())
+        unit->SetAlive(false);
 }
 
 bool Contains(const std::vector<int>& serials, int serial)

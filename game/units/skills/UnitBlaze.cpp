@@ -61,7 +61,7 @@ void UnitBlaze::Burn()
             continue;
         const double x = SkillUnitCommon::BodyPlace(unit).x;
         if (x >= left && x <= left + reach)
-            SkillUnitCommon::Hit(unit, static_cast<int>(m_damage));
+            SkillUnitCommon::LandHit(unit, m_damage, HitKind::kDirect);
     }
     m_nextTick = SkillUnitCommon::Now() + m_tickInterval;
 }

@@ -307,14 +307,14 @@ void FollowMoveTween(UnitCharacter* unit)
         body->SetTransform(b2Vec2(move.GetX(), move.GetY()), 0.0f);
 }
 
-void CoolThenAim(UnitCharacter* unit, const UnitBasic* target)
+void CoolThenAim(UnitCharacter* unit, const UnitBasic* target, State<UnitCharacter>* home)
 {
     if (!MayAttackAgain(unit))
         return;
     if (target)
         NextAnimation(unit, 2);
     else
-        unit->GetFSM()->ChangeState(StateMoveFly::Instance());
+        unit->GetFSM()->ChangeState(home);
 }
 
 void SinkSlowly(UnitCharacter* unit)

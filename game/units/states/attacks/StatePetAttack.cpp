@@ -4,12 +4,11 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/Scene.h"
-#include "game/foundation/player/PetRecord.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/startup/TutorialManager.h"
+#include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/attacks/StateAttackLong.h"
@@ -38,8 +37,7 @@ const CharacterProperty* PetRecordFor()
     GameDataTable* tables = GameDataTable::GetInstance();
     if (TutorialManager::IsTutorialStage())
         return tables->FindCharacter(UnitCharacter::kTutorialPetId);
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    return pet ? tables->FindCharacter(pet->dataTableId) : nullptr;
+    return SelectedPetRecord();
 }
 
 // min + rand() % (max - min) per mille, the random part only for a positive spread.
