@@ -2,11 +2,12 @@
 
 #include "game/battle/Scene.h"
 #include "game/units/UnitBox2dObject.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/skills/SkillUnitCommon.h"
 
 void SkillAreaHit::Sweep(UnitBox2dObject* skill, float damage, const std::function<bool(UnitBasic*)>& hitUnit)
 {
-    const VtPoint centre = SkillUnitCommon::BodyPlace(skill);
+    const VtPoint centre = BodyPlace(skill);
     const double half = skill->GetSize() / SkillUnitCommon::kPixelsPerMetre;
     Scene* scene = skill->GetParentsScene();
     for (int i = 0; i < scene->GetObjectCount(SkillUnitCommon::kEnemyLayer); ++i) {

@@ -3,12 +3,12 @@
 #include "engine/platform/system/VtRand.h"
 #include "engine/platform/system/VtRect.h"
 #include "engine/platform/device/VtDevice.h"
-#include "engine/scene/Box2dBodyData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/UnitBox2dObject.h"
 
 #include <box2d/box2d.h>
@@ -34,15 +34,6 @@ UnitBox2dObject* EnemyBaseUnit()
 {
     const MapObject* base = StageMapData::GetInstance()->GetEnemyBase();
     return base ? dynamic_cast<UnitBox2dObject*>(base->unit) : nullptr;
-}
-
-VtPoint BodyPlace(const UnitBasic* unit)
-{
-    const b2Body* body = unit->GetBody() ? unit->GetBody()->GetBody() : nullptr;
-    if (body)
-        return VtPoint{body->GetPosition().x, body->GetPosition().y};
-    const VtPoint pixels = unit->GetPosition();
-    return VtPoint{pixels.x / kPixelsPerMetre, pixels.y / kPixelsPerMetre};
 }
 
 bool InsideSquare(const UnitBasic* unit, const VtPoint& centre, double half)

@@ -22,8 +22,6 @@ double Now();
 UnitBox2dObject* EnemyBaseUnit();
 // Strictly inside the square of half side `half` (metres) round `centre` (metres).
 bool InsideSquare(const UnitBasic* unit, const VtPoint& centre, double half);
-// The unit's body position in metres.
-VtPoint BodyPlace(const UnitBasic* unit);
 // A hit of that kind with no critical, no attacker and dying allowed; what it deals is added
 // to the battle's skill damage.
 void LandHit(UnitBasic* unit, float damage, HitKind kind);

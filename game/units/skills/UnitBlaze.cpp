@@ -9,6 +9,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/units/UnitKind.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/skills/SkillUnitCommon.h"
 #include "game/units/states/StateCommon.h"
 
@@ -46,20 +47,20 @@ bool UnitBlaze::InWater() const
 {
     const SceneGame* battle = GetBattleScene();
     const Terrain* terrain = battle ? battle->GetTerrain() : nullptr;
-    return terrain && terrain->IsInWater(SkillUnitCommon::BodyPlace(this));
+    return terrain && terrain->IsInWater(BodyPlace(this));
 }
 
 // Walkers standing on the ground within the patch's width.
 void UnitBlaze::Burn()
 {
     const double reach = m_width / kPixelsPerMetre;
-    const double left = SkillUnitCommon::BodyPlace(this).x - reach / 2.0;
+    const double left = BodyPlace(this).x - reach / 2.0;
     Scene* scene = GetParentsScene();
     for (int i = 0; i < scene->GetObjectCount(SkillUnitCommon::kEnemyLayer); ++i) {
         auto* unit = dynamic_cast<UnitBox2dObject*>(scene->GetObject(SkillUnitCommon::kEnemyLayer, i));
         if (!unit || (unit->GetKind() & UNIT_KIND_ENEMY_FLYER) || !StateCommon::IsTouchingGround(unit))
             continue;
-        const double x = SkillUnitCommon::BodyPlace(unit).x;
+        const double x = BodyPlace(unit).x;
         if (x >= left && x <= left + reach)
             SkillUnitCommon::LandHit(unit, m_damage, HitKind::kDirect);
     }

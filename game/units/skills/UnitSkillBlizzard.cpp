@@ -12,6 +12,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/skills/SkillUnitCommon.h"
 
 #include <box2d/box2d.h>
@@ -62,7 +63,7 @@ void UnitSkillBlizzard::OnContact(UnitBasic* other, bool /*begin*/, bool /*bySen
         return;
     const SceneGame* battle = GetBattleScene();
     const Terrain* terrain = battle ? battle->GetTerrain() : nullptr;
-    const bool inWater = terrain && terrain->IsInWater(SkillUnitCommon::BodyPlace(this));
+    const bool inWater = terrain && terrain->IsInWater(BodyPlace(this));
     m_fadeTween.Start(1.0f, 1.0f, 0.0f, 1.0f, inWater ? 0.5f : 2.0f, 0);
     m_landed = true;
 }

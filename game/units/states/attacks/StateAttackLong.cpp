@@ -1,9 +1,9 @@
 #include "game/units/states/attacks/StateAttackLong.h"
 
 #include "engine/platform/system/VtRand.h"
-#include "engine/scene/Box2dBodyData.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
@@ -41,15 +41,6 @@ State<UnitCharacter>* HomeOf(const UnitCharacter* unit)
     if (unit->GetId() == UnitCharacter::kHeroId)
         return StateReady::Instance();
     return StateMoveWalk::Instance();
-}
-
-VtPoint BodyPlace(const UnitBasic* unit)
-{
-    const b2Body* body = unit->GetBody() ? unit->GetBody()->GetBody() : nullptr;
-    if (body)
-        return VtPoint{body->GetPosition().x, body->GetPosition().y};
-    const VtPoint pixels = unit->GetPosition();
-    return VtPoint{pixels.x / StateCommon::kPixelsPerMetre, pixels.y / StateCommon::kPixelsPerMetre};
 }
 
 float PetPower()
