@@ -1,10 +1,9 @@
 // The scene's combat operations: units ask their scene for targets and damage; each attack
 // searches the opposing layer and, unless said otherwise, the opposing base.
 
-#include "game/battle/Scene.h"
-
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
+#include "game/battle/Scene.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/MapObject.h"
@@ -17,8 +16,8 @@
 #include "game/units/states/reactions/StateNuckDown.h"
 #include "game/units/states/reactions/StatePetNuckDown.h"
 
-
 #include <algorithm>
+
 #include <cmath>
 
 namespace {

@@ -47,8 +47,8 @@ class UnitBox2dObject : public UnitSimpleObject {
     // A dynamic circle (radius: the mean of width and height) or box centred on (x, y) pixels,
     // filtered by `kind`. Ends the process when the unit has no scene; false when the scene
     // has no world or the world refuses the body.
-    bool CreateBody(bool circle, int kind, float x, float y, float width, float height, float density,
-                    float friction, float restitution);
+    bool CreateBody(bool circle, int kind, float x, float y, float width, float height, float density, float friction,
+                    float restitution);
     // Starts an effect now; false (and nothing added) when the effect level option is 0,
     // except for the boost and status effects.
     bool AddEffect(int spriteId, int animation, int flip);

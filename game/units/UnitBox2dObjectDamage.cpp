@@ -1,5 +1,3 @@
-#include "game/units/UnitBox2dObject.h"
-
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/SceneGame.h"
@@ -17,6 +15,7 @@
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
 #include "game/units/SelectedPetRecord.h"
+#include "game/units/UnitBox2dObject.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/reactions/StateArmyDeath.h"

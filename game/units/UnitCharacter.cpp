@@ -21,9 +21,9 @@
 #include "game/units/states/StateGlobal.h"
 #include "game/units/states/reactions/StateKnuckback.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -1,5 +1,3 @@
-#include "game/units/UnitCharacter.h"
-
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
@@ -7,6 +5,7 @@
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/units/SelectedPetRecord.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateReady.h"
 

@@ -1,5 +1,3 @@
-#include "game/units/UnitCharacter.h"
-
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtMath.h"
 #include "engine/platform/system/VtRand.h"
@@ -13,12 +11,13 @@
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/SelectedPetRecord.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/reactions/StateFreeze.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace {

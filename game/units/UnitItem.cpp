@@ -17,9 +17,9 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,7 +81,8 @@ UnitItem::UnitItem(Scene* scene, UnitBox2dObject* dropper, int blue, int grade, 
     }
     int amount = blue;
     if (amount > 0)
-        amount = static_cast<int>(std::ceil(static_cast<float>(amount) * StageMapData::GetInstance()->GetRewardFactor()));
+        amount =
+            static_cast<int>(std::ceil(static_cast<float>(amount) * StageMapData::GetInstance()->GetRewardFactor()));
     Throw(dropper, blue > 0 && parameter1 == -1 && parameter2 == -1);
     if (grade == 0) {
         m_blue = amount;

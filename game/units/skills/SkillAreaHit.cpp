@@ -1,8 +1,8 @@
 #include "game/units/skills/SkillAreaHit.h"
 
 #include "game/battle/Scene.h"
-#include "game/units/UnitBox2dObject.h"
 #include "game/units/BodyPlace.h"
+#include "game/units/UnitBox2dObject.h"
 #include "game/units/skills/SkillUnitCommon.h"
 
 void SkillAreaHit::Sweep(UnitBox2dObject* skill, float damage, const std::function<bool(UnitBasic*)>& hitUnit)

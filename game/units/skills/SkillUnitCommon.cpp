@@ -1,19 +1,19 @@
 #include "game/units/skills/SkillUnitCommon.h"
 
+#include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
 #include "engine/platform/system/VtRect.h"
-#include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
-#include "game/foundation/ui/Tween.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/units/BodyPlace.h"
 #include "game/units/UnitBox2dObject.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace SkillUnitCommon {
@@ -74,9 +74,9 @@ bool LaunchBody(UnitBox2dObject* unit, int kind, float x, float y, float width, 
     body->SetFixedRotation(false);
     unit->SetDirection(1);
     const float mass = body->GetMass();
-    body->ApplyLinearImpulse(b2Vec2(mass * static_cast<float>(spread) / static_cast<float>(kPixelsPerMetre),
-                                    kDownwardPush),
-                             body->GetWorldCenter(), true);
+    body->ApplyLinearImpulse(
+        b2Vec2(mass * static_cast<float>(spread) / static_cast<float>(kPixelsPerMetre), kDownwardPush),
+        body->GetWorldCenter(), true);
     return true;
 }
 

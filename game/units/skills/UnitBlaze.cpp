@@ -8,8 +8,8 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
-#include "game/units/UnitKind.h"
 #include "game/units/BodyPlace.h"
+#include "game/units/UnitKind.h"
 #include "game/units/skills/SkillUnitCommon.h"
 #include "game/units/states/StateCommon.h"
 
@@ -26,8 +26,8 @@ using SkillUnitCommon::kPixelsPerMetre;
 
 UnitBlaze::UnitBlaze(Scene* scene, SpriteDataManager* sprite, const VtPoint& origin) : UnitBox2dObject(scene, sprite)
 {
-    if (!CreateBody(false, UNIT_KIND_NO_BODY, static_cast<float>(origin.x), static_cast<float>(origin.y), 30.0f,
-                    10.0f, 0.5f, 1000.0f, 0.0f)) {
+    if (!CreateBody(false, UNIT_KIND_NO_BODY, static_cast<float>(origin.x), static_cast<float>(origin.y), 30.0f, 10.0f,
+                    0.5f, 1000.0f, 0.0f)) {
         SetAlive(false);
         return;
     }
@@ -122,8 +122,7 @@ void UnitBlaze::Draw()
     SpriteDataManager* sprite = GetSprite();
     if (!IsAlive() || !body || !sprite)
         return;
-    sprite->DrawAnimation(kFireAnimation, GetAge(), 0.0, body->GetPosition().x * kPixelsPerMetre,
-                          body->GetPosition().y * kPixelsPerMetre, 0.0, 0.0,
-                          -body->GetAngle() * SkillUnitCommon::kDegreesPerRadian, 1.0, 1.0, m_fadeTween.GetY(),
-                          GetDirection());
+    sprite->DrawAnimation(
+        kFireAnimation, GetAge(), 0.0, body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre,
+        0.0, 0.0, -body->GetAngle() * SkillUnitCommon::kDegreesPerRadian, 1.0, 1.0, m_fadeTween.GetY(), GetDirection());
 }

@@ -10,14 +10,13 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/BodyPlace.h"
 #include "game/units/skills/SkillUnitCommon.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+#include <box2d/box2d.h>
 
 namespace {
 
@@ -43,8 +42,8 @@ UnitSkillBlizzard::UnitSkillBlizzard(Scene* scene, SpriteDataManager* sprite, co
 {
     const int x = SkillUnitCommon::SpreadFrom(StartBase(origin.x, spread), spread);
     m_animationIndex = 10 + VtRandom::Range(0, 2);
-    const VtRect frame = sprite ? sprite->GetAnimationFrameRect(static_cast<uint8_t>(m_animationIndex), 0, 0)
-                                : VtRect{};
+    const VtRect frame =
+        sprite ? sprite->GetAnimationFrameRect(static_cast<uint8_t>(m_animationIndex), 0, 0) : VtRect{};
     const auto width = static_cast<float>(std::max(frame.width, 1.0));
     const auto height = static_cast<float>(std::max(frame.height, 1.0));
     if (!SkillUnitCommon::LaunchBody(this, UNIT_KIND_STONE_SKILL, static_cast<float>(x),

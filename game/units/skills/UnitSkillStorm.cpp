@@ -5,9 +5,9 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/BodyPlace.h"
 #include "game/units/skills/SkillUnitCommon.h"
 #include "game/units/states/reactions/StateStormApply.h"
 

@@ -31,8 +31,8 @@ using SkillUnitCommon::kPixelsPerMetre;
 UnitStoneSummon::UnitStoneSummon(Scene* scene, SpriteDataManager* sprite, const VtPoint& origin)
     : UnitBox2dObject(scene, sprite)
 {
-    if (!CreateBody(true, UNIT_KIND_STONE_SKILL, static_cast<float>(origin.x), static_cast<float>(origin.y),
-                    kStoneSize, kStoneSize, 0.25f, 1000.0f, 0.0f)) {
+    if (!CreateBody(true, UNIT_KIND_STONE_SKILL, static_cast<float>(origin.x), static_cast<float>(origin.y), kStoneSize,
+                    kStoneSize, 0.25f, 1000.0f, 0.0f)) {
         SetAlive(false);
         return;
     }

@@ -7,8 +7,8 @@
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/StateCommon.h"
+#include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/attacks/StatePetAttack.h"
 
 #include <box2d/box2d.h>

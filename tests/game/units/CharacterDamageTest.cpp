@@ -363,7 +363,6 @@ TEST_F(CharacterDamageTest, AStrikeLandsTheRolledDamageAndLeavesTheAttackersHitE
     attacker->StrikeTarget(nullptr, kNear);
 }
 
-
 TEST_F(CharacterDamageTest, AHitsKindChoosesTheTargetsDefenceAndTheHerosBonusAgainstObjects)
 {
     GameDataTable::GetInstance()->FindCharacter(MinimumGameData::kHeroId)->objectDamageBonus = 2.0f;

@@ -8,9 +8,8 @@
 #include "game/units/UnitItem.h"
 #include "game/units/states/StateCommon.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+#include <box2d/box2d.h>
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/StateCommon.h"
-#include "game/units/states/reactions/StatePetNuckDown.h"
 #include "game/units/states/StateReady.h"
+#include "game/units/states/attacks/StateAttackLong.h"
+#include "game/units/states/reactions/StatePetNuckDown.h"
 
 #include <box2d/box2d.h>
 
@@ -95,8 +95,7 @@ void StatePetAttack::Execute(UnitCharacter* unit)
     case kCooling:
         if (!target) {
             unit->GetFSM()->ChangeState(StateReady::Instance());
-        } else if (unit->GetLastAttackTime() + pet->attackInterval / StateCommon::GameSpeed() <=
-                   StateCommon::Now()) {
+        } else if (unit->GetLastAttackTime() + pet->attackInterval / StateCommon::GameSpeed() <= StateCommon::Now()) {
             StateCommon::NextAnimation(unit, kPetWindUp);
         }
         break;
@@ -142,8 +141,8 @@ void StatePetAttack::WindUp(UnitCharacter* unit, UnitBasic* target, const Charac
 void StatePetAttack::CloseHit(UnitCharacter* unit, UnitBasic* target, const CharacterProperty& pet, bool knock)
 {
     bool critical = false;
-    const int damage = static_cast<int>(static_cast<float>(unit->CalculateDamage(target, 0, &critical)) *
-                                        PetFactor(pet));
+    const int damage =
+        static_cast<int>(static_cast<float>(unit->CalculateDamage(target, 0, &critical)) * PetFactor(pet));
     const int reach = pet.attackReach / 32;
     if (reach > 0) {
         const float size = static_cast<float>(pet.bodySize) * 0.75f / kPixelsPerMetre + static_cast<float>(reach);
