@@ -1,18 +1,14 @@
 // The scene's combat operations: units ask their scene for targets and damage; each attack
 // searches the opposing layer and, unless said otherwise, the opposing base.
 
-#include "game/battle/Scene.h"
-
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
-#include "engine/scene/Box2dBodyData.h"
-#include "game/foundation/player/PetRecord.h"
-#include "game/foundation/player/UserDataManager.h"
+#include "game/battle/Scene.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
@@ -20,9 +16,8 @@
 #include "game/units/states/reactions/StateNuckDown.h"
 #include "game/units/states/reactions/StatePetNuckDown.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -30,9 +25,6 @@ namespace {
 constexpr float kPixelsPerMetre = 32.0f;
 constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
-constexpr int kHeroId = 30;
-constexpr float kHeroDefenceBase = 350.0f;
-constexpr float kArmyDefenceBase = 700.0f;
 constexpr int kAllyHitSound = 9;
 constexpr int kEnemyHitSound = 53;
 constexpr int kSmasherId = 3;
@@ -43,16 +35,6 @@ constexpr float kRollerRamp = 1.7f;
 constexpr float kRollerLeast = 0.25f;
 constexpr float kDiveBox = 1.0f;
 constexpr float kRollTargetBox = 0.5f;
-
-// Body position in metres; the pixel position over 32 for a unit without a body.
-VtPoint Place(const UnitBasic* unit)
-{
-    const b2Body* body = unit->GetBody() ? unit->GetBody()->GetBody() : nullptr;
-    if (body)
-        return VtPoint{body->GetPosition().x, body->GetPosition().y};
-    const VtPoint pixels = unit->GetPosition();
-    return VtPoint{pixels.x / kPixelsPerMetre, pixels.y / kPixelsPerMetre};
-}
 
 float Distance(const VtPoint& a, const VtPoint& b)
 {
@@ -103,29 +85,12 @@ Box CentredBox(const VtPoint& centre, float w, float h)
 
 Box BoxOf(const UnitBasic* unit)
 {
-    return CentredBox(Place(unit), unit->GetWidth() / kPixelsPerMetre, unit->GetHeight() / kPixelsPerMetre);
+    return CentredBox(BodyPlace(unit), unit->GetWidth() / kPixelsPerMetre, unit->GetHeight() / kPixelsPerMetre);
 }
 
 bool Overlap(const Box& a, const Box& b)
 {
     return Scene::BoxesOverlap(a.x, a.y, a.w, a.h, b.x, b.y, b.w, b.h);
-}
-
-// Shares of the damage cut, never below 0.
-float Cut(float damage, float share)
-{
-    const float rest = damage - damage * share;
-    return rest < 0.0f ? 0.0f : rest;
-}
-
-float PetDefenceBonus(const UnitBasic* target)
-{
-    const auto* character = dynamic_cast<const UnitCharacter*>(target);
-    if (!character || !character->IsPetDefenceOn())
-        return 0.0f;
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    const CharacterProperty* record = pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
-    return record ? record->petDefenceBonus : 0.0f;
 }
 
 void ChangeState(UnitBasic* unit, State<UnitCharacter>* state)
@@ -138,20 +103,8 @@ void ChangeState(UnitBasic* unit, State<UnitCharacter>* state)
 
 int Scene::ApplyDefence(float damage, UnitBasic* target)
 {
-    if (!(target->GetKind() & UNIT_KIND_ALLY))
-        return static_cast<int>(damage);
-    const float guard = target->GetGuard();
-    if (guard > 0.0f)
-        damage = Cut(damage, guard);
-    float base = kHeroDefenceBase;
-    if (target->GetId() != kHeroId) {
-        const float bonus = PetDefenceBonus(target);
-        if (bonus > 0.0f)
-            damage = Cut(damage, bonus);
-        base = kArmyDefenceBase;
-    }
-    const float defence = target->GetStats() ? target->GetStats()->defence : 0.0f;
-    return static_cast<int>(Cut(damage, 1.0f - base / (base + defence)));
+    const auto* unit = dynamic_cast<const UnitBox2dObject*>(target);
+    return static_cast<int>(unit ? unit->ShieldedDamage(damage, false) : damage);
 }
 
 bool Scene::BoxesOverlap(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh)
@@ -165,14 +118,14 @@ bool Scene::BoxesOverlap(float ax, float ay, float aw, float ah, float bx, float
 
 UnitBasic* Scene::FindNearestTarget(UnitBasic* shooter) const
 {
-    const VtPoint from = Place(shooter);
+    const VtPoint from = BodyPlace(shooter);
     const double width = VtDevice_GetScreenRect().width;
     UnitBasic* nearest = nullptr;
     double nearestDx = 0.0;
     const int layer = OpposingLayer(shooter);
     for (int i = 0; i < GetObjectCount(layer); ++i) {
         UnitBasic* unit = GetObject(layer, i);
-        const double dx = std::fabs(Place(unit).x - from.x);
+        const double dx = std::fabs(BodyPlace(unit).x - from.x);
         if (dx * kPixelsPerMetre < width && (!nearest || dx < nearestDx)) {
             nearest = unit;
             nearestDx = dx;
@@ -181,7 +134,7 @@ UnitBasic* Scene::FindNearestTarget(UnitBasic* shooter) const
     if (nearest)
         return nearest;
     UnitBox2dObject* base = OpposingBase(shooter);
-    if (base && std::fabs(Place(base).x - from.x) * kPixelsPerMetre < width)
+    if (base && std::fabs(BodyPlace(base).x - from.x) * kPixelsPerMetre < width)
         return base;
     return nullptr;
 }
@@ -194,17 +147,17 @@ void Scene::SplashDamage(UnitBox2dObject* projectile, double x, double y, double
     const int layer = OpposingLayer(projectile);
     for (int i = 0; i < GetObjectCount(layer); ++i) {
         auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(layer, i));
-        if (unit && Alive(unit) && Distance(blast, Place(unit)) <= radius)
-            unit->TakeDamage(ApplyDefence(static_cast<float>(damage), unit), false, projectile, true);
+        if (unit && Alive(unit) && Distance(blast, BodyPlace(unit)) <= radius)
+            unit->TakeHit(Hit{static_cast<float>(damage), false, projectile, HitKind::kShot}, true);
     }
     UnitBox2dObject* base = OpposingBase(projectile);
-    if (base && Distance(blast, Place(base)) <= radius)
+    if (base && Distance(blast, BodyPlace(base)) <= radius)
         base->TakeDamage(damage, false, projectile, true);
 }
 
 void Scene::DiveAttack(UnitCharacter* attacker, int attackKind)
 {
-    const Box reach = CentredBox(Place(attacker), kDiveBox, kDiveBox);
+    const Box reach = CentredBox(BodyPlace(attacker), kDiveBox, kDiveBox);
     auto strike = [&](UnitBox2dObject* unit, bool needAlive) {
         const int slot = attacker->FindDiveHitSlot(unit);
         if (slot < 0 || (needAlive && !Alive(unit)) || !Overlap(BoxOf(unit), reach))
@@ -237,7 +190,7 @@ UnitBox2dObject* Scene::RollingHit(UnitCharacter* roller, int attackKind)
     const int layer = OpposingLayer(roller);
     for (int i = 0; i < GetObjectCount(layer); ++i) {
         auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(layer, i));
-        if (!unit || !Alive(unit) || !Overlap(CentredBox(Place(unit), kRollTargetBox, kRollTargetBox), reach))
+        if (!unit || !Alive(unit) || !Overlap(CentredBox(BodyPlace(unit), kRollTargetBox, kRollTargetBox), reach))
             continue;
         bool critical = false;
         int damage = roller->CalculateDamage(unit, attackKind, &critical);
@@ -256,7 +209,7 @@ UnitBox2dObject* Scene::RollingHit(UnitCharacter* roller, int attackKind)
 
 void Scene::MeleeAttack(UnitCharacter* attacker, int attackKind, float range)
 {
-    VtPoint from = Place(attacker);
+    VtPoint from = BodyPlace(attacker);
     const int id = attacker->GetId();
     const bool knockDown = attackKind == kLongAttack && id == kSmasherId;
     if (id == kRightSmasherId)
@@ -268,7 +221,7 @@ void Scene::MeleeAttack(UnitCharacter* attacker, int attackKind, float range)
         auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(layer, i));
         if (!unit || !Alive(unit) || (unit->GetKind() & UNIT_KIND_FLYERS))
             continue;
-        const VtPoint place = Place(unit);
+        const VtPoint place = BodyPlace(unit);
         const bool inFront = attacker->IsEnemy() ? place.x <= from.x : from.x <= place.x;
         if (!inFront || Distance(from, place) > range)
             continue;
@@ -280,7 +233,7 @@ void Scene::MeleeAttack(UnitCharacter* attacker, int attackKind, float range)
             ChangeState(unit, StateNuckDown::Instance());
     }
     UnitBox2dObject* base = OpposingBase(attacker);
-    if (base && Distance(from, Place(base)) <= range) {
+    if (base && Distance(from, BodyPlace(base)) <= range) {
         bool critical = false;
         const int damage = attacker->CalculateDamage(base, attackKind, &critical);
         base->TakeDamage(damage, critical, attacker, true);
@@ -289,12 +242,12 @@ void Scene::MeleeAttack(UnitCharacter* attacker, int attackKind, float range)
 
 void Scene::PetAttack(UnitCharacter* pet, int damage, float range, int heal, bool hitAir, bool knockDown)
 {
-    const VtPoint from = Place(pet);
+    const VtPoint from = BodyPlace(pet);
     for (int i = 0; i < GetObjectCount(kEnemyLayer); ++i) {
         auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(kEnemyLayer, i));
         if (!unit || (!hitAir && (unit->GetKind() & UNIT_KIND_ENEMY_FLYER)) || !Alive(unit))
             continue;
-        const VtPoint place = Place(unit);
+        const VtPoint place = BodyPlace(unit);
         if (place.x < from.x || Distance(from, place) > range)
             continue;
         if (unit->TakeDamage(damage, false, pet, true) <= 0 && heal > 0)
@@ -308,16 +261,16 @@ void Scene::PetAttack(UnitCharacter* pet, int damage, float range, int heal, boo
         }
     }
     UnitBox2dObject* base = EnemyBase();
-    if (base && Distance(from, Place(base)) <= range)
+    if (base && Distance(from, BodyPlace(base)) <= range)
         base->TakeDamage(damage, false, pet, true);
 }
 
 UnitBasic* Scene::FindTargetAhead(UnitBasic* unit, float range) const
 {
-    const VtPoint from = Place(unit);
+    const VtPoint from = BodyPlace(unit);
     for (int i = 0; i < GetObjectCount(kEnemyLayer); ++i) {
         UnitBasic* other = GetObject(kEnemyLayer, i);
-        const VtPoint place = Place(other);
+        const VtPoint place = BodyPlace(other);
         if (other->GetHp() != 0 && place.x >= from.x && Distance(from, place) <= range)
             return other;
     }

@@ -7,6 +7,7 @@
 // of the battle lands through TakeDamage.
 
 #include "game/foundation/ui/Tween.h"
+#include "game/units/Hit.h"
 #include "game/units/UnitEffect.h"
 #include "game/units/UnitSimpleObject.h"
 
@@ -46,8 +47,8 @@ class UnitBox2dObject : public UnitSimpleObject {
     // A dynamic circle (radius: the mean of width and height) or box centred on (x, y) pixels,
     // filtered by `kind`. Ends the process when the unit has no scene; false when the scene
     // has no world or the world refuses the body.
-    bool CreateBody(bool circle, int kind, float x, float y, float width, float height, float density,
-                    float friction, float restitution);
+    bool CreateBody(bool circle, int kind, float x, float y, float width, float height, float density, float friction,
+                    float restitution);
     // Starts an effect now; false (and nothing added) when the effect level option is 0,
     // except for the boost and status effects.
     bool AddEffect(int spriteId, int animation, int flip);
@@ -63,6 +64,16 @@ class UnitBox2dObject : public UnitSimpleObject {
     // after the hit, unchanged when the hit was ignored. Without `dyingAllowed` a character at
     // 0 hit points gets no death state here (its caller chooses one).
     int32_t TakeDamage(int32_t damage, bool critical, UnitBasic* attacker, bool dyingAllowed);
+    // TakeDamage of DamageOf(hit), with the hit's critical flag and attacker.
+    int32_t TakeHit(const Hit& hit, bool dyingAllowed);
+    // What a hit deals to this unit, truncated: a shot cut by ShieldedDamage (and truncated),
+    // then the hero's bonus against objects where the hit's kind takes it.
+    int32_t DamageOf(const Hit& hit) const;
+    // Only player-side units cut damage: their guard, then (any unit but the hero) the
+    // selected pet's defence bonus, then their defence; single precision, never below 0.
+    // `percentShare`: the defence share goes through a percentage (x 100 / 100), as in a
+    // character's own roll, which single precision does not always give back unchanged.
+    float ShieldedDamage(float damage, bool percentShare) const;
     bool IsPetForm() const { return m_petForm; }
     // x: the mark's turn in degrees; y: its angle.
     const Tween& GetCriticalTween() const { return m_criticalTween; }

@@ -1,10 +1,7 @@
-#include "game/units/UnitBox2dObject.h"
-
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
-#include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
@@ -17,6 +14,8 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
+#include "game/units/SelectedPetRecord.h"
+#include "game/units/UnitBox2dObject.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/reactions/StateArmyDeath.h"
@@ -46,6 +45,8 @@ constexpr int kExpUpgrade = 5;
 constexpr int kDailyKillMission = 0;
 constexpr int kSpecialWorld = 100;
 constexpr int kNotCountedIdBits = 0x40 | 0x80;
+constexpr float kHeroDefenceBase = 350.0f;
+constexpr float kArmyDefenceBase = 700.0f;
 
 double Now()
 {
@@ -63,6 +64,25 @@ int ShakeLevel(int32_t damage, int32_t maxHp)
     if (percent <= 10)
         return 4;
     return 5;
+}
+
+// d less its share, never below 0.
+float Cut(float damage, float share)
+{
+    const float rest = damage - damage * share;
+    return rest < 0.0f ? 0.0f : rest;
+}
+
+// The hero record's factor against objects; 1 without the record.
+float HeroObjectBonus()
+{
+    const CharacterProperty* hero = GameDataTable::GetInstance()->FindCharacter(UnitBox2dObject::kHeroId);
+    return hero ? hero->objectDamageBonus : 1.0f;
+}
+
+bool IsShot(HitKind kind)
+{
+    return kind == HitKind::kShot || kind == HitKind::kHeroShot;
 }
 
 const StageRecord* CurrentStage()
@@ -93,6 +113,44 @@ int32_t KillExp(const UnitBasic& killed)
 }
 
 } // namespace
+
+int32_t UnitBox2dObject::TakeHit(const Hit& hit, bool dyingAllowed)
+{
+    return TakeDamage(DamageOf(hit), hit.critical, hit.attacker, dyingAllowed);
+}
+
+int32_t UnitBox2dObject::DamageOf(const Hit& hit) const
+{
+    float damage = hit.damage;
+    if (IsShot(hit.kind))
+        damage = static_cast<float>(static_cast<int>(ShieldedDamage(damage, false)));
+    const bool heroBlow = hit.kind == HitKind::kHeroShot || hit.kind == HitKind::kHeroBlow;
+    if (hit.kind == HitKind::kSkillOnBase || (heroBlow && (GetKind() & UNIT_KIND_SPILLING_OBJECT)))
+        damage *= HeroObjectBonus();
+    return static_cast<int32_t>(damage);
+}
+
+float UnitBox2dObject::ShieldedDamage(float damage, bool percentShare) const
+{
+    if (!(GetKind() & UNIT_KIND_ALLY))
+        return damage;
+    const float guard = GetGuard();
+    if (guard > 0.0f)
+        damage = Cut(damage, guard);
+    float base = kHeroDefenceBase;
+    if (GetId() != kHeroId) {
+        const auto* character = dynamic_cast<const UnitCharacter*>(this);
+        const CharacterProperty* pet = SelectedPetRecord();
+        if (character && character->IsPetDefenceOn() && pet && pet->petDefenceBonus > 0.0f)
+            damage = Cut(damage, pet->petDefenceBonus);
+        base = kArmyDefenceBase;
+    }
+    const float defence = GetStats() ? GetStats()->defence : 0.0f;
+    float share = 1.0f - base / (defence + base);
+    if (percentShare)
+        share = share * 100.0f / 100.0f;
+    return Cut(damage, share);
+}
 
 int32_t UnitBox2dObject::TakeDamage(int32_t damage, bool critical, UnitBasic* attacker, bool dyingAllowed)
 {
@@ -244,8 +302,7 @@ void UnitBox2dObject::Survive(int32_t damage, UnitBasic* attacker)
     if (m_id == kHeroId && attacker) {
         const auto* hero = dynamic_cast<const UnitCharacter*>(this);
         auto* striker = dynamic_cast<UnitBox2dObject*>(attacker);
-        const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-        const CharacterProperty* record = pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
+        const CharacterProperty* record = SelectedPetRecord();
         if (hero && striker && record && hero->HasPetAbility(UnitCharacter::kReflection))
             striker->TakeDamage(static_cast<int32_t>(static_cast<float>(damage) * record->petReflect), false, nullptr,
                                 true);

@@ -106,8 +106,15 @@ UnitBullet::Look LookOf(int id)
         look = {UnitBullet::kTimedBlast, 154, false, false, 1.0f, true, 0.0f, 0.0f, true};
         break;
     case kHeroId:
-        look = {UnitBullet::kArrow, UserDataManager::GetInstance()->GetHeroShotSymbol(), true, false, 1.0f, false,
-                0.0f, -15.0f, false};
+        look = {UnitBullet::kArrow,
+                UserDataManager::GetInstance()->GetHeroShotSymbol(),
+                true,
+                false,
+                1.0f,
+                false,
+                0.0f,
+                -15.0f,
+                false};
         break;
     default:
         break;
@@ -231,15 +238,15 @@ UnitBullet::UnitBullet(Scene* scene, SpriteDataManager* sprite, UnitCharacter* s
         shiftX = -shooter->GetProjectileOffset().x;
         shiftY = shooter->GetProjectileOffset().y;
     }
-    const VtPoint start = StateCommon::RotatePoint(centreX, centreY, centreX + shiftX, centreY + shiftY,
-                                                   from ? from->GetAngle() : 0.0f);
+    const VtPoint start =
+        StateCommon::RotatePoint(centreX, centreY, centreX + shiftX, centreY + shiftY, from ? from->GetAngle() : 0.0f);
     const int kind = IsEnemy() ? UNIT_KIND_ENEMY_SHOT : UNIT_KIND_ALLY_SHOT;
     const auto x = static_cast<float>(start.x);
     const auto y = static_cast<float>(start.y);
     const bool created =
-        look.block ? CreateBody(false, kind, x, y, kBlockSide, kBlockSide, kBlockDensity, kBlockFriction,
-                                kBlockRestitution)
-                   : CreateBody(look.circle, kind, x, y, kBoxWidth, kBoxHeight, 0.0001f, look.friction, 0.0f);
+        look.block
+            ? CreateBody(false, kind, x, y, kBlockSide, kBlockSide, kBlockDensity, kBlockFriction, kBlockRestitution)
+            : CreateBody(look.circle, kind, x, y, kBoxWidth, kBoxHeight, 0.0001f, look.friction, 0.0f);
     if (look.block)
         m_blastTime = Now() + kFuseSeconds;
     if (created)
@@ -420,17 +427,14 @@ void UnitBullet::ProcessHit()
         SetAlive(false);
     UnitBasic* target = m_hitTarget;
     m_hitTarget = nullptr;
-    float damage = static_cast<float>(Scene::ApplyDefence(m_damage, target));
     auto* hit = dynamic_cast<UnitBox2dObject*>(target);
     if (hit && m_shooterId == kHeroId) {
-        if (target->GetKind() & UNIT_KIND_SPILLING_OBJECT)
-            damage *= GetStats()->objectDamageBonus;
-        hit->TakeDamage(static_cast<int32_t>(damage), m_critical, nullptr, true);
+        hit->TakeHit(Hit{m_damage, m_critical, nullptr, HitKind::kHeroShot}, true);
         auto* character = dynamic_cast<UnitCharacter*>(target);
         if (character && !(target->GetKind() & UNIT_KIND_SPILLING_OBJECT))
             character->AddHitMark();
     } else if (hit) {
-        hit->TakeDamage(static_cast<int32_t>(damage), m_critical, ShooterAsAttacker(), true);
+        hit->TakeHit(Hit{m_damage, m_critical, ShooterAsAttacker(), HitKind::kShot}, true);
     }
     --m_hitsLeft;
     if (m_flightKind == kSpent)

@@ -15,14 +15,15 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/startup/TutorialManager.h"
+#include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
 #include "game/units/states/StateGlobal.h"
 #include "game/units/states/reactions/StateKnuckback.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -430,8 +431,7 @@ void UnitCharacter::SetLastAttackTime(double time)
     m_lastAttackTime = time;
     if (!m_attackSpeedSupportOn || GetId() == kHeroId)
         return;
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    const CharacterProperty* record = pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
+    const CharacterProperty* record = SelectedPetRecord();
     const double earlier = record ? GetStats()->attackInterval * record->attackSpeedSupport : 0.0;
     if (earlier > 0.0)
         m_lastAttackTime = time - earlier;

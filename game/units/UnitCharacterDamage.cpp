@@ -1,12 +1,11 @@
-#include "game/units/UnitCharacter.h"
-
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
-#include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/units/SelectedPetRecord.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateReady.h"
 
@@ -14,29 +13,14 @@ namespace {
 
 constexpr int kNearAttack = 0;
 constexpr int kLongAttack = 1;
-constexpr float kHeroDefenceBase = 350.0f;
-constexpr float kArmyDefenceBase = 700.0f;
 constexpr int kDefaultHeroMoveSound = 30;
 constexpr int kPetFormEffect = 12;
-
-const CharacterProperty* SelectedPetRecord()
-{
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    return pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
-}
 
 // minimum + rand() % (maximum - minimum), the random part left out for no spread.
 float Roll(int32_t minimum, int32_t maximum)
 {
     const int32_t spread = maximum - minimum;
     return static_cast<float>(spread > 0 ? minimum + VtRand_Next() % spread : minimum);
-}
-
-// d less its share, never below 0.
-float Cut(float damage, float share)
-{
-    const float rest = damage - damage * share;
-    return rest < 0.0f ? 0.0f : rest;
 }
 
 // The hit effect of set 164 that an attacker's strike leaves, or -1.
@@ -79,34 +63,19 @@ int UnitCharacter::CalculateDamage(UnitBasic* target, int attackKind, bool* crit
         *critical = true;
         damage *= 1.5f + stats->criticalDamage / 1000.0f;
     }
-    if (!target || !(target->GetKind() & UNIT_KIND_ALLY))
-        return static_cast<int>(damage);
-
-    const float guard = target->GetGuard();
-    if (guard > 0.0f)
-        damage = Cut(damage, guard);
-    const float defence = target->GetStats() ? target->GetStats()->defence : 0.0f;
-    if (target->GetId() == kHeroId)
-        return static_cast<int>(
-            Cut(damage, (1.0f - kHeroDefenceBase / (defence + kHeroDefenceBase)) * 100.0f / 100.0f));
-    const auto* ally = dynamic_cast<const UnitCharacter*>(target);
-    const CharacterProperty* pet = SelectedPetRecord();
-    if (ally && ally->IsPetDefenceOn() && pet && pet->petDefenceBonus > 0.0f)
-        damage = Cut(damage, pet->petDefenceBonus);
-    return static_cast<int>(Cut(damage, (1.0f - kArmyDefenceBase / (defence + kArmyDefenceBase)) * 100.0f / 100.0f));
+    const auto* unit = dynamic_cast<const UnitBox2dObject*>(target);
+    return static_cast<int>(unit ? unit->ShieldedDamage(damage, true) : damage);
 }
 
 void UnitCharacter::StrikeTarget(UnitBox2dObject* target, int attackKind)
 {
     if (!target)
         return;
-    bool critical = false;
-    float damage = static_cast<float>(CalculateDamage(target, attackKind, &critical));
-    if (GetId() == kHeroId && (target->GetKind() & UNIT_KIND_SPILLING_OBJECT)) {
-        if (const CharacterProperty* hero = GameDataTable::GetInstance()->FindCharacter(kHeroId))
-            damage *= hero->objectDamageBonus;
-    }
-    target->TakeDamage(static_cast<int32_t>(damage), critical, this, true);
+    Hit hit;
+    hit.damage = static_cast<float>(CalculateDamage(target, attackKind, &hit.critical));
+    hit.attacker = this;
+    hit.kind = GetId() == kHeroId ? HitKind::kHeroBlow : HitKind::kDirect;
+    target->TakeHit(hit, true);
     const int effect = HitEffectOf(GetId());
     if (effect >= 0)
         target->AddEffect(kHitEffectSprite, effect, GetDirection());

@@ -1,5 +1,3 @@
-#include "game/units/UnitCharacter.h"
-
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtMath.h"
 #include "engine/platform/system/VtRand.h"
@@ -12,12 +10,14 @@
 #include "game/foundation/tables/InfiniteModeTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/SelectedPetRecord.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/reactions/StateFreeze.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -45,12 +45,6 @@ constexpr int kFirstFactorColumn = 2;
 double Now()
 {
     return TimeManager::GetInstance()->GetTotalTime();
-}
-
-const CharacterProperty* SelectedPetRecord()
-{
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    return pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
 }
 
 void ScaleAttacks(CharacterProperty* stats, float factor)

@@ -4,23 +4,22 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "game/battle/SceneGame.h"
 #include "game/foundation/player/ItemData.h"
-#include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,12 +68,6 @@ const b2Body* EnemyBaseBody()
     return base->unit->GetBody()->GetBody();
 }
 
-const CharacterProperty* SelectedPetRecord()
-{
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    return pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
-}
-
 } // namespace
 
 UnitItem::UnitItem(Scene* scene, UnitBox2dObject* dropper, int blue, int grade, int parameter1, int parameter2)
@@ -88,7 +81,8 @@ UnitItem::UnitItem(Scene* scene, UnitBox2dObject* dropper, int blue, int grade, 
     }
     int amount = blue;
     if (amount > 0)
-        amount = static_cast<int>(std::ceil(static_cast<float>(amount) * StageMapData::GetInstance()->GetRewardFactor()));
+        amount =
+            static_cast<int>(std::ceil(static_cast<float>(amount) * StageMapData::GetInstance()->GetRewardFactor()));
     Throw(dropper, blue > 0 && parameter1 == -1 && parameter2 == -1);
     if (grade == 0) {
         m_blue = amount;

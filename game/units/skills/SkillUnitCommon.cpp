@@ -1,27 +1,25 @@
 #include "game/units/skills/SkillUnitCommon.h"
 
+#include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
 #include "engine/platform/system/VtRect.h"
-#include "engine/platform/device/VtDevice.h"
-#include "engine/scene/Box2dBodyData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/UnitBox2dObject.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace SkillUnitCommon {
 
 namespace {
 
-constexpr int kHeroRecord = 30;
 constexpr float kAboveScreen = 100.0f;
 constexpr float kDownwardPush = 3.0f;
 
@@ -32,25 +30,10 @@ double Now()
     return TimeManager::GetInstance()->GetTotalTime();
 }
 
-float ObjectDamageBonus()
-{
-    const CharacterProperty* hero = GameDataTable::GetInstance()->FindCharacter(kHeroRecord);
-    return hero ? hero->objectDamageBonus : 1.0f;
-}
-
 UnitBox2dObject* EnemyBaseUnit()
 {
     const MapObject* base = StageMapData::GetInstance()->GetEnemyBase();
     return base ? dynamic_cast<UnitBox2dObject*>(base->unit) : nullptr;
-}
-
-VtPoint BodyPlace(const UnitBasic* unit)
-{
-    const b2Body* body = unit->GetBody() ? unit->GetBody()->GetBody() : nullptr;
-    if (body)
-        return VtPoint{body->GetPosition().x, body->GetPosition().y};
-    const VtPoint pixels = unit->GetPosition();
-    return VtPoint{pixels.x / kPixelsPerMetre, pixels.y / kPixelsPerMetre};
 }
 
 bool InsideSquare(const UnitBasic* unit, const VtPoint& centre, double half)
@@ -60,11 +43,16 @@ bool InsideSquare(const UnitBasic* unit, const VtPoint& centre, double half)
            place.y < centre.y + half;
 }
 
-void Hit(UnitBasic* unit, int damage)
+void LandHit(UnitBasic* unit, float damage, HitKind kind)
 {
-    if (auto* target = dynamic_cast<UnitBox2dObject*>(unit))
-        target->TakeDamage(damage, false, nullptr, true);
-    UserDataManager::GetInstance()->AddSkillDamage(damage);
+    auto* target = dynamic_cast<UnitBox2dObject*>(unit);
+    if (!target) {
+        UserDataManager::GetInstance()->AddSkillDamage(static_cast<int>(damage));
+        return;
+    }
+    const Hit hit{damage, false, nullptr, kind};
+    target->TakeHit(hit, true);
+    UserDataManager::GetInstance()->AddSkillDamage(target->DamageOf(hit));
 }
 
 int SpreadFrom(int from, int spread)
@@ -86,10 +74,20 @@ bool LaunchBody(UnitBox2dObject* unit, int kind, float x, float y, float width, 
     body->SetFixedRotation(false);
     unit->SetDirection(1);
     const float mass = body->GetMass();
-    body->ApplyLinearImpulse(b2Vec2(mass * static_cast<float>(spread) / static_cast<float>(kPixelsPerMetre),
-                                    kDownwardPush),
-                             body->GetWorldCenter(), true);
+    body->ApplyLinearImpulse(
+        b2Vec2(mass * static_cast<float>(spread) / static_cast<float>(kPixelsPerMetre), kDownwardPush),
+        body->GetWorldCenter(), true);
     return true;
+}
+
+void FadeAfterLanding(UnitBox2dObject* unit, Tween& fade)
+{
+    b2Body* body = unit->GetPhysicsBody();
+    if (body->IsEnabled())
+        body->SetEnabled(false);
+    fade.Update();
+    if (!fade.IsActive())
+        unit->SetAlive(false);
 }
 
 bool Contains(const std::vector<int>& serials, int serial)

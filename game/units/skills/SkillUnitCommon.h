@@ -1,12 +1,14 @@
 #pragma once
-// What the hero's skill units share: the hero's bonus against objects, the enemy base unit,
-// the area test, damage booked as skill damage, and the launch of falling projectiles.
+// What the hero's skill units share: the enemy base unit, the area test, hits booked as
+// skill damage, the launch of falling projectiles and their fade after landing.
 
 #include "engine/platform/system/VtPoint.h"
+#include "game/units/Hit.h"
 
 #include <vector>
 
 class UnitBasic;
+class Tween;
 class UnitBox2dObject;
 
 namespace SkillUnitCommon {
@@ -16,16 +18,13 @@ constexpr double kDegreesPerRadian = 57.295779578;
 constexpr int kEnemyLayer = 1;
 
 double Now();
-// The hero record's factor for skill damage to spilling objects and the enemy base; 1 without it.
-float ObjectDamageBonus();
 // The enemy base's unit, or null.
 UnitBox2dObject* EnemyBaseUnit();
 // Strictly inside the square of half side `half` (metres) round `centre` (metres).
 bool InsideSquare(const UnitBasic* unit, const VtPoint& centre, double half);
-// The unit's body position in metres.
-VtPoint BodyPlace(const UnitBasic* unit);
-// A hit with dying allowed, added to the battle's skill damage.
-void Hit(UnitBasic* unit, int damage);
+// A hit of that kind with no critical, no attacker and dying allowed; what it deals is added
+// to the battle's skill damage.
+void LandHit(UnitBasic* unit, float damage, HitKind kind);
 // `from` plus rand() mod `spread`; a spread of 0 or less has no random part.
 int SpreadFrom(int from, int spread);
 // Projectiles appear above the visible area: y - screen height + 100.
@@ -33,6 +32,8 @@ float AboveScreen(double y);
 // A falling projectile's body: bullet mode, free to rotate, facing right, pushed right by
 // the spread and down.
 bool LaunchBody(UnitBox2dObject* unit, int kind, float x, float y, float width, float height, int spread);
+// A landed unit: its body off, then its fade; dead once the fade ends.
+void FadeAfterLanding(UnitBox2dObject* unit, Tween& fade);
 bool Contains(const std::vector<int>& serials, int serial);
 
 } // namespace SkillUnitCommon

@@ -8,6 +8,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/UnitKind.h"
 #include "game/units/skills/SkillUnitCommon.h"
 #include "game/units/states/StateCommon.h"
@@ -25,8 +26,8 @@ using SkillUnitCommon::kPixelsPerMetre;
 
 UnitBlaze::UnitBlaze(Scene* scene, SpriteDataManager* sprite, const VtPoint& origin) : UnitBox2dObject(scene, sprite)
 {
-    if (!CreateBody(false, UNIT_KIND_NO_BODY, static_cast<float>(origin.x), static_cast<float>(origin.y), 30.0f,
-                    10.0f, 0.5f, 1000.0f, 0.0f)) {
+    if (!CreateBody(false, UNIT_KIND_NO_BODY, static_cast<float>(origin.x), static_cast<float>(origin.y), 30.0f, 10.0f,
+                    0.5f, 1000.0f, 0.0f)) {
         SetAlive(false);
         return;
     }
@@ -46,22 +47,22 @@ bool UnitBlaze::InWater() const
 {
     const SceneGame* battle = GetBattleScene();
     const Terrain* terrain = battle ? battle->GetTerrain() : nullptr;
-    return terrain && terrain->IsInWater(SkillUnitCommon::BodyPlace(this));
+    return terrain && terrain->IsInWater(BodyPlace(this));
 }
 
 // Walkers standing on the ground within the patch's width.
 void UnitBlaze::Burn()
 {
     const double reach = m_width / kPixelsPerMetre;
-    const double left = SkillUnitCommon::BodyPlace(this).x - reach / 2.0;
+    const double left = BodyPlace(this).x - reach / 2.0;
     Scene* scene = GetParentsScene();
     for (int i = 0; i < scene->GetObjectCount(SkillUnitCommon::kEnemyLayer); ++i) {
         auto* unit = dynamic_cast<UnitBox2dObject*>(scene->GetObject(SkillUnitCommon::kEnemyLayer, i));
         if (!unit || (unit->GetKind() & UNIT_KIND_ENEMY_FLYER) || !StateCommon::IsTouchingGround(unit))
             continue;
-        const double x = SkillUnitCommon::BodyPlace(unit).x;
+        const double x = BodyPlace(unit).x;
         if (x >= left && x <= left + reach)
-            SkillUnitCommon::Hit(unit, static_cast<int>(m_damage));
+            SkillUnitCommon::LandHit(unit, m_damage, HitKind::kDirect);
     }
     m_nextTick = SkillUnitCommon::Now() + m_tickInterval;
 }
@@ -121,8 +122,7 @@ void UnitBlaze::Draw()
     SpriteDataManager* sprite = GetSprite();
     if (!IsAlive() || !body || !sprite)
         return;
-    sprite->DrawAnimation(kFireAnimation, GetAge(), 0.0, body->GetPosition().x * kPixelsPerMetre,
-                          body->GetPosition().y * kPixelsPerMetre, 0.0, 0.0,
-                          -body->GetAngle() * SkillUnitCommon::kDegreesPerRadian, 1.0, 1.0, m_fadeTween.GetY(),
-                          GetDirection());
+    sprite->DrawAnimation(
+        kFireAnimation, GetAge(), 0.0, body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre,
+        0.0, 0.0, -body->GetAngle() * SkillUnitCommon::kDegreesPerRadian, 1.0, 1.0, m_fadeTween.GetY(), GetDirection());
 }

@@ -3,7 +3,6 @@
 #include "engine/platform/system/VtRand.h"
 #include "engine/platform/system/VtRandom.h"
 #include "engine/platform/system/VtRect.h"
-#include "game/battle/Scene.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -11,13 +10,13 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/skills/SkillUnitCommon.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+#include <box2d/box2d.h>
 
 namespace {
 
@@ -43,8 +42,8 @@ UnitSkillBlizzard::UnitSkillBlizzard(Scene* scene, SpriteDataManager* sprite, co
 {
     const int x = SkillUnitCommon::SpreadFrom(StartBase(origin.x, spread), spread);
     m_animationIndex = 10 + VtRandom::Range(0, 2);
-    const VtRect frame = sprite ? sprite->GetAnimationFrameRect(static_cast<uint8_t>(m_animationIndex), 0, 0)
-                                : VtRect{};
+    const VtRect frame =
+        sprite ? sprite->GetAnimationFrameRect(static_cast<uint8_t>(m_animationIndex), 0, 0) : VtRect{};
     const auto width = static_cast<float>(std::max(frame.width, 1.0));
     const auto height = static_cast<float>(std::max(frame.height, 1.0));
     if (!SkillUnitCommon::LaunchBody(this, UNIT_KIND_STONE_SKILL, static_cast<float>(x),
@@ -63,41 +62,22 @@ void UnitSkillBlizzard::OnContact(UnitBasic* other, bool /*begin*/, bool /*bySen
         return;
     const SceneGame* battle = GetBattleScene();
     const Terrain* terrain = battle ? battle->GetTerrain() : nullptr;
-    const bool inWater = terrain && terrain->IsInWater(SkillUnitCommon::BodyPlace(this));
+    const bool inWater = terrain && terrain->IsInWater(BodyPlace(this));
     m_fadeTween.Start(1.0f, 1.0f, 0.0f, 1.0f, inWater ? 0.5f : 2.0f, 0);
     m_landed = true;
 }
 
-void UnitSkillBlizzard::Chill(UnitBasic* unit)
+bool UnitSkillBlizzard::Chill(UnitBasic* unit)
 {
     auto* character = dynamic_cast<UnitCharacter*>(unit);
     if (!character)
-        return;
-    SkillUnitCommon::Hit(character, static_cast<int>(m_damage));
+        return false;
+    SkillUnitCommon::LandHit(character, m_damage, HitKind::kDirect);
     if (const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(kBlizzardSkill))
         character->ApplySlow(record->slowPerMille / 1000.0f, record->interval / 1000.0);
     SoundManager::GetInstance()->PlaySound(kHitSound);
     character->AddEffect(kHitEffectSprite, VtRand_Next() % 2 == 0 ? 3 : 2, GetDirection());
-    m_hitSerials.push_back(character->GetSerial());
-}
-
-void UnitSkillBlizzard::HitUnitsBelow()
-{
-    const VtPoint centre = SkillUnitCommon::BodyPlace(this);
-    const double half = GetSize() / kPixelsPerMetre;
-    Scene* scene = GetParentsScene();
-    for (int i = 0; i < scene->GetObjectCount(SkillUnitCommon::kEnemyLayer); ++i) {
-        UnitBasic* unit = scene->GetObject(SkillUnitCommon::kEnemyLayer, i);
-        if (unit && SkillUnitCommon::InsideSquare(unit, centre, half) &&
-            !SkillUnitCommon::Contains(m_hitSerials, unit->GetSerial()))
-            Chill(unit);
-    }
-    UnitBox2dObject* base = SkillUnitCommon::EnemyBaseUnit();
-    if (base && SkillUnitCommon::InsideSquare(base, centre, half) &&
-        !SkillUnitCommon::Contains(m_hitSerials, base->GetSerial())) {
-        SkillUnitCommon::Hit(base, static_cast<int>(m_damage * SkillUnitCommon::ObjectDamageBonus()));
-        m_hitSerials.push_back(base->GetSerial());
-    }
+    return true;
 }
 
 int UnitSkillBlizzard::Update()
@@ -107,14 +87,10 @@ int UnitSkillBlizzard::Update()
         return 0;
     if (!m_landed) {
         m_angle += static_cast<float>(TimeManager::GetInstance()->GetDeltaTime()) * kSpinPerSecond;
-        HitUnitsBelow();
+        m_area.Sweep(this, m_damage, [this](UnitBasic* unit) { return Chill(unit); });
         return 0;
     }
-    if (body->IsEnabled())
-        body->SetEnabled(false);
-    m_fadeTween.Update();
-    if (!m_fadeTween.IsActive())
-        SetAlive(false);
+    SkillUnitCommon::FadeAfterLanding(this, m_fadeTween);
     return 0;
 }
 

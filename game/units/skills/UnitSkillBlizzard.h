@@ -5,8 +5,7 @@
 
 #include "game/foundation/ui/Tween.h"
 #include "game/units/UnitBox2dObject.h"
-
-#include <vector>
+#include "game/units/skills/SkillAreaHit.h"
 
 class UnitSkillBlizzard : public UnitBox2dObject {
   public:
@@ -23,14 +22,14 @@ class UnitSkillBlizzard : public UnitBox2dObject {
     const Tween& GetFadeTween() const { return m_fadeTween; }
 
   private:
-    void HitUnitsBelow();
-    void Chill(UnitBasic* unit);
+    // False for a unit that is not a character.
+    bool Chill(UnitBasic* unit);
 
     int m_animationIndex = 10;
     float m_damage;
     Tween m_fadeTween;
     bool m_landed = false;
     double m_spawnTime = 0.0;
-    std::vector<int> m_hitSerials;
+    SkillAreaHit m_area;
     float m_angle = 0.0f;
 };

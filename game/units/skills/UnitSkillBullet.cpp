@@ -54,10 +54,7 @@ void UnitSkillBullet::OnContact(UnitBasic* other, bool begin, bool /*bySensor*/)
 
 void UnitSkillBullet::Strike()
 {
-    float damage = m_damage;
-    if (m_target->GetKind() & UNIT_KIND_SPILLING_OBJECT)
-        damage *= SkillUnitCommon::ObjectDamageBonus();
-    SkillUnitCommon::Hit(m_target, static_cast<int>(damage));
+    SkillUnitCommon::LandHit(m_target, m_damage, HitKind::kHeroBlow);
     if (auto* hit = dynamic_cast<UnitBox2dObject*>(m_target))
         hit->AddEffect(kHitEffectSprite, 3, GetDirection());
     m_target = nullptr;
@@ -77,11 +74,7 @@ int UnitSkillBullet::Update()
         m_drawTime = SkillUnitCommon::Now();
         return 0;
     }
-    if (body->IsEnabled())
-        body->SetEnabled(false);
-    m_fadeTween.Update();
-    if (!m_fadeTween.IsActive())
-        SetAlive(false);
+    SkillUnitCommon::FadeAfterLanding(this, m_fadeTween);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/skills/SkillUnitCommon.h"
@@ -53,7 +54,7 @@ void UnitSkillStorm::CatchNext(float stormX)
         UnitBasic* unit = scene->GetObject(SkillUnitCommon::kEnemyLayer, i);
         if (!unit)
             continue;
-        const double x = SkillUnitCommon::BodyPlace(unit).x;
+        const double x = BodyPlace(unit).x;
         if (x <= m_startX || x > stormX || SkillUnitCommon::Contains(m_caught, unit->GetSerial()))
             continue;
         m_caught.push_back(unit->GetSerial());

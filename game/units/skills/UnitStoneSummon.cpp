@@ -1,7 +1,6 @@
 #include "game/units/skills/UnitStoneSummon.h"
 
 #include "game/battle/GameCamera.h"
-#include "game/battle/Scene.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/UserOptions.h"
@@ -32,8 +31,8 @@ using SkillUnitCommon::kPixelsPerMetre;
 UnitStoneSummon::UnitStoneSummon(Scene* scene, SpriteDataManager* sprite, const VtPoint& origin)
     : UnitBox2dObject(scene, sprite)
 {
-    if (!CreateBody(true, UNIT_KIND_STONE_SKILL, static_cast<float>(origin.x), static_cast<float>(origin.y),
-                    kStoneSize, kStoneSize, 0.25f, 1000.0f, 0.0f)) {
+    if (!CreateBody(true, UNIT_KIND_STONE_SKILL, static_cast<float>(origin.x), static_cast<float>(origin.y), kStoneSize,
+                    kStoneSize, 0.25f, 1000.0f, 0.0f)) {
         SetAlive(false);
         return;
     }
@@ -54,35 +53,16 @@ void UnitStoneSummon::OnContact(UnitBasic* other, bool begin, bool /*bySensor*/)
 }
 
 // Enemies already dying stay in their death state with their rewards.
-void UnitStoneSummon::Press(UnitBasic* unit)
+bool UnitStoneSummon::Press(UnitBasic* unit)
 {
     auto* character = dynamic_cast<UnitCharacter*>(unit);
     if (character) {
         if (character->GetHp() <= 0 || StateCommon::IsDying(character))
-            return;
+            return false;
         character->GetFSM()->ChangeState(StatePress::Instance());
     }
-    SkillUnitCommon::Hit(unit, static_cast<int>(m_damage));
-    m_hitSerials.push_back(unit->GetSerial());
-}
-
-void UnitStoneSummon::Crush()
-{
-    const VtPoint centre = SkillUnitCommon::BodyPlace(this);
-    const double half = GetSize() / kPixelsPerMetre;
-    Scene* scene = GetParentsScene();
-    for (int i = 0; i < scene->GetObjectCount(SkillUnitCommon::kEnemyLayer); ++i) {
-        UnitBasic* unit = scene->GetObject(SkillUnitCommon::kEnemyLayer, i);
-        if (unit && SkillUnitCommon::InsideSquare(unit, centre, half) &&
-            !SkillUnitCommon::Contains(m_hitSerials, unit->GetSerial()))
-            Press(unit);
-    }
-    UnitBox2dObject* base = SkillUnitCommon::EnemyBaseUnit();
-    if (base && SkillUnitCommon::InsideSquare(base, centre, half) &&
-        !SkillUnitCommon::Contains(m_hitSerials, base->GetSerial())) {
-        SkillUnitCommon::Hit(base, static_cast<int>(m_damage * SkillUnitCommon::ObjectDamageBonus()));
-        m_hitSerials.push_back(base->GetSerial());
-    }
+    SkillUnitCommon::LandHit(unit, m_damage, HitKind::kDirect);
+    return true;
 }
 
 void UnitStoneSummon::FadeOut()
@@ -113,7 +93,7 @@ int UnitStoneSummon::Update()
         return 0;
     m_fadeTween.Update();
     if (SkillUnitCommon::Now() <= m_endTime)
-        Crush();
+        m_area.Sweep(this, m_damage, [this](UnitBasic* unit) { return Press(unit); });
     else
         FadeOut();
     if (m_landing == kJustLanded)

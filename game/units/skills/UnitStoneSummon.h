@@ -6,8 +6,7 @@
 
 #include "game/foundation/ui/Tween.h"
 #include "game/units/UnitBox2dObject.h"
-
-#include <vector>
+#include "game/units/skills/SkillAreaHit.h"
 
 class UnitStoneSummon : public UnitBox2dObject {
   public:
@@ -22,8 +21,8 @@ class UnitStoneSummon : public UnitBox2dObject {
   private:
     enum Landing { kFalling = -1, kJustLanded = 0, kLanded = 1 };
 
-    void Crush();
-    void Press(UnitBasic* unit);
+    // False for an enemy already dying.
+    bool Press(UnitBasic* unit);
     void FadeOut();
     void MarkLanding();
 
@@ -31,6 +30,6 @@ class UnitStoneSummon : public UnitBox2dObject {
     double m_endTime = 0.0;
     Tween m_fadeTween;
     bool m_fading = false;
-    std::vector<int> m_hitSerials;
+    SkillAreaHit m_area;
     int m_landing = kFalling;
 };

@@ -1,6 +1,7 @@
 #include "game/units/states/StateCommon.h"
 
 #include "engine/sprite/VtSpriteNAnimation.h"
+#include "game/battle/SceneGame.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -8,15 +9,14 @@
 #include "game/foundation/tables/GroundPoint.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/battle/SceneGame.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/reactions/StateArmyDeath.h"
-#include "game/units/states/reactions/StateEnermyDeath.h"
 #include "game/units/states/StateMoveFly.h"
 #include "game/units/states/StateMoveWalk.h"
 #include "game/units/states/StateReady.h"
+#include "game/units/states/reactions/StateArmyDeath.h"
+#include "game/units/states/reactions/StateEnermyDeath.h"
 
 #include <box2d/box2d.h>
 
@@ -307,14 +307,14 @@ void FollowMoveTween(UnitCharacter* unit)
         body->SetTransform(b2Vec2(move.GetX(), move.GetY()), 0.0f);
 }
 
-void CoolThenAim(UnitCharacter* unit, const UnitBasic* target)
+void CoolThenAim(UnitCharacter* unit, const UnitBasic* target, State<UnitCharacter>* home)
 {
     if (!MayAttackAgain(unit))
         return;
     if (target)
         NextAnimation(unit, 2);
     else
-        unit->GetFSM()->ChangeState(StateMoveFly::Instance());
+        unit->GetFSM()->ChangeState(home);
 }
 
 void SinkSlowly(UnitCharacter* unit)

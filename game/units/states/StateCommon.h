@@ -3,6 +3,7 @@
 // ground test, pinning, and the home and death states a character goes back to.
 
 #include "engine/platform/system/VtPoint.h"
+#include "game/units/State.h"
 
 class Terrain;
 class UnitBasic;
@@ -44,6 +45,8 @@ bool MayAttackAgain(const UnitCharacter* unit);
 void BeginAttack(UnitCharacter* unit, int animation);
 // Sets the animation and its start to now.
 void NextAnimation(UnitCharacter* unit, int animation);
+// Animation 0 of an attack: after the cool-down, aim (animation 2) at a target or go `home`.
+void CoolThenAim(UnitCharacter* unit, const UnitBasic* target, State<UnitCharacter>* home);
 
 // A projectile of the sprite set from the unit at `target`, (dx, dy) metres away, into the
 // scene's shot layer (see UnitBullet for the variants and the power).
@@ -82,8 +85,6 @@ void SetVelocity(UnitCharacter* unit, float x, float y);
 
 // Hovering attacks: the flyer hangs upright on its movement tween.
 void FollowMoveTween(UnitCharacter* unit);
-// Animation 0 of a hovering attack: after the cool-down, aim (animation 2) at a target or fly on.
-void CoolThenAim(UnitCharacter* unit, const UnitBasic* target);
 
 // Arrivals from above: a force against most of the gravity, so the unit sinks slowly; on
 // leaving the arrival, the body is enabled and drawn as it turns.

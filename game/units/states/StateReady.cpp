@@ -1,15 +1,14 @@
 #include "game/units/states/StateReady.h"
 
 #include "engine/scene/Box2dBodyData.h"
-#include "game/foundation/player/PetRecord.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/startup/TutorialManager.h"
+#include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/StateCommon.h"
+#include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/attacks/StatePetAttack.h"
 
 #include <box2d/box2d.h>
@@ -27,8 +26,7 @@ const CharacterProperty* PetRecordOf(const UnitCharacter* hero)
         if (const CharacterProperty* tutorialPet = tables->FindCharacter(UnitCharacter::kTutorialPetId))
             return tutorialPet;
     }
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    return pet ? tables->FindCharacter(pet->dataTableId) : nullptr;
+    return SelectedPetRecord();
 }
 
 VtPoint BodyCentre(const UnitBasic* unit)

@@ -2,6 +2,7 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
@@ -360,6 +361,40 @@ TEST_F(CharacterDamageTest, AStrikeLandsTheRolledDamageAndLeavesTheAttackersHitE
     ASSERT_EQ(1u, target->GetEffects().size());
     EXPECT_EQ(3, target->GetEffects()[0].animation) << "id 1 leaves 2 or 3";
     attacker->StrikeTarget(nullptr, kNear);
+}
+
+TEST_F(CharacterDamageTest, AHitsKindChoosesTheTargetsDefenceAndTheHerosBonusAgainstObjects)
+{
+    GameDataTable::GetInstance()->FindCharacter(MinimumGameData::kHeroId)->objectDamageBonus = 2.0f;
+    UnitCharacter* enemy = m_bed.Add(13, 300, 400, true);
+    UnitCharacter* army = m_bed.Add(3, 400, 400, false);
+    army->GetStats()->defence = 700;
+    UnitBox2dObject object(&m_bed.Scene(), nullptr);
+    ASSERT_TRUE(object.CreateBody(false, UNIT_KIND_SPILLING_OBJECT, 500, 300, 40, 40, 1.0f, 0.5f, 0.0f));
+    struct Row {
+        const char* name;
+        HitKind kind;
+        UnitBox2dObject* target;
+        float damage;
+        int dealt;
+    };
+    const Row rows[] = {
+        {"direct, whole", HitKind::kDirect, army, 100.9f, 100},
+        {"direct, no bonus", HitKind::kDirect, &object, 30.0f, 30},
+        {"shot, army defence", HitKind::kShot, army, 100.0f, 50},
+        {"shot, enemies keep it all", HitKind::kShot, enemy, 100.7f, 100},
+        {"shot, no bonus", HitKind::kShot, &object, 30.0f, 30},
+        {"hero shot, defence", HitKind::kHeroShot, army, 100.0f, 50},
+        {"hero shot, bonus", HitKind::kHeroShot, &object, 30.5f, 60},
+        {"hero blow, bonus", HitKind::kHeroBlow, &object, 30.5f, 61},
+        {"hero blow, not on characters", HitKind::kHeroBlow, enemy, 30.0f, 30},
+        {"skill on the base, any kind", HitKind::kSkillOnBase, enemy, 30.0f, 60},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.dealt, row.target->DamageOf(Hit{row.damage, false, nullptr, row.kind})) << row.name;
+
+    army->SetHp(100, 100);
+    EXPECT_EQ(50, army->TakeHit(Hit{100.0f, false, enemy, HitKind::kShot}, true));
 }
 
 } // namespace

@@ -7,16 +7,14 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitItem.h"
 #include "game/units/states/StateCommon.h"
-#include "game/units/states/StateMoveFly.h"
-
-#include <box2d/box2d.h>
 
 #include <algorithm>
+#include <box2d/box2d.h>
 
 namespace {
 
-enum Pose { kCooling = 0, kWindUp = 2, kSwallow = 3, kDigest = 4 };
-
+// After the swallow (the strike pose).
+constexpr int kDigest = 4;
 constexpr int kItemLayer = 0;
 constexpr double kNoDropsAfter = 900.0;
 constexpr int kInfinityWorld = 100;
@@ -98,40 +96,18 @@ void StateAttackEat::DropRewards(UnitCharacter* unit)
         DropBlue(unit, drop.blue);
 }
 
-void StateAttackEat::Enter(UnitCharacter* unit)
+void StateAttackEat::Strike(UnitCharacter* /*unit*/, UnitBasic* target)
 {
-    StateCommon::NextAnimation(unit, kCooling);
+    if (auto* character = dynamic_cast<UnitCharacter*>(target))
+        Swallow(character);
 }
 
-void StateAttackEat::Execute(UnitCharacter* unit)
+void StateAttackEat::Recover(UnitCharacter* unit)
 {
-    StateCommon::FollowMoveTween(unit);
-    UnitBasic* target = unit->FindTarget();
-    switch (unit->GetAnimation()) {
-    case kCooling:
-        StateCommon::CoolThenAim(unit, target);
-        break;
-    case kWindUp:
-        if (!target) {
-            unit->GetFSM()->ChangeState(StateMoveFly::Instance());
-        } else if (StateCommon::StartTimedOver(unit, kWindUp)) {
-            StateCommon::NextAnimation(unit, kSwallow);
-            if (auto* character = dynamic_cast<UnitCharacter*>(target))
-                Swallow(character);
-            unit->SetLastAttackTime(StateCommon::Now());
-        }
-        break;
-    case kSwallow:
-        if (StateCommon::StartTimedOver(unit, kSwallow))
+    if (unit->GetAnimation() == kStrike) {
+        if (StateCommon::StartTimedOver(unit, kStrike))
             StateCommon::NextAnimation(unit, kDigest);
-        break;
-    case kDigest:
-        if (StateCommon::MayAttackAgain(unit))
-            StateCommon::NextAnimation(unit, kCooling);
-        break;
-    default:
-        break;
+    } else if (unit->GetAnimation() == kDigest && StateCommon::MayAttackAgain(unit)) {
+        StateCommon::NextAnimation(unit, kCooling);
     }
 }
-
-void StateAttackEat::Exit(UnitCharacter* /*unit*/) {}

@@ -2,11 +2,9 @@
 // A flyer swallowing its target whole: the target vanishes without a death animation and
 // its rewards drop. DropRewards is the defeated enemy's drop of blue and items.
 
-#include "game/units/State.h"
+#include "game/units/states/attacks/StateFlyerAttack.h"
 
-class UnitCharacter;
-
-class StateAttackEat : public State<UnitCharacter> {
+class StateAttackEat : public StateFlyerAttack {
   public:
     static StateAttackEat* Instance();
 
@@ -14,10 +12,9 @@ class StateAttackEat : public State<UnitCharacter> {
     // no blue either); blue in 10 pieces with a bonus multiplier, else in 1 to 4 by amount.
     static void DropRewards(UnitCharacter* unit);
 
-    void Enter(UnitCharacter* unit) override;
-    void Execute(UnitCharacter* unit) override;
-    void Exit(UnitCharacter* unit) override;
-
   private:
     StateAttackEat() = default;
+
+    void Strike(UnitCharacter* unit, UnitBasic* target) override;
+    void Recover(UnitCharacter* unit) override;
 };

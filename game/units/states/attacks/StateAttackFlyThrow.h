@@ -1,18 +1,16 @@
 #pragma once
 // A hovering flyer throwing at its target: wind-up, one shot of set 121, cool-down.
 
-#include "game/units/State.h"
+#include "game/units/states/attacks/StateFlyerAttack.h"
 
-class UnitCharacter;
-
-class StateAttackFlyThrow : public State<UnitCharacter> {
+class StateAttackFlyThrow : public StateFlyerAttack {
   public:
     static StateAttackFlyThrow* Instance();
 
-    void Enter(UnitCharacter* unit) override;
-    void Execute(UnitCharacter* unit) override;
-    void Exit(UnitCharacter* unit) override;
-
   protected:
     StateAttackFlyThrow() = default;
+
+  private:
+    void Strike(UnitCharacter* unit, UnitBasic* target) override;
+    void Recover(UnitCharacter* unit) override;
 };

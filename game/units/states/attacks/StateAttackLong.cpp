@@ -1,12 +1,10 @@
 #include "game/units/states/attacks/StateAttackLong.h"
 
 #include "engine/platform/system/VtRand.h"
-#include "engine/scene/Box2dBodyData.h"
-#include "game/foundation/player/PetRecord.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
+#include "game/units/BodyPlace.h"
+#include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
@@ -38,27 +36,16 @@ bool AnimationOver(const UnitCharacter* unit, int number)
     return unit->GetAge() * 1000.0 >= StateCommon::AnimationLength(unit, number);
 }
 
-void LeaveForHome(UnitCharacter* unit)
+State<UnitCharacter>* HomeOf(const UnitCharacter* unit)
 {
     if (unit->GetId() == UnitCharacter::kHeroId)
-        unit->GetFSM()->ChangeState(StateReady::Instance());
-    else
-        unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
-}
-
-VtPoint BodyPlace(const UnitBasic* unit)
-{
-    const b2Body* body = unit->GetBody() ? unit->GetBody()->GetBody() : nullptr;
-    if (body)
-        return VtPoint{body->GetPosition().x, body->GetPosition().y};
-    const VtPoint pixels = unit->GetPosition();
-    return VtPoint{pixels.x / StateCommon::kPixelsPerMetre, pixels.y / StateCommon::kPixelsPerMetre};
+        return StateReady::Instance();
+    return StateMoveWalk::Instance();
 }
 
 float PetPower()
 {
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    const CharacterProperty* record = pet ? GameDataTable::GetInstance()->FindCharacter(pet->dataTableId) : nullptr;
+    const CharacterProperty* record = SelectedPetRecord();
     return record ? record->petPower : 1.0f;
 }
 
@@ -81,16 +68,11 @@ void StateAttackLong::Execute(UnitCharacter* unit)
     UnitBasic* target = unit->FindTarget();
     switch (unit->GetAnimation()) {
     case kCooling:
-        if (!StateCommon::MayAttackAgain(unit))
-            return;
-        if (target)
-            StateCommon::NextAnimation(unit, kWindUp);
-        else
-            LeaveForHome(unit);
+        StateCommon::CoolThenAim(unit, target, HomeOf(unit));
         break;
     case kWindUp:
         if (!target) {
-            LeaveForHome(unit);
+            unit->GetFSM()->ChangeState(HomeOf(unit));
         } else if (AnimationOver(unit, kWindUp)) {
             StateCommon::NextAnimation(unit, kRelease);
             Fire(unit, target);

@@ -50,12 +50,7 @@ void StateAttackMissile::Execute(UnitCharacter* unit)
     UnitBasic* target = unit->FindTarget();
     switch (unit->GetAnimation()) {
     case kCooling:
-        if (!StateCommon::MayAttackAgain(unit))
-            return;
-        if (target)
-            StateCommon::NextAnimation(unit, kWindUp);
-        else
-            unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
+        StateCommon::CoolThenAim(unit, target, StateMoveWalk::Instance());
         break;
     case kWindUp:
         if (!target)

@@ -4,18 +4,17 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/Scene.h"
-#include "game/foundation/player/PetRecord.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/startup/TutorialManager.h"
+#include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/StateCommon.h"
-#include "game/units/states/reactions/StatePetNuckDown.h"
 #include "game/units/states/StateReady.h"
+#include "game/units/states/attacks/StateAttackLong.h"
+#include "game/units/states/reactions/StatePetNuckDown.h"
 
 #include <box2d/box2d.h>
 
@@ -38,8 +37,7 @@ const CharacterProperty* PetRecordFor()
     GameDataTable* tables = GameDataTable::GetInstance();
     if (TutorialManager::IsTutorialStage())
         return tables->FindCharacter(UnitCharacter::kTutorialPetId);
-    const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    return pet ? tables->FindCharacter(pet->dataTableId) : nullptr;
+    return SelectedPetRecord();
 }
 
 // min + rand() % (max - min) per mille, the random part only for a positive spread.
@@ -97,8 +95,7 @@ void StatePetAttack::Execute(UnitCharacter* unit)
     case kCooling:
         if (!target) {
             unit->GetFSM()->ChangeState(StateReady::Instance());
-        } else if (unit->GetLastAttackTime() + pet->attackInterval / StateCommon::GameSpeed() <=
-                   StateCommon::Now()) {
+        } else if (unit->GetLastAttackTime() + pet->attackInterval / StateCommon::GameSpeed() <= StateCommon::Now()) {
             StateCommon::NextAnimation(unit, kPetWindUp);
         }
         break;
@@ -144,8 +141,8 @@ void StatePetAttack::WindUp(UnitCharacter* unit, UnitBasic* target, const Charac
 void StatePetAttack::CloseHit(UnitCharacter* unit, UnitBasic* target, const CharacterProperty& pet, bool knock)
 {
     bool critical = false;
-    const int damage = static_cast<int>(static_cast<float>(unit->CalculateDamage(target, 0, &critical)) *
-                                        PetFactor(pet));
+    const int damage =
+        static_cast<int>(static_cast<float>(unit->CalculateDamage(target, 0, &critical)) * PetFactor(pet));
     const int reach = pet.attackReach / 32;
     if (reach > 0) {
         const float size = static_cast<float>(pet.bodySize) * 0.75f / kPixelsPerMetre + static_cast<float>(reach);
