@@ -3,6 +3,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
+#include "port/clients/LazyScript.h"
 #include "port/core/Settings.h"
 
 #include <json/json.h>
@@ -21,8 +22,7 @@ struct Session {
 };
 
 struct ClientState {
-    bool scriptLoaded = false;
-    Json::Value script{Json::objectValue};
+    LazyScript script{"facebook_script", "FacebookClient"};
     std::optional<Session> session;
 };
 
@@ -34,12 +34,7 @@ ClientState& State()
 
 const Json::Value& Script()
 {
-    ClientState& state = State();
-    if (!state.scriptLoaded) {
-        state.scriptLoaded = true;
-        state.script = ClientScript::Load("facebook_script", "FacebookClient");
-    }
-    return state.script;
+    return State().script.Get();
 }
 
 std::optional<FacebookSessionState> StateNamed(const Json::Value& name)
@@ -308,19 +303,17 @@ void FacebookClient::PresentFeedDialog(const Json::Value& parameters, DialogHand
 void FacebookClient::SetScript(const Json::Value& script)
 {
     ClientState& state = State();
-    state.scriptLoaded = true;
-    state.script = script.isObject() ? script : Json::Value(Json::objectValue);
+    state.script.Set(script);
     state.session.reset();
     // A session the script starts with is the active one from now on.
-    if (ClientScript::Member(state.script, "session").isObject())
+    if (ClientScript::Member(state.script.Get(), "session").isObject())
         ActiveSession();
 }
 
 void FacebookClient::Restart()
 {
     ClientState& state = State();
-    state.scriptLoaded = false;
-    state.script = Json::Value(Json::objectValue);
+    state.script.Forget();
     state.session.reset();
 }
 

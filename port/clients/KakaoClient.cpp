@@ -3,6 +3,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
+#include "port/clients/LazyScript.h"
 
 #include <json/json.h>
 
@@ -65,8 +66,7 @@ class Worker {
 
 struct ClientState {
     std::mutex mutex;
-    bool scriptLoaded = false;
-    Json::Value script{Json::objectValue};
+    LazyScript script{"kakao_script", "KakaoClient"};
     Authorization authorization;
     std::optional<std::string> deviceToken;
     std::map<int, std::function<void()>> observers;
@@ -97,12 +97,9 @@ Authorization AuthorizationFrom(const Json::Value& scripted)
 // The script, loaded on first use; the caller holds the state's lock.
 const Json::Value& LockedScript(ClientState& state)
 {
-    if (!state.scriptLoaded) {
-        state.scriptLoaded = true;
-        state.script = ClientScript::Load("kakao_script", "KakaoClient");
-        state.authorization = AuthorizationFrom(ClientScript::Member(state.script, "authorization"));
-    }
-    return state.script;
+    if (!state.script.IsLoaded())
+        state.authorization = AuthorizationFrom(ClientScript::Member(state.script.Get(), "authorization"));
+    return state.script.Get();
 }
 
 Json::Value Answer(const char* request)
@@ -435,17 +432,15 @@ void KakaoClient::SetScript(const Json::Value& script)
 {
     ClientState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    state.scriptLoaded = true;
-    state.script = script.isObject() ? script : Json::Value(Json::objectValue);
-    state.authorization = AuthorizationFrom(ClientScript::Member(state.script, "authorization"));
+    state.script.Set(script);
+    state.authorization = AuthorizationFrom(ClientScript::Member(state.script.Get(), "authorization"));
 }
 
 void KakaoClient::Restart()
 {
     ClientState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    state.scriptLoaded = false;
-    state.script = Json::Value(Json::objectValue);
+    state.script.Forget();
     state.authorization = Authorization();
     state.deviceToken.reset();
     state.observers.clear();
