@@ -17,6 +17,7 @@
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVAchievementView.h"
 #include "sdk/notices/CVAchievementViewDelegate.h"
+#include "sdk/notices/CVOverlayCaller.h"
 #include "sdk/notices/CVOverlayCookies.h"
 #include "sdk/notices/CVPopup.h"
 
@@ -64,21 +65,11 @@ void Complete(const Completion& completion, int32_t response, const Text& messag
         completion(*CVResult::initWithDomain_response_message(std::string(CVResult::kDomain), response, message));
 }
 
-// Where an opening's failure goes.
-struct Caller {
-    CVAchievement::ViewControllerPtr parent;
-    bool isCompletion = false;
-    CVAchievement::Handler handler;
-};
+using Caller = CVOverlayCaller;
 
 void Fail(const Caller& caller)
 {
-    if (caller.isCompletion) {
-        if (caller.handler)
-            caller.handler(CVAchievement::kNotOpened);
-    } else if (auto* receiver = dynamic_cast<CVAchievementViewDelegate*>(caller.parent.get())) {
-        receiver->callbackAchievement(CVAchievement::kNotOpened);
-    }
+    caller.Report(CVAchievement::kNotOpened, &CVAchievementViewDelegate::callbackAchievement);
 }
 
 // The page's addresses; null when one is missing or no text.

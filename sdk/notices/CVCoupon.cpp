@@ -11,6 +11,7 @@
 #include "sdk/notices/CVAchievement.h"
 #include "sdk/notices/CVCouponDelegate.h"
 #include "sdk/notices/CVCouponView.h"
+#include "sdk/notices/CVOverlayCaller.h"
 #include "sdk/notices/CVOverlayGeometry.h"
 #include "sdk/notices/CVOverlayLinks.h"
 
@@ -31,21 +32,11 @@ constexpr double kCloseHeight = 35;
 
 using Text = CVCoupon::Text;
 
-// Where an opening's failure goes.
-struct Caller {
-    CVCoupon::ViewControllerPtr parent;
-    bool isCompletion = false;
-    CVCoupon::Handler handler;
-};
+using Caller = CVOverlayCaller;
 
 void Fail(const Caller& caller)
 {
-    if (caller.isCompletion) {
-        if (caller.handler)
-            caller.handler(CVCoupon::kNotOpened);
-    } else if (auto* receiver = dynamic_cast<CVCouponDelegate*>(caller.parent.get())) {
-        receiver->callbackCoupon(CVCoupon::kNotOpened);
-    }
+    caller.Report(CVCoupon::kNotOpened, &CVCouponDelegate::callbackCoupon);
 }
 
 Json::Value PageParameters(const Text& configurationName, const Json::Value& parameters, const std::string& key,
