@@ -53,14 +53,10 @@ bool PopupBuyEvent2::OnTouch()
     const bool began = phase == VtTouchState_Began;
     if (began || phase == VtTouchState_Ended || phase == VtTouchState_Cancelled)
         m_pressed = -1;
-    for (auto& entry : m_buttons) {
-        if (!entry.second || !entry.second->Touch())
-            continue;
-        if (began && entry.first != kCloseButton)
-            m_pressed = entry.first;
-        return true;
-    }
-    return false;
+    const std::optional<int> touched = m_buttons.Touched();
+    if (touched && began && *touched != kCloseButton)
+        m_pressed = *touched;
+    return touched.has_value();
 }
 
 void PopupBuyEvent2::DrawOffers()
@@ -68,7 +64,7 @@ void PopupBuyEvent2::DrawOffers()
     NumberFont* numbers = NumberFont::GetInstance();
     const VtPoint centre = Centre();
     for (int i = 0; i < 2; ++i) {
-        ButtonObject* button = Button(i);
+        ButtonObject* button = m_buttons.Find(i);
         button->Draw();
         const VtRect rect = button->GetRect();
         const double x = rect.x + rect.width / 2;
