@@ -57,6 +57,20 @@ std::string Cut(const std::string& text, size_t length)
     return text.substr(0, length);
 }
 
+// The form of an open popup; null while none is open, and when its close button was
+// clicked, which closes it.
+template <class Form> Form* FormToPoll(int* handle)
+{
+    if (*handle == -1)
+        return nullptr;
+    PopupManager* popups = PopupManager::GetInstance();
+    if (popups->IsButtonClicked(*handle, kCloseButton)) {
+        popups->ClosePopupAndForget(handle);
+        return nullptr;
+    }
+    return popups->FindPopupAs<Form>(*handle, Form::kType);
+}
+
 } // namespace
 
 // ---- Popups -----------------------------------------------------------------------------
@@ -84,14 +98,7 @@ void SceneTitle::PollMessage()
 
 void SceneTitle::PollSignup()
 {
-    if (m_signupPopup == -1)
-        return;
-    PopupManager* popups = PopupManager::GetInstance();
-    if (popups->IsButtonClicked(m_signupPopup, kCloseButton)) {
-        CloseSignupPopup();
-        return;
-    }
-    PopupSignup* form = popups->FindPopupAs<PopupSignup>(m_signupPopup, PopupSignup::kType);
+    PopupSignup* form = FormToPoll<PopupSignup>(&m_signupPopup);
     if (!form || form->GetSelection() != PopupSignup::kSubmitted)
         return;
     // Copies: the field texts live only until the next read of the same field.
@@ -130,14 +137,7 @@ void SceneTitle::SubmitSignup(const char* email, const char* password, const cha
 
 void SceneTitle::PollAccount()
 {
-    if (m_accountPopup == -1)
-        return;
-    PopupManager* popups = PopupManager::GetInstance();
-    if (popups->IsButtonClicked(m_accountPopup, kCloseButton)) {
-        CloseAccountPopup();
-        return;
-    }
-    PopupAccount* form = popups->FindPopupAs<PopupAccount>(m_accountPopup, PopupAccount::kType);
+    PopupAccount* form = FormToPoll<PopupAccount>(&m_accountPopup);
     if (!form)
         return;
     const int result = form->GetResult();
@@ -186,8 +186,7 @@ void SceneTitle::ShowMessage(const char* text, int mode)
 
 void SceneTitle::CloseMessage()
 {
-    PopupManager::GetInstance()->ClosePopup(m_message);
-    m_message = -1;
+    PopupManager::GetInstance()->ClosePopupAndForget(&m_message);
 }
 
 // The indicator waits for a reply; a socket that never answers ends the wait.
@@ -201,8 +200,7 @@ void SceneTitle::OpenIndicator()
 
 void SceneTitle::CloseIndicator()
 {
-    PopupManager::GetInstance()->ClosePopup(m_indicator);
-    m_indicator = -1;
+    PopupManager::GetInstance()->ClosePopupAndForget(&m_indicator);
     m_awaitingReply = false;
 }
 
@@ -226,8 +224,7 @@ void SceneTitle::OpenAccountPopup()
 
 void SceneTitle::CloseAccountPopup()
 {
-    PopupManager::GetInstance()->ClosePopup(m_accountPopup);
-    m_accountPopup = -1;
+    PopupManager::GetInstance()->ClosePopupAndForget(&m_accountPopup);
 }
 
 void SceneTitle::OpenSignupPopup()
@@ -244,8 +241,7 @@ void SceneTitle::OpenSignupPopup()
 
 void SceneTitle::CloseSignupPopup()
 {
-    PopupManager::GetInstance()->ClosePopup(m_signupPopup);
-    m_signupPopup = -1;
+    PopupManager::GetInstance()->ClosePopupAndForget(&m_signupPopup);
 }
 
 void SceneTitle::CloseOwnPopups()
