@@ -19,8 +19,7 @@ ItemListPanel::Layout ItemListPanel::LayOut(double screenWidth, double cardY, co
     Layout layout;
     layout.title = VtPoint::Make(screenWidth / 2, cardY + title.height);
     layout.firstRow = VtPoint::Make(layout.title.x, layout.title.y + title.height / 2 + row.height / 2);
-    layout.totalBox =
-        VtPoint::Make(layout.title.x, layout.firstRow.y + row.y + total.height / 2 + 10 + 3 * row.height);
+    layout.totalBox = VtPoint::Make(layout.title.x, layout.firstRow.y + row.y + total.height / 2 + 10 + 3 * row.height);
     layout.barAnchor =
         VtPoint::Make(layout.totalBox.x + total.width / 2 + 30, layout.firstRow.y + row.y + 1.5 * row.height);
     return layout;
@@ -35,7 +34,7 @@ void ItemListPanel::Init(VtRect window, VtRect track)
     m_track = track;
     m_scrollOffset = VtPoint();
     m_knobOffset = VtPoint();
-    m_dragging = false;
+    m_grip.LetGo();
     m_scroll = std::make_unique<Scroll>();
     m_scroll->Init(window.x, window.y, window.width, window.height, 0.0, 0.0, kScrollSpeed, true);
 }
@@ -63,27 +62,11 @@ void ItemListPanel::Update()
 
 bool ItemListPanel::Touch()
 {
-    TrackKnob();
-    if (m_dragging) {
+    if (m_grip.Follow(m_track, kGripBelowTrack)) {
         DragKnob();
         return true;
     }
     return m_scroll && m_scroll->Touch();
-}
-
-void ItemListPanel::TrackKnob()
-{
-    const int state = VtTouch_GetLastState();
-    if (state == VtTouchState_Ended) {
-        m_dragging = false;
-        return;
-    }
-    if (state != VtTouchState_Began)
-        return;
-    VtRect grip = m_track;
-    grip.height += kGripBelowTrack;
-    if (VtRect::IsPointInside(grip, VtTouch_GetPosition(VtTouch_FindFirst(state))))
-        m_dragging = true;
 }
 
 // On the track the list follows the finger's share of it; past either end it stops there.
@@ -121,5 +104,5 @@ void ItemListPanel::DrawScrollBar(SpriteDataManager* sheet) const
 void ItemListPanel::Release()
 {
     m_scroll.reset();
-    m_dragging = false;
+    m_grip.LetGo();
 }

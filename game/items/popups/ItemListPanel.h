@@ -6,6 +6,7 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/ui/KnobGrip.h"
 
 #include <memory>
 
@@ -47,12 +48,11 @@ class ItemListPanel {
     // How far the list has scrolled; y grows as the rows move up.
     VtPoint GetScrollOffset() const { return m_scrollOffset; }
     VtPoint GetKnobOffset() const { return m_knobOffset; }
-    bool IsDragging() const { return m_dragging; }
+    bool IsDragging() const { return m_grip.IsHeld(); }
     double GetContentHeight() const;
     Scroll* GetScroll() const { return m_scroll.get(); }
 
   private:
-    void TrackKnob();
     void DragKnob();
 
     std::unique_ptr<Scroll> m_scroll;
@@ -60,5 +60,5 @@ class ItemListPanel {
     VtRect m_track;
     VtPoint m_scrollOffset;
     VtPoint m_knobOffset;
-    bool m_dragging = false;
+    KnobGrip m_grip;
 };
