@@ -4,10 +4,7 @@
 
 namespace port {
 
-CallRecorder::CallRecorder(const char* clientName)
-    : m_clientName(clientName)
-{
-}
+CallRecorder::CallRecorder(const char* clientName) : m_clientName(clientName) {}
 
 void CallRecorder::Record(const std::string& call, const std::string& arguments)
 {
@@ -27,6 +24,14 @@ void CallRecorder::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.clear();
+}
+
+std::string CallRecorder::Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : ",") + text;
+    return joined;
 }
 
 } // namespace port

@@ -54,6 +54,11 @@ std::optional<std::string> ClientScript::OptionalText(const Json::Value& value)
     return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
 }
 
+Json::Value ClientScript::TextOrNull(const std::optional<std::string>& text)
+{
+    return text ? Json::Value(*text) : Json::Value();
+}
+
 bool ClientScript::Flag(const Json::Value& value)
 {
     if (value.isBool())

@@ -4,6 +4,7 @@
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
 #include "port/clients/LazyScript.h"
+#include "port/core/JsonText.h"
 #include "port/core/Settings.h"
 
 #include <json/json.h>
@@ -85,18 +86,6 @@ void PlayLogin(std::vector<FacebookSessionState> states, size_t index, FacebookC
     });
 }
 
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-Json::Value TextOrNull(const std::optional<std::string>& text)
-{
-    return text ? Json::Value(*text) : Json::Value();
-}
-
 // Ends the named dialog as the script says, on a later turn.
 void PlayDialog(const char* name, FacebookClient::DialogHandler handler)
 {
@@ -144,14 +133,6 @@ Json::Value GraphAnswer(const std::string& path, const Json::Value& parameters)
         return byPath;
     const Json::Value& query = parameters.isObject() ? parameters["q"] : Json::Value::nullSingleton();
     return query.isString() ? ClientScript::Member(queries, query.asCString()) : Json::Value();
-}
-
-std::string Joined(const std::vector<std::string>& texts)
-{
-    std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : ",") + text;
-    return joined;
 }
 
 } // namespace
@@ -226,7 +207,7 @@ std::string FacebookClient::ActiveSessionAccessToken()
 void FacebookClient::OpenActiveSession(const std::vector<std::string>& readPermissions, bool allowLoginUI,
                                        SessionHandler handler)
 {
-    Recorder().Record("openActiveSession", Joined(readPermissions) + (allowLoginUI ? " loginUI" : ""));
+    Recorder().Record("openActiveSession", CallRecorder::Joined(readPermissions) + (allowLoginUI ? " loginUI" : ""));
     ActiveSession().handler = handler;
     std::vector<FacebookSessionState> states;
     const Json::Value& names = ClientScript::Member(ClientScript::Member(Script(), "login"), "states");
@@ -261,7 +242,7 @@ void FacebookClient::StartGraphRequest(const std::string& path, const Json::Valu
                                        const std::string& method, GraphHandler handler)
 {
     const bool hasParameters = (parameters.isObject() || parameters.isArray()) && !parameters.empty();
-    Recorder().Record("graph", method + " " + path + (hasParameters ? " " + Compact(parameters) : ""));
+    Recorder().Record("graph", method + " " + path + (hasParameters ? " " + JsonText::Compact(parameters) : ""));
     const Json::Value answer = GraphAnswer(path, parameters);
     MainThreadQueue::Post([path, answer, handler] {
         if (!handler)
@@ -285,10 +266,10 @@ void FacebookClient::PresentRequestsDialog(const std::optional<std::string>& mes
                                            DialogHandler handler)
 {
     Json::Value arguments(Json::objectValue);
-    arguments["message"] = TextOrNull(message);
-    arguments["title"] = TextOrNull(title);
+    arguments["message"] = ClientScript::TextOrNull(message);
+    arguments["title"] = ClientScript::TextOrNull(title);
     arguments["parameters"] = parameters;
-    Recorder().Record("dialog", "apprequests " + Compact(arguments));
+    Recorder().Record("dialog", "apprequests " + JsonText::Compact(arguments));
     PlayDialog("apprequests", std::move(handler));
 }
 
@@ -296,7 +277,7 @@ void FacebookClient::PresentFeedDialog(const Json::Value& parameters, DialogHand
 {
     Json::Value arguments(Json::objectValue);
     arguments["parameters"] = parameters;
-    Recorder().Record("dialog", "feed " + Compact(arguments));
+    Recorder().Record("dialog", "feed " + JsonText::Compact(arguments));
     PlayDialog("feed", std::move(handler));
 }
 

@@ -164,14 +164,6 @@ void Complete(GameCenterClient::CompletionHandler handler)
         MainThreadQueue::Post([handler] { handler(std::nullopt); });
 }
 
-std::string Joined(const std::vector<std::string>& texts)
-{
-    std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : ",") + text;
-    return joined;
-}
-
 } // namespace
 
 CallRecorder& GameCenterClient::Recorder()
@@ -218,7 +210,7 @@ void GameCenterClient::LoadFriends(FriendsHandler handler)
 
 void GameCenterClient::LoadPlayers(const std::vector<std::string>& ids, PlayersHandler handler)
 {
-    Recorder().Record("load players", Joined(ids));
+    Recorder().Record("load players", CallRecorder::Joined(ids));
     Load("players", Reading(&ReadPlayer, std::move(handler)));
 }
 
@@ -268,7 +260,7 @@ void GameCenterClient::ReportAchievement(const std::string& identifier, double p
 std::shared_ptr<GameCenterScreen>
 GameCenterClient::MakeFriendRequestComposer(const std::vector<std::string>& recipients, const std::string& message)
 {
-    Recorder().Record("invite", message + "|" + Joined(recipients));
+    Recorder().Record("invite", message + "|" + CallRecorder::Joined(recipients));
     auto composer = std::make_shared<GameCenterScreen>(GameCenterScreen::Kind::FriendRequest);
     composer->SetRecipients(recipients);
     composer->SetMessage(message);

@@ -4,6 +4,7 @@
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
 #include "port/clients/LazyScript.h"
+#include "port/core/JsonText.h"
 
 #include <json/json.h>
 
@@ -205,18 +206,6 @@ void AnswerAuthorization(const char* call, const char* request, KakaoClient::Com
     });
 }
 
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-Json::Value TextOrNull(const std::optional<std::string>& text)
-{
-    return text ? Json::Value(*text) : Json::Value();
-}
-
 } // namespace
 
 CallRecorder& KakaoClient::Recorder()
@@ -316,11 +305,11 @@ void KakaoClient::SendLinkMessage(const std::optional<KakaoLinkMessage>& request
     }
     Json::Value arguments(Json::objectValue);
     arguments["receiverId"] = request->receiverId;
-    arguments["message"] = TextOrNull(request->message);
-    arguments["templateId"] = TextOrNull(request->templateId);
+    arguments["message"] = ClientScript::TextOrNull(request->message);
+    arguments["templateId"] = ClientScript::TextOrNull(request->templateId);
     arguments["metaInfo"] = request->metaInfo;
-    arguments["executeUrl"] = TextOrNull(request->executeUrl);
-    Recorder().Record("sendLinkMessage", Compact(arguments));
+    arguments["executeUrl"] = ClientScript::TextOrNull(request->executeUrl);
+    Recorder().Record("sendLinkMessage", JsonText::Compact(arguments));
     AnswerSuccess("sendLinkMessage", "linkMessage", std::move(handler));
 }
 
@@ -358,9 +347,9 @@ void KakaoClient::ShowStory(const Json::Value& image, const std::optional<std::s
 {
     Json::Value arguments(Json::objectValue);
     arguments["image"] = image;
-    arguments["text"] = TextOrNull(text);
+    arguments["text"] = ClientScript::TextOrNull(text);
     arguments["metaInfo"] = metaInfos;
-    Recorder().Record("showStory", Compact(arguments));
+    Recorder().Record("showStory", JsonText::Compact(arguments));
     AnswerSuccess("showStory", "story", std::move(handler));
 }
 
