@@ -7,6 +7,10 @@
 
 namespace {
 
+constexpr int kTitleFrame = 53;
+constexpr int kRowFrame = 5;
+constexpr int kTotalFrame = 45;
+
 constexpr double kScrollSpeed = 30.0;
 constexpr double kGripBelowTrack = 32.0;
 constexpr double kKnobLift = 16.0;
@@ -23,6 +27,22 @@ ItemListPanel::Layout ItemListPanel::LayOut(double screenWidth, double cardY, co
     layout.barAnchor =
         VtPoint::Make(layout.totalBox.x + total.width / 2 + 30, layout.firstRow.y + row.y + 1.5 * row.height);
     return layout;
+}
+
+ItemListPanel::Placement ItemListPanel::PlaceOnCard(double screenWidth, double cardY, int visibleRows,
+                                                    const std::function<VtRect(int frame)>& frameBox)
+{
+    const VtRect row = frameBox(kRowFrame);
+    const VtRect track = frameBox(kTrackFrame);
+    const VtRect knob = frameBox(kKnobFrame);
+    const Layout layout = LayOut(screenWidth, cardY, frameBox(kTitleFrame), row, frameBox(kTotalFrame));
+    const VtPoint k = layout.barAnchor;
+    const VtPoint r = layout.firstRow;
+    Placement placement;
+    placement.window = VtRect::Make(r.x + row.x - track.width / 2, r.y + row.y - 10, row.width - track.width / 2,
+                                    visibleRows * row.height);
+    placement.track = VtRect::Make(k.x + track.x - track.width, k.y + track.y, track.width, track.height - knob.height);
+    return placement;
 }
 
 ItemListPanel::ItemListPanel() = default;

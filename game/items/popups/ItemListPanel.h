@@ -8,6 +8,7 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/ui/KnobGrip.h"
 
+#include <functional>
 #include <memory>
 
 class Scroll;
@@ -27,6 +28,16 @@ class ItemListPanel {
         VtPoint barAnchor;
     };
     static Layout LayOut(double screenWidth, double cardY, const VtRect& title, const VtRect& row, const VtRect& total);
+    // The list window and knob track on a card at `cardY`, before each popup's own margins:
+    // the window at the first row, beside half the track and `visibleRows` rows high; the
+    // track left of the bar anchor and a knob shorter than its frame. `frameBox` gives the
+    // card sheet's box of a frame.
+    struct Placement {
+        VtRect window;
+        VtRect track;
+    };
+    static Placement PlaceOnCard(double screenWidth, double cardY, int visibleRows,
+                                 const std::function<VtRect(int frame)>& frameBox);
 
     ItemListPanel();
     ~ItemListPanel();
