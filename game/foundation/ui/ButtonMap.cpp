@@ -21,6 +21,14 @@ ButtonObject* ButtonMap::Find(int id) const
     return found == m_buttons.end() ? nullptr : found->second;
 }
 
+VtPoint ButtonMap::Draw(int id) const
+{
+    ButtonObject* button = Find(id);
+    button->Draw();
+    const VtRect rect = button->GetRect();
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
 std::optional<int> ButtonMap::Touched() const
 {
     for (const auto& entry : m_buttons) {

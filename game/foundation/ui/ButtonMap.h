@@ -2,6 +2,8 @@
 // Buttons by id that their holder owns: made in place, looked up, polled in id order and
 // released together.
 
+#include "engine/platform/system/VtPoint.h"
+
 #include <map>
 #include <optional>
 
@@ -18,6 +20,9 @@ class ButtonMap {
     void Add(int id, double x, double y, double width, double height);
     // Null when there is no such button.
     ButtonObject* Find(int id) const;
+    // Records the draw of the id's button (it must exist) and gives the centre of its
+    // rectangle, where the owner draws its face.
+    VtPoint Draw(int id) const;
     // The first button by id that takes the latest touch; absent when none does.
     std::optional<int> Touched() const;
     // The first button by id that was clicked; absent when none was.

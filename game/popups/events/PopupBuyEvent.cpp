@@ -6,7 +6,6 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/store/PurchaseResultReporter.h"
@@ -286,11 +285,9 @@ void PopupBuyEvent::DrawOffers()
 {
     NumberFont* numbers = NumberFont::GetInstance();
     for (int i = 0; i < 2; ++i) {
-        ButtonObject* button = m_buttons.Find(i);
-        button->Draw();
-        const VtRect rect = button->GetRect();
-        const double x = rect.x + rect.width / 2;
-        const double y = rect.y + rect.height / 2;
+        const VtPoint face = m_buttons.Draw(i);
+        const double x = face.x;
+        const double y = face.y;
         const OfferSlot& slot = m_slots[i];
         DrawSheetAnimation(PanelAnimation(), x, y);
         DrawSheetAnimation(kLeafIcon, x - 60, y - 40);
@@ -322,10 +319,8 @@ void PopupBuyEvent::DrawPrice(double x, double y, int price)
 
 void PopupBuyEvent::DrawCloseButton()
 {
-    ButtonObject* close = m_buttons.Find(kCloseButton);
-    close->Draw();
-    const VtRect rect = close->GetRect();
-    DrawSheetAnimation(kCross, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    const VtPoint cross = m_buttons.Draw(kCloseButton);
+    DrawSheetAnimation(kCross, cross.x, cross.y);
 }
 
 bool PopupBuyEvent::OnTouch()

@@ -5,7 +5,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 
 namespace {
@@ -64,11 +63,9 @@ void PopupBuyEvent2::DrawOffers()
     NumberFont* numbers = NumberFont::GetInstance();
     const VtPoint centre = Centre();
     for (int i = 0; i < 2; ++i) {
-        ButtonObject* button = m_buttons.Find(i);
-        button->Draw();
-        const VtRect rect = button->GetRect();
-        const double x = rect.x + rect.width / 2;
-        const double y = rect.y + rect.height / 2;
+        const VtPoint face = m_buttons.Draw(i);
+        const double x = face.x;
+        const double y = face.y;
         DrawSheetAnimation(m_pressed == i ? kPressedPanel : PanelAnimation(), x, y);
         DrawSheetAnimation(kLeafIcon, x - 60, y - 20);
         DrawPrice(x, y + 20, m_slots[i].price);

@@ -8,7 +8,6 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -301,19 +300,15 @@ void PopupBuyEventWebView::OnDraw()
         if (m_buttons.Find(id))
             DrawButton(id);
     }
-    ButtonObject* close = m_buttons.Find(kCloseButton);
-    close->Draw();
-    const VtRect rect = close->GetRect();
-    DrawSheetAnimation(kCross, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    const VtPoint cross = m_buttons.Draw(kCloseButton);
+    DrawSheetAnimation(kCross, cross.x, cross.y);
 }
 
 void PopupBuyEventWebView::DrawButton(int id)
 {
-    ButtonObject* button = m_buttons.Find(id);
-    button->Draw();
-    const VtRect rect = button->GetRect();
-    const double x = rect.x + rect.width / 2;
-    const double y = rect.y + rect.height / 2;
+    const VtPoint face = m_buttons.Draw(id);
+    const double x = face.x;
+    const double y = face.y;
     const bool pressed = m_pressed == id;
     if (id == kNotTodayButton) {
         if (m_notToday)
