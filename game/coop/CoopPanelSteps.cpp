@@ -5,6 +5,7 @@
 #include "game/coop/CoopRequest.h"
 #include "game/coop/CoopRowParts.h"
 #include "game/coop/CoopScrollBar.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/ServerList.h"
@@ -53,7 +54,7 @@ void CoopPanelSteps::ShowConnecting(int& handle)
 
 void CoopPanelSteps::Close(int& handle)
 {
-    PopupManager::GetInstance()->ClosePopupAndForget(&handle);
+    PopupHandles::CloseAndForget(&handle);
 }
 
 int CoopPanelSteps::ShowFailure(const TiXmlDocument* document)

@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextFormat.h"
@@ -65,7 +66,7 @@ template <class Form> Form* FormToPoll(int* handle)
         return nullptr;
     PopupManager* popups = PopupManager::GetInstance();
     if (popups->IsButtonClicked(*handle, kCloseButton)) {
-        popups->ClosePopupAndForget(handle);
+        PopupHandles::CloseAndForget(handle);
         return nullptr;
     }
     return popups->FindPopupAs<Form>(*handle, Form::kType);
@@ -186,7 +187,7 @@ void SceneTitle::ShowMessage(const char* text, int mode)
 
 void SceneTitle::CloseMessage()
 {
-    PopupManager::GetInstance()->ClosePopupAndForget(&m_message);
+    PopupHandles::CloseAndForget(&m_message);
 }
 
 // The indicator waits for a reply; a socket that never answers ends the wait.
@@ -200,7 +201,7 @@ void SceneTitle::OpenIndicator()
 
 void SceneTitle::CloseIndicator()
 {
-    PopupManager::GetInstance()->ClosePopupAndForget(&m_indicator);
+    PopupHandles::CloseAndForget(&m_indicator);
     m_awaitingReply = false;
 }
 
@@ -224,7 +225,7 @@ void SceneTitle::OpenAccountPopup()
 
 void SceneTitle::CloseAccountPopup()
 {
-    PopupManager::GetInstance()->ClosePopupAndForget(&m_accountPopup);
+    PopupHandles::CloseAndForget(&m_accountPopup);
 }
 
 void SceneTitle::OpenSignupPopup()
@@ -241,7 +242,7 @@ void SceneTitle::OpenSignupPopup()
 
 void SceneTitle::CloseSignupPopup()
 {
-    PopupManager::GetInstance()->ClosePopupAndForget(&m_signupPopup);
+    PopupHandles::CloseAndForget(&m_signupPopup);
 }
 
 void SceneTitle::CloseOwnPopups()

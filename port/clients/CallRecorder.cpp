@@ -4,7 +4,10 @@
 
 namespace port {
 
-CallRecorder::CallRecorder(const char* clientName) : m_clientName(clientName) {}
+CallRecorder::CallRecorder(const char* clientName)
+    : m_clientName(clientName)
+{
+}
 
 void CallRecorder::Record(const std::string& call, const std::string& arguments)
 {
@@ -24,14 +27,6 @@ void CallRecorder::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.clear();
-}
-
-std::string CallRecorder::Joined(const std::vector<std::string>& texts)
-{
-    std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : ",") + text;
-    return joined;
 }
 
 } // namespace port

@@ -10,7 +10,7 @@
 namespace port {
 
 class CallRecorder {
-  public:
+public:
     explicit CallRecorder(const char* clientName);
 
     void Record(const std::string& call, const std::string& arguments = std::string());
@@ -18,10 +18,7 @@ class CallRecorder {
     std::vector<std::string> Calls() const;
     void Clear();
 
-    // The texts joined with "," for an argument.
-    static std::string Joined(const std::vector<std::string>& texts);
-
-  private:
+private:
     const char* m_clientName;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_calls;

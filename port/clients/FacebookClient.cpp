@@ -207,7 +207,7 @@ std::string FacebookClient::ActiveSessionAccessToken()
 void FacebookClient::OpenActiveSession(const std::vector<std::string>& readPermissions, bool allowLoginUI,
                                        SessionHandler handler)
 {
-    Recorder().Record("openActiveSession", CallRecorder::Joined(readPermissions) + (allowLoginUI ? " loginUI" : ""));
+    Recorder().Record("openActiveSession", ClientScript::Joined(readPermissions) + (allowLoginUI ? " loginUI" : ""));
     ActiveSession().handler = handler;
     std::vector<FacebookSessionState> states;
     const Json::Value& names = ClientScript::Member(ClientScript::Member(Script(), "login"), "states");

@@ -210,7 +210,7 @@ void GameCenterClient::LoadFriends(FriendsHandler handler)
 
 void GameCenterClient::LoadPlayers(const std::vector<std::string>& ids, PlayersHandler handler)
 {
-    Recorder().Record("load players", CallRecorder::Joined(ids));
+    Recorder().Record("load players", ClientScript::Joined(ids));
     Load("players", Reading(&ReadPlayer, std::move(handler)));
 }
 
@@ -260,7 +260,7 @@ void GameCenterClient::ReportAchievement(const std::string& identifier, double p
 std::shared_ptr<GameCenterScreen>
 GameCenterClient::MakeFriendRequestComposer(const std::vector<std::string>& recipients, const std::string& message)
 {
-    Recorder().Record("invite", message + "|" + CallRecorder::Joined(recipients));
+    Recorder().Record("invite", message + "|" + ClientScript::Joined(recipients));
     auto composer = std::make_shared<GameCenterScreen>(GameCenterScreen::Kind::FriendRequest);
     composer->SetRecipients(recipients);
     composer->SetMessage(message);

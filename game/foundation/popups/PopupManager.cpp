@@ -369,12 +369,6 @@ void PopupManager::ClosePopup(PopupHandle handle)
         Dispose(found);
 }
 
-void PopupManager::ClosePopupAndForget(PopupHandle* handle)
-{
-    ClosePopup(*handle);
-    *handle = -1;
-}
-
 void PopupManager::ClosePopupByPointer(PopupBase* popup)
 {
     for (auto entry = m_popups.begin(); entry != m_popups.end(); ++entry) {

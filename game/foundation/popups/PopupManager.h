@@ -46,8 +46,6 @@ class PopupManager {
 
     // An unknown handle does nothing.
     void ClosePopup(PopupHandle handle);
-    // Closes the popup of the handle, if any, and sets the handle to -1.
-    void ClosePopupAndForget(PopupHandle* handle);
     void ClosePopupByPointer(PopupBase* popup);
     void CloseAll();
     void Clear() { CloseAll(); }

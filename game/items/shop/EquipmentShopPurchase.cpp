@@ -6,6 +6,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
@@ -99,9 +100,9 @@ void EquipmentShop::HandleBagExpansionPopup()
         return;
     if (Popups()->IsButtonClicked(m_bagExpansionPopup, kConfirmExpansion)) {
         ConfirmBagExpansion();
-        Popups()->ClosePopupAndForget(&m_bagExpansionPopup);
+        PopupHandles::CloseAndForget(&m_bagExpansionPopup);
     } else if (Popups()->IsButtonClicked(m_bagExpansionPopup, kCloseButton)) {
-        Popups()->ClosePopupAndForget(&m_bagExpansionPopup);
+        PopupHandles::CloseAndForget(&m_bagExpansionPopup);
     }
 }
 
@@ -115,7 +116,7 @@ void EquipmentShop::HandleOptionPopup()
         TutorialManager* tutorial = TutorialManager::GetInstance();
         if (tutorial->GetCategory() == kGuideCategory && tutorial->IsStepActive(kGuideRerollStep))
             tutorial->CompleteStep();
-        Popups()->ClosePopupAndForget(&m_optionPopup);
+        PopupHandles::CloseAndForget(&m_optionPopup);
     }
 }
 
@@ -125,7 +126,7 @@ void EquipmentShop::HandleMessagePopup()
         return;
     for (int id : {kOkButton, kCancelButton, kCloseButton}) {
         if (Popups()->IsButtonClicked(m_messagePopup, id)) {
-            Popups()->ClosePopupAndForget(&m_messagePopup);
+            PopupHandles::CloseAndForget(&m_messagePopup);
             return;
         }
     }
@@ -136,11 +137,11 @@ void EquipmentShop::HandleShortBox()
     if (m_shortBox == -1)
         return;
     if (Popups()->IsButtonClicked(m_shortBox, kOkButton)) {
-        Popups()->ClosePopupAndForget(&m_shortBox);
+        PopupHandles::CloseAndForget(&m_shortBox);
         MoneyManager::GetInstance()->OpenShop();
         MoneyManager::GetInstance()->SetLobbyStartLayer(kShopLayer);
     } else if (Popups()->IsButtonClicked(m_shortBox, kCloseButton)) {
-        Popups()->ClosePopupAndForget(&m_shortBox);
+        PopupHandles::CloseAndForget(&m_shortBox);
         if (m_optionPopup != -1)
             Popups()->ShowPopup(m_optionPopup);
     }
@@ -193,7 +194,7 @@ void EquipmentShop::Buy(int purchaseGrade)
 
 void EquipmentShop::OfferBagExpansion()
 {
-    Popups()->ClosePopupAndForget(&m_bagExpansionPopup);
+    PopupHandles::CloseAndForget(&m_bagExpansionPopup);
     m_bagExpansionPopup = Popups()->OpenPopup(kBagExpansionPopupType, kMessageBoxParam, "");
     // The slot card makes its buy and cancel buttons from the tag.
     Popups()->SetPopupTag(m_bagExpansionPopup, GetBagExpansionCount() + PopupSlotBuy::kFirstInventoryTag);
@@ -244,7 +245,7 @@ void EquipmentShop::RequestOptionChange()
     RequestParams params = EquipmentItemPage::BeginRequest();
     params.SetInt("nItemDBSeq", seq);
     EquipmentItemPage::SendGameRequest(HP_ITEMSHOP_OPTION_CHANGE, "item_shop_contents_option_change.php", params);
-    Popups()->ClosePopupAndForget(&m_optionPopup);
+    PopupHandles::CloseAndForget(&m_optionPopup);
 }
 
 ItemData* EquipmentShop::FindBagItem(int seq)
@@ -255,12 +256,12 @@ ItemData* EquipmentShop::FindBagItem(int seq)
 
 void EquipmentShop::ClosePurchasePopup()
 {
-    Popups()->ClosePopupAndForget(&m_purchasePopup);
+    PopupHandles::CloseAndForget(&m_purchasePopup);
 }
 
 void EquipmentShop::CloseMessagePopup()
 {
-    Popups()->ClosePopupAndForget(&m_messagePopup);
+    PopupHandles::CloseAndForget(&m_messagePopup);
 }
 
 void EquipmentShop::ShowMessage(const char* textKey, int param)
@@ -272,7 +273,7 @@ void EquipmentShop::ShowMessage(const char* textKey, int param)
 
 void EquipmentShop::ShowShortBox(const char* textKey, bool blue, bool withCancel)
 {
-    Popups()->ClosePopupAndForget(&m_shortBox);
+    PopupHandles::CloseAndForget(&m_shortBox);
     CurrencyShop::SetTab(blue ? kBlueTab : kLeafTab);
     m_shortBox = Popups()->OpenPopup(kMessagePopupType, kPopupParam, TextScript::GetInstance()->GetText(textKey));
     Popups()->AddButton(m_shortBox, kOkButton);
@@ -288,5 +289,5 @@ void EquipmentShop::ShowNetworkIndicator()
 
 void EquipmentShop::CloseNetworkIndicator()
 {
-    Popups()->ClosePopupAndForget(&m_networkIndicator);
+    PopupHandles::CloseAndForget(&m_networkIndicator);
 }

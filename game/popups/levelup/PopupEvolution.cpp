@@ -5,6 +5,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -281,10 +282,10 @@ bool PopupEvolution::HandleCurrencyBox()
     if (m_currencyBox == -1)
         return false;
     if (Popups()->IsButtonClicked(m_currencyBox, kCancelButton)) {
-        Popups()->ClosePopupAndForget(&m_currencyBox);
+        PopupHandles::CloseAndForget(&m_currencyBox);
         m_state = 0;
     } else if (Popups()->IsButtonClicked(m_currencyBox, kConfirmButton)) {
-        Popups()->ClosePopupAndForget(&m_currencyBox);
+        PopupHandles::CloseAndForget(&m_currencyBox);
         MoneyManager::GetInstance()->OpenShop();
         m_state = 0;
     }
@@ -300,10 +301,10 @@ bool PopupEvolution::HandleWarningBox()
             Player()->SetOnceFlag(m_state == kLeaf ? 5 : 4, true);
             Player()->Save();
         }
-        Popups()->ClosePopupAndForget(&m_warningBox);
+        PopupHandles::CloseAndForget(&m_warningBox);
         SendAwakeRequest();
     } else if (Popups()->IsButtonClicked(m_warningBox, kCancelButton)) {
-        Popups()->ClosePopupAndForget(&m_warningBox);
+        PopupHandles::CloseAndForget(&m_warningBox);
     }
     return true;
 }
@@ -342,7 +343,7 @@ void PopupEvolution::ShowServerMessage(const char* key)
 
 void PopupEvolution::CloseServerMessage()
 {
-    Popups()->ClosePopupAndForget(&m_serverMessage);
+    PopupHandles::CloseAndForget(&m_serverMessage);
 }
 
 void PopupEvolution::ShowToast(const char* key)
@@ -391,6 +392,6 @@ void PopupEvolution::OnClose()
         m_roulette->Release();
     m_roulette.reset();
     ReleaseEffectText();
-    Popups()->ClosePopupAndForget(&m_currencyBox);
-    Popups()->ClosePopupAndForget(&m_warningBox);
+    PopupHandles::CloseAndForget(&m_currencyBox);
+    PopupHandles::CloseAndForget(&m_warningBox);
 }

@@ -4,6 +4,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -85,7 +86,7 @@ PopupHandle DeckPageRequests::OpenWaiting()
 
 void DeckPageRequests::Close(PopupHandle* handle)
 {
-    Popups()->ClosePopupAndForget(handle);
+    PopupHandles::CloseAndForget(handle);
 }
 
 PopupHandle DeckPageRequests::OpenShortage(bool leaf)
