@@ -8,6 +8,8 @@ bool FileBytes::Read(const char* folder, const char* name, std::vector<uint8_t>*
 {
     bytes->clear();
     VtFile* files = VtFile::GetInstance();
+    if (!files->File_Exist(folder, name))
+        return false;
     const long size = files->File_GetSize(folder, name);
     if (size <= 0)
         return size == 0;

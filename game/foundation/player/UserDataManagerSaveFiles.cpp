@@ -118,9 +118,7 @@ int AttributeOr(const TiXmlElement* element, const char* name, int fallback)
 bool UserDataManager::ReadSaveFile(const char* name, std::vector<uint8_t>* bytes) const
 {
     bytes->clear();
-    if (m_saveFolderPath.empty() || !SaveFileExists(name))
-        return false;
-    return FileBytes::Read(GetSaveFolderPath(), name, bytes);
+    return !m_saveFolderPath.empty() && FileBytes::Read(GetSaveFolderPath(), name, bytes);
 }
 
 bool UserDataManager::WriteSaveFile(const char* name, const void* bytes, size_t length) const
