@@ -19,6 +19,7 @@
 #include "sdk/notices/CVAchievementViewDelegate.h"
 #include "sdk/notices/CVOverlayCaller.h"
 #include "sdk/notices/CVOverlayCookies.h"
+#include "sdk/notices/CVPageKeys.h"
 #include "sdk/notices/CVPopup.h"
 
 #include <cstdio>
@@ -186,14 +187,12 @@ void CVAchievement::createAchievementView_parameters_parent_isCompletion_achieve
             Fail(caller);
             return;
         }
-        DIV2Controller::getSecurity_completion(name, [=](bool secured, const Text& key, const Text& vector) {
-            if (!secured || !key || !vector) {
-                Fail(caller);
-                return;
-            }
-            showModalView_parameters_parent_achievementHandler(
-                urls, PageParameters(configurationName, parameters, *key, *vector), caller.parent, caller.handler);
-        });
+        CVPageKeys::Ask(
+            name, [caller] { Fail(caller); },
+            [=](const std::string& key, const std::string& vector) {
+                showModalView_parameters_parent_achievementHandler(
+                    urls, PageParameters(configurationName, parameters, key, vector), caller.parent, caller.handler);
+            });
     });
 }
 

@@ -14,6 +14,7 @@
 #include "sdk/notices/CVOverlayCaller.h"
 #include "sdk/notices/CVOverlayGeometry.h"
 #include "sdk/notices/CVOverlayLinks.h"
+#include "sdk/notices/CVPageKeys.h"
 
 using port::ui::Application;
 using port::ui::Button;
@@ -94,14 +95,13 @@ void CVCoupon::createCouponView_parameters_parent_isCompletion_couponHandler(con
             Fail(caller);
             return;
         }
-        DIV2Controller::getSecurity_completion(name, [=](bool secured, const Text& key, const Text& vector) {
-            if (!secured || !key || !vector) {
-                Fail(caller);
-                return;
-            }
-            showModalView_logUrl_parameters_parent_couponHandler(
-                page, log, PageParameters(configurationName, parameters, *key, *vector), caller.parent, caller.handler);
-        });
+        CVPageKeys::Ask(
+            name, [caller] { Fail(caller); },
+            [=](const std::string& key, const std::string& vector) {
+                showModalView_logUrl_parameters_parent_couponHandler(
+                    page, log, PageParameters(configurationName, parameters, key, vector), caller.parent,
+                    caller.handler);
+            });
     });
 }
 
