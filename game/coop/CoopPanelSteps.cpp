@@ -5,6 +5,7 @@
 #include "game/coop/CoopRequest.h"
 #include "game/coop/CoopRowParts.h"
 #include "game/coop/CoopScrollBar.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/ServerList.h"
@@ -40,7 +41,10 @@ CoopRequest* CoopPanelSteps::Begin(const char* script)
     return request;
 }
 
-const char* CoopPanelSteps::Text(const char* key) { return TextScript::GetInstance()->GetText(key); }
+const char* CoopPanelSteps::Text(const char* key)
+{
+    return TextScript::GetInstance()->GetText(key);
+}
 
 void CoopPanelSteps::ShowConnecting(int& handle)
 {
@@ -50,9 +54,7 @@ void CoopPanelSteps::ShowConnecting(int& handle)
 
 void CoopPanelSteps::Close(int& handle)
 {
-    if (handle != -1)
-        PopupManager::GetInstance()->ClosePopup(handle);
-    handle = -1;
+    PopupHandles::CloseAndForget(&handle);
 }
 
 int CoopPanelSteps::ShowFailure(const TiXmlDocument* document)
@@ -94,8 +96,7 @@ void CoopPanelSteps::DrawScrollBar(SpriteDataManager* sprites, const CoopScrollB
                          track.y + bar.GetKnobY() - knobBox.y);
 }
 
-void CoopPanelSteps::DrawHeader(SpriteDataManager* sprites, ButtonObject& header, int label, bool expanded,
-                                VtPoint at)
+void CoopPanelSteps::DrawHeader(SpriteDataManager* sprites, ButtonObject& header, int label, bool expanded, VtPoint at)
 {
     Vtgraphic_State_Push();
     Vtgraphic_Translate_Set(at.x, at.y);
@@ -104,8 +105,10 @@ void CoopPanelSteps::DrawHeader(SpriteDataManager* sprites, ButtonObject& header
     const VtRect box = header.GetRect();
     const double middle = at.y + box.y + box.height / 2;
     CoopDrawing::Animate(sprites, label, at.x + box.x + box.width / 2, middle);
-    CoopDrawing::Animate(sprites, expanded ? kOpenArrow : kClosedArrow, at.x + box.x + box.width - kArrowInset,
-                         middle);
+    CoopDrawing::Animate(sprites, expanded ? kOpenArrow : kClosedArrow, at.x + box.x + box.width - kArrowInset, middle);
 }
 
-double CoopPanelSteps::RowHeight(SpriteDataManager* sprites) { return CoopRowParts::Frame(sprites).height; }
+double CoopPanelSteps::RowHeight(SpriteDataManager* sprites)
+{
+    return CoopRowParts::Frame(sprites).height;
+}

@@ -1,21 +1,21 @@
 #include "game/lobby/SceneLobby.h"
 
-#include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/MoneyManager.h"
+#include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/items/SceneLobbyEquipment.h"
+#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
+#include "game/lobby/SceneLobbyLayerShop.h"
+#include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "game/lobby/screens/SceneLobbyLayerAchievement.h"
 #include "game/lobby/screens/SceneLobbyLayerCinema.h"
 #include "game/lobby/screens/SceneLobbyLayerCredit.h"
-#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/lobby/screens/SceneLobbyLayerMain.h"
 #include "game/lobby/screens/SceneLobbyLayerManagement.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
-#include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
-#include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
 #include "game/startup/TutorialManager.h"
@@ -191,23 +191,13 @@ void SceneLobby::GoToStageSelect()
         callback(kStageSelectScene, this);
 }
 
-void SceneLobby::FillScreen(double alpha)
-{
-    const VtRect screen = VtDevice_GetScreenRect();
-    Vtgraphic_State_Push();
-    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
-    Vtgraphic_Alpha_Set(alpha);
-    Vtgraphic_Rect_Fill(screen.x, screen.y, screen.width, screen.height);
-    Vtgraphic_State_Pop();
-}
-
 void SceneLobby::Draw(int /*flag*/)
 {
-    FillScreen(kBackdropAlpha);
+    ScreenShade::Fill(kBackdropAlpha);
     if (m_layer)
         m_layer->DrawLayer();
     if (m_fadeOut || m_fadeIn)
-        FillScreen(m_fadeIn ? m_fadeIn->GetX() : m_fadeOut->GetX());
+        ScreenShade::Fill(m_fadeIn ? m_fadeIn->GetX() : m_fadeOut->GetX());
     if (m_invitation)
         m_invitation->Draw();
 }

@@ -13,7 +13,7 @@ class SpriteDataManager;
 class Tween;
 
 class SceneLobby : public Scene {
-public:
+  public:
     static constexpr int kKind = 999;
     static constexpr int kHomeLayer = 19;
     static constexpr int kMainLayer = 2;
@@ -43,10 +43,7 @@ public:
     SceneLayer* GetLayer() const { return m_layer; }
     Event_LeadSecondWorld* GetInvitation() const { return m_invitation; }
 
-    // The logical screen in black at that alpha.
-    static void FillScreen(double alpha);
-
-private:
+  private:
     // Null for an id outside the table.
     SceneLayer* BuildLayer(int layerId) const;
     void UpdateFades();

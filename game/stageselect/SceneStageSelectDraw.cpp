@@ -1,7 +1,5 @@
 // Stage selection's drawing, its touch routing and the guide steps of its tutorials.
 
-#include "game/stageselect/SceneStageSelect.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/input/VtTouch.h"
 #include "game/coop/SNGMainPanel.h"
@@ -9,16 +7,18 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/items/SceneLobbyEquipment.h"
-#include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/stageselect/DeckPanel.h"
+#include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/startup/TutorialManager.h"
 
 #include <algorithm>
+
 #include <initializer_list>
 #include <vector>
 
@@ -42,12 +42,8 @@ struct GuideSteps {
 };
 
 const GuideSteps kGuideSteps[] = {
-    {4, false, {0, 3, 4, 8, 9}},
-    {9, true, {2, 3, 4, 7, 8, 9, 10}},
-    {11, true, {2, 4, 5, 6, 7, 8, 13, 14}},
-    {12, true, {2, 3, 4, 5}},
-    {13, false, {0, 1, 2, 3, 4, 6, 7, 8}},
-    {14, false, {0, 3, 4, 5, 7, 8, 9}},
+    {4, false, {0, 3, 4, 8, 9}}, {9, true, {2, 3, 4, 7, 8, 9, 10}},     {11, true, {2, 4, 5, 6, 7, 8, 13, 14}},
+    {12, true, {2, 3, 4, 5}},    {13, false, {0, 1, 2, 3, 4, 6, 7, 8}}, {14, false, {0, 3, 4, 5, 7, 8, 9}},
 };
 
 TutorialManager* Tutorial()
@@ -147,7 +143,7 @@ void SceneStageSelect::Draw(int /*flag*/)
 {
     m_stageMapPanel->Draw();
     if (m_mode != WorldMap && m_mode != Transition)
-        SceneLobby::FillScreen(kPanelShade);
+        ScreenShade::Fill(kPanelShade);
     if (m_mode == Transition)
         DrawTransition();
     else if (m_mode != WorldMap)
@@ -192,7 +188,7 @@ void SceneStageSelect::DrawTransition() const
     const int to = static_cast<int>(m_transitionTween->GetEnd().y);
     const double x = m_transitionTween->GetX();
     if (from != WorldMap)
-        SceneLobby::FillScreen(kTransitionShade);
+        ScreenShade::Fill(kTransitionShade);
     SpriteDataManager* pageSprites = SpriteDataManagerAtlas::GetInstance()->Get(kPageSet);
     if (from != CoopPanel && pageSprites) {
         const VtRect frame = StageInformation::PanelFrame();
@@ -206,7 +202,7 @@ void SceneStageSelect::DrawTransition() const
     Vtgraphic_State_Push();
     Vtgraphic_Alpha_Set(x);
     if (from == WorldMap && (to == StageInfo || to == CoopPanel))
-        SceneLobby::FillScreen(kTransitionShade);
+        ScreenShade::Fill(kTransitionShade);
     DrawModePanel(to);
     Vtgraphic_State_Pop();
 }
@@ -215,7 +211,7 @@ void SceneStageSelect::DrawLayers() const
 {
     if (!m_equipmentLayer && !m_shopLayer)
         return;
-    SceneLobby::FillScreen(kLayerShade);
+    ScreenShade::Fill(kLayerShade);
     if (m_equipmentLayer)
         m_equipmentLayer->Draw();
     if (m_shopLayer)

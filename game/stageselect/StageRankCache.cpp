@@ -1,5 +1,6 @@
 #include "game/stageselect/StageRankCache.h"
 
+#include "engine/platform/files/FileBytes.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -7,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -62,17 +62,7 @@ void PutEntries(const std::vector<StageRankEntry>& list, std::vector<uint8_t>* b
 
 bool LoadWhole(const std::string& folder, const std::string& name, std::vector<uint8_t>* bytes)
 {
-    VtFile* files = VtFile::GetInstance();
-    const long size = files->File_GetSize(folder.c_str(), name.c_str());
-    if (size <= 0)
-        return false;
-    void* loaded = files->File_Load(folder.c_str(), name.c_str(), 0, size);
-    if (!loaded)
-        return false;
-    const uint8_t* begin = static_cast<const uint8_t*>(loaded);
-    bytes->assign(begin, begin + size);
-    std::free(loaded);
-    return true;
+    return FileBytes::Read(folder.c_str(), name.c_str(), bytes) && !bytes->empty();
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/startup/CutScene.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -47,7 +49,10 @@ struct CardRule {
 };
 constexpr CardRule kCards[] = {{0, -1}, {9, -1}, {2, -1}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {1, 4}};
 
-bool IsNumbered(int id) { return id >= 2 && id <= 6; }
+bool IsNumbered(int id)
+{
+    return id >= 2 && id <= 6;
+}
 
 int LabelOf(int id)
 {
@@ -149,8 +154,8 @@ void CinemaList::LayOut()
     m_open.Start(0.0f, 0.0f, 1.0f, 1.0f, kOpenSeconds, kEaseInOut);
     BuildEntries();
     m_scroll = std::make_unique<Scroll>();
-    m_scroll->Init(m_strip.x, m_strip.y, m_strip.width, m_strip.height, card.width * m_entries.size(),
-                   m_strip.height, kScrollSpeed, true);
+    m_scroll->Init(m_strip.x, m_strip.y, m_strip.width, m_strip.height, card.width * m_entries.size(), m_strip.height,
+                   kScrollSpeed, true);
 }
 
 void CinemaList::BuildEntries()
@@ -239,27 +244,17 @@ void CinemaList::StartMovie(int requestedScene)
     m_blackFade.Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, kLinear);
 }
 
-void CinemaList::FillScreen(double alpha)
-{
-    const VtRect screen = VtDevice_GetScreenRect();
-    Vtgraphic_State_Push();
-    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
-    Vtgraphic_Alpha_Set(alpha);
-    Vtgraphic_Rect_Fill(screen.x, screen.y, screen.width, screen.height);
-    Vtgraphic_State_Pop();
-}
-
 void CinemaList::Draw()
 {
     if (!m_alive)
         return;
-    FillScreen(kDim);
+    ScreenShade::Fill(kDim);
     if (m_movie)
         m_movie->Draw(0);
     else
         DrawList(std::clamp(static_cast<double>(m_open.current.x), 0.0, 1.0));
     if (m_blackFade.current.x > 0.0)
-        FillScreen(m_blackFade.current.x);
+        ScreenShade::Fill(m_blackFade.current.x);
 }
 
 void CinemaList::DrawList(double opacity)
@@ -268,8 +263,8 @@ void CinemaList::DrawList(double opacity)
     Vtgraphic_Alpha_Set(opacity);
     if (m_interfaceSheet) {
         const VtRect back = m_interfaceSheet->GetAnimationFrameRect(kBackAnimation, 0, 0);
-        m_interfaceSheet->DrawAnimation(kBackAnimation, 0.0, 0.0, -back.width * (1.0 - opacity) - back.x, -back.y,
-                                        0.0, 0.0, 0.0, 1.0, 1.0, opacity, SpriteDataManager::kFlipNone);
+        m_interfaceSheet->DrawAnimation(kBackAnimation, 0.0, 0.0, -back.width * (1.0 - opacity) - back.x, -back.y, 0.0,
+                                        0.0, 0.0, 1.0, 1.0, opacity, SpriteDataManager::kFlipNone);
     }
     if (m_panelSheet)
         m_panelSheet->DrawFrame(kPanelFrame, 0.0, m_panel.x, m_panel.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);

@@ -68,7 +68,6 @@ class CinemaList {
     void DrawList(double opacity);
     void DrawCard(const CinemaEntry& entry, double centreX, double alpha);
     void DrawLabel(const CinemaEntry& entry, double centreX, double centreY);
-    static void FillScreen(double alpha);
 
     SpriteDataManager* m_panelSheet = nullptr;
     SpriteDataManager* m_interfaceSheet = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextFormat.h"
@@ -57,6 +58,20 @@ std::string Cut(const std::string& text, size_t length)
     return text.substr(0, length);
 }
 
+// The form of an open popup; null while none is open, and when its close button was
+// clicked, which closes it.
+template <class Form> Form* FormToPoll(int* handle)
+{
+    if (*handle == -1)
+        return nullptr;
+    PopupManager* popups = PopupManager::GetInstance();
+    if (popups->IsButtonClicked(*handle, kCloseButton)) {
+        PopupHandles::CloseAndForget(handle);
+        return nullptr;
+    }
+    return popups->FindPopupAs<Form>(*handle, Form::kType);
+}
+
 } // namespace
 
 // ---- Popups -----------------------------------------------------------------------------
@@ -84,14 +99,7 @@ void SceneTitle::PollMessage()
 
 void SceneTitle::PollSignup()
 {
-    if (m_signupPopup == -1)
-        return;
-    PopupManager* popups = PopupManager::GetInstance();
-    if (popups->IsButtonClicked(m_signupPopup, kCloseButton)) {
-        CloseSignupPopup();
-        return;
-    }
-    PopupSignup* form = popups->FindPopupAs<PopupSignup>(m_signupPopup, PopupSignup::kType);
+    PopupSignup* form = FormToPoll<PopupSignup>(&m_signupPopup);
     if (!form || form->GetSelection() != PopupSignup::kSubmitted)
         return;
     // Copies: the field texts live only until the next read of the same field.
@@ -130,14 +138,7 @@ void SceneTitle::SubmitSignup(const char* email, const char* password, const cha
 
 void SceneTitle::PollAccount()
 {
-    if (m_accountPopup == -1)
-        return;
-    PopupManager* popups = PopupManager::GetInstance();
-    if (popups->IsButtonClicked(m_accountPopup, kCloseButton)) {
-        CloseAccountPopup();
-        return;
-    }
-    PopupAccount* form = popups->FindPopupAs<PopupAccount>(m_accountPopup, PopupAccount::kType);
+    PopupAccount* form = FormToPoll<PopupAccount>(&m_accountPopup);
     if (!form)
         return;
     const int result = form->GetResult();
@@ -186,8 +187,7 @@ void SceneTitle::ShowMessage(const char* text, int mode)
 
 void SceneTitle::CloseMessage()
 {
-    PopupManager::GetInstance()->ClosePopup(m_message);
-    m_message = -1;
+    PopupHandles::CloseAndForget(&m_message);
 }
 
 // The indicator waits for a reply; a socket that never answers ends the wait.
@@ -201,8 +201,7 @@ void SceneTitle::OpenIndicator()
 
 void SceneTitle::CloseIndicator()
 {
-    PopupManager::GetInstance()->ClosePopup(m_indicator);
-    m_indicator = -1;
+    PopupHandles::CloseAndForget(&m_indicator);
     m_awaitingReply = false;
 }
 
@@ -226,8 +225,7 @@ void SceneTitle::OpenAccountPopup()
 
 void SceneTitle::CloseAccountPopup()
 {
-    PopupManager::GetInstance()->ClosePopup(m_accountPopup);
-    m_accountPopup = -1;
+    PopupHandles::CloseAndForget(&m_accountPopup);
 }
 
 void SceneTitle::OpenSignupPopup()
@@ -244,8 +242,7 @@ void SceneTitle::OpenSignupPopup()
 
 void SceneTitle::CloseSignupPopup()
 {
-    PopupManager::GetInstance()->ClosePopup(m_signupPopup);
-    m_signupPopup = -1;
+    PopupHandles::CloseAndForget(&m_signupPopup);
 }
 
 void SceneTitle::CloseOwnPopups()

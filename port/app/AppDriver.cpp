@@ -1,8 +1,12 @@
 #include "port/app/AppDriver.h"
 
+#include "port/app/AppClient.h"
 #include "port/app/AppOptions.h"
+#include "port/app/DisplayLink.h"
+#include "port/app/MainThreadQueue.h"
 #include "port/app/OffscreenDriver.h"
 #include "port/app/WindowDriver.h"
+#include "port/ui/views/Window.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -41,6 +45,17 @@ bool AppDriver::QuitRequested()
 void AppDriver::CancelQuitRequest()
 {
     g_quitRequested.store(false);
+}
+
+bool AppDriver::Turn(AppClient& client)
+{
+    if (MainThreadQueue::HasPending())
+        client.RunMainThreadTasks();
+    if (QuitRequested())
+        return false;
+    ui::Window::EndTurn();
+    DisplayLink::TickAll();
+    return true;
 }
 
 } // namespace port

@@ -28,6 +28,12 @@ class AppDriver {
     static bool QuitRequested();
     // Withdraws a quit request; the next run goes on until its own end.
     static void CancelQuitRequest();
+
+  protected:
+    // The main loop's turn before a refresh: the client's main-thread tasks, then, unless
+    // a quit was asked for, the end of the UI turn and the display-link ticks. False when
+    // the run is to end.
+    static bool Turn(AppClient& client);
 };
 
 } // namespace port

@@ -1,14 +1,12 @@
 #include "port/app/OffscreenDriver.h"
 
 #include "port/app/AppClient.h"
-#include "port/app/DisplayLink.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Clock.h"
 #include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
 #include "port/gl/EglPbufferContext.h"
 #include "port/graphics/PngWriter.h"
-#include "port/ui/views/Window.h"
 
 #include <atomic>
 
@@ -47,12 +45,8 @@ void OffscreenDriver::RunFrames(AppClient& client)
     std::atomic<long long> refreshes{0};
     Clock::SetMonotonicSource([start, &refreshes] { return start + refreshes.load() * kRefreshInterval; });
     for (long long n = 0; m_options.frames < 0 || n < m_options.frames; ++n) {
-        if (MainThreadQueue::HasPending())
-            client.RunMainThreadTasks();
-        if (QuitRequested())
+        if (!Turn(client))
             break;
-        ui::Window::EndTurn();
-        DisplayLink::TickAll();
         client.WaitFrameIdle();
         ++refreshes;
     }

@@ -1,7 +1,6 @@
 #include "port/app/WindowDriver.h"
 
 #include "port/app/AppClient.h"
-#include "port/app/DisplayLink.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/SdlGlWindow.h"
 #include "port/app/WindowPoints.h"
@@ -11,7 +10,6 @@
 #include "port/ui/DialogLayer.h"
 #include "port/ui/OverlaySurface.h"
 #include "port/ui/views/NotificationCenter.h"
-#include "port/ui/views/Window.h"
 
 #include <SDL.h>
 
@@ -94,12 +92,8 @@ void WindowDriver::Loop(AppClient& client, SdlGlWindow& window)
     for (long long n = 0; m_options.frames < 0 || n < m_options.frames; ++n) {
         if (!PumpEvents(client, window))
             return;
-        if (MainThreadQueue::HasPending())
-            client.RunMainThreadTasks();
-        if (QuitRequested())
+        if (!Turn(client))
             break;
-        ui::Window::EndTurn();
-        DisplayLink::TickAll();
         nextRefresh += interval;
         const double wait = nextRefresh - Clock::Monotonic();
         if (wait > 0)

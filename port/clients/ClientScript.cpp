@@ -54,6 +54,19 @@ std::optional<std::string> ClientScript::OptionalText(const Json::Value& value)
     return value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt;
 }
 
+Json::Value ClientScript::TextOrNull(const std::optional<std::string>& text)
+{
+    return text ? Json::Value(*text) : Json::Value();
+}
+
+std::string ClientScript::Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : ",") + text;
+    return joined;
+}
+
 bool ClientScript::Flag(const Json::Value& value)
 {
     if (value.isBool())

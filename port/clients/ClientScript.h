@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace port {
 
@@ -20,6 +21,10 @@ class ClientScript {
     static const Json::Value& Member(const Json::Value& value, const char* key);
     static std::string TextOf(const Json::Value& value);
     static std::optional<std::string> OptionalText(const Json::Value& value);
+    // The text as a JSON string; null when there is none.
+    static Json::Value TextOrNull(const std::optional<std::string>& text);
+    // The texts joined with "," for a recorded argument.
+    static std::string Joined(const std::vector<std::string>& texts);
     // Flags as they are, numbers by non-zero; false for anything else.
     static bool Flag(const Json::Value& value);
     // A whole number in 32 bits (an error code); `fallback` for anything else.

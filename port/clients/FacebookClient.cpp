@@ -3,6 +3,8 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
+#include "port/clients/LazyScript.h"
+#include "port/core/JsonText.h"
 #include "port/core/Settings.h"
 
 #include <json/json.h>
@@ -21,8 +23,7 @@ struct Session {
 };
 
 struct ClientState {
-    bool scriptLoaded = false;
-    Json::Value script{Json::objectValue};
+    LazyScript script{"facebook_script", "FacebookClient"};
     std::optional<Session> session;
 };
 
@@ -34,12 +35,7 @@ ClientState& State()
 
 const Json::Value& Script()
 {
-    ClientState& state = State();
-    if (!state.scriptLoaded) {
-        state.scriptLoaded = true;
-        state.script = ClientScript::Load("facebook_script", "FacebookClient");
-    }
-    return state.script;
+    return State().script.Get();
 }
 
 std::optional<FacebookSessionState> StateNamed(const Json::Value& name)
@@ -90,18 +86,6 @@ void PlayLogin(std::vector<FacebookSessionState> states, size_t index, FacebookC
     });
 }
 
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-Json::Value TextOrNull(const std::optional<std::string>& text)
-{
-    return text ? Json::Value(*text) : Json::Value();
-}
-
 // Ends the named dialog as the script says, on a later turn.
 void PlayDialog(const char* name, FacebookClient::DialogHandler handler)
 {
@@ -149,14 +133,6 @@ Json::Value GraphAnswer(const std::string& path, const Json::Value& parameters)
         return byPath;
     const Json::Value& query = parameters.isObject() ? parameters["q"] : Json::Value::nullSingleton();
     return query.isString() ? ClientScript::Member(queries, query.asCString()) : Json::Value();
-}
-
-std::string Joined(const std::vector<std::string>& texts)
-{
-    std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : ",") + text;
-    return joined;
 }
 
 } // namespace
@@ -231,7 +207,7 @@ std::string FacebookClient::ActiveSessionAccessToken()
 void FacebookClient::OpenActiveSession(const std::vector<std::string>& readPermissions, bool allowLoginUI,
                                        SessionHandler handler)
 {
-    Recorder().Record("openActiveSession", Joined(readPermissions) + (allowLoginUI ? " loginUI" : ""));
+    Recorder().Record("openActiveSession", ClientScript::Joined(readPermissions) + (allowLoginUI ? " loginUI" : ""));
     ActiveSession().handler = handler;
     std::vector<FacebookSessionState> states;
     const Json::Value& names = ClientScript::Member(ClientScript::Member(Script(), "login"), "states");
@@ -266,7 +242,7 @@ void FacebookClient::StartGraphRequest(const std::string& path, const Json::Valu
                                        const std::string& method, GraphHandler handler)
 {
     const bool hasParameters = (parameters.isObject() || parameters.isArray()) && !parameters.empty();
-    Recorder().Record("graph", method + " " + path + (hasParameters ? " " + Compact(parameters) : ""));
+    Recorder().Record("graph", method + " " + path + (hasParameters ? " " + JsonText::Compact(parameters) : ""));
     const Json::Value answer = GraphAnswer(path, parameters);
     MainThreadQueue::Post([path, answer, handler] {
         if (!handler)
@@ -290,10 +266,10 @@ void FacebookClient::PresentRequestsDialog(const std::optional<std::string>& mes
                                            DialogHandler handler)
 {
     Json::Value arguments(Json::objectValue);
-    arguments["message"] = TextOrNull(message);
-    arguments["title"] = TextOrNull(title);
+    arguments["message"] = ClientScript::TextOrNull(message);
+    arguments["title"] = ClientScript::TextOrNull(title);
     arguments["parameters"] = parameters;
-    Recorder().Record("dialog", "apprequests " + Compact(arguments));
+    Recorder().Record("dialog", "apprequests " + JsonText::Compact(arguments));
     PlayDialog("apprequests", std::move(handler));
 }
 
@@ -301,26 +277,24 @@ void FacebookClient::PresentFeedDialog(const Json::Value& parameters, DialogHand
 {
     Json::Value arguments(Json::objectValue);
     arguments["parameters"] = parameters;
-    Recorder().Record("dialog", "feed " + Compact(arguments));
+    Recorder().Record("dialog", "feed " + JsonText::Compact(arguments));
     PlayDialog("feed", std::move(handler));
 }
 
 void FacebookClient::SetScript(const Json::Value& script)
 {
     ClientState& state = State();
-    state.scriptLoaded = true;
-    state.script = script.isObject() ? script : Json::Value(Json::objectValue);
+    state.script.Set(script);
     state.session.reset();
     // A session the script starts with is the active one from now on.
-    if (ClientScript::Member(state.script, "session").isObject())
+    if (ClientScript::Member(state.script.Get(), "session").isObject())
         ActiveSession();
 }
 
 void FacebookClient::Restart()
 {
     ClientState& state = State();
-    state.scriptLoaded = false;
-    state.script = Json::Value(Json::objectValue);
+    state.script.Forget();
     state.session.reset();
 }
 

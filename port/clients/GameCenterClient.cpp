@@ -4,6 +4,7 @@
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
 #include "port/clients/GameCenterScreen.h"
+#include "port/clients/LazyScript.h"
 #include "port/core/JsonNumber.h"
 #include "port/core/Settings.h"
 
@@ -28,8 +29,7 @@ struct HeldLoad {
 
 struct ClientState {
     std::mutex mutex;
-    bool scriptLoaded = false;
-    Json::Value script{Json::objectValue};
+    LazyScript script{"game_center_script", "GameCenterClient"};
     std::atomic<bool> authenticated{false};
     GameCenterClient::AuthenticateHandler handler;
     std::vector<HeldLoad> held;
@@ -44,12 +44,7 @@ ClientState& State()
 // Call with the mutex held.
 const Json::Value& ScriptLocked()
 {
-    ClientState& state = State();
-    if (!state.scriptLoaded) {
-        state.scriptLoaded = true;
-        state.script = ClientScript::Load("game_center_script", "GameCenterClient");
-    }
-    return state.script;
+    return State().script.Get();
 }
 
 Json::Value ScriptMember(const char* member)
@@ -169,14 +164,6 @@ void Complete(GameCenterClient::CompletionHandler handler)
         MainThreadQueue::Post([handler] { handler(std::nullopt); });
 }
 
-std::string Joined(const std::vector<std::string>& texts)
-{
-    std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : ",") + text;
-    return joined;
-}
-
 } // namespace
 
 CallRecorder& GameCenterClient::Recorder()
@@ -223,7 +210,7 @@ void GameCenterClient::LoadFriends(FriendsHandler handler)
 
 void GameCenterClient::LoadPlayers(const std::vector<std::string>& ids, PlayersHandler handler)
 {
-    Recorder().Record("load players", Joined(ids));
+    Recorder().Record("load players", ClientScript::Joined(ids));
     Load("players", Reading(&ReadPlayer, std::move(handler)));
 }
 
@@ -273,7 +260,7 @@ void GameCenterClient::ReportAchievement(const std::string& identifier, double p
 std::shared_ptr<GameCenterScreen>
 GameCenterClient::MakeFriendRequestComposer(const std::vector<std::string>& recipients, const std::string& message)
 {
-    Recorder().Record("invite", message + "|" + Joined(recipients));
+    Recorder().Record("invite", message + "|" + ClientScript::Joined(recipients));
     auto composer = std::make_shared<GameCenterScreen>(GameCenterScreen::Kind::FriendRequest);
     composer->SetRecipients(recipients);
     composer->SetMessage(message);
@@ -283,16 +270,14 @@ GameCenterClient::MakeFriendRequestComposer(const std::vector<std::string>& reci
 void GameCenterClient::SetScript(const Json::Value& script)
 {
     std::lock_guard<std::mutex> lock(State().mutex);
-    State().scriptLoaded = true;
-    State().script = script.isObject() ? script : Json::Value(Json::objectValue);
+    State().script.Set(script);
 }
 
 void GameCenterClient::ChangeAuthentication(const std::string& state)
 {
     {
         std::lock_guard<std::mutex> lock(State().mutex);
-        ScriptLocked();
-        State().script["authentication"] = state;
+        State().script.Get()["authentication"] = state;
     }
     DeliverAuthentication();
 }
@@ -311,8 +296,7 @@ void GameCenterClient::AnswerHeld()
 void GameCenterClient::Restart()
 {
     std::lock_guard<std::mutex> lock(State().mutex);
-    State().scriptLoaded = false;
-    State().script = Json::Value(Json::objectValue);
+    State().script.Forget();
     State().authenticated = false;
     State().handler = nullptr;
     State().held.clear();

@@ -3,6 +3,8 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
+#include "port/clients/LazyScript.h"
+#include "port/core/JsonText.h"
 
 #include <json/json.h>
 
@@ -65,8 +67,7 @@ class Worker {
 
 struct ClientState {
     std::mutex mutex;
-    bool scriptLoaded = false;
-    Json::Value script{Json::objectValue};
+    LazyScript script{"kakao_script", "KakaoClient"};
     Authorization authorization;
     std::optional<std::string> deviceToken;
     std::map<int, std::function<void()>> observers;
@@ -97,12 +98,9 @@ Authorization AuthorizationFrom(const Json::Value& scripted)
 // The script, loaded on first use; the caller holds the state's lock.
 const Json::Value& LockedScript(ClientState& state)
 {
-    if (!state.scriptLoaded) {
-        state.scriptLoaded = true;
-        state.script = ClientScript::Load("kakao_script", "KakaoClient");
-        state.authorization = AuthorizationFrom(ClientScript::Member(state.script, "authorization"));
-    }
-    return state.script;
+    if (!state.script.IsLoaded())
+        state.authorization = AuthorizationFrom(ClientScript::Member(state.script.Get(), "authorization"));
+    return state.script.Get();
 }
 
 Json::Value Answer(const char* request)
@@ -208,18 +206,6 @@ void AnswerAuthorization(const char* call, const char* request, KakaoClient::Com
     });
 }
 
-std::string Compact(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-Json::Value TextOrNull(const std::optional<std::string>& text)
-{
-    return text ? Json::Value(*text) : Json::Value();
-}
-
 } // namespace
 
 CallRecorder& KakaoClient::Recorder()
@@ -319,11 +305,11 @@ void KakaoClient::SendLinkMessage(const std::optional<KakaoLinkMessage>& request
     }
     Json::Value arguments(Json::objectValue);
     arguments["receiverId"] = request->receiverId;
-    arguments["message"] = TextOrNull(request->message);
-    arguments["templateId"] = TextOrNull(request->templateId);
+    arguments["message"] = ClientScript::TextOrNull(request->message);
+    arguments["templateId"] = ClientScript::TextOrNull(request->templateId);
     arguments["metaInfo"] = request->metaInfo;
-    arguments["executeUrl"] = TextOrNull(request->executeUrl);
-    Recorder().Record("sendLinkMessage", Compact(arguments));
+    arguments["executeUrl"] = ClientScript::TextOrNull(request->executeUrl);
+    Recorder().Record("sendLinkMessage", JsonText::Compact(arguments));
     AnswerSuccess("sendLinkMessage", "linkMessage", std::move(handler));
 }
 
@@ -361,9 +347,9 @@ void KakaoClient::ShowStory(const Json::Value& image, const std::optional<std::s
 {
     Json::Value arguments(Json::objectValue);
     arguments["image"] = image;
-    arguments["text"] = TextOrNull(text);
+    arguments["text"] = ClientScript::TextOrNull(text);
     arguments["metaInfo"] = metaInfos;
-    Recorder().Record("showStory", Compact(arguments));
+    Recorder().Record("showStory", JsonText::Compact(arguments));
     AnswerSuccess("showStory", "story", std::move(handler));
 }
 
@@ -435,17 +421,15 @@ void KakaoClient::SetScript(const Json::Value& script)
 {
     ClientState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    state.scriptLoaded = true;
-    state.script = script.isObject() ? script : Json::Value(Json::objectValue);
-    state.authorization = AuthorizationFrom(ClientScript::Member(state.script, "authorization"));
+    state.script.Set(script);
+    state.authorization = AuthorizationFrom(ClientScript::Member(state.script.Get(), "authorization"));
 }
 
 void KakaoClient::Restart()
 {
     ClientState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    state.scriptLoaded = false;
-    state.script = Json::Value(Json::objectValue);
+    state.script.Forget();
     state.authorization = Authorization();
     state.deviceToken.reset();
     state.observers.clear();

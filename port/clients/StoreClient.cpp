@@ -4,6 +4,7 @@
 #include "port/clients/CallRecorder.h"
 #include "port/clients/StoreTransactionFile.h"
 #include "port/core/Clock.h"
+#include "port/core/JsonText.h"
 #include "port/core/Settings.h"
 
 #include <algorithm>
@@ -53,9 +54,7 @@ std::string SandboxReceipt(const StoreClient::Transaction& transaction)
     receipt["product"] = transaction.productIdentifier;
     receipt["transaction"] = transaction.identifier;
     receipt["date"] = static_cast<Json::Int64>(transaction.date);
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, receipt);
+    return JsonText::Compact(receipt);
 }
 
 // Hands the transactions to the observers (or the one given) on a later turn.

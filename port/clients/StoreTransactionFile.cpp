@@ -171,11 +171,9 @@ std::vector<StoreClient::Transaction> StoreTransactionFile::Load()
 
 bool StoreTransactionFile::Save(const std::vector<StoreClient::Transaction>& transactions)
 {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
     std::string text = "[";
     for (size_t i = 0; i < transactions.size(); ++i)
-        text += (i == 0 ? "\n" : ",\n") + Json::writeString(builder, ToJson(transactions[i]));
+        text += (i == 0 ? "\n" : ",\n") + JsonText::Compact(ToJson(transactions[i]));
     text += "\n]\n";
     FileSystem::CreateFolders(Paths::Home());
     if (AtomicFile::WriteWhole(Path(), text.data(), text.size()))

@@ -1,5 +1,7 @@
 #include "port/core/JsonText.h"
 
+#include <json/writer.h>
+
 #include <memory>
 
 namespace port {
@@ -20,6 +22,13 @@ bool JsonText::Parse(const std::string& text, Json::Value* root, std::string* er
     if (errors)
         *errors = reason;
     return false;
+}
+
+std::string JsonText::Compact(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
 }
 
 } // namespace port

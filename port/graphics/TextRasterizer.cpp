@@ -181,6 +181,18 @@ class GlyphPainter {
     std::vector<FT_Face> m_sized;
 };
 
+// Where a painter that only measures paints.
+const Canvas kNoCanvas = {nullptr, 0, 0, 0};
+
+// A request of the font alone, for measuring glyphs.
+TextRasterRequest FontRequest(const char* fontName, float fontSize)
+{
+    TextRasterRequest request;
+    request.fontName = fontName;
+    request.fontSize = fontSize;
+    return request;
+}
+
 float LineOffset(int alignment, float boxWidth, float lineWidth)
 {
     if (alignment == 1)
@@ -226,8 +238,7 @@ bool LayOut(const TextRasterRequest& request, GlyphPainter& painter, TextLayout*
     layout->lineHeight = static_cast<float>(primary->size->metrics.height) / 64.0f;
     layout->ascender = static_cast<float>(primary->size->metrics.ascender) / 64.0f;
     for (unsigned int codePoint : DecodeUtf8(request.utf8))
-        layout->items.push_back(
-            {codePoint, TextLineLayout::IsLineFeed(codePoint) ? 0.0f : painter.Advance(codePoint)});
+        layout->items.push_back({codePoint, TextLineLayout::IsLineFeed(codePoint) ? 0.0f : painter.Advance(codePoint)});
     layout->lines = TextLineLayout::Break(layout->items, request.boxWidth, request.boxHeight, layout->lineHeight,
                                           painter.Advance(kEllipsis));
     return true;
@@ -271,8 +282,7 @@ TextRasterSize TextRasterizer::Measure(const TextRasterRequest& request)
     if (!HasText(request))
         return TextRasterSize();
     std::lock_guard<std::mutex> lock(RasterMutex());
-    const Canvas nothing = {nullptr, 0, 0, 0};
-    GlyphPainter painter(request, nothing);
+    GlyphPainter painter(request, kNoCanvas);
     TextLayout layout;
     if (!LayOut(request, painter, &layout))
         return TextRasterSize();
@@ -284,11 +294,8 @@ float TextRasterizer::Advance(const char* utf8, const char* fontName, float font
     if (!utf8 || !IsSizeInRange(fontSize))
         return 0.0f;
     std::lock_guard<std::mutex> lock(RasterMutex());
-    TextRasterRequest request;
-    request.fontName = fontName;
-    request.fontSize = fontSize;
-    const Canvas nothing = {nullptr, 0, 0, 0};
-    GlyphPainter painter(request, nothing);
+    const TextRasterRequest request = FontRequest(fontName, fontSize);
+    GlyphPainter painter(request, kNoCanvas);
     float advance = 0.0f;
     for (unsigned int codePoint : DecodeUtf8(utf8))
         advance += TextLineLayout::IsLineFeed(codePoint) ? 0.0f : painter.Advance(codePoint);
@@ -301,11 +308,8 @@ TextRasterMetrics TextRasterizer::Metrics(const char* fontName, float fontSize)
     if (!IsSizeInRange(fontSize))
         return metrics;
     std::lock_guard<std::mutex> lock(RasterMutex());
-    TextRasterRequest request;
-    request.fontName = fontName;
-    request.fontSize = fontSize;
-    const Canvas nothing = {nullptr, 0, 0, 0};
-    GlyphPainter painter(request, nothing);
+    const TextRasterRequest request = FontRequest(fontName, fontSize);
+    GlyphPainter painter(request, kNoCanvas);
     FT_Face face = painter.SizedFace('x');
     if (!face)
         return metrics;

@@ -73,9 +73,7 @@ std::string Encode(const KeychainItem& item)
     root["labl"] = item.label;
     root["desc"] = item.description;
     root["v_Data"] = HexOf(reinterpret_cast<const uint8_t*>(item.value.data()), item.value.size());
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, root);
+    return JsonText::Compact(root);
 }
 
 bool Decode(const std::string& text, KeychainItem* item)

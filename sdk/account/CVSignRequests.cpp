@@ -2,6 +2,7 @@
 // ("profile_url"): linking a publisher-wide id, a phone number or a Facebook id, cutting
 // the Facebook link, counting and cutting off the account's devices, the buddies' last
 // sign-ins, and reading the account's e-mail id and phone number anew.
+#include "port/core/JsonText.h"
 #include "port/core/PlatformLog.h"
 #include "port/plist/PropertyList.h"
 #include "sdk/account/CVSign.h"
@@ -11,7 +12,7 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
 
-#include <json/writer.h>
+#include <json/value.h>
 
 namespace {
 
@@ -34,9 +35,7 @@ std::string LogText(const Json::Value& value)
         return value.asString();
     if (value.isNull())
         return "(null)";
-    Json::StreamWriterBuilder compact;
-    compact["indentation"] = "";
-    return Json::writeString(compact, value);
+    return port::JsonText::Compact(value);
 }
 
 // The old-style property-list text of a one-entry dictionary, as the platform writes

@@ -2,6 +2,7 @@
 
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/FacebookClient.h"
+#include "port/core/JsonText.h"
 #include "port/core/PlatformLog.h"
 #include "port/net/HttpClient.h"
 #include "port/net/HttpRequest.h"
@@ -91,9 +92,7 @@ std::string JsonText(const Json::Value& value)
 {
     if (value.isString())
         return value.asString();
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
+    return port::JsonText::Compact(value);
 }
 
 void LogUnexpectedReply(const char* operation)

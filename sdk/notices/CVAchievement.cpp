@@ -17,7 +17,9 @@
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVAchievementView.h"
 #include "sdk/notices/CVAchievementViewDelegate.h"
+#include "sdk/notices/CVOverlayCaller.h"
 #include "sdk/notices/CVOverlayCookies.h"
+#include "sdk/notices/CVPageKeys.h"
 #include "sdk/notices/CVPopup.h"
 
 #include <cstdio>
@@ -64,21 +66,11 @@ void Complete(const Completion& completion, int32_t response, const Text& messag
         completion(*CVResult::initWithDomain_response_message(std::string(CVResult::kDomain), response, message));
 }
 
-// Where an opening's failure goes.
-struct Caller {
-    CVAchievement::ViewControllerPtr parent;
-    bool isCompletion = false;
-    CVAchievement::Handler handler;
-};
+using Caller = CVOverlayCaller;
 
 void Fail(const Caller& caller)
 {
-    if (caller.isCompletion) {
-        if (caller.handler)
-            caller.handler(CVAchievement::kNotOpened);
-    } else if (auto* receiver = dynamic_cast<CVAchievementViewDelegate*>(caller.parent.get())) {
-        receiver->callbackAchievement(CVAchievement::kNotOpened);
-    }
+    caller.Report(CVAchievement::kNotOpened, &CVAchievementViewDelegate::callbackAchievement);
 }
 
 // The page's addresses; null when one is missing or no text.
@@ -195,14 +187,12 @@ void CVAchievement::createAchievementView_parameters_parent_isCompletion_achieve
             Fail(caller);
             return;
         }
-        DIV2Controller::getSecurity_completion(name, [=](bool secured, const Text& key, const Text& vector) {
-            if (!secured || !key || !vector) {
-                Fail(caller);
-                return;
-            }
-            showModalView_parameters_parent_achievementHandler(
-                urls, PageParameters(configurationName, parameters, *key, *vector), caller.parent, caller.handler);
-        });
+        CVPageKeys::Ask(
+            name, [caller] { Fail(caller); },
+            [=](const std::string& key, const std::string& vector) {
+                showModalView_parameters_parent_achievementHandler(
+                    urls, PageParameters(configurationName, parameters, key, vector), caller.parent, caller.handler);
+            });
     });
 }
 

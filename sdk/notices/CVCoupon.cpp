@@ -11,8 +11,10 @@
 #include "sdk/notices/CVAchievement.h"
 #include "sdk/notices/CVCouponDelegate.h"
 #include "sdk/notices/CVCouponView.h"
+#include "sdk/notices/CVOverlayCaller.h"
 #include "sdk/notices/CVOverlayGeometry.h"
 #include "sdk/notices/CVOverlayLinks.h"
+#include "sdk/notices/CVPageKeys.h"
 
 using port::ui::Application;
 using port::ui::Button;
@@ -31,21 +33,11 @@ constexpr double kCloseHeight = 35;
 
 using Text = CVCoupon::Text;
 
-// Where an opening's failure goes.
-struct Caller {
-    CVCoupon::ViewControllerPtr parent;
-    bool isCompletion = false;
-    CVCoupon::Handler handler;
-};
+using Caller = CVOverlayCaller;
 
 void Fail(const Caller& caller)
 {
-    if (caller.isCompletion) {
-        if (caller.handler)
-            caller.handler(CVCoupon::kNotOpened);
-    } else if (auto* receiver = dynamic_cast<CVCouponDelegate*>(caller.parent.get())) {
-        receiver->callbackCoupon(CVCoupon::kNotOpened);
-    }
+    caller.Report(CVCoupon::kNotOpened, &CVCouponDelegate::callbackCoupon);
 }
 
 Json::Value PageParameters(const Text& configurationName, const Json::Value& parameters, const std::string& key,
@@ -103,14 +95,13 @@ void CVCoupon::createCouponView_parameters_parent_isCompletion_couponHandler(con
             Fail(caller);
             return;
         }
-        DIV2Controller::getSecurity_completion(name, [=](bool secured, const Text& key, const Text& vector) {
-            if (!secured || !key || !vector) {
-                Fail(caller);
-                return;
-            }
-            showModalView_logUrl_parameters_parent_couponHandler(
-                page, log, PageParameters(configurationName, parameters, *key, *vector), caller.parent, caller.handler);
-        });
+        CVPageKeys::Ask(
+            name, [caller] { Fail(caller); },
+            [=](const std::string& key, const std::string& vector) {
+                showModalView_logUrl_parameters_parent_couponHandler(
+                    page, log, PageParameters(configurationName, parameters, key, vector), caller.parent,
+                    caller.handler);
+            });
     });
 }
 

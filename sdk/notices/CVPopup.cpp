@@ -13,6 +13,7 @@
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/notices/CVCPDataManager.h"
 #include "sdk/notices/CVModalView.h"
+#include "sdk/notices/CVOverlayCaller.h"
 #include "sdk/notices/CVOverlayCookies.h"
 #include "sdk/notices/CVPopupView.h"
 #include "sdk/notices/CheckInfo.h"
@@ -68,11 +69,7 @@ Json::Value ReadConfigurationList(const std::string& name)
 }
 
 // Where an opening call's failure codes go.
-struct Caller {
-    ViewControllerPtr parent;
-    bool isCompletion = false;
-    Handler handler;
-};
+using Caller = CVOverlayCaller;
 
 using Failure = void (*)(const Caller& caller);
 
@@ -115,6 +112,16 @@ void ReportNoEvents(const ViewControllerPtr& parent, const Handler& handler)
         CVPopupView::initWithParent(parent)->sendFailCallback();
 }
 
+// An opening without a configuration name fails at once.
+bool NameGiven(const Text& configurationName, const Caller& caller, Failure fail)
+{
+    if (HasName(configurationName))
+        return true;
+    Log(__LINE__, kNoConfigurationName);
+    fail(caller);
+    return false;
+}
+
 // The Kakao channel's extra data must not hold an empty "appId", "sdkVersion" or
 // "accessToken"; a missing one passes.
 bool ExtraDataAccepted(const Json::Value& extraData)
@@ -150,8 +157,8 @@ void RunReport(const Opening& opening)
 // The steps both openings share before the remote configuration: the configuration
 // list, the parameters, the Kakao extra data check and the account report. Absent, the
 // call failed, when the extra data holds an empty text.
-std::optional<Opening> Open(const std::string& configurationName, const Json::Value& parameters,
-                            const Caller& caller, Failure fail)
+std::optional<Opening> Open(const std::string& configurationName, const Json::Value& parameters, const Caller& caller,
+                            Failure fail)
 {
     Opening opening;
     opening.configurationName = configurationName;
@@ -340,8 +347,7 @@ bool CVPopup::checkingConfig_objectKey(const Json::Value& dictionary, const std:
     return dictionary.isObject() && !dictionary.get(key, Json::Value()).isNull();
 }
 
-void CVPopup::createModalViewWithConfig_parameters_parent(const Text& configurationName,
-                                                          const Json::Value& parameters,
+void CVPopup::createModalViewWithConfig_parameters_parent(const Text& configurationName, const Json::Value& parameters,
                                                           const ViewControllerPtr& parent)
 {
     createModalViewWithConfig_parameters_parent_isCompletion_popupHandler(configurationName, parameters, parent, false,
@@ -362,11 +368,8 @@ void CVPopup::createModalViewWithConfig_parameters_parent_isCompletion_popupHand
                                                                                     Handler popupHandler)
 {
     const Caller caller{parent, isCompletion, popupHandler};
-    if (!HasName(configurationName)) {
-        Log(__LINE__, kNoConfigurationName);
-        FailBoard(caller);
+    if (!NameGiven(configurationName, caller, &FailBoard))
         return;
-    }
     std::optional<Opening> opened = Open(*configurationName, parameters, caller, &FailBoard);
     if (!opened)
         return;
@@ -393,12 +396,13 @@ void CVPopup::createModalViewWithConfig_parameters_parent_isCompletion_popupHand
             FailBoard(caller);
             return;
         }
-        AskSecurity(opening, "DIV2 Security fail. Elements is nil.", &FailBoard,
-                    [opening, title, urlValues](const Text& key, const Text& iv) {
-                        showModalView_cryptoKey_cryptoInitVector_gameCode_titleText_clientId_extraData_channel_parent_locType_popupHandler(
-                            urlValues, key, iv, opening.gameCode, title, opening.clientId, opening.extraData,
-                            opening.channel, opening.caller.parent, opening.locType, opening.caller.handler);
-                    });
+        AskSecurity(
+            opening, "DIV2 Security fail. Elements is nil.", &FailBoard,
+            [opening, title, urlValues](const Text& key, const Text& iv) {
+                showModalView_cryptoKey_cryptoInitVector_gameCode_titleText_clientId_extraData_channel_parent_locType_popupHandler(
+                    urlValues, key, iv, opening.gameCode, title, opening.clientId, opening.extraData, opening.channel,
+                    opening.caller.parent, opening.locType, opening.caller.handler);
+            });
     });
 }
 
@@ -415,8 +419,7 @@ void CVPopup::
                 popupHandler);
         else
             showModalView_cryptoKey_cryptoInitVector_gameCode_titleText_clientId_channel_parent_popupHandler(
-                urlValues, cryptoKey, cryptoInitVector, gameCode, titleText, clientId, channel, parent,
-                popupHandler);
+                urlValues, cryptoKey, cryptoInitVector, gameCode, titleText, clientId, channel, parent, popupHandler);
     };
     if (locType != kBoardWhenNotices) {
         show();
@@ -466,10 +469,11 @@ void CVPopup::showModalView_cryptoKey_cryptoInitVector_gameCode_titleText_client
               parent);
 }
 
-void CVPopup::showModalView_cryptoKey_cryptoInitVector_gameCode_titleText_clientId_extraData_channel_parent_popupHandler(
-    const Json::Value& urlValues, const Text& cryptoKey, const Text& cryptoInitVector, const Text& gameCode,
-    const Text& titleText, const Text& clientId, const Json::Value& extraData, int channel,
-    const ViewControllerPtr& parent, Handler popupHandler)
+void CVPopup::
+    showModalView_cryptoKey_cryptoInitVector_gameCode_titleText_clientId_extraData_channel_parent_popupHandler(
+        const Json::Value& urlValues, const Text& cryptoKey, const Text& cryptoInitVector, const Text& gameCode,
+        const Text& titleText, const Text& clientId, const Json::Value& extraData, int channel,
+        const ViewControllerPtr& parent, Handler popupHandler)
 {
     ShowBoard(
         CVModalView::
@@ -479,8 +483,7 @@ void CVPopup::showModalView_cryptoKey_cryptoInitVector_gameCode_titleText_client
         parent);
 }
 
-void CVPopup::createPopupViewWithConfig_parameters_parent(const Text& configurationName,
-                                                          const Json::Value& parameters,
+void CVPopup::createPopupViewWithConfig_parameters_parent(const Text& configurationName, const Json::Value& parameters,
                                                           const ViewControllerPtr& parent)
 {
     createPopupViewWithConfig_parameters_parent_isCompletion_popupHandler(configurationName, parameters, parent, false,
@@ -501,11 +504,8 @@ void CVPopup::createPopupViewWithConfig_parameters_parent_isCompletion_popupHand
                                                                                     Handler popupHandler)
 {
     const Caller caller{parent, isCompletion, popupHandler};
-    if (!HasName(configurationName)) {
-        Log(__LINE__, kNoConfigurationName);
-        FailPopups(caller);
+    if (!NameGiven(configurationName, caller, &FailPopups))
         return;
-    }
     CVCPDataManager::createDB();
     std::optional<Opening> opened = Open(*configurationName, parameters, caller, &FailPopups);
     if (!opened)
@@ -525,19 +525,20 @@ void CVPopup::createPopupViewWithConfig_parameters_parent_isCompletion_popupHand
             FailPopups(opening.caller);
             return;
         }
-        AskSecurity(opening, "DIV2 Security fail. elements is nil.", &FailPopups,
-                    [opening, isPopup, isBlackStyle, urlValues](const Text& key, const Text& iv) {
-                        const Caller& caller = opening.caller;
-                        const uint32_t location = static_cast<uint32_t>(opening.locType);
-                        if (opening.channel == kKakaoChannel)
-                            showPopupView_cryptoKey_cryptoInitVector_gameCode_locType_parent_isPopup_isBlackStyle_clientId_extraData_channel_popupHandler(
-                                urlValues, key, iv, opening.gameCode, location, caller.parent, isPopup, isBlackStyle,
-                                opening.clientId, opening.extraData, opening.channel, caller.handler);
-                        else
-                            showPopupView_cryptoKey_cryptoInitVector_gameCode_locType_parent_isPopup_isBlackStyle_clientId_channel_popupHandler(
-                                urlValues, key, iv, opening.gameCode, location, caller.parent, isPopup, isBlackStyle,
-                                opening.clientId, opening.channel, caller.handler);
-                    });
+        AskSecurity(
+            opening, "DIV2 Security fail. elements is nil.", &FailPopups,
+            [opening, isPopup, isBlackStyle, urlValues](const Text& key, const Text& iv) {
+                const Caller& caller = opening.caller;
+                const uint32_t location = static_cast<uint32_t>(opening.locType);
+                if (opening.channel == kKakaoChannel)
+                    showPopupView_cryptoKey_cryptoInitVector_gameCode_locType_parent_isPopup_isBlackStyle_clientId_extraData_channel_popupHandler(
+                        urlValues, key, iv, opening.gameCode, location, caller.parent, isPopup, isBlackStyle,
+                        opening.clientId, opening.extraData, opening.channel, caller.handler);
+                else
+                    showPopupView_cryptoKey_cryptoInitVector_gameCode_locType_parent_isPopup_isBlackStyle_clientId_channel_popupHandler(
+                        urlValues, key, iv, opening.gameCode, location, caller.parent, isPopup, isBlackStyle,
+                        opening.clientId, opening.channel, caller.handler);
+            });
     });
 }
 
@@ -574,25 +575,24 @@ void CVPopup::preLoadData_parameters_parent(const Text& configurationName, const
     const uint32_t location = static_cast<uint32_t>(Custom::intValue(Member(parameters, "locType")));
     const std::string clientId = MemberText(parameters, "clientId").value_or("");
     const std::string gameCode = MemberText(configuration, "gamecode").value_or("");
-    DIV2Controller::getCommonCs_completion(
-        *configurationName, [=](bool success, const Json::Value& commonCs) {
-            if (!success) {
-                Log(__LINE__, kNoCommonCs);
-                return;
-            }
-            if (!checkingConfig_objectKey(commonCs, "corvapop_url")) {
-                Log(__LINE__, "DIV2 Popup fail : elements is nil.");
-                return;
-            }
-            CVCPDataManager::init()->responseEventData_gameCode_clientId_platform_location_completion(
-                TextOf(commonCs["corvapop_url"]), gameCode, clientId, PlatformName(channel), location,
-                [parent](const std::shared_ptr<CVCPDataManager>& manager) {
-                    if (manager->webViews_().empty())
-                        ReportNoEvents(parent, nullptr);
-                    else
-                        PreloadPages(*manager);
-                });
-        });
+    DIV2Controller::getCommonCs_completion(*configurationName, [=](bool success, const Json::Value& commonCs) {
+        if (!success) {
+            Log(__LINE__, kNoCommonCs);
+            return;
+        }
+        if (!checkingConfig_objectKey(commonCs, "corvapop_url")) {
+            Log(__LINE__, "DIV2 Popup fail : elements is nil.");
+            return;
+        }
+        CVCPDataManager::init()->responseEventData_gameCode_clientId_platform_location_completion(
+            TextOf(commonCs["corvapop_url"]), gameCode, clientId, PlatformName(channel), location,
+            [parent](const std::shared_ptr<CVCPDataManager>& manager) {
+                if (manager->webViews_().empty())
+                    ReportNoEvents(parent, nullptr);
+                else
+                    PreloadPages(*manager);
+            });
+    });
 }
 
 void CVPopup::setCustomCookie(const Json::Value& cookies)

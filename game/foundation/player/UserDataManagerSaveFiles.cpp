@@ -1,4 +1,5 @@
 // The player record's local save files.
+#include "engine/platform/files/FileBytes.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtXmlText.h"
@@ -14,7 +15,6 @@
 #include <tinyxml.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -118,19 +118,7 @@ int AttributeOr(const TiXmlElement* element, const char* name, int fallback)
 bool UserDataManager::ReadSaveFile(const char* name, std::vector<uint8_t>* bytes) const
 {
     bytes->clear();
-    if (m_saveFolderPath.empty() || !SaveFileExists(name))
-        return false;
-    VtFile* files = VtFile::GetInstance();
-    const long size = files->File_GetSize(GetSaveFolderPath(), name);
-    if (size <= 0)
-        return size == 0;
-    void* loaded = files->File_Load(GetSaveFolderPath(), name, 0, size);
-    if (!loaded)
-        return false;
-    const uint8_t* begin = static_cast<const uint8_t*>(loaded);
-    bytes->assign(begin, begin + size);
-    std::free(loaded);
-    return true;
+    return !m_saveFolderPath.empty() && FileBytes::Read(GetSaveFolderPath(), name, bytes);
 }
 
 bool UserDataManager::WriteSaveFile(const char* name, const void* bytes, size_t length) const

@@ -3,12 +3,13 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtMath.h"
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/TimeManager.h"
 
 namespace {
@@ -32,7 +33,10 @@ const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
 
 } // namespace
 
-PopupBase::~PopupBase() { Close(); }
+PopupBase::~PopupBase()
+{
+    Close();
+}
 
 bool PopupBase::Create(int type, int param, const char* text)
 {
@@ -61,14 +65,17 @@ void PopupBase::LayoutText(double x, double y, double width, double height)
 {
     // Without the sheet's frame the box is empty and there is nothing to lay out.
     if (!m_textBlock && !m_text.empty() && width > 0)
-        m_textBlock = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, width, kTextBlockHeight),
-                                                                 m_text.c_str(), kTextAlignment, kBlack,
-                                                                 m_param - 1, 0.0f, true);
+        m_textBlock =
+            StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, width, kTextBlockHeight), m_text.c_str(),
+                                                       kTextAlignment, kBlack, m_param - 1, 0.0f, true);
     if (m_frameButton)
         m_frameButton->Create(x, y, width, height, true);
 }
 
-bool PopupBase::Init(int, const char*) { return true; }
+bool PopupBase::Init(int, const char*)
+{
+    return true;
+}
 
 void PopupBase::Update()
 {
@@ -111,12 +118,7 @@ void PopupBase::Draw()
 
 void PopupBase::DimScreen(double alpha)
 {
-    const VtRect screen = VtDevice_GetScreenRect();
-    Vtgraphic_State_Push();
-    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
-    Vtgraphic_Alpha_Set(alpha);
-    Vtgraphic_Rect_Fill(screen.x, screen.y, screen.width, screen.height);
-    Vtgraphic_State_Pop();
+    ScreenShade::Fill(alpha);
 }
 
 bool PopupBase::PushOpeningScale(double amplitude) const
@@ -143,8 +145,8 @@ void PopupBase::DrawFrameAndText()
     if (m_text.empty() || box.width <= 0)
         return;
     StringManager::GetInstance()->DrawText(
-        VtRect::Make(box.x + m_scrollOffset.x, box.y + m_scrollOffset.y, box.width, kTextBlockHeight),
-        m_text.c_str(), kTextAlignment, kBlack, m_param, 0.0f, true);
+        VtRect::Make(box.x + m_scrollOffset.x, box.y + m_scrollOffset.y, box.width, kTextBlockHeight), m_text.c_str(),
+        kTextAlignment, kBlack, m_param, 0.0f, true);
 }
 
 bool PopupBase::Touch()
@@ -188,7 +190,10 @@ void PopupBase::SetPosition(double x, double y)
         m_frameButton->Create(x, y, m_frameRect.width, m_frameRect.height, true);
 }
 
-VtRect PopupBase::GetTextBox() const { return m_frameButton ? m_frameButton->GetRect() : VtRect(); }
+VtRect PopupBase::GetTextBox() const
+{
+    return m_frameButton ? m_frameButton->GetRect() : VtRect();
+}
 
 VtRect PopupBase::AnimationBounds(int animation) const
 {
@@ -210,6 +215,12 @@ VtRect PopupBase::FrameOnScreen() const
     return VtRect::Make(m_frameRect.x + bounds.x, m_frameRect.y + bounds.y, m_frameRect.width, m_frameRect.height);
 }
 
-double PopupBase::TextHeight() const { return m_textBlock ? m_textBlock->GetSize().y : 0.0; }
+double PopupBase::TextHeight() const
+{
+    return m_textBlock ? m_textBlock->GetSize().y : 0.0;
+}
 
-double PopupBase::GameTime() { return TimeManager::GetInstance()->GetTotalTime(); }
+double PopupBase::GameTime()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}

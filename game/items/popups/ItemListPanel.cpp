@@ -7,6 +7,10 @@
 
 namespace {
 
+constexpr int kTitleFrame = 53;
+constexpr int kRowFrame = 5;
+constexpr int kTotalFrame = 45;
+
 constexpr double kScrollSpeed = 30.0;
 constexpr double kGripBelowTrack = 32.0;
 constexpr double kKnobLift = 16.0;
@@ -19,11 +23,26 @@ ItemListPanel::Layout ItemListPanel::LayOut(double screenWidth, double cardY, co
     Layout layout;
     layout.title = VtPoint::Make(screenWidth / 2, cardY + title.height);
     layout.firstRow = VtPoint::Make(layout.title.x, layout.title.y + title.height / 2 + row.height / 2);
-    layout.totalBox =
-        VtPoint::Make(layout.title.x, layout.firstRow.y + row.y + total.height / 2 + 10 + 3 * row.height);
+    layout.totalBox = VtPoint::Make(layout.title.x, layout.firstRow.y + row.y + total.height / 2 + 10 + 3 * row.height);
     layout.barAnchor =
         VtPoint::Make(layout.totalBox.x + total.width / 2 + 30, layout.firstRow.y + row.y + 1.5 * row.height);
     return layout;
+}
+
+ItemListPanel::Placement ItemListPanel::PlaceOnCard(double screenWidth, double cardY, int visibleRows,
+                                                    const std::function<VtRect(int frame)>& frameBox)
+{
+    const VtRect row = frameBox(kRowFrame);
+    const VtRect track = frameBox(kTrackFrame);
+    const VtRect knob = frameBox(kKnobFrame);
+    const Layout layout = LayOut(screenWidth, cardY, frameBox(kTitleFrame), row, frameBox(kTotalFrame));
+    const VtPoint k = layout.barAnchor;
+    const VtPoint r = layout.firstRow;
+    Placement placement;
+    placement.window = VtRect::Make(r.x + row.x - track.width / 2, r.y + row.y - 10, row.width - track.width / 2,
+                                    visibleRows * row.height);
+    placement.track = VtRect::Make(k.x + track.x - track.width, k.y + track.y, track.width, track.height - knob.height);
+    return placement;
 }
 
 ItemListPanel::ItemListPanel() = default;
@@ -35,7 +54,7 @@ void ItemListPanel::Init(VtRect window, VtRect track)
     m_track = track;
     m_scrollOffset = VtPoint();
     m_knobOffset = VtPoint();
-    m_dragging = false;
+    m_grip.LetGo();
     m_scroll = std::make_unique<Scroll>();
     m_scroll->Init(window.x, window.y, window.width, window.height, 0.0, 0.0, kScrollSpeed, true);
 }
@@ -63,27 +82,11 @@ void ItemListPanel::Update()
 
 bool ItemListPanel::Touch()
 {
-    TrackKnob();
-    if (m_dragging) {
+    if (m_grip.Follow(m_track, kGripBelowTrack)) {
         DragKnob();
         return true;
     }
     return m_scroll && m_scroll->Touch();
-}
-
-void ItemListPanel::TrackKnob()
-{
-    const int state = VtTouch_GetLastState();
-    if (state == VtTouchState_Ended) {
-        m_dragging = false;
-        return;
-    }
-    if (state != VtTouchState_Began)
-        return;
-    VtRect grip = m_track;
-    grip.height += kGripBelowTrack;
-    if (VtRect::IsPointInside(grip, VtTouch_GetPosition(VtTouch_FindFirst(state))))
-        m_dragging = true;
 }
 
 // On the track the list follows the finger's share of it; past either end it stops there.
@@ -121,5 +124,5 @@ void ItemListPanel::DrawScrollBar(SpriteDataManager* sheet) const
 void ItemListPanel::Release()
 {
     m_scroll.reset();
-    m_dragging = false;
+    m_grip.LetGo();
 }

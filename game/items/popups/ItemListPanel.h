@@ -6,7 +6,9 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/ui/KnobGrip.h"
 
+#include <functional>
 #include <memory>
 
 class Scroll;
@@ -26,6 +28,16 @@ class ItemListPanel {
         VtPoint barAnchor;
     };
     static Layout LayOut(double screenWidth, double cardY, const VtRect& title, const VtRect& row, const VtRect& total);
+    // The list window and knob track on a card at `cardY`, before each popup's own margins:
+    // the window at the first row, beside half the track and `visibleRows` rows high; the
+    // track left of the bar anchor and a knob shorter than its frame. `frameBox` gives the
+    // card sheet's box of a frame.
+    struct Placement {
+        VtRect window;
+        VtRect track;
+    };
+    static Placement PlaceOnCard(double screenWidth, double cardY, int visibleRows,
+                                 const std::function<VtRect(int frame)>& frameBox);
 
     ItemListPanel();
     ~ItemListPanel();
@@ -47,12 +59,11 @@ class ItemListPanel {
     // How far the list has scrolled; y grows as the rows move up.
     VtPoint GetScrollOffset() const { return m_scrollOffset; }
     VtPoint GetKnobOffset() const { return m_knobOffset; }
-    bool IsDragging() const { return m_dragging; }
+    bool IsDragging() const { return m_grip.IsHeld(); }
     double GetContentHeight() const;
     Scroll* GetScroll() const { return m_scroll.get(); }
 
   private:
-    void TrackKnob();
     void DragKnob();
 
     std::unique_ptr<Scroll> m_scroll;
@@ -60,5 +71,5 @@ class ItemListPanel {
     VtRect m_track;
     VtPoint m_scrollOffset;
     VtPoint m_knobOffset;
-    bool m_dragging = false;
+    KnobGrip m_grip;
 };

@@ -67,9 +67,7 @@ bool PopupAutoEquipResult::Init(int param, const char* text)
         m_afterFlags[i] = 0;
     }
     const bool result = PopupItemBase::Init(param, text);
-    const VtRect screen = VtDevice_GetScreenRect();
-    m_frameRect.x = (screen.width - m_frameRect.width) / 2;
-    m_frameRect.y = (screen.height - m_frameRect.height) / 2;
+    CentreFrameOnScreen();
     return result;
 }
 
@@ -110,7 +108,8 @@ bool PopupAutoEquipResult::MeasureHero(int (&stats)[kStats])
         return false;
     SpriteDataManagerAtlas::GetInstance()->SetupHeroSprites();
     SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(EquimentInterface::PrepareHeroSpriteSet());
-    auto hero = std::make_unique<UnitCharacter>(scene, sprite, kHeroId, 0.0f, 0.0f, 0, Player()->GetPlayerValues()->level, 0);
+    auto hero =
+        std::make_unique<UnitCharacter>(scene, sprite, kHeroId, 0.0f, 0.0f, 0, Player()->GetPlayerValues()->level, 0);
     if (Box2dBodyData* body = hero->GetBody()) {
         if (b2Body* physics = body->GetBody())
             physics->SetEnabled(false);
@@ -186,7 +185,8 @@ void PopupAutoEquipResult::DrawHeader()
     const VtRect title = CardFrameBox(kListTitle);
     const VtRect header = CardFrameBox(kHeaderBox);
     DrawAt(m_sheet, kListTitle, screen.width / 2, m_frameRect.y + title.height);
-    const VtPoint b = VtPoint::Make(screen.width / 2, m_frameRect.y + title.height + title.height / 2 + header.height / 2 + 10);
+    const VtPoint b =
+        VtPoint::Make(screen.width / 2, m_frameRect.y + title.height + title.height / 2 + header.height / 2 + 10);
     DrawAt(m_sheet, kHeaderBox, b.x, b.y);
     DrawAt(m_sheet, kHeaderLabel, b.x, b.y - header.height / 2 + 5);
     double pitch = 0.0;

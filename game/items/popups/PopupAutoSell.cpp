@@ -17,7 +17,6 @@ constexpr int kCloseFace = 1;
 constexpr int kLevelLabel = 2;
 constexpr int kRowFrame = 5;
 constexpr int kListTitle = 53;
-constexpr int kTotalFrame = 45;
 constexpr int kWideButton = 96;
 constexpr int kWidePressed = 97;
 constexpr int kTierLabel = 167;
@@ -52,19 +51,14 @@ PopupAutoSell::~PopupAutoSell() = default;
 bool PopupAutoSell::Init(int param, const char* text)
 {
     PopupItemBase::Init(param, text);
+    CentreFrameOnScreen();
     const VtRect screen = VtDevice_GetScreenRect();
-    m_frameRect.x = (screen.width - m_frameRect.width) / 2;
-    m_frameRect.y = (screen.height - m_frameRect.height) / 2;
-    const VtRect row = CardFrameBox(kRowFrame);
-    const VtRect track = CardFrameBox(ItemListPanel::kTrackFrame);
-    const VtRect knob = CardFrameBox(ItemListPanel::kKnobFrame);
-    const ItemListPanel::Layout layout = ItemListPanel::LayOut(screen.width, m_frameRect.y, CardFrameBox(kListTitle),
-                                                               row, CardFrameBox(kTotalFrame));
-    const VtPoint k = layout.barAnchor;
-    const VtPoint r = layout.firstRow;
-    m_panel.Init(VtRect::Make(r.x + row.x - track.width / 2 - 20, r.y + row.y - 10, row.width - track.width / 2 + 40,
-                              kVisibleRows * row.height + 10),
-                 VtRect::Make(k.x + track.x - track.width, k.y + track.y, track.width, track.height - knob.height));
+    ItemListPanel::Placement placement = ItemListPanel::PlaceOnCard(screen.width, m_frameRect.y, kVisibleRows,
+                                                                    [this](int frame) { return CardFrameBox(frame); });
+    placement.window.x -= 20;
+    placement.window.width += 40;
+    placement.window.height += 10;
+    m_panel.Init(placement.window, placement.track);
     const VtRect wide = CardFrameBox(kWideButton);
     AddButton(kSellButton, m_frameRect.x + m_frameRect.width / 2 + wide.x - 10,
               screen.height / 2 + m_frameRect.height / 2 - (wide.height + 20) - 15, wide.width + 20, wide.height + 20);

@@ -141,6 +141,13 @@ bool PopupItemBase::Init(int, const char*)
     return true;
 }
 
+void PopupItemBase::CentreFrameOnScreen()
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    m_frameRect.x = (screen.width - m_frameRect.width) / 2;
+    m_frameRect.y = (screen.height - m_frameRect.height) / 2;
+}
+
 void PopupItemBase::SetItem(int kind, int index, int seq, int extra, int8_t mode)
 {
     m_extra = extra;

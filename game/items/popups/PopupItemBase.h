@@ -98,6 +98,8 @@ class PopupItemBase : public PopupBase {
   protected:
     // Frame k's box relative to its drawing point; empty when it is missing.
     VtRect CardFrameBox(int frame) const;
+    // Moves the frame to the middle of the screen.
+    void CentreFrameOnScreen();
     // The card's horizontal centre and the bottom of the card when centred on the screen.
     double CardCentreX() const;
     double CardBottom() const;

@@ -10,6 +10,7 @@
 #include "game/startup/TutorialManager.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -51,9 +52,7 @@ PopupItemOptionReload::~PopupItemOptionReload()
 bool PopupItemOptionReload::Init(int param, const char* text)
 {
     PopupItemBase::Init(param, text);
-    const VtRect screen = VtDevice_GetScreenRect();
-    m_frameRect.x = (screen.width - m_frameRect.width) / 2;
-    m_frameRect.y = (screen.height - m_frameRect.height) / 2;
+    CentreFrameOnScreen();
     return true;
 }
 
@@ -119,10 +118,9 @@ void PopupItemOptionReload::DrawOptionLine(int iconFrame, int value, bool perMil
 {
     const VtRect box = CardFrameBox(kStatBox);
     m_sheet->DrawFrame(iconFrame, 0.0, at.x, at.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-    NumberFont::GetInstance()->DrawNumber(kValueFont, kCentred,
-                                          static_cast<float>(at.x + box.width / 2 - kNumbersLeftOfRightEdge),
-                                          static_cast<float>(at.y), perMille ? std::max(1, value) : value,
-                                          perMille ? kMiddle | kPercent : kMiddle);
+    NumberFont::GetInstance()->DrawNumber(
+        kValueFont, kCentred, static_cast<float>(at.x + box.width / 2 - kNumbersLeftOfRightEdge),
+        static_cast<float>(at.y), perMille ? std::max(1, value) : value, perMille ? kMiddle | kPercent : kMiddle);
 }
 
 void PopupItemOptionReload::DrawRerollPrice()

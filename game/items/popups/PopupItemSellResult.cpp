@@ -40,19 +40,12 @@ PopupItemSellResult::~PopupItemSellResult()
 bool PopupItemSellResult::Init(int param, const char* text)
 {
     PopupItemBase::Init(param, text);
-    const VtRect screen = VtDevice_GetScreenRect();
-    m_frameRect.x = (screen.width - m_frameRect.width) / 2;
-    m_frameRect.y = (screen.height - m_frameRect.height) / 2;
-    const VtRect row = CardFrameBox(kRowFrame);
-    const VtRect track = CardFrameBox(ItemListPanel::kTrackFrame);
-    const VtRect knob = CardFrameBox(ItemListPanel::kKnobFrame);
-    const ItemListPanel::Layout layout = ItemListPanel::LayOut(screen.width, m_frameRect.y, CardFrameBox(kTitleFrame),
-                                                               row, CardFrameBox(kTotalFrame));
-    const VtPoint k = layout.barAnchor;
-    const VtPoint r = layout.firstRow;
-    m_panel.Init(VtRect::Make(r.x + row.x - track.width / 2, r.y + row.y - 10, row.width - track.width / 2,
-                              kVisibleRows * row.height - 20),
-                 VtRect::Make(k.x + track.x - track.width, k.y + track.y - 15, track.width, track.height - knob.height));
+    CentreFrameOnScreen();
+    ItemListPanel::Placement placement = ItemListPanel::PlaceOnCard(
+        VtDevice_GetScreenRect().width, m_frameRect.y, kVisibleRows, [this](int frame) { return CardFrameBox(frame); });
+    placement.window.height -= 20;
+    placement.track.y -= 15;
+    m_panel.Init(placement.window, placement.track);
     return true;
 }
 
@@ -124,7 +117,8 @@ void PopupItemSellResult::OnDraw()
     const double left = r.x + row.x;
     const double top = r.y + row.y;
     Vtgraphic_ClipRect_Set(left, top, row.width + 2, kVisibleRows * row.height - 20);
-    VtGraphicTexture2D* texture = m_listTexture != -1 ? FrameBuffer().FrameBufferList_GetTexture(m_listTexture) : nullptr;
+    VtGraphicTexture2D* texture =
+        m_listTexture != -1 ? FrameBuffer().FrameBufferList_GetTexture(m_listTexture) : nullptr;
     if (texture)
         texture->Draw(left, top);
     else

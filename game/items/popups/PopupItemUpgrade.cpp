@@ -105,9 +105,7 @@ int PopupItemUpgrade::DescriptionFontSize(size_t length)
 bool PopupItemUpgrade::Init(int param, const char* text)
 {
     PopupItemBase::Init(param, text);
-    const VtRect screen = VtDevice_GetScreenRect();
-    m_frameRect.x = (screen.width - m_frameRect.width) / 2;
-    m_frameRect.y = (screen.height - m_frameRect.height) / 2;
+    CentreFrameOnScreen();
     const char* description = TextScript::GetInstance()->GetText("shop_contents_item_enchant");
     const VtRect box = CardFrameBox(kDescriptionFrame);
     ReleaseDescription();
@@ -199,8 +197,8 @@ void PopupItemUpgrade::DrawPanel(VtPoint point)
     const int flags = m_perMille ? kPercentFlags : kPlusFlags;
     NumberFont* numbers = NumberFont::GetInstance();
     const auto drawLine = [&](VtPoint at, int total) {
-        numbers->DrawNumber(kValueFont, kCentred, static_cast<float>(at.x), static_cast<float>(at.y),
-                            m_lines[0].value, flags);
+        numbers->DrawNumber(kValueFont, kCentred, static_cast<float>(at.x), static_cast<float>(at.y), m_lines[0].value,
+                            flags);
         numbers->DrawNumber(kTotalFont, kCentred, static_cast<float>(at.x + kTotalShift),
                             static_cast<float>(at.y - kTotalShift), total, flags);
     };

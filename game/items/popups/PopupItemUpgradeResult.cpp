@@ -13,6 +13,7 @@
 #include "game/startup/TutorialManager.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -41,7 +42,8 @@ TutorialManager* Tutorial()
 
 bool InGuidedCategory()
 {
-    return Tutorial()->GetCategory() == kTutorialCategory && EquipmentTutorial::IsCategoryStageCleared(kTutorialCategory);
+    return Tutorial()->GetCategory() == kTutorialCategory &&
+           EquipmentTutorial::IsCategoryStageCleared(kTutorialCategory);
 }
 
 } // namespace
@@ -54,9 +56,7 @@ bool PopupItemUpgradeResult::Init(int param, const char* text)
     m_flash = std::make_unique<Tween>();
     m_flash->Start(1.0f, 0.0f, 0.0f, 0.0f, kFlashSeconds, kLinear);
     PopupItemBase::Init(param, text);
-    const VtRect screen = VtDevice_GetScreenRect();
-    m_frameRect.x = (screen.width - m_frameRect.width) / 2;
-    m_frameRect.y = (screen.height - m_frameRect.height) / 2;
+    CentreFrameOnScreen();
     return true;
 }
 
@@ -149,8 +149,8 @@ void PopupItemUpgradeResult::DrawResultLine(int line, VtPoint point)
 
 bool PopupItemUpgradeResult::IsTutorialStep()
 {
-    if (!InGuidedCategory() || !(Tutorial()->IsStepActive(10) || Tutorial()->IsStepActive(11) ||
-                                 Tutorial()->IsStepActive(12)))
+    if (!InGuidedCategory() ||
+        !(Tutorial()->IsStepActive(10) || Tutorial()->IsStepActive(11) || Tutorial()->IsStepActive(12)))
         return false;
     if (VtTouch_GetLastState() == VtTouchState_Ended)
         Tutorial()->CompleteStep();

@@ -401,15 +401,7 @@ bool EquipmentShop::Touch()
             Tutorial()->CompleteStep();
         return true;
     }
-    if (state == VtTouchState_Began) {
-        VtRect grip = m_track;
-        grip.height += kTrackGripBelow;
-        if (VtRect::IsPointInside(grip, VtTouch_GetPosition(VtTouch_FindFirst(state))))
-            m_draggingBar = true;
-    } else if (state == VtTouchState_Ended) {
-        m_draggingBar = false;
-    }
-    if (m_draggingBar) {
+    if (m_barGrip.Follow(m_track, kTrackGripBelow)) {
         DragBar();
         return true;
     }

@@ -16,6 +16,7 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/ui/KnobGrip.h"
 #include "game/items/EquimentInterface.h"
 #include "game/items/shop/ItemShopContents.h"
 
@@ -186,7 +187,7 @@ class EquipmentShop : public EquimentInterface {
     std::unique_ptr<Tween> m_slideIn;
     VtRect m_track;
     VtPoint m_thumbOffset;
-    bool m_draggingBar = false;
+    KnobGrip m_barGrip;
     VtRect m_gridView;
     int m_gridMargin = 0;
     std::unique_ptr<Scroll> m_scroll;

@@ -1,11 +1,12 @@
 // The item shop's purchase steps on the device: the popups the page reacts to, the bag and
 // currency checks, and the requests for a purchase, a bag expansion and an option re-roll.
 
-#include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
@@ -40,13 +41,6 @@ constexpr uint32_t kPriceMask = 0xFFFFFF;
 constexpr int kCurrencyShift = 24;
 constexpr const char* kBagFull = "shop_bag_full";
 constexpr const char* kItemMissing = "serv_msg_000";
-
-void ClosePopup(PopupHandle* handle)
-{
-    if (*handle != -1)
-        Popups()->ClosePopup(*handle);
-    *handle = -1;
-}
 
 int Balance(bool blue)
 {
@@ -106,9 +100,9 @@ void EquipmentShop::HandleBagExpansionPopup()
         return;
     if (Popups()->IsButtonClicked(m_bagExpansionPopup, kConfirmExpansion)) {
         ConfirmBagExpansion();
-        ClosePopup(&m_bagExpansionPopup);
+        PopupHandles::CloseAndForget(&m_bagExpansionPopup);
     } else if (Popups()->IsButtonClicked(m_bagExpansionPopup, kCloseButton)) {
-        ClosePopup(&m_bagExpansionPopup);
+        PopupHandles::CloseAndForget(&m_bagExpansionPopup);
     }
 }
 
@@ -122,7 +116,7 @@ void EquipmentShop::HandleOptionPopup()
         TutorialManager* tutorial = TutorialManager::GetInstance();
         if (tutorial->GetCategory() == kGuideCategory && tutorial->IsStepActive(kGuideRerollStep))
             tutorial->CompleteStep();
-        ClosePopup(&m_optionPopup);
+        PopupHandles::CloseAndForget(&m_optionPopup);
     }
 }
 
@@ -132,7 +126,7 @@ void EquipmentShop::HandleMessagePopup()
         return;
     for (int id : {kOkButton, kCancelButton, kCloseButton}) {
         if (Popups()->IsButtonClicked(m_messagePopup, id)) {
-            ClosePopup(&m_messagePopup);
+            PopupHandles::CloseAndForget(&m_messagePopup);
             return;
         }
     }
@@ -143,11 +137,11 @@ void EquipmentShop::HandleShortBox()
     if (m_shortBox == -1)
         return;
     if (Popups()->IsButtonClicked(m_shortBox, kOkButton)) {
-        ClosePopup(&m_shortBox);
+        PopupHandles::CloseAndForget(&m_shortBox);
         MoneyManager::GetInstance()->OpenShop();
         MoneyManager::GetInstance()->SetLobbyStartLayer(kShopLayer);
     } else if (Popups()->IsButtonClicked(m_shortBox, kCloseButton)) {
-        ClosePopup(&m_shortBox);
+        PopupHandles::CloseAndForget(&m_shortBox);
         if (m_optionPopup != -1)
             Popups()->ShowPopup(m_optionPopup);
     }
@@ -200,7 +194,7 @@ void EquipmentShop::Buy(int purchaseGrade)
 
 void EquipmentShop::OfferBagExpansion()
 {
-    ClosePopup(&m_bagExpansionPopup);
+    PopupHandles::CloseAndForget(&m_bagExpansionPopup);
     m_bagExpansionPopup = Popups()->OpenPopup(kBagExpansionPopupType, kMessageBoxParam, "");
     // The slot card makes its buy and cancel buttons from the tag.
     Popups()->SetPopupTag(m_bagExpansionPopup, GetBagExpansionCount() + PopupSlotBuy::kFirstInventoryTag);
@@ -251,7 +245,7 @@ void EquipmentShop::RequestOptionChange()
     RequestParams params = EquipmentItemPage::BeginRequest();
     params.SetInt("nItemDBSeq", seq);
     EquipmentItemPage::SendGameRequest(HP_ITEMSHOP_OPTION_CHANGE, "item_shop_contents_option_change.php", params);
-    ClosePopup(&m_optionPopup);
+    PopupHandles::CloseAndForget(&m_optionPopup);
 }
 
 ItemData* EquipmentShop::FindBagItem(int seq)
@@ -262,12 +256,12 @@ ItemData* EquipmentShop::FindBagItem(int seq)
 
 void EquipmentShop::ClosePurchasePopup()
 {
-    ClosePopup(&m_purchasePopup);
+    PopupHandles::CloseAndForget(&m_purchasePopup);
 }
 
 void EquipmentShop::CloseMessagePopup()
 {
-    ClosePopup(&m_messagePopup);
+    PopupHandles::CloseAndForget(&m_messagePopup);
 }
 
 void EquipmentShop::ShowMessage(const char* textKey, int param)
@@ -279,7 +273,7 @@ void EquipmentShop::ShowMessage(const char* textKey, int param)
 
 void EquipmentShop::ShowShortBox(const char* textKey, bool blue, bool withCancel)
 {
-    ClosePopup(&m_shortBox);
+    PopupHandles::CloseAndForget(&m_shortBox);
     CurrencyShop::SetTab(blue ? kBlueTab : kLeafTab);
     m_shortBox = Popups()->OpenPopup(kMessagePopupType, kPopupParam, TextScript::GetInstance()->GetText(textKey));
     Popups()->AddButton(m_shortBox, kOkButton);
@@ -295,5 +289,5 @@ void EquipmentShop::ShowNetworkIndicator()
 
 void EquipmentShop::CloseNetworkIndicator()
 {
-    ClosePopup(&m_networkIndicator);
+    PopupHandles::CloseAndForget(&m_networkIndicator);
 }

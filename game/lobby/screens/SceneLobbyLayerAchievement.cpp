@@ -91,7 +91,8 @@ bool SceneLobbyLayerAchievement::Init()
     const double stacked = panel.height + topHeight;
     const double gap = screen.height > stacked ? (screen.height - stacked) / 2 : 0.0;
     m_panel = VtRect::Make((screen.width - panel.width) / 2, gap + topHeight, panel.width, panel.height);
-    m_listArea = VtRect::Make(m_panel.x + kListInset, m_panel.y + kListInset, kListWidth, m_panel.height - kListShorter);
+    m_listArea =
+        VtRect::Make(m_panel.x + kListInset, m_panel.y + kListInset, kListWidth, m_panel.height - kListShorter);
     BuildRows();
     m_scroll = std::make_unique<Scroll>();
     m_scroll->Init(m_listArea.x, m_listArea.y, m_listArea.width, m_listArea.height, 0.0,
@@ -357,8 +358,7 @@ void SceneLobbyLayerAchievement::Touch()
     }
     if (!m_back || m_back->Touch())
         return;
-    TrackKnob();
-    if (m_dragging) {
+    if (m_grip.Follow(m_track, kGripBelowTrack)) {
         DragKnob(VtTouch_GetPosition(VtTouch_FindFirst(VtTouch_GetLastState())).y);
         return;
     }
@@ -376,21 +376,6 @@ void SceneLobbyLayerAchievement::Touch()
         if ((row->claim && row->claim->Touch()) || (row->share && row->share->Touch()))
             return;
     }
-}
-
-void SceneLobbyLayerAchievement::TrackKnob()
-{
-    const int state = VtTouch_GetLastState();
-    if (state == VtTouchState_Ended) {
-        m_dragging = false;
-        return;
-    }
-    if (state != VtTouchState_Began)
-        return;
-    VtRect grip = m_track;
-    grip.height += kGripBelowTrack;
-    if (VtRect::IsPointInside(grip, VtTouch_GetPosition(VtTouch_FindFirst(state))))
-        m_dragging = true;
 }
 
 // On the track the list follows the finger's share of it; past either end it stops there.

@@ -8,6 +8,7 @@
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/ui/KnobGrip.h"
 #include "game/lobby/SceneLayer.h"
 #include "game/lobby/screens/AchievementRow.h"
 
@@ -65,7 +66,6 @@ class SceneLobbyLayerAchievement : public SceneLayer {
     void Post(const AchievementRow& row);
     void ClosePopup();
     void DragKnob(double touchY);
-    void TrackKnob();
     void DrawRows();
     void DrawRow(AchievementRow& row);
     void DrawReward(const AchievementRow& row) const;
@@ -80,7 +80,7 @@ class SceneLobbyLayerAchievement : public SceneLayer {
     std::unique_ptr<Scroll> m_scroll;
     VtRect m_track;
     VtPoint m_knob;
-    bool m_dragging = false;
+    KnobGrip m_grip;
     int m_claimedId = -1;
     PopupHandle m_popup = -1;
     bool m_blink = false;

@@ -1,7 +1,6 @@
 #include "game/lobby/screens/SceneLobbyLayerManagement.h"
 
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -10,6 +9,7 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/items/SceneLobbyEquipment.h"
 #include "game/lobby/SceneLobby.h"
@@ -27,16 +27,6 @@ constexpr double kBackSize = 70.0;
 constexpr int kBannerParam = 24;
 constexpr double kDeckShade = 0.5;
 constexpr double kEmbeddedShade = 0.85;
-
-void FillScreen(double alpha)
-{
-    const VtRect screen = VtDevice_GetScreenRect();
-    Vtgraphic_State_Push();
-    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
-    Vtgraphic_Alpha_Set(alpha);
-    Vtgraphic_Rect_Fill(screen.x, screen.y, screen.width, screen.height);
-    Vtgraphic_State_Pop();
-}
 
 } // namespace
 
@@ -191,8 +181,8 @@ void SceneLobbyLayerManagement::LeaveWithBanner()
     DefenceModeState* record = UserDataManager::GetInstance()->GetDefenceModeState();
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(record->bannerHandle);
-    record->bannerHandle = popups->OpenPopup(PopupManager::kBannerType, kBannerParam,
-                                             TextScript::GetInstance()->GetText("serv_msg_000"));
+    record->bannerHandle =
+        popups->OpenPopup(PopupManager::kBannerType, kBannerParam, TextScript::GetInstance()->GetText("serv_msg_000"));
     if (auto* banner = popups->FindPopupAs<PopupAutoText>(record->bannerHandle, PopupManager::kBannerType))
         banner->SetScale(1.0, 2.0);
     SocialManager::GetInstance()->ClearRecords();
@@ -200,7 +190,7 @@ void SceneLobbyLayerManagement::LeaveWithBanner()
 
 void SceneLobbyLayerManagement::Draw()
 {
-    FillScreen(kDeckShade);
+    ScreenShade::Fill(kDeckShade);
     m_deckPanel->Draw();
     DrawHeader();
     if (m_transition) {
@@ -208,7 +198,7 @@ void SceneLobbyLayerManagement::Draw()
         Vtgraphic_Alpha_Set(m_transition->GetX());
     }
     if (m_shop || m_equipment) {
-        FillScreen(kEmbeddedShade);
+        ScreenShade::Fill(kEmbeddedShade);
         if (m_shop)
             m_shop->Draw();
         else

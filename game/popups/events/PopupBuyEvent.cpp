@@ -6,7 +6,6 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/store/PurchaseResultReporter.h"
@@ -59,7 +58,7 @@ PopupBuyEvent::PopupBuyEvent(double* retryTime) : m_report(kRequestId, &m_messag
 PopupBuyEvent::~PopupBuyEvent()
 {
     PurchaseResultReporter::GetInstance()->ClosePaymentSelect();
-    ReleaseButtons();
+    m_buttons.Release();
 }
 
 bool PopupBuyEvent::Init(int /*param*/, const char* /*text*/)
@@ -87,14 +86,11 @@ void PopupBuyEvent::CreateButtons()
     const VtRect panel = AnimationBounds(PanelAnimation());
     const double y = (screen.height - m_frame.height) / 2 - panel.y + ButtonDrop();
     const double xs[2] = {m_frame.x + m_frame.width / 9 + FirstOfferShift(), m_frame.x + 5 * m_frame.width / 9};
-    for (int i = 0; i < 2; ++i) {
-        m_buttons[i] = new ButtonObject();
-        m_buttons[i]->Create(xs[i], y, panel.width, panel.height, true);
-    }
+    for (int i = 0; i < 2; ++i)
+        m_buttons.Add(i, xs[i], y, panel.width, panel.height);
     const VtRect cross = AnimationBounds(kCross);
-    m_buttons[kCloseButton] = new ButtonObject();
-    m_buttons[kCloseButton]->Create(m_frame.x + m_frame.width - cross.width - 10, m_frame.y, cross.width + 30,
-                                    cross.height + 30, true);
+    m_buttons.Add(kCloseButton, m_frame.x + m_frame.width - cross.width - 10, m_frame.y, cross.width + 30,
+                  cross.height + 30);
 }
 
 bool PopupBuyEvent::FillSlots()
@@ -118,15 +114,9 @@ bool PopupBuyEvent::FillSlots()
     return true;
 }
 
-ButtonObject* PopupBuyEvent::Button(int id) const
-{
-    auto found = m_buttons.find(id);
-    return found == m_buttons.end() ? nullptr : found->second;
-}
-
 const ButtonObject* PopupBuyEvent::GetButton(int id) const
 {
-    return Button(id);
+    return m_buttons.Find(id);
 }
 
 void PopupBuyEvent::OnUpdate()
@@ -187,16 +177,14 @@ void PopupBuyEvent::TakeStoreResult(int result)
 
 void PopupBuyEvent::PollButtons()
 {
-    for (auto& entry : m_buttons) {
-        if (!entry.second || !entry.second->IsClicked())
-            continue;
-        if (entry.first == kCloseButton) {
-            OnCloseClicked();
-        } else {
-            m_selected = entry.first;
-            m_purchaseRequested = true;
-        }
+    const std::optional<int> clicked = m_buttons.Clicked();
+    if (!clicked)
         return;
+    if (*clicked == kCloseButton) {
+        OnCloseClicked();
+    } else {
+        m_selected = *clicked;
+        m_purchaseRequested = true;
     }
 }
 
@@ -297,11 +285,9 @@ void PopupBuyEvent::DrawOffers()
 {
     NumberFont* numbers = NumberFont::GetInstance();
     for (int i = 0; i < 2; ++i) {
-        ButtonObject* button = Button(i);
-        button->Draw();
-        const VtRect rect = button->GetRect();
-        const double x = rect.x + rect.width / 2;
-        const double y = rect.y + rect.height / 2;
+        const VtPoint face = m_buttons.Draw(i);
+        const double x = face.x;
+        const double y = face.y;
         const OfferSlot& slot = m_slots[i];
         DrawSheetAnimation(PanelAnimation(), x, y);
         DrawSheetAnimation(kLeafIcon, x - 60, y - 40);
@@ -333,33 +319,16 @@ void PopupBuyEvent::DrawPrice(double x, double y, int price)
 
 void PopupBuyEvent::DrawCloseButton()
 {
-    ButtonObject* close = Button(kCloseButton);
-    close->Draw();
-    const VtRect rect = close->GetRect();
-    DrawSheetAnimation(kCross, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    const VtPoint cross = m_buttons.Draw(kCloseButton);
+    DrawSheetAnimation(kCross, cross.x, cross.y);
 }
 
 bool PopupBuyEvent::OnTouch()
 {
-    for (auto& entry : m_buttons) {
-        if (entry.second && entry.second->Touch())
-            return true;
-    }
-    return false;
+    return m_buttons.Touched().has_value();
 }
 
 void PopupBuyEvent::OnClose()
 {
-    ReleaseButtons();
-}
-
-void PopupBuyEvent::ReleaseButtons()
-{
-    for (auto& entry : m_buttons) {
-        if (!entry.second)
-            continue;
-        entry.second->Release();
-        delete entry.second;
-    }
-    m_buttons.clear();
+    m_buttons.Release();
 }

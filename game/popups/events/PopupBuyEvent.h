@@ -8,9 +8,8 @@
 
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/popups/PopupBase.h"
+#include "game/foundation/ui/ButtonMap.h"
 #include "game/popups/events/SalesPurchaseReport.h"
-
-#include <map>
 
 class PopupBuyEvent : public PopupBase {
   public:
@@ -73,12 +72,11 @@ class PopupBuyEvent : public PopupBase {
     void DrawSheetAnimation(int animation, double x, double y);
     VtRect SheetBounds(int animation) const { return AnimationBounds(animation); }
     VtPoint Centre() const;
-    ButtonObject* Button(int id) const;
     void Banner(const char* key);
     // A message box with button 11 under the message handle.
     void Message(const char* text);
 
-    std::map<int, ButtonObject*> m_buttons;
+    ButtonMap m_buttons;
     OfferSlot m_slots[2];
     VtRect m_frame;
     int m_selected = -1;
@@ -96,7 +94,6 @@ class PopupBuyEvent : public PopupBase {
     void PollMessage();
     void PollConfirmation();
     void OnAnswer(SalesPurchaseReport::Answer* answer);
-    void ReleaseButtons();
 
     SalesPurchaseReport m_report;
     // The sale the last paid store purchase completed.

@@ -5,7 +5,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 
 namespace {
@@ -53,14 +52,10 @@ bool PopupBuyEvent2::OnTouch()
     const bool began = phase == VtTouchState_Began;
     if (began || phase == VtTouchState_Ended || phase == VtTouchState_Cancelled)
         m_pressed = -1;
-    for (auto& entry : m_buttons) {
-        if (!entry.second || !entry.second->Touch())
-            continue;
-        if (began && entry.first != kCloseButton)
-            m_pressed = entry.first;
-        return true;
-    }
-    return false;
+    const std::optional<int> touched = m_buttons.Touched();
+    if (touched && began && *touched != kCloseButton)
+        m_pressed = *touched;
+    return touched.has_value();
 }
 
 void PopupBuyEvent2::DrawOffers()
@@ -68,11 +63,9 @@ void PopupBuyEvent2::DrawOffers()
     NumberFont* numbers = NumberFont::GetInstance();
     const VtPoint centre = Centre();
     for (int i = 0; i < 2; ++i) {
-        ButtonObject* button = Button(i);
-        button->Draw();
-        const VtRect rect = button->GetRect();
-        const double x = rect.x + rect.width / 2;
-        const double y = rect.y + rect.height / 2;
+        const VtPoint face = m_buttons.Draw(i);
+        const double x = face.x;
+        const double y = face.y;
         DrawSheetAnimation(m_pressed == i ? kPressedPanel : PanelAnimation(), x, y);
         DrawSheetAnimation(kLeafIcon, x - 60, y - 20);
         DrawPrice(x, y + 20, m_slots[i].price);

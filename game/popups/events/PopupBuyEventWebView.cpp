@@ -8,7 +8,6 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -47,7 +46,7 @@ PopupBuyEventWebView::PopupBuyEventWebView() : m_report(kRequestId, &m_message, 
 
 PopupBuyEventWebView::~PopupBuyEventWebView()
 {
-    ReleaseButtons();
+    m_buttons.Release();
     DeleteWebView();
 }
 
@@ -76,24 +75,17 @@ void PopupBuyEventWebView::CreateButtons(int mode)
     const double y = (screen.height - m_frame.height) / 2 - size.y + 318;
     const double ninth = m_frame.width / 9;
     if (mode == 1) {
-        AddButton(0, m_frame.x + 3 * ninth + 37, y, size.width, size.height);
+        m_buttons.Add(0, m_frame.x + 3 * ninth + 37, y, size.width, size.height);
     } else if (mode == 2) {
-        AddButton(0, m_frame.x + ninth + 85, y, size.width, size.height);
-        AddButton(1, m_frame.x + 5 * ninth - 10, y, size.width, size.height);
+        m_buttons.Add(0, m_frame.x + ninth + 85, y, size.width, size.height);
+        m_buttons.Add(1, m_frame.x + 5 * ninth - 10, y, size.width, size.height);
     } else if (mode == 3) {
-        AddButton(kShopButton, m_frame.x + 3 * ninth + 37, y, size.width, size.height);
+        m_buttons.Add(kShopButton, m_frame.x + 3 * ninth + 37, y, size.width, size.height);
     }
     const VtRect cross = AnimationBounds(kCross);
-    AddButton(kCloseButton, m_frame.x + m_frame.width - cross.width - 10, m_frame.y, cross.width + 30,
-              cross.height + 30);
-    AddButton(kNotTodayButton, m_frame.x + 50, m_frame.y + m_frame.height - 70, 100, 40);
-}
-
-void PopupBuyEventWebView::AddButton(int id, double x, double y, double width, double height)
-{
-    ButtonObject* button = new ButtonObject();
-    button->Create(x, y, width, height, true);
-    m_buttons[id] = button;
+    m_buttons.Add(kCloseButton, m_frame.x + m_frame.width - cross.width - 10, m_frame.y, cross.width + 30,
+                  cross.height + 30);
+    m_buttons.Add(kNotTodayButton, m_frame.x + 50, m_frame.y + m_frame.height - 70, 100, 40);
 }
 
 void PopupBuyEventWebView::FillSlots(const EventGoods& goods)
@@ -128,15 +120,9 @@ void PopupBuyEventWebView::ShowWebView(bool shown)
         m_webView->Active_Set(shown);
 }
 
-ButtonObject* PopupBuyEventWebView::Button(int id) const
-{
-    auto found = m_buttons.find(id);
-    return found == m_buttons.end() ? nullptr : found->second;
-}
-
 const ButtonObject* PopupBuyEventWebView::GetButton(int id) const
 {
-    return Button(id);
+    return m_buttons.Find(id);
 }
 
 void PopupBuyEventWebView::OnUpdate()
@@ -209,12 +195,8 @@ void PopupBuyEventWebView::TakeStoreResult(int result)
 
 void PopupBuyEventWebView::PollButtons()
 {
-    for (auto& entry : m_buttons) {
-        if (entry.second && entry.second->IsClicked()) {
-            OnButton(entry.first);
-            return;
-        }
-    }
+    if (const std::optional<int> clicked = m_buttons.Clicked())
+        OnButton(*clicked);
 }
 
 void PopupBuyEventWebView::OnButton(int id)
@@ -315,22 +297,18 @@ void PopupBuyEventWebView::OnDraw()
     const VtRect screen = VtDevice_GetScreenRect();
     DrawSheetAnimation(kOfferFrame, screen.width / 2, screen.height / 2);
     for (int id : {0, 1, kNotTodayButton, kShopButton}) {
-        if (Button(id))
+        if (m_buttons.Find(id))
             DrawButton(id);
     }
-    ButtonObject* close = Button(kCloseButton);
-    close->Draw();
-    const VtRect rect = close->GetRect();
-    DrawSheetAnimation(kCross, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    const VtPoint cross = m_buttons.Draw(kCloseButton);
+    DrawSheetAnimation(kCross, cross.x, cross.y);
 }
 
 void PopupBuyEventWebView::DrawButton(int id)
 {
-    ButtonObject* button = Button(id);
-    button->Draw();
-    const VtRect rect = button->GetRect();
-    const double x = rect.x + rect.width / 2;
-    const double y = rect.y + rect.height / 2;
+    const VtPoint face = m_buttons.Draw(id);
+    const double x = face.x;
+    const double y = face.y;
     const bool pressed = m_pressed == id;
     if (id == kNotTodayButton) {
         if (m_notToday)
@@ -366,29 +344,16 @@ bool PopupBuyEventWebView::OnTouch()
     const bool began = phase == VtTouchState_Began;
     if (began || phase == VtTouchState_Ended || phase == VtTouchState_Cancelled)
         m_pressed = -1;
-    for (auto& entry : m_buttons) {
-        if (!entry.second || !entry.second->Touch())
-            continue;
-        if (began)
-            m_pressed = entry.first;
-        return true;
-    }
-    return false;
+    const std::optional<int> touched = m_buttons.Touched();
+    if (touched && began)
+        m_pressed = *touched;
+    return touched.has_value();
 }
 
 void PopupBuyEventWebView::OnClose()
 {
-    ReleaseButtons();
+    m_buttons.Release();
     DeleteWebView();
-}
-
-void PopupBuyEventWebView::ReleaseButtons()
-{
-    for (auto& entry : m_buttons) {
-        entry.second->Release();
-        delete entry.second;
-    }
-    m_buttons.clear();
 }
 
 void PopupBuyEventWebView::DeleteWebView()

@@ -9,9 +9,9 @@
 #include "engine/platform/system/VtRect.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "game/foundation/popups/PopupBase.h"
+#include "game/foundation/ui/ButtonMap.h"
 #include "game/popups/events/SalesPurchaseReport.h"
 
-#include <map>
 #include <memory>
 
 struct EventGoods;
@@ -61,7 +61,6 @@ class PopupBuyEventWebView : public PopupBase, public VtClassCallback<VtWebViewE
 
   private:
     void CreateButtons(int mode);
-    void AddButton(int id, double x, double y, double width, double height);
     void FillSlots(const EventGoods& goods);
     void ShowWebView(bool shown);
     void StartPurchase();
@@ -74,11 +73,9 @@ class PopupBuyEventWebView : public PopupBase, public VtClassCallback<VtWebViewE
     void OnAnswer(SalesPurchaseReport::Answer* answer);
     void DrawButton(int id);
     void DrawSheetAnimation(int animation, double x, double y);
-    ButtonObject* Button(int id) const;
-    void ReleaseButtons();
     void DeleteWebView();
 
-    std::map<int, ButtonObject*> m_buttons;
+    ButtonMap m_buttons;
     OfferSlot m_slots[2];
     VtRect m_frame;
     std::unique_ptr<VtWebView> m_webView;

@@ -5,6 +5,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -45,12 +46,6 @@ constexpr int kConfirmButton = 11;
 constexpr int kCancelButton = 104;
 constexpr int kResultType = 46;
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
-
-void ClosePopup(int* handle)
-{
-    Popups()->ClosePopup(*handle);
-    *handle = -1;
-}
 
 } // namespace
 
@@ -184,8 +179,8 @@ void PopupEvolution::BuildArmyInfo()
     const int previewLevel = m_fullyAwakened ? cap : cap + 1;
     ArmyStatPreview::Measure(kFirstBeforeSet, m_armyIndex, previewLevel, awakening, m_stats);
     if (awakening == 1) {
-        m_stats[ArmyStatPreview::kMaxHp] += static_cast<int>(m_stats[ArmyStatPreview::kMaxHp] *
-                                                             static_cast<float>(record->awakenHpBonus) / 1000.0f);
+        m_stats[ArmyStatPreview::kMaxHp] +=
+            static_cast<int>(m_stats[ArmyStatPreview::kMaxHp] * static_cast<float>(record->awakenHpBonus) / 1000.0f);
         m_stats[ArmyStatPreview::kMeanAttack] += static_cast<int>(
             m_stats[ArmyStatPreview::kMeanAttack] * static_cast<float>(record->awakenAttackBonus) / 1000.0f);
     }
@@ -205,9 +200,9 @@ void PopupEvolution::BuildEffectText(const CharacterProperty& record, int awaken
         text = TextFormat::Fill(texts->GetText("evolution_effect_sec"),
                                 {static_cast<int>(record.awakenHpBonus / 10.0f),
                                  static_cast<int>(record.awakenAttackBonus / 10.0f), cap + 1, cap + added});
-    m_effectText = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, kEffectWidth, kEffectHeight),
-                                                              text.c_str(), kLeftAligned, kWhite, kEffectFontSize,
-                                                              0.0f, true);
+    m_effectText =
+        StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, kEffectWidth, kEffectHeight), text.c_str(),
+                                                   kLeftAligned, kWhite, kEffectFontSize, 0.0f, true);
 }
 
 void PopupEvolution::ReleaseEffectText()
@@ -287,10 +282,10 @@ bool PopupEvolution::HandleCurrencyBox()
     if (m_currencyBox == -1)
         return false;
     if (Popups()->IsButtonClicked(m_currencyBox, kCancelButton)) {
-        ClosePopup(&m_currencyBox);
+        PopupHandles::CloseAndForget(&m_currencyBox);
         m_state = 0;
     } else if (Popups()->IsButtonClicked(m_currencyBox, kConfirmButton)) {
-        ClosePopup(&m_currencyBox);
+        PopupHandles::CloseAndForget(&m_currencyBox);
         MoneyManager::GetInstance()->OpenShop();
         m_state = 0;
     }
@@ -306,10 +301,10 @@ bool PopupEvolution::HandleWarningBox()
             Player()->SetOnceFlag(m_state == kLeaf ? 5 : 4, true);
             Player()->Save();
         }
-        ClosePopup(&m_warningBox);
+        PopupHandles::CloseAndForget(&m_warningBox);
         SendAwakeRequest();
     } else if (Popups()->IsButtonClicked(m_warningBox, kCancelButton)) {
-        ClosePopup(&m_warningBox);
+        PopupHandles::CloseAndForget(&m_warningBox);
     }
     return true;
 }
@@ -325,7 +320,8 @@ bool PopupEvolution::HandleServerMessage()
 
 void PopupEvolution::OpenCurrencyBox(bool blue)
 {
-    m_currencyBox = Popups()->OpenPopup(1, 20, TextScript::GetInstance()->GetText(blue ? "buy_not_blue" : "buy_not_leaf"));
+    m_currencyBox =
+        Popups()->OpenPopup(1, 20, TextScript::GetInstance()->GetText(blue ? "buy_not_blue" : "buy_not_leaf"));
     Popups()->AddButton(m_currencyBox, kConfirmButton);
     Popups()->AddButton(m_currencyBox, kCancelButton);
 }
@@ -347,7 +343,7 @@ void PopupEvolution::ShowServerMessage(const char* key)
 
 void PopupEvolution::CloseServerMessage()
 {
-    ClosePopup(&m_serverMessage);
+    PopupHandles::CloseAndForget(&m_serverMessage);
 }
 
 void PopupEvolution::ShowToast(const char* key)
@@ -396,6 +392,6 @@ void PopupEvolution::OnClose()
         m_roulette->Release();
     m_roulette.reset();
     ReleaseEffectText();
-    ClosePopup(&m_currencyBox);
-    ClosePopup(&m_warningBox);
+    PopupHandles::CloseAndForget(&m_currencyBox);
+    PopupHandles::CloseAndForget(&m_warningBox);
 }

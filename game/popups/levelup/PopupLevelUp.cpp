@@ -76,9 +76,7 @@ int PopupLevelUp::Mark(int row, int current, int next)
 bool PopupLevelUp::Init(int param, const char* text)
 {
     PopupItemBase::Init(param, text);
-    const VtRect screen = VtDevice_GetScreenRect();
-    m_frameRect.x = (screen.width - m_frameRect.width) / 2;
-    m_frameRect.y = (screen.height - m_frameRect.height) / 2;
+    CentreFrameOnScreen();
     return true;
 }
 
@@ -99,8 +97,8 @@ void PopupLevelUp::CreateNameText(const char* name, const std::string& secondLin
 {
     const std::string text = std::string(name) + "\n" + secondLine;
     const VtRect plate = CardFrameBox(kNamePlate);
-    m_nameText = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, plate.width, plate.height),
-                                                            text.c_str(), kCentred, kWhite, kNameFontSize, 0.0f, true);
+    m_nameText = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, plate.width, plate.height), text.c_str(),
+                                                            kCentred, kWhite, kNameFontSize, 0.0f, true);
 }
 
 void PopupLevelUp::SetArmy(int index)
@@ -143,8 +141,8 @@ void PopupLevelUp::SetSkill(int index)
     AddButton(kBuyTen, cx - face.width - 2 + face.x, y, face.width, face.height);
     AddButton(kBuyHundred, cx + face.width + 2 + face.x, y, face.width, face.height);
     const VtRect close = CardFrameBox(1);
-    AddButton(kCloseButton, m_frameRect.x + m_frameRect.width - close.width - 12, m_frameRect.y - 10,
-              close.width + 30, close.height + 30);
+    AddButton(kCloseButton, m_frameRect.x + m_frameRect.width - close.width - 12, m_frameRect.y - 10, close.width + 30,
+              close.height + 30);
     SkillSlot* skill = Player()->GetSkill(index);
     const SkillProperty* property = GameDataTable::GetInstance()->GetSkill(index);
     if (!skill || !property)

@@ -2,8 +2,8 @@
 // "level_up_army.php" for an army level), their replies and the purchase applied on the
 // device when the server cannot be reached.
 
-#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -20,9 +20,9 @@
 #include "game/stageselect/deck/DeckPageRequests.h"
 #include "game/startup/TutorialManager.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -153,17 +153,11 @@ void ArmyDeckPanel::OnSlotReply(RXHttpRequest& reply)
 void ArmyDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
 {
     CloseCurrentPopup();
-    TiXmlDocument document;
-    const TiXmlElement* server = reply.ServerElement(&document);
-    if (!server) {
-        ApplyLevelUpLocally();
-        return;
-    }
-    if (XmlGetChildInt(server, "bySuccess") == 1) {
-        ApplyLevelUp(*server);
-        return;
-    }
-    Popups()->OpenPopup(kBanner, kMessageParam, Text(XmlGetChildText(server, "szMessage")));
+    DeckPageRequests::TakeVerdict(
+        reply, [this] { ApplyLevelUpLocally(); }, [this](const TiXmlElement& server) { ApplyLevelUp(server); },
+        [](const TiXmlElement& server) {
+            Popups()->OpenPopup(kBanner, kMessageParam, Text(XmlGetChildText(&server, "szMessage")));
+        });
 }
 
 void ArmyDeckPanel::ApplyLevelUp(const TiXmlElement& server)

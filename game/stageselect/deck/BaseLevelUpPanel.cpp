@@ -263,19 +263,13 @@ void BaseLevelUpPanel::PollReply()
 void BaseLevelUpPanel::OnLevelUpReply(const RXHttpRequest& reply)
 {
     DeckPageRequests::Close(&m_popup);
-    TiXmlDocument document;
-    const TiXmlElement* server = reply.ServerElement(&document);
-    if (!server) {
-        ApplyLevelUpLocally();
-        return;
-    }
-    if (XmlGetChildInt(server, "bySuccess") == 1) {
-        ApplyLevelUp(*server);
-        return;
-    }
-    m_pendingType = -1;
-    m_popup = DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(server, "szMessage"),
-                                            {DeckPageRequests::kShopButton, DeckPageRequests::kCloseButton});
+    DeckPageRequests::TakeVerdict(
+        reply, [this] { ApplyLevelUpLocally(); }, [this](const TiXmlElement& server) { ApplyLevelUp(server); },
+        [this](const TiXmlElement& server) {
+            m_pendingType = -1;
+            m_popup = DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(&server, "szMessage"),
+                                                    {DeckPageRequests::kShopButton, DeckPageRequests::kCloseButton});
+        });
 }
 
 void BaseLevelUpPanel::ApplyLevelUp(const TiXmlElement& server)

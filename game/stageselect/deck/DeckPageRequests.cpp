@@ -4,6 +4,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -16,9 +17,8 @@
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/store/CurrencyShop.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
+#include <tinyxml.h>
 
 namespace {
 
@@ -86,9 +86,7 @@ PopupHandle DeckPageRequests::OpenWaiting()
 
 void DeckPageRequests::Close(PopupHandle* handle)
 {
-    if (*handle != -1)
-        Popups()->ClosePopup(*handle);
-    *handle = -1;
+    PopupHandles::CloseAndForget(handle);
 }
 
 PopupHandle DeckPageRequests::OpenShortage(bool leaf)
@@ -139,19 +137,27 @@ PopupHandle DeckPageRequests::ConfirmSlot(PopupHandle* shortage)
     return OpenWaiting();
 }
 
-PopupHandle DeckPageRequests::OnSlotReply(const RXHttpRequest& reply)
+void DeckPageRequests::TakeVerdict(const RXHttpRequest& reply, const std::function<void()>& unread,
+                                   const std::function<void(const TiXmlElement& server)>& granted,
+                                   const std::function<void(const TiXmlElement& server)>& refused)
 {
     TiXmlDocument document;
     const TiXmlElement* server = reply.ServerElement(&document);
-    if (!server) {
-        ApplySlotLocally();
-        return -1;
-    }
-    if (XmlGetChildInt(server, "bySuccess") == 1) {
-        ApplySlot(*server);
-        return -1;
-    }
-    return OpenMessage(kMessageParam, XmlGetChildText(server, "szMessage"), {kShopButton, kCloseButton});
+    if (!server)
+        unread();
+    else if (XmlGetChildInt(server, "bySuccess") == 1)
+        granted(*server);
+    else
+        refused(*server);
+}
+
+PopupHandle DeckPageRequests::OnSlotReply(const RXHttpRequest& reply)
+{
+    PopupHandle message = -1;
+    TakeVerdict(reply, &ApplySlotLocally, &ApplySlot, [&message](const TiXmlElement& server) {
+        message = OpenMessage(kMessageParam, XmlGetChildText(&server, "szMessage"), {kShopButton, kCloseButton});
+    });
+    return message;
 }
 
 void DeckPageRequests::ApplySlotLocally()

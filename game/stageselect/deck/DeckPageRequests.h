@@ -6,6 +6,7 @@
 
 #include "game/foundation/popups/PopupManager.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -46,6 +47,11 @@ class DeckPageRequests {
     // After the purchase was confirmed: the shortage message when the currency is short
     // (into `shortage`), else the request and its waiting indicator (returned).
     static PopupHandle ConfirmSlot(PopupHandle* shortage);
+    // A purchase reply's verdict: `unread` runs when it has no readable "server" element,
+    // `granted` when its "bySuccess" is 1, else `refused`.
+    static void TakeVerdict(const RXHttpRequest& reply, const std::function<void()>& unread,
+                            const std::function<void(const TiXmlElement& server)>& granted,
+                            const std::function<void(const TiXmlElement& server)>& refused);
     // Applies a slot purchase reply; a refusal opens its message (returned).
     static PopupHandle OnSlotReply(const RXHttpRequest& reply);
     // The purchase applied on the device and written to the pending player-data file.
