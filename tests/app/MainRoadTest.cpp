@@ -1,7 +1,8 @@
 // The whole program against the local world, as a user on a fresh machine plays it: the
 // language, the guest sign-in, the lobby, the stage selection, a battle fought with
 // summons and its result; then a second launch on the same home that downloads nothing;
-// and, from the lobby, screens that show what the world answers.
+// and, from the lobby, screens that show what the world answers, and the lobby's notice
+// showing the world's pages. Each road closes the notice the lobby opens, as a person does.
 // The road runs at one and at two pixels per point: the picture and the touches must not
 // depend on the scale. It also runs at a window's pace on a busy machine (frames of one to
 // several refreshes, dropped refreshes, stalls, the real clock moving with them): the
@@ -26,6 +27,12 @@
 #include "game/stageselect/StageInformation.h"
 #include "game/startup/SceneUpdate.h"
 #include "port/graphics/PngReader.h"
+#include "port/ui/DialogLayer.h"
+#include "port/ui/views/Button.h"
+#include "port/ui/views/ViewController.h"
+#include "port/ui/views/Window.h"
+#include "port/ui/web/WebView.h"
+#include "sdk/notices/CVPopupView.h"
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
@@ -34,11 +41,13 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tools/local_world/PostBoxScripts.h"
+#include "tools/local_world/PublisherPages.h"
 #include "tools/local_world/WorldStore.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -193,6 +202,39 @@ void SignInAsGuest(MainRoadApp& road)
     road.Refreshes(kSettleRefreshes);
 }
 
+// The SDK's event popup that the lobby opens, over the game; null when none is shown.
+CVPopupView* LobbyNotice()
+{
+    const std::shared_ptr<port::ui::ViewController> root = port::ui::Window::RootViewController();
+    if (!root || !root->IsViewLoaded())
+        return nullptr;
+    for (const std::shared_ptr<port::ui::View>& view : root->RootView()->Subviews())
+        if (auto* notice = dynamic_cast<CVPopupView*>(view.get()))
+            return notice;
+    return nullptr;
+}
+
+bool LobbyNoticeCanClose()
+{
+    const CVPopupView* notice = LobbyNotice();
+    return notice && notice->btnClose_() && !notice->btnClose_()->IsHidden();
+}
+
+// Waits for the lobby's notice and closes it with its close button.
+void CloseTheLobbyNotice(MainRoadApp& road)
+{
+    ASSERT_TRUE(road.RunUntil(LobbyNoticeCanClose, kSceneFrames)) << "the lobby's notice with its close button";
+    const port::ui::Rect close = LobbyNotice()->btnClose_()->FrameInWindow();
+    road.TapOverlay(close.x + close.width / 2, close.y + close.height / 2);
+    ASSERT_TRUE(road.RunUntil([] { return LobbyNotice() == nullptr; }, kSceneFrames)) << "the notice closed";
+}
+
+void EnterTheLobby(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+}
+
 void OpenTheStageSelection(MainRoadApp& road)
 {
     road.Tap(kAdventureX + testsupport::LobbySpriteFixtures::SymbolWidth(0) / 2.0,
@@ -284,7 +326,7 @@ bool IsArchiveDownload(const std::string& line)
 // The second launch: the language is kept, so start-up goes straight to the log-in buttons.
 void LaunchAgain(MainRoadApp& road)
 {
-    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene}), road.ShownScenes());
 }
 
@@ -306,7 +348,7 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
-    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "02-lobby.png"));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "03-stage-select.png"));
@@ -427,7 +469,7 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
-    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(ShowThePetCollection(road));
     ASSERT_NO_FATAL_FAILURE(ReceiveThePosts(road));
     ASSERT_NO_FATAL_FAILURE(ShowTheDailyMissions(road));
@@ -436,6 +478,122 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     for (const char* line : {"POST /gs/pet_dogam.php 200", "POST /gs/social_soul_post.php 200",
                              "POST /gs/social_soul_post_recv.php 200", "POST /gs/oneday_mission.php 200"})
         ExpectLogged(log, line, 1);
+    for (const std::string& line : log)
+        EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
+}
+
+using Banner = localworld::PublisherPages::Colour;
+
+// Where a picture shows a banner's colour: how many pixels, and the rectangle around them.
+struct Seen {
+    int count = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;
+
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+// The pixels of the banner's colour inside an area of the picture (one pixel per point).
+Seen Find(const port::DecodedImage& picture, const Banner& colour, const port::ui::Rect& area)
+{
+    constexpr int kTolerance = 8;
+    auto near = [](int value, int wanted) { return std::abs(value - wanted) <= kTolerance; };
+    const int right = std::min(static_cast<int>(picture.width), static_cast<int>(area.x + area.width));
+    const int bottom = std::min(static_cast<int>(picture.height), static_cast<int>(area.y + area.height));
+    Seen seen;
+    seen.left = right;
+    seen.top = bottom;
+    for (int y = std::max(0, static_cast<int>(area.y)); y < bottom; ++y) {
+        for (int x = std::max(0, static_cast<int>(area.x)); x < right; ++x) {
+            const uint8_t* p =
+                &picture
+                     .rgba[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4];
+            if (!near(p[0], colour.red) || !near(p[1], colour.green) || !near(p[2], colour.blue))
+                continue;
+            ++seen.count;
+            seen.left = std::min(seen.left, x);
+            seen.top = std::min(seen.top, y);
+            seen.right = std::max(seen.right, x);
+            seen.bottom = std::max(seen.bottom, y);
+        }
+    }
+    return seen;
+}
+
+// The banner's coloured part, inside its white frame of 8 points.
+constexpr int kBannerInsideWidth = localworld::PublisherPages::kBannerWidth - 16;
+constexpr int kBannerInsideHeight = localworld::PublisherPages::kBannerHeight - 16;
+
+// The lobby notice's web view, on the screen.
+port::ui::Rect NoticePage()
+{
+    const CVPopupView* notice = LobbyNotice();
+    return notice && notice->webView_() ? notice->webView_()->FrameInWindow() : port::ui::Rect();
+}
+
+// Screenshots under `name` until one shows the banner nearly whole inside the notice's web
+// view; what the last one shows there.
+Seen WaitForBanner(MainRoadApp& road, const std::string& name, const Banner& colour)
+{
+    constexpr int kFramesBetweenPictures = 15;
+    Seen seen;
+    int frames = 0;
+    road.RunUntil(
+        [&] {
+            port::DecodedImage picture;
+            if (++frames % kFramesBetweenPictures != 0 || !LobbyNotice() || !road.Screenshot(name) ||
+                !ReadPicture(road, name, &picture))
+                return false;
+            seen = Find(picture, colour, NoticePage());
+            return seen.count * 10 >= kBannerInsideWidth * kBannerInsideHeight * 9;
+        },
+        kStartupFrames);
+    return seen;
+}
+
+// Draws the views over the game on the screenshots, as a window does, while it lives; the
+// views already shown draw again with it.
+struct DrawnOverlays {
+    DrawnOverlays()
+    {
+        port::DialogLayer::SetBackend(port::DialogLayer::Backend::Window);
+        port::ui::View::Changed();
+    }
+    ~DrawnOverlays() { port::DialogLayer::SetBackend(port::DialogLayer::Backend::Recorded); }
+};
+
+// The notice the lobby opens shows the world's event page with its banner image, drawn
+// inside the notice's web view; a tap on the banner, a link, loads the next page, whose own
+// banner takes its place.
+TEST(MainRoadLobby, TheNoticeShowsTheWorldsPageAndItsLinkLoadsTheNextPage)
+{
+    using localworld::PublisherPages;
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    DrawnOverlays drawn;
+
+    const Seen first = WaitForBanner(road, "09-notice.png", PublisherPages::kFirstBanner);
+    const port::ui::Rect page = NoticePage();
+    ASSERT_GT(first.count, 0) << "the first page's banner";
+    EXPECT_NEAR(kBannerInsideWidth, first.Width(), 1);
+    EXPECT_NEAR(kBannerInsideHeight, first.Height(), 1);
+    EXPECT_GT(first.top, page.y + 20) << "the page's heading lies above its banner";
+    EXPECT_GE(first.count * 100, first.Width() * first.Height() * 98) << "one solid banner";
+
+    road.TapOverlay((first.left + first.right) / 2.0, (first.top + first.bottom) / 2.0);
+    const Seen second = WaitForBanner(road, "10-notice-next-page.png", PublisherPages::kSecondBanner);
+    EXPECT_NEAR(kBannerInsideWidth, second.Width(), 1) << "the second page's banner";
+    EXPECT_NEAR(kBannerInsideHeight, second.Height(), 1);
+    port::DecodedImage picture;
+    ASSERT_TRUE(ReadPicture(road, "10-notice-next-page.png", &picture));
+    EXPECT_EQ(0, Find(picture, PublisherPages::kFirstBanner, page).count) << "the first page is gone";
+
+    const std::vector<std::string> log = road.WorldLog();
+    ExpectLogged(log, "GET /publisher/corvapop/webviews 200", 1);
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "GET /publisher/corvapop/pages/event_2.html 200"));
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
@@ -521,7 +679,7 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
-    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     // A player who chose the double speed in an earlier battle: the battle takes half the frames.
     UserDataManager::GetInstance()->SetGameSpeed(kDoubleSpeed);

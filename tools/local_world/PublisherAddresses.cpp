@@ -1,6 +1,7 @@
 #include "tools/local_world/PublisherAddresses.h"
 
 #include "tests/support/net/publisher/PublisherConfiguration.h"
+#include "tools/local_world/PopupService.h"
 
 #include <utility>
 
@@ -55,6 +56,10 @@ Json::Value PublisherAddresses::List(const std::string& plainBase)
         {"push_url", root + "/push"},
         {"game_log_url", plainBase + kGameLogPath},
         {"log_tracking_url", plainBase + kTrackingRoot},
+        {"corvapop_url", root + PopupService::kEventListPath},
+        {"game_info_url", root + "/gameinfo"},
+        {"webview_url", root + "/webview"},
+        {"notice_url", root + "/notice"},
     };
     for (const auto& service : services)
         testsupport::PublisherConfiguration::AddEntry(list, service.first, service.second);

@@ -3,6 +3,7 @@
 #include "tests/support/net/CompactJson.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tools/local_world/PublisherAddresses.h"
+#include "tools/local_world/PublisherPages.h"
 
 #include <httplib.h>
 #include <json/json.h>
@@ -21,6 +22,7 @@ constexpr const char* kGameLogField = "body=";
 // Where the configuration service places the device.
 constexpr const char* kCountryCode = "KR";
 constexpr int kBadRequest = 400;
+constexpr int kNotFound = 404;
 
 bool IsJsonObject(const std::string& text)
 {
@@ -76,6 +78,12 @@ void PublisherWorld::AddPlainRoutes(httplib::Server& plain)
     plain.Post(PublisherAddresses::kGameLogPath, AcceptGameLog);
     plain.Post(std::string(PublisherAddresses::kTrackingRoot) + "/[^/]+/tr",
                [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
+    const std::string root = PublisherAddresses::kServiceRoot;
+    auto popups = [this](const httplib::Request& request, httplib::Response& response) {
+        AnswerPopups(request, response);
+    };
+    plain.Get(root + "/(corvapop|notice|gameinfo)/.*", popups);
+    plain.Post(root + "/webview/.*", popups);
 }
 
 bool PublisherWorld::Start(int plainPort, std::string* error)
@@ -83,6 +91,10 @@ bool PublisherWorld::Start(int plainPort, std::string* error)
     if (!m_certificate.Ensure(error))
         return false;
     m_plainPort = plainPort;
+    if (!PublisherPages::Fill(m_popups, PlainBase() + PublisherAddresses::kServiceRoot)) {
+        *error = "the publisher's page images could not be made";
+        return false;
+    }
     auto server =
         std::make_unique<httplib::SSLServer>(m_certificate.CertificatePath().c_str(), m_certificate.KeyPath().c_str());
     if (!server->is_valid()) {
@@ -130,9 +142,32 @@ void PublisherWorld::AnswerConfiguration(const httplib::Request& request, httpli
 
 std::string PublisherWorld::ListReply(const std::string& checksum) const
 {
-    const std::string base = "http://" + std::string(WorldListener::kHost) + ":" + std::to_string(m_plainPort);
-    return Configuration::ListReply(testsupport::CompactJson::Write(PublisherAddresses::List(base)), checksum,
+    return Configuration::ListReply(testsupport::CompactJson::Write(PublisherAddresses::List(PlainBase())), checksum,
                                     kCountryCode);
+}
+
+std::string PublisherWorld::PlainBase() const
+{
+    return "http://" + std::string(WorldListener::kHost) + ":" + std::to_string(m_plainPort);
+}
+
+void PublisherWorld::AnswerPopups(const httplib::Request& request, httplib::Response& response) const
+{
+    PopupRequest asked;
+    asked.method = request.method;
+    asked.path = request.path.substr(std::string(PublisherAddresses::kServiceRoot).size());
+    const size_t query = request.target.find('?');
+    if (query != std::string::npos)
+        asked.query = request.target.substr(query + 1);
+    asked.hasVersionHeader = request.has_header("corvapop_version");
+    asked.body = request.body;
+    const PopupAnswer answer = m_popups.Answer(asked);
+    if (!answer.found)
+        WorldListener::Answer(response, kNotFound, "not found");
+    else if (!answer.refusal.empty())
+        WorldListener::Answer(response, kBadRequest, answer.refusal);
+    else
+        response.set_content(answer.body, answer.contentType);
 }
 
 std::string PublisherWorld::SecurityReply() const

@@ -1,10 +1,12 @@
 #pragma once
-// The publisher's services the SDK's start-up needs, served by the local world: the
-// configuration service (remote configuration, security key and vector) on a TLS listener
-// of its own on 127.0.0.1, with a certificate made on first start, and the game-log and
-// tracking-log services on the world's plain listener, which accept records and drop them.
-// The remote configuration points every service address at the plain listener.
+// The publisher's services, served by the local world: the configuration service (remote
+// configuration, security key and vector) on a TLS listener of its own on 127.0.0.1, with
+// a certificate made on first start; on the world's plain listener the game-log and
+// tracking-log services, which accept records and drop them, and the event-popup and
+// notice-board services with the world's pages (PublisherPages). The remote
+// configuration points every service address at the plain listener.
 
+#include "tools/local_world/PopupService.h"
 #include "tools/local_world/WorldCertificate.h"
 #include "tools/local_world/WorldListener.h"
 
@@ -42,10 +44,11 @@ class PublisherWorld {
     PublisherWorld(const PublisherWorld&) = delete;
     PublisherWorld& operator=(const PublisherWorld&) = delete;
 
-    // The log services, on the world's plain listener.
+    // The log, event-popup and notice-board services, on the world's plain listener.
     void AddPlainRoutes(httplib::Server& plain);
-    // Makes the certificate when missing and serves the configuration service; its list
-    // names the plain listener's port. Returns once it serves; false with the reason.
+    // Makes the certificate when missing, gives the popup service its pages and serves the
+    // configuration service; its list and the pages name the plain listener's port.
+    // Returns once it serves; false with the reason.
     bool Start(int plainPort, std::string* error);
     // Closes the TLS listener.
     void Stop();
@@ -60,11 +63,14 @@ class PublisherWorld {
     // The whole list, or only a confirmation when `checksum` is the saved list's.
     std::string ListReply(const std::string& checksum) const;
     std::string SecurityReply() const;
+    void AnswerPopups(const httplib::Request& request, httplib::Response& response) const;
+    std::string PlainBase() const;
 
     Options m_options;
     WorldCertificate m_certificate;
     WorldListener::LogLine m_log;
     std::unique_ptr<WorldListener> m_tls;
+    PopupService m_popups;
     int m_plainPort = 0;
 };
 

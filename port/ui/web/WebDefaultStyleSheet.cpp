@@ -12,6 +12,7 @@ header, footer, main, nav, section, article, aside, figure, figcaption, hr, menu
 }
 head, script, style, title, meta, link, noscript, template, base { display: none; }
 br { display: block; }
+img { display: inline-block; }
 html { color: #000000; font-family: "DejaVu Sans"; font-size: 16px; }
 body { margin: 8px; }
 p, blockquote, dl, pre, figure { margin-top: 1em; margin-bottom: 1em; }

@@ -6,6 +6,7 @@
 #include "port/app/TouchPoint.h"
 #include "port/gl/EglPbufferContext.h"
 #include "port/graphics/PngWriter.h"
+#include "port/ui/DialogLayer.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 
 #include <gtest/gtest.h>
@@ -240,10 +241,7 @@ void MainRoadApp::Tap(double x, double y)
     point.x = point.previousX = view.x + x * view.width / screen.width;
     point.y = point.previousY = view.y + y * view.height / screen.height;
     if (m_windowed) {
-        m_windowed->Mouse(0, point.x, point.y);
-        Frame();
-        m_windowed->Mouse(3, point.x, point.y);
-        Frame();
+        Click(point.x, point.y);
         return;
     }
     m_app->host.InjectTouch(0, {point});
@@ -255,6 +253,24 @@ void MainRoadApp::Tap(double x, double y)
 void MainRoadApp::TapCentre(const VtRect& rect)
 {
     Tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+void MainRoadApp::TapOverlay(double x, double y)
+{
+    if (m_windowed) {
+        Click(x, y);
+        return;
+    }
+    port::DialogLayer::PointerPress(x, y);
+    Frame();
+}
+
+void MainRoadApp::Click(double x, double y)
+{
+    m_windowed->Mouse(0, x, y);
+    Frame();
+    m_windowed->Mouse(3, x, y);
+    Frame();
 }
 
 bool MainRoadApp::TapPopupButton(int handle, int id)
@@ -298,6 +314,7 @@ bool MainRoadApp::Screenshot(const std::string& name)
     port::EglPbufferContext& surface = m_app->host.Surface();
     if (!surface.MakeCurrent())
         return false;
+    port::DialogLayer::DrawOverlays();
     const std::vector<uint8_t> pixels = surface.ReadPixelsTopDown();
     surface.ReleaseCurrent();
     return port::PngWriter::Write(path, surface.PixelWidth(), surface.PixelHeight(), pixels);

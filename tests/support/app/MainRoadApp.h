@@ -4,7 +4,8 @@
 // configuration service), a local world on free ports with its data folder in the home,
 // the home's "settings.json" pointing the game at it and trusting its certificate, and the
 // real application launched on the test driver. Touches reach the application as the
-// driver delivers them; screenshots are PNGs under $GLIMMERFOLK_TEST_OUTPUT/MainRoad/.
+// driver delivers them; screenshots are PNGs under $GLIMMERFOLK_TEST_OUTPUT/MainRoad/,
+// with the views over the game drawn on them when the dialog layer's window backend is on.
 // On an X display the application runs in a window instead (1136x640 pixels at two pixels
 // per point), touches arrive as mouse events and screenshots read the display back.
 //
@@ -68,6 +69,9 @@ class MainRoadApp {
     // A finger down and up at a logical point (turned into the view's points), a refresh apart.
     void Tap(double x, double y);
     void TapCentre(const VtRect& rect);
+    // A press and release on the views over the game (the SDK's screens and web views) at a
+    // point of the screen: the mouse in a window, the dialog layer's press path offscreen.
+    void TapOverlay(double x, double y);
     // Taps a button of an open popup at its touch rectangle; false when it has no such button.
     bool TapPopupButton(int handle, int id);
     // The newest open popup of a type; -1 when none.
@@ -91,6 +95,8 @@ class MainRoadApp {
     bool WriteBundleAndSettings(std::string* error) const;
     void LaunchApplication();
     void WaitFrameIdle();
+    // The window's mouse pressed and released at a point of the screen.
+    void Click(double x, double y);
     bool ScreenshotOfTheWindow(const std::string& path) const;
 
     std::string m_sampleBundleProgram;

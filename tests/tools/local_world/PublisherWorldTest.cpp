@@ -55,10 +55,11 @@ TEST_F(LocalWorld, SdkStartsAgainstTheWorld)
 TEST_F(LocalWorld, RemoteConfigurationPointsEveryServiceAtThePlainListener)
 {
     const std::map<std::string, std::string> addresses = RemoteConfiguration();
-    for (const char* key : {"signin_url", "channel_signin_url", "stipulation_url", "profile_url", "community_url",
-                            "push_url", "game_log_url", "log_tracking_url"})
+    for (const char* key :
+         {"signin_url", "channel_signin_url", "stipulation_url", "profile_url", "community_url", "push_url",
+          "game_log_url", "log_tracking_url", "corvapop_url", "game_info_url", "webview_url", "notice_url"})
         EXPECT_EQ(1u, addresses.count(key)) << key;
-    EXPECT_EQ(26u, addresses.size());
+    EXPECT_EQ(30u, addresses.size());
     const std::string plain = m_world->BaseUrl() + "/";
     for (const auto& address : addresses)
         EXPECT_EQ(0u, address.second.rfind(plain, 0)) << address.first << " " << address.second;

@@ -201,4 +201,36 @@ TEST_F(WebViewDrawing, WheelScrollsThePageAndImagesArriveWithTheCookies)
     EXPECT_EQ(200, image.top); // scrolled to the end: the page is 700 high, the view 300
 }
 
+// An image is an inline box of its own size, also inside a link (as event pages wrap their
+// banners): it is drawn where it stands in the line, and a click on it follows the link.
+TEST_F(WebViewDrawing, ImageInsideALinkIsDrawnAndFollowsTheLink)
+{
+    const uint8_t green[4] = {0, 200, 0, 255};
+    WebPages::Serve(m_publisher, "/green.png",
+                    testsupport::PngFixture::Encode(20, 20, testsupport::PngFixture::kRgba,
+                                                    testsupport::PngFixture::MarkedRgba(20, 20, green, 0, 0, green)));
+    WebPages::Serve(m_publisher, "/banner",
+                    "<html><body style=\"margin:0\"><a href=\"next.html\">Before <img src=\"" + Url("/green.png") +
+                        "\" width=\"100\" height=\"100\"></a><p>After</p></body></html>");
+    const Rect frame = Rect::Make(0, 0, 400, 300);
+    std::shared_ptr<port::ui::WebView> view = ShowPage("/banner", frame);
+    auto isGreen = [](const Rgba& p) { return Near(p, 0, 200, 0); };
+    ASSERT_TRUE(m_web.Pump([&] {
+        DrawFrame();
+        return Find(frame, isGreen).count > 0;
+    }));
+    const Found image = Find(frame, isGreen);
+    EXPECT_EQ(100 * 100, image.count);
+    EXPECT_GT(image.left, 0) << "after the link's text";
+    EXPECT_EQ(0, image.top);
+    const Found after = Find(frame, [](const Rgba& p) { return p.r < 80 && p.g < 80 && p.b < 80; });
+    EXPECT_GT(after.bottom, image.bottom) << "the paragraph below the image";
+
+    m_delegate.refused = {Url("/next.html")};
+    m_delegate.calls.clear();
+    ASSERT_TRUE(port::DialogLayer::PointerPress((image.left + image.right) / 2.0, (image.top + image.bottom) / 2.0));
+    ASSERT_TRUE(m_web.Pump([this] { return !m_delegate.calls.empty(); }));
+    EXPECT_EQ(std::vector<std::string>{"should 0 " + Url("/next.html")}, m_delegate.calls);
+}
+
 } // namespace

@@ -1,0 +1,151 @@
+#include "tools/local_world/PublisherPages.h"
+
+#include "port/graphics/PngReader.h"
+#include "tests/support/sdk/SdkConfigurationList.h"
+#include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/PublisherAddresses.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/json.h>
+
+#include <deque>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using localworld::PublisherAddresses;
+using localworld::PublisherPages;
+using localworldtest::LocalWorld;
+using localworldtest::ParseJson;
+using testsupport::SdkConfigurationList;
+
+constexpr const char* kVersionHeader = "corvapop_version";
+
+// Every match of the pattern's first group, in order.
+std::vector<std::string> Matches(const std::string& text, const char* pattern)
+{
+    const std::regex expression(pattern, std::regex::icase);
+    std::vector<std::string> found;
+    for (std::sregex_iterator match(text.begin(), text.end(), expression), end; match != end; ++match)
+        found.push_back((*match)[1]);
+    return found;
+}
+
+class PublisherPagesWorld : public LocalWorld {
+  protected:
+    void SetUp() override
+    {
+        LocalWorld::SetUp();
+        ASSERT_NE(nullptr, m_world) << m_error;
+        m_addresses = RemoteConfiguration();
+    }
+
+    // The path of a configured address, with what follows it.
+    std::string PathOf(const char* key, const std::string& rest = "") const
+    {
+        return m_addresses.at(key).substr(m_world->BaseUrl().size()) + rest;
+    }
+
+    httplib::Result GetWith(const std::string& path, const httplib::Headers& headers) const
+    {
+        httplib::Client client("127.0.0.1", m_world->Port());
+        return client.Get(path.c_str(), headers);
+    }
+
+    // A page's address taken apart from the world's base; empty when it is elsewhere.
+    std::string OwnPath(const std::string& address) const
+    {
+        const std::string base = m_world->BaseUrl();
+        return address.rfind(base + "/", 0) == 0 ? address.substr(base.size()) : std::string();
+    }
+
+    std::map<std::string, std::string> m_addresses;
+};
+
+// The event list names the lobby's event page, a web page the client caches; from it and
+// from the notice board's list, every page, every image and every linked page is served:
+// pages as HTML, images as PNG banners.
+TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
+{
+    const std::string query = "?osType=ios&market=ios&gameCode=" + std::string(SdkConfigurationList::kGameCode) +
+                              "&version=1.0&clientId=&platform=corvanes";
+    httplib::Result list = GetWith(PathOf("corvapop_url", query), {{kVersionHeader, "1.6.3_r2"}});
+    ASSERT_TRUE(list);
+    ASSERT_EQ(200, list->status);
+    const Json::Value events = ParseJson(list->body)["webView"]["webViews"];
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(PublisherPages::kLobbyLocation, events[0]["webViewLoc"].asInt());
+    EXPECT_EQ("0", events[0]["webViewTypeCd"].asString());
+
+    std::deque<std::string> toVisit = {events[0]["fileUrl"].asString(),
+                                       m_addresses.at("notice_url") + "/" + SdkConfigurationList::kGameCode + "/list"};
+    std::set<std::string> pages;
+    std::set<std::string> images;
+    while (!toVisit.empty()) {
+        const std::string address = toVisit.front();
+        toVisit.pop_front();
+        if (!pages.insert(address).second)
+            continue;
+        const std::string path = OwnPath(address);
+        ASSERT_FALSE(path.empty()) << address << " is not on the world";
+        httplib::Result page = Get(path);
+        ASSERT_TRUE(page) << address;
+        ASSERT_EQ(200, page->status) << address;
+        EXPECT_EQ(0u, page->get_header_value("Content-Type").rfind("text/html", 0)) << address;
+        for (const std::string& link : Matches(page->body, "<a href=\"([^\"]*)\""))
+            toVisit.push_back(link);
+        for (const std::string& image : Matches(page->body, "<img src=\"([^\"]*)\""))
+            images.insert(image);
+    }
+    EXPECT_EQ(4u, pages.size()) << "two event pages, the notice list and its article";
+    EXPECT_EQ(3u, images.size());
+    for (const std::string& address : images) {
+        httplib::Result image = Get(OwnPath(address));
+        ASSERT_TRUE(image) << address;
+        ASSERT_EQ(200, image->status) << address;
+        port::DecodedImage decoded;
+        ASSERT_TRUE(port::PngReader::Decode(image->body.data(), image->body.size(), &decoded)) << address;
+        EXPECT_EQ(PublisherPages::kBannerWidth, decoded.width) << address;
+        EXPECT_EQ(PublisherPages::kBannerHeight, decoded.height) << address;
+    }
+}
+
+// The notice modules' other requests, and those the services refuse or do not know.
+TEST_F(PublisherPagesWorld, RequestsGetTheirReplies)
+{
+    const std::string game = SdkConfigurationList::kGameCode;
+    const std::string countPath = PathOf("webview_url", "/mobileNotice/" + game + "/getNoticeCount");
+    const httplib::Headers version = {{kVersionHeader, "1.6.3_r2"}};
+    struct Case {
+        const char* what;
+        httplib::Result result;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"the game info of an unknown game", Get(PathOf("game_info_url", "/extend?gameCode=XX1")), 200,
+         R"({"games":[]})"},
+        {"the notice count", Post(countPath, "marketType=AppStore"), 200, R"({"rtnCode":0,"totalCount":1})"},
+        {"the notice count for another market", Post(countPath, "marketType=Google"), 400, nullptr},
+        {"an event list for another system", GetWith(PathOf("corvapop_url", "?osType=aos&market=ios"), version), 400,
+         nullptr},
+        {"an event list without its version", Get(PathOf("corvapop_url", "?osType=ios&market=ios")), 400, nullptr},
+        {"a page that does not exist", Get(OwnPath(m_addresses.at("notice_url")) + "/" + game + "/99"), 404, nullptr},
+        {"an image that does not exist", Get(std::string(PublisherAddresses::kServiceRoot) + "/corvapop/images/x.png"),
+         404, nullptr},
+    };
+    for (const Case& given : cases) {
+        ASSERT_TRUE(given.result) << given.what;
+        EXPECT_EQ(given.status, given.result->status) << given.what;
+        if (given.body)
+            EXPECT_EQ(ParseJson(given.body), ParseJson(given.result->body)) << given.what;
+        else
+            EXPECT_EQ(given.result->body.size() - 1, given.result->body.find('\n')) << given.what << ": one line";
+    }
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The pages the world's event-popup and notice-board services serve: one event popup at
+// the lobby's location, a web page whose banner image links to a second page, and a
+// notice board of one article with its own image. Static HTML on a white page; every
+// address is absolute (the client caches event pages with their images and follows their
+// links from the cache), built from the services' root. Each banner is a PNG of one
+// colour framed in white, so the pages can be told apart on screen.
+
+#include <cstdint>
+#include <string>
+
+namespace localworld {
+
+class PopupService;
+
+class PublisherPages {
+  public:
+    // The lobby asks for the event popups of this location.
+    static constexpr int kLobbyLocation = 1;
+    static constexpr const char* kFirstPage = "event_1.html";
+    static constexpr const char* kSecondPage = "event_2.html";
+    static constexpr int kBannerWidth = 320;
+    static constexpr int kBannerHeight = 120;
+
+    struct Colour {
+        uint8_t red, green, blue;
+    };
+    static constexpr Colour kFirstBanner = {232, 120, 32};
+    static constexpr Colour kSecondBanner = {40, 160, 72};
+    static constexpr Colour kNoticeBanner = {48, 96, 200};
+
+    // Gives `service` the event, the pages and the images, on `serviceRoot`
+    // ("http://127.0.0.1:P/publisher"); false when an image cannot be made.
+    static bool Fill(PopupService& service, const std::string& serviceRoot);
+    // A banner of `colour` framed in white, as PNG bytes; empty when it cannot be made.
+    static std::string Banner(const Colour& colour);
+};
+
+} // namespace localworld
