@@ -2,6 +2,7 @@
 
 #include "tests/support/net/CompactJson.h"
 #include "tests/support/net/FakeCipher.h"
+#include "tests/support/net/publisher/RequestText.h"
 
 #include <json/json.h>
 
@@ -24,11 +25,6 @@ FakeEventListRequest ReadEventListRequest(const FakeRequestRecord& record)
         request.values[name] = equals == std::string::npos ? "" : FakeCipher::PercentDecode(piece.substr(equals + 1));
     }
     return request;
-}
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 } // namespace
@@ -109,11 +105,11 @@ std::optional<FakePopupService::Taken> FakePopupService::Take(const FakeRequestR
     std::lock_guard<std::mutex> lock(m_mutex);
     if (record.path == kGameInfoPath)
         return TakeGameInfo(record);
-    if (StartsWith(record.path, kPagePath))
+    if (RequestText::StartsWith(record.path, kPagePath))
         return TakePage(record, m_pages, record.path.substr(std::string(kPagePath).size()));
-    if (StartsWith(record.path, kNoticePath))
+    if (RequestText::StartsWith(record.path, kNoticePath))
         return TakePage(record, m_noticePages, record.path.substr(std::string(kNoticePath).size()));
-    if (StartsWith(record.path, kImagePath))
+    if (RequestText::StartsWith(record.path, kImagePath))
         return TakeFile(m_images, record.path.substr(std::string(kImagePath).size()));
     return std::nullopt;
 }
@@ -169,7 +165,7 @@ std::optional<FakePopupService::Taken> FakePopupService::TakeNoticeCount(const F
     const std::string prefix = kNoticeCountPrefix;
     const std::string suffix = kNoticeCountSuffix;
     const std::string& path = record.path;
-    if (!StartsWith(path, prefix) || path.size() < prefix.size() + suffix.size() ||
+    if (!RequestText::StartsWith(path, prefix) || path.size() < prefix.size() + suffix.size() ||
         path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
     if (record.body != "marketType=AppStore")
