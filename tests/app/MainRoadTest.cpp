@@ -1,4 +1,6 @@
 // The whole program against the local world, as a user on a fresh machine plays it: the
+
+#include "tests/support/app/SceneIndex.h"
 // language, the guest sign-in, the lobby, the stage selection, a battle fought with
 // summons and its result; then a second launch on the same home that downloads nothing;
 // and, from the lobby, screens that show what the world answers.
@@ -15,6 +17,7 @@
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"
@@ -48,15 +51,8 @@ namespace {
 
 using testsupport::MainRoadApp;
 
-constexpr int kStartupScene = 1;
-constexpr int kBattleScene = 3;
-constexpr int kLobbyScene = 4;
 constexpr int kPetLayer = 23;
 constexpr int kSocialHubParam = 24;
-constexpr int kStageSelectScene = 5;
-constexpr int kResultScene = 6;
-constexpr int kMessageBox = 1;
-constexpr int kLanguagePopup = 17;
 constexpr int kCurrentLanguageButton = 52;
 constexpr int kGuestButton = 1;
 constexpr int kStartupFrames = 3000;
@@ -175,7 +171,7 @@ void ExpectStartScreenTexts()
     const StringUnit* footer = StartScreen()->GetFooterText();
     ASSERT_NE(nullptr, footer) << "the footer";
     ExpectNoRawKey(footer->GetText(), "the footer");
-    EXPECT_EQ(TableText("guestplay"), NewestPopupText(kMessageBox)) << "the guest prompt";
+    EXPECT_EQ(TableText("guestplay"), NewestPopupText(kPopupMessageBox)) << "the guest prompt";
 }
 
 // From the start screen's guest button, through its prompt, into the lobby.
@@ -184,9 +180,9 @@ void SignInAsGuest(MainRoadApp& road)
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
     road.Frames(kPatchHoldFrames);
     road.TapCentre(StartScreen()->GetLoginButtonRect(kGuestButton));
-    ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, kMessageBox));
+    ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, kPopupMessageBox));
     ASSERT_NO_FATAL_FAILURE(ExpectStartScreenTexts());
-    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kMessageBox), SceneUpdate::kOkButton));
+    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
     ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames)) << "the lobby";
     road.Frames(kSettleFrames);
 }
@@ -301,7 +297,7 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
 
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
     ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
@@ -424,7 +420,7 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
     ASSERT_NO_FATAL_FAILURE(ShowThePetCollection(road));
     ASSERT_NO_FATAL_FAILURE(ReceiveThePosts(road));
@@ -516,7 +512,7 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, display);
     ASSERT_TRUE(road.Launch(&error)) << error;
 
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
     ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));

@@ -15,6 +15,7 @@
 #include "game/store/SpecialOfferShop.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
@@ -42,7 +43,6 @@ using testsupport::LobbyTestEnvironment;
 using testsupport::PopupInspector;
 using testsupport::ScreenHostScene;
 
-constexpr int kLobbyScene = 4;
 // The intro's 0.85 s and the update that ends it.
 constexpr int kIntroFrames = 53;
 // The flip's 0.15 s, the update that ends it and the one that opens the category.

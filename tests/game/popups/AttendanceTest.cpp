@@ -1,4 +1,5 @@
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/PopupAttendance.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
@@ -15,7 +16,6 @@ using testsupport::BoxColor;
 using testsupport::PopupTestEnvironment;
 using testsupport::UiSpriteFixtures;
 
-constexpr int kAttendancePopup = 31;
 constexpr int kStampSymbol = 15;
 constexpr double kCentreX = 400, kCentreY = 240;
 // Day positions around the screen centre.
@@ -28,8 +28,8 @@ class Attendance : public ::testing::Test {
 
     PopupAttendance* Open(int dayCount)
     {
-        const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kAttendancePopup, 24, "");
-        auto* card = PopupManager::GetInstance()->FindPopupAs<PopupAttendance>(handle, kAttendancePopup);
+        const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kPopupAttendance, 24, "");
+        auto* card = PopupManager::GetInstance()->FindPopupAs<PopupAttendance>(handle, kPopupAttendance);
         if (card)
             card->SetDay(dayCount);
         return card;

@@ -2,10 +2,11 @@
 #include "engine/platform/widgets/VtWebView.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
-#include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/PublisherScript.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/net/GameServerFake.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@ using testsupport::GameServerFake;
 using testsupport::OfferTestBed;
 using testsupport::PublisherScript;
 
-constexpr int kMessageBox = 1;
-constexpr int kBanner = 19;
 constexpr int kOpeningFrames = 20;
 constexpr const char* kScript = "salesbuyresult";
 constexpr const char* kPage = "http://127.0.0.1:9/event.html";
@@ -87,14 +86,14 @@ TEST_F(WebOffer, LeafPricesUpToTheLeafHeldAreBoughtWithoutTheStore)
     Open();
     bed.Tap(popup->GetButton(0));
     bed.Frames(2);
-    auto banner = OfferTestBed::Newest(kBanner);
+    auto banner = OfferTestBed::Newest(kPopupAutoText);
     ASSERT_TRUE(banner);
     EXPECT_EQ(OfferTestBed::Text("serv_msg_002"), banner->text);
     EXPECT_TRUE(bed.RequestsOf(kScript).empty());
 
     bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 8, 300, 100, 5));
     bed.Tap(popup->GetButton(1));
-    ASSERT_TRUE(bed.FramesUntil([] { return OfferTestBed::Newest(kMessageBox).has_value(); }));
+    ASSERT_TRUE(bed.FramesUntil([] { return OfferTestBed::Newest(kPopupMessageBox).has_value(); }));
     const auto reports = bed.RequestsOf(kScript);
     ASSERT_EQ(1u, reports.size());
     EXPECT_EQ("1", reports[0].params.at("salestype"));
@@ -116,7 +115,7 @@ TEST_F(WebOffer, TheReceiptGoesOutOnlyForSalesTypeZero)
         bed.Tap(popup->GetButton(0));
         bed.Frames(2);
         PublisherScript::PurchasePaid(receipt);
-        ASSERT_TRUE(bed.FramesUntil([] { return OfferTestBed::Newest(kMessageBox).has_value(); })) << type;
+        ASSERT_TRUE(bed.FramesUntil([] { return OfferTestBed::Newest(kPopupMessageBox).has_value(); })) << type;
         EXPECT_EQ(type == 0 ? receipt : "", bed.RequestsOf(kScript).back().params.at("receipt")) << type;
         PopupManager::GetInstance()->CloseAll();
     }
@@ -128,7 +127,7 @@ TEST_F(WebOffer, ThePageHidesWhileAPopupOpenedAfterItIsOpen)
     Open();
     ASSERT_NE(nullptr, popup->GetWebView());
     EXPECT_TRUE(popup->GetWebView()->IsActive());
-    const PopupHandle above = PopupManager::GetInstance()->OpenPopup(kMessageBox, 24, "above");
+    const PopupHandle above = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, 24, "above");
     bed.Frame();
     EXPECT_FALSE(popup->GetWebView()->IsActive());
     PopupManager::GetInstance()->ClosePopup(above);
@@ -162,7 +161,7 @@ TEST_F(WebOffer, WithoutEventGoodsItFinishesWithABanner)
 {
     Open();
     EXPECT_FALSE(IsOpen());
-    EXPECT_EQ(OfferTestBed::Text("serv_msg_100"), OfferTestBed::Newest(kBanner)->text);
+    EXPECT_EQ(OfferTestBed::Text("serv_msg_100"), OfferTestBed::Newest(kPopupAutoText)->text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // reward it hands out, the confirmations of the row actions and the give-up.
 
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialMessageHistory.h"
 #include "tests/game/social/SocialHubFixture.h"
@@ -13,8 +14,6 @@ using socialhub::SocialHubFixture;
 using testsupport::FakeRequestRecord;
 using testsupport::SocialNetworkFixture;
 using testsupport::XmlReply;
-
-constexpr int kRewardType = 28;
 
 class SocialVs : public SocialHubFixture {
   protected:
@@ -147,7 +146,7 @@ TEST_F(SocialVs, EveryRewardOpensAPopupAndTheLastOneSetsTheCurrencies)
             .Row("rewarddata", {{"leaf", "10"}, {"blue", "40"}, {"soul", "5"}, {"soulbonus", "1"}, {"mylastwin", "2"}})
             .Row("rewarddata", {{"leaf", "30"}, {"soul", "7"}, {"soulbonus", "2"}}));
     ASSERT_NE(nullptr, hub);
-    const auto rewards = OpenOfType(kRewardType);
+    const auto rewards = OpenOfType(kPopupBattleReward);
     ASSERT_EQ(2u, rewards.size());
     EXPECT_EQ(Popups()->FindPopup(rewards.back().handle), hub->GetVsRewardPopup());
     const PlayerValues* values = Player()->GetPlayerValues();

@@ -13,6 +13,7 @@
 #include "game/social/networks/SocialManager.h"
 #include "game/startup/SceneUpdate.h"
 #include "port/app/MainThreadQueue.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/RecordingGameScene.h"
@@ -31,7 +32,6 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kStartupSceneIndex = 1;
 constexpr int kCurrentLanguageButton = 52;
 // The patch downloads are kept for 2.5 s after the buttons show; they answer afterwards.
 constexpr int kPatchHoldFrames = 160;
@@ -104,7 +104,7 @@ StartupDriver::~StartupDriver()
 
 ::Scene* StartupDriver::Build(int index)
 {
-    return index == kStartupSceneIndex ? GameSceneFactory::Build(index) : RecordingGameScene::Build(index);
+    return index == kStartupScene ? GameSceneFactory::Build(index) : RecordingGameScene::Build(index);
 }
 
 void StartupDriver::Start()
@@ -185,7 +185,7 @@ bool StartupDriver::LaunchAsGuest(int maxFrames, bool languagePopupRequired)
     if (!RunUntil([this] { return LoginButtonsShown(); }, maxFrames))
         return false;
     Frames(kPatchHoldFrames);
-    return SignInAsGuest() && RunUntil([this] { return SceneIndex() != kStartupSceneIndex; }, maxFrames);
+    return SignInAsGuest() && RunUntil([this] { return SceneIndex() != kStartupScene; }, maxFrames);
 }
 
 bool StartupDriver::ClickPopupButton(int handle, int id)

@@ -1,4 +1,6 @@
 // The game's own start-up scene against the local world: patching from its archives, the
+
+#include "tests/support/app/SceneIndex.h"
 // guest sign-in and the player data that hands over to the lobby with its prices.
 
 #include "game/foundation/player/InventoryRecord.h"
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr int kManyFrames = 1500;
-constexpr int kLobby = 4;
 
 class LocalWorldStartup : public ::testing::Test {
   protected:
@@ -57,7 +58,7 @@ TEST_F(LocalWorldStartup, AFirstLaunchPatchesSignsTheGuestInAndReachesTheLobby)
 {
     ASSERT_TRUE(driver.FirstLaunchAsGuest(kManyFrames));
 
-    EXPECT_EQ(kLobby, driver.SceneIndex());
+    EXPECT_EQ(kLobbyScene, driver.SceneIndex());
     for (const char* line : {"GET /qzat/ios/v106/connection.txt 200", "GET /qzat/patch/client_notices.txt 200",
                              "POST /gs/patch_information_real.php 200", "POST /gs/login_kakao.php 200",
                              "POST /gs/player_data_req.php 200"})

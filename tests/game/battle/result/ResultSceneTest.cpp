@@ -1,10 +1,13 @@
 // The result scene's own flow: loading before any request, the score parts taken from the
+
+#include "game/foundation/popups/PopupWindow.h"
 // battle's counters, a lost battle's jingle and offer, the versus result and its OK, the ending cut
 // scene, the retry's soul check and the bag count.
 
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/RecommendOffer.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
@@ -27,8 +30,6 @@ namespace {
 using testsupport::BattleWorld;
 
 constexpr int kLoadingFrames = 12;
-constexpr int kBattleResultPopup = 27;
-constexpr int kOkButton = 11;
 
 class ResultSceneTest : public ResultTestBed {
   protected:
@@ -135,9 +136,9 @@ TEST_F(ResultSceneTest, VersusRecordShowsItsPopupAndLeavesForTheLobby)
     PopupBattleResult* popup = nullptr;
     ASSERT_TRUE(m_world.RunUntil(
         [&popup] {
-            const auto listed = PopupOfType(kBattleResultPopup);
+            const auto listed = PopupOfType(kPopupBattleResult);
             popup =
-                listed ? PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(listed->handle, kBattleResultPopup)
+                listed ? PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(listed->handle, kPopupBattleResult)
                        : nullptr;
             return popup && popup->IsAnswered();
         },
@@ -184,7 +185,7 @@ TEST_F(ResultSceneTest, LeavingAfterTheLastStageOfWorldThreeShowsTheEnding)
     Outcome(3, 19, true, 30.0, 800);
     ASSERT_NE(nullptr, Open());
     ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(1).has_value(); }, 100));
-    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(1)->handle, kOkButton));
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(1)->handle, PopupWindow::kMessageButton));
     ASSERT_TRUE(RunToScene(SceneResult::kCutScene));
     EXPECT_EQ(CutScene::kEnding, CutScene::RequestedScene);
 }

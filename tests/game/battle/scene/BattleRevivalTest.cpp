@@ -4,6 +4,7 @@
 
 #include "game/battle/RevivalOverlay.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
@@ -16,7 +17,6 @@ namespace {
 using testsupport::BattleWorld;
 using testsupport::PopupSheet;
 
-constexpr int kBannerPopup = 19;
 constexpr int kPrice = 4;
 // More than the offer's 31 seconds.
 constexpr int kOfferFrames = 40 * 60;
@@ -38,7 +38,10 @@ class BattleRevivalTest : public BattleSceneTest {
         return battle;
     }
 
-    static VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+    static VtPoint Centre(const VtRect& rect)
+    {
+        return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
 
     void Tap(const VtRect& button)
     {
@@ -65,7 +68,7 @@ TEST_F(BattleRevivalTest, LeafBelowThePriceShowsTheBannerWithThePrice)
     EXPECT_EQ(nullptr, battle->GetRevival());
     const std::optional<testsupport::PopupListing> banner = PopupWithText("You need 4 leaf.");
     ASSERT_TRUE(banner.has_value());
-    EXPECT_EQ(kBannerPopup, banner->type);
+    EXPECT_EQ(kPopupAutoText, banner->type);
     m_world.Frame();
     EXPECT_EQ(SceneGame::kEnding, battle->GetBattlePhase());
 }
@@ -147,7 +150,8 @@ TEST_F(BattleRevivalTest, TheOfferIsDrawnWhereItsLayoutPutsIt)
     ASSERT_NE(nullptr, offer);
     m_world.Frame();
     auto find = [this](PopupSheet::Colour colour) {
-        return testsupport::FindColour(m_world.Gl(), 0, 0, 800, 480, testsupport::BoxColor{colour.r, colour.g, colour.b});
+        return testsupport::FindColour(m_world.Gl(), 0, 0, 800, 480,
+                                       testsupport::BoxColor{colour.r, colour.g, colour.b});
     };
     struct Piece {
         const char* name;
@@ -164,7 +168,8 @@ TEST_F(BattleRevivalTest, TheOfferIsDrawnWhereItsLayoutPutsIt)
         {"accept", PopupSheet::kMessageButtonColour, offer->acceptButton.x + offer->acceptButton.width / 2,
          offer->acceptButton.y + offer->acceptButton.height / 2},
         {"cancel", PopupSheet::kCloseColour, offer->cancelButton.x, offer->cancelButton.y},
-        {"leaf", PopupSheet::kLeafColour, leafX - PopupSheet::kLeafSize / 2, offer->priceLineY - PopupSheet::kLeafSize / 2},
+        {"leaf", PopupSheet::kLeafColour, leafX - PopupSheet::kLeafSize / 2,
+         offer->priceLineY - PopupSheet::kLeafSize / 2},
     };
     for (const Piece& piece : pieces) {
         const testsupport::ColourArea area = find(piece.colour);

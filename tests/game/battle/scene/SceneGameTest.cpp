@@ -1,4 +1,6 @@
 // The stage battle in the real host: the walkover stage won to the result scene, and the
+
+#include "tests/support/app/SceneIndex.h"
 // time-limit stage lost when its time runs out.
 
 #include "game/battle/SceneGame.h"
@@ -11,7 +13,6 @@ namespace {
 
 using testsupport::BattleWorld;
 
-constexpr int kResultScene = 6;
 const char* const kNoServer = "http://127.0.0.1:9/gs/";
 
 class SceneGameTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/lobby/screens/SceneLobbyLayerMain.h"
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 #include "game/popups/rewards/PopupAppReview.h"
@@ -22,7 +23,6 @@ using testsupport::PlayerStateBuilder;
 using testsupport::PopupInspector;
 using testsupport::ScreenHostScene;
 
-constexpr int kMessageBox = 1;
 constexpr const char* kUpdate = "https://store.example/update";
 
 UserDataManager* Player()
@@ -124,7 +124,7 @@ TEST_F(MainScreen, TheOpeningMessageClosesOnItsCloseButton)
     Open();
     const PopupHandle message = screen->GetMessage();
     ASSERT_TRUE(PopupInspector::Find(message).has_value());
-    EXPECT_EQ(kMessageBox, PopupInspector::Find(message)->type);
+    EXPECT_EQ(kPopupMessageBox, PopupInspector::Find(message)->type);
     EXPECT_TRUE(PopupInspector::Find(message)->hasCheckBox);
     ASSERT_TRUE(PopupInspector::ClickButton(message, 104));
     Frames(1);

@@ -73,7 +73,7 @@ TEST_F(AwakeningResult, RetryHandsOverToANewAwakeningPopupThatSendsABlueRetry)
     auto* awakening = dynamic_cast<PopupEvolution*>(PopupManager::GetInstance()->FindPopupByType(kAwakeningType));
     ASSERT_NE(nullptr, awakening);
     EXPECT_EQ(PopupEvolution::kBlueRetry, awakening->GetState());
-    EXPECT_FALSE(NewestOfType(kMessageBox)) << "a retry never warns";
+    EXPECT_FALSE(NewestOfType(kPopupMessageBox)) << "a retry never warns";
     ASSERT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds));
     EXPECT_EQ("1", LastRequest()->params.at("flag"));
     EXPECT_EQ(1, UserDataManager::GetInstance()->GetAwakeningRetryCount());
