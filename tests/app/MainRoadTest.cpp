@@ -1,5 +1,5 @@
 // The whole program against the local world, as a user on a fresh machine plays it: the
-
+#include "tests/app/SettleFrames.h"
 #include "tests/support/app/SceneIndex.h"
 // language, the guest sign-in, the lobby, the stage selection, a battle fought with
 // summons and its result; then a second launch on the same home that downloads nothing;
@@ -57,7 +57,6 @@ constexpr int kCurrentLanguageButton = 52;
 constexpr int kGuestButton = 1;
 constexpr int kStartupFrames = 3000;
 constexpr int kSceneFrames = 600;
-constexpr int kSettleFrames = 40;
 // The start screen keeps its patch downloads for 2.5 s after the buttons show.
 constexpr int kPatchHoldFrames = 160;
 constexpr int kBattleFrames = 60 * 240;

@@ -1,5 +1,5 @@
 // The whole program's main road: from the home screen's adventure entry into stage
-
+#include "tests/app/SettleFrames.h"
 #include "tests/support/app/SceneIndex.h"
 // selection, a stage picked, confirmed and started, and the battle scene it leads to.
 
@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kWorlds = 2;
-constexpr int kSettleFrames = 40;
 // The home screen's adventure entry: the screen's centre plus (107, -201) and half its picture.
 constexpr double kAdventureX = 400 + 107;
 constexpr double kAdventureY = 240 - 201;

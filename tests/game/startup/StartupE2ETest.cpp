@@ -1,5 +1,4 @@
 // The start-up road end to end on the loopback servers: a fresh home, the driver's taps,
-
 #include "game/foundation/popups/PopupWindow.h"
 #include "tests/support/app/SceneIndex.h"
 // and the scene the player data hands over to.

@@ -1,11 +1,10 @@
 // The game's own start-up scene against the local world: patching from its archives, the
-
-#include "tests/support/app/SceneIndex.h"
 // guest sign-in and the player data that hands over to the lobby with its prices.
 
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"

@@ -14,6 +14,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/units/UnitCharacter.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -26,8 +27,6 @@ namespace {
 
 using testsupport::MinimumGameData;
 
-constexpr int kPlayerLayer = 2;
-constexpr double kPixelsPerMetre = 32.0;
 constexpr int kCooldownSeconds = 86400;
 // A friend's units come within 3 s plus at most 0.99 s per unit after the first.
 constexpr int kArrivalFrames = 12 * 60;

@@ -1,6 +1,4 @@
 // The result scene's own flow: loading before any request, the score parts taken from the
-
-#include "game/foundation/popups/PopupWindow.h"
 // battle's counters, a lost battle's jingle and offer, the versus result and its OK, the ending cut
 // scene, the retry's soul check and the bag count.
 
@@ -8,6 +6,7 @@
 #include "game/foundation/player/RecommendOffer.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
@@ -29,7 +28,7 @@ namespace {
 
 using testsupport::BattleWorld;
 
-constexpr int kLoadingFrames = 12;
+constexpr int kResultLoadingFrames = 12;
 
 class ResultSceneTest : public ResultTestBed {
   protected:
@@ -52,7 +51,7 @@ TEST_F(ResultSceneTest, FirstTwelveFramesOnlyLoadAndSendNothing)
     Outcome(1, 0, true, 30.0, 500);
     SceneResult* result = Open();
     ASSERT_NE(nullptr, result);
-    for (int frame = 1; frame <= kLoadingFrames; ++frame) {
+    for (int frame = 1; frame <= kResultLoadingFrames; ++frame) {
         EXPECT_FALSE(result->IsLoaded()) << "before frame " << frame;
         m_world.Frame();
         EXPECT_TRUE(m_fake.Server().Requests().empty()) << "frame " << frame;

@@ -1,6 +1,4 @@
 // The result's social follow-ups: the stage-rank cache the world map reads and the friend
-
-#include "game/foundation/popups/PopupWindow.h"
 // whose top score the result took, the rank-up layer over the friend ranking, the thanks to
 // the support friends, the top-rank card, and the defence progress.
 
@@ -8,6 +6,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/social/networks/Social.h"
 #include "game/social/networks/SocialManager.h"

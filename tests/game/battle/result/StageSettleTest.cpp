@@ -1,12 +1,11 @@
 // Settling the stage result: what a successful reply writes into the player data (currencies,
-
-#include "game/foundation/popups/PopupWindow.h"
 // stars and progress, unlocks, rewards, reports), what a refused reply leaves alone, and the
 // device's own settlement when the server cannot be reached.
 
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageRecord.h"

@@ -1,6 +1,6 @@
 // The battle's loading: its steps frame by frame, the game speed and the in-battle tutorial chosen by the stage, the
-
 #include "game/foundation/popups/PopupWindow.h"
+#include "tests/game/battle/BattleTestValues.h"
 // stages that cannot be built reaching the lobby through their message box, and the soul
 // payment's refusal and server failure answered by their popups.
 
@@ -30,7 +30,6 @@ using testsupport::PopupInspector;
 
 constexpr int kPopupFrame = 24;
 constexpr int kErrorFrames = 60;
-constexpr int kLeaveFrames = 120;
 
 class BattleLoadingTest : public BattleSceneTest {};
 
@@ -69,22 +68,22 @@ TEST_F(BattleLoadingTest, FreeStageSendsNoRequestAndPlays)
     EXPECT_EQ(BattleWorld::kSoul, UserDataManager::GetInstance()->GetPlayerValues()->soul);
 }
 
-struct SpeedCase {
+struct LoadingSpeedCase {
     int stage;
     float before;
     float after;
 };
 
-void PrintTo(const SpeedCase& c, std::ostream* out)
+void PrintTo(const LoadingSpeedCase& c, std::ostream* out)
 {
     *out << "stage " << c.stage << " from " << c.before;
 }
 
-class BattleLoadingSpeedTest : public BattleLoadingTest, public ::testing::WithParamInterface<SpeedCase> {};
+class BattleLoadingSpeedTest : public BattleLoadingTest, public ::testing::WithParamInterface<LoadingSpeedCase> {};
 
 TEST_P(BattleLoadingSpeedTest, StageNumberSetsTheBattleSpeedOption)
 {
-    const SpeedCase& c = GetParam();
+    const LoadingSpeedCase& c = GetParam();
     AddStage(2, c.stage);
     UserDataManager::GetInstance()->GetOptions()->optionValue = c.before;
     ASSERT_NE(nullptr, PlayStage(2, c.stage));
@@ -92,9 +91,9 @@ TEST_P(BattleLoadingSpeedTest, StageNumberSetsTheBattleSpeedOption)
 }
 
 INSTANTIATE_TEST_SUITE_P(BattleLoading, BattleLoadingSpeedTest,
-                         ::testing::Values(SpeedCase{0, 1.5f, 1.0f}, SpeedCase{19, 1.5f, 1.0f},
-                                           SpeedCase{20, 1.0f, 1.25f}, SpeedCase{59, 1.0f, 1.25f},
-                                           SpeedCase{60, 1.5f, 1.5f}, SpeedCase{200, 1.0f, 1.0f}));
+                         ::testing::Values(LoadingSpeedCase{0, 1.5f, 1.0f}, LoadingSpeedCase{19, 1.5f, 1.0f},
+                                           LoadingSpeedCase{20, 1.0f, 1.25f}, LoadingSpeedCase{59, 1.0f, 1.25f},
+                                           LoadingSpeedCase{60, 1.5f, 1.5f}, LoadingSpeedCase{200, 1.0f, 1.0f}));
 
 struct TutorialCase {
     int world;

@@ -1,10 +1,10 @@
 // The stage battle in the real host: the walkover stage won to the result scene, and the
-
-#include "tests/support/app/SceneIndex.h"
 // time-limit stage lost when its time runs out.
 
 #include "game/battle/SceneGame.h"
+
 #include "game/foundation/player/UserDataManager.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/battle/BattleWorld.h"
 
 #include <gtest/gtest.h>
