@@ -14,6 +14,7 @@
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +55,6 @@ void Tap(testsupport::SceneHostHarness& harness, VtPoint at)
         VantrelSceneManager::GetInstance()->Event_Touch();
         harness.Frame();
     }
-}
-
-bool SameColour(const testsupport::BoxColor& expected, const testsupport::Rgba& actual)
-{
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
 }
 
 // The whole program, from the home screen's equipment entry to an item's popup.

@@ -3,6 +3,7 @@
 // while in the browser, and a failed transfer's two answers.
 
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -13,6 +14,7 @@
 #include "game/popups/AppReviewState.h"
 #include "game/popups/rewards/PopupAppReview.h"
 #include "port/core/Settings.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/UiScript.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
@@ -36,16 +38,6 @@ using testsupport::XmlReply;
 
 constexpr int kToast = 19;
 constexpr const char* kReviewUrl = "https://store.example/review";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-VtPoint Centre(const VtRect& rect)
-{
-    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
 
 class AppReview : public ::testing::Test {
   protected:

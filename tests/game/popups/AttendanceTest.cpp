@@ -1,6 +1,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/popups/PopupAttendance.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
@@ -17,7 +18,6 @@ using testsupport::PopupTestEnvironment;
 using testsupport::UiSpriteFixtures;
 
 constexpr int kStampSymbol = 15;
-constexpr double kCentreX = 400, kCentreY = 240;
 // Day positions around the screen centre.
 constexpr double kDayX[] = {-154.5, -51.5, 51.5, 154.5, -103.0, 0.0, 103.0};
 constexpr double kDayY[] = {-61.0, -61.0, -61.0, -61.0, 22.0, 22.0, 22.0};

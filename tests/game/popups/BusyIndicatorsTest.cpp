@@ -1,8 +1,10 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupIndicator.h"
 #include "game/popups/PopupNetworkIndicator.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/render/TextInk.h"
@@ -20,13 +22,6 @@ namespace {
 using testsupport::PopupSheet;
 using testsupport::PopupTestEnvironment;
 using testsupport::Rgba;
-
-constexpr double kCentreX = 400, kCentreY = 240;
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 struct Colour {
     double r, g, b;

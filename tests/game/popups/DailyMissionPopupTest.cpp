@@ -12,6 +12,7 @@
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "port/core/Settings.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/DailyMissionReplies.h"
 #include "tests/support/net/FakeServer.h"
@@ -39,13 +40,6 @@ using testsupport::DailyProgress;
 using testsupport::PopupSpriteFixtures;
 using testsupport::Rgba;
 using testsupport::UiSpriteFixtures;
-
-constexpr double kCentreX = 400, kCentreY = 240;
-
-OnedayMissionProcess* Daily()
-{
-    return OnedayMissionProcess::GetInstance();
-}
 
 bool Near(const Rgba& pixel, const BoxColor& colour)
 {

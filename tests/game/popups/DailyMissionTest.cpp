@@ -13,6 +13,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "port/core/Settings.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
@@ -42,11 +43,6 @@ constexpr int kReceived = OnedayMissionSlot::kReceived;
 
 // Missions of the test board, slot by slot; slot 8 stays empty.
 const int kBoardMissions[9] = {201, 202, 203, 204, 205, 206, 207, 207, -1};
-
-OnedayMissionProcess* Daily()
-{
-    return OnedayMissionProcess::GetInstance();
-}
 
 std::vector<std::string> BannerTexts()
 {

@@ -10,6 +10,7 @@
 #include "game/popups/defence/PopupDefenceModeInfo.h"
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
 #include "game/social/hub/SocialRow.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
@@ -26,11 +27,6 @@ namespace {
 using testsupport::PopupInspector;
 using testsupport::PopupListing;
 using testsupport::PopupTestEnvironment;
-
-VtPoint Centre(const VtRect& rect)
-{
-    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
 
 class DefencePopups : public ::testing::Test {
   protected:

@@ -3,6 +3,7 @@
 // the weekly reward card (tier choice, texts, the OK button).
 
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -55,11 +56,6 @@ using testsupport::XmlReply;
 
 constexpr int kFriendSeq = 77;
 constexpr int kWinMissionId = 301;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 XmlReply Answer(int result, int blue, int myPoint)
 {

@@ -5,6 +5,7 @@
 
 #include "game/popups/lottery/Lottery.h"
 
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -51,11 +52,6 @@ using testsupport::PopupListing;
 
 constexpr int kLeafPrice = 30;
 constexpr int kPointPrice = 20;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 std::vector<PopupListing> PopupsOfType(int type)
 {

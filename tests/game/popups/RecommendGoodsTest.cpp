@@ -1,4 +1,5 @@
 #include "engine/platform/input/VtTimer.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -29,11 +30,6 @@ constexpr int kOpeningFrames = 20;
 constexpr const char* kScript = "salesbuyresult";
 constexpr int kBlue = PopupRecommendGoods::kBlueKind;
 constexpr int kSoul = PopupRecommendGoods::kSoulKind;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 void Offer(int kind, int index, int price)
 {

@@ -1,3 +1,4 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -7,6 +8,7 @@
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
 #include "game/store/PurchaseResultReporter.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/PublisherScript.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
@@ -25,15 +27,8 @@ using testsupport::OfferTestBed;
 using testsupport::PopupInspector;
 using testsupport::PublisherScript;
 
-constexpr int kOpeningFrames = 20;
-constexpr const char* kScript = "salesbuyresult";
 // A store receipt as the bridge hands it over: JSON with "=", "+", "&" and quotes.
 constexpr const char* kReceipt = R"({"ProuctID":123456789012,"signature":"a+b=c&d==","note":"it's \"ok\""})";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 void GiveSaleOffer(int firstIdx, int secondIdx)
 {
@@ -116,12 +111,12 @@ TEST_F(SaleOffer, APaidPurchaseIsReportedWithTheReceiptAndAppliesTheTotals)
     EXPECT_EQ("pack_7", registered.params["ItemId"]);
     EXPECT_EQ("N", registered.params["GiftFlag"]);
 
-    bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 7, 230, 105, 9));
+    bed.Server().QueueReply(kSaleScript, GameServerFake::SalesBuyResultReply(1, "", 7, 230, 105, 9));
     PublisherScript::PurchasePaid(kReceipt);
     ASSERT_TRUE(bed.FramesUntil(HasSuccessMessage));
     EXPECT_EQ(0, OfferTestBed::CountOfType(kPopupNetworkIndicator));
 
-    const auto reports = bed.RequestsOf(kScript);
+    const auto reports = bed.RequestsOf(kSaleScript);
     ASSERT_EQ(1u, reports.size());
     const auto& params = reports[0].params;
     EXPECT_EQ(kReceipt, params.at("receipt"));
@@ -151,29 +146,29 @@ TEST_F(SaleOffer, TransferFailuresResendAfterFiveSecondsUnderOneIndicator)
     Open();
     testsupport::FakeReplyOptions failing;
     failing.status = 500;
-    bed.Server().QueueReply(kScript, testsupport::XmlReply(), failing);
-    bed.Server().QueueReply(kScript, testsupport::XmlReply(), failing);
-    bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 7, 50, 100, 5));
+    bed.Server().QueueReply(kSaleScript, testsupport::XmlReply(), failing);
+    bed.Server().QueueReply(kSaleScript, testsupport::XmlReply(), failing);
+    bed.Server().QueueReply(kSaleScript, GameServerFake::SalesBuyResultReply(1, "", 7, 50, 100, 5));
     bed.Tap(popup->GetButton(1));
     bed.Frames(2);
     PublisherScript::PurchasePaid("");
     for (size_t sent = 1; sent <= 2; ++sent) {
         ASSERT_TRUE(bed.FramesUntil([&] { return PopupBuyEvent::s_retryTime != 0.0; })) << sent;
-        EXPECT_EQ(sent, bed.RequestsOf(kScript).size());
+        EXPECT_EQ(sent, bed.RequestsOf(kSaleScript).size());
         EXPECT_EQ(1, OfferTestBed::CountOfType(kPopupNetworkIndicator));
         const double due = PopupBuyEvent::s_retryTime;
         EXPECT_NEAR(TimeManager::GetInstance()->GetTotalTime() + 5.0, due, 0.5);
         while (TimeManager::GetInstance()->GetTotalTime() + 0.05 < due) {
             bed.Frame();
-            ASSERT_EQ(sent, bed.RequestsOf(kScript).size()) << "resent before its time";
+            ASSERT_EQ(sent, bed.RequestsOf(kSaleScript).size()) << "resent before its time";
         }
-        ASSERT_TRUE(bed.FramesUntil([&] { return bed.RequestsOf(kScript).size() == sent + 1; })) << sent;
+        ASSERT_TRUE(bed.FramesUntil([&] { return bed.RequestsOf(kSaleScript).size() == sent + 1; })) << sent;
         EXPECT_EQ(1, OfferTestBed::CountOfType(kPopupNetworkIndicator));
     }
     ASSERT_TRUE(bed.FramesUntil(HasSuccessMessage));
-    EXPECT_EQ(3u, bed.RequestsOf(kScript).size());
+    EXPECT_EQ(3u, bed.RequestsOf(kSaleScript).size());
     EXPECT_EQ(0, OfferTestBed::CountOfType(kPopupNetworkIndicator));
-    EXPECT_EQ(0u, bed.RequestsOf(kScript)[2].params.count("receipt")) << "an empty receipt is not sent";
+    EXPECT_EQ(0u, bed.RequestsOf(kSaleScript)[2].params.count("receipt")) << "an empty receipt is not sent";
 }
 
 // A product the store does not list never gets an outcome: the wait ends at once.
@@ -209,7 +204,7 @@ TEST_F(SaleOffer, StoreFailuresAndRefusalsGoBackToBrowsing)
     ASSERT_TRUE(PopupInspector::ClickButton(popup->GetMessageHandle(), PopupBuyEvent::kMessageButton));
     bed.Frame();
 
-    bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(0, "sold_out"));
+    bed.Server().QueueReply(kSaleScript, GameServerFake::SalesBuyResultReply(0, "sold_out"));
     bed.Tap(popup->GetButton(0));
     bed.Frames(2);
     PublisherScript::PurchasePaid(kReceipt);

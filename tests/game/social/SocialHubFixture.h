@@ -37,7 +37,7 @@ namespace socialhub {
 
 constexpr int kActionSound = 87;
 constexpr int kRefusedSound = 101;
-constexpr int kMessageBoxType = 1;
+constexpr int kPopupMessageBox = 1;
 constexpr int kWaitingType = 18;
 constexpr int kBattleEntrySound = 110;
 

@@ -1,5 +1,6 @@
 #include "game/stageselect/DeckPanel.h"
 
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -44,16 +45,6 @@ using Fixtures = testsupport::StageSelectSpriteFixtures;
 constexpr int kWorld = 1;
 constexpr int kStage = 4;
 constexpr int kSoundRefused = 101;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-std::string Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 VtPoint CentreOf(const VtRect& rect)
 {

@@ -1,5 +1,6 @@
 #include "engine/platform/widgets/VtWebView.h"
 #include "engine/scene/GameSceneFactory.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -43,11 +44,6 @@ std::vector<int> g_titleAskedScenes;
 void RecordTitleChange(int index, Scene* /*scene*/)
 {
     g_titleAskedScenes.push_back(index);
-}
-
-std::string Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
 }
 
 // The menu rectangles on the 800 x 480 screen.
@@ -519,7 +515,7 @@ TEST_F(TitleScene, GuestSignupReplyTurnsTheGuestIntoAnEmailAccount)
     EXPECT_STREQ("new@b.cc", user->GetEmail());
     EXPECT_STREQ("Nick", user->GetNickname());
     EXPECT_EQ(0, user->GetLoginType());
-    EXPECT_EQ("[ new@b.cc ]-[ Nick ]\n" + Text("login_create_success"), Message());
+    EXPECT_EQ(std::string("[ new@b.cc ]-[ Nick ]\n") + Text("login_create_success"), Message());
 }
 
 } // namespace

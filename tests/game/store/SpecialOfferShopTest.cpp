@@ -6,6 +6,7 @@
 #include "game/store/SpecialOfferShop.h"
 
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -65,16 +66,6 @@ constexpr int kTutorialCategory = ::SpecialOfferShop::kTutorialCategory;
 constexpr double kCentreX = 400, kCentreY = 260;
 constexpr double kListX = kCentreX - 350 + 20;
 constexpr double kRowY = kCentreY + 25;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-std::string Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 // The level record id of pet type t at level L.
 int LevelRecord(int petType, int level)

@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class SineTone {
-public:
+  public:
     static constexpr double kHz = 440.0;
 
     // The tone's value in [-0.5, 0.5] at `frame` of a stream of `sampleRate` frames a second.
@@ -17,7 +17,7 @@ public:
         return 0.5 * std::sin(kTwoPi * kHz * static_cast<double>(frame) / sampleRate + channel);
     }
 
-private:
+  private:
     static constexpr double kTwoPi = 6.283185307179586;
 };
 

@@ -12,6 +12,7 @@
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,6 @@ VtPoint Centre(const ButtonObject& button)
 UserOptions* Options()
 {
     return UserDataManager::GetInstance()->GetOptions();
-}
-
-bool SameColour(const BoxColor& expected, const testsupport::Rgba& actual)
-{
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
 }
 
 class OptionsScreen : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -24,11 +25,6 @@ using testsupport::PopupInspector;
 using testsupport::ScreenHostScene;
 
 constexpr const char* kUpdate = "https://store.example/update";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 bool IsOpen(int type)
 {

@@ -3,14 +3,13 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/popups/levelup/PopupEvolution.h"
 #include "game/popups/levelup/PopupEvolution_Result.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/game/popups/levelup/AwakeningFixture.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
 namespace awakeningtest {
 
 namespace {
-
-constexpr double kCentreX = 400, kCentreY = 240;
 
 } // namespace
 

@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class RequestText {
-public:
+  public:
     static bool StartsWith(const std::string& text, const std::string& prefix);
     // The strictly parsed body, or null when it is not JSON.
     static Json::Value ParseJson(const std::string& text);
