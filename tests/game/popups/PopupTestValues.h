@@ -1,8 +1,7 @@
 #pragma once
-// What the popup tests share: the centre of the 800 x 480 screen, where popups open, and of
-// a rectangle, the
-// daily missions' process, and the sale offers' purchase script with the frames a sale
-// popup takes to open.
+// What the popup tests share: the centre of the 800 x 480 screen, where popups open, the
+// centre of a rectangle, the daily missions' process, and the sale offers' purchase script
+// with the frames a sale popup takes to open.
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
