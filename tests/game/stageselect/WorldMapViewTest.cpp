@@ -264,7 +264,7 @@ TEST_F(WorldMapMarker, WideMarkersDoubleTheirButton)
 
 TEST_F(WorldMapMarker, ATapInHardModeReportsTheHardStage)
 {
-    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStages | (1ull << 22));
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask | (1ull << 22));
     auto view = MakeView(0, 1);
     bed.Env().Touch(LobbyTestEnvironment::kBegan, ScreenPointOf(3));
     view->Touch();
@@ -294,7 +294,7 @@ TEST_F(WorldMapLock, AWorldIsLockedWhileANormalStageOfThePreviousOneIsUncleared)
 {
     EXPECT_FALSE(MakeView(0, 0)->IsLocked()) << "world 0 is never locked";
 
-    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStages & ~(1ull << 11));
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask & ~(1ull << 11));
     auto locked = MakeView(1, 0);
     EXPECT_TRUE(locked->IsLocked());
     const ::WorldMapMarker* marker = locked->FindMarker(0);
@@ -308,7 +308,7 @@ TEST_F(WorldMapLock, AWorldIsLockedWhileANormalStageOfThePreviousOneIsUncleared)
     Step(*locked, 2);
     EXPECT_EQ(-1, locked->TakeSelectedStage());
 
-    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStages);
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask);
     EXPECT_FALSE(MakeView(1, 0)->IsLocked());
     EXPECT_TRUE(MakeView(2, 0)->IsLocked());
 }
@@ -316,7 +316,7 @@ TEST_F(WorldMapLock, AWorldIsLockedWhileANormalStageOfThePreviousOneIsUncleared)
 // The one-time unlock: 2 s wait, 3 s fade, 0.25 s flash with its sound, on the game clock.
 TEST_F(WorldMapLock, TheNewWorldUnlockPlaysOnceOnTheGameClock)
 {
-    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStages);
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask);
     Player()->GetOptions()->worldMapFlag = 1;
     auto view = MakeView(1, 0);
     EXPECT_EQ(0, Player()->GetOptions()->worldMapFlag);

@@ -52,8 +52,6 @@ class UserDataReset : public testsupport::TempHomeTest {
     }
 };
 
-} // namespace
-
 TEST_F(UserDataInit, CreatesAPrivateSaveFolderAndSetsTheDefaults)
 {
     port::Settings::Set("language", "en");
@@ -211,3 +209,5 @@ TEST_F(UserDataReset, ResetEmptiesTheProgress)
     EXPECT_EQ(Player()->GetArmy(4)->owned, 0);
     EXPECT_STREQ(Profile()->email, "player@example.com");
 }
+
+} // namespace

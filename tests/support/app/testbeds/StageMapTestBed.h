@@ -27,7 +27,7 @@ class StageMapTestBed {
     static constexpr const char* kEmail = "player@example.com";
     static constexpr int kRefreshSeconds = 3600;
     // A world's clear mask with its 20 normal stages cleared.
-    static constexpr uint64_t kNormalStages = 0xFFFFF;
+    static constexpr uint64_t kNormalStagesMask = 0xFFFFF;
 
     explicit StageMapTestBed(int worlds = 3);
 
