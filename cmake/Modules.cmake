@@ -6,6 +6,12 @@ function(glimmerfolk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Compiles the target's sources eight to a translation unit: most of a test file's compile
+# time goes into parsing the same project headers.
+function(glimmerfolk_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # One precompiled header shared by every product module: the standard and third-party headers
 # the product includes most, built once with the modules' own flags.
 add_library(glimmerfolk_product_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaderAnchor.cpp)

@@ -1,4 +1,5 @@
 // The whole program against the local world, as a user on a fresh machine plays it: the
+#include "tests/support/app/SceneIndex.h"
 // language, the guest sign-in, the lobby, the stage selection, a battle fought with
 // summons and its result; then a second launch on the same home that downloads nothing;
 // and, from the lobby, screens that show what the world answers, and the lobby's notice
@@ -16,6 +17,7 @@
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"
@@ -57,15 +59,8 @@ namespace {
 
 using testsupport::MainRoadApp;
 
-constexpr int kStartupScene = 1;
-constexpr int kBattleScene = 3;
-constexpr int kLobbyScene = 4;
 constexpr int kPetLayer = 23;
 constexpr int kSocialHubParam = 24;
-constexpr int kStageSelectScene = 5;
-constexpr int kResultScene = 6;
-constexpr int kMessageBox = 1;
-constexpr int kLanguagePopup = 17;
 constexpr int kCurrentLanguageButton = 52;
 constexpr int kGuestButton = 1;
 constexpr int kStartupFrames = 3000;
@@ -186,7 +181,7 @@ void ExpectStartScreenTexts()
     const StringUnit* footer = StartScreen()->GetFooterText();
     ASSERT_NE(nullptr, footer) << "the footer";
     ExpectNoRawKey(footer->GetText(), "the footer");
-    EXPECT_EQ(TableText("guestplay"), NewestPopupText(kMessageBox)) << "the guest prompt";
+    EXPECT_EQ(TableText("guestplay"), NewestPopupText(kPopupMessageBox)) << "the guest prompt";
 }
 
 // From the start screen's guest button, through its prompt, into the lobby.
@@ -195,9 +190,9 @@ void SignInAsGuest(MainRoadApp& road)
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
     road.Refreshes(kPatchHoldRefreshes);
     road.TapCentre(StartScreen()->GetLoginButtonRect(kGuestButton));
-    ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, kMessageBox));
+    ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, kPopupMessageBox));
     ASSERT_NO_FATAL_FAILURE(ExpectStartScreenTexts());
-    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kMessageBox), SceneUpdate::kOkButton));
+    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
     ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames)) << "the lobby";
     road.Refreshes(kSettleRefreshes);
 }
@@ -345,7 +340,7 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
 
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
@@ -468,7 +463,7 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(ShowThePetCollection(road));
     ASSERT_NO_FATAL_FAILURE(ReceiveThePosts(road));
@@ -571,7 +566,7 @@ TEST(MainRoadLobby, TheNoticeShowsTheWorldsPageAndItsLinkLoadsTheNextPage)
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
     DrawnOverlays drawn;
 
@@ -676,7 +671,7 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, display);
     ASSERT_TRUE(road.Launch(&error)) << error;
 
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kLanguagePopup, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));

@@ -1,4 +1,6 @@
 // The whole program from the home screen's pet entry to the pet collection drawn from the
+#include "tests/app/SettleFrames.h"
+#include "tests/support/app/SceneIndex.h"
 // game server's reply, ending with a picture of the screen.
 
 #include "engine/scene/RXProjectSceneMain.h"
@@ -35,9 +37,7 @@ namespace {
 using testsupport::LobbySpriteFixtures;
 using testsupport::PetSpriteFixtures;
 
-constexpr int kLobbyScene = 4;
 constexpr int kPetLayer = 23;
-constexpr int kSettleFrames = 40;
 // The home screen's pet entry: picture 19 at the bottom-right anchor plus (-75, -72).
 constexpr int kPetEntryPicture = 19;
 constexpr int kPetIcons = 207;

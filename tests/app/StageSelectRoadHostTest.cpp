@@ -1,4 +1,6 @@
 // The whole program's main road: from the home screen's adventure entry into stage
+#include "tests/app/SettleFrames.h"
+#include "tests/support/app/SceneIndex.h"
 // selection, a stage picked, confirmed and started, and the battle scene it leads to.
 
 #include "engine/scene/RXProjectSceneMain.h"
@@ -29,11 +31,7 @@
 
 namespace {
 
-constexpr int kLobbyScene = 4;
-constexpr int kStageSelectScene = 5;
-constexpr int kBattleScene = 3;
 constexpr int kWorlds = 2;
-constexpr int kSettleFrames = 40;
 // The home screen's adventure entry: the screen's centre plus (107, -201) and half its picture.
 constexpr double kAdventureX = 400 + 107;
 constexpr double kAdventureY = 240 - 201;
@@ -62,8 +60,9 @@ void WriteStageSelectFiles(const std::string& saveFolder)
             saveFolder, testsupport::MapFileWriter::WorldMapName(world), &error))
             << error;
         // Fresh stage ranks: the map asks no server.
-        testsupport::StageRankFileWriter().SavedTime(TimeManager::GetInstance()->GetWallClock()).Write(saveFolder,
-                                                                                                       world);
+        testsupport::StageRankFileWriter()
+            .SavedTime(TimeManager::GetInstance()->GetWallClock())
+            .Write(saveFolder, world);
     }
     ASSERT_TRUE(testsupport::MapFileWriter::BattleMap().WriteInto(saveFolder, "stage_0_0", &error)) << error;
 }

@@ -8,11 +8,10 @@
 
 namespace {
 
+using itemscoring::kArmyArmour;
+using itemscoring::kArmyWeapon;
 using itemscoring::kHero;
 using testsupport::OwnedItem;
-
-constexpr int kArmyWeapon = 5;
-constexpr int kArmyArmour = 6;
 
 class AutoEquipPass : public itemscoring::ItemScoringTest {
   protected:

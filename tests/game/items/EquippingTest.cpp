@@ -35,12 +35,12 @@ class Equipping : public InventoryFlowTest {
 
 TEST_F(Equipping, PuttingAnItemOnTheHeroTakesTheWornOneOff)
 {
-    items.Add(OwnedItem::Of(1, 61).WornBy(kHero)).Add(OwnedItem::Of(1, 62)).Add(OwnedItem::Of(1, 63).Level(50));
-    Open(kHero);
+    items.Add(OwnedItem::Of(1, 61).WornBy(kHeroTab)).Add(OwnedItem::Of(1, 62)).Add(OwnedItem::Of(1, 63).Level(50));
+    Open(kHeroTab);
     PressItemButton(62, 23);
-    EXPECT_EQ(62, Worn(kHero, 1));
+    EXPECT_EQ(62, Worn(kHeroTab, 1));
     EXPECT_EQ(1, Player()->FindItemBySeq(62)->equippedFlag);
-    EXPECT_EQ(kHero, Player()->FindItemBySeq(62)->wornBy);
+    EXPECT_EQ(kHeroTab, Player()->FindItemBySeq(62)->wornBy);
     EXPECT_EQ(0, Player()->FindItemBySeq(61)->equippedFlag);
     EXPECT_EQ(-1, Player()->FindItemBySeq(61)->wornBy);
     EXPECT_EQ(62, page->GetSlotCard(1)->GetSeq()) << "the slot card shows it";
@@ -50,14 +50,14 @@ TEST_F(Equipping, PuttingAnItemOnTheHeroTakesTheWornOneOff)
     const std::optional<PopupListing> box = PopupInspector::Find(page->GetMessagePopup());
     ASSERT_TRUE(box);
     EXPECT_EQ(Text("item_equip_failed"), box->text);
-    EXPECT_EQ(62, Worn(kHero, 1));
+    EXPECT_EQ(62, Worn(kHeroTab, 1));
 }
 
 // A release (the screen going, or a rebuild after a sale) closes the message box it showed.
 TEST_F(Equipping, ReleaseClosesTheOpenMessageBox)
 {
     items.Add(OwnedItem::Of(1, 63).Level(50));
-    Open(kHero);
+    Open(kHeroTab);
     PressItemButton(63, 23);
     const PopupHandle box = page->GetMessagePopup();
     ASSERT_TRUE(PopupInspector::Find(box));
@@ -96,7 +96,7 @@ TEST_F(Equipping, TheComparisonShowsWhatTheItemWouldChange)
 {
     // Kind 4 keeps the interval in stats 2 and 3.
     items.Add(OwnedItem::Of(4, 81).Stats(1500, 0, 0, 0));
-    Open(kHero);
+    Open(kHeroTab);
     const std::optional<VtPoint> card = CardCentre(81);
     ASSERT_TRUE(card);
     Tap(*card);
@@ -106,7 +106,7 @@ TEST_F(Equipping, TheComparisonShowsWhatTheItemWouldChange)
     ItemData* item = Player()->FindItemBySeq(81);
     item->statSlots[9] = 321;
     int32_t values[EquipmentItemPage::kStatCount] = {};
-    page->ComputeStats(*Character(kHero), item, values);
+    page->ComputeStats(*Character(kHeroTab), item, values);
     EXPECT_EQ(321, values[EquimentInterface::kHitPointsBonus]) << "no pet";
 
     // The rating from the move speed alone: 3.5 gives 35 for the hero, 55 for a unit.
@@ -114,7 +114,7 @@ TEST_F(Equipping, TheComparisonShowsWhatTheItemWouldChange)
         int tab;
         int rating;
     };
-    for (const Case& c : {Case{kHero, 8}, Case{0, 30}}) {
+    for (const Case& c : {Case{kHeroTab, 8}, Case{0, 30}}) {
         Character(c.tab)->moveSpeed = 3.5f;
         items.Army(0, 5);
         Close();
@@ -143,7 +143,7 @@ TEST_F(Equipping, AutomaticEquippingReportsWhatItChanged)
             EXPECT_EQ((std::vector<int>{11, 104}), popup->ButtonIds());
         } else {
             EXPECT_EQ(EquipmentItemPage::kAutoEquipResultPopupType, popup->type);
-            EXPECT_EQ(91, Worn(kHero, 0));
+            EXPECT_EQ(91, Worn(kHeroTab, 0));
             EXPECT_TRUE(Heard(73));
         }
         ASSERT_TRUE(PopupInspector::ClickButton(page->GetAutoEquipPopup(), 11));
@@ -166,14 +166,14 @@ class AutoEquipResult : public InventoryFlowTest {
 
 TEST_F(AutoEquipResult, TheHeroEndsWearingTheAfterSetAndTheStatsAreCompared)
 {
-    items.Add(OwnedItem::Of(0, 101).Stats(5, 0, 0, 0)).Add(OwnedItem::Of(0, 102).Stats(90, 0, 0, 0).WornBy(kHero));
-    items.Add(OwnedItem::Of(1, 103).WornBy(kHero));
+    items.Add(OwnedItem::Of(0, 101).Stats(5, 0, 0, 0)).Add(OwnedItem::Of(0, 102).Stats(90, 0, 0, 0).WornBy(kHeroTab));
+    items.Add(OwnedItem::Of(1, 103).WornBy(kHeroTab));
     Open();
     // Slot 0: 101 before, 102 after. Slot 1: empty before, 103 after.
     PopupAutoEquipResult* popup = Show({101, -1, -1, -1, -1, 102, 103, -1, -1, -1});
     ASSERT_NE(nullptr, popup);
-    EXPECT_EQ(102, Worn(kHero, 0));
-    EXPECT_EQ(103, Worn(kHero, 1));
+    EXPECT_EQ(102, Worn(kHeroTab, 0));
+    EXPECT_EQ(103, Worn(kHeroTab, 1));
     EXPECT_EQ(0, Player()->FindItemBySeq(101)->equippedFlag);
     EXPECT_EQ(1, Player()->FindItemBySeq(102)->equippedFlag);
     EXPECT_GT(popup->GetAfter(PopupAutoEquipResult::kMeanAttack), popup->GetBefore(PopupAutoEquipResult::kMeanAttack));
@@ -202,8 +202,8 @@ TEST_F(AutoEquipResult, TheSpeedGaugeCountsTenthsAboveTheHeroRecord)
         int gauge;
     };
     for (const Case& c : {Case{0.0f, 1}, Case{0.05f, 1}, Case{0.25f, 3}}) {
-        UnitCharacter hero(scene, SpriteDataManagerAtlas::GetInstance()->Get(70), kHero, 0.0f, 0.0f, 0, 1, 0);
-        hero.GetStats()->moveSpeed = Character(kHero)->moveSpeed + c.above;
+        UnitCharacter hero(scene, SpriteDataManagerAtlas::GetInstance()->Get(70), kHeroTab, 0.0f, 0.0f, 0, 1, 0);
+        hero.GetStats()->moveSpeed = Character(kHeroTab)->moveSpeed + c.above;
         int stats[PopupAutoEquipResult::kStats] = {};
         PopupAutoEquipResult::ReadHeroStats(hero, stats);
         EXPECT_EQ(c.gauge, stats[PopupAutoEquipResult::kSpeedGauge]) << c.above;

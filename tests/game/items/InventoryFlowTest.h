@@ -4,6 +4,7 @@
 // open the page, answer its requests and run its wheel to the end.
 
 #include "engine/platform/system/VtRandom.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -16,10 +17,10 @@
 #include "game/items/Item.h"
 #include "game/startup/TutorialManager.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/ScreenHostScene.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/SoundStateReader.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
@@ -44,22 +45,7 @@ using testsupport::PopupListing;
 using testsupport::XmlReply;
 
 constexpr int kInventory = EquimentInterface::kInventoryTab;
-constexpr int kHero = EquimentInterface::kHeroTab;
-
-inline UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-inline PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
-
-inline std::string Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
+constexpr int kHeroTab = EquimentInterface::kHeroTab;
 
 class InventoryFlowTest : public ::testing::Test {
   protected:

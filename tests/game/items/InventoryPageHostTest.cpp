@@ -9,10 +9,12 @@
 #include "game/lobby/SceneLobby.h"
 #include "port/app/TouchPoint.h"
 #include "port/graphics/PngWriter.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/SceneHostHarness.h"
+#include "tests/support/app/SceneIndex.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +30,13 @@ using testsupport::LobbySpriteFixtures;
 using testsupport::PlayerStateBuilder;
 using testsupport::PopupInspector;
 
-constexpr int kLobbyScene = 4;
 constexpr int kEquipmentLayer = 3;
 constexpr int kSettleFrames = 40;
 constexpr int kNamePlate = 78;
 // The home screen's equipment entry: the screen centre plus (248, -35), picture symbol 1.
 constexpr int kEquipmentPicture = 1;
-const VtPoint kEquipmentEntry =
-    VtPoint::Make(400 + 248 + LobbySpriteFixtures::SymbolWidth(kEquipmentPicture) / 2.0,
-                  240 - 35 + LobbySpriteFixtures::SymbolHeight(kEquipmentPicture) / 2.0);
+const VtPoint kEquipmentEntry = VtPoint::Make(400 + 248 + LobbySpriteFixtures::SymbolWidth(kEquipmentPicture) / 2.0,
+                                              240 - 35 + LobbySpriteFixtures::SymbolHeight(kEquipmentPicture) / 2.0);
 
 SceneLobby* HostLobby()
 {
@@ -55,12 +55,6 @@ void Tap(testsupport::SceneHostHarness& harness, VtPoint at)
         VantrelSceneManager::GetInstance()->Event_Touch();
         harness.Frame();
     }
-}
-
-bool SameColour(const testsupport::BoxColor& expected, const testsupport::Rgba& actual)
-{
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
 }
 
 // The whole program, from the home screen's equipment entry to an item's popup.
@@ -102,7 +96,8 @@ TEST(InventoryPageHost, ShowsEquipment)
         if (card.GetSeq() == 11)
             heroItem = &card;
         // An item's card ends in its name plate; an empty place has none.
-        const double plateY = centre(card).y + card.GetRect().height / 2 - LobbySpriteFixtures::ShopBox(kNamePlate).height / 2;
+        const double plateY =
+            centre(card).y + card.GetRect().height / 2 - LobbySpriteFixtures::ShopBox(kNamePlate).height / 2;
         EXPECT_TRUE(SameColour(LobbySpriteFixtures::ShopColor(kNamePlate), harness.PixelAt(centre(card).x, plateY)))
             << "card of item " << card.GetSeq();
     }

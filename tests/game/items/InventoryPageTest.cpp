@@ -1,3 +1,4 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -49,11 +50,6 @@ using testsupport::ScreenHostScene;
 
 constexpr int kInventory = EquimentInterface::kInventoryTab;
 constexpr int kHero = EquimentInterface::kHeroTab;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 void Own(int kind, int seq, int16_t index = 0, int32_t upgradeCount = 0, int32_t wornBy = -1, bool isNew = false)
 {

@@ -11,11 +11,10 @@
 
 namespace {
 
+using itemscoring::kArmyArmour;
+using itemscoring::kArmyWeapon;
 using itemscoring::kHero;
 using testsupport::OwnedItem;
-
-constexpr int kArmyWeapon = 5;
-constexpr int kArmyArmour = 6;
 
 class AutoSellPass : public itemscoring::ItemScoringTest {
   protected:

@@ -1,4 +1,5 @@
 #include "engine/graphics/VtGraphic2D.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -10,8 +11,8 @@
 #include "game/items/popups/PopupItemSellResult.h"
 #include "game/items/popups/PopupItemUpgrade.h"
 #include "game/items/popups/PopupItemUpgradeResult.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
@@ -26,11 +27,6 @@ namespace itempopupstest {
 using testsupport::LobbySpriteFixtures;
 using testsupport::LobbyTestEnvironment;
 using testsupport::PopupInspector;
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 ItemData* Own(int kind, int32_t seq, int32_t baseValue = 0)
 {
@@ -92,8 +88,7 @@ TEST_F(UpgradePopup, TheButtonFollowsTheItemsLevelAndTheCostShowsItsCurrency)
         std::vector<int> buttons;
         bool leafIcon;
     };
-    const Case cases[] = {
-        {2, 20, 30, {29, 104}, true}, {5, 20, 0, {29, 104}, false}, {6, 20, 30, {11, 104}, false}};
+    const Case cases[] = {{2, 20, 30, {29, 104}, true}, {5, 20, 0, {29, 104}, false}, {6, 20, 30, {11, 104}, false}};
     for (const Case& c : cases) {
         ItemData* item = Own(1, 11);
         item->upgradeCount = c.level;

@@ -15,6 +15,9 @@ namespace itemscoring {
 
 constexpr int kPlayerLevel = 4;
 constexpr int kHero = 30;
+// The item kinds of an army unit's weapon and armour.
+constexpr int kArmyWeapon = 5;
+constexpr int kArmyArmour = 6;
 
 class ItemScoringTest : public testsupport::TempHomeTest {
   protected:

@@ -1,3 +1,4 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -67,16 +68,6 @@ constexpr int kFixedIndex = 2;
 constexpr int kNewSeq = 500;
 constexpr const char* kUserId = "p5150";
 
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
-
 void AddProperty(int kind, int16_t index, int32_t mask, int16_t option1Minimum, int16_t option1Maximum)
 {
     ItemProperty property;
@@ -132,11 +123,6 @@ std::string NoServerRoot()
 bool Heard(int sound)
 {
     return testsupport::SoundStateReader::PlayingCount(testsupport::ItemSoundList::FileName(sound).c_str()) > 0;
-}
-
-std::string Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
 }
 
 // The shop page hosted as its lobby screen hosts it, with the loopback game server listed.

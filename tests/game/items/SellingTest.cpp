@@ -37,7 +37,8 @@ class Selling : public InventoryFlowTest {
     }
     PopupItemSellResult* SaleResult() const
     {
-        return Popups()->FindPopupAs<PopupItemSellResult>(page->GetSalePopup(), EquipmentItemPage::kSellResultPopupType);
+        return Popups()->FindPopupAs<PopupItemSellResult>(page->GetSalePopup(),
+                                                          EquipmentItemPage::kSellResultPopupType);
     }
     static std::optional<std::string> NewestToast()
     {
@@ -50,7 +51,7 @@ TEST_F(Selling, TheSaleButtonWaitsForTheTutorialAndRefusesAWornItem)
 {
     UseSaleTutorial(false);
     Own(1, 11, 100);
-    Own(2, 12, 100, kHero);
+    Own(2, 12, 100, kHeroTab);
     Open();
     PressItemButton(11, 21);
     EXPECT_EQ(Text("sell_3lv"), NewestToast());

@@ -1,5 +1,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/lobby/SceneChrarterSelect.h"
 #include "game/startup/CutScene.h"
@@ -28,7 +29,6 @@ using testsupport::LobbyTestEnvironment;
 using testsupport::XmlReply;
 
 constexpr const char* kScript = "herosex_select";
-constexpr int kWaitIndicator = 18;
 const VtPoint kLeft = VtPoint::Make(200, 240);
 const VtPoint kRight = VtPoint::Make(600, 240);
 
@@ -76,7 +76,7 @@ class GenderSelect : public ::testing::Test {
     static bool Waiting()
     {
         for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List()) {
-            if (popup.type == kWaitIndicator)
+            if (popup.type == kPopupNetworkIndicator)
                 return true;
         }
         return false;

@@ -1,23 +1,24 @@
 #include "engine/scene/RXProjectSceneMain.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/items/shop/EquipmentShop.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
+#include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "port/core/Settings.h"
 #include "port/graphics/PngWriter.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/SceneHostHarness.h"
+#include "tests/support/app/SceneIndex.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
@@ -38,7 +39,6 @@ namespace itemshophosttest {
 using testsupport::LobbySpriteFixtures;
 using testsupport::PopupInspector;
 
-constexpr int kLobbyScene = 4;
 constexpr int kSettleFrames = 40;
 constexpr int kShopEntryPicture = 2;
 constexpr int kNewSeq = 900;
@@ -94,7 +94,7 @@ TEST(ItemShopTx, HostBuysItem)
 
     // Home screen: the shop entry, then the item shop category.
     harness.TapAcrossFrames(400 - 50 + LobbySpriteFixtures::SymbolWidth(kShopEntryPicture) / 2.0,
-                240 - 176 + LobbySpriteFixtures::SymbolHeight(kShopEntryPicture) / 2.0);
+                            240 - 176 + LobbySpriteFixtures::SymbolHeight(kShopEntryPicture) / 2.0);
     harness.Frames(kSettleFrames);
     auto* shop = dynamic_cast<SceneLobbyLayerShop*>(HostLobby()->GetLayer());
     ASSERT_NE(nullptr, shop);
@@ -116,14 +116,13 @@ TEST(ItemShopTx, HostBuysItem)
     const VtRect card = page->GetSubTab(0)->GetCard(0)->GetRect();
     const VtRect view = page->GetGridView();
     harness.TapAcrossFrames(view.x + page->GetGridMargin() + card.x + card.width / 2,
-                view.y + page->GetScrollPosition().y + card.y + card.height / 2);
+                            view.y + page->GetScrollPosition().y + card.y + card.height / 2);
     harness.Frames(kSettleFrames);
     const std::optional<testsupport::PopupListing> purchase = PopupInspector::Find(page->GetPurchasePopup());
     ASSERT_TRUE(purchase);
     const VtPoint buy = Centre(purchase->ButtonRect(117));
     harness.TapAcrossFrames(buy.x, buy.y);
-    ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return page->GetOptionPopup() != -1; },
-                                              [&] { harness.Frame(); }));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return page->GetOptionPopup() != -1; }, [&] { harness.Frame(); }));
 
     // The item lands in the bag and the wheel turns, then the re-roll popup shows.
     const ItemData* item = player->FindItemBySeq(kNewSeq);

@@ -1,5 +1,6 @@
 #include "engine/platform/system/VtRect.h"
 #include "engine/sprite/VtSpriteNManager.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -24,6 +25,7 @@
 #include "tests/support/app/standins/GameCenterScript.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/tables/MapFileWriter.h"
 
@@ -41,11 +43,11 @@ using testsupport::LobbySpriteFixtures;
 using testsupport::LobbyTestEnvironment;
 using testsupport::PlayerStateBuilder;
 
-std::vector<int> g_requestedScenes;
+std::vector<int> g_homeRequestedScenes;
 
-void RecordScene(int index, Scene*)
+void RecordHomeScene(int index, Scene*)
 {
-    g_requestedScenes.push_back(index);
+    g_homeRequestedScenes.push_back(index);
 }
 
 // The entry table as a reader computes it: anchor point plus offset, the picture's size.
@@ -77,17 +79,6 @@ VtPoint Centre(const VtRect& rect)
     return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
-bool SameColour(const testsupport::BoxColor& expected, const testsupport::Rgba& actual)
-{
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
-}
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
 // The event page: once-flag 6 and the day it was refused on ("not today"), against today.
 // The page is considered once per program run, so each case is a test of its own.
 struct EventPageCase {
@@ -101,14 +92,14 @@ class LobbyHome : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        g_requestedScenes.clear();
+        g_homeRequestedScenes.clear();
         PlayerStateBuilder().Values().PetCombine(true);
     }
 
     // The lobby on its home screen, after the opening fade.
     Home* Enter()
     {
-        lobby = std::make_unique<SceneLobby>(10, &RecordScene, SceneLobby::kHomeLayer);
+        lobby = std::make_unique<SceneLobby>(10, &RecordHomeScene, SceneLobby::kHomeLayer);
         env.Frames(*lobby, 12);
         return dynamic_cast<Home*>(lobby->GetLayer());
     }
@@ -147,11 +138,11 @@ TEST_F(LobbyHome, ArmyEntriesShowOnlyForTheirOwnedUnit)
     for (const Case& c : {Case{1, 4}, Case{2, 5}, Case{3, 1}, Case{4, 0}}) {
         for (int unit = 0; unit < UserDataManager::kArmyCount; ++unit)
             Player()->GetArmy(unit)->owned = unit == c.unit ? 1 : 0;
-        Home home(19, &RecordScene);
+        Home home(19, &RecordHomeScene);
         for (int entry = 1; entry <= 4; ++entry)
             EXPECT_EQ(entry == c.entry, home.GetEntry(entry).visible) << "unit " << c.unit << ", entry " << entry;
         Player()->GetArmy(c.unit)->owned = 2;
-        Home notExactlyOne(19, &RecordScene);
+        Home notExactlyOne(19, &RecordHomeScene);
         EXPECT_FALSE(notExactlyOne.GetEntry(c.entry).visible) << "an owned byte other than 1";
     }
 }
@@ -160,7 +151,7 @@ TEST_F(LobbyHome, EntriesSitAtTheirAnchoredPlacesAndThePetSwitchMovesTheRightOne
 {
     for (bool petCombine : {true, false}) {
         PlayerStateBuilder().PetCombine(petCombine);
-        Home home(19, &RecordScene);
+        Home home(19, &RecordHomeScene);
         for (int entry = 0; entry < Home::kEntryCount; ++entry) {
             if (entry == Home::kHiddenEntry)
                 continue;
@@ -184,7 +175,7 @@ TEST_F(LobbyHome, TheNoticeEntryNeedsANoticeAddress)
 {
     for (const char* address : {"", "https://notice.example/today"}) {
         PlayerStateBuilder().ServiceAddresses(address, "", "");
-        Home home(19, &RecordScene);
+        Home home(19, &RecordHomeScene);
         EXPECT_EQ(*address != 0, home.GetEntry(Home::kNotice).visible) << address;
     }
 }
@@ -324,7 +315,7 @@ TEST_F(LobbyHome, TheReviewPromptNeedsTheCounterAndTenClearedStages)
         PlayerStateBuilder().ServiceAddresses("", "https://store.example/review", "").ClearMask(0, c.mask);
         Player()->SetPopupInviteReward(c.inviteSwitch);
         Player()->SetReviewCounter(c.counter);
-        Home home(19, &RecordScene);
+        Home home(19, &RecordHomeScene);
         home.Open();
         EXPECT_EQ(c.opens, home.HasPendingNotice()) << c.counter << " " << c.mask;
         EXPECT_EQ(c.opens, Popup(24) != nullptr) << c.counter << " " << c.mask;
@@ -391,7 +382,7 @@ TEST_F(LobbyHome, TheSpecialBattleWithAMissingMapStaysWithABanner)
     EXPECT_EQ(101, home->GetSpecialWorld());
 
     home->ServeSocialRequest(3);
-    EXPECT_TRUE(g_requestedScenes.empty());
+    EXPECT_TRUE(g_homeRequestedScenes.empty());
     EXPECT_FALSE(home->IsLeaving());
     PopupBase* banner = Popup(PopupManager::kBannerType);
     ASSERT_NE(nullptr, banner);
@@ -401,7 +392,7 @@ TEST_F(LobbyHome, TheSpecialBattleWithAMissingMapStaysWithABanner)
     std::string error;
     ASSERT_TRUE(testsupport::MapFileWriter::StandardMap().WriteInto(env.SaveFolder(), "special_101", &error)) << error;
     home->ServeSocialRequest(3);
-    EXPECT_EQ(std::vector<int>{3}, g_requestedScenes);
+    EXPECT_EQ(std::vector<int>{3}, g_homeRequestedScenes);
     EXPECT_TRUE(home->IsLeaving());
 }
 
@@ -480,7 +471,7 @@ TEST_F(LobbyHome, MissingSetsFallBackOrDrawNothing)
     EXPECT_TRUE(SameColour(LobbySpriteFixtures::CampColor(132, 0), env.PixelAt(adventure.x, adventure.y)));
     EXPECT_EQ(1, LogLines("SceneLobbyLayerInfiniteMode : menu sheet 203 missing"));
     Tap(Home::kAdventure);
-    EXPECT_TRUE(g_requestedScenes.empty()) << "an entry without a picture has no area";
+    EXPECT_TRUE(g_homeRequestedScenes.empty()) << "an entry without a picture has no area";
 }
 
 void LobbyHome::ExpectEventPage(const EventPageCase& c)

@@ -12,9 +12,10 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
 #include "port/graphics/PngWriter.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/SceneHostHarness.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -89,12 +90,6 @@ void Tap(testsupport::SceneHostHarness& harness, double x, double y)
         VantrelSceneManager::GetInstance()->Event_Touch();
         harness.Frame();
     }
-}
-
-bool SameColour(const testsupport::BoxColor& expected, const testsupport::Rgba& actual)
-{
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
 }
 
 bool OnHome()

@@ -15,6 +15,7 @@
 #include "game/store/SpecialOfferShop.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
@@ -22,6 +23,7 @@
 #include "tests/support/net/LotteryReplies.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
 
@@ -42,7 +44,6 @@ using testsupport::LobbyTestEnvironment;
 using testsupport::PopupInspector;
 using testsupport::ScreenHostScene;
 
-constexpr int kLobbyScene = 4;
 // The intro's 0.85 s and the update that ends it.
 constexpr int kIntroFrames = 53;
 // The flip's 0.15 s, the update that ends it and the one that opens the category.
@@ -50,23 +51,17 @@ constexpr int kFlipFrames = 12;
 // The special offers' closing fade of 0.3 s and the update that ends it.
 constexpr int kOfferCloseFrames = 20;
 
-std::vector<int> g_requestedScenes;
+std::vector<int> g_shopRequestedScenes;
 
-void RecordScene(int index, Scene*)
+void RecordShopScene(int index, Scene*)
 {
-    g_requestedScenes.push_back(index);
+    g_shopRequestedScenes.push_back(index);
 }
 
 VtPoint Centre(const ButtonObject& button)
 {
     const VtRect rect = button.GetRect();
     return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
-
-bool SameColour(const testsupport::BoxColor& expected, const testsupport::Rgba& actual)
-{
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
 }
 
 // The shop screen hosted as the lobby hosts it (button actions, update, draw, touch), or
@@ -77,7 +72,7 @@ class LobbyShop : public ::testing::Test {
     {
         m_scene = ScreenHostScene::Install();
         ASSERT_NE(nullptr, m_scene);
-        g_requestedScenes.clear();
+        g_shopRequestedScenes.clear();
     }
     void TearDown() override
     {
@@ -90,7 +85,7 @@ class LobbyShop : public ::testing::Test {
 
     void OpenInLobby()
     {
-        screen = std::make_unique<SceneLobbyLayerShop>(22, &RecordScene);
+        screen = std::make_unique<SceneLobbyLayerShop>(22, &RecordShopScene);
         ASSERT_TRUE(screen->Open());
         m_scene->Host(screen.get());
     }
@@ -195,14 +190,14 @@ TEST_F(LobbyShop, TheCurrencyCategoriesOpenTheirTabInTheShopSceneAndComeBackHere
     server.QueueRawReply("blueleafshopinformation", "<html>busy</html>");
     ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
     SceneLeafBlueShop shop(1);
-    shop.SetChangeSceneCallback(&RecordScene);
-    for (int frame = 0; frame < 600 && g_requestedScenes.empty(); ++frame) {
+    shop.SetChangeSceneCallback(&RecordShopScene);
+    for (int frame = 0; frame < 600 && g_shopRequestedScenes.empty(); ++frame) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         env.RunMainTasks();
         env.Frame();
         shop.Update();
     }
-    ASSERT_EQ(std::vector<int>{kLobbyScene}, g_requestedScenes);
+    ASSERT_EQ(std::vector<int>{kLobbyScene}, g_shopRequestedScenes);
     std::unique_ptr<Scene> lobby(GameSceneFactory::Build(kLobbyScene));
     auto* built = dynamic_cast<SceneLobby*>(lobby.get());
     ASSERT_NE(nullptr, built);
@@ -261,7 +256,7 @@ TEST_F(LobbyShop, EmbeddedBackClicksAreOnlyReportedThroughTheQueries)
     tap(VtPoint::Make(c + panelBack.width / 2, panelBack.height / 2));
     EXPECT_TRUE(screen->IsPanelBackClicked());
     EXPECT_EQ(0, screen->GetNextLayer()) << "the screen requests nothing itself";
-    EXPECT_TRUE(g_requestedScenes.empty());
+    EXPECT_TRUE(g_shopRequestedScenes.empty());
 }
 
 TEST_F(LobbyShop, OpeningIsReportedToAdAttributionOnce)
@@ -333,11 +328,11 @@ TEST(CurrencyShopScene, AClosedShopAsksOnceForTheRecordedSceneOrTheLobby)
         int expected;
     } cases[] = {{5, 5}, {kLobbyScene, kLobbyScene}, {-1, kLobbyScene}};
     for (const auto& c : cases) {
-        g_requestedScenes.clear();
+        g_shopRequestedScenes.clear();
         server.QueueRawReply("blueleafshopinformation", "<html>busy</html>");
         SceneLeafBlueShop::SetReturnScene(c.recorded);
         SceneLeafBlueShop shop(1);
-        shop.SetChangeSceneCallback(&RecordScene);
+        shop.SetChangeSceneCallback(&RecordShopScene);
         ASSERT_NE(nullptr, shop.GetShop());
         for (int frame = 0; frame < 600 && !shop.GetShop()->IsClosed(); ++frame) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -347,7 +342,7 @@ TEST(CurrencyShopScene, AClosedShopAsksOnceForTheRecordedSceneOrTheLobby)
         }
         for (int frame = 0; frame < 3; ++frame)
             shop.Update();
-        EXPECT_EQ(std::vector<int>{c.expected}, g_requestedScenes) << c.recorded;
+        EXPECT_EQ(std::vector<int>{c.expected}, g_shopRequestedScenes) << c.recorded;
         EXPECT_TRUE(shop.HasReturned());
         EXPECT_TRUE(ActivityIndicator::GetInstance()->IsShown());
     }

@@ -1,3 +1,4 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
@@ -26,15 +27,10 @@ using testsupport::StartupSpriteFixtures;
 
 constexpr int kHeroId = 30;
 
-AchievementManager* Manager()
+AchievementManager* AchievementList()
 {
     return AchievementManager::GetInstance();
 }
-UserDataManager* Data()
-{
-    return UserDataManager::GetInstance();
-}
-
 AchievementDefinition Definition(int id, int type, int mode, int target)
 {
     AchievementDefinition definition;
@@ -53,12 +49,12 @@ void AddItem(int kind, int grade, int upgradeCount, bool equipped)
     item.grade = grade;
     item.upgradeCount = upgradeCount;
     item.equippedFlag = equipped ? 1 : 0;
-    Data()->AddItem(item, false);
+    Player()->AddItem(item, false);
 }
 
 void OwnArmy(int index, int level)
 {
-    ArmySlot* army = Data()->GetArmy(index);
+    ArmySlot* army = Player()->GetArmy(index);
     army->owned = 1;
     army->level = level;
 }
@@ -69,7 +65,7 @@ void AddStage(int world, int stage, int stars)
     progress.world = static_cast<uint8_t>(world);
     progress.stage = static_cast<uint8_t>(stage);
     progress.stars = static_cast<uint8_t>(stars);
-    Data()->SetStageInfo(progress);
+    Player()->SetStageInfo(progress);
 }
 
 void SelectPet(int type, int level)
@@ -77,8 +73,8 @@ void SelectPet(int type, int level)
     PetRecord pet;
     pet.petType = static_cast<uint8_t>(type);
     pet.petLevel = static_cast<uint8_t>(level);
-    Data()->SetPet(pet);
-    Data()->SelectPet(type);
+    Player()->SetPet(pet);
+    Player()->SelectPet(type);
 }
 
 // The sign-in and the reports; the service's loads are left out.
@@ -112,8 +108,8 @@ class Achievements : public ::testing::Test {
     // Every condition starts from an empty player.
     void StartAfresh()
     {
-        Manager()->Release();
-        Data()->Reset();
+        AchievementList()->Release();
+        Player()->Reset();
         UserDataManager::Initialize();
     }
 
@@ -122,7 +118,7 @@ class Achievements : public ::testing::Test {
     {
         for (double elapsed = 0.0; elapsed < seconds; elapsed += PopupTestEnvironment::kFrameSeconds) {
             env.Frame();
-            Manager()->Update();
+            AchievementList()->Update();
         }
     }
 
@@ -142,25 +138,25 @@ TEST_F(Achievements, EveryConditionTypeHoldsExactlyAtItsBoundary)
     const Case cases[] = {
         {"three owned units reach 3", 1, 0, 3, [] { OwnArmy(0, 1), OwnArmy(4, 1), OwnArmy(11, 1); }, true},
         {"three owned units miss 4", 1, 0, 4, [] { OwnArmy(0, 1), OwnArmy(4, 1), OwnArmy(11, 1); }, false},
-        {"two owned skills reach 2", 2, 0, 2, [] { Data()->GetSkill(0)->owned = Data()->GetSkill(10)->owned = 1; },
+        {"two owned skills reach 2", 2, 0, 2, [] { Player()->GetSkill(0)->owned = Player()->GetSkill(10)->owned = 1; },
          true},
-        {"blue at least: 100 reaches 100", 3, 1, 100, [] { Data()->SetBlue(100); }, true},
-        {"blue at least: 99 misses 100", 3, 1, 100, [] { Data()->SetBlue(99); }, false},
-        {"blue exactly 0 with target 0", 3, 0, 0, [] { Data()->SetBlue(0); }, true},
-        {"blue 1 is not exactly 0", 3, 0, 0, [] { Data()->SetBlue(1); }, false},
-        {"blue with another mode never holds", 3, 2, 0, [] { Data()->SetBlue(500); }, false},
-        {"leaf at least: 7 reaches 7", 4, 1, 7, [] { Data()->SetLeaf(7); }, true},
+        {"blue at least: 100 reaches 100", 3, 1, 100, [] { Player()->SetBlue(100); }, true},
+        {"blue at least: 99 misses 100", 3, 1, 100, [] { Player()->SetBlue(99); }, false},
+        {"blue exactly 0 with target 0", 3, 0, 0, [] { Player()->SetBlue(0); }, true},
+        {"blue 1 is not exactly 0", 3, 0, 0, [] { Player()->SetBlue(1); }, false},
+        {"blue with another mode never holds", 3, 2, 0, [] { Player()->SetBlue(500); }, false},
+        {"leaf at least: 7 reaches 7", 4, 1, 7, [] { Player()->SetLeaf(7); }, true},
         {"any selected pet", 5, 0, 0, [] { SelectPet(2, 1); }, true},
         {"no selected pet", 5, 0, 0, [] {}, false},
         {"pet of kind 2 at level 3", 5, 2, 3, [] { SelectPet(2, 3); }, true},
         {"pet of kind 2 below level 4", 5, 2, 4, [] { SelectPet(2, 3); }, false},
         {"pet of another kind", 5, 1, 1, [] { SelectPet(2, 5); }, false},
-        {"bag of 15 reaches 15", 6, 0, 15, [] { Data()->GetInventory(0)->capacity = 15; }, true},
-        {"bag of 15 misses 16", 6, 0, 16, [] { Data()->GetInventory(0)->capacity = 15; }, false},
+        {"bag of 15 reaches 15", 6, 0, 15, [] { Player()->GetInventory(0)->capacity = 15; }, true},
+        {"bag of 15 misses 16", 6, 0, 16, [] { Player()->GetInventory(0)->capacity = 15; }, false},
         {"an item upgraded 5 times", 7, 0, 5, [] { AddItem(6, 1, 5, false); }, true},
         {"no item upgraded 6 times", 7, 0, 6, [] { AddItem(6, 1, 5, false); }, false},
         {"unit 4 owned at level 7", 8, 4, 7, [] { OwnArmy(4, 7); }, true},
-        {"unit 4 not owned", 8, 4, 1, [] { Data()->GetArmy(4)->level = 9; }, false},
+        {"unit 4 not owned", 8, 4, 1, [] { Player()->GetArmy(4)->level = 9; }, false},
         {"unit index 12 does not exist", 8, 12, 0, [] {}, false},
         {"two three-star stages before a gap", 9, 0, 2,
          [] { AddStage(0, 0, 3), AddStage(0, 1, 3), AddStage(0, 2, 2), AddStage(0, 4, 3); }, true},
@@ -188,19 +184,19 @@ TEST_F(Achievements, EveryConditionTypeHoldsExactlyAtItsBoundary)
         {"enemy 12 killed 3 times", 11, 12, 3,
          [] {
              for (int i = 0; i < 3; ++i)
-                 Data()->CountKill(12);
+                 Player()->CountKill(12);
          },
          true},
-        {"enemy 5 is never counted", 11, 5, 1, [] { Data()->CountKill(5); }, false},
-        {"two defeats", 12, 0, 2, [] { Data()->IncreaseDefeatCount(), Data()->IncreaseDefeatCount(); }, true},
-        {"mana speed upgrade 4", 13, 0, 4, [] { Data()->SetHeroUpgradeLevel(2, 4); }, true},
-        {"mana speed upgrade 3 misses 4", 13, 0, 4, [] { Data()->SetHeroUpgradeLevel(2, 3); }, false},
-        {"an item was sold", 14, 0, 0, [] { Data()->GetAchievementData()->itemSold = 1; }, true},
+        {"enemy 5 is never counted", 11, 5, 1, [] { Player()->CountKill(5); }, false},
+        {"two defeats", 12, 0, 2, [] { Player()->IncreaseDefeatCount(), Player()->IncreaseDefeatCount(); }, true},
+        {"mana speed upgrade 4", 13, 0, 4, [] { Player()->SetHeroUpgradeLevel(2, 4); }, true},
+        {"mana speed upgrade 3 misses 4", 13, 0, 4, [] { Player()->SetHeroUpgradeLevel(2, 3); }, false},
+        {"an item was sold", 14, 0, 0, [] { Player()->GetAchievementData()->itemSold = 1; }, true},
         {"nothing was sold", 14, 0, 0, [] {}, false},
-        {"skill 3 bought twice", 15, 3, 2, [] { Data()->GetAchievementData()->skillPurchases[3] = 2; }, true},
+        {"skill 3 bought twice", 15, 3, 2, [] { Player()->GetAchievementData()->skillPurchases[3] = 2; }, true},
         {"skill 11 is never counted", 15, 11, 0, [] {}, true},
         {"skill 11 is never counted above 0", 15, 11, 1, [] {}, false},
-        {"three lottery spins", 16, 0, 3, [] { Data()->GetAchievementData()->counters[13] = 3; }, true},
+        {"three lottery spins", 16, 0, 3, [] { Player()->GetAchievementData()->counters[13] = 3; }, true},
     };
     StageTable::GetInstance()->SetWorldCount(1);
     for (const Case& c : cases) {
@@ -211,28 +207,28 @@ TEST_F(Achievements, EveryConditionTypeHoldsExactlyAtItsBoundary)
         GameDataTable::GetInstance()->AddCharacter(&hero);
         c.setUp();
         const AchievementDefinition definition = Definition(9, c.type, c.mode, c.target);
-        Manager()->SetDefinition(&definition);
-        EXPECT_EQ(c.holds ? 9 : -1, Manager()->FindNewlyCompleted(c.type));
-        EXPECT_EQ(c.holds, Data()->IsAchievementDone(9));
-        EXPECT_EQ(-1, Manager()->FindNewlyCompleted(c.type)) << "a completed achievement is not tested again";
+        AchievementList()->SetDefinition(&definition);
+        EXPECT_EQ(c.holds ? 9 : -1, AchievementList()->FindNewlyCompleted(c.type));
+        EXPECT_EQ(c.holds, Player()->IsAchievementDone(9));
+        EXPECT_EQ(-1, AchievementList()->FindNewlyCompleted(c.type)) << "a completed achievement is not tested again";
     }
 }
 
 TEST_F(Achievements, OneSearchCompletesTheLowerIdAndCheckingAllTypesBoth)
 {
-    Data()->SetBlue(50);
+    Player()->SetBlue(50);
     for (int id : {6, 2}) {
         const AchievementDefinition definition = Definition(id, 3, 1, 10);
-        Manager()->SetDefinition(&definition);
+        AchievementList()->SetDefinition(&definition);
     }
-    EXPECT_EQ(2, Manager()->FindNewlyCompleted(3));
-    EXPECT_TRUE(Data()->IsAchievementDone(2));
-    EXPECT_FALSE(Data()->IsAchievementDone(6));
+    EXPECT_EQ(2, AchievementList()->FindNewlyCompleted(3));
+    EXPECT_TRUE(Player()->IsAchievementDone(2));
+    EXPECT_FALSE(Player()->IsAchievementDone(6));
 
-    Manager()->CheckAllTypes();
-    EXPECT_TRUE(Data()->IsAchievementDone(6));
-    EXPECT_EQ((uint64_t{1} << 2) | (uint64_t{1} << 6), Manager()->GetCompletedMask());
-    EXPECT_EQ(2u, Manager()->GetToastCount());
+    AchievementList()->CheckAllTypes();
+    EXPECT_TRUE(Player()->IsAchievementDone(6));
+    EXPECT_EQ((uint64_t{1} << 2) | (uint64_t{1} << 6), AchievementList()->GetCompletedMask());
+    EXPECT_EQ(2u, AchievementList()->GetToastCount());
 }
 
 TEST_F(Achievements, ServerMasksMarkWithoutBannerOrReportForRewards)
@@ -240,40 +236,40 @@ TEST_F(Achievements, ServerMasksMarkWithoutBannerOrReportForRewards)
     SignInToGameCenter();
     for (int id : {3, 4}) {
         const AchievementDefinition definition = Definition(id, 16, 0, 100);
-        Manager()->SetDefinition(&definition);
+        AchievementList()->SetDefinition(&definition);
     }
-    Manager()->ApplyServerMasks(0, uint64_t{1} << 3);
-    const AchievementDefinition* rewarded = Manager()->GetAchievement(3);
+    AchievementList()->ApplyServerMasks(0, uint64_t{1} << 3);
+    const AchievementDefinition* rewarded = AchievementList()->GetAchievement(3);
     EXPECT_TRUE(rewarded->rewarded);
     EXPECT_TRUE(rewarded->completed);
-    EXPECT_TRUE(Data()->IsAchievementRewarded(3));
-    EXPECT_TRUE(Data()->IsAchievementDone(3));
-    EXPECT_EQ(0u, Manager()->GetToastCount());
+    EXPECT_TRUE(Player()->IsAchievementRewarded(3));
+    EXPECT_TRUE(Player()->IsAchievementDone(3));
+    EXPECT_EQ(0u, AchievementList()->GetToastCount());
     EXPECT_EQ(std::vector<std::string>{"authenticate"}, GameCenterCalls());
 
     // A completed bit during log-in, with banners off: marked and reported, but no banner.
-    Manager()->SetToastEnabled(false);
-    Manager()->ApplyServerMasks(uint64_t{1} << 4, 0);
-    Manager()->SetToastEnabled(true);
-    EXPECT_TRUE(Manager()->GetAchievement(4)->completed);
-    EXPECT_FALSE(Manager()->GetAchievement(4)->rewarded);
-    EXPECT_EQ(0u, Manager()->GetToastCount());
+    AchievementList()->SetToastEnabled(false);
+    AchievementList()->ApplyServerMasks(uint64_t{1} << 4, 0);
+    AchievementList()->SetToastEnabled(true);
+    EXPECT_TRUE(AchievementList()->GetAchievement(4)->completed);
+    EXPECT_FALSE(AchievementList()->GetAchievement(4)->rewarded);
+    EXPECT_EQ(0u, AchievementList()->GetToastCount());
     EXPECT_EQ((std::vector<std::string>{"authenticate", "report achievement 4 100"}), GameCenterCalls());
 }
 
 TEST_F(Achievements, ACompletionIsReportedOnlyWhileSignedInToTheGameService)
 {
     const AchievementDefinition definition = Definition(17, 16, 0, 0);
-    Manager()->SetDefinition(&definition);
+    AchievementList()->SetDefinition(&definition);
     const AchievementDefinition second = Definition(18, 16, 0, 0);
-    Manager()->SetDefinition(&second);
-    EXPECT_EQ(17, Manager()->FindNewlyCompleted(16));
+    AchievementList()->SetDefinition(&second);
+    EXPECT_EQ(17, AchievementList()->FindNewlyCompleted(16));
     EXPECT_TRUE(GameCenterCalls().empty()) << "the service is not available";
 
     SignInToGameCenter();
-    EXPECT_EQ(18, Manager()->FindNewlyCompleted(16));
+    EXPECT_EQ(18, AchievementList()->FindNewlyCompleted(16));
     EXPECT_EQ((std::vector<std::string>{"authenticate", "report achievement 18 100"}), GameCenterCalls());
-    Manager()->ReportAllToGameCenter();
+    AchievementList()->ReportAllToGameCenter();
     EXPECT_EQ((std::vector<std::string>{"authenticate", "report achievement 18 100", "report achievement 17 100",
                                         "report achievement 18 100"}),
               GameCenterCalls());
@@ -284,31 +280,31 @@ TEST_F(Achievements, TwoCompletionsShowTwoBannersOneAfterTheOther)
 {
     for (int id : {0, 1}) {
         const AchievementDefinition definition = Definition(id, 16, 0, 0);
-        Manager()->SetDefinition(&definition);
+        AchievementList()->SetDefinition(&definition);
     }
-    Manager()->CheckAllTypes();
-    ASSERT_EQ(2u, Manager()->GetToastCount());
+    AchievementList()->CheckAllTypes();
+    ASSERT_EQ(2u, AchievementList()->GetToastCount());
 
     Run(3.9);
-    EXPECT_EQ(2u, Manager()->GetToastCount()) << "the first banner is still on screen";
+    EXPECT_EQ(2u, AchievementList()->GetToastCount()) << "the first banner is still on screen";
     Run(0.3);
-    EXPECT_EQ(1u, Manager()->GetToastCount());
+    EXPECT_EQ(1u, AchievementList()->GetToastCount());
     Run(3.7);
-    EXPECT_EQ(1u, Manager()->GetToastCount());
+    EXPECT_EQ(1u, AchievementList()->GetToastCount());
     Run(0.3);
-    EXPECT_EQ(0u, Manager()->GetToastCount());
+    EXPECT_EQ(0u, AchievementList()->GetToastCount());
 }
 
 TEST_F(Achievements, TheBannerHoldsBelowTheTopEdgeThenLeavesTheScreen)
 {
     const AchievementDefinition definition = Definition(0, 16, 0, 0);
-    Manager()->SetDefinition(&definition);
-    Manager()->CheckAllTypes();
+    AchievementList()->SetDefinition(&definition);
+    AchievementList()->CheckAllTypes();
     const StartupSpriteFixtures::Box banner =
         StartupSpriteFixtures::BoxOf(StartupSpriteFixtures::kBannerSet, StartupSpriteFixtures::kBanner);
     auto bannerShows = [&] {
         env.Draw();
-        Manager()->Draw();
+        AchievementList()->Draw();
         const testsupport::Rgba pixel = env.Gl().LogicalPixelAt(400 - banner.width / 2 + 20, banner.height - 5);
         return pixel.r == banner.color.r && pixel.g == banner.color.g && pixel.b == banner.color.b;
     };
@@ -324,10 +320,10 @@ TEST_F(Achievements, WithoutTheBannerSetTheQueueWaits)
 {
     std::remove((env.Bundle() + "/achievement.vt").c_str());
     const AchievementDefinition definition = Definition(0, 16, 0, 0);
-    Manager()->SetDefinition(&definition);
-    Manager()->CheckAllTypes();
+    AchievementList()->SetDefinition(&definition);
+    AchievementList()->CheckAllTypes();
     Run(6.0);
-    EXPECT_EQ(1u, Manager()->GetToastCount());
+    EXPECT_EQ(1u, AchievementList()->GetToastCount());
 }
 
 TEST_F(Achievements, LongerDescriptionsUseSmallerText)

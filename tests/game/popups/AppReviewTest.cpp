@@ -3,15 +3,18 @@
 // while in the browser, and a failed transfer's two answers.
 
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/AppReviewState.h"
 #include "game/popups/rewards/PopupAppReview.h"
 #include "port/core/Settings.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/UiScript.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
@@ -34,12 +37,7 @@ using testsupport::PopupListing;
 using testsupport::XmlReply;
 
 constexpr int kToast = 19;
-constexpr int kMessageBox = 1;
 constexpr const char* kReviewUrl = "https://store.example/review";
-
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
-
-VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
 class AppReview : public ::testing::Test {
   protected:
@@ -78,7 +76,8 @@ class AppReview : public ::testing::Test {
     }
     bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 10)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, boundSeconds);
+        return testsupport::ReplyPump::Until(
+            done, [this] { Frame(); }, boundSeconds);
     }
     void Choose(PopupAppReview& review, int button)
     {
@@ -127,7 +126,8 @@ TEST_F(AppReview, LaterEndsAtOnceAndSendsNothing)
 // with more leaf announces the formatted reward and withdraws the offer.
 TEST_F(AppReview, ReviewingOpensThePageAndReturningAsksForTheRewardOnce)
 {
-    server.QueueReply("appreview", XmlReply().Int("ret", 1).Text("retmsg", "serv_msg_009").Int("leaf", 80).Int("blue", 25));
+    server.QueueReply("appreview",
+                      XmlReply().Int("ret", 1).Text("retmsg", "serv_msg_009").Int("leaf", 80).Int("blue", 25));
     PopupAppReview* review = Open();
     ASSERT_NE(nullptr, review);
     Choose(*review, PopupAppReview::kReviewButton);
@@ -194,19 +194,19 @@ TEST_F(AppReview, AFailedTransferOffersToSendAgainOrGiveUp)
     Choose(*review, PopupAppReview::kReviewButton);
     Frame();
     ComeBack();
-    ASSERT_TRUE(FramesUntil([&] { return !OfType(kMessageBox).empty(); }));
-    PopupListing box = OfType(kMessageBox)[0];
+    ASSERT_TRUE(FramesUntil([&] { return !OfType(kPopupMessageBox).empty(); }));
+    PopupListing box = OfType(kPopupMessageBox)[0];
     EXPECT_EQ("The server did not answer.", box.text);
     EXPECT_EQ((std::vector<int>{11, 104}), box.ButtonIds());
 
     ASSERT_TRUE(PopupInspector::ClickButton(box.handle, 11));
-    ASSERT_TRUE(FramesUntil([&] { return Requests() == 2 && !OfType(kMessageBox).empty(); }));
+    ASSERT_TRUE(FramesUntil([&] { return Requests() == 2 && !OfType(kPopupMessageBox).empty(); }));
     EXPECT_TRUE(review->IsActive());
-    box = OfType(kMessageBox)[0];
+    box = OfType(kPopupMessageBox)[0];
     ASSERT_TRUE(PopupInspector::ClickButton(box.handle, 104));
     Frame();
     EXPECT_FALSE(review->IsActive());
-    EXPECT_TRUE(OfType(kMessageBox).empty());
+    EXPECT_TRUE(OfType(kPopupMessageBox).empty());
     EXPECT_EQ(50, Player()->GetPlayerValues()->leaf);
     EXPECT_EQ(kReviewUrl, Player()->GetServiceInfo()->reviewUrl);
 }

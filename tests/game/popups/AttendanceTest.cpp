@@ -1,5 +1,7 @@
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/PopupAttendance.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
@@ -15,9 +17,7 @@ using testsupport::BoxColor;
 using testsupport::PopupTestEnvironment;
 using testsupport::UiSpriteFixtures;
 
-constexpr int kAttendancePopup = 31;
 constexpr int kStampSymbol = 15;
-constexpr double kCentreX = 400, kCentreY = 240;
 // Day positions around the screen centre.
 constexpr double kDayX[] = {-154.5, -51.5, 51.5, 154.5, -103.0, 0.0, 103.0};
 constexpr double kDayY[] = {-61.0, -61.0, -61.0, -61.0, 22.0, 22.0, 22.0};
@@ -28,8 +28,8 @@ class Attendance : public ::testing::Test {
 
     PopupAttendance* Open(int dayCount)
     {
-        const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kAttendancePopup, 24, "");
-        auto* card = PopupManager::GetInstance()->FindPopupAs<PopupAttendance>(handle, kAttendancePopup);
+        const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kPopupAttendance, 24, "");
+        auto* card = PopupManager::GetInstance()->FindPopupAs<PopupAttendance>(handle, kPopupAttendance);
         if (card)
             card->SetDay(dayCount);
         return card;

@@ -1,8 +1,10 @@
+#include "game/foundation/GameAccessors.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/popups/PopupIndicator.h"
 #include "game/popups/PopupNetworkIndicator.h"
-
-#include "game/foundation/popups/PopupManager.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/render/TextInk.h"
@@ -21,19 +23,14 @@ using testsupport::PopupSheet;
 using testsupport::PopupTestEnvironment;
 using testsupport::Rgba;
 
-constexpr int kIndicator = 0;
-constexpr int kMessageBox = 1;
-constexpr int kNetworkIndicator = 18;
-constexpr int kBanner = 19;
-constexpr double kCentreX = 400, kCentreY = 240;
-
-PopupManager* Popups() { return PopupManager::GetInstance(); }
-
 struct Colour {
     double r, g, b;
 };
 
-Colour Of(PopupSheet::Colour c) { return {double(c.r), double(c.g), double(c.b)}; }
+Colour Of(PopupSheet::Colour c)
+{
+    return {double(c.r), double(c.g), double(c.b)};
+}
 
 Colour Mix(Colour over, double alpha, Colour under)
 {
@@ -57,7 +54,7 @@ const Colour kDimmedWhite = Mix({0, 0, 0}, 0.3, kWhite);
 }
 
 class BusyIndicators : public ::testing::Test {
-protected:
+  protected:
     Rgba At(double x, double y) { return env.Gl().LogicalPixelAt(x, y); }
 
     PopupTestEnvironment env;
@@ -65,10 +62,10 @@ protected:
 
 TEST_F(BusyIndicators, TheSameBannerTextIsRefusedUntilTheFirstHasClosed)
 {
-    const PopupHandle first = Popups()->OpenPopup(kBanner, 24, "Saved");
+    const PopupHandle first = Popups()->OpenPopup(kPopupAutoText, 24, "Saved");
     ASSERT_NE(-1, first);
-    EXPECT_EQ(-1, Popups()->OpenPopup(kBanner, 24, "Saved"));
-    EXPECT_NE(-1, Popups()->OpenPopup(kBanner, 24, "Saved twice"));
+    EXPECT_EQ(-1, Popups()->OpenPopup(kPopupAutoText, 24, "Saved"));
+    EXPECT_NE(-1, Popups()->OpenPopup(kPopupAutoText, 24, "Saved twice"));
 
     for (int frame = 0; frame < 115; ++frame)
         env.Frame();
@@ -76,7 +73,7 @@ TEST_F(BusyIndicators, TheSameBannerTextIsRefusedUntilTheFirstHasClosed)
     for (int frame = 0; frame < 10 && Popups()->FindPopup(first); ++frame)
         env.Frame();
     EXPECT_EQ(nullptr, Popups()->FindPopup(first));
-    EXPECT_NE(-1, Popups()->OpenPopup(kBanner, 24, "Saved"));
+    EXPECT_NE(-1, Popups()->OpenPopup(kPopupAutoText, 24, "Saved"));
 }
 
 // The banner's white text on its dark frame: the height of the ink grows with the text
@@ -84,7 +81,7 @@ TEST_F(BusyIndicators, TheSameBannerTextIsRefusedUntilTheFirstHasClosed)
 TEST_F(BusyIndicators, BannerTextIsDrawnAtTheCappedSize)
 {
     auto inkHeight = [this](int size) {
-        const PopupHandle handle = Popups()->OpenPopup(kBanner, size, "Hgjk");
+        const PopupHandle handle = Popups()->OpenPopup(kPopupAutoText, size, "Hgjk");
         env.PassOpening();
         env.Draw();
         const int left = 400 - PopupSheet::kBannerWidth / 2, top = 160 - PopupSheet::kBannerHeight / 2;
@@ -109,7 +106,10 @@ struct DrawCase {
 };
 
 // Names the case in test output.
-void PrintTo(const DrawCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const DrawCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class BusyIndicatorDrawing : public BusyIndicators, public ::testing::WithParamInterface<DrawCase> {};
 
@@ -118,7 +118,7 @@ TEST_P(BusyIndicatorDrawing, DrawsOnlyItsOwnParts)
     const DrawCase& drawn = GetParam();
     const PopupHandle handle = Popups()->OpenPopup(drawn.type, 24, drawn.text);
     if (drawn.compact)
-        Popups()->FindPopupAs<PopupNetworkIndicator>(handle, kNetworkIndicator)->SetCompact();
+        Popups()->FindPopupAs<PopupNetworkIndicator>(handle, kPopupNetworkIndicator)->SetCompact();
     env.PassOpening();
     env.Draw();
     for (const auto& point : drawn.points)
@@ -130,20 +130,20 @@ const Colour kSpinner = Of(PopupSheet::kSpinnerColour);
 
 const DrawCase kDrawCases[] = {
     {"IndicatorWithoutText",
-     kIndicator,
+     kPopupIndicator,
      "",
      false,
      {{VtPoint::Make(kCentreX, kCentreY), Mix(kSpinner, 0.7, kDimmedWhite)},
       {VtPoint::Make(kCentreX + 120, kCentreY), kDimmedWhite},
       {VtPoint::Make(5, 5), kDimmedWhite}}},
     {"IndicatorWithText",
-     kIndicator,
+     kPopupIndicator,
      "Wait",
      false,
      {{VtPoint::Make(kCentreX, kCentreY), Mix(kSpinner, 0.7, Of(PopupSheet::kFrameColour))},
       {VtPoint::Make(kCentreX + 180, kCentreY + 100), Of(PopupSheet::kFrameColour)}}},
     {"CompactNetworkIndicator",
-     kNetworkIndicator,
+     kPopupNetworkIndicator,
      "",
      true,
      {{VtPoint::Make(kCentreX, kCentreY), kSpinner},
@@ -151,7 +151,7 @@ const DrawCase kDrawCases[] = {
       {VtPoint::Make(kCentreX, kCentreY + 40), kWhite},
       {VtPoint::Make(5, 5), kWhite}}},
     {"NetworkIndicator",
-     kNetworkIndicator,
+     kPopupNetworkIndicator,
      "",
      false,
      {{VtPoint::Make(kCentreX + 60, kCentreY), Of(PopupSheet::kNetworkPanelColour)},
@@ -166,12 +166,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BusyIndicatorDrawing, ::testing::ValuesIn(kDrawC
 // The newest popup that is not a banner takes every touch; a banner on top changes nothing.
 TEST_F(BusyIndicators, ABannerOverAnIndicatorDoesNotChangeWhoTakesTouches)
 {
-    const PopupHandle box = Popups()->OpenPopup(kMessageBox, 24, "Continue?");
+    const PopupHandle box = Popups()->OpenPopup(kPopupMessageBox, 24, "Continue?");
     Popups()->AddButton(box, 11);
     const VtRect ok = testsupport::PopupInspector::Find(box)->ButtonRect(11);
     const VtPoint okCentre = VtPoint::Make(ok.x + ok.width / 2, ok.y + ok.height / 2);
-    const PopupHandle indicator = Popups()->OpenPopup(kNetworkIndicator, 24, "");
-    Popups()->OpenPopup(kBanner, 24, "Saved");
+    const PopupHandle indicator = Popups()->OpenPopup(kPopupNetworkIndicator, 24, "");
+    Popups()->OpenPopup(kPopupAutoText, 24, "Saved");
     env.PassOpening();
 
     EXPECT_TRUE(env.Tap(okCentre));

@@ -4,6 +4,7 @@
 // offers them to the daily missions the way the popup's opener does.
 
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/ServerList.h"
@@ -11,6 +12,7 @@
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "port/core/Settings.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/DailyMissionReplies.h"
 #include "tests/support/net/FakeServer.h"
@@ -38,14 +40,6 @@ using testsupport::DailyProgress;
 using testsupport::PopupSpriteFixtures;
 using testsupport::Rgba;
 using testsupport::UiSpriteFixtures;
-
-constexpr int kBoardPopup = 48;
-constexpr double kCentreX = 400, kCentreY = 240;
-
-OnedayMissionProcess* Daily()
-{
-    return OnedayMissionProcess::GetInstance();
-}
 
 bool Near(const Rgba& pixel, const BoxColor& colour)
 {
@@ -88,8 +82,9 @@ class DailyMissionPopup : public ::testing::Test {
 
     PopupDailyMission* Open()
     {
-        const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kBoardPopup, 24, "");
-        PopupDailyMission* popup = PopupManager::GetInstance()->FindPopupAs<PopupDailyMission>(handle, kBoardPopup);
+        const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kPopupDailyMission, 24, "");
+        PopupDailyMission* popup =
+            PopupManager::GetInstance()->FindPopupAs<PopupDailyMission>(handle, kPopupDailyMission);
         if (popup) {
             EXPECT_EQ(handle, popup->GetHandle());
         }
@@ -123,7 +118,10 @@ class DailyMissionPopup : public ::testing::Test {
         return count;
     }
 
-    bool ShowsBoardFrame(int frame, double x, double y) { return Near(env.PixelAt(x, y), PopupSpriteFixtures::BoardColor(frame)); }
+    bool ShowsBoardFrame(int frame, double x, double y)
+    {
+        return Near(env.PixelAt(x, y), PopupSpriteFixtures::BoardColor(frame));
+    }
 
     // Whether the overlay of the frame showed in each of `frames` frames.
     std::vector<bool> OverlaySeen(int overlayFrame, int frames)
@@ -187,7 +185,8 @@ TEST_F(DailyMissionPopup, ALineCompletedByAClaimBlinksWhileEarlierLinesStayStead
     PopupDailyMission* popup = Open();
     ASSERT_NE(nullptr, popup);
     ASSERT_TRUE(FramesUntil([&] {
-        return Daily()->GetSlot(5)->state == OnedayMissionSlot::kReceived && popup->GetStep() == PopupDailyMission::kIdle;
+        return Daily()->GetSlot(5)->state == OnedayMissionSlot::kReceived &&
+               popup->GetStep() == PopupDailyMission::kIdle;
     }));
     for (int i = 0; i < 30; ++i)
         Frame(); // past the opening bounce
@@ -271,7 +270,8 @@ TEST_F(DailyMissionPopup, AnErrorBannerClosesThePopup)
     LoadBoard({});
     server.QueueReply("oneday_mission", DailyMissionReplies::Refusal(1, "odm_refused"));
     ASSERT_NE(nullptr, Open());
-    ASSERT_TRUE(FramesUntil([] { return PopupManager::GetInstance()->FindPopupByType(kBoardPopup) == nullptr; }));
+    ASSERT_TRUE(
+        FramesUntil([] { return PopupManager::GetInstance()->FindPopupByType(kPopupDailyMission) == nullptr; }));
     const PopupBase* banner = PopupManager::GetInstance()->FindPopupByType(PopupManager::kBannerType);
     ASSERT_NE(nullptr, banner);
     EXPECT_STREQ("Not today.", banner->GetText());

@@ -6,15 +6,17 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/DailyMissionReplies.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
@@ -35,7 +37,6 @@ using testsupport::PopupInspector;
 using testsupport::PopupListing;
 using testsupport::XmlReply;
 
-constexpr int kBanner = 19;
 constexpr int kInProgress = OnedayMissionSlot::kInProgress;
 constexpr int kCompleted = OnedayMissionSlot::kCompleted;
 constexpr int kReceived = OnedayMissionSlot::kReceived;
@@ -43,16 +44,11 @@ constexpr int kReceived = OnedayMissionSlot::kReceived;
 // Missions of the test board, slot by slot; slot 8 stays empty.
 const int kBoardMissions[9] = {201, 202, 203, 204, 205, 206, 207, 207, -1};
 
-OnedayMissionProcess* Daily()
-{
-    return OnedayMissionProcess::GetInstance();
-}
-
 std::vector<std::string> BannerTexts()
 {
     std::vector<std::string> texts;
     for (const PopupListing& popup : PopupInspector::List()) {
-        if (popup.type == kBanner)
+        if (popup.type == kPopupAutoText)
             texts.push_back(popup.text);
     }
     return texts;
@@ -131,16 +127,23 @@ TEST_F(DailyMission, ReportsAdvanceTheMatchingOpenMissions)
         std::vector<SlotExpectation> slots;
     };
     const Case cases[] = {
-        {"a kind-0 report for unit 15 counts for sub-kind 3, not 15", false, {{0, 15, 1}},
+        {"a kind-0 report for unit 15 counts for sub-kind 3, not 15",
+         false,
+         {{0, 15, 1}},
          {{0, 1, kInProgress}, {1, 0, kInProgress}}},
-        {"sub-kind -1 matches every mission of its kind", false, {{6, -1, 1}}, {{2, 1, kInProgress}, {3, 1, kInProgress}}},
+        {"sub-kind -1 matches every mission of its kind",
+         false,
+         {{6, -1, 1}},
+         {{2, 1, kInProgress}, {3, 1, kInProgress}}},
         {"a definition's sub-kind is no wildcard", false, {{6, 4, 1}}, {{2, 1, kInProgress}, {3, 0, kInProgress}}},
         {"an overshoot stops at the goal", false, {{2, 1, 5}}, {{5, 2, kCompleted}}},
         {"a completed slot does not move again", false, {{2, 1, 2}, {2, 1, 1}}, {{5, 2, kCompleted}}},
         {"two slots of one kind both advance", false, {{7, -1, 1}}, {{6, 1, kInProgress}, {7, 1, kInProgress}}},
         {"kind 8 counts nothing without the co-op flag", false, {{8, -1, 1}}, {{4, 0, kInProgress}}},
         {"kind 8 counts with the co-op flag", true, {{8, -1, 1}}, {{4, 1, kCompleted}}},
-        {"a kind no slot has changes nothing", false, {{3, -1, 1}, {9, -1, 1}},
+        {"a kind no slot has changes nothing",
+         false,
+         {{3, -1, 1}, {9, -1, 1}},
          {{0, 0, kInProgress}, {2, 0, kInProgress}, {8, 0, kInProgress}}},
     };
     for (const Case& c : cases) {
@@ -342,16 +345,15 @@ class DailyMissionExchange : public DailyMission {
     bool AwaitReply()
     {
         bool handled = false;
-        testsupport::ReplyPump::Until(
-            [&] { return handled; },
-            [&] {
-                env.Frame();
-                RXHttp* http = RXHttp::GetInstance();
-                for (int id : {HP_ONEDAY_INIT, HP_ONEDAY_SLOT_COMPLETE, HP_ONEDAY_REWARD}) {
-                    if (RXHttpRequest* reply = http->TakeResponseById(id))
-                        handled = Daily()->HandleResponse(reply) || handled;
-                }
-            });
+        testsupport::ReplyPump::Until([&] { return handled; },
+                                      [&] {
+                                          env.Frame();
+                                          RXHttp* http = RXHttp::GetInstance();
+                                          for (int id : {HP_ONEDAY_INIT, HP_ONEDAY_SLOT_COMPLETE, HP_ONEDAY_REWARD}) {
+                                              if (RXHttpRequest* reply = http->TakeResponseById(id))
+                                                  handled = Daily()->HandleResponse(reply) || handled;
+                                          }
+                                      });
         return handled;
     }
 

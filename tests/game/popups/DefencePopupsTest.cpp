@@ -3,12 +3,14 @@
 // detail card.
 
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/popups/defence/PopupDefenceLevelSkip.h"
 #include "game/popups/defence/PopupDefenceModeInfo.h"
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
 #include "game/social/hub/SocialRow.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
@@ -25,10 +27,6 @@ namespace {
 using testsupport::PopupInspector;
 using testsupport::PopupListing;
 using testsupport::PopupTestEnvironment;
-
-constexpr int kTextMessagePopup = 2;
-
-VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
 class DefencePopups : public ::testing::Test {
   protected:
@@ -189,7 +187,7 @@ TEST_F(DefencePopups, ClosingTheBoardCongratulatesOnlyLastWeeksTopThree)
         EXPECT_FALSE(board->IsDrawing());
         const std::optional<PopupListing> message = PopupInspector::Find(board->GetMessageHandle());
         ASSERT_TRUE(message);
-        EXPECT_EQ(kTextMessagePopup, message->type);
+        EXPECT_EQ(kPopupTextField, message->type);
         EXPECT_EQ("You finished 2% last week", message->text);
         Frames(60);
         EXPECT_NE(nullptr, PopupManager::GetInstance()->FindPopup(handle)) << "waits for the button";
@@ -231,8 +229,9 @@ TEST_F(DefencePopups, NumbersAreGroupedByThousandsWithTheSignAfter)
         int value;
         const char* text;
     };
-    const Case cases[] = {{0, "0"},           {999, "999"},         {1000, "1,000"},
-                          {1234567, "1,234,567"}, {-1234, "1,234-"}, {-2147483647 - 1, "2,147,483,648-"}};
+    const Case cases[] = {{0, "0"},          {999, "999"},
+                          {1000, "1,000"},   {1234567, "1,234,567"},
+                          {-1234, "1,234-"}, {-2147483647 - 1, "2,147,483,648-"}};
     for (const Case& c : cases)
         EXPECT_EQ(c.text, PopupDefenceRankUserDetail::FormatNumber(c.value)) << c.value;
 }

@@ -3,10 +3,12 @@
 // the weekly reward card (tier choice, texts, the OK button).
 
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -52,14 +54,8 @@ using testsupport::PopupInspector;
 using testsupport::PopupListing;
 using testsupport::XmlReply;
 
-constexpr int kMessageBox = 1;
 constexpr int kFriendSeq = 77;
 constexpr int kWinMissionId = 301;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 XmlReply Answer(int result, int blue, int myPoint)
 {
@@ -184,7 +180,7 @@ class FriendBattleFixture : public ::testing::Test {
     {
         std::vector<PopupListing> found;
         for (const PopupListing& popup : PopupInspector::List())
-            if (popup.type == kMessageBox)
+            if (popup.type == kPopupMessageBox)
                 found.push_back(popup);
         return found;
     }

@@ -1,5 +1,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/PopupLanguage.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
@@ -16,11 +17,9 @@ using testsupport::PopupListing;
 using testsupport::PopupSheet;
 using testsupport::PopupTestEnvironment;
 
-constexpr int kLanguagePopup = 17;
-
 PopupListing OpenLanguagePopup()
 {
-    const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kLanguagePopup, 24, "");
+    const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kPopupLanguage, 24, "");
     return *PopupInspector::Find(handle);
 }
 

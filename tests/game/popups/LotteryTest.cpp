@@ -3,12 +3,16 @@
 // screens left alone; and its screen: the lever, the strip drag, card taps, the touch gate
 // and a few drawn frames, read back from the offscreen screen.
 
+#include "game/popups/lottery/Lottery.h"
+
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/ServerList.h"
@@ -17,12 +21,11 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
-#include "game/popups/lottery/Lottery.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/startup/TutorialManager.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/DailyMissionReplies.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/LotteryReplies.h"
@@ -47,14 +50,8 @@ using testsupport::LotteryReplies;
 using testsupport::PopupInspector;
 using testsupport::PopupListing;
 
-constexpr int kMessageBox = 1;
 constexpr int kLeafPrice = 30;
 constexpr int kPointPrice = 20;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 std::vector<PopupListing> PopupsOfType(int type)
 {
@@ -135,7 +132,8 @@ class LotteryFixture : public ::testing::Test {
     }
     bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 20)
     {
-        return testsupport::ReplyPump::Until(done, [this] { Frame(); }, boundSeconds);
+        return testsupport::ReplyPump::Until(
+            done, [this] { Frame(); }, boundSeconds);
     }
 
     void Touch(int phase, VtPoint at)
@@ -197,7 +195,8 @@ TEST_F(Lottery, EitherCurrencyPaysAndNeitherOffersTheShop)
         int points;
         bool sent;
     };
-    for (const Case& c : {Case{kLeafPrice, 0, true}, Case{0, kPointPrice, true}, Case{kLeafPrice - 1, kPointPrice - 1, false}}) {
+    for (const Case& c :
+         {Case{kLeafPrice, 0, true}, Case{0, kPointPrice, true}, Case{kLeafPrice - 1, kPointPrice - 1, false}}) {
         SCOPED_TRACE("leaf " + std::to_string(c.leaf) + ", points " + std::to_string(c.points));
         server.QueueReply("gochaspin", LotteryReplies::SpinReply({}));
         Open(LotteryReplies::Cards(4));
@@ -211,14 +210,14 @@ TEST_F(Lottery, EitherCurrencyPaysAndNeitherOffersTheShop)
             EXPECT_EQ(before + 1, Requests("gochaspin"));
         } else {
             EXPECT_EQ(before, Requests("gochaspin"));
-            const std::vector<PopupListing> messages = PopupsOfType(kMessageBox);
+            const std::vector<PopupListing> messages = PopupsOfType(kPopupMessageBox);
             ASSERT_EQ(1u, messages.size());
             EXPECT_EQ("Not enough leaf.", messages[0].text);
             EXPECT_EQ((std::vector<int>{11, 104}), messages[0].ButtonIds());
             ASSERT_TRUE(PopupInspector::ClickButton(messages[0].handle, 11));
             Frame();
             EXPECT_EQ(22, MoneyManager::GetInstance()->GetLobbyStartLayer());
-            EXPECT_TRUE(PopupsOfType(kMessageBox).empty());
+            EXPECT_TRUE(PopupsOfType(kPopupMessageBox).empty());
         }
         PopupManager::GetInstance()->CloseAll();
         lottery.reset();
@@ -279,12 +278,12 @@ TEST_F(Lottery, PrizesChangeThePlayersData)
              const PetRecord* pet = Player()->FindPet(2);
              ASSERT_NE(nullptr, pet);
              EXPECT_EQ(2 * 5 + 1 + 44, pet->dataTableId);
-             EXPECT_TRUE(PopupsOfType(kMessageBox).empty());
+             EXPECT_TRUE(PopupsOfType(kPopupMessageBox).empty());
          }},
         {"owned pet", 5, 2, 3,
          [&] {
              EXPECT_EQ(1, Player()->FindPet(2)->petLevel) << "nothing stored";
-             const std::vector<PopupListing> messages = PopupsOfType(kMessageBox);
+             const std::vector<PopupListing> messages = PopupsOfType(kPopupMessageBox);
              ASSERT_EQ(1u, messages.size());
              EXPECT_EQ("You have this pet.", messages[0].text);
          }},
@@ -344,14 +343,14 @@ TEST_F(Lottery, AFailedSpinShowsTheDelayMessageFifteenSecondsLater)
     server.QueueReply("gochaspin", LotteryReplies::SpinReply({}), failed);
     PullLever();
     // Until the failure has arrived; it is taken then, or after the 1.5 s spin-up.
-    ASSERT_TRUE(FramesUntil(
-        [&] { return Requests("gochaspin") == 1 && !RXHttp::GetInstance()->IsTransferRunning(); }, 10));
+    ASSERT_TRUE(
+        FramesUntil([&] { return Requests("gochaspin") == 1 && !RXHttp::GetInstance()->IsTransferRunning(); }, 10));
     Frames(14 * 60);
     EXPECT_TRUE(lottery->IsBusy());
-    EXPECT_TRUE(PopupsOfType(kMessageBox).empty());
+    EXPECT_TRUE(PopupsOfType(kPopupMessageBox).empty());
     Frames(4 * 60);
     EXPECT_FALSE(lottery->IsBusy());
-    const std::vector<PopupListing> messages = PopupsOfType(kMessageBox);
+    const std::vector<PopupListing> messages = PopupsOfType(kPopupMessageBox);
     ASSERT_EQ(1u, messages.size());
     EXPECT_EQ("The network is slow.", messages[0].text);
 }

@@ -3,6 +3,7 @@
 // hard-mode notice; and a drawing pass over every popup type these bring.
 
 #include "engine/graphics/StringManager.h"
+#include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -11,15 +12,15 @@
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "engine/platform/input/VtTouch.h"
-#include "game/popups/rewards/PopupInviteReward.h"
-#include "game/popups/rewards/PopupDormantReward.h"
-#include "game/popups/rewards/PopupSceneResultReward.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
-#include "game/popups/web/PopupWebView.h"
 #include "game/popups/rewards/PopupCongratulation.h"
+#include "game/popups/rewards/PopupDormantReward.h"
+#include "game/popups/rewards/PopupInviteReward.h"
 #include "game/popups/rewards/PopupOpenHardMode.h"
+#include "game/popups/rewards/PopupSceneResultReward.h"
+#include "game/popups/web/PopupWebView.h"
 #include "port/app/TouchPoint.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
@@ -43,9 +44,10 @@ using testsupport::PopupTestEnvironment;
 
 constexpr int32_t kLeafCurrency = 1 << 24;
 
-UserDataManager* Player() { return UserDataManager::GetInstance(); }
-
-VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+UserDataManager* Player()
+{
+    return UserDataManager::GetInstance();
+}
 
 testsupport::Rgba BoardRgba(int symbol)
 {
@@ -106,7 +108,8 @@ TEST_F(SlotBuy, TagsPickTheirPriceWordAndWhatIsBought)
         int tag, currency, price, slots;
     };
     const Case cases[] = {
-        {0, 0, 100, 1}, {2, 0, 102, 1}, {3, 0, 103, 1}, {4, 0, 200, 5}, {11, 0, 207, 5}, {12, 1, 100, 5}, {40, 1, 100, 5},
+        {0, 0, 100, 1},  {2, 0, 102, 1},  {3, 0, 103, 1},  {4, 0, 200, 5},
+        {11, 0, 207, 5}, {12, 1, 100, 5}, {40, 1, 100, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("tag " + std::to_string(c.tag));
@@ -376,9 +379,8 @@ TEST_F(Congratulation, TheHardModeTextIsRenderedOnceAtTheParametersSize)
     env.Draw();
     EXPECT_EQ(unit, notice->GetTextUnit());
     EXPECT_EQ(before + 1, StringManager::GetInstance()->GetCount());
-    const std::string key = StringManager::GetInstance()->MakeKey(VtRect::Make(0, 0, 278, 122),
-                                                                  "World 2 hard mode is open!", 1,
-                                                                  VtGraphic_Color::Make(1, 1, 1), 20, 0.0f);
+    const std::string key = StringManager::GetInstance()->MakeKey(
+        VtRect::Make(0, 0, 278, 122), "World 2 hard mode is open!", 1, VtGraphic_Color::Make(1, 1, 1), 20, 0.0f);
     EXPECT_EQ(unit, StringManager::GetInstance()->Find(key));
 }
 

@@ -1,13 +1,15 @@
 #include "engine/platform/input/VtTimer.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/store/PendingPurchaseReport.h"
-#include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/PublisherScript.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/net/GameServerFake.h"
 #include "tests/support/player/PendingReportFile.h"
 
@@ -24,16 +26,10 @@ using testsupport::OfferTestBed;
 using testsupport::PendingReportFile;
 using testsupport::PublisherScript;
 
-constexpr int kMessageBox = 1;
 constexpr int kOpeningFrames = 20;
 constexpr const char* kScript = "salesbuyresult";
 constexpr int kBlue = PopupRecommendGoods::kBlueKind;
 constexpr int kSoul = PopupRecommendGoods::kSoulKind;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 void Offer(int kind, int index, int price)
 {
@@ -73,7 +69,7 @@ class RecommendGoods : public ::testing::Test {
     }
     static bool HasMessage()
     {
-        auto message = OfferTestBed::Newest(kMessageBox);
+        auto message = OfferTestBed::Newest(kPopupMessageBox);
         return message && message->text == OfferTestBed::Text("bls_purchase_successed");
     }
 

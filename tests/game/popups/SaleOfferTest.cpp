@@ -1,11 +1,14 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/events/PopupBuyEvent.h"
 #include "game/popups/events/PopupBuyEvent2.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
 #include "game/store/PurchaseResultReporter.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/PublisherScript.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
@@ -24,18 +27,8 @@ using testsupport::OfferTestBed;
 using testsupport::PopupInspector;
 using testsupport::PublisherScript;
 
-constexpr int kIndicator = 18;
-constexpr int kMessageBox = 1;
-constexpr int kBanner = 19;
-constexpr int kOpeningFrames = 20;
-constexpr const char* kScript = "salesbuyresult";
 // A store receipt as the bridge hands it over: JSON with "=", "+", "&" and quotes.
 constexpr const char* kReceipt = R"({"ProuctID":123456789012,"signature":"a+b=c&d==","note":"it's \"ok\""})";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 void GiveSaleOffer(int firstIdx, int secondIdx)
 {
@@ -54,7 +47,7 @@ void GiveSaleOffer(int firstIdx, int secondIdx)
 
 bool HasSuccessMessage()
 {
-    auto message = OfferTestBed::Newest(kMessageBox);
+    auto message = OfferTestBed::Newest(kPopupMessageBox);
     return message && message->text == OfferTestBed::Text("bls_purchase_successed");
 }
 
@@ -92,7 +85,7 @@ TEST_F(SaleOffer, WithoutAnOfferItFinishesWithABanner)
 {
     Open();
     EXPECT_FALSE(IsOpen());
-    auto banner = OfferTestBed::Newest(kBanner);
+    auto banner = OfferTestBed::Newest(kPopupAutoText);
     ASSERT_TRUE(banner);
     EXPECT_EQ(OfferTestBed::Text("serv_msg_000"), banner->text);
 }
@@ -108,22 +101,22 @@ TEST_F(SaleOffer, APaidPurchaseIsReportedWithTheReceiptAndAppliesTheTotals)
     bed.Tap(popup->GetButton(0));
     bed.Frame();
     EXPECT_FALSE(reporter->IsBusy()) << "nothing is bought in the frame of the click";
-    EXPECT_EQ(0, OfferTestBed::CountOfType(kIndicator));
+    EXPECT_EQ(0, OfferTestBed::CountOfType(kPopupNetworkIndicator));
     bed.Frame();
     EXPECT_TRUE(reporter->IsBusy());
-    EXPECT_EQ(1, OfferTestBed::CountOfType(kIndicator));
+    EXPECT_EQ(1, OfferTestBed::CountOfType(kPopupNetworkIndicator));
     bed.Env().RunMainTasks();
     testsupport::FakeRequestRecord registered;
     ASSERT_TRUE(bed.Server().WaitFor("cs_billing_regist_v3", testsupport::kWaitLimitSeconds, &registered));
     EXPECT_EQ("pack_7", registered.params["ItemId"]);
     EXPECT_EQ("N", registered.params["GiftFlag"]);
 
-    bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 7, 230, 105, 9));
+    bed.Server().QueueReply(kSaleScript, GameServerFake::SalesBuyResultReply(1, "", 7, 230, 105, 9));
     PublisherScript::PurchasePaid(kReceipt);
     ASSERT_TRUE(bed.FramesUntil(HasSuccessMessage));
-    EXPECT_EQ(0, OfferTestBed::CountOfType(kIndicator));
+    EXPECT_EQ(0, OfferTestBed::CountOfType(kPopupNetworkIndicator));
 
-    const auto reports = bed.RequestsOf(kScript);
+    const auto reports = bed.RequestsOf(kSaleScript);
     ASSERT_EQ(1u, reports.size());
     const auto& params = reports[0].params;
     EXPECT_EQ(kReceipt, params.at("receipt"));
@@ -153,29 +146,29 @@ TEST_F(SaleOffer, TransferFailuresResendAfterFiveSecondsUnderOneIndicator)
     Open();
     testsupport::FakeReplyOptions failing;
     failing.status = 500;
-    bed.Server().QueueReply(kScript, testsupport::XmlReply(), failing);
-    bed.Server().QueueReply(kScript, testsupport::XmlReply(), failing);
-    bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 7, 50, 100, 5));
+    bed.Server().QueueReply(kSaleScript, testsupport::XmlReply(), failing);
+    bed.Server().QueueReply(kSaleScript, testsupport::XmlReply(), failing);
+    bed.Server().QueueReply(kSaleScript, GameServerFake::SalesBuyResultReply(1, "", 7, 50, 100, 5));
     bed.Tap(popup->GetButton(1));
     bed.Frames(2);
     PublisherScript::PurchasePaid("");
     for (size_t sent = 1; sent <= 2; ++sent) {
         ASSERT_TRUE(bed.FramesUntil([&] { return PopupBuyEvent::s_retryTime != 0.0; })) << sent;
-        EXPECT_EQ(sent, bed.RequestsOf(kScript).size());
-        EXPECT_EQ(1, OfferTestBed::CountOfType(kIndicator));
+        EXPECT_EQ(sent, bed.RequestsOf(kSaleScript).size());
+        EXPECT_EQ(1, OfferTestBed::CountOfType(kPopupNetworkIndicator));
         const double due = PopupBuyEvent::s_retryTime;
         EXPECT_NEAR(TimeManager::GetInstance()->GetTotalTime() + 5.0, due, 0.5);
         while (TimeManager::GetInstance()->GetTotalTime() + 0.05 < due) {
             bed.Frame();
-            ASSERT_EQ(sent, bed.RequestsOf(kScript).size()) << "resent before its time";
+            ASSERT_EQ(sent, bed.RequestsOf(kSaleScript).size()) << "resent before its time";
         }
-        ASSERT_TRUE(bed.FramesUntil([&] { return bed.RequestsOf(kScript).size() == sent + 1; })) << sent;
-        EXPECT_EQ(1, OfferTestBed::CountOfType(kIndicator));
+        ASSERT_TRUE(bed.FramesUntil([&] { return bed.RequestsOf(kSaleScript).size() == sent + 1; })) << sent;
+        EXPECT_EQ(1, OfferTestBed::CountOfType(kPopupNetworkIndicator));
     }
     ASSERT_TRUE(bed.FramesUntil(HasSuccessMessage));
-    EXPECT_EQ(3u, bed.RequestsOf(kScript).size());
-    EXPECT_EQ(0, OfferTestBed::CountOfType(kIndicator));
-    EXPECT_EQ(0u, bed.RequestsOf(kScript)[2].params.count("receipt")) << "an empty receipt is not sent";
+    EXPECT_EQ(3u, bed.RequestsOf(kSaleScript).size());
+    EXPECT_EQ(0, OfferTestBed::CountOfType(kPopupNetworkIndicator));
+    EXPECT_EQ(0u, bed.RequestsOf(kSaleScript)[2].params.count("receipt")) << "an empty receipt is not sent";
 }
 
 // A product the store does not list never gets an outcome: the wait ends at once.
@@ -185,9 +178,9 @@ TEST_F(SaleOffer, AnUnlistedProductClosesTheWaitWithTheFailureBanner)
     Open();
     bed.Tap(popup->GetButton(0));
     bed.Frames(2);
-    EXPECT_EQ(0, OfferTestBed::CountOfType(kIndicator));
+    EXPECT_EQ(0, OfferTestBed::CountOfType(kPopupNetworkIndicator));
     EXPECT_FALSE(PurchaseResultReporter::GetInstance()->IsBusy());
-    auto banner = OfferTestBed::Newest(kBanner);
+    auto banner = OfferTestBed::Newest(kPopupAutoText);
     ASSERT_TRUE(banner);
     EXPECT_EQ(OfferTestBed::Text("serv_msg_015"), banner->text);
     EXPECT_TRUE(IsOpen());
@@ -201,22 +194,22 @@ TEST_F(SaleOffer, StoreFailuresAndRefusalsGoBackToBrowsing)
     bed.Frames(2);
     PublisherScript::PurchaseCancelled();
     bed.Frame();
-    EXPECT_EQ(OfferTestBed::Text("serv_msg_016"), OfferTestBed::Newest(kBanner)->text);
+    EXPECT_EQ(OfferTestBed::Text("serv_msg_016"), OfferTestBed::Newest(kPopupAutoText)->text);
 
     bed.Tap(popup->GetButton(0));
     bed.Frames(2);
     PublisherScript::PurchaseFailed();
     bed.Frame();
-    EXPECT_EQ(OfferTestBed::Text("serv_msg_015"), OfferTestBed::Newest(kMessageBox)->text);
+    EXPECT_EQ(OfferTestBed::Text("serv_msg_015"), OfferTestBed::Newest(kPopupMessageBox)->text);
     ASSERT_TRUE(PopupInspector::ClickButton(popup->GetMessageHandle(), PopupBuyEvent::kMessageButton));
     bed.Frame();
 
-    bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(0, "sold_out"));
+    bed.Server().QueueReply(kSaleScript, GameServerFake::SalesBuyResultReply(0, "sold_out"));
     bed.Tap(popup->GetButton(0));
     bed.Frames(2);
     PublisherScript::PurchasePaid(kReceipt);
     ASSERT_TRUE(bed.FramesUntil([] {
-        auto message = OfferTestBed::Newest(kMessageBox);
+        auto message = OfferTestBed::Newest(kPopupMessageBox);
         return message && message->text == OfferTestBed::Text("sold_out");
     }));
     EXPECT_EQ(OfferTestBed::kLeaf, Player()->GetPlayerValues()->leaf);
@@ -233,7 +226,7 @@ TEST_F(SaleOffer, ClosingAsksForConfirmationOnlyInTheSaleOffer)
     Open();
     bed.Tap(popup->GetButton(PopupBuyEvent::kCloseButton));
     bed.Frame();
-    auto confirm = OfferTestBed::Newest(kMessageBox);
+    auto confirm = OfferTestBed::Newest(kPopupMessageBox);
     ASSERT_TRUE(confirm);
     EXPECT_EQ(OfferTestBed::Text("lure_window_close"), confirm->text);
     ASSERT_TRUE(PopupInspector::ClickButton(confirm->handle, PopupBuyEvent::kConfirmCancelButton));
@@ -241,7 +234,8 @@ TEST_F(SaleOffer, ClosingAsksForConfirmationOnlyInTheSaleOffer)
     EXPECT_TRUE(IsOpen());
     bed.Tap(popup->GetButton(PopupBuyEvent::kCloseButton));
     bed.Frame();
-    ASSERT_TRUE(PopupInspector::ClickButton(OfferTestBed::Newest(kMessageBox)->handle, PopupBuyEvent::kMessageButton));
+    ASSERT_TRUE(
+        PopupInspector::ClickButton(OfferTestBed::Newest(kPopupMessageBox)->handle, PopupBuyEvent::kMessageButton));
     bed.Frames(2);
     EXPECT_FALSE(IsOpen());
 

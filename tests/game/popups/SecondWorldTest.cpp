@@ -1,6 +1,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 
@@ -15,11 +16,6 @@ using testsupport::LobbyTestEnvironment;
 using testsupport::PlayerStateBuilder;
 
 void NoScene(int, Scene*) {}
-
-VtPoint Centre(const VtRect& rect)
-{
-    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
 
 class SecondWorld : public ::testing::Test {
   protected:

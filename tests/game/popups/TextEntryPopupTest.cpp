@@ -1,11 +1,12 @@
 #include "engine/platform/widgets/VtTextField.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/account/PopupTextField.h"
-#include "tests/support/app/recorders/PopupInspector.h"
-#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "port/app/MainThreadQueue.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/TextFieldScript.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ namespace {
 
 using testsupport::PopupInspector;
 using testsupport::PopupTestEnvironment;
-
-constexpr int kBannerType = 19;
 
 // The popup with one nickname field holding `text`, as a screen that adds fields would
 // build it.
@@ -55,7 +54,7 @@ class TextEntryPopup : public ::testing::Test {
         const std::string text = TextScript::GetInstance()->GetText("create_nickname_length");
         int count = 0;
         for (const testsupport::PopupListing& popup : PopupInspector::List())
-            count += popup.type == kBannerType && popup.text == text ? 1 : 0;
+            count += popup.type == kPopupAutoText && popup.text == text ? 1 : 0;
         return count;
     }
 

@@ -1,11 +1,14 @@
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/widgets/VtWebView.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/events/PopupBuyEventWebView.h"
-#include "tests/support/app/testbeds/OfferTestBed.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/PublisherScript.h"
+#include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/net/GameServerFake.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +22,7 @@ using testsupport::GameServerFake;
 using testsupport::OfferTestBed;
 using testsupport::PublisherScript;
 
-constexpr int kMessageBox = 1;
-constexpr int kBanner = 19;
-constexpr int kOpeningFrames = 20;
-constexpr const char* kScript = "salesbuyresult";
 constexpr const char* kPage = "http://127.0.0.1:9/event.html";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 // Offer 0 of `firstType`, offer 1 of `secondType`; leaf-typed prices are leaf.
 void GiveEventGoods(int mode, int firstType, int firstPrice, int secondType, int secondPrice)
@@ -87,15 +81,15 @@ TEST_F(WebOffer, LeafPricesUpToTheLeafHeldAreBoughtWithoutTheStore)
     Open();
     bed.Tap(popup->GetButton(0));
     bed.Frames(2);
-    auto banner = OfferTestBed::Newest(kBanner);
+    auto banner = OfferTestBed::Newest(kPopupAutoText);
     ASSERT_TRUE(banner);
     EXPECT_EQ(OfferTestBed::Text("serv_msg_002"), banner->text);
-    EXPECT_TRUE(bed.RequestsOf(kScript).empty());
+    EXPECT_TRUE(bed.RequestsOf(kSaleScript).empty());
 
-    bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 8, 300, 100, 5));
+    bed.Server().QueueReply(kSaleScript, GameServerFake::SalesBuyResultReply(1, "", 8, 300, 100, 5));
     bed.Tap(popup->GetButton(1));
-    ASSERT_TRUE(bed.FramesUntil([] { return OfferTestBed::Newest(kMessageBox).has_value(); }));
-    const auto reports = bed.RequestsOf(kScript);
+    ASSERT_TRUE(bed.FramesUntil([] { return OfferTestBed::Newest(kPopupMessageBox).has_value(); }));
+    const auto reports = bed.RequestsOf(kSaleScript);
     ASSERT_EQ(1u, reports.size());
     EXPECT_EQ("1", reports[0].params.at("salestype"));
     EXPECT_EQ("8", reports[0].params.at("salesidx"));
@@ -112,12 +106,12 @@ TEST_F(WebOffer, TheReceiptGoesOutOnlyForSalesTypeZero)
     for (int type : {0, 2}) {
         GiveEventGoods(1, type, 199, 0, 0);
         Open();
-        bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 7, 10, 100, 5));
+        bed.Server().QueueReply(kSaleScript, GameServerFake::SalesBuyResultReply(1, "", 7, 10, 100, 5));
         bed.Tap(popup->GetButton(0));
         bed.Frames(2);
         PublisherScript::PurchasePaid(receipt);
-        ASSERT_TRUE(bed.FramesUntil([] { return OfferTestBed::Newest(kMessageBox).has_value(); })) << type;
-        EXPECT_EQ(type == 0 ? receipt : "", bed.RequestsOf(kScript).back().params.at("receipt")) << type;
+        ASSERT_TRUE(bed.FramesUntil([] { return OfferTestBed::Newest(kPopupMessageBox).has_value(); })) << type;
+        EXPECT_EQ(type == 0 ? receipt : "", bed.RequestsOf(kSaleScript).back().params.at("receipt")) << type;
         PopupManager::GetInstance()->CloseAll();
     }
 }
@@ -128,7 +122,7 @@ TEST_F(WebOffer, ThePageHidesWhileAPopupOpenedAfterItIsOpen)
     Open();
     ASSERT_NE(nullptr, popup->GetWebView());
     EXPECT_TRUE(popup->GetWebView()->IsActive());
-    const PopupHandle above = PopupManager::GetInstance()->OpenPopup(kMessageBox, 24, "above");
+    const PopupHandle above = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, 24, "above");
     bed.Frame();
     EXPECT_FALSE(popup->GetWebView()->IsActive());
     PopupManager::GetInstance()->ClosePopup(above);
@@ -162,7 +156,7 @@ TEST_F(WebOffer, WithoutEventGoodsItFinishesWithABanner)
 {
     Open();
     EXPECT_FALSE(IsOpen());
-    EXPECT_EQ(OfferTestBed::Text("serv_msg_100"), OfferTestBed::Newest(kBanner)->text);
+    EXPECT_EQ(OfferTestBed::Text("serv_msg_100"), OfferTestBed::Newest(kPopupAutoText)->text);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/social/bridges/VtFacebookFriend.h"
 #include "game/social/bridges/VtFacebookFriendManager.h"
 #include "port/app/MainThreadQueue.h"
+#include "tests/game/social/FacebookFriendQuery.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/FacebookScript.h"
@@ -21,13 +22,6 @@
 namespace {
 
 using testsupport::FacebookScript;
-
-std::string FriendQuery(long long after)
-{
-    return "SELECT uid, name, pic_square, is_app_user FROM user WHERE uid IN ( SELECT uid2 FROM friend WHERE uid1 = "
-           "me() and uid2 > " +
-           std::to_string(after) + " ORDER BY uid2 limit 1000 )";
-}
 
 struct Delivered {
     int event;

@@ -26,7 +26,7 @@ namespace {
 using port::GameCenterScreen;
 using testsupport::GameCenterScript;
 
-class GameCenterBridge : public ::testing::Test {
+class GameCenterBridgeTest : public ::testing::Test {
   protected:
     static ::GameCenterBridge* Bridge() { return ::GameCenterBridge::GetInstance(); }
 
@@ -48,7 +48,7 @@ class GameCenterBridge : public ::testing::Test {
     GameCenterScript script;
 };
 
-TEST_F(GameCenterBridge, UnavailableServiceHearsNothing)
+TEST_F(GameCenterBridgeTest, UnavailableServiceHearsNothing)
 {
     struct Case {
         const char* what;
@@ -75,7 +75,7 @@ TEST_F(GameCenterBridge, UnavailableServiceHearsNothing)
     }
 }
 
-TEST_F(GameCenterBridge, SignedInOnlyOnceLeaderboardsAndAchievementsAreLoaded)
+TEST_F(GameCenterBridgeTest, SignedInOnlyOnceLeaderboardsAndAchievementsAreLoaded)
 {
     script.SignsIn({17});
     port::Settings::Set("system_version", "4.10");
@@ -92,7 +92,7 @@ TEST_F(GameCenterBridge, SignedInOnlyOnceLeaderboardsAndAchievementsAreLoaded)
               script.Calls());
 }
 
-TEST_F(GameCenterBridge, ServiceErrorsAndRefusalsLeaveThePlayerSignedOut)
+TEST_F(GameCenterBridgeTest, ServiceErrorsAndRefusalsLeaveThePlayerSignedOut)
 {
     struct Case {
         const char* what;
@@ -120,7 +120,7 @@ TEST_F(GameCenterBridge, ServiceErrorsAndRefusalsLeaveThePlayerSignedOut)
     }
 }
 
-TEST_F(GameCenterBridge, ReportsGoOnlyToWhatTheServiceListed)
+TEST_F(GameCenterBridgeTest, ReportsGoOnlyToWhatTheServiceListed)
 {
     SignIn();
     ASSERT_TRUE(Bridge()->IsLogin());
@@ -144,7 +144,7 @@ TEST_F(GameCenterBridge, ReportsGoOnlyToWhatTheServiceListed)
     }
 }
 
-TEST_F(GameCenterBridge, ViewsShowOverTheRootWhileSignedInAndDoneDismissesThem)
+TEST_F(GameCenterBridgeTest, ViewsShowOverTheRootWhileSignedInAndDoneDismissesThem)
 {
     Bridge()->ShowUI(2, 1);
     EXPECT_EQ(nullptr, Shown()) << "signed out";
@@ -174,7 +174,7 @@ TEST_F(GameCenterBridge, ViewsShowOverTheRootWhileSignedInAndDoneDismissesThem)
     EXPECT_EQ(nullptr, Shown());
 }
 
-TEST_F(GameCenterBridge, TheLobbysSignInPresentsOnlyAStoredSignInView)
+TEST_F(GameCenterBridgeTest, TheLobbysSignInPresentsOnlyAStoredSignInView)
 {
     script.SignsIn({17});
     script.Authentication("none");
@@ -200,7 +200,7 @@ TEST_F(GameCenterBridge, TheLobbysSignInPresentsOnlyAStoredSignInView)
     EXPECT_TRUE(Bridge()->IsLogin()) << "a later change signs in";
 }
 
-TEST_F(GameCenterBridge, InviteOpensTheComposerForThePlayerWithTheMessage)
+TEST_F(GameCenterBridgeTest, InviteOpensTheComposerForThePlayerWithTheMessage)
 {
     SignIn();
     Bridge()->Invite("Join me", "G:2");
@@ -219,7 +219,7 @@ TEST_F(GameCenterBridge, InviteOpensTheComposerForThePlayerWithTheMessage)
     EXPECT_EQ((std::vector<std::string>{"invite Join me|G:2", "invite |"}), script.Reports());
 }
 
-TEST_F(GameCenterBridge, ControllerListsPlayersOnceAndTakesThePlayersPercentages)
+TEST_F(GameCenterBridgeTest, ControllerListsPlayersOnceAndTakesThePlayersPercentages)
 {
     script.SignsIn({17, 18, 17});
     script.Friends({"G:me", "G:2", "G:3"});

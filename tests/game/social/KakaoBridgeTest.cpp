@@ -35,20 +35,20 @@ using testsupport::KakaoFiles;
 using testsupport::KakaoScript;
 
 constexpr const char* kClientId = "12345678901234567";
-constexpr double kNow = 5000.0;
+constexpr double kBridgeNow = 5000.0;
 
-struct Delivered {
+struct KakaoDelivered {
     int event;
     int flag;
     std::optional<VtKakaoError> error;
 };
 
 // Keeps what the bridge hands over; owns the data as a receiver does.
-class EventRecorder : public VtKakao::Listener {
+class KakaoEventRecorder : public VtKakao::Listener {
   public:
     void OnEvent(VtKakao_Event event, int flag, void* data) override
     {
-        Delivered delivered{event, flag, std::nullopt};
+        KakaoDelivered delivered{event, flag, std::nullopt};
         if (event == VtKakao_Event_UserInfo)
             user.reset(static_cast<VtKakaoUserInfo*>(data));
         else if (event == VtKakao_Event_FriendInfo)
@@ -59,7 +59,7 @@ class EventRecorder : public VtKakao::Listener {
         }
         events.push_back(delivered);
     }
-    std::vector<Delivered> events;
+    std::vector<KakaoDelivered> events;
     std::unique_ptr<VtKakaoUserInfo> user;
     std::unique_ptr<VtKakaoFriend> friends;
 };
@@ -98,7 +98,7 @@ class KakaoBridge : public testsupport::TempHomeTest {
     std::vector<int> Events() const
     {
         std::vector<int> events;
-        for (const Delivered& delivered : recorder.events)
+        for (const KakaoDelivered& delivered : recorder.events)
             events.push_back(delivered.event);
         return events;
     }
@@ -129,9 +129,9 @@ class KakaoBridge : public testsupport::TempHomeTest {
         return message;
     }
 
-    double now = kNow;
+    double now = kBridgeNow;
     KakaoScript script;
-    EventRecorder recorder;
+    KakaoEventRecorder recorder;
 };
 
 TEST_F(KakaoBridge, FirstStartRegistersAndTheNewTokensAreWrittenPrivately)
@@ -351,7 +351,7 @@ TEST_F(KakaoBridge, ParametersBecomeTheExecuteAddressOfTheLinkMessage)
     EXPECT_EQ("111", request["receiverId"].asString());
     EXPECT_EQ("come play", request["message"].asString());
     EXPECT_EQ("a+1&b+2", request["executeUrl"].asString());
-    EXPECT_DOUBLE_EQ(kNow, message.Time_Get());
+    EXPECT_DOUBLE_EQ(kBridgeNow, message.Time_Get());
 
     now += 5;
     VtKakaoMessage plain = Message("111", 0);

@@ -28,9 +28,9 @@ namespace {
 using testsupport::KakaoScript;
 
 constexpr const char* kPlayerId = "12345678901234567";
-constexpr double kNow = 7000.0;
+constexpr double kNetworkNow = 7000.0;
 
-Json::Value KakaoUser(const std::string& id, const char* nickname)
+Json::Value KakaoNetworkUser(const std::string& id, const char* nickname)
 {
     Json::Value user(Json::objectValue);
     user["user_id"] = id;
@@ -77,12 +77,12 @@ class KakaoNetwork : public testsupport::TempHomeTest {
     // The stand-in's user and friends: app friends 111 and 222, other friend 333.
     void ScriptPlayer()
     {
-        script.User(KakaoUser(kPlayerId, "Player"));
+        script.User(KakaoNetworkUser(kPlayerId, "Player"));
         Json::Value app(Json::arrayValue);
-        app.append(KakaoUser("111", "Ann"));
-        app.append(KakaoUser("222", "Bob"));
+        app.append(KakaoNetworkUser("111", "Ann"));
+        app.append(KakaoNetworkUser("222", "Bob"));
         Json::Value others(Json::arrayValue);
-        others.append(KakaoUser("333", "Cid"));
+        others.append(KakaoNetworkUser("333", "Cid"));
         script.Friends(others, app);
     }
     void SignIn()
@@ -114,7 +114,7 @@ class KakaoNetwork : public testsupport::TempHomeTest {
                              [](const std::string& call) { return call.rfind("sendLinkMessage", 0) == 0; });
     }
 
-    double now = kNow;
+    double now = kNetworkNow;
     KakaoScript script;
     SocialKakao network;
 };
@@ -209,7 +209,7 @@ TEST_F(KakaoNetwork, TheSameKindToAFriendAgainAtOnceIsRefused)
     EXPECT_FALSE(network.SendMessage(0, *ann, "hi", -1));
     EXPECT_FALSE(network.CanSendMessage(*ann, 0));
     EXPECT_TRUE(network.CanSendMessage(*ann, 3));
-    EXPECT_DOUBLE_EQ(kNow, network.GetLastMessageTime(*ann, 0));
+    EXPECT_DOUBLE_EQ(kNetworkNow, network.GetLastMessageTime(*ann, 0));
     EXPECT_EQ(1u, Sends());
     EXPECT_NE(std::string::npos, script.Requests().back().find("\"message\":\"hi\""));
 }

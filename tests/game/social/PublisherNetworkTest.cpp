@@ -15,6 +15,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/core/Clock.h"
+#include "tests/game/social/FacebookFriendQuery.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
@@ -41,13 +42,6 @@ using testsupport::SocialNetworkFixture;
 
 constexpr const char* kProfileQuery = "SELECT uid, name, pic_square FROM user WHERE uid = me() ";
 constexpr const char* kPlayerUid = "100077";
-
-std::string FriendQuery(long long after)
-{
-    return "SELECT uid, name, pic_square, is_app_user FROM user WHERE uid IN ( SELECT uid2 FROM friend WHERE uid1 = "
-           "me() and uid2 > " +
-           std::to_string(after) + " ORDER BY uid2 limit 1000 )";
-}
 
 class PublisherNetwork : public testsupport::TempHomeTest {
   protected:

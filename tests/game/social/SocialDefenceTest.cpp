@@ -85,7 +85,7 @@ class SocialDefence : public SocialHubFixture {
     static std::vector<std::string> MessageTexts()
     {
         std::vector<std::string> texts;
-        for (const auto& box : OpenOfType(socialhub::kMessageBoxType))
+        for (const auto& box : OpenOfType(socialhub::kPopupMessageBox))
             texts.push_back(box.text);
         return texts;
     }
@@ -207,7 +207,7 @@ TEST_F(SocialDefence, GradeAndEventMessagesCompareWithThePreviousRankingOfTheRun
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Step five reached!"));
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Your grade changed.\r\nGrade 30% >>> Grade 20%"));
 
-    for (const auto& box : OpenOfType(socialhub::kMessageBoxType))
+    for (const auto& box : OpenOfType(socialhub::kPopupMessageBox))
         Popups()->ClosePopup(box.handle);
     Rank(hub, Standing(20, 5, 800).Int("eventstep", 5).Text("eventmsg", "Step five reached!"));
     EXPECT_TRUE(MessageTexts().empty()) << "same grade, and the level was already reached";
@@ -301,7 +301,7 @@ TEST_F(SocialDefence, TheStepPurchaseRefusesLocallyOrShowsTheServersRefusal)
     hub->BuyDefenceStep(6);
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
     EXPECT_EQ((std::vector<std::string>{"Not enough blue."}), MessageTexts());
-    const auto boxes = OpenOfType(socialhub::kMessageBoxType);
+    const auto boxes = OpenOfType(socialhub::kPopupMessageBox);
     EXPECT_EQ((std::vector<int>{PopupWindow::kMessageButton, PopupWindow::kCloseButton}), boxes.front().ButtonIds());
 
     server.QueueReply("defense_buy", Standing(25, 6, 1000).Int("blue", 5));

@@ -33,7 +33,7 @@ class SocialErrands : public SocialHubFixture {
     static std::vector<std::string> MessageTexts()
     {
         std::vector<std::string> texts;
-        for (const auto& box : OpenOfType(socialhub::kMessageBoxType))
+        for (const auto& box : OpenOfType(socialhub::kPopupMessageBox))
             texts.push_back(box.text);
         return texts;
     }
@@ -114,7 +114,7 @@ TEST_F(SocialErrands, CrossPromotionTextsShowLastFirstOnlyWhenTheServerSaysSo)
         EXPECT_EQ(c.queued, hub->GetMessageCount());
         EXPECT_EQ(c.state, Player()->GetCrossPromotionState());
         Popups()->ClosePopup(handle);
-        for (const auto& box : OpenOfType(socialhub::kMessageBoxType))
+        for (const auto& box : OpenOfType(socialhub::kPopupMessageBox))
             Popups()->ClosePopup(box.handle);
     }
     FakeRequestRecord request;

@@ -45,13 +45,13 @@ TEST_F(SocialHubChildPopups, TickingTheVsNoticeSavesItAsSeenOnce)
         const std::vector<std::string> sent = Scripts();
         return std::count(sent.begin(), sent.end(), "vs_list") == 1 && hub->GetPendingRequestCount() == 0;
     }));
-    PopupWindow* notice = Window(hub->GetMessageHandle(), socialhub::kMessageBoxType);
+    PopupWindow* notice = Window(hub->GetMessageHandle(), socialhub::kPopupMessageBox);
     ASSERT_NE(nullptr, notice);
     Press(notice->GetCheckBox());
     ASSERT_TRUE(notice->IsChecked());
     Press(notice->GetButton(PopupWindow::kMessageButton));
     EXPECT_TRUE(Player()->GetOnceFlag(1));
-    EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
+    EXPECT_TRUE(OpenOfType(socialhub::kPopupMessageBox).empty());
 }
 
 TEST_F(SocialHubChildPopups, ClosingThePresentPopupForgetsTheRecipient)
@@ -115,13 +115,13 @@ TEST_F(SocialHubChildPopups, QueuedMessagesShowLastQueuedFirstOnePerOk)
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
     std::vector<std::string> shown;
     for (int i = 0; i < 3; ++i) {
-        const std::vector<testsupport::PopupListing> boxes = OpenOfType(socialhub::kMessageBoxType);
+        const std::vector<testsupport::PopupListing> boxes = OpenOfType(socialhub::kPopupMessageBox);
         ASSERT_EQ(1u, boxes.size());
         shown.push_back(boxes.front().text);
-        Press(Window(boxes.front().handle, socialhub::kMessageBoxType)->GetButton(PopupWindow::kMessageButton));
+        Press(Window(boxes.front().handle, socialhub::kPopupMessageBox)->GetButton(PopupWindow::kMessageButton));
     }
     EXPECT_EQ((std::vector<std::string>{"Third", "Second", "First"}), shown);
-    EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
+    EXPECT_TRUE(OpenOfType(socialhub::kPopupMessageBox).empty());
 }
 
 TEST_F(SocialHubChildPopups, OkOnAFailedPostListClosesTheHub)
@@ -132,7 +132,7 @@ TEST_F(SocialHubChildPopups, OkOnAFailedPostListClosesTheHub)
     PopupSocial* hub = Open(PopupSocial::kPosts, false);
     ASSERT_NE(nullptr, hub);
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
-    PopupWindow* message = Window(hub->GetMessageHandle(), socialhub::kMessageBoxType);
+    PopupWindow* message = Window(hub->GetMessageHandle(), socialhub::kPopupMessageBox);
     ASSERT_NE(nullptr, message);
     EXPECT_NE(PopupSocial::kClosed, hub->GetMode());
     Press(message->GetButton(PopupWindow::kMessageButton));

@@ -96,7 +96,8 @@ TEST_F(SocialHubCore, ListViewsShowTheirTabDimmedWithTheCloseButtonAtThePanelCor
     SetFirstWorldMask(0x7FFFFFFF);
     PopupSocial* hub = OpenHub();
     ASSERT_NE(nullptr, hub);
-    for (const Case& c : {Case{PopupSocial::kVersus, 4}, Case{PopupSocial::kPosts, 3}, Case{PopupSocial::kInvitations, 2}}) {
+    for (const Case& c :
+         {Case{PopupSocial::kVersus, 4}, Case{PopupSocial::kPosts, 3}, Case{PopupSocial::kInvitations, 2}}) {
         SCOPED_TRACE(c.mode);
         hub->SetMode(PopupSocial::kClosed);
         EXPECT_FALSE(hub->IsDimmed());
@@ -136,7 +137,7 @@ TEST_F(SocialHubCore, DailyMissionViewLastsWhilePopupsAreOpen)
     hub.SetMode(PopupSocial::kDailyMissions);
     ASSERT_EQ(1u, socialhub::SocialHubFixture::OpenOfType(48).size());
     const PopupHandle board = socialhub::SocialHubFixture::OpenOfType(48).front().handle;
-    const PopupHandle other = Popups()->OpenPopup(socialhub::kMessageBoxType, 24, "also open");
+    const PopupHandle other = Popups()->OpenPopup(socialhub::kPopupMessageBox, 24, "also open");
     hub.OnUpdate();
     EXPECT_EQ(PopupSocial::kDailyMissions, hub.GetMode());
     Popups()->ClosePopup(board);
@@ -181,7 +182,7 @@ TEST_F(SocialHubCore, DefenceEntryIsAskedForOnceOrRefusedWithTheOpeningCondition
         Frame();
         EXPECT_EQ(c.code, hub->TakeRequest());
         EXPECT_EQ(PopupSocial::kRequestNone, hub->TakeRequest()) << "a code is taken once";
-        EXPECT_EQ(c.notices, OpenOfType(socialhub::kBannerType).size());
+        EXPECT_EQ(c.notices, OpenOfType(kPopupAutoText).size());
         EXPECT_EQ(c.code == PopupSocial::kRequestNone ? PopupSocial::kClosed : PopupSocial::kDefenceCheck,
                   hub->GetMode());
         Popups()->CloseAll();
@@ -248,7 +249,7 @@ TEST_F(SocialHubCore, AFriendStillRestingIsRefusedWithANotice)
     EXPECT_STREQ("social_text_10", hub->GetToastText());
     EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(socialhub::kRefusedSound));
     Frame();
-    const auto notices = OpenOfType(socialhub::kBannerType);
+    const auto notices = OpenOfType(kPopupAutoText);
     ASSERT_EQ(1u, notices.size());
     EXPECT_EQ("This friend is resting.", notices.front().text);
     EXPECT_EQ(nullptr, hub->GetToastText());
@@ -337,7 +338,7 @@ TEST_F(SocialHubCore, BadRepliesAndTextsAreLoggedAndLoseNothing)
     ASSERT_TRUE(FramesUntil([&] { return hub->GetPendingRequestCount() == 0; }));
     EXPECT_EQ(1u, env.Log().Count("no server element"));
     EXPECT_TRUE(hub->GetRows().empty());
-    EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
+    EXPECT_TRUE(OpenOfType(socialhub::kPopupMessageBox).empty());
 
     // Another screen's reply stays for that screen.
     RequestParams params;
@@ -349,8 +350,9 @@ TEST_F(SocialHubCore, BadRepliesAndTextsAreLoggedAndLoseNothing)
 
     hub->SetMode(PopupSocial::kFriends);
     hub->RaiseAction(PopupSocial::kSendPresent, RowOf(*hub, ann));
-    ASSERT_TRUE(FramesUntil([&] { return server.WaitFor("social_soul_present", 0) && hub->GetPendingRequestCount() == 0; }));
-    const auto toasts = OpenOfType(socialhub::kBannerType);
+    ASSERT_TRUE(
+        FramesUntil([&] { return server.WaitFor("social_soul_present", 0) && hub->GetPendingRequestCount() == 0; }));
+    const auto toasts = OpenOfType(kPopupAutoText);
     ASSERT_EQ(1u, toasts.size());
     EXPECT_EQ("%n went to %s", toasts.front().text) << "a template that is no format stays as it came";
 }
@@ -367,7 +369,7 @@ TEST_F(SocialHubCore, ANetworkAnswerAfterAPageChangeRegistersNothing)
     hub->SetMode(PopupSocial::kInvitations);
     hub->RaiseAction(PopupSocial::kInvite, RowOf(*hub, invitee));
     Frame();
-    const auto boxes = OpenOfType(socialhub::kMessageBoxType);
+    const auto boxes = OpenOfType(socialhub::kPopupMessageBox);
     ASSERT_EQ(1u, boxes.size());
     ASSERT_TRUE(testsupport::PopupInspector::ClickButton(boxes.front().handle, PopupWindow::kMessageButton));
     Frame();

@@ -8,6 +8,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/hub/PopupSocial.h"
@@ -36,8 +37,7 @@ namespace socialhub {
 
 constexpr int kActionSound = 87;
 constexpr int kRefusedSound = 101;
-constexpr int kMessageBoxType = 1;
-constexpr int kBannerType = 19;
+constexpr int kPopupMessageBox = 1;
 constexpr int kWaitingType = 18;
 constexpr int kBattleEntrySound = 110;
 

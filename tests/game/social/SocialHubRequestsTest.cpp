@@ -90,7 +90,7 @@ TEST_F(SocialHubRequests, AWaitingSaveGoesUpBeforeThePostList)
     ASSERT_TRUE(FramesUntil([&] { return hub->GetPendingRequestCount() == 0; }));
     EXPECT_EQ((std::vector<std::string>{"save_data", "social_soul_post"}), Scripts());
     EXPECT_FALSE(Player()->LoadDataFile()) << "the accepted upload took the local save";
-    EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
+    EXPECT_TRUE(OpenOfType(socialhub::kPopupMessageBox).empty());
     EXPECT_TRUE(OpenOfType(socialhub::kWaitingType).empty());
 }
 
@@ -125,7 +125,7 @@ TEST_F(SocialHubRequests, AFailedSaveUploadStillSendsTheHeldVsListWithoutAMessag
     FakeRequestRecord request;
     ASSERT_TRUE(server.WaitFor("vs_list", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("7", request.params["weeknum"]);
-    EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
+    EXPECT_TRUE(OpenOfType(socialhub::kPopupMessageBox).empty());
 }
 
 TEST_F(SocialHubRequests, AFailedPostListIsShownAndAskedForAgainOnTheNextVisit)
@@ -135,7 +135,7 @@ TEST_F(SocialHubRequests, AFailedPostListIsShownAndAskedForAgainOnTheNextVisit)
     ASSERT_NE(nullptr, hub);
     hub->SetMode(PopupSocial::kPosts);
     ASSERT_TRUE(FramesUntil([&] { return hub->GetPendingRequestCount() == 0; }));
-    const auto messages = OpenOfType(socialhub::kMessageBoxType);
+    const auto messages = OpenOfType(socialhub::kPopupMessageBox);
     ASSERT_EQ(1u, messages.size());
     EXPECT_EQ("The server did not answer.", messages.front().text);
     EXPECT_EQ(hub->GetMessageHandle(), messages.front().handle);
@@ -162,7 +162,7 @@ TEST_F(SocialHubRequests, FailedFriendListRepliesShowNothing)
         ASSERT_TRUE(ArrivalsUntil([this, &c] { return server.WaitFor(c.script, 0) && TransfersOver(); }));
         Frames(2);
         EXPECT_EQ(nullptr, RXHttp::GetInstance()->TakeResponseById(c.id)) << "the hub took the reply";
-        EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
+        EXPECT_TRUE(OpenOfType(socialhub::kPopupMessageBox).empty());
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(SocialHubRequests, AFriendKeyWithQuerySeparatorsStaysOneMember)
     ASSERT_TRUE(row->buttonA);
     hub->RaiseAction(PopupSocial::kInvite, row);
     Frame();
-    const auto boxes = OpenOfType(socialhub::kMessageBoxType);
+    const auto boxes = OpenOfType(socialhub::kPopupMessageBox);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("Invite Cy?", boxes.front().text);
     ASSERT_TRUE(testsupport::PopupInspector::ClickButton(boxes.front().handle, PopupWindow::kMessageButton));

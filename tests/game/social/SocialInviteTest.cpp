@@ -48,7 +48,7 @@ class SocialInvite : public SocialHubFixture {
             return nullptr;
         hub->RaiseAction(PopupSocial::kInvite, row);
         Frame();
-        const auto boxes = OpenOfType(socialhub::kMessageBoxType);
+        const auto boxes = OpenOfType(socialhub::kPopupMessageBox);
         EXPECT_EQ(1u, boxes.size());
         if (boxes.empty())
             return nullptr;
@@ -99,7 +99,7 @@ TEST_F(SocialInvite, OnlyTheNetworksSentAnswerRegistersTheInvitation)
     EXPECT_EQ("700", request.params["friendsemail"]);
     EXPECT_FALSE(row->buttonA);
     ASSERT_TRUE(ReplyHandled());
-    EXPECT_EQ((std::vector<std::string>{"Error five."}), Texts(socialhub::kBannerType));
+    EXPECT_EQ((std::vector<std::string>{"Error five."}), Texts(kPopupAutoText));
 }
 
 // What the reply gives, with its box, toast, effects and game log.
@@ -153,8 +153,8 @@ TEST_F(SocialInvite, TheRewardRowBoxAndToastFollowTheReply)
         ASSERT_NE(nullptr, Invite(SocialNetworkFixture::kMessageSent));
         ASSERT_TRUE(
             FramesUntil([&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; }));
-        EXPECT_EQ(c.boxes, Texts(socialhub::kMessageBoxType));
-        EXPECT_EQ(std::vector<std::string>{c.toast}, Texts(socialhub::kBannerType));
+        EXPECT_EQ(c.boxes, Texts(socialhub::kPopupMessageBox));
+        EXPECT_EQ(std::vector<std::string>{c.toast}, Texts(kPopupAutoText));
         EXPECT_EQ(c.effects, hub->GetEffects().size());
         EXPECT_EQ(100, Player()->GetPlayerValues()->blue) << "nothing is paid before an effect lands";
         ASSERT_TRUE(EffectsLanded());
@@ -224,7 +224,7 @@ TEST_F(SocialInvite, APetRewardIsAddedOnlyWhenThePlayerHasNone)
         ASSERT_NE(nullptr, Invite(SocialNetworkFixture::kMessageSent));
         ASSERT_TRUE(
             FramesUntil([&] { return server.Requests().size() > sentBefore && hub->GetPendingRequestCount() == 0; }));
-        EXPECT_EQ((std::vector<std::string>{"Invitation 5: the pet Fluffy."}), Texts(socialhub::kMessageBoxType));
+        EXPECT_EQ((std::vector<std::string>{"Invitation 5: the pet Fluffy."}), Texts(socialhub::kPopupMessageBox));
         EXPECT_TRUE(hub->GetEffects().empty());
         const PetRecord* pet = Player()->FindPet(kPetType);
         ASSERT_NE(nullptr, pet);

@@ -67,7 +67,7 @@ class SocialPostBox : public SocialHubFixture {
     static std::vector<std::string> Toasts()
     {
         std::vector<std::string> texts;
-        for (const testsupport::PopupListing& popup : OpenOfType(socialhub::kBannerType))
+        for (const testsupport::PopupListing& popup : OpenOfType(kPopupAutoText))
             texts.push_back(popup.text);
         return texts;
     }

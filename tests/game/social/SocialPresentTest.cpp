@@ -53,7 +53,7 @@ class SocialPresent : public SocialHubFixture {
     static std::vector<std::string> Toasts()
     {
         std::vector<std::string> texts;
-        for (const testsupport::PopupListing& popup : OpenOfType(socialhub::kBannerType))
+        for (const testsupport::PopupListing& popup : OpenOfType(kPopupAutoText))
             texts.push_back(popup.text);
         return texts;
     }
@@ -198,13 +198,13 @@ TEST_F(SocialPresent, WithoutEnoughSoulThePromptLeadsToTheShopAndNothingIsPaid)
     hub->ConfirmVsEntry();
     Frame();
     EXPECT_EQ(3, Player()->GetPlayerValues()->soul);
-    const auto prompts = OpenOfType(socialhub::kMessageBoxType);
+    const auto prompts = OpenOfType(socialhub::kPopupMessageBox);
     ASSERT_EQ(1u, prompts.size()) << "no offer of soul in this test: the prompt instead";
     EXPECT_EQ("Not enough soul.", prompts.front().text);
     ASSERT_TRUE(testsupport::PopupInspector::ClickButton(prompts.front().handle, PopupWindow::kMessageButton));
     Frame();
     EXPECT_EQ(PopupSocial::kRequestShop, hub->TakeRequest());
-    EXPECT_TRUE(OpenOfType(socialhub::kMessageBoxType).empty());
+    EXPECT_TRUE(OpenOfType(socialhub::kPopupMessageBox).empty());
     Frames(90);
     EXPECT_EQ(PopupSocial::kRequestNone, hub->TakeRequest()) << "no battle without payment";
 }

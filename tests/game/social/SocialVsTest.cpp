@@ -2,6 +2,7 @@
 // reward it hands out, the confirmations of the row actions and the give-up.
 
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialMessageHistory.h"
 #include "tests/game/social/SocialHubFixture.h"
@@ -13,8 +14,6 @@ using socialhub::SocialHubFixture;
 using testsupport::FakeRequestRecord;
 using testsupport::SocialNetworkFixture;
 using testsupport::XmlReply;
-
-constexpr int kRewardType = 28;
 
 class SocialVs : public SocialHubFixture {
   protected:
@@ -98,7 +97,7 @@ TEST_F(SocialVs, SectionsFollowTheirOrderWithCarriedValuesAndFriendsToChallengeL
     EXPECT_EQ(5, dee->m_nLose);
     EXPECT_EQ(5, Player()->GetVsGameCount());
     EXPECT_EQ(9, Player()->GetVsWeekNumber());
-    EXPECT_TRUE(OpenOfType(socialhub::kBannerType).empty());
+    EXPECT_TRUE(OpenOfType(kPopupAutoText).empty());
 
     // A second visit builds the same page from the kept rows, with no request.
     hub->LoadPage(PopupSocial::kRankingPage);
@@ -112,7 +111,7 @@ TEST_F(SocialVs, AnEmptyPageShowsTheChallengeHeaderAndNothingToDo)
     PopupSocial* hub = OpenWithList(XmlReply().Int("ret", 1));
     ASSERT_NE(nullptr, hub);
     EXPECT_EQ((std::vector<std::string>{"H0"}), Layout(*hub));
-    const auto banners = OpenOfType(socialhub::kBannerType);
+    const auto banners = OpenOfType(kPopupAutoText);
     ASSERT_EQ(1u, banners.size());
     EXPECT_EQ("No friends yet.", banners.front().text);
 }
@@ -147,7 +146,7 @@ TEST_F(SocialVs, EveryRewardOpensAPopupAndTheLastOneSetsTheCurrencies)
             .Row("rewarddata", {{"leaf", "10"}, {"blue", "40"}, {"soul", "5"}, {"soulbonus", "1"}, {"mylastwin", "2"}})
             .Row("rewarddata", {{"leaf", "30"}, {"soul", "7"}, {"soulbonus", "2"}}));
     ASSERT_NE(nullptr, hub);
-    const auto rewards = OpenOfType(kRewardType);
+    const auto rewards = OpenOfType(kPopupBattleReward);
     ASSERT_EQ(2u, rewards.size());
     EXPECT_EQ(Popups()->FindPopup(rewards.back().handle), hub->GetVsRewardPopup());
     const PlayerValues* values = Player()->GetPlayerValues();
@@ -169,7 +168,7 @@ TEST_F(SocialVs, AGivenUpChallengeJoinsTheServersChallengeRowsBeforeFriendsWitho
 
     hub->RaiseAction(PopupSocial::kVsGiveUpPrompt, RowOf(*hub, bob));
     Frame();
-    const auto boxes = OpenOfType(socialhub::kMessageBoxType);
+    const auto boxes = OpenOfType(socialhub::kPopupMessageBox);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("Give up against Bob?", boxes.front().text);
 
@@ -187,7 +186,7 @@ TEST_F(SocialVs, AGivenUpChallengeJoinsTheServersChallengeRowsBeforeFriendsWitho
     FakeRequestRecord request;
     ASSERT_TRUE(server.WaitFor("vs_giveup", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("12", request.params["frndseq"]);
-    EXPECT_EQ(1u, OpenOfType(socialhub::kMessageBoxType).size()) << "a refusal shows nothing";
+    EXPECT_EQ(1u, OpenOfType(socialhub::kPopupMessageBox).size()) << "a refusal shows nothing";
 }
 
 TEST_F(SocialVs, ChallengeAndRemindOfferWhatTheFriendCanTake)
@@ -213,11 +212,11 @@ TEST_F(SocialVs, ChallengeAndRemindOfferWhatTheFriendCanTake)
                           Case{PopupSocial::kVsChallengePrompt, bob, "Battle Bob?"},
                           Case{PopupSocial::kVsRemindPrompt, dan, "Remind Dan?"}}) {
         SCOPED_TRACE(c.text);
-        for (const auto& box : OpenOfType(socialhub::kMessageBoxType))
+        for (const auto& box : OpenOfType(socialhub::kPopupMessageBox))
             Popups()->ClosePopup(box.handle);
         hub->RaiseAction(c.action, RowOf(*hub, c.user));
         Frame();
-        const auto boxes = OpenOfType(socialhub::kMessageBoxType);
+        const auto boxes = OpenOfType(socialhub::kPopupMessageBox);
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(c.text, boxes.front().text);
         EXPECT_EQ((std::vector<int>{PopupWindow::kMessageButton, PopupWindow::kCloseButton}),

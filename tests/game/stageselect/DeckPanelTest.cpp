@@ -1,10 +1,13 @@
 #include "game/stageselect/DeckPanel.h"
+
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
@@ -41,20 +44,7 @@ using Fixtures = testsupport::StageSelectSpriteFixtures;
 
 constexpr int kWorld = 1;
 constexpr int kStage = 4;
-constexpr int kMessageBox = 1;
-constexpr int kOfferPopup = 43;
-constexpr int kBanner = 19;
 constexpr int kSoundRefused = 101;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-std::string Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 VtPoint CentreOf(const VtRect& rect)
 {
@@ -189,7 +179,7 @@ TEST_F(DeckPanelTest, NewCardsOutsideTheDeckWarnOncePerPanel)
     EXPECT_FALSE(Start());
     std::optional<PopupListing> warning = PopupInspector::Find(panel->GetMessagePopup());
     ASSERT_TRUE(warning);
-    EXPECT_EQ(kMessageBox, warning->type);
+    EXPECT_EQ(kPopupMessageBox, warning->type);
     EXPECT_EQ(Text("deck_select_skill"), warning->text);
     EXPECT_EQ((std::vector<int>{78, 104}), warning->ButtonIds());
     ASSERT_TRUE(PopupInspector::ClickButton(warning->handle, 104));
@@ -206,7 +196,7 @@ TEST_F(DeckPanelTest, NewCardsOutsideTheDeckWarnOncePerPanel)
     ASSERT_TRUE(PopupInspector::ClickButton(warning->handle, 76));
     Frame();
     EXPECT_EQ(DeckPanel::kArmyPage, panel->GetPage()) << "76 goes to the army page";
-    EXPECT_TRUE(OfType(kMessageBox).empty());
+    EXPECT_TRUE(OfType(kPopupMessageBox).empty());
 
     EXPECT_TRUE(Start()) << "both warnings were shown";
     EXPECT_FALSE(Start()) << "the start passes once per panel";
@@ -237,7 +227,7 @@ TEST_F(DeckPanelTest, SoulAndBonusSoulMustCoverTheStageCost)
         if (c.passes)
             continue;
         EXPECT_EQ(1u, Played(kSoundRefused));
-        EXPECT_EQ(1u, OfType(kOfferPopup).size()) << "the soul offer is tried first";
+        EXPECT_EQ(1u, OfType(kPopupRecommendGoods).size()) << "the soul offer is tried first";
         // No soul offer is on sale: the shortage message opens the shop on the soul tab.
         std::optional<PopupListing> shortage = PopupInspector::Find(panel->GetMessagePopup());
         ASSERT_TRUE(shortage);
@@ -288,13 +278,13 @@ TEST_F(DeckPanelTest, SupportSlotsOpenOnceTheFirstWorldIsFarEnough)
         ASSERT_NE(nullptr, panel->GetSupportSlot(0)) << "the strip's first draw makes the slots";
         Tap(CentreOf(panel->GetSupportSlot(1)->GetRect()));
         if (mask == 14) {
-            ASSERT_EQ(1u, OfType(kBanner).size());
-            EXPECT_EQ(Text("notusedsupport"), OfType(kBanner)[0].text);
+            ASSERT_EQ(1u, OfType(kPopupAutoText).size());
+            EXPECT_EQ(Text("notusedsupport"), OfType(kPopupAutoText)[0].text);
             EXPECT_EQ(1u, Played(kSoundRefused));
             EXPECT_EQ(-1, panel->GetFriendPopup());
             continue;
         }
-        EXPECT_TRUE(OfType(kBanner).empty());
+        EXPECT_TRUE(OfType(kPopupAutoText).empty());
         auto* social =
             PopupManager::GetInstance()->FindPopupAs<PopupSocial>(panel->GetFriendPopup(), PopupSocial::kType);
         ASSERT_NE(nullptr, social);

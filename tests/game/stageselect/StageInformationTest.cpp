@@ -1,6 +1,8 @@
 #include "game/stageselect/StageInformation.h"
+
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/scene/Box2dBodyData.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -41,21 +43,11 @@ using testsupport::LobbyTestEnvironment;
 using testsupport::PopupInspector;
 using testsupport::PopupListing;
 
-constexpr int kWorld = 5;
-constexpr int kStage = 3;
+constexpr int kInfoWorld = 5;
+constexpr int kInfoStage = 3;
 constexpr int kConfirmButton = 0;
 constexpr int kPanelAnimation = 0;
 constexpr int kRankingCoverAnimation = 55;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 struct Wave {
     int character;
@@ -86,22 +78,22 @@ class StageInformationTest : public ::testing::Test {
     static StageRecord* MakeStage(uint32_t rewardCode, const std::vector<Wave>& waves = {})
     {
         StageRecord record;
-        record.world = kWorld;
-        record.stage = kStage;
+        record.world = kInfoWorld;
+        record.stage = kInfoStage;
         record.rewardCode = rewardCode;
         StageTable::GetInstance()->AddStage(&record);
         for (const Wave& wave : waves) {
             StageWaveRecord entry;
-            entry.world = kWorld;
-            entry.stage = kStage;
+            entry.world = kInfoWorld;
+            entry.stage = kInfoStage;
             entry.enemyCharacter = static_cast<int16_t>(wave.character);
             entry.costume = wave.level;
             entry.strengthCode = wave.strengthCode;
             StageTable::GetInstance()->AddWave(&entry);
         }
-        return StageTable::GetInstance()->FindStage(kWorld, kStage);
+        return StageTable::GetInstance()->FindStage(kInfoWorld, kInfoStage);
     }
-    void Open(SocialUser* rankUser = nullptr, int world = kWorld, int stage = kStage)
+    void Open(SocialUser* rankUser = nullptr, int world = kInfoWorld, int stage = kInfoStage)
     {
         panel = std::make_unique<StageInformation>();
         panel->Open(world, stage, rankUser, 12345);
@@ -123,7 +115,10 @@ class StageInformationTest : public ::testing::Test {
             Frame();
         }
     }
-    static VtPoint CentreOf(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+    static VtPoint CentreOf(const VtRect& rect)
+    {
+        return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
     static std::optional<PopupListing> OfType(int type)
     {
         for (const PopupListing& popup : PopupInspector::List()) {
@@ -173,12 +168,12 @@ TEST_F(StageInformationTest, RewardsComeFromTheStagesRewardCode)
 TEST_F(StageInformationTest, PreviewShowsEachEnemyOnceAtItsHighestLevelAndTheBossApart)
 {
     MakeStage(0, {
-                     {21, 2, 100000},  // a flyer first in the waves
+                     {21, 2, 100000}, // a flyer first in the waves
                      {12, 1, 100000},
-                     {13, 4, 130000},  // 1.3: not a boss
-                     {12, 3, 100000},  // the same enemy, higher
-                     {15, 2, 140000},  // 1.4: the boss
-                     {30, 9, 100000},  // not an enemy id
+                     {13, 4, 130000}, // 1.3: not a boss
+                     {12, 3, 100000}, // the same enemy, higher
+                     {15, 2, 140000}, // 1.4: the boss
+                     {30, 9, 100000}, // not an enemy id
                      {23, 1, 100000},
                  });
     Open();
@@ -258,9 +253,9 @@ TEST_F(StageInformationTest, TheBestScoreBoxIsDrawnOnlyForAFriend)
         EXPECT_NEAR(expected.g, seen.g, 2);
         EXPECT_NEAR(expected.b, seen.b, 2);
         // The name and the score beside the box, in white on the panel.
-        const testsupport::ColourArea ink = testsupport::FindColour(
-            env.Gl(), static_cast<int>(box.x) + 130, static_cast<int>(box.y) - 25, 190, 50,
-            testsupport::BoxColor{255, 255, 255}, 40);
+        const testsupport::ColourArea ink =
+            testsupport::FindColour(env.Gl(), static_cast<int>(box.x) + 130, static_cast<int>(box.y) - 25, 190, 50,
+                                    testsupport::BoxColor{255, 255, 255}, 40);
         EXPECT_EQ(withFriend, ink.count > 0);
     }
 }

@@ -1,9 +1,11 @@
+#include "game/stageselect/StageMapPanel.h"
+
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
 #include "game/stageselect/SceneStageSelect.h"
-#include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapView.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
@@ -26,7 +28,6 @@ using testsupport::StageMapTestBed;
 using testsupport::StageRankFileWriter;
 
 constexpr int kWorlds = 4;
-constexpr uint64_t kNormalStages = 0xFFFFF;
 const VtPoint kBackButton = VtPoint::Make(35, 35);
 const VtPoint kModeTab = VtPoint::Make(120, 35);
 
@@ -35,11 +36,6 @@ std::vector<int> g_sceneChanges;
 void RecordSceneChange(int index, Scene*)
 {
     g_sceneChanges.push_back(index);
-}
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
 }
 
 std::optional<PopupListing> NewestPopup(int type)
@@ -117,7 +113,7 @@ TEST_F(StageMapPanel, OpensOnAnOpenWorldAndAClearedOrFirstUnclearedStage)
     };
     const Case cases[] = {
         {"an unfinished world before the request", 2, 3, 0, 0, true, 2, 0},
-        {"past the last world", 4, 4, kNormalStages, -1, true, 3, 20},
+        {"past the last world", 4, 4, StageMapTestBed::kNormalStagesMask, -1, true, 3, 20},
         {"the remembered stage is cleared", 1, 1, 0x3F, 5, true, 1, 5},
         {"the remembered stage is not cleared", 1, 1, 0x0F, 5, true, 1, 4},
         {"a remembered stage past the world's stages", 1, 1, 0x0F, 60, true, 1, 4},
@@ -127,7 +123,7 @@ TEST_F(StageMapPanel, OpensOnAnOpenWorldAndAClearedOrFirstUnclearedStage)
     for (const Case& c : cases) {
         Player()->Reset();
         for (int world = 0; world < c.finishedWorlds; ++world)
-            PlayerStateBuilder().ClearMask(world, kNormalStages);
+            PlayerStateBuilder().ClearMask(world, StageMapTestBed::kNormalStagesMask);
         PlayerStateBuilder().ClearMask(c.world, c.openedWorldMask);
         Player()->GetOptions()->lastPlayed[1] = c.lastStage;
         Open(c.requested, c.remember);
@@ -150,7 +146,7 @@ TEST_F(StageMapPanel, TheSecondWorldJumpHappensOnce)
 TEST_F(StageMapPanel, ASlowDragSnapsBackAndAFastOneGoesOneWorldOn)
 {
     for (int world = 0; world < kWorlds; ++world)
-        PlayerStateBuilder().ClearMask(world, kNormalStages);
+        PlayerStateBuilder().ClearMask(world, StageMapTestBed::kNormalStagesMask);
     Open(1);
     Swipe(600, -5, 60);
     EXPECT_EQ(1, panel->GetWorld()) << "300 points released slowly";
@@ -168,7 +164,7 @@ TEST_F(StageMapPanel, ASlowDragSnapsBackAndAFastOneGoesOneWorldOn)
 TEST_F(StageMapPanel, DraggingPastEitherEndGrowsTheOverDrag)
 {
     for (int world = 0; world < kWorlds; ++world)
-        PlayerStateBuilder().ClearMask(world, kNormalStages);
+        PlayerStateBuilder().ClearMask(world, StageMapTestBed::kNormalStagesMask);
     Open(0);
     Touch(LobbyTestEnvironment::kBegan, 300);
     Touch(LobbyTestEnvironment::kMoved, 350);
@@ -225,7 +221,9 @@ TEST_F(StageMapPanel, TheModeTabCyclesThroughTheOpenedModes)
 
 TEST_F(StageMapPanel, AWorldsModeSurvivesANewPanel)
 {
-    PlayerStateBuilder().ClearMask(0, kNormalStages).ClearMask(1, kNormalStages);
+    PlayerStateBuilder()
+        .ClearMask(0, StageMapTestBed::kNormalStagesMask)
+        .ClearMask(1, StageMapTestBed::kNormalStagesMask);
     Player()->SetHardModeOpened(2);
     Open(2);
     ASSERT_EQ(2, panel->GetWorld());
@@ -239,7 +237,7 @@ TEST_F(StageMapPanel, AWorldsModeSurvivesANewPanel)
 
 TEST_F(StageMapPanel, ThreeStarsOnEveryNormalStageOpensHardModeOnce)
 {
-    PlayerStateBuilder().ClearMask(0, kNormalStages);
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask);
     for (int stage = 0; stage < 19; ++stage)
         StageMapTestBed::Progress(1, stage, 3, 2);
     StageMapTestBed::Stage(1, 19)->flag19 = true;
@@ -271,7 +269,7 @@ TEST_F(StageMapPanel, TheBackButtonLeavesForTheLobby)
 TEST_F(StageMapPanel, ATappedStageIsCollectedWithTheWorldsMode)
 {
     Player()->SetHardModeOpened(0);
-    PlayerStateBuilder().ClearMask(0, kNormalStages | (1ull << 21));
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask | (1ull << 21));
     Open(0);
     bed.Tap(*panel, kModeTab);
     ASSERT_EQ(1, ViewMode());

@@ -1,4 +1,6 @@
 #include "game/stageselect/StageRankCache.h"
+
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -13,12 +15,12 @@
 #include "tests/support/player/StageRankFileWriter.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,13 +36,8 @@ constexpr int kMe = StageMapTestBed::kUserSeq;
 constexpr int kFriend = 7;
 constexpr int kOtherFriend = 8;
 constexpr int kStranger = 99;
-constexpr int kWorld = 1;
+constexpr int kRankedWorld = 1;
 constexpr const char* kScript = "worldstagerank";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 SocialUser* AddUser(int kind, int seq)
 {
@@ -80,20 +77,20 @@ class StageRankCache : public ::testing::Test {
         bed.WriteGridMaps(2);
         bed.FinishWorld(0);
         for (int stage = 0; stage < 8; ++stage)
-            StageMapTestBed::Progress(kWorld, stage, 2, 1);
+            StageMapTestBed::Progress(kRankedWorld, stage, 2, 1);
         me = AddUser(SocialUser::kOwnUser, kMe);
         pal = AddUser(SocialUser::kPlayingFriend, kFriend);
         otherPal = AddUser(SocialUser::kPlayingFriend, kOtherFriend);
     }
 
-    std::string FilePath() const { return StageRankFileWriter::PathOf(Player()->GetSaveFolderPath(), kWorld); }
+    std::string FilePath() const { return StageRankFileWriter::PathOf(Player()->GetSaveFolderPath(), kRankedWorld); }
     double Now() { return bed.Env().Now(); }
 
     void Open()
     {
         Player()->SetCurrentMode(0);
         view = std::make_unique<WorldMapView>();
-        view->Init(kWorld);
+        view->Init(kRankedWorld);
     }
     void Frames(int count)
     {
@@ -110,8 +107,10 @@ class StageRankCache : public ::testing::Test {
     {
 
         return testsupport::ReplyPump::Until(
-            [this] { return bed.RequestsOf(kScript).size() == 1 && !RXHttp::GetInstance()->IsTransferRunning(); },
-            [this] { Frame(); }) &&
+                   [this] {
+                       return bed.RequestsOf(kScript).size() == 1 && !RXHttp::GetInstance()->IsTransferRunning();
+                   },
+                   [this] { Frame(); }) &&
                (Frames(3), true);
     }
     SocialUser* Holder(int stage, int* score) const { return view->FindStageRank(stage, score); }
@@ -145,7 +144,7 @@ TEST_F(StageRankCache, AFreshFileIsUsedWithoutAskingTheServer)
         .Friend(kFriend, 45, 50)
         .Own(-1, 5, 300)
         .Own(-1, 3, 400)
-        .Write(Player()->GetSaveFolderPath(), kWorld);
+        .Write(Player()->GetSaveFolderPath(), kRankedWorld);
     Open();
     Frames(30);
     EXPECT_TRUE(bed.RequestsOf(kScript).empty());
@@ -167,7 +166,10 @@ TEST_F(StageRankCache, AnExpiredFileAsksTheServerWithTheWholeEmail)
 {
     Player()->SetStageRankRefresh(0);
     Player()->SetEmail("a&x=1");
-    StageRankFileWriter().SavedTime(Now() - 1).Friend(kFriend, 3, 500).Write(Player()->GetSaveFolderPath(), kWorld);
+    StageRankFileWriter()
+        .SavedTime(Now() - 1)
+        .Friend(kFriend, 3, 500)
+        .Write(Player()->GetSaveFolderPath(), kRankedWorld);
     bed.Server().QueueReply(kScript, XmlReply().Int("ret", 1));
     Open();
     ASSERT_TRUE(UntilHandled());
@@ -220,7 +222,7 @@ TEST_F(StageRankCache, AFailedTransferShowsTheToastAndKeepsTheFile)
 {
     StageRankFileWriter stale;
     stale.SavedTime(Now() - 2 * StageMapTestBed::kRefreshSeconds).Friend(kFriend, 3, 500);
-    stale.Write(Player()->GetSaveFolderPath(), kWorld);
+    stale.Write(Player()->GetSaveFolderPath(), kRankedWorld);
     const std::string before = ReadBytes(FilePath());
     testsupport::FakeReplyOptions failed;
     failed.resetAfterBytes = 10;
@@ -270,9 +272,9 @@ TEST_F(StageRankCache, ADamagedFileCountsAsMissing)
         damaged.SetDeclaredFriendCount(c.declaredFriends);
         if (c.cut)
             damaged.TruncateAt(c.cut);
-        damaged.Write(Player()->GetSaveFolderPath(), kWorld);
+        damaged.Write(Player()->GetSaveFolderPath(), kRankedWorld);
         ::StageRankCache cache;
-        EXPECT_FALSE(cache.Read(kWorld)) << c.name;
+        EXPECT_FALSE(cache.Read(kRankedWorld)) << c.name;
         EXPECT_TRUE(cache.friends.empty() && cache.own.empty()) << c.name;
     }
     bed.Server().QueueReply(kScript, XmlReply().Int("ret", 1));

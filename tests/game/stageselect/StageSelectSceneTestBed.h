@@ -5,6 +5,7 @@
 // scene itself, built with a callback that records the scene changes it asks for. A frame
 // runs the popups and the scene and draws both, as the game-scene host does.
 
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -51,11 +52,6 @@ inline std::vector<int>& SceneChanges()
 inline void RecordSceneChange(int index, Scene*)
 {
     SceneChanges().push_back(index);
-}
-
-inline UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
 }
 
 inline VtPoint CentreOf(const VtRect& rect)

@@ -1,6 +1,5 @@
-#include "tests/game/stageselect/StageSelectSceneTestBed.h"
-
 #include "game/startup/TutorialManager.h"
+#include "tests/game/stageselect/StageSelectSceneTestBed.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
 
 #include <initializer_list>
@@ -11,7 +10,7 @@ namespace {
 
 using testsupport::TutorialScriptWriter;
 
-constexpr int kStage = 3;
+constexpr int kTutorialStage = 3;
 constexpr int kNotReached = 25; // world 1, stage 5: its stage before is not cleared
 
 TutorialManager* Tutorial()
@@ -49,10 +48,10 @@ TEST_F(StageSelectTutorial, TheFirstDueCategoryIsChosenAtTheStart)
         int chosen;
     };
     const Case cases[] = {
-        {"the first due of the list", {{4, kNotReached}, {12, kStage}, {9, kStage}}, false, 9},
+        {"the first due of the list", {{4, kNotReached}, {12, kTutorialStage}, {9, kTutorialStage}}, false, 9},
         {"none due", {{4, kNotReached}, {13, kNotReached}}, false, -1},
-        {"the replay before its stage was won", {{14, kStage}}, false, -1},
-        {"the replay once its stage was won", {{14, kStage}}, true, 14},
+        {"the replay before its stage was won", {{14, kTutorialStage}}, false, -1},
+        {"the replay once its stage was won", {{14, kTutorialStage}}, true, 14},
     };
     for (const Case& c : cases) {
         TutorialScriptWriter script;
@@ -60,7 +59,7 @@ TEST_F(StageSelectTutorial, TheFirstDueCategoryIsChosenAtTheStart)
             AddCategory(&script, category, stage, 3);
         UseScript(script);
         if (c.replayCleared)
-            StageMapTestBed::Progress(0, kStage - 1, 3, 1);
+            StageMapTestBed::Progress(0, kTutorialStage - 1, 3, 1);
         Open();
         EXPECT_EQ(c.chosen, Tutorial()->GetCategory()) << c.name;
     }
@@ -69,15 +68,15 @@ TEST_F(StageSelectTutorial, TheFirstDueCategoryIsChosenAtTheStart)
 TEST_F(StageSelectTutorial, ChoosingTheCategorysStageCompletesItsStep)
 {
     TutorialScriptWriter script;
-    AddCategory(&script, 4, kStage, 3);
+    AddCategory(&script, 4, kTutorialStage, 3);
     UseScript(script);
     Open();
     ASSERT_EQ(4, Tutorial()->GetCategory());
     CompleteUntilActive(1);
-    ChooseStage(kStage - 1);
+    ChooseStage(kTutorialStage - 1);
     EXPECT_TRUE(Tutorial()->IsStepActive(1)) << "another stage";
     TapBack();
-    ChooseStage(kStage);
+    ChooseStage(kTutorialStage);
     EXPECT_FALSE(Tutorial()->IsStepActive(1));
     EXPECT_TRUE(Tutorial()->IsStepActive(2));
 }
@@ -87,20 +86,20 @@ TEST_F(StageSelectTutorial, ChoosingTheCategorysStageCompletesItsStep)
 TEST_F(StageSelectTutorial, GuideStepsTakeEveryTouch)
 {
     TutorialScriptWriter script;
-    AddCategory(&script, 13, kStage, 3);
-    AddCategory(&script, 9, kStage, 3);
+    AddCategory(&script, 13, kTutorialStage, 3);
+    AddCategory(&script, 9, kTutorialStage, 3);
     UseScript(script);
     Open();
     ASSERT_EQ(9, Tutorial()->GetCategory());
     Tutorial()->SetCategory(13);
     ASSERT_TRUE(Tutorial()->IsStepActive(0));
-    TapStage(kStage);
+    TapStage(kTutorialStage);
     EXPECT_EQ(::SceneStageSelect::WorldMap, scene->GetMode()) << "the map got nothing";
     EXPECT_TRUE(Tutorial()->IsStepActive(1)) << "step 0 completed on touch end";
 
     Tutorial()->SetCategory(9);
     CompleteUntilActive(2);
-    ChooseStage(kStage);
+    ChooseStage(kTutorialStage);
     EXPECT_EQ(::SceneStageSelect::StageInfo, scene->GetMode()) << "a deck step lets the map be";
     EXPECT_TRUE(Tutorial()->IsStepActive(2));
     Confirm();

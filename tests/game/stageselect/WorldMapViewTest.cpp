@@ -1,10 +1,12 @@
+#include "game/stageselect/WorldMapView.h"
+
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
-#include "game/stageselect/WorldMapView.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/tables/MapFileWriter.h"
@@ -24,13 +26,6 @@ using testsupport::MapFileWriter;
 using testsupport::MapObjectEntry;
 using testsupport::PlayerStateBuilder;
 using testsupport::StageMapTestBed;
-
-constexpr uint64_t kNormalStages = 0xFFFFF;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 std::unique_ptr<WorldMapView> MakeView(int world, int mode)
 {
@@ -61,7 +56,8 @@ class WorldMapFile : public ::testing::Test {
     {
         std::filesystem::create_directories(folder + "/map");
         const std::string path = folder + "/map/" + MapFileWriter::WorldMapName(0);
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     size_t LoadLines() { return bed.Env().Log().Count("WorldMapView::Load"); }
 
@@ -133,7 +129,8 @@ TEST_F(WorldMapFile, AMissingFileLogsNothingAndAnEmptyOneItsSize)
 TEST_F(WorldMapFile, TheBundleCopyServesWhenTheSaveFolderHasNone)
 {
     std::string error;
-    ASSERT_TRUE(StageMapTestBed::GridMap().WriteInto(bed.Env().Bundle(), MapFileWriter::WorldMapName(0), &error)) << error;
+    ASSERT_TRUE(StageMapTestBed::GridMap().WriteInto(bed.Env().Bundle(), MapFileWriter::WorldMapName(0), &error))
+        << error;
     auto view = MakeView(0, 0);
     EXPECT_EQ(20, CountMarkers(*view));
 }
@@ -225,8 +222,8 @@ TEST_F(WorldMapMarker, SpecialStagesShowHalfAStarPerClear)
         bool half;
     };
     const Case cases[] = {
-        {true, 0, 5, 2, true}, {true, 0, 8, 3, false}, {true, 0, 6, 3, false}, {true, 0, 1, 0, true},
-        {false, 2, 9, 2, false}, {false, 7, 0, 3, false},
+        {true, 0, 5, 2, true}, {true, 0, 8, 3, false},  {true, 0, 6, 3, false},
+        {true, 0, 1, 0, true}, {false, 2, 9, 2, false}, {false, 7, 0, 3, false},
     };
     for (const Case& c : cases) {
         ::WorldMapMarker marker;
@@ -267,7 +264,7 @@ TEST_F(WorldMapMarker, WideMarkersDoubleTheirButton)
 
 TEST_F(WorldMapMarker, ATapInHardModeReportsTheHardStage)
 {
-    PlayerStateBuilder().ClearMask(0, kNormalStages | (1ull << 22));
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask | (1ull << 22));
     auto view = MakeView(0, 1);
     bed.Env().Touch(LobbyTestEnvironment::kBegan, ScreenPointOf(3));
     view->Touch();
@@ -297,7 +294,7 @@ TEST_F(WorldMapLock, AWorldIsLockedWhileANormalStageOfThePreviousOneIsUncleared)
 {
     EXPECT_FALSE(MakeView(0, 0)->IsLocked()) << "world 0 is never locked";
 
-    PlayerStateBuilder().ClearMask(0, kNormalStages & ~(1ull << 11));
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask & ~(1ull << 11));
     auto locked = MakeView(1, 0);
     EXPECT_TRUE(locked->IsLocked());
     const ::WorldMapMarker* marker = locked->FindMarker(0);
@@ -311,7 +308,7 @@ TEST_F(WorldMapLock, AWorldIsLockedWhileANormalStageOfThePreviousOneIsUncleared)
     Step(*locked, 2);
     EXPECT_EQ(-1, locked->TakeSelectedStage());
 
-    PlayerStateBuilder().ClearMask(0, kNormalStages);
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask);
     EXPECT_FALSE(MakeView(1, 0)->IsLocked());
     EXPECT_TRUE(MakeView(2, 0)->IsLocked());
 }
@@ -319,7 +316,7 @@ TEST_F(WorldMapLock, AWorldIsLockedWhileANormalStageOfThePreviousOneIsUncleared)
 // The one-time unlock: 2 s wait, 3 s fade, 0.25 s flash with its sound, on the game clock.
 TEST_F(WorldMapLock, TheNewWorldUnlockPlaysOnceOnTheGameClock)
 {
-    PlayerStateBuilder().ClearMask(0, kNormalStages);
+    PlayerStateBuilder().ClearMask(0, StageMapTestBed::kNormalStagesMask);
     Player()->GetOptions()->worldMapFlag = 1;
     auto view = MakeView(1, 0);
     EXPECT_EQ(0, Player()->GetOptions()->worldMapFlag);

@@ -4,8 +4,8 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/lobby/screens/SceneLobbyLayerCinema.h"
 #include "game/startup/CutScene.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/scripts/MovieScriptWriter.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
@@ -26,9 +26,12 @@ using C = CinemaSpriteFixtures;
 constexpr double kStripLeft = 400.0 - C::kPanelWidth / 2 + 20;
 constexpr double kPanelY = 240.0;
 
-std::vector<int> g_askedScenes;
+std::vector<int> g_cinemaAskedScenes;
 
-void RecordChange(int index, Scene* /*scene*/) { g_askedScenes.push_back(index); }
+void RecordCinemaChange(int index, Scene* /*scene*/)
+{
+    g_cinemaAskedScenes.push_back(index);
+}
 
 // Runs the cinema screen the way the lobby and the title run a screen.
 class CinemaHost : public Scene {
@@ -42,7 +45,7 @@ class CinemaHost : public Scene {
     void Draw(int /*flag*/) override { layer.DrawLayer(); }
     void Touch(int /*flag*/) override { layer.TouchLayer(); }
 
-    SceneLobbyLayerCinema layer{11, &RecordChange};
+    SceneLobbyLayerCinema layer{11, &RecordCinemaChange};
 };
 
 bool Shows(const Rgba& pixel, const testsupport::BoxColor& colour)
@@ -56,7 +59,7 @@ class CinemaList : public ::testing::Test {
     {
         ASSERT_TRUE(CinemaSpriteFixtures::Write(env.Bundle()));
         ASSERT_TRUE(testsupport::StartupSpriteFixtures::Write(env.Bundle()));
-        g_askedScenes.clear();
+        g_cinemaAskedScenes.clear();
     }
     // Builds the screen and lets the list lay out and open.
     ::CinemaList* Open()
@@ -94,8 +97,11 @@ TEST_F(CinemaList, CardsUnlockWithFullyClearedWorlds)
         int card;
         bool unlocked;
     } cases[] = {
-        {0, 0xFFFFE, 3, false}, {1, 0xFFFFF, 4, true},           {2, uint64_t{1} << 20, 5, true},
-        {3, 0x7FFFF, 6, false}, {4, 0xFFFFF | (uint64_t{1} << 40), 7, true},
+        {0, 0xFFFFE, 3, false},
+        {1, 0xFFFFF, 4, true},
+        {2, uint64_t{1} << 20, 5, true},
+        {3, 0x7FFFF, 6, false},
+        {4, 0xFFFFF | (uint64_t{1} << 40), 7, true},
     };
     for (const auto& c : cases)
         ClearStages(c.world, c.mask);
@@ -193,7 +199,7 @@ TEST_F(CinemaList, AReplayedMovieReturnsToTheList)
     env.Frames(*host, 62);
     EXPECT_TRUE(list->IsAlive());
     EXPECT_TRUE(Shows(At(kStripLeft - 10, kPanelY), panel));
-    EXPECT_TRUE(g_askedScenes.empty());
+    EXPECT_TRUE(g_cinemaAskedScenes.empty());
 }
 
 // The back button closes the list; after its closing animation the screen deletes it and
@@ -208,7 +214,7 @@ TEST_F(CinemaList, BackButtonLeavesForTheOptions)
     EXPECT_EQ(nullptr, host->layer.GetList());
     EXPECT_FALSE(host->layer.IsAlive());
     EXPECT_EQ(8, host->layer.GetNextLayer());
-    EXPECT_TRUE(g_askedScenes.empty());
+    EXPECT_TRUE(g_cinemaAskedScenes.empty());
 }
 
 } // namespace

@@ -7,8 +7,9 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "tests/support/app/testbeds/PopupTestEnvironment.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/scripts/CreditScriptWriter.h"
 #include "tests/support/scripts/MovieScriptWriter.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
@@ -31,14 +32,11 @@ using testsupport::Rgba;
 using testsupport::StartupSpriteFixtures;
 using testsupport::TestRoots;
 
-constexpr int kFirstBattle = 3;
-constexpr int kLobby = 4;
+std::vector<int> g_cutSceneAskedScenes;
 
-std::vector<int> g_askedScenes;
-
-void RecordChange(int index, Scene* /*scene*/)
+void RecordCutSceneChange(int index, Scene* /*scene*/)
 {
-    g_askedScenes.push_back(index);
+    g_cutSceneAskedScenes.push_back(index);
 }
 
 bool IsColour(const Rgba& pixel, const testsupport::BoxColor& color)
@@ -46,14 +44,14 @@ bool IsColour(const Rgba& pixel, const testsupport::BoxColor& color)
     return std::abs(pixel.r - color.r) <= 3 && std::abs(pixel.g - color.g) <= 3 && std::abs(pixel.b - color.b) <= 3;
 }
 
-class CutScene : public ::testing::Test {
+class CutScenePlayback : public ::testing::Test {
   protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartupSpriteFixtures::Write(env.Bundle()));
         ASSERT_TRUE(testsupport::LobbySpriteFixtures::Write(env.Bundle()));
         ASSERT_TRUE(testsupport::SpriteFixtureBundle::Write(env.Bundle()));
-        g_askedScenes.clear();
+        g_cutSceneAskedScenes.clear();
         ::CutScene::RequestedScene = ::CutScene::kOpening;
     }
 
@@ -68,7 +66,7 @@ class CutScene : public ::testing::Test {
         WriteBundleFile(scriptName, script.Document());
         scene = std::make_unique<::CutScene>();
         scene->SetReturnToLobby(true);
-        scene->SetChangeSceneCallback(&RecordChange);
+        scene->SetChangeSceneCallback(&RecordCutSceneChange);
     }
 
     void Run(double seconds, double step = PopupTestEnvironment::kFrameSeconds)
@@ -98,7 +96,7 @@ class CutScene : public ::testing::Test {
 
 // As game scene 0 the opening leads a player without a world-0 clear into the scripted
 // first battle on world 0, stage 0, and everyone else into the lobby.
-TEST_F(CutScene, TheOpeningEndsInTheFirstBattleOrTheLobby)
+TEST_F(CutScenePlayback, TheOpeningEndsInTheFirstBattleOrTheLobby)
 {
     std::string error;
     for (int world : {0, 1}) {
@@ -114,16 +112,16 @@ TEST_F(CutScene, TheOpeningEndsInTheFirstBattleOrTheLobby)
         bool cleared;
         int asked;
     };
-    for (const Case& c : {Case{false, kFirstBattle}, Case{true, kLobby}}) {
+    for (const Case& c : {Case{false, kBattleScene}, Case{true, kLobbyScene}}) {
         SCOPED_TRACE(c.cleared ? "world 0 cleared" : "nothing cleared");
-        g_askedScenes.clear();
+        g_cutSceneAskedScenes.clear();
         ASSERT_TRUE(StageMapData::GetInstance()->LoadMap(1, 0));
         if (c.cleared)
             UserDataManager::GetInstance()->SetWorldClearBit(0, 4);
         Play("opening_en.xml", MovieScriptWriter().Animation(0, 0, 0, 0, 100));
         Run(0.5);
         EXPECT_FALSE(scene->IsRunning());
-        EXPECT_EQ(std::vector<int>{c.asked}, g_askedScenes);
+        EXPECT_EQ(std::vector<int>{c.asked}, g_cutSceneAskedScenes);
         EXPECT_EQ(c.cleared ? 1 : 0, StageMapData::GetInstance()->GetWorld()) << "the first battle's map";
         EXPECT_EQ(c.cleared, ActivityIndicator::GetInstance()->IsShown());
     }
@@ -131,7 +129,7 @@ TEST_F(CutScene, TheOpeningEndsInTheFirstBattleOrTheLobby)
 
 // Five animations and the black fade fill the six slots; once the fade's wait has passed
 // every slot is empty, so the next animation finds a slot.
-TEST_F(CutScene, ABlackFadeClearsEverySlotAfterItsWait)
+TEST_F(CutScenePlayback, ABlackFadeClearsEverySlotAfterItsWait)
 {
     MovieScriptWriter script;
     for (int animation = 0; animation < 5; ++animation)
@@ -149,7 +147,7 @@ TEST_F(CutScene, ABlackFadeClearsEverySlotAfterItsWait)
 
 // The next item runs on the frame after a caption; the caption turns away after its own
 // wait and 0.75 s.
-TEST_F(CutScene, ACaptionDoesNotDelayTheNextItem)
+TEST_F(CutScenePlayback, ACaptionDoesNotDelayTheNextItem)
 {
     Play("opening_en.xml", MovieScriptWriter().Caption("THE VALLEY WAKES", 1000).Animation(2, 0, 0, 0, 5000).Marker());
     auto captionShows = [this] {
@@ -172,7 +170,7 @@ TEST_F(CutScene, ACaptionDoesNotDelayTheNextItem)
 }
 
 // While the first finger is down the game clock runs four times as fast.
-TEST_F(CutScene, AHeldTouchPlaysFourTimesFaster)
+TEST_F(CutScenePlayback, AHeldTouchPlaysFourTimesFaster)
 {
     Play("opening_en.xml", MovieScriptWriter().Animation(0, 0, 0, 0, 10000).Marker());
     Run(0.1);
@@ -196,7 +194,7 @@ TEST_F(CutScene, AHeldTouchPlaysFourTimesFaster)
     EXPECT_NEAR(0.1, frameLength(), 1e-6) << "leaving the movie restores the speed";
 }
 
-TEST_F(CutScene, UnknownFlowTypesAndBrokenScriptsAreLoggedAndSkipped)
+TEST_F(CutScenePlayback, UnknownFlowTypesAndBrokenScriptsAreLoggedAndSkipped)
 {
     Play("opening_en.xml", MovieScriptWriter().Flow(7).Animation(1, 0, 0, 0, 1000).Marker());
     Run(0.1);
@@ -211,7 +209,7 @@ TEST_F(CutScene, UnknownFlowTypesAndBrokenScriptsAreLoggedAndSkipped)
 }
 
 // Capital letters are glyphs; a lower-case letter is a square outline of the glyph's size.
-TEST_F(CutScene, LowerCaseCreditLettersAreDrawnAsOutlines)
+TEST_F(CutScenePlayback, LowerCaseCreditLettersAreDrawnAsOutlines)
 {
     ::CutScene::RequestedScene = ::CutScene::kEnding;
     WriteBundleFile("credit.xml", CreditScriptWriter().Line("Ab").Document());
@@ -235,7 +233,7 @@ TEST_F(CutScene, LowerCaseCreditLettersAreDrawnAsOutlines)
     EXPECT_GT(lit, 0) << "its left side is drawn";
 }
 
-TEST_F(CutScene, MissingCreditsStartNoRoll)
+TEST_F(CutScenePlayback, MissingCreditsStartNoRoll)
 {
     ::CutScene::RequestedScene = ::CutScene::kEnding;
     Play("ending.xml", MovieScriptWriter().Credits());
@@ -246,7 +244,7 @@ TEST_F(CutScene, MissingCreditsStartNoRoll)
 
 // Played from the cinema list the movie never changes scene; it stops running two updates
 // after its flow ended or its skip button was clicked.
-TEST_F(CutScene, AMovieWithASkipButtonOnlyStopsRunning)
+TEST_F(CutScenePlayback, AMovieWithASkipButtonOnlyStopsRunning)
 {
     Play("opening_en.xml", MovieScriptWriter().Animation(0, 0, 0, 0, 50));
     scene->CreateSkipButton();
@@ -261,7 +259,7 @@ TEST_F(CutScene, AMovieWithASkipButtonOnlyStopsRunning)
         ++updates;
     }
     EXPECT_EQ(3, updates) << "the update that finds the flow ended, then two";
-    EXPECT_TRUE(g_askedScenes.empty());
+    EXPECT_TRUE(g_cutSceneAskedScenes.empty());
 
     Play("opening_en.xml", MovieScriptWriter().Animation(0, 0, 0, 0, 60000).Marker());
     scene->CreateSkipButton();
@@ -275,7 +273,7 @@ TEST_F(CutScene, AMovieWithASkipButtonOnlyStopsRunning)
         scene->Update();
     }
     EXPECT_FALSE(scene->IsRunning());
-    EXPECT_TRUE(g_askedScenes.empty());
+    EXPECT_TRUE(g_cutSceneAskedScenes.empty());
 }
 
 } // namespace

@@ -33,7 +33,7 @@ using testsupport::StartupDriver;
 using testsupport::StartupServers;
 using testsupport::TestRoots;
 
-constexpr int kManyFrames = 1500;
+constexpr int kDamagedHomeFrames = 1500;
 constexpr const char* kSaveFolder = "/Library/Caches/glimmerfolk/";
 constexpr const char* kDeviceLanguageVariable = "GLIMMERFOLK_LANGUAGE";
 
@@ -117,7 +117,7 @@ class DamagedHome : public ::testing::TestWithParam<Damage> {
         StartupServers servers{driver.Roots().Base() + "/content", testsupport::MinimumGameData()};
         ASSERT_EQ("", servers.Error());
         KeepAccountsByTheirId(servers);
-        ASSERT_TRUE(driver.FirstLaunchAsGuest(kManyFrames));
+        ASSERT_TRUE(driver.FirstLaunchAsGuest(kDamagedHomeFrames));
         account = AccountOfLogin(servers);
         ASSERT_FALSE(account.empty());
         language = UserDataManager::GetInstance()->GetOptions()->languageIndex;
@@ -170,7 +170,7 @@ TEST_P(DamagedHome, CostsOneLineAndKeepsTheAccountTheLanguageAndTheReadableTrans
     StartupServers servers{used.Base() + "/content", testsupport::MinimumGameData()};
     ASSERT_EQ("", servers.Error());
     KeepAccountsByTheirId(servers);
-    ASSERT_TRUE(again.LaunchAgainAsGuest(kManyFrames));
+    ASSERT_TRUE(again.LaunchAgainAsGuest(kDamagedHomeFrames));
 
     EXPECT_EQ(account, AccountOfLogin(servers)) << "the same guest account";
     EXPECT_EQ(language, UserDataManager::GetInstance()->GetOptions()->languageIndex);

@@ -1,4 +1,5 @@
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -8,6 +9,7 @@
 #include "game/popups/events/Event_LeadSecondWorld.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/store/PurchaseResultReporter.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/net/GameServerFake.h"
 #include "tests/support/net/StartupServers.h"
@@ -28,13 +30,7 @@ using testsupport::StartupDriver;
 using testsupport::StartupServers;
 using testsupport::XmlReply;
 
-constexpr int kManyFrames = 900;
-constexpr int kStartupScene = 1;
-
-UserDataManager* Data()
-{
-    return UserDataManager::GetInstance();
-}
+constexpr int kSettingsFrames = 900;
 
 XmlReply::Fields GoodsRow(int idx, const std::string& imageUrl)
 {
@@ -64,17 +60,17 @@ class EventSettings : public ::testing::Test {
     void TakeIn(const XmlReply& reply)
     {
         servers.Server().QueueReply("player_data_req", reply);
-        ASSERT_TRUE(driver.StartToLoginButtons(kManyFrames));
+        ASSERT_TRUE(driver.StartToLoginButtons(kSettingsFrames));
         ASSERT_TRUE(driver.SignInAsGuest());
-        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kSettingsFrames));
     }
 
     void TakeInAgain(const XmlReply& reply)
     {
         servers.Server().QueueReply("player_data_req", reply);
         RXProjectSceneMain::ChangeScene(kStartupScene);
-        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() == kStartupScene; }, kManyFrames));
-        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() == kStartupScene; }, kSettingsFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kSettingsFrames));
     }
 
     StartupDriver driver;
@@ -85,7 +81,7 @@ class EventSettings : public ::testing::Test {
 TEST_F(EventSettings, TheDefenceWeekChangesOnlyWhenItDiffersFromTheLastSeen)
 {
     TakeIn(GameServerFake::PlayerDataReply().Int("defenseweeknum", 0));
-    WorldEvents* events = Data()->GetWorldEvents();
+    WorldEvents* events = Player()->GetWorldEvents();
     events->SetDefenceWeekAcknowledged(12);
     events->SetDefenceWeekNumber(11);
     TakeInAgain(GameServerFake::PlayerDataReply().Int("defenseweeknum", 12).Int("defenseopenevent", 1));
@@ -129,8 +125,8 @@ TEST_F(EventSettings, RestEventRowsAndTheReturnedFriendCountAreKept)
                           {"restcnt", std::to_string(row * 100)},
                           {"restinvitecnt", std::to_string(row)}});
     TakeIn(GameServerFake::PlayerDataReply().Child("restevent", rest));
-    ASSERT_EQ(20, Data()->GetRestEventCount());
-    const RestEventRecord* rows = Data()->GetRestEvents();
+    ASSERT_EQ(20, Player()->GetRestEventCount());
+    const RestEventRecord* rows = Player()->GetRestEvents();
     ASSERT_NE(nullptr, rows);
     EXPECT_EQ(1, rows[0].restType);
     EXPECT_EQ(100, rows[0].restCount);
@@ -138,7 +134,7 @@ TEST_F(EventSettings, RestEventRowsAndTheReturnedFriendCountAreKept)
     EXPECT_EQ(0, rows[19].restType);
     EXPECT_EQ(2000, rows[19].restCount);
     EXPECT_EQ(20, rows[19].restInviteCount);
-    EXPECT_EQ(3, Data()->GetRestCount());
+    EXPECT_EQ(3, Player()->GetRestCount());
 }
 
 // Event flag 0 still stores the offers; the page address is the last non-empty one of the
@@ -162,14 +158,14 @@ TEST_F(EventSettings, TheEventGoodsOfferKeepsItsTwoRowsAndTheLastAddress)
         for (const auto& row : c.rows)
             goods.Row("data", row);
         TakeInAgain(GameServerFake::PlayerDataReply().Child("reddragon", goods));
-        const EventGoods* stored = Data()->GetEventGoods();
+        const EventGoods* stored = Player()->GetEventGoods();
         ASSERT_NE(nullptr, stored);
         EXPECT_EQ(7, stored->offers[0].idx);
         EXPECT_EQ(8, stored->offers[1].idx) << "a third row has no place";
         EXPECT_EQ(199, stored->offers[1].goodsPriceCents);
         EXPECT_EQ(100, stored->offers[1].leafCount);
-        EXPECT_EQ(c.url, Data()->GetEventGoodsImageUrl());
-        EXPECT_EQ(c.flag, Data()->GetEventGoodsMode());
+        EXPECT_EQ(c.url, Player()->GetEventGoodsImageUrl());
+        EXPECT_EQ(c.flag, Player()->GetEventGoodsMode());
         EXPECT_EQ(c.flag > 0, eventGoodsActive);
     }
 }
@@ -203,23 +199,23 @@ TEST_F(EventSettings, AnEventInformationReplyFillsTheSaleOffersAndTheSecondWorld
                                                   .Rows("recommendevent", "data",
                                                         {GameServerFake::RecommendEventRow(1, 21, 1, 2200, 30, 3, 20),
                                                          GameServerFake::RecommendEventRow(3, 22, 0, 50, 5, 1, 10)}));
-    ASSERT_TRUE(driver.StartToLoginButtons(kManyFrames));
+    ASSERT_TRUE(driver.StartToLoginButtons(kSettingsFrames));
     RequestParams params;
     params.SetInt("seq", 42);
     RXHttp::GetInstance()->Request(HP_EVENT_DATA, (servers.Server().GameBase() + "event_info.php").c_str(), params);
-    ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kSettingsFrames));
 
-    const SaleOffer* first = Data()->GetSaleOfferEntry(0);
-    const SaleOffer* second = Data()->GetSaleOfferEntry(1);
+    const SaleOffer* first = Player()->GetSaleOfferEntry(0);
+    const SaleOffer* second = Player()->GetSaleOfferEntry(1);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(3, first->idx);
     EXPECT_EQ(399, first->goodsPriceCents);
     EXPECT_EQ(4, second->idx);
     EXPECT_TRUE(Event_LeadSecondWorld::IsLobbyPopupEnabled());
-    ASSERT_EQ(1u, Data()->GetRecommendOffers().size()) << "a row without its flag is left out";
-    EXPECT_EQ(21, Data()->GetRecommendOffers().front().index);
-    EXPECT_TRUE(Data()->GetPopupInviteReward()) << "on unless the reply says otherwise";
+    ASSERT_EQ(1u, Player()->GetRecommendOffers().size()) << "a row without its flag is left out";
+    EXPECT_EQ(21, Player()->GetRecommendOffers().front().index);
+    EXPECT_TRUE(Player()->GetPopupInviteReward()) << "on unless the reply says otherwise";
 }
 
 } // namespace

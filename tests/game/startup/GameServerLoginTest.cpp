@@ -2,6 +2,8 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/bridges/VtCorvaneSUser.h"
 #include "game/social/hub/PopupSocial.h"
@@ -39,18 +41,14 @@ using testsupport::StartupServers;
 using testsupport::TestRoots;
 using testsupport::XmlReply;
 
-constexpr int kMessageBox = 1;
-constexpr int kNetworkIndicator = 18;
-constexpr int kManyFrames = 900;
-constexpr int kOk = 11;
-constexpr int kCancel = 104;
+constexpr int kLoginFrames = 900;
 constexpr int kFramesPerSecond = 60;
 
 int MessageBoxesWithText(const std::string& text)
 {
     int count = 0;
     for (const PopupListing& popup : PopupInspector::List())
-        count += popup.type == kMessageBox && popup.text == text ? 1 : 0;
+        count += popup.type == kPopupMessageBox && popup.text == text ? 1 : 0;
     return count;
 }
 
@@ -70,16 +68,16 @@ class GameServerLogin : public ::testing::Test {
 
     void SignInAsGuest()
     {
-        ASSERT_TRUE(driver.StartToLoginButtons(kManyFrames));
+        ASSERT_TRUE(driver.StartToLoginButtons(kLoginFrames));
         const VtRect guest = driver.StartupScene()->GetLoginButtonRect(1);
         driver.Host().Tap(guest.x + guest.width / 2, guest.y + guest.height / 2);
         driver.Frames(2);
-        ASSERT_TRUE(driver.ClickPopupButton(driver.FindPopup(kMessageBox), kOk));
+        ASSERT_TRUE(driver.ClickPopupButton(driver.FindPopup(kPopupMessageBox), PopupWindow::kMessageButton));
     }
 
     void SignInWithPlatform(const PublisherScript::Account& account)
     {
-        ASSERT_TRUE(driver.StartToLoginButtons(kManyFrames));
+        ASSERT_TRUE(driver.StartToLoginButtons(kLoginFrames));
         PublisherScript::SignIn(account);
     }
 
@@ -104,7 +102,7 @@ class GameServerLogin : public ::testing::Test {
 
     bool RunUntilRequested(const std::string& script, size_t count = 1)
     {
-        return driver.RunUntil([&] { return RequestsOf(script).size() >= count; }, kManyFrames);
+        return driver.RunUntil([&] { return RequestsOf(script).size() >= count; }, kLoginFrames);
     }
 
     // Three failed attempts of `script` (each answered by `answerFailure`) end with the
@@ -122,14 +120,14 @@ class GameServerLogin : public ::testing::Test {
         const int first = driver.Host().FrameCount();
         ASSERT_TRUE(RunUntilRequested(script, 2));
         EXPECT_GE(driver.Host().FrameCount() - first, 2 * kFramesPerSecond - 2) << "two game seconds apart";
-        ASSERT_TRUE(driver.RunUntil([&] { return MessageBoxesWithText(message) == 1; }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([&] { return MessageBoxesWithText(message) == 1; }, kLoginFrames));
 
         driver.Frames(4 * kFramesPerSecond);
         EXPECT_EQ(3u, RequestsOf(script).size());
         EXPECT_TRUE(RequestsOf("player_data_req").empty());
         EXPECT_FALSE(SocialManager::GetInstance()->IsLoggedIn());
         EXPECT_EQ(SceneUpdate::kStepLogin, driver.Step()) << "back to the log-in buttons";
-        EXPECT_EQ(nullptr, PopupManager::GetInstance()->FindPopupByType(kNetworkIndicator));
+        EXPECT_EQ(nullptr, PopupManager::GetInstance()->FindPopupByType(kPopupNetworkIndicator));
     }
 
     // Plants the twenty stage-rank files, logs in with the fake's e-mail while `stored` is
@@ -267,9 +265,10 @@ TEST_F(GameServerLogin, AWithdrawingAccountIsOfferedTheCancelAndSignedOut)
 {
     servers.Server().QueueReply("login_kakao", XmlReply().Int("bySuccess", 2).Text("szMessage", "withdraw_question"));
     SignInAsGuest();
-    ASSERT_TRUE(driver.RunUntil([] { return MessageBoxesWithText("Cancel the withdrawal?") == 1; }, kManyFrames));
-    const int prompt = driver.FindPopup(kMessageBox);
-    EXPECT_EQ((std::vector<int>{kOk, kCancel}), PopupInspector::Find(prompt)->ButtonIds());
+    ASSERT_TRUE(driver.RunUntil([] { return MessageBoxesWithText("Cancel the withdrawal?") == 1; }, kLoginFrames));
+    const int prompt = driver.FindPopup(kPopupMessageBox);
+    EXPECT_EQ((std::vector<int>{PopupWindow::kMessageButton, PopupWindow::kCloseButton}),
+              PopupInspector::Find(prompt)->ButtonIds());
     EXPECT_FALSE(SocialManager::GetInstance()->IsLoggedIn());
     EXPECT_EQ(SceneUpdate::kStepLogin, driver.Step()) << "through step 22 back to the log-in buttons";
     EXPECT_TRUE(RequestsOf("player_data_req").empty());
@@ -281,7 +280,7 @@ TEST_F(GameServerLogin, TwoRefusalsInARowShowOneMessage)
     servers.Server().QueueReply("login_kakao", refusal);
     servers.Server().QueueReply("login_kakao", refusal);
     SignInAsGuest();
-    ASSERT_TRUE(driver.RunUntil([] { return MessageBoxesWithText("You may not sign in.") == 1; }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([] { return MessageBoxesWithText("You may not sign in.") == 1; }, kLoginFrames));
     EXPECT_FALSE(SocialManager::GetInstance()->IsLoggedIn());
 
     SocialManager::GetInstance()->SetLoggedIn(true);

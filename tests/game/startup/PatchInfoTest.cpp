@@ -1,5 +1,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/startup/SceneUpdate.h"
@@ -28,9 +29,7 @@ using testsupport::StartupDriver;
 using testsupport::StartupServers;
 using testsupport::XmlReply;
 
-constexpr int kMessageBox = 1;
-constexpr int kLanguagePopup = 17;
-constexpr int kManyFrames = 600;
+constexpr int kPatchInfoFrames = 600;
 constexpr const char* kPatchScript = "patch_information_real";
 
 class PatchInfo : public ::testing::Test {
@@ -59,9 +58,9 @@ class PatchInfo : public ::testing::Test {
     void StartUntilPatchInformationHandled()
     {
         driver.Start();
-        ASSERT_TRUE(driver.RunUntilStep(SceneUpdate::kStepPatchInfoWait, kManyFrames));
+        ASSERT_TRUE(driver.RunUntilStep(SceneUpdate::kStepPatchInfoWait, kPatchInfoFrames));
         ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() != SceneUpdate::kStepPatchInfoWait || Dialog(); },
-                                    kManyFrames));
+                                    kPatchInfoFrames));
     }
 
     // The newest message box or language popup.
@@ -69,7 +68,7 @@ class PatchInfo : public ::testing::Test {
     {
         std::optional<PopupListing> found;
         for (const PopupListing& popup : PopupInspector::List())
-            if (popup.type == kMessageBox || popup.type == kLanguagePopup)
+            if (popup.type == kPopupMessageBox || popup.type == kPopupLanguage)
                 found = popup;
         return found;
     }
@@ -149,11 +148,11 @@ TEST_F(PatchInfo, RequestZeroUsesTheBuiltInKeyAfterAServerKeyWasInstalled)
     EXPECT_STREQ(serverKey.c_str(), RequestCipher::GetInstance()->GetKey());
 
     driver.StartupScene()->SendHttp_LoginKakao();
-    ASSERT_TRUE(driver.RunUntil([this] { return !RequestsOf("login_kakao").empty(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return !RequestsOf("login_kakao").empty(); }, kPatchInfoFrames));
     EXPECT_EQ("", RequestsOf("login_kakao").back().decodeError) << "the next request uses the server's key";
 
     driver.StartupScene()->RequestPatchInfo();
-    ASSERT_TRUE(driver.RunUntil([this] { return RequestsOf(kPatchScript).size() == 2; }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return RequestsOf(kPatchScript).size() == 2; }, kPatchInfoFrames));
     EXPECT_EQ("", RequestsOf(kPatchScript).back().decodeError);
     EXPECT_EQ("-1", RequestsOf(kPatchScript).back().params["version"]);
     EXPECT_EQ("30", RequestsOf(kPatchScript).back().params["CarrierID"]);
@@ -209,7 +208,7 @@ TEST_F(PatchInfo, FirstLaunchAsksWithoutACloseButtonAndTheCurrentLanguageGoesOn)
 {
     const std::optional<PopupListing> popup = StartFirstLaunch();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(kLanguagePopup, popup->type);
+    EXPECT_EQ(kPopupLanguage, popup->type);
     EXPECT_EQ((std::vector<int>{52, 127, 129, 131}), popup->ButtonIds());
     EXPECT_EQ(SceneUpdate::kStepPatchInfoWait, driver.Step()) << "patching waits for the choice";
 
@@ -243,7 +242,7 @@ TEST_F(PatchInfo, ALanguagePopupClosedByOthersComesBack)
     driver.Frame();
     const std::optional<PopupListing> again = Dialog();
     ASSERT_TRUE(again);
-    EXPECT_EQ(kLanguagePopup, again->type);
+    EXPECT_EQ(kPopupLanguage, again->type);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/startup/SceneUpdate.h"
 #include "tests/support/app/StartupDriver.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+using testsupport::SampleGameData;
+
 using testsupport::MinimumGameData;
 using testsupport::PatchArchives;
 using testsupport::PopupInspector;
@@ -30,10 +33,8 @@ using testsupport::StartupServers;
 using testsupport::TestRoots;
 using BadArchive = testsupport::StartupServers::BadArchive;
 
-constexpr int kMessageBox = 1;
-constexpr int kManyFrames = 900;
+constexpr int kInstallFrames = 900;
 constexpr int kGerman = 6;
-constexpr const char* kConnectionError = "Cannot reach the server.";
 
 WorldEvents* PatchRecord()
 {
@@ -55,7 +56,7 @@ class PatchInstall : public ::testing::Test {
     std::optional<PopupListing> ConnectionError() const
     {
         for (const PopupListing& popup : PopupInspector::List())
-            if (popup.type == kMessageBox && popup.text == kConnectionError)
+            if (popup.type == kPopupMessageBox && popup.text == SampleGameData::kConnectionError)
                 return popup;
         return std::nullopt;
     }
@@ -90,7 +91,7 @@ class PatchInstall : public ::testing::Test {
     {
         servers.ServeBadArchive("table_2.zip", kind);
         driver.Start();
-        ASSERT_TRUE(driver.RunUntil([this] { return ConnectionError().has_value(); }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return ConnectionError().has_value(); }, kInstallFrames));
 
         EXPECT_EQ(6, PatchRecord()->GetPatchArchiveIndex());
         EXPECT_EQ(0, PatchRecord()->GetTableArchiveVersion());
@@ -101,7 +102,7 @@ class PatchInstall : public ::testing::Test {
         EXPECT_EQ(1, Requests("table_2.zip"));
 
         ASSERT_TRUE(driver.ClickPopupButton(ConnectionError()->handle, SceneUpdate::kOkButton));
-        ASSERT_TRUE(driver.RunUntil([this] { return Requests("table_2.zip") == 2; }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return Requests("table_2.zip") == 2; }, kInstallFrames));
         EXPECT_EQ(1, Requests("table_1.zip")) << "the group goes on where it stopped";
     }
 
@@ -113,7 +114,7 @@ TEST_F(PatchInstall, LanguageZeroWithANewTableVersionFetchesOnlyTheTableArchives
 {
     ASSERT_EQ("", servers.Error());
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return PastTables(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return PastTables(); }, kInstallFrames));
 
     EXPECT_EQ((std::vector<std::string>{"table_1.zip", "table_2.zip", "table_3.zip", "table_4.zip"}),
               ArchivesAskedFor());
@@ -137,7 +138,7 @@ TEST_F(PatchInstall, ATextTableInTheTableArchivesIsUsedOnceTheyAreInstalled)
     ASSERT_NE("Patched guest prompt", before);
 
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return PastTables(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return PastTables(); }, kInstallFrames));
     EXPECT_STREQ("Patched guest prompt", TextScript::GetInstance()->GetText("guestplay"));
 }
 
@@ -147,7 +148,7 @@ TEST_F(PatchInstall, ASavedIndexInsideTheTableGroupResumesThere)
     std::string error;
     ASSERT_TRUE(MinimumGameData().WriteInto(driver.SaveFolder(), &error)) << error;
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return PastTables(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return PastTables(); }, kInstallFrames));
     EXPECT_EQ((std::vector<std::string>{"table_3.zip", "table_4.zip"}), ArchivesAskedFor());
 }
 
@@ -171,7 +172,7 @@ TEST_P(PatchInstallLanguageResume, ASavedIndexInsideTheLanguageGroupResumesThere
     UserDataManager::GetInstance()->GetOptions()->languageIndex = kGerman;
     PatchRecord()->SetPatchArchiveIndex(static_cast<uint8_t>(GetParam().savedIndex));
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return ReachedTables(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return ReachedTables(); }, kInstallFrames));
     EXPECT_EQ(GetParam().asked, ArchivesAskedFor());
     EXPECT_EQ(1, PatchRecord()->GetLanguageArchiveVersion(kGerman));
     EXPECT_EQ(5, PatchRecord()->GetPatchArchiveIndex());
@@ -191,8 +192,8 @@ TEST_F(PatchInstall, LanguageArchivesGoIntoTheLanguageFolderWithTheirPositionSho
     UserDataManager::GetInstance()->GetOptions()->languageIndex = kGerman;
     driver.Start();
     ASSERT_TRUE(driver.RunUntil(
-        [this] { return driver.StartupScene()->GetPatchStateText() == "Updating texts (3 / 5)"; }, kManyFrames));
-    ASSERT_TRUE(driver.RunUntil([this] { return ReachedTables(); }, kManyFrames));
+        [this] { return driver.StartupScene()->GetPatchStateText() == "Updating texts (3 / 5)"; }, kInstallFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return ReachedTables(); }, kInstallFrames));
 
     for (int n = 1; n <= PatchArchives::kLanguageArchives; ++n) {
         std::string body;
@@ -236,7 +237,7 @@ TEST_F(PatchInstall, AFailingTableFetchesTheGroupAgainOnceThenShowsTheBox)
     servers.UseTables(broken);
     ASSERT_EQ("", servers.Error());
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return ConnectionError().has_value(); }, 3 * kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return ConnectionError().has_value(); }, 3 * kInstallFrames));
 
     EXPECT_EQ(2, Requests("table_1.zip"));
     EXPECT_EQ(2, servers.CountRequests("/gs/patch_information_real.php"));
@@ -252,7 +253,7 @@ TEST_F(PatchInstall, AListTooShortForTheTableGroupShowsTheBoxAndFetchesNothing)
     urls.resize(6);
     servers.ListArchives(urls);
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return ConnectionError().has_value(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return ConnectionError().has_value(); }, kInstallFrames));
     EXPECT_TRUE(ArchivesAskedFor().empty());
     EXPECT_TRUE(driver.Log().Contains("SceneUpdate : archive list of 6 entries has no table group"));
 }
@@ -283,7 +284,7 @@ TEST_F(PatchInstall, ArchiveUrlsNamingPlayersFilesLeaveThoseFilesAlone)
     servers.ListArchives(urls);
     ASSERT_EQ("", servers.Error());
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return ReachedTables(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return ReachedTables(); }, kInstallFrames));
 
     std::string report, progress;
     ASSERT_TRUE(TestRoots::ReadFile(SaveFile("rrrrrr"), &report));

@@ -1,12 +1,12 @@
-#include "game/social/networks/SocialCorvaneS.h"
-
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/social/networks/SocialCorvaneS.h"
 #include "game/startup/SceneUpdate.h"
+#include "tests/support/app/StartupDriver.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/PublisherScript.h"
-#include "tests/support/app/StartupDriver.h"
-#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/StartupServers.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +23,18 @@ using testsupport::PublisherScript;
 using testsupport::StartupDriver;
 using testsupport::StartupServers;
 
-constexpr int kMessageBox = 1;
-constexpr int kManyFrames = 600;
+constexpr int kAlertFrames = 600;
 // The driver's text of "network_fail_alert".
 constexpr const char* kAlertText = "The network is not available.";
 
 // A start of the game whose first start of the publisher SDK finds no publisher service.
 class PlatformFailureAlert : public ::testing::Test {
-protected:
+  protected:
     static std::vector<PopupListing> Alerts()
     {
         std::vector<PopupListing> alerts;
         for (const PopupListing& popup : PopupInspector::List())
-            if (popup.type == kMessageBox && popup.text == kAlertText)
+            if (popup.type == kPopupMessageBox && popup.text == kAlertText)
                 alerts.push_back(popup);
         return alerts;
     }
@@ -72,14 +71,14 @@ TEST_F(PlatformFailureAlert, OkRestartsAndStartsThePlatformAgain)
     driver.Frames(10);
     const std::vector<PopupListing> alerts = Alerts();
     ASSERT_EQ(1u, alerts.size());
-    const size_t startsBefore = driver.PublisherServices().Publisher().RequestsTo(
-        testsupport::FakePublisher::kConfigurationPath).size();
+    const size_t startsBefore =
+        driver.PublisherServices().Publisher().RequestsTo(testsupport::FakePublisher::kConfigurationPath).size();
 
     ASSERT_TRUE(driver.ClickPopupButton(alerts[0].handle, SocialCorvaneS::kFailAlertOkButton));
     ASSERT_TRUE(driver.RunUntil([this] { return driver.EngineSceneId() == 0; }, 120)) << "restarted";
     EXPECT_TRUE(Alerts().empty()) << "the alert closed";
 
-    ASSERT_TRUE(driver.RunUntil([this] { return HasGameServer(); }, kManyFrames)) << "start-up went on";
+    ASSERT_TRUE(driver.RunUntil([this] { return HasGameServer(); }, kAlertFrames)) << "start-up went on";
     EXPECT_TRUE(g_bPlatformReady.load());
     EXPECT_GT(driver.PublisherServices().Publisher().RequestsTo(testsupport::FakePublisher::kConfigurationPath).size(),
               startsBefore)

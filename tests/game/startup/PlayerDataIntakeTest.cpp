@@ -1,4 +1,5 @@
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -6,6 +7,7 @@
 #include "game/stageselect/StageMapPanel.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/startup/TutorialManager.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/net/GameServerFake.h"
 #include "tests/support/net/StartupServers.h"
@@ -27,14 +29,7 @@ using testsupport::StartupServers;
 using testsupport::XmlReply;
 using PlayerKind = testsupport::GameServerFake::PlayerKind;
 
-constexpr int kManyFrames = 900;
-constexpr int kStartupScene = 1;
-constexpr int kLobby = 4;
-
-UserDataManager* Data()
-{
-    return UserDataManager::GetInstance();
-}
+constexpr int kIntakeFrames = 900;
 
 XmlReply::Fields Pet(int type, int level)
 {
@@ -80,9 +75,9 @@ class PlayerDataIntake : public ::testing::Test {
     void TakeIn(const XmlReply& reply)
     {
         servers.Server().QueueReply("player_data_req", reply);
-        ASSERT_TRUE(driver.StartToLoginButtons(kManyFrames));
+        ASSERT_TRUE(driver.StartToLoginButtons(kIntakeFrames));
         ASSERT_TRUE(driver.SignInAsGuest());
-        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kIntakeFrames));
     }
 
     // Start-up runs again in the same process and takes in `reply`.
@@ -90,8 +85,8 @@ class PlayerDataIntake : public ::testing::Test {
     {
         servers.Server().QueueReply("player_data_req", reply);
         RXProjectSceneMain::ChangeScene(kStartupScene);
-        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() == kStartupScene; }, kManyFrames));
-        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() == kStartupScene; }, kIntakeFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kIntakeFrames));
     }
 
     StartupDriver driver;
@@ -102,8 +97,8 @@ class PlayerDataIntake : public ::testing::Test {
 TEST_F(PlayerDataIntake, InvalidPetRowsAreLoggedAndSkipped)
 {
     TakeIn(GameServerFake::PlayerDataReply().Rows("PetData", "data", {Pet(0, 1), Pet(1, 6), Pet(1, 1), Pet(256, 2)}));
-    ASSERT_EQ(1, Data()->GetPetCount());
-    const PetRecord* pet = Data()->GetPetAt(0);
+    ASSERT_EQ(1, Player()->GetPetCount());
+    const PetRecord* pet = Player()->GetPetAt(0);
     EXPECT_EQ(50, pet->dataTableId);
     EXPECT_EQ(1, pet->petType);
     EXPECT_EQ(1, pet->petLevel);
@@ -123,13 +118,14 @@ TEST_F(PlayerDataIntake, ItemsTakeSlotsInReplyOrderAndASecondIntakeKeepsThem)
     auto slots = [] {
         std::vector<std::pair<int, int>> found;
         for (int kind = 0; kind < UserDataManager::kItemKinds; ++kind)
-            for (int n = 0; n < Data()->GetItemCountOfKind(kind); ++n)
-                found.emplace_back(Data()->GetItem(kind, n)->databaseSequenceNumber, Data()->GetItem(kind, n)->bagSlot);
+            for (int n = 0; n < Player()->GetItemCountOfKind(kind); ++n)
+                found.emplace_back(Player()->GetItem(kind, n)->databaseSequenceNumber,
+                                   Player()->GetItem(kind, n)->bagSlot);
         return found;
     };
     const std::vector<std::pair<int, int>> expected = {{11, 0}, {12, 1}, {13, 2}};
     EXPECT_EQ(expected, slots());
-    const ItemData* item = Data()->FindItemBySeq(13);
+    const ItemData* item = Player()->FindItemBySeq(13);
     ASSERT_NE(nullptr, item);
     EXPECT_EQ(2, item->grade);
     EXPECT_EQ(1, item->upgradeCount);
@@ -141,17 +137,17 @@ TEST_F(PlayerDataIntake, ItemsTakeSlotsInReplyOrderAndASecondIntakeKeepsThem)
 
 TEST_F(PlayerDataIntake, MissingScalarsWriteZeroAndMissingListsChangeNothing)
 {
-    Data()->SetBlue(500);
-    ArmySlot* army = Data()->GetArmy(3);
+    Player()->SetBlue(500);
+    ArmySlot* army = Player()->GetArmy(3);
     army->owned = 1;
     army->level = 4;
     TakeIn(
         XmlReply().Int("bySuccess", 1).Int("shHeroSex", 0).Int("nLeaf", 9).Rows("stageinfo", "data", {Stage(0, 0, 3)}));
-    EXPECT_EQ(0, Data()->GetPlayerValues()->blue) << "no nBlue";
-    EXPECT_EQ(9, Data()->GetPlayerValues()->leaf);
-    EXPECT_EQ(1, Data()->GetArmy(3)->owned) << "no ArmyData";
-    EXPECT_EQ(4, Data()->GetArmy(3)->level);
-    EXPECT_EQ(kLobby, driver.SceneIndex());
+    EXPECT_EQ(0, Player()->GetPlayerValues()->blue) << "no nBlue";
+    EXPECT_EQ(9, Player()->GetPlayerValues()->leaf);
+    EXPECT_EQ(1, Player()->GetArmy(3)->owned) << "no ArmyData";
+    EXPECT_EQ(4, Player()->GetArmy(3)->level);
+    EXPECT_EQ(kLobbyScene, driver.SceneIndex());
 }
 
 TEST_F(PlayerDataIntake, ArmyRowsOfUnknownUnitsAreSkipped)
@@ -160,7 +156,7 @@ TEST_F(PlayerDataIntake, ArmyRowsOfUnknownUnitsAreSkipped)
         "ArmyData", "data",
         {{{"byArmyIndex", "5"}, {"byArmyLevel", "7"}, {"shEquipWeapon", "21"}, {"shEquipHat", "-1"}},
          {{"byArmyIndex", "12"}, {"byArmyLevel", "9"}}}));
-    const ArmySlot* army = Data()->GetArmy(5);
+    const ArmySlot* army = Player()->GetArmy(5);
     EXPECT_EQ(1, army->owned);
     EXPECT_EQ(7, army->level);
     EXPECT_EQ(21, army->equipWeapon);
@@ -191,21 +187,21 @@ TEST_F(PlayerDataIntake, TutorialBitsFillOnlyEmptyShownFlags)
 // world 1 has stage records but no progress.
 TEST_F(PlayerDataIntake, ThreeStarredWorldsOpenTheirHarderModes)
 {
-    Data()->SetWorldFlag(1, true);
-    Data()->SetSecondWorldFlag(1, true);
+    Player()->SetWorldFlag(1, true);
+    Player()->SetSecondWorldFlag(1, true);
     StageMapPanel::MakeWorldModeTable();
     ASSERT_NE(nullptr, StageMapPanel::GetWorldModeTable());
     TakeIn(GameServerFake::PlayerDataReply(PlayerKind::New)
                .Rows("stageinfo", "data", {Stage(0, 0, 3), Stage(0, 1, 3), Stage(0, 20, 3), Stage(0, 21, 2)}));
-    EXPECT_TRUE(Data()->GetWorldFlag(0)) << "hard mode of world 0";
-    EXPECT_FALSE(Data()->GetSecondWorldFlag(0)) << "chaos mode of world 0";
-    EXPECT_FALSE(Data()->GetWorldFlag(1));
-    EXPECT_FALSE(Data()->GetSecondWorldFlag(1));
+    EXPECT_TRUE(Player()->GetWorldFlag(0)) << "hard mode of world 0";
+    EXPECT_FALSE(Player()->GetSecondWorldFlag(0)) << "chaos mode of world 0";
+    EXPECT_FALSE(Player()->GetWorldFlag(1));
+    EXPECT_FALSE(Player()->GetSecondWorldFlag(1));
     EXPECT_EQ(nullptr, StageMapPanel::GetWorldModeTable()) << "the world map builds it again";
 
     TakeInAgain(GameServerFake::PlayerDataReply(PlayerKind::New)
                     .Rows("stageinfo", "data", {Stage(0, 0, 3), Stage(0, 1, 3), Stage(0, 20, 3), Stage(0, 21, 3)}));
-    EXPECT_TRUE(Data()->GetSecondWorldFlag(0));
+    EXPECT_TRUE(Player()->GetSecondWorldFlag(0));
 }
 
 TEST_F(PlayerDataIntake, ValuesAndTheOwnUserFollowTheReply)
@@ -220,19 +216,19 @@ TEST_F(PlayerDataIntake, ValuesAndTheOwnUserFollowTheReply)
                .Text("szNoticeURL", "https://example.com/n")
                .Int("nNoticeIDX", 12)
                .Text("szReviewURL", "https://example.com/r"));
-    const PlayerValues* values = Data()->GetPlayerValues();
+    const PlayerValues* values = Player()->GetPlayerValues();
     EXPECT_EQ(120, values->blue);
     EXPECT_EQ(4, values->heroUpgrades[2]);
     EXPECT_EQ(3, values->deckCount);
-    EXPECT_EQ(15, Data()->GetInventory(0)->capacity);
+    EXPECT_EQ(15, Player()->GetInventory(0)->capacity);
     EXPECT_DOUBLE_EQ(600.0, values->soulChargeInterval);
     EXPECT_EQ(8, values->soul);
-    EXPECT_EQ(99, Data()->GetLastItemDbSeq());
-    EXPECT_EQ(6, Data()->GetBossPetBits());
-    EXPECT_EQ(12, Data()->GetServiceInfo()->noticeIndex);
-    EXPECT_EQ("https://example.com/n", Data()->GetServiceInfo()->noticeUrl);
-    EXPECT_EQ("https://example.com/r", Data()->GetServiceInfo()->reviewUrl);
-    EXPECT_EQ("", Data()->GetServiceInfo()->updateUrl);
+    EXPECT_EQ(99, Player()->GetLastItemDbSeq());
+    EXPECT_EQ(6, Player()->GetBossPetBits());
+    EXPECT_EQ(12, Player()->GetServiceInfo()->noticeIndex);
+    EXPECT_EQ("https://example.com/n", Player()->GetServiceInfo()->noticeUrl);
+    EXPECT_EQ("https://example.com/r", Player()->GetServiceInfo()->reviewUrl);
+    EXPECT_EQ("", Player()->GetServiceInfo()->updateUrl);
     const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     ASSERT_NE(nullptr, me);
     EXPECT_EQ(42, me->m_nSeq);

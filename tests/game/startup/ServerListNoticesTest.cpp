@@ -1,15 +1,17 @@
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/graphics/StringUnit.h"
 #include "engine/platform/system/VtRand.h"
 #include "game/foundation/player/ProfileBlock.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/startup/SceneUpdate.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/StartupDriver.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/net/StartupServers.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleGameData.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 
 namespace {
 
+using testsupport::SampleGameData;
+
 using testsupport::FakeReplyOptions;
 using testsupport::MinimumGameData;
 using testsupport::PopupInspector;
@@ -28,21 +32,18 @@ using testsupport::PopupListing;
 using testsupport::StartupDriver;
 using testsupport::StartupServers;
 
-constexpr int kMessageBox = 1;
-constexpr int kOkButton = 11;
-constexpr int kManyFrames = 600;
-constexpr const char* kConnectionError = "Cannot reach the server.";
+constexpr int kServerListFrames = 600;
 
 std::optional<PopupListing> MessageBox()
 {
     for (const PopupListing& popup : PopupInspector::List())
-        if (popup.type == kMessageBox)
+        if (popup.type == kPopupMessageBox)
             return popup;
     return std::nullopt;
 }
 
 class ServerListNoticesTest : public ::testing::Test {
-protected:
+  protected:
     bool LeftNotices() const
     {
         return driver.Step() == SceneUpdate::kStepPatchInfo || driver.Step() == SceneUpdate::kStepPatchInfoWait;
@@ -64,7 +65,10 @@ struct NoticeCase {
 };
 
 // Names the case in test output.
-void PrintTo(const NoticeCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const NoticeCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class ServerListNotices : public ServerListNoticesTest, public ::testing::WithParamInterface<NoticeCase> {};
 
@@ -76,7 +80,7 @@ TEST_P(ServerListNotices, NoticesLetStartUpGoOnOrStopItWithTheirMessage)
     data->GetOptions()->languageIndex = notice.language;
     servers.SetNotices(notice.json);
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return LeftNotices() || MessageBox(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return LeftNotices() || MessageBox(); }, kServerListFrames));
 
     if (!notice.message) {
         EXPECT_EQ(SceneUpdate::kStepPatchInfo, driver.Step()) << "the flow leaves the notices as soon as they are read";
@@ -97,10 +101,10 @@ const NoticeCase kNoticeCases[] = {
     {"NoNotice", R"({"ret":0,"IDs":[{"ID":"a"}],"msg":"Closed|Geschlossen"})", "", 0, nullptr},
     {"ListedAccount", R"({"ret":1,"IDs":[{"ID":"other"},{"ID":"me@example"}],"msg":"Closed"})", "me@example", 0,
      nullptr},
-    {"UnlistedAccount", R"({"ret":1,"IDs":[{"ID":"other"}],"msg":"Closed&#10;until noon|Geschlossen"})",
-     "me@example", 0, "Closed\nuntil noon"},
-    {"FieldOfTheOptionLanguage", R"({"ret":2,"msg":"Closed|Ferme|Cerrado|Geschlossen&#10;bis Mittag|Chiuso"})", "",
-     6, "Geschlossen\nbis Mittag"},
+    {"UnlistedAccount", R"({"ret":1,"IDs":[{"ID":"other"}],"msg":"Closed&#10;until noon|Geschlossen"})", "me@example",
+     0, "Closed\nuntil noon"},
+    {"FieldOfTheOptionLanguage", R"({"ret":2,"msg":"Closed|Ferme|Cerrado|Geschlossen&#10;bis Mittag|Chiuso"})", "", 6,
+     "Geschlossen\nbis Mittag"},
     {"MissingRet", R"({"IDs":[],"msg":"Closed"})", "", 0, "Closed"},
     {"NotJson", "<html>down for maintenance</html>", "", 0, ""},
 };
@@ -119,10 +123,13 @@ struct ListCase {
 };
 
 // Names the case in test output.
-void PrintTo(const ListCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const ListCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class ServerListDocuments : public ServerListNoticesTest, public ::testing::WithParamInterface<ListCase> {
-protected:
+  protected:
     std::string Document(const std::string& a, const std::string& b) const
     {
         std::string entries = GetParam().entries;
@@ -142,7 +149,7 @@ TEST_P(ServerListDocuments, EntriesBecomeGameServersAndTheFlagPicksTheFooter)
     const int pick = GetParam().pick;
     VtRand_SetSource([pick] { return pick; });
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return PastServerList(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return PastServerList(); }, kServerListFrames));
     VtRand_SetSource({});
 
     const std::string base = GetParam().expectedBase == 'A' ? a : b;
@@ -158,8 +165,8 @@ const ListCase kListCases[] = {
      "<data><protocol>0</protocol><dns>$A</dns><port>81</port></data>"
      "<data><protocol>0</protocol><dns>$B</dns><port>80</port></data>",
      1, 'B', "Glimmerfolk v1.0.6"},
-    {"TestFooter", "<serverflag>0</serverflag><data><protocol>0</protocol><dns>$A</dns><port>80</port></data>", 0,
-     'A', "Glimmerfolk v1.0.6 test build 9180"},
+    {"TestFooter", "<serverflag>0</serverflag><data><protocol>0</protocol><dns>$A</dns><port>80</port></data>", 0, 'A',
+     "Glimmerfolk v1.0.6 test build 9180"},
     // Entries without protocol or dns are skipped; no port reads 0; no flag is the release footer.
     {"IncompleteEntries",
      "<data><dns>$B</dns><port>1</port></data><data><protocol>0</protocol></data>"
@@ -178,10 +185,13 @@ struct BreakageCase {
 };
 
 // Names the case in test output.
-void PrintTo(const BreakageCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const BreakageCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class ServerListFailures : public ServerListNoticesTest, public ::testing::WithParamInterface<BreakageCase> {
-protected:
+  protected:
     // Breaks the content server's file; returns its path.
     const char* Break()
     {
@@ -191,7 +201,8 @@ protected:
         silent.headerDelayMs = 60000;
         switch (GetParam().breakage) {
         case Breakage::NoGameServer:
-            servers.SetServerList("<server><data><protocol>1</protocol><dns>socket</dns><port>9</port></data></server>");
+            servers.SetServerList(
+                "<server><data><protocol>1</protocol><dns>socket</dns><port>9</port></data></server>");
             return StartupServers::kServerListPath;
         case Breakage::FailedList:
             servers.SetServerList("", refused);
@@ -217,8 +228,8 @@ TEST_P(ServerListFailures, ShowTheConnectionErrorBoxWhoseOkFetchesAgain)
     driver.Start();
     ASSERT_TRUE(driver.RunUntil([] { return MessageBox().has_value(); }, 5000));
     const PopupListing box = *MessageBox();
-    EXPECT_EQ(kConnectionError, box.text);
-    EXPECT_EQ(std::vector<int>{kOkButton}, box.ButtonIds());
+    EXPECT_EQ(SampleGameData::kConnectionError, box.text);
+    EXPECT_EQ(std::vector<int>{PopupWindow::kMessageButton}, box.ButtonIds());
 
     const int step = driver.Step();
     const int fetched = Requests(path);
@@ -228,7 +239,7 @@ TEST_P(ServerListFailures, ShowTheConnectionErrorBoxWhoseOkFetchesAgain)
     EXPECT_EQ(0, Requests("/gs/patch_information_real.php"));
 
     Mend();
-    ASSERT_TRUE(driver.ClickPopupButton(box.handle, kOkButton));
+    ASSERT_TRUE(driver.ClickPopupButton(box.handle, PopupWindow::kMessageButton));
     ASSERT_TRUE(driver.RunUntil([this] { return LeftNotices(); }, 2000));
     EXPECT_EQ(fetched + 1, Requests(path));
     EXPECT_FALSE(MessageBox());

@@ -3,6 +3,8 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/social/networks/SocialKakao.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/startup/CutScene.h"
@@ -17,6 +19,7 @@
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleGameData.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,8 @@
 
 namespace {
 
+using testsupport::SampleGameData;
+
 using testsupport::FakeReplyOptions;
 using testsupport::GameServerFake;
 using testsupport::MinimumGameData;
@@ -38,14 +43,9 @@ using testsupport::StartupServers;
 using testsupport::UiSpriteFixtures;
 using testsupport::XmlReply;
 
-constexpr int kMessageBox = 1;
-constexpr int kNetworkIndicator = 18;
-constexpr int kManyFrames = 900;
+constexpr int kStartScreenFrames = 900;
 constexpr int kGuestButton = 1;
-constexpr int kOk = 11;
-constexpr int kCancel = 104;
 constexpr const char* kGuestPrompt = "Play as a guest?";
-constexpr const char* kConnectionError = "Cannot reach the server.";
 
 // Seconds since 1970 of a UTC date (the tests run with TZ=UTC).
 double Utc(int year, int month, int day, int hour, int minute)
@@ -62,7 +62,7 @@ double Utc(int year, int month, int day, int hour, int minute)
 std::optional<PopupListing> MessageWithText(const std::string& text)
 {
     for (const PopupListing& popup : PopupInspector::List())
-        if (popup.type == kMessageBox && popup.text == text)
+        if (popup.type == kPopupMessageBox && popup.text == text)
             return popup;
     return std::nullopt;
 }
@@ -74,7 +74,7 @@ VtPoint Centre(const VtRect& rect)
 
 bool IndicatorShown()
 {
-    return PopupManager::GetInstance()->FindPopupByType(kNetworkIndicator) != nullptr;
+    return PopupManager::GetInstance()->FindPopupByType(kPopupNetworkIndicator) != nullptr;
 }
 
 class StartScreen : public ::testing::Test {
@@ -88,7 +88,7 @@ class StartScreen : public ::testing::Test {
 
     void TearDown() override { port::Clock::SetRealTimeSource({}); }
 
-    void ReachLoginButtons() { ASSERT_TRUE(driver.StartToLoginButtons(kManyFrames)); }
+    void ReachLoginButtons() { ASSERT_TRUE(driver.StartToLoginButtons(kStartScreenFrames)); }
 
     SceneUpdate* Scene() const { return driver.StartupScene(); }
 
@@ -202,13 +202,15 @@ class StartScreen : public ::testing::Test {
         }
         ReachLoginButtons();
         Tap(GuestCentre());
-        ASSERT_TRUE(driver.ClickPopupButton(MessageWithText(kGuestPrompt)->handle, kOk));
-        ASSERT_TRUE(driver.RunUntil([] { return MessageWithText("Cancel the withdrawal?").has_value(); }, kManyFrames));
-        ASSERT_TRUE(driver.ClickPopupButton(MessageWithText("Cancel the withdrawal?")->handle, kOk));
+        ASSERT_TRUE(driver.ClickPopupButton(MessageWithText(kGuestPrompt)->handle, PopupWindow::kMessageButton));
+        ASSERT_TRUE(
+            driver.RunUntil([] { return MessageWithText("Cancel the withdrawal?").has_value(); }, kStartScreenFrames));
+        ASSERT_TRUE(
+            driver.ClickPopupButton(MessageWithText("Cancel the withdrawal?")->handle, PopupWindow::kMessageButton));
 
         testsupport::FakeRequestRecord request;
-        ASSERT_TRUE(
-            driver.RunUntil([&] { return servers.Server().WaitFor("withdrawcancel", 0, &request); }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([&] { return servers.Server().WaitFor("withdrawcancel", 0, &request); },
+                                    kStartScreenFrames));
         EXPECT_EQ("-1", request.params["seq"]);
         EXPECT_EQ(SocialManager::GetInstance()->GetMyUser()->m_szId, request.params["email"]);
         if (!c.message) {
@@ -216,7 +218,7 @@ class StartScreen : public ::testing::Test {
             return;
         }
         ASSERT_TRUE(driver.RunUntil([&] { return MessageWithText(c.message).has_value(); }, 120));
-        EXPECT_EQ((std::vector<int>{kOk}), MessageWithText(c.message)->ButtonIds());
+        EXPECT_EQ((std::vector<int>{PopupWindow::kMessageButton}), MessageWithText(c.message)->ButtonIds());
         EXPECT_FALSE(IndicatorShown());
     }
 
@@ -269,7 +271,7 @@ TEST_F(StartScreen, OnlyTheFirstFingerPressesAButtonAndEdgesCount)
     Tap(VtPoint::Make(guest.x + guest.width, guest.y + guest.height));
     const std::optional<PopupListing> prompt = MessageWithText(kGuestPrompt);
     ASSERT_TRUE(prompt) << "the bottom-right corner";
-    EXPECT_EQ((std::vector<int>{kOk, kCancel}), prompt->ButtonIds());
+    EXPECT_EQ((std::vector<int>{PopupWindow::kMessageButton, PopupWindow::kCloseButton}), prompt->ButtonIds());
 }
 
 // After patching the downloads are kept for 2.5 s; the buttons show up only afterwards.
@@ -277,7 +279,7 @@ TEST_F(StartScreen, ButtonsNeitherDrawNorReactWhileRetiredDownloadsAreKept)
 {
     servers.ListArchives(servers.PatchUrls());
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return Scene()->AreLoginButtonsShown(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return Scene()->AreLoginButtonsShown(); }, kStartScreenFrames));
     const VtPoint centre = GuestCentre();
     const testsupport::BoxColor colour = UiSpriteFixtures::StartColor(17);
     auto drawn = [&] {
@@ -304,7 +306,7 @@ TEST_F(StartScreen, GuestPromptOkSignsInAsGuestAndAsksForThePlayersData)
     const std::optional<PopupListing> prompt = MessageWithText(kGuestPrompt);
     ASSERT_TRUE(prompt);
     EXPECT_TRUE(IndicatorShown());
-    ASSERT_TRUE(driver.ClickPopupButton(prompt->handle, kOk));
+    ASSERT_TRUE(driver.ClickPopupButton(prompt->handle, PopupWindow::kMessageButton));
     driver.Frame();
     // Step 22 waits for the title logo, which has long faded in: the flow is back in 21.
     EXPECT_EQ(SceneUpdate::kStepLogin, driver.Step());
@@ -314,7 +316,8 @@ TEST_F(StartScreen, GuestPromptOkSignsInAsGuestAndAsksForThePlayersData)
     EXPECT_TRUE(me->m_bGuest);
     EXPECT_TRUE(IndicatorShown());
 
-    ASSERT_TRUE(driver.RunUntil([this] { return servers.CountRequests("/gs/player_data_req.php") == 1; }, kManyFrames));
+    ASSERT_TRUE(
+        driver.RunUntil([this] { return servers.CountRequests("/gs/player_data_req.php") == 1; }, kStartScreenFrames));
     EXPECT_EQ(0, servers.CountRequests("/gs/cs_login.php"));
     EXPECT_EQ(1, servers.CountRequests("/gs/login_kakao.php"));
 }
@@ -323,7 +326,7 @@ TEST_F(StartScreen, GuestPromptCancelClosesTheIndicatorAndTheButtonsWorkAgain)
 {
     ReachLoginButtons();
     Tap(GuestCentre());
-    ASSERT_TRUE(driver.ClickPopupButton(MessageWithText(kGuestPrompt)->handle, kCancel));
+    ASSERT_TRUE(driver.ClickPopupButton(MessageWithText(kGuestPrompt)->handle, PopupWindow::kCloseButton));
     driver.Frame();
     EXPECT_FALSE(MessageWithText(kGuestPrompt));
     EXPECT_FALSE(IndicatorShown());
@@ -373,13 +376,14 @@ TEST_F(StartScreen, DialogsClosedByTheFailureWatchComeBackOrCountAsAnswered)
     failing.status = 500;
     servers.Server().QueueReply("patch_information_real", XmlReply(), failing);
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([] { return MessageWithText(kConnectionError).has_value(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([] { return MessageWithText(SampleGameData::kConnectionError).has_value(); },
+                                kStartScreenFrames));
     PopupManager::GetInstance()->CloseAll();
     driver.Frame();
-    const std::optional<PopupListing> box = MessageWithText(kConnectionError);
+    const std::optional<PopupListing> box = MessageWithText(SampleGameData::kConnectionError);
     ASSERT_TRUE(box) << "the connection-error box came back";
-    ASSERT_TRUE(driver.ClickPopupButton(box->handle, kOk));
-    ASSERT_TRUE(driver.RunUntil([this] { return Scene()->AreLoginButtonsShown(); }, kManyFrames))
+    ASSERT_TRUE(driver.ClickPopupButton(box->handle, PopupWindow::kMessageButton));
+    ASSERT_TRUE(driver.RunUntil([this] { return Scene()->AreLoginButtonsShown(); }, kStartScreenFrames))
         << "its OK still fetches the patch information";
 
     Tap(GuestCentre());

@@ -1,8 +1,11 @@
 // The start-up road end to end on the loopback servers: a fresh home, the driver's taps,
+#include "game/foundation/popups/PopupWindow.h"
+#include "tests/support/app/SceneIndex.h"
 // and the scene the player data hands over to.
 
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/startup/CutScene.h"
@@ -38,13 +41,9 @@ using testsupport::StartupServers;
 using testsupport::XmlReply;
 using PlayerKind = testsupport::GameServerFake::PlayerKind;
 
-constexpr int kManyFrames = 1500;
-constexpr int kStartupScene = 1;
+constexpr int kStartupFrames = 1500;
 constexpr int kOpeningMovie = 0;
-constexpr int kLobby = 4;
 constexpr int kCharacterSelection = 7;
-constexpr int kMessageBox = 1;
-constexpr int kOk = 11;
 
 class StartupE2E : public ::testing::Test {
   protected:
@@ -71,9 +70,9 @@ class StartupE2E : public ::testing::Test {
 
     void GuestToHandOver()
     {
-        ASSERT_TRUE(driver.StartToLoginButtons(kManyFrames));
+        ASSERT_TRUE(driver.StartToLoginButtons(kStartupFrames));
         ASSERT_TRUE(driver.SignInAsGuest());
-        ASSERT_TRUE(driver.RunUntil([this] { return HandedOver(); }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return HandedOver(); }, kStartupFrames));
     }
 
     std::vector<std::string> Scripts() const
@@ -98,9 +97,9 @@ class StartupE2E : public ::testing::Test {
 // then the lobby.
 TEST_F(StartupE2E, GuestReachesLobby)
 {
-    ASSERT_TRUE(driver.FirstLaunchAsGuest(kManyFrames));
+    ASSERT_TRUE(driver.FirstLaunchAsGuest(kStartupFrames));
 
-    EXPECT_EQ(kLobby, driver.SceneIndex());
+    EXPECT_EQ(kLobbyScene, driver.SceneIndex());
     EXPECT_EQ((std::vector<std::string>{"login_kakao", "player_data_req"}), Scripts());
     for (const char* table : {"bin/characterproperties.bin", "bin/maplist.bin", "bin/achievement.bin"})
         EXPECT_TRUE(SaveFileExists(table)) << table;
@@ -151,17 +150,17 @@ TEST_F(StartupE2E, PendingLocalSaveUploadedFirst)
     servers.Server().QueueReply("save_data", testsupport::SaveDataExpectation::SaveDataReply(1));
     GuestToHandOver();
     EXPECT_EQ((std::vector<std::string>{"login_kakao", "save_data", "player_data_req"}), Scripts());
-    EXPECT_EQ(kLobby, driver.SceneIndex());
+    EXPECT_EQ(kLobbyScene, driver.SceneIndex());
 }
 
 TEST_F(StartupE2E, PlatformAccountRoad)
 {
     SkipPatching();
-    ASSERT_TRUE(driver.StartToLoginButtons(kManyFrames));
+    ASSERT_TRUE(driver.StartToLoginButtons(kStartupFrames));
     PublisherScript::SignIn(PublisherScript::Account());
-    ASSERT_TRUE(driver.RunUntil([this] { return HandedOver(); }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return HandedOver(); }, kStartupFrames));
     EXPECT_EQ((std::vector<std::string>{"cs_login", "random_friends", "login_kakao", "player_data_req"}), Scripts());
-    EXPECT_EQ(kLobby, driver.SceneIndex());
+    EXPECT_EQ(kLobbyScene, driver.SceneIndex());
 }
 
 // Three refusals, two seconds apart: the message, the log-in buttons again and no fourth
@@ -171,15 +170,15 @@ TEST_F(StartupE2E, RefusedPlayerData)
     SkipPatching();
     for (int attempt = 0; attempt < 3; ++attempt)
         servers.Server().QueueReply("player_data_req", XmlReply().Int("bySuccess", 0).Text("szMessage", ""));
-    ASSERT_TRUE(driver.StartToLoginButtons(kManyFrames));
+    ASSERT_TRUE(driver.StartToLoginButtons(kStartupFrames));
     ASSERT_TRUE(driver.SignInAsGuest());
     auto messageShown = [] {
         for (const PopupListing& popup : PopupInspector::List())
-            if (popup.type == kMessageBox && popup.text == "The network is unstable.")
+            if (popup.type == kPopupMessageBox && popup.text == "The network is unstable.")
                 return true;
         return false;
     };
-    ASSERT_TRUE(driver.RunUntil(messageShown, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil(messageShown, kStartupFrames));
     driver.Frame();
     // Step 22 shows the buttons again at once (the title logo faded in long ago): back in 21.
     EXPECT_EQ(SceneUpdate::kStepLogin, driver.Step());

@@ -1,6 +1,7 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/social/networks/SocialCorvaneS.h"
@@ -27,8 +28,7 @@ using testsupport::PublisherScript;
 using testsupport::StartupDriver;
 using testsupport::StartupServers;
 
-constexpr int kMessageBox = 1;
-constexpr int kManyFrames = 600;
+constexpr int kFlowFrames = 600;
 
 // Nothing answers for far longer than any test runs; stopping the server cuts it short.
 FakeReplyOptions Stalled()
@@ -46,7 +46,7 @@ class StartupFlow : public ::testing::Test {
     void StartPastServerList()
     {
         driver.Start();
-        ASSERT_TRUE(driver.RunUntil([this] { return HasGameServer(); }, kManyFrames));
+        ASSERT_TRUE(driver.RunUntil([this] { return HasGameServer(); }, kFlowFrames));
     }
 
     void PlantTables(const MinimumGameData& tables)
@@ -75,7 +75,7 @@ class StartupFlow : public ::testing::Test {
     bool LoginMessageShown() const
     {
         for (const auto& popup : PopupInspector::List())
-            if (popup.type == kMessageBox && popup.text == "Sign-in cancelled.")
+            if (popup.type == kPopupMessageBox && popup.text == "Sign-in cancelled.")
                 return true;
         return false;
     }
@@ -113,7 +113,7 @@ TEST_F(StartupFlow, AMissingTableAsksForPatchInformationAgain)
     EXPECT_EQ(5, FramesOfTableLoading()) << "four tables load, the fifth is missing";
     EXPECT_EQ(SceneUpdate::kStepPatchInfoWait, driver.Step());
     ASSERT_TRUE(
-        driver.RunUntil([&] { return servers.CountRequests("/gs/patch_information_real.php") > before; }, kManyFrames));
+        driver.RunUntil([&] { return servers.CountRequests("/gs/patch_information_real.php") > before; }, kFlowFrames));
     EXPECT_TRUE(driver.Log().Contains("SceneUpdate : game table step failed (5)"));
 }
 
@@ -124,7 +124,7 @@ TEST_F(StartupFlow, NothingHappensUntilThePlatformIsReady)
 {
     PublisherScript::PlatformFailure();
     driver.Start();
-    driver.RunUntil([&] { return servers.CountRequests(StartupServers::kServerListPath) > 0; }, kManyFrames);
+    driver.RunUntil([&] { return servers.CountRequests(StartupServers::kServerListPath) > 0; }, kFlowFrames);
     driver.Frames(120);
     EXPECT_EQ(SceneUpdate::kStepStart, driver.Step());
     EXPECT_FALSE(HasGameServer()) << "the server list is not read";
@@ -132,7 +132,7 @@ TEST_F(StartupFlow, NothingHappensUntilThePlatformIsReady)
 
     CloseFailureAlert();
     PublisherScript::PlatformReady();
-    ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepEmblem; }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepEmblem; }, kFlowFrames));
     driver.Frames(10);
     PublisherScript::PlatformFailure();
     driver.Frames(120);
@@ -148,7 +148,7 @@ TEST_F(StartupFlow, TheFrameThatReadsTheServerListDoesNothingElse)
 {
     driver.Start();
     ASSERT_TRUE(
-        driver.RunUntil([&] { return servers.CountRequests(StartupServers::kServerListPath) > 0; }, kManyFrames));
+        driver.RunUntil([&] { return servers.CountRequests(StartupServers::kServerListPath) > 0; }, kFlowFrames));
     while (!HasGameServer() && driver.Host().FrameCount() < 5000) {
         const int step = driver.Step();
         driver.Frame();
@@ -185,7 +185,7 @@ TEST_F(StartupFlow, ASignInResultDuringTableLoadingIsDroppedAndLaterShowsTheMess
     driver.Frame();
     int messages = 0;
     for (const auto& popup : PopupInspector::List())
-        messages += popup.type == kMessageBox ? 1 : 0;
+        messages += popup.type == kPopupMessageBox ? 1 : 0;
     EXPECT_EQ(1, messages) << "one log-in message at a time";
 }
 
@@ -197,9 +197,9 @@ TEST_F(StartupFlow, AReplyOfAnIdTheSceneDidNotSendIsLeftForItsOwner)
     RXHttp::GetInstance()->Request(60, url.c_str(), "?seq=1");
     ASSERT_TRUE(servers.Server().WaitFor("item_shop_contents_buy", testsupport::kWaitLimitSeconds));
 
-    ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepPatchInfoWait; }, kManyFrames))
+    ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepPatchInfoWait; }, kFlowFrames))
         << "the flow goes on past the foreign reply";
-    EXPECT_TRUE(driver.RunUntil([] { return RXHttp::GetInstance()->TakeResponseById(60) != nullptr; }, kManyFrames))
+    EXPECT_TRUE(driver.RunUntil([] { return RXHttp::GetInstance()->TakeResponseById(60) != nullptr; }, kFlowFrames))
         << "the reply is still there for its owner";
 }
 
@@ -211,7 +211,7 @@ TEST_P(StartupFlowTeardown, DestroyingTheSceneMidDownloadIsClean)
     const std::string stalledPath = GetParam();
     servers.Server().ServeFile(stalledPath, "{\"ret\":0}", Stalled());
     driver.Start();
-    ASSERT_TRUE(driver.RunUntil([&] { return servers.CountRequests(stalledPath) > 0; }, kManyFrames));
+    ASSERT_TRUE(driver.RunUntil([&] { return servers.CountRequests(stalledPath) > 0; }, kFlowFrames));
     RXProjectSceneMain::ChangeScene(4);
     ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() == 4; }, 200));
     EXPECT_EQ(nullptr, driver.StartupScene());

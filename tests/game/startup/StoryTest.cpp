@@ -32,7 +32,7 @@ using Page = testsupport::StoryScriptWriter::Page;
 constexpr int kAutoText = 19;
 constexpr const char* kUserId = "4200000000001";
 
-StoryManager* Manager()
+StoryManager* Stories()
 {
     return StoryManager::GetInstance();
 }
@@ -87,22 +87,22 @@ class Story : public ::testing::Test {
     {
         for (double elapsed = 0.0; elapsed < seconds; elapsed += PopupTestEnvironment::kFrameSeconds) {
             env.Frame();
-            Manager()->Update();
+            Stories()->Update();
         }
     }
 
     void Tap()
     {
         env.Touch(PopupTestEnvironment::kBegan, VtPoint::Make(400, 240));
-        Manager()->Touch();
+        Stories()->Touch();
         env.Touch(PopupTestEnvironment::kEnded, VtPoint::Make(400, 240));
-        Manager()->Touch();
+        Stories()->Touch();
     }
 
     void Draw()
     {
         Vtgraphic_Clear(1.0, 1.0, 1.0);
-        Manager()->Draw();
+        Stories()->Draw();
     }
 
     int MessagesWithText(const std::string& text) const
@@ -120,8 +120,8 @@ class Story : public ::testing::Test {
 // stage after the last one started does, and an earlier stage never replays.
 TEST_F(Story, OnlyLaterWonStagesStartTheirStory)
 {
-    Manager()->Initialize();
-    EXPECT_FALSE(Manager()->IsActive()) << "no seen file";
+    Stories()->Initialize();
+    EXPECT_FALSE(Stories()->IsActive()) << "no seen file";
     EXPECT_FALSE(std::filesystem::exists(SeenPath()));
 
     struct Step {
@@ -141,8 +141,8 @@ TEST_F(Story, OnlyLaterWonStagesStartTheirStory)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.world) + "-" + std::to_string(step.stage));
-        Manager()->Start(step.world, step.stage, step.won);
-        EXPECT_EQ(step.active, Manager()->IsActive());
+        Stories()->Start(step.world, step.stage, step.won);
+        EXPECT_EQ(step.active, Stories()->IsActive());
         const Seen seen = ReadSeen();
         EXPECT_EQ(step.lastWorld, seen.world);
         EXPECT_EQ(step.lastStage, seen.stage);
@@ -154,51 +154,51 @@ TEST_F(Story, OnlyLaterWonStagesStartTheirStory)
 // the story ends 0.7 s later with the seen file saying so.
 TEST_F(Story, AOnePageStoryEndsOnTheFirstTapAfterTheEntry)
 {
-    Manager()->Initialize();
-    Manager()->Start(1, 5, true);
-    ASSERT_TRUE(Manager()->IsActive());
-    ASSERT_EQ(1, Manager()->GetPageCount());
+    Stories()->Initialize();
+    Stories()->Start(1, 5, true);
+    ASSERT_TRUE(Stories()->IsActive());
+    ASSERT_EQ(1, Stories()->GetPageCount());
     Frames(0.5);
     Tap();
-    EXPECT_EQ(0, Manager()->GetPage());
-    EXPECT_FALSE(Manager()->IsLeaving()) << "the tap ended the entry";
+    EXPECT_EQ(0, Stories()->GetPage());
+    EXPECT_FALSE(Stories()->IsLeaving()) << "the tap ended the entry";
 
     Tap();
-    EXPECT_TRUE(Manager()->IsLeaving());
-    EXPECT_EQ(0, Manager()->GetPage());
+    EXPECT_TRUE(Stories()->IsLeaving());
+    EXPECT_EQ(0, Stories()->GetPage());
     Frames(0.6);
-    EXPECT_TRUE(Manager()->IsActive());
+    EXPECT_TRUE(Stories()->IsActive());
     Frames(0.2);
-    EXPECT_FALSE(Manager()->IsActive());
+    EXPECT_FALSE(Stories()->IsActive());
     EXPECT_EQ(0, ReadSeen().active);
     EXPECT_EQ(5, ReadSeen().stage);
 }
 
 TEST_F(Story, AnInterruptedStoryIsShownAgainFromItsFirstPage)
 {
-    Manager()->Initialize();
-    Manager()->Start(1, 2, true);
+    Stories()->Initialize();
+    Stories()->Start(1, 2, true);
     Frames(1.5);
     Tap();
-    EXPECT_EQ(1, Manager()->GetPage());
-    Manager()->Initialize();
-    EXPECT_TRUE(Manager()->IsActive());
-    EXPECT_EQ(0, Manager()->GetPage());
-    EXPECT_EQ(3, Manager()->GetPageCount());
+    EXPECT_EQ(1, Stories()->GetPage());
+    Stories()->Initialize();
+    EXPECT_TRUE(Stories()->IsActive());
+    EXPECT_EQ(0, Stories()->GetPage());
+    EXPECT_EQ(3, Stories()->GetPageCount());
 }
 
 TEST_F(Story, AScriptThatDoesNotParseIsReportedOnceAndTheStoryRecordedInactive)
 {
     WriteScript("<RESOURCES><DATA><STORY WORLD=\"1\"");
-    Manager()->Initialize();
-    Manager()->Start(1, 2, true);
-    EXPECT_TRUE(Manager()->IsActive()) << "the error waits for the first draw";
+    Stories()->Initialize();
+    Stories()->Start(1, 2, true);
+    EXPECT_TRUE(Stories()->IsActive()) << "the error waits for the first draw";
     EXPECT_EQ(1, ReadSeen().active);
     Draw();
     Draw();
     EXPECT_EQ(1, MessagesWithText(StoryManager::kScriptError));
-    EXPECT_FALSE(Manager()->IsActive());
-    EXPECT_FALSE(Manager()->IsShowing());
+    EXPECT_FALSE(Stories()->IsActive());
+    EXPECT_FALSE(Stories()->IsShowing());
     EXPECT_EQ(0, ReadSeen().active);
     EXPECT_TRUE(env.Log().Contains("StoryManager : story_en.xml does not parse"));
 }
@@ -212,9 +212,9 @@ TEST_F(Story, WithoutAUsableUserIdNothingIsWritten)
             SignIn(id);
         else
             testsupport::RemoveOwnSocialUser();
-        Manager()->Initialize();
-        Manager()->Start(1, stage, true);
-        EXPECT_TRUE(Manager()->IsActive()) << "the story still plays";
+        Stories()->Initialize();
+        Stories()->Start(1, stage, true);
+        EXPECT_TRUE(Stories()->IsActive()) << "the story still plays";
     }
     EXPECT_FALSE(std::filesystem::exists(std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) +
                                          "/storysav/../x_story.sav"));
@@ -227,13 +227,13 @@ TEST_F(Story, WithoutAUsableUserIdNothingIsWritten)
 TEST_F(Story, KeptInMemoryTheLastStoryStillCountsAfterTheMapOpensAgain)
 {
     testsupport::RemoveOwnSocialUser();
-    Manager()->Initialize();
-    EXPECT_FALSE(Manager()->IsActive()) << "nothing to show";
-    Manager()->Start(1, 5, true);
-    Manager()->Initialize();
-    Manager()->Start(1, 2, true);
-    EXPECT_FALSE(Manager()->IsActive()) << "1-2 comes before the 1-5 remembered in memory";
-    EXPECT_EQ(5, Manager()->GetLastStage());
+    Stories()->Initialize();
+    EXPECT_FALSE(Stories()->IsActive()) << "nothing to show";
+    Stories()->Start(1, 5, true);
+    Stories()->Initialize();
+    Stories()->Start(1, 2, true);
+    EXPECT_FALSE(Stories()->IsActive()) << "1-2 comes before the 1-5 remembered in memory";
+    EXPECT_EQ(5, Stories()->GetLastStage());
 }
 
 // The earlier speaker of the other side stands small in its corner; one of the same side
@@ -250,13 +250,13 @@ TEST_F(Story, OnlyASpeakerOfTheOtherSideStaysOnScreen)
         const testsupport::Rgba pixel = env.Gl().LogicalPixelAt(790, 300);
         return pixel.r == right.color.r && pixel.g == right.color.g && pixel.b == right.color.b;
     };
-    Manager()->Initialize();
+    Stories()->Initialize();
     for (int stage : {1, 2}) {
-        Manager()->Start(2, stage, true);
+        Stories()->Start(2, stage, true);
         Frames(1.5);
         EXPECT_EQ(stage == 1, rightCornerShows()) << "page 0 on stage " << stage;
         Tap();
-        ASSERT_EQ(1, Manager()->GetPage());
+        ASSERT_EQ(1, Stories()->GetPage());
         EXPECT_EQ(stage == 1, rightCornerShows()) << "page 1 on stage " << stage;
     }
 }

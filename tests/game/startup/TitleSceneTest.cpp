@@ -1,8 +1,10 @@
 #include "engine/platform/widgets/VtWebView.h"
 #include "engine/scene/GameSceneFactory.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/lobby/SceneLayer.h"
@@ -37,19 +39,11 @@ using testsupport::PopupListing;
 using testsupport::SocketPacketReader;
 using testsupport::TestRoots;
 
-constexpr int kMessageBox = 1;
-constexpr int kNetworkIndicator = 18;
+std::vector<int> g_titleAskedScenes;
 
-std::vector<int> g_askedScenes;
-
-void RecordChange(int index, Scene* /*scene*/)
+void RecordTitleChange(int index, Scene* /*scene*/)
 {
-    g_askedScenes.push_back(index);
-}
-
-std::string Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
+    g_titleAskedScenes.push_back(index);
 }
 
 // The menu rectangles on the 800 x 480 screen.
@@ -73,7 +67,7 @@ class TitleScene : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::CinemaSpriteFixtures::Write(env.Bundle()));
-        g_askedScenes.clear();
+        g_titleAskedScenes.clear();
         UserDataManager* user = UserDataManager::GetInstance();
         user->SetDeviceId("uid-1234");
         user->SetPushDeviceToken("token-5678");
@@ -89,7 +83,7 @@ class TitleScene : public ::testing::Test {
     SceneTitle* Build(bool passFlyIn = true)
     {
         scene.reset(static_cast<SceneTitle*>(GameSceneFactory::Build(2)));
-        scene->SetChangeSceneCallback(&RecordChange);
+        scene->SetChangeSceneCallback(&RecordTitleChange);
         scene->OnEnter();
         if (passFlyIn)
             Run(2.2);
@@ -116,12 +110,12 @@ class TitleScene : public ::testing::Test {
     // The open message box's text, "" when none is open.
     static std::string Message()
     {
-        const std::optional<PopupListing> box = Newest(kMessageBox);
+        const std::optional<PopupListing> box = Newest(kPopupMessageBox);
         return box ? box->text : "";
     }
     void DismissMessage()
     {
-        const std::optional<PopupListing> box = Newest(kMessageBox);
+        const std::optional<PopupListing> box = Newest(kPopupMessageBox);
         if (!box)
             return;
         PopupInspector::ClickButton(box->handle, 11);
@@ -203,7 +197,7 @@ TEST_F(TitleScene, PlayLeavesForTheOpeningOrTheLobby)
     EXPECT_EQ(Text("title_menu_play_error"), Message());
     DismissMessage();
     Run(2.0);
-    EXPECT_TRUE(g_askedScenes.empty());
+    EXPECT_TRUE(g_titleAskedScenes.empty());
 
     user->SetEmail("player@example.com");
     CutScene::RequestedScene = CutScene::kEnding;
@@ -216,12 +210,12 @@ TEST_F(TitleScene, PlayLeavesForTheOpeningOrTheLobby)
         if (c.cleared)
             user->SetWorldClearBit(0, 0);
         Build();
-        g_askedScenes.clear();
+        g_titleAskedScenes.clear();
         TapMenu(0);
         Run(1.5);
-        EXPECT_TRUE(g_askedScenes.empty());
+        EXPECT_TRUE(g_titleAskedScenes.empty());
         Run(0.6);
-        EXPECT_EQ(c.asked, g_askedScenes);
+        EXPECT_EQ(c.asked, g_titleAskedScenes);
         if (!c.cleared) {
             EXPECT_EQ(CutScene::kOpening, CutScene::RequestedScene);
         }
@@ -309,7 +303,7 @@ TEST_F(TitleScene, ALanguageChangeClosesTheOpenPopupsBeforeTheSheetsAreReadAgain
         Build();
         TapMenu(3);
         ASSERT_EQ(1u, scene->GetStackedLayers().size());
-        const PopupHandle box = PopupManager::GetInstance()->OpenPopup(kMessageBox, 0, "still open?");
+        const PopupHandle box = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, 0, "still open?");
         ASSERT_NE(-1, box);
         if (languageChanged)
             UserDataManager::GetInstance()->GetOptions()->languageIndex += 1;
@@ -339,7 +333,7 @@ TEST_F(TitleScene, LogInFormIsValidatedPasswordFirst)
         LogIn(c.email, c.password);
         EXPECT_EQ(Text(c.error), Message());
         EXPECT_FALSE(Newest(PopupAccount::kType));
-        EXPECT_FALSE(Newest(kNetworkIndicator));
+        EXPECT_FALSE(Newest(kPopupNetworkIndicator));
         DismissMessage();
     }
     TapMenu(1);
@@ -372,7 +366,7 @@ TEST_F(TitleScene, SignUpFormIsValidatedInOrder)
         SignUp(c.email, c.password, c.confirmation, c.nickname);
         EXPECT_EQ(Text(c.error), Message());
         EXPECT_FALSE(Newest(PopupSignup::kType));
-        EXPECT_FALSE(Newest(kNetworkIndicator));
+        EXPECT_FALSE(Newest(kPopupNetworkIndicator));
         DismissMessage();
     }
 }
@@ -399,7 +393,7 @@ TEST_F(TitleScene, AccountPacketsAreLaidOutByteForByte)
     EXPECT_EQ(SocketPacketReader::Padded("", 32), packet.Field(32));
     EXPECT_EQ(SocketPacketReader::Padded("token-5678", 500), packet.Field(500));
     EXPECT_TRUE(packet.AtEnd());
-    EXPECT_TRUE(Newest(kNetworkIndicator));
+    EXPECT_TRUE(Newest(kPopupNetworkIndicator));
 
     Build();
     SignUp("new@b.cc", "pass99", "pass99", "Nick");
@@ -439,15 +433,15 @@ TEST_F(TitleScene, UnansweredFormTimesOut)
 {
     Build();
     LogIn("a@b.cc", "abcd12");
-    ASSERT_TRUE(Newest(kNetworkIndicator));
+    ASSERT_TRUE(Newest(kPopupNetworkIndicator));
     Run(14.4);
-    EXPECT_TRUE(Newest(kNetworkIndicator));
+    EXPECT_TRUE(Newest(kPopupNetworkIndicator));
     EXPECT_EQ("", Message());
     Run(0.6);
-    EXPECT_FALSE(Newest(kNetworkIndicator));
+    EXPECT_FALSE(Newest(kPopupNetworkIndicator));
     EXPECT_EQ(Text("server_conn_err_sceneresult"), Message());
-    ASSERT_TRUE(Newest(kMessageBox));
-    EXPECT_EQ(std::vector<int>{11}, Newest(kMessageBox)->ButtonIds());
+    ASSERT_TRUE(Newest(kPopupMessageBox));
+    EXPECT_EQ(std::vector<int>{11}, Newest(kPopupMessageBox)->ButtonIds());
 }
 
 // A log-in reply with result 1 replaces the local account with the server's e-mail,
@@ -464,7 +458,7 @@ TEST_F(TitleScene, LogInReplyStoresTheAccountWithoutPassword)
     EXPECT_STREQ("Nick", user->GetNickname());
     EXPECT_STREQ("uid-9999", user->GetDeviceId());
     EXPECT_EQ(2, user->GetLoginType());
-    EXPECT_FALSE(Newest(kNetworkIndicator));
+    EXPECT_FALSE(Newest(kPopupNetworkIndicator));
     const std::string saved = PrivateData();
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(std::string::npos, saved.find("Typed777"));
@@ -473,7 +467,7 @@ TEST_F(TitleScene, LogInReplyStoresTheAccountWithoutPassword)
     EXPECT_EQ(Text("login_join_complete"), Message());
     Run(0.1);
     DismissMessage();
-    EXPECT_EQ(std::vector<int>{1}, g_askedScenes);
+    EXPECT_EQ(std::vector<int>{1}, g_titleAskedScenes);
 }
 
 // Refusals show the server's message or the guest sign-up's own texts and change nothing;
@@ -521,7 +515,7 @@ TEST_F(TitleScene, GuestSignupReplyTurnsTheGuestIntoAnEmailAccount)
     EXPECT_STREQ("new@b.cc", user->GetEmail());
     EXPECT_STREQ("Nick", user->GetNickname());
     EXPECT_EQ(0, user->GetLoginType());
-    EXPECT_EQ("[ new@b.cc ]-[ Nick ]\n" + Text("login_create_success"), Message());
+    EXPECT_EQ(std::string("[ new@b.cc ]-[ Nick ]\n") + Text("login_create_success"), Message());
 }
 
 } // namespace

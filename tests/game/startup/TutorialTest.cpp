@@ -1,11 +1,12 @@
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/startup/StoryManager.h"
 #include "game/startup/TutorialManager.h"
-#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/scripts/StoryScriptWriter.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/sprites/StartupSpriteFixtures.h"
@@ -33,15 +34,10 @@ using testsupport::TutorialScriptWriter;
 // 600 x 90 box hung from the middle of its top edge.
 constexpr const char* kSprites = "achievement.vt";
 
-TutorialManager* Manager()
+TutorialManager* Tutorials()
 {
     return TutorialManager::GetInstance();
 }
-UserDataManager* Data()
-{
-    return UserDataManager::GetInstance();
-}
-
 ScriptXml::Attributes Sprite(int animation, int x, int y)
 {
     return {{"SPRITE_NAME", kSprites},
@@ -65,11 +61,11 @@ class Tutorial : public ::testing::Test {
     void UseScript(const TutorialScriptWriter& script)
     {
         TestRoots::WriteFile(env.Bundle() + "/tutorial.xml", script.Document());
-        Manager()->Release();
-        Manager()->Initialize();
+        Tutorials()->Release();
+        Tutorials()->Initialize();
     }
 
-    std::string ProgressPath() const { return std::string(Data()->GetSaveFolderPath()) + "/tutorial.sav"; }
+    std::string ProgressPath() const { return std::string(Player()->GetSaveFolderPath()) + "/tutorial.sav"; }
 
     std::vector<uint32_t> ProgressWords() const
     {
@@ -83,7 +79,7 @@ class Tutorial : public ::testing::Test {
     void Draw(VtPoint origin = VtPoint())
     {
         Vtgraphic_Clear(1.0, 1.0, 1.0);
-        Manager()->DrawCurrentStep(origin);
+        Tutorials()->DrawCurrentStep(origin);
     }
 
     PopupTestEnvironment env;
@@ -94,25 +90,25 @@ class Tutorial : public ::testing::Test {
 TEST_F(Tutorial, StepsAreActiveInIndexOrder)
 {
     UseScript(TutorialScriptWriter().Step(1, 0, 0).Step(1, 1, 0).Step(1, 3, 0).Step(1, 32, 0).Step(1, -1, 0));
-    Manager()->SetCategory(1);
+    Tutorials()->SetCategory(1);
     auto activeSteps = [] {
         std::vector<int> active;
         for (int step : {-1, 0, 1, 2, 3, 32})
-            if (Manager()->IsStepActive(step))
+            if (Tutorials()->IsStepActive(step))
                 active.push_back(step);
         return active;
     };
     EXPECT_EQ(std::vector<int>{0}, activeSteps()) << "at the start";
-    Manager()->CompleteStep();
+    Tutorials()->CompleteStep();
     EXPECT_EQ(std::vector<int>{0}, activeSteps()) << "the first completion took the two steps without a bit";
-    Manager()->CompleteStep();
+    Tutorials()->CompleteStep();
     EXPECT_EQ(std::vector<int>{1}, activeSteps());
-    Manager()->CompleteStep();
+    Tutorials()->CompleteStep();
     EXPECT_EQ(std::vector<int>{}, activeSteps()) << "step 3 waits for a step 2 that does not exist";
-    EXPECT_FALSE(Manager()->IsCategoryComplete(1));
+    EXPECT_FALSE(Tutorials()->IsCategoryComplete(1));
 
-    Manager()->ResetCategory();
-    Manager()->CompleteStepIndex(0, 1);
+    Tutorials()->ResetCategory();
+    Tutorials()->CompleteStepIndex(0, 1);
     EXPECT_EQ(std::vector<int>{0}, activeSteps()) << "step 0 is active whatever the others are";
 }
 
@@ -121,15 +117,15 @@ TEST_F(Tutorial, NoStepIsActiveWhileAStoryIsOnScreen)
     UseScript(TutorialScriptWriter().Step(1, 0, 0));
     TestRoots::WriteFile(env.Bundle() + "/story_en.xml",
                          testsupport::StoryScriptWriter().Story(1, 1, {{0, 0, "Hello."}}).Document());
-    Manager()->SetCategory(1);
-    ASSERT_TRUE(Manager()->IsStepActive(0));
+    Tutorials()->SetCategory(1);
+    ASSERT_TRUE(Tutorials()->IsStepActive(0));
     StoryManager* story = StoryManager::GetInstance();
     story->Initialize();
     story->Start(1, 1, true);
     ASSERT_TRUE(story->IsActive());
-    EXPECT_TRUE(Manager()->IsStepActive(0)) << "not drawn yet";
+    EXPECT_TRUE(Tutorials()->IsStepActive(0)) << "not drawn yet";
     story->Draw();
-    EXPECT_FALSE(Manager()->IsStepActive(0));
+    EXPECT_FALSE(Tutorials()->IsStepActive(0));
 }
 
 // A pointer and a second picture of one index are drawn together and completed together.
@@ -139,7 +135,7 @@ TEST_F(Tutorial, ElementsOfOneIndexDrawAndCompleteTogether)
                   .Step(2, 0, 0, Sprite(5, 100, 100))
                   .Step(2, 1, 0, Sprite(8, 500, 300))
                   .Step(2, 0, 0, Sprite(8, 300, 100)));
-    Manager()->SetCategory(2);
+    Tutorials()->SetCategory(2);
     Draw();
     EXPECT_TRUE(Shows(env.Gl().LogicalPixelAt(100, 100), 5));
     EXPECT_TRUE(Shows(env.Gl().LogicalPixelAt(300, 100), 8));
@@ -148,8 +144,8 @@ TEST_F(Tutorial, ElementsOfOneIndexDrawAndCompleteTogether)
     Draw(VtPoint::Make(50, 20));
     EXPECT_TRUE(Shows(env.Gl().LogicalPixelAt(150, 120), 5)) << "moved by the origin";
 
-    Manager()->CompleteStep();
-    EXPECT_TRUE(Manager()->IsStepActive(1));
+    Tutorials()->CompleteStep();
+    EXPECT_TRUE(Tutorials()->IsStepActive(1));
     Draw();
     EXPECT_TRUE(Shows(env.Gl().LogicalPixelAt(500, 300), 8));
     EXPECT_FALSE(Shows(env.Gl().LogicalPixelAt(100, 100), 5));
@@ -163,11 +159,11 @@ TEST_F(Tutorial, AFlyingPointerHoldsItsStepBack)
                   .Step(3, 0, 3, Sprite(8, 400, 100))
                   .Step(3, 0, 0, Sprite(5, 100, 100))
                   .Step(3, 1, 0, Sprite(5, 100, 300)));
-    Manager()->SetCategory(3);
+    Tutorials()->SetCategory(3);
     std::filesystem::remove(ProgressPath());
     Draw();
-    Manager()->CompleteStep();
-    EXPECT_TRUE(Manager()->IsStepActive(0));
+    Tutorials()->CompleteStep();
+    EXPECT_TRUE(Tutorials()->IsStepActive(0));
     EXPECT_FALSE(std::filesystem::exists(ProgressPath()));
 
     for (int frame = 0; frame < 130; ++frame) {
@@ -175,8 +171,8 @@ TEST_F(Tutorial, AFlyingPointerHoldsItsStepBack)
         Draw();
     }
     EXPECT_TRUE(Shows(env.Gl().LogicalPixelAt(400, 100), 8)) << "arrived";
-    Manager()->CompleteStep();
-    EXPECT_TRUE(Manager()->IsStepActive(1));
+    Tutorials()->CompleteStep();
+    EXPECT_TRUE(Tutorials()->IsStepActive(1));
     EXPECT_EQ((std::vector<uint32_t>{0x1, 0x0}), ProgressWords());
 }
 
@@ -185,29 +181,29 @@ TEST_F(Tutorial, ProgressRoundTripsThroughTheSaveFile)
     const TutorialScriptWriter script =
         TutorialScriptWriter().Step(1, 0, 0).Step(1, 1, 0).Step(1, 2, 0).Step(4, 0, 0).Step(4, 5, 0);
     UseScript(script);
-    Manager()->SetCategory(1);
-    Manager()->CompleteStep();
-    Manager()->CompleteStep();
-    Manager()->SetShownFlags(0x5);
-    Manager()->Save();
+    Tutorials()->SetCategory(1);
+    Tutorials()->CompleteStep();
+    Tutorials()->CompleteStep();
+    Tutorials()->SetShownFlags(0x5);
+    Tutorials()->Save();
     EXPECT_EQ((std::vector<uint32_t>{0x3, 0x0, 0x5}), ProgressWords()) << "categories 1 and 4, then the flags";
 
-    Manager()->Release();
-    Manager()->Initialize();
-    Manager()->SetCategory(1);
-    EXPECT_TRUE(Manager()->IsStepActive(2));
-    EXPECT_EQ(0x5u, Manager()->GetTutorialBits());
+    Tutorials()->Release();
+    Tutorials()->Initialize();
+    Tutorials()->SetCategory(1);
+    EXPECT_TRUE(Tutorials()->IsStepActive(2));
+    EXPECT_EQ(0x5u, Tutorials()->GetTutorialBits());
 
     // A file that ends after category 1: category 4 counts as not done, the flags stay.
     TestRoots::WriteFile(ProgressPath(), std::string("\x01\x00\x00\x00", 4));
-    Manager()->Release();
-    Manager()->SetShownFlags(0x9);
-    Manager()->Initialize();
-    Manager()->SetCategory(1);
-    EXPECT_TRUE(Manager()->IsStepActive(1));
-    Manager()->SetCategory(4);
-    EXPECT_TRUE(Manager()->IsStepActive(0));
-    EXPECT_EQ(0x9u, Manager()->GetTutorialBits());
+    Tutorials()->Release();
+    Tutorials()->SetShownFlags(0x9);
+    Tutorials()->Initialize();
+    Tutorials()->SetCategory(1);
+    EXPECT_TRUE(Tutorials()->IsStepActive(1));
+    Tutorials()->SetCategory(4);
+    EXPECT_TRUE(Tutorials()->IsStepActive(0));
+    EXPECT_EQ(0x9u, Tutorials()->GetTutorialBits());
 }
 
 // Once every category is complete nothing is written, even after a category restarts,
@@ -216,17 +212,17 @@ TEST_F(Tutorial, NothingIsSavedWhileEverythingIsFinished)
 {
     UseScript(TutorialScriptWriter().Step(1, 0, 0).Step(2, 0, 0));
     for (int category : {1, 2}) {
-        Manager()->SetCategory(category);
-        Manager()->CompleteStep();
+        Tutorials()->SetCategory(category);
+        Tutorials()->CompleteStep();
     }
     std::filesystem::remove(ProgressPath());
-    Manager()->Save();
+    Tutorials()->Save();
     EXPECT_FALSE(std::filesystem::exists(ProgressPath()));
-    Manager()->ResetCategory();
-    Manager()->Save();
+    Tutorials()->ResetCategory();
+    Tutorials()->Save();
     EXPECT_FALSE(std::filesystem::exists(ProgressPath()));
-    Manager()->SetAllFinished(false);
-    Manager()->Save();
+    Tutorials()->SetAllFinished(false);
+    Tutorials()->Save();
     EXPECT_EQ((std::vector<uint32_t>{0x1, 0x0, 0x0}), ProgressWords());
 }
 
@@ -235,12 +231,12 @@ TEST_F(Tutorial, ASaveFileThatCannotBeOpenedIsSkippedWithOneLogLine)
     UseScript(TutorialScriptWriter().Step(1, 0, 0).Step(1, 1, 0));
     std::filesystem::remove(ProgressPath());
     std::filesystem::create_directories(ProgressPath());
-    Manager()->Release();
-    Manager()->Initialize();
-    Manager()->SetCategory(1);
-    EXPECT_TRUE(Manager()->IsStepActive(0));
-    Manager()->CompleteStep();
-    EXPECT_TRUE(Manager()->IsStepActive(1));
+    Tutorials()->Release();
+    Tutorials()->Initialize();
+    Tutorials()->SetCategory(1);
+    EXPECT_TRUE(Tutorials()->IsStepActive(0));
+    Tutorials()->CompleteStep();
+    EXPECT_TRUE(Tutorials()->IsStepActive(1));
     EXPECT_EQ(1u, env.Log().Count("TutorialManager : tutorial.sav could not be read"));
     EXPECT_EQ(1u, env.Log().Count("TutorialManager : tutorial.sav could not be written"));
 }
@@ -263,13 +259,13 @@ TEST_F(Tutorial, ThePlayersDataMarksEachCategorysSteps)
         item.grade = grade;
         item.equippedFlag = equipped ? 1 : 0;
         item.upgradeCount = upgrades;
-        Data()->AddItem(item, false);
+        Player()->AddItem(item, false);
     };
     auto addPet = [] {
         PetRecord pet;
         pet.petType = 1;
         pet.petLevel = 1;
-        Data()->SetPet(pet);
+        Player()->SetPet(pet);
     };
     struct Case {
         const char* what;
@@ -288,39 +284,42 @@ TEST_F(Tutorial, ThePlayersDataMarksEachCategorysSteps)
              AchievementManager::GetInstance()->SetDefinition(&achievement);
          },
          3, all},
-        {"a levelled unit", [] { Data()->GetArmy(3)->owned = 1, Data()->GetArmy(3)->level = 2; }, 4, {0, 3, 4, 8, 11}},
-        {"a unit at level 1", [] { Data()->GetArmy(3)->owned = 1, Data()->GetArmy(3)->level = 1; }, 4, {}},
+        {"a levelled unit",
+         [] { Player()->GetArmy(3)->owned = 1, Player()->GetArmy(3)->level = 2; },
+         4,
+         {0, 3, 4, 8, 11}},
+        {"a unit at level 1", [] { Player()->GetArmy(3)->owned = 1, Player()->GetArmy(3)->level = 1; }, 4, {}},
         {"a rare charm", [&] { addItem(2, 3, false, 0); }, 5, {0, 1}},
         {"a pet", addPet, 5, {0, 1}},
-        {"a lottery spin", [] { Data()->GetAchievementData()->counters[13] = 1; }, 5, {2}},
+        {"a lottery spin", [] { Player()->GetAchievementData()->counters[13] = 1; }, 5, {2}},
         {"a pet for the pet guide", addPet, 6, all},
         {"a rare charm for the charm guide", [&] { addItem(2, 3, false, 0); }, 7, all},
         {"a rare charm not worn", [&] { addItem(2, 3, false, 0); }, 8, {}},
         {"a rare charm worn", [&] { addItem(2, 3, true, 0); }, 8, all},
-        {"a skill bought", [] { Data()->GetAchievementData()->skillPurchases[4] = 1; }, 9, {2, 3, 4, 8, 10}},
-        {"a lottery spin for the lottery guide", [] { Data()->GetAchievementData()->counters[13] = 1; }, 10, all},
-        {"a hero upgrade", [] { Data()->SetHeroUpgradeLevel(5, 1); }, 11, all},
-        {"a battle with a friend", [] { Data()->SetFlagBits(1); }, 12, all},
-        {"a co-op attack", [] { Data()->SetFlagBits(4); }, 13, all},
-        {"flag 8", [] { Data()->SetFlagBits(8); }, 14, all},
+        {"a skill bought", [] { Player()->GetAchievementData()->skillPurchases[4] = 1; }, 9, {2, 3, 4, 8, 10}},
+        {"a lottery spin for the lottery guide", [] { Player()->GetAchievementData()->counters[13] = 1; }, 10, all},
+        {"a hero upgrade", [] { Player()->SetHeroUpgradeLevel(5, 1); }, 11, all},
+        {"a battle with a friend", [] { Player()->SetFlagBits(1); }, 12, all},
+        {"a co-op attack", [] { Player()->SetFlagBits(4); }, 13, all},
+        {"flag 8", [] { Player()->SetFlagBits(8); }, 14, all},
         {"a worn weapon in the progress guide", [&] { addItem(0, 1, true, 0); }, 15, {0, 1, 2, 3}},
         {"a pet in the progress guide", addPet, 15, {8}},
         {"a lottery spin in the progress guide",
-         [] { Data()->GetAchievementData()->counters[13] = 1; },
+         [] { Player()->GetAchievementData()->counters[13] = 1; },
          15,
          {0, 1, 2, 3, 4, 8, 10, 11}},
         {"nothing", [] {}, 15, {}},
-        {"world 1, stage 3 cleared", [] { Data()->SetWorldClearBit(1, 3); }, 1, {5}},
+        {"world 1, stage 3 cleared", [] { Player()->SetWorldClearBit(1, 3); }, 1, {5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AchievementManager::GetInstance()->Release();
-        Data()->ResetAccountFiles();
-        Data()->Reset();
+        Player()->ResetAccountFiles();
+        Player()->Reset();
         UserDataManager::Initialize();
         c.setUp();
-        Manager()->Reset();
-        Manager()->Initialize();
+        Tutorials()->Reset();
+        Tutorials()->Initialize();
         const std::vector<uint32_t> words = ProgressWords();
         ASSERT_EQ(16u, words.size()) << "categories 1 to 15 and the flags";
         std::set<int> done;
@@ -337,21 +336,21 @@ TEST_F(Tutorial, StageQueriesFollowTheWorldsClearMask)
                   .Step(6, 0, 0, {{"SKIP_STAGE", "20"}})
                   .Step(6, 1, 0, {{"SKIP_STAGE", "23"}})
                   .Step(15, 0, 0, {{"SKIP_STAGE", "3"}}));
-    Manager()->SetCategory(6);
-    EXPECT_EQ(20, Manager()->GetCategoryStage(6));
-    EXPECT_EQ(-1, Manager()->GetCategoryStage(15)) << "the progress guide has no category stage";
-    EXPECT_EQ(-1, Manager()->GetCategoryStage(7));
-    Data()->SetWorldClearBit(1, 5);
-    EXPECT_FALSE(Manager()->IsStepStageCleared(0, 6)) << "stage 0 has no stage before it";
-    Manager()->CompleteStep();
-    EXPECT_FALSE(Manager()->IsStepStageCleared(1, 6));
-    Data()->SetWorldClearBit(1, 2);
-    EXPECT_TRUE(Manager()->IsStepStageCleared(1, 6));
-    EXPECT_FALSE(Manager()->IsStepStageCleared(1, 7)) << "not the current category";
+    Tutorials()->SetCategory(6);
+    EXPECT_EQ(20, Tutorials()->GetCategoryStage(6));
+    EXPECT_EQ(-1, Tutorials()->GetCategoryStage(15)) << "the progress guide has no category stage";
+    EXPECT_EQ(-1, Tutorials()->GetCategoryStage(7));
+    Player()->SetWorldClearBit(1, 5);
+    EXPECT_FALSE(Tutorials()->IsStepStageCleared(0, 6)) << "stage 0 has no stage before it";
+    Tutorials()->CompleteStep();
+    EXPECT_FALSE(Tutorials()->IsStepStageCleared(1, 6));
+    Player()->SetWorldClearBit(1, 2);
+    EXPECT_TRUE(Tutorials()->IsStepStageCleared(1, 6));
+    EXPECT_FALSE(Tutorials()->IsStepStageCleared(1, 7)) << "not the current category";
 
-    EXPECT_TRUE(Manager()->IsCategoryComplete(7)) << "no steps";
-    EXPECT_FALSE(Manager()->IsCategoryComplete(-1));
-    EXPECT_FALSE(Manager()->IsCategoryComplete(18));
+    EXPECT_TRUE(Tutorials()->IsCategoryComplete(7)) << "no steps";
+    EXPECT_FALSE(Tutorials()->IsCategoryComplete(-1));
+    EXPECT_FALSE(Tutorials()->IsCategoryComplete(18));
 }
 
 // Missing attributes read 0; a language beyond the list, a missing text or a missing sprite
@@ -369,7 +368,7 @@ TEST_F(Tutorial, WhatIsMissingDrawsNothing)
     const StartupSpriteFixtures::Box banner = StartupSpriteFixtures::BoxOf(StartupSpriteFixtures::kBannerSet, 7);
     // Pixels of the bubble's text area that are not the bubble's own colour.
     auto textPixels = [&] {
-        Manager()->SetCategory(1);
+        Tutorials()->SetCategory(1);
         Draw();
         int count = 0;
         for (int y = 125; y < 165; y += 2)
@@ -381,15 +380,15 @@ TEST_F(Tutorial, WhatIsMissingDrawsNothing)
     };
     EXPECT_GT(textPixels(), 0) << "English has the text";
     for (int language : {1, 5}) {
-        Data()->GetOptions()->languageIndex = language;
+        Player()->GetOptions()->languageIndex = language;
         EXPECT_EQ(0, textPixels()) << "language " << language;
     }
     EXPECT_TRUE(Shows(env.Gl().LogicalPixelAt(400, 110), 7)) << "the bubble itself is drawn";
 
     for (int category : {2, 3}) {
-        Manager()->SetCategory(category);
+        Tutorials()->SetCategory(category);
         Draw();
-        EXPECT_TRUE(Manager()->IsStepActive(0));
+        EXPECT_TRUE(Tutorials()->IsStepActive(0));
     }
 }
 
@@ -397,7 +396,7 @@ TEST_F(Tutorial, WhatIsMissingDrawsNothing)
 TEST_F(Tutorial, APointerLetsOnlyItsOwnAreaBeTouched)
 {
     UseScript(TutorialScriptWriter().Step(4, 0, 2, Sprite(8, 200, 200)));
-    Manager()->SetCategory(4);
+    Tutorials()->SetCategory(4);
     Draw();
     // Each touch begins, moves and ends at one point.
     struct Case {
@@ -413,14 +412,14 @@ TEST_F(Tutorial, APointerLetsOnlyItsOwnAreaBeTouched)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
         env.Touch(PopupTestEnvironment::kBegan, c.at);
-        EXPECT_EQ(!c.inside, Manager()->FilterTouch()) << "began";
+        EXPECT_EQ(!c.inside, Tutorials()->FilterTouch()) << "began";
         env.Touch(PopupTestEnvironment::kMoved, c.at);
-        EXPECT_TRUE(Manager()->FilterTouch()) << "moved";
+        EXPECT_TRUE(Tutorials()->FilterTouch()) << "moved";
         env.Touch(PopupTestEnvironment::kEnded, c.at);
-        EXPECT_EQ(!c.inside, Manager()->FilterTouch()) << "ended";
+        EXPECT_EQ(!c.inside, Tutorials()->FilterTouch()) << "ended";
     }
-    Manager()->SetCategory(0);
-    EXPECT_FALSE(Manager()->FilterTouch()) << "category 0 filters nothing";
+    Tutorials()->SetCategory(0);
+    EXPECT_FALSE(Tutorials()->FilterTouch()) << "category 0 filters nothing";
 }
 
 } // namespace

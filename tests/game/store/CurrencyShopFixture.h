@@ -4,9 +4,11 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/events/PopupPaymentMethodSelect.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/PurchaseResultReporter.h"
+#include "tests/game/store/ReporterAccess.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/net/GameServerFake.h"
@@ -28,12 +30,6 @@ using testsupport::ShopSpriteFixtures;
 using Product = GameServerFake::ShopProduct;
 
 constexpr const char* kListScript = "blueleafshopinformation";
-constexpr int kMessageBoxType = 1;
-
-inline PurchaseResultReporter* Reporter()
-{
-    return PurchaseResultReporter::GetInstance();
-}
 
 inline Product Make(int idx, int salesType, int basic = 100, int bonus = 0, const std::string& eventText = "")
 {
@@ -142,7 +138,7 @@ class CurrencyShopFixture : public ::testing::Test {
     void ConfirmFirstRow()
     {
         Tap(RowCentre(0), kRowY);
-        const auto confirmation = OfferTestBed::Newest(kMessageBoxType);
+        const auto confirmation = OfferTestBed::Newest(kPopupMessageBox);
         ASSERT_TRUE(confirmation);
         ASSERT_TRUE(PopupInspector::ClickButton(confirmation->handle, 11));
         shop->Update();
@@ -150,13 +146,13 @@ class CurrencyShopFixture : public ::testing::Test {
     // The text of the newest message box or confirmation; empty when none is open.
     static std::string NewestBoxText()
     {
-        const auto box = OfferTestBed::Newest(kMessageBoxType);
+        const auto box = OfferTestBed::Newest(kPopupMessageBox);
         return box ? box->text : "";
     }
     // Answers the newest message box or confirmation as a player would: cancel, else OK.
     void DismissBox()
     {
-        const auto box = OfferTestBed::Newest(kMessageBoxType);
+        const auto box = OfferTestBed::Newest(kPopupMessageBox);
         if (!box)
             return;
         const std::vector<int> ids = box->ButtonIds();

@@ -104,8 +104,8 @@ TEST_F(CurrencyShop, AnEventTextIsKeptInThePlayersLanguage)
 TEST_F(CurrencyShop, ABadListClosesTheShopWithTheServerErrorPending)
 {
     testsupport::XmlReply missingBonus;
-    missingBonus.Row("data", {{"idx", "1"}, {"salestype", "0"}, {"itemtype", "0"}, {"dollar", "1"}, {"won", "1"},
-                              {"basic", "1"}});
+    missingBonus.Row(
+        "data", {{"idx", "1"}, {"salestype", "0"}, {"itemtype", "0"}, {"dollar", "1"}, {"won", "1"}, {"basic", "1"}});
     struct Case {
         const char* name;
         testsupport::XmlReply reply;
@@ -168,7 +168,7 @@ TEST_F(CurrencyShop, ADragStartsBeyondTenPoints)
     for (const auto& c : cases) {
         DismissBox();
         Stroke(VtPoint::Make(RowCentre(0), kRowY), VtPoint::Make(RowCentre(0) + c.move, kRowY));
-        EXPECT_EQ(c.opens, OfferTestBed::Newest(kMessageBoxType).has_value()) << c.move;
+        EXPECT_EQ(c.opens, OfferTestBed::Newest(kPopupMessageBox).has_value()) << c.move;
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(CurrencyShop, NotEnoughLeafOffersTheLeafTab)
         ::CurrencyShop::s_presentTarget = &friendUser;
         ShowWith(c.tab, {c.product, Make(9, 0)});
         ConfirmFirstRow();
-        const auto shortage = OfferTestBed::Newest(kMessageBoxType);
+        const auto shortage = OfferTestBed::Newest(kPopupMessageBox);
         ASSERT_TRUE(shortage);
         EXPECT_EQ(OfferTestBed::Text(c.key), shortage->text);
         EXPECT_TRUE(bed.RequestsOf("salesbuyresult").empty());

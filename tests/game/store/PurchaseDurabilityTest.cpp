@@ -5,6 +5,7 @@
 #include "game/store/PurchaseResultReporter.h"
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
+#include "tests/game/store/ReporterAccess.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
 #include "tests/support/net/BillingServer.h"
@@ -21,8 +22,6 @@ namespace {
 
 using testsupport::BillingServer;
 using testsupport::OfferTestBed;
-
-PurchaseResultReporter* Reporter() { return PurchaseResultReporter::GetInstance(); }
 
 // The kept purchases as the file holds them.
 std::vector<testsupport::PendingPurchaseEntry> Pending()

@@ -64,7 +64,7 @@ class PurchaseReport : public CurrencyShopFixture {
     {
         return bed.FramesUntil([this] {
             shop->Update();
-            return !PendingReportFile::Exists(Folder()) && OfferTestBed::Newest(kMessageBoxType).has_value();
+            return !PendingReportFile::Exists(Folder()) && OfferTestBed::Newest(kPopupMessageBox).has_value();
         });
     }
 };
@@ -98,7 +98,7 @@ TEST_F(PurchaseReport, TheKeptCopyHoldsTheQueryAndTheProduct)
     EXPECT_TRUE(kept->zeroTail);
 
     ASSERT_TRUE(UntilAnswered());
-    EXPECT_EQ(OfferTestBed::Text("bls_purchase_successed"), OfferTestBed::Newest(kMessageBoxType)->text);
+    EXPECT_EQ(OfferTestBed::Text("bls_purchase_successed"), OfferTestBed::Newest(kPopupMessageBox)->text);
 }
 
 // A report the server did not read is sent again exactly 5 game seconds after its failure
@@ -158,7 +158,7 @@ TEST_F(PurchaseReport, ARefusalDeletesTheCopyAndShowsTheServersText)
     bed.Server().QueueReply(kReportScript, GameServerFake::SalesBuyResultReply(0, "serv_msg_016"));
     Report();
     ASSERT_TRUE(UntilAnswered());
-    EXPECT_EQ(OfferTestBed::Text("serv_msg_016"), OfferTestBed::Newest(kMessageBoxType)->text);
+    EXPECT_EQ(OfferTestBed::Text("serv_msg_016"), OfferTestBed::Newest(kPopupMessageBox)->text);
     const PlayerValues* values = UserDataManager::GetInstance()->GetPlayerValues();
     EXPECT_EQ(OfferTestBed::kLeaf, values->leaf);
     EXPECT_EQ(OfferTestBed::kBlue, values->blue);

@@ -4,6 +4,7 @@
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/PurchaseResultReporter.h"
+#include "tests/game/store/ReporterAccess.h"
 #include "tests/support/app/standins/PublisherScript.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
 
@@ -17,13 +18,8 @@ namespace {
 using testsupport::OfferTestBed;
 using testsupport::PublisherScript;
 
-PurchaseResultReporter* Reporter()
-{
-    return PurchaseResultReporter::GetInstance();
-}
-
 // The report in its text form: "name=value" pairs joined by "&".
-std::string Text(const RequestParams& params)
+std::string ReportText(const RequestParams& params)
 {
     std::string text;
     for (const RequestParams::Pair& pair : params.Pairs())
@@ -71,7 +67,7 @@ TEST(PurchaseReporter, TheReportQueryCarriesTheSaleThePresentAndTheReceipt)
         Reporter()->SetReceipt(c.receipt);
         const RequestParams params = Reporter()->BuildResultQuery(1, 7, c.present, c.present ? "friend9" : nullptr,
                                                                   c.present ? 99 : -1, c.event);
-        EXPECT_EQ(c.expected, Text(params));
+        EXPECT_EQ(c.expected, ReportText(params));
     }
 }
 

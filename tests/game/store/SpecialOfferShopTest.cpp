@@ -6,11 +6,13 @@
 #include "game/store/SpecialOfferShop.h"
 
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -58,23 +60,12 @@ using testsupport::SpecialOfferFileRow;
 using testsupport::SpecialOfferTableFile;
 using testsupport::XmlReply;
 
-constexpr int kMessageBox = 1;
 constexpr int kPetTypes = 8;
 constexpr int kTutorialCategory = ::SpecialOfferShop::kTutorialCategory;
 // The fixture panel (700 x 360) under the 40-point top bar of an 800 x 480 screen.
 constexpr double kCentreX = 400, kCentreY = 260;
 constexpr double kListX = kCentreX - 350 + 20;
 constexpr double kRowY = kCentreY + 25;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-std::string Text(const char* key)
-{
-    return TextScript::GetInstance()->GetText(key);
-}
 
 // The level record id of pet type t at level L.
 int LevelRecord(int petType, int level)
@@ -541,7 +532,7 @@ TEST_F(SpecialOfferShop, ARefusalShowsTheServersTextAndChangesNothing)
                       XmlReply().Int("bySuccess", 3).Text("szMessage", "petshop_sold_out").Int("nMyBlue", 1));
     ASSERT_TRUE(Buy(0));
     ASSERT_TRUE(AwaitReply());
-    const std::vector<PopupListing> boxes = PopupInspector::OfType(kMessageBox);
+    const std::vector<PopupListing> boxes = PopupInspector::OfType(kPopupMessageBox);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(Text("petshop_sold_out"), boxes[0].text);
     EXPECT_EQ(std::vector<int>{11}, boxes[0].ButtonIds());
@@ -552,7 +543,7 @@ TEST_F(SpecialOfferShop, ARefusalShowsTheServersTextAndChangesNothing)
     ASSERT_TRUE(PopupInspector::ClickButton(shop->GetMessagePopup(), 11));
     Frames(2);
     EXPECT_EQ(-1, shop->GetMessagePopup());
-    EXPECT_TRUE(PopupInspector::OfType(kMessageBox).empty());
+    EXPECT_TRUE(PopupInspector::OfType(kPopupMessageBox).empty());
 }
 
 TEST_F(SpecialOfferShop, AShortageTakesThePlayerToTheCurrencyShopAndTheShopClosesThePopup)
@@ -565,7 +556,7 @@ TEST_F(SpecialOfferShop, AShortageTakesThePlayerToTheCurrencyShopAndTheShopClose
     Frames(20);
     ASSERT_TRUE(PopupInspector::ClickButton(shop->GetPurchasePopup(), PetShopPopupBuy::kBuyButton));
     Frames(20);
-    const std::vector<PopupListing> boxes = PopupInspector::OfType(kMessageBox);
+    const std::vector<PopupListing> boxes = PopupInspector::OfType(kPopupMessageBox);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(Text("petshop_not_enough_blue"), boxes[0].text);
     ASSERT_TRUE(PopupInspector::ClickButton(boxes[0].handle, 11));

@@ -39,7 +39,7 @@ TEST_F(StorePurchaseRoad, ATapOnABlueProductEndsWithTheNewBlueAmountInTheBar)
     ConfirmFirstRow();
     ASSERT_TRUE(bed.FramesUntil([this] {
         shop->Update();
-        const auto message = OfferTestBed::Newest(kMessageBoxType);
+        const auto message = OfferTestBed::Newest(kPopupMessageBox);
         return message && message->text == OfferTestBed::Text("bls_purchase_successed");
     }));
 

@@ -1,4 +1,5 @@
 #include "game/battle/GameCamera.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
@@ -31,19 +32,14 @@ constexpr int kNear = 0;
 constexpr int kLong = 1;
 constexpr int kBlockSound = 107;
 
-UserDataManager* User()
-{
-    return UserDataManager::GetInstance();
-}
-
 void SelectPet(int petType, int characterId)
 {
     PetRecord pet;
     pet.petType = static_cast<uint8_t>(petType);
     pet.petLevel = 1;
     pet.dataTableId = static_cast<int16_t>(characterId);
-    User()->SetPet(pet);
-    ASSERT_TRUE(User()->SelectPet(petType));
+    Player()->SetPet(pet);
+    ASSERT_TRUE(Player()->SelectPet(petType));
 }
 
 class CharacterDamageTest : public testing::Test {
@@ -151,11 +147,11 @@ TEST_F(CharacterDamageTest, TheDamageScoreGrowsWithTheWorldFromWorldFour)
                         {16, true, 200}, {20, true, 300}, {10, false, 0}};
     for (const Row& row : rows) {
         PlayWorld(row.world);
-        User()->BeginBattle(row.world, 1);
+        Player()->BeginBattle(row.world, 1);
         UnitCharacter* unit = m_bed.Add(3, 400, 400, row.enemy);
         unit->SetHp(1000, 1000);
         unit->TakeDamage(100, false, nullptr, true);
-        EXPECT_EQ(row.score, User()->GetBattleDamage()) << "world " << row.world << (row.enemy ? " enemy" : " ally");
+        EXPECT_EQ(row.score, Player()->GetBattleDamage()) << "world " << row.world << (row.enemy ? " enemy" : " ally");
         EXPECT_EQ(900, unit->GetHp());
     }
 }
@@ -207,8 +203,8 @@ TEST_F(CharacterDamageTest, AHitShakesTheCameraByItsShareOfTheHerosHitPoints)
 
 TEST_F(CharacterDamageTest, TheFirstHitBelowThirtyPercentSlowsTimeDownToAFraction)
 {
-    User()->GetOptions()->optionValue = 1.0f;
-    User()->SetGameSpeed(2.0f);
+    Player()->GetOptions()->optionValue = 1.0f;
+    Player()->SetGameSpeed(2.0f);
     UnitCharacter* hero = Hero();
     struct Row {
         int hpBefore;
@@ -242,21 +238,21 @@ TEST_F(CharacterDamageTest, AKillGivesExperienceByLevelUntilNineHundredSecondsAn
     };
     for (const Row& row : rows) {
         m_bed.LoadStage(row.world, row.stage);
-        User()->BeginBattle(row.world, row.stage);
-        User()->GetPlayerValues()->heroUpgrades[5] = row.expUpgrade;
+        Player()->BeginBattle(row.world, row.stage);
+        Player()->GetPlayerValues()->heroUpgrades[5] = row.expUpgrade;
         StageMapData::GetInstance()->ResetPlayTime();
         m_bed.Clock().Frame(row.playSeconds);
         StageMapData::GetInstance()->UpdatePlayTime();
         UnitCharacter* enemy = m_bed.Add(12, 400, 400, true);
         enemy->TakeDamage(10000, false, nullptr, true);
-        EXPECT_EQ(row.exp, User()->GetBattle()->exp)
+        EXPECT_EQ(row.exp, Player()->GetBattle()->exp)
             << "world " << row.world << ", stage " << row.stage << " after " << row.playSeconds << " s";
     }
 }
 
 TEST_F(CharacterDamageTest, AKillIsCountedForOrdinaryEnemiesOnly)
 {
-    User()->BeginBattle(0, 1);
+    Player()->BeginBattle(0, 1);
     struct Row {
         int id;
         int killCount;
@@ -268,8 +264,8 @@ TEST_F(CharacterDamageTest, AKillIsCountedForOrdinaryEnemiesOnly)
     for (const Row& row : rows) {
         UnitCharacter* enemy = m_bed.Add(row.id, 400, 400, true);
         enemy->TakeDamage(10000, false, nullptr, true);
-        EXPECT_EQ(row.killCount, User()->GetKillCount(row.id)) << row.id;
-        EXPECT_EQ(row.infinityScore, User()->GetInfinityScore()) << row.id;
+        EXPECT_EQ(row.killCount, Player()->GetKillCount(row.id)) << row.id;
+        EXPECT_EQ(row.infinityScore, Player()->GetInfinityScore()) << row.id;
     }
 }
 
@@ -282,7 +278,7 @@ TEST_F(CharacterDamageTest, AKilledPetFormHeroTakesItsOwnFormBackWithFullHitPoin
     EXPECT_EQ(30, hero->GetStats()->id);
     hero->TakeDamage(hero->GetHp() + 50, false, nullptr, true);
     // The hero's record: 1000 hit points and 10 per level above the first.
-    const int full = 1000 + 10 * (User()->GetLevel() - 1);
+    const int full = 1000 + 10 * (Player()->GetLevel() - 1);
     EXPECT_FALSE(hero->IsPetForm());
     EXPECT_TRUE(hero->IsAlive());
     EXPECT_EQ(full, hero->GetHp());

@@ -1,11 +1,11 @@
-#include "game/units/UnitCharacter.h"
-
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/InfiniteModeTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCreate.h"
 #include "game/units/states/reactions/StateFreeze.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
@@ -20,19 +20,14 @@ namespace {
 
 using testsupport::MinimumGameData;
 
-UserDataManager* User()
-{
-    return UserDataManager::GetInstance();
-}
-
 void SelectPet(int characterId)
 {
     PetRecord pet;
     pet.petType = 1;
     pet.petLevel = 1;
     pet.dataTableId = static_cast<int16_t>(characterId);
-    User()->SetPet(pet);
-    ASSERT_TRUE(User()->SelectPet(1));
+    Player()->SetPet(pet);
+    ASSERT_TRUE(Player()->SelectPet(1));
 }
 
 void Tilt(UnitCharacter* unit, float angle)
@@ -94,7 +89,7 @@ TEST_F(CharacterModifiersTest, TheStrengthCodeScalesSizeHitPointsAndAttackInTent
 TEST_F(CharacterModifiersTest, ASupporterIsScaledByTheFirstRowAboveTheHerosLevel)
 {
     InfiniteModeTable* table = GameDataTable::GetInstance()->GetInfiniteModeTable();
-    const int level = User()->GetLevel();
+    const int level = Player()->GetLevel();
     struct Row {
         int threshold;
         int id;

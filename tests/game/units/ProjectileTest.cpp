@@ -1,11 +1,11 @@
-#include "game/units/UnitBullet.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
+#include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
@@ -22,7 +22,6 @@ using testsupport::CharacterTestBed;
 using testsupport::MinimumGameData;
 using testsupport::SpriteFixtureBundle;
 
-constexpr float kGroundY = 400.0f;
 constexpr int kRoll = 40;
 
 class ProjectileTest : public testing::Test {
@@ -156,9 +155,8 @@ TEST_F(ProjectileTest, WeaponBearersShootTheLookOfTheWeaponTheyWear)
         ItemData* worn;
         bool showsWeapon;
     };
-    const Case cases[] = {{4, &weapon, true},      {5, &weapon, true},  {6, &weapon, true},
-                          {9, &weapon, true},      {10, &weapon, true}, {9, nullptr, false},
-                          {9, &brokenWeapon, false}, {19, &weapon, false}};
+    const Case cases[] = {{4, &weapon, true},  {5, &weapon, true},  {6, &weapon, true},        {9, &weapon, true},
+                          {10, &weapon, true}, {9, nullptr, false}, {9, &brokenWeapon, false}, {19, &weapon, false}};
     for (const Case& c : cases) {
         UnitCharacter* shooter = Shooter(c.shooterId);
         shooter->GetStats()->equipment[UnitBullet::kWeaponKind] = c.worn;
@@ -171,9 +169,8 @@ TEST_F(ProjectileTest, WeaponBearersShootTheLookOfTheWeaponTheyWear)
         }
         Vtgraphic_Clear(0.0, 0.0, 0.0);
         bullet->Draw();
-        const int shown = testsupport::FindColour(m_bed.Env().Gl(), 0, 0, 800, 480,
-                                                  SpriteFixtureBundle::IconColor(kIcon))
-                              .count;
+        const int shown =
+            testsupport::FindColour(m_bed.Env().Gl(), 0, 0, 800, 480, SpriteFixtureBundle::IconColor(kIcon)).count;
         EXPECT_EQ(c.showsWeapon, shown > 0) << c.shooterId;
         bullet->SetAlive(false);
         shooter->SetAlive(false);

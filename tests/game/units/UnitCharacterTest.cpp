@@ -10,15 +10,15 @@
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
 #include "game/units/states/StateGlobal.h"
+#include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
-#include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/tables/MinimumGameData.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,9 +29,9 @@ using testsupport::BattleSprites;
 using testsupport::MinimumGameData;
 
 // A physics unit of the scene with a kind and character id of its own.
-class Piece : public UnitBox2dObject {
+class CharacterPiece : public UnitBox2dObject {
   public:
-    Piece(Scene* scene, int kind, int id, float x, float y) : UnitBox2dObject(scene, nullptr)
+    CharacterPiece(Scene* scene, int kind, int id, float x, float y) : UnitBox2dObject(scene, nullptr)
     {
         SetId(id);
         EXPECT_TRUE(CreateBody(false, kind, x, y, 6, 6, 1.0f, 0.5f, 0.0f));
@@ -65,14 +65,14 @@ class UnitCharacterTest : public testing::Test {
   protected:
     void TearDown() override { m_pieces.clear(); }
 
-    Piece* MakePiece(int kind, int id, float x, float y)
+    CharacterPiece* MakePiece(int kind, int id, float x, float y)
     {
-        m_pieces.push_back(std::make_unique<Piece>(&m_bed.Scene(), kind, id, x, y));
+        m_pieces.push_back(std::make_unique<CharacterPiece>(&m_bed.Scene(), kind, id, x, y));
         return m_pieces.back().get();
     }
 
     testsupport::CharacterTestBed m_bed;
-    std::vector<std::unique_ptr<Piece>> m_pieces;
+    std::vector<std::unique_ptr<CharacterPiece>> m_pieces;
 };
 
 TEST_F(UnitCharacterTest, ANewCharacterEntersItsFirstStateAndTakesTheNextSerialOfItsScene)
@@ -150,8 +150,8 @@ TEST_F(UnitCharacterTest, EachFanReportsOnlyTheKindsOfItsMask)
         };
         const b2Vec2 a = inFan(1.0f / 3);
         const b2Vec2 b = inFan(2.0f / 3);
-        Piece* masked = MakePiece(row.maskedKind, row.maskedId, a.x, a.y);
-        Piece* other = MakePiece(row.otherKind, row.otherId, b.x, b.y);
+        CharacterPiece* masked = MakePiece(row.maskedKind, row.maskedId, a.x, a.y);
+        CharacterPiece* other = MakePiece(row.otherKind, row.otherId, b.x, b.y);
         m_bed.Frame();
         const std::string name = "id " + std::to_string(row.id) + (row.enemy ? " enemy" : " ally");
         EXPECT_TRUE(Touches(unit, masked)) << name;
@@ -222,18 +222,18 @@ TEST_F(UnitCharacterTest, AnUnknownCharacterOrAZeroBodyIsLoggedAndStillGetsABody
 
 TEST_F(UnitCharacterTest, FindTargetPrefersFlyersForIdSevenAndKeepsObjectsForLast)
 {
-    Piece* walker = MakePiece(UNIT_KIND_ENEMY, 12, 100, 100);
-    Piece* flyer = MakePiece(UNIT_KIND_ENEMY, 20, 200, 100);
-    Piece* object = MakePiece(UNIT_KIND_TERRAIN_OBJECT, 0, 300, 100);
-    Piece* spilling = MakePiece(UNIT_KIND_SPILLING_OBJECT, 0, 400, 100);
-    Piece* deadWalker = MakePiece(UNIT_KIND_ENEMY, 13, 500, 100);
-    Piece* deadFlyer = MakePiece(UNIT_KIND_ENEMY, 21, 600, 100);
+    CharacterPiece* walker = MakePiece(UNIT_KIND_ENEMY, 12, 100, 100);
+    CharacterPiece* flyer = MakePiece(UNIT_KIND_ENEMY, 20, 200, 100);
+    CharacterPiece* object = MakePiece(UNIT_KIND_TERRAIN_OBJECT, 0, 300, 100);
+    CharacterPiece* spilling = MakePiece(UNIT_KIND_SPILLING_OBJECT, 0, 400, 100);
+    CharacterPiece* deadWalker = MakePiece(UNIT_KIND_ENEMY, 13, 500, 100);
+    CharacterPiece* deadFlyer = MakePiece(UNIT_KIND_ENEMY, 21, 600, 100);
     deadWalker->SetAlive(false);
     deadFlyer->SetAlive(false);
     struct Row {
         int id;
-        std::vector<Piece*> touching;
-        Piece* target;
+        std::vector<CharacterPiece*> touching;
+        CharacterPiece* target;
         size_t left;
     };
     const Row rows[] = {
@@ -244,7 +244,7 @@ TEST_F(UnitCharacterTest, FindTargetPrefersFlyersForIdSevenAndKeepsObjectsForLas
     };
     for (const Row& row : rows) {
         UnitCharacter* unit = m_bed.Add(row.id, 1200, 100, false);
-        for (Piece* piece : row.touching)
+        for (CharacterPiece* piece : row.touching)
             unit->AddTouchingUnit(piece);
         EXPECT_EQ(row.target, unit->FindTarget()) << "id " << row.id;
         EXPECT_EQ(row.left, unit->GetTouchingUnits().size()) << "id " << row.id;
@@ -283,10 +283,10 @@ TEST_F(UnitCharacterTest, DiveHitsFillTheSlotsTheRecordAllowsThenRefuse)
 {
     UnitCharacter* diver = m_bed.Add(9, 400, 200, false);
     ASSERT_EQ(3, diver->GetStats()->singleTarget);
-    Piece* a = MakePiece(UNIT_KIND_ENEMY, 12, 100, 100);
-    Piece* b = MakePiece(UNIT_KIND_ENEMY, 13, 200, 100);
-    Piece* c = MakePiece(UNIT_KIND_ENEMY, 14, 300, 100);
-    Piece* d = MakePiece(UNIT_KIND_ENEMY, 15, 400, 100);
+    CharacterPiece* a = MakePiece(UNIT_KIND_ENEMY, 12, 100, 100);
+    CharacterPiece* b = MakePiece(UNIT_KIND_ENEMY, 13, 200, 100);
+    CharacterPiece* c = MakePiece(UNIT_KIND_ENEMY, 14, 300, 100);
+    CharacterPiece* d = MakePiece(UNIT_KIND_ENEMY, 15, 400, 100);
     EXPECT_EQ(0, diver->FindDiveHitSlot(a));
     diver->SetDiveHit(a, 0);
     EXPECT_EQ(-1, diver->FindDiveHitSlot(a)) << "already hit";

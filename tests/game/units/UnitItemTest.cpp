@@ -1,16 +1,16 @@
+#include "game/units/UnitItem.h"
+
 #include "game/foundation/player/StageProgress.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
-#include "game/units/UnitItem.h"
+#include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr float kGroundY = 400.0f;
 
 class UnitItemTest : public testing::Test {
   protected:
@@ -54,8 +54,8 @@ TEST_F(UnitItemTest, ALyingItemBlinksFasterBeforeItVanishes)
         double age;
         bool visible;
     };
-    const Case cases[] = {{9.95, true}, {12.8, true}, {12.9, false}, {15.2, true}, {15.4, false},
-                          {20.12, true}, {20.28, false}};
+    const Case cases[] = {{9.95, true},  {12.8, true},  {12.9, false}, {15.2, true},
+                          {15.4, false}, {20.12, true}, {20.28, false}};
     for (const Case& c : cases) {
         UnitItem* item = Drop(10);
         m_bed.Clock().Frame(c.age);

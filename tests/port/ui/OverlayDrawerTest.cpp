@@ -10,6 +10,7 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
+#include "tests/port/ui/ScreenSize.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/sprites/SpriteSheet.h"
 
@@ -24,10 +25,7 @@ namespace {
 
 using port::OverlayRect;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 480;
-
-struct Color {
+struct Rgb {
     int r, g, b;
 };
 
@@ -75,13 +73,13 @@ class OverlayDrawerTest : public testing::Test {
         m_pixels = m_surface.ReadPixelsTopDown();
     }
 
-    Color At(double x, double y) const
+    Rgb At(double x, double y) const
     {
         const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
         return {p[0], p[1], p[2]};
     }
 
-    static bool Near(Color a, Color b)
+    static bool Near(Rgb a, Rgb b)
     {
         return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
     }
@@ -205,7 +203,7 @@ TEST_F(OverlayDrawerTest, AtTwoPixelsPerPointAClippedViewIsCutToItsFrameInPixels
     // Pixels just inside and just outside each edge of the frame (100, 80)-(300, 200).
     const struct {
         int x, y;
-        Color expected;
+        Rgb expected;
     } cases[] = {
         {101, 81, {0, 255, 0}}, {298, 198, {0, 255, 0}}, {98, 81, {0, 0, 0}}, {101, 78, {0, 0, 0}},
         {302, 198, {0, 0, 0}},  {298, 202, {0, 0, 0}},   {50, 40, {0, 0, 0}}, {420, 300, {0, 0, 0}},

@@ -32,11 +32,6 @@ using testsupport::FakeAccountPages;
 using testsupport::FakeAccountService;
 using testsupport::FakePublisher;
 
-std::string Url(const std::string& path)
-{
-    return FakePublisher::HttpUrl(path);
-}
-
 class CVAccountScreens : public signtest::AccountScreenTest {
   protected:
     // A sign-up screen reporting to the engine, whose pending completion is m_recorder's.
@@ -80,9 +75,9 @@ TEST_F(CVAccountScreens, SignUpStartsOnItsAgreementOrSignUpPageAndTitlesThePages
     std::shared_ptr<CVSignUpViewController> withAgreement = OpenSignUp(true);
     EXPECT_EQ(std::vector<std::string>{"type=signUp&" + PageQuery()}, Queries(FakeAccountPages::kAgreementPath));
     EXPECT_EQ(std::vector<std::string>{"CVStringShowStipulation"}, TopTitles());
-    EXPECT_TRUE(Follow(*withAgreement->contentView(), Url("/signup?from=agreement")));
+    EXPECT_TRUE(Follow(*withAgreement->contentView(), FakePublisher::HttpUrl("/signup?from=agreement")));
     EXPECT_EQ(std::vector<std::string>{"CVStringSignUp"}, TopTitles());
-    EXPECT_TRUE(Follow(*withAgreement->contentView(), Url("/agreement?again=1")));
+    EXPECT_TRUE(Follow(*withAgreement->contentView(), FakePublisher::HttpUrl("/agreement?again=1")));
     EXPECT_EQ(std::vector<std::string>{"CVStringShowStipulation"}, TopTitles());
 
     std::shared_ptr<CVSignUpViewController> plain = OpenSignUp(false);
@@ -94,7 +89,7 @@ TEST_F(CVAccountScreens, SignUpStartsOnItsAgreementOrSignUpPageAndTitlesThePages
 TEST_F(CVAccountScreens, SignUpEndsOnItsResultCatchWithTheSessionThePagesLeft)
 {
     std::shared_ptr<CVSignUpViewController> screen = OpenSignUp(false);
-    EXPECT_TRUE(m_web.ClickLink(*screen->contentView(), Url(FakeAccountPages::kSignUpSubmitPath)));
+    EXPECT_TRUE(m_web.ClickLink(*screen->contentView(), FakePublisher::HttpUrl(FakeAccountPages::kSignUpSubmitPath)));
     ASSERT_TRUE(m_recorder.WaitFor(1));
     EXPECT_EQ("0 Success", m_recorder.Text());
     EXPECT_EQ(FakeAccountPages::kSignUpUserNumber, m_recorder.UserKey().value_or("(absent)"));
@@ -108,7 +103,7 @@ TEST_F(CVAccountScreens, CloseOnASignUpPageTakesThreeMoreStepsBackUntestedAndTes
     std::shared_ptr<CVSignUpViewController> screen = OpenSignUp(true);
     port::ui::WebView& view = *screen->contentView();
     for (int step = 1; step <= 4; ++step)
-        ASSERT_TRUE(Follow(view, Url("/signup?step=" + std::to_string(step))));
+        ASSERT_TRUE(Follow(view, FakePublisher::HttpUrl("/signup?step=" + std::to_string(step))));
     ASSERT_EQ(4, HistoryIndex(view));
     ASSERT_EQ(std::vector<std::string>{"CVStringSignUp"}, TopTitles());
 
@@ -116,7 +111,7 @@ TEST_F(CVAccountScreens, CloseOnASignUpPageTakesThreeMoreStepsBackUntestedAndTes
     // Close went back one page, the three back steps pending went on to the agreement
     // page, and the request for it was tested again, so it titles the screen.
     EXPECT_EQ(0, HistoryIndex(view));
-    EXPECT_EQ(0u, Shown(view).find(Url(FakeAccountPages::kAgreementPath) + "?type=signUp"));
+    EXPECT_EQ(0u, Shown(view).find(FakePublisher::HttpUrl(FakeAccountPages::kAgreementPath) + "?type=signUp"));
     EXPECT_EQ(std::vector<std::string>{"CVStringShowStipulation"}, TopTitles());
     EXPECT_TRUE(Presented());
     EXPECT_EQ(0, m_recorder.Calls());
@@ -131,9 +126,15 @@ TEST_F(CVAccountScreens, CloseOnTheSignUpScreenCancelsOrGoesBack)
         int indexAfter;
     } cases[] = {
         {"no history", {}, true, 0},
-        {"the mobile agreement page, with history", {Url("/mobile/auth?type=agreement&x=1")}, true, 1},
-        {"a page under no configured address", {Url("/policy")}, false, 0},
-        {"an agreement page two pages on", {Url("/signup?step=2"), Url("/agreement?again=1")}, false, 0},
+        {"the mobile agreement page, with history",
+         {FakePublisher::HttpUrl("/mobile/auth?type=agreement&x=1")},
+         true,
+         1},
+        {"a page under no configured address", {FakePublisher::HttpUrl("/policy")}, false, 0},
+        {"an agreement page two pages on",
+         {FakePublisher::HttpUrl("/signup?step=2"), FakePublisher::HttpUrl("/agreement?again=1")},
+         false,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,10 +191,10 @@ TEST_F(CVAccountScreens, TheProfileScreenLetsOnlyItsOwnPagesLoad)
         bool allowed;
         const char* title;
     } links[] = {
-        {Url("/agreement?type=setProfile"), true, "CVStringShowStipulation"},
-        {Url("/profile/set?step=2"), true, "CVStringProfileName"},
-        {Url(FakeAccountPages::kLoginResultPath), false, "CVStringProfileName"},
-        {Url("/elsewhere"), false, "CVStringProfileName"},
+        {FakePublisher::HttpUrl("/agreement?type=setProfile"), true, "CVStringShowStipulation"},
+        {FakePublisher::HttpUrl("/profile/set?step=2"), true, "CVStringProfileName"},
+        {FakePublisher::HttpUrl(FakeAccountPages::kLoginResultPath), false, "CVStringProfileName"},
+        {FakePublisher::HttpUrl("/elsewhere"), false, "CVStringProfileName"},
         {"http://other.test/profile/set", false, "CVStringProfileName"},
         {"about:blank", false, "CVStringProfileName"},
     };
@@ -204,7 +205,7 @@ TEST_F(CVAccountScreens, TheProfileScreenLetsOnlyItsOwnPagesLoad)
     }
     EXPECT_EQ(0, m_result.Calls());
 
-    EXPECT_TRUE(m_web.ClickLink(view, Url("/profile/set/finish")));
+    EXPECT_TRUE(m_web.ClickLink(view, FakePublisher::HttpUrl("/profile/set/finish")));
     ASSERT_TRUE(m_result.WaitFor(1));
     EXPECT_EQ("0 Success", m_result.Text());
     EXPECT_FALSE(Presented());
@@ -239,7 +240,7 @@ TEST_F(CVAccountScreens, TheManagementFlowsEndWithTheirAlertThenReportOnceTheScr
         Settle(*screen->contentView());
         m_screen.RunTurn();
 
-        EXPECT_TRUE(m_web.ClickLink(*screen->contentView(), Url(c.finish)));
+        EXPECT_TRUE(m_web.ClickLink(*screen->contentView(), FakePublisher::HttpUrl(c.finish)));
         Pump([&] { return !m_screen.Alerts().empty() || result.Calls() > 0; });
         EXPECT_EQ(c.alert, AlertText());
         if (!m_screen.Alerts().empty()) {
@@ -277,7 +278,7 @@ TEST_F(CVAccountScreens, ThePhoneResultCodeIsReadFromTheCatchAddress)
             CVChangePhoneNumberViewController::initWithDictionary_title(FakeAccountService::Configuration(), "Verify"));
         EXPECT_EQ(std::vector<std::string>{"Verify"}, TopTitles());
         testsupport::LogCapture log;
-        EXPECT_TRUE(m_web.ClickLink(*screen->contentView(), Url("/modify/phone/finish") + c.query));
+        EXPECT_TRUE(m_web.ClickLink(*screen->contentView(), FakePublisher::HttpUrl("/modify/phone/finish") + c.query));
         ASSERT_TRUE(Pump([&] { return !m_screen.Alerts().empty(); }));
         EXPECT_EQ(std::string("CVPhoneNumberUpdated / ") + c.message, AlertText());
         ASSERT_TRUE(m_screen.AnswerAlert(0));
@@ -310,11 +311,17 @@ TEST_F(CVAccountScreens, CloseOnTheManagementScreens)
         bool closes;
     } cases[] = {
         {"password, no history", password, {}, true},
-        {"password, history", password, {Url("/modify/password?step=2"), Url("/modify/password?step=3")}, false},
-        {"e-mail, history", email, {Url("/modify/id?step=2"), Url("/modify/id?step=3")}, true},
+        {"password, history",
+         password,
+         {FakePublisher::HttpUrl("/modify/password?step=2"), FakePublisher::HttpUrl("/modify/password?step=3")},
+         false},
+        {"e-mail, history",
+         email,
+         {FakePublisher::HttpUrl("/modify/id?step=2"), FakePublisher::HttpUrl("/modify/id?step=3")},
+         true},
         {"phone, no history", phone, {}, true},
-        {"phone, history", phone, {Url("/modify/phone/verify")}, false},
-        {"phone, its start page with history", phone, {Url("/modify/phone?step=1&again=1")}, true},
+        {"phone, history", phone, {FakePublisher::HttpUrl("/modify/phone/verify")}, false},
+        {"phone, its start page with history", phone, {FakePublisher::HttpUrl("/modify/phone?step=1&again=1")}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,8 +356,8 @@ TEST_F(CVAccountScreens, ThePublisherWideIdScreenLetsOnlyItsAddInfoPagesLoad)
     EXPECT_EQ(std::vector<std::string>{PageQuery()}, Queries(FakeAccountPages::kAddInfoPath));
     EXPECT_EQ(std::vector<std::string>{"CVStringSignUp"}, TopTitles());
     port::ui::WebView& view = *screen->contentView();
-    EXPECT_TRUE(Follow(view, Url("/add/info?step=2")));
-    EXPECT_FALSE(Follow(view, Url("/elsewhere")));
+    EXPECT_TRUE(Follow(view, FakePublisher::HttpUrl("/add/info?step=2")));
+    EXPECT_FALSE(Follow(view, FakePublisher::HttpUrl("/elsewhere")));
     EXPECT_FALSE(Follow(view, "about:blank"));
     EXPECT_EQ(1, HistoryIndex(view));
     EXPECT_EQ(0, m_result.Calls());
@@ -359,7 +366,7 @@ TEST_F(CVAccountScreens, ThePublisherWideIdScreenLetsOnlyItsAddInfoPagesLoad)
 TEST_F(CVAccountScreens, ConfirmOnTheNetworkAlertClosesEveryScreenAndReportsATimeoutWhereItReports)
 {
     Json::Value urls(Json::objectValue);
-    urls["login_result_url"] = Url(FakeAccountPages::kLoginResultPath); // no page address at all
+    urls["login_result_url"] = FakePublisher::HttpUrl(FakeAccountPages::kLoginResultPath); // no page address at all
     const struct {
         const char* name;
         std::function<std::shared_ptr<port::ui::ViewController>(const ResultRecorder&)> make;

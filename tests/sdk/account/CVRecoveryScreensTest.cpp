@@ -27,11 +27,6 @@ const std::vector<std::string> kFindId = {"CVStringLogin", "CVStringFindEmail"};
 const std::vector<std::string> kFindIdThenPassword = {"CVStringLogin", "CVStringFindEmail", "CVStringFindPassword"};
 const std::vector<std::string> kFindPassword = {"CVStringLogin", "CVStringFindPassword"};
 
-std::string Url(const std::string& path)
-{
-    return FakePublisher::HttpUrl(path);
-}
-
 class CVRecoveryScreens : public signtest::AccountScreenTest {
   protected:
     enum class Find { LoginId, Password };
@@ -123,9 +118,9 @@ TEST_F(CVRecoveryScreens, AMobileAuthenticationAddressGetsTheLocaleUnlessItHasOn
         port::ui::Window::Reset();
         std::shared_ptr<CVWebViewController> screen = Open(Find::Password);
         port::ui::WebView& view = *screen->contentView();
-        EXPECT_TRUE(Follow(view, Url(c.link)));
+        EXPECT_TRUE(Follow(view, FakePublisher::HttpUrl(c.link)));
         SettleTop();
-        EXPECT_EQ(c.reloaded.empty() ? Url(c.link) : c.reloaded, Shown(view));
+        EXPECT_EQ(c.reloaded.empty() ? FakePublisher::HttpUrl(c.link) : c.reloaded, Shown(view));
         EXPECT_EQ(kFindPassword, TopTitles());
     }
     const std::vector<testsupport::FakeRequestRecord> tls = m_publisher.RequestsTo(FakeAccountPages::kMobileAuthPath);
@@ -139,13 +134,13 @@ TEST_F(CVRecoveryScreens, TheirPagesLeadToThePasswordResetOrBackToTheSignInScree
 {
     // The find-id page leading to the password reset pushes the find-password screen.
     std::shared_ptr<CVWebViewController> findId = Open(Find::LoginId);
-    EXPECT_FALSE(Follow(*findId->contentView(), Url(FakeAccountPages::kFindPasswordPath)));
+    EXPECT_FALSE(Follow(*findId->contentView(), FakePublisher::HttpUrl(FakeAccountPages::kFindPasswordPath)));
     SettleTop();
     EXPECT_EQ(kFindIdThenPassword, TopTitles());
     EXPECT_EQ(1u, Queries(FakeAccountPages::kFindPasswordPath).size());
 
     // The reset leading back to the sign-in page: an alert, then the sign-in screen.
-    EXPECT_FALSE(Follow(*Top().contentView(), Url("/login?from=reset")));
+    EXPECT_FALSE(Follow(*Top().contentView(), FakePublisher::HttpUrl("/login?from=reset")));
     EXPECT_EQ("CVStringPasswordChangeComplete / CVStringPasswordChangeLoginAgain", AlertText());
     EXPECT_EQ(kFindIdThenPassword, TopTitles());
     ASSERT_TRUE(m_screen.AnswerAlert(0));
@@ -155,7 +150,7 @@ TEST_F(CVRecoveryScreens, TheirPagesLeadToThePasswordResetOrBackToTheSignInScree
     // The find-id flow leading back to the sign-in page returns without an alert.
     port::ui::Window::Reset();
     findId = Open(Find::LoginId);
-    EXPECT_FALSE(Follow(*findId->contentView(), Url("/login?from=find")));
+    EXPECT_FALSE(Follow(*findId->contentView(), FakePublisher::HttpUrl("/login?from=find")));
     m_screen.RunTurn();
     EXPECT_EQ(kSignIn, TopTitles());
     EXPECT_EQ("(no alert)", AlertText());
@@ -194,7 +189,7 @@ TEST_F(CVRecoveryScreens, CloseReturnsToTheSignInScreenOrWalksBackByTheScreensRu
         port::ui::Window::Reset();
         std::shared_ptr<CVWebViewController> screen = Open(c.find);
         for (const std::string& link : c.links) {
-            ASSERT_TRUE(Follow(*screen->contentView(), Url(link)));
+            ASSERT_TRUE(Follow(*screen->contentView(), FakePublisher::HttpUrl(link)));
             SettleTop();
         }
         ASSERT_TRUE(m_screen.PressButtonWithTag(CVButton::kClose));
@@ -209,7 +204,7 @@ TEST_F(CVRecoveryScreens, CloseReturnsToTheSignInScreenOrWalksBackByTheScreensRu
 TEST_F(CVRecoveryScreens, CloseWithoutHistoryOnFindPasswordReturnsToTheScreenThatPushedIt)
 {
     std::shared_ptr<CVWebViewController> findId = Open(Find::LoginId);
-    ASSERT_TRUE(Follow(*findId->contentView(), Url("/find/id?step=2")));
+    ASSERT_TRUE(Follow(*findId->contentView(), FakePublisher::HttpUrl("/find/id?step=2")));
     Push(Find::Password);
     ASSERT_EQ(kFindIdThenPassword, TopTitles());
 
@@ -219,7 +214,7 @@ TEST_F(CVRecoveryScreens, CloseWithoutHistoryOnFindPasswordReturnsToTheScreenTha
     // The find-id screen starts again from its first page.
     const std::string first = "locale=en_US&trackingId=" + CVSign::getTrackingId();
     EXPECT_EQ((std::vector<std::string>{first, "step=2", first}), Queries(FakeAccountPages::kFindLoginIdPath));
-    EXPECT_EQ(Url(FakeAccountPages::kFindLoginIdPath) + "?" + first, Shown(*findId->contentView()));
+    EXPECT_EQ(FakePublisher::HttpUrl(FakeAccountPages::kFindLoginIdPath) + "?" + first, Shown(*findId->contentView()));
 }
 
 TEST_F(CVRecoveryScreens, EachAppearanceDeletesTheBareDomainCookiesAndKeepsTheDottedOnes)
@@ -230,7 +225,7 @@ TEST_F(CVRecoveryScreens, EachAppearanceDeletesTheBareDomainCookiesAndKeepsTheDo
     EXPECT_EQ(std::vector<std::string>{".publisher.test"}, VisitCookieDomains());
 
     StoreVisitCookies();
-    ASSERT_FALSE(Follow(*findId->contentView(), Url(FakeAccountPages::kFindPasswordPath)));
+    ASSERT_FALSE(Follow(*findId->contentView(), FakePublisher::HttpUrl(FakeAccountPages::kFindPasswordPath)));
     SettleTop();
     EXPECT_EQ(std::vector<std::string>{".publisher.test"}, VisitCookieDomains());
 

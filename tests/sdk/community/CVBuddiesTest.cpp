@@ -17,6 +17,7 @@
 namespace {
 
 using communitytest::Keys;
+using communitytest::Parsed;
 using communitytest::Recorded;
 using testsupport::FakeCommunityCall;
 using testsupport::FakeCommunityService;
@@ -26,15 +27,6 @@ using KeysDone = Recorded<CVCommunity::KeysCompletion>;
 using SequenceDone = Recorded<CVCommunity::SequenceCompletion>;
 using FlagDone = Recorded<CVCommunity::FlagCompletion>;
 using ObjectDone = Recorded<CVCommunity::ObjectCompletion>;
-
-Json::Value Parsed(const std::string& json)
-{
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    EXPECT_TRUE(reader->parse(json.data(), json.data() + json.size(), &value, nullptr)) << json;
-    return value;
-}
 
 class CVBuddies : public communitytest::CommunityTest {
   protected:

@@ -3,8 +3,8 @@
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVResult.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/standins/FacebookScript.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -16,6 +16,7 @@
 namespace {
 
 using communitytest::Outcome;
+using communitytest::Parsed;
 using communitytest::Recorded;
 
 constexpr const char* kUserCall =
@@ -23,15 +24,6 @@ constexpr const char* kUserCall =
 constexpr const char* kFriendsCall =
     R"q(graph GET /fql {"q":"SELECT uid, name, pic_square, is_app_user FROM user WHERE uid IN )q"
     R"q((SELECT uid2 FROM friend WHERE uid1 = me())"})q";
-
-Json::Value Parsed(const std::string& json)
-{
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    EXPECT_TRUE(reader->parse(json.data(), json.data() + json.size(), &value, nullptr)) << json;
-    return value;
-}
 
 std::shared_ptr<CVChannelAccess> Facebook()
 {

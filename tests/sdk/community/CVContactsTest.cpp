@@ -5,9 +5,9 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVDataManager.h"
 #include "tests/sdk/community/CommunityTest.h"
-#include "tests/support/app/standins/ContactsScript.h"
 #include "tests/support/app/recorders/FileWriteWatch.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/ContactsScript.h"
 #include "tests/support/net/publisher/FakeCommunityService.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
@@ -19,6 +19,7 @@
 
 namespace {
 
+using communitytest::kBuddiesPath;
 using communitytest::Outcome;
 using communitytest::Parsed;
 using communitytest::Recorded;
@@ -28,7 +29,6 @@ using ResultDone = Recorded<CVCommunity::ResultCompletion>;
 using PhoneBookDone = Recorded<CVCommunity::PhoneBookCompletion>;
 
 constexpr const char* kProfilesPath = "/profile/v2-2/profiles";
-constexpr const char* kBuddiesPath = "/community/v2-3/buddies";
 
 std::string Compact(const Json::Value& value)
 {

@@ -18,17 +18,9 @@
 
 namespace {
 
+using communitytest::Parsed;
 using communitytest::Recorded;
 using communitytest::RunTurns;
-
-Json::Value Parsed(const std::string& json)
-{
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    EXPECT_TRUE(reader->parse(json.data(), json.data() + json.size(), &value, nullptr)) << json;
-    return value;
-}
 
 std::string ErrorText(const ::CVKakaoAdapter::Error& error)
 {

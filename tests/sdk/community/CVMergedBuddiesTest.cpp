@@ -15,6 +15,7 @@
 
 namespace {
 
+using communitytest::kBuddiesPath;
 using communitytest::Keys;
 using communitytest::Outcome;
 using communitytest::Parsed;
@@ -23,11 +24,10 @@ using communitytest::Recorded;
 using BuddyListDone = Recorded<CVCommunity::BuddyListCompletion>;
 using ChannelDone = Recorded<CVCommunity::ChannelBuddiesCompletion>;
 using ResultDone = Recorded<CVCommunity::ResultCompletion>;
-using KeysDone = Recorded<CVCommunity::KeysResultCompletion>;
+using KeysResultDone = Recorded<CVCommunity::KeysResultCompletion>;
 
 constexpr const char* kPlayGamesPath = "/community/v2-3/buddies/play-games";
 constexpr const char* kBlockPath = "/community/v2-3/buddies/block";
-constexpr const char* kBuddiesPath = "/community/v2-3/buddies";
 constexpr const char* kDeletedPath = "/community/v2-3/buddies/deletion";
 constexpr const char* kChannelUsersPath = "/profile/v2-1/users";
 
@@ -282,13 +282,13 @@ TEST_F(CVMergedBuddies, TheChannelFriendsKeysLoseOnlyWhatTheExclusionListHolds)
         {{"2003", "9999", "2003"}, {"2001"}},
     };
     for (const auto& row : cases) {
-        KeysDone done;
+        KeysResultDone done;
         m_client->checkingIsInSavedChannel_channelCode_completion(row.exclusion, std::string("1"), done.Callback());
         ASSERT_TRUE(done.Wait());
         EXPECT_EQ("0 Success", Outcome(done.Arg<0>()));
         EXPECT_EQ(row.found, done.Arg<1>().value_or(std::vector<std::string>{"(absent)"}));
     }
-    KeysDone refused;
+    KeysResultDone refused;
     m_client->checkingIsInSavedChannel_channelCode_completion({}, std::string("2"), refused.Callback());
     ASSERT_TRUE(refused.Wait());
     EXPECT_EQ("65537 Error - getChannelBuddyList Fail", Outcome(refused.Arg<0>()));

@@ -21,6 +21,8 @@
 
 namespace communitytest {
 
+constexpr const char* kBuddiesPath = "/community/v2-3/buddies";
+
 // Hands out a completion of type F that records each call, and waits for one.
 template <typename F> class Recorded;
 

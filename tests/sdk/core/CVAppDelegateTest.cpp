@@ -62,7 +62,6 @@ class CVAppDelegateTest : public testsupport::TempHomeTest {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
 };
-using CVAppDelegate = CVAppDelegateTest;
 
 struct EventCase {
     AppDelegateEvent event;
@@ -226,7 +225,7 @@ std::vector<EventCase> EventTable()
     };
 }
 
-TEST_F(CVAppDelegate, EachEventReachesADelegateThatImplementsIt)
+TEST_F(CVAppDelegateTest, EachEventReachesADelegateThatImplementsIt)
 {
     Configure(std::string("corvanes"));
     const std::vector<EventCase> table = EventTable();
@@ -241,7 +240,7 @@ TEST_F(CVAppDelegate, EachEventReachesADelegateThatImplementsIt)
     EXPECT_EQ(table.size(), game.Received().size());
 }
 
-TEST_F(CVAppDelegate, WithoutAnImplementingDelegateTheDefaultsAnswer)
+TEST_F(CVAppDelegateTest, WithoutAnImplementingDelegateTheDefaultsAnswer)
 {
     Configure(std::string("corvanes"));
     RecordingAppDelegate silent(std::set<AppDelegateEvent>{});
@@ -254,7 +253,7 @@ TEST_F(CVAppDelegate, WithoutAnImplementingDelegateTheDefaultsAnswer)
     EXPECT_TRUE(silent.Received().empty());
 }
 
-TEST_F(CVAppDelegate, TheLaunchRegistersForPushesAndKeepsTheOptions)
+TEST_F(CVAppDelegateTest, TheLaunchRegistersForPushesAndKeepsTheOptions)
 {
     Configure(std::string("corvanes"));
     Json::Value options(Json::objectValue);
@@ -264,7 +263,7 @@ TEST_F(CVAppDelegate, TheLaunchRegistersForPushesAndKeepsTheOptions)
     EXPECT_EQ(options, CVManager::sharedInstance().launchOptions());
 }
 
-TEST_F(CVAppDelegate, AnyCaseOfKakaoSelectsTheKakaoHooks)
+TEST_F(CVAppDelegateTest, AnyCaseOfKakaoSelectsTheKakaoHooks)
 {
     for (const char* auth : {"kakao", "Kakao", "KAKAO"}) {
         Configure(std::string(auth), std::string("12345"), std::string("secret"));
@@ -282,7 +281,7 @@ TEST_F(CVAppDelegate, AnyCaseOfKakaoSelectsTheKakaoHooks)
     }
 }
 
-TEST_F(CVAppDelegate, InKakaoModeTheSessionAnswersHandleOpenUrl)
+TEST_F(CVAppDelegateTest, InKakaoModeTheSessionAnswersHandleOpenUrl)
 {
     testsupport::KakaoScript kakao;
     Configure(std::string("KAKAO"), std::string("12345"), std::string("secret"));
@@ -305,7 +304,7 @@ TEST_F(CVAppDelegate, InKakaoModeTheSessionAnswersHandleOpenUrl)
     EXPECT_EQ(std::vector<std::string>{"openURL kakao12345://exec?code=2"}, game.Received());
 }
 
-TEST_F(CVAppDelegate, InFacebookModeTheSessionSeesUrlsAndActivation)
+TEST_F(CVAppDelegateTest, InFacebookModeTheSessionSeesUrlsAndActivation)
 {
     port::Settings::Set("facebook_app_id", "777");
     Configure(std::string("Facebook"));
@@ -320,7 +319,7 @@ TEST_F(CVAppDelegate, InFacebookModeTheSessionSeesUrlsAndActivation)
     EXPECT_FALSE(port::FacebookClient::ActiveSessionHandleOpenUrl("fb7770://x"));
 }
 
-TEST_F(CVAppDelegate, TheTokenIsStoredAsDigitsWhileKakaoGetsItsDescription)
+TEST_F(CVAppDelegateTest, TheTokenIsStoredAsDigitsWhileKakaoGetsItsDescription)
 {
     testsupport::KakaoScript kakao;
     kakao.StartAuthenticated("k");
@@ -337,7 +336,7 @@ TEST_F(CVAppDelegate, TheTokenIsStoredAsDigitsWhileKakaoGetsItsDescription)
     EXPECT_FALSE(log.Contains("0a1b2c3d"));
 }
 
-TEST_F(CVAppDelegate, KakaoAuthenticationChangesKeepTheTokens)
+TEST_F(CVAppDelegateTest, KakaoAuthenticationChangesKeepTheTokens)
 {
     testsupport::KakaoScript kakao;
     kakao.LoginSucceeds("new");
@@ -350,7 +349,7 @@ TEST_F(CVAppDelegate, KakaoAuthenticationChangesKeepTheTokens)
     EXPECT_EQ("new-refresh", Proxy().refreshToken().value_or("(null)"));
 }
 
-TEST_F(CVAppDelegate, TakingOverTwiceKeepsTheGamesDelegate)
+TEST_F(CVAppDelegateTest, TakingOverTwiceKeepsTheGamesDelegate)
 {
     RecordingAppDelegate game;
     App().setDelegate(&game);

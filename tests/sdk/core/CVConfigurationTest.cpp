@@ -1,8 +1,9 @@
 #include "sdk/core/CVConfiguration.h"
+
 #include "sdk/core/CVDebugLog.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,12 @@ class ConfigurationTest : public testsupport::TempHomeTest {
     std::shared_ptr<::CVConfiguration> m_configuration = ::CVConfiguration::sharedConfiguration();
 };
 // The suite carries the class's name.
-using CVConfiguration = ConfigurationTest;
+using CVConfigurationTest = ConfigurationTest;
 
-TEST_F(CVConfiguration, LoadsEveryKeyOfTheList)
+TEST_F(CVConfigurationTest, LoadsEveryKeyOfTheList)
 {
-    SdkFixtures::WriteConfigurationList("full", SdkFixtures::ConfigurationList("http://sdk.publisher.test/div2",
-                                                                               std::string("kakao"), true));
+    SdkFixtures::WriteConfigurationList(
+        "full", SdkFixtures::ConfigurationList("http://sdk.publisher.test/div2", std::string("kakao"), true));
     m_configuration->loadFromFile(std::string("full"));
     EXPECT_EQ("http://sdk.publisher.test/div2", m_configuration->div2Url().value_or("?"));
     EXPECT_EQ(SdkFixtures::kChannel, m_configuration->channel().value_or("?"));
@@ -36,7 +37,7 @@ TEST_F(CVConfiguration, LoadsEveryKeyOfTheList)
               m_configuration->description());
 }
 
-TEST_F(CVConfiguration, FreshInstanceHoldsNothing)
+TEST_F(CVConfigurationTest, FreshInstanceHoldsNothing)
 {
     std::shared_ptr<::CVConfiguration> configuration = ::CVConfiguration::init();
     EXPECT_FALSE(configuration->div2Url());
@@ -49,9 +50,10 @@ TEST_F(CVConfiguration, FreshInstanceHoldsNothing)
     EXPECT_NE(configuration, ::CVConfiguration::sharedConfiguration());
 }
 
-TEST_F(CVConfiguration, ALaterListClearsMissingTextsButKeepsUseLog)
+TEST_F(CVConfigurationTest, ALaterListClearsMissingTextsButKeepsUseLog)
 {
-    SdkFixtures::WriteConfigurationList("first", SdkFixtures::ConfigurationList("http://a.test", std::string("facebook"), true));
+    SdkFixtures::WriteConfigurationList("first",
+                                        SdkFixtures::ConfigurationList("http://a.test", std::string("facebook"), true));
     SdkFixtures::WriteConfigurationList("second", SdkFixtures::ConfigurationList("http://b.test"));
     m_configuration->loadFromFile(std::string("first"));
     m_configuration->loadFromFile(std::string("second"));
@@ -60,7 +62,7 @@ TEST_F(CVConfiguration, ALaterListClearsMissingTextsButKeepsUseLog)
     EXPECT_EQ("http://b.test", m_configuration->div2Url().value_or("?"));
 }
 
-TEST_F(CVConfiguration, NamesThatGiveNoListChangeNothing)
+TEST_F(CVConfigurationTest, NamesThatGiveNoListChangeNothing)
 {
     SdkFixtures::WriteConfigurationList("first", SdkFixtures::ConfigurationList("http://a.test", std::string("kakao")));
     testsupport::TestRoots::WriteFile(m_roots.Bundle() + "/damaged.plist", "<?xml version=\"1.0\"?><plist><dict><key>");
@@ -75,7 +77,7 @@ TEST_F(CVConfiguration, NamesThatGiveNoListChangeNothing)
     EXPECT_EQ(before, m_configuration->configuration());
 }
 
-TEST_F(CVConfiguration, UseLogFollowsTheTruthOfTheEntry)
+TEST_F(CVConfigurationTest, UseLogFollowsTheTruthOfTheEntry)
 {
     struct Case {
         Json::Value entry;
@@ -91,7 +93,7 @@ TEST_F(CVConfiguration, UseLogFollowsTheTruthOfTheEntry)
     }
 }
 
-TEST_F(CVConfiguration, DebugLinesAreWrittenOnlyWhileUseLogIsOn)
+TEST_F(CVConfigurationTest, DebugLinesAreWrittenOnlyWhileUseLogIsOn)
 {
     testsupport::LogCapture log;
     CVDebugLog("CVTest", 12, "hidden");

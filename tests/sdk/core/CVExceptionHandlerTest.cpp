@@ -80,9 +80,9 @@ class ExceptionHandlerTest : public testsupport::TempHomeTest {
 
     FakePublisher m_publisher;
 };
-using CVExceptionHandler = ExceptionHandlerTest;
+using CVExceptionHandlerTest = ExceptionHandlerTest;
 
-TEST_F(CVExceptionHandler, NoStoredReportsSendNothing)
+TEST_F(CVExceptionHandlerTest, NoStoredReportsSendNothing)
 {
     for (const char* stored : {"null", "{}"}) {
         SCOPED_TRACE(stored);
@@ -93,7 +93,7 @@ TEST_F(CVExceptionHandler, NoStoredReportsSendNothing)
     }
 }
 
-TEST_F(CVExceptionHandler, StoredReportIsPostedSynchronouslyWithTheStoredUserKey)
+TEST_F(CVExceptionHandlerTest, StoredReportIsPostedSynchronouslyWithTheStoredUserKey)
 {
     Seed(R"({"0": "A"})");
     Handler().reportSavedUnreportedLog();
@@ -123,7 +123,7 @@ TEST_F(CVExceptionHandler, StoredReportIsPostedSynchronouslyWithTheStoredUserKey
     EXPECT_EQ("stored-key", Handler().userKey().value_or("(absent)"));
 }
 
-TEST_F(CVExceptionHandler, PassEndsWithExactlyTheReportsThatFailedAgain)
+TEST_F(CVExceptionHandlerTest, PassEndsWithExactlyTheReportsThatFailedAgain)
 {
     Seed(R"({"0": "A", "1": {"trace": ["f", "g"]}, "2": 7})");
     testsupport::FakeReplyOptions dropped;
@@ -145,7 +145,7 @@ TEST_F(CVExceptionHandler, PassEndsWithExactlyTheReportsThatFailedAgain)
     EXPECT_TRUE(port::UserDefaults::Object(kSavedUserKey).isNull());
 }
 
-TEST_F(CVExceptionHandler, ReportIsStoredUnderTheSmallestFreeKey)
+TEST_F(CVExceptionHandlerTest, ReportIsStoredUnderTheSmallestFreeKey)
 {
     struct Case {
         const char* stored;
@@ -169,7 +169,7 @@ TEST_F(CVExceptionHandler, ReportIsStoredUnderTheSmallestFreeKey)
     EXPECT_TRUE(port::UserDefaults::Object(kSavedUserKey).isNull());
 }
 
-TEST_F(CVExceptionHandler, RecordKeepsAGivenNowAndSetsItsOwnMembers)
+TEST_F(CVExceptionHandlerTest, RecordKeepsAGivenNowAndSetsItsOwnMembers)
 {
     const Json::Value given = Object(R"({"Now": "2020-01-02 03:04:05", "DeviceOS": 9, "Extra": "e"})");
     const Json::Value record = Handler().makeGameLog_detailId_logDes(202, 1, given);
@@ -184,7 +184,7 @@ TEST_F(CVExceptionHandler, RecordKeepsAGivenNowAndSetsItsOwnMembers)
     EXPECT_EQ("", bare["I_ChannelUserId"].asString());
 }
 
-TEST_F(CVExceptionHandler, StoredSetThatIsNotADictionaryIsKeptUntilReplaced)
+TEST_F(CVExceptionHandlerTest, StoredSetThatIsNotADictionaryIsKeptUntilReplaced)
 {
     Seed(R"(["A", "B"])");
     testsupport::LogCapture log;

@@ -14,7 +14,7 @@
 namespace {
 
 // 2023-11-14 22:13:20 UTC.
-constexpr double kFixedTime = 1700000000.0;
+constexpr double kRecordTime = 1700000000.0;
 
 class GameLogRecordTest : public testsupport::TempHomeTest {
   protected:
@@ -22,7 +22,7 @@ class GameLogRecordTest : public testsupport::TempHomeTest {
     {
         setenv("TZ", "KST-9", 1);
         tzset();
-        port::Clock::SetRealTimeSource([] { return kFixedTime; });
+        port::Clock::SetRealTimeSource([] { return kRecordTime; });
         port::Settings::Set("locale", "ko_KR");
     }
 
@@ -42,9 +42,9 @@ class GameLogRecordTest : public testsupport::TempHomeTest {
         return details;
     }
 };
-using CVGameLogRecord = GameLogRecordTest;
+using CVGameLogRecordTest = GameLogRecordTest;
 
-TEST_F(CVGameLogRecord, EnvelopeAndCommonDetails)
+TEST_F(CVGameLogRecordTest, EnvelopeAndCommonDetails)
 {
     const Json::Value record = ::CVGameLogRecord::make(103, 2, Details(), "GFK01", std::string("user9"));
     EXPECT_EQ((std::vector<std::string>{"I_ChannelUserId", "I_ConnectIP", "I_GameCode", "I_LogDes", "I_LogDetailId",
@@ -67,7 +67,7 @@ TEST_F(CVGameLogRecord, EnvelopeAndCommonDetails)
     EXPECT_EQ(Json::Value(""), ::CVGameLogRecord::make(1, 1, Json::Value(), "GFK01", std::nullopt)["I_ChannelUserId"]);
 }
 
-TEST_F(CVGameLogRecord, TheBuildersDifferencesAreOptions)
+TEST_F(CVGameLogRecordTest, TheBuildersDifferencesAreOptions)
 {
     Json::Value given = Details();
     given["Now"] = "2001-01-01 00:00:00";

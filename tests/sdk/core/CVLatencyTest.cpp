@@ -5,12 +5,12 @@
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVNetworkLatencyManager.h"
 #include "sdk/core/DIV2Controller.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakeLogService.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherLogRecords.h"
-#include "tests/support/net/ReplyPump.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +79,9 @@ class LatencyTest : public testsupport::TempHomeTest {
     int m_drawsTaken = 0;
     FakePublisher m_publisher;
 };
-using CVLatency = LatencyTest;
+using CVLatencyTest = LatencyTest;
 
-TEST_F(CVLatency, SamplingFollowsThePercentOfTheRemoteConfiguration)
+TEST_F(CVLatencyTest, SamplingFollowsThePercentOfTheRemoteConfiguration)
 {
     struct Case {
         const char* name;
@@ -110,7 +110,7 @@ TEST_F(CVLatency, SamplingFollowsThePercentOfTheRemoteConfiguration)
     }
 }
 
-TEST_F(CVLatency, GameLogHostAndMissingConfigurationAreNeverSampled)
+TEST_F(CVLatencyTest, GameLogHostAndMissingConfigurationAreNeverSampled)
 {
     EXPECT_FALSE(Manager().gameLogServerUrl());
     EXPECT_FALSE(Manager().isAvailableLatencyData("http://api.example.test/items"));
@@ -123,7 +123,7 @@ TEST_F(CVLatency, GameLogHostAndMissingConfigurationAreNeverSampled)
     EXPECT_TRUE(Manager().isAvailableLatencyData("http://sdk.publisher.test/gamelog"));
 }
 
-TEST_F(CVLatency, RecordCarriesTheCallInUtc)
+TEST_F(CVLatencyTest, RecordCarriesTheCallInUtc)
 {
     DIV2Controller::setCountryCode(std::string("KR"));
     const Json::Value finished = Manager().MakeLatencyDataWithNow_url_method_networkStatus_latency(
@@ -164,7 +164,7 @@ TEST_F(CVLatency, RecordCarriesTheCallInUtc)
             << url;
 }
 
-TEST_F(CVLatency, StoredFailuresGoOutAfterTheNextFinishedCall)
+TEST_F(CVLatencyTest, StoredFailuresGoOutAfterTheNextFinishedCall)
 {
     LoadRemoteConfiguration();
     Fail("http://api.example.test/a");
@@ -191,7 +191,7 @@ TEST_F(CVLatency, StoredFailuresGoOutAfterTheNextFinishedCall)
     EXPECT_EQ((std::multiset<std::string>{"1/d", "2/a", "2/b", "2/c"}), received);
 }
 
-TEST_F(CVLatency, NothingIsKeptOrSentWithoutARemoteConfiguration)
+TEST_F(CVLatencyTest, NothingIsKeptOrSentWithoutARemoteConfiguration)
 {
     Fail("http://api.example.test/a");
     EXPECT_TRUE(port::UserDefaults::Object(kStoredKey).isNull());
@@ -207,7 +207,7 @@ TEST_F(CVLatency, NothingIsKeptOrSentWithoutARemoteConfiguration)
     EXPECT_TRUE(PublisherLogRecords::Settled(m_publisher).empty());
 }
 
-TEST_F(CVLatency, DamagedStoredListIsReplacedWithOneLogLine)
+TEST_F(CVLatencyTest, DamagedStoredListIsReplacedWithOneLogLine)
 {
     LoadRemoteConfiguration();
     port::UserDefaults::Set(kStoredKey, "not a list");
@@ -225,7 +225,7 @@ TEST_F(CVLatency, DamagedStoredListIsReplacedWithOneLogLine)
     EXPECT_TRUE(PublisherLogRecords::Settled(m_publisher).empty());
 }
 
-TEST_F(CVLatency, RequestLayerSamplesItsCallsButNotTheGameLogs)
+TEST_F(CVLatencyTest, RequestLayerSamplesItsCallsButNotTheGameLogs)
 {
     SdkFixtures::WriteConfigurationList(SdkFixtures::kListName, SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(
                                                                     FakePublisher::kConfigurationPath)));

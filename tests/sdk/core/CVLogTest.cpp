@@ -86,9 +86,9 @@ class LogSenderTest : public testsupport::TempHomeTest {
     FakePublisher m_publisher;
 };
 // The suite carries the class's name.
-using CVLog = LogSenderTest;
+using CVLogTest = LogSenderTest;
 
-TEST_F(CVLog, GameLogIsOneCompactJsonAfterBodyWhateverKeyAndVector)
+TEST_F(CVLogTest, GameLogIsOneCompactJsonAfterBodyWhateverKeyAndVector)
 {
     const Json::Value record = NestedRecord();
     ::CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(record, FakePublisher::GameLogUrl(), std::nullopt,
@@ -111,7 +111,7 @@ TEST_F(CVLog, GameLogIsOneCompactJsonAfterBodyWhateverKeyAndVector)
     EXPECT_TRUE(m_publisher.Unexpected().empty());
 }
 
-TEST_F(CVLog, AmpersandPlusAndPercentAreEscapedSoAValueKeepsItsField)
+TEST_F(CVLogTest, AmpersandPlusAndPercentAreEscapedSoAValueKeepsItsField)
 {
     const std::string name = "Kim & Lee+1 100%";
     Json::Value record(Json::objectValue);
@@ -137,7 +137,7 @@ TEST_F(CVLog, AmpersandPlusAndPercentAreEscapedSoAValueKeepsItsField)
     EXPECT_TRUE(m_publisher.Unexpected().empty());
 }
 
-TEST_F(CVLog, GameLogWaitsFifteenSecondsForItsReply)
+TEST_F(CVLogTest, GameLogWaitsFifteenSecondsForItsReply)
 {
     testsupport::LogCapture log;
     testsupport::FakeReplyOptions slow;
@@ -150,7 +150,7 @@ TEST_F(CVLog, GameLogWaitsFifteenSecondsForItsReply)
     EXPECT_TRUE(log.Contains("sendGameLogData success.")) << (log.Lines().empty() ? "" : log.Lines().back());
 }
 
-TEST_F(CVLog, MissingRecordOrAddressSendsNothing)
+TEST_F(CVLogTest, MissingRecordOrAddressSendsNothing)
 {
     const struct {
         Json::Value record;
@@ -170,7 +170,7 @@ TEST_F(CVLog, MissingRecordOrAddressSendsNothing)
     EXPECT_TRUE(m_publisher.Requests().empty());
 }
 
-TEST_F(CVLog, GameLogToTheAddressOfANamedConfiguration)
+TEST_F(CVLogTest, GameLogToTheAddressOfANamedConfiguration)
 {
     SdkFixtures::WriteConfigurationList(SdkFixtures::kListName, SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(
                                                                     FakePublisher::kConfigurationPath)));
@@ -196,7 +196,7 @@ TEST_F(CVLog, GameLogToTheAddressOfANamedConfiguration)
     EXPECT_EQ(1u, m_publisher.Logs().GameLogs().size());
 }
 
-TEST_F(CVLog, TrackingIdIsMadeOnceInTheSharedGroup)
+TEST_F(CVLogTest, TrackingIdIsMadeOnceInTheSharedGroup)
 {
     port::Settings::Set("bundle_identifier", "com.example.first");
     const std::string id = ::CVLog::getTrackingId();
@@ -213,7 +213,7 @@ TEST_F(CVLog, TrackingIdIsMadeOnceInTheSharedGroup)
     EXPECT_NE(id, GetUniqueDeviceKey::getUniqueDeviceKey());
 }
 
-TEST_F(CVLog, TrackingIdTheKeychainRefusesStaysTheSameForTheRun)
+TEST_F(CVLogTest, TrackingIdTheKeychainRefusesStaysTheSameForTheRun)
 {
     testsupport::TestRoots::WriteFile(port::KeychainStore::Folder(), "");
     testsupport::LogCapture log;
@@ -223,7 +223,7 @@ TEST_F(CVLog, TrackingIdTheKeychainRefusesStaysTheSameForTheRun)
     EXPECT_FALSE(log.Contains(id));
 }
 
-TEST_F(CVLog, TrackingLogSendsTheFourteenFixedFieldsInOrder)
+TEST_F(CVLogTest, TrackingLogSendsTheFourteenFixedFieldsInOrder)
 {
     port::Settings::Set("app_short_version", "");
     std::shared_ptr<::CVLog> sender = ::CVLog::initWithBasicInfo(BasicInfo());
@@ -251,7 +251,7 @@ TEST_F(CVLog, TrackingLogSendsTheFourteenFixedFieldsInOrder)
     EXPECT_FALSE(requests[0].HasHeader("Content-Type"));
 }
 
-TEST_F(CVLog, PerLogValuesAreReadAsTheyCome)
+TEST_F(CVLogTest, PerLogValuesAreReadAsTheyCome)
 {
     std::shared_ptr<::CVLog> sender = ::CVLog::initWithBasicInfo(BasicInfo());
     const struct {
@@ -291,7 +291,7 @@ TEST_F(CVLog, PerLogValuesAreReadAsTheyCome)
     EXPECT_EQ("0", logs.back().Field("dc"));
 }
 
-TEST_F(CVLog, EachSourceHasItsOwnTrackingId)
+TEST_F(CVLogTest, EachSourceHasItsOwnTrackingId)
 {
     std::shared_ptr<::CVLog> first = ::CVLog::initWithBasicInfo(BasicInfo());
     std::shared_ptr<::CVLog> second = ::CVLog::initWithBasicInfo(BasicInfo());
@@ -306,7 +306,7 @@ TEST_F(CVLog, EachSourceHasItsOwnTrackingId)
     EXPECT_NE(persistent, logs[1].Field("tid"));
 }
 
-TEST_F(CVLog, SetUpWithoutItsTextsKeepsEmptyTextsAndSendsNothingWithoutAnAddress)
+TEST_F(CVLogTest, SetUpWithoutItsTextsKeepsEmptyTextsAndSendsNothingWithoutAnAddress)
 {
     testsupport::LogCapture log;
     std::shared_ptr<::CVLog> sender = ::CVLog::initWithBasicInfo(Json::Value());

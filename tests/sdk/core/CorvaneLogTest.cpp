@@ -4,15 +4,15 @@
 #include "port/core/Settings.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVLog.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherLogRecords.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -24,7 +24,7 @@ using testsupport::PublisherLogRecord;
 using testsupport::PublisherLogRecords;
 
 // 2023-11-14 22:13:20 UTC, 07:13:20 the next day nine hours ahead.
-constexpr double kFixedTime = 1700000000.0;
+constexpr double kLogTime = 1700000000.0;
 constexpr const char* kLocalNow = "2023-11-15 07:13:20";
 
 class CorvaneLogTest : public testsupport::TempHomeTest {
@@ -33,7 +33,7 @@ class CorvaneLogTest : public testsupport::TempHomeTest {
     {
         setenv("TZ", "KST-9", 1);
         tzset();
-        port::Clock::SetRealTimeSource([] { return kFixedTime; });
+        port::Clock::SetRealTimeSource([] { return kLogTime; });
         port::Settings::Set("locale", "ko_KR");
         port::Settings::Set("device_model", "TestPhone");
         port::Settings::Set("system_version", "17.2");
@@ -71,9 +71,8 @@ class CorvaneLogTest : public testsupport::TempHomeTest {
 
     FakePublisher m_publisher;
 };
-using CorvaneLog = CorvaneLogTest;
 
-TEST_F(CorvaneLog, EveryRecordReachesTheGameLogWithItsIdsAndFields)
+TEST_F(CorvaneLogTest, EveryRecordReachesTheGameLogWithItsIdsAndFields)
 {
     struct Case {
         std::function<void(::CorvaneLog&)> write;
@@ -86,8 +85,7 @@ TEST_F(CorvaneLog, EveryRecordReachesTheGameLogWithItsIdsAndFields)
         {[](::CorvaneLog& l) { l.unregister(); }, 1, 4, Fields({})},
         {[](::CorvaneLog& l) { l.signUp(); }, 1, 5, DeviceAnd(Fields({}))},
         {[](::CorvaneLog& l) { l.getUserLinkedState_isMobileNumber_isEmailId_isFacebookId(4, true, false, true); }, 1,
-         6,
-         Fields({{"Buddy_CNT", 4}, {"IsMobileNumber", true}, {"IsEmailId", false}, {"IsFacebookId", true}})},
+         6, Fields({{"Buddy_CNT", 4}, {"IsMobileNumber", true}, {"IsEmailId", false}, {"IsFacebookId", true}})},
         {[](::CorvaneLog& l) { l.setUser(3); }, 1, 7, Fields({{"Type", 3}})},
         {[](::CorvaneLog& l) { l.persistedSignIn("001"); }, 1, 100, DeviceAnd(Fields({{"ChannelCode", "001"}}))},
         {[](::CorvaneLog& l) { l.gameStart("003"); }, 3, 1, DeviceAnd(Fields({{"ChannelCode", "003"}}))},
@@ -97,7 +95,9 @@ TEST_F(CorvaneLog, EveryRecordReachesTheGameLogWithItsIdsAndFields)
         {[](::CorvaneLog& l) { l.getUserList(2); }, 100, 4, Fields({{"Type", 2}})},
         {[](::CorvaneLog& l) { l.getBuddyList_unplayedBuddyCount_channelCode(5, 7, "002"); }, 101, 1,
          Fields({{"PlayBuddy_CNT", 5}, {"UnplayBuddy_CNT", 7}, {"ChannelCode", "002"}})},
-        {[](::CorvaneLog& l) { l.sendMessage_executeUri_channelCode(std::string("k1,k2"), std::string("app://x"), "003"); },
+        {[](::CorvaneLog& l) {
+             l.sendMessage_executeUri_channelCode(std::string("k1,k2"), std::string("app://x"), "003");
+         },
          101, 2, Fields({{"ReceiverId", "k1,k2"}, {"ExecuteUri", "app://x"}, {"ChannelCode", "003"}})},
         {[](::CorvaneLog& l) { l.postStory("003"); }, 101, 3, Fields({{"ChannelCode", "003"}})},
         {[](::CorvaneLog& l) { l.addBuddy(1); }, 101, 5, Fields({{"Type", 1}})},
@@ -130,7 +130,7 @@ TEST_F(CorvaneLog, EveryRecordReachesTheGameLogWithItsIdsAndFields)
     }
 }
 
-TEST_F(CorvaneLog, MessageWithoutReceiversOrAddress)
+TEST_F(CorvaneLogTest, MessageWithoutReceiversOrAddress)
 {
     Log()->sendMessage_executeUri_channelCode(std::nullopt, std::nullopt, "001");
     const std::vector<PublisherLogRecord> records = PublisherLogRecords::Await(m_publisher, 1);
@@ -139,7 +139,7 @@ TEST_F(CorvaneLog, MessageWithoutReceiversOrAddress)
     EXPECT_EQ(Json::Value(""), records[0].details["ExecuteUri"]);
 }
 
-TEST_F(CorvaneLog, TheUserKeyAndAGivenNowAreKept)
+TEST_F(CorvaneLogTest, TheUserKeyAndAGivenNowAreKept)
 {
     std::shared_ptr<::CorvaneLog> log = Log();
     log->setUserKey(std::string("U77"));
@@ -157,12 +157,12 @@ TEST_F(CorvaneLog, TheUserKeyAndAGivenNowAreKept)
     EXPECT_EQ(Json::Value("U77"), records[0].record["I_ChannelUserId"]);
 }
 
-TEST_F(CorvaneLog, WithoutAnAddressNothingIsSent)
+TEST_F(CorvaneLogTest, WithoutAnAddressNothingIsSent)
 {
     CVConfiguration::sharedConfiguration()->setUseLog(true);
     testsupport::LogCapture capture;
-    std::shared_ptr<::CorvaneLog> log = ::CorvaneLog::initWithDictionary_gameCode(Json::Value(Json::objectValue),
-                                                                                  std::string("GFK01"));
+    std::shared_ptr<::CorvaneLog> log =
+        ::CorvaneLog::initWithDictionary_gameCode(Json::Value(Json::objectValue), std::string("GFK01"));
     EXPECT_FALSE(log->gameLogUrl().has_value());
     log->gameStart("001");
     EXPECT_TRUE(PublisherLogRecords::Settled(m_publisher).empty());

@@ -115,9 +115,9 @@ class RemoteConfigurationTest : public testsupport::TempHomeTest {
     FakePublisher m_publisher;
 };
 // The suite carries the class's name.
-using DIV2Controller = RemoteConfigurationTest;
+using DIV2ControllerTest = RemoteConfigurationTest;
 
-TEST_F(DIV2Controller, FirstFetchSendsTheFormAndSavesTheListItself)
+TEST_F(DIV2ControllerTest, FirstFetchSendsTheFormAndSavesTheListItself)
 {
     Fetched fetched = Fetch();
     ASSERT_TRUE(fetched.called);
@@ -134,7 +134,7 @@ TEST_F(DIV2Controller, FirstFetchSendsTheFormAndSavesTheListItself)
     EXPECT_EQ(fetched.commonCs, ::DIV2Controller::commonCS()[SdkFixtures::kChannel]);
 }
 
-TEST_F(DIV2Controller, ASecondCallAnswersFromMemoryBeforeReturning)
+TEST_F(DIV2ControllerTest, ASecondCallAnswersFromMemoryBeforeReturning)
 {
     Fetch();
     SdkFixtures::WriteConfigurationList("corvapush_configuration",
@@ -149,7 +149,7 @@ TEST_F(DIV2Controller, ASecondCallAnswersFromMemoryBeforeReturning)
     EXPECT_EQ(1u, ListRequests().size());
 }
 
-TEST_F(DIV2Controller, TheNextRunSendsTheServicesChecksumAndUsesTheSavedCopy)
+TEST_F(DIV2ControllerTest, TheNextRunSendsTheServicesChecksumAndUsesTheSavedCopy)
 {
     const Json::Value first = Fetch().commonCs;
     Restart();
@@ -167,7 +167,7 @@ TEST_F(DIV2Controller, TheNextRunSendsTheServicesChecksumAndUsesTheSavedCopy)
     EXPECT_EQ(vectors::kChecksumOfEmptyList, PublisherCipher::Checksum("[]"));
 }
 
-TEST_F(DIV2Controller, ASavedFileWithoutThisServiceSendsTheChecksumOfNothing)
+TEST_F(DIV2ControllerTest, ASavedFileWithoutThisServiceSendsTheChecksumOfNothing)
 {
     Json::Value other(Json::objectValue);
     other["OTHER"] = "[]";
@@ -181,7 +181,7 @@ TEST_F(DIV2Controller, ASavedFileWithoutThisServiceSendsTheChecksumOfNothing)
     EXPECT_EQ("[]", (*saved)["OTHER"].asString());
 }
 
-TEST_F(DIV2Controller, AReplyEndingInALineBreakSavesTheListItself)
+TEST_F(DIV2ControllerTest, AReplyEndingInALineBreakSavesTheListItself)
 {
     m_publisher.SetConfigurationTrailer("\n");
     Fetched first = Fetch();
@@ -195,7 +195,7 @@ TEST_F(DIV2Controller, AReplyEndingInALineBreakSavesTheListItself)
     EXPECT_EQ(first.commonCs, fallBack.commonCs);
 }
 
-TEST_F(DIV2Controller, ANetworkFailureIsAFailureWhateverWasSaved)
+TEST_F(DIV2ControllerTest, ANetworkFailureIsAFailureWhateverWasSaved)
 {
     Json::Value saved(Json::objectValue);
     saved[SdkFixtures::kChannel] = m_publisher.CommonCsText(SdkFixtures::kChannel);
@@ -207,7 +207,7 @@ TEST_F(DIV2Controller, ANetworkFailureIsAFailureWhateverWasSaved)
     EXPECT_TRUE(offline.commonCs.isNull());
 }
 
-TEST_F(DIV2Controller, RefusalsWithoutASavedCopyFailAndEmptyListsAreFetchedAgain)
+TEST_F(DIV2ControllerTest, RefusalsWithoutASavedCopyFailAndEmptyListsAreFetchedAgain)
 {
     // Saving off: an empty checksum, and a refusal is a failure.
     m_publisher.QueueReply("POST", FakePublisher::kConfigurationPath, "{\"resCode\":3,\"geoLocation\":\"JP\"}");
@@ -237,7 +237,7 @@ TEST_F(DIV2Controller, RefusalsWithoutASavedCopyFailAndEmptyListsAreFetchedAgain
 // A result code no 64-bit integer holds (jsoncpp throws when asked for one) is a refusal
 // with one line: the list falls back on the saved copy, or fails without one, and the
 // security request fails.
-TEST_F(DIV2Controller, ResultCodesOutOfRangeAreRefusalsWithOneLine)
+TEST_F(DIV2ControllerTest, ResultCodesOutOfRangeAreRefusalsWithOneLine)
 {
     const std::string lists[] = {testsupport::RegressionInputs::Bytes("remote-config-rescode-1e30.json"),
                                  testsupport::RegressionInputs::Bytes("remote-config-rescode-u64max.json")};
@@ -262,7 +262,7 @@ TEST_F(DIV2Controller, ResultCodesOutOfRangeAreRefusalsWithOneLine)
     EXPECT_EQ("http://log.publisher.test/log", fallBack.commonCs["game_log_url"].asString());
 }
 
-TEST_F(DIV2Controller, WithoutAnAddressOrChannelNothingIsSent)
+TEST_F(DIV2ControllerTest, WithoutAnAddressOrChannelNothingIsSent)
 {
     for (const char* missing : {"div2", "channel"}) {
         Json::Value list = SdkFixtures::ConfigurationList(Address());
@@ -275,7 +275,7 @@ TEST_F(DIV2Controller, WithoutAnAddressOrChannelNothingIsSent)
     EXPECT_TRUE(m_publisher.Requests().empty());
 }
 
-TEST_F(DIV2Controller, SecurityGoesOverTlsAndIsKeptForTheRun)
+TEST_F(DIV2ControllerTest, SecurityGoesOverTlsAndIsKeptForTheRun)
 {
     m_publisher.SetSecurity(std::string(vectors::kKeyHex), std::string(vectors::kIvHex));
     Security security = FetchSecurity();
@@ -293,7 +293,7 @@ TEST_F(DIV2Controller, SecurityGoesOverTlsAndIsKeptForTheRun)
     EXPECT_TRUE(m_publisher.Unexpected().empty());
 }
 
-TEST_F(DIV2Controller, SecurityWithoutAVectorStillSucceeds)
+TEST_F(DIV2ControllerTest, SecurityWithoutAVectorStillSucceeds)
 {
     m_publisher.SetSecurity(std::string(vectors::kKeyHex), std::nullopt);
     Security security = FetchSecurity();
@@ -305,7 +305,7 @@ TEST_F(DIV2Controller, SecurityWithoutAVectorStillSucceeds)
     EXPECT_EQ(stored, ::DIV2Controller::commonCS()["security"]);
 }
 
-TEST_F(DIV2Controller, AWholeRunLogsNoKeyOrToken)
+TEST_F(DIV2ControllerTest, AWholeRunLogsNoKeyOrToken)
 {
     CVConfiguration::sharedConfiguration()->setUseLog(true);
     SdkFixtures::WriteConfigurationList(SdkFixtures::kListName, SdkFixtures::ConfigurationList(Address(), {}, true));

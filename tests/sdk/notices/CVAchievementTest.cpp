@@ -64,9 +64,9 @@ class AchievementTest : public RewardPageTest {
     }
 };
 
-using CVAchievement = AchievementTest;
+using CVAchievementTest = AchievementTest;
 
-TEST_F(CVAchievement, ReportParametersAreCheckedInOrder)
+TEST_F(CVAchievementTest, ReportParametersAreCheckedInOrder)
 {
     struct Case {
         const char* label;
@@ -114,7 +114,7 @@ TEST_F(CVAchievement, ReportParametersAreCheckedInOrder)
     EXPECT_TRUE(m_publisher.Rewards().TaskStatements().empty());
 }
 
-TEST_F(CVAchievement, ReportSendsTheStatementAsJsonWithTheCountAsANumber)
+TEST_F(CVAchievementTest, ReportSendsTheStatementAsJsonWithTheCountAsANumber)
 {
     struct Case {
         const char* label;
@@ -150,7 +150,7 @@ TEST_F(CVAchievement, ReportSendsTheStatementAsJsonWithTheCountAsANumber)
     }
 }
 
-TEST_F(CVAchievement, DispatcherReportsThroughThePublicInterfaceWithTheStartedConfiguration)
+TEST_F(CVAchievementTest, DispatcherReportsThroughThePublicInterfaceWithTheStartedConfiguration)
 {
     bool started = false;
     CVManager::sharedInstance().initialize_pushRegistrationId_completion(
@@ -168,7 +168,7 @@ TEST_F(CVAchievement, DispatcherReportsThroughThePublicInterfaceWithTheStartedCo
     EXPECT_TRUE(Reported("A12"));
 }
 
-TEST_F(CVAchievement, ReportOfACodeAlreadyReportedSendsNothing)
+TEST_F(CVAchievementTest, ReportOfACodeAlreadyReportedSendsNothing)
 {
     WriteConfiguration(std::nullopt);
     EXPECT_EQ(0, Report(ReportParameters()).response);
@@ -182,7 +182,7 @@ TEST_F(CVAchievement, ReportOfACodeAlreadyReportedSendsNothing)
     EXPECT_EQ(2u, m_publisher.Rewards().TaskStatements().size());
 }
 
-TEST_F(CVAchievement, ReportRefusedByTheServiceLeavesTheCodeToBeSentAgain)
+TEST_F(CVAchievementTest, ReportRefusedByTheServiceLeavesTheCodeToBeSentAgain)
 {
     WriteConfiguration(std::nullopt);
     m_publisher.Rewards().SetTaskReply(3, "closed");
@@ -196,7 +196,7 @@ TEST_F(CVAchievement, ReportRefusedByTheServiceLeavesTheCodeToBeSentAgain)
     EXPECT_EQ(2u, m_publisher.Rewards().TaskStatements().size());
 }
 
-TEST_F(CVAchievement, ReportSetsTheFlagOnlyAfterTheSuccessCompletionAndWritesItOut)
+TEST_F(CVAchievementTest, ReportSetsTheFlagOnlyAfterTheSuccessCompletionAndWritesItOut)
 {
     WriteConfiguration(std::nullopt);
     std::vector<bool> flagDuringCompletion;
@@ -211,7 +211,7 @@ TEST_F(CVAchievement, ReportSetsTheFlagOnlyAfterTheSuccessCompletionAndWritesItO
     EXPECT_TRUE((*written)["A12_already_task_statement"].asBool());
 }
 
-TEST_F(CVAchievement, ReportWithoutTheRemoteConfigurationOrItsAddressSendsNothing)
+TEST_F(CVAchievementTest, ReportWithoutTheRemoteConfigurationOrItsAddressSendsNothing)
 {
     WriteConfiguration(std::nullopt);
     FailRemoteConfiguration();
@@ -227,7 +227,7 @@ TEST_F(CVAchievement, ReportWithoutTheRemoteConfigurationOrItsAddressSendsNothin
     EXPECT_FALSE(Reported("A12"));
 }
 
-TEST_F(CVAchievement, ReportAndOpenTakeAnAddressThatIsNoTextAsMissing)
+TEST_F(CVAchievementTest, ReportAndOpenTakeAnAddressThatIsNoTextAsMissing)
 {
     WriteConfiguration(std::nullopt);
     Json::Value list(Json::arrayValue);
@@ -247,7 +247,7 @@ TEST_F(CVAchievement, ReportAndOpenTakeAnAddressThatIsNoTextAsMissing)
     EXPECT_TRUE(OverlaysOf<::CVAchievementView>().empty());
 }
 
-TEST_F(CVAchievement, ReportBadRepliesAndDroppedTransfersCompleteUnknownAndLeaveTheFlagUnset)
+TEST_F(CVAchievementTest, ReportBadRepliesAndDroppedTransfersCompleteUnknownAndLeaveTheFlagUnset)
 {
     testsupport::FakeReplyOptions dropped;
     dropped.resetAfterBytes = 4;
@@ -275,7 +275,7 @@ TEST_F(CVAchievement, ReportBadRepliesAndDroppedTransfersCompleteUnknownAndLeave
     EXPECT_TRUE(Reported("A12"));
 }
 
-TEST_F(CVAchievement, OpenWithoutTheGameInfoAddressReportsOneAndCreatesNoView)
+TEST_F(CVAchievementTest, OpenWithoutTheGameInfoAddressReportsOneAndCreatesNoView)
 {
     RemoveRewardKeys({"game_info_url"});
     ::CVAchievement::createAchievementView_parameters_achievementHandler(std::string(kConfiguration), PageParameters(),
@@ -292,7 +292,7 @@ TEST_F(CVAchievement, OpenWithoutTheGameInfoAddressReportsOneAndCreatesNoView)
     EXPECT_TRUE(OverlaysOf<::CVAchievementView>().empty());
 }
 
-TEST_F(CVAchievement, OpenWithoutTheKeysVectorReportsOne)
+TEST_F(CVAchievementTest, OpenWithoutTheKeysVectorReportsOne)
 {
     m_publisher.SetSecurity(std::string(testsupport::publisher_vectors::kKeyHex), std::nullopt);
     ::CVAchievement::createAchievementView_parameters_achievementHandler(std::string(kConfiguration), PageParameters(),
@@ -303,7 +303,7 @@ TEST_F(CVAchievement, OpenWithoutTheKeysVectorReportsOne)
     EXPECT_TRUE(OverlaysOf<::CVAchievementView>().empty());
 }
 
-TEST_F(CVAchievement, OpenHandsThePageTheConfigurationsGameCodeAndShowsItOnTheNextTurn)
+TEST_F(CVAchievementTest, OpenHandsThePageTheConfigurationsGameCodeAndShowsItOnTheNextTurn)
 {
     WriteConfiguration(std::nullopt);
     Json::Value parameters = PageParameters();
@@ -331,7 +331,7 @@ TEST_F(CVAchievement, OpenHandsThePageTheConfigurationsGameCodeAndShowsItOnTheNe
     EXPECT_EQ(1u, cookies.count("accessToken"));
 }
 
-TEST_F(CVAchievement, TimeZoneTextReadsTheOffsetOfTheDescription)
+TEST_F(CVAchievementTest, TimeZoneTextReadsTheOffsetOfTheDescription)
 {
     struct Case {
         long secondsEast;
@@ -348,7 +348,7 @@ TEST_F(CVAchievement, TimeZoneTextReadsTheOffsetOfTheDescription)
     EXPECT_EQ("GMT+05:45", ::CVAchievement::getTimeZoneFromDescription("Asia/Kathmandu (+0545) offset 20700"));
 }
 
-TEST_F(CVAchievement, FormEncodingKeepsOnlyUnreservedCharacters)
+TEST_F(CVAchievementTest, FormEncodingKeepsOnlyUnreservedCharacters)
 {
     struct Case {
         const char* text;

@@ -46,14 +46,14 @@ class AchievementViewTest : public RewardPageTest {
     std::shared_ptr<::CVAchievementView> ShowWithHandler() { return Show(PageParameters(), nullptr, Handler()); }
 };
 
-using CVAchievementView = AchievementViewTest;
+using CVAchievementViewTest = AchievementViewTest;
 
 bool IsShown(const ::CVAchievementView& view, const port::ui::View& control)
 {
     return control.Superview() == &view;
 }
 
-TEST_F(CVAchievementView, ClosingReportsARewardOnlyAfterARewardScriptRan)
+TEST_F(CVAchievementViewTest, ClosingReportsARewardOnlyAfterARewardScriptRan)
 {
     struct Case {
         const char* address;
@@ -83,7 +83,7 @@ TEST_F(CVAchievementView, ClosingReportsARewardOnlyAfterARewardScriptRan)
     }
 }
 
-TEST_F(CVAchievementView, CodesGoToAParentThatTakesThemElseTheHandlerButTheOpeningOnlyWithoutAParent)
+TEST_F(CVAchievementViewTest, CodesGoToAParentThatTakesThemElseTheHandlerButTheOpeningOnlyWithoutAParent)
 {
     const std::string reward = "http://receiveRewardOk/?action=grant(1)";
     // A parent that takes no achievement codes: 0 is lost, 2 and 3 reach the handler.
@@ -103,7 +103,7 @@ TEST_F(CVAchievementView, CodesGoToAParentThatTakesThemElseTheHandlerButTheOpeni
     EXPECT_TRUE(Codes().empty());
 }
 
-TEST_F(CVAchievementView, CookiesCarryTheParametersFormEncodedWithTheTokenEnciphered)
+TEST_F(CVAchievementViewTest, CookiesCarryTheParametersFormEncodedWithTheTokenEnciphered)
 {
     Json::Value parameters = PageParameters();
     parameters["extra"]["accessToken"] = "tok en/1";
@@ -134,7 +134,7 @@ TEST_F(CVAchievementView, CookiesCarryTheParametersFormEncodedWithTheTokenEnciph
     EXPECT_EQ("AppStore", requests.back().cookies.at("marketType"));
 }
 
-TEST_F(CVAchievementView, TheBackButtonLoadsTheStartPageAgain)
+TEST_F(CVAchievementViewTest, TheBackButtonLoadsTheStartPageAgain)
 {
     std::shared_ptr<::CVAchievementView> view = ShowWithHandler();
     port::ui::WebView& web = *view->webView_();
@@ -151,7 +151,7 @@ TEST_F(CVAchievementView, TheBackButtonLoadsTheStartPageAgain)
     EXPECT_FALSE(IsShown(*view, *view->btnBack_()));
 }
 
-TEST_F(CVAchievementView, AfterATurnUnderAShownStatusBarThePageStartsAtTheTopEdge)
+TEST_F(CVAchievementViewTest, AfterATurnUnderAShownStatusBarThePageStartsAtTheTopEdge)
 {
     Application::SetStatusBarShown(true);
     port::Settings::Set("supported_orientations",
@@ -169,7 +169,7 @@ TEST_F(CVAchievementView, AfterATurnUnderAShownStatusBarThePageStartsAtTheTopEdg
     EXPECT_EQ(1u, CountDebug("Portrait: width=320.000000"));
 }
 
-TEST_F(CVAchievementView, PseudoAddressesAndOtherLinks)
+TEST_F(CVAchievementViewTest, PseudoAddressesAndOtherLinks)
 {
     struct Case {
         std::string address;
@@ -202,7 +202,7 @@ TEST_F(CVAchievementView, PseudoAddressesAndOtherLinks)
     EXPECT_EQ("https://site.test/news", port::DialogLayer::HandOffs()[0].url);
 }
 
-TEST_F(CVAchievementView, RunLinksAskFromTheAchievementBundleAndWithoutItShowNothing)
+TEST_F(CVAchievementViewTest, RunLinksAskFromTheAchievementBundleAndWithoutItShowNothing)
 {
     m_publisher.Popups().SetGame("G2", "https://store.test/g2", "missinggame");
     std::shared_ptr<::CVAchievementView> view = ShowWithHandler();

@@ -25,7 +25,7 @@ using noticetest::BannerTest;
 using testsupport::FakeBannerService;
 using testsupport::FakePublisher;
 
-using CVBanner = BannerTest;
+using CVBannerTest = BannerTest;
 namespace vectors = testsupport::publisher_vectors;
 
 constexpr const char* kFailLine = "-- failToLoadBanner --";
@@ -43,7 +43,7 @@ Json::Value Weighted(const std::vector<std::string>& weights)
     return banners;
 }
 
-TEST_F(CVBanner, PickByWeightWithTheDraw)
+TEST_F(CVBannerTest, PickByWeightWithTheDraw)
 {
     struct Row {
         std::vector<std::string> weights;
@@ -80,7 +80,7 @@ TEST_F(CVBanner, PickByWeightWithTheDraw)
     EXPECT_TRUE(::CorvaneBanner::getBanner(Json::Value()).isNull());
 }
 
-TEST_F(CVBanner, ListRequestNamesTheGameAndVersionAndPicksItsOneBanner)
+TEST_F(CVBannerTest, ListRequestNamesTheGameAndVersionAndPicksItsOneBanner)
 {
     std::shared_ptr<::CorvaneBanner> banner = Show(0, 4);
     ASSERT_TRUE(banner);
@@ -97,7 +97,7 @@ TEST_F(CVBanner, ListRequestNamesTheGameAndVersionAndPicksItsOneBanner)
     EXPECT_TRUE(m_publisher.Unexpected().empty());
 }
 
-TEST_F(CVBanner, ListTakesTheImageOfTheBannerType)
+TEST_F(CVBannerTest, ListTakesTheImageOfTheBannerType)
 {
     const std::pair<int, const char*> rows[] = {{1, kPartImage}, {2, kVerticalImage}, {3, kHorizontalImage}};
     for (const auto& row : rows) {
@@ -109,7 +109,7 @@ TEST_F(CVBanner, ListTakesTheImageOfTheBannerType)
     }
 }
 
-TEST_F(CVBanner, ListThatCannotBeShownRemovesTheViewWithoutARecord)
+TEST_F(CVBannerTest, ListThatCannotBeShownRemovesTheViewWithoutARecord)
 {
     struct Row {
         const char* name;
@@ -143,7 +143,7 @@ TEST_F(CVBanner, ListThatCannotBeShownRemovesTheViewWithoutARecord)
     EXPECT_TRUE(TrackingLogs(0).empty());
 }
 
-TEST_F(CVBanner, ListWhoseImageDoesNotDecodeShowsAnEmptyImageArea)
+TEST_F(CVBannerTest, ListWhoseImageDoesNotDecodeShowsAnEmptyImageArea)
 {
     m_publisher.Banners().SetImage(kPartImage, "not a picture");
     std::shared_ptr<::CorvaneBanner> banner = Show(0, 4);
@@ -155,7 +155,7 @@ TEST_F(CVBanner, ListWhoseImageDoesNotDecodeShowsAnEmptyImageArea)
     EXPECT_EQ(0u, m_log.Count(kFailLine));
 }
 
-TEST_F(CVBanner, ListPositionFollowsTheTabTheTypeAndTheStatusBar)
+TEST_F(CVBannerTest, ListPositionFollowsTheTabTheTypeAndTheStatusBar)
 {
     m_publisher.Banners().SetBanners({});
     m_screen.ShowStatusBar(true);
@@ -179,7 +179,7 @@ TEST_F(CVBanner, ListPositionFollowsTheTabTheTypeAndTheStatusBar)
     EXPECT_EQ(190, banner->position().y);
 }
 
-TEST_F(CVBanner, ListTransferThatFailsLeavesOneHiddenViewAndHideShowRemoveFindIt)
+TEST_F(CVBannerTest, ListTransferThatFailsLeavesOneHiddenViewAndHideShowRemoveFindIt)
 {
     ::CVBanner::hideBannerView(m_root);
     ::CVBanner::showBannerView(m_root);
@@ -206,7 +206,7 @@ TEST_F(CVBanner, ListTransferThatFailsLeavesOneHiddenViewAndHideShowRemoveFindIt
     EXPECT_TRUE(Banners().empty());
 }
 
-TEST_F(CVBanner, ConfigFormFailuresOnlyWriteTheirLines)
+TEST_F(CVBannerTest, ConfigFormFailuresOnlyWriteTheirLines)
 {
     struct Row {
         const char* line;
@@ -251,7 +251,7 @@ TEST_F(CVBanner, ConfigFormFailuresOnlyWriteTheirLines)
     EXPECT_EQ(ImageUrl(kPartImage), Banners()[0]->imageUrl().value_or(""));
 }
 
-TEST_F(CVBanner, ConfigOfTheDictionaryFormNeedsAllThreeAddresses)
+TEST_F(CVBannerTest, ConfigOfTheDictionaryFormNeedsAllThreeAddresses)
 {
     for (const char* key : {"banner_url", "log_tracking_url", "game_info_url"}) {
         Json::Value urls = Urls();

@@ -69,9 +69,9 @@ class DataManagerTest : public PopupDataTest {
 
     int m_completions = 0;
 };
-using CVCPDataManager = DataManagerTest;
+using CVCPDataManagerTest = DataManagerTest;
 
-TEST_F(CVCPDataManager, TheRequestCarriesTheEventListQueryAndTheVersionHeader)
+TEST_F(CVCPDataManagerTest, TheRequestCarriesTheEventListQueryAndTheVersionHeader)
 {
     port::Settings::Set("app_short_version", "2.4.1");
     struct Case {
@@ -95,7 +95,7 @@ TEST_F(CVCPDataManager, TheRequestCarriesTheEventListQueryAndTheVersionHeader)
     EXPECT_TRUE(m_publisher.Unexpected().empty());
 }
 
-TEST_F(CVCPDataManager, KeepsTheLocationsEventsLastFirstAndTheCacheOfEveryWebPageOfTheReply)
+TEST_F(CVCPDataManagerTest, KeepsTheLocationsEventsLastFirstAndTheCacheOfEveryWebPageOfTheReply)
 {
     FillCache();
     ::CVCPDataManager::insertHtmlToDB_fileData_imageName("d.html", "<p>other place</p>", "d.png/");
@@ -129,7 +129,7 @@ TEST_F(CVCPDataManager, KeepsTheLocationsEventsLastFirstAndTheCacheOfEveryWebPag
     EXPECT_FALSE(Exists(ImagePath("w.png")));
 }
 
-TEST_F(CVCPDataManager, OnlyAMarkOfTheDevicesTodayHidesAnEvent)
+TEST_F(CVCPDataManagerTest, OnlyAMarkOfTheDevicesTodayHidesAnEvent)
 {
     // The clock reads the 14th in UTC, the 15th on the device.
     WriteHiddenList({{kYesterday, FakePublisher::PageUrl("a.html")},
@@ -143,7 +143,7 @@ TEST_F(CVCPDataManager, OnlyAMarkOfTheDevicesTodayHidesAnEvent)
     EXPECT_EQ((std::vector<int>{3, 2, 1}), Seqs(*manager));
 }
 
-TEST_F(CVCPDataManager, AnUnreadableHiddenListHidesNothingAndStaysAsItWas)
+TEST_F(CVCPDataManagerTest, AnUnreadableHiddenListHidesNothingAndStaysAsItWas)
 {
     struct Case {
         const char* what;
@@ -168,7 +168,7 @@ TEST_F(CVCPDataManager, AnUnreadableHiddenListHidesNothingAndStaysAsItWas)
     }
 }
 
-TEST_F(CVCPDataManager, AFailedOrUnreadableReplyKeepsNothingAndEmptiesTheCacheAndItsImages)
+TEST_F(CVCPDataManagerTest, AFailedOrUnreadableReplyKeepsNothingAndEmptiesTheCacheAndItsImages)
 {
     const std::string events = "{\"webView\":{\"webViews\":[{\"webViewLoc\":1,\"webViewTypeCd\":\"0\",\"fileUrl\":"
                                "\"http://x/a.html\"}]}}";
@@ -209,7 +209,7 @@ TEST_F(CVCPDataManager, AFailedOrUnreadableReplyKeepsNothingAndEmptiesTheCacheAn
     EXPECT_TRUE(RowNames().empty());
 }
 
-TEST_F(CVCPDataManager, OddEntriesAreSkippedOrReadAsThePlatformReadsThem)
+TEST_F(CVCPDataManagerTest, OddEntriesAreSkippedOrReadAsThePlatformReadsThem)
 {
     m_publisher.QueueReply("GET", testsupport::FakePopupService::kEventListPath,
                            "{\"webView\":{\"webViews\":[7,\"text\",null,"

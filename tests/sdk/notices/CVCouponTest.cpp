@@ -55,9 +55,9 @@ class CouponTest : public RewardPageTest {
     }
 };
 
-using CVCoupon = CouponTest;
+using CVCouponTest = CouponTest;
 
-TEST_F(CVCoupon, APastedCouponReachesThePageAsOneScriptString)
+TEST_F(CVCouponTest, APastedCouponReachesThePageAsOneScriptString)
 {
     port::ui::Pasteboard::SetString("a'); x('b");
     std::shared_ptr<::CVCouponView> view = Open();
@@ -84,7 +84,7 @@ TEST_F(CVCoupon, APastedCouponReachesThePageAsOneScriptString)
     EXPECT_EQ(1u, m_web.ScriptsAsked(*view->webView_()).size());
 }
 
-TEST_F(CVCoupon, ScriptStringsEscapeWhatCouldEndOrBreakThem)
+TEST_F(CVCouponTest, ScriptStringsEscapeWhatCouldEndOrBreakThem)
 {
     struct Case {
         std::string text;
@@ -102,7 +102,7 @@ TEST_F(CVCoupon, ScriptStringsEscapeWhatCouldEndOrBreakThem)
         EXPECT_EQ(c.literal, ::CVCouponView::scriptString(c.text)) << c.text;
 }
 
-TEST_F(CVCoupon, ARewardAddressReportsTwoThenRunsItsScript)
+TEST_F(CVCouponTest, ARewardAddressReportsTwoThenRunsItsScript)
 {
     std::shared_ptr<::CVCouponView> view = Open();
     ASSERT_NE(nullptr, view);
@@ -128,7 +128,7 @@ TEST_F(CVCoupon, ARewardAddressReportsTwoThenRunsItsScript)
     EXPECT_EQ(nullptr, view->Superview());
 }
 
-TEST_F(CVCoupon, TheRewardIsReportedBeforeItsScriptRuns)
+TEST_F(CVCouponTest, TheRewardIsReportedBeforeItsScriptRuns)
 {
     std::shared_ptr<::CVCouponView> view;
     std::vector<size_t> scriptsAtReward;
@@ -146,7 +146,7 @@ TEST_F(CVCoupon, TheRewardIsReportedBeforeItsScriptRuns)
     EXPECT_EQ(std::vector<std::string>{"granted()"}, m_web.ScriptsAsked(*view->webView_()));
 }
 
-TEST_F(CVCoupon, OnlyThePublishersAddressesLoadInPlace)
+TEST_F(CVCouponTest, OnlyThePublishersAddressesLoadInPlace)
 {
     std::shared_ptr<::CVCouponView> view = Open();
     ASSERT_NE(nullptr, view);
@@ -170,7 +170,7 @@ TEST_F(CVCoupon, OnlyThePublishersAddressesLoadInPlace)
     EXPECT_FALSE(view->btnBack_()->Superview());
 }
 
-TEST_F(CVCoupon, OpeningKeepsTheCallersGameCodeAndSendsTheVersionWithoutTheKey)
+TEST_F(CVCouponTest, OpeningKeepsTheCallersGameCodeAndSendsTheVersionWithoutTheKey)
 {
     Json::Value parameters = Parameters();
     parameters["gameCode"] = "MINE";
@@ -203,7 +203,7 @@ TEST_F(CVCoupon, OpeningKeepsTheCallersGameCodeAndSendsTheVersionWithoutTheKey)
     EXPECT_EQ(0u, StoredCookies().count("gameCode"));
 }
 
-TEST_F(CVCoupon, FailedOpeningsReportOne)
+TEST_F(CVCouponTest, FailedOpeningsReportOne)
 {
     // Without a configuration name at once, before the call returns.
     for (const std::optional<std::string>& name : {std::optional<std::string>(""), std::optional<std::string>()}) {
@@ -231,7 +231,7 @@ TEST_F(CVCoupon, FailedOpeningsReportOne)
     EXPECT_EQ(nullptr, coupon->contentView_()->Navigation().Page());
 }
 
-TEST_F(CVCoupon, APageAddressThatIsNoTextCountsAsMissing)
+TEST_F(CVCouponTest, APageAddressThatIsNoTextCountsAsMissing)
 {
     Json::Value address(Json::objectValue);
     address["href"] = CouponPage("main");
@@ -249,7 +249,7 @@ TEST_F(CVCoupon, APageAddressThatIsNoTextCountsAsMissing)
     EXPECT_TRUE(OverlaysOf<::CVCouponView>().empty());
 }
 
-TEST_F(CVCoupon, AParentThatTakesCouponCodesGetsThemBeforeTheHandler)
+TEST_F(CVCouponTest, AParentThatTakesCouponCodesGetsThemBeforeTheHandler)
 {
     std::shared_ptr<AnsweringParent> parent = NewAnsweringRoot();
     ::CVCoupon::showModalView_logUrl_parameters_parent_couponHandler(
@@ -263,7 +263,7 @@ TEST_F(CVCoupon, AParentThatTakesCouponCodesGetsThemBeforeTheHandler)
     EXPECT_TRUE(Codes().empty());
 }
 
-TEST_F(CVCoupon, TheOwnWebViewLoadsThePageAndTellsItsParent)
+TEST_F(CVCouponTest, TheOwnWebViewLoadsThePageAndTellsItsParent)
 {
     std::shared_ptr<AnsweringParent> parent = NewAnsweringRoot();
     std::shared_ptr<::CVCoupon> coupon = OpenOwnView(parent);

@@ -28,7 +28,7 @@ using noticetest::SameFrame;
 using port::ui::Application;
 using port::ui::Rect;
 using testsupport::FakePublisher;
-using CVModalView = OverlayTest;
+using CVModalViewTest = OverlayTest;
 
 std::string NoticeUrl(const std::string& name)
 {
@@ -48,7 +48,7 @@ bool IsShown(const ::CVModalView& board, const port::ui::View& view)
     return view.Superview() == &board;
 }
 
-TEST_F(CVModalView, FirstLoadOfTheListPageShowsNoBackButtonAndLogsNoClick)
+TEST_F(CVModalViewTest, FirstLoadOfTheListPageShowsNoBackButtonAndLogsNoClick)
 {
     SetNoticePages(m_publisher);
     std::shared_ptr<::CVModalView> board = ShowBoard();
@@ -71,7 +71,7 @@ TEST_F(CVModalView, FirstLoadOfTheListPageShowsNoBackButtonAndLogsNoClick)
         EXPECT_EQ(FakePublisher::HttpUrl("/notice"), cookie.originUrl) << cookie.name;
 }
 
-TEST_F(CVModalView, ArticlesLogAClickWithTheirNoticeKeyAndBringTheBackButton)
+TEST_F(CVModalViewTest, ArticlesLogAClickWithTheirNoticeKeyAndBringTheBackButton)
 {
     SetNoticePages(m_publisher);
     std::shared_ptr<::CVModalView> board = ShowBoard();
@@ -100,7 +100,7 @@ TEST_F(CVModalView, ArticlesLogAClickWithTheirNoticeKeyAndBringTheBackButton)
         EXPECT_EQ(k.noticeKey, ::CVModalView::sequenceOf(k.address)) << k.address;
 }
 
-TEST_F(CVModalView, ALinkBackToTheListGoesBackAndRemovesTheBackButton)
+TEST_F(CVModalViewTest, ALinkBackToTheListGoesBackAndRemovesTheBackButton)
 {
     SetNoticePages(m_publisher);
     std::shared_ptr<::CVModalView> board = ShowBoard();
@@ -120,7 +120,7 @@ TEST_F(CVModalView, ALinkBackToTheListGoesBackAndRemovesTheBackButton)
     EXPECT_EQ(2u, web.Navigation().History().Entries().size()); // went back, no new entry
 }
 
-TEST_F(CVModalView, TheBackButtonGoesBackAPage)
+TEST_F(CVModalViewTest, TheBackButtonGoesBackAPage)
 {
     SetNoticePages(m_publisher);
     std::shared_ptr<::CVModalView> board = ShowBoard();
@@ -134,7 +134,7 @@ TEST_F(CVModalView, TheBackButtonGoesBackAPage)
     EXPECT_FALSE(IsShown(*board, *board->btnBack_()));
 }
 
-TEST_F(CVModalView, CloseReportsOneSendsTheCloseLogAndLeaves)
+TEST_F(CVModalViewTest, CloseReportsOneSendsTheCloseLogAndLeaves)
 {
     SetNoticePages(m_publisher);
     std::shared_ptr<::CVModalView> board = ShowBoard();
@@ -149,7 +149,7 @@ TEST_F(CVModalView, CloseReportsOneSendsTheCloseLogAndLeaves)
     EXPECT_EQ("U100", closes[0].record["I_ChannelUserId"].asString());
 }
 
-TEST_F(CVModalView, RunAndBlankLinksLogTheArticleShownAndDeclinedDialogsLeaveTheBoardOpen)
+TEST_F(CVModalViewTest, RunAndBlankLinksLogTheArticleShownAndDeclinedDialogsLeaveTheBoardOpen)
 {
     m_publisher.Popups().SetGame("G2", "https://store.test/g2", "missinggame");
     SetNoticePages(m_publisher);
@@ -180,7 +180,7 @@ TEST_F(CVModalView, RunAndBlankLinksLogTheArticleShownAndDeclinedDialogsLeaveThe
     EXPECT_EQ(1u, CountDebug("Override Url : NEW_WINDOW"));
 }
 
-TEST_F(CVModalView, LayoutFollowsTheStatusBarAndATurnKeepsTheBackButtonInPlace)
+TEST_F(CVModalViewTest, LayoutFollowsTheStatusBarAndATurnKeepsTheBackButtonInPlace)
 {
     struct Case {
         bool statusBar;
@@ -218,7 +218,7 @@ TEST_F(CVModalView, LayoutFollowsTheStatusBarAndATurnKeepsTheBackButtonInPlace)
     EXPECT_TRUE(SameFrame(Rect::Make(0, 0, 45, 45), board->btnBack_()->Frame()));
 }
 
-TEST_F(CVModalView, TitleComesFromTheCallerElseFromTheBundle)
+TEST_F(CVModalViewTest, TitleComesFromTheCallerElseFromTheBundle)
 {
     struct Case {
         std::optional<std::string> given;
@@ -243,7 +243,7 @@ TEST_F(CVModalView, TitleComesFromTheCallerElseFromTheBundle)
     }
 }
 
-TEST_F(CVModalView, AFailedPageShowsTheErrorPanelUntilTheNextLoadStarts)
+TEST_F(CVModalViewTest, AFailedPageShowsTheErrorPanelUntilTheNextLoadStarts)
 {
     SetNoticePages(m_publisher);
     std::shared_ptr<::CVModalView> board = ShowBoard();

@@ -1,5 +1,3 @@
-#include "sdk/notices/CVPopup.h"
-
 #include "app/VantrelViewController.h"
 #include "game/social/bridges/VtCorvaPop.h"
 #include "port/core/Paths.h"
@@ -13,16 +11,18 @@
 #include "sdk/notices/CVCPDataManager.h"
 #include "sdk/notices/CVModalView.h"
 #include "sdk/notices/CVModalViewDelegate.h"
+#include "sdk/notices/CVPopup.h"
 #include "sdk/notices/CVPopupView.h"
 #include "sdk/notices/CVPopupViewDelegate.h"
+#include "tests/sdk/notices/PopupBridgeListener.h"
 #include "tests/sdk/notices/PopupModuleTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/publisher/FakePopupService.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -40,25 +40,17 @@ class RecordingParent : public port::ui::ViewController, public CVModalViewDeleg
 };
 
 // Records what reaches the notice bridge.
-class BridgeListener : public VtCorvaPop::Listener {
-  public:
-    BridgeListener() { VtCorvaPop::GetInstance()->Listener_Set(this); }
-    ~BridgeListener() override { VtCorvaPop::GetInstance()->Listener_Set(nullptr); }
-    void OnEvent(int event, int, void*) override { events.push_back(event); }
-    std::vector<int> events;
-};
-
 class CVPopupModule : public PopupModuleTest {
   protected:
     void OpenBoard(const Json::Value& parameters)
     {
         ::CVPopup::createModalViewWithConfig_parameters_popupHandler(std::string(kConfiguration), parameters,
-                                                                      Handler());
+                                                                     Handler());
     }
     void OpenPopups(const Json::Value& parameters)
     {
         ::CVPopup::createPopupViewWithConfig_parameters_popupHandler(std::string(kConfiguration), parameters,
-                                                                      Handler());
+                                                                     Handler());
     }
 
     static FakePopupEvent Event(int seq, int location, int priority, const std::string& page,
@@ -156,11 +148,13 @@ TEST_F(CVPopupModule, BoardNoticeCountFailuresGiveFive)
     dropped.resetAfterBytes = 2;
     const Case cases[] = {
         {"dropped", "{\"totalCount\":3,\"rtnCode\":0}", dropped, "[Popup] getNoticeUrl network error"},
-        {"not UTF-8", "{\"totalCount\":3,\"rtnCode\":0,\"x\":\"\xc3\x28\"}", {},
+        {"not UTF-8",
+         "{\"totalCount\":3,\"rtnCode\":0,\"x\":\"\xc3\x28\"}",
+         {},
          "[Popup] getNoticeUrl network error : response is nil"},
     };
-    const std::string path = std::string(FakePopupService::kNoticeCountPrefix) + kGameCode +
-                             FakePopupService::kNoticeCountSuffix;
+    const std::string path =
+        std::string(FakePopupService::kNoticeCountPrefix) + kGameCode + FakePopupService::kNoticeCountSuffix;
     for (const Case& c : cases) {
         m_codes.clear();
         m_publisher.QueueReply("POST", path, c.body, c.options);
@@ -269,7 +263,7 @@ TEST_F(CVPopupModule, BoardWithoutAConfigurationNameOrWithABrokenListFailsAndKee
     const std::string broken = "<?xml version=\"1.0\"?><plist><dict><key>gamecode</key>";
     testsupport::TestRoots::WriteFile(list, broken);
     ::CVPopup::createModalViewWithConfig_parameters_popupHandler(std::string("broken_configuration"), Parameters(0),
-                                                                  Handler());
+                                                                 Handler());
     ASSERT_TRUE(AwaitCodes());
     EXPECT_EQ(std::vector<int>{5}, Codes());
     EXPECT_EQ(1u, CountDebug("Get CommonCs is Fail"));
@@ -361,8 +355,8 @@ TEST_F(CVPopupModule, PopupsFailureCodesGoToTheHandlerOrTheParentOrNowhere)
     EXPECT_EQ(std::vector<int>{4}, parent->codes);
     Json::Value emptyToken = ExtraData();
     emptyToken["accessToken"] = "";
-    ::CVPopup::createPopupViewWithConfig_parameters_parent(std::string(kConfiguration),
-                                                           KakaoParameters(emptyToken, 1), parent);
+    ::CVPopup::createPopupViewWithConfig_parameters_parent(std::string(kConfiguration), KakaoParameters(emptyToken, 1),
+                                                           parent);
     EXPECT_EQ((std::vector<int>{4, 4}), parent->codes);
     EXPECT_TRUE(PopupViews().empty());
 }
@@ -485,7 +479,7 @@ TEST_F(CVPopupModule, BridgeHearsShownThenClosedFromTheGamesRootController)
     auto game = std::make_shared<VantrelViewController>(VtRect::Make(0, 0, 480, 320));
     m_root = game;
     port::ui::Window::SetRootViewController(m_root);
-    BridgeListener bridge;
+    PopupBridgeListener bridge;
     m_publisher.Popups().SetPage("a.html", "<html><body><p>event</p></body></html>");
     m_publisher.Popups().SetEvents({Event(1, 1, 0, "a.html")});
     Json::Value parameters = Parameters(0, 1);

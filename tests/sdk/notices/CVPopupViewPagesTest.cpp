@@ -47,9 +47,9 @@ std::vector<CVPopupCustomButton*> ImageButtons(const ::CVPopupView& view)
     return buttons;
 }
 
-using CVPopupView = OverlayTest;
+using CVPopupViewTest = OverlayTest;
 
-TEST_F(CVPopupView, LayoutOfThePopupStyleInLandscape)
+TEST_F(CVPopupViewTest, LayoutOfThePopupStyleInLandscape)
 {
     std::shared_ptr<::CVPopupView> view = ShowOneLoaded();
     EXPECT_TRUE(SameFrame(Rect::Make(0, 0, 480, 320), view->Frame()));
@@ -76,7 +76,7 @@ TEST_F(CVPopupView, LayoutOfThePopupStyleInLandscape)
     EXPECT_EQ(view->webViews_()[0], view->Subviews().back());
 }
 
-TEST_F(CVPopupView, LayoutFollowsTheOrientationTheStyleAndTheStatusBar)
+TEST_F(CVPopupViewTest, LayoutFollowsTheOrientationTheStyleAndTheStatusBar)
 {
     struct Case {
         int orientation;
@@ -112,7 +112,7 @@ TEST_F(CVPopupView, LayoutFollowsTheOrientationTheStyleAndTheStatusBar)
     }
 }
 
-TEST_F(CVPopupView, LayoutFollowsAScreenTurnAndRescalesTheImageButtons)
+TEST_F(CVPopupViewTest, LayoutFollowsAScreenTurnAndRescalesTheImageButtons)
 {
     port::Settings::Set("supported_orientations", kPortraitAndLandscape);
     struct Case {
@@ -151,7 +151,7 @@ TEST_F(CVPopupView, LayoutFollowsAScreenTurnAndRescalesTheImageButtons)
     }
 }
 
-TEST_F(CVPopupView, LayoutCaptionsTheCloseButtonInTheStyleColour)
+TEST_F(CVPopupViewTest, LayoutCaptionsTheCloseButtonInTheStyleColour)
 {
     struct Case {
         int width, height;
@@ -194,7 +194,7 @@ TEST_F(CVPopupView, LayoutCaptionsTheCloseButtonInTheStyleColour)
     EXPECT_EQ(port::ui::Color::White(), view->labelTitle_()->TextColor());
 }
 
-TEST_F(CVPopupView, LayoutWithoutTheResourceBundleHasEmptyCloseImagesAndNoLabel)
+TEST_F(CVPopupViewTest, LayoutWithoutTheResourceBundleHasEmptyCloseImagesAndNoLabel)
 {
     std::filesystem::remove_all(port::Paths::Bundle() + "/CVPopupResources.bundle");
     std::shared_ptr<::CVPopupView> view = ShowPopups({Item(1, "1", "a.html")});
@@ -204,7 +204,7 @@ TEST_F(CVPopupView, LayoutWithoutTheResourceBundleHasEmptyCloseImagesAndNoLabel)
     EXPECT_EQ(1u, CountDebug("CVPopupResources.bundle File is not found."));
 }
 
-TEST_F(CVPopupView, CaseBShowsOneImageButtonPerCachedImageWithItsLinkInOrder)
+TEST_F(CVPopupViewTest, CaseBShowsOneImageButtonPerCachedImageWithItsLinkInOrder)
 {
     m_publisher.Popups().SetPage("s.html", "<p>s</p>");
     std::shared_ptr<::CVPopupView> view = ShowPopups({CacheImagePage()});
@@ -243,7 +243,7 @@ TEST_F(CVPopupView, CaseBShowsOneImageButtonPerCachedImageWithItsLinkInOrder)
     EXPECT_EQ(1u, CountDebug("Override Url : CURRENT_WINDOW"));
 }
 
-TEST_F(CVPopupView, CaseCLoadsAndCachesAgainAPageWhoseImageIsMissingOrUnreadable)
+TEST_F(CVPopupViewTest, CaseCLoadsAndCachesAgainAPageWhoseImageIsMissingOrUnreadable)
 {
     struct Case {
         const char* name;
@@ -275,7 +275,7 @@ TEST_F(CVPopupView, CaseCLoadsAndCachesAgainAPageWhoseImageIsMissingOrUnreadable
     }
 }
 
-TEST_F(CVPopupView, GameInfoFailuresShowTheErrorAlertForOneSecondWithOneDebugLine)
+TEST_F(CVPopupViewTest, GameInfoFailuresShowTheErrorAlertForOneSecondWithOneDebugLine)
 {
     struct Case {
         const char* name;
@@ -327,7 +327,7 @@ TEST_F(CVPopupView, GameInfoFailuresShowTheErrorAlertForOneSecondWithOneDebugLin
     }
 }
 
-TEST_F(CVPopupView, GameInfoOffersToRunAnOpenableGameElseToInstallIt)
+TEST_F(CVPopupViewTest, GameInfoOffersToRunAnOpenableGameElseToInstallIt)
 {
     port::Settings::Set("openable_url_schemes", "othergame");
     m_publisher.Popups().SetGame("G1", "https://store.test/g1", "othergame");
@@ -364,7 +364,7 @@ TEST_F(CVPopupView, GameInfoOffersToRunAnOpenableGameElseToInstallIt)
     }
 }
 
-TEST_F(CVPopupView, GameInfoDialogButtonZeroMovesToTheNextNotice)
+TEST_F(CVPopupViewTest, GameInfoDialogButtonZeroMovesToTheNextNotice)
 {
     m_publisher.Popups().SetGame("G2", "https://store.test/g2", "missinggame");
     std::shared_ptr<::CVPopupView> view = ShowRunLink({Item(1, "1", "a.html"), Item(2, "1", "c.html")});

@@ -20,6 +20,7 @@
 #include "sdk/notices/CVPopupErrorView.h"
 #include "sdk/notices/CVPopupViewDelegate.h"
 #include "tests/sdk/notices/OverlayTest.h"
+#include "tests/sdk/notices/PopupBridgeListener.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
 
@@ -49,9 +50,9 @@ std::shared_ptr<::CVPopupView> WithExtraData(const Json::Value& extraData, const
             nullptr);
 }
 
-using CVPopupView = OverlayTest;
+using CVPopupViewTest = OverlayTest;
 
-TEST_F(CVPopupView, CookiesOfTheChannelForm)
+TEST_F(CVPopupViewTest, CookiesOfTheChannelForm)
 {
     struct Case {
         int channel;
@@ -72,7 +73,7 @@ TEST_F(CVPopupView, CookiesOfTheChannelForm)
     }
 }
 
-TEST_F(CVPopupView, CookiesTellTheTimeZoneAsAnOffsetFromGmt)
+TEST_F(CVPopupViewTest, CookiesTellTheTimeZoneAsAnOffsetFromGmt)
 {
     struct Case {
         long secondsEast;
@@ -87,7 +88,7 @@ TEST_F(CVPopupView, CookiesTellTheTimeZoneAsAnOffsetFromGmt)
     }
 }
 
-TEST_F(CVPopupView, CookiesOfTheExtraDataFormCarryTheTokenEnciphered)
+TEST_F(CVPopupViewTest, CookiesOfTheExtraDataFormCarryTheTokenEnciphered)
 {
     Json::Value extra(Json::objectValue);
     extra["appId"] = "kakao-app-7";
@@ -127,7 +128,7 @@ TEST_F(CVPopupView, CookiesOfTheExtraDataFormCarryTheTokenEnciphered)
     EXPECT_EQ("U100", cookies["userId"]);
 }
 
-TEST_F(CVPopupView, CookiesReachThePublishersPages)
+TEST_F(CVPopupViewTest, CookiesReachThePublishersPages)
 {
     ShowOneLoaded();
     const std::vector<testsupport::FakePageRequest> requests = m_publisher.Popups().PageRequests();
@@ -141,7 +142,7 @@ TEST_F(CVPopupView, CookiesReachThePublishersPages)
     }
 }
 
-TEST_F(CVPopupView, NavigationFilterDecidesEachKindOfAddress)
+TEST_F(CVPopupViewTest, NavigationFilterDecidesEachKindOfAddress)
 {
     m_publisher.Popups().SetPage("u.html", "<p>u</p>");
     m_publisher.Popups().SetPage("s.html", "<p>s</p>");
@@ -224,7 +225,7 @@ TEST_F(CVPopupView, NavigationFilterDecidesEachKindOfAddress)
     EXPECT_EQ(1, logged[0].details["Location"].asInt());
 }
 
-TEST_F(CVPopupView, SequenceOfOneNoticeReportsTwoThenZeroAndLeaves)
+TEST_F(CVPopupViewTest, SequenceOfOneNoticeReportsTwoThenZeroAndLeaves)
 {
     std::shared_ptr<::CVPopupView> view = ShowOneLoaded();
     EXPECT_EQ(std::vector<int>{2}, Codes());
@@ -244,7 +245,7 @@ TEST_F(CVPopupView, SequenceOfOneNoticeReportsTwoThenZeroAndLeaves)
     EXPECT_EQ(1, closes[0].details["Location"].asInt());
 }
 
-TEST_F(CVPopupView, SequenceKeepsATickedNoticeForTheDayAndDropsOlderMarks)
+TEST_F(CVPopupViewTest, SequenceKeepsATickedNoticeForTheDayAndDropsOlderMarks)
 {
     struct Case {
         int ticks;
@@ -265,7 +266,7 @@ TEST_F(CVPopupView, SequenceKeepsATickedNoticeForTheDayAndDropsOlderMarks)
     }
 }
 
-TEST_F(CVPopupView, SequenceOfAnEmptyListReportsFour)
+TEST_F(CVPopupViewTest, SequenceOfAnEmptyListReportsFour)
 {
     std::shared_ptr<::CVPopupView> view = ShowPopups({});
     EXPECT_EQ(std::vector<int>{4}, Codes());
@@ -275,7 +276,7 @@ TEST_F(CVPopupView, SequenceOfAnEmptyListReportsFour)
     EXPECT_EQ((std::vector<int>{4, 4}), Codes());
 }
 
-TEST_F(CVPopupView, SequenceShowsTheErrorPanelAndCloseButtonWhenAPageFails)
+TEST_F(CVPopupViewTest, SequenceShowsTheErrorPanelAndCloseButtonWhenAPageFails)
 {
     m_publisher.Popups().SetPage("f.html", std::string("\xff\xfe not text", 11)); // not cached: no UTF-8
     std::shared_ptr<::CVPopupView> view = ShowPopups({Item(3, "0", "f.html")});
@@ -299,7 +300,7 @@ TEST_F(CVPopupView, SequenceShowsTheErrorPanelAndCloseButtonWhenAPageFails)
     EXPECT_EQ((std::vector<int>{2, 0}), Codes());
 }
 
-TEST_F(CVPopupView, SequenceMovesThroughPreloadedAndCachedNotices)
+TEST_F(CVPopupViewTest, SequenceMovesThroughPreloadedAndCachedNotices)
 {
     m_publisher.Popups().SetPage("a.html", "<p>a</p>");
     m_publisher.Popups().SetPage("c.html", "<p>c</p>");
@@ -338,7 +339,7 @@ TEST_F(CVPopupView, SequenceMovesThroughPreloadedAndCachedNotices)
     EXPECT_EQ(3u, Logs(kPopupClose, 3).size());
 }
 
-TEST_F(CVPopupView, PreloadingTheNextNoticesPageIsNoClick)
+TEST_F(CVPopupViewTest, PreloadingTheNextNoticesPageIsNoClick)
 {
     m_publisher.Popups().SetPage("a.html", "<p>a</p>");
     m_publisher.Popups().SetPage("c.html", "<p>c</p>");
@@ -349,7 +350,7 @@ TEST_F(CVPopupView, PreloadingTheNextNoticesPageIsNoClick)
     EXPECT_TRUE(Logs(kPopupClick).empty());
 }
 
-TEST_F(CVPopupView, SequenceShowsTheCloseButtonASecondAfterALoadStartsOverAVisibleBar)
+TEST_F(CVPopupViewTest, SequenceShowsTheCloseButtonASecondAfterALoadStartsOverAVisibleBar)
 {
     ::CVCPDataManager::createDB();
     ::CVCPDataManager::insertHtmlToDB_fileData_imageName("b.html", "<p>no images</p>", "");
@@ -368,20 +369,12 @@ TEST_F(CVPopupView, SequenceShowsTheCloseButtonASecondAfterALoadStartsOverAVisib
 }
 
 // Records what reaches the notice bridge.
-class BridgeListener : public VtCorvaPop::Listener {
-  public:
-    BridgeListener() { VtCorvaPop::GetInstance()->Listener_Set(this); }
-    ~BridgeListener() override { VtCorvaPop::GetInstance()->Listener_Set(nullptr); }
-    void OnEvent(int event, int, void*) override { events.push_back(event); }
-    std::vector<int> events;
-};
-
-TEST_F(CVPopupView, ParentOfTheGameHearsShownAndClosedAndNotTheReward)
+TEST_F(CVPopupViewTest, ParentOfTheGameHearsShownAndClosedAndNotTheReward)
 {
     auto game = std::make_shared<VantrelViewController>(VtRect::Make(0, 0, 480, 320));
     m_root = game;
     port::ui::Window::SetRootViewController(m_root);
-    BridgeListener bridge;
+    PopupBridgeListener bridge;
     m_withHandler = false;
 
     std::shared_ptr<::CVPopupView> view = ShowOneLoaded();

@@ -23,7 +23,7 @@ using port::ui::Application;
 using port::ui::Button;
 using port::ui::Rect;
 
-using CorvaneBanner = BannerTest;
+using CorvaneBannerTest = BannerTest;
 
 std::string FrameText(const Rect& frame)
 {
@@ -52,7 +52,7 @@ std::shared_ptr<const port::ui::Image> TabImage(const ::CorvaneBanner& banner)
 // A partial banner of type 0 on the 320 x 480 screen: a 290 x 105 image, tabs of 40 x 20
 // points on the top and bottom edges and 20 x 40 on the sides, padding 5, placed at
 // (15, 350) when it comes from the bottom and (15, 0) otherwise.
-TEST_F(CorvaneBanner, LayoutPlacesTheTabAndFramesForEachPosition)
+TEST_F(CorvaneBannerTest, LayoutPlacesTheTabAndFramesForEachPosition)
 {
     struct Row {
         int position;
@@ -90,7 +90,7 @@ TEST_F(CorvaneBanner, LayoutPlacesTheTabAndFramesForEachPosition)
     }
 }
 
-TEST_F(CorvaneBanner, LayoutOfPositionFourSlidOutShowsOnlyTheTabUnderTheTopEdge)
+TEST_F(CorvaneBannerTest, LayoutOfPositionFourSlidOutShowsOnlyTheTabUnderTheTopEdge)
 {
     std::shared_ptr<::CorvaneBanner> banner = Show(0, 4);
     ASSERT_TRUE(banner);
@@ -106,7 +106,7 @@ TEST_F(CorvaneBanner, LayoutOfPositionFourSlidOutShowsOnlyTheTabUnderTheTopEdge)
     EXPECT_TRUE(SameImage(TabImage(*banner), "BannerResource.bundle/images/b_bookmark_down_show.png"));
 }
 
-TEST_F(CorvaneBanner, LayoutTakesTabImagesBySkinAndState)
+TEST_F(CorvaneBannerTest, LayoutTakesTabImagesBySkinAndState)
 {
     struct Row {
         int position;
@@ -132,7 +132,7 @@ TEST_F(CorvaneBanner, LayoutTakesTabImagesBySkinAndState)
     }
 }
 
-TEST_F(CorvaneBanner, LayoutOfAFullScreenBannerWithItsExitButton)
+TEST_F(CorvaneBannerTest, LayoutOfAFullScreenBannerWithItsExitButton)
 {
     std::shared_ptr<::CorvaneBanner> banner = Show(3, 4);
     ASSERT_TRUE(banner);
@@ -146,7 +146,7 @@ TEST_F(CorvaneBanner, LayoutOfAFullScreenBannerWithItsExitButton)
         SameImage(banner->exitButton()->BackgroundImage(Button::State::Normal), "BannerResource.bundle/exit.png"));
 }
 
-TEST_F(CorvaneBanner, MotionOfAPartialBannerSlidesInReportsOnceAndSlidesOutAfterTenSeconds)
+TEST_F(CorvaneBannerTest, MotionOfAPartialBannerSlidesInReportsOnceAndSlidesOutAfterTenSeconds)
 {
     std::shared_ptr<::CorvaneBanner> banner = Show(0, 4);
     ASSERT_TRUE(banner);
@@ -175,7 +175,7 @@ TEST_F(CorvaneBanner, MotionOfAPartialBannerSlidesInReportsOnceAndSlidesOutAfter
     EXPECT_EQ(1u, TrackingLogs(1).size());
 }
 
-TEST_F(CorvaneBanner, MotionOfTheTabSlidesOutAndBackInRestartingTheTimer)
+TEST_F(CorvaneBannerTest, MotionOfTheTabSlidesOutAndBackInRestartingTheTimer)
 {
     std::shared_ptr<::CorvaneBanner> banner = Show(0, 4);
     ASSERT_TRUE(banner);
@@ -204,7 +204,7 @@ TEST_F(CorvaneBanner, MotionOfTheTabSlidesOutAndBackInRestartingTheTimer)
     EXPECT_TRUE(banner->isSlidOut());
 }
 
-TEST_F(CorvaneBanner, MotionOfAFullScreenBannerShowsAtOnceAndItsExitHidesItWithoutARecord)
+TEST_F(CorvaneBannerTest, MotionOfAFullScreenBannerShowsAtOnceAndItsExitHidesItWithoutARecord)
 {
     std::shared_ptr<::CorvaneBanner> banner = Show(2, 4);
     ASSERT_TRUE(banner);
@@ -222,7 +222,7 @@ TEST_F(CorvaneBanner, MotionOfAFullScreenBannerShowsAtOnceAndItsExitHidesItWitho
     EXPECT_EQ(1u, TrackingLogs(1).size());
 }
 
-TEST_F(CorvaneBanner, TouchOnTheImageEdgeIsIgnoredAndInsideOpensTheLink)
+TEST_F(CorvaneBannerTest, TouchOnTheImageEdgeIsIgnoredAndInsideOpensTheLink)
 {
     std::shared_ptr<::CorvaneBanner> banner = Show(0, 4);
     ASSERT_TRUE(banner);
@@ -243,7 +243,7 @@ TEST_F(CorvaneBanner, TouchOnTheImageEdgeIsIgnoredAndInsideOpensTheLink)
     EXPECT_EQ(kLink, port::DialogLayer::HandOffs().back().url);
 }
 
-TEST_F(CorvaneBanner, TouchOpensTheLinkOutsideUnlessItStartsWithTheRunMarker)
+TEST_F(CorvaneBannerTest, TouchOpensTheLinkOutsideUnlessItStartsWithTheRunMarker)
 {
     struct Row {
         std::string link;
@@ -285,7 +285,7 @@ TEST_F(CorvaneBanner, TouchOpensTheLinkOutsideUnlessItStartsWithTheRunMarker)
     EXPECT_TRUE(m_publisher.Popups().GameInfoRequests().empty());
 }
 
-TEST_F(CorvaneBanner, TouchOnARunLinkOffersToStartOrInstallTheOtherGame)
+TEST_F(CorvaneBannerTest, TouchOnARunLinkOffersToStartOrInstallTheOtherGame)
 {
     port::Settings::Set("openable_url_schemes", "othergame");
     m_publisher.Popups().SetGame("GAME", "https://store.test/game", "othergame");
@@ -329,7 +329,7 @@ TEST_F(CorvaneBanner, TouchOnARunLinkOffersToStartOrInstallTheOtherGame)
     EXPECT_EQ("https://store.test/game2", port::DialogLayer::HandOffs().back().url);
 }
 
-TEST_F(CorvaneBanner, TouchOnARunLinkWithoutAUsableReplyShowsTheErrorForASecond)
+TEST_F(CorvaneBannerTest, TouchOnARunLinkWithoutAUsableReplyShowsTheErrorForASecond)
 {
     m_publisher.Popups().SetGame("NOSCHEME", "https://store.test/noscheme", "");
     struct Row {
@@ -363,7 +363,7 @@ TEST_F(CorvaneBanner, TouchOnARunLinkWithoutAUsableReplyShowsTheErrorForASecond)
     }
 }
 
-TEST_F(CorvaneBanner, TouchOnARunLinkWithoutTheResourceBundleWritesTheLineAndShowsNothing)
+TEST_F(CorvaneBannerTest, TouchOnARunLinkWithoutTheResourceBundleWritesTheLineAndShowsNothing)
 {
     std::filesystem::remove_all(port::Paths::Bundle() + "/" + testsupport::SampleBannerResources::kBundle);
     m_publisher.Popups().SetGame("GAME2", "https://store.test/game2", "missinggame");

@@ -47,9 +47,9 @@ class LaunchTest : public pushtest::PushClientTest {
         DIV2Controller::clearCommonCs([](bool) {});
     }
 };
-using QCMConnectorLaunch = LaunchTest;
+using QCMConnectorLaunchTest = LaunchTest;
 
-TEST_F(QCMConnectorLaunch, LaunchOptionsReportThePushThatOpenedTheGame)
+TEST_F(QCMConnectorLaunchTest, LaunchOptionsReportThePushThatOpenedTheGame)
 {
     Json::Value noNotification(Json::objectValue);
     noNotification["url"] = "glimmerfolk://open";
@@ -77,7 +77,7 @@ TEST_F(QCMConnectorLaunch, LaunchOptionsReportThePushThatOpenedTheGame)
     }
 }
 
-TEST_F(QCMConnectorLaunch, TheLaunchHandOverKeepsOptionsForTheNextSetUp)
+TEST_F(QCMConnectorLaunchTest, TheLaunchHandOverKeepsOptionsForTheNextSetUp)
 {
     std::shared_ptr<QCMConnector> connector = Connector();
     EXPECT_TRUE(connector->application_didFinishLaunchingWithOptions(Json::Value(Json::objectValue)));
@@ -102,7 +102,7 @@ TEST_F(QCMConnectorLaunch, TheLaunchHandOverKeepsOptionsForTheNextSetUp)
     EXPECT_EQ(1u, PublisherLogRecords::Settled(m_publisher).size());
 }
 
-TEST_F(QCMConnectorLaunch, SetUpFromAConfigurationListGivesAReadyConnector)
+TEST_F(QCMConnectorLaunchTest, SetUpFromAConfigurationListGivesAReadyConnector)
 {
     Completion done = SetUpFromConfiguration(std::string(kListName));
     EXPECT_EQ("0 Success", done.Text());
@@ -120,7 +120,7 @@ TEST_F(QCMConnectorLaunch, SetUpFromAConfigurationListGivesAReadyConnector)
     EXPECT_EQ(GetUniqueDeviceKey::getUniqueDeviceKey(), m_publisher.Push().Registrations()[0].deviceKey.value_or("?"));
 }
 
-TEST_F(QCMConnectorLaunch, SetUpFailuresGiveNoConnector)
+TEST_F(QCMConnectorLaunchTest, SetUpFailuresGiveNoConnector)
 {
     Json::Value noPushUrl = SdkFixtures::ConfigurationList(FakePublisher::HttpUrl(FakePublisher::kConfigurationPath));
     noPushUrl["channel"] = "CVNOPUSH";
@@ -154,7 +154,7 @@ TEST_F(QCMConnectorLaunch, SetUpFailuresGiveNoConnector)
     EXPECT_FALSE(insecure.Connector());
 }
 
-TEST_F(QCMConnectorLaunch, ADictionaryConnectorNeedsBothAddressesAndAGameCode)
+TEST_F(QCMConnectorLaunchTest, ADictionaryConnectorNeedsBothAddressesAndAGameCode)
 {
     Json::Value noLog = Configuration();
     noLog.removeMember("game_log_url");

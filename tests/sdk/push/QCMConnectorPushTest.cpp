@@ -41,9 +41,9 @@ class IngamePushTest : public pushtest::PushClientTest {
         return pushes.size() > before ? pushes.back() : FakeIngamePush();
     }
 };
-using QCMConnectorPush = IngamePushTest;
+using QCMConnectorPushTest = IngamePushTest;
 
-TEST_F(QCMConnectorPush, TheBodyAndOneRecordPerReceiver)
+TEST_F(QCMConnectorPushTest, TheBodyAndOneRecordPerReceiver)
 {
     Json::Value params = Params();
     params["channelCode"] = "KAKAO";
@@ -82,7 +82,7 @@ TEST_F(QCMConnectorPush, TheBodyAndOneRecordPerReceiver)
     EXPECT_EQ((std::set<std::string>{"alice", "bob", "carol"}), receivers);
 }
 
-TEST_F(QCMConnectorPush, ChannelCodeAndReserveDate)
+TEST_F(QCMConnectorPushTest, ChannelCodeAndReserveDate)
 {
     const struct {
         Json::Value channelCode;
@@ -102,7 +102,7 @@ TEST_F(QCMConnectorPush, ChannelCodeAndReserveDate)
     EXPECT_EQ(Json::Value("2024-01-01 09:00:00"), Send(later).body["reserveDate"]);
 }
 
-TEST_F(QCMConnectorPush, SignExtraDataStopsAtTheFirstAbsentValue)
+TEST_F(QCMConnectorPushTest, SignExtraDataStopsAtTheFirstAbsentValue)
 {
     const struct {
         std::vector<const char*> given;
@@ -130,7 +130,7 @@ TEST_F(QCMConnectorPush, SignExtraDataStopsAtTheFirstAbsentValue)
     EXPECT_EQ(Json::Value(Json::objectValue), Send(none).body["signExtraData"]);
 }
 
-TEST_F(QCMConnectorPush, AFailedConnectionGivesNetworkUnavailableAndNoRecord)
+TEST_F(QCMConnectorPushTest, AFailedConnectionGivesNetworkUnavailableAndNoRecord)
 {
     testsupport::FakeReplyOptions cut;
     cut.resetAfterBytes = 2;
@@ -148,7 +148,7 @@ TEST_F(QCMConnectorPush, AFailedConnectionGivesNetworkUnavailableAndNoRecord)
     EXPECT_EQ("0 Success", result);
 }
 
-TEST_F(QCMConnectorPush, MissingParametersOrSecuritySendNothing)
+TEST_F(QCMConnectorPushTest, MissingParametersOrSecuritySendNothing)
 {
     for (const char* key : {"serviceCode", "userKey", "message", "to"}) {
         Json::Value params = Params();

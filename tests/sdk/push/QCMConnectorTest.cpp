@@ -36,9 +36,9 @@ class RegistrationTest : public pushtest::PushClientTest {
         return done;
     }
 };
-using QCMConnector = RegistrationTest;
+using QCMConnectorTest = RegistrationTest;
 
-TEST_F(QCMConnector, AnEmptyRegistrationIdSendsNothing)
+TEST_F(QCMConnectorTest, AnEmptyRegistrationIdSendsNothing)
 {
     std::shared_ptr<::QCMConnector> connector = Connector();
     for (const std::optional<std::string>& id : {std::optional<std::string>(), std::optional<std::string>("")}) {
@@ -58,7 +58,7 @@ TEST_F(QCMConnector, AnEmptyRegistrationIdSendsNothing)
     EXPECT_TRUE(m_publisher.Requests().empty());
 }
 
-TEST_F(QCMConnector, RegistrationSendsThePushInformationWithTheEncipheredDeviceKey)
+TEST_F(QCMConnectorTest, RegistrationSendsThePushInformationWithTheEncipheredDeviceKey)
 {
     Completion done = Register(Connector(), "a1b2c3");
     EXPECT_EQ("0 Success", done.Text());
@@ -88,7 +88,7 @@ TEST_F(QCMConnector, RegistrationSendsThePushInformationWithTheEncipheredDeviceK
     EXPECT_TRUE(PublisherLogRecords::Settled(m_publisher, 0.2).size() == 1);
 }
 
-TEST_F(QCMConnector, TheUserKeyGoesToTheBodyAndTheRecord)
+TEST_F(QCMConnectorTest, TheUserKeyGoesToTheBodyAndTheRecord)
 {
     Register(Connector(), "a1b2c3", std::string("user9"));
     ASSERT_EQ(1u, m_publisher.Push().Registrations().size());
@@ -98,7 +98,7 @@ TEST_F(QCMConnector, TheUserKeyGoesToTheBodyAndTheRecord)
     ExpectPushRecord(records[0], 1, "user9");
 }
 
-TEST_F(QCMConnector, TheServiceReplyDecidesTheResult)
+TEST_F(QCMConnectorTest, TheServiceReplyDecidesTheResult)
 {
     CVConfiguration::sharedConfiguration()->setUseLog(true);
     FakeReplyOptions cut;
@@ -140,14 +140,14 @@ TEST_F(QCMConnector, TheServiceReplyDecidesTheResult)
     }
 }
 
-TEST_F(QCMConnector, ADeadServerIsATimeOut)
+TEST_F(QCMConnectorTest, ADeadServerIsATimeOut)
 {
     std::shared_ptr<::QCMConnector> connector = Connector();
     m_publisher.Stop();
     EXPECT_EQ("69633 Request time out", Register(connector, "a1b2c3").Text());
 }
 
-TEST_F(QCMConnector, TheFormWithoutUserKeySendsNoRecord)
+TEST_F(QCMConnectorTest, TheFormWithoutUserKeySendsNoRecord)
 {
     Completion done;
     EXPECT_TRUE(Connector()->sendUpdatePushInfo_registrationId_pushAllowFlag_completion(std::nullopt, std::string("a1"),
@@ -162,7 +162,7 @@ TEST_F(QCMConnector, TheFormWithoutUserKeySendsNoRecord)
     EXPECT_TRUE(PublisherLogRecords::Settled(m_publisher).empty());
 }
 
-TEST_F(QCMConnector, DeviceTokenBytesBecomeLowerCaseHex)
+TEST_F(QCMConnectorTest, DeviceTokenBytesBecomeLowerCaseHex)
 {
     std::vector<uint8_t> token;
     for (int n = 0; n < 32; ++n)
@@ -190,7 +190,7 @@ TEST_F(QCMConnector, DeviceTokenBytesBecomeLowerCaseHex)
     EXPECT_EQ(1u, m_publisher.Push().Registrations().size());
 }
 
-TEST_F(QCMConnector, WithoutTheSecurityKeyNothingLeavesTheDevice)
+TEST_F(QCMConnectorTest, WithoutTheSecurityKeyNothingLeavesTheDevice)
 {
     namespace vectors = testsupport::publisher_vectors;
     const struct {
@@ -215,7 +215,7 @@ TEST_F(QCMConnector, WithoutTheSecurityKeyNothingLeavesTheDevice)
     EXPECT_TRUE(m_publisher.Requests().empty());
 }
 
-TEST_F(QCMConnector, RecordsAndRequestsOfThePushInformation)
+TEST_F(QCMConnectorTest, RecordsAndRequestsOfThePushInformation)
 {
     const CVPushInfo info = CVPushInfo::initWithRegistraionId_deviceKey_serviceCode_flag("id1", "KEY", std::nullopt, 1);
     EXPECT_EQ(

@@ -25,7 +25,7 @@ using Text = std::optional<std::string>;
 
 const std::string kAccessPath =
     std::string(FakeCommunityService::kProfileRoot) + "/v2-2/access/" + testsupport::SdkFixtures::kGameCode;
-const std::string kCountPath = std::string(FakeCommunityService::kCommunityRoot) + "/v2-3/buddies/count";
+const std::string kBuddyCountPath = std::string(FakeCommunityService::kCommunityRoot) + "/v2-3/buddies/count";
 
 class AccountEntryPoints : public sessiontest::SdkPeopleTest {
   protected:
@@ -225,7 +225,7 @@ TEST_F(AccountEntryPoints, TheLinkedStateNeedsTheAccountRecordButNotTheBuddyCoun
               "isMobileNumberSetting(YES)>",
               counted.Value()->description());
 
-    CutOff("GET", kCountPath);
+    CutOff("GET", kBuddyCountPath);
     const auto uncounted = linkedState();
     EXPECT_EQ("0 Success", uncounted.Text());
     ASSERT_TRUE(uncounted.Value());

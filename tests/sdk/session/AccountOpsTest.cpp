@@ -13,7 +13,7 @@ using managertest::ResultRecorder;
 using testsupport::FakeAccountService;
 
 const std::string kDisconnectPath = std::string(FakeAccountService::kProfilePath) + "/device/disconnect";
-const std::string kCountPath = std::string(FakeAccountService::kProfilePath) + "/device/count";
+const std::string kDeviceCountPath = std::string(FakeAccountService::kProfilePath) + "/device/count";
 const std::string kFacebookPath = std::string(FakeAccountService::kProfilePath) + "/device/user/disconnect/facebook";
 
 class AccountOps : public sessiontest::SessionTest {

@@ -15,7 +15,7 @@ namespace {
 
 // What a Kakao entry point answered: the result as "<domain> <code> <message>", the key
 // and the dictionary it brought.
-struct Answer {
+struct KakaoAnswer {
     int calls = 0;
     std::string result = "(no completion)";
     std::optional<std::string> userKey;
@@ -46,17 +46,17 @@ class KakaoEntryPoints : public sessiontest::SessionTest {
         return user;
     }
 
-    static std::shared_ptr<Answer> Await(const std::function<void(const std::shared_ptr<Answer>&)>& call)
+    static std::shared_ptr<KakaoAnswer> Await(const std::function<void(const std::shared_ptr<KakaoAnswer>&)>& call)
     {
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<KakaoAnswer>();
         call(answer);
         EXPECT_TRUE(testsupport::ReplyPump::Until([&] { return answer->calls > 0; }, nullptr));
         return answer;
     }
 
-    static std::shared_ptr<Answer> SignIn(bool persisted)
+    static std::shared_ptr<KakaoAnswer> SignIn(bool persisted)
     {
-        return Await([persisted](const std::shared_ptr<Answer>& answer) {
+        return Await([persisted](const std::shared_ptr<KakaoAnswer>& answer) {
             auto done = [answer](const CVManager::ResultPtr& result, const CVManager::Text& key,
                                  const Json::Value& tokens) {
                 ++answer->calls;
@@ -71,7 +71,7 @@ class KakaoEntryPoints : public sessiontest::SessionTest {
         });
     }
 
-    static CVManager::KakaoExecuteCompletion Recorded(const std::shared_ptr<Answer>& answer)
+    static CVManager::KakaoExecuteCompletion Recorded(const std::shared_ptr<KakaoAnswer>& answer)
     {
         return [answer](const CVManager::ResultPtr& result, const Json::Value& error) {
             ++answer->calls;
@@ -88,10 +88,10 @@ TEST_F(KakaoEntryPoints, KakaoErrorsBecomeKakaoResults)
     struct Case {
         const char* operation;
         std::function<void(testsupport::KakaoScript&)> script;
-        std::function<void(const std::shared_ptr<Answer>&)> call;
+        std::function<void(const std::shared_ptr<KakaoAnswer>&)> call;
     };
     auto dictionaryCall = [](void (CVManager::*operation)(CVManager::KakaoDictionaryCompletion)) {
-        return [operation](const std::shared_ptr<Answer>& answer) {
+        return [operation](const std::shared_ptr<KakaoAnswer>& answer) {
             (Manager().*operation)([answer](const CVManager::ResultPtr& result, const Json::Value& dictionary) {
                 ++answer->calls;
                 answer->result = Described(result);
@@ -101,7 +101,7 @@ TEST_F(KakaoEntryPoints, KakaoErrorsBecomeKakaoResults)
     };
     const Case cases[] = {
         {"sign-in", [](testsupport::KakaoScript& k) { k.LoginFails(7, "user cancelled"); },
-         [](const std::shared_ptr<Answer>& a) {
+         [](const std::shared_ptr<KakaoAnswer>& a) {
              Manager().signInWithKakao(
                  [a](const CVManager::ResultPtr& r, const CVManager::Text& key, const Json::Value&) {
                      ++a->calls;
@@ -114,7 +114,7 @@ TEST_F(KakaoEntryPoints, KakaoErrorsBecomeKakaoResults)
              k.StartAuthenticated("p");
              k.UserFails(7, "user cancelled");
          },
-         [](const std::shared_ptr<Answer>& a) {
+         [](const std::shared_ptr<KakaoAnswer>& a) {
              Manager().signInWithKakao(
                  [a](const CVManager::ResultPtr& r, const CVManager::Text& key, const Json::Value&) {
                      ++a->calls;
@@ -127,14 +127,14 @@ TEST_F(KakaoEntryPoints, KakaoErrorsBecomeKakaoResults)
         {"friends", [](testsupport::KakaoScript& k) { k.FriendsFail(7, "user cancelled"); },
          dictionaryCall(&CVManager::getBuddyListWithKakao)},
         {"sign-out", [](testsupport::KakaoScript& k) { k.Fails("logout", 7, "user cancelled"); },
-         [](const std::shared_ptr<Answer>& a) {
+         [](const std::shared_ptr<KakaoAnswer>& a) {
              Manager().signOutWithKakao([a](const CVManager::ResultPtr& r) {
                  ++a->calls;
                  a->result = Described(r);
              });
          }},
         {"unregister", [](testsupport::KakaoScript& k) { k.Fails("unregister", 7, "user cancelled"); },
-         [](const std::shared_ptr<Answer>& a) {
+         [](const std::shared_ptr<KakaoAnswer>& a) {
              Manager().executeWithKakao_parameters_metaInfo_completion(2, Json::Value(), Json::Value(), Recorded(a));
          }},
     };
@@ -142,7 +142,7 @@ TEST_F(KakaoEntryPoints, KakaoErrorsBecomeKakaoResults)
         SCOPED_TRACE(c.operation);
         testsupport::KakaoScript kakao;
         c.script(kakao);
-        const std::shared_ptr<Answer> answer = Await(c.call);
+        const std::shared_ptr<KakaoAnswer> answer = Await(c.call);
         EXPECT_EQ(1, answer->calls);
         EXPECT_EQ("KAKAO_SDK 7 user cancelled", answer->result);
         EXPECT_FALSE(answer->userKey.has_value());
@@ -153,7 +153,7 @@ TEST_F(KakaoEntryPoints, KakaoErrorsBecomeKakaoResults)
 
 TEST_F(KakaoEntryPoints, ARefusedStoredSessionIsAFailureOfItsOwn)
 {
-    const std::shared_ptr<Answer> answer = SignIn(true);
+    const std::shared_ptr<KakaoAnswer> answer = SignIn(true);
     EXPECT_EQ("REVAVURI_ZAZ 65537 persistedSignInWithKakao failed", answer->result);
     EXPECT_FALSE(answer->userKey.has_value());
     EXPECT_TRUE(answer->dictionary.isNull());
@@ -177,7 +177,7 @@ TEST_F(KakaoEntryPoints, TheTokenDictionaryHoldsWhatTheAdapterHas)
         for (bool persisted : {false, true}) {
             SCOPED_TRACE(std::string(c.tokens) + (persisted ? " persisted" : " interactive"));
             m_kakao.StartAuthenticatedWith(c.access, c.refresh);
-            const std::shared_ptr<Answer> answer = SignIn(persisted);
+            const std::shared_ptr<KakaoAnswer> answer = SignIn(persisted);
             EXPECT_EQ("REVAVURI_ZAZ 0 Success", answer->result);
             Json::Value expected(Json::objectValue);
             for (const char* key : c.keys)
@@ -193,7 +193,7 @@ TEST_F(KakaoEntryPoints, TheUserKeyComesFromTheKakaoUser)
     m_kakao.StartAuthenticated("p");
     m_kakao.User(UserWithId("k-99"));
     Manager().setUserKey(std::string("old"));
-    const std::shared_ptr<Answer> answer = SignIn(false);
+    const std::shared_ptr<KakaoAnswer> answer = SignIn(false);
     EXPECT_EQ("REVAVURI_ZAZ 0 Success", answer->result);
     EXPECT_EQ(std::optional<std::string>("k-99"), answer->userKey);
     EXPECT_EQ(std::optional<std::string>("k-99"), Manager().userKey());
@@ -216,7 +216,7 @@ TEST_F(KakaoEntryPoints, ExecuteRunsKindsZeroToTwoAndRefusesOthersLater)
     } kinds[] = {{0, message, "sendLinkMessage"}, {1, story, "showStory"}, {2, Json::Value(), "unregister"}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
-        const std::shared_ptr<Answer> answer = Await([&k](const std::shared_ptr<Answer>& a) {
+        const std::shared_ptr<KakaoAnswer> answer = Await([&k](const std::shared_ptr<KakaoAnswer>& a) {
             Manager().executeWithKakao_parameters_metaInfo_completion(k.kind, k.parameters, Json::Value(), Recorded(a));
         });
         EXPECT_EQ("REVAVURI_ZAZ 0 Success", answer->result);
@@ -227,7 +227,7 @@ TEST_F(KakaoEntryPoints, ExecuteRunsKindsZeroToTwoAndRefusesOthersLater)
     }
 
     const size_t requests = m_kakao.Requests().size();
-    auto refused = std::make_shared<Answer>();
+    auto refused = std::make_shared<KakaoAnswer>();
     Manager().executeWithKakao_parameters_metaInfo_completion(7, message, Json::Value(), Recorded(refused));
     EXPECT_EQ(0, refused->calls);
     port::MainThreadQueue::RunPending();
@@ -243,7 +243,7 @@ TEST_F(KakaoEntryPoints, FriendsAndUserPassTheDictionariesOn)
     Json::Value appFriends(Json::arrayValue);
     appFriends.append("a1");
     m_kakao.Friends(friends, appFriends);
-    auto listed = Await([](const std::shared_ptr<Answer>& a) {
+    auto listed = Await([](const std::shared_ptr<KakaoAnswer>& a) {
         Manager().getBuddyListWithKakao([a](const CVManager::ResultPtr& r, const Json::Value& d) {
             ++a->calls;
             a->result = Described(r);

@@ -19,7 +19,7 @@ using Data = ::CVCustomerServiceDataController;
 using supporttest::SupportTest;
 using testsupport::FakeSupportRequest;
 using Text = std::optional<std::string>;
-using CVCustomerServiceData = SupportTest;
+using CVCustomerServiceDataTest = SupportTest;
 
 struct RewardOutcome {
     bool done = false;
@@ -27,7 +27,7 @@ struct RewardOutcome {
     Text message;
 };
 
-TEST_F(CVCustomerServiceData, ChannelCodesComeFromTheAuthText)
+TEST_F(CVCustomerServiceDataTest, ChannelCodesComeFromTheAuthText)
 {
     struct Case {
         std::optional<std::string> auth;
@@ -43,7 +43,7 @@ TEST_F(CVCustomerServiceData, ChannelCodesComeFromTheAuthText)
     EXPECT_EQ(std::string(kGameCode), Data::getDIV2GameCode(kConfiguration));
 }
 
-TEST_F(CVCustomerServiceData, TheDataRequestNamesTheKakaoPlayerEncipheredAndOthersByChannelOnly)
+TEST_F(CVCustomerServiceDataTest, TheDataRequestNamesTheKakaoPlayerEncipheredAndOthersByChannelOnly)
 {
     struct Case {
         const char* auth;
@@ -84,7 +84,7 @@ TEST_F(CVCustomerServiceData, TheDataRequestNamesTheKakaoPlayerEncipheredAndOthe
     }
 }
 
-TEST_F(CVCustomerServiceData, DataRepliesThatFailGiveTheServiceMessageOrNone)
+TEST_F(CVCustomerServiceDataTest, DataRepliesThatFailGiveTheServiceMessageOrNone)
 {
     struct Case {
         const char* body;
@@ -111,7 +111,7 @@ TEST_F(CVCustomerServiceData, DataRepliesThatFailGiveTheServiceMessageOrNone)
 
 // The reward reply decides success; the game log hears of a granted reward (with its code,
 // the empty text when the reply has none) or of a refusal, and of nothing else.
-TEST_F(CVCustomerServiceData, RewardRepliesAreReadAndLogged)
+TEST_F(CVCustomerServiceDataTest, RewardRepliesAreReadAndLogged)
 {
     struct Case {
         const char* body;
@@ -152,7 +152,7 @@ TEST_F(CVCustomerServiceData, RewardRepliesAreReadAndLogged)
     }
 }
 
-TEST_F(CVCustomerServiceData, TheKakaoRewardFormCarriesTheEncipheredPlayerAndOneValuePerMember)
+TEST_F(CVCustomerServiceDataTest, TheKakaoRewardFormCarriesTheEncipheredPlayerAndOneValuePerMember)
 {
     WriteConfiguration(std::string("kakao"));
     Json::Value params = Params(true);
@@ -183,7 +183,7 @@ TEST_F(CVCustomerServiceData, TheKakaoRewardFormCarriesTheEncipheredPlayerAndOne
     EXPECT_EQ(kPinId, logs[0].record["I_ChannelUserId"].asString());
 }
 
-TEST_F(CVCustomerServiceData, CookieNamesAreComparedInLowerCaseAndTheFirstMatchDecides)
+TEST_F(CVCustomerServiceDataTest, CookieNamesAreComparedInLowerCaseAndTheFirstMatchDecides)
 {
     auto store = [](const char* name, const char* value, const char* domain) {
         port::Cookie cookie;

@@ -27,7 +27,7 @@ namespace {
 using supporttest::Outcome;
 using supporttest::SupportTest;
 using testsupport::FakePublisher;
-using CVCustomerSupport = SupportTest;
+using CVCustomerSupportTest = SupportTest;
 
 // The page a flow presented in its navigation controller; null when none is up.
 template <class Page> Page* PresentedPage(const port::ui::ViewController& root)
@@ -43,7 +43,7 @@ size_t ConfigurationRequests(const FakePublisher& publisher)
     return publisher.RequestsTo(FakePublisher::kConfigurationPath).size();
 }
 
-TEST_F(CVCustomerSupport, ConsultationReportsSuccessOnceThePageIsPresented)
+TEST_F(CVCustomerSupportTest, ConsultationReportsSuccessOnceThePageIsPresented)
 {
     EXPECT_EQ("1.1.0_r4", ::CVCustomerSupport::getVersion());
     Json::Value params = Params();
@@ -67,7 +67,7 @@ TEST_F(CVCustomerSupport, ConsultationReportsSuccessOnceThePageIsPresented)
     EXPECT_EQ(1u, Logs(kConsultShown, 1).size());
 }
 
-TEST_F(CVCustomerSupport, ConsultationFailuresComeBackThroughTheCompletion)
+TEST_F(CVCustomerSupportTest, ConsultationFailuresComeBackThroughTheCompletion)
 {
     struct Case {
         const char* name;
@@ -96,7 +96,7 @@ TEST_F(CVCustomerSupport, ConsultationFailuresComeBackThroughTheCompletion)
     EXPECT_TRUE(m_publisher.AccountReports().Reports().empty());
 }
 
-TEST_F(CVCustomerSupport, ReviewParameterCheckStopsAfterTheConfigurationAndSecurity)
+TEST_F(CVCustomerSupportTest, ReviewParameterCheckStopsAfterTheConfigurationAndSecurity)
 {
     struct Case {
         std::optional<std::string> auth;
@@ -134,7 +134,7 @@ TEST_F(CVCustomerSupport, ReviewParameterCheckStopsAfterTheConfigurationAndSecur
     EXPECT_TRUE(Prompts().empty());
 }
 
-TEST_F(CVCustomerSupport, WithoutTheResourceBundleThePromptStillShowsAndAnswers)
+TEST_F(CVCustomerSupportTest, WithoutTheResourceBundleThePromptStillShowsAndAnswers)
 {
     std::filesystem::remove_all(port::Paths::Bundle() + "/CVCustomerSupportResources.bundle");
     std::shared_ptr<::CVReviewView> prompt = RunReview();
@@ -146,7 +146,7 @@ TEST_F(CVCustomerSupport, WithoutTheResourceBundleThePromptStillShowsAndAnswers)
     EXPECT_EQ(std::string("User clicked : later"), Outcomes()[0].message);
 }
 
-TEST_F(CVCustomerSupport, ReviewFailsWithoutConfigurationOrSecurity)
+TEST_F(CVCustomerSupportTest, ReviewFailsWithoutConfigurationOrSecurity)
 {
     m_publisher.SetSecurity(std::nullopt, std::nullopt);
     testsupport::FakeReplyOptions unavailable;
@@ -160,7 +160,7 @@ TEST_F(CVCustomerSupport, ReviewFailsWithoutConfigurationOrSecurity)
 
 // The opinion page opened directly: no prompt, no Kakao token check, no reward and no
 // result once the page is up; its result address just closes it.
-TEST_F(CVCustomerSupport, TheOpinionPageWithoutPromptSkipsTheTokenCheckAndAsksNoReward)
+TEST_F(CVCustomerSupportTest, TheOpinionPageWithoutPromptSkipsTheTokenCheckAndAsksNoReward)
 {
     struct Case {
         const char* name;

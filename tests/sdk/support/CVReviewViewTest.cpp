@@ -25,7 +25,7 @@ namespace {
 
 using supporttest::SupportTest;
 using testsupport::FakeSupportService;
-using CVReviewView = SupportTest;
+using CVReviewViewTest = SupportTest;
 
 constexpr const char* kConsoleHint = "Please Check your game config : 'Corvane 관리자 페이지(corva console)'";
 
@@ -44,7 +44,7 @@ void BecomeActive()
     port::ui::NotificationCenter::Post(port::ui::NotificationCenter::kDidBecomeActive);
 }
 
-TEST_F(CVReviewView, ThePromptShowsOnEveryPeriodthEvaluationAndNeverForPeriodZero)
+TEST_F(CVReviewViewTest, ThePromptShowsOnEveryPeriodthEvaluationAndNeverForPeriodZero)
 {
     m_publisher.Support().SetReviewData(DataWith("accessCount", 3));
     std::vector<int> shown;
@@ -72,7 +72,7 @@ TEST_F(CVReviewView, ThePromptShowsOnEveryPeriodthEvaluationAndNeverForPeriodZer
 
 // Each reply that rules the prompt out ends the flow with its reason before the show rule,
 // so the local counter stays where it was.
-TEST_F(CVReviewView, RepliesThatRuleThePromptOutReportWhyAndLeaveTheCounter)
+TEST_F(CVReviewViewTest, RepliesThatRuleThePromptOutReportWhyAndLeaveTheCounter)
 {
     Json::Value market(Json::objectValue);
     market["iosPackage"] = "itms-apps://itunes.test/app/1";
@@ -110,7 +110,7 @@ TEST_F(CVReviewView, RepliesThatRuleThePromptOutReportWhyAndLeaveTheCounter)
     EXPECT_EQ(std::nullopt, Outcomes().back().message);
 }
 
-TEST_F(CVReviewView, LaterOnceChangesTheLabelAndTwiceStopsThePromptForGood)
+TEST_F(CVReviewViewTest, LaterOnceChangesTheLabelAndTwiceStopsThePromptForGood)
 {
     std::shared_ptr<::CVReviewView> prompt = RunReview();
     ASSERT_NE(nullptr, prompt);
@@ -141,7 +141,7 @@ TEST_F(CVReviewView, LaterOnceChangesTheLabelAndTwiceStopsThePromptForGood)
 
 // The store button keeps the prompt; coming back asks the reward once, however often the
 // application becomes active, and the notice's button reports the outcome.
-TEST_F(CVReviewView, ReturningFromTheStoreAsksTheRewardOnceAndTheNoticeReports)
+TEST_F(CVReviewViewTest, ReturningFromTheStoreAsksTheRewardOnceAndTheNoticeReports)
 {
     Json::Value refused(Json::objectValue);
     refused["errorCode"] = 4;
@@ -184,7 +184,7 @@ TEST_F(CVReviewView, ReturningFromTheStoreAsksTheRewardOnceAndTheNoticeReports)
     }
 }
 
-TEST_F(CVReviewView, TheDialogIsLaidOutAgainWhenTheScreenTurns)
+TEST_F(CVReviewViewTest, TheDialogIsLaidOutAgainWhenTheScreenTurns)
 {
     port::Settings::Set("supported_orientations",
                         "UIInterfaceOrientationPortrait,UIInterfaceOrientationLandscapeRight");
@@ -211,7 +211,7 @@ TEST_F(CVReviewView, TheDialogIsLaidOutAgainWhenTheScreenTurns)
     EXPECT_EQ(480, prompt->Frame().height);
 }
 
-TEST_F(CVReviewView, TheRewardTitleIsSmallerOnATablet)
+TEST_F(CVReviewViewTest, TheRewardTitleIsSmallerOnATablet)
 {
     auto data = std::make_shared<::CVReviewData>();
     data->rewardTitle = "Thanks";

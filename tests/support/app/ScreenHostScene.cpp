@@ -3,12 +3,11 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/items/EquimentInterface.h"
 #include "game/lobby/SceneLayer.h"
+#include "tests/support/app/SceneIndex.h"
 
 namespace testsupport {
 
 namespace {
-
-constexpr int kLobbyScene = 4;
 
 } // namespace
 

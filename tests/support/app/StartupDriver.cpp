@@ -6,12 +6,14 @@
 #include "engine/scene/VantrelSceneLogo.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/startup/SceneUpdate.h"
 #include "port/app/MainThreadQueue.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/RecordingGameScene.h"
@@ -30,14 +32,11 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kStartupSceneIndex = 1;
-constexpr int kMessageBox = 1;
-constexpr int kLanguagePopup = 17;
 constexpr int kCurrentLanguageButton = 52;
 // The patch downloads are kept for 2.5 s after the buttons show; they answer afterwards.
 constexpr int kPatchHoldFrames = 160;
 
-void WriteTexts(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& extra)
+void WriteStartupTexts(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& extra)
 {
     TextTableWriter texts;
     for (const auto& [key, text] : SampleGameData::StartupTexts())
@@ -72,7 +71,7 @@ StartupDriver::StartupDriver(PlatformStart start, std::unique_ptr<TestRoots> roo
         written = UiSpriteFixtures::Write(folder) && written;
         return PopupSheet::Write(folder) && written;
     });
-    WriteTexts(m_roots->Bundle(), {});
+    WriteStartupTexts(m_roots->Bundle(), {});
     UserDataManager::Initialize();
     if (freshHome)
         UserDataManager::GetInstance()->GetOptions()->languageIndex = 0;
@@ -91,7 +90,8 @@ StartupDriver::StartupDriver(PlatformStart start, std::unique_ptr<TestRoots> roo
 void StartupDriver::WaitForPlatformAnswer()
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
-    while (!g_bPlatformReady.load() && FindPopup(kMessageBox) == -1 && std::chrono::steady_clock::now() < deadline) {
+    while (!g_bPlatformReady.load() && FindPopup(kPopupMessageBox) == -1 &&
+           std::chrono::steady_clock::now() < deadline) {
         WaitForTasks();
         m_host.RunMainThreadTasks();
     }
@@ -104,7 +104,7 @@ StartupDriver::~StartupDriver()
 
 ::Scene* StartupDriver::Build(int index)
 {
-    return index == kStartupSceneIndex ? GameSceneFactory::Build(index) : RecordingGameScene::Build(index);
+    return index == kStartupScene ? GameSceneFactory::Build(index) : RecordingGameScene::Build(index);
 }
 
 void StartupDriver::Start()
@@ -148,7 +148,7 @@ bool StartupDriver::LoginButtonsShown() const
 
 void StartupDriver::UseTexts(const std::vector<std::pair<std::string, std::string>>& extra)
 {
-    WriteTexts(m_roots->Bundle(), extra);
+    WriteStartupTexts(m_roots->Bundle(), extra);
     TextScript::GetInstance()->Load(0);
 }
 
@@ -160,7 +160,7 @@ bool StartupDriver::SignInAsGuest()
     const VtRect guest = scene->GetLoginButtonRect(1);
     m_host.Tap(guest.x + guest.width / 2, guest.y + guest.height / 2);
     Frames(2);
-    return ClickPopupButton(FindPopup(kMessageBox), SceneUpdate::kOkButton);
+    return ClickPopupButton(FindPopup(kPopupMessageBox), SceneUpdate::kOkButton);
 }
 
 bool StartupDriver::FirstLaunchAsGuest(int maxFrames)
@@ -176,16 +176,16 @@ bool StartupDriver::LaunchAgainAsGuest(int maxFrames)
 bool StartupDriver::LaunchAsGuest(int maxFrames, bool languagePopupRequired)
 {
     Start();
-    if (!RunUntil([&] { return FindPopup(kLanguagePopup) != -1 || (!languagePopupRequired && LoginButtonsShown()); },
+    if (!RunUntil([&] { return FindPopup(kPopupLanguage) != -1 || (!languagePopupRequired && LoginButtonsShown()); },
                   maxFrames))
         return false;
-    const int languagePopup = FindPopup(kLanguagePopup);
+    const int languagePopup = FindPopup(kPopupLanguage);
     if (languagePopup != -1 && !ClickPopupButton(languagePopup, kCurrentLanguageButton))
         return false;
     if (!RunUntil([this] { return LoginButtonsShown(); }, maxFrames))
         return false;
     Frames(kPatchHoldFrames);
-    return SignInAsGuest() && RunUntil([this] { return SceneIndex() != kStartupSceneIndex; }, maxFrames);
+    return SignInAsGuest() && RunUntil([this] { return SceneIndex() != kStartupScene; }, maxFrames);
 }
 
 bool StartupDriver::ClickPopupButton(int handle, int id)

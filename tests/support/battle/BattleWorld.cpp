@@ -40,10 +40,13 @@ constexpr int kDefenceStageType = 2;
 constexpr int kInfinityWorld = 100;
 
 // The game's own scenes, but none for the start-up scene the host opens with.
-Scene* BuildScene(int index) { return index == kStartScene ? nullptr : GameSceneFactory::Build(index); }
+Scene* BuildScene(int index)
+{
+    return index == kStartScene ? nullptr : GameSceneFactory::Build(index);
+}
 
 // The battle's texts; `overrides` replaces or adds single texts.
-void WriteTexts(const std::string& bundle, const std::map<std::string, std::string>& overrides)
+void WriteBattleTexts(const std::string& bundle, const std::map<std::string, std::string>& overrides)
 {
     std::map<std::string, std::string> texts = {
         {"use_soul_error", "Not enough souls."},
@@ -93,7 +96,10 @@ void BattleWorld::CloseScene()
     RunUntil([host] { return !host->GetGameScene() && !host->IsSwitching(); }, kSwitchFrames);
 }
 
-std::string BattleWorld::SaveFolder() const { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
+std::string BattleWorld::SaveFolder() const
+{
+    return UserDataManager::GetInstance()->GetSaveFolderPath();
+}
 
 bool BattleWorld::Prepare(std::string* error)
 {
@@ -126,7 +132,7 @@ bool BattleWorld::WriteFiles(std::string* error) const
         *error = "the sprite sets could not be written";
         return false;
     }
-    WriteTexts(bundle, {});
+    WriteBattleTexts(bundle, {});
     if (!MinimumGameData().WriteInto(SaveFolder(), error))
         return false;
     for (const std::string& name : MinimumGameData::MapNames()) {
@@ -138,7 +144,7 @@ bool BattleWorld::WriteFiles(std::string* error) const
 
 void BattleWorld::OverrideText(const std::string& key, const std::string& text) const
 {
-    WriteTexts(m_roots.Bundle(), {{key, text}});
+    WriteBattleTexts(m_roots.Bundle(), {{key, text}});
     TextScript::GetInstance()->Load(0);
 }
 
@@ -245,6 +251,9 @@ SceneResult* BattleWorld::Result()
     return dynamic_cast<SceneResult*>(host->GetGameScene());
 }
 
-int BattleWorld::SceneIndex() { return RXProjectSceneMain::GetInstance()->GetSceneIndex(); }
+int BattleWorld::SceneIndex()
+{
+    return RXProjectSceneMain::GetInstance()->GetSceneIndex();
+}
 
 } // namespace testsupport

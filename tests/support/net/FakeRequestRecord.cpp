@@ -1,5 +1,6 @@
 #include "tests/support/net/FakeRequestRecord.h"
 
+#include <chrono>
 #include <strings.h>
 
 namespace testsupport {
@@ -37,6 +38,12 @@ std::map<std::string, std::string> FakeRequestRecord::Cookies() const
         start = end + 1;
     }
     return cookies;
+}
+
+double FakeRequestRecord::SteadyNow()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace testsupport

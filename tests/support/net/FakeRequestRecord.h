@@ -29,6 +29,9 @@ struct FakeRequestRecord {
     std::string Header(const std::string& name) const;
     // The "name=value" pairs of the Cookie header.
     std::map<std::string, std::string> Cookies() const;
+
+    // Now, as `time` holds it.
+    static double SteadyNow();
 };
 
 } // namespace testsupport

@@ -14,12 +14,6 @@ namespace {
 constexpr const char* kScriptPrefix = "/gs/";
 constexpr const char* kScriptSuffix = ".php";
 
-double Now()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 std::string ScriptOf(const std::string& method, const std::string& path)
 {
     const std::string prefix = kScriptPrefix;
@@ -67,7 +61,7 @@ FakeRequestRecord RecordOf(const httplib::Request& request)
     for (const auto& header : request.headers)
         record.headers.emplace_back(header.first, header.second);
     record.body = request.body;
-    record.time = Now();
+    record.time = FakeRequestRecord::SteadyNow();
     record.script = ScriptOf(request.method, request.path);
     return record;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/player/PlayerStateBuilder.h"
 
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 
@@ -7,11 +8,6 @@
 
 namespace testsupport {
 namespace {
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 } // namespace
 

@@ -42,4 +42,10 @@ ColourArea FindColour(const GlTestContext& gl, int x, int y, int width, int heig
     return area;
 }
 
+bool SameColour(const BoxColor& expected, const Rgba& actual)
+{
+    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+    return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
+}
+
 } // namespace testsupport

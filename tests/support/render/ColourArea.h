@@ -20,4 +20,7 @@ struct ColourArea {
 // Searches the pixel rectangle (x, y, width, height), clipped to the surface.
 ColourArea FindColour(const GlTestContext& gl, int x, int y, int width, int height, BoxColor colour, int tolerance = 2);
 
+// True when the pixel shows the colour within 2 per channel.
+bool SameColour(const BoxColor& expected, const Rgba& actual);
+
 } // namespace testsupport

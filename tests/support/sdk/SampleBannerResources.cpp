@@ -8,12 +8,6 @@
 namespace testsupport {
 namespace {
 
-struct SampleImage {
-    const char* name;
-    int width;
-    int height;
-};
-
 constexpr int kLong = SampleBannerResources::kTabLong;
 constexpr int kShort = SampleBannerResources::kTabShort;
 
@@ -30,7 +24,7 @@ constexpr SampleImage kSkinImages[] = {
     {"banner_bg_top.png", 120, 60},
 };
 
-const SdkBundleFixture::Texts& Texts()
+const SdkBundleFixture::Texts& BannerTexts()
 {
     static const SdkBundleFixture::Texts texts = {
         {"CVBannerDialogDownloadGameMessage", "Install this game?"},
@@ -61,7 +55,7 @@ bool WriteGrey(const SdkBundleFixture& bundle, const std::string& path, int widt
 bool SampleBannerResources::Write(const std::string& applicationBundle, std::string* error)
 {
     const SdkBundleFixture bundle(applicationBundle, kBundle);
-    if (!bundle.WriteStrings(Texts())) {
+    if (!bundle.WriteStrings(BannerTexts())) {
         *error = "writing " + bundle.Path() + "/Localizable.plist failed";
         return false;
     }

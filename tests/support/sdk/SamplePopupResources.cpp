@@ -5,12 +5,6 @@
 namespace testsupport {
 namespace {
 
-struct SampleImage {
-    const char* name;
-    int width;
-    int height;
-};
-
 // The popup view's images, under each style's prefix.
 constexpr SampleImage kStyledImages[] = {
     {"bottom_bar.png", 720, 45}, {"close_default.png", 62, 33}, {"close_touch.png", 62, 33},
@@ -27,7 +21,7 @@ constexpr SampleImage kPlainImages[] = {
     {"ImageIconNotShow.png", SamplePopupResources::kIconWidth, SamplePopupResources::kIconHeight},
 };
 
-const SdkBundleFixture::Texts& Texts()
+const SdkBundleFixture::Texts& PopupTexts()
 {
     static const SdkBundleFixture::Texts texts = {
         {"CVPopupClose", "Close"},
@@ -53,7 +47,7 @@ bool SamplePopupResources::Write(const std::string& applicationBundle, std::stri
         *error = "writing " + bundle.Path() + "/" + file + " failed";
         return false;
     };
-    if (!bundle.WriteStrings(Texts()))
+    if (!bundle.WriteStrings(PopupTexts()))
         return fail("Localizable.plist");
     for (const char* prefix : {"b_", "w_"}) {
         for (const SampleImage& image : kStyledImages) {

@@ -5,13 +5,7 @@
 namespace testsupport {
 namespace {
 
-struct SampleImage {
-    const char* name;
-    int width;
-    int height;
-};
-
-constexpr SampleImage kImages[] = {
+constexpr SampleImage kRewardImages[] = {
     {"top_bar.png", 800, 45},           {"modal_close_default.png", 45, 45}, {"modal_close_touch.png", 45, 45},
     {"modal_back_default.png", 45, 45}, {"modal_back_touch.png", 45, 45},
 };
@@ -40,7 +34,7 @@ bool WriteBundle(const std::string& applicationBundle, const char* name, const S
     };
     if (!bundle.WriteStrings(texts))
         return fail("Localizable.plist");
-    for (const SampleImage& image : kImages) {
+    for (const SampleImage& image : kRewardImages) {
         const std::string path = std::string("images/") + image.name;
         if (!bundle.WriteImage(path, image.width, image.height))
             return fail(path);

@@ -14,7 +14,7 @@ constexpr int kDots = 8;
 constexpr double kRingRadius = 13;
 constexpr double kDotRadius = 3.5;
 
-const std::map<std::string, std::string>& Texts()
+const std::map<std::string, std::string>& SignTexts()
 {
     static const std::map<std::string, std::string> texts = {
         {"CVEmailVerification", "Verify your e-mail"},
@@ -95,8 +95,8 @@ bool SampleSignResources::Write(const std::string& applicationBundle, std::strin
     };
     SdkBundleFixture::Texts texts;
     for (const std::string& key : SdkBundleFixture::SignResourceKeys()) {
-        auto text = Texts().find(key);
-        if (text == Texts().end())
+        auto text = SignTexts().find(key);
+        if (text == SignTexts().end())
             return fail("Localizable.plist (no text for " + key + ")");
         texts.emplace_back(key, text->second);
     }

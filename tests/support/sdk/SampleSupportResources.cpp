@@ -5,13 +5,7 @@
 namespace testsupport {
 namespace {
 
-struct SampleImage {
-    const char* name;
-    int width;
-    int height;
-};
-
-constexpr SampleImage kImages[] = {
+constexpr SampleImage kSupportImages[] = {
     {"ImageMainBackground", 60, 60},
     {"ImageIconQuestionMark", SampleSupportResources::kIconSide, SampleSupportResources::kIconSide},
     {"ImageIconBest", SampleSupportResources::kIconSide, SampleSupportResources::kIconSide},
@@ -22,7 +16,7 @@ constexpr SampleImage kImages[] = {
     {"ImageButtonGrayHighlighted", 137, 31},
 };
 
-const SdkBundleFixture::Texts& Texts()
+const SdkBundleFixture::Texts& SupportTexts()
 {
     static const SdkBundleFixture::Texts texts = {
         {"CVStringCustomerService", "Customer Service"},
@@ -40,11 +34,11 @@ const SdkBundleFixture::Texts& Texts()
 bool SampleSupportResources::Write(const std::string& applicationBundle, std::string* error)
 {
     const SdkBundleFixture bundle(applicationBundle, "CVCustomerSupportResources.bundle");
-    if (!bundle.WriteStrings(Texts())) {
+    if (!bundle.WriteStrings(SupportTexts())) {
         *error = "writing " + bundle.Path() + "/Localizable.plist failed";
         return false;
     }
-    for (const SampleImage& image : kImages) {
+    for (const SampleImage& image : kSupportImages) {
         const std::string path = std::string("images/") + image.name + ".png";
         if (!bundle.WriteImage(path, image.width, image.height)) {
             *error = "writing " + bundle.Path() + "/" + path + " failed";

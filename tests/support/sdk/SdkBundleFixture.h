@@ -11,6 +11,13 @@
 
 namespace testsupport {
 
+// An image a sample bundle carries, by name and size.
+struct SampleImage {
+    const char* name;
+    int width;
+    int height;
+};
+
 class SdkBundleFixture {
   public:
     using Texts = std::vector<std::pair<std::string, std::string>>;

@@ -8,7 +8,6 @@
 namespace testsupport {
 namespace {
 
-constexpr int kEffect = 1;
 constexpr int kLastSound = 127;
 constexpr int kSources = 2;
 // Long enough to be still playing when a test looks.
@@ -23,11 +22,11 @@ std::string ItemSoundList::FileName(int sound)
 
 bool ItemSoundList::Write(const std::string& bundle)
 {
-    std::vector<SoundRow> rows(kLastSound + 1, SoundListWriter::Row("", kEffect));
+    std::vector<SoundRow> rows(kLastSound + 1, SoundListWriter::Row("", SoundListWriter::kEffect));
     WavFixture tone;
     tone.seconds = kToneSeconds;
     for (int sound : kSounds) {
-        rows[sound] = SoundListWriter::Row(FileName(sound), kEffect, kSources);
+        rows[sound] = SoundListWriter::Row(FileName(sound), SoundListWriter::kEffect, kSources);
         if (!WavFixtureWriter::Write(bundle + "/" + FileName(sound), tone))
             return false;
     }

@@ -1,16 +1,16 @@
 #include "tests/support/sounds/OggFixtureWriter.h"
 
 #include "tests/support/sounds/FixtureFileWriter.h"
-
-#include <vorbis/vorbisenc.h>
+#include "tests/support/sounds/SineTone.h"
 
 #include <algorithm>
+
 #include <cmath>
+#include <vorbis/vorbisenc.h>
 
 namespace testsupport {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kBlock = 1024;
 // Where the identification header keeps the sample rate, and a page header its granule.
 constexpr size_t kRateOffset = 12;
@@ -18,7 +18,7 @@ constexpr size_t kGranuleOffset = 6;
 
 // Owns the encoder state of one file.
 class Encoder {
-public:
+  public:
     explicit Encoder(const OggFixture& fixture) : m_channels(fixture.channels), m_claimedFrames(fixture.claimedFrames)
     {
         vorbis_info_init(&m_info);
@@ -66,13 +66,13 @@ public:
             float** buffer = vorbis_analysis_buffer(&m_dsp, frames);
             for (int i = 0; i < frames; ++i)
                 for (int c = 0; c < m_channels; ++c)
-                    buffer[c][i] = 0.5f * static_cast<float>(std::sin(kTwoPi * 440.0 * (first + i) / sampleRate + c));
+                    buffer[c][i] = static_cast<float>(SineTone::At(first + i, sampleRate, c));
         }
         vorbis_analysis_wrote(&m_dsp, frames);
         Drain();
     }
 
-private:
+  private:
     void Drain()
     {
         ogg_packet packet;
@@ -114,7 +114,10 @@ private:
 
 } // namespace
 
-int64_t OggFixtureWriter::Frames(int sampleRate, double seconds) { return static_cast<int64_t>(sampleRate * seconds); }
+int64_t OggFixtureWriter::Frames(int sampleRate, double seconds)
+{
+    return static_cast<int64_t>(sampleRate * seconds);
+}
 
 std::string OggFixtureWriter::Bytes(const OggFixture& fixture)
 {

@@ -10,8 +10,6 @@ namespace testsupport {
 namespace {
 
 constexpr int kLastId = 137;
-constexpr int kMusic = 0;
-constexpr int kEffect = 1;
 
 struct SampleSound {
     int id;
@@ -22,15 +20,15 @@ struct SampleSound {
 };
 
 const SampleSound kSounds[] = {
-    {1, "snd_logo.wav", kEffect, 1, 0.3},
-    {75, "bgm_lobby.ogg", kMusic, 1, 2.0},
-    {87, "snd_click.wav", kEffect, 2, 0.08},
-    {137, "bgm_stage.ogg", kMusic, 1, 2.0},
+    {1, "snd_logo.wav", SoundListWriter::kEffect, 1, 0.3},
+    {75, "bgm_lobby.ogg", SoundListWriter::kMusic, 1, 2.0},
+    {87, "snd_click.wav", SoundListWriter::kEffect, 2, 0.08},
+    {137, "bgm_stage.ogg", SoundListWriter::kMusic, 1, 2.0},
 };
 
 bool WriteTone(const std::string& path, const SampleSound& sound)
 {
-    if (sound.type == kMusic)
+    if (sound.type == SoundListWriter::kMusic)
         return OggFixtureWriter::Write(path, 2, 44100, sound.seconds);
     WavFixture tone;
     tone.seconds = sound.seconds;
@@ -43,8 +41,8 @@ bool SampleBundleSounds::Write(const std::string& bundle, std::string* error)
 {
     std::vector<SoundRow> rows(kLastId + 1, SoundListWriter::Row("", 0, 0, ""));
     for (const SampleSound& sound : kSounds) {
-        rows[sound.id] =
-            SoundListWriter::Row(sound.fileName, sound.type, sound.multi, sound.type == kMusic ? "bgm" : "effect_lobby");
+        rows[sound.id] = SoundListWriter::Row(sound.fileName, sound.type, sound.multi,
+                                              sound.type == SoundListWriter::kMusic ? "bgm" : "effect_lobby");
         if (!WriteTone(bundle + "/" + sound.fileName, sound)) {
             *error = bundle + "/" + sound.fileName + " not written";
             return false;

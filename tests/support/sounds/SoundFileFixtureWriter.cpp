@@ -1,15 +1,13 @@
 #include "tests/support/sounds/SoundFileFixtureWriter.h"
 
-#include <sndfile.h>
+#include "tests/support/sounds/SineTone.h"
 
 #include <cmath>
+#include <sndfile.h>
 #include <vector>
 
 namespace testsupport {
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kToneHz = 440.0;
 
 int Format(SoundFileKind kind)
 {
@@ -43,8 +41,7 @@ int64_t SoundFileFixtureWriter::Frames(const SoundFileFixture& f)
 
 double SoundFileFixtureWriter::Value(const SoundFileFixture& f, int64_t frame, int channel)
 {
-    // Each channel gets its own phase so swapped channels show.
-    return 0.5 * std::sin(kTwoPi * kToneHz * static_cast<double>(frame) / f.sampleRate + channel);
+    return SineTone::At(frame, f.sampleRate, channel);
 }
 
 const char* SoundFileFixtureWriter::Name(SoundFileKind kind)
@@ -56,7 +53,7 @@ const char* SoundFileFixtureWriter::Name(SoundFileKind kind)
 
 bool SoundFileFixtureWriter::Write(const std::string& path, const SoundFileFixture& f)
 {
-    SF_INFO info {};
+    SF_INFO info{};
     info.samplerate = f.sampleRate;
     info.channels = f.channels;
     info.format = Format(f.kind);

@@ -21,7 +21,11 @@ struct SoundGroup {
 };
 
 class SoundListWriter {
-public:
+  public:
+    // A row's "type": streamed music or a loaded effect.
+    static constexpr int kMusic = 0;
+    static constexpr int kEffect = 1;
+
     // A row with every attribute.
     static SoundRow Row(const std::string& fileName, int type, int multi = 1,
                         const std::string& finder = "effect_game");

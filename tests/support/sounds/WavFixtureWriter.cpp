@@ -1,14 +1,13 @@
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include "tests/support/sounds/FixtureFileWriter.h"
+#include "tests/support/sounds/SineTone.h"
 
 #include <cmath>
 
 namespace testsupport {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kToneHz = 440.0;
 constexpr char kOddChunk[] = "odd";
 
 void PutU16(std::string& out, uint32_t v)
@@ -62,14 +61,16 @@ std::string Samples(const WavFixture& f)
 
 } // namespace
 
-int64_t WavFixtureWriter::Frames(const WavFixture& f) { return static_cast<int64_t>(f.sampleRate * f.seconds); }
+int64_t WavFixtureWriter::Frames(const WavFixture& f)
+{
+    return static_cast<int64_t>(f.sampleRate * f.seconds);
+}
 
 int16_t WavFixtureWriter::Sample(const WavFixture& f, int64_t frame, int channel)
 {
     if (f.silence)
         return 0;
-    // Each channel gets its own phase so swapped channels show.
-    const double v = 0.5 * std::sin(kTwoPi * kToneHz * static_cast<double>(frame) / f.sampleRate + channel);
+    const double v = SineTone::At(frame, f.sampleRate, channel);
     const int s = static_cast<int>(std::lround(v * 32767.0));
     return static_cast<int16_t>(f.bitsPerSample == 8 ? (s / 256) * 256 : s);
 }

@@ -3,6 +3,7 @@
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <algorithm>
+
 #include <cstdint>
 #include <vector>
 
@@ -54,8 +55,7 @@ const SetLayout kLayouts[] = {
     {BattleSprites::kPropSet, "tutorial.vt", "tutorial.png", 24, 24, 16, true, false},
     {BattleSprites::kCostumeShotSet, "costume_enemy.vt", "costume_enemy.png", 8, 24, 8, true, false},
     {BattleSprites::kArmyIconSet, "evolution_cha.vt", "evolution_cha.png", 8, 60, 20, true, false},
-    {BattleSprites::kSpecialEnemySet, "animal2.vt", "animal2.png", 60, 8, BattleSprites::kCharacterSide,
-     true, true},
+    {BattleSprites::kSpecialEnemySet, "animal2.vt", "animal2.png", 60, 8, BattleSprites::kCharacterSide, true, true},
     {BattleSprites::kItemEffectSet, "item.vt", "item.png", 8, 8, 12, true, false},
     {BattleSprites::kCastSet, "skilleffect.vt", "skilleffect.png", 1, 1, 40, false, false},
     {BattleSprites::kLoadingSet, "loading.vt", "loading.png", 0, 3, 16, true, false},
@@ -160,9 +160,9 @@ std::vector<SheetBox> BoxesOf(const SetLayout& layout)
     }
     for (const ExtraSymbol& extra : kExtraSymbols) {
         if (extra.spriteId == layout.spriteId)
-            boxes[static_cast<size_t>(extra.symbol)] = SheetBox{extra.width, extra.height,
-                                                                BattleSprites::Color(layout.spriteId, extra.symbol),
-                                                                extra.width / 2, extra.height / 2};
+            boxes[static_cast<size_t>(extra.symbol)] =
+                SheetBox{extra.width, extra.height, BattleSprites::Color(layout.spriteId, extra.symbol),
+                         extra.width / 2, extra.height / 2};
     }
     if (layout.kind == SetLayout::kBase)
         boxes[BattleSprites::kBaseShellSymbol] =
@@ -193,7 +193,7 @@ int LengthOf(const BattleSprites::Lengths& lengths, int animation)
     return found == lengths.end() ? BattleSprites::kDefaultLength : found->second;
 }
 
-constexpr int kSheetWidth = 256;
+constexpr int kBattleSheetWidth = 256;
 constexpr int kCharacterStep = BattleSprites::kCharacterStep;
 
 } // namespace
@@ -220,7 +220,8 @@ BoxColor BattleSprites::Color(int spriteId, int animation)
     const SetLayout* layout = LayoutOf(spriteId);
     const int set = layout ? IndexOf(*layout) : 0;
     // Red and blue repeat every 128 boxes; green tells those boxes apart.
-    return BoxColor{static_cast<uint8_t>(40 + animation * 12), static_cast<uint8_t>(60 + set * 70 + animation / 128 * 40),
+    return BoxColor{static_cast<uint8_t>(40 + animation * 12),
+                    static_cast<uint8_t>(60 + set * 70 + animation / 128 * 40),
                     static_cast<uint8_t>(230 - animation * 10)};
 }
 
@@ -231,7 +232,7 @@ SpriteFixtureSet BattleSprites::Set(int spriteId, const Lengths& lengths)
     if (!layout)
         return set;
     set.images = {layout->pictureName};
-    BoxSheet::Paint(BoxesOf(*layout), kSheetWidth, &set);
+    BoxSheet::Paint(BoxesOf(*layout), kBattleSheetWidth, &set);
     for (int box = 0; box < SymbolCount(*layout); ++box)
         set.AddSymbolFrame(box);
     const bool base = layout->kind == SetLayout::kBase;
@@ -255,7 +256,7 @@ SpriteSheet BattleSprites::Sheet(int spriteId)
 {
     SpriteFixtureSet set;
     const SetLayout* layout = LayoutOf(spriteId);
-    return layout ? BoxSheet::Paint(BoxesOf(*layout), kSheetWidth, &set) : SpriteSheet{};
+    return layout ? BoxSheet::Paint(BoxesOf(*layout), kBattleSheetWidth, &set) : SpriteSheet{};
 }
 
 bool BattleSprites::Write(const std::string& folder, const SetLengths& lengths)

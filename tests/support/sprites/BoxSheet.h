@@ -32,6 +32,10 @@ struct SheetBox {
 
 class BoxSheet {
   public:
+    // The width most fixture sheets are painted at, and the frame length of their animations.
+    static constexpr int kSheetWidth = 1024;
+    static constexpr int kFrameMs = 100;
+
     // Paints the boxes on a sheet `sheetWidth` wide and makes them the set's symbols.
     static SpriteSheet Paint(const std::vector<SheetBox>& boxes, int sheetWidth, SpriteFixtureSet* set);
     // The sheet alone.

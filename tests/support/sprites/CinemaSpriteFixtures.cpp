@@ -5,13 +5,12 @@
 namespace testsupport {
 namespace {
 
-constexpr int kSheetWidth = 1024;
-constexpr int kSets[] = {CinemaSpriteFixtures::kPanelSet, CinemaSpriteFixtures::kPictureSet,
-                         CinemaSpriteFixtures::kLobbyButtonSet};
+constexpr int kCinemaSets[] = {CinemaSpriteFixtures::kPanelSet, CinemaSpriteFixtures::kPictureSet,
+                               CinemaSpriteFixtures::kLobbyButtonSet};
 
 using C = CinemaSpriteFixtures;
 
-BoxColor Shade(int a, int b, int c)
+BoxColor CinemaShade(int a, int b, int c)
 {
     return BoxColor{static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c)};
 }
@@ -20,16 +19,16 @@ C::Box PanelBox(int index)
 {
     switch (index) {
     case 0:
-        return {C::kPanelWidth, C::kPanelHeight, Shade(50, 40, 30)};
+        return {C::kPanelWidth, C::kPanelHeight, CinemaShade(50, 40, 30)};
     case 65:
-        return {C::kCheckSide, C::kCheckSide, Shade(250, 250, 0)};
+        return {C::kCheckSide, C::kCheckSide, CinemaShade(250, 250, 0)};
     case 66:
-        return {C::kCardWidth, C::kCardHeight, Shade(200, 180, 140)};
+        return {C::kCardWidth, C::kCardHeight, CinemaShade(200, 180, 140)};
     case 67:
     case 68:
     case 69:
     case 80:
-        return {C::kLabelWidth, C::kLabelHeight, Shade(20 + index, 200 - index, 90)};
+        return {C::kLabelWidth, C::kLabelHeight, CinemaShade(20 + index, 200 - index, 90)};
     default:
         return {0, 0, BoxColor{}};
     }
@@ -38,13 +37,13 @@ C::Box PanelBox(int index)
 C::Box PictureBox(int index)
 {
     if (index == 7)
-        return {C::kLockSide, C::kLockSide, Shade(10, 10, 10)};
+        return {C::kLockSide, C::kLockSide, CinemaShade(10, 10, 10)};
     if (index == 8)
-        return {C::kLockSide / 2, C::kLockSide / 2, Shade(240, 0, 0)};
-    return {C::kPictureWidth, C::kPictureHeight, Shade(30 + index * 20, 90, 230 - index * 20)};
+        return {C::kLockSide / 2, C::kLockSide / 2, CinemaShade(240, 0, 0)};
+    return {C::kPictureWidth, C::kPictureHeight, CinemaShade(30 + index * 20, 90, 230 - index * 20)};
 }
 
-std::vector<SheetBox> Boxes(int spriteId)
+std::vector<SheetBox> CinemaBoxes(int spriteId)
 {
     std::vector<SheetBox> boxes;
     for (int index = 0; index < C::Count(spriteId); ++index) {
@@ -54,7 +53,7 @@ std::vector<SheetBox> Boxes(int spriteId)
     return boxes;
 }
 
-std::string PictureOf(int spriteId)
+std::string CinemaPictureOf(int spriteId)
 {
     return BoxSheet::PictureFor(C::FileName(spriteId));
 }
@@ -83,7 +82,7 @@ CinemaSpriteFixtures::Box CinemaSpriteFixtures::BoxOf(int spriteId, int index)
     case kPictureSet:
         return PictureBox(index);
     default:
-        return {30, 30, Shade(100, 100 + index * 30, 40)};
+        return {30, 30, CinemaShade(100, 100 + index * 30, 40)};
     }
 }
 
@@ -103,19 +102,20 @@ const char* CinemaSpriteFixtures::FileName(int spriteId)
 
 SpriteFixtureSet CinemaSpriteFixtures::Set(int spriteId)
 {
-    return BoxSheet::AnimatedSet(Boxes(spriteId), kSheetWidth, PictureOf(spriteId), 500);
+    return BoxSheet::AnimatedSet(CinemaBoxes(spriteId), BoxSheet::kSheetWidth, CinemaPictureOf(spriteId), 500);
 }
 
 SpriteSheet CinemaSpriteFixtures::Sheet(int spriteId)
 {
-    return BoxSheet::Sheet(Boxes(spriteId), kSheetWidth);
+    return BoxSheet::Sheet(CinemaBoxes(spriteId), BoxSheet::kSheetWidth);
 }
 
 bool CinemaSpriteFixtures::Write(const std::string& folder)
 {
     bool written = true;
-    for (int spriteId : kSets)
-        written = BoxSheet::Write(folder, FileName(spriteId), PictureOf(spriteId), Boxes(spriteId), kSheetWidth, 500) &&
+    for (int spriteId : kCinemaSets)
+        written = BoxSheet::Write(folder, FileName(spriteId), CinemaPictureOf(spriteId), CinemaBoxes(spriteId),
+                                  BoxSheet::kSheetWidth, 500) &&
                   written;
     return written;
 }

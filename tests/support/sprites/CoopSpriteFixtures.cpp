@@ -5,15 +5,13 @@
 namespace testsupport {
 namespace {
 
-constexpr int kSheetWidth = 1024;
-constexpr int kFrameMs = 100;
-constexpr int kSmallSide = 24;
+constexpr int kCoopSmallSide = 24;
 
-struct Size {
+struct CoopBoxSize {
     int width, height;
 };
 
-Size CoopSize(int symbol)
+CoopBoxSize CoopSize(int symbol)
 {
     switch (symbol) {
     case 0:
@@ -60,19 +58,47 @@ Size CoopSize(int symbol)
     case 28:
         return {120, 40};
     case 57:
-    case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67: case 68: case 69: case 70:
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 67:
+    case 68:
+    case 69:
+    case 70:
         return {40, 40};
     case 30:
     case 32:
     case 40:
-    case 43: case 44: case 45: case 46:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
         return {200, 30};
     case 31:
         return {300, 30};
     case 33:
         return {400, 60};
-    case 34: case 35: case 36: case 37: case 38: case 39:
-    case 47: case 48: case 49: case 50: case 51: case 52: case 53: case 54: case 55: case 56:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 47:
+    case 48:
+    case 49:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 56:
         return {80, 40};
     case 41:
     case 42:
@@ -80,7 +106,7 @@ Size CoopSize(int symbol)
     case 74:
         return {360, 260};
     default:
-        return {kSmallSide, kSmallSide};
+        return {kCoopSmallSide, kCoopSmallSide};
     }
 }
 
@@ -97,9 +123,15 @@ BoxColor CoopSpriteFixtures::RowColor(int world)
     return BoxColor{static_cast<uint8_t>(60 + world * 10), 90, static_cast<uint8_t>(200 - world * 10)};
 }
 
-int CoopSpriteFixtures::CoopWidth(int symbol) { return CoopSize(symbol).width; }
+int CoopSpriteFixtures::CoopWidth(int symbol)
+{
+    return CoopSize(symbol).width;
+}
 
-int CoopSpriteFixtures::CoopHeight(int symbol) { return CoopSize(symbol).height; }
+int CoopSpriteFixtures::CoopHeight(int symbol)
+{
+    return CoopSize(symbol).height;
+}
 
 bool CoopSpriteFixtures::Write(const std::string& folder)
 {
@@ -109,8 +141,11 @@ bool CoopSpriteFixtures::Write(const std::string& folder)
     std::vector<SheetBox> rows;
     for (int world = 0; world < kRowSymbols; ++world)
         rows.push_back(SheetBox::Centred(kRowWidth, kRowHeight, RowColor(world)));
-    const bool written = BoxSheet::Write(folder, "ui_sng.vt", "ui_sng.png", coop, kSheetWidth, kFrameMs);
-    return BoxSheet::Write(folder, "ui_sng_list.vt", "ui_sng_list.png", rows, kSheetWidth, kFrameMs) && written;
+    const bool written =
+        BoxSheet::Write(folder, "ui_sng.vt", "ui_sng.png", coop, BoxSheet::kSheetWidth, BoxSheet::kFrameMs);
+    return BoxSheet::Write(folder, "ui_sng_list.vt", "ui_sng_list.png", rows, BoxSheet::kSheetWidth,
+                           BoxSheet::kFrameMs) &&
+           written;
 }
 
 } // namespace testsupport

@@ -5,10 +5,9 @@
 namespace testsupport {
 namespace {
 
-constexpr int kSheetWidth = 1024;
 constexpr const char* kPicture = "event2.png";
 
-EventSpriteFixtures::Box SizeOf(int symbol, BoxColor color)
+EventSpriteFixtures::Box EventBoxOf(int symbol, BoxColor color)
 {
     switch (symbol) {
     case 19:
@@ -42,7 +41,7 @@ EventSpriteFixtures::Box SizeOf(int symbol, BoxColor color)
     }
 }
 
-std::vector<SheetBox> Boxes()
+std::vector<SheetBox> EventBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < EventSpriteFixtures::kSymbols; ++symbol) {
@@ -56,23 +55,24 @@ std::vector<SheetBox> Boxes()
 
 EventSpriteFixtures::Box EventSpriteFixtures::BoxOf(int symbol)
 {
-    return SizeOf(symbol, BoxColor{static_cast<uint8_t>(20 + (symbol * 53) % 220),
-                                   static_cast<uint8_t>(30 + (symbol * 29) % 200), static_cast<uint8_t>(240 - symbol)});
+    return EventBoxOf(symbol,
+                      BoxColor{static_cast<uint8_t>(20 + (symbol * 53) % 220),
+                               static_cast<uint8_t>(30 + (symbol * 29) % 200), static_cast<uint8_t>(240 - symbol)});
 }
 
 SpriteFixtureSet EventSpriteFixtures::Set()
 {
-    return BoxSheet::AnimatedSet(Boxes(), kSheetWidth, kPicture, 500);
+    return BoxSheet::AnimatedSet(EventBoxes(), BoxSheet::kSheetWidth, kPicture, 500);
 }
 
 SpriteSheet EventSpriteFixtures::Sheet()
 {
-    return BoxSheet::Sheet(Boxes(), kSheetWidth);
+    return BoxSheet::Sheet(EventBoxes(), BoxSheet::kSheetWidth);
 }
 
 bool EventSpriteFixtures::Write(const std::string& folder)
 {
-    return BoxSheet::Write(folder, kFileName, kPicture, Boxes(), kSheetWidth, 500);
+    return BoxSheet::Write(folder, kFileName, kPicture, EventBoxes(), BoxSheet::kSheetWidth, 500);
 }
 
 } // namespace testsupport

@@ -11,7 +11,6 @@
 namespace testsupport {
 namespace {
 
-constexpr int kSheetWidth = 1024;
 constexpr int kArmyBoxSide = 12;
 
 // Symbols 0-21 of the menu sheet: width, height.
@@ -20,7 +19,7 @@ constexpr int kMenuSizes[LobbySpriteFixtures::kMenuSymbols][2] = {
     {24, 24},  {20, 20}, {22, 22}, {18, 18}, {16, 16}, {14, 14}, {44, 44}, {42, 46}, {60, 64}, {40, 42}, {200, 150},
 };
 
-std::string PictureOf(int spriteId)
+std::string LobbyPictureOf(int spriteId)
 {
     std::string name = LobbySpriteFixtures::FileName(spriteId);
     return name.substr(0, name.size() - 3) + ".png";
@@ -55,7 +54,8 @@ std::vector<SheetBox> InterfaceBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int animation = 0; animation < kInterfaceAnimations; ++animation) {
-        const bool star = animation >= LobbySpriteFixtures::kFirstStar && animation < LobbySpriteFixtures::kFirstStar + 4;
+        const bool star =
+            animation >= LobbySpriteFixtures::kFirstStar && animation < LobbySpriteFixtures::kFirstStar + 4;
         if (std::optional<SheetBox> deck = StageSelectSpriteFixtures::DeckBox(animation); deck && !star) {
             boxes.push_back(*deck);
         } else if (animation == LobbySpriteFixtures::kBackAnimation) {
@@ -160,7 +160,7 @@ std::vector<SheetBox> ItemPopupBoxes(std::vector<int>* frameSymbols)
 bool WriteSet(const std::string& folder, int spriteId, const SpriteFixtureSet& set, const SpriteSheet& sheet)
 {
     const bool written = VtFixtureWriter::Write(folder + "/" + LobbySpriteFixtures::FileName(spriteId), set);
-    return sheet.Write(folder + "/" + PictureOf(spriteId)) && written;
+    return sheet.Write(folder + "/" + LobbyPictureOf(spriteId)) && written;
 }
 
 } // namespace
@@ -187,8 +187,8 @@ BoxColor LobbySpriteFixtures::CampColor(int spriteId, int animation)
 SpriteFixtureSet LobbySpriteFixtures::CampSet(int spriteId)
 {
     SpriteFixtureSet set;
-    set.images = {PictureOf(spriteId)};
-    BoxSheet::Paint(CampBoxes(spriteId), kSheetWidth, &set);
+    set.images = {LobbyPictureOf(spriteId)};
+    BoxSheet::Paint(CampBoxes(spriteId), BoxSheet::kSheetWidth, &set);
     set.AddSymbolAnimations(std::vector<int>(kCampAnimations, 500), true);
     return set;
 }
@@ -196,7 +196,7 @@ SpriteFixtureSet LobbySpriteFixtures::CampSet(int spriteId)
 SpriteSheet LobbySpriteFixtures::CampSheet(int spriteId)
 {
     SpriteFixtureSet set;
-    return BoxSheet::Paint(CampBoxes(spriteId), kSheetWidth, &set);
+    return BoxSheet::Paint(CampBoxes(spriteId), BoxSheet::kSheetWidth, &set);
 }
 
 int LobbySpriteFixtures::SymbolWidth(int symbol)
@@ -222,8 +222,8 @@ BoxColor LobbySpriteFixtures::FrameColor(int frame)
 SpriteFixtureSet LobbySpriteFixtures::MenuSet()
 {
     SpriteFixtureSet set;
-    set.images = {PictureOf(kMenuSet)};
-    BoxSheet::Paint(MenuBoxes(), kSheetWidth, &set);
+    set.images = {LobbyPictureOf(kMenuSet)};
+    BoxSheet::Paint(MenuBoxes(), BoxSheet::kSheetWidth, &set);
     for (int frame = 0; frame < kMenuFrames; ++frame)
         set.AddSymbolFrame(kMenuSymbols + frame);
     return set;
@@ -232,7 +232,7 @@ SpriteFixtureSet LobbySpriteFixtures::MenuSet()
 SpriteSheet LobbySpriteFixtures::MenuSheet()
 {
     SpriteFixtureSet set;
-    return BoxSheet::Paint(MenuBoxes(), kSheetWidth, &set);
+    return BoxSheet::Paint(MenuBoxes(), BoxSheet::kSheetWidth, &set);
 }
 
 BoxColor LobbySpriteFixtures::BackColor()
@@ -248,8 +248,8 @@ BoxColor LobbySpriteFixtures::StarColor(int animation)
 SpriteFixtureSet LobbySpriteFixtures::InterfaceSet()
 {
     SpriteFixtureSet set;
-    set.images = {PictureOf(kInterfaceSet)};
-    BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
+    set.images = {LobbyPictureOf(kInterfaceSet)};
+    BoxSheet::Paint(InterfaceBoxes(), BoxSheet::kSheetWidth, &set);
     set.AddSymbolAnimations(std::vector<int>(kInterfaceAnimations, 500), true);
     StageSelectSpriteFixtures::RouteDeckAnimations(&set);
     return set;
@@ -258,7 +258,7 @@ SpriteFixtureSet LobbySpriteFixtures::InterfaceSet()
 SpriteSheet LobbySpriteFixtures::InterfaceSheet()
 {
     SpriteFixtureSet set;
-    return BoxSheet::Paint(InterfaceBoxes(), kSheetWidth, &set);
+    return BoxSheet::Paint(InterfaceBoxes(), BoxSheet::kSheetWidth, &set);
 }
 
 LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
@@ -271,10 +271,10 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
     };
     static const Shape kShapes[] = {
         {0, 0, 700, 330, true},  {1, 1, 700, 320, true},  {2, 2, 700, 440, true}, // panels
-        {7, 8, 70, 24, false},   {9, 18, 40, 24, false},                            // sub-tabs
-        {19, 19, 60, 60, false}, {20, 20, 70, 70, false}, {21, 21, 12, 30, true}, {22, 22, 30, 30, false},
-        {56, 56, 20, 20, false}, {57, 57, 24, 24, false}, {58, 58, 30, 14, false}, {59, 60, 10, 10, false},
-        {61, 61, 24, 14, false}, {62, 62, 20, 14, false}, {66, 66, 14, 10, false}, {67, 67, 18, 18, false},
+        {7, 8, 70, 24, false},   {9, 18, 40, 24, false},                          // sub-tabs
+        {19, 19, 60, 60, false}, {20, 20, 70, 70, false}, {21, 21, 12, 30, true},   {22, 22, 30, 30, false},
+        {56, 56, 20, 20, false}, {57, 57, 24, 24, false}, {58, 58, 30, 14, false},  {59, 60, 10, 10, false},
+        {61, 61, 24, 14, false}, {62, 62, 20, 14, false}, {66, 66, 14, 10, false},  {67, 67, 18, 18, false},
         {68, 77, 22, 12, false}, {78, 78, 60, 16, false}, {100, 100, 14, 14, true}, {101, 101, 64, 64, true},
     };
     if (symbol >= 26 && symbol <= 55)
@@ -296,8 +296,8 @@ BoxColor LobbySpriteFixtures::ShopColor(int symbol)
 SpriteFixtureSet LobbySpriteFixtures::ItemShopSet()
 {
     SpriteFixtureSet set;
-    set.images = {PictureOf(kItemShopSet)};
-    BoxSheet::Paint(ItemShopBoxes(), kSheetWidth, &set);
+    set.images = {LobbyPictureOf(kItemShopSet)};
+    BoxSheet::Paint(ItemShopBoxes(), BoxSheet::kSheetWidth, &set);
     set.AddSymbolAnimations(std::vector<int>(kShopSymbols, 500), true);
     return set;
 }
@@ -305,7 +305,7 @@ SpriteFixtureSet LobbySpriteFixtures::ItemShopSet()
 SpriteSheet LobbySpriteFixtures::ItemShopSheet()
 {
     SpriteFixtureSet set;
-    return BoxSheet::Paint(ItemShopBoxes(), kSheetWidth, &set);
+    return BoxSheet::Paint(ItemShopBoxes(), BoxSheet::kSheetWidth, &set);
 }
 
 LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
@@ -376,10 +376,10 @@ BoxColor LobbySpriteFixtures::IconSlotColor()
 SpriteFixtureSet LobbySpriteFixtures::ItemPopupSet()
 {
     SpriteFixtureSet set;
-    set.images = {PictureOf(kItemPopupSet)};
+    set.images = {LobbyPictureOf(kItemPopupSet)};
     std::vector<int> frameSymbols;
     const std::vector<SheetBox> boxes = ItemPopupBoxes(&frameSymbols);
-    BoxSheet::Paint(boxes, kSheetWidth, &set);
+    BoxSheet::Paint(boxes, BoxSheet::kSheetWidth, &set);
     for (int symbol : frameSymbols) {
         SpriteFixtureSet::Frame frame;
         if (symbol >= 0) {
@@ -404,7 +404,7 @@ SpriteSheet LobbySpriteFixtures::ItemPopupSheet()
 {
     SpriteFixtureSet set;
     std::vector<int> frameSymbols;
-    return BoxSheet::Paint(ItemPopupBoxes(&frameSymbols), kSheetWidth, &set);
+    return BoxSheet::Paint(ItemPopupBoxes(&frameSymbols), BoxSheet::kSheetWidth, &set);
 }
 
 namespace {
@@ -444,8 +444,8 @@ BoxColor LobbySpriteFixtures::ShopIconColor(int animation)
 SpriteFixtureSet LobbySpriteFixtures::ShopIconSet()
 {
     SpriteFixtureSet set;
-    set.images = {PictureOf(kShopIconSet)};
-    BoxSheet::Paint(ShopIconBoxes(), kSheetWidth, &set);
+    set.images = {LobbyPictureOf(kShopIconSet)};
+    BoxSheet::Paint(ShopIconBoxes(), BoxSheet::kSheetWidth, &set);
     set.AddSymbolAnimations(std::vector<int>(kShopIconAnimations, 500), true);
     return set;
 }
@@ -453,7 +453,7 @@ SpriteFixtureSet LobbySpriteFixtures::ShopIconSet()
 SpriteSheet LobbySpriteFixtures::ShopIconSheet()
 {
     SpriteFixtureSet set;
-    return BoxSheet::Paint(ShopIconBoxes(), kSheetWidth, &set);
+    return BoxSheet::Paint(ShopIconBoxes(), BoxSheet::kSheetWidth, &set);
 }
 
 namespace {
@@ -474,8 +474,8 @@ std::vector<SheetBox> IndexedBoxes(int count, BoxOf box, ColorOf color)
 bool WriteIndexedSet(const std::string& folder, int spriteId, int count, BoxOf box, ColorOf color)
 {
     const std::string file = LobbySpriteFixtures::FileName(spriteId);
-    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), IndexedBoxes(count, box, color), kSheetWidth,
-                           500);
+    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), IndexedBoxes(count, box, color),
+                           BoxSheet::kSheetWidth, 500);
 }
 
 // A box whose hot spot is its top-left corner.
@@ -663,8 +663,8 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::GenderBox(int animation)
 
 BoxColor LobbySpriteFixtures::GenderColor(int animation)
 {
-    static const BoxColor kColors[kGenderAnimations] = {{240, 240, 40},  {40, 120, 240}, {80, 200, 250},
-                                                        {240, 80, 120},  {250, 160, 200}, {60, 240, 60}};
+    static const BoxColor kColors[kGenderAnimations] = {{240, 240, 40}, {40, 120, 240},  {80, 200, 250},
+                                                        {240, 80, 120}, {250, 160, 200}, {60, 240, 60}};
     return kColors[animation];
 }
 
@@ -674,7 +674,7 @@ bool LobbySpriteFixtures::WriteGenderSet(const std::string& folder)
     for (int animation = 0; animation < kGenderAnimations; ++animation)
         boxes.push_back(ItemPopupBox(GenderBox(animation), GenderColor(animation)));
     const std::string file = "character_select.vt";
-    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), boxes, kSheetWidth, 500);
+    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), boxes, BoxSheet::kSheetWidth, 500);
 }
 
 LobbySpriteFixtures::Box LobbySpriteFixtures::PetPoseBox()
@@ -695,7 +695,7 @@ bool LobbySpriteFixtures::WritePetSet(const std::string& folder, int petType, bo
                                        : ItemPopupBox(Box{8, 8, 0, 0}, BoxColor{90, 60, 30}));
     char file[32];
     std::snprintf(file, sizeof file, "character_%02d.vt", petType);
-    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), boxes, kSheetWidth, 500);
+    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), boxes, BoxSheet::kSheetWidth, 500);
 }
 
 } // namespace testsupport

@@ -5,14 +5,11 @@
 namespace testsupport {
 namespace {
 
-constexpr int kSheetWidth = 1024;
-constexpr int kFrameMs = 100;
-
-struct Size {
+struct ShopBoxSize {
     int width, height;
 };
 
-Size ShopSize(int symbol)
+ShopBoxSize ShopSize(int symbol)
 {
     switch (symbol) {
     case 0:
@@ -42,15 +39,15 @@ Size ShopSize(int symbol)
     }
 }
 
-Size SizeOf(int set, int symbol)
+ShopBoxSize ShopBoxOf(int set, int symbol)
 {
     switch (set) {
     case PetShopSpriteFixtures::kShopSet:
         return ShopSize(symbol);
     case PetShopSpriteFixtures::kBackgroundSet:
-        return symbol == 7 ? Size{40, 40} : Size{8, 8};
+        return symbol == 7 ? ShopBoxSize{40, 40} : ShopBoxSize{8, 8};
     case PetShopSpriteFixtures::kLevelMarkSet:
-        return symbol == 60 || symbol == 64 ? Size{30, 30} : Size{8, 8};
+        return symbol == 60 || symbol == 64 ? ShopBoxSize{30, 30} : ShopBoxSize{8, 8};
     default:
         return {60, 60};
     }
@@ -60,7 +57,7 @@ std::vector<SheetBox> Boxes(int set, int count)
 {
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < count; ++symbol) {
-        const Size size = SizeOf(set, symbol);
+        const ShopBoxSize size = ShopBoxOf(set, symbol);
         boxes.push_back(SheetBox{size.width, size.height, PetShopSpriteFixtures::Color(set, symbol), size.width / 2,
                                  size.height / 2});
     }
@@ -69,19 +66,20 @@ std::vector<SheetBox> Boxes(int set, int count)
 
 bool WriteSet(const std::string& folder, int set, const std::string& file, int count)
 {
-    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), Boxes(set, count), kSheetWidth, kFrameMs);
+    return BoxSheet::Write(folder, file, BoxSheet::PictureFor(file), Boxes(set, count), BoxSheet::kSheetWidth,
+                           BoxSheet::kFrameMs);
 }
 
 } // namespace
 
 int PetShopSpriteFixtures::Width(int set, int symbol)
 {
-    return SizeOf(set, symbol).width;
+    return ShopBoxOf(set, symbol).width;
 }
 
 int PetShopSpriteFixtures::Height(int set, int symbol)
 {
-    return SizeOf(set, symbol).height;
+    return ShopBoxOf(set, symbol).height;
 }
 
 BoxColor PetShopSpriteFixtures::Color(int set, int symbol)

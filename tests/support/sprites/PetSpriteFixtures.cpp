@@ -11,8 +11,7 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kSheetWidth = 1024;
-constexpr int kFrameMs = 500;
+constexpr int kPetFrameMs = 500;
 constexpr int kCostumeKind = 1;
 constexpr int kCostumePart = 1;
 constexpr int kPetAnimations = 17;
@@ -77,7 +76,7 @@ SpriteFixtureSet PetSpriteFixtures::PetSet(int petType)
 {
     SpriteFixtureSet set;
     set.images = {BoxSheet::PictureFor(PetFileName(petType))};
-    BoxSheet::Paint(PieceBoxes(petType), kSheetWidth, &set);
+    BoxSheet::Paint(PieceBoxes(petType), BoxSheet::kSheetWidth, &set);
     SpriteFixtureSet::CostumePart body;
     body.types = {{0}};
     SpriteFixtureSet::CostumePart costume;
@@ -91,19 +90,19 @@ SpriteFixtureSet PetSpriteFixtures::PetSet(int petType)
     layer.part = kCostumePart;
     set.frames.push_back(SpriteFixtureSet::Frame{{layer}});
     for (int animation = 0; animation < kPetAnimations; ++animation)
-        set.AddAnimation({0}, {kFrameMs}, true);
+        set.AddAnimation({0}, {kPetFrameMs}, true);
     return set;
 }
 
 bool PetSpriteFixtures::Write(const std::string& folder)
 {
     bool written = BoxSheet::Write(folder, "ui_characterlist.vt", "ui_characterlist.png", ScreenBoxes(kListSet),
-                                   kSheetWidth, kFrameMs);
+                                   BoxSheet::kSheetWidth, kPetFrameMs);
     written = BoxSheet::Write(folder, "ui_charactermix.vt", "ui_charactermix.png", ScreenBoxes(kCombineSet),
-                              kSheetWidth, kFrameMs) &&
+                              BoxSheet::kSheetWidth, kPetFrameMs) &&
               written;
     for (int petType = 1; petType <= kPetTypes; ++petType) {
-        written = BoxSheet::Sheet(PieceBoxes(petType), kSheetWidth)
+        written = BoxSheet::Sheet(PieceBoxes(petType), BoxSheet::kSheetWidth)
                       .Write(folder + "/" + BoxSheet::PictureFor(PetFileName(petType))) &&
                   written;
         written = VtFixtureWriter::Write(folder + "/" + PetFileName(petType), PetSet(petType)) && written;

@@ -2,7 +2,6 @@
 
 #include "tests/support/sprites/VtFixtureWriter.h"
 
-#include <fstream>
 #include <vector>
 
 namespace testsupport {
@@ -41,7 +40,14 @@ const std::vector<Piece>& Pieces()
         {900, 0, S::kCheckBoxSize, S::kCheckBoxSize, {150, 150, 150}, false, {80}, {}},
         {900, 40, S::kCheckMarkSize, S::kCheckMarkSize, {220, 30, 30}, false, {115}, {}},
         {940, 0, S::kCloseSize, S::kCloseSize, S::kCloseColour, false, {}, {kCloseFrame}},
-        {940, 40, S::kIconSize, S::kIconSize, {240, 220, 40}, false, {}, {171, 172, 173, 174, 175, 176, 177, 178, 179, 180}},
+        {940,
+         40,
+         S::kIconSize,
+         S::kIconSize,
+         {240, 220, 40},
+         false,
+         {},
+         {171, 172, 173, 174, 175, 176, 177, 178, 179, 180}},
         // Wait indicators and the banner.
         {0, 300, S::kSpinnerSize, S::kSpinnerSize, S::kSpinnerColour, true, {49}, {}, 49},
         {40, 300, S::kNetworkPanelWidth, S::kNetworkPanelHeight, S::kNetworkPanelColour, true, {55}, {}, 55},
@@ -109,13 +115,6 @@ void Paint(SpriteSheet* picture, const Piece& piece)
     }
 }
 
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 } // namespace
 
 SpriteFixtureSet PopupSheet::Set()
@@ -170,7 +169,7 @@ SpriteSheet PopupSheet::Picture()
 bool PopupSheet::Write(const std::string& folder)
 {
     const bool pictureWritten = Picture().Write(folder + "/" + kPictureName);
-    return WriteBytes(folder + "/" + kFileName, VtFixtureWriter::Encode(Set())) && pictureWritten;
+    return VtFixtureWriter::Write(folder + "/" + kFileName, Set()) && pictureWritten;
 }
 
 } // namespace testsupport

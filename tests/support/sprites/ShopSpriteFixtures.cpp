@@ -9,8 +9,6 @@
 namespace testsupport {
 namespace {
 
-constexpr int kSheetWidth = 1024;
-
 bool IsIcon(int frame)
 {
     return (frame >= 4 && frame < 16) || (frame >= 93 && frame < 99);
@@ -27,7 +25,7 @@ ShopSpriteFixtures::Box OptionsBox(int frame)
     return {box.width, box.height, LobbySpriteFixtures::OptionsColor(frame)};
 }
 
-std::vector<SheetBox> Boxes()
+std::vector<SheetBox> ShopBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int frame = 0; frame < ShopSpriteFixtures::kFrames; ++frame) {
@@ -70,10 +68,10 @@ ShopSpriteFixtures::Box ShopSpriteFixtures::BoxOf(int frame)
 bool ShopSpriteFixtures::Write(const std::string& folder)
 {
     const std::string picture = BoxSheet::PictureFor(kFileName);
-    SpriteFixtureSet set = BoxSheet::AnimatedSet(Boxes(), kSheetWidth, picture, 500);
+    SpriteFixtureSet set = BoxSheet::AnimatedSet(ShopBoxes(), BoxSheet::kSheetWidth, picture, 500);
     set.animations[kSwitchAnimation].steps.front().frame = kSwitchFrame;
     const bool setWritten = VtFixtureWriter::Write(folder + "/" + kFileName, set);
-    return BoxSheet::Sheet(Boxes(), kSheetWidth).Write(folder + "/" + picture) && setWritten;
+    return BoxSheet::Sheet(ShopBoxes(), BoxSheet::kSheetWidth).Write(folder + "/" + picture) && setWritten;
 }
 
 } // namespace testsupport

@@ -5,9 +5,6 @@
 namespace testsupport {
 namespace {
 
-constexpr int kSheetWidth = 1024;
-constexpr int kFrameMs = 100;
-
 std::vector<SheetBox> PanelBoxes()
 {
     std::vector<SheetBox> boxes;
@@ -32,7 +29,7 @@ std::vector<SheetBox> BadgeBoxes()
     return boxes;
 }
 
-std::vector<SheetBox> CardBoxes()
+std::vector<SheetBox> KakaoCardBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < SocialCardSpriteFixtures::kCardSymbols; ++symbol) {
@@ -73,10 +70,17 @@ BoxColor SocialCardSpriteFixtures::CardColor(int symbol)
 
 bool SocialCardSpriteFixtures::Write(const std::string& folder)
 {
-    bool written = BoxSheet::Write(folder, "vs_popup.vt", "vs_popup.png", PanelBoxes(), kSheetWidth, kFrameMs);
-    written = BoxSheet::Write(folder, "petface.vt", "petface.png", BadgeBoxes(), kSheetWidth, kFrameMs) && written;
-    written = BoxSheet::Write(folder, "ui_kakao2.vt", "ui_kakao2.png", CardBoxes(), kSheetWidth, kFrameMs) && written;
-    written = BoxSheet::Write(folder, "event.vt", "event.png", InviteBoxes(), kSheetWidth, kFrameMs) && written;
+    bool written =
+        BoxSheet::Write(folder, "vs_popup.vt", "vs_popup.png", PanelBoxes(), BoxSheet::kSheetWidth, BoxSheet::kFrameMs);
+    written =
+        BoxSheet::Write(folder, "petface.vt", "petface.png", BadgeBoxes(), BoxSheet::kSheetWidth, BoxSheet::kFrameMs) &&
+        written;
+    written = BoxSheet::Write(folder, "ui_kakao2.vt", "ui_kakao2.png", KakaoCardBoxes(), BoxSheet::kSheetWidth,
+                              BoxSheet::kFrameMs) &&
+              written;
+    written =
+        BoxSheet::Write(folder, "event.vt", "event.png", InviteBoxes(), BoxSheet::kSheetWidth, BoxSheet::kFrameMs) &&
+        written;
     return written;
 }
 

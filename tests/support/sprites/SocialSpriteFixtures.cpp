@@ -5,10 +5,8 @@
 namespace testsupport {
 namespace {
 
-constexpr int kSheetWidth = 1024;
-constexpr int kFrameMs = 100;
-constexpr int kSmallSide = 30;
-constexpr int kSheetSide = 24;
+constexpr int kSocialSmallSide = 30;
+constexpr int kSocialSheetSide = 24;
 
 SheetBox SheetBoxOf(int symbol, int panelHeight)
 {
@@ -34,7 +32,7 @@ SheetBox SheetBoxOf(int symbol, int panelHeight)
     case 117:
         return SheetBox::Centred(20, 20, color);
     default:
-        return SheetBox::Centred(kSheetSide, kSheetSide, color);
+        return SheetBox::Centred(kSocialSheetSide, kSocialSheetSide, color);
     }
 }
 
@@ -43,7 +41,7 @@ std::vector<SheetBox> SmallBoxes(uint8_t blue)
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < SocialSpriteFixtures::kSmallSetSymbols; ++symbol)
         boxes.push_back(SheetBox::Centred(
-            kSmallSide, kSmallSide,
+            kSocialSmallSide, kSocialSmallSide,
             BoxColor{static_cast<uint8_t>(250 - symbol * 3), static_cast<uint8_t>(symbol * 4), blue}));
     return boxes;
 }
@@ -61,10 +59,16 @@ bool SocialSpriteFixtures::Write(const std::string& folder, int panelHeight)
     std::vector<SheetBox> sheet;
     for (int symbol = 0; symbol < kSheetSymbols; ++symbol)
         sheet.push_back(SheetBoxOf(symbol, panelHeight));
-    bool written = BoxSheet::Write(folder, "ui_kakao2.vt", "ui_kakao2.png", sheet, kSheetWidth, kFrameMs);
-    written = BoxSheet::Write(folder, "petface.vt", "petface.png", SmallBoxes(40), kSheetWidth, kFrameMs) && written;
-    written = BoxSheet::Write(folder, "blueleaf.vt", "blueleaf.png", SmallBoxes(120), kSheetWidth, kFrameMs) && written;
-    return BoxSheet::Write(folder, "stageselect.vt", "stageselect.png", SmallBoxes(200), kSheetWidth, kFrameMs) &&
+    bool written =
+        BoxSheet::Write(folder, "ui_kakao2.vt", "ui_kakao2.png", sheet, BoxSheet::kSheetWidth, BoxSheet::kFrameMs);
+    written = BoxSheet::Write(folder, "petface.vt", "petface.png", SmallBoxes(40), BoxSheet::kSheetWidth,
+                              BoxSheet::kFrameMs) &&
+              written;
+    written = BoxSheet::Write(folder, "blueleaf.vt", "blueleaf.png", SmallBoxes(120), BoxSheet::kSheetWidth,
+                              BoxSheet::kFrameMs) &&
+              written;
+    return BoxSheet::Write(folder, "stageselect.vt", "stageselect.png", SmallBoxes(200), BoxSheet::kSheetWidth,
+                           BoxSheet::kFrameMs) &&
            written;
 }
 

@@ -2,21 +2,20 @@
 
 #include "tests/support/sprites/VtFixtureWriter.h"
 
-#include <fstream>
 #include <vector>
 
 namespace testsupport {
 
 namespace {
 
-constexpr int kSheetSide = 64;
+constexpr int kBundleSheetSide = 64;
 constexpr int kLayerType = 2;
 constexpr int kIconSheetWidth = 256;
 constexpr int kIconImage = 1;
 // Width and height of each item icon: smaller than a card, wider, taller, square.
 constexpr int kIconSizes[SpriteFixtureBundle::kIconCount][2] = {{30, 20}, {80, 40}, {30, 100}, {40, 40}};
 
-std::vector<SheetBox> IconBoxes()
+std::vector<SheetBox> CostumeIconBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int icon = 0; icon < SpriteFixtureBundle::kIconCount; ++icon)
@@ -44,16 +43,12 @@ SpriteFixtureSet::Layer TypedLayer(int symbol, int slot)
     return layer;
 }
 
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return static_cast<bool>(out);
-}
-
 } // namespace
 
-SpriteSheet SpriteFixtureBundle::Sheet() { return SpriteSheet::Gradient(kSheetSide, kSheetSide); }
+SpriteSheet SpriteFixtureBundle::Sheet()
+{
+    return SpriteSheet::Gradient(kBundleSheetSide, kBundleSheetSide);
+}
 
 SpriteFixtureSet SpriteFixtureBundle::LogoSet()
 {
@@ -90,14 +85,14 @@ SpriteFixtureSet SpriteFixtureBundle::CostumeSet()
     for (int i = 0; i < kFirstIconSymbol; ++i)
         set.symbols.push_back(Cut(i * 8, 16, 8, 8));
     SpriteFixtureSet icons;
-    BoxSheet::Paint(IconBoxes(), kIconSheetWidth, &icons);
+    BoxSheet::Paint(CostumeIconBoxes(), kIconSheetWidth, &icons);
     for (SpriteFixtureSet::Symbol symbol : icons.symbols) {
         symbol.image = kIconImage;
         set.symbols.push_back(symbol);
     }
     // Two thin symbols of the gradient sheet, after the icons.
-    set.symbols.push_back(Cut(0, 0, kSheetSide, 16));
-    set.symbols.push_back(Cut(kSheetSide - 16, 0, 16, kSheetSide));
+    set.symbols.push_back(Cut(0, 0, kBundleSheetSide, 16));
+    set.symbols.push_back(Cut(kBundleSheetSide - 16, 0, 16, kBundleSheetSide));
     return set;
 }
 
@@ -119,7 +114,7 @@ BoxColor SpriteFixtureBundle::IconColor(int icon)
 SpriteSheet SpriteFixtureBundle::IconSheet()
 {
     SpriteFixtureSet set;
-    return BoxSheet::Paint(IconBoxes(), kIconSheetWidth, &set);
+    return BoxSheet::Paint(CostumeIconBoxes(), kIconSheetWidth, &set);
 }
 
 SpriteFixtureSet SpriteFixtureBundle::PetSet()
@@ -141,12 +136,11 @@ bool SpriteFixtureBundle::Write(const std::string& folder)
 {
     bool written = Sheet().Write(folder + "/sheet.png");
     written = IconSheet().Write(folder + "/costume_icons.png") && written;
-    written = WriteBytes(folder + "/logo.vt", VtFixtureWriter::Encode(LogoSet())) && written;
-    written = WriteBytes(folder + "/animal.vt", VtFixtureWriter::Encode(AnimalSet())) && written;
-    written = WriteBytes(folder + "/costume.vt", VtFixtureWriter::Encode(CostumeSet())) && written;
-    const std::string pet = VtFixtureWriter::Encode(PetSet());
-    written = WriteBytes(folder + "/character_01.vt", pet) && written;
-    written = WriteBytes(folder + "/character_19.vt", pet) && written;
+    written = VtFixtureWriter::Write(folder + "/logo.vt", LogoSet()) && written;
+    written = VtFixtureWriter::Write(folder + "/animal.vt", AnimalSet()) && written;
+    written = VtFixtureWriter::Write(folder + "/costume.vt", CostumeSet()) && written;
+    written = VtFixtureWriter::Write(folder + "/character_01.vt", PetSet()) && written;
+    written = VtFixtureWriter::Write(folder + "/character_19.vt", PetSet()) && written;
     return written;
 }
 

@@ -5,15 +5,14 @@
 namespace testsupport {
 namespace {
 
-constexpr int kSheetWidth = 1024;
-constexpr int kSmallSide = 4;
-constexpr int kSets[] = {StartupSpriteFixtures::kBannerSet,  StartupSpriteFixtures::kStorySet,
-                         StartupSpriteFixtures::kOpeningSet, StartupSpriteFixtures::kEndingSet,
-                         StartupSpriteFixtures::kLetterSet,  StartupSpriteFixtures::kArmyFrameSet};
+constexpr int kStartupSmallSide = 4;
+constexpr int kStartupSets[] = {StartupSpriteFixtures::kBannerSet,  StartupSpriteFixtures::kStorySet,
+                                StartupSpriteFixtures::kOpeningSet, StartupSpriteFixtures::kEndingSet,
+                                StartupSpriteFixtures::kLetterSet,  StartupSpriteFixtures::kArmyFrameSet};
 
 using Box = StartupSpriteFixtures::Box;
 
-BoxColor Shade(int spriteId, int index)
+BoxColor StartupShade(int spriteId, int index)
 {
     return BoxColor{static_cast<uint8_t>(40 + (spriteId * 37) % 160 + index % 50), static_cast<uint8_t>(60 + index * 3),
                     static_cast<uint8_t>(200 - (spriteId * 11) % 120)};
@@ -26,7 +25,7 @@ Box Centred(int width, int height, BoxColor color)
 
 Box BannerBox(int index)
 {
-    const BoxColor color = Shade(StartupSpriteFixtures::kBannerSet, index);
+    const BoxColor color = StartupShade(StartupSpriteFixtures::kBannerSet, index);
     switch (index) {
     case StartupSpriteFixtures::kBanner:
         return Box{600, 90, 300, 0, BoxColor{30, 30, 110}};
@@ -36,18 +35,18 @@ Box BannerBox(int index)
     case 9:
         return Centred(40, 40, color);
     default:
-        return Centred(kSmallSide, kSmallSide, color);
+        return Centred(kStartupSmallSide, kStartupSmallSide, color);
     }
 }
 
 Box StoryBox(int index)
 {
-    const BoxColor color = Shade(StartupSpriteFixtures::kStorySet, index * 10);
+    const BoxColor color = StartupShade(StartupSpriteFixtures::kStorySet, index * 10);
     if (index == StartupSpriteFixtures::kStoryPanel)
         return Box{760, 100, 380, 100, BoxColor{70, 50, 30}};
     if (index < 4)
         return Box{160, 240, 0, 240, color};
-    return Centred(kSmallSide, kSmallSide, color);
+    return Centred(kStartupSmallSide, kStartupSmallSide, color);
 }
 
 Box MovieBox(int spriteId, int index)
@@ -72,7 +71,7 @@ Box ArmyFrameBox(int index)
     return Centred(100, 100, BoxColor{static_cast<uint8_t>(30 + index * 15), 160, 60});
 }
 
-std::vector<SheetBox> Boxes(int spriteId)
+std::vector<SheetBox> StartupBoxes(int spriteId)
 {
     std::vector<SheetBox> boxes;
     for (int index = 0; index < StartupSpriteFixtures::Count(spriteId); ++index) {
@@ -82,7 +81,7 @@ std::vector<SheetBox> Boxes(int spriteId)
     return boxes;
 }
 
-std::string PictureOf(int spriteId)
+std::string StartupPictureOf(int spriteId)
 {
     const std::string name = StartupSpriteFixtures::FileName(spriteId);
     return name.substr(0, name.size() - 3) + ".png";
@@ -148,19 +147,20 @@ const char* StartupSpriteFixtures::FileName(int spriteId)
 
 SpriteFixtureSet StartupSpriteFixtures::Set(int spriteId)
 {
-    return BoxSheet::AnimatedSet(Boxes(spriteId), kSheetWidth, PictureOf(spriteId), 500);
+    return BoxSheet::AnimatedSet(StartupBoxes(spriteId), BoxSheet::kSheetWidth, StartupPictureOf(spriteId), 500);
 }
 
 SpriteSheet StartupSpriteFixtures::Sheet(int spriteId)
 {
-    return BoxSheet::Sheet(Boxes(spriteId), kSheetWidth);
+    return BoxSheet::Sheet(StartupBoxes(spriteId), BoxSheet::kSheetWidth);
 }
 
 bool StartupSpriteFixtures::Write(const std::string& folder)
 {
     bool written = true;
-    for (int spriteId : kSets)
-        written = BoxSheet::Write(folder, FileName(spriteId), PictureOf(spriteId), Boxes(spriteId), kSheetWidth, 500) &&
+    for (int spriteId : kStartupSets)
+        written = BoxSheet::Write(folder, FileName(spriteId), StartupPictureOf(spriteId), StartupBoxes(spriteId),
+                                  BoxSheet::kSheetWidth, 500) &&
                   written;
     return written;
 }

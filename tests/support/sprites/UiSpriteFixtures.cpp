@@ -1,10 +1,10 @@
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
-
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -62,13 +62,13 @@ std::vector<SheetBox> StartBoxes()
         const bool topLeft = index == 10 || index == 11;
         // The background hangs from the middle of its bottom edge; the others are centred.
         const int hotY = index == 0 ? height : height / 2;
-        boxes[index] = SheetBox{width, height, UiSpriteFixtures::StartColor(index), topLeft ? 0 : width / 2,
-                           topLeft ? 0 : hotY};
+        boxes[index] =
+            SheetBox{width, height, UiSpriteFixtures::StartColor(index), topLeft ? 0 : width / 2, topLeft ? 0 : hotY};
     }
     return boxes;
 }
 
-std::vector<SheetBox> CardBoxes()
+std::vector<SheetBox> UiCardBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < UiSpriteFixtures::kCardSymbols; ++symbol) {
@@ -173,7 +173,10 @@ SpriteSheet UiSpriteFixtures::BarSheet()
     return BoxSheet::Paint(BarBoxes(), 256, &set);
 }
 
-BoxColor UiSpriteFixtures::FlashColor() { return BoxColor{250, 250, 20}; }
+BoxColor UiSpriteFixtures::FlashColor()
+{
+    return BoxColor{250, 250, 20};
+}
 
 SpriteFixtureSet UiSpriteFixtures::StageSelectSet()
 {
@@ -193,42 +196,62 @@ SpriteSheet UiSpriteFixtures::StageSelectSheet()
 int UiSpriteFixtures::StartWidth(int symbol)
 {
     switch (symbol) {
-    case 0: return 800;
+    case 0:
+        return 800;
     case 1:
     case 2:
-    case 3: return 200;
-    case 4: return 400;
+    case 3:
+        return 200;
+    case 4:
+        return 400;
     case 5:
-    case 6: return 60;
-    case 7: return 20;
-    case 9: return 120;
-    case 8: return 160;
+    case 6:
+        return 60;
+    case 7:
+        return 20;
+    case 9:
+        return 120;
+    case 8:
+        return 160;
     case 10:
-    case 11: return 200;
+    case 11:
+        return 200;
     case 16:
-    case 17: return 240;
-    default: return 0;
+    case 17:
+        return 240;
+    default:
+        return 0;
     }
 }
 
 int UiSpriteFixtures::StartHeight(int symbol)
 {
     switch (symbol) {
-    case 0: return 480;
+    case 0:
+        return 480;
     case 1:
     case 2:
-    case 3: return 40;
-    case 4: return 120;
+    case 3:
+        return 40;
+    case 4:
+        return 120;
     case 5:
-    case 6: return 60;
-    case 7: return 20;
-    case 9: return 120;
-    case 8: return 160;
+    case 6:
+        return 60;
+    case 7:
+        return 20;
+    case 9:
+        return 120;
+    case 8:
+        return 160;
     case 10:
-    case 11: return 40;
+    case 11:
+        return 40;
     case 16:
-    case 17: return 60;
-    default: return 0;
+    case 17:
+        return 60;
+    default:
+        return 0;
     }
 }
 
@@ -285,7 +308,7 @@ SpriteFixtureSet UiSpriteFixtures::CardSet()
 {
     SpriteFixtureSet set;
     set.images = {"event_day.png"};
-    BoxSheet::Paint(CardBoxes(), 512, &set);
+    BoxSheet::Paint(UiCardBoxes(), 512, &set);
     AddOneAnimationPerSymbol(&set);
     return set;
 }
@@ -293,7 +316,7 @@ SpriteFixtureSet UiSpriteFixtures::CardSet()
 SpriteSheet UiSpriteFixtures::CardSheet()
 {
     SpriteFixtureSet set;
-    return BoxSheet::Paint(CardBoxes(), 512, &set);
+    return BoxSheet::Paint(UiCardBoxes(), 512, &set);
 }
 
 bool UiSpriteFixtures::Write(const std::string& folder)

@@ -2,13 +2,6 @@
 
 namespace testsupport {
 
-namespace {
-
-constexpr size_t kCountBytes = 4;
-constexpr int32_t kHugeCount = 0x7FFFFFFF;
-
-} // namespace
-
 ItemShopContentsFile::ItemShopContentsFile() : m_file(TableFixtureFile::Of<ItemShopFileRow>()) {}
 
 ItemShopContentsFile& ItemShopContentsFile::Add(const ItemShopFileRow& row)
@@ -43,20 +36,20 @@ ItemShopContentsFile& ItemShopContentsFile::TrailerOffByOne()
 
 ItemShopContentsFile& ItemShopContentsFile::TruncatedAfter(int entries)
 {
-    m_file.TruncateAt(kCountBytes + static_cast<size_t>(entries) * ItemShopFileRow::kBytes);
+    m_file.TruncateAt(TableFixtureFile::kCountBytes + static_cast<size_t>(entries) * ItemShopFileRow::kBytes);
     return *this;
 }
 
 ItemShopContentsFile& ItemShopContentsFile::HugeCount()
 {
-    m_file.SetDeclaredCount(kHugeCount);
+    m_file.SetDeclaredCount(TableFixtureFile::kHugeCount);
     return *this;
 }
 
 ItemShopContentsFile& ItemShopContentsFile::FlipBlockByte(int entry, int byte)
 {
-    m_file.FlipByte(kCountBytes + static_cast<size_t>(entry) * ItemShopFileRow::kBytes + ItemShopFileRow::kBlockOffset +
-                    static_cast<size_t>(byte));
+    m_file.FlipByte(TableFixtureFile::kCountBytes + static_cast<size_t>(entry) * ItemShopFileRow::kBytes +
+                    ItemShopFileRow::kBlockOffset + static_cast<size_t>(byte));
     return *this;
 }
 

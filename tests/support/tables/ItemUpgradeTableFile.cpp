@@ -2,13 +2,6 @@
 
 namespace testsupport {
 
-namespace {
-
-constexpr size_t kCountBytes = 4;
-constexpr int32_t kHugeCount = 0x7FFFFFFF;
-
-} // namespace
-
 ItemUpgradeTableFile::ItemUpgradeTableFile() : m_file(TableFixtureFile::Of<ItemUpgradeFileRow>()) {}
 
 ItemUpgradeTableFile& ItemUpgradeTableFile::Add(const ItemUpgradeFileRow& row)
@@ -44,13 +37,13 @@ ItemUpgradeTableFile& ItemUpgradeTableFile::TrailerOffByOne()
 
 ItemUpgradeTableFile& ItemUpgradeTableFile::TruncatedAfter(int rows)
 {
-    m_file.TruncateAt(kCountBytes + static_cast<size_t>(rows) * ItemUpgradeFileRow::kBytes);
+    m_file.TruncateAt(TableFixtureFile::kCountBytes + static_cast<size_t>(rows) * ItemUpgradeFileRow::kBytes);
     return *this;
 }
 
 ItemUpgradeTableFile& ItemUpgradeTableFile::HugeCount()
 {
-    m_file.SetDeclaredCount(kHugeCount);
+    m_file.SetDeclaredCount(TableFixtureFile::kHugeCount);
     return *this;
 }
 

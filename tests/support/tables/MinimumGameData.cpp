@@ -21,7 +21,7 @@ namespace testsupport {
 namespace {
 
 constexpr int32_t kEveryGroup = 2147483647;
-constexpr int kItemKinds = 7;
+constexpr int kMinimumItemKinds = 7;
 constexpr int kSkillCount = 11;
 constexpr int kLevelUpRows = 6;
 constexpr int kBaseRow = 0;
@@ -95,8 +95,8 @@ CharacterFileRow Pet(int id, const std::string& name, int level)
 } // namespace
 
 MinimumGameData::MinimumGameData()
-    : m_files{Characters(), Items(), Skills(), LevelUpRows(), Stages(), Waves(), Achievements(),
-              Costumes(), ItemDrops(), Infinity(), HeroLevels(), WorldBuys(), SkillFloors()}
+    : m_files{Characters(), Items(),     Skills(),   LevelUpRows(), Stages(),    Waves(),      Achievements(),
+              Costumes(),   ItemDrops(), Infinity(), HeroLevels(),  WorldBuys(), SkillFloors()}
 {
 }
 
@@ -184,7 +184,7 @@ TableFixtureFile MinimumGameData::Items()
 std::vector<ItemFileRow> MinimumGameData::ItemRows()
 {
     std::vector<ItemFileRow> rows;
-    for (int kind = 0; kind < kItemKinds; ++kind) {
+    for (int kind = 0; kind < kMinimumItemKinds; ++kind) {
         ItemFileRow item;
         item.kind = kind;
         item.itemLevel = 1;

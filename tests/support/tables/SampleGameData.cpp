@@ -20,7 +20,7 @@ SampleDataFile TableFile(const TableFixtureFile& table)
 
 std::vector<std::pair<std::string, std::string>> SampleGameData::StartupTexts()
 {
-    return {{"server_conn_err_sceneresult", "Cannot reach the server."},
+    return {{"server_conn_err_sceneresult", kConnectionError},
             {"copyright_information", "Glimmerfolk %s"},
             {"copyright_information_debug", "Glimmerfolk %s test build %d"},
             {"login_cancel", "Sign-in cancelled."},

@@ -18,6 +18,8 @@ struct SampleDataFile {
 class SampleGameData {
   public:
     static constexpr const char* kTextTablePath = "bin/string_en.xml";
+    // The startup texts' "server_conn_err_sceneresult".
+    static constexpr const char* kConnectionError = "Cannot reach the server.";
 
     // The start-up scene's texts as (key, text), plain text without markup.
     static std::vector<std::pair<std::string, std::string>> StartupTexts();

@@ -9,7 +9,7 @@ namespace {
 constexpr int kServerMessages = 131;
 constexpr int kSampleArmies = 12;
 constexpr int kSamplePets = 20;
-constexpr int kItemKinds = 11;
+constexpr int kItemInfoTexts = 11;
 constexpr int kMissionKinds = 21;
 constexpr int kLocalPushTexts = 10;
 
@@ -259,7 +259,7 @@ std::vector<std::pair<std::string, std::string>> SampleTexts::English()
     AddFamily(&texts, "credit_army_desc_%d", kSampleArmies, 0, "Sample unit");
     AddFamily(&texts, "get_army_%d", kSampleArmies, 0, "A new unit joins your army: unit");
     AddFamily(&texts, "get_pet_%d", kSamplePets, 0, "A new pet joins you: pet");
-    AddFamily(&texts, "ir_info_%d", kItemKinds, 0, "Item of kind");
+    AddFamily(&texts, "ir_info_%d", kItemInfoTexts, 0, "Item of kind");
     AddFamily(&texts, "odm_%02d", kMissionKinds, 0, "Daily mission done:");
     AddFamily(&texts, "local_push_string%d", kLocalPushTexts, 1, "Your camp misses you. Reminder");
     return texts;

@@ -2,12 +2,6 @@
 
 namespace testsupport {
 
-namespace {
-
-constexpr size_t kCountBytes = 4;
-
-} // namespace
-
 SpecialOfferTableFile::SpecialOfferTableFile() : m_file(TableFixtureFile::Of<SpecialOfferFileRow>()) {}
 
 SpecialOfferTableFile& SpecialOfferTableFile::Add(const SpecialOfferFileRow& row)
@@ -38,7 +32,7 @@ SpecialOfferTableFile& SpecialOfferTableFile::DeclaredCount(int32_t count)
 
 SpecialOfferTableFile& SpecialOfferTableFile::TruncatedAfter(int records, int extra)
 {
-    m_file.TruncateAt(kCountBytes + static_cast<size_t>(records) * SpecialOfferFileRow::kBytes +
+    m_file.TruncateAt(TableFixtureFile::kCountBytes + static_cast<size_t>(records) * SpecialOfferFileRow::kBytes +
                       static_cast<size_t>(extra));
     return *this;
 }

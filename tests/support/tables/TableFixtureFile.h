@@ -15,16 +15,15 @@
 namespace testsupport {
 
 class TableFixtureFile {
-public:
+  public:
+    // The leading record count's size, and a count no file can hold.
+    static constexpr size_t kCountBytes = 4;
+    static constexpr int32_t kHugeCount = 0x7FFFFFFF;
+
     TableFixtureFile(std::string name, int recordBytes);
 
-    template <typename Row>
-    static TableFixtureFile Of()
-    {
-        return TableFixtureFile(Row::kName, Row::kBytes);
-    }
-    template <typename Row>
-    void Add(const Row& row)
+    template <typename Row> static TableFixtureFile Of() { return TableFixtureFile(Row::kName, Row::kBytes); }
+    template <typename Row> void Add(const Row& row)
     {
         FixtureRecord record;
         row.WriteTo(&record);
@@ -59,7 +58,7 @@ public:
     // Creates a folder and its missing parents with mode 0700.
     static bool CreateFolder(const std::string& path, std::string* error);
 
-private:
+  private:
     std::string Body() const;
     std::vector<bool> BodyReservedMask() const;
     uint32_t Trailer() const;

@@ -107,9 +107,10 @@ class LocalWorld : public testsupport::TempHomeTest {
 
 // A started world with one guest signed in as `kEmail`, whose number is `m_seq`.
 class SignedInWorld : public LocalWorld {
-  protected:
+  public:
     static constexpr const char* kEmail = "guest-0001";
 
+  protected:
     void SetUp() override
     {
         LocalWorld::SetUp();

@@ -44,8 +44,6 @@ using localworldtest::RunSql;
 using localworldtest::ScriptReply;
 using testsupport::TestRoots;
 
-constexpr const char* kEmail = "guest-0001";
-
 // The values of a save-data upload ("&name=value..."), after the account's, of a player
 // holding army units 0 and 1, skill 0 and nothing pending, with `changes` replacing or
 // adding values.
@@ -113,7 +111,7 @@ std::string SaveQuery(int seq, const std::string& email, const std::map<std::str
 
 std::string ResultQuery(int seq, int clear, int stage, int playTime)
 {
-    return "?seq=" + std::to_string(seq) + "&email=" + kEmail + "&byClear=" + std::to_string(clear) +
+    return "?seq=" + std::to_string(seq) + "&email=" + SignedInWorld::kEmail + "&byClear=" + std::to_string(clear) +
            "&byWorldIndex=0&byStageIndex=" + std::to_string(stage) +
            "&nGetExp=40&nGetBlue=7&nPlayTime=" + std::to_string(playTime) +
            "&byPetType=0&nPetGetExp=0&nInfinityScore=0&language=0";
@@ -203,13 +201,13 @@ TEST_F(LocalWorld, KeepsItsDataPrivate)
 
 TEST_F(LocalWorld, ANewGuestStartsWithAChosenHeroAndTheFirstStageCleared)
 {
-    const ScriptReply login = Login(kEmail);
+    const ScriptReply login = Login(SignedInWorld::kEmail);
     ASSERT_EQ(1, login.Int("bySuccess")) << login.status;
-    EXPECT_EQ(kEmail, login.Text("szEmail"));
+    EXPECT_EQ(SignedInWorld::kEmail, login.Text("szEmail"));
     EXPECT_EQ(1, login.Int("bGuest"));
     EXPECT_GT(login.Int("nSeq"), 0);
     EXPECT_EQ(nullptr, login.Server()->FirstChildElement("AttendanceInfo"));
-    EXPECT_EQ(login.Int("nSeq"), Login(kEmail).Int("nSeq")) << "the same id finds the same account";
+    EXPECT_EQ(login.Int("nSeq"), Login(SignedInWorld::kEmail).Int("nSeq")) << "the same id finds the same account";
 
     const ScriptReply data = PlayerData(login.Int("nSeq"));
     ASSERT_EQ(1, data.Int("bySuccess"));
@@ -238,25 +236,25 @@ TEST_F(LocalWorld, ANewGuestStartsWithAChosenHeroAndTheFirstStageCleared)
 TEST_F(LocalWorld, NicknameIsStoredAndReturnedVerbatim)
 {
     const std::string nickname = "x'); DROP TABLE players;--";
-    const ScriptReply first = Login(kEmail, nickname);
+    const ScriptReply first = Login(SignedInWorld::kEmail, nickname);
     EXPECT_EQ(nickname, first.Text("szNickname"));
-    EXPECT_EQ(nickname, Login(kEmail, "Other").Text("szNickname"));
+    EXPECT_EQ(nickname, Login(SignedInWorld::kEmail, "Other").Text("szNickname"));
     EXPECT_EQ(1, PlayerData(first.Int("nSeq")).Int("bySuccess"));
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM players"));
 }
 
 TEST_F(LocalWorld, SignInFriendsRankingAndSkillCountsGetTheirFixedReplies)
 {
-    const std::string seq = std::to_string(Login(kEmail).Int("nSeq"));
+    const std::string seq = std::to_string(Login(SignedInWorld::kEmail).Int("nSeq"));
     const struct {
         const char* script;
         std::string query;
         const char* list;
     } calls[] = {
         {"cs_login.php", "?UserToken=token&CN=cn", nullptr},
-        {"random_friends.php", std::string("?email=") + kEmail + "&needcount=20", "randomfriends"},
-        {"worldstagerank.php", "?seq=" + seq + "&email=" + kEmail + "&world=0", nullptr},
-        {"skillcount_set.php", "?seq=" + seq + "&email=" + kEmail + "&si0=2&si1=0", nullptr},
+        {"random_friends.php", std::string("?email=") + SignedInWorld::kEmail + "&needcount=20", "randomfriends"},
+        {"worldstagerank.php", "?seq=" + seq + "&email=" + SignedInWorld::kEmail + "&world=0", nullptr},
+        {"skillcount_set.php", "?seq=" + seq + "&email=" + SignedInWorld::kEmail + "&si0=2&si1=0", nullptr},
     };
     for (const auto& call : calls) {
         const ScriptReply reply = Call(call.script, call.query);
@@ -271,13 +269,13 @@ TEST_F(LocalWorld, SignInFriendsRankingAndSkillCountsGetTheirFixedReplies)
 
 TEST_F(LocalWorld, UseSoulPaysTheStagePriceBonusFirstAndRefusesWhenShort)
 {
-    const int seq = Login(kEmail).Int("nSeq");
+    const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
     auto useSoul = [&] {
         return Call("use_soul_for_game.php",
-                    "?seq=" + std::to_string(seq) + "&email=" + kEmail + "&world=0&stage=1&language=0");
+                    "?seq=" + std::to_string(seq) + "&email=" + SignedInWorld::kEmail + "&world=0&stage=1&language=0");
     };
-    ASSERT_EQ(
-        1, Call("save_data.php", SaveQuery(seq, kEmail, {{"nSoul", "1"}, {"nSoulBonus", "1"}})).Int("bySuccessUser"));
+    ASSERT_EQ(1, Call("save_data.php", SaveQuery(seq, SignedInWorld::kEmail, {{"nSoul", "1"}, {"nSoulBonus", "1"}}))
+                     .Int("bySuccessUser"));
     const struct {
         int ret;
         int soul;
@@ -294,7 +292,7 @@ TEST_F(LocalWorld, UseSoulPaysTheStagePriceBonusFirstAndRefusesWhenShort)
 
 TEST_F(LocalWorld, StageEndStoresTheBestRecordExperienceBlueAndKeptItems)
 {
-    const int seq = Login(kEmail).Int("nSeq");
+    const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
     const ScriptReply slow = Call("game_result_info.php", ResultQuery(seq, 1, 1, 70));
     ASSERT_EQ(1, slow.Int("bySuccess"));
     EXPECT_EQ(2, slow.Int("byScoreStar")) << "70 s is under 1.2 x 60 s";
@@ -338,10 +336,10 @@ TEST_F(LocalWorld, StageEndStoresTheBestRecordExperienceBlueAndKeptItems)
 
 TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
 {
-    const int seq = Login(kEmail).Int("nSeq");
+    const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
     const ScriptReply saved =
         Call("save_data.php",
-             SaveQuery(seq, kEmail,
+             SaveQuery(seq, SignedInWorld::kEmail,
                        {{"nBlue", "555"},        {"nExp", "321"},      {"ArmyCount", "3"},    {"ArmyIndex", "0.1.4"},
                         {"Lv", "2.1.3"},         {"AwakeLv", "0.0.1"}, {"skillcount", "2"},   {"SkillIndex", "0.3"},
                         {"IsSkillCount", "4.2"}, {"ResultCount", "1"}, {"byClear", "1"},      {"byWorldIndex", "1"},
@@ -369,7 +367,8 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     EXPECT_EQ("3", pets[0].at("byPetLevel"));
     EXPECT_EQ("120", pets[0].at("nPetTotalExp"));
 
-    const ScriptReply mismatched = Call("save_data.php", SaveQuery(seq, kEmail, {{"nBlue", "1"}, {"ArmyCount", "3"}}));
+    const ScriptReply mismatched =
+        Call("save_data.php", SaveQuery(seq, SignedInWorld::kEmail, {{"nBlue", "1"}, {"ArmyCount", "3"}}));
     EXPECT_EQ(0, mismatched.Int("bySuccessUser")) << "three army units with lists of two";
     EXPECT_EQ(555, PlayerData(seq).Int("nBlue")) << "a refused upload keeps nothing";
     EXPECT_EQ(1u, PlayerData(seq).Rows("PetData").size()) << "nor drops the pets";
@@ -421,7 +420,7 @@ TEST(BillingService, StrictRefusesTransactionIdsItNeverRegistered)
 
 TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
 {
-    const int seq = Login(kEmail).Int("nSeq");
+    const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
     ASSERT_TRUE(WaitForLogLines(1)) << "the log-in is the first line";
     const std::string other = std::to_string(seq + 1);
     const struct {
@@ -471,7 +470,7 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
     for (const std::string& line : LogLines()) {
         EXPECT_NE(std::string::npos, line.find(' ')) << line;
         EXPECT_EQ(std::string::npos, line.find("param1")) << line;
-        EXPECT_EQ(std::string::npos, line.find(kEmail)) << line;
+        EXPECT_EQ(std::string::npos, line.find(SignedInWorld::kEmail)) << line;
     }
     const std::vector<std::string> lines = LogLines();
     EXPECT_EQ("POST /gs/login_kakao.php 200", lines.front());
@@ -488,7 +487,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     m_world.reset();
     m_world = Start(Folder());
     ASSERT_NE(nullptr, m_world) << m_error;
-    const std::string caller = std::to_string(Login(kEmail).Int("nSeq"));
+    const std::string caller = std::to_string(Login(SignedInWorld::kEmail).Int("nSeq"));
     const struct {
         const char* script;
         std::string values;
@@ -510,7 +509,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
         {"skillcount_set.php", "&si0=2", "ret", false},
     };
     const std::string victimSeq = "?seq=" + std::to_string(victim);
-    const std::string withCallerEmail = victimSeq + "&email=" + kEmail;
+    const std::string withCallerEmail = victimSeq + "&email=" + SignedInWorld::kEmail;
     for (bool victimLoggedIn : {false, true}) {
         if (victimLoggedIn) {
             ASSERT_EQ(victim, Login("guest-victim").Int("nSeq"));
@@ -528,7 +527,8 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
         }
     }
     for (const auto& script : scripts) {
-        const std::string own = "?seq=" + caller + (script.seqAlone ? "" : std::string("&email=") + kEmail);
+        const std::string own =
+            "?seq=" + caller + (script.seqAlone ? "" : std::string("&email=") + SignedInWorld::kEmail);
         EXPECT_EQ(1, Call(script.script, own + script.values).Int(script.result)) << script.script << ": own account";
     }
     const std::string victimRows = " WHERE seq = " + std::to_string(victim);
@@ -561,14 +561,14 @@ TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)
 
 TEST_F(LocalWorld, ARestartOnTheSameFolderKeepsTheAccountAndItsStageRecords)
 {
-    const int seq = Login(kEmail).Int("nSeq");
+    const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
     Login("guest-other");
     ASSERT_EQ(1, Call("game_result_info.php", ResultQuery(seq, 1, 1, 30)).Int("bySuccess"));
     m_world.reset();
     m_world = Start(Folder());
     ASSERT_NE(nullptr, m_world) << m_error;
 
-    EXPECT_EQ(seq, Login(kEmail).Int("nSeq"));
+    EXPECT_EQ(seq, Login(SignedInWorld::kEmail).Int("nSeq"));
     const auto stages = PlayerData(seq).Rows("stageinfo");
     ASSERT_EQ(2u, stages.size());
     EXPECT_EQ("1", stages[1].at("stageindex"));
@@ -577,9 +577,9 @@ TEST_F(LocalWorld, ARestartOnTheSameFolderKeepsTheAccountAndItsStageRecords)
 
 TEST_F(LocalWorld, AStorageFailureRollsBackAndAnswers500)
 {
-    const int seq = Login(kEmail).Int("nSeq");
+    const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
     RunSql(Database(), "DROP TABLE items");
-    const std::string upload = SaveQuery(seq, kEmail,
+    const std::string upload = SaveQuery(seq, SignedInWorld::kEmail,
                                          {{"nBlue", "1"},
                                           {"ItemCount", "1"},
                                           {"ItemDBSeq", "-1"},
@@ -595,7 +595,7 @@ TEST_F(LocalWorld, AStorageFailureRollsBackAndAnswers500)
     const ScriptReply reply = Call("save_data.php", upload);
     EXPECT_EQ(500, reply.status);
     EXPECT_EQ(1000, QueryInt(Database(), "SELECT blue FROM players WHERE seq = " + std::to_string(seq)));
-    EXPECT_EQ(seq, Login(kEmail).Int("nSeq")) << "still serving";
+    EXPECT_EQ(seq, Login(SignedInWorld::kEmail).Int("nSeq")) << "still serving";
 }
 
 TEST_F(LocalWorld, ANewerSchemaIsRefusedAndLeftUntouched)

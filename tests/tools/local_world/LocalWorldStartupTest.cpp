@@ -4,6 +4,7 @@
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kManyFrames = 1500;
-constexpr int kLobby = 4;
 
 class LocalWorldStartup : public ::testing::Test {
   protected:
@@ -57,7 +57,7 @@ TEST_F(LocalWorldStartup, AFirstLaunchPatchesSignsTheGuestInAndReachesTheLobby)
 {
     ASSERT_TRUE(driver.FirstLaunchAsGuest(kManyFrames));
 
-    EXPECT_EQ(kLobby, driver.SceneIndex());
+    EXPECT_EQ(kLobbyScene, driver.SceneIndex());
     for (const char* line : {"GET /qzat/ios/v106/connection.txt 200", "GET /qzat/patch/client_notices.txt 200",
                              "POST /gs/patch_information_real.php 200", "POST /gs/login_kakao.php 200",
                              "POST /gs/player_data_req.php 200"})

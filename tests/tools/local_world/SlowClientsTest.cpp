@@ -22,7 +22,6 @@ using localworldtest::ScriptReply;
 // test still waits for something else.
 constexpr std::chrono::minutes kLongDeadline{10};
 constexpr std::chrono::milliseconds kPollStep{20};
-constexpr const char* kEmail = "guest-0001";
 constexpr const char* kHead = "POST /gs/login_kakao.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
 
 // The world's answer to a connection that never finishes its body: a byte at a time
@@ -56,7 +55,7 @@ TEST_F(SlowClients, SixteenClientsHoldingHalfAHeadLeaveTheOthersServed)
         ASSERT_TRUE(slow.back()->Connected());
         ASSERT_TRUE(slow.back()->Send(kHead));
     }
-    const ScriptReply login = Login(kEmail);
+    const ScriptReply login = Login(SignedInWorld::kEmail);
     EXPECT_EQ(1, login.Int("bySuccess"));
     EXPECT_EQ(1, PlayerData(login.Int("nSeq")).Int("bySuccess"));
     httplib::Result list = Get("/qzat/ios/v106/connection.txt");
@@ -77,7 +76,7 @@ TEST_F(SlowClients, AClientStillSendingItsHeadIsCutAtTheRequestDeadline)
     EXPECT_TRUE(cut) << "a header line every " << kPollStep.count() << " ms kept the connection";
     const std::string answer = client.ReceiveUntilClosed();
     EXPECT_EQ(0u, answer.find("HTTP/1.1 400 ")) << answer;
-    EXPECT_EQ(1, Login(kEmail).Int("bySuccess")) << "still serving";
+    EXPECT_EQ(1, Login(SignedInWorld::kEmail).Int("bySuccess")) << "still serving";
 }
 
 TEST_F(SlowClients, AContentLengthThatIsNoSmallNumberIsAnsweredBeforeTheBody)
@@ -103,13 +102,14 @@ TEST_F(SlowClients, AContentLengthThatIsNoSmallNumberIsAnsweredBeforeTheBody)
         EXPECT_EQ(0u, answer.find("HTTP/1.1 400 ")) << bad.what << ": " << answer;
         EXPECT_NE(std::string::npos, answer.find("\r\n\r\n" + std::string(bad.line) + "\n")) << bad.what;
     }
-    EXPECT_EQ(1, Login(kEmail).Int("bySuccess")) << "still serving";
+    EXPECT_EQ(1, Login(SignedInWorld::kEmail).Int("bySuccess")) << "still serving";
 }
 
 TEST_F(SlowClients, AClientThatClosedItsSendingSideAfterTheRequestGetsTheAnswer)
 {
     RawConnection client(m_world->Port());
-    const std::string body = RequestBody(std::string("?szEmail=") + kEmail + "&szNickname=Guest&byGuest=1");
+    const std::string body =
+        RequestBody(std::string("?szEmail=") + SignedInWorld::kEmail + "&szNickname=Guest&byGuest=1");
     ASSERT_TRUE(client.Send(std::string(kHead) + "Content-Type: application/x-www-form-urlencoded\r\n" +
                             "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
     client.CloseSending();
@@ -117,7 +117,7 @@ TEST_F(SlowClients, AClientThatClosedItsSendingSideAfterTheRequestGetsTheAnswer)
     ASSERT_EQ(0u, answer.find("HTTP/1.1 200 ")) << answer;
     const ScriptReply reply = ReadScriptReply(200, answer.substr(answer.find("\r\n\r\n") + 4));
     EXPECT_EQ(1, reply.Int("bySuccess"));
-    EXPECT_EQ(reply.Int("nSeq"), Login(kEmail).Int("nSeq")) << "the account the answer names";
+    EXPECT_EQ(reply.Int("nSeq"), Login(SignedInWorld::kEmail).Int("nSeq")) << "the account the answer names";
 }
 
 } // namespace

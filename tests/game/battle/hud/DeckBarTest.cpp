@@ -1,7 +1,6 @@
-#include "game/battle/hud/BattleDeckBar.h"
-
 #include "engine/platform/input/VtTouch.h"
 #include "game/battle/EventQueue.h"
+#include "game/battle/hud/BattleDeckBar.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -9,6 +8,7 @@
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "port/app/TouchPoint.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,7 @@ namespace {
 
 constexpr int kSummon = 3;
 constexpr int kSkillRequest = 4;
-constexpr int kPrice = 30;
-constexpr int kRefusedSound = 101;
+constexpr int kCardPrice = 30;
 constexpr int kReadySound = 96;
 constexpr int kSwitchSound = 40;
 // The minimum data's army cost (its level-up price).
@@ -41,13 +40,13 @@ class DeckBarTest : public testing::Test {
     {
         UserDataManager* user = UserDataManager::GetInstance();
         user->GetPlayerValues()->deckCount = 3;
-        user->SetBlue(kPrice);
+        user->SetBlue(kCardPrice);
         user->ResetBlueSpentInBattle();
         for (int slot = 0; slot < 3; ++slot) {
             *user->GetArmy(slot) = ArmySlot{1, static_cast<uint8_t>(slot), static_cast<int8_t>(slot), 0, -1, -1, 1, 0};
             SkillSlot* skill = user->GetSkill(slot);
             *skill = SkillSlot{1, static_cast<uint8_t>(slot), static_cast<int8_t>(slot), 0, 1, 0, 0};
-            GameDataTable::GetInstance()->GetSkill(slot)->value3 = kPrice;
+            GameDataTable::GetInstance()->GetSkill(slot)->value3 = kCardPrice;
         }
         m_bed.ListSounds({kRefusedSound, kReadySound, kSwitchSound});
         m_bar = std::make_unique<BattleDeckBar>();
@@ -132,9 +131,9 @@ TEST_F(DeckBarTest, ASkillWithoutUsesIsBoughtWithSpareBlueOrRefusedWithASound)
     Tap(0);
     EXPECT_EQ(1, user->GetSkill(0)->count);
     Tap(1);
-    EXPECT_EQ(kPrice, user->GetBlueSpentInBattle());
+    EXPECT_EQ(kCardPrice, user->GetBlueSpentInBattle());
     Tap(2);
-    EXPECT_EQ(kPrice, user->GetBlueSpentInBattle());
+    EXPECT_EQ(kCardPrice, user->GetBlueSpentInBattle());
     EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kRefusedSound));
     const std::vector<BattleEvent> events = Events();
     ASSERT_EQ(2u, events.size());

@@ -8,11 +8,13 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/InfiniteModeTable.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/units/UnitCharacter.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -25,9 +27,6 @@ namespace {
 
 using testsupport::MinimumGameData;
 
-constexpr int kPlayerLayer = 2;
-constexpr int kNoticePopup = 19;
-constexpr double kPixelsPerMetre = 32.0;
 constexpr int kCooldownSeconds = 86400;
 // A friend's units come within 3 s plus at most 0.99 s per unit after the first.
 constexpr int kArrivalFrames = 12 * 60;
@@ -228,7 +227,7 @@ TEST_F(FriendSupportTest, OnceThePetFormEndsRevivalIsOfferedFromThePriceMinusOne
         m_world.Frames(2);
         EXPECT_EQ(c.offered, battle->GetHud()->IsRevivalOffered());
         const std::optional<testsupport::PopupListing> popup = PopupWithText(notice);
-        EXPECT_EQ(!c.offered, popup && popup->type == kNoticePopup);
+        EXPECT_EQ(!c.offered, popup && popup->type == kPopupAutoText);
         m_world.Frames(5 * 60);
         EXPECT_FALSE(PopupWithText(notice).has_value()) << "shown once, for 4 s";
         EXPECT_EQ(c.offered, battle->GetHud()->IsRevivalOffered());

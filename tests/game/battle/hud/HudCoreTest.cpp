@@ -8,6 +8,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -18,11 +19,6 @@
 namespace {
 
 using testsupport::MinimumGameData;
-
-constexpr int kBegan = 0;
-constexpr int kEnded = 3;
-constexpr int kWalkLeft = 1;
-constexpr int kWalkRight = 2;
 
 struct Command {
     int32_t type, param, x, y;
@@ -80,7 +76,10 @@ struct ManaCase {
     int gained;
 };
 
-void PrintTo(const ManaCase& c, std::ostream* out) { *out << c.field << " over " << c.seconds << " s"; }
+void PrintTo(const ManaCase& c, std::ostream* out)
+{
+    *out << c.field << " over " << c.seconds << " s";
+}
 
 class HudManaTest : public HudCoreTest, public ::testing::WithParamInterface<ManaCase> {};
 
@@ -108,8 +107,7 @@ TEST_P(HudManaTest, ManaRegeneratesAtTheHeroRateCarryingFractions)
 }
 
 INSTANTIATE_TEST_SUITE_P(HudCore, HudManaTest,
-                         ::testing::Values(ManaCase{1005, 2.0, 10}, ManaCase{3010, 3.0, 10},
-                                           ManaCase{3010, 9.0, 30}));
+                         ::testing::Values(ManaCase{1005, 2.0, 10}, ManaCase{3010, 3.0, 10}, ManaCase{3010, 9.0, 30}));
 
 TEST_F(HudCoreTest, ManaStopsAtItsMaximumAndAtZero)
 {
@@ -142,7 +140,10 @@ struct ZoneCase {
     std::optional<int> walk;
 };
 
-void PrintTo(const ZoneCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ZoneCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HudZoneTest : public HudCoreTest, public ::testing::WithParamInterface<ZoneCase> {};
 

@@ -6,6 +6,7 @@
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/hud/TargetClock.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/units/UnitCharacter.h"
@@ -23,7 +24,6 @@ using testsupport::InkRow;
 using testsupport::InkRun;
 using testsupport::Rgba;
 
-constexpr int kNoticePopup = 19;
 // Rows through the bars of the top bar and hero panel, the mana bar, the counters, and the
 // clock's overlay under the gauges.
 constexpr int kBarRow = 10;
@@ -86,7 +86,10 @@ struct GaugeCase {
     double playerDamage, enemyDamage;
 };
 
-void PrintTo(const GaugeCase& c, std::ostream* out) { *out << c.playerDamage << " / " << c.enemyDamage; }
+void PrintTo(const GaugeCase& c, std::ostream* out)
+{
+    *out << c.playerDamage << " / " << c.enemyDamage;
+}
 
 class HudGaugeTest : public HudStatusTest, public ::testing::WithParamInterface<GaugeCase> {};
 
@@ -220,7 +223,10 @@ struct MinimapCase {
     bool marks;
 };
 
-void PrintTo(const MinimapCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MinimapCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HudMinimapTest : public HudStatusTest, public ::testing::WithParamInterface<MinimapCase> {};
 
@@ -276,7 +282,10 @@ struct ClockCase {
     int notices;
 };
 
-void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ClockCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HudClockTest : public HudStatusTest, public ::testing::WithParamInterface<ClockCase> {};
 
@@ -308,7 +317,7 @@ TEST_P(HudClockTest, TargetClockOverlayAndItsNotice)
     }
     int shown = 0;
     for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
-        shown += popup.type == kNoticePopup && popup.text == "Target time 0:10 passed (x1)";
+        shown += popup.type == kPopupAutoText && popup.text == "Target time 0:10 passed (x1)";
     EXPECT_EQ(c.notices, shown);
 }
 

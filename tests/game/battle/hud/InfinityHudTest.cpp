@@ -13,6 +13,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 using testsupport::MinimumGameData;
 
-constexpr int kBegan = 0;
-constexpr int kEnded = 3;
 constexpr int kSkillThree = 3;
 // A draw of this value lands on skill 3 (running totals 5 and 20).
 constexpr int kSkillDraw = 10;
@@ -87,7 +86,10 @@ struct DrawCase {
     int id;
 };
 
-std::ostream& operator<<(std::ostream& out, const DrawCase& c) { return out << "r " << c.r; }
+std::ostream& operator<<(std::ostream& out, const DrawCase& c)
+{
+    return out << "r " << c.r;
+}
 
 TEST_F(InfinityHudTest, OwnedWeightsBecomeRunningTotalsThatTheDrawWalks)
 {
@@ -141,8 +143,8 @@ TEST_F(InfinityHudTest, TheCardIntervalIsTheWaveRowsAndBeyondTheLastRowTheLastOn
         double interval;
     };
     // Rows of 6, 5 and 4 s.
-    for (const IntervalCase c : {IntervalCase{0, 6.0}, IntervalCase{1, 5.0}, IntervalCase{2, 4.0},
-                                 IntervalCase{3, 4.0}, IntervalCase{40, 4.0}}) {
+    for (const IntervalCase c : {IntervalCase{0, 6.0}, IntervalCase{1, 5.0}, IntervalCase{2, 4.0}, IntervalCase{3, 4.0},
+                                 IntervalCase{40, 4.0}}) {
         InfinityCardRow row(VtDevice_GetScreenRect());
         row.Start(0.0);
         row.Step(3.0, c.wave, nullptr);

@@ -3,6 +3,7 @@
 // close resumes the clock, the first tutorial stage refuses to pause, the speed cycle with
 // its time scale, and the two ways a pause is ignored or forced.
 
+#include "engine/graphics/Vtgraphic.h"
 #include "game/battle/BattleBackgroundFlag.h"
 #include "game/battle/BattlePauseFlag.h"
 #include "game/battle/hud/InterfaceGame.h"
@@ -10,11 +11,11 @@
 #include "game/foundation/player/ProfileBlock.h"
 #include "game/foundation/player/ProfileBlockFile.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
-#include "tests/support/render/InkRow.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/BattleSprites.h"
 
 #include <functional>
@@ -39,10 +40,12 @@ constexpr double kCloseTouchY = 100.0;
 constexpr double kSpeedX = 74.0;
 constexpr double kSpeedY = 108.0;
 constexpr int kButtonSound = 87;
-constexpr int kRefusedSound = 101;
 constexpr int kRetrySound = 110;
 
-bool ClockRunning() { return TimeManager::GetInstance()->IsRunning(); }
+bool ClockRunning()
+{
+    return TimeManager::GetInstance()->IsRunning();
+}
 
 class PauseMenuTest : public BattleSceneTest {
   protected:
@@ -99,7 +102,10 @@ struct LeaveCase {
     bool itemsKept;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LeaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PauseMenuLeaveTest : public PauseMenuTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -151,7 +157,10 @@ struct ToggleCase {
     int32_t UserOptions::*option;
 };
 
-void PrintTo(const ToggleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ToggleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PauseMenuToggleTest : public PauseMenuTest, public ::testing::WithParamInterface<ToggleCase> {};
 
@@ -260,7 +269,10 @@ struct SpeedCase {
     float next;
 };
 
-void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.stored << " -> " << c.next; }
+void PrintTo(const SpeedCase& c, std::ostream* out)
+{
+    *out << c.stored << " -> " << c.next;
+}
 
 class PauseMenuSpeedTest : public PauseMenuTest, public ::testing::WithParamInterface<SpeedCase> {};
 

@@ -5,17 +5,19 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ButtonObject.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
 #include "game/store/CurrencyShop.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 
 #include <algorithm>
+
 #include <ostream>
 
 namespace {
@@ -23,12 +25,6 @@ namespace {
 using testsupport::PopupInspector;
 using testsupport::XmlReply;
 
-constexpr int kMessageBoxPopup = 1;
-constexpr int kSlotBuyPopup = 10;
-constexpr int kNetworkIndicatorPopup = 18;
-constexpr int kBannerPopup = 19;
-constexpr int kOkButton = 11;
-constexpr int kCloseButton = 104;
 constexpr int kLeaf = 1;
 
 // Nine purchase steps, blue for the first five, leaf after.
@@ -104,7 +100,7 @@ class ResultItemsTest : public ResultTestBed {
 
     static std::string MessageText()
     {
-        const auto box = PopupOfType(kMessageBoxPopup);
+        const auto box = PopupOfType(kPopupMessageBox);
         return box ? box->text : std::string();
     }
 
@@ -126,7 +122,10 @@ struct FullBagCase {
     bool offersPurchase;
 };
 
-void PrintTo(const FullBagCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FullBagCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RewardKeepFullBagTest : public ResultItemsTest, public ::testing::WithParamInterface<FullBagCase> {};
 
@@ -141,20 +140,21 @@ TEST_P(RewardKeepFullBagTest, FullBagOffersPlacesOnlyBelowTheThreshold)
         TapEntry(result, 0);
     EXPECT_EQ(0, Kept(result));
     EXPECT_EQ(TextScript::GetInstance()->GetText(c.text), MessageText());
-    const auto box = PopupOfType(kMessageBoxPopup);
+    const auto box = PopupOfType(kPopupMessageBox);
     ASSERT_TRUE(box.has_value());
     const std::vector<int> buttons = box->ButtonIds();
-    EXPECT_EQ(c.offersPurchase, std::count(buttons.begin(), buttons.end(), kCloseButton) == 1);
+    EXPECT_EQ(c.offersPurchase, std::count(buttons.begin(), buttons.end(), PopupWindow::kCloseButton) == 1);
     EXPECT_GE(m_world.Log().Count("PlaySound [ 127 ]"), 1u);
-    ASSERT_TRUE(ClickAndRun(kMessageBoxPopup, kOkButton));
-    EXPECT_EQ(c.offersPurchase, PopupOfType(kSlotBuyPopup).has_value());
+    ASSERT_TRUE(ClickAndRun(kPopupMessageBox, PopupWindow::kMessageButton));
+    EXPECT_EQ(c.offersPurchase, PopupOfType(kPopupSlotBuy).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RewardKeep, RewardKeepFullBagTest,
     ::testing::Values(FullBagCase{"one entry, capacity 10 below 45", 10, false, "gameresult_not_enough_itemdeck", true},
                       FullBagCase{"take-all, capacity 10 below 55", 10, true, "gameresult_not_enough_itemdeck", true},
-                      FullBagCase{"one entry, capacity 45 not below 45", 45, false, "gameresult_not_enough_iteminventory", false},
+                      FullBagCase{"one entry, capacity 45 not below 45", 45, false,
+                                  "gameresult_not_enough_iteminventory", false},
                       FullBagCase{"take-all, capacity 45 below 55", 45, true, "gameresult_not_enough_itemdeck", true}));
 
 TEST_F(ResultItemsTest, RewardKeepTapKeepsOneEntryWithItsBanner)
@@ -164,7 +164,7 @@ TEST_F(ResultItemsTest, RewardKeepTapKeepsOneEntryWithItsBanner)
     EXPECT_EQ(1, result->GetRewardEntry(0)->choice);
     EXPECT_EQ(0, result->GetRewardEntry(1)->choice);
     EXPECT_EQ(9, result->GetFreeSlots());
-    EXPECT_TRUE(PopupOfType(kBannerPopup).has_value());
+    EXPECT_TRUE(PopupOfType(kPopupAutoText).has_value());
     EXPECT_EQ(1u, m_world.Log().Count("PlaySound [ 112 ]"));
 }
 
@@ -177,12 +177,12 @@ TEST_F(ResultItemsTest, RewardKeepTakeAllWithExactRoomAndAKeptEntryLastKeepsAllW
     ASSERT_EQ(2, result->GetFreeSlots());
     m_world.Frames(200);
     const size_t refusals = m_world.Log().Count("PlaySound [ 127 ]");
-    const size_t banners = PopupOfType(kBannerPopup).has_value() ? 1 : 0;
+    const size_t banners = PopupOfType(kPopupAutoText).has_value() ? 1 : 0;
     PressTakeAll(result);
     EXPECT_EQ(3, Kept(result));
     EXPECT_EQ(0, result->GetFreeSlots());
     EXPECT_EQ(refusals + 1, m_world.Log().Count("PlaySound [ 127 ]"));
-    EXPECT_EQ(banners, PopupOfType(kBannerPopup).has_value() ? 1u : 0u);
+    EXPECT_EQ(banners, PopupOfType(kPopupAutoText).has_value() ? 1u : 0u);
 }
 
 TEST_F(ResultItemsTest, RewardKeepUnselectBoxTickSetsTheFlagAndUploads)
@@ -191,17 +191,17 @@ TEST_F(ResultItemsTest, RewardKeepUnselectBoxTickSetsTheFlagAndUploads)
     User()->SetOnceFlag(0, false);
     result->GetNextButton()->ForceClick();
     m_world.Frames(2);
-    const auto box = PopupOfType(kMessageBoxPopup);
+    const auto box = PopupOfType(kPopupMessageBox);
     ASSERT_TRUE(box.has_value());
     EXPECT_TRUE(box->hasCheckBox);
     const std::vector<std::string> before = Scripts();
     EXPECT_EQ(0, std::count(before.begin(), before.end(), "game_result_item"));
-    auto* window = PopupManager::GetInstance()->FindPopupAs<PopupWindow>(box->handle, kMessageBoxPopup);
+    auto* window = PopupManager::GetInstance()->FindPopupAs<PopupWindow>(box->handle, kPopupMessageBox);
     ASSERT_NE(nullptr, window);
     const_cast<ButtonObject*>(window->GetCheckBox())->ForceClick();
     m_world.Frame();
     ASSERT_TRUE(PopupInspector::Find(box->handle)->checked);
-    ASSERT_TRUE(PopupInspector::ClickButton(box->handle, kOkButton));
+    ASSERT_TRUE(PopupInspector::ClickButton(box->handle, PopupWindow::kMessageButton));
     ASSERT_TRUE(RunToScene(kLobbyScene));
     EXPECT_TRUE(User()->GetOnceFlag(0));
     // The lobby may already ask for its friends; the kept items are uploaded once.
@@ -218,7 +218,10 @@ struct PurchaseCase {
     bool sent;
 };
 
-void PrintTo(const PurchaseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PurchaseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SlotPurchaseTest : public ResultItemsTest, public ::testing::WithParamInterface<PurchaseCase> {};
 
@@ -229,12 +232,12 @@ TEST_P(SlotPurchaseTest, PurchaseChecksItsCurrencyBeforeSending)
     User()->SetBlue(c.blue);
     User()->SetLeaf(c.leaf);
     TapEntry(result, 0);
-    ASSERT_TRUE(ClickAndRun(kMessageBoxPopup, kOkButton));
-    ASSERT_TRUE(ClickAndRun(kSlotBuyPopup, PopupSlotBuy::kBuyButton));
+    ASSERT_TRUE(ClickAndRun(kPopupMessageBox, PopupWindow::kMessageButton));
+    ASSERT_TRUE(ClickAndRun(kPopupSlotBuy, PopupSlotBuy::kBuyButton));
     EXPECT_EQ(c.tab, CurrencyShop::GetTab());
     const std::vector<std::string> scripts = Scripts();
     EXPECT_EQ(c.sent, std::count(scripts.begin(), scripts.end(), "open_inventory") == 1);
-    EXPECT_EQ(!c.sent, PopupOfType(kMessageBoxPopup).has_value()) << "the shop offer";
+    EXPECT_EQ(!c.sent, PopupOfType(kPopupMessageBox).has_value()) << "the shop offer";
 }
 
 INSTANTIATE_TEST_SUITE_P(SlotPurchase, SlotPurchaseTest,
@@ -248,8 +251,8 @@ TEST_F(ResultItemsTest, SlotPurchaseReplySetsCapacityAndCurrenciesAndRecounts)
     m_fake.Player().blue = 70;
     m_fake.Player().leaf = 9;
     TapEntry(result, 0);
-    ASSERT_TRUE(ClickAndRun(kMessageBoxPopup, kOkButton));
-    ASSERT_TRUE(ClickAndRun(kSlotBuyPopup, PopupSlotBuy::kBuyButton));
+    ASSERT_TRUE(ClickAndRun(kPopupMessageBox, PopupWindow::kMessageButton));
+    ASSERT_TRUE(ClickAndRun(kPopupSlotBuy, PopupSlotBuy::kBuyButton));
     ASSERT_TRUE(m_world.RunUntil([result] { return result->GetInventoryCapacity() == 15; }, 100));
     EXPECT_EQ(15, User()->GetInventory(0)->capacity);
     EXPECT_EQ(5, result->GetFreeSlots());
@@ -266,10 +269,10 @@ TEST_F(ResultItemsTest, SlotPurchaseOnTheDeviceAtCapacitySixtyUsesTheLastPrice)
     User()->SetBlue(100);
     User()->SetLeaf(20);
     TapEntry(result, 0);
-    ASSERT_TRUE(ClickAndRun(kMessageBoxPopup, kOkButton));
+    ASSERT_TRUE(ClickAndRun(kPopupMessageBox, PopupWindow::kMessageButton));
     // The bag grew elsewhere while the offer was open: the step charged is the bag's own.
     User()->GetInventory(0)->capacity = 60;
-    ASSERT_TRUE(ClickAndRun(kSlotBuyPopup, PopupSlotBuy::kBuyButton));
+    ASSERT_TRUE(ClickAndRun(kPopupSlotBuy, PopupSlotBuy::kBuyButton));
     EXPECT_EQ(65, User()->GetInventory(0)->capacity);
     EXPECT_EQ(65, result->GetInventoryCapacity());
     EXPECT_EQ(13, User()->GetPlayerValues()->leaf);
@@ -308,7 +311,7 @@ TEST_F(ResultItemsTest, ItemSettleEntryNotAppliedShowsItsMessageAndStays)
                                                        .Text("byType", "1.1")
                                                        .Text("nItemDBSeq", "77.-1"));
     result->GetNextButton()->ForceClick();
-    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kMessageBoxPopup).has_value(); }, 100));
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kPopupMessageBox).has_value(); }, 100));
     EXPECT_EQ(TextScript::GetInstance()->GetText("serv_msg_070"), MessageText());
     EXPECT_EQ(1, User()->GetItemCount());
     EXPECT_NE(nullptr, User()->FindItemBySeq(77));
@@ -324,7 +327,10 @@ struct RefusalCase {
     int itemsAfter;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ItemSettleRefusalTest : public ResultItemsTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -335,15 +341,15 @@ TEST_P(ItemSettleRefusalTest, RefusalResetsChoicesAndRebuildsOnlyFromAGivenBag)
     TapEntry(result, 0);
     XmlReply reply = XmlReply().Int("bySuccess", 0).Text("szMessage", "serv_msg_099");
     if (c.withBag) {
-        const XmlReply::Fields item = {{"nItemDBSeq", "900"},    {"byItemType", "0"},     {"shItemIndex", "0"},
-                                       {"byItemGrade", "1"},     {"byUpgradeCount", "0"}, {"shUpgradeValue", "0"},
-                                       {"byOpt_1", "0"},         {"byOpt_2", "0"},        {"shOpt_Value_1", "0"},
+        const XmlReply::Fields item = {{"nItemDBSeq", "900"}, {"byItemType", "0"},     {"shItemIndex", "0"},
+                                       {"byItemGrade", "1"},  {"byUpgradeCount", "0"}, {"shUpgradeValue", "0"},
+                                       {"byOpt_1", "0"},      {"byOpt_2", "0"},        {"shOpt_Value_1", "0"},
                                        {"shOpt_Value_2", "0"}};
         reply.Int("shSlotCount", 20).Rows("ItemData", "data", {item});
     }
     m_fake.Server().QueueReply("game_result_item", reply);
     result->GetNextButton()->ForceClick();
-    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kMessageBoxPopup).has_value(); }, 100));
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kPopupMessageBox).has_value(); }, 100));
     EXPECT_EQ(c.capacityAfter, User()->GetInventory(0)->capacity);
     EXPECT_EQ(c.itemsAfter, User()->GetItemCount());
     EXPECT_EQ(c.capacityAfter - c.itemsAfter, result->GetFreeSlots());

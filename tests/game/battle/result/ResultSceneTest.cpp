@@ -5,6 +5,8 @@
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/RecommendOffer.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
@@ -26,9 +28,7 @@ namespace {
 
 using testsupport::BattleWorld;
 
-constexpr int kLoadingFrames = 12;
-constexpr int kBattleResultPopup = 27;
-constexpr int kOkButton = 11;
+constexpr int kResultLoadingFrames = 12;
 
 class ResultSceneTest : public ResultTestBed {
   protected:
@@ -51,7 +51,7 @@ TEST_F(ResultSceneTest, FirstTwelveFramesOnlyLoadAndSendNothing)
     Outcome(1, 0, true, 30.0, 500);
     SceneResult* result = Open();
     ASSERT_NE(nullptr, result);
-    for (int frame = 1; frame <= kLoadingFrames; ++frame) {
+    for (int frame = 1; frame <= kResultLoadingFrames; ++frame) {
         EXPECT_FALSE(result->IsLoaded()) << "before frame " << frame;
         m_world.Frame();
         EXPECT_TRUE(m_fake.Server().Requests().empty()) << "frame " << frame;
@@ -135,9 +135,9 @@ TEST_F(ResultSceneTest, VersusRecordShowsItsPopupAndLeavesForTheLobby)
     PopupBattleResult* popup = nullptr;
     ASSERT_TRUE(m_world.RunUntil(
         [&popup] {
-            const auto listed = PopupOfType(kBattleResultPopup);
+            const auto listed = PopupOfType(kPopupBattleResult);
             popup =
-                listed ? PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(listed->handle, kBattleResultPopup)
+                listed ? PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(listed->handle, kPopupBattleResult)
                        : nullptr;
             return popup && popup->IsAnswered();
         },
@@ -184,7 +184,7 @@ TEST_F(ResultSceneTest, LeavingAfterTheLastStageOfWorldThreeShowsTheEnding)
     Outcome(3, 19, true, 30.0, 800);
     ASSERT_NE(nullptr, Open());
     ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(1).has_value(); }, 100));
-    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(1)->handle, kOkButton));
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(1)->handle, PopupWindow::kMessageButton));
     ASSERT_TRUE(RunToScene(SceneResult::kCutScene));
     EXPECT_EQ(CutScene::kEnding, CutScene::RequestedScene);
 }

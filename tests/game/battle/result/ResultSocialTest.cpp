@@ -5,6 +5,8 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/social/networks/Social.h"
 #include "game/social/networks/SocialManager.h"
@@ -31,17 +33,16 @@ using testsupport::BattleWorld;
 using testsupport::XmlReply;
 
 constexpr int kSelf = 42;
-constexpr int kMessageBoxPopup = 1;
-constexpr int kOkButton = 11;
-constexpr int kCloseButton = 104;
-constexpr int kRewardPopup = 22;
 // World 1 stage 0 won in exactly its 60 s target with 1000 damage: 1000 x 2 stars.
 constexpr double kOnTarget = 60.0;
 constexpr int kDamage = 1000;
 constexpr int kStageScore = 2000;
 
 // App requests shown for the friend of that sequence number.
-size_t RequestsTo(int seq) { return testsupport::FacebookScript::RequestsTo(std::to_string(5000 + seq)); }
+size_t RequestsTo(int seq)
+{
+    return testsupport::FacebookScript::RequestsTo(std::to_string(5000 + seq));
+}
 
 size_t AnyRequests()
 {
@@ -130,10 +131,7 @@ class ResultSocialTest : public ResultTestBed {
         return result;
     }
 
-    void TapAt(const VtRect& rect, double dx = 10.0)
-    {
-        Tap(rect.x + dx, rect.y + rect.height / 2);
-    }
+    void TapAt(const VtRect& rect, double dx = 10.0) { Tap(rect.x + dx, rect.y + rect.height / 2); }
 
     bool RunToRankUpButtons(SceneResult* result)
     {
@@ -311,18 +309,27 @@ TEST_F(ResultSocialTest, RankUpLayerWaitsForTheRewardPopup)
     Friend(1, 1000);
     UseFake();
     XmlReply reply;
-    reply.Int("bySuccess", 1).Int("byClear", 1).Int("byWorldIndex", 1).Int("byStageIndex", 0).Int("nPlayTime", 60)
-        .Int("byScoreStar", 2).Int("nClearCount", 1).Int("cR_Type", 101).Int("shR_Index", 7).Int("nTotalBlue", 100)
+    reply.Int("bySuccess", 1)
+        .Int("byClear", 1)
+        .Int("byWorldIndex", 1)
+        .Int("byStageIndex", 0)
+        .Int("nPlayTime", 60)
+        .Int("byScoreStar", 2)
+        .Int("nClearCount", 1)
+        .Int("cR_Type", 101)
+        .Int("shR_Index", 7)
+        .Int("nTotalBlue", 100)
         .Int("nDefenseStage", -1);
     m_fake.Server().QueueReply("game_result_info", reply);
     Outcome(1, 0, true, kOnTarget, kDamage);
     SceneResult* result = Open();
     ASSERT_NE(nullptr, result);
-    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kRewardPopup).has_value(); }, 300));
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kPopupSceneResultReward).has_value(); }, 300));
     m_world.Frames(2);
     EXPECT_EQ(SceneResult::kRewardShown, result->GetPresentState());
     EXPECT_EQ(-1, result->GetNewRank());
-    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(kRewardPopup)->handle, kCloseButton));
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(kPopupSceneResultReward)->handle,
+                                                         PopupWindow::kCloseButton));
     m_world.Frame();
     EXPECT_EQ(SceneResult::kRankUpStep, result->GetFlowStep());
     EXPECT_EQ(SceneResult::kRankUpShown, result->GetPresentState());
@@ -398,23 +405,23 @@ TEST_F(ResultSocialTest, SupportFriendsAreThankedOnePerAnswer)
     SettleOnTarget();
     ASSERT_TRUE(RunToButtonsReady());
     m_world.Frame();
-    auto box = PopupOfType(kMessageBoxPopup);
+    auto box = PopupOfType(kPopupMessageBox);
     ASSERT_TRUE(box.has_value());
-    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kOkButton));
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, PopupWindow::kMessageButton));
     m_world.Frame();
     EXPECT_EQ(nullptr, Social()->GetSelectedFriend(0));
     SceneResult* result = BattleWorld::Result();
     ASSERT_NE(nullptr, result);
     EXPECT_TRUE(result->IsAwaitingSocialEvent());
-    EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value());
+    EXPECT_FALSE(PopupOfType(kPopupMessageBox).has_value());
 
     // Facebook's answer to the request brings the box back for the second friend.
-    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kMessageBoxPopup).has_value(); }, 60));
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kPopupMessageBox).has_value(); }, 60));
     EXPECT_FALSE(result->IsAwaitingSocialEvent());
     EXPECT_EQ(1u, RequestsTo(11));
     EXPECT_EQ(0u, RequestsTo(12));
-    box = PopupOfType(kMessageBoxPopup);
-    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kOkButton));
+    box = PopupOfType(kPopupMessageBox);
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, PopupWindow::kMessageButton));
     EXPECT_TRUE(m_world.RunUntil([] { return RequestsTo(12) == 1; }, 60));
     EXPECT_FALSE(result->IsAwaitingSocialEvent());
 }
@@ -428,9 +435,9 @@ TEST_F(ResultSocialTest, OnlyAnAnswerEndsTheSocialWaitOrFifteenSecondsWithoutOne
     SettleOnTarget();
     ASSERT_TRUE(RunToButtonsReady());
     m_world.Frame();
-    auto box = PopupOfType(kMessageBoxPopup);
+    auto box = PopupOfType(kPopupMessageBox);
     ASSERT_TRUE(box.has_value());
-    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kOkButton));
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, PopupWindow::kMessageButton));
     m_world.Frame();
     SceneResult* result = BattleWorld::Result();
     ASSERT_NE(nullptr, result);
@@ -443,7 +450,7 @@ TEST_F(ResultSocialTest, OnlyAnAnswerEndsTheSocialWaitOrFifteenSecondsWithoutOne
     EXPECT_TRUE(m_world.RunUntil([result] { return !result->IsAwaitingSocialEvent(); }, 2 * 60));
     EXPECT_EQ(1u, m_world.Log().Count("did not answer"));
     m_world.Frames(2);
-    EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value()) << "the box does not come back";
+    EXPECT_FALSE(PopupOfType(kPopupMessageBox).has_value()) << "the box does not come back";
     EXPECT_EQ(1u, RequestsTo(11));
     EXPECT_EQ(0u, RequestsTo(12));
 }
@@ -455,19 +462,19 @@ TEST_F(ResultSocialTest, ThanksBoxCloseSendsNothingAndPlaceholdersAreNotThanked)
     SettleOnTarget();
     ASSERT_TRUE(RunToButtonsReady());
     m_world.Frame();
-    auto box = PopupOfType(kMessageBoxPopup);
+    auto box = PopupOfType(kPopupMessageBox);
     ASSERT_TRUE(box.has_value());
-    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, kCloseButton));
+    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(box->handle, PopupWindow::kCloseButton));
     m_world.Frame();
     m_world.Frames(2);
     EXPECT_EQ(0u, AnyRequests());
-    EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value());
+    EXPECT_FALSE(PopupOfType(kPopupMessageBox).has_value());
 
     Social()->SetSelectedFriend(0, Friend(13, 0, 1));
     SettleOnTarget();
     ASSERT_TRUE(RunToButtonsReady());
     m_world.Frame();
-    EXPECT_FALSE(PopupOfType(kMessageBoxPopup).has_value()) << "no real friend supported the battle";
+    EXPECT_FALSE(PopupOfType(kPopupMessageBox).has_value()) << "no real friend supported the battle";
 }
 
 TEST_F(ResultSocialTest, TopRankCardOffersTheMessageThenLeavesForTheLobby)
@@ -498,9 +505,17 @@ TEST_F(ResultSocialTest, DefenceStageOfTheReplyCountsInTheOwnRankingEntry)
     // The reply's defence stage is kept; a clear counts in the own ranking entry.
     UseFake();
     XmlReply reply;
-    reply.Int("bySuccess", 1).Int("byClear", 1).Int("byWorldIndex", 1).Int("byStageIndex", 0).Int("nPlayTime", 40)
-        .Int("byScoreStar", 3).Int("nClearCount", 1).Int("cR_Type", -1).Int("nTotalBlue", 100)
-        .Int("nDefenseStage", 7).Int("nBossPetBit", 0);
+    reply.Int("bySuccess", 1)
+        .Int("byClear", 1)
+        .Int("byWorldIndex", 1)
+        .Int("byStageIndex", 0)
+        .Int("nPlayTime", 40)
+        .Int("byScoreStar", 3)
+        .Int("nClearCount", 1)
+        .Int("cR_Type", -1)
+        .Int("nTotalBlue", 100)
+        .Int("nDefenseStage", 7)
+        .Int("nBossPetBit", 0);
     m_fake.Server().QueueReply("game_result_info", reply);
     Outcome(1, 0, true, 40.0, kDamage);
     SceneResult* result = Open();

@@ -4,6 +4,8 @@
 
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -28,10 +30,6 @@ namespace {
 
 using testsupport::BattleWorld;
 using testsupport::XmlReply;
-
-constexpr int kMessageBoxPopup = 1;
-constexpr int kRewardPopup = 22;
-constexpr int kOkButton = 11;
 
 // What a successful stage-result reply says; by default world 1 stage 0 cleared in 40 s.
 struct StageReply {
@@ -172,7 +170,7 @@ TEST_P(StageSettleRewardTest, ReplyRewardReachesThePlayer)
     c.prepare();
     SceneResult* result = SettleWith(SuccessReply({2, c.kind, c.index}));
     c.check();
-    EXPECT_EQ(c.rewardShown, PopupOfType(kRewardPopup).has_value());
+    EXPECT_EQ(c.rewardShown, PopupOfType(kPopupSceneResultReward).has_value());
     if (c.rewardShown)
         EXPECT_EQ(SceneResult::kRewardShown, result->GetPresentState());
     else
@@ -228,7 +226,7 @@ TEST_F(StageSettleTest, ItemRewardWaitsWithTheIncomingItems)
     EXPECT_EQ(0, User()->FindIncomingItem(0)->kind);
     EXPECT_EQ(2, User()->FindIncomingItem(0)->grade);
     EXPECT_EQ(1, result->GetRewardEntryCount());
-    EXPECT_TRUE(PopupOfType(kRewardPopup).has_value());
+    EXPECT_TRUE(PopupOfType(kPopupSceneResultReward).has_value());
 }
 
 TEST_F(StageSettleTest, ArmyBitsUnlockTheFirstUnitNotOwnedYet)
@@ -308,13 +306,14 @@ TEST_P(StageSettleRefusedTest, RefusedResultChangesNothingAndItsBoxLeadsToTheLob
     Outcome(1, 0, true, 40.0, 1000);
     SceneResult* result = Open();
     ASSERT_NE(nullptr, result);
-    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kMessageBoxPopup).has_value(); }, 200));
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kPopupMessageBox).has_value(); }, 200));
     EXPECT_FALSE(result->IsIndicatorOpen());
     EXPECT_FALSE(result->IsSettledLocally());
     EXPECT_EQ(BattleWorld::kBlue, User()->GetPlayerValues()->blue);
     EXPECT_EQ(nullptr, User()->FindStageInfo(1, 0));
     EXPECT_EQ(0, User()->GetPendingBattleResultCount());
-    ASSERT_TRUE(testsupport::PopupInspector::ClickButton(PopupOfType(kMessageBoxPopup)->handle, kOkButton));
+    ASSERT_TRUE(
+        testsupport::PopupInspector::ClickButton(PopupOfType(kPopupMessageBox)->handle, PopupWindow::kMessageButton));
     EXPECT_TRUE(RunToScene(kLobbyScene));
 }
 

@@ -14,10 +14,12 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitTerrainNormalObject.h"
 #include "game/units/states/StateMoveWalk.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/sprites/BattleSprites.h"
 
 #include <algorithm>
+
 #include <functional>
 #include <ostream>
 
@@ -27,12 +29,7 @@ using testsupport::BattleSprites;
 using testsupport::BattleWorld;
 using testsupport::MapFileWriter;
 
-constexpr int kEnemyLayer = 1;
-constexpr int kManaOrbEvent = 5;
-constexpr int kWalkLeft = 1;
-constexpr int kWalkRight = 2;
 constexpr int kStrikePose = 4;
-constexpr int kFirstEnemy = 12;
 constexpr int kCharacterSprite = 121;
 // Longer than the walkover stage takes to be won.
 constexpr int kDecisionFrames = 900;
@@ -141,7 +138,10 @@ struct RefusedMoveCase {
     std::function<void(UnitCharacter*)> disable;
 };
 
-void PrintTo(const RefusedMoveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusedMoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BattleRefusedMoveTest : public BattleCommandsTest, public ::testing::WithParamInterface<RefusedMoveCase> {};
 
@@ -216,7 +216,10 @@ struct FallenBaseCase {
     bool won;
 };
 
-void PrintTo(const FallenBaseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FallenBaseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BattleFallenBaseTest : public BattleCommandsTest, public ::testing::WithParamInterface<FallenBaseCase> {};
 
@@ -233,7 +236,8 @@ TEST_P(BattleFallenBaseTest, FallenEnemyBaseWinsWithEnemiesLeftOnlyUnderATimeLim
     // An enemy far behind the base, out of everyone's reach.
     SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kCharacterSprite);
     battle->AddObject(kEnemyLayer, new UnitCharacter(battle, sprite, kFirstEnemy, 1180.0f, 380.0f, 1, 1, 0));
-    const bool won = m_world.RunUntil([battle] { return battle->GetBattlePhase() >= SceneGame::kWon; }, kDecisionFrames);
+    const bool won =
+        m_world.RunUntil([battle] { return battle->GetBattlePhase() >= SceneGame::kWon; }, kDecisionFrames);
     EXPECT_EQ(GetParam().won, won);
     EXPECT_EQ(nullptr, battle->GetTerrain()->GetEnemyBaseUnit());
     EXPECT_GT(battle->GetObjectCount(kEnemyLayer), 0);
@@ -284,9 +288,11 @@ TEST_F(BattleCommandsTest, TerrainObjectOpensWithinReachOfTheHeroAndReleasesAMan
     auto walkWhile = [&](int direction, const std::function<bool()>& going, int moreFrames) {
         WalkWhile(battle, direction, going, moreFrames, step);
     };
-    walkWhile(kWalkRight, [&] { return HeroX(battle) + kReach < groundEndX; }, 90);
+    walkWhile(
+        kWalkRight, [&] { return HeroX(battle) + kReach < groundEndX; }, 90);
     ASSERT_FALSE(object->IsClosed());
-    walkWhile(kWalkLeft, [&] { return HeroX(battle) + kReach >= groundEndX; }, 30);
+    walkWhile(
+        kWalkLeft, [&] { return HeroX(battle) + kReach >= groundEndX; }, 30);
     ASSERT_LT(HeroX(battle) + kReach, groundEndX);
     EXPECT_TRUE(object->IsClosed());
     const size_t orbsWhenClosed = orbFrames.size();

@@ -1,4 +1,6 @@
 // The battle's loading: its steps frame by frame, the game speed and the in-battle tutorial chosen by the stage, the
+#include "game/foundation/popups/PopupWindow.h"
+#include "tests/game/battle/BattleTestValues.h"
 // stages that cannot be built reaching the lobby through their message box, and the soul
 // payment's refusal and server failure answered by their popups.
 
@@ -9,6 +11,7 @@
 #include "game/battle/tutorial/IngameTutorial_Stage2.h"
 #include "game/battle/tutorial/IngameTutorial_Support.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/startup/TutorialManager.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/net/GameServerFake.h"
@@ -25,12 +28,8 @@ using testsupport::BattleWorld;
 using testsupport::MapFileWriter;
 using testsupport::PopupInspector;
 
-constexpr int kMessageBox = 1;
 constexpr int kPopupFrame = 24;
-constexpr int kOkButton = 11;
-constexpr int kCancelButton = 104;
 constexpr int kErrorFrames = 60;
-constexpr int kLeaveFrames = 120;
 
 class BattleLoadingTest : public BattleSceneTest {};
 
@@ -69,19 +68,22 @@ TEST_F(BattleLoadingTest, FreeStageSendsNoRequestAndPlays)
     EXPECT_EQ(BattleWorld::kSoul, UserDataManager::GetInstance()->GetPlayerValues()->soul);
 }
 
-struct SpeedCase {
+struct LoadingSpeedCase {
     int stage;
     float before;
     float after;
 };
 
-void PrintTo(const SpeedCase& c, std::ostream* out) { *out << "stage " << c.stage << " from " << c.before; }
+void PrintTo(const LoadingSpeedCase& c, std::ostream* out)
+{
+    *out << "stage " << c.stage << " from " << c.before;
+}
 
-class BattleLoadingSpeedTest : public BattleLoadingTest, public ::testing::WithParamInterface<SpeedCase> {};
+class BattleLoadingSpeedTest : public BattleLoadingTest, public ::testing::WithParamInterface<LoadingSpeedCase> {};
 
 TEST_P(BattleLoadingSpeedTest, StageNumberSetsTheBattleSpeedOption)
 {
-    const SpeedCase& c = GetParam();
+    const LoadingSpeedCase& c = GetParam();
     AddStage(2, c.stage);
     UserDataManager::GetInstance()->GetOptions()->optionValue = c.before;
     ASSERT_NE(nullptr, PlayStage(2, c.stage));
@@ -89,9 +91,9 @@ TEST_P(BattleLoadingSpeedTest, StageNumberSetsTheBattleSpeedOption)
 }
 
 INSTANTIATE_TEST_SUITE_P(BattleLoading, BattleLoadingSpeedTest,
-                         ::testing::Values(SpeedCase{0, 1.5f, 1.0f}, SpeedCase{19, 1.5f, 1.0f},
-                                           SpeedCase{20, 1.0f, 1.25f}, SpeedCase{59, 1.0f, 1.25f},
-                                           SpeedCase{60, 1.5f, 1.5f}, SpeedCase{200, 1.0f, 1.0f}));
+                         ::testing::Values(LoadingSpeedCase{0, 1.5f, 1.0f}, LoadingSpeedCase{19, 1.5f, 1.0f},
+                                           LoadingSpeedCase{20, 1.0f, 1.25f}, LoadingSpeedCase{59, 1.0f, 1.25f},
+                                           LoadingSpeedCase{60, 1.5f, 1.5f}, LoadingSpeedCase{200, 1.0f, 1.0f}));
 
 struct TutorialCase {
     int world;
@@ -101,7 +103,10 @@ struct TutorialCase {
     bool stepFlag;
 };
 
-void PrintTo(const TutorialCase& c, std::ostream* out) { *out << "world " << c.world << " stage " << c.stage; }
+void PrintTo(const TutorialCase& c, std::ostream* out)
+{
+    *out << "world " << c.world << " stage " << c.stage;
+}
 
 class BattleLoadingTutorialTest : public BattleLoadingTest, public ::testing::WithParamInterface<TutorialCase> {};
 
@@ -123,18 +128,17 @@ TEST_P(BattleLoadingTutorialTest, WorldAndStageChooseTheInBattleTutorial)
     EXPECT_EQ(c.stepFlag, TutorialManager::GetInstance()->GetStepFlag());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BattleLoading, BattleLoadingTutorialTest,
-    ::testing::Values(TutorialCase{1, 2, &typeid(IngameTutorial_DefenceMode), false},
-                      TutorialCase{1, 3, nullptr, false}, TutorialCase{2, 0, nullptr, false},
-                      TutorialCase{0, 0, &typeid(IngameTutorial_Stage1), false},
-                      TutorialCase{0, 1, &typeid(IngameTutorial_Stage2), false},
-                      TutorialCase{0, 2, &typeid(IngameTutorial_Default), false},
-                      TutorialCase{0, 3, &typeid(IngameTutorial_Skill), true},
-                      TutorialCase{0, 4, &typeid(IngameTutorial_Support), false},
-                      TutorialCase{0, 5, &typeid(IngameTutorial_Default), false},
-                      TutorialCase{0, 19, &typeid(IngameTutorial_Default), false},
-                      TutorialCase{0, 20, nullptr, false}));
+INSTANTIATE_TEST_SUITE_P(BattleLoading, BattleLoadingTutorialTest,
+                         ::testing::Values(TutorialCase{1, 2, &typeid(IngameTutorial_DefenceMode), false},
+                                           TutorialCase{1, 3, nullptr, false}, TutorialCase{2, 0, nullptr, false},
+                                           TutorialCase{0, 0, &typeid(IngameTutorial_Stage1), false},
+                                           TutorialCase{0, 1, &typeid(IngameTutorial_Stage2), false},
+                                           TutorialCase{0, 2, &typeid(IngameTutorial_Default), false},
+                                           TutorialCase{0, 3, &typeid(IngameTutorial_Skill), true},
+                                           TutorialCase{0, 4, &typeid(IngameTutorial_Support), false},
+                                           TutorialCase{0, 5, &typeid(IngameTutorial_Default), false},
+                                           TutorialCase{0, 19, &typeid(IngameTutorial_Default), false},
+                                           TutorialCase{0, 20, nullptr, false}));
 
 struct MapErrorCase {
     const char* name;
@@ -142,7 +146,10 @@ struct MapErrorCase {
     std::function<void(BattleSceneTest&)> breakStage;
 };
 
-void PrintTo(const MapErrorCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MapErrorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BattleLoadingMapErrorTest : public BattleLoadingTest, public ::testing::WithParamInterface<MapErrorCase> {};
 
@@ -153,16 +160,16 @@ TEST_P(BattleLoadingMapErrorTest, StageThatCannotBeBuiltReachesTheLobbyThroughMa
     ASSERT_NE(nullptr, BattleWorld::Battle());
     ASSERT_TRUE(m_world.RunUntil([] { return PopupWithText("Map Data Error!").has_value(); }, kErrorFrames));
     const testsupport::PopupListing popup = *PopupWithText("Map Data Error!");
-    EXPECT_EQ(kMessageBox, popup.type);
+    EXPECT_EQ(kPopupMessageBox, popup.type);
     EXPECT_EQ(kPopupFrame, popup.param);
-    EXPECT_EQ(std::vector<int>{kOkButton}, popup.ButtonIds());
+    EXPECT_EQ(std::vector<int>{PopupWindow::kMessageButton}, popup.ButtonIds());
     EXPECT_EQ(SceneGame::kLoading, BattleWorld::Battle()->GetState());
     EXPECT_TRUE(m_world.Log().Contains("cannot be loaded"));
 
     // The battle waits for the answer, however long.
     m_world.Frames(kErrorFrames);
     ASSERT_EQ(BattleWorld::kBattleScene, BattleWorld::SceneIndex());
-    ASSERT_TRUE(PopupInspector::ClickButton(popup.handle, kOkButton));
+    ASSERT_TRUE(PopupInspector::ClickButton(popup.handle, PopupWindow::kMessageButton));
     EXPECT_TRUE(RunToScene(kLobbyScene, kLeaveFrames));
 }
 
@@ -186,14 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         MapErrorCase{"one-point ground",
                      [](BattleSceneTest& test) {
-                         test.WriteMap(
-                             MapWithGround({MapFileWriter::PointGround(600, 400)}, true), "one_point");
+                         test.WriteMap(MapWithGround({MapFileWriter::PointGround(600, 400)}, true), "one_point");
                          BattleSceneTest::AddStage(1, 8, "one_point");
                          ASSERT_TRUE(BattleWorld::LoadMap(1, 8));
                      }},
         MapErrorCase{"no player base", [](BattleSceneTest& test) {
-                         test.WriteMap(
-                             MapWithGround({MapFileWriter::GroundPiece(0, 400, 1200, 0)}, false), "no_base");
+                         test.WriteMap(MapWithGround({MapFileWriter::GroundPiece(0, 400, 1200, 0)}, false), "no_base");
                          BattleSceneTest::AddStage(1, 8, "no_base");
                          ASSERT_TRUE(BattleWorld::LoadMap(1, 8));
                      }}));
@@ -207,7 +212,7 @@ class BattleLoadingPermissionTest : public BattleLoadingTest {
         const std::optional<testsupport::PopupListing> popup = PopupWithText(text);
         if (!popup)
             return -1;
-        EXPECT_EQ(kMessageBox, popup->type);
+        EXPECT_EQ(kPopupMessageBox, popup->type);
         EXPECT_EQ(kPopupFrame, popup->param);
         EXPECT_EQ(buttons, popup->ButtonIds());
         return popup->handle;
@@ -219,10 +224,10 @@ TEST_F(BattleLoadingPermissionTest, NotEnoughSoulsShowsTheUseSoulErrorAndItsOkLe
     StageTable::GetInstance()->FindStage(1, 0)->soulCost = 3;
     UserDataManager::GetInstance()->SetSoul(2, 0, 5, -1);
     ASSERT_NE(nullptr, StartStage(1, 0));
-    const int popup = AwaitPopup("Not enough souls.", {kOkButton});
+    const int popup = AwaitPopup("Not enough souls.", {PopupWindow::kMessageButton});
     ASSERT_NE(-1, popup);
     EXPECT_EQ(SceneGame::kLoading, BattleWorld::Battle()->GetState());
-    ASSERT_TRUE(PopupInspector::ClickButton(popup, kOkButton));
+    ASSERT_TRUE(PopupInspector::ClickButton(popup, PopupWindow::kMessageButton));
     EXPECT_TRUE(RunToScene(kLobbyScene, kLeaveFrames));
 }
 
@@ -236,17 +241,17 @@ TEST_F(BattleLoadingPermissionTest, ServerFailureOffersRetryThatAsksAgainAndCanc
     m_server = fake.Server().GameBase();
     ASSERT_NE(nullptr, StartStage(1, 0));
 
-    int popup = AwaitPopup("Cannot reach the server.", {kOkButton, kCancelButton});
+    int popup = AwaitPopup("Cannot reach the server.", {PopupWindow::kMessageButton, PopupWindow::kCloseButton});
     ASSERT_NE(-1, popup);
     EXPECT_EQ(BattleWorld::kSoul, UserDataManager::GetInstance()->GetPlayerValues()->soul);
-    ASSERT_TRUE(PopupInspector::ClickButton(popup, kOkButton));
+    ASSERT_TRUE(PopupInspector::ClickButton(popup, PopupWindow::kMessageButton));
     m_world.Frames(2);
     EXPECT_FALSE(PopupInspector::Find(popup).has_value());
-    popup = AwaitPopup("Cannot reach the server.", {kOkButton, kCancelButton});
+    popup = AwaitPopup("Cannot reach the server.", {PopupWindow::kMessageButton, PopupWindow::kCloseButton});
     ASSERT_NE(-1, popup);
     EXPECT_EQ(2u, SoulPayments(fake));
 
-    ASSERT_TRUE(PopupInspector::ClickButton(popup, kCancelButton));
+    ASSERT_TRUE(PopupInspector::ClickButton(popup, PopupWindow::kCloseButton));
     EXPECT_TRUE(RunToScene(kLobbyScene, kLeaveFrames));
     // The lobby may ask for its own data; the payment is not asked again.
     EXPECT_EQ(2u, SoulPayments(fake));
@@ -259,10 +264,11 @@ TEST_F(BattleLoadingPermissionTest, RetryAfterAServerFailurePlaysWhenTheServerAn
     fake.Server().QueueReply("use_soul_for_game", testsupport::XmlReply().Int("soul", 5));
     m_server = fake.Server().GameBase();
     ASSERT_NE(nullptr, StartStage(1, 0));
-    const int popup = AwaitPopup("Cannot reach the server.", {kOkButton, kCancelButton});
+    const int popup = AwaitPopup("Cannot reach the server.", {PopupWindow::kMessageButton, PopupWindow::kCloseButton});
     ASSERT_NE(-1, popup);
-    ASSERT_TRUE(PopupInspector::ClickButton(popup, kOkButton));
-    ASSERT_TRUE(m_world.RunUntil([] { return BattleWorld::Battle()->GetState() == SceneGame::kPlaying; }, kStartFrames));
+    ASSERT_TRUE(PopupInspector::ClickButton(popup, PopupWindow::kMessageButton));
+    ASSERT_TRUE(
+        m_world.RunUntil([] { return BattleWorld::Battle()->GetState() == SceneGame::kPlaying; }, kStartFrames));
     EXPECT_EQ(BattleWorld::kSoul - 1, UserDataManager::GetInstance()->GetPlayerValues()->soul);
 }
 

@@ -10,11 +10,13 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/units/UnitCharacter.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/net/GameServerFake.h"
 #include "tests/support/player/PlayerFixtures.h"
 
 #include <algorithm>
+
 #include <functional>
 #include <ostream>
 #include <set>
@@ -28,9 +30,7 @@ using testsupport::FakeRequestRecord;
 using testsupport::XmlReply;
 
 // The loading steps, then the loading marker's last walk along the bar (3 s).
-constexpr int kLoadingFrames = 260;
-constexpr int kLeaveFrames = 120;
-constexpr int kRevivalPrice = 4;
+constexpr int kBattleLoadingFrames = 260;
 constexpr int kUsedSkill = 2;
 
 // A skill used twice, then the pause menu's quit.
@@ -109,7 +109,10 @@ struct RequestCase {
     std::vector<std::pair<std::string, std::string>> values;
 };
 
-void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::set<std::string> SkillCountNames()
 {
@@ -150,17 +153,27 @@ TEST_P(BattleRequestParamsTest, RequestCarriesExactlyItsParameters)
         EXPECT_EQ(value.second, request.params.at(value.first)) << value.first;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BattleRequests, BattleRequestParamsTest,
-    ::testing::Values(
-        RequestCase{"use soul", [](SceneGame*) {}, "use_soul_for_game", {"seq", "email", "world", "stage"},
-                    {{"seq", "42"}, {"world", "1"}, {"stage", "1"}}},
-        RequestCase{"hero revival", [](SceneGame* battle) { battle->RequestRevival(); }, "heroalivepacket",
-                    {"seq", "email", "world", "stage", "alivetype"}, {{"alivetype", "0"}, {"stage", "1"}}},
-        RequestCase{"pet revival", [](SceneGame* battle) { battle->RequestPetRevival(); }, "heroalivepacket",
-                    {"seq", "email", "world", "stage", "alivetype"}, {{"alivetype", "1"}}},
-        RequestCase{"skill count", [](SceneGame* battle) { QuitAfterASkill(battle); },
-                    "skillcount_set", SkillCountNames(), {{"si2", "2"}, {"si0", "0"}, {"si11", "0"}}}));
+INSTANTIATE_TEST_SUITE_P(BattleRequests, BattleRequestParamsTest,
+                         ::testing::Values(RequestCase{"use soul",
+                                                       [](SceneGame*) {},
+                                                       "use_soul_for_game",
+                                                       {"seq", "email", "world", "stage"},
+                                                       {{"seq", "42"}, {"world", "1"}, {"stage", "1"}}},
+                                           RequestCase{"hero revival",
+                                                       [](SceneGame* battle) { battle->RequestRevival(); },
+                                                       "heroalivepacket",
+                                                       {"seq", "email", "world", "stage", "alivetype"},
+                                                       {{"alivetype", "0"}, {"stage", "1"}}},
+                                           RequestCase{"pet revival",
+                                                       [](SceneGame* battle) { battle->RequestPetRevival(); },
+                                                       "heroalivepacket",
+                                                       {"seq", "email", "world", "stage", "alivetype"},
+                                                       {{"alivetype", "1"}}},
+                                           RequestCase{"skill count",
+                                                       [](SceneGame* battle) { QuitAfterASkill(battle); },
+                                                       "skillcount_set",
+                                                       SkillCountNames(),
+                                                       {{"si2", "2"}, {"si0", "0"}, {"si11", "0"}}}));
 
 struct CurrencyCase {
     const char* name;
@@ -169,7 +182,10 @@ struct CurrencyCase {
     bool heroFalls;
 };
 
-void PrintTo(const CurrencyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CurrencyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BattleRequestCurrencyTest : public BattleRequestsTest, public ::testing::WithParamInterface<CurrencyCase> {};
 
@@ -193,9 +209,10 @@ TEST_P(BattleRequestCurrencyTest, ReplyWithoutLeafOrBlueKeepsBothCurrencies)
     EXPECT_EQ(SceneGame::kFighting, battle->GetBattlePhase());
 }
 
-INSTANTIATE_TEST_SUITE_P(BattleRequests, BattleRequestCurrencyTest,
-                         ::testing::Values(CurrencyCase{"hero revival", [](SceneGame* b) { b->RequestRevival(); }, true},
-                                           CurrencyCase{"pet revival", [](SceneGame* b) { b->RequestPetRevival(); }, false}));
+INSTANTIATE_TEST_SUITE_P(
+    BattleRequests, BattleRequestCurrencyTest,
+    ::testing::Values(CurrencyCase{"hero revival", [](SceneGame* b) { b->RequestRevival(); }, true},
+                      CurrencyCase{"pet revival", [](SceneGame* b) { b->RequestPetRevival(); }, false}));
 
 class BattleSaveFirstTest : public BattleRequestsTest {
   protected:
@@ -220,7 +237,8 @@ class BattleSaveFirstTest : public BattleRequestsTest {
 TEST_F(BattleSaveFirstTest, LocalSaveGoesUpBeforeTheSoulIsPaid)
 {
     UseFake();
-    m_fake.Server().AnswerAlways("save_data", [](const FakeRequestRecord&) { return XmlReply().Int("bySuccessUser", 1); });
+    m_fake.Server().AnswerAlways("save_data",
+                                 [](const FakeRequestRecord&) { return XmlReply().Int("bySuccessUser", 1); });
     LeaveALocalSave();
     ASSERT_NE(nullptr, PlayStage(1, 0));
     EXPECT_EQ((std::vector<std::string>{"save_data", "use_soul_for_game"}), Scripts());
@@ -246,8 +264,8 @@ TEST_F(BattleSaveFirstTest, FailedUploadRevivesOnTheLocalLeaf)
     FailTheUpload();
     LeaveALocalSave();
     battle->RequestRevival();
-    ASSERT_TRUE(m_world.RunUntil([] { return RXHttp::GetInstance()->GetDeferredRequestId() == HP_INGAME_HERO_ALIVE; },
-                                 2));
+    ASSERT_TRUE(
+        m_world.RunUntil([] { return RXHttp::GetInstance()->GetDeferredRequestId() == HP_INGAME_HERO_ALIVE; }, 2));
     m_world.Frames(3);
     const std::vector<std::string> scripts = Scripts();
     EXPECT_EQ(0, std::count(scripts.begin(), scripts.end(), "heroalivepacket"));
@@ -271,7 +289,10 @@ struct StrayCase {
     int id;
 };
 
-void PrintTo(const StrayCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StrayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BattleStrayReplyTest : public BattleRequestsTest, public ::testing::WithParamInterface<StrayCase> {};
 
@@ -304,7 +325,7 @@ TEST_F(BattleRequestsTest, EmptyServerListPaysTheSoulLocally)
 {
     m_server.clear();
     StartWalkover();
-    m_world.Frames(kLoadingFrames);
+    m_world.Frames(kBattleLoadingFrames);
     EXPECT_EQ(BattleWorld::kSoul - 1, UserDataManager::GetInstance()->GetPlayerValues()->soul);
     EXPECT_EQ(SceneGame::kPlaying, BattleWorld::Battle()->GetState());
     EXPECT_TRUE(m_world.Log().Contains("no game server"));
@@ -333,7 +354,7 @@ TEST_P(OfflineSoulTest, BonusSoulsArePaidFirstAndAShortfallSpendsNothing)
     UserDataManager* user = UserDataManager::GetInstance();
     user->SetSoul(c.soul, c.bonus, 5, -1);
     StartWalkover();
-    m_world.Frames(kLoadingFrames);
+    m_world.Frames(kBattleLoadingFrames);
     EXPECT_EQ(c.soulAfter, user->GetPlayerValues()->soul);
     EXPECT_EQ(c.bonusAfter, user->GetPlayerValues()->bonusSoul);
     ASSERT_NE(nullptr, BattleWorld::Battle());

@@ -4,9 +4,11 @@
 
 #include "game/battle/RevivalOverlay.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/PopupSheet.h"
@@ -16,8 +18,6 @@ namespace {
 using testsupport::BattleWorld;
 using testsupport::PopupSheet;
 
-constexpr int kBannerPopup = 19;
-constexpr int kPrice = 4;
 // More than the offer's 31 seconds.
 constexpr int kOfferFrames = 40 * 60;
 
@@ -38,7 +38,10 @@ class BattleRevivalTest : public BattleSceneTest {
         return battle;
     }
 
-    static VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+    static VtPoint Centre(const VtRect& rect)
+    {
+        return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
 
     void Tap(const VtRect& button)
     {
@@ -59,13 +62,13 @@ TEST_F(BattleRevivalTest, WithoutAPriceNothingIsOfferedAndTheBattleIsLostNextFra
 
 TEST_F(BattleRevivalTest, LeafBelowThePriceShowsTheBannerWithThePrice)
 {
-    UserDataManager::GetInstance()->SetLeaf(kPrice - 1);
-    SceneGame* battle = FallOnStageWithPrice(kPrice);
+    UserDataManager::GetInstance()->SetLeaf(kRevivalPrice - 1);
+    SceneGame* battle = FallOnStageWithPrice(kRevivalPrice);
     ASSERT_NE(nullptr, battle);
     EXPECT_EQ(nullptr, battle->GetRevival());
     const std::optional<testsupport::PopupListing> banner = PopupWithText("You need 4 leaf.");
     ASSERT_TRUE(banner.has_value());
-    EXPECT_EQ(kBannerPopup, banner->type);
+    EXPECT_EQ(kPopupAutoText, banner->type);
     m_world.Frame();
     EXPECT_EQ(SceneGame::kEnding, battle->GetBattlePhase());
 }
@@ -73,9 +76,9 @@ TEST_F(BattleRevivalTest, LeafBelowThePriceShowsTheBannerWithThePrice)
 TEST_F(BattleRevivalTest, BannerTemplateWithForbiddenConversionsShowsUnformattedAndLogsOnce)
 {
     m_world.OverrideText("revival_lulu", "%s%n");
-    UserDataManager::GetInstance()->SetLeaf(kPrice - 1);
+    UserDataManager::GetInstance()->SetLeaf(kRevivalPrice - 1);
     const size_t linesBefore = m_world.Log().Count();
-    ASSERT_NE(nullptr, FallOnStageWithPrice(kPrice));
+    ASSERT_NE(nullptr, FallOnStageWithPrice(kRevivalPrice));
     EXPECT_TRUE(PopupWithText("%s%n").has_value());
     EXPECT_EQ(1u, m_world.Log().Count("TextFormat"));
     EXPECT_EQ(0u, m_world.Log().Count("%s%n"));
@@ -84,7 +87,7 @@ TEST_F(BattleRevivalTest, BannerTemplateWithForbiddenConversionsShowsUnformatted
 
 TEST_F(BattleRevivalTest, CountdownRunsOnTheWallClockWhileTheGameClockStandsThenTheBattleIsLost)
 {
-    SceneGame* battle = FallOnStageWithPrice(kPrice);
+    SceneGame* battle = FallOnStageWithPrice(kRevivalPrice);
     ASSERT_NE(nullptr, battle);
     ASSERT_NE(nullptr, battle->GetRevival());
     EXPECT_FALSE(TimeManager::GetInstance()->IsRunning());
@@ -113,7 +116,7 @@ TEST_F(BattleRevivalTest, CountdownRunsOnTheWallClockWhileTheGameClockStandsThen
 
 TEST_F(BattleRevivalTest, CancelLosesTheBattleNextFrame)
 {
-    SceneGame* battle = FallOnStageWithPrice(kPrice);
+    SceneGame* battle = FallOnStageWithPrice(kRevivalPrice);
     ASSERT_NE(nullptr, battle);
     ASSERT_NE(nullptr, battle->GetRevival());
     Tap(battle->GetRevival()->cancelButton);
@@ -126,7 +129,7 @@ TEST_F(BattleRevivalTest, CancelLosesTheBattleNextFrame)
 
 TEST_F(BattleRevivalTest, AcceptPaysTheLeafAndRevivesTheHeroInTheFight)
 {
-    SceneGame* battle = FallOnStageWithPrice(kPrice);
+    SceneGame* battle = FallOnStageWithPrice(kRevivalPrice);
     ASSERT_NE(nullptr, battle);
     ASSERT_NE(nullptr, battle->GetRevival());
     Tap(battle->GetRevival()->acceptButton);
@@ -134,20 +137,21 @@ TEST_F(BattleRevivalTest, AcceptPaysTheLeafAndRevivesTheHeroInTheFight)
     EXPECT_EQ(SceneGame::kFighting, battle->GetBattlePhase());
     EXPECT_EQ(nullptr, battle->GetRevival());
     EXPECT_TRUE(TimeManager::GetInstance()->IsRunning());
-    EXPECT_EQ(BattleWorld::kLeaf - kPrice, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
+    EXPECT_EQ(BattleWorld::kLeaf - kRevivalPrice, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
     m_world.Frames(5);
     EXPECT_EQ(SceneGame::kFighting, battle->GetBattlePhase());
 }
 
 TEST_F(BattleRevivalTest, TheOfferIsDrawnWhereItsLayoutPutsIt)
 {
-    SceneGame* battle = FallOnStageWithPrice(kPrice);
+    SceneGame* battle = FallOnStageWithPrice(kRevivalPrice);
     ASSERT_NE(nullptr, battle);
     const RevivalOverlay* offer = battle->GetRevival();
     ASSERT_NE(nullptr, offer);
     m_world.Frame();
     auto find = [this](PopupSheet::Colour colour) {
-        return testsupport::FindColour(m_world.Gl(), 0, 0, 800, 480, testsupport::BoxColor{colour.r, colour.g, colour.b});
+        return testsupport::FindColour(m_world.Gl(), 0, 0, 800, 480,
+                                       testsupport::BoxColor{colour.r, colour.g, colour.b});
     };
     struct Piece {
         const char* name;
@@ -164,7 +168,8 @@ TEST_F(BattleRevivalTest, TheOfferIsDrawnWhereItsLayoutPutsIt)
         {"accept", PopupSheet::kMessageButtonColour, offer->acceptButton.x + offer->acceptButton.width / 2,
          offer->acceptButton.y + offer->acceptButton.height / 2},
         {"cancel", PopupSheet::kCloseColour, offer->cancelButton.x, offer->cancelButton.y},
-        {"leaf", PopupSheet::kLeafColour, leafX - PopupSheet::kLeafSize / 2, offer->priceLineY - PopupSheet::kLeafSize / 2},
+        {"leaf", PopupSheet::kLeafColour, leafX - PopupSheet::kLeafSize / 2,
+         offer->priceLineY - PopupSheet::kLeafSize / 2},
     };
     for (const Piece& piece : pieces) {
         const testsupport::ColourArea area = find(piece.colour);

@@ -15,15 +15,16 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/units/UnitCharacter.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/tables/MinimumGameData.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,14 +33,9 @@ using testsupport::BattleSprites;
 using testsupport::MapFileWriter;
 using testsupport::MinimumGameData;
 
-constexpr int kFramesPerSecond = 60;
-constexpr int kEnemyLayer = 1;
-constexpr int kPlayerLayer = 2;
-constexpr double kPixelsPerMetre = 32.0;
 constexpr int kFriend = 2;
 constexpr int kFriendSound = kFriend + 41;
-constexpr int kFirstEnemy = 12;
-constexpr const char* kFriendNotice = "Friends join the fight";
+constexpr const char* kJoinNotice = "Friends join the fight";
 
 class BattleSpawningTest : public BattleSceneTest {
   protected:
@@ -97,7 +93,7 @@ class BattleSpawningTest : public BattleSceneTest {
 
 TEST_F(BattleSpawningTest, MapTriggersBringFreeFriendsQuietlyWithOneNoticeAndEnemiesFromTheirSet)
 {
-    m_world.OverrideText("letgo_friends", kFriendNotice);
+    m_world.OverrideText("letgo_friends", kJoinNotice);
     testsupport::CharacterTestBed::ListSoundsInto(m_world.Bundle(), {kFriendSound});
     SceneGame* battle = Fighting();
     ASSERT_NE(nullptr, battle);
@@ -116,7 +112,7 @@ TEST_F(BattleSpawningTest, MapTriggersBringFreeFriendsQuietlyWithOneNoticeAndEne
     EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kFriendSound)) << "friends come without their call";
     int notices = 0;
     for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
-        notices += popup.text == kFriendNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
+        notices += popup.text == kJoinNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
     EXPECT_EQ(1, notices) << "one notice however many friends come";
 
     struct Spawned {
@@ -129,8 +125,7 @@ TEST_F(BattleSpawningTest, MapTriggersBringFreeFriendsQuietlyWithOneNoticeAndEne
         auto found = std::find_if(enemies.begin(), enemies.end(),
                                   [&expected](const UnitCharacter* unit) { return unit->GetId() == expected.id; });
         ASSERT_NE(enemies.end(), found) << expected.id;
-        EXPECT_EQ(SpriteDataManagerAtlas::GetInstance()->Get(expected.spriteSet), (*found)->GetSprite())
-            << expected.id;
+        EXPECT_EQ(SpriteDataManagerAtlas::GetInstance()->Get(expected.spriteSet), (*found)->GetSprite()) << expected.id;
     }
 
     // The summon the deck asks for is heard.
@@ -141,14 +136,14 @@ TEST_F(BattleSpawningTest, MapTriggersBringFreeFriendsQuietlyWithOneNoticeAndEne
 // The friends' notice shows once a battle: friends arriving after it has gone bring no other.
 TEST_F(BattleSpawningTest, TheFriendsNoticeShowsOnceABattle)
 {
-    m_world.OverrideText("letgo_friends", kFriendNotice);
+    m_world.OverrideText("letgo_friends", kJoinNotice);
     SceneGame* battle = Fighting();
     ASSERT_NE(nullptr, battle);
     StageMapData::GetInstance()->ClearWaves();
     auto notices = [] {
         int count = 0;
         for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
-            count += popup.text == kFriendNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
+            count += popup.text == kJoinNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
         return count;
     };
     AddTrigger(kFriend, 1);
@@ -336,8 +331,8 @@ TEST_F(HeroSkillTest, TheHealAreaHealsOncePerIntervalEveryoneInsideHeroIncluded)
     // The area's centre: the first ground point at least 60 px ahead of the hero.
     const std::vector<GroundPoint>& ground = StageMapData::GetInstance()->GetGroundPoints();
     const double heroX = hero->GetPosition().x;
-    auto centre = std::find_if(ground.begin(), ground.end(),
-                               [heroX](const GroundPoint& point) { return point.x >= heroX + 60; });
+    auto centre =
+        std::find_if(ground.begin(), ground.end(), [heroX](const GroundPoint& point) { return point.x >= heroX + 60; });
     ASSERT_NE(ground.end(), centre);
     ASSERT_LE(centre->x - heroX, MinimumGameData::kSkillRange) << "the fixture's hero stands in the area";
     UnitCharacter* inside = Place(battle, kFriend, centre->x + 32, false);

@@ -14,10 +14,11 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageWaveRecord.h"
-#include "game/units/UnitCharacter.h"
 #include "game/units/UnitBox2dObject.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/states/StateDrop.h"
 #include "game/units/states/StateMoveWalk.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/tables/MinimumGameData.h"
@@ -32,11 +33,7 @@ namespace {
 
 using testsupport::MinimumGameData;
 
-constexpr int kEnemyLayer = 1;
-constexpr int kPlayerLayer = 2;
-constexpr int kFramesPerSecond = 60;
-constexpr int kFirstEnemy = 12;
-constexpr const char* kFriendNotice = "Friends join the defence";
+constexpr const char* kDefenceJoinNotice = "Friends join the defence";
 
 class DefenceBattleTest : public BattleSceneTest {
   protected:
@@ -81,7 +78,7 @@ class DefenceBattleTest : public BattleSceneTest {
     {
         int notices = 0;
         for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
-            notices += popup.text == kFriendNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
+            notices += popup.text == kDefenceJoinNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
         return notices;
     }
 
@@ -115,13 +112,16 @@ struct FriendWaveCase {
     int notices;
 };
 
-void PrintTo(const FriendWaveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FriendWaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DefenceFriendWaveTest : public DefenceBattleTest, public ::testing::WithParamInterface<FriendWaveCase> {};
 
 TEST_P(DefenceFriendWaveTest, ArmyWavesComeOnlyOnADefenceStageWithOneNotice)
 {
-    m_world.OverrideText("letgo_friends", kFriendNotice);
+    m_world.OverrideText("letgo_friends", kDefenceJoinNotice);
     if (!GetParam().defenceStage) {
         // The lobby's defence mode on a stage of another type.
         AddStage(1, 9);
@@ -205,7 +205,8 @@ TEST_F(DefenceBattleTest, TheBaseDestroyedLosesAtOnceWhileTheHeroLives)
     UnitBox2dObject* base = battle->GetTerrain()->GetPlayerBaseUnit();
     ASSERT_NE(nullptr, base);
     base->TakeDamage(base->GetHp(), false, nullptr, true);
-    ASSERT_TRUE(m_world.RunUntil([battle] { return !battle->GetTerrain()->GetPlayerBaseUnit(); }, 5 * kFramesPerSecond));
+    ASSERT_TRUE(
+        m_world.RunUntil([battle] { return !battle->GetTerrain()->GetPlayerBaseUnit(); }, 5 * kFramesPerSecond));
     EXPECT_GE(battle->GetBattlePhase(), SceneGame::kLost);
     EXPECT_NE(SceneGame::kWon, battle->GetBattlePhase());
     UnitCharacter* hero = battle->GetHero();
@@ -229,7 +230,9 @@ TEST_F(DefenceBattleTest, TheIntroAsksForTheFirstWaveRowOnce)
     wide.Add(testsupport::MapFileWriter::GroundPiece(0, 400, 3200, 0))
         .Add(testsupport::MapFileWriter::PlayerBase(150, 380))
         .Add(testsupport::MapFileWriter::EnemyBase(1050, 380));
-    WriteMap(wide, StageTable::GetInstance()->FindStage(MinimumGameData::kDefenceWorld, MinimumGameData::kDefenceStage)->mapName);
+    WriteMap(
+        wide,
+        StageTable::GetInstance()->FindStage(MinimumGameData::kDefenceWorld, MinimumGameData::kDefenceStage)->mapName);
     InfiniteWaveEntry row;
     row.a = 1;
     row.values[0] = 1;

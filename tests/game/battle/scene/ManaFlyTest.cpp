@@ -8,6 +8,7 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitManaFly.h"
 #include "game/units/states/reactions/StateHeroDeath.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kManaOrbEvent = 5;
 constexpr int kOrbLayer = 3;
 constexpr int kOrbMana = 40;
 // More than the orb's 1.5 s flight.

@@ -2,7 +2,9 @@
 // time-limit stage lost when its time runs out.
 
 #include "game/battle/SceneGame.h"
+
 #include "game/foundation/player/UserDataManager.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/battle/BattleWorld.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@ namespace {
 
 using testsupport::BattleWorld;
 
-constexpr int kResultScene = 6;
 const char* const kNoServer = "http://127.0.0.1:9/gs/";
 
 class SceneGameTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "game/units/skills/UnitBlaze.h"
 #include "game/units/skills/UnitSkillBlizzard.h"
 #include "game/units/states/reactions/StatePress.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/sprites/BattleSprites.h"
 
@@ -17,7 +18,6 @@ namespace {
 using testsupport::MapFileWriter;
 
 constexpr int kUnitLayer = 0;
-constexpr int kEnemyLayer = 1;
 constexpr int kFireLayer = 3;
 constexpr double kPixels = 32.0;
 constexpr double kFrame = 1.0 / 60;

@@ -20,13 +20,14 @@
 #include "game/startup/TutorialManager.h"
 #include "game/units/UnitBox2dObject.h"
 #include "game/units/UnitCharacter.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/BoxSheet.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -36,10 +37,8 @@ using testsupport::InkRow;
 using testsupport::Rgba;
 using testsupport::SheetBox;
 
-constexpr int kEnemyLayer = 1;
 constexpr int kAnimations = 20;
 constexpr int kBoxSide = 20;
-constexpr double kPixelsPerMetre = 32.0;
 constexpr int kEnemyBehindWarning = 9;
 constexpr int kBaseHitWarning = 10;
 constexpr int kRing = 11;
@@ -49,18 +48,21 @@ constexpr int kSwitchHand = 16;
 constexpr int kSupportHint = 18;
 constexpr Rgba kBlack{0, 0, 0, 255};
 
-BoxColor ColourOf(int animation)
+BoxColor TutorialColourOf(int animation)
 {
     return BoxColor{static_cast<uint8_t>(40 + 10 * animation), static_cast<uint8_t>(250 - 10 * animation), 128};
 }
 
 bool Near(const Rgba& pixel, int animation)
 {
-    const BoxColor colour = ColourOf(animation);
+    const BoxColor colour = TutorialColourOf(animation);
     return InkRow::Near(pixel, Rgba{colour.r, colour.g, colour.b, 255});
 }
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 class IngameTutorialTest : public BattleSceneTest {
   protected:
@@ -69,9 +71,9 @@ class IngameTutorialTest : public BattleSceneTest {
         BattleSceneTest::SetUp();
         std::vector<SheetBox> boxes;
         for (int animation = 0; animation < kAnimations; ++animation)
-            boxes.push_back(SheetBox{kBoxSide, kBoxSide, ColourOf(animation), kBoxSide / 2, kBoxSide / 2});
-        ASSERT_TRUE(testsupport::BoxSheet::Write(m_world.Bundle(), "in_tutorial.vt", "in_tutorial.png", boxes, 256,
-                                                 1000));
+            boxes.push_back(SheetBox{kBoxSide, kBoxSide, TutorialColourOf(animation), kBoxSide / 2, kBoxSide / 2});
+        ASSERT_TRUE(
+            testsupport::BoxSheet::Write(m_world.Bundle(), "in_tutorial.vt", "in_tutorial.png", boxes, 256, 1000));
         m_screen = VtDevice_GetScreenRect();
     }
 
@@ -198,10 +200,8 @@ TEST_F(IngameTutorialTest, FirstBattleWalksRightThenLeftWithoutEnemiesOrBaseDama
     };
     const Walk walks[] = {
         {430, IngameTutorial_Stage1::kMoveRight}, // left first changes nothing
-        {629, IngameTutorial_Stage1::kMoveRight},
-        {630, IngameTutorial_Stage1::kMoveLeft},
-        {431, IngameTutorial_Stage1::kMoveLeft},
-        {430, IngameTutorial_Stage1::kReleaseEnemies},
+        {629, IngameTutorial_Stage1::kMoveRight}, {630, IngameTutorial_Stage1::kMoveLeft},
+        {431, IngameTutorial_Stage1::kMoveLeft},  {430, IngameTutorial_Stage1::kReleaseEnemies},
     };
     for (const Walk& walk : walks) {
         SCOPED_TRACE(walk.x);

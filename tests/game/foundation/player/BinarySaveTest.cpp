@@ -5,10 +5,10 @@
 #include "port/core/Clock.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/FullDisk.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/player/PlayerSaveWriter.h"
 #include "tests/support/player/PlayerStateBuilder.h"
-#include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 using testsupport::PlayerSaveWriter;
 using testsupport::PlayerStateBuilder;
 
-constexpr const char* kUserId = "u1234";
+constexpr const char* kBinaryUserId = "u1234";
 // 2026-03-10 08:30:15.75 UTC.
 constexpr double kSavedAt = 1773131415.75;
 
@@ -31,7 +31,7 @@ class BinarySave : public testsupport::TempHomeTest {
     {
         SetNow(kSavedAt);
         UserDataManager::Initialize();
-        testsupport::SetOwnSocialUser(kUserId, -1);
+        testsupport::SetOwnSocialUser(kBinaryUserId, -1);
     }
     void TearDown() override { port::Clock::SetRealTimeSource(nullptr); }
 
@@ -40,7 +40,7 @@ class BinarySave : public testsupport::TempHomeTest {
         port::Clock::SetRealTimeSource([seconds] { return seconds; });
     }
     static UserDataManager* Player() { return UserDataManager::GetInstance(); }
-    std::string FilePath() const { return PlayerSaveWriter::PathFor(SaveFolder(), kUserId); }
+    std::string FilePath() const { return PlayerSaveWriter::PathFor(SaveFolder(), kBinaryUserId); }
     bool FileExists() const { return std::filesystem::exists(FilePath()); }
     std::string FileBytes() const
     {

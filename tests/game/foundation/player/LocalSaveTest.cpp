@@ -1,3 +1,4 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/TempHomeTest.h"
@@ -15,11 +16,6 @@
 namespace {
 
 using testsupport::LocalSaveFiles;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 class LocalSaveTest : public testsupport::TempHomeTest {
   protected:

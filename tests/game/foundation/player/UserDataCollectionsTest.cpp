@@ -1,3 +1,4 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -19,11 +20,6 @@
 #include <vector>
 
 namespace {
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 ItemData Item(int32_t sequence, int16_t sortValue, int8_t page = -1, int16_t slot = -1)
 {

@@ -1,10 +1,12 @@
 #include "engine/platform/device/VtKeyChain.h"
-#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundManager.h"
 #include "port/core/Settings.h"
+#include "tests/game/foundation/player/ProfileAccess.h"
+#include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/player/PlayerFixtures.h"
-#include "tests/support/app/TempHomeTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +15,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-ProfileBlock* Profile()
-{
-    return Player()->GetProfile();
-}
 
 class UserDataInit : public testsupport::TempHomeTest {};
 class UserDataReset : public testsupport::TempHomeTest {
@@ -58,8 +51,6 @@ class UserDataReset : public testsupport::TempHomeTest {
         Player()->GetArmy(4)->owned = 1;
     }
 };
-
-} // namespace
 
 TEST_F(UserDataInit, CreatesAPrivateSaveFolderAndSetsTheDefaults)
 {
@@ -218,3 +209,5 @@ TEST_F(UserDataReset, ResetEmptiesTheProgress)
     EXPECT_EQ(Player()->GetArmy(4)->owned, 0);
     EXPECT_STREQ(Profile()->email, "player@example.com");
 }
+
+} // namespace

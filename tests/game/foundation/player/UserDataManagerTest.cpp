@@ -1,5 +1,7 @@
 #include "game/foundation/player/UserDataManager.h"
 
+#include "game/foundation/GameAccessors.h"
+#include "tests/game/foundation/player/ProfileAccess.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/player/PlayerFixtures.h"
 
@@ -10,19 +12,10 @@
 
 namespace {
 
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 PlayerValues* Values()
 {
     return Player()->GetPlayerValues();
 }
-ProfileBlock* Profile()
-{
-    return Player()->GetProfile();
-}
-
 const std::vector<int32_t> kThresholds = {0, 0, 100, 250, 500};
 
 } // namespace

@@ -2,13 +2,14 @@
 
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupBase.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
-#include "game/items/shop/ItemShopContents.h"
 #include "game/items/popups/PopupItemBase.h"
+#include "game/items/shop/ItemShopContents.h"
 #include "tests/support/app/recorders/PopupInspector.h"
-#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/app/recorders/RecordingPopup.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,12 @@ using testsupport::PopupInspector;
 using testsupport::PopupTestEnvironment;
 using testsupport::RecordingPopup;
 
-constexpr int kMessageBox = 1;
-constexpr int kBanner = 19;
 constexpr int kFinishingBase = 45;
 constexpr int kSocial = 23;
 constexpr int kWebOffer = 50;
 
 class PopupManager : public testing::Test {
-protected:
+  protected:
     static ::PopupManager* Popups() { return ::PopupManager::GetInstance(); }
     static PopupHandle Open(int type, const char* text = "") { return Popups()->OpenPopup(type, 20, text); }
     RecordingPopup* Recording(const std::string& name) { return new RecordingPopup(name, m_log); }
@@ -45,21 +44,21 @@ protected:
 
 TEST_F(PopupManager, ABannerTextIsShownOnce)
 {
-    const PopupHandle first = Popups()->OpenPopup(kBanner, 30, "Saved");
+    const PopupHandle first = Popups()->OpenPopup(kPopupAutoText, 30, "Saved");
     ASSERT_NE(-1, first);
     EXPECT_EQ(19, PopupInspector::Find(first)->param);
-    EXPECT_EQ(-1, Popups()->OpenPopup(kBanner, 12, "Saved"));
+    EXPECT_EQ(-1, Popups()->OpenPopup(kPopupAutoText, 12, "Saved"));
     // Compared byte by byte, against open popups of every type.
-    EXPECT_NE(-1, Popups()->OpenPopup(kBanner, 12, "saved"));
-    Open(kMessageBox, "Busy");
-    EXPECT_EQ(-1, Popups()->OpenPopup(kBanner, 12, "Busy"));
+    EXPECT_NE(-1, Popups()->OpenPopup(kPopupAutoText, 12, "saved"));
+    Open(kPopupMessageBox, "Busy");
+    EXPECT_EQ(-1, Popups()->OpenPopup(kPopupAutoText, 12, "Busy"));
     EXPECT_EQ(3, Popups()->GetCount());
 }
 
 TEST_F(PopupManager, SelfClosingPopupsCloseOnePerFrameOldestFirst)
 {
     const PopupHandle older = Open(kFinishingBase);
-    const PopupHandle window = Open(kMessageBox);
+    const PopupHandle window = Open(kPopupMessageBox);
     const PopupHandle newer = Open(kFinishingBase);
     for (PopupHandle handle : {older, window, newer})
         Popups()->FindPopup(handle)->SetFinished(true);
@@ -82,13 +81,13 @@ TEST_F(PopupManager, TouchesStopAtAnyVisibleNonBannerPopup)
         bool taken;
     } cases[] = {
         {{}, false, false},
-        {{kBanner}, false, false},
-        {{kMessageBox, kBanner}, false, true},
-        {{kBanner, kMessageBox}, false, true},
+        {{kPopupAutoText}, false, false},
+        {{kPopupMessageBox, kPopupAutoText}, false, true},
+        {{kPopupAutoText, kPopupMessageBox}, false, true},
         {{0}, false, true},
         {{4}, false, true},
-        {{kMessageBox}, true, false},
-        {{kMessageBox, kMessageBox}, true, true},
+        {{kPopupMessageBox}, true, false},
+        {{kPopupMessageBox, kPopupMessageBox}, true, true},
     };
     for (const auto& c : cases) {
         PopupHandle last = -1;
@@ -129,7 +128,7 @@ TEST_F(PopupManager, AHiddenPopupIsNeitherUpdatedNorDrawnButStillCloses)
 TEST_F(PopupManager, ClicksOnlyReachTheTypesThatAnswerThem)
 {
     const PopupHandle social = Open(kSocial);
-    const PopupHandle message = Open(kMessageBox);
+    const PopupHandle message = Open(kPopupMessageBox);
     for (PopupHandle handle : {social, message}) {
         Popups()->AddButton(handle, 11);
         Popups()->AddButton(handle, -1);
@@ -148,7 +147,7 @@ TEST_F(PopupManager, UnknownTypesOpenNothing)
     }
     EXPECT_EQ(0, Popups()->GetCount());
     // A null text opens with an empty one.
-    EXPECT_STREQ("", Popups()->FindPopup(Popups()->OpenPopup(kMessageBox, 20, nullptr))->GetText());
+    EXPECT_STREQ("", Popups()->FindPopup(Popups()->OpenPopup(kPopupMessageBox, 20, nullptr))->GetText());
 }
 
 TEST_F(PopupManager, WebOfferKnowsWhetherAPopupWasOpenedOverIt)
@@ -159,9 +158,9 @@ TEST_F(PopupManager, WebOfferKnowsWhetherAPopupWasOpenedOverIt)
     } cases[] = {
         {{}, false},
         {{kWebOffer}, false},
-        {{kWebOffer, kMessageBox}, true},
-        {{kMessageBox}, true},
-        {{kWebOffer, kMessageBox, kWebOffer}, false},
+        {{kWebOffer, kPopupMessageBox}, true},
+        {{kPopupMessageBox}, true},
+        {{kWebOffer, kPopupMessageBox, kWebOffer}, false},
     };
     for (const auto& c : cases) {
         for (int type : c.types)
@@ -182,13 +181,13 @@ TEST_F(PopupManager, ServerErrorFlagIsSetReadAndCleared)
 
 TEST_F(PopupManager, HandlesOutliveCloseAllAndOldOnesAnswerNothing)
 {
-    const PopupHandle message = Open(kMessageBox);
+    const PopupHandle message = Open(kPopupMessageBox);
     Popups()->AddButton(message, 11);
     const PopupHandle item = Open(4);
-    const PopupHandle banner = Popups()->OpenPopup(kBanner, 20, "Banner");
+    const PopupHandle banner = Popups()->OpenPopup(kPopupAutoText, 20, "Banner");
     Popups()->CloseAll();
 
-    const PopupHandle next = Open(kMessageBox);
+    const PopupHandle next = Open(kPopupMessageBox);
     EXPECT_GT(next, banner);
     for (PopupHandle old : {message, item, banner}) {
         EXPECT_EQ(nullptr, Popups()->FindPopup(old));
@@ -207,7 +206,7 @@ TEST_F(PopupManager, HandlesOutliveCloseAllAndOldOnesAnswerNothing)
 TEST_F(PopupManager, BadQueriesChangeNothingElse)
 {
     const PopupHandle item = Open(4);
-    const PopupHandle message = Open(kMessageBox);
+    const PopupHandle message = Open(kPopupMessageBox);
     Popups()->AddCheckBox(item);
     EXPECT_FALSE(Popups()->IsChecked(item));
     Popups()->ClosePopup(-1);
@@ -280,7 +279,7 @@ TEST_F(PopupManager, PopupsOpenedDuringTheWalkAreUpdatedInIt)
 
 TEST_F(PopupManager, ASceneSwitchClosesEveryPopup)
 {
-    Open(kMessageBox);
+    Open(kPopupMessageBox);
     Recording("kept")->Open(kSocial);
     SpriteDataManagerAtlas::GetInstance()->ReleaseAll();
     EXPECT_EQ(0, Popups()->GetCount());

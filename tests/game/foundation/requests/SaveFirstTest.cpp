@@ -28,7 +28,7 @@ namespace {
 
 using testsupport::SaveDataExpectation;
 
-constexpr const char* kUserId = "p9001";
+constexpr const char* kSavedUserId = "p9001";
 
 class SaveFirst : public testsupport::TempHomeTest {
   protected:
@@ -37,7 +37,7 @@ class SaveFirst : public testsupport::TempHomeTest {
         port::Settings::Set("http_header_timeout", "1");
         ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
         UserDataManager::Initialize();
-        testsupport::SetOwnSocialUser(kUserId, -1);
+        testsupport::SetOwnSocialUser(kSavedUserId, -1);
         Player()->SetUserSeq(4242);
         Player()->GetOptions()->languageIndex = 2;
     }
@@ -46,7 +46,7 @@ class SaveFirst : public testsupport::TempHomeTest {
     static RXHttp* Client() { return RXHttp::GetInstance(); }
     bool SaveExists() const
     {
-        return std::filesystem::exists(testsupport::PlayerSaveWriter::PathFor(SaveFolder(), kUserId));
+        return std::filesystem::exists(testsupport::PlayerSaveWriter::PathFor(SaveFolder(), kSavedUserId));
     }
     std::string Url(const char* script) const { return server.GameBase() + script; }
 
@@ -88,7 +88,7 @@ TEST_F(SaveFirst, WaitingSaveIsUploadedWithEveryKeyThenTheHeldRequest)
     ASSERT_EQ(2, upload->status);
     testsupport::FakeRequestRecord request;
     ASSERT_TRUE(server.WaitFor("save_data", testsupport::kWaitLimitSeconds, &request));
-    EXPECT_TRUE(SaveDataExpectation::ExpectSaveData(request.params, kUserId));
+    EXPECT_TRUE(SaveDataExpectation::ExpectSaveData(request.params, kSavedUserId));
     for (const char* field : {"ItemDBSeq", "ItemType", "ItemIndex", "ItemGrade", "UpgradeCount", "UpgradeValue",
                               "Opt_1", "Opt_2", "Opt_Value_1", "Opt_Value_2"})
         EXPECT_EQ(2, std::count(request.params[field].begin(), request.params[field].end(), '.')) << field;
@@ -243,7 +243,7 @@ TEST(SaveFirstWithoutServers, UploadToTheBareScriptNameFails)
     testsupport::TestRoots roots;
     port::Settings::Set("http_header_timeout", "1");
     UserDataManager::Initialize();
-    testsupport::SetOwnSocialUser(kUserId, -1);
+    testsupport::SetOwnSocialUser(kSavedUserId, -1);
     RXHttp::GetInstance()->SaveDataAndRequest(HP_OPEN_DECK, "http://127.0.0.1:1/gs/open_deck.php", "?seq=1");
     RXHttpRequest* upload = nullptr;
     testsupport::ReplyPump::Until(

@@ -1,13 +1,14 @@
-#include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/EnemyCostume.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/tables/GameTextRecord.h"
-#include "game/foundation/tables/LevelUpRow.h"
+
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/WorldBuyRecord.h"
-#include "tests/support/app/recorders/LogCapture.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/EnemyCostume.h"
+#include "game/foundation/tables/GameTextRecord.h"
+#include "game/foundation/tables/LevelUpRow.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/tables/SlotFloorFileRow.h"
 #include "tests/support/tables/TableFixtureFile.h"
 
@@ -20,7 +21,10 @@ using namespace testsupport;
 
 namespace {
 
-GameDataTable* Table() { return GameDataTable::GetInstance(); }
+GameDataTable* Table()
+{
+    return GameDataTable::GetInstance();
+}
 
 CharacterProperty Character(int id, const char* name)
 {
@@ -141,12 +145,13 @@ TEST(GameDataTableTest, InitializeRegistersTheSpriteFileList)
         int id;
         const char* name;
     } cases[] = {
-        {0, "base1.vt"}, {1, "background0.vt"}, {20, "background19.vt"}, {21, "worldmap_0.vt"},
+        {0, "base1.vt"},        {1, "background0.vt"},   {20, "background19.vt"}, {21, "worldmap_0.vt"},
         {60, "worldmap_39.vt"}, {61, "worldmapicon.vt"}, {70, "character_00.vt"}, {120, "character_50.vt"},
-        {121, "animal.vt"}, {122, "animal.vt"}, {123, "animal.vt"}, {131, "lobby.vt"}, {132, "lobby_2.vt"},
-        {150, "lobby_20.vt"}, {152, "ingameui.vt"}, {160, "ui1.vt"}, {198, "Particle.vt"}, {201, "skill_icon.vt"},
-        {208, "animal2.vt"}, {62, nullptr}, {69, nullptr}, {124, nullptr}, {130, nullptr}, {151, nullptr},
-        {209, nullptr}, {-1, nullptr},
+        {121, "animal.vt"},     {122, "animal.vt"},      {123, "animal.vt"},      {131, "lobby.vt"},
+        {132, "lobby_2.vt"},    {150, "lobby_20.vt"},    {152, "ingameui.vt"},    {160, "ui1.vt"},
+        {198, "Particle.vt"},   {201, "skill_icon.vt"},  {208, "animal2.vt"},     {62, nullptr},
+        {69, nullptr},          {124, nullptr},          {130, nullptr},          {151, nullptr},
+        {209, nullptr},         {-1, nullptr},
     };
     for (const auto& c : cases) {
         const char* name = Table()->GetSpriteFileName(c.id);
@@ -202,7 +207,7 @@ TEST(GameDataTableTest, ReleaseKeepsCostumesAndTexts)
 namespace {
 
 class GameDataTableSlotTest : public TempHomeTest {
-protected:
+  protected:
     void SetUp() override { UserDataManager::Initialize(); }
 
     static SlotFloorFileRow Floor(int world, int stageBit, uint16_t level)
@@ -230,8 +235,6 @@ protected:
 
     static int SkillLevel(int index) { return UserDataManager::GetInstance()->GetSkill(index)->level; }
 };
-
-} // namespace
 
 TEST_F(GameDataTableSlotTest, ApplyRaisesOwnedSkillsOfClearedStagesOnly)
 {
@@ -299,3 +302,5 @@ TEST_F(GameDataTableSlotTest, CountBeyondTheFileIsRejectedBeforeAnyRowApplies)
     EXPECT_EQ(1, SkillLevel(0));
     EXPECT_TRUE(log.Contains("SkillLevelFloorTable : /bin/slt.bin count 40000000 does not fit its 62 bytes"));
 }
+
+} // namespace

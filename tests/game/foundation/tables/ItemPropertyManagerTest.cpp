@@ -1,18 +1,19 @@
+#include "game/foundation/tables/ItemPropertyManager.h"
+
 #include "engine/platform/system/VtRand.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/ItemProperty.h"
-#include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/foundation/player/UserDataManager.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/tables/ItemDropFileRow.h"
 #include "tests/support/tables/TableFixtureFile.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -25,7 +26,10 @@ namespace {
 
 constexpr int32_t kEveryGroup = ItemProperty::kEveryGroup;
 
-ItemPropertyManager* Items() { return ItemPropertyManager::GetInstance(); }
+ItemPropertyManager* Items()
+{
+    return ItemPropertyManager::GetInstance();
+}
 
 ItemProperty* AddProperty(int kind, int index, int itemLevel = 1, int32_t groupMask = kEveryGroup)
 {
@@ -74,7 +78,7 @@ void ScriptRand(std::vector<int> values)
 }
 
 class ItemPropertyRandTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { VtRand_SetSource(nullptr); }
 };
 
@@ -126,8 +130,8 @@ TEST(ItemPropertyTest, StatSlotsArePlacedByKind)
         int kind;
         int main, option1, option3, option4;
     } placements[] = {
-        {0, 0, 1, 4, 5}, {1, 7, 8, 9, 10}, {2, 7, 8, 11, 12}, {3, 7, 8, 13, 6},
-        {4, 2, 3, 14, 15}, {5, 0, 1, 4, 5}, {6, 7, 8, 11, 12},
+        {0, 0, 1, 4, 5},   {1, 7, 8, 9, 10}, {2, 7, 8, 11, 12}, {3, 7, 8, 13, 6},
+        {4, 2, 3, 14, 15}, {5, 0, 1, 4, 5},  {6, 7, 8, 11, 12},
     };
     for (const auto& p : placements) {
         AddProperty(p.kind, 0);
@@ -195,17 +199,13 @@ TEST(ItemPropertyTest, PrefixTierFollowsTheOptionSpreadAndGrade)
         int kind, grade, type, value, low, high;
         const char* prefix;
     } cases[] = {
-        {0, 2, 1, 10, 5, 9, "강력한 "},   // (9 - 5) / 10 = 0.4: tier 2
-        {0, 3, 1, 10, 5, 9, "강력하고 "}, // tier 3
-        {0, 2, 1, 10, 5, 8, "강한 "},     // 0.3: tier 0
-        {0, 2, 1, 5, 5, 9, "강대한 "},    // 0.8: tier 4
-        {0, 3, 1, 0, 5, 9, "강하고 "},    // no value: tier 0, + 1
-        {4, 3, 3, 1, 0, 9, "축복받은 "},
-        {1, 1, 2, 10, 5, 9, " "},         // an empty adjective
-        {5, 2, 1, 10, 5, 9, ""},
-        {6, 2, 1, 10, 5, 9, ""},
-        {0, 2, 0, 10, 5, 9, ""},
-        {0, 2, 5, 10, 5, 9, ""},
+        {0, 2, 1, 10, 5, 9, "강력한 "},                             // (9 - 5) / 10 = 0.4: tier 2
+        {0, 3, 1, 10, 5, 9, "강력하고 "},                           // tier 3
+        {0, 2, 1, 10, 5, 8, "강한 "},                               // 0.3: tier 0
+        {0, 2, 1, 5, 5, 9, "강대한 "},                              // 0.8: tier 4
+        {0, 3, 1, 0, 5, 9, "강하고 "},                              // no value: tier 0, + 1
+        {4, 3, 3, 1, 0, 9, "축복받은 "},  {1, 1, 2, 10, 5, 9, " "}, // an empty adjective
+        {5, 2, 1, 10, 5, 9, ""},          {6, 2, 1, 10, 5, 9, ""},  {0, 2, 0, 10, 5, 9, ""}, {0, 2, 5, 10, 5, 9, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.prefix, Items()->GetItemPrefix(c.kind, c.grade, c.type, c.value, c.low, c.high))
@@ -280,9 +280,7 @@ TEST_F(ItemPropertyRandTest, RandomRangeStaysAboveTheMinimum)
         int rand;
         int expected;
     } cases[] = {
-        {5, 10, 0, 6}, {5, 10, 4, 10}, {5, 10, 5, 6}, {5, 10, 1999, 10},
-        {5, 5, 3, 5},
-        {10, 5, 0, 6}, {10, 5, 4, 10},
+        {5, 10, 0, 6}, {5, 10, 4, 10}, {5, 10, 5, 6}, {5, 10, 1999, 10}, {5, 5, 3, 5}, {10, 5, 0, 6}, {10, 5, 4, 10},
     };
     for (const auto& c : cases) {
         ScriptRand({c.rand});
@@ -318,7 +316,7 @@ TEST_F(ItemPropertyRandTest, GradeRollsFavourTheBetterPurchase)
 namespace {
 
 class ItemPropertyDropTest : public TempHomeTest {
-protected:
+  protected:
     void SetUp() override { UserDataManager::Initialize(); }
 
     static ItemDropFileRow Drop(int world, int stage, std::vector<std::pair<int, int>> pairs = {})
@@ -353,8 +351,6 @@ protected:
         return {candidates.begin(), candidates.end()};
     }
 };
-
-} // namespace
 
 TEST_F(ItemPropertyDropTest, UnusedPairsGiveOnlyEveryHeroItemsInTheStageLevels)
 {
@@ -449,3 +445,5 @@ TEST_F(ItemPropertyDropTest, MissingFileOrHugeCountLeavesNoCandidates)
     Items()->LoadDropCandidates(0, 0);
     EXPECT_TRUE(Candidates().empty());
 }
+
+} // namespace

@@ -1,11 +1,13 @@
+#include "game/lobby/menu/MainMenu.h"
+
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/lobby/menu/MainMenu.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +25,6 @@ using Menu = ::MainMenu;
 constexpr double kScreenWidth = 800.0;
 // Heights of animations 2 to 6 of the fixture sheet.
 constexpr int kFiveButtonsHeight = 60 + 64 + 56 + 70 + 50;
-
-bool SameColour(const BoxColor& expected, const testsupport::Rgba& actual)
-{
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
-}
 
 std::vector<int> ButtonIds(const Menu& menu)
 {
@@ -64,7 +60,10 @@ TEST_F(MainMenu, ButtonsFollowKindAndExtrasAndStackFromAboveTheCentre)
         bool extras;
         std::vector<int> ids;
     } cases[] = {
-        {0, false, {0, 3, 4}}, {1, true, {1, 3, 4, 5, 6}}, {2, false, {2, 3, 4}}, {5, false, {0, 3, 4}},
+        {0, false, {0, 3, 4}},
+        {1, true, {1, 3, 4, 5, 6}},
+        {2, false, {2, 3, 4}},
+        {5, false, {0, 3, 4}},
     };
     for (const auto& c : cases) {
         Menu menu;
@@ -172,8 +171,7 @@ TEST_F(MainMenu, EventMasksPickTheMarkAnimationLaterRulesWinning)
         uint64_t mask;
         int animation;
     } cases[] = {
-        {0, 0},          {0x1, 75},        {0x800, 91},       {0x801, 91},
-        {1ull << 32, 94}, {0x80000000, 94}, {0x1000 | 1ull << 33, 94},
+        {0, 0}, {0x1, 75}, {0x800, 91}, {0x801, 91}, {1ull << 32, 94}, {0x80000000, 94}, {0x1000 | 1ull << 33, 94},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.animation, Menu::EventMarkAnimation(c.mask)) << std::hex << c.mask;

@@ -113,7 +113,7 @@ TEST_F(PetCombine, ShortCurrencyOffersTheShopAndSendsNothing)
         SetPurse(c.blue, c.leaf);
         OpenCombine(c.costField);
         Combine();
-        const auto boxes = PopupsOfType(pettest::kMessageBox);
+        const auto boxes = PopupsOfType(kPopupMessageBox);
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(c.message, boxes[0].text);
         EXPECT_EQ(20, boxes[0].param);
@@ -128,7 +128,7 @@ TEST_F(PetCombine, ShortCurrencyOffersTheShopAndSendsNothing)
     OpenCombine();
     server.QueueReply("pet_combine", XmlReply().Int("ret", 5));
     Combine();
-    EXPECT_TRUE(PopupsOfType(pettest::kMessageBox).empty()) << "13 is enough for 15 less 10 %";
+    EXPECT_TRUE(PopupsOfType(kPopupMessageBox).empty()) << "13 is enough for 15 less 10 %";
     testsupport::FakeRequestRecord request;
     ASSERT_TRUE(server.WaitFor("pet_combine", testsupport::kWaitLimitSeconds, &request));
     EXPECT_EQ("5", request.params["petdata"]);
@@ -228,7 +228,7 @@ TEST_F(PetCombine, RefusalsChangeNothing)
         server.QueueReply("pet_combine", c.reply);
         Combine();
         ASSERT_TRUE(server.WaitFor("pet_combine", testsupport::kWaitLimitSeconds));
-        ASSERT_TRUE(FramesUntil([&] { return PopupsOfType(pettest::kWaitIndicator).empty(); }));
+        ASSERT_TRUE(FramesUntil([&] { return PopupsOfType(kPopupNetworkIndicator).empty(); }));
         Frames(5);
         EXPECT_EQ(nullptr, layer->GetRoulette());
         EXPECT_EQ(100, UserDataManager::GetInstance()->GetPlayerValues()->blue);
@@ -272,13 +272,13 @@ TEST_F(PetCombine, PurchaseReplyMakesTheMaterialOwned)
     server.QueueReply("pet_shop_contents_buy", XmlReply().Int("bySuccess", 0).Text("szMessage", "pet_sold_out"));
     Frames(20);
     TapButton(popup->GetButton(PetShopPopupBuy::kBuyButton));
-    ASSERT_TRUE(FramesUntil([&] { return !PopupsOfType(pettest::kMessageBox).empty(); }));
-    EXPECT_EQ("This pet is sold out.", PopupsOfType(pettest::kMessageBox)[0].text);
+    ASSERT_TRUE(FramesUntil([&] { return !PopupsOfType(kPopupMessageBox).empty(); }));
+    EXPECT_EQ("This pet is sold out.", PopupsOfType(kPopupMessageBox)[0].text);
     EXPECT_EQ(PetCollectionEntry::kNotOwned, Entry(3)->ownedState);
     EXPECT_EQ(100, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
     ASSERT_TRUE(testsupport::PopupInspector::ClickButton(layer->GetMessageBox(), 11));
     Frame();
-    EXPECT_TRUE(PopupsOfType(pettest::kMessageBox).empty());
+    EXPECT_TRUE(PopupsOfType(kPopupMessageBox).empty());
 
     server.QueueReply("pet_shop_contents_buy", XmlReply()
                                                    .Int("bySuccess", 1)

@@ -76,7 +76,7 @@ TEST_F(PetPurchasePopup, BlueIsCheckedBeforeLeafAndOnlyPricedCurrenciesCount)
         popup->SetupBuy(false, Item(c.bluePrice, c.leafPrice));
         TapFooter(popup, PetShopPopupBuy::kBuyButton);
         EXPECT_EQ(c.shortage, popup->GetResult());
-        const auto boxes = PopupsOfType(pettest::kMessageBox);
+        const auto boxes = PopupsOfType(kPopupMessageBox);
         if (c.message) {
             ASSERT_EQ(1u, boxes.size());
             EXPECT_EQ(TextScript::GetInstance()->GetText(c.message), boxes[0].text);
@@ -179,7 +179,7 @@ TEST_F(PetPurchasePopup, ShortageBoxOpensTheCurrencyShopTab)
         PetShopPopupBuy* popup = Open();
         popup->SetupBuy(false, Item(c.bluePrice, c.leafPrice));
         TapFooter(popup, PetShopPopupBuy::kBuyButton);
-        const auto boxes = PopupsOfType(pettest::kMessageBox);
+        const auto boxes = PopupsOfType(kPopupMessageBox);
         ASSERT_EQ(1u, boxes.size());
         ASSERT_TRUE(PopupInspector::ClickButton(boxes[0].handle, 11));
         Frame();
@@ -187,7 +187,7 @@ TEST_F(PetPurchasePopup, ShortageBoxOpensTheCurrencyShopTab)
         EXPECT_EQ(22, MoneyManager::GetInstance()->GetLobbyStartLayer());
         EXPECT_TRUE(popup->IsDone());
         EXPECT_EQ(PetShopPopupBuy::kNoShortage, popup->GetResult());
-        EXPECT_TRUE(PopupsOfType(pettest::kMessageBox).empty());
+        EXPECT_TRUE(PopupsOfType(kPopupMessageBox).empty());
         PopupManager::GetInstance()->CloseAll();
         MoneyManager::GetInstance()->SetLobbyStartLayer(0);
     }

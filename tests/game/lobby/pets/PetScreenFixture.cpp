@@ -97,7 +97,7 @@ void PetScreenFixture::OpenScreen(const testsupport::XmlReply& reply)
     server.QueueReply("pet_dogam", reply);
     layer = std::make_unique<SceneLobbyLayerPetCollection>(23, nullptr);
     ASSERT_TRUE(layer->Open());
-    ASSERT_TRUE(FramesUntil([&] { return layer->IsReplyReceived() && PopupsOfType(kWaitIndicator).empty(); }));
+    ASSERT_TRUE(FramesUntil([&] { return layer->IsReplyReceived() && PopupsOfType(kPopupNetworkIndicator).empty(); }));
     Frame();
 }
 
@@ -121,7 +121,8 @@ void PetScreenFixture::Frames(int count)
 
 bool PetScreenFixture::FramesUntil(const std::function<bool()>& done, double boundSeconds)
 {
-    return testsupport::ReplyPump::Until(done, [this] { Frame(); }, boundSeconds);
+    return testsupport::ReplyPump::Until(
+        done, [this] { Frame(); }, boundSeconds);
 }
 
 void PetScreenFixture::Touch(int phase, VtPoint at)

@@ -5,6 +5,7 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
@@ -25,8 +26,6 @@ using Fields = testsupport::XmlReply::Fields;
 
 constexpr int kPetTypes = 8;
 constexpr int kToast = 19;
-constexpr int kMessageBox = 1;
-constexpr int kWaitIndicator = 18;
 
 // The level record id of pet type t at level L.
 int LevelRecord(int petType, int level);

@@ -1,4 +1,5 @@
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -36,11 +37,6 @@ using testsupport::XmlReply;
 
 constexpr const char* kScript = "achievement_reward";
 constexpr const char* kPassword = "p&ss=+1";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 struct Definition {
     int id;

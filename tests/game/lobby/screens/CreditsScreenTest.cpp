@@ -1,3 +1,4 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
@@ -31,11 +32,6 @@ using Screen = SceneLobbyLayerCredit;
 constexpr const char* kScript = "credit_mini_game";
 // Long enough for a block, its target and the next block.
 constexpr int kFramesPerBlock = 60 * 12;
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 // Six blocks: six headings with a name line each.
 std::string SixBlocks()

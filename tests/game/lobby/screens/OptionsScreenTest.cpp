@@ -2,6 +2,7 @@
 #include "engine/platform/widgets/VtWebView.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
@@ -11,6 +12,7 @@
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +30,6 @@ using testsupport::PopupInspector;
 using testsupport::ScreenHostScene;
 using Screen = SceneLobbyLayerOption;
 
-constexpr int kMessageBox = 1;
-constexpr int kLanguagePopup = 17;
-
 VtPoint Centre(const ButtonObject& button)
 {
     const VtRect rect = button.GetRect();
@@ -40,12 +39,6 @@ VtPoint Centre(const ButtonObject& button)
 UserOptions* Options()
 {
     return UserDataManager::GetInstance()->GetOptions();
-}
-
-bool SameColour(const BoxColor& expected, const testsupport::Rgba& actual)
-{
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    return near(expected.r, actual.r) && near(expected.g, actual.g) && near(expected.b, actual.b);
 }
 
 class OptionsScreen : public ::testing::Test {
@@ -147,13 +140,13 @@ TEST_F(OptionsScreen, TheAccountButtonFollowsTheAccountKind)
         EXPECT_TRUE(SameColour(LobbySpriteFixtures::OptionsColor(c.frame), env.PixelAt(rect.x + 3, rect.y + 3)))
             << c.key;
         Tap(screen->GetLoginButton());
-        const auto boxes = OfType(kMessageBox);
+        const auto boxes = OfType(kPopupMessageBox);
         ASSERT_EQ(1u, boxes.size()) << c.key;
         EXPECT_EQ(std::string(TextScript::GetInstance()->GetText(c.key)), boxes[0].text);
         EXPECT_EQ((std::vector<int>{11, 104}), boxes[0].ButtonIds());
         ASSERT_TRUE(PopupInspector::ClickButton(boxes[0].handle, 11));
         Frames(1);
-        EXPECT_TRUE(OfType(kMessageBox).empty()) << c.key;
+        EXPECT_TRUE(OfType(kPopupMessageBox).empty()) << c.key;
         EXPECT_EQ(-1, screen->GetLoginPopup());
         screen->Close();
         screen.reset();
@@ -183,11 +176,11 @@ TEST_F(OptionsScreen, TheSameLanguageOnlyClosesThePopup)
     Options()->languageIndex = 5;
     Open();
     Tap(screen->GetLanguageButton());
-    const auto popups = OfType(kLanguagePopup);
+    const auto popups = OfType(kPopupLanguage);
     ASSERT_EQ(1u, popups.size());
     ASSERT_TRUE(PopupInspector::ClickButton(popups[0].handle, 129));
     Frames(1);
-    EXPECT_TRUE(OfType(kLanguagePopup).empty());
+    EXPECT_TRUE(OfType(kPopupLanguage).empty());
     EXPECT_EQ(5, Options()->languageIndex);
     EXPECT_EQ(-1, screen->GetLanguagePopup());
 }
@@ -204,7 +197,7 @@ TEST_F(OptionsScreen, ANewLanguageIsSavedAndRestartsTheGame)
         SocialManager::GetInstance()->SetLoginReady(true);
         Open();
         Tap(screen->GetLanguageButton());
-        ASSERT_TRUE(PopupInspector::ClickButton(OfType(kLanguagePopup).at(0).handle, c.button));
+        ASSERT_TRUE(PopupInspector::ClickButton(OfType(kPopupLanguage).at(0).handle, c.button));
         Frames(1);
         EXPECT_EQ(c.language, Options()->languageIndex);
         EXPECT_FALSE(SocialManager::GetInstance()->IsLoginReady()) << "the guest start is forgotten";
@@ -229,8 +222,7 @@ TEST_F(OptionsScreen, HelpPagesOpenOnTheConfiguredSiteOnly)
 
     port::Settings::Set("help_site_url", "https://help.example");
     const char* paths[] = {"/main.asp?gameCode=qzat&amp;menu=faq", "/consult.asp?gameCode=qzat",
-                           "/guide.asp?gameCode=qzat", "/policy/terms_of_service.asp",
-                           "/policy/privacy_policy.asp"};
+                           "/guide.asp?gameCode=qzat", "/policy/terms_of_service.asp", "/policy/privacy_policy.asp"};
     for (int page = 0; page < Screen::kHelpPages; ++page) {
         PopupManager::GetInstance()->CloseAll();
         Tap(screen->GetHelpPageButton(page));
@@ -250,8 +242,8 @@ TEST_F(OptionsScreen, BothVersionLinesEndInTheVersion)
     // The account box is drawn from the account e-mail and both version texts.
     UserDataManager::GetInstance()->SetEmail("player@example.com");
     Open();
-    const std::string expected = std::string("ID : player@example.com\n") +
-                                 TextScript::GetInstance()->GetText("current_version") + "v1.0.6\n";
+    const std::string expected =
+        std::string("ID : player@example.com\n") + TextScript::GetInstance()->GetText("current_version") + "v1.0.6\n";
     EXPECT_EQ(expected + TextScript::GetInstance()->GetText("new_version") + "v1.0.6", screen->GetAccountText());
 }
 

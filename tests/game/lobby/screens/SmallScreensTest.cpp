@@ -1,5 +1,7 @@
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/lobby/screens/SceneLobbyLayerMain.h"
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 #include "game/popups/rewards/PopupAppReview.h"
@@ -22,13 +24,7 @@ using testsupport::PlayerStateBuilder;
 using testsupport::PopupInspector;
 using testsupport::ScreenHostScene;
 
-constexpr int kMessageBox = 1;
 constexpr const char* kUpdate = "https://store.example/update";
-
-UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
 
 bool IsOpen(int type)
 {
@@ -124,7 +120,7 @@ TEST_F(MainScreen, TheOpeningMessageClosesOnItsCloseButton)
     Open();
     const PopupHandle message = screen->GetMessage();
     ASSERT_TRUE(PopupInspector::Find(message).has_value());
-    EXPECT_EQ(kMessageBox, PopupInspector::Find(message)->type);
+    EXPECT_EQ(kPopupMessageBox, PopupInspector::Find(message)->type);
     EXPECT_TRUE(PopupInspector::Find(message)->hasCheckBox);
     ASSERT_TRUE(PopupInspector::ClickButton(message, 104));
     Frames(1);

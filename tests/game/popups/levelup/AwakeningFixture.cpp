@@ -2,6 +2,7 @@
 
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kUserSeq = 5150;
 constexpr const char* kUserId = "p5150";
-constexpr int kWaitIndicator = 18;
 
 } // namespace
 
@@ -139,7 +139,8 @@ void AwakeningFixture::Frames(int count)
 
 bool AwakeningFixture::FramesUntil(const std::function<bool()>& done, double seconds)
 {
-    return testsupport::ReplyPump::Until(done, [this] { Frame(); }, seconds);
+    return testsupport::ReplyPump::Until(
+        done, [this] { Frame(); }, seconds);
 }
 
 void AwakeningFixture::Tap(VtPoint at)
@@ -149,7 +150,7 @@ void AwakeningFixture::Tap(VtPoint at)
 
 bool AwakeningFixture::UntilReplyHandled()
 {
-    return FramesUntil([] { return !NewestOfType(kWaitIndicator); });
+    return FramesUntil([] { return !NewestOfType(kPopupNetworkIndicator); });
 }
 
 int AwakeningFixture::Requests() const

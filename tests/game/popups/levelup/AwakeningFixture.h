@@ -7,6 +7,7 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/popups/PopupType.h"
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
@@ -34,7 +35,6 @@ constexpr int kBaseCap = 20;
 constexpr int kLevelsPerAwakening = 10;
 constexpr int kMaximumAwakening = 3;
 constexpr int kBluePerAwakening = 500;
-constexpr int kMessageBox = 1;
 constexpr int kToast = 19;
 constexpr int kAwakeningType = 45;
 constexpr int kResultType = 46;

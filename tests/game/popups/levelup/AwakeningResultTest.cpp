@@ -3,14 +3,13 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/popups/levelup/PopupEvolution.h"
 #include "game/popups/levelup/PopupEvolution_Result.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/game/popups/levelup/AwakeningFixture.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 
 namespace awakeningtest {
 
 namespace {
-
-constexpr double kCentreX = 400, kCentreY = 240;
 
 } // namespace
 
@@ -73,7 +72,7 @@ TEST_F(AwakeningResult, RetryHandsOverToANewAwakeningPopupThatSendsABlueRetry)
     auto* awakening = dynamic_cast<PopupEvolution*>(PopupManager::GetInstance()->FindPopupByType(kAwakeningType));
     ASSERT_NE(nullptr, awakening);
     EXPECT_EQ(PopupEvolution::kBlueRetry, awakening->GetState());
-    EXPECT_FALSE(NewestOfType(kMessageBox)) << "a retry never warns";
+    EXPECT_FALSE(NewestOfType(kPopupMessageBox)) << "a retry never warns";
     ASSERT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds));
     EXPECT_EQ("1", LastRequest()->params.at("flag"));
     EXPECT_EQ(1, UserDataManager::GetInstance()->GetAwakeningRetryCount());

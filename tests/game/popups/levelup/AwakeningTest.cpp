@@ -86,7 +86,7 @@ TEST_F(Awakening, TheWarningIsSkippedOnceTurnedOffAndTickingItTurnsItOff)
     Open();
     PressRight();
     Frames(30);
-    std::optional<testsupport::PopupListing> warning = NewestOfType(kMessageBox);
+    std::optional<testsupport::PopupListing> warning = NewestOfType(kPopupMessageBox);
     ASSERT_TRUE(warning);
     EXPECT_EQ(Text("evolution_warning"), warning->text);
     EXPECT_TRUE(warning->hasCheckBox);
@@ -109,7 +109,7 @@ TEST_F(Awakening, TheWarningIsSkippedOnceTurnedOffAndTickingItTurnsItOff)
     SetArmy(10, 0);
     Open();
     PressRight();
-    EXPECT_FALSE(NewestOfType(kMessageBox)) << "flag 4 sends at once";
+    EXPECT_FALSE(NewestOfType(kPopupMessageBox)) << "flag 4 sends at once";
     EXPECT_TRUE(server.WaitFor(kScript, testsupport::kWaitLimitSeconds));
 }
 
@@ -131,7 +131,7 @@ TEST_F(Awakening, ARetryNeverWarnsAndCountsWhileAnyOtherKindStartsTheCountAgain)
         PopupEvolution* popup = Open();
         ASSERT_NE(nullptr, popup);
         popup->TryAwaken(step.kind);
-        EXPECT_FALSE(NewestOfType(kMessageBox)) << "kind " << step.kind;
+        EXPECT_FALSE(NewestOfType(kPopupMessageBox)) << "kind " << step.kind;
         EXPECT_EQ(step.count, player->GetAwakeningRetryCount()) << "kind " << step.kind;
         ASSERT_TRUE(server.WaitForRequests(++sent, testsupport::kWaitLimitSeconds));
         ASSERT_TRUE(UntilReplyHandled());
@@ -241,7 +241,7 @@ TEST_F(Awakening, RepliesChangeThePlayerOnlyWhenCompleteAndForTheArmySent)
         case kServerText:
         case kNothing: {
             const std::optional<testsupport::PopupListing> shown =
-                NewestOfType(c.outcome == kServerText ? kMessageBox : kToast);
+                NewestOfType(c.outcome == kServerText ? kPopupMessageBox : kToast);
             ASSERT_TRUE(shown) << c.name;
             EXPECT_EQ(Text(c.text), shown->text) << c.name;
             EXPECT_EQ(nullptr, ResultPopup()) << c.name;
@@ -259,7 +259,7 @@ TEST_F(Awakening, TheServerMessageClosesThePopupWhenConfirmed)
     Open();
     PressRight();
     ASSERT_TRUE(UntilReplyHandled());
-    const std::optional<testsupport::PopupListing> message = NewestOfType(kMessageBox);
+    const std::optional<testsupport::PopupListing> message = NewestOfType(kPopupMessageBox);
     ASSERT_TRUE(message);
     ASSERT_TRUE(PopupInspector::ClickButton(message->handle, 11));
     Frames(2);

@@ -2,8 +2,10 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
+#include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
@@ -13,9 +15,6 @@
 namespace {
 
 using testsupport::LobbyTestEnvironment;
-
-constexpr int kType = 25;
-constexpr double kCentreX = 400, kCentreY = 240;
 
 class HeroLevelUp : public ::testing::Test {
   protected:
@@ -39,8 +38,8 @@ class HeroLevelUp : public ::testing::Test {
     }
     PopupHeroLevelup* Open()
     {
-        handle = PopupManager::GetInstance()->OpenPopup(kType, 24, "");
-        return PopupManager::GetInstance()->FindPopupAs<PopupHeroLevelup>(handle, kType);
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupHeroLevelup, 24, "");
+        return PopupManager::GetInstance()->FindPopupAs<PopupHeroLevelup>(handle, kPopupHeroLevelup);
     }
     bool CentreShowsThePanel()
     {
@@ -102,8 +101,10 @@ TEST_F(HeroLevelUp, OkReactsOnTouchDownAndTheNoticeIsGoneAfterTheCloseDelay)
         bool closes;
     };
     // The OK rectangle is (320, 380, 160, 40), its edges included.
-    const Case cases[] = {{VtPoint::Make(320, 380), true}, {VtPoint::Make(480, 420), true},
-                          {VtPoint::Make(481, 400), false}, {VtPoint::Make(400, 379), false}};
+    const Case cases[] = {{VtPoint::Make(320, 380), true},
+                          {VtPoint::Make(480, 420), true},
+                          {VtPoint::Make(481, 400), false},
+                          {VtPoint::Make(400, 379), false}};
     for (const Case& c : cases) {
         PopupHeroLevelup* popup = Open();
         ASSERT_NE(nullptr, popup);

@@ -1,6 +1,7 @@
 #include "engine/graphics/StringUnit.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kType = 12;
 
 class LevelUpPopup : public ::testing::Test {
   protected:
@@ -46,10 +45,10 @@ class LevelUpPopup : public ::testing::Test {
 
     PopupLevelUp* Open(bool army, int index)
     {
-        handle = PopupManager::GetInstance()->OpenPopup(kType, 20, "");
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupLevelUp, 20, "");
         EXPECT_EQ(0, PopupManager::GetInstance()->SetLevelUpTarget(handle, army, index));
         env.Frames(*m_scene, 2);
-        return PopupManager::GetInstance()->FindPopupAs<PopupLevelUp>(handle, kType);
+        return PopupManager::GetInstance()->FindPopupAs<PopupLevelUp>(handle, kPopupLevelUp);
     }
     static void SetArmy(int level, int awakening)
     {
@@ -74,8 +73,8 @@ TEST_F(LevelUpPopup, TheCapFollowsTheAwakeningAndLevelsAboveTheBaseCapCostMore)
         int cap, cost;
         bool atCap;
     };
-    const Case cases[] = {{20, 1, 30, 2000, false}, {25, 1, 30, 3750, false}, {30, 1, 30, 4500, true},
-                          {20, 0, 20, 2000, true}};
+    const Case cases[] = {
+        {20, 1, 30, 2000, false}, {25, 1, 30, 3750, false}, {30, 1, 30, 4500, true}, {20, 0, 20, 2000, true}};
     for (const Case& c : cases) {
         SetArmy(c.level, c.awakening);
         PopupLevelUp* popup = Open(true, 0);
@@ -85,9 +84,8 @@ TEST_F(LevelUpPopup, TheCapFollowsTheAwakeningAndLevelsAboveTheBaseCapCostMore)
         EXPECT_EQ(c.atCap, popup->IsAtCap()) << c.level;
         EXPECT_EQ(c.atCap ? std::vector<int>({11, 104}) : std::vector<int>({37, 104}), Buttons()) << c.level;
         ASSERT_NE(nullptr, popup->GetNameText());
-        EXPECT_NE(std::string::npos,
-                  std::string(popup->GetNameText()->GetText()).find("(Lv" + std::to_string(c.level) + " / Lv" +
-                                                                   std::to_string(c.cap) + ")"))
+        EXPECT_NE(std::string::npos, std::string(popup->GetNameText()->GetText())
+                                         .find("(Lv" + std::to_string(c.level) + " / Lv" + std::to_string(c.cap) + ")"))
             << popup->GetNameText()->GetText();
         PopupManager::GetInstance()->CloseAll();
     }
@@ -107,10 +105,10 @@ TEST_F(LevelUpPopup, TheNextColumnMarksBetterAndWorseRowsWithAShorterIntervalBet
     struct Case {
         int row, current, next, mark;
     };
-    const Case cases[] = {{3, 1200, 1100, 1}, {3, 1100, 1200, -1}, {0, 100, 120, 1},
-                          {1, 10, 8, -1},     {2, 50, 50, 0}};
+    const Case cases[] = {{3, 1200, 1100, 1}, {3, 1100, 1200, -1}, {0, 100, 120, 1}, {1, 10, 8, -1}, {2, 50, 50, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(c.mark, PopupLevelUp::Mark(c.row, c.current, c.next)) << c.row << ": " << c.current << " -> " << c.next;
+        EXPECT_EQ(c.mark, PopupLevelUp::Mark(c.row, c.current, c.next))
+            << c.row << ": " << c.current << " -> " << c.next;
 
     SetArmy(5, 0);
     PopupLevelUp* popup = Open(true, 0);
@@ -164,8 +162,8 @@ TEST_F(LevelUpPopup, ASkillValueIsItsBasePlusItsLevelsAndPerMilleTypesShowTenths
         int type, value, icon;
         bool perMille;
     };
-    for (const Case& c : {Case{1, 140, 68, false}, Case{3, 14, 70, true}, Case{6, 14, 181, true},
-                          Case{7, 140, 68, false}}) {
+    for (const Case& c :
+         {Case{1, 140, 68, false}, Case{3, 14, 70, true}, Case{6, 14, 181, true}, Case{7, 140, 68, false}}) {
         property->value2 = static_cast<uint8_t>(c.type);
         PopupLevelUp* popup = Open(false, 3);
         ASSERT_NE(nullptr, popup);

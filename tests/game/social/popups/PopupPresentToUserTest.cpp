@@ -2,6 +2,7 @@
 // is confirmed and sent, and a friend in the message's cool-down is only told so.
 
 #include "game/social/popups/PopupPresentToUser.h"
+
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialMessageHistory.h"
 #include "tests/game/social/SocialHubFixture.h"
@@ -13,7 +14,10 @@ using testsupport::LobbyTestEnvironment;
 using testsupport::PopupInspector;
 using testsupport::SocialNetworkFixture;
 
-VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+VtPoint Centre(const VtRect& rect)
+{
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
 
 class PopupPresentToUser : public SocialHubFixture {
   protected:
@@ -58,7 +62,7 @@ class PopupPresentToUser : public SocialHubFixture {
         ASSERT_TRUE(popup->IsMessageTab());
         Tap(popup->GetOptionRect(option));
         Frames(10);
-        const auto boxes = OpenOfType(socialhub::kMessageBoxType);
+        const auto boxes = OpenOfType(socialhub::kPopupMessageBox);
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ("Cheer Ann on?", boxes.front().text);
         ASSERT_TRUE(PopupInspector::ClickButton(boxes.front().handle, PopupWindow::kMessageButton));
@@ -102,7 +106,7 @@ TEST_F(PopupPresentToUser, AConfirmedMessageIsSentAndASecondWithinADayIsRefused)
     EXPECT_EQ(::PopupPresentToUser::kMessageSent, popup->GetChoice());
     EXPECT_TRUE(FramesUntil([] { return testsupport::FacebookScript::RequestsTo("501") == 1; }))
         << "an app request to Ann";
-    EXPECT_TRUE(OpenOfType(socialhub::kBannerType).empty());
+    EXPECT_TRUE(OpenOfType(kPopupAutoText).empty());
     Popups()->ClosePopup(present);
 
     History()->Record(ann->m_szId, 8);
@@ -111,7 +115,7 @@ TEST_F(PopupPresentToUser, AConfirmedMessageIsSentAndASecondWithinADayIsRefused)
     SendMessageOption(popup, 0);
     EXPECT_EQ(::PopupPresentToUser::kMessageSent, popup->GetChoice());
     EXPECT_EQ(1u, testsupport::FacebookScript::RequestsTo("501")) << "nothing sent";
-    const auto banners = OpenOfType(socialhub::kBannerType);
+    const auto banners = OpenOfType(kPopupAutoText);
     ASSERT_EQ(1u, banners.size());
     EXPECT_EQ("Wait a day.", banners.front().text);
 }

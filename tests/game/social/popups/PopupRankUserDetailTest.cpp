@@ -1,9 +1,10 @@
 // The ranked-user detail: one request per friend, what its reply stores, the number format,
 // the close area and the hub's replies left alone while it is open.
 
+#include "game/social/popups/PopupRankUserDetail.h"
+
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
-#include "game/social/popups/PopupRankUserDetail.h"
 #include "tests/game/social/SocialHubFixture.h"
 #include "tests/support/net/XmlReply.h"
 
@@ -85,8 +86,8 @@ TEST_F(PopupRankUserDetail, NumbersAreGroupedInThreesWithTheSignInFront)
     PopupHandle detailHandle = -1;
     ::PopupRankUserDetail* detail = OpenDetail(&detailHandle);
     ASSERT_NE(nullptr, detail);
-    const std::pair<int, const char*> cases[] = {{1000, "1,000"}, {999, "999"}, {0, "0"}, {123456, "123,456"},
-                                                 {1234567, "1,234,567"}, {-1234, "-1,234"}};
+    const std::pair<int, const char*> cases[] = {{1000, "1,000"},     {999, "999"},           {0, "0"},
+                                                 {123456, "123,456"}, {1234567, "1,234,567"}, {-1234, "-1,234"}};
     for (const auto& c : cases)
         EXPECT_STREQ(c.second, detail->FormatNumber(c.first));
 }
@@ -112,7 +113,7 @@ TEST_F(PopupRankUserDetail, RefusalsCloseWithTheirBannerAndATransferFailureStays
         Frame();
         EXPECT_EQ(c.open, detail->IsOpen());
         EXPECT_FALSE(ann->detailLoaded);
-        const auto banners = OpenOfType(socialhub::kBannerType);
+        const auto banners = OpenOfType(kPopupAutoText);
         ASSERT_EQ(1u, banners.size());
         EXPECT_EQ("The server did not answer.", banners.front().text);
         Popups()->ClosePopup(banners.front().handle);

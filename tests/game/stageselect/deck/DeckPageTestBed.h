@@ -5,6 +5,7 @@
 // draws both; a page test bed says how its page updates, draws and takes a touch.
 
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -40,16 +41,6 @@ using testsupport::PopupListing;
 constexpr int kUserSeq = 4242;
 constexpr int kSlotPopup = 10;
 constexpr int kLevelUpPopup = 12;
-
-inline UserDataManager* Player()
-{
-    return UserDataManager::GetInstance();
-}
-
-inline PopupManager* Popups()
-{
-    return PopupManager::GetInstance();
-}
 
 inline int Blue()
 {

@@ -19,7 +19,6 @@ using testsupport::XmlReply;
 constexpr const char* kUsesScript = "skillcount_buy";
 constexpr int kTenUses = 108;
 constexpr int kThirtyUses = 109;
-constexpr int kSkill = 2;
 constexpr int kUsesBefore = 5;
 
 class SkillDeckPurchase : public SkillDeckTestBed {

@@ -14,7 +14,6 @@ using testsupport::XmlReply;
 
 constexpr const char* kSlotScript = "open_deck";
 constexpr const char* kLevelUpScript = "level_up_skill";
-constexpr int kSkill = 2;
 
 class SkillDeckServer : public SkillDeckTestBed {
   protected:

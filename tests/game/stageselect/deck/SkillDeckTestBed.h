@@ -12,12 +12,15 @@
 #include "tests/game/stageselect/deck/DeckPageTestBed.h"
 
 #include <algorithm>
+
 #include <memory>
 
 namespace skilldeck {
 
 using namespace decktest;
 
+// The skill the purchase and server tests buy for.
+constexpr int kSkill = 2;
 constexpr int kUsePrice = 7;
 constexpr int kLevelUpPrice = 300;
 constexpr int kLevelUpConfirmButton = 37;

@@ -10,18 +10,18 @@
 #include "game/units/skills/UnitStoneSummon.h"
 #include "game/units/states/reactions/StateEnermyDeath.h"
 #include "game/units/states/reactions/StatePress.h"
+#include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float kGroundY = 400.0f;
 constexpr double kPixels = 32.0;
 
 class SkillUnitsTest : public testing::Test {
@@ -35,8 +35,7 @@ class SkillUnitsTest : public testing::Test {
         return unit;
     }
 
-    template <class T>
-    T* Add(T* unit, int layer = 0)
+    template <class T> T* Add(T* unit, int layer = 0)
     {
         m_bed.Scene().AddObject(layer, unit);
         return unit;

@@ -7,6 +7,7 @@
 #include "game/units/skills/SkillMultiArow.h"
 #include "game/units/skills/UnitSkillBlizzard.h"
 #include "game/units/skills/UnitSkillBullet.h"
+#include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include <box2d/box2d.h>
@@ -16,12 +17,9 @@
 
 namespace {
 
-constexpr float kGroundY = 400.0f;
-
 class SkillVolleyTest : public testing::Test {
   protected:
-    template <class T>
-    int Count()
+    template <class T> int Count()
     {
         int count = 0;
         for (int i = 0; i < m_bed.Scene().GetObjectCount(0); ++i)

@@ -1,18 +1,19 @@
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitItem.h"
+#include "game/units/states/StateMoveWalk.h"
 #include "game/units/states/reactions/StateArmyDeath.h"
 #include "game/units/states/reactions/StateEnermyDeath.h"
 #include "game/units/states/reactions/StateHeroDeath.h"
 #include "game/units/states/reactions/StateKnuckback.h"
-#include "game/units/states/StateMoveWalk.h"
 #include "game/units/states/reactions/StateNuckDown.h"
 #include "game/units/states/reactions/StatePress.h"
 #include "game/units/states/reactions/StateStormApply.h"
-#include "game/foundation/player/UserDataManager.h"
+#include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include <box2d/box2d.h>
@@ -21,8 +22,6 @@
 #include <functional>
 
 namespace {
-
-constexpr float kGroundY = 400.0f;
 
 class DeathStatesTest : public testing::Test {
   protected:
@@ -184,8 +183,8 @@ TEST_F(ReactionsTest, ASecondPushDuringAKnockBackEndsInWalkingAndANormalDeath)
         ASSERT_EQ(StateKnuckback::Instance(), enemy->GetFSM()->GetCurrentState());
         EXPECT_EQ(StateMoveWalk::Instance(), enemy->GetFSM()->GetPreviousState()) << "hit " << hit;
     }
-    const double back = SecondsUntil(
-        [enemy] { return enemy->GetFSM()->GetCurrentState() == StateMoveWalk::Instance(); }, 2.0);
+    const double back =
+        SecondsUntil([enemy] { return enemy->GetFSM()->GetCurrentState() == StateMoveWalk::Instance(); }, 2.0);
     EXPECT_GE(back, 0.0) << "the push ends instead of looping";
     enemy->TakeDamage(enemy->GetHp() + 1, false, nullptr, true);
     EXPECT_EQ(StateEnermyDeath::Instance(), enemy->GetFSM()->GetCurrentState());
@@ -196,8 +195,8 @@ TEST_F(ReactionsTest, APressedUnitReturnsAfterFourSecondsOrDiesUnderTheStone)
 {
     UnitCharacter* survivor = Standing(12, 600, true);
     survivor->GetFSM()->ChangeState(StatePress::Instance());
-    const double pressed = SecondsUntil(
-        [survivor] { return survivor->GetFSM()->GetCurrentState() == StateMoveWalk::Instance(); });
+    const double pressed =
+        SecondsUntil([survivor] { return survivor->GetFSM()->GetCurrentState() == StateMoveWalk::Instance(); });
     EXPECT_NEAR(4.0, pressed, 0.05);
     EXPECT_DOUBLE_EQ(1.0, survivor->GetScaleTween().GetY()) << "the squash ends with the press";
 
@@ -224,8 +223,8 @@ TEST_F(ReactionsTest, AStormVictimIsHurtOnceOnLandingAndDiesAShortWhileAfter)
     EXPECT_GE(landed, 0.5);
     EXPECT_EQ(storm, UserDataManager::GetInstance()->GetSkillDamage() - before);
     EXPECT_EQ(StateStormApply::Instance(), enemy->GetFSM()->GetCurrentState());
-    const double dying = SecondsUntil(
-        [enemy] { return enemy->GetFSM()->GetCurrentState() == StateEnermyDeath::Instance(); });
+    const double dying =
+        SecondsUntil([enemy] { return enemy->GetFSM()->GetCurrentState() == StateEnermyDeath::Instance(); });
     EXPECT_NEAR(0.15, dying, 0.04);
 }
 
@@ -238,8 +237,7 @@ TEST_F(ReactionsTest, AKnockedDownUnitThatNeverLandsStaysKnockedDown)
 
     UnitCharacter* grounded = Standing(13, 600, true);
     grounded->GetFSM()->ChangeState(StateNuckDown::Instance());
-    EXPECT_GT(SecondsUntil(
-                  [grounded] { return grounded->GetFSM()->GetCurrentState() == StateMoveWalk::Instance(); }),
+    EXPECT_GT(SecondsUntil([grounded] { return grounded->GetFSM()->GetCurrentState() == StateMoveWalk::Instance(); }),
               0.75);
 }
 

@@ -7,11 +7,12 @@
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitItem.h"
+#include "game/units/states/StateMoveFly.h"
 #include "game/units/states/attacks/StateAttackDive.h"
 #include "game/units/states/attacks/StateAttackDrop.h"
 #include "game/units/states/attacks/StateAttackEat.h"
 #include "game/units/states/attacks/StateAttackFlyThrow.h"
-#include "game/units/states/StateMoveFly.h"
+#include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include <box2d/box2d.h>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr float kGroundY = 400.0f;
 constexpr int kFlyerId = 8;
 
 class FlyAttacksTest : public testing::Test {
@@ -38,8 +38,7 @@ class FlyAttacksTest : public testing::Test {
         return flyer;
     }
 
-    template <class T>
-    int Count(int layer)
+    template <class T> int Count(int layer)
     {
         int count = 0;
         for (int i = 0; i < m_bed.Scene().GetObjectCount(layer); ++i)

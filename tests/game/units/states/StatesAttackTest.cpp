@@ -11,6 +11,7 @@
 #include "game/units/states/attacks/StateAttackNear.h"
 #include "game/units/states/attacks/StatePetAttack.h"
 #include "game/units/states/reactions/StatePetNuckDown.h"
+#include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr float kGroundY = 400.0f;
 // Past every default animation length (500 ms) and the attack interval (1 s).
 constexpr double kLongEnough = 1.1;
 constexpr float kTenDegrees = 0.174532925f;
@@ -103,8 +103,8 @@ TEST_F(StatesAttackTest, TheSecondStrikeComesInWaterForTwoAndOnASteepUphillForTh
         float degrees;
         int strike;
     };
-    const Case cases[] = {{2, true, 0.0f, 4}, {2, false, 0.0f, 3}, {3, false, -12.5f, 4}, {3, false, -11.0f, 3},
-                          {1, true, -20.0f, 3}};
+    const Case cases[] = {
+        {2, true, 0.0f, 4}, {2, false, 0.0f, 3}, {3, false, -12.5f, 4}, {3, false, -11.0f, 3}, {1, true, -20.0f, 3}};
     for (const Case& c : cases) {
         UnitCharacter* fighter = m_bed.Add(c.id, 300, kGroundY, false);
         UnitCharacter* target = m_bed.Add(12, 330, kGroundY, true);
@@ -154,9 +154,8 @@ TEST_F(StatesAttackTest, TheHerosPetFormFiresThreeShotsWhereItsTripleShotHoldsAn
     };
     // The pet's level-ground flag holds at 0 but not on a 10-degree climb; without the
     // ability the pet form shoots once.
-    const Case cases[] = {{kTripleShot | kLevelGround, 0.0f, 3},
-                          {kTripleShot | kLevelGround, kTenDegrees, 1},
-                          {kLevelGround, 0.0f, 1}};
+    const Case cases[] = {
+        {kTripleShot | kLevelGround, 0.0f, 3}, {kTripleShot | kLevelGround, kTenDegrees, 1}, {kLevelGround, 0.0f, 1}};
     for (const Case& c : cases) {
         pet->petAbilities = static_cast<int16_t>(c.abilities);
         const int before = Shots();

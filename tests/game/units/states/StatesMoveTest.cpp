@@ -9,8 +9,9 @@
 #include "game/units/states/StateMoveRolling.h"
 #include "game/units/states/StateMoveWalk.h"
 #include "game/units/states/StateReady.h"
-#include "game/units/states/attacks/StateSquirrelSpecial.h"
 #include "game/units/states/StateWait.h"
+#include "game/units/states/attacks/StateSquirrelSpecial.h"
+#include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 
@@ -26,7 +27,6 @@ namespace {
 using testsupport::BattleSprites;
 using testsupport::MinimumGameData;
 
-constexpr float kGroundY = 400.0f;
 // The minimum data's walking speed, metres per second.
 constexpr float kSpeed = 2.0f;
 

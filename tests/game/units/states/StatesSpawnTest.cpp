@@ -4,7 +4,6 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
-#include "game/units/states/reactions/StateFreeze.h"
 #include "game/units/states/StateGlobal.h"
 #include "game/units/states/StateMoveFly.h"
 #include "game/units/states/StateMoveWalk.h"
@@ -12,8 +11,10 @@
 #include "game/units/states/StateRecall.h"
 #include "game/units/states/StateStageClear.h"
 #include "game/units/states/StateWait.h"
-#include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "game/units/states/reactions/StateFreeze.h"
+#include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <box2d/box2d.h>
@@ -27,8 +28,6 @@ namespace {
 
 using testsupport::BattleSprites;
 using testsupport::MinimumGameData;
-
-constexpr float kGroundY = 400.0f;
 
 b2Vec2 Place(const UnitCharacter* unit)
 {

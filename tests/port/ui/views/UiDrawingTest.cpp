@@ -14,6 +14,7 @@
 #include "port/ui/views/TextMeasure.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
+#include "tests/port/ui/ScreenSize.h"
 #include "tests/support/app/standins/ScreenScript.h"
 #include "tests/support/render/GlTestContext.h"
 
@@ -28,9 +29,6 @@ namespace {
 
 using namespace port::ui;
 using testsupport::Rgba;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 480;
 
 bool Near(const Rgba& pixel, int r, int g, int b, int tolerance)
 {

@@ -8,6 +8,7 @@
 #include "port/ui/views/NavigationItem.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
+#include "tests/port/ui/ScreenSize.h"
 #include "tests/support/app/standins/ScreenScript.h"
 
 #include <SDL.h>
@@ -18,9 +19,6 @@
 namespace {
 
 using namespace port::ui;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 480;
 
 SDL_Event Mouse(Uint32 type, int x, int y)
 {

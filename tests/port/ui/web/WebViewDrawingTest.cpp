@@ -5,6 +5,7 @@
 #include "port/ui/views/Button.h"
 #include "port/ui/views/ScrollView.h"
 #include "port/ui/web/WebView.h"
+#include "tests/port/ui/ScreenSize.h"
 #include "tests/port/ui/web/WebViewFixture.h"
 #include "tests/support/net/WebPages.h"
 #include "tests/support/render/GlTestContext.h"
@@ -26,8 +27,6 @@ using testsupport::RecordingWebDelegate;
 using testsupport::Rgba;
 using testsupport::WebPages;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 480;
 constexpr int kTolerance = 8;
 
 bool Near(const Rgba& pixel, int r, int g, int b)

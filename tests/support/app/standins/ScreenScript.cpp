@@ -22,7 +22,7 @@ namespace {
 
 using port::ui::View;
 
-bool IsShown(const View& view)
+bool IsVisible(const View& view)
 {
     for (const View* v = &view; v; v = v->Superview())
         if (v->IsHidden() || v->Alpha() < 0.01)
@@ -127,7 +127,7 @@ bool ScreenScript::PressButton(const std::string& title) const
 {
     std::shared_ptr<View> button = FindView(PressableTree(), [&title](const View& view) {
         const auto* candidate = dynamic_cast<const port::ui::Button*>(&view);
-        return candidate && IsShown(view) && candidate->CurrentTitle() == title;
+        return candidate && IsVisible(view) && candidate->CurrentTitle() == title;
     });
     return button && PressCentreOf(*button);
 }
@@ -135,7 +135,7 @@ bool ScreenScript::PressButton(const std::string& title) const
 bool ScreenScript::PressButtonWithTag(int tag) const
 {
     std::shared_ptr<View> button = FindView(PressableTree(), [tag](const View& view) {
-        return dynamic_cast<const port::ui::Button*>(&view) && view.Tag() == tag && IsShown(view);
+        return dynamic_cast<const port::ui::Button*>(&view) && view.Tag() == tag && IsVisible(view);
     });
     return button && PressCentreOf(*button);
 }
@@ -143,7 +143,7 @@ bool ScreenScript::PressButtonWithTag(int tag) const
 bool ScreenScript::TapBar() const
 {
     std::shared_ptr<View> found = FindView(PressableTree(), [](const View& view) {
-        return dynamic_cast<const port::ui::NavigationBar*>(&view) && IsShown(view);
+        return dynamic_cast<const port::ui::NavigationBar*>(&view) && IsVisible(view);
     });
     if (!found)
         return false;

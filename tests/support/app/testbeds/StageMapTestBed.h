@@ -9,6 +9,7 @@
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class StageMapTestBed {
     static constexpr int kUserSeq = 42;
     static constexpr const char* kEmail = "player@example.com";
     static constexpr int kRefreshSeconds = 3600;
+    // A world's clear mask with its 20 normal stages cleared.
+    static constexpr uint64_t kNormalStagesMask = 0xFFFFF;
 
     explicit StageMapTestBed(int worlds = 3);
 

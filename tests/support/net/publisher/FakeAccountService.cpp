@@ -4,6 +4,7 @@
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
+#include "tests/support/net/publisher/RequestText.h"
 
 #include <json/json.h>
 
@@ -12,11 +13,6 @@ namespace {
 
 constexpr const char* kDeviceUserInfix = "/device/user/";
 constexpr const char* kUsersInfix = "/v2-2/users/";
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 std::string Profile(const char* path)
 {
@@ -99,7 +95,7 @@ std::optional<FakeAccountService::Answer> FakeAccountService::Take(const FakeReq
     const std::string& path = record.path;
     const std::string deviceUser = Profile(kDeviceUserInfix);
     const std::string users = Profile(kUsersInfix);
-    if (record.method == "GET" && StartsWith(path, deviceUser))
+    if (record.method == "GET" && RequestText::StartsWith(path, deviceUser))
         return DeviceUser(path.substr(deviceUser.size()));
     if (record.method == "POST" && (path == std::string(kSignInPath) + "ByDevice" ||
                                     path == std::string(kChannelSignInPath) + "WithDevice" || path == kSignInPath))
@@ -116,7 +112,7 @@ std::optional<FakeAccountService::Answer> FakeAccountService::Take(const FakeReq
         return Answer{"{\"deviceCount\":" + std::to_string(kDeviceCount) + "}", {}};
     if (record.method == "GET" && path == Profile("/v2-1/access/last-login"))
         return Answer{kLastLoginReply, {}};
-    if (record.method == "GET" && StartsWith(path, users))
+    if (record.method == "GET" && RequestText::StartsWith(path, users))
         return ModifiedUser(path.substr(users.size()));
     return FakeAccountPages::Take(record);
 }

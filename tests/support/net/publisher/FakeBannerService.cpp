@@ -1,14 +1,10 @@
 #include "tests/support/net/publisher/FakeBannerService.h"
 
 #include "tests/support/net/XmlReply.h"
+#include "tests/support/net/publisher/RequestText.h"
 
 namespace testsupport {
 namespace {
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 bool HasQueryPair(const std::string& query, const std::string& pair)
 {
@@ -48,7 +44,7 @@ std::optional<FakeBannerService::Taken> FakeBannerService::Take(const FakeReques
     std::lock_guard<std::mutex> lock(m_mutex);
     if (record.path == kListPath)
         return TakeList(record);
-    if (!StartsWith(record.path, kImagePath))
+    if (!RequestText::StartsWith(record.path, kImagePath))
         return std::nullopt;
     const std::string name = record.path.substr(std::string(kImagePath).size());
     m_imageRequests.push_back(name);

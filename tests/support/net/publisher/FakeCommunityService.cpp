@@ -4,6 +4,7 @@
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
+#include "tests/support/net/publisher/RequestText.h"
 
 #include <json/json.h>
 
@@ -17,20 +18,6 @@ constexpr const char* kProfileVersion = "/v2-2";
 constexpr const char* kChannelUserVersion = "/v2-1";
 constexpr const char* kCommunityVersion = "/v2-3";
 
-Json::Value ParseJson(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    return reader->parse(text.data(), text.data() + text.size(), &value, nullptr) ? value : Json::Value();
-}
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> pieces;
@@ -39,16 +26,6 @@ std::vector<std::string> Split(const std::string& text, char separator)
     while (std::getline(stream, piece, separator))
         pieces.push_back(piece);
     return pieces;
-}
-
-std::string QueryValue(const std::string& query, const std::string& name)
-{
-    for (const std::string& piece : Split(query, '&')) {
-        const size_t equals = piece.find('=');
-        if (equals != std::string::npos && piece.substr(0, equals) == name)
-            return piece.substr(equals + 1);
-    }
-    return "";
 }
 
 bool Contains(const std::vector<std::string>& texts, const Json::Value& value)
@@ -191,7 +168,7 @@ std::optional<std::string> FakeCommunityService::Take(const FakeRequestRecord& r
     FakeCommunityCall call;
     call.request = record;
     std::optional<std::string> answer;
-    if (record.method == "PUT" && StartsWith(record.path, profile + "/access/"))
+    if (record.method == "PUT" && RequestText::StartsWith(record.path, profile + "/access/"))
         answer = Access();
     else if (record.method == "GET" && record.path == profile + "/profiles")
         answer = Profiles(record, call);
@@ -256,10 +233,10 @@ std::string FakeCommunityService::ProfileUpdate(FakeCommunityCall& call)
 
 std::string FakeCommunityService::ChannelUsers(const FakeRequestRecord& record)
 {
-    const auto channel = m_channelUsers.find(QueryValue(record.query, "channelCode"));
+    const auto channel = m_channelUsers.find(RequestText::QueryValue(record.query, "channelCode"));
     Json::Value reply(Json::objectValue);
     reply["users"] = Json::Value(Json::arrayValue);
-    for (const std::string& key : Split(QueryValue(record.query, "channelUserKey"), ',')) {
+    for (const std::string& key : Split(RequestText::QueryValue(record.query, "channelUserKey"), ',')) {
         if (channel == m_channelUsers.end() || !channel->second.count(key))
             continue;
         Json::Value user(Json::objectValue);
@@ -277,7 +254,7 @@ std::optional<std::string> FakeCommunityService::Community(const FakeRequestReco
     if (std::optional<std::string> talk = Talk(record, call))
         return talk;
     const std::string root = std::string(kCommunityRoot) + kCommunityVersion + "/buddies";
-    if (!StartsWith(record.path, root))
+    if (!RequestText::StartsWith(record.path, root))
         return std::nullopt;
     const std::string rest = record.path.substr(root.size());
     const std::string& method = record.method;
@@ -302,7 +279,7 @@ std::optional<std::string> FakeCommunityService::Community(const FakeRequestReco
     if (method == "POST" && (rest.empty() || rest == "/block"))
         return Add(record.body, rest == "/block", call);
     const std::string blockSuffix = "/block";
-    if (method == "DELETE" && StartsWith(rest, "/") && rest.size() > 1) {
+    if (method == "DELETE" && RequestText::StartsWith(rest, "/") && rest.size() > 1) {
         const bool block = rest.size() > blockSuffix.size() + 1 &&
                            rest.compare(rest.size() - blockSuffix.size(), blockSuffix.size(), blockSuffix) == 0;
         return Delete(rest.substr(1, rest.size() - 1 - (block ? blockSuffix.size() : 0)), block, call);
@@ -313,9 +290,9 @@ std::optional<std::string> FakeCommunityService::Community(const FakeRequestReco
 // The buddy list of the players of a game (an enciphered query), or the games object.
 std::string FakeCommunityService::PlayGames(const FakeRequestRecord& record, FakeCommunityCall& call)
 {
-    if (record.query.empty() || StartsWith(record.query, "serviceCode=")) {
+    if (record.query.empty() || RequestText::StartsWith(record.query, "serviceCode=")) {
         if (!record.query.empty())
-            call.plain = QueryValue(record.query, "serviceCode");
+            call.plain = RequestText::QueryValue(record.query, "serviceCode");
         return Reply(m_playGames);
     }
     call.plain = PublisherCipher::DecipherHex(record.query, m_keyHex, m_ivHex);
@@ -361,7 +338,7 @@ std::optional<std::string> FakeCommunityService::Talk(const FakeRequestRecord& r
 std::string FakeCommunityService::Add(const std::string& body, bool block, FakeCommunityCall& call)
 {
     call.plain = PublisherCipher::DecipherHex(body, m_keyHex, m_ivHex);
-    const std::vector<std::string> keys = KeysOf(ParseJson(call.plain.value_or("")));
+    const std::vector<std::string> keys = KeysOf(RequestText::ParseJson(call.plain.value_or("")));
     if (keys.empty())
         return CodeReply(kRefusedCode);
     for (const std::string& key : keys) {

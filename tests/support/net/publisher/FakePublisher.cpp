@@ -18,12 +18,6 @@ namespace {
 // Set while a request of this server thread reached a handler; see Listener.
 thread_local bool t_handled = false;
 
-double Now()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 // Form fields as sent: split at "&" and the first "=", nothing decoded.
 std::map<std::string, std::string> FormFields(const std::string& body)
 {
@@ -49,7 +43,7 @@ FakeRequestRecord RecordOf(const httplib::Request& request, bool tls)
     for (const auto& header : request.headers)
         record.headers.emplace_back(header.first, header.second);
     record.body = request.body;
-    record.time = Now();
+    record.time = FakeRequestRecord::SteadyNow();
     record.tls = tls;
     record.params = FormFields(request.body);
     return record;
@@ -110,8 +104,8 @@ FakePublisher::FakePublisher() : m_certificate(std::make_unique<TestCertificate>
                                                                             m_certificate->KeyPath().c_str()),
                                        *this, true);
     port::Settings::Set("http_ca_file", m_certificate->CertificatePath());
-    port::Settings::Set("http_connect_to", ":80:127.0.0.1:" + std::to_string(m_plain->port) + ",:443:127.0.0.1:" +
-                                               std::to_string(m_tls->port));
+    port::Settings::Set("http_connect_to", ":80:127.0.0.1:" + std::to_string(m_plain->port) +
+                                               ",:443:127.0.0.1:" + std::to_string(m_tls->port));
 }
 
 FakePublisher::~FakePublisher()
@@ -154,10 +148,8 @@ std::string FakePublisher::ImageUrl(const std::string& name)
 Json::Value FakePublisher::NoticeCommonCs()
 {
     const std::pair<const char*, std::string> entries[] = {
-        {"corvapop_url", EventListUrl()},
-        {"game_log_url", GameLogUrl()},
-        {"game_info_url", HttpUrl("/gameinfo")},
-        {"webview_url", HttpUrl("/webview")},
+        {"corvapop_url", EventListUrl()},        {"game_log_url", GameLogUrl()},
+        {"game_info_url", HttpUrl("/gameinfo")}, {"webview_url", HttpUrl("/webview")},
         {"notice_url", HttpUrl("/notice")},
     };
     Json::Value list(Json::arrayValue);
@@ -417,11 +409,10 @@ void FakePublisher::Send(const Reply& reply, httplib::Response& response)
     }
     const std::string body = reply.body;
     const size_t sent = std::min(options.resetAfterBytes, body.size());
-    response.set_content_provider(body.size(), "text/plain",
-                                  [body, sent](size_t, size_t, httplib::DataSink& sink) {
-                                      sink.write(body.data(), sent);
-                                      return false;
-                                  });
+    response.set_content_provider(body.size(), "text/plain", [body, sent](size_t, size_t, httplib::DataSink& sink) {
+        sink.write(body.data(), sent);
+        return false;
+    });
 }
 
 void FakePublisher::NotFound(const FakeRequestRecord& record, httplib::Response* response)

@@ -1,6 +1,7 @@
 #include "tests/support/net/publisher/FakePushService.h"
 
 #include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/net/publisher/RequestText.h"
 
 #include <json/json.h>
 
@@ -10,34 +11,12 @@
 namespace testsupport {
 namespace {
 
-Json::Value ParseJson(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &value, &errors) ? value : Json::Value();
-}
-
 // body[outer][inner], null when either level is not an object.
 Json::Value Member(const Json::Value& body, const char* outer, const char* inner)
 {
     if (!body.isObject() || !body[outer].isObject())
         return Json::Value();
     return body[outer][inner];
-}
-
-std::string QueryValue(const std::string& query, const std::string& name)
-{
-    std::istringstream pieces(query);
-    std::string piece;
-    while (std::getline(pieces, piece, '&')) {
-        size_t equals = piece.find('=');
-        if (equals != std::string::npos && piece.substr(0, equals) == name)
-            return piece.substr(equals + 1);
-    }
-    return "";
 }
 
 } // namespace
@@ -53,7 +32,7 @@ std::optional<std::string> FakePushService::Take(const FakeRequestRecord& record
 {
     if (record.path == kDevicesPath && record.method == "POST") {
         FakePushRegistration registration;
-        registration.body = ParseJson(record.body);
+        registration.body = RequestText::ParseJson(record.body);
         registration.deviceKey = Decipher(Member(registration.body, "pushInformation", "deviceKey"));
         registration.cookie = record.Header("Cookie");
         registration.contentType = record.Header("Content-Type");
@@ -64,15 +43,15 @@ std::optional<std::string> FakePushService::Take(const FakeRequestRecord& record
     if (record.path == kDevicesPath && record.method == "GET") {
         FakePushSettingQuery query;
         query.query = record.query;
-        query.serviceCode = QueryValue(record.query, "serviceCode");
-        query.deviceKey = Decipher(QueryValue(record.query, "deviceKey"));
+        query.serviceCode = RequestText::QueryValue(record.query, "serviceCode");
+        query.deviceKey = Decipher(RequestText::QueryValue(record.query, "deviceKey"));
         std::lock_guard<std::mutex> lock(m_mutex);
         m_settingQueries.push_back(query);
         return std::string("{\"device\":{\"PushAllowFlag\":0}}");
     }
     if (record.path == kIngamePath && record.method == "POST") {
         FakeIngamePush push;
-        push.body = ParseJson(record.body);
+        push.body = RequestText::ParseJson(record.body);
         push.accessToken = Decipher(Member(push.body, "signExtraData", "accessToken"));
         push.contentType = record.Header("Content-Type");
         push.hasCookie = record.HasHeader("Cookie");

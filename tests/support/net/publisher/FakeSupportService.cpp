@@ -2,6 +2,7 @@
 
 #include "tests/support/net/CompactJson.h"
 #include "tests/support/net/FakeCipher.h"
+#include "tests/support/net/publisher/RequestText.h"
 
 #include <json/json.h>
 
@@ -33,11 +34,6 @@ std::string Find(const FakeSupportRequest::Pairs& pairs, const std::string& name
         if (pair.first == name)
             return pair.second;
     return "(missing)";
-}
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::string Page(const char* text)
@@ -72,9 +68,9 @@ Json::Value FakeSupportService::DefaultReviewData()
     reply["errorCode"] = 0;
     reply["errorMessage"] = "";
     const std::pair<const char*, const char*> texts[] = {
-        {"title", "Title"},         {"description", "Description"}, {"buttonMarket", "Store"},
-        {"buttonOpinion", "Opinion"}, {"buttonLater1", "Later"},     {"buttonLater2", "Never"},
-        {"rewardTitle", "Thanks"},  {"rewardDesc", "Reward given"}, {"buttonClose", "Close"}};
+        {"title", "Title"},           {"description", "Description"}, {"buttonMarket", "Store"},
+        {"buttonOpinion", "Opinion"}, {"buttonLater1", "Later"},      {"buttonLater2", "Never"},
+        {"rewardTitle", "Thanks"},    {"rewardDesc", "Reward given"}, {"buttonClose", "Close"}};
     for (const auto& text : texts)
         reply[text.first] = text.second;
     reply["open"] = true;
@@ -134,7 +130,7 @@ std::optional<FakeSupportService::Taken> FakeSupportService::Take(const FakeRequ
     }
     if (record.method != "GET")
         return std::nullopt;
-    if (StartsWith(record.path, kReviewPagePrefix)) {
+    if (RequestText::StartsWith(record.path, kReviewPagePrefix)) {
         m_reviewPageRequests.push_back(request);
         return Taken{Page("opinion"), ""};
     }

@@ -1,0 +1,10 @@
+#pragma once
+// The game scenes' indexes, as scenes ask the host to switch to them.
+
+enum SceneIndex : int {
+    kStartupScene = 1,
+    kBattleScene = 3,
+    kLobbyScene = 4,
+    kStageSelectScene = 5,
+    kResultScene = 6,
+};
