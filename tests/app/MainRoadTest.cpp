@@ -1,5 +1,4 @@
 // The whole program against the local world, as a user on a fresh machine plays it: the
-#include "tests/support/app/SceneIndex.h"
 // language, the guest sign-in, the lobby, the stage selection, a battle fought with
 // summons and its result; then a second launch on the same home that downloads nothing;
 // and, from the lobby, screens that show what the world answers, and the lobby's notice
@@ -18,6 +17,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "tests/support/app/SceneIndex.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"

@@ -1,6 +1,4 @@
 // The whole program from the home screen's pet entry to the pet collection drawn from the
-#include "tests/app/SettleFrames.h"
-#include "tests/support/app/SceneIndex.h"
 // game server's reply, ending with a picture of the screen.
 
 #include "engine/scene/RXProjectSceneMain.h"
@@ -14,7 +12,9 @@
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "port/core/Settings.h"
 #include "port/graphics/PngWriter.h"
+#include "tests/app/SettleFrames.h"
 #include "tests/support/app/SceneHostHarness.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"

@@ -1,6 +1,4 @@
 // The whole program's main road: from the home screen's adventure entry into stage
-#include "tests/app/SettleFrames.h"
-#include "tests/support/app/SceneIndex.h"
 // selection, a stage picked, confirmed and started, and the battle scene it leads to.
 
 #include "engine/scene/RXProjectSceneMain.h"
@@ -15,7 +13,9 @@
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
+#include "tests/app/SettleFrames.h"
 #include "tests/support/app/SceneHostHarness.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"

@@ -1,6 +1,4 @@
 // The battle's loading: its steps frame by frame, the game speed and the in-battle tutorial chosen by the stage, the
-#include "game/foundation/popups/PopupWindow.h"
-#include "tests/game/battle/BattleTestValues.h"
 // stages that cannot be built reaching the lobby through their message box, and the soul
 // payment's refusal and server failure answered by their popups.
 
@@ -12,7 +10,9 @@
 #include "game/battle/tutorial/IngameTutorial_Support.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/startup/TutorialManager.h"
+#include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/net/GameServerFake.h"
 
