@@ -17,6 +17,7 @@ using localworldtest::RawConnection;
 using localworldtest::ReadScriptReply;
 using localworldtest::RequestBody;
 using localworldtest::ScriptReply;
+using localworldtest::SignedInWorld;
 
 // Far beyond any wait of these tests: a client is never cut by the deadline while a
 // test still waits for something else.
