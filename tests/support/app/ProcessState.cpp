@@ -182,6 +182,8 @@ void ProcessState::ResetEngine()
     VtSocketClient::Shutdown();
     VtTouch_Reset();
     VtRand_SetSource({});
+    // The C library's generator starts every test where a fresh process starts it.
+    VtRand_Seed(1);
     VtAlertView* alert = VtAlertView::GetInstance();
     alert->Clear();
     alert->Callback_Set(nullptr);
