@@ -1,12 +1,12 @@
 #include "engine/sprite/VtSpriteNPack.h"
 
 #include "engine/platform/system/VtDebug.h"
+#include "engine/platform/files/FileBytes.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/sprite/VtSpriteNByteReader.h"
 #include "game/foundation/player/UserDataManager.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -52,14 +52,7 @@ bool ReadBytes(std::vector<uint8_t>* bytes)
     } else {
         return false;
     }
-    const long size = file->File_GetSize(folder, fileName);
-    void* data = size > 0 ? file->File_Load(folder, fileName, 0, size) : nullptr;
-    if (!data)
-        return false;
-    const uint8_t* begin = static_cast<const uint8_t*>(data);
-    bytes->assign(begin, begin + size);
-    std::free(data);
-    return true;
+    return FileBytes::Read(folder, fileName, bytes) && !bytes->empty();
 }
 
 // The entry table, or false when an entry breaks the layout.
