@@ -28,7 +28,7 @@ set(GLIMMERFOLK_UNITY_MODULES
   app
   engine_graphics engine_ios engine_platform engine_scene engine_sound engine_sprite
   port_app port_audio port_core port_crypto port_fs port_gl port_graphics port_keychain port_net port_plist
-  sdk_core sdk_push sdk_support)
+  sdk_account sdk_community sdk_core sdk_push sdk_session sdk_support)
 
 # glimmerfolk_module(<name> <sources...>): one OBJECT library for a source folder.
 function(glimmerfolk_module name)

@@ -26,13 +26,13 @@
 #include "sdk/notices/CVPopup.h"
 #include "sdk/notices/banner/CVBanner.h"
 #include "sdk/push/QCMConnector.h"
+#include "sdk/session/CVManagerShared.h"
 #include "sdk/support/CVCustomerSupport.h"
 
 #include <strings.h>
 
 namespace {
 
-constexpr const char* kCVManagerClassName = "CVManager";
 constexpr double kRefreshAfter = 9900;
 constexpr double kSignInAgainAfter = 10500;
 constexpr int kAllowPush = 0;

@@ -9,3 +9,9 @@ inline bool IsFilled(const std::optional<std::string>& text)
 {
     return text && !text->empty();
 }
+
+// Not given, or empty.
+inline bool IsEmpty(const std::optional<std::string>& text)
+{
+    return !text || text->empty();
+}
