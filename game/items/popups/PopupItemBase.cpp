@@ -36,8 +36,6 @@ constexpr int kAttackIcon = 7;
 constexpr int kCriticalIcon = 8;
 constexpr int kDefenceIcon = 12;
 
-// Popup types with buttons of their own.
-
 // Button ids.
 constexpr int kConfirm = 11;
 constexpr int kBuyArmyItem = 19;
