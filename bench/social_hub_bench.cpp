@@ -9,6 +9,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialRow.h"
@@ -55,8 +56,8 @@ bool Ready()
 PopupSocial* OpenRanking()
 {
     PopupManager* popups = PopupManager::GetInstance();
-    const PopupHandle handle = popups->OpenPopup(PopupSocial::kType, 24, "");
-    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, PopupSocial::kType);
+    const PopupHandle handle = popups->OpenPopup(kPopupSocial, 24, "");
+    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, kPopupSocial);
     if (hub)
         hub->SetMode(PopupSocial::kFriends);
     return hub;

@@ -22,6 +22,14 @@ target_precompile_headers(glimmerfolk_product_pch PRIVATE
   <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory> <mutex>
   <optional> <string> <vector> <json/json.h> <tinyxml.h> <box2d/box2d.h>)
 
+# Modules that build as unity translation units of 8 sources each (with the shared precompiled
+# header); the others still build one translation unit per source.
+set(GLIMMERFOLK_UNITY_MODULES
+  app
+  engine_graphics engine_ios engine_platform engine_scene engine_sound engine_sprite
+  port_app port_audio port_core port_crypto port_fs port_gl port_graphics port_keychain port_net port_plist
+  sdk_account sdk_community sdk_core sdk_push sdk_session sdk_support)
+
 # glimmerfolk_module(<name> <sources...>): one OBJECT library for a source folder.
 function(glimmerfolk_module name)
   add_library(${name} OBJECT ${ARGN})
@@ -29,6 +37,9 @@ function(glimmerfolk_module name)
   target_link_libraries(${name} PUBLIC glimmerfolk_third_party)
   target_precompile_headers(${name} REUSE_FROM glimmerfolk_product_pch)
   glimmerfolk_warnings(${name})
+  if(name IN_LIST GLIMMERFOLK_UNITY_MODULES)
+    glimmerfolk_unity_build(${name})
+  endif()
   set_property(GLOBAL APPEND PROPERTY GLIMMERFOLK_MODULES ${name})
 endfunction()
 

@@ -30,21 +30,21 @@ struct VtTrueTypeFont::Request {
 
 namespace {
 
-VtTrueTypeFont* g_instance = nullptr;
+VtTrueTypeFont* g_trueTypeFont = nullptr;
 
 } // namespace
 
 VtTrueTypeFont* VtTrueTypeFont::GetInstance()
 {
-    if (!g_instance)
-        g_instance = new VtTrueTypeFont();
-    return g_instance;
+    if (!g_trueTypeFont)
+        g_trueTypeFont = new VtTrueTypeFont();
+    return g_trueTypeFont;
 }
 
 void VtTrueTypeFont::DeleteInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_trueTypeFont;
+    g_trueTypeFont = nullptr;
 }
 
 VtTrueTypeFont::VtTrueTypeFont()

@@ -27,7 +27,7 @@ constexpr const char* kFriendQuery = "SELECT uid, name, pic_square, is_app_user 
 constexpr const char* kTokenKey = "FBAccessTokenKey";
 constexpr const char* kExpirationKey = "FBExpirationDateKey";
 
-void Report(int event, int flag = 0, void* data = nullptr)
+void ReportFacebookEvent(int event, int flag = 0, void* data = nullptr)
 {
     VtFacebook::GetInstance()->SystemCallback(event, flag, data);
 }
@@ -120,14 +120,14 @@ void VtFacebookIOS::sessionStateChanged(FacebookSessionState state)
 {
     switch (state) {
     case FacebookSessionState::Open:
-        Report(VtFacebookEvent_Login);
+        ReportFacebookEvent(VtFacebookEvent_Login);
         break;
     case FacebookSessionState::ClosedLoginFailed:
-        Report(VtFacebookEvent_Login_Fail);
+        ReportFacebookEvent(VtFacebookEvent_Login_Fail);
         break;
     case FacebookSessionState::Closed:
         FacebookClient::CloseAndClearActiveSessionTokenInformation();
-        Report(VtFacebookEvent_Closed);
+        ReportFacebookEvent(VtFacebookEvent_Closed);
         break;
     default:
         break;
@@ -152,14 +152,14 @@ bool VtFacebookIOS::Begin(int state, const char* refusal, int refusalEvent)
     if (m_currentRequest.compare_exchange_strong(idle, state))
         return true;
     VtDebug_Log("%s", refusal);
-    Report(refusalEvent);
+    ReportFacebookEvent(refusalEvent);
     return false;
 }
 
 void VtFacebookIOS::Finish(int event, int flag, void* data)
 {
     m_currentRequest.store(kIdle);
-    Report(event, flag, data);
+    ReportFacebookEvent(event, flag, data);
 }
 
 void VtFacebookIOS::FacebookMyInfoGet()
@@ -242,7 +242,7 @@ void VtFacebookIOS::OnFriendPage(const Json::Value& result)
     }
     m_currentRequest.store(kIdle);
     if (CanLoadNext(static_cast<int>(rows.size())))
-        Report(VtFacebookEvent_Friends, 1, m_friendManager);
+        ReportFacebookEvent(VtFacebookEvent_Friends, 1, m_friendManager);
     else
         port::MainThreadQueue::Post([this] { loadFriendsNext(); });
 }

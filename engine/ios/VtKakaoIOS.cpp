@@ -110,7 +110,7 @@ void OnMainThread(std::function<void()> completion)
     port::MainThreadQueue::Post(std::move(completion));
 }
 
-std::string TextOf(const Json::Value& value)
+std::string TextOrNumberOf(const Json::Value& value)
 {
     return CVJson::TextOrWholeNumber(value).value_or(std::string());
 }
@@ -128,7 +128,7 @@ bool TruthOf(const Json::Value& value)
 void SetWhenPresent(const Json::Value& user, const char* key, VtKakaoUserInfo* userInfo,
                     void (VtKakaoUserInfo::*setter)(const char*))
 {
-    const std::string text = TextOf(user[key]);
+    const std::string text = TextOrNumberOf(user[key]);
     if (!text.empty())
         (userInfo->*setter)(text.c_str());
 }
@@ -344,7 +344,7 @@ void VtKakaoIOS::UserInfo_Set_WithKALocalUser(VtKakaoUserInfo* userInfo, const J
 {
     if (!user.isObject())
         return;
-    userInfo->UserID_Set(TextOf(user["user_id"]).c_str());
+    userInfo->UserID_Set(TextOrNumberOf(user["user_id"]).c_str());
     SetWhenPresent(user, "nickname", userInfo, &VtKakaoUserInfo::Nickname_Set);
     SetWhenPresent(user, "profile_image_url", userInfo, &VtKakaoUserInfo::ProfileImageURL_Set);
     SetWhenPresent(user, "hashed_talk_user_id", userInfo, &VtKakaoUserInfo::HashedTalkUserID_Set);
@@ -357,7 +357,7 @@ void VtKakaoIOS::FriendInfo_Set_KakaoFriendType_WithKALocalUser(VtKakaoFriendInf
     if (!user.isObject())
         return;
     UserInfo_Set_WithKALocalUser(friendInfo, user);
-    const std::string friendNickname = TextOf(user["friend_nickname"]);
+    const std::string friendNickname = TextOrNumberOf(user["friend_nickname"]);
     if (!friendNickname.empty())
         friendInfo->FriendNickname_Set(friendNickname.c_str());
     friendInfo->MessageBlocked_Set(TruthOf(user["message_blocked"]));

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr const char* kListName = "corvapush_configuration";
+constexpr const char* kPushConfigurationList = "corvapush_configuration";
 
-std::optional<std::string> TextOf(const char* text)
+std::optional<std::string> OptionalTextOf(const char* text)
 {
     return text ? std::optional<std::string>(text) : std::nullopt;
 }
@@ -36,8 +36,8 @@ void VtQSP2HttpConnector::init()
 void VtQSP2HttpConnector::Set_CorvaneGCM_PushData_WithRegID_kakaoID_flag(const char* regId, const char* kakaoId,
                                                                          int flag)
 {
-    pRegID = TextOf(regId);
-    pKakaoID = TextOf(kakaoId);
+    pRegID = OptionalTextOf(regId);
+    pKakaoID = OptionalTextOf(kakaoId);
     iFlag = flag;
     port::MainThreadQueue::Post([this] { CorvaneGCM_Push_Registration(); });
 }
@@ -45,8 +45,9 @@ void VtQSP2HttpConnector::Set_CorvaneGCM_PushData_WithRegID_kakaoID_flag(const c
 void VtQSP2HttpConnector::CorvaneGCM_Push_Registration()
 {
     QCMConnector::initWithConfig_completion(
-        std::string(kListName), [regId = pRegID, kakaoId = pKakaoID, flag = iFlag](
-                                    const std::shared_ptr<CVResult>&, const std::shared_ptr<QCMConnector>& connector) {
+        std::string(kPushConfigurationList),
+        [regId = pRegID, kakaoId = pKakaoID, flag = iFlag](const std::shared_ptr<CVResult>&,
+                                                           const std::shared_ptr<QCMConnector>& connector) {
             if (!connector)
                 return;
             connector->sendUpdatePushInfo_registrationId_pushAllowFlag_userKey_completion(std::nullopt, regId, flag,

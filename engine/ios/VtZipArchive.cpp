@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr size_t kPieceSize = 4096;
 constexpr long long kDefaultByteLimit = 512LL * 1024 * 1024;
 
 bool ReadWholeFile(const char* path, std::vector<char>* bytes)
@@ -339,7 +338,7 @@ bool VtZipArchive::CopyPlain(const std::string& path, port::AtomicFile* file)
         return false;
     }
     bool ok = true;
-    char piece[kPieceSize];
+    char piece[VtZipInflater::kPieceSize];
     for (int read = 1; ok && read > 0;) {
         read = unzReadCurrentFile(m_unzFile, piece, sizeof piece);
         if (read < 0) {
@@ -377,7 +376,7 @@ bool VtZipArchive::CopyEnciphered(const std::string& path, const EntryFacts& ent
         VtDebug_Log("VtZipArchive : [%s] wrong password", path.c_str());
         ok = false;
     }
-    uint8_t piece[kPieceSize];
+    uint8_t piece[VtZipInflater::kPieceSize];
     for (int read = 1; ok && read > 0 && !body.Finished();) {
         read = unzReadCurrentFile(m_unzFile, piece, sizeof piece);
         crypto.Decrypt(piece, read > 0 ? static_cast<size_t>(read) : 0);

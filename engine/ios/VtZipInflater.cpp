@@ -2,10 +2,6 @@
 
 #include <zlib.h>
 
-namespace {
-constexpr size_t kPieceSize = 4096;
-}
-
 VtZipInflater::VtZipInflater(bool deflated) : m_stream(std::make_unique<z_stream>()), m_deflated(deflated)
 {
     if (m_deflated && inflateInit2(m_stream.get(), -MAX_WBITS) != Z_OK) {

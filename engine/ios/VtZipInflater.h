@@ -13,6 +13,8 @@ struct z_stream_s;
 class VtZipInflater {
 public:
     using Sink = std::function<bool(const uint8_t* bytes, size_t length)>;
+    // The size of the pieces an entry's body is read and inflated in.
+    static constexpr size_t kPieceSize = 4096;
 
     explicit VtZipInflater(bool deflated);
     ~VtZipInflater();

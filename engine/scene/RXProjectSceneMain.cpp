@@ -6,6 +6,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/scene/GameSceneFactory.h"
+#include "engine/scene/SceneFade.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sprite/VtSpriteNManager.h"
 #include "game/battle/BattleBackgroundFlag.h"
@@ -46,30 +47,28 @@ namespace {
 constexpr int kUpdateScene = 1;
 constexpr int kTitleScene = 2;
 constexpr int kLastSceneIndex = 8;
-constexpr float kFadeSeconds = 0.12f;
-constexpr int kLinear = 0;
 
-RXProjectSceneMain* g_instance = nullptr;
+RXProjectSceneMain* g_projectSceneMain = nullptr;
 
 } // namespace
 
 RXProjectSceneMain* RXProjectSceneMain::GetInstance()
 {
-    if (!g_instance) {
-        g_instance = new RXProjectSceneMain();
-        g_instance->Name_Set("RXProjectSceneMain_ID");
-        g_instance->ID_Set(kSceneId);
-        VantrelSceneManager::GetInstance()->Scene_Register(g_instance);
+    if (!g_projectSceneMain) {
+        g_projectSceneMain = new RXProjectSceneMain();
+        g_projectSceneMain->Name_Set("RXProjectSceneMain_ID");
+        g_projectSceneMain->ID_Set(kSceneId);
+        VantrelSceneManager::GetInstance()->Scene_Register(g_projectSceneMain);
     }
-    return g_instance;
+    return g_projectSceneMain;
 }
 
 RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build) {}
 
 RXProjectSceneMain::~RXProjectSceneMain()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_projectSceneMain == this)
+        g_projectSceneMain = nullptr;
 }
 
 void RXProjectSceneMain::SetSceneBuilder(SceneBuilder builder)
@@ -111,7 +110,7 @@ void RXProjectSceneMain::StartSceneChange()
     m_switched = 0;
     m_switching = 1;
     m_fadeOut = new Tween();
-    m_fadeOut->Start(0, 0, 1, 0, kFadeSeconds, kLinear);
+    m_fadeOut->Start(0, 0, 1, 0, kSceneFadeSeconds, kSceneFadeLinear);
 }
 
 void RXProjectSceneMain::SwitchScene()
@@ -195,7 +194,7 @@ void RXProjectSceneMain::UpdateSwitch()
         delete m_fadeOut;
         m_fadeOut = nullptr;
         m_fadeIn = new Tween();
-        m_fadeIn->Start(1, 0, 0, 0, kFadeSeconds, kLinear);
+        m_fadeIn->Start(1, 0, 0, 0, kSceneFadeSeconds, kSceneFadeLinear);
         m_switched = 0;
     } else if (m_fadeIn) {
         m_fadeIn->Update();

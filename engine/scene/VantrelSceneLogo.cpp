@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
+#include "engine/scene/SceneFade.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sound/VtOpenAL.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -17,33 +18,31 @@ namespace {
 constexpr int kStartDelayFrames = 60;
 constexpr int kLogoSpriteId = 184;
 constexpr int kHostSceneId = 1;
-constexpr float kFadeSeconds = 0.12f;
 constexpr float kHoldSeconds = 2.0f;
-constexpr int kLinear = 0;
 constexpr int kClickSound = 87;
 constexpr int kLogoSound = 1;
 constexpr double kLogoScale = 0.8;
 constexpr double kAnimationSpeed = 1.03;
 
-VantrelSceneLogo* g_instance = nullptr;
+VantrelSceneLogo* g_sceneLogo = nullptr;
 
 } // namespace
 
 VantrelSceneLogo* VantrelSceneLogo::GetInstance()
 {
-    if (!g_instance) {
-        g_instance = new VantrelSceneLogo();
-        g_instance->Name_Set("VantrelSceneLogo_ID");
-        g_instance->ID_Set(kSceneId);
-        VantrelSceneManager::GetInstance()->Scene_Register(g_instance);
+    if (!g_sceneLogo) {
+        g_sceneLogo = new VantrelSceneLogo();
+        g_sceneLogo->Name_Set("VantrelSceneLogo_ID");
+        g_sceneLogo->ID_Set(kSceneId);
+        VantrelSceneManager::GetInstance()->Scene_Register(g_sceneLogo);
     }
-    return g_instance;
+    return g_sceneLogo;
 }
 
 VantrelSceneLogo::~VantrelSceneLogo()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_sceneLogo == this)
+        g_sceneLogo = nullptr;
 }
 
 void VantrelSceneLogo::Event_Initialize()
@@ -84,18 +83,18 @@ void VantrelSceneLogo::AdvanceSequence()
     case 1:
         SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
         SoundManager::GetInstance()->LoadSound(kClickSound);
-        m_fade.Start(1, 0, 0, 0, kFadeSeconds, kLinear);
+        m_fade.Start(1, 0, 0, 0, kSceneFadeSeconds, kSceneFadeLinear);
         m_step = 2;
         break;
     case 2:
         if (!m_fade.IsActive()) {
-            m_fade.Start(0, 0, 0, 0.1f, kHoldSeconds, kLinear);
+            m_fade.Start(0, 0, 0, 0.1f, kHoldSeconds, kSceneFadeLinear);
             m_step = 3;
         }
         break;
     case 3:
         if (!m_fade.IsActive()) {
-            m_fade.Start(0, 0, 1, 0, kFadeSeconds, kLinear);
+            m_fade.Start(0, 0, 1, 0, kSceneFadeSeconds, kSceneFadeLinear);
             m_step = 4;
         }
         break;

@@ -8,21 +8,21 @@
 
 namespace {
 
-VtAudioPlayerManager* g_instance = nullptr;
+VtAudioPlayerManager* g_audioPlayerManager = nullptr;
 
 } // namespace
 
 VtAudioPlayerManager* VtAudioPlayerManager::GetInstance()
 {
-    if (!g_instance)
-        g_instance = new VtAudioPlayerManager();
-    return g_instance;
+    if (!g_audioPlayerManager)
+        g_audioPlayerManager = new VtAudioPlayerManager();
+    return g_audioPlayerManager;
 }
 
 void VtAudioPlayerManager::DeleteInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_audioPlayerManager;
+    g_audioPlayerManager = nullptr;
 }
 
 VtAudioPlayerManager::VtAudioPlayerManager() : m_units(new VtLinkedListTemplateP<VtAudioPlayerUnit>(1, false)) {}

@@ -5,6 +5,7 @@
 #include "fuzz/FuzzEnvironment.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/networks/SocialManager.h"
@@ -72,8 +73,7 @@ class HubBench {
             [body](const httplib::Request&, httplib::Response& response) { response.set_content(body, "text/plain"); });
         SocialManager::GetInstance()->ClearRecords();
         PopupManager* popups = PopupManager::GetInstance();
-        auto* hub = popups->FindPopupAs<PopupSocial>(popups->OpenPopup(PopupSocial::kType, kBannerParam, ""),
-                                                     PopupSocial::kType);
+        auto* hub = popups->FindPopupAs<PopupSocial>(popups->OpenPopup(kPopupSocial, kBannerParam, ""), kPopupSocial);
         if (hub) {
             hub->SetMode(page.mode);
             int frames = 0;

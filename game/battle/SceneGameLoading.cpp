@@ -18,6 +18,7 @@
 #include "game/battle/tutorial/IngameTutorial_Support.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -57,7 +58,6 @@ constexpr int kHitSprite = 164;
 constexpr int kEffectSprite = 153;
 constexpr int kCastSprite = 175;
 constexpr int kBoostSprite = 163;
-constexpr int kMessageBox = 1;
 constexpr int kPopupFrame = 24;
 constexpr int kOkButton = 11;
 constexpr int kCancelButton = 104;
@@ -433,8 +433,8 @@ void SceneGame::ShowServerError()
 {
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_serverError);
-    m_serverError =
-        popups->OpenPopup(kMessageBox, kPopupFrame, TextScript::GetInstance()->GetText("server_conn_err_sceneresult"));
+    m_serverError = popups->OpenPopup(kPopupMessageBox, kPopupFrame,
+                                      TextScript::GetInstance()->GetText("server_conn_err_sceneresult"));
     popups->AddButton(m_serverError, kOkButton);
     popups->AddButton(m_serverError, kCancelButton);
 }
@@ -443,7 +443,8 @@ void SceneGame::ShowUseSoulError()
 {
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_useSoulError);
-    m_useSoulError = popups->OpenPopup(kMessageBox, kPopupFrame, TextScript::GetInstance()->GetText("use_soul_error"));
+    m_useSoulError =
+        popups->OpenPopup(kPopupMessageBox, kPopupFrame, TextScript::GetInstance()->GetText("use_soul_error"));
     popups->AddButton(m_useSoulError, kOkButton);
 }
 
@@ -454,7 +455,7 @@ void SceneGame::ShowMapDataError()
                 StageMapData::GetInstance()->GetStage(), m_loadingStep);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_mapError);
-    m_mapError = popups->OpenPopup(kMessageBox, kPopupFrame, "Map Data Error!");
+    m_mapError = popups->OpenPopup(kPopupMessageBox, kPopupFrame, "Map Data Error!");
     popups->AddButton(m_mapError, kOkButton);
 }
 

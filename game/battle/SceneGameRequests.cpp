@@ -12,6 +12,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -35,9 +36,6 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kIndicatorPopup = 0;
-constexpr int kWaitPopup = 18;
-constexpr int kBannerPopup = 19;
 constexpr int kPopupFrame = 24;
 constexpr int kInfinityWorld = 100;
 constexpr int kRevivalSound = 136;
@@ -107,7 +105,7 @@ void SceneGame::RequestRevival()
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_revivalWait);
     m_revivalWait =
-        popups->OpenPopup(kIndicatorPopup, kPopupFrame, TextScript::GetInstance()->GetText("game_hero_alive_now"));
+        popups->OpenPopup(kPopupIndicator, kPopupFrame, TextScript::GetInstance()->GetText("game_hero_alive_now"));
 }
 
 void SceneGame::RequestPetRevival()
@@ -115,7 +113,7 @@ void SceneGame::RequestPetRevival()
     TimeManager::GetInstance()->Pause();
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_petRevivalWait);
-    m_petRevivalWait = popups->OpenPopup(kWaitPopup, kPopupFrame, "");
+    m_petRevivalWait = popups->OpenPopup(kPopupNetworkIndicator, kPopupFrame, "");
     SendRevivalRequest(HP_INGAME_PET_ALIVE, kPetAlive);
 }
 
@@ -138,7 +136,7 @@ void SceneGame::LeaveBattle(int nextScene)
     }
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_leaveWait);
-    m_leaveWait = popups->OpenPopup(kWaitPopup, kPopupFrame, "");
+    m_leaveWait = popups->OpenPopup(kPopupNetworkIndicator, kPopupFrame, "");
     user->SetInBattle(false);
     SendRequest(HP_INGAME_SKILL_USE, "skillcount_set.php", params);
 }
@@ -288,7 +286,7 @@ void SceneGame::SetCurrenciesFrom(const TiXmlElement* server)
 
 void SceneGame::ShowBanner(const char* text)
 {
-    PopupManager::GetInstance()->OpenPopup(kBannerPopup, kPopupFrame, text);
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupFrame, text);
 }
 
 void SceneGame::OpenShop()

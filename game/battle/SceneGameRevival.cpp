@@ -9,6 +9,7 @@
 #include "game/battle/RevivalOverlay.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kRevivalSprite = 158;
 constexpr int kFrameAnimation = 1;
 constexpr int kCancelFrame = 104;
-constexpr int kBannerPopup = 19;
 constexpr int kBannerFrame = 20;
 constexpr float kBannerSeconds = 4.0f;
 constexpr int kTickSound = 65;
@@ -47,8 +47,8 @@ bool SceneGame::OfferRevival()
     TextScript* texts = TextScript::GetInstance();
     if (UserDataManager::GetInstance()->GetPlayerValues()->leaf < price) {
         const std::string text = TextFormat::Fill(texts->GetText("revival_lulu"), {price});
-        const PopupHandle banner = popups->OpenPopup(kBannerPopup, kBannerFrame, text.c_str());
-        if (auto* popup = popups->FindPopupAs<PopupAutoText>(banner, kBannerPopup))
+        const PopupHandle banner = popups->OpenPopup(kPopupAutoText, kBannerFrame, text.c_str());
+        if (auto* popup = popups->FindPopupAs<PopupAutoText>(banner, kPopupAutoText))
             popup->SetShowTime(kBannerSeconds);
         return false;
     }

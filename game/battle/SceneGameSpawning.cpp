@@ -14,6 +14,7 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -139,9 +140,9 @@ void SceneGame::SummonWaveFriend(int id)
         return;
     m_friendNoticeShown = true;
     PopupManager* popups = PopupManager::GetInstance();
-    const PopupHandle handle = popups->OpenPopup(PopupManager::kBannerType, kFriendNoticeFrame,
-                                                 TextScript::GetInstance()->GetText("letgo_friends"));
-    if (auto* notice = popups->FindPopupAs<PopupAutoText>(handle, PopupManager::kBannerType))
+    const PopupHandle handle =
+        popups->OpenPopup(kPopupAutoText, kFriendNoticeFrame, TextScript::GetInstance()->GetText("letgo_friends"));
+    if (auto* notice = popups->FindPopupAs<PopupAutoText>(handle, kPopupAutoText))
         notice->SetShowTime(kFriendNoticeSeconds);
 }
 

@@ -7,6 +7,7 @@
 #include "game/coop/CoopScrollBar.h"
 #include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int kMessageBoxType = 1;
-constexpr int kIndicatorType = 18;
-constexpr int kBannerType = 19;
 constexpr int kPopupParam = 24;
 constexpr int kGripAnimation = 1;
 constexpr double kArrowInset = 20.0;
@@ -49,7 +47,7 @@ const char* CoopPanelSteps::Text(const char* key)
 void CoopPanelSteps::ShowConnecting(int& handle)
 {
     if (handle == -1)
-        handle = PopupManager::GetInstance()->OpenPopup(kIndicatorType, kPopupParam, Text("server_connect"));
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, Text("server_connect"));
 }
 
 void CoopPanelSteps::Close(int& handle)
@@ -63,7 +61,7 @@ int CoopPanelSteps::ShowFailure(const TiXmlDocument* document)
     if (IsReadable(document))
         message = XmlFindChildText(document->FirstChildElement("server"), "retmsg");
     PopupManager* popups = PopupManager::GetInstance();
-    const int handle = popups->OpenPopup(kMessageBoxType, kPopupParam, message ? message : Text("serv_msg_101"));
+    const int handle = popups->OpenPopup(kPopupMessageBox, kPopupParam, message ? message : Text("serv_msg_101"));
     popups->AddButton(handle, kOkButton);
     popups->AddButton(handle, kCloseButton);
     return handle;
@@ -71,7 +69,7 @@ int CoopPanelSteps::ShowFailure(const TiXmlDocument* document)
 
 void CoopPanelSteps::ShowBanner(const char* text)
 {
-    PopupManager::GetInstance()->OpenPopup(kBannerType, kPopupParam, text ? text : "");
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, text ? text : "");
 }
 
 bool CoopPanelSteps::IsClicked(int handle, int button)

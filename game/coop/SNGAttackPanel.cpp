@@ -14,6 +14,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -35,8 +36,6 @@ namespace {
 
 constexpr int kOwnHeader = 5;
 constexpr int kFriendsHeader = 6;
-constexpr int kIndicatorType = 18;
-constexpr int kMessageType = 19;
 constexpr int kPopupParam = 24;
 constexpr double kScrollSpeed = 30.0;
 constexpr double kViewShortening = 30.0;
@@ -129,12 +128,13 @@ void SNGAttackPanel::SendRequest(int kind, int gameIndex)
     }
     RXHttp::GetInstance()->Request(id, request->GetUrl().c_str(), request->GetParamPairs());
     if (m_indicator == -1)
-        m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorType, kPopupParam, Text("server_connect"));
+        m_indicator =
+            PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, Text("server_connect"));
 }
 
 void SNGAttackPanel::ShowMessage(const char* key) const
 {
-    PopupManager::GetInstance()->OpenPopup(kMessageType, kPopupParam, Text(key));
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, Text(key));
 }
 
 // Only the reply of the pending request is taken; a failure keeps what the list had.

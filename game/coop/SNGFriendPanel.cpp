@@ -7,6 +7,7 @@
 #include "game/coop/SNGFriendObject.h"
 #include "game/coop/SNGSoulInfo.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kMessageBoxType = 1;
 constexpr int kPopupParam = 24;
 constexpr int kCounterAnimation = 40;
 constexpr int kAddMaxFace = 41;
@@ -96,8 +96,7 @@ void SNGFriendPanel::Update()
     UpdateHeaders();
     if (m_addMaxButton->IsClicked() && m_indicator == -1) {
         PopupManager* popups = PopupManager::GetInstance();
-        m_indicator =
-            popups->OpenPopup(kMessageBoxType, kPopupParam, CoopPanelSteps::Text("add_max_friends"));
+        m_indicator = popups->OpenPopup(kPopupMessageBox, kPopupParam, CoopPanelSteps::Text("add_max_friends"));
         popups->AddButton(m_indicator, CoopPanelSteps::kOkButton);
         popups->AddButton(m_indicator, CoopPanelSteps::kCloseButton);
     }

@@ -7,6 +7,7 @@
 #include "game/coop/SNGSearchPanel.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr double kCloseSize = 70.0;
 constexpr double kPanelRaise = 40.0;
 constexpr double kSubPanelDrop = 80.0;
-constexpr int kNoticeType = 1;
 constexpr int kPopupParam = 24;
 constexpr int kOverlaySpriteId = 160;
 constexpr int kOverlayAnimation = 7;
@@ -53,7 +53,8 @@ bool SNGMainPanel::Init(int world, int stage)
 void SNGMainPanel::OpenNotice()
 {
     PopupManager* popups = PopupManager::GetInstance();
-    m_notice = popups->OpenPopup(kNoticeType, kPopupParam, TextScript::GetInstance()->GetText("Friends_with_game_alert"));
+    m_notice =
+        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("Friends_with_game_alert"));
     popups->AddButton(m_notice, kNoticeOkButton);
     popups->AddButton(m_notice, kNoticeCloseButton);
     popups->AddCheckBox(m_notice);

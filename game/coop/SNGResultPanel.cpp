@@ -14,6 +14,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -50,8 +51,6 @@ constexpr int kCollectFace = 27;
 constexpr int kLevelSymbol = 29;
 constexpr int kIconFrame = 57;
 constexpr int kItemIconSprite = 154;
-constexpr int kIndicatorType = 18;
-constexpr int kMessageType = 19;
 constexpr int kPopupParam = 24;
 constexpr int kDigitFont = 0;
 constexpr int kLeftAligned = 0;
@@ -112,7 +111,7 @@ bool SNGResultPanel::Create(SpriteDataManager* sprites, int gameIndex)
     m_iconSprites = SpriteDataManagerAtlas::GetInstance()->Get(kItemIconSprite);
     LayOut();
     SendRewardRequest(gameIndex);
-    m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorType, kPopupParam, Text("server_connect"));
+    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, Text("server_connect"));
     const VtRect strip = CoopDrawing::AnimationRect(m_sprites, kNoticeStrip);
     m_notice = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, strip.width, strip.height),
                                                           Text("sng_result_notice"), kLeftAligned, kWhite,
@@ -190,7 +189,7 @@ void SNGResultPanel::PollReply()
 
 void SNGResultPanel::ShowFailure() const
 {
-    PopupManager::GetInstance()->OpenPopup(kMessageType, kPopupParam, Text("serv_msg_101"));
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, Text("serv_msg_101"));
 }
 
 void SNGResultPanel::ReadReward(const TiXmlElement& server)

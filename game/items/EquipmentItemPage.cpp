@@ -8,6 +8,7 @@
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextScript.h"
@@ -283,7 +284,7 @@ void EquipmentItemPage::OpenClickedSlotCard()
 
 void EquipmentItemPage::OpenItemPopup(const ItemData& item, int mode)
 {
-    m_itemPopup = Popups()->OpenPopup(kItemPopupType, kPopupParam, "");
+    m_itemPopup = Popups()->OpenPopup(kPopupItemCard, kPopupParam, "");
     Popups()->SetPopupItem(m_itemPopup, item, mode);
 }
 
@@ -429,7 +430,7 @@ void EquipmentItemPage::ClosePopupHandle(PopupHandle* handle)
 
 void EquipmentItemPage::ShowToast(const char* textKey, int param)
 {
-    Popups()->OpenPopup(kToastPopupType, param, TextScript::GetInstance()->GetText(textKey));
+    Popups()->OpenPopup(kPopupAutoText, param, TextScript::GetInstance()->GetText(textKey));
 }
 
 // The current tab built again, on the same sub-tab and scroll position.
@@ -451,7 +452,7 @@ void EquipmentItemPage::RefreshLists()
 void EquipmentItemPage::ShowMessage(const char* textKey)
 {
     CloseMessagePopup();
-    m_messagePopup = Popups()->OpenPopup(kMessagePopupType, kPopupParam, TextScript::GetInstance()->GetText(textKey));
+    m_messagePopup = Popups()->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText(textKey));
     Popups()->AddButton(m_messagePopup, kOkButton);
 }
 

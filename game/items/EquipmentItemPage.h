@@ -32,15 +32,6 @@ struct RXHttpRequest;
 
 class EquipmentItemPage : public EquimentInterface {
   public:
-    static constexpr int kItemPopupType = 4;
-    static constexpr int kUpgradePopupType = 5;
-    static constexpr int kMessagePopupType = 1;
-    static constexpr int kUpgradeResultPopupType = 8;
-    static constexpr int kSellResultPopupType = 9;
-    static constexpr int kSlotBuyPopupType = 10;
-    static constexpr int kAutoEquipResultPopupType = 11;
-    static constexpr int kAutoSellPopupType = 40;
-    static constexpr int kToastPopupType = 19;
     static constexpr int kPopupParam = 20;
     static constexpr int kLobbyPopupParam = 24;
     static constexpr int kStatCount = 5;

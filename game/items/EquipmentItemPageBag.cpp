@@ -7,6 +7,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -51,7 +52,7 @@ void EquipmentItemPage::OpenSlotBuy()
 {
     const int bought = std::max(0, (Capacity() - kFirstCapacity) / kPlacesPerPurchase);
     ClosePopupHandle(&m_slotBuyPopup);
-    m_slotBuyPopup = Popups()->OpenPopup(kSlotBuyPopupType, kLobbyPopupParam, "");
+    m_slotBuyPopup = Popups()->OpenPopup(kPopupSlotBuy, kLobbyPopupParam, "");
     Popups()->SetPopupTag(m_slotBuyPopup, bought + PopupSlotBuy::kFirstInventoryTag);
 }
 
@@ -67,7 +68,7 @@ void EquipmentItemPage::HandleSlotBuyPopup()
         return;
     int currency = 0;
     int price = 0;
-    if (const auto* popup = Popups()->FindPopupAs<PopupSlotBuy>(m_slotBuyPopup, kSlotBuyPopupType))
+    if (const auto* popup = Popups()->FindPopupAs<PopupSlotBuy>(m_slotBuyPopup, kPopupSlotBuy))
         popup->GetPrice(&currency, &price);
     ClosePopupHandle(&m_slotBuyPopup);
     const PlayerValues* values = Player()->GetPlayerValues();

@@ -7,6 +7,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kConfirmButton = 11;
 constexpr int kCloseButton = 104;
-constexpr int kIndicatorType = 0;
 constexpr int kAutoEquipSound = 73;
 constexpr int kEquipAchievement = 10;
 constexpr int kNoWearer = -1;
@@ -80,7 +80,7 @@ void EquipmentItemPage::ToggleEquip(int itemSeq)
 {
     ItemData* item = Player()->FindItemBySeq(itemSeq);
     if (!item) {
-        Popups()->OpenPopup(kToastPopupType, kLobbyPopupParam, "Item Data Error!!!");
+        Popups()->OpenPopup(kPopupAutoText, kLobbyPopupParam, "Item Data Error!!!");
         return;
     }
     if (!m_preview)
@@ -241,7 +241,8 @@ void EquipmentItemPage::UpdateAutoEquipButton()
     m_autoEquip->Initialize();
     m_autoEquip->Run();
     ClosePopupHandle(&m_autoEquipPopup);
-    m_autoEquipPopup = Popups()->OpenPopup(kIndicatorType, kPopupParam, TextScript::GetInstance()->GetText("auto_equip"));
+    m_autoEquipPopup =
+        Popups()->OpenPopup(kPopupIndicator, kPopupParam, TextScript::GetInstance()->GetText("auto_equip"));
     CompleteIfActive(2, 2);
     CompleteIfActive(8, 0);
 }
@@ -259,16 +260,16 @@ void EquipmentItemPage::TakeAutoEquipResult()
         }
         Player()->SaveDeckInfo();
         SetTab(m_tab);
-        m_autoEquipPopup = Popups()->OpenPopup(kAutoEquipResultPopupType, kLobbyPopupParam, "");
+        m_autoEquipPopup = Popups()->OpenPopup(kPopupAutoEquipResult, kLobbyPopupParam, "");
         Popups()->SetAutoEquipItems(m_autoEquipPopup, seqs);
-        if (auto* popup = Popups()->FindPopupAs<PopupAutoEquipResult>(m_autoEquipPopup, kAutoEquipResultPopupType)) {
+        if (auto* popup = Popups()->FindPopupAs<PopupAutoEquipResult>(m_autoEquipPopup, kPopupAutoEquipResult)) {
             for (int i = 0; i < m_autoEquip->GetChangedArmyCount(); ++i)
                 popup->MarkArmy(m_autoEquip->GetChangedArmy(i));
         }
         SoundManager::GetInstance()->PlaySound(kAutoEquipSound);
     } else {
-        m_autoEquipPopup =
-            Popups()->OpenPopup(kMessagePopupType, kLobbyPopupParam, TextScript::GetInstance()->GetText("auto_equip_failed"));
+        m_autoEquipPopup = Popups()->OpenPopup(kPopupMessageBox, kLobbyPopupParam,
+                                               TextScript::GetInstance()->GetText("auto_equip_failed"));
         Popups()->AddButton(m_autoEquipPopup, kConfirmButton);
         Popups()->AddButton(m_autoEquipPopup, kCloseButton);
     }

@@ -5,6 +5,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kNetworkIndicatorType = 18;
 constexpr int kOwnReplies[] = {HP_ITEMSHOP_SELL, HP_ITEMSHOP_SELL_AUTO, HP_ITEMSHOP_UPGRADE, HP_OPEN_INVENTORY};
 constexpr const char* kUpgradeTable = "/bin/iur.bin";
 constexpr const char* kUnreadableTable = "serv_msg_000";
@@ -66,7 +66,7 @@ void EquipmentItemPage::SendRequest(RequestKind kind, int itemSeq)
     case kSellRequest:
         if (m_salePopup != -1) {
             ClosePopupHandle(&m_salePopup);
-            m_salePopup = popups->OpenPopup(kNetworkIndicatorType, kPopupParam,
+            m_salePopup = popups->OpenPopup(kPopupNetworkIndicator, kPopupParam,
                                             TextScript::GetInstance()->GetText("server_connect"));
         }
         RequestSell(itemSeq);
@@ -155,7 +155,7 @@ void EquipmentItemPage::ShowRefusal(int requestId, const char* textKey)
     }
     PopupManager* popups = PopupManager::GetInstance();
     ClosePopupHandle(&m_salePopup);
-    m_salePopup = popups->OpenPopup(kMessagePopupType, kPopupParam, TextScript::GetInstance()->GetText(textKey));
+    m_salePopup = popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText(textKey));
     popups->AddButton(m_salePopup, 11);
 }
 
@@ -224,7 +224,8 @@ void EquipmentItemPage::PrepareUpgrade(int itemSeq)
         return;
     }
     PopupManager* popups = PopupManager::GetInstance();
-    m_upgradePopup = popups->OpenPopup(kUpgradePopupType, kPopupParam, TextScript::GetInstance()->GetText(kUpgradeTitle));
+    m_upgradePopup =
+        popups->OpenPopup(kPopupItemUpgrade, kPopupParam, TextScript::GetInstance()->GetText(kUpgradeTitle));
     popups->SetUpgradeInfo(m_upgradePopup, offer);
     m_upgradeOffer = offer;
 }

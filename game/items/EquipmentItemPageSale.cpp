@@ -7,6 +7,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -167,13 +168,13 @@ void EquipmentItemPage::ShowAutoSellProposal(const ItemSellList& proposal)
     ClosePopupHandle(&m_salePopup);
     if (proposal.GetCount() == 0) {
         m_salePopup =
-            Popups()->OpenPopup(kMessagePopupType, kLobbyPopupParam, TextScript::GetInstance()->GetText("not_sell"));
+            Popups()->OpenPopup(kPopupMessageBox, kLobbyPopupParam, TextScript::GetInstance()->GetText("not_sell"));
         Popups()->AddButton(m_salePopup, kConfirmButton);
         Popups()->AddButton(m_salePopup, kCloseButton);
         return;
     }
-    m_salePopup = Popups()->OpenPopup(kAutoSellPopupType, kLobbyPopupParam, "");
-    if (auto* popup = Popups()->FindPopupAs<PopupAutoSell>(m_salePopup, kAutoSellPopupType))
+    m_salePopup = Popups()->OpenPopup(kPopupAutoSell, kLobbyPopupParam, "");
+    if (auto* popup = Popups()->FindPopupAs<PopupAutoSell>(m_salePopup, kPopupAutoSell))
         popup->SetList(proposal.seqs.data(), proposal.GetCount());
 }
 
@@ -187,7 +188,7 @@ void EquipmentItemPage::HandleSellPopup()
     }
     if (!Popups()->IsButtonClicked(m_salePopup, kConfirmButton))
         return;
-    if (auto* result = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kSellResultPopupType)) {
+    if (auto* result = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kPopupItemSellResult)) {
         for (int32_t seq : result->GetSoldItems()) {
             if (ItemData* item = Player()->FindItemBySeq(seq))
                 Player()->DeleteItem(item);
@@ -196,7 +197,7 @@ void EquipmentItemPage::HandleSellPopup()
         Rebuild();
         return;
     }
-    if (auto* proposal = Popups()->FindPopupAs<PopupAutoSell>(m_salePopup, kAutoSellPopupType)) {
+    if (auto* proposal = Popups()->FindPopupAs<PopupAutoSell>(m_salePopup, kPopupAutoSell)) {
         m_autoSellList = std::make_unique<ItemSellList>(proposal->GetSelection());
         if (m_autoSellList->GetCount() < 1) {
             ShowToast("autosell_itemseq_0", kLobbyPopupParam);
@@ -233,8 +234,8 @@ void EquipmentItemPage::OnAutoSellReply(const TiXmlElement& server)
     }
     GameLogManager::GetInstance()->LogItemSell(static_cast<int>(seqs.size()), seqs.data());
     ClosePopupHandle(&m_salePopup);
-    m_salePopup = Popups()->OpenPopup(kSellResultPopupType, kLobbyPopupParam, "");
-    if (auto* popup = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kSellResultPopupType))
+    m_salePopup = Popups()->OpenPopup(kPopupItemSellResult, kLobbyPopupParam, "");
+    if (auto* popup = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kPopupItemSellResult))
         popup->SetSoldItems(seqs.data(), static_cast<int>(seqs.size()), total);
     SoundManager::GetInstance()->PlaySound(kSaleSound);
     SaleAchievements();
@@ -261,8 +262,8 @@ void EquipmentItemPage::AutoSellLocally()
     }
     Player()->AddBlue(total);
     ClosePopupHandle(&m_salePopup);
-    m_salePopup = Popups()->OpenPopup(kSellResultPopupType, kLobbyPopupParam, "");
-    if (auto* popup = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kSellResultPopupType))
+    m_salePopup = Popups()->OpenPopup(kPopupItemSellResult, kLobbyPopupParam, "");
+    if (auto* popup = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kPopupItemSellResult))
         popup->SetSoldItems(list->seqs.data(), list->GetCount(), total);
     for (int32_t seq : list->seqs)
         Player()->RemoveItemBySeq(seq);

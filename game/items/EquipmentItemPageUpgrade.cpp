@@ -8,6 +8,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -208,7 +209,7 @@ void EquipmentItemPage::FinishRoulette()
     MoneyManager::GetInstance()->SetDisplayMask(kCurrencyBarShown);
     m_roulette->Release();
     m_roulette.reset();
-    m_upgradePopup = Popups()->OpenPopup(kUpgradeResultPopupType, kPopupParam, "");
+    m_upgradePopup = Popups()->OpenPopup(kPopupItemUpgradeResult, kPopupParam, "");
     if (!result) {
         ClosePopupHandle(&m_upgradePopup);
         ShowToast("serv_msg_000", kLobbyPopupParam);
@@ -224,7 +225,7 @@ void EquipmentItemPage::ShowCurrencyShort(bool blue)
 {
     CurrencyShop::SetTab(blue ? 2 : 1);
     ClosePopupHandle(&m_currencyPopup);
-    m_currencyPopup = Popups()->OpenPopup(kMessagePopupType, kPopupParam,
+    m_currencyPopup = Popups()->OpenPopup(kPopupMessageBox, kPopupParam,
                                           TextScript::GetInstance()->GetText(blue ? "buy_not_blue" : "buy_not_leaf"));
     Popups()->AddButton(m_currencyPopup, kConfirmButton);
     Popups()->AddButton(m_currencyPopup, kCloseButton);

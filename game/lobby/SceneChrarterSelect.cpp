@@ -5,6 +5,7 @@
 #include "engine/platform/net/VtHttpDownload.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -27,7 +28,6 @@ constexpr int kSpriteSet = 195;
 constexpr int kTitleAnimation = 0;
 constexpr int kSelectedMark = 5;
 constexpr int kEnded = 2;
-constexpr int kIndicatorType = 18;
 constexpr int kIndicatorParam = 24;
 constexpr double kDimAlpha = 0.5;
 
@@ -154,7 +154,7 @@ void SceneChrarterSelect::Send(int index)
     m_transfer->TimeoutInterval_Set(RXHttp::GetTimeoutSeconds());
     RequestCipher::GetInstance()->StartRequest(m_transfer.get(), url.c_str(), params, true);
     m_continueAt = 0.0;
-    m_waitPopup = popups->OpenPopup(kIndicatorType, kIndicatorParam, "");
+    m_waitPopup = popups->OpenPopup(kPopupNetworkIndicator, kIndicatorParam, "");
 }
 
 void SceneChrarterSelect::OnTransferStatus(void* caller, int status)

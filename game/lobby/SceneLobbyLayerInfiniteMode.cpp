@@ -5,6 +5,7 @@
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -353,7 +354,7 @@ void SceneLobbyLayerInfiniteMode::ServeSocialRequest(int request)
 {
     if (request == 3) {
         if (!SetMapData()) {
-            PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBannerParam,
+            PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kBannerParam,
                                                    TextScript::GetInstance()->GetText("data_load_fail"));
             return;
         }
@@ -441,14 +442,14 @@ void SceneLobbyLayerInfiniteMode::OpenSignUp()
 {
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_signUp);
-    m_signUp = popups->OpenPopup(PopupAccountNew::kType, kSignUpParam, "");
+    m_signUp = popups->OpenPopup(kPopupAccountNew, kSignUpParam, "");
 }
 
 void SceneLobbyLayerInfiniteMode::OpenNoticePage()
 {
     PopupManager* popups = PopupManager::GetInstance();
-    const PopupHandle handle = popups->OpenPopup(PopupWebView::kType, 0, "");
-    if (PopupWebView* page = popups->FindPopupAs<PopupWebView>(handle, PopupWebView::kType))
+    const PopupHandle handle = popups->OpenPopup(kPopupWebView, 0, "");
+    if (PopupWebView* page = popups->FindPopupAs<PopupWebView>(handle, kPopupWebView))
         page->OpenUrl(UserDataManager::GetInstance()->GetServiceInfo()->noticeUrl.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int kMessageBox = 1;
-constexpr int kSaleOfferPopup = 37;
-constexpr int kEventPagePopup = 50;
 constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
@@ -62,7 +60,7 @@ void SceneLobbyLayerInfiniteMode::CheckSaleOffer()
     schedule->nextOfferTime = now + kSaleOfferDays * toMidnight;
     schedule->playsCounter = 0;
     player->Save();
-    PopupManager::GetInstance()->OpenPopup(kSaleOfferPopup, kPopupParam, "");
+    PopupManager::GetInstance()->OpenPopup(kPopupBuyEvent, kPopupParam, "");
 }
 
 void SceneLobbyLayerInfiniteMode::CheckInviteReward()
@@ -71,7 +69,7 @@ void SceneLobbyLayerInfiniteMode::CheckInviteReward()
         return;
     g_inviteRewardChecked = true;
     if (IsInviteRewardOffered())
-        m_inviteReward = PopupManager::GetInstance()->OpenPopup(PopupInviteReward::kType, kPopupParam, nullptr);
+        m_inviteReward = PopupManager::GetInstance()->OpenPopup(kPopupInviteReward, kPopupParam, nullptr);
 }
 
 void SceneLobbyLayerInfiniteMode::CheckServerError()
@@ -79,7 +77,8 @@ void SceneLobbyLayerInfiniteMode::CheckServerError()
     PopupManager* popups = PopupManager::GetInstance();
     if (!popups->IsServerErrorPending())
         return;
-    m_serverError = popups->OpenPopup(kMessageBox, kPopupParam, TextScript::GetInstance()->GetText("serv_msg_101"));
+    m_serverError =
+        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("serv_msg_101"));
     popups->AddButton(m_serverError, kOk);
     popups->SetServerErrorPending(false);
 }
@@ -98,7 +97,8 @@ bool SceneLobbyLayerInfiniteMode::CheckUpdatePrompt()
         return true;
     if (g_updatePromptShown || UserDataManager::GetInstance()->GetServiceInfo()->updateUrl.empty())
         return false;
-    m_updatePrompt = popups->OpenPopup(kMessageBox, kPopupParam, TextScript::GetInstance()->GetText("app_update_msg"));
+    m_updatePrompt =
+        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("app_update_msg"));
     popups->AddButton(m_updatePrompt, kOk);
     popups->AddButton(m_updatePrompt, kNo);
     TutorialManager::GetInstance()->SetCategory(-1);
@@ -112,7 +112,7 @@ bool SceneLobbyLayerInfiniteMode::CheckReviewPrompt()
     if (player->GetServiceInfo()->reviewUrl.empty() || player->GetReviewCounter() < kReviewCounterDue ||
         player->GetWorldClearBits(0) < kReviewClearMask)
         return false;
-    m_review = PopupManager::GetInstance()->OpenPopup(PopupAppReview::kType, kPopupParam, nullptr);
+    m_review = PopupManager::GetInstance()->OpenPopup(kPopupAppReview, kPopupParam, nullptr);
     player->SetReviewCounter(0);
     player->Save();
     return true;
@@ -139,7 +139,7 @@ void SceneLobbyLayerInfiniteMode::UpdatePopups()
 {
     PopupManager* popups = PopupManager::GetInstance();
     AnswerUpdatePrompt();
-    if (PopupAccountNew* signUp = popups->FindPopupAs<PopupAccountNew>(m_signUp, PopupAccountNew::kType)) {
+    if (PopupAccountNew* signUp = popups->FindPopupAs<PopupAccountNew>(m_signUp, kPopupAccountNew)) {
         const int selection = signUp->GetSelection();
         if (selection != PopupAccountNew::kNoSelection) {
             if (selection == 0)
@@ -148,14 +148,14 @@ void SceneLobbyLayerInfiniteMode::UpdatePopups()
             m_signUp = -1;
         }
     }
-    if (PopupAppReview* review = popups->FindPopupAs<PopupAppReview>(m_review, PopupAppReview::kType)) {
+    if (PopupAppReview* review = popups->FindPopupAs<PopupAppReview>(m_review, kPopupAppReview)) {
         if (!review->IsActive()) {
             popups->ClosePopupByPointer(review);
             m_review = -1;
         }
     }
     StartTutorial();
-    PopupInviteReward* invite = popups->FindPopupAs<PopupInviteReward>(m_inviteReward, PopupInviteReward::kType);
+    PopupInviteReward* invite = popups->FindPopupAs<PopupInviteReward>(m_inviteReward, kPopupInviteReward);
     if (invite && !invite->IsActive()) {
         popups->ClosePopup(m_inviteReward);
         m_inviteReward = -1;
@@ -214,7 +214,7 @@ void SceneLobbyLayerInfiniteMode::CheckEventPage()
         player->SetOnceFlag(kEventPageFlag, true);
         player->Save();
     }
-    PopupManager::GetInstance()->OpenPopup(kEventPagePopup, kPopupParam, "");
+    PopupManager::GetInstance()->OpenPopup(kPopupBuyEventWebView, kPopupParam, "");
 }
 
 void SceneLobbyLayerInfiniteMode::OnNoticeView(int code, int /*a*/, int /*b*/)

@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtMath.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -49,7 +50,6 @@ constexpr int kSine = 7;
 constexpr int kHomeLayer = 19;
 constexpr int kShopLayer = 22;
 constexpr int kFlipSound = 127;
-constexpr int kMessageType = 1;
 constexpr int kMessageParam = 24;
 constexpr int kOkButton = 11;
 constexpr uint64_t kLotteryMask = 7;
@@ -146,7 +146,8 @@ void SceneLobbyLayerShop::ShowServerErrorIfPending()
     PopupManager* popups = PopupManager::GetInstance();
     if (!popups->IsServerErrorPending())
         return;
-    m_errorPopup = popups->OpenPopup(kMessageType, kMessageParam, TextScript::GetInstance()->GetText("serv_msg_101"));
+    m_errorPopup =
+        popups->OpenPopup(kPopupMessageBox, kMessageParam, TextScript::GetInstance()->GetText("serv_msg_101"));
     popups->AddButton(m_errorPopup, kOkButton);
     popups->SetServerErrorPending(false);
 }
@@ -207,7 +208,7 @@ void SceneLobbyLayerShop::OpenChosenCategory()
             m_lottery = std::make_unique<Lottery>();
         } else {
             m_state = kIdle;
-            PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kMessageParam,
+            PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kMessageParam,
                                                    TextScript::GetInstance()->GetText("shop_lottery_open"));
         }
         break;

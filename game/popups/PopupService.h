@@ -7,7 +7,6 @@
 
 class PopupService : public PopupWindow {
   public:
-    static constexpr int kType = 20;
     static constexpr int kFrameAnimation = 3;
     static constexpr int kButtonBoxAnimation = 62;
     // Top to bottom: billing, second inquiries, game inquiries, one-to-one, terms, privacy.

@@ -8,6 +8,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -43,10 +44,8 @@ constexpr double kTabWidth = 133.0;
 constexpr double kTabHeight = 70.0;
 constexpr double kTabsLeft = 66.0;
 constexpr double kTabsTop = 20.0;
-constexpr int kMessageBox = 1;
 constexpr int kMessageParam = 24;
 constexpr int kWaitParam = 20;
-constexpr int kAccountPopup = 14;
 constexpr int kSoulOffer = 3;
 constexpr int kSoulTab = 3;
 constexpr int kGuestLogin = 1;
@@ -316,7 +315,7 @@ void DeckPanel::UpdateSupportSlots()
         if (!slot || !slot->IsClicked())
             continue;
         if (Player()->GetWorldClearBits(0) <= kSupportClearMask) {
-            Popups()->OpenPopup(PopupManager::kBannerType, kMessageParam, Text("notusedsupport"));
+            Popups()->OpenPopup(kPopupAutoText, kMessageParam, Text("notusedsupport"));
             SoundManager::GetInstance()->PlaySound(kSoundRefused);
             continue;
         }
@@ -329,8 +328,8 @@ void DeckPanel::OpenSupportFriends()
     if (m_world > 0 && Player()->GetLoginType() == kGuestLogin)
         OpenAccountPopup();
     PopupManager* popups = Popups();
-    m_friendPopup = popups->OpenPopup(PopupSocial::kType, kMessageParam, "");
-    if (auto* social = popups->FindPopupAs<PopupSocial>(m_friendPopup, PopupSocial::kType)) {
+    m_friendPopup = popups->OpenPopup(kPopupSocial, kMessageParam, "");
+    if (auto* social = popups->FindPopupAs<PopupSocial>(m_friendPopup, kPopupSocial)) {
         social->SetMode(PopupSocial::kSupportFriends);
         social->SetStage(m_world, m_stage);
         social->AddTab(0);
@@ -342,7 +341,7 @@ void DeckPanel::OpenAccountPopup()
 {
     if (m_accountPopup != -1)
         Popups()->ClosePopup(m_accountPopup);
-    m_accountPopup = Popups()->OpenPopup(kAccountPopup, kWaitParam, "");
+    m_accountPopup = Popups()->OpenPopup(kPopupAccountNew, kWaitParam, "");
 }
 
 // A popup that has gone keeps its handle until the panel is released.
@@ -351,7 +350,7 @@ void DeckPanel::UpdateFriendPopup()
     if (m_friendPopup == -1)
         return;
     PopupManager* popups = Popups();
-    auto* social = popups->FindPopupAs<PopupSocial>(m_friendPopup, PopupSocial::kType);
+    auto* social = popups->FindPopupAs<PopupSocial>(m_friendPopup, kPopupSocial);
     if (!social || social->TakeRequest() != kFriendChosen)
         return;
     popups->ClosePopupByPointer(social);
@@ -378,7 +377,7 @@ bool DeckPanel::TryStart()
 void DeckPanel::OpenWarning(const char* textKey, int firstButton)
 {
     PopupManager* popups = Popups();
-    m_messagePopup = popups->OpenPopup(kMessageBox, kMessageParam, Text(textKey));
+    m_messagePopup = popups->OpenPopup(kPopupMessageBox, kMessageParam, Text(textKey));
     popups->AddButton(m_messagePopup, firstButton);
     popups->AddButton(m_messagePopup, kCloseMessageButton);
 }
@@ -422,11 +421,11 @@ bool DeckPanel::LacksSoul()
         return false;
     SoundManager::GetInstance()->PlaySound(kSoundRefused);
     PopupManager* popups = Popups();
-    const PopupHandle offerHandle = popups->OpenPopup(PopupRecommendGoods::kType, kWaitParam, "");
-    auto* offer = popups->FindPopupAs<PopupRecommendGoods>(offerHandle, PopupRecommendGoods::kType);
+    const PopupHandle offerHandle = popups->OpenPopup(kPopupRecommendGoods, kWaitParam, "");
+    auto* offer = popups->FindPopupAs<PopupRecommendGoods>(offerHandle, kPopupRecommendGoods);
     if (!offer || !offer->SetupOffer(kSoulOffer)) {
         CurrencyShop::SetTab(kSoulTab);
-        m_messagePopup = popups->OpenPopup(kMessageBox, kMessageParam, Text("not_enough_soul"));
+        m_messagePopup = popups->OpenPopup(kPopupMessageBox, kMessageParam, Text("not_enough_soul"));
         popups->AddButton(m_messagePopup, kToShopButton);
         popups->AddButton(m_messagePopup, kCloseMessageButton);
     }

@@ -5,6 +5,7 @@
 #include "engine/platform/system/VtRandom.h"
 #include "game/coop/SNGMainPanel.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kPanelSet = 159;
-constexpr int kMessageBox = 1;
 constexpr int kMessageParam = 24;
 constexpr int kOkButton = 11;
 
@@ -38,7 +38,7 @@ SceneStageSelect::SceneStageSelect(int layerCount, ChangeSceneCallback callback,
     PopupManager* popups = PopupManager::GetInstance();
     if (popups->IsServerErrorPending()) {
         m_serverErrorPopup =
-            popups->OpenPopup(kMessageBox, kMessageParam, TextScript::GetInstance()->GetText("serv_msg_101"));
+            popups->OpenPopup(kPopupMessageBox, kMessageParam, TextScript::GetInstance()->GetText("serv_msg_101"));
         popups->AddButton(m_serverErrorPopup, kOkButton);
         popups->SetServerErrorPending(false);
     }

@@ -9,6 +9,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kDefenceStageKind = 2;
 constexpr int kCoopJoinedFlag = 4;
-constexpr int kMessageBox = 1;
 constexpr int kMessageParam = 24;
 constexpr int kOkButton = 11;
 constexpr const char* kJoinScript = "coop_attack_join.php";
@@ -97,7 +97,7 @@ void SceneStageSelect::PollJoinReply()
         // A failed transfer: the player is told, and confirms again to retry.
         PopupManager* popups = PopupManager::GetInstance();
         m_joinFailurePopup =
-            popups->OpenPopup(kMessageBox, kMessageParam, TextScript::GetInstance()->GetText("serv_msg_101"));
+            popups->OpenPopup(kPopupMessageBox, kMessageParam, TextScript::GetInstance()->GetText("serv_msg_101"));
         popups->AddButton(m_joinFailurePopup, kOkButton);
         return;
     }
@@ -108,7 +108,7 @@ void SceneStageSelect::ReadJoinReply(const TiXmlElement& server)
 {
     if (XmlGetChildInt(&server, "ret") == 0) {
         PopupManager* popups = PopupManager::GetInstance();
-        m_joinFailurePopup = popups->OpenPopup(kMessageBox, kMessageParam,
+        m_joinFailurePopup = popups->OpenPopup(kPopupMessageBox, kMessageParam,
                                                TextScript::GetInstance()->GetText(XmlGetChildText(&server, "retmsg")));
         popups->AddButton(m_joinFailurePopup, kOkButton);
         return;

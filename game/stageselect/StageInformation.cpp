@@ -4,6 +4,7 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -36,7 +37,6 @@ constexpr int kPetLabelAnimation = 47;
 constexpr int kRankBoxAnimation = 48;
 constexpr double kBackSide = 70.0;
 constexpr double kMenuBelowCentre = 75.0;
-constexpr int kAccountPopup = 14;
 constexpr int kAccountParam = 20;
 constexpr int kGuestAccount = 1;
 constexpr int kFirstEnemy = 12;
@@ -243,13 +243,13 @@ void StageInformation::OpenRanking()
 {
     PopupManager* popups = PopupManager::GetInstance();
     if (UserDataManager::GetInstance()->GetLoginType() == kGuestAccount) {
-        m_accountPopup = popups->OpenPopup(kAccountPopup, kAccountParam, "");
+        m_accountPopup = popups->OpenPopup(kPopupAccountNew, kAccountParam, "");
         return;
     }
     if (m_rankingPopup != -1)
         return;
-    m_rankingPopup = popups->OpenPopup(PopupStageRanking::kType, 0, "");
-    if (auto* ranking = popups->FindPopupAs<PopupStageRanking>(m_rankingPopup, PopupStageRanking::kType)) {
+    m_rankingPopup = popups->OpenPopup(kPopupStageRanking, 0, "");
+    if (auto* ranking = popups->FindPopupAs<PopupStageRanking>(m_rankingPopup, kPopupStageRanking)) {
         ranking->SetWorldStage(m_world, m_stage);
         ranking->RequestStageRank(m_world, m_stage);
     }
@@ -260,7 +260,7 @@ void StageInformation::UpdateRankingPopup()
     if (m_rankingPopup == -1)
         return;
     PopupManager* popups = PopupManager::GetInstance();
-    const auto* ranking = popups->FindPopupAs<PopupStageRanking>(m_rankingPopup, PopupStageRanking::kType);
+    const auto* ranking = popups->FindPopupAs<PopupStageRanking>(m_rankingPopup, kPopupStageRanking);
     if (ranking && ranking->IsAlive())
         return;
     popups->ClosePopup(m_rankingPopup);

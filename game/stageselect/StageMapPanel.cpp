@@ -3,6 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -30,8 +31,6 @@ constexpr int kTabSet = 185;
 constexpr int kEdgeSet = 186;
 constexpr int kBackAnimation = 7;
 constexpr int kFirstTabAnimation = 12;
-constexpr int kModeOpenPopup = 44;
-constexpr int kExplainPopup = 2;
 constexpr int kPopupParam = 20;
 constexpr int kModeOpenButton = 11;
 constexpr int kExplainButton = 104;
@@ -224,7 +223,7 @@ void StageMapPanel::OpenModePopup(const char* textKey)
     if (text.size() > kLongestPopupText)
         text.resize(kLongestPopupText);
     PopupManager* popups = PopupManager::GetInstance();
-    m_modeOpenPopup = popups->OpenPopup(kModeOpenPopup, kPopupParam, text.c_str());
+    m_modeOpenPopup = popups->OpenPopup(kPopupOpenHardMode, kPopupParam, text.c_str());
     popups->AddButton(m_modeOpenPopup, kModeOpenButton);
 }
 
@@ -233,7 +232,7 @@ void StageMapPanel::OpenExplainPopup(const char* textKey)
     PopupManager* popups = PopupManager::GetInstance();
     if (m_explainPopup != -1)
         popups->ClosePopup(m_explainPopup);
-    m_explainPopup = popups->OpenPopup(kExplainPopup, kPopupParam, TextScript::GetInstance()->GetText(textKey));
+    m_explainPopup = popups->OpenPopup(kPopupTextField, kPopupParam, TextScript::GetInstance()->GetText(textKey));
     popups->AddButton(m_explainPopup, kExplainButton);
 }
 

@@ -1,11 +1,13 @@
 // The world map's stage-rank cache: read the world's file while it is fresh, otherwise ask
 // the game server, merge its reply into the markers and write the file again.
+
 #include "game/stageselect/WorldMapView.h"
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -25,9 +27,7 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kNetworkPopup = 18;
 constexpr int kNetworkPopupParam = 24;
-constexpr int kToastPopup = 19;
 constexpr int kToastPopupParam = 22;
 constexpr const char* kTransferFailedText = "serv_msg_101";
 
@@ -108,7 +108,7 @@ void WorldMapView::RequestRanks()
     const std::string url = std::string(base ? base : "") + kRankScript;
     RXHttp::GetInstance()->RequestAfterSave(HP_STAGE_RANK, url.c_str(), params);
     CloseNetworkPopup();
-    m_networkPopup = PopupManager::GetInstance()->OpenPopup(kNetworkPopup, kNetworkPopupParam, nullptr);
+    m_networkPopup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kNetworkPopupParam, nullptr);
 }
 
 bool WorldMapView::ReceiveRanks()
@@ -130,7 +130,7 @@ bool WorldMapView::ReceiveRanks()
     TiXmlDocument document;
     const TiXmlElement* server = reply->ServerElement(&document);
     if (!server) {
-        PopupManager::GetInstance()->OpenPopup(kToastPopup, kToastPopupParam,
+        PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kToastPopupParam,
                                                TextScript::GetInstance()->GetText(kTransferFailedText));
         return true;
     }

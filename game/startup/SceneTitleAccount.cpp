@@ -6,6 +6,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kMessageBox = 1;
-constexpr int kNetworkIndicator = 18;
 constexpr int kPopupParam = 24;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;
@@ -60,7 +59,7 @@ std::string Cut(const std::string& text, size_t length)
 
 // The form of an open popup; null while none is open, and when its close button was
 // clicked, which closes it.
-template <class Form> Form* FormToPoll(int* handle)
+template <class Form> Form* FormToPoll(int* handle, PopupType type)
 {
     if (*handle == -1)
         return nullptr;
@@ -69,7 +68,7 @@ template <class Form> Form* FormToPoll(int* handle)
         PopupHandles::CloseAndForget(handle);
         return nullptr;
     }
-    return popups->FindPopupAs<Form>(*handle, Form::kType);
+    return popups->FindPopupAs<Form>(*handle, type);
 }
 
 } // namespace
@@ -99,7 +98,7 @@ void SceneTitle::PollMessage()
 
 void SceneTitle::PollSignup()
 {
-    PopupSignup* form = FormToPoll<PopupSignup>(&m_signupPopup);
+    PopupSignup* form = FormToPoll<PopupSignup>(&m_signupPopup, kPopupSignup);
     if (!form || form->GetSelection() != PopupSignup::kSubmitted)
         return;
     // Copies: the field texts live only until the next read of the same field.
@@ -138,7 +137,7 @@ void SceneTitle::SubmitSignup(const char* email, const char* password, const cha
 
 void SceneTitle::PollAccount()
 {
-    PopupAccount* form = FormToPoll<PopupAccount>(&m_accountPopup);
+    PopupAccount* form = FormToPoll<PopupAccount>(&m_accountPopup, kPopupAccount);
     if (!form)
         return;
     const int result = form->GetResult();
@@ -179,7 +178,7 @@ void SceneTitle::ShowMessage(const char* text, int mode)
     CloseMessage();
     m_messageMode = mode;
     PopupManager* popups = PopupManager::GetInstance();
-    m_message = popups->OpenPopup(kMessageBox, kPopupParam, text);
+    m_message = popups->OpenPopup(kPopupMessageBox, kPopupParam, text);
     popups->AddButton(m_message, kOkButton);
     if (mode != kPlainMessage)
         popups->AddButton(m_message, kCloseButton);
@@ -194,7 +193,7 @@ void SceneTitle::CloseMessage()
 void SceneTitle::OpenIndicator()
 {
     CloseIndicator();
-    m_indicator = PopupManager::GetInstance()->OpenPopup(kNetworkIndicator, kPopupParam, "");
+    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
     m_awaitingReply = true;
     m_replyDeadline = TimeManager::GetInstance()->GetTotalTime() + kReplySeconds;
 }
@@ -217,8 +216,8 @@ void SceneTitle::OpenAccountPopup()
 {
     CloseAccountPopup();
     PopupManager* popups = PopupManager::GetInstance();
-    m_accountPopup = popups->OpenPopup(PopupAccount::kType, kPopupParam, "");
-    if (PopupAccount* form = popups->FindPopupAs<PopupAccount>(m_accountPopup, PopupAccount::kType))
+    m_accountPopup = popups->OpenPopup(kPopupAccount, kPopupParam, "");
+    if (PopupAccount* form = popups->FindPopupAs<PopupAccount>(m_accountPopup, kPopupAccount))
         form->SetFieldTexts(m_loginEmail.c_str(), m_loginPassword.c_str());
     popups->AddButton(m_accountPopup, kCloseButton);
 }
@@ -232,9 +231,9 @@ void SceneTitle::OpenSignupPopup()
 {
     CloseSignupPopup();
     PopupManager* popups = PopupManager::GetInstance();
-    m_signupPopup = popups->OpenPopup(PopupSignup::kType, kPopupParam, "");
+    m_signupPopup = popups->OpenPopup(kPopupSignup, kPopupParam, "");
     popups->AddButton(m_signupPopup, kCloseButton);
-    if (PopupSignup* form = popups->FindPopupAs<PopupSignup>(m_signupPopup, PopupSignup::kType)) {
+    if (PopupSignup* form = popups->FindPopupAs<PopupSignup>(m_signupPopup, kPopupSignup)) {
         form->SetFieldText(0, m_signupEmail.c_str());
         form->SetFieldText(3, m_signupNickname.c_str());
     }

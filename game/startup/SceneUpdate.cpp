@@ -9,6 +9,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr int kMessageBox = 1;
-constexpr int kNetworkIndicator = 18;
 constexpr int kPopupTextSize = 24;
 constexpr int kLinear = 0;
 constexpr int kStartSound = 12;
@@ -346,10 +345,10 @@ void SceneUpdate::ShowIndicator(bool compact)
 {
     CloseIndicator();
     PopupManager* popups = PopupManager::GetInstance();
-    m_indicator = popups->OpenPopup(kNetworkIndicator, kPopupTextSize, "");
+    m_indicator = popups->OpenPopup(kPopupNetworkIndicator, kPopupTextSize, "");
     if (!compact)
         return;
-    if (auto* indicator = popups->FindPopupAs<PopupNetworkIndicator>(m_indicator, kNetworkIndicator))
+    if (auto* indicator = popups->FindPopupAs<PopupNetworkIndicator>(m_indicator, kPopupNetworkIndicator))
         indicator->SetCompact();
 }
 
@@ -365,8 +364,8 @@ void SceneUpdate::ShowConnectionError(Retry retry)
 {
     CloseConnectionError();
     PopupManager* popups = PopupManager::GetInstance();
-    m_connectionError =
-        popups->OpenPopup(kMessageBox, kPopupTextSize, TextScript::GetInstance()->GetText("server_conn_err_sceneresult"));
+    m_connectionError = popups->OpenPopup(kPopupMessageBox, kPopupTextSize,
+                                          TextScript::GetInstance()->GetText("server_conn_err_sceneresult"));
     popups->AddButton(m_connectionError, kOkButton);
     m_retry = retry;
 }
@@ -420,7 +419,7 @@ void SceneUpdate::ShowLoginMessage(const char* text)
     PopupManager* popups = PopupManager::GetInstance();
     if (m_loginMessage != -1)
         popups->ClosePopup(m_loginMessage);
-    m_loginMessage = popups->OpenPopup(kMessageBox, kPopupTextSize, text);
+    m_loginMessage = popups->OpenPopup(kPopupMessageBox, kPopupTextSize, text);
     popups->AddButton(m_loginMessage, kOkButton);
 }
 

@@ -9,6 +9,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kMessageBox = 1;
 constexpr int kPopupTextSize = 24;
 constexpr int kGuestLoginType = 1;
 constexpr int kFinished = 2;
@@ -40,7 +40,7 @@ void ClosePopup(int* handle)
 
 int OpenMessageBox(const char* text, int firstButton, int secondButton = -1)
 {
-    const int handle = Popups()->OpenPopup(kMessageBox, kPopupTextSize, text);
+    const int handle = Popups()->OpenPopup(kPopupMessageBox, kPopupTextSize, text);
     Popups()->AddButton(handle, firstButton);
     Popups()->AddButton(handle, secondButton);
     return handle;

@@ -11,6 +11,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr int kMessageBox = 1;
-constexpr int kLanguagePopup = 17;
 constexpr int kPopupTextSize = 24;
 
 // An element counts only when it has text.
@@ -159,7 +158,7 @@ void SceneUpdate::ShowServerNotice()
         return;
     const ServiceInfo::ServerNotice& notice = UserDataManager::GetInstance()->GetServiceInfo()->serverNotice;
     PopupManager* popups = PopupManager::GetInstance();
-    m_serverNotice = popups->OpenPopup(kMessageBox, kPopupTextSize, notice.text.c_str());
+    m_serverNotice = popups->OpenPopup(kPopupMessageBox, kPopupTextSize, notice.text.c_str());
     popups->AddButton(m_serverNotice, kOkButton);
     if (!notice.link.empty() && !notice.forced)
         popups->AddButton(m_serverNotice, kCancelButton);
@@ -191,7 +190,7 @@ void SceneUpdate::PollServerNotice()
 
 void SceneUpdate::OpenLanguagePopup()
 {
-    m_languagePopup = PopupManager::GetInstance()->OpenPopup(kLanguagePopup, kPopupTextSize, "");
+    m_languagePopup = PopupManager::GetInstance()->OpenPopup(kPopupLanguage, kPopupTextSize, "");
 }
 
 void SceneUpdate::PollLanguagePopup()

@@ -10,6 +10,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/LanguageManager.h"
 #include "game/foundation/text/TextFormat.h"
@@ -34,7 +35,6 @@ constexpr size_t kLongestFooter = 511;
 constexpr double kFooterHeight = 24.0;
 constexpr int kFooterFontSize = 16;
 constexpr int kCentred = 1;
-constexpr int kMessageBox = 1;
 constexpr int kPopupTextSize = 24;
 constexpr const char* kNoticeLineBreak = "&#10;";
 
@@ -202,7 +202,7 @@ void SceneUpdate::ShowNotice(VtJSONParser& notices)
     LanguageManager::GetInstance()->SelectLanguageText(message, text);
     std::free(message);
     ReplaceLineBreaks(&text);
-    m_noticesPopup = PopupManager::GetInstance()->OpenPopup(kMessageBox, kPopupTextSize, text.c_str());
+    m_noticesPopup = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, kPopupTextSize, text.c_str());
 }
 
 void SceneUpdate::RetireNoticesDownload()

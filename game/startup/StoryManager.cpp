@@ -12,6 +12,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/ScriptFile.h"
@@ -33,7 +34,6 @@ constexpr double kLeaveSeconds = 0.7;
 constexpr double kEnterSlide = 200.0;
 constexpr double kPreviousScale = 0.8;
 constexpr int kPanel = 21;
-constexpr int kAutoTextPopup = 19;
 constexpr int kPopupTextSize = 24;
 
 // The text box above the panel, moved left for a speaker on the right.
@@ -224,7 +224,7 @@ void StoryManager::Draw()
     if (!m_active || !sprites)
         return;
     if (m_pages.empty()) {
-        PopupManager::GetInstance()->OpenPopup(kAutoTextPopup, kPopupTextSize, kScriptError);
+        PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupTextSize, kScriptError);
         EndStory();
         return;
     }

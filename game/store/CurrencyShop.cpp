@@ -9,6 +9,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -42,9 +43,6 @@ constexpr int kTopBarSheet = 160;
 constexpr int kIconSheet = 185;
 constexpr const char* kListScript = "blueleafshopinformation.php";
 constexpr int kFinished = 2;
-constexpr int kMessageBoxType = 1;
-constexpr int kIndicatorType = 18;
-constexpr int kAutoTextType = 19;
 constexpr int kPopupParam = 24;
 constexpr int kOkButton = 11;
 constexpr int kCancelButton = 104;
@@ -237,10 +235,10 @@ bool CurrencyShop::TakeStoreResult()
         ShowMessage(reporter->GetFailMessage());
         break;
     case PurchaseResultReporter::kCancelled:
-        popups->OpenPopup(kAutoTextType, kPopupParam, Text("serv_msg_016"));
+        popups->OpenPopup(kPopupAutoText, kPopupParam, Text("serv_msg_016"));
         break;
     default:
-        popups->OpenPopup(kAutoTextType, kPopupParam, Text("serv_msg_015"));
+        popups->OpenPopup(kPopupAutoText, kPopupParam, Text("serv_msg_015"));
         break;
     }
     return true;
@@ -503,7 +501,7 @@ void CurrencyShop::OpenPendingConfirmation()
         return;
     if (m_confirmation == -1) {
         PopupManager* popups = PopupManager::GetInstance();
-        m_confirmation = popups->OpenPopup(kMessageBoxType, kPopupParam, m_pendingConfirmation.c_str());
+        m_confirmation = popups->OpenPopup(kPopupMessageBox, kPopupParam, m_pendingConfirmation.c_str());
         popups->AddButton(m_confirmation, kOkButton);
         popups->AddButton(m_confirmation, kCancelButton);
     }
@@ -514,14 +512,14 @@ void CurrencyShop::ShowMessage(const char* text)
 {
     ClosePopup(&m_message);
     PopupManager* popups = PopupManager::GetInstance();
-    m_message = popups->OpenPopup(kMessageBoxType, kPopupParam, text);
+    m_message = popups->OpenPopup(kPopupMessageBox, kPopupParam, text);
     popups->AddButton(m_message, kOkButton);
 }
 
 void CurrencyShop::OpenIndicator()
 {
     ClosePopup(&m_indicator);
-    m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorType, kPopupParam, "");
+    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
 }
 
 void CurrencyShop::ClosePopup(int* handle)
@@ -786,5 +784,5 @@ void CurrencyShop::TellPresentTarget(int salesType, int amount, const char* give
         social->SendMessage(kPresentMessageKind, s_presentTarget, message);
     }
     const std::string notice = std::string(s_presentTarget->m_szNickname) + Text("shop_contents_present_result");
-    PopupManager::GetInstance()->OpenPopup(kAutoTextType, kPopupParam, notice.substr(0, kNoticeLimit).c_str());
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, notice.substr(0, kNoticeLimit).c_str());
 }

@@ -5,6 +5,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/networks/SocialCorvaneS.h"
@@ -84,7 +85,7 @@ void PurchaseResultReporter::BeginPayment()
     } else {
         CloseMethodPopup();
         PopupManager* popups = PopupManager::GetInstance();
-        m_methodPopup = popups->OpenPopup(kMethodPopupType, kMethodPopupParam, "");
+        m_methodPopup = popups->OpenPopup(kPopupPaymentMethodSelect, kMethodPopupParam, "");
         popups->AddButton(m_methodPopup, kSecondMethodButton);
         popups->AddButton(m_methodPopup, kFirstMethodButton);
         m_billingReady = false;
@@ -107,7 +108,7 @@ int PurchaseResultReporter::FindMethodPopup() const
     if (m_methodPopup != -1 && popups->FindPopup(m_methodPopup))
         return m_methodPopup;
     for (int handle : popups->GetHandles()) {
-        if (popups->FindPopup(handle)->GetType() == kMethodPopupType)
+        if (popups->FindPopup(handle)->GetType() == kPopupPaymentMethodSelect)
             return handle;
     }
     return -1;

@@ -17,7 +17,6 @@ class RequestParams;
 class PurchaseResultReporter {
   public:
     enum Result { kNone = 0, kPaid = 1, kFailed = 2, kCancelled = 3 };
-    static constexpr int kMethodPopupType = 49;
     static constexpr int kMethodPopupParam = 24;
     static constexpr int kFirstMethodButton = 122;
     static constexpr int kSecondMethodButton = 120;

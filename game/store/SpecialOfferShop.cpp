@@ -6,6 +6,7 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -35,7 +36,6 @@ constexpr int kEaseInOut = 1;
 constexpr double kListInset = 20.0;
 constexpr double kContentHeight = 10.0;
 constexpr double kScrollSpeed = 30.0;
-constexpr int kMessageBox = 1;
 constexpr int kMessageParam = 24;
 constexpr int kMessageButton = 11;
 constexpr int kBlueShop = 2;
@@ -219,7 +219,7 @@ void SpecialOfferShop::RefreshPetSprites()
 
 void SpecialOfferShop::UpdatePurchasePopup()
 {
-    const auto* popup = Popups()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, PetShopPopupBuy::kPopupType);
+    const auto* popup = Popups()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy);
     if (!popup) {
         m_purchasePopup = -1;
         return;
@@ -239,7 +239,7 @@ void SpecialOfferShop::ShowMessage(const char* text)
 {
     if (m_messagePopup != -1)
         return;
-    m_messagePopup = Popups()->OpenPopup(kMessageBox, kMessageParam, text);
+    m_messagePopup = Popups()->OpenPopup(kPopupMessageBox, kMessageParam, text);
     Popups()->AddButton(m_messagePopup, kMessageButton);
 }
 

@@ -7,6 +7,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -68,8 +69,7 @@ void SpecialOfferShop::OnPurchaseReply(RXHttpRequest* reply)
 
 void SpecialOfferShop::ApplyPurchaseLocally()
 {
-    const auto* popup =
-        PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, PetShopPopupBuy::kPopupType);
+    const auto* popup = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy);
     if (!popup) {
         ShowMessage(TextScript::GetInstance()->GetText(kNoPopupMessage));
         return;

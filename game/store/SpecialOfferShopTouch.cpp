@@ -6,6 +6,7 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
@@ -129,8 +130,8 @@ void SpecialOfferShop::OpenPurchasePopup(const SpecialOffer& offer)
         item.leafPrice = offer.ChargedPrice(offer.leafPrice);
     }
     PopupManager* popups = PopupManager::GetInstance();
-    m_purchasePopup = popups->OpenPopup(PetShopPopupBuy::kPopupType, kPopupParam, "");
-    if (auto* popup = popups->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, PetShopPopupBuy::kPopupType))
+    m_purchasePopup = popups->OpenPopup(kPopupPetShopBuy, kPopupParam, "");
+    if (auto* popup = popups->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy))
         popup->SetupBuy(owned != nullptr, item);
     SoundManager::GetInstance()->PlaySound(kPickSound);
 }

@@ -13,7 +13,7 @@ struct CenterState {
     int badgeNumber = 0;
 };
 
-CenterState& State()
+CenterState& Center()
 {
     static CenterState state;
     return state;
@@ -23,7 +23,7 @@ CenterState& State()
 
 void LocalNotificationCenter::Schedule(const LocalNotification& notification)
 {
-    CenterState& state = State();
+    CenterState& state = Center();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.scheduled.push_back(notification);
     const std::string line = "LocalNotificationCenter : scheduled for " +
@@ -34,14 +34,14 @@ void LocalNotificationCenter::Schedule(const LocalNotification& notification)
 
 std::vector<LocalNotification> LocalNotificationCenter::Scheduled()
 {
-    CenterState& state = State();
+    CenterState& state = Center();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.scheduled;
 }
 
 bool LocalNotificationCenter::Cancel(size_t index)
 {
-    CenterState& state = State();
+    CenterState& state = Center();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (index >= state.scheduled.size())
         return false;
@@ -51,21 +51,21 @@ bool LocalNotificationCenter::Cancel(size_t index)
 
 void LocalNotificationCenter::CancelAll()
 {
-    CenterState& state = State();
+    CenterState& state = Center();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.scheduled.clear();
 }
 
 int LocalNotificationCenter::ApplicationBadgeNumber()
 {
-    CenterState& state = State();
+    CenterState& state = Center();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.badgeNumber;
 }
 
 void LocalNotificationCenter::SetApplicationBadgeNumber(int number)
 {
-    CenterState& state = State();
+    CenterState& state = Center();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.badgeNumber = number;
 }

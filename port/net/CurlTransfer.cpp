@@ -32,7 +32,7 @@ bool SameNameNoCase(const std::string& a, const char* b)
     return strcasecmp(a.c_str(), b) == 0;
 }
 
-std::string Trim(const std::string& text)
+std::string TrimLineSpace(const std::string& text)
 {
     size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -107,7 +107,7 @@ std::set<std::string> CookieNames(const std::string& header)
     while (start < header.size()) {
         size_t end = header.find(';', start);
         const std::string pair = header.substr(start, end == std::string::npos ? end : end - start);
-        names.insert(Trim(pair.substr(0, pair.find('='))));
+        names.insert(TrimLineSpace(pair.substr(0, pair.find('='))));
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -136,7 +136,7 @@ curl_slist* ConnectToEntries()
     size_t start = 0;
     while (start <= entries.size()) {
         size_t end = entries.find(',', start);
-        std::string entry = Trim(entries.substr(start, end == std::string::npos ? end : end - start));
+        std::string entry = TrimLineSpace(entries.substr(start, end == std::string::npos ? end : end - start));
         if (!entry.empty())
             list = curl_slist_append(list, entry.c_str());
         if (end == std::string::npos)
@@ -179,10 +179,10 @@ struct CurlCallbacks {
         size_t colon = field.find(':');
         if (colon == std::string::npos)
             return length;
-        std::string name = Trim(field.substr(0, colon));
+        std::string name = TrimLineSpace(field.substr(0, colon));
         if (SameNameNoCase(name, "location"))
             transfer->m_sawLocation = true;
-        transfer->m_blockHeaders.emplace_back(name, Trim(field.substr(colon + 1)));
+        transfer->m_blockHeaders.emplace_back(name, TrimLineSpace(field.substr(colon + 1)));
         return length;
     }
 

@@ -11,8 +11,8 @@ namespace {
 constexpr unsigned long kRouteUp = 0x0001;
 constexpr unsigned long kRouteReject = 0x0200;
 
-std::mutex g_overrideMutex;
-std::optional<ReachabilityFlags> g_override;
+std::mutex g_flagsOverrideMutex;
+std::optional<ReachabilityFlags> g_flagsOverride;
 
 bool HasIpv4DefaultRoute(std::istream& table)
 {
@@ -61,17 +61,17 @@ ReachabilityFlags Reachability::FromRouteTables(const std::string& ipv4Path, con
 ReachabilityFlags Reachability::Current()
 {
     {
-        std::lock_guard<std::mutex> lock(g_overrideMutex);
-        if (g_override)
-            return *g_override;
+        std::lock_guard<std::mutex> lock(g_flagsOverrideMutex);
+        if (g_flagsOverride)
+            return *g_flagsOverride;
     }
     return FromRouteTables("/proc/net/route", "/proc/net/ipv6_route");
 }
 
 void Reachability::SetOverride(std::optional<ReachabilityFlags> flags)
 {
-    std::lock_guard<std::mutex> lock(g_overrideMutex);
-    g_override = flags;
+    std::lock_guard<std::mutex> lock(g_flagsOverrideMutex);
+    g_flagsOverride = flags;
 }
 
 } // namespace port

@@ -11,6 +11,7 @@
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/account/CVSignResources.h"
+#include "sdk/account/CVSignShared.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
@@ -30,9 +31,7 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVSign";
 constexpr const char* kCompanionGameCode = "oxu";
-constexpr const char* kFacebookAuth = "facebook";
 
 constexpr const char* kRequiredKeys[] = {
     "signup_url",
@@ -326,7 +325,7 @@ std::shared_ptr<CVRequest> CVSign::Keyed(const std::shared_ptr<CVRequest>& reque
 {
     if (keyed)
         return request;
-    CVDebugLog(kClassName, __LINE__, "No security");
+    CVDebugLog(kCVSignClassName, __LINE__, "No security");
     return nullptr;
 }
 

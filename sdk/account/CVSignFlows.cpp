@@ -8,6 +8,7 @@
 #include "port/ui/views/AlertView.h"
 #include "sdk/account/CVSign.h"
 #include "sdk/account/CVSignResources.h"
+#include "sdk/account/CVSignShared.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/account/widgets/CVAlertView.h"
 #include "sdk/core/CVDebugLog.h"
@@ -15,6 +16,7 @@
 #include "sdk/core/CVRequest.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CVWebDomain.h"
+#include "sdk/core/ChannelCodes.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/XMLtoDictionaryModel.h"
 
@@ -22,9 +24,6 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVSign";
-constexpr const char* kFacebookAuth = "facebook";
-constexpr const char* kFacebookChannelCode = "1";
 constexpr const char* kFacebookChannelName = "facebook";
 constexpr const char* kKeepFacebookSession = "FACEBOOK_NO_CLEAR";
 constexpr const char* kFacebookAccessTokenKey = "FacebookAccessToken";
@@ -89,7 +88,7 @@ void CVSign::OnChannelLookup(const std::string& channel, int code, const std::sh
     switch (kind) {
     case Channel::Facebook:
         if (userAuth->isFacebookIdSetting()) {
-            const CVSignResources strings(kClassName, __LINE__);
+            const CVSignResources strings(kCVSignClassName, __LINE__);
             ShowAlert(kFacebookAccountAlert, strings,
                       strings.text("CVFacebookAccountNoticeTitle") + "\n" +
                           strings.text("CVFacebookAccountNoticeTitleDesc") + "\n\n" +
@@ -104,7 +103,7 @@ void CVSign::OnChannelLookup(const std::string& channel, int code, const std::sh
         if (userAuth->isEmailIdSetting() || userAuth->isFacebookIdSetting()) {
             showCorvanesSignInView(userAuth);
         } else {
-            const CVSignResources strings(kClassName, __LINE__);
+            const CVSignResources strings(kCVSignClassName, __LINE__);
             ShowAlert(kSignInNowAlert, strings, strings.text("CVSignInNowAlertContent"), "CVStringNewAccount",
                       "CVStringContinueLogin");
         }
@@ -205,7 +204,7 @@ void CVSign::OnPersistedFacebookLogin(int status, const Text& accessToken, const
         return;
     }
     m_facebookToken = accessToken;
-    const CVSignResources strings(kClassName, __LINE__);
+    const CVSignResources strings(kCVSignClassName, __LINE__);
     ShowAlert(kAnotherFacebookAlert, strings,
               strings.text("CVFacebookAnotherAccountNoticeTitle") + "\n\n" + m_previousFacebookId.value_or("") +
                   "\n\n" + strings.text("CVFacebookAnotherAccountNoticeContent"),
@@ -295,7 +294,7 @@ void CVSign::allSignInCallback()
         self->facebookLogin([self](int status, const Text&, const Text& facebookId) {
             if (status != 0 || facebookId == self->m_previousFacebookId)
                 return;
-            const CVSignResources strings(kClassName, __LINE__);
+            const CVSignResources strings(kCVSignClassName, __LINE__);
             self->ShowAlert(kFacebookCannotUseAlert, strings, strings.text("CVFacebookCannotUseDesc"),
                             "CVStringConfirm");
         });
@@ -332,7 +331,7 @@ void CVSign::OnFacebookSession(port::FacebookSessionState state, const FacebookC
         return;
     }
     if (state != port::FacebookSessionState::Open) {
-        CVDebugLog(kClassName, __LINE__, "Facebook Status: " + std::to_string(static_cast<int>(state)));
+        CVDebugLog(kCVSignClassName, __LINE__, "Facebook Status: " + std::to_string(static_cast<int>(state)));
         return;
     }
     std::shared_ptr<CVSign> self = shared_from_this();
@@ -340,7 +339,7 @@ void CVSign::OnFacebookSession(port::FacebookSessionState state, const FacebookC
         "me", Json::Value(), "GET",
         [self, completion](const Json::Value& result, const std::optional<port::FacebookError>& error) {
             if (error) {
-                CVDebugLog(kClassName, __LINE__, "error: " + error->description);
+                CVDebugLog(kCVSignClassName, __LINE__, "error: " + error->description);
                 self->onSignIn(CVResult::initWithDomain_response_message(std::string(CVResult::kFacebookDomain),
                                                                          error->code, error->description));
                 return;
@@ -442,7 +441,7 @@ void CVSign::CloseFacebookSession(bool keepActive)
 
 void CVSign::showNetworkError()
 {
-    const CVSignResources strings(kClassName, __LINE__);
+    const CVSignResources strings(kCVSignClassName, __LINE__);
     std::shared_ptr<CVAlertView> alert = CVAlertView::initWithTitle_message_cancelButtonTitle_otherButtonTitles(
         strings.text("CVStringNetworkError"), strings.text("CVStringNetworkErrorDescription"),
         strings.text("CVStringConfirm"), {strings.text("CVStringRetry")});

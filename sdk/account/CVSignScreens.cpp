@@ -5,6 +5,7 @@
 #include "port/ui/views/Window.h"
 #include "sdk/account/CVSign.h"
 #include "sdk/account/CVSignResources.h"
+#include "sdk/account/CVSignShared.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/account/screens/CVChangeEmailViewController.h"
 #include "sdk/account/screens/CVChangePasswordViewController.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVSign";
 constexpr const char* kLoginIdKey = "userId";
 
 } // namespace
@@ -101,7 +101,7 @@ void CVSign::setupPhoneNumber(ResultCompletion completion)
 
 void CVSign::OpenPhoneScreen(const char* titleKey, ResultCompletion completion)
 {
-    const std::string title = CVSignResources(kClassName, __LINE__).text(titleKey);
+    const std::string title = CVSignResources(kCVSignClassName, __LINE__).text(titleKey);
     std::shared_ptr<CVChangePhoneNumberViewController> screen =
         CVChangePhoneNumberViewController::initWithDictionary_title(m_urlDictionary, title);
     if (screen)

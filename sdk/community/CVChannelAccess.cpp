@@ -1,16 +1,17 @@
 #include "sdk/community/CVChannelAccess.h"
 
 #include "port/clients/FacebookClient.h"
+#include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
+#include "sdk/core/ChannelCodes.h"
 #include "sdk/core/Custom.h"
 
 namespace {
 
-constexpr const char* kClassName = "CVChannelAccess";
-constexpr const char* kFacebookCode = "1";
+constexpr const char* kCVChannelAccessClassName = "CVChannelAccess";
 constexpr const char* kGraphPath = "/fql";
 constexpr const char* kUserQuery = "SELECT uid, name, pic_square, email FROM user WHERE uid = me()";
 constexpr const char* kFriendsQuery =
@@ -30,12 +31,8 @@ constexpr DialogTexts kFeedDialog{"post_id", "Error publishing story", "User can
                                   "shareSnsFacebook"};
 
 using Text = CVChannelAccess::Text;
+using CVCommunityReply::Result;
 using CVJson::TextOf;
-
-std::shared_ptr<CVResult> Result(int32_t code, const std::string& message)
-{
-    return CVResult::initWithDomain_response_message(std::string(CVResult::kDomain), code, message);
-}
 
 // The "data" rows of a Graph result; empty when there are none.
 Json::Value Rows(const Json::Value& result)
@@ -97,7 +94,8 @@ void EndDialog(const CVChannelAccess& access, const DialogTexts& texts, port::Fa
             params = parsed;
     }
     if (!result->isSuccess())
-        CVDebugLog(kClassName, __LINE__, std::string(texts.operation) + " failed. - " + result->description());
+        CVDebugLog(kCVChannelAccessClassName, __LINE__,
+                   std::string(texts.operation) + " failed. - " + result->description());
     if (completion)
         completion(result, params);
 }
@@ -113,7 +111,7 @@ CVChannelAccess::CVChannelAccess(const Text& channelCode) : m_channelCode(channe
 
 bool CVChannelAccess::IsFacebook() const
 {
-    return m_channelCode == std::string(kFacebookCode);
+    return m_channelCode == std::string(kFacebookChannelCode);
 }
 
 void CVChannelAccess::getChannelUser_completion(const Text& userKey, UserCompletion completion)
@@ -122,7 +120,7 @@ void CVChannelAccess::getChannelUser_completion(const Text& userKey, UserComplet
         getFacebookUser_completion(userKey, std::move(completion));
         return;
     }
-    CVDebugLog(kClassName, __LINE__, kNotAvailable);
+    CVDebugLog(kCVChannelAccessClassName, __LINE__, kNotAvailable);
     if (completion)
         completion(false, nullptr);
 }
@@ -135,13 +133,13 @@ void CVChannelAccess::getFacebookUser_completion(const Text& userKey, UserComple
             if (!completion)
                 return;
             if (error) {
-                CVDebugLog(kClassName, __LINE__, "getFacebookUser failed. - " + error->description);
+                CVDebugLog(kCVChannelAccessClassName, __LINE__, "getFacebookUser failed. - " + error->description);
                 completion(false, nullptr);
                 return;
             }
             const Json::Value rows = Rows(result);
             if (rows.empty()) {
-                CVDebugLog(kClassName, __LINE__, "channel user is not founded.");
+                CVDebugLog(kCVChannelAccessClassName, __LINE__, "channel user is not founded.");
                 completion(true, nullptr);
                 return;
             }
@@ -159,7 +157,7 @@ void CVChannelAccess::getChannelBuddyList(BuddyListCompletion completion)
         getFacebookBuddyList(std::move(completion));
         return;
     }
-    CVDebugLog(kClassName, __LINE__, kNotAvailable);
+    CVDebugLog(kCVChannelAccessClassName, __LINE__, kNotAvailable);
     if (completion)
         completion(false, std::nullopt);
 }
@@ -172,13 +170,13 @@ void CVChannelAccess::getFacebookBuddyList(BuddyListCompletion completion)
             if (!completion)
                 return;
             if (error) {
-                CVDebugLog(kClassName, __LINE__, "getFacebookBuddyList failed. - " + error->description);
+                CVDebugLog(kCVChannelAccessClassName, __LINE__, "getFacebookBuddyList failed. - " + error->description);
                 completion(false, std::nullopt);
                 return;
             }
             const Json::Value rows = Rows(result);
             if (rows.empty()) {
-                CVDebugLog(kClassName, __LINE__, "channel buddies is not founded.");
+                CVDebugLog(kCVChannelAccessClassName, __LINE__, "channel buddies is not founded.");
                 completion(true, std::nullopt);
                 return;
             }
@@ -213,7 +211,7 @@ void CVChannelAccess::execute_parameters_extraInfos_channelCode_completion(int t
 {
     if (!IsFacebook()) {
         std::shared_ptr<CVResult> result = Result(CVResult::kNotSupported, "This Channel Code is not available");
-        CVDebugLog(kClassName, __LINE__, "execute failed. - " + result->description());
+        CVDebugLog(kCVChannelAccessClassName, __LINE__, "execute failed. - " + result->description());
         if (completion)
             completion(result, Json::Value());
         return;

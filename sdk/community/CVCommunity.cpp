@@ -8,6 +8,7 @@
 #include "port/net/HttpRequest.h"
 #include "sdk/community/CVChannelAccess.h"
 #include "sdk/community/CVCommunityReply.h"
+#include "sdk/community/CVCommunityShared.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDebugLog.h"
@@ -24,13 +25,10 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVCommunity";
 constexpr const char* kProfileService = "profile_url";
-constexpr const char* kCommunityService = "community_url";
 constexpr const char* kProfileVersion = "v2-2";
 constexpr const char* kChannelUserVersion = "v2-1";
 constexpr const char* kCommunityVersion = "v2-3";
-constexpr const char* kTextPlain = "text/plain";
 constexpr const char* kFormContent = "application/x-www-form-urlencoded";
 constexpr size_t kCipherBlockBytes = 16;
 // A reply with neither the expected value nor "code", for integer-coded completions.
@@ -526,7 +524,7 @@ void CVCommunity::AddToList(const char* operation, const char* path, const Json:
              const Json::Value object = self->Decipher(reply);
              const int32_t code = CodeOf(object, Holds(object, replyKey), operation);
              if (code != CVResult::kSuccess && logRefusal)
-                 CVDebugLog(kClassName, __LINE__,
+                 CVDebugLog(kCVCommunityClassName, __LINE__,
                             std::string(operation) + " failed[" + (object.isNull() ? "(null)" : JsonText(object)) +
                                 "].");
              Complete(completion, code, code == CVResult::kSuccess ? Member(object, replyKey) : Json::Value());

@@ -8,11 +8,13 @@
 #include "port/core/PlatformLog.h"
 #include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVCommunityReply.h"
+#include "sdk/community/CVCommunityShared.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVDataManager.h"
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
+#include "sdk/core/ChannelCodes.h"
 
 #include <algorithm>
 
@@ -28,9 +30,7 @@ using CVCommunityReply::Success;
 
 using KeyList = CVCommunity::KeyList;
 
-constexpr const char* kClassName = "CVCommunity";
 constexpr const char* kContactsFile = "contacts";
-constexpr const char* kOwnPlatformCode = "0";
 constexpr double kAccessRequestVersion = 6.0;
 constexpr size_t kTailCharacters = 10;
 
@@ -104,14 +104,14 @@ void CVCommunity::addBuddyOnContacts(ResultCompletion completion)
         for (const std::shared_ptr<CVUser>& buddy : buddies.value_or(CVUserList()))
             if (buddy->userKey())
                 exclusion.push_back(*buddy->userKey());
-        self->getDeletedBuddies_channelCode_completion(exclusion, std::string(kOwnPlatformCode), completion);
+        self->getDeletedBuddies_channelCode_completion(exclusion, std::string(kOwnPlatformChannelCode), completion);
     });
 }
 
 CVCommunity::ResultCompletion CVCommunity::BeginImport(ResultCompletion completion)
 {
     if (m_importRunning) {
-        CVDebugLog(kClassName, __LINE__, "addBuddyOnContacts: an import is already running");
+        CVDebugLog(kCVCommunityClassName, __LINE__, "addBuddyOnContacts: an import is already running");
         Complete(completion, Result(CVResult::kUnknown, "Unknown"));
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVResult.h"
+#include "sdk/core/ChannelCodes.h"
 
 #include <algorithm>
 
@@ -23,9 +24,6 @@ using CVCommunityReply::Success;
 using KeyList = CVCommunity::KeyList;
 using Text = CVCommunity::Text;
 
-constexpr const char* kOwnPlatformCode = "0";
-constexpr const char* kFacebookCode = "1";
-
 void AppendKeys(KeyList& keys, const std::optional<CVUserList>& users)
 {
     if (!users)
@@ -38,7 +36,7 @@ void AppendKeys(KeyList& keys, const std::optional<CVUserList>& users)
 // The code of a channel name; "corvanes" also names the own platform here.
 Text BuddyListChannelCode(const Text& channel, const Text& code)
 {
-    return channel == std::string("corvanes") ? Text(kOwnPlatformCode) : code;
+    return channel == std::string("corvanes") ? Text(kOwnPlatformChannelCode) : code;
 }
 
 } // namespace
@@ -104,7 +102,7 @@ void CVCommunity::getChannelBuddyList_completion(const Text& channel, ChannelBud
         Complete(completion, FacebookNotOpen(), std::nullopt, std::nullopt);
         return;
     }
-    if (code == std::string(kOwnPlatformCode)) {
+    if (code == std::string(kOwnPlatformChannelCode)) {
         getBuddies([completion](const ResultPtr& result, const std::shared_ptr<CVBuddyList>& list) {
             if (!result->isSuccess()) {
                 Complete(completion, result, std::nullopt, std::nullopt);
@@ -120,7 +118,7 @@ void CVCommunity::getChannelBuddyList_completion(const Text& channel, ChannelBud
         });
         return;
     }
-    if (code != std::string(kFacebookCode)) {
+    if (code != std::string(kFacebookChannelCode)) {
         Complete(completion, Result(CVResult::kNotSupported, "This Channel Code is not available"), std::nullopt,
                  std::nullopt);
         return;
@@ -146,7 +144,8 @@ void CVCommunity::SplitChannelFriends(CVChannelUserList friends, ChannelBuddiesC
     KeyList channelKeys;
     for (const std::shared_ptr<CVChannelUser>& friendUser : friends)
         channelKeys.push_back(friendUser->channelUserKey().value_or(""));
-    for (const std::shared_ptr<CVChannelUser>& found : LookUpChannelUsers(std::string(kFacebookCode), channelKeys)) {
+    for (const std::shared_ptr<CVChannelUser>& found :
+         LookUpChannelUsers(std::string(kFacebookChannelCode), channelKeys)) {
         auto match = std::find_if(friends.begin(), friends.end(), [&found](const std::shared_ptr<CVChannelUser>& user) {
             return user->channelUserKey() == found->channelUserKey();
         });
@@ -184,7 +183,7 @@ void CVCommunity::addBuddyOnChannel_completion(const Text& channel, ResultComple
         Complete(completion, FacebookNotOpen());
         return;
     }
-    if (code == std::string(kOwnPlatformCode) && !(completion = BeginImport(std::move(completion))))
+    if (code == std::string(kOwnPlatformChannelCode) && !(completion = BeginImport(std::move(completion))))
         return;
     std::shared_ptr<CVCommunity> self = shared_from_this();
     getBuddyList([self, code, completion](int32_t status, const std::optional<CVUserList>& buddies) {
@@ -209,7 +208,7 @@ void CVCommunity::getDeletedBuddies_channelCode_completion(const KeyList& exclus
             return;
         }
         AppendKeys(exclusion, deleted);
-        if (channelCode == std::string(kOwnPlatformCode))
+        if (channelCode == std::string(kOwnPlatformChannelCode))
             self->getBlockBuddies_completion(exclusion, completion);
         else
             self->getBlockChannelBuddies_channelCode_completion(exclusion, channelCode, completion);

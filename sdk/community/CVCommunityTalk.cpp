@@ -6,6 +6,7 @@
 #include "sdk/community/CVChannelAccess.h"
 #include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVCommunityReply.h"
+#include "sdk/community/CVCommunityShared.h"
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
@@ -27,11 +28,8 @@ using CVJson::Member;
 using Text = CVCommunity::Text;
 using Body = std::optional<std::vector<uint8_t>>;
 
-constexpr const char* kClassName = "CVCommunity";
 constexpr const char* kTalkService = "talk_url";
-constexpr const char* kCommunityService = "community_url";
 constexpr const char* kServiceVersion = "v2-3";
-constexpr const char* kTextPlain = "text/plain";
 constexpr const char* kActivatePath = "/application/activate";
 constexpr float kTalkTimeOut = 15.0f;
 
@@ -51,7 +49,7 @@ void CVCommunity::sendTalk_message_object_completion(const Text& userKey, const 
                                                      const Json::Value& object, ResultCompletion completion)
 {
     if (IsEmpty(userKey) || IsEmpty(message)) {
-        CVDebugLog(kClassName, __LINE__, "cn or message is empty.");
+        CVDebugLog(kCVCommunityClassName, __LINE__, "cn or message is empty.");
         Complete(completion, Result(CVResult::kInvalidArgument, "cn or message is empty"));
         return;
     }

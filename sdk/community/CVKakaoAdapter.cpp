@@ -10,7 +10,7 @@ namespace {
 
 using port::KakaoClient;
 
-constexpr const char* kClassName = "CVKakaoAdapter";
+constexpr const char* kCVKakaoAdapterClassName = "CVKakaoAdapter";
 constexpr int kLinkMessage = 0;
 constexpr int kStoryPost = 1;
 constexpr int kUnregister = 2;
@@ -159,7 +159,7 @@ void CVKakaoAdapter::KeepUserId(const Json::Value& user)
 {
     std::optional<std::string> userId = UserIdOf(user);
     if (!userId) {
-        CVDebugLog(kClassName, __LINE__, "The Kakao user has no user_id; the user id is kept.");
+        CVDebugLog(kCVKakaoAdapterClassName, __LINE__, "The Kakao user has no user_id; the user id is kept.");
         return;
     }
     m_userId = userId;

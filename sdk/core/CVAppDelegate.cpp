@@ -19,11 +19,11 @@ using port::ApplicationDelegate;
 
 namespace {
 
-constexpr const char* kClassName = "CVAppDelegate";
+constexpr const char* kCVAppDelegateClassName = "CVAppDelegate";
 
 void Log(int line, const std::string& message)
 {
-    CVDebugLog(kClassName, line, message);
+    CVDebugLog(kCVAppDelegateClassName, line, message);
 }
 
 std::string Described(const Json::Value& value)

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVChannelAvailableAPI";
+constexpr const char* kCVChannelAvailableAPIClassName = "CVChannelAvailableAPI";
 
 // The publisher's list; Facebook's is the same with four names of its own in between.
 constexpr const char* kAccountNames[] = {
@@ -37,7 +37,7 @@ void Append(std::vector<std::string>& list, const char* const (&names)[N])
 std::shared_ptr<CVChannelAvailableAPI> CVChannelAvailableAPI::initWithAuthType(const Text& authType)
 {
     if (!authType) {
-        CVDebugLog(kClassName, __LINE__, "initWithAuthType failed. type parameter is nil.");
+        CVDebugLog(kCVChannelAvailableAPIClassName, __LINE__, "initWithAuthType failed. type parameter is nil.");
         return nullptr;
     }
     std::shared_ptr<CVChannelAvailableAPI> table(new CVChannelAvailableAPI());

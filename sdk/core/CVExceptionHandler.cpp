@@ -6,6 +6,7 @@
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVGameLogRecord.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/ReportDeviceOs.h"
 
 #include <cstdlib>
 #include <execinfo.h>
@@ -13,13 +14,12 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVExceptionHandler";
+constexpr const char* kCVExceptionHandlerClassName = "CVExceptionHandler";
 constexpr const char* kReportsKey = "callStackUnreportedLog";
 constexpr const char* kSavedUserKeyKey = "crashReportSavedUserKey";
 constexpr const char* kFrameLine = "*******************************************";
 constexpr int kCrashLogId = 202;
 constexpr int kCrashDetailId = 1;
-constexpr int kDeviceOs = 1;
 constexpr int kMaxStackFrames = 128;
 
 std::terminate_handler& PreviousHandler()
@@ -70,7 +70,7 @@ Json::Value StoredReports()
     if (stored.isObject())
         return stored;
     if (!stored.isNull())
-        CVDebugLog(kClassName, __LINE__, std::string(kReportsKey) + " is not a dictionary.");
+        CVDebugLog(kCVExceptionHandlerClassName, __LINE__, std::string(kReportsKey) + " is not a dictionary.");
     return Json::Value(Json::objectValue);
 }
 
@@ -103,18 +103,18 @@ std::shared_ptr<CVExceptionHandler> CVExceptionHandler::sharedExceptionHandler()
 
 void CVExceptionHandler::didCatchUncaughtException(const std::exception_ptr& exception) const
 {
-    CVDebugLog(kClassName, __LINE__, kFrameLine);
-    CVDebugLog(kClassName, __LINE__, "didCatchUncaughtException");
-    CVDebugLog(kClassName, __LINE__, "Exception - " + ExceptionText(exception));
-    CVDebugLog(kClassName, __LINE__, "Call stack symbols");
-    CVDebugLog(kClassName, __LINE__, CallStackText());
-    CVDebugLog(kClassName, __LINE__, kFrameLine);
+    CVDebugLog(kCVExceptionHandlerClassName, __LINE__, kFrameLine);
+    CVDebugLog(kCVExceptionHandlerClassName, __LINE__, "didCatchUncaughtException");
+    CVDebugLog(kCVExceptionHandlerClassName, __LINE__, "Exception - " + ExceptionText(exception));
+    CVDebugLog(kCVExceptionHandlerClassName, __LINE__, "Call stack symbols");
+    CVDebugLog(kCVExceptionHandlerClassName, __LINE__, CallStackText());
+    CVDebugLog(kCVExceptionHandlerClassName, __LINE__, kFrameLine);
 }
 
 Json::Value CVExceptionHandler::makeGameLog_detailId_logDes(int logId, int detailId, const Json::Value& logDes) const
 {
     Json::Value details = logDes.isObject() ? logDes : Json::Value(Json::objectValue);
-    details["DeviceOS"] = kDeviceOs;
+    details["DeviceOS"] = kReportDeviceOs;
     return CVGameLogRecord::make(logId, detailId, details, m_gameCode.value_or(""), m_userKey);
 }
 

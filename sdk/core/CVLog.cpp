@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVLog";
+constexpr const char* kCVLogClassName = "CVLog";
 constexpr const char* kTrackingIdName = "tid";
 
 void ReportGameLogOutcome(int errorCode)
 {
     if (errorCode == 0)
-        CVDebugLog(kClassName, __LINE__, "sendGameLogData success.");
+        CVDebugLog(kCVLogClassName, __LINE__, "sendGameLogData success.");
     else if (errorCode == -1)
-        CVDebugLog(kClassName, __LINE__, "sendGameLogData failed. - Network is unavailable.");
+        CVDebugLog(kCVLogClassName, __LINE__, "sendGameLogData failed. - Network is unavailable.");
     else
-        CVDebugLog(kClassName, __LINE__, "sendGameLogData failed. - errorCode(" + std::to_string(errorCode) + ")");
+        CVDebugLog(kCVLogClassName, __LINE__, "sendGameLogData failed. - errorCode(" + std::to_string(errorCode) + ")");
 }
 
 // A form value keeps every byte as it is except the three that would split or alter its
@@ -72,11 +72,11 @@ void CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(const Json::Value& rec
                                                           const Text& cryptoKey, const Text& cryptoInitVector)
 {
     if (record.isNull()) {
-        CVDebugLog(kClassName, __LINE__, "params is nil.");
+        CVDebugLog(kCVLogClassName, __LINE__, "params is nil.");
         return;
     }
     if (!logUrl || logUrl->empty()) {
-        CVDebugLog(kClassName, __LINE__, "url is nil or empty.");
+        CVDebugLog(kCVLogClassName, __LINE__, "url is nil or empty.");
         return;
     }
     sendGameLogData_logUrl_cryptoKey_cryptoInitVector(record, *logUrl, cryptoKey, cryptoInitVector);
@@ -101,17 +101,17 @@ void CVLog::sendGameLogData_logUrl_cryptoKey_cryptoInitVector(const Json::Value&
 void CVLog::sendGameLog_configuration(const Json::Value& record, const Text& fileName)
 {
     if (record.isNull()) {
-        CVDebugLog(kClassName, __LINE__, "params is nil.");
+        CVDebugLog(kCVLogClassName, __LINE__, "params is nil.");
         return;
     }
     if (!fileName) {
-        CVDebugLog(kClassName, __LINE__, "fileName is nil.");
+        CVDebugLog(kCVLogClassName, __LINE__, "fileName is nil.");
         return;
     }
     DIV2Controller::getCommonCs_completion(*fileName, [record](bool success, const Json::Value& commonCs) {
         const std::string logUrl = success ? CVJson::MemberText(commonCs, "game_log_url").value_or("") : std::string();
         if (logUrl.empty()) {
-            CVDebugLog(kClassName, __LINE__, "DIV2 CommonCS fail.");
+            CVDebugLog(kCVLogClassName, __LINE__, "DIV2 CommonCS fail.");
             return;
         }
         sendGameLogData_logUrl_cryptoKey_cryptoInitVector(record, logUrl, std::nullopt, std::nullopt);
@@ -148,7 +148,7 @@ void CVLog::sendLogTracking(const Json::Value& log)
     m_logData.domainSubCategory = CVJson::MemberText(values, "domainSubCategory").value_or("");
     m_logData.referer = CVJson::MemberText(values, "referer").value_or("");
     if (m_logTrackingUrl.empty()) {
-        CVDebugLog(kClassName, __LINE__, "url is nil or empty.");
+        CVDebugLog(kCVLogClassName, __LINE__, "url is nil or empty.");
         return;
     }
     std::shared_ptr<CVRequest> request = CVRequest::initWithUrl(m_logTrackingUrl + "/" + m_logData.logType + "/tr");

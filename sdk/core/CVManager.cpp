@@ -26,13 +26,13 @@
 #include "sdk/notices/CVPopup.h"
 #include "sdk/notices/banner/CVBanner.h"
 #include "sdk/push/QCMConnector.h"
+#include "sdk/session/CVManagerShared.h"
 #include "sdk/support/CVCustomerSupport.h"
 
 #include <strings.h>
 
 namespace {
 
-constexpr const char* kClassName = "CVManager";
 constexpr double kRefreshAfter = 9900;
 constexpr double kSignInAgainAfter = 10500;
 constexpr int kAllowPush = 0;
@@ -44,7 +44,7 @@ std::string Described(const CVManager::ResultPtr& result)
 
 void Fail(const char* line, const CVManager::ResultPtr& result, const CVManager::Completion& completion)
 {
-    CVDebugLog(kClassName, __LINE__, std::string(line) + Described(result));
+    CVDebugLog(kCVManagerClassName, __LINE__, std::string(line) + Described(result));
     if (completion)
         completion(result);
 }
@@ -92,12 +92,12 @@ void CVManager::initialize_pushRegistrationId_completion(const std::string& conf
 {
     std::shared_ptr<CVConfiguration> configuration = CVConfiguration::sharedConfiguration();
     configuration->loadFromFile(configurationName);
-    CVDebugLog(kClassName, __LINE__, "CVConfiguration:" + configuration->description());
+    CVDebugLog(kCVManagerClassName, __LINE__, "CVConfiguration:" + configuration->description());
     port::CookieStore::DeleteAll();
     ResetSession();
     m_configurationName = configurationName;
     makeImageData();
-    CVDebugLog(kClassName, __LINE__, "Device Token : " + RedactedToken(m_deviceToken));
+    CVDebugLog(kCVManagerClassName, __LINE__, "Device Token : " + RedactedToken(m_deviceToken));
     StorePushToken(pushRegistrationId);
     DIV2Controller::getCommonCs_completion(
         configurationName, [this, configurationName, completion](bool success, const Json::Value& list) {
@@ -137,7 +137,7 @@ void CVManager::OnCommonCs(const std::string& configurationName, bool success, c
 {
     const Text gameCode = CVConfiguration::sharedConfiguration()->gameCode();
     std::shared_ptr<CVExceptionHandler> reporter = CVExceptionHandler::sharedExceptionHandler();
-    CVDebugLog(kClassName, __LINE__, "CVExceptionHandler initialize(CVExceptionHandler)");
+    CVDebugLog(kCVManagerClassName, __LINE__, "CVExceptionHandler initialize(CVExceptionHandler)");
     reporter->setLogUrl(CVJson::MemberText(list, "game_log_url"));
     reporter->setGameCode(gameCode);
     reporter->reportSavedUnreportedLog();
@@ -146,9 +146,9 @@ void CVManager::OnCommonCs(const std::string& configurationName, bool success, c
         return Fail("getCommonCs failed. - ", result(CVResult::kRequestFailed, "getCommonCs is Fail"), completion);
     if (!list.isObject() || list.empty())
         return Fail("getCommonCs failed. - ", result(CVResult::kRequestFailed, "No const list"), completion);
-    CVDebugLog(kClassName, __LINE__, "GeoLocation:" + DIV2Controller::getCountryCode().value_or("(null)"));
+    CVDebugLog(kCVManagerClassName, __LINE__, "GeoLocation:" + DIV2Controller::getCountryCode().value_or("(null)"));
     m_commonCs = list;
-    CVDebugLog(kClassName, __LINE__, "getCommonCs:" + Custom::getJsonString(list).value_or(""));
+    CVDebugLog(kCVManagerClassName, __LINE__, "getCommonCs:" + Custom::getJsonString(list).value_or(""));
     if (ResultPtr failure = CreateModules())
         return Fail("getCommonCs failed. - ", failure, completion);
     getSecurityKey_completion(configurationName,
@@ -163,7 +163,7 @@ CVManager::ResultPtr CVManager::CreateModules()
         m_sign.reset();
         m_community.reset();
         m_kakaoAdapter = CVKakaoAdapter::init();
-        CVDebugLog(kClassName, __LINE__, "KAKAO SDK Version:" + port::KakaoClient::Version());
+        CVDebugLog(kCVManagerClassName, __LINE__, "KAKAO SDK Version:" + port::KakaoClient::Version());
     } else {
         m_kakaoAdapter.reset();
         m_sign = CVSign::initWithDictionary_gameCode_authType(m_commonCs, gameCode, AuthType().value_or(""));
@@ -217,7 +217,7 @@ std::string CVManager::pushCookie() const
 
 void CVManager::getSecurityKey_completion(const std::string& configurationName, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getSecurityKey:" + configurationName);
+    CVDebugLog(kCVManagerClassName, __LINE__, "getSecurityKey:" + configurationName);
     DIV2Controller::getSecurity_completion(configurationName,
                                            [this, completion](bool success, const Text& key, const Text& iv) {
                                                if (!success || !key || !iv) {
@@ -246,7 +246,7 @@ void CVManager::isAccessPermission_isCheckValidAuth_completion(const Text& name,
     if (!m_channelAvailableAPI || !m_channelAvailableAPI->isAvailable(name)) {
         ResultPtr refused =
             result(CVResult::kNotSupported, "This API funtion(" + name.value_or("(null)") + ") is not supported.");
-        CVDebugLog(kClassName, __LINE__, "isAccessPermission failed. - " + refused->description());
+        CVDebugLog(kCVManagerClassName, __LINE__, "isAccessPermission failed. - " + refused->description());
         completeLater(completion, refused);
         return;
     }
@@ -263,7 +263,7 @@ void CVManager::checkValidAuth(Completion completion)
         return completeLater(completion, result(CVResult::kSuccess, "Success"));
     if (!auth || auth->empty()) {
         ResultPtr blank = result(CVResult::kUnknown, "Auth data in configuration.plist file is blank");
-        CVDebugLog(kClassName, __LINE__, "checkValidAuth failed. - " + blank->description());
+        CVDebugLog(kCVManagerClassName, __LINE__, "checkValidAuth failed. - " + blank->description());
         return completeLater(completion, blank);
     }
     const double elapsed = m_loginDate ? port::Clock::RealTime() - *m_loginDate : 0;
@@ -284,7 +284,7 @@ void CVManager::RenewSession(double elapsed, const Completion& completion)
         ResultPtr outcome =
             renewed ? result(CVResult::kSuccess, "Success") : result(CVResult::kSessionNotRenewed, failure);
         if (!renewed)
-            CVDebugLog(kClassName, __LINE__, "checkValidAuth failed. - " + outcome->description());
+            CVDebugLog(kCVManagerClassName, __LINE__, "checkValidAuth failed. - " + outcome->description());
         if (completion)
             completion(outcome);
     };
@@ -343,7 +343,7 @@ void CVManager::shutDown()
 
 void CVManager::clearKeychainData(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "clearKeychainData");
+    CVDebugLog(kCVManagerClassName, __LINE__, "clearKeychainData");
     auto alert =
         std::make_shared<port::ui::AlertView>(std::string("Data clear"), "Do you want to clear the keychain data?",
                                               std::string("Yes"), std::vector<std::string>{"No"});
@@ -362,7 +362,7 @@ void CVManager::ClickedButtonAtIndex(port::ui::AlertView&, int buttonIndex)
 
 CVManager::Text CVManager::bundleSeedID() const
 {
-    CVDebugLog(kClassName, __LINE__, "bundleSeedID");
+    CVDebugLog(kCVManagerClassName, __LINE__, "bundleSeedID");
     return CVSign::bundleSeedID();
 }
 

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVNetworkLatencyManager";
+constexpr const char* kCVNetworkLatencyManagerClassName = "CVNetworkLatencyManager";
 constexpr const char* kStoredFailuresKey = "CV_LATENCY_GAMELOG_KEY";
 constexpr const char* kPercentKey = "latency_send_log_percent";
 constexpr int kLatencyLogId = 201;
 constexpr int kFinishedDetailId = 1;
 constexpr int kFailedDetailId = 2;
-constexpr int kDeviceOs = 4;
+constexpr int kLatencyDeviceOs = 4;
 
 // The remote configuration of the configured service code; null before it is loaded.
 Json::Value RemoteConfiguration()
@@ -110,7 +110,7 @@ Json::Value CVNetworkLatencyManager::MakeLatencyDataWithNow_url_method_networkSt
     details["Domain"] = host;
     details["Uri"] = path;
     details["Method"] = method;
-    details["DeviceOS"] = kDeviceOs;
+    details["DeviceOS"] = kLatencyDeviceOs;
 
     CVGameLogRecord::Options options;
     options.addDeviceLocale = false;
@@ -166,6 +166,7 @@ Json::Value CVNetworkLatencyManager::StoredFailures() const
     if (stored.isArray())
         return stored;
     if (!stored.isNull())
-        CVDebugLog(kClassName, __LINE__, std::string(kStoredFailuresKey) + " is not a list; it is dropped.");
+        CVDebugLog(kCVNetworkLatencyManagerClassName, __LINE__,
+                   std::string(kStoredFailuresKey) + " is not a list; it is dropped.");
     return Json::Value(Json::arrayValue);
 }

@@ -4,6 +4,7 @@
 #include "sdk/core/CVGameLogRecord.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/CVLog.h"
+#include "sdk/core/ReportDeviceOs.h"
 
 namespace {
 
@@ -11,7 +12,6 @@ constexpr int32_t kAccountLog = 1;
 constexpr int32_t kGameLog = 3;
 constexpr int32_t kUserLog = 100;
 constexpr int32_t kBuddyLog = 101;
-constexpr int kDeviceOs = 1;
 
 } // namespace
 
@@ -31,7 +31,7 @@ Json::Value CorvaneLog::makeGameLog_detailId_logDes(int32_t logId, int32_t detai
 Json::Value CorvaneLog::DeviceFields()
 {
     Json::Value fields(Json::objectValue);
-    fields["DeviceOS"] = kDeviceOs;
+    fields["DeviceOS"] = kReportDeviceOs;
     fields["DeviceOSVersion"] = port::DeviceInfo::SystemVersion();
     fields["DeviceModel"] = port::DeviceInfo::Model();
     return fields;

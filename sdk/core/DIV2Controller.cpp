@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kClassName = "DIV2Controller";
+constexpr const char* kDIV2ControllerClassName = "DIV2Controller";
 constexpr const char* kSecurity = "security";
 constexpr const char* kRetryCount = "retryCount";
 constexpr const char* kResultMarker = "\"result\":";
@@ -154,7 +154,7 @@ void OnListOutcome(CommonCsCall call, const std::optional<std::vector<uint8_t>>&
     port::UserDefaults::Set(kRetryCount, 0);
     port::UserDefaults::Synchronize();
     if (errorCode != 0) {
-        CVDebugLog(kClassName, __LINE__, "getCommonCs failed. - errorCode: " + std::to_string(errorCode));
+        CVDebugLog(kDIV2ControllerClassName, __LINE__, "getCommonCs failed. - errorCode: " + std::to_string(errorCode));
         call.completion(false, Json::Value());
         return;
     }
@@ -165,7 +165,7 @@ void OnSecurityOutcome(const DIV2Controller::SecurityCompletion& completion,
                        const std::optional<std::vector<uint8_t>>& body, int errorCode)
 {
     if (errorCode != 0) {
-        CVDebugLog(kClassName, __LINE__, "getSecurity failed. - errorCode: " + std::to_string(errorCode));
+        CVDebugLog(kDIV2ControllerClassName, __LINE__, "getSecurity failed. - errorCode: " + std::to_string(errorCode));
         completion(false, std::nullopt, std::nullopt);
         return;
     }
@@ -218,7 +218,7 @@ void DIV2Controller::getCommonCs_isSave_completion(const std::string& configurat
         }
     }
     if (!channel || !address) {
-        CVDebugLog(kClassName, __LINE__, "getCommonCs failed. - no service address or channel");
+        CVDebugLog(kDIV2ControllerClassName, __LINE__, "getCommonCs failed. - no service address or channel");
         completion(false, Json::Value());
         return;
     }
@@ -255,7 +255,7 @@ void DIV2Controller::getSecurity_completion(const std::string& configurationName
     }
     const Text address = configuration->div2Url();
     if (!address) {
-        CVDebugLog(kClassName, __LINE__, "getSecurity failed. - no service address");
+        CVDebugLog(kDIV2ControllerClassName, __LINE__, "getSecurity failed. - no service address");
         completion(false, std::nullopt, std::nullopt);
         return;
     }

@@ -8,12 +8,12 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CorvaneLog.h"
+#include "sdk/session/CVManagerShared.h"
 
 #include <strings.h>
 
 namespace {
 
-constexpr const char* kClassName = "CVManager";
 constexpr int kConnectionFailed = -1;
 
 // The channel as the engine takes it: "1" or "facebook" in lower case; absent otherwise.
@@ -35,7 +35,7 @@ CVManager::ResultPtr NetworkUnavailable()
 
 void CVManager::disconnectFromChannel_completionHandler(const Text& channelCode, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "disconnectFromChannel:" + channelCode.value_or("(null)"));
+    CVDebugLog(kCVManagerClassName, __LINE__, "disconnectFromChannel:" + channelCode.value_or("(null)"));
     const Text channel = DisconnectableChannel(channelCode);
     if (!channel)
         return completion(result(CVResult::kInvalidArgument, "Invaild channelcode"));
@@ -47,34 +47,34 @@ void CVManager::disconnectFromChannel_completionHandler(const Text& channelCode,
 // Withdrawal is not offered by the account service: saying so beats a success that did nothing.
 void CVManager::withDraw(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "withDraw");
+    CVDebugLog(kCVManagerClassName, __LINE__, "withDraw");
     completion(result(CVResult::kNotSupported, "This API funtion(withDraw) is not supported."));
 }
 
 void CVManager::modifyId(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "modifyId");
+    CVDebugLog(kCVManagerClassName, __LINE__, "modifyId");
     if (std::shared_ptr<CVSign> sign = signOrFail(completion))
         sign->modifyEmail(completion);
 }
 
 void CVManager::modifyPassword(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "modifyPassword");
+    CVDebugLog(kCVManagerClassName, __LINE__, "modifyPassword");
     if (std::shared_ptr<CVSign> sign = signOrFail(completion))
         sign->modifyPassword(completion);
 }
 
 void CVManager::modifyPhoneNumber(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "modifyPhoneNumber");
+    CVDebugLog(kCVManagerClassName, __LINE__, "modifyPhoneNumber");
     if (std::shared_ptr<CVSign> sign = signOrFail(completion))
         sign->modifyPhoneNumber(completion);
 }
 
 void CVManager::setNickname(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "setNickname");
+    CVDebugLog(kCVManagerClassName, __LINE__, "setNickname");
     std::shared_ptr<CVSign> sign = signOrFail(completion);
     if (!sign)
         return;
@@ -87,7 +87,7 @@ void CVManager::setNickname(Completion completion)
 
 void CVManager::setProfile_completion(const Json::Value& profile, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "setProfile:" + LoggedJson(profile));
+    CVDebugLog(kCVManagerClassName, __LINE__, "setProfile:" + LoggedJson(profile));
     std::shared_ptr<CVCommunity> community = communityOrFail(completion);
     if (!community)
         return;
@@ -100,21 +100,21 @@ void CVManager::setProfile_completion(const Json::Value& profile, Completion com
 
 void CVManager::showPolicy()
 {
-    CVDebugLog(kClassName, __LINE__, "showPolicy");
+    CVDebugLog(kCVManagerClassName, __LINE__, "showPolicy");
     if (m_sign)
         m_sign->showPolicy();
 }
 
 void CVManager::showStipulation()
 {
-    CVDebugLog(kClassName, __LINE__, "showStipulation");
+    CVDebugLog(kCVManagerClassName, __LINE__, "showStipulation");
     if (m_sign)
         m_sign->showStipulation();
 }
 
 void CVManager::getDeviceCountConnectedThisAccount(CountCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getDeviceCountConnectedThisAccount");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getDeviceCountConnectedThisAccount");
     std::shared_ptr<CVSign> sign = signOrFail([completion](const ResultPtr& missing) { completion(missing, 0); });
     if (!sign)
         return;
@@ -129,7 +129,7 @@ void CVManager::getDeviceCountConnectedThisAccount(CountCompletion completion)
 
 void CVManager::disconnectOtherDevice(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "disconnectOtherDevice");
+    CVDebugLog(kCVManagerClassName, __LINE__, "disconnectOtherDevice");
     std::shared_ptr<CVSign> sign = signOrFail(completion);
     if (!sign)
         return;
@@ -144,7 +144,7 @@ void CVManager::disconnectOtherDevice(Completion completion)
 
 void CVManager::access(AccessCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "access");
+    CVDebugLog(kCVManagerClassName, __LINE__, "access");
     std::shared_ptr<CVCommunity> community = communityOrFail(
         [completion](const ResultPtr& missing) { completion(missing, std::nullopt, std::nullopt); });
     if (!community)

@@ -10,17 +10,12 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CorvaneLog.h"
+#include "sdk/session/CVManagerShared.h"
 
 namespace {
 
-constexpr const char* kClassName = "CVManager";
 constexpr int32_t kFromContacts = 1;
 constexpr int32_t kFromChannel = 2;
-
-bool Succeeded(const CVManager::ResultPtr& result)
-{
-    return result && result->isSuccess();
-}
 
 int32_t Count(const std::optional<CVUserList>& users)
 {
@@ -70,13 +65,13 @@ std::shared_ptr<CVBuddyList> BuddyList(const std::optional<CVUserList>& played,
 
 void CVManager::getBuddies(BuddyListCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getBuddies");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getBuddies");
     FetchBuddies(true, std::move(completion));
 }
 
 void CVManager::getCorvaneBuddies(BuddyListCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getCorvaneBuddies");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getCorvaneBuddies");
     FetchBuddies(false, std::move(completion));
 }
 
@@ -148,7 +143,7 @@ void CVManager::FetchPublisherBuddies(const std::shared_ptr<CVCommunity>& commun
 
 void CVManager::getChannelBuddyList_completion(const Text& channelCode, ChannelBuddiesCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getChannelBuddyList:" + channelCode.value_or("(null)"));
+    CVDebugLog(kCVManagerClassName, __LINE__, "getChannelBuddyList:" + channelCode.value_or("(null)"));
     std::shared_ptr<CVCommunity> community = communityOrFail(
         [completion](const ResultPtr& missing) { completion(missing, std::nullopt, std::nullopt); });
     if (!community)
@@ -180,7 +175,7 @@ void CVManager::getChannelBuddyList_completion(const Text& channelCode, ChannelB
 
 void CVManager::getChannelBuddyList(KakaoDictionaryCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getChannelBuddyList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getChannelBuddyList");
     if (!isKakaoMode()) {
         const ResultPtr refused =
             result(CVResult::kNotSupported, "This API funtion(getChannelBuddyList) is not supported.");
@@ -200,7 +195,7 @@ void CVManager::getChannelBuddyList(KakaoDictionaryCompletion completion)
 
 void CVManager::addBuddyOnContacts(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "addBuddyOnContacts");
+    CVDebugLog(kCVManagerClassName, __LINE__, "addBuddyOnContacts");
     std::shared_ptr<CVCommunity> community = communityOrFail(completion);
     if (!community)
         return;
@@ -214,7 +209,7 @@ void CVManager::addBuddyOnContacts(Completion completion)
 
 void CVManager::addBuddyOnChannel_completion(const Text& channelCode, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "addBuddyOnChannel");
+    CVDebugLog(kCVManagerClassName, __LINE__, "addBuddyOnChannel");
     std::shared_ptr<CVCommunity> community = communityOrFail(completion);
     if (!community)
         return;

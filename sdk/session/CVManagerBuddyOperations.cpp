@@ -8,10 +8,9 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
+#include "sdk/session/CVManagerShared.h"
 
 namespace {
-
-constexpr const char* kClassName = "CVManager";
 
 CVManager::ResultPtr CommunityResult(int32_t code)
 {
@@ -69,7 +68,7 @@ CVManager::Completion FlagFailure(const CVManager::FlagCompletion& completion)
 
 void CVManager::getBuddyCount(CountCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getBuddyCount");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getBuddyCount");
     std::shared_ptr<CVCommunity> community =
         communityOrFail([completion](const ResultPtr& missing) { completion(missing, 0); });
     if (community)
@@ -80,7 +79,7 @@ void CVManager::getBuddyCount(CountCompletion completion)
 
 void CVManager::getPlayBuddyList(KeysCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getPlayBuddyList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getPlayBuddyList");
     std::shared_ptr<CVCommunity> community =
         communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt); });
     if (community)
@@ -91,70 +90,70 @@ void CVManager::getPlayBuddyList(KeysCompletion completion)
 
 void CVManager::getBlockBuddyList(UserListCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getBlockBuddyList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getBlockBuddyList");
     if (std::shared_ptr<CVCommunity> community = communityOrFail(ListFailure(completion)))
         community->getBlockBuddyList(Buddies(completion));
 }
 
 void CVManager::getBuddyList(UserListCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getBuddyList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getBuddyList");
     if (std::shared_ptr<CVCommunity> community = communityOrFail(ListFailure(completion)))
         community->getBuddyList(Buddies(completion));
 }
 
 void CVManager::getDeletedBuddyList(UserListCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getDeletedBuddyList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getDeletedBuddyList");
     if (std::shared_ptr<CVCommunity> community = communityOrFail(ListFailure(completion)))
         community->getDeletedBuddyList(Buddies(completion));
 }
 
 void CVManager::addBuddy_completion(const std::string& userKey, ValueCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "addBuddy");
+    CVDebugLog(kCVManagerClassName, __LINE__, "addBuddy");
     if (std::shared_ptr<CVCommunity> community = communityOrFail(ValueFailure(completion)))
         community->addBuddy_completion(Json::Value(userKey), Sequence(completion));
 }
 
 void CVManager::deleteBuddy_completion(const std::string& userKey, FlagCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "deleteBuddy");
+    CVDebugLog(kCVManagerClassName, __LINE__, "deleteBuddy");
     if (std::shared_ptr<CVCommunity> community = communityOrFail(FlagFailure(completion)))
         community->deleteBuddy_completion(userKey, Flag(completion));
 }
 
 void CVManager::addBlockBuddy_completion(const std::string& userKey, ValueCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "addBlockBuddy");
+    CVDebugLog(kCVManagerClassName, __LINE__, "addBlockBuddy");
     if (std::shared_ptr<CVCommunity> community = communityOrFail(ValueFailure(completion)))
         community->addBlockBuddy_completion(userKey, Sequence(completion));
 }
 
 void CVManager::deleteBlockBuddy_completion(const std::string& userKey, FlagCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "deleteBlockBuddy");
+    CVDebugLog(kCVManagerClassName, __LINE__, "deleteBlockBuddy");
     if (std::shared_ptr<CVCommunity> community = communityOrFail(FlagFailure(completion)))
         community->deleteBlockBuddy_completion(userKey, Flag(completion));
 }
 
 void CVManager::getPlayGamesOfBuddy_completion(const Text& serviceCode, ValueCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getPlayGamesOfBuddy");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getPlayGamesOfBuddy");
     if (std::shared_ptr<CVCommunity> community = communityOrFail(ValueFailure(completion)))
         community->getPlayGamesOfBuddy_completion(serviceCode, Reply(completion));
 }
 
 void CVManager::getLastLoginOfBuddy_completion(const std::string& userKey, ValueCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getLastLoginOfBuddy");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getLastLoginOfBuddy");
     if (std::shared_ptr<CVSign> sign = signOrFail(ValueFailure(completion)))
         sign->getLastLoginOfBuddy_completion(userKey, Reply(completion));
 }
 
 void CVManager::setActivate_completion(bool activate, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, std::string("setActivate:") + (activate ? "YES" : "NO"));
+    CVDebugLog(kCVManagerClassName, __LINE__, std::string("setActivate:") + (activate ? "YES" : "NO"));
     std::shared_ptr<CVCommunity> community = communityOrFail(completion);
     if (!community)
         return;
@@ -166,6 +165,6 @@ void CVManager::setActivate_completion(bool activate, Completion completion)
 
 std::shared_ptr<std::map<std::string, std::string>> CVManager::getBuddiesPhoneNumber()
 {
-    CVDebugLog(kClassName, __LINE__, "getBuddiesPhoneNumber");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getBuddiesPhoneNumber");
     return m_community ? m_community->getBuddiesPhoneNumber() : nullptr;
 }

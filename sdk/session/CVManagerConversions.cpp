@@ -7,12 +7,11 @@
 #include "sdk/core/CVJson.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/core/Custom.h"
+#include "sdk/session/CVManagerShared.h"
 
 #include <strings.h>
 
 namespace {
-
-constexpr const char* kClassName = "CVManager";
 
 // A flag as "true"/"false": flags as they are, numbers by non-zero, texts "true" or "1"
 // in any case; no value without the key.
@@ -35,7 +34,7 @@ CVManager::Text FlagOf(const Json::Value& dictionary, const char* key)
 
 std::shared_ptr<CVUser> CVManager::getConvertedKakaoUser(const Json::Value& kakaoUser) const
 {
-    CVDebugLog(kClassName, __LINE__, "getConvertedKakaoUser");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedKakaoUser");
     auto profile = std::make_shared<CVProfile>();
     const Text userId = Custom::textForm(CVJson::Member(kakaoUser, "user_id"));
     profile->setMessageUserKey(userId);
@@ -57,7 +56,7 @@ std::shared_ptr<CVUser> CVManager::getConvertedKakaoUser(const Json::Value& kaka
 
 CVUserList CVManager::getConvertedKakaoUserList(const Json::Value& kakaoUsers) const
 {
-    CVDebugLog(kClassName, __LINE__, "getConvertedKakaoUserList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedKakaoUserList");
     CVUserList users;
     if (kakaoUsers.isArray())
         for (const Json::Value& kakaoUser : kakaoUsers)
@@ -67,7 +66,7 @@ CVUserList CVManager::getConvertedKakaoUserList(const Json::Value& kakaoUsers) c
 
 std::shared_ptr<CVUser> CVManager::getConvertedFacebookUser(const CVChannelUser& channelUser) const
 {
-    CVDebugLog(kClassName, __LINE__, "getConvertedFacebookUser");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedFacebookUser");
     auto profile = std::make_shared<CVProfile>();
     const std::shared_ptr<CVProfile> channelProfile =
         channelUser.profile() ? channelUser.profile() : std::make_shared<CVProfile>();
@@ -90,7 +89,7 @@ std::shared_ptr<CVUser> CVManager::getConvertedFacebookUser(const CVChannelUser&
 
 CVUserList CVManager::getConvertedFacebookUserList(const std::optional<CVChannelUserList>& channelUsers) const
 {
-    CVDebugLog(kClassName, __LINE__, "getConvertedFacebookUserList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedFacebookUserList");
     CVUserList users;
     if (channelUsers)
         for (const std::shared_ptr<CVChannelUser>& channelUser : *channelUsers)
@@ -101,7 +100,7 @@ CVUserList CVManager::getConvertedFacebookUserList(const std::optional<CVChannel
 
 const std::shared_ptr<CVUser>& CVManager::getConvertedCorvaneUser(const std::shared_ptr<CVUser>& user) const
 {
-    CVDebugLog(kClassName, __LINE__, "getConvertedCorvaneUser");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedCorvaneUser");
     if (!user)
         return user;
     if (!user->profile())
@@ -122,7 +121,7 @@ const std::shared_ptr<CVUser>& CVManager::getConvertedCorvaneUser(const std::sha
 
 const std::optional<CVUserList>& CVManager::getConvertedCorvaneUserList(const std::optional<CVUserList>& users) const
 {
-    CVDebugLog(kClassName, __LINE__, "getConvertedCorvaneUserList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedCorvaneUserList");
     if (users)
         for (const std::shared_ptr<CVUser>& user : *users)
             getConvertedCorvaneUser(user);

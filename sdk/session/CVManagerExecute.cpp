@@ -10,17 +10,11 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CorvaneLog.h"
 #include "sdk/core/Custom.h"
+#include "sdk/session/CVManagerShared.h"
 
 namespace {
 
-constexpr const char* kClassName = "CVManager";
-
 enum ExecuteType : int32_t { kMessage = 0, kStoryPost = 1, kUnregister = 2 };
-
-bool Succeeded(const CVManager::ResultPtr& result)
-{
-    return result && result->isSuccess();
-}
 
 // The refusal of a channel code the mode does not serve; null when the code fits.
 CVManager::ResultPtr Refusal(bool kakaoCode, bool kakaoMode)
@@ -90,7 +84,7 @@ void CVManager::execute_parameters_extra_channelCode_completion(int32_t type, co
                                                                 const Json::Value& extra, const Text& channelCode,
                                                                 ErrorCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "execute");
+    CVDebugLog(kCVManagerClassName, __LINE__, "execute");
     const bool kakaoCode = IsKakaoCode(channelCode);
     if (const ResultPtr refused = Refusal(kakaoCode, isKakaoMode())) {
         port::MainThreadQueue::Post([completion, refused] { completion(refused, ErrorValue(refused)); });
@@ -129,7 +123,7 @@ void CVManager::execute_parameters_extraInfos_channelCode_completion(int32_t typ
                                                                      const Text& channelCode,
                                                                      ValueCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "execute");
+    CVDebugLog(kCVManagerClassName, __LINE__, "execute");
     const bool kakaoCode = IsKakaoCode(channelCode);
     if (const ResultPtr refused = Refusal(kakaoCode, isKakaoMode())) {
         port::MainThreadQueue::Post([completion, refused] { completion(refused, Json::Value()); });

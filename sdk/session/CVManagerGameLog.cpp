@@ -9,17 +9,12 @@
 #include "sdk/core/CVLog.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/OptionalText.h"
+#include "sdk/session/CVManagerShared.h"
 
 #include <set>
 
 namespace {
-
-constexpr const char* kClassName = "CVManager";
-
-bool IsEmpty(const CVManager::Text& text)
-{
-    return !text || text->empty();
-}
 
 // Token values anywhere in the value become their length.
 Json::Value WithoutTokens(const Json::Value& value)
@@ -54,7 +49,7 @@ std::string CVManager::LoggedJson(const Json::Value& value)
 
 void CVManager::sendGameLog(const Json::Value& record)
 {
-    CVDebugLog(kClassName, __LINE__, "sendGameLog:" + LoggedJson(record));
+    CVDebugLog(kCVManagerClassName, __LINE__, "sendGameLog:" + LoggedJson(record));
     if (IsEmpty(m_cryptoKey) || IsEmpty(m_cryptoInitVector)) {
         port::PlatformLog::Write("[sendGameLog] cryptoKey or cryptoInitVector is nil.");
         return;
@@ -72,7 +67,7 @@ void CVManager::sendGameLog(const Json::Value& record)
 
 std::string CVManager::getIPAddress() const
 {
-    CVDebugLog(kClassName, __LINE__, "getIPAddress");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getIPAddress");
     std::string address = "error";
     for (const port::InterfaceAddress& entry : port::NetworkInterfaces::List())
         if (entry.family == port::InterfaceAddress::Family::IPv4 && !entry.address.empty())
@@ -82,14 +77,14 @@ std::string CVManager::getIPAddress() const
 
 void CVManager::initLogTracking(const Json::Value& basicInfo)
 {
-    CVDebugLog(kClassName, __LINE__, "initLogTracking:" + LoggedJson(basicInfo));
+    CVDebugLog(kCVManagerClassName, __LINE__, "initLogTracking:" + LoggedJson(basicInfo));
     if (!m_logTracking)
         m_logTracking = CVLog::initWithBasicInfo(basicInfo);
 }
 
 void CVManager::sendLogTracking(const Json::Value& event)
 {
-    CVDebugLog(kClassName, __LINE__, "sendLogTracking:" + LoggedJson(event));
+    CVDebugLog(kCVManagerClassName, __LINE__, "sendLogTracking:" + LoggedJson(event));
     if (m_logTracking)
         m_logTracking->sendLogTracking(event);
 }

@@ -11,11 +11,10 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
+#include "sdk/session/CVManagerShared.h"
 #include "sdk/support/CVCustomerSupport.h"
 
 namespace {
-
-constexpr const char* kClassName = "CVManager";
 
 using port::KakaoClient;
 
@@ -57,7 +56,7 @@ void PassOn(const CVManager::Completion& completion, const CVResult& outcome)
 
 void CVManager::signInWithKakao(KakaoSignInCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "signInWithKakao");
+    CVDebugLog(kCVManagerClassName, __LINE__, "signInWithKakao");
     std::shared_ptr<CVKakaoAdapter> adapter =
         kakaoOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt, Json::Value()); });
     if (!adapter)
@@ -71,7 +70,7 @@ void CVManager::signInWithKakao(KakaoSignInCompletion completion)
 
 void CVManager::persistedSignInWithKakao(KakaoSignInCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "persistedSignInWithKakao");
+    CVDebugLog(kCVManagerClassName, __LINE__, "persistedSignInWithKakao");
     std::shared_ptr<CVKakaoAdapter> adapter =
         kakaoOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt, Json::Value()); });
     if (!adapter)
@@ -99,7 +98,7 @@ void CVManager::OnKakaoSignedIn(const Json::Value& tokens, const KakaoSignInComp
 
 void CVManager::signOutWithKakao(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "signOutWithKakao");
+    CVDebugLog(kCVManagerClassName, __LINE__, "signOutWithKakao");
     std::shared_ptr<CVKakaoAdapter> adapter = kakaoOrFail(completion);
     if (!adapter)
         return;
@@ -110,7 +109,7 @@ void CVManager::signOutWithKakao(Completion completion)
 
 void CVManager::getUserWithKakao(KakaoDictionaryCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getUserWithKakao");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getUserWithKakao");
     std::shared_ptr<CVKakaoAdapter> adapter = kakaoOrFail(DictionaryFailure(completion));
     if (!adapter)
         return;
@@ -123,7 +122,7 @@ void CVManager::getUserWithKakao(KakaoDictionaryCompletion completion)
 
 void CVManager::getBuddyListWithKakao(KakaoDictionaryCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getBuddyListWithKakao");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getBuddyListWithKakao");
     std::shared_ptr<CVKakaoAdapter> adapter = kakaoOrFail(DictionaryFailure(completion));
     if (!adapter)
         return;
@@ -138,7 +137,7 @@ void CVManager::executeWithKakao_parameters_metaInfo_completion(int kind, const 
                                                                 const Json::Value& metaInfo,
                                                                 KakaoExecuteCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "executeWithKakao");
+    CVDebugLog(kCVManagerClassName, __LINE__, "executeWithKakao");
     const Completion withoutError = [completion](const ResultPtr& failure) { completion(failure, Json::Value()); };
     // The adapter never answers other kinds.
     if (kind < 0 || kind > 2)
@@ -160,7 +159,7 @@ void CVManager::executeWithKakao_parameters_metaInfo_completion(int kind, const 
 
 void CVManager::getModifyUser(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getModifyUser");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getModifyUser");
     std::shared_ptr<CVSign> sign = signOrFail(completion);
     if (sign)
         sign->getModifyUser(completion);

@@ -12,16 +12,10 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CorvaneLog.h"
+#include "sdk/session/CVManagerShared.h"
 #include "sdk/session/CVUserLinkedState.h"
 
 namespace {
-
-constexpr const char* kClassName = "CVManager";
-
-bool Succeeded(const CVManager::ResultPtr& result)
-{
-    return result && result->isSuccess();
-}
 
 // The account-event code of a link type; 0 for a type without one.
 int32_t LinkEventCode(int32_t type)
@@ -42,7 +36,7 @@ int32_t LinkEventCode(int32_t type)
 
 void CVManager::login(UserKeyCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "login");
+    CVDebugLog(kCVManagerClassName, __LINE__, "login");
     channelSignIn_completion(
         CVConfiguration::sharedConfiguration()->auth(),
         [this, completion](const ResultPtr& signedIn, const Text&, const Json::Value&, const Json::Value&) {
@@ -61,7 +55,7 @@ void CVManager::login(UserKeyCompletion completion)
 
 void CVManager::persistedLogin(UserKeyCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "persistedLogin");
+    CVDebugLog(kCVManagerClassName, __LINE__, "persistedLogin");
     if (isKakaoMode()) {
         persistedSignInWithKakao(
             [this, completion](const ResultPtr& signedIn, const Text& userKey, const Json::Value&) {
@@ -101,7 +95,7 @@ void CVManager::persistedLogin(UserKeyCompletion completion)
 
 void CVManager::unregister(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "unregister");
+    CVDebugLog(kCVManagerClassName, __LINE__, "unregister");
     if (!isKakaoMode())
         return signOut_completion(std::nullopt, completion);
     executeWithKakao_parameters_metaInfo_completion(2, Json::Value(), Json::Value(),
@@ -113,7 +107,7 @@ void CVManager::unregister(Completion completion)
 
 void CVManager::setUser_completion(int32_t type, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "setUser");
+    CVDebugLog(kCVManagerClassName, __LINE__, "setUser");
     std::shared_ptr<CVSign> sign = signOrFail(completion);
     if (!sign)
         return;
@@ -128,7 +122,7 @@ void CVManager::setUser_completion(int32_t type, Completion completion)
 
 void CVManager::getUserLinkedState(LinkedStateCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getUserLinkedState");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getUserLinkedState");
     const Completion fail = [completion](const ResultPtr& missing) { completion(missing, nullptr); };
     std::shared_ptr<CVCommunity> community = communityOrFail(fail);
     if (!community)
@@ -160,24 +154,24 @@ void CVManager::getUserLinkedState(LinkedStateCompletion completion)
 
 CVManager::Text CVManager::getEmail() const
 {
-    CVDebugLog(kClassName, __LINE__, "getEmail");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getEmail");
     return m_sign ? m_sign->getEmail() : std::nullopt;
 }
 
 CVManager::Text CVManager::getPhoneNumber() const
 {
-    CVDebugLog(kClassName, __LINE__, "getPhoneNumber");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getPhoneNumber");
     return m_sign ? m_sign->getPhoneNumber() : std::nullopt;
 }
 
 CVManager::Text CVManager::getCryptoKey() const
 {
-    CVDebugLog(kClassName, __LINE__, "getCryptoKey");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getCryptoKey");
     return m_cryptoKey;
 }
 
 CVManager::Text CVManager::getCryptoIv() const
 {
-    CVDebugLog(kClassName, __LINE__, "getCryptoIv");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getCryptoIv");
     return m_cryptoInitVector;
 }

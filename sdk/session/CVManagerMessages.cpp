@@ -8,11 +8,11 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/Custom.h"
+#include "sdk/session/CVManagerShared.h"
 #include "sdk/session/CVMessage.h"
 
 namespace {
 
-constexpr const char* kClassName = "CVManager";
 constexpr int32_t kMessageType = 0;
 constexpr int32_t kStoryPostType = 1;
 
@@ -72,7 +72,7 @@ CVMessage::Text TalkText(const CVMessage& message)
 
 void CVManager::sendMessage_completion(const CVMessage& message, ErrorCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "sendMessage:" + message.description());
+    CVDebugLog(kCVManagerClassName, __LINE__, "sendMessage:" + message.description());
     if (isKakaoMode() && HasText(message.templateId()))
         return execute_parameters_extra_channelCode_completion(kMessageType, KakaoTemplateParameters(message),
                                                                KakaoTemplateExtra(message), std::string("kakao"),
@@ -97,7 +97,7 @@ void CVManager::sendMessage_completion(const CVMessage& message, ErrorCompletion
 
 void CVManager::storyPost_completion(const Json::Value& parameters, ErrorCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__,
+    CVDebugLog(kCVManagerClassName, __LINE__,
                "storyPost:" + (parameters.isNull() ? std::string("(null)")
                                                    : Custom::getJsonString(parameters).value_or("(null)")));
     if (isKakaoMode())

@@ -12,21 +12,17 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
+#include "sdk/core/OptionalText.h"
 #include "sdk/push/QCMConnector.h"
+#include "sdk/session/CVManagerShared.h"
 
 namespace {
 
-constexpr const char* kClassName = "CVManager";
 constexpr int kAllowPush = 0;
 constexpr int kRefusePush = 1;
 
 using port::UserDefaults;
 using Text = CVManager::Text;
-
-bool IsEmpty(const Text& text)
-{
-    return !text || text->empty();
-}
 
 Json::Value Stored(const Text& text)
 {
@@ -82,7 +78,7 @@ std::string CVManager::PushCookieFromCookies() const
 
 void CVManager::sendUpdatePush()
 {
-    CVDebugLog(kClassName, __LINE__, "sendUpdatePush");
+    CVDebugLog(kCVManagerClassName, __LINE__, "sendUpdatePush");
     const Text registered = UserDefaults::Text(kPushIdKey);
     const Text storedKey = UserDefaults::Text(kPushUserKeyKey);
     const Text version = UserDefaults::Text(kPushVersionKey);
@@ -136,13 +132,13 @@ void CVManager::sendUpdatePushInfo(const Text& userKey)
 
 void CVManager::sendPushUpdateDeviceInfo(Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "sendPushUpdateDeviceInfo");
+    CVDebugLog(kCVManagerClassName, __LINE__, "sendPushUpdateDeviceInfo");
     if (!m_pushController)
         return;
     const Text registered = UserDefaults::Text(kPushIdKey);
     if (!registered) {
         ResultPtr missing = result(CVResult::kNotSupported, "RegistrationId is nil");
-        CVDebugLog(kClassName, __LINE__, "sendPushUpdateDeviceInfo failed. - " + missing->description());
+        CVDebugLog(kCVManagerClassName, __LINE__, "sendPushUpdateDeviceInfo failed. - " + missing->description());
         if (completion)
             completion(missing);
         return;
@@ -156,7 +152,7 @@ void CVManager::sendPushUpdateDeviceInfo(Completion completion)
 void CVManager::sendUpdatePushInfo_pushAllowFlag_completion(const Text& registrationId, int pushAllowFlag,
                                                            Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__,
+    CVDebugLog(kCVManagerClassName, __LINE__,
                "sendUpdatePushInfo:" + Redacted(registrationId) + " pushAllowFlag:" + std::to_string(pushAllowFlag));
     if (IsEmpty(registrationId)) {
         if (completion)
@@ -192,7 +188,7 @@ void CVManager::sendUpdatePushInfo_pushAllowFlag_completion(const Text& registra
 
 void CVManager::checkUpdatePush()
 {
-    CVDebugLog(kClassName, __LINE__, "checkUpdatePush");
+    CVDebugLog(kCVManagerClassName, __LINE__, "checkUpdatePush");
     const Text registered = UserDefaults::Text(kPushIdKey);
     sendUpdatePushInfo_pushAllowFlag_completion(IsEmpty(registered) ? m_deviceToken : registered, StoredAllowFlag(),
                                                 nullptr);
@@ -200,7 +196,7 @@ void CVManager::checkUpdatePush()
 
 void CVManager::enablePushNotification_completion(bool allow, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, std::string("enablePushNotification:") + (allow ? "YES" : "NO"));
+    CVDebugLog(kCVManagerClassName, __LINE__, std::string("enablePushNotification:") + (allow ? "YES" : "NO"));
     if (!m_pushController)
         return completion(PushNotSupported());
     UserDefaults::Set(kPushFlagKey, allow ? "YES" : "NO");
@@ -210,7 +206,7 @@ void CVManager::enablePushNotification_completion(bool allow, Completion complet
 
 void CVManager::getPushNotification(FlagCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getPushNotification");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getPushNotification");
     if (!m_pushController)
         return completion(PushNotSupported(), false);
     m_pushController->sendGetMobileDeviceInfo(completion);
@@ -218,7 +214,7 @@ void CVManager::getPushNotification(FlagCompletion completion)
 
 void CVManager::sendPush_completion(const Json::Value& parameters, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "sendPush");
+    CVDebugLog(kCVManagerClassName, __LINE__, "sendPush");
     if (!m_pushController)
         return completion(PushNotSupported());
     Json::Value message = parameters.isObject() ? parameters : Json::Value(Json::objectValue);

@@ -10,10 +10,10 @@
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CorvaneLog.h"
+#include "sdk/session/CVManagerShared.h"
 
 namespace {
 
-constexpr const char* kClassName = "CVManager";
 constexpr const char* kPublisherChannel = CorvaneLog::kPublisherChannel;
 constexpr const char* kSocialChannel = CorvaneLog::kFacebookChannel;
 constexpr const char* kKakaoChannel = CorvaneLog::kKakaoChannel;
@@ -58,7 +58,7 @@ void CVManager::OnSignedIn(const Text& userKey, bool pushAfterKey, const std::fu
 
 void CVManager::signUp(SignInCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "signUp");
+    CVDebugLog(kCVManagerClassName, __LINE__, "signUp");
     std::shared_ptr<CVSign> sign = SignForSignIn(completion);
     if (!sign)
         return;
@@ -73,7 +73,7 @@ void CVManager::signUp(SignInCompletion completion)
 
 void CVManager::signIn(SignInCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "signIn");
+    CVDebugLog(kCVManagerClassName, __LINE__, "signIn");
     std::shared_ptr<CVSign> sign = SignForSignIn(completion);
     if (!sign)
         return;
@@ -88,7 +88,7 @@ void CVManager::signIn(SignInCompletion completion)
 
 void CVManager::channelSignIn_completion(const Text& channelCode, SignInCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "channelSignIn:" + channelCode.value_or("(null)"));
+    CVDebugLog(kCVManagerClassName, __LINE__, "channelSignIn:" + channelCode.value_or("(null)"));
     if (IsKakaoCode(channelCode)) {
         if (!isKakaoMode())
             return FailSignIn(completion, result(CVResult::kInvalidArgument, "not kakao game"));
@@ -97,7 +97,7 @@ void CVManager::channelSignIn_completion(const Text& channelCode, SignInCompleti
     }
     if (isKakaoMode()) {
         ResultPtr refused = result(CVResult::kInvalidArgument, "it is kakao game");
-        CVDebugLog(kClassName, __LINE__, "channelSignIn failed. - " + refused->description());
+        CVDebugLog(kCVManagerClassName, __LINE__, "channelSignIn failed. - " + refused->description());
         return FailSignIn(completion, refused);
     }
     std::shared_ptr<CVSign> sign = SignForSignIn(completion);
@@ -134,7 +134,7 @@ void CVManager::SignInThroughKakao(SignInCompletion completion)
 
 void CVManager::persistedSignIn(SignInCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "persistedSignIn");
+    CVDebugLog(kCVManagerClassName, __LINE__, "persistedSignIn");
     if (isKakaoMode())
         return PersistedSignInThroughKakao(completion);
     std::shared_ptr<CVSign> sign = SignForSignIn(completion);
@@ -171,7 +171,7 @@ void CVManager::PersistedSignInThroughKakao(SignInCompletion completion)
 
 void CVManager::signOut_completion(const Text& option, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "signOut");
+    CVDebugLog(kCVManagerClassName, __LINE__, "signOut");
     port::UserDefaults::Set(kPushUserKeyKey, "");
     m_userKey.reset();
     if (isKakaoMode()) {

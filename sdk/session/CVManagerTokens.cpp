@@ -7,6 +7,7 @@
 #include "sdk/core/CVDebugLog.h"
 #include "sdk/core/CVManager.h"
 #include "sdk/core/CVWebDomain.h"
+#include "sdk/session/CVManagerShared.h"
 
 #include <strings.h>
 
@@ -14,8 +15,6 @@
 #include <cctype>
 
 namespace {
-
-constexpr const char* kClassName = "CVManager";
 
 // The cookie's name lower-cased equals the wanted name (which itself is taken as given).
 bool NameMatches(const std::string& cookieName, const std::string& lowerCaseName)
@@ -37,7 +36,7 @@ bool OnWebDomain(const std::string& cookieDomain)
 // The first cookie of that name decides, even when it is empty.
 CVManager::Text CVManager::findCookieValue(const std::string& lowerCaseName) const
 {
-    CVDebugLog(kClassName, __LINE__, "findCookieValue");
+    CVDebugLog(kCVManagerClassName, __LINE__, "findCookieValue");
     for (const port::Cookie& cookie : port::CookieStore::All()) {
         if (!OnWebDomain(cookie.domain) || !NameMatches(cookie.name, lowerCaseName))
             continue;
@@ -48,19 +47,19 @@ CVManager::Text CVManager::findCookieValue(const std::string& lowerCaseName) con
 
 CVManager::Text CVManager::getPersistentToken() const
 {
-    CVDebugLog(kClassName, __LINE__, "getPersistentToken");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getPersistentToken");
     return findCookieValue("persistenttoken");
 }
 
 CVManager::Text CVManager::getPublicToken() const
 {
-    CVDebugLog(kClassName, __LINE__, "getPublicToken");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getPublicToken");
     return findCookieValue("publictoken");
 }
 
 CVManager::Text CVManager::getUserKey() const
 {
-    CVDebugLog(kClassName, __LINE__, "getUserKey");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getUserKey");
     if (isKakaoMode())
         return m_kakaoAdapter ? m_kakaoAdapter->userId() : std::nullopt;
     return m_loginDate ? findCookieValue("usernumber") : std::nullopt;
@@ -68,7 +67,7 @@ CVManager::Text CVManager::getUserKey() const
 
 CVManager::Text CVManager::getPinId() const
 {
-    CVDebugLog(kClassName, __LINE__, "getPinId");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getPinId");
     if (isKakaoMode())
         return m_kakaoAdapter ? m_kakaoAdapter->userId() : std::nullopt;
     return m_loginDate ? findCookieValue("displaycn") : std::nullopt;
@@ -76,7 +75,7 @@ CVManager::Text CVManager::getPinId() const
 
 CVManager::Text CVManager::getUserToken() const
 {
-    CVDebugLog(kClassName, __LINE__, "getUserToken");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getUserToken");
     if (!getUserKey())
         return std::nullopt;
     return getUserTokenForCorvane();
@@ -84,7 +83,7 @@ CVManager::Text CVManager::getUserToken() const
 
 CVManager::Text CVManager::getUserTokenForCorvane() const
 {
-    CVDebugLog(kClassName, __LINE__, "getUserTokenForCorvane");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getUserTokenForCorvane");
     if (isKakaoMode())
         return port::UserDefaults::Text("accessToken");
     return findCookieValue("usertoken");
@@ -92,6 +91,6 @@ CVManager::Text CVManager::getUserTokenForCorvane() const
 
 bool CVManager::isSigned() const
 {
-    CVDebugLog(kClassName, __LINE__, "isSigned");
+    CVDebugLog(kCVManagerClassName, __LINE__, "isSigned");
     return getUserKey().has_value();
 }

@@ -11,18 +11,13 @@
 #include "sdk/core/CVResult.h"
 #include "sdk/core/CorvaneLog.h"
 #include "sdk/core/Custom.h"
+#include "sdk/session/CVManagerShared.h"
 
 namespace {
 
-constexpr const char* kClassName = "CVManager";
 constexpr const char* kErrorDomain = "corvanes";
 
 enum SearchType : int32_t { kUserKeys = 0, kMobileNumbers = 1, kEmailIds = 2, kPinIds = 3 };
-
-bool Succeeded(const CVManager::ResultPtr& result)
-{
-    return result && result->isSuccess();
-}
 
 bool IsFacebookChannel()
 {
@@ -81,13 +76,13 @@ void CVManager::WriteEvent(const std::function<void(CorvaneLog& log)>& write) co
 
 void CVManager::getUser(UserCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getUser");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getUser");
     FetchUser(true, std::move(completion));
 }
 
 void CVManager::getCorvaneUser(UserCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getCorvaneUser");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getCorvaneUser");
     FetchUser(false, std::move(completion));
 }
 
@@ -139,7 +134,7 @@ void CVManager::FetchOwnProfile(const std::shared_ptr<CVCommunity>& community, c
 void CVManager::getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
                                               UserListCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getUserList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getUserList");
     if (type < kUserKeys || type > kPinIds) {
         const ResultPtr refused = result(CVResult::kInvalidArgument, std::to_string(type) + " is not supported search type");
         port::MainThreadQueue::Post([completion, refused] { completion(refused, std::nullopt); });
@@ -171,7 +166,7 @@ void CVManager::getChannelUserList_channelUserKeyList_completion(const Text& cha
                                                                  const std::vector<std::string>& channelUserKeys,
                                                                  ChannelUserListCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getChannelUserList");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getChannelUserList");
     std::shared_ptr<CVCommunity> community =
         communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt); });
     if (community)
@@ -181,8 +176,9 @@ void CVManager::getChannelUserList_channelUserKeyList_completion(const Text& cha
 void CVManager::getChannelUser_channelCode_completion(const Text& channelUserKey, const Text& channelCode,
                                                       ChannelUserCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__,
-               "getChannelUser:" + channelUserKey.value_or("(null)") + " channelCode:" + channelCode.value_or("(null)"));
+    CVDebugLog(kCVManagerClassName, __LINE__,
+               "getChannelUser:" + channelUserKey.value_or("(null)") +
+                   " channelCode:" + channelCode.value_or("(null)"));
     std::shared_ptr<CVCommunity> community =
         communityOrFail([completion](const ResultPtr& missing) { completion(missing, nullptr); });
     if (!community)
@@ -229,7 +225,7 @@ void CVManager::AnswerOwnChannelUser(const ResultPtr& outcome, const std::shared
 
 void CVManager::getChannelUser(KakaoDictionaryCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getChannelUser");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getChannelUser");
     if (!isKakaoMode()) {
         const ResultPtr refused =
             result(CVResult::kNotSupported,
@@ -245,7 +241,7 @@ void CVManager::getChannelUser(KakaoDictionaryCompletion completion)
 
 void CVManager::getInviteListFromPhoneBook(EntriesCompletion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "getInviteListFromPhoneBook");
+    CVDebugLog(kCVManagerClassName, __LINE__, "getInviteListFromPhoneBook");
     std::shared_ptr<CVCommunity> community =
         communityOrFail([completion](const ResultPtr& missing) { completion(missing, Json::Value()); });
     if (!community)
@@ -260,7 +256,7 @@ void CVManager::getInviteListFromPhoneBook(EntriesCompletion completion)
 void CVManager::sendTalk_message_object_completion(const Text& userKey, const Text& message,
                                                    const Json::Value& object, Completion completion)
 {
-    CVDebugLog(kClassName, __LINE__, "sendTalk");
+    CVDebugLog(kCVManagerClassName, __LINE__, "sendTalk");
     std::shared_ptr<CVCommunity> community = communityOrFail(completion);
     if (!community)
         return;

@@ -12,12 +12,12 @@
 #include "sdk/notices/CVCoupon.h"
 #include "sdk/notices/CVPopup.h"
 #include "sdk/notices/banner/CVBanner.h"
+#include "sdk/session/CVManagerShared.h"
 
 #include <map>
 
 namespace {
 
-constexpr const char* kClassName = "CVManager";
 constexpr int32_t kNotShown = 2;
 
 using ModuleHandler = std::function<void(int code)>;
@@ -106,7 +106,7 @@ const CVKakaoAdapter* SignedInKakao(const ViewFacade& facade, const CVKakaoAdapt
 {
     if (kakao && kakao->accessToken() && !kakao->accessToken()->empty())
         return kakao;
-    CVDebugLog(kClassName, __LINE__, facade.kakaoError);
+    CVDebugLog(kCVManagerClassName, __LINE__, facade.kakaoError);
     if (useHandler && handler)
         port::MainThreadQueue::Post([handler] { handler(kNotShown); });
     return nullptr;
@@ -116,7 +116,7 @@ void OpenView(CVManager& manager, const ViewFacade& facade, const CVManager::Tex
               const Json::Value& parameters, const CVManager::ViewControllerPtr& parent, int isCompletion,
               CVManager::ViewHandler handler)
 {
-    CVDebugLog(kClassName, __LINE__, facade.name);
+    CVDebugLog(kCVManagerClassName, __LINE__, facade.name);
     const bool useHandler = isCompletion == 1;
     const bool kakaoMode = manager.isKakaoMode();
     const CVKakaoAdapter* kakao = nullptr;

@@ -7,6 +7,7 @@
 #include "port/ui/views/ViewController.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/CVResult.h"
+#include "sdk/core/OptionalText.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/support/CVConsultViewController.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
@@ -25,11 +26,6 @@ using Text = std::optional<std::string>;
 constexpr int kFailure = CVResult::kRequestFailed;
 constexpr const char* kNoConsultUrl = "Not contains consult_url";
 constexpr const char* kNoReviewUrl = "Not contains review_info_url or review_url";
-
-bool IsFilled(const Text& text)
-{
-    return text && !text->empty();
-}
 
 void PresentInNavigation(const std::shared_ptr<port::ui::ViewController>& page,
                          port::ui::ViewController::Completion presented)

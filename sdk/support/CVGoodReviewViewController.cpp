@@ -16,6 +16,7 @@
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVCustomerSupportLog.h"
 #include "sdk/support/CVFailReviewView.h"
+#include "sdk/support/MainScreenFrame.h"
 #include "sdk/support/CVReviewData.h"
 #include "sdk/support/CVSuccessReviewView.h"
 #include "sdk/support/CVSupportTexts.h"
@@ -34,12 +35,6 @@ void StoreCookie(const char* name, const std::optional<std::string>& value)
     Json::Value cookie(Json::objectValue);
     cookie[name] = *value;
     CVOverlayCookies::storeCookies(cookie);
-}
-
-port::ui::Rect MainScreenFrame()
-{
-    const port::ui::Size screen = port::ui::Application::MainScreenBounds();
-    return port::ui::Rect::Make(0, 0, screen.width, screen.height);
 }
 
 } // namespace

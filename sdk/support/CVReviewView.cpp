@@ -10,11 +10,13 @@
 #include "port/ui/views/NotificationCenter.h"
 #include "port/ui/views/ViewController.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/OptionalText.h"
 #include "sdk/core/CVResult.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVCustomerSupportLog.h"
 #include "sdk/support/CVFailReviewView.h"
 #include "sdk/support/CVGoodReviewViewController.h"
+#include "sdk/support/MainScreenFrame.h"
 #include "sdk/support/CVReviewData.h"
 #include "sdk/support/CVSuccessReviewView.h"
 
@@ -27,18 +29,6 @@ using Data = CVCustomerServiceDataController;
 namespace {
 
 constexpr const char* kConsoleHint = "Please Check your game config : 'Corvane 관리자 페이지(corva console)'";
-constexpr int kFailure = CVResult::kRequestFailed;
-
-Rect MainScreenFrame()
-{
-    const port::ui::Size screen = Application::MainScreenBounds();
-    return Rect::Make(0, 0, screen.width, screen.height);
-}
-
-bool IsFilled(const std::optional<std::string>& text)
-{
-    return text && !text->empty();
-}
 
 } // namespace
 
@@ -143,7 +133,7 @@ CVReviewView::Text CVReviewView::NotShownReason()
 
 void CVReviewView::Fail(const Text& message)
 {
-    Report(kFailure, message);
+    Report(CVResult::kRequestFailed, message);
     removeView();
 }
 
@@ -241,7 +231,7 @@ void CVReviewView::OpenOpinion()
 void CVReviewView::DecideLater()
 {
     CVCustomerSupportLog::clickReviewButton_fileName_url_userKey(3, m_fileName, UrlOf("game_log_url"), LogUserKey());
-    Report(kFailure, std::string("User clicked : later"));
+    Report(CVResult::kRequestFailed, std::string("User clicked : later"));
     removeView();
     if (port::UserDefaults::Flag(kLaterKey)) {
         if (!port::UserDefaults::Flag(kWannaStopKey))

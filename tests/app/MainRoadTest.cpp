@@ -420,8 +420,8 @@ void ReceiveThePosts(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(PutSoulPresent(road));
     PopupManager* popups = PopupManager::GetInstance();
-    const int handle = popups->OpenPopup(PopupSocial::kType, kSocialHubParam, "");
-    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, PopupSocial::kType);
+    const int handle = popups->OpenPopup(kPopupSocial, kSocialHubParam, "");
+    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, kPopupSocial);
     ASSERT_NE(nullptr, hub);
     hub->SetMode(PopupSocial::kPosts);
     ASSERT_TRUE(road.RunUntil([hub] { return hub->IsPostListLoaded() && hub->GetRows().size() == 2; }, kSceneFrames))
@@ -445,8 +445,8 @@ void ReceiveThePosts(MainRoadApp& road)
 void ShowTheDailyMissions(MainRoadApp& road)
 {
     PopupManager* popups = PopupManager::GetInstance();
-    const int handle = popups->OpenPopup(PopupSocial::kType, kSocialHubParam, "");
-    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, PopupSocial::kType);
+    const int handle = popups->OpenPopup(kPopupSocial, kSocialHubParam, "");
+    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, kPopupSocial);
     ASSERT_NE(nullptr, hub);
     hub->SetMode(PopupSocial::kDailyMissions);
     OnedayMissionProcess* missions = OnedayMissionProcess::GetInstance();

@@ -10,7 +10,7 @@
 
 namespace {
 
-VtNotificationManager* g_instance = nullptr;
+VtNotificationManager* g_notificationManager = nullptr;
 
 constexpr const char* kNotificationIdKey = "notificationID";
 
@@ -45,15 +45,15 @@ std::string TokenText(const char* description)
 
 VtNotificationManager* VtNotificationManager::GetInstance()
 {
-    if (!g_instance)
-        g_instance = new VtNotificationManager();
-    return g_instance;
+    if (!g_notificationManager)
+        g_notificationManager = new VtNotificationManager();
+    return g_notificationManager;
 }
 
 void VtNotificationManager::DeleteInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_notificationManager;
+    g_notificationManager = nullptr;
 }
 
 void VtNotificationManager::DeviceToken_Set(const char* description)

@@ -3,6 +3,7 @@
 #include "engine/ios/VtZipArchive.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtMemory.h"
+#include "engine/platform/system/VtMemoryText.h"
 #include "port/core/Paths.h"
 #include "port/fs/AtomicFile.h"
 #include "port/fs/FileSystem.h"
@@ -15,14 +16,6 @@
 #include <string>
 
 namespace {
-
-char* CopyText(const std::string& text)
-{
-    char* copy = static_cast<char*>(VtMemory_Alloc(text.size() + 1));
-    if (copy)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
 
 void ReadSlice(const std::string& path, long offset, char* buffer, long count)
 {
@@ -87,7 +80,7 @@ char* VtFile::File_GetFullPath(const char* folder, const char* name) const
 {
     if (!folder || !name)
         return nullptr;
-    return CopyText(std::string(folder) + "/" + name);
+    return VtMemory_CopyText(std::string(folder) + "/" + name);
 }
 
 int VtFile::File_Exist(const char* folder, const char* name) const

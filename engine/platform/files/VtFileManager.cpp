@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kClassName = "VtFileManager";
+constexpr const char* kFileManagerClass = "VtFileManager";
 constexpr const char* kLoadSliceMethod = "Load( const char* pPath, const char* pFileName, void*& pDestinationBuffer, "
                                          "unsigned long offsetInSourceBuffer, unsigned long sizeToLoad )";
 
@@ -28,9 +28,9 @@ bool IsRegularFile(const char* path)
 
 void VtFileManager::Check_Arguments(const char* methodText, const char* pPath, const char* pFileName)
 {
-    VtDebug_Check(pPath || pFileName, kClassName, methodText, "pPath and pFilename are null.");
-    VtDebug_Check(pPath != nullptr, kClassName, methodText, "pPath is null.( filename is %s )", pFileName);
-    VtDebug_Check(pFileName != nullptr, kClassName, methodText, "pFileName is null.( pPath is %s )", pPath);
+    VtDebug_Check(pPath || pFileName, kFileManagerClass, methodText, "pPath and pFilename are null.");
+    VtDebug_Check(pPath != nullptr, kFileManagerClass, methodText, "pPath is null.( filename is %s )", pFileName);
+    VtDebug_Check(pFileName != nullptr, kFileManagerClass, methodText, "pFileName is null.( pPath is %s )", pPath);
 }
 
 bool VtFileManager::Exist(const char* pPath, const char* pFileName)
@@ -41,7 +41,7 @@ bool VtFileManager::Exist(const char* pPath, const char* pFileName)
 
 bool VtFileManager::Exist(const char* pPath)
 {
-    VtDebug_Check(pPath != nullptr, kClassName, "Exist( const char* pPath )", "pPath is null.");
+    VtDebug_Check(pPath != nullptr, kFileManagerClass, "Exist( const char* pPath )", "pPath is null.");
     return IsRegularFile(pPath);
 }
 
@@ -53,7 +53,7 @@ unsigned long VtFileManager::Size(const char* pPath, const char* pFileName)
 
 unsigned long VtFileManager::Size(const char* pPath)
 {
-    VtDebug_Check(pPath && IsRegularFile(pPath), kClassName, "Size( const char* pPath )", "%s is wrong path.",
+    VtDebug_Check(pPath && IsRegularFile(pPath), kFileManagerClass, "Size( const char* pPath )", "%s is wrong path.",
                   pPath ? pPath : "(null)");
     std::error_code error;
     return static_cast<unsigned long>(std::filesystem::file_size(pPath, error));
@@ -67,7 +67,7 @@ int VtFileManager::Delete(const char* pPath, const char* pFileName)
 
 int VtFileManager::Delete(const char* pPath)
 {
-    VtDebug_Check(pPath && IsRegularFile(pPath), kClassName, "Delete( const char* pPath )", "%s is wrong path.",
+    VtDebug_Check(pPath && IsRegularFile(pPath), kFileManagerClass, "Delete( const char* pPath )", "%s is wrong path.",
                   pPath ? pPath : "(null)");
     std::error_code error;
     return std::filesystem::remove(pPath, error) ? 0 : 1;
@@ -84,7 +84,7 @@ int VtFileManager::Save(const char* pPath, const char* pFileName, const void* pS
 
 int VtFileManager::Save(const char* pPath, const void* pSourceBuffer, unsigned long sizeOfSourceBuffer)
 {
-    VtDebug_Check(pPath != nullptr, kClassName,
+    VtDebug_Check(pPath != nullptr, kFileManagerClass,
                   "VtFileManager::Save( const char* pPath, const void* pSourceBuffer, unsigned long "
                   "sizeOfSourceBuffer )",
                   "pPath is null.");
@@ -93,9 +93,9 @@ int VtFileManager::Save(const char* pPath, const void* pSourceBuffer, unsigned l
                                     "sizeOfSourceBuffer )",
                                     parent);
     std::free(parent);
-    VtDebug_Check(pSourceBuffer != nullptr, kClassName, "pMethodName", "buffer pointer is null.");
-    VtDebug_Check(sizeOfSourceBuffer != 0, kClassName, "pMethodName", "size of buffer is zero.");
-    VtDebug_Check(!IsRegularFile(pPath), kClassName,
+    VtDebug_Check(pSourceBuffer != nullptr, kFileManagerClass, "pMethodName", "buffer pointer is null.");
+    VtDebug_Check(sizeOfSourceBuffer != 0, kFileManagerClass, "pMethodName", "size of buffer is zero.");
+    VtDebug_Check(!IsRegularFile(pPath), kFileManagerClass,
                   "Save( const char* pPath, const void* pSourceBuffer, unsigned long sizeOfSourceBuffer )",
                   "%s already exists.", pPath);
     if (!port::AtomicFile::WriteWhole(pPath, pSourceBuffer, sizeOfSourceBuffer)) {
@@ -124,12 +124,13 @@ int VtFileManager::Load(const char* pPath, const char* pFileName, void*& pDestin
                         unsigned long offsetInSourceBuffer, unsigned long sizeToLoad)
 {
     Check_Arguments(kLoadSliceMethod, pPath, pFileName);
-    VtDebug_Check(Exist(pPath, pFileName), kClassName, kLoadSliceMethod, "%s/%s is wrong path.", pPath, pFileName);
-    VtDebug_Check(sizeToLoad != 0, kClassName, kLoadSliceMethod, "sizeToLoad is zero");
+    VtDebug_Check(Exist(pPath, pFileName), kFileManagerClass, kLoadSliceMethod, "%s/%s is wrong path.", pPath,
+                  pFileName);
+    VtDebug_Check(sizeToLoad != 0, kFileManagerClass, kLoadSliceMethod, "sizeToLoad is zero");
     const unsigned long size = Size(pPath, pFileName);
-    VtDebug_Check(offsetInSourceBuffer <= size - 1, kClassName, kLoadSliceMethod,
+    VtDebug_Check(offsetInSourceBuffer <= size - 1, kFileManagerClass, kLoadSliceMethod,
                   "VtFileManager::Load Error ... %s/%s, offsetInSourceBuffer overflow", pPath, pFileName);
-    VtDebug_Check(offsetInSourceBuffer + sizeToLoad <= size, kClassName, kLoadSliceMethod,
+    VtDebug_Check(offsetInSourceBuffer + sizeToLoad <= size, kFileManagerClass, kLoadSliceMethod,
                   "VtFileManager::Load Error ... %s/%s, sizeToLoad overflow", pPath, pFileName);
     std::ifstream in(Joined(pPath, pFileName), std::ios::binary);
     in.seekg(static_cast<std::streamoff>(offsetInSourceBuffer));

@@ -3,6 +3,7 @@
 #include "engine/ios/VtTextFieldEx.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtMemory.h"
+#include "engine/platform/system/VtMemoryText.h"
 #include "engine/platform/widgets/VtTextFieldManager.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/ui/TextFieldLayer.h"
@@ -27,14 +28,7 @@ int PlatformKeyboard(int type)
     return type >= 0 && type <= 4 ? kKeyboards[type] : type;
 }
 
-char* CopyText(const std::string& text)
-{
-    char* copy = static_cast<char*>(VtMemory_Alloc(text.size() + 1));
-    std::memcpy(copy, text.c_str(), text.size());
-    return copy;
-}
-
-double Ratio(double part, double whole)
+double ViewToScreenRatio(double part, double whole)
 {
     return whole > 0.0 ? part / whole : 1.0;
 }
@@ -54,12 +48,12 @@ VtTextField::VtTextField(int keyboardType, int returnKeyType, double x, double y
 
 double VtTextField::HorizontalScale()
 {
-    return Ratio(VtDevice_GetViewRect().width, VtDevice_GetScreenRect().width);
+    return ViewToScreenRatio(VtDevice_GetViewRect().width, VtDevice_GetScreenRect().width);
 }
 
 double VtTextField::VerticalScale()
 {
-    return Ratio(VtDevice_GetViewRect().height, VtDevice_GetScreenRect().height);
+    return ViewToScreenRatio(VtDevice_GetViewRect().height, VtDevice_GetScreenRect().height);
 }
 
 void VtTextField::Create(int keyboardType, int returnKeyType, double x, double y, double width, double height,
@@ -116,7 +110,7 @@ const char* VtTextField::Text_Get()
     std::free(m_cachedText);
     std::string text;
     m_pPlatform->InnerString_Get(&text);
-    m_cachedText = CopyText(text);
+    m_cachedText = VtMemory_CopyText(text);
     return m_cachedText;
 }
 

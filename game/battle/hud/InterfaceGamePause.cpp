@@ -8,6 +8,7 @@
 #include "game/battle/SceneGame.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -67,7 +68,6 @@ constexpr double kCloseTouchDrop = 40.0;
 constexpr int kButtonSound = 87;
 constexpr int kRetrySound = 110;
 constexpr int kRefusedSound = 101;
-constexpr int kNoticePopup = 19;
 constexpr int kCantPauseParam = 24;
 constexpr int kCostFont = 1;
 constexpr int kFloatingCostFont = 6;
@@ -150,7 +150,7 @@ void InterfaceGame::Pause()
 // The first tutorial stage cannot be paused: a notice, and the battle runs on.
 void InterfaceGame::RefusePause()
 {
-    PopupManager::GetInstance()->OpenPopup(kNoticePopup, kCantPauseParam,
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kCantPauseParam,
                                            TextScript::GetInstance()->GetText("cantpause"));
     SoundManager::GetInstance()->PlaySound(kRefusedSound);
 }

@@ -15,6 +15,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -68,7 +69,6 @@ constexpr int kRevivalPriceFont = 1;
 constexpr int kRightAligned = 1;
 constexpr int kBannerTextSize = 18;
 
-constexpr int kNoticePopup = 19;
 constexpr int kNoticeParam = 20;
 constexpr float kNoticeSeconds = 4.0f;
 
@@ -293,8 +293,8 @@ void InterfaceGame::ShowPetRevivalNotice(int price)
 PopupAutoText* InterfaceGame::OpenNotice(const std::string& text)
 {
     PopupManager* popups = PopupManager::GetInstance();
-    const PopupHandle handle = popups->OpenPopup(kNoticePopup, kNoticeParam, text.c_str());
-    PopupAutoText* notice = popups->FindPopupAs<PopupAutoText>(handle, kNoticePopup);
+    const PopupHandle handle = popups->OpenPopup(kPopupAutoText, kNoticeParam, text.c_str());
+    PopupAutoText* notice = popups->FindPopupAs<PopupAutoText>(handle, kPopupAutoText);
     if (notice)
         notice->SetShowTime(kNoticeSeconds);
     return notice;

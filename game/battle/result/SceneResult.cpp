@@ -7,6 +7,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -37,9 +38,6 @@ constexpr int kResultScene = 6;
 constexpr int kEndingWorld = 3;
 constexpr int kEndingStage = 19;
 
-constexpr int kMessageBoxPopup = 1;
-constexpr int kNetworkIndicatorPopup = 18;
-constexpr int kBattleResultPopup = 27;
 constexpr int kPopupFrame = 24;
 constexpr int kVersusPopupParam = 10;
 constexpr int kOkButton = 11;
@@ -347,14 +345,14 @@ void SceneResult::UpdateVersus()
 {
     PopupManager* popups = PopupManager::GetInstance();
     if (m_flowStep == 0) {
-        m_versusPopup = popups->OpenPopup(kBattleResultPopup, kVersusPopupParam, "");
+        m_versusPopup = popups->OpenPopup(kPopupBattleResult, kVersusPopupParam, "");
         m_flowStep = 9;
         CheckAchievements();
         return;
     }
     if (m_flowStep != 9)
         return;
-    auto* popup = popups->FindPopupAs<PopupBattleResult>(m_versusPopup, kBattleResultPopup);
+    auto* popup = popups->FindPopupAs<PopupBattleResult>(m_versusPopup, kPopupBattleResult);
     if (popup && popup->IsRunning())
         return;
     popups->ClosePopup(m_versusPopup);
@@ -381,8 +379,8 @@ bool SceneResult::OfferRecommendedGoods(int kind)
     }
     m_defeated = false;
     PopupManager* popups = PopupManager::GetInstance();
-    const int handle = popups->OpenPopup(PopupRecommendGoods::kType, PopupRecommendGoods::kParam, "");
-    auto* offer = popups->FindPopupAs<PopupRecommendGoods>(handle, PopupRecommendGoods::kType);
+    const int handle = popups->OpenPopup(kPopupRecommendGoods, PopupRecommendGoods::kParam, "");
+    auto* offer = popups->FindPopupAs<PopupRecommendGoods>(handle, kPopupRecommendGoods);
     return offer && offer->SetupOffer(kind);
 }
 
@@ -414,7 +412,7 @@ const SceneResult::RewardEntry* SceneResult::GetRewardEntry(int index) const
 void SceneResult::ShowIndicator()
 {
     CloseIndicator();
-    m_indicatorPopup = PopupManager::GetInstance()->OpenPopup(kNetworkIndicatorPopup, kPopupFrame, "");
+    m_indicatorPopup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupFrame, "");
 }
 
 void SceneResult::CloseIndicator()
@@ -429,7 +427,7 @@ void SceneResult::ShowErrorBox(const char* text)
 {
     CloseErrorPopup();
     PopupManager* popups = PopupManager::GetInstance();
-    m_errorPopup = popups->OpenPopup(kMessageBoxPopup, kPopupFrame, text);
+    m_errorPopup = popups->OpenPopup(kPopupMessageBox, kPopupFrame, text);
     popups->AddButton(m_errorPopup, kOkButton);
 }
 

@@ -10,6 +10,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -31,8 +32,6 @@
 namespace {
 
 constexpr int kSucceeded = 1;
-constexpr int kMessageBoxPopup = 1;
-constexpr int kSlotBuyPopup = 10;
 constexpr int kPopupFrame = 24;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;
@@ -145,7 +144,7 @@ bool SceneResult::ConfirmUnselectedItems()
     ClosePopupHandle(&m_unselectConfirmPopup);
     if (User()->GetOnceFlag(kUnselectFlag) || !HasUnkeptRewards())
         return false;
-    m_unselectConfirmPopup = Popups()->OpenPopup(kMessageBoxPopup, kPopupFrame, Text("itemunselect"));
+    m_unselectConfirmPopup = Popups()->OpenPopup(kPopupMessageBox, kPopupFrame, Text("itemunselect"));
     Popups()->AddButton(m_unselectConfirmPopup, kOkButton);
     Popups()->AddButton(m_unselectConfirmPopup, kCloseButton);
     Popups()->AddCheckBox(m_unselectConfirmPopup);
@@ -156,7 +155,7 @@ void SceneResult::ShowMessage(const char* text, bool offerSlotPurchase)
 {
     ClosePopupHandle(&m_messagePopup);
     m_offerSlotPurchase = offerSlotPurchase;
-    m_messagePopup = Popups()->OpenPopup(kMessageBoxPopup, kPopupFrame, text);
+    m_messagePopup = Popups()->OpenPopup(kPopupMessageBox, kPopupFrame, text);
     Popups()->AddButton(m_messagePopup, kOkButton);
     if (offerSlotPurchase)
         Popups()->AddButton(m_messagePopup, kCloseButton);
@@ -165,12 +164,15 @@ void SceneResult::ShowMessage(const char* text, bool offerSlotPurchase)
 void SceneResult::ShowShopOffer(const char* text)
 {
     ClosePopupHandle(&m_shopOfferPopup);
-    m_shopOfferPopup = Popups()->OpenPopup(kMessageBoxPopup, kPopupFrame, text);
+    m_shopOfferPopup = Popups()->OpenPopup(kPopupMessageBox, kPopupFrame, text);
     Popups()->AddButton(m_shopOfferPopup, kOkButton);
     Popups()->AddButton(m_shopOfferPopup, kCloseButton);
 }
 
-void SceneResult::ShowBanner(const char* key) { Popups()->OpenPopup(PopupManager::kBannerType, kPopupFrame, Text(key)); }
+void SceneResult::ShowBanner(const char* key)
+{
+    Popups()->OpenPopup(kPopupAutoText, kPopupFrame, Text(key));
+}
 
 void SceneResult::ClosePopupHandle(int* handle)
 {
@@ -188,7 +190,7 @@ void SceneResult::UpdateItemPopups()
             ClosePopupHandle(&m_messagePopup);
             if (m_offerSlotPurchase) {
                 ClosePopupHandle(&m_slotBuyPopup);
-                m_slotBuyPopup = popups->OpenPopup(kSlotBuyPopup, kPopupFrame, "");
+                m_slotBuyPopup = popups->OpenPopup(kPopupSlotBuy, kPopupFrame, "");
                 popups->SetPopupTag(m_slotBuyPopup,
                                     std::max(0, (BagCapacity() - kFirstCapacity) / kPlacesPerPurchase) +
                                         PopupSlotBuy::kFirstInventoryTag);
@@ -236,7 +238,7 @@ void SceneResult::UpdateSlotBuyPopup()
         return;
     int currency = kBlueCurrency;
     int price = 0;
-    if (const auto* slotBuy = popups->FindPopupAs<PopupSlotBuy>(m_slotBuyPopup, kSlotBuyPopup))
+    if (const auto* slotBuy = popups->FindPopupAs<PopupSlotBuy>(m_slotBuyPopup, kPopupSlotBuy))
         slotBuy->GetPrice(&currency, &price);
     ClosePopupHandle(&m_slotBuyPopup);
     const PlayerValues* values = User()->GetPlayerValues();

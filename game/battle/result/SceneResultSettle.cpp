@@ -11,6 +11,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -62,7 +63,6 @@ constexpr int kArrowSheet = 167;
 constexpr int kRewardFrame = 28;
 constexpr int kRewardGap = 10;
 constexpr int kFriendMission = 8;
-constexpr int kRewardPopup = 22;
 constexpr int kPopupFrame = 24;
 constexpr int kCloseButton = 104;
 constexpr int kRewardSound = 38;
@@ -497,9 +497,9 @@ void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrad
     SoundManager::GetInstance()->PlaySound(kRewardSound);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_rewardPopup);
-    m_rewardPopup = popups->OpenPopup(kRewardPopup, kPopupFrame, "");
+    m_rewardPopup = popups->OpenPopup(kPopupSceneResultReward, kPopupFrame, "");
     popups->AddButton(m_rewardPopup, kCloseButton);
-    if (auto* reward = popups->FindPopupAs<PopupSceneResultReward>(m_rewardPopup, kRewardPopup))
+    if (auto* reward = popups->FindPopupAs<PopupSceneResultReward>(m_rewardPopup, kPopupSceneResultReward))
         reward->SetReward(rewardId, rewardIndex, rewardGrade, rewardItem);
 }
 

@@ -10,6 +10,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/text/GameTextLoader.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kRankUpSound = 111;
-constexpr int kMessageBoxPopup = 1;
 constexpr int kPopupFrame = 24;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;
@@ -278,7 +278,7 @@ void SceneResult::ShowSupportThanks()
     PopupManager* popups = PopupManager::GetInstance();
     ClosePopupHandle(&m_supportThanksPopup);
     m_supportThanksPopup =
-        popups->OpenPopup(kMessageBoxPopup, kPopupFrame, TextScript::GetInstance()->GetText("social_text_19"));
+        popups->OpenPopup(kPopupMessageBox, kPopupFrame, TextScript::GetInstance()->GetText("social_text_19"));
     popups->AddButton(m_supportThanksPopup, kOkButton);
     popups->AddButton(m_supportThanksPopup, kCloseButton);
 }
@@ -313,7 +313,7 @@ void SceneResult::UpdateSocialPopups()
         }
     }
     if (m_topRankPopup != -1) {
-        const auto* card = popups->FindPopupAs<PopupStageTopRank>(m_topRankPopup, PopupStageTopRank::kType);
+        const auto* card = popups->FindPopupAs<PopupStageTopRank>(m_topRankPopup, kPopupStageTopRank);
         if (card && card->GetResult() == 1) {
             ClosePopupHandle(&m_topRankPopup);
             SendOvertakeMessage();
@@ -325,8 +325,8 @@ void SceneResult::ShowTopRankPopup(const SocialUser* user)
 {
     PopupManager* popups = PopupManager::GetInstance();
     ClosePopupHandle(&m_topRankPopup);
-    m_topRankPopup = popups->OpenPopup(PopupStageTopRank::kType, kPopupFrame, "");
-    if (auto* card = popups->FindPopupAs<PopupStageTopRank>(m_topRankPopup, PopupStageTopRank::kType))
+    m_topRankPopup = popups->OpenPopup(kPopupStageTopRank, kPopupFrame, "");
+    if (auto* card = popups->FindPopupAs<PopupStageTopRank>(m_topRankPopup, kPopupStageTopRank))
         card->SetText(m_world + 1, m_stage % kStagesPerLevel + 1, Nickname(user));
 }
 

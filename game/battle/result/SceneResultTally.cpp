@@ -6,6 +6,7 @@
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -34,7 +35,6 @@ constexpr float kStarGate = 0.65f;
 constexpr float kStarShake = 0.35f;
 constexpr int kSlideEasing = 5;
 constexpr int kLinear = 0;
-constexpr int kHeroLevelUpPopup = 25;
 constexpr int kPopupFrame = 24;
 constexpr int kFirstStarSound = 102;
 constexpr int kSoulSheet = 185;
@@ -181,7 +181,7 @@ void SceneResult::TallyHeroExp()
         bar.SetCurrent(bar.GetX(), 0.0);
     }
     if (bar.GetX() >= 1.0f) {
-        m_heroLevelUpPopup = PopupManager::GetInstance()->OpenPopup(kHeroLevelUpPopup, kPopupFrame, "");
+        m_heroLevelUpPopup = PopupManager::GetInstance()->OpenPopup(kPopupHeroLevelup, kPopupFrame, "");
         m_tallyStep = 6;
         bar.SetCurrent(0.0, 0.0);
         return;
@@ -348,7 +348,7 @@ void SceneResult::UpdatePresentations()
 {
     PopupManager* popups = PopupManager::GetInstance();
     if (m_heroLevelUpPopup != -1) {
-        const auto* levelUp = popups->FindPopupAs<PopupHeroLevelup>(m_heroLevelUpPopup, kHeroLevelUpPopup);
+        const auto* levelUp = popups->FindPopupAs<PopupHeroLevelup>(m_heroLevelUpPopup, kPopupHeroLevelup);
         if (!levelUp || levelUp->IsFinished()) {
             popups->ClosePopup(m_heroLevelUpPopup);
             m_heroLevelUpPopup = -1;

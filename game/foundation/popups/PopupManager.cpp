@@ -3,6 +3,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupBase.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/popups/PopupAutoEquipResult.h"
 #include "game/items/popups/PopupAutoSell.h"
@@ -86,23 +87,28 @@ bool Has(TypeSet set, int type)
 }
 
 // Which manager queries reach each type.
-constexpr TypeSet kWindowCommonTypes = Types({1, 2, 10, 20, 22}) | TypeRange(13, 17);
-constexpr TypeSet kWindowButtonTypes = kWindowCommonTypes | TypeRange(23, 30) | Types({32, 33, 43, 44, 48, 49});
-constexpr TypeSet kWindowClickTypes = kWindowCommonTypes | Types({44, 48, 49});
-constexpr TypeSet kCheckBoxTypes = kWindowCommonTypes | TypeRange(23, 30) | Types({32, 33});
-constexpr TypeSet kItemButtonTypes = Types({4, 5, 6, 7, 9, 11, 12, 40});
-constexpr TypeSet kItemClickTypes = TypeRange(4, 9) | Types({11, 12, 40});
-constexpr TypeSet kItemSeqTypes = TypeRange(4, 8);
+constexpr TypeSet kWindowCommonTypes =
+    Types({kPopupMessageBox, kPopupTextField, kPopupSlotBuy, kPopupService, kPopupSceneResultReward}) |
+    TypeRange(kPopupPresent, kPopupLanguage);
+constexpr TypeSet kWindowButtonTypes = kWindowCommonTypes | TypeRange(kPopupSocial, kPopupSocialLastWeekRank) |
+                                       Types({kPopupStageTopRank, kPopupRankUserDetail, kPopupRecommendGoods,
+                                              kPopupOpenHardMode, kPopupDailyMission, kPopupPaymentMethodSelect});
+constexpr TypeSet kWindowClickTypes =
+    kWindowCommonTypes | Types({kPopupOpenHardMode, kPopupDailyMission, kPopupPaymentMethodSelect});
+constexpr TypeSet kCheckBoxTypes = kWindowCommonTypes | TypeRange(kPopupSocial, kPopupSocialLastWeekRank) |
+                                   Types({kPopupStageTopRank, kPopupRankUserDetail});
+constexpr TypeSet kItemButtonTypes =
+    Types({kPopupItemCard, kPopupItemUpgrade, kPopupItemBuy, kPopupItemOptionReload, kPopupItemSellResult,
+           kPopupAutoEquipResult, kPopupLevelUp, kPopupAutoSell});
+constexpr TypeSet kItemClickTypes =
+    TypeRange(kPopupItemCard, kPopupItemSellResult) | Types({kPopupAutoEquipResult, kPopupLevelUp, kPopupAutoSell});
+constexpr TypeSet kItemSeqTypes = TypeRange(kPopupItemCard, kPopupItemUpgradeResult);
 // Types the manager closes once they have finished by themselves.
-constexpr TypeSet kSelfClosingTypes = Types({2, 3, 19, 37, 38, 39, 43, 45, 46, 47, 48, 50});
+constexpr TypeSet kSelfClosingTypes =
+    Types({kPopupTextField, kPopupWebView, kPopupAutoText, kPopupBuyEvent, kPopupSocialPointInfo, kPopupDefenceModeInfo,
+           kPopupRecommendGoods, kPopupEvolution, kPopupEvolutionResult, kPopupBuyEvent2, kPopupDailyMission,
+           kPopupBuyEventWebView});
 
-constexpr int kOwnedItemType = 4;
-constexpr int kBuyType = 6;
-constexpr int kOptionReloadType = 7;
-constexpr int kUpgradeType = 5;
-constexpr int kUpgradeResultType = 8;
-constexpr int kAutoEquipResultType = 11;
-constexpr int kLevelUpType = 12;
 constexpr int kLongestBannerParam = 19;
 
 bool AcceptsWindowButtons(int type)
@@ -135,107 +141,107 @@ PopupManager* PopupManager::GetInstance()
 PopupBase* PopupManager::Construct(int type)
 {
     switch (type) {
-    case 1: // message box
+    case kPopupMessageBox:
         return new PopupWindow();
-    case 3:
+    case kPopupWebView:
         return new PopupWebView();
-    case 2:
+    case kPopupTextField:
         return new PopupTextField();
-    case 14:
+    case kPopupAccountNew:
         return new PopupAccountNew();
-    case 15:
+    case kPopupAccount:
         return new PopupAccount();
-    case 16:
+    case kPopupSignup:
         return new PopupSignup();
-    case 17:
+    case kPopupLanguage:
         return new PopupLanguage();
-    case 23:
+    case kPopupSocial:
         return new PopupSocial();
-    case 24:
+    case kPopupAppReview:
         return new PopupAppReview();
-    case 29:
+    case kPopupInviteReward:
         return new PopupInviteReward();
-    case 20:
+    case kPopupService:
         return new PopupService();
-    case 31:
+    case kPopupAttendance:
         return new PopupAttendance();
-    case 21:
+    case kPopupPetShopBuy:
         return new PetShopPopupBuy();
-    case 48:
+    case kPopupDailyMission:
         return new PopupDailyMission();
-    case 37:
+    case kPopupBuyEvent:
         return new PopupBuyEvent();
-    case 47:
+    case kPopupBuyEvent2:
         return new PopupBuyEvent2();
-    case 43:
+    case kPopupRecommendGoods:
         return new PopupRecommendGoods();
-    case 22:
+    case kPopupSceneResultReward:
         return new PopupSceneResultReward();
-    case 27:
+    case kPopupBattleResult:
         return new PopupBattleResult();
-    case 49:
+    case kPopupPaymentMethodSelect:
         return new PopupPaymentMethodSelect();
-    case 50:
+    case kPopupBuyEventWebView:
         return new PopupBuyEventWebView();
-    case 10:
+    case kPopupSlotBuy:
         return new PopupSlotBuy();
-    case 28:
+    case kPopupBattleReward:
         return new PopupBattleReward();
-    case 34:
+    case kPopupDefenceRankUserDetail:
         return new PopupDefenceRankUserDetail();
-    case 39:
+    case kPopupDefenceModeInfo:
         return new PopupDefenceModeInfo();
-    case 42:
+    case kPopupDefenceLevelSkip:
         return new PopupDefenceLevelSkip();
-    case 41:
+    case kPopupCongratulation:
         return new PopupCongratulation();
-    case 44:
+    case kPopupOpenHardMode:
         return new PopupOpenHardMode();
-    case 13:
+    case kPopupPresent:
         return new PopupPresent();
-    case 36:
+    case kPopupDormantReward:
         return new PopupDormantReward();
-    case 25:
+    case kPopupHeroLevelup:
         return new PopupHeroLevelup();
-    case 32:
+    case kPopupStageTopRank:
         return new PopupStageTopRank();
-    case 26:
+    case kPopupPresentToUser:
         return new PopupPresentToUser();
-    case 30:
+    case kPopupSocialLastWeekRank:
         return new PopupSocialLastWeekRank();
-    case 33:
+    case kPopupRankUserDetail:
         return new PopupRankUserDetail();
-    case 35:
+    case kPopupStageRanking:
         return new PopupStageRanking();
-    case 38:
+    case kPopupSocialPointInfo:
         return new PopupSocialPointInfo();
-    case 0:
+    case kPopupIndicator:
         return new PopupIndicator();
-    case 18:
+    case kPopupNetworkIndicator:
         return new PopupNetworkIndicator();
-    case 19:
+    case kPopupAutoText:
         return new PopupAutoText();
-    case 45:
+    case kPopupEvolution:
         return new PopupEvolution();
-    case 46:
+    case kPopupEvolutionResult:
         return new PopupEvolution_Result();
-    case 6:
+    case kPopupItemBuy:
         return new PopupItemBuy();
-    case 5:
+    case kPopupItemUpgrade:
         return new PopupItemUpgrade();
-    case 8:
+    case kPopupItemUpgradeResult:
         return new PopupItemUpgradeResult();
-    case 9:
+    case kPopupItemSellResult:
         return new PopupItemSellResult();
-    case 11:
+    case kPopupAutoEquipResult:
         return new PopupAutoEquipResult();
-    case 40:
+    case kPopupAutoSell:
         return new PopupAutoSell();
-    case 7:
+    case kPopupItemOptionReload:
         return new PopupItemOptionReload();
-    case 4: // item card
+    case kPopupItemCard:
         return new PopupItemBase();
-    case 12:
+    case kPopupLevelUp:
         return new PopupLevelUp();
     default:
         return nullptr;
@@ -244,7 +250,7 @@ PopupBase* PopupManager::Construct(int type)
 
 PopupHandle PopupManager::OpenPopup(int type, int param, const char* text)
 {
-    if (type == kBannerType) {
+    if (type == kPopupAutoText) {
         if (param > kLongestBannerParam)
             param = kLongestBannerParam;
         if (IsBannerShown(text))
@@ -330,7 +336,7 @@ bool PopupManager::Touch()
 {
     for (auto entry = m_popups.rbegin(); entry != m_popups.rend(); ++entry) {
         PopupBase* popup = entry->second;
-        if (!popup->IsVisible() || popup->GetType() == kBannerType)
+        if (!popup->IsVisible() || popup->GetType() == kPopupAutoText)
             continue;
         Enter();
         popup->Touch();
@@ -510,10 +516,10 @@ PopupItemBase* PopupManager::FindItemPopup(PopupHandle handle, uint64_t types, i
 int PopupManager::SetPopupItem(PopupHandle handle, const ItemData& item, int flag)
 {
     int answer = 0;
-    PopupItemBase* popup = FindItemPopup(handle, Types({kOwnedItemType, kOptionReloadType}), &answer);
+    PopupItemBase* popup = FindItemPopup(handle, Types({kPopupItemCard, kPopupItemOptionReload}), &answer);
     if (!popup)
         return answer;
-    if (popup->GetType() == kOptionReloadType)
+    if (popup->GetType() == kPopupItemOptionReload)
         popup->SetItem(item);
     else if (item.databaseSequenceNumber == -1)
         popup->SetOwnedItem(item);
@@ -525,7 +531,7 @@ int PopupManager::SetPopupItem(PopupHandle handle, const ItemData& item, int fla
 int PopupManager::SetShopContents(PopupHandle handle, const ItemShopContents& contents)
 {
     int answer = 0;
-    if (PopupItemBase* popup = FindItemPopup(handle, Types({kBuyType, kOptionReloadType}), &answer))
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kPopupItemBuy, kPopupItemOptionReload}), &answer))
         popup->SetShopContents(contents);
     return answer;
 }
@@ -533,7 +539,7 @@ int PopupManager::SetShopContents(PopupHandle handle, const ItemShopContents& co
 int PopupManager::SetUpgradeInfo(PopupHandle handle, const ItemUpgradeInfo& info)
 {
     int answer = 0;
-    if (PopupItemBase* popup = FindItemPopup(handle, Types({kUpgradeType}), &answer))
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kPopupItemUpgrade}), &answer))
         popup->SetUpgradeInfo(info);
     return answer;
 }
@@ -541,7 +547,7 @@ int PopupManager::SetUpgradeInfo(PopupHandle handle, const ItemUpgradeInfo& info
 int PopupManager::SetUpgradeResult(PopupHandle handle, const ItemUpgradeResult& result)
 {
     int answer = 0;
-    if (PopupItemBase* popup = FindItemPopup(handle, Types({kUpgradeResultType}), &answer))
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kPopupItemUpgradeResult}), &answer))
         popup->SetResult(result);
     return answer;
 }
@@ -549,7 +555,7 @@ int PopupManager::SetUpgradeResult(PopupHandle handle, const ItemUpgradeResult& 
 int PopupManager::SetAutoEquipItems(PopupHandle handle, const int (&itemSeqs)[kAutoEquipSeqCount])
 {
     int answer = 0;
-    if (PopupItemBase* popup = FindItemPopup(handle, Types({kAutoEquipResultType}), &answer))
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kPopupAutoEquipResult}), &answer))
         popup->SetItems(itemSeqs);
     return answer;
 }
@@ -557,7 +563,7 @@ int PopupManager::SetAutoEquipItems(PopupHandle handle, const int (&itemSeqs)[kA
 int PopupManager::CreateItemPopupButtons(PopupHandle handle)
 {
     int answer = 0;
-    if (PopupItemBase* popup = FindItemPopup(handle, Types({kOwnedItemType}), &answer))
+    if (PopupItemBase* popup = FindItemPopup(handle, Types({kPopupItemCard}), &answer))
         popup->CreateButtons();
     return answer;
 }
@@ -565,7 +571,7 @@ int PopupManager::CreateItemPopupButtons(PopupHandle handle)
 int PopupManager::SetLevelUpTarget(PopupHandle handle, bool isArmy, int index)
 {
     int answer = 0;
-    PopupItemBase* popup = FindItemPopup(handle, Types({kLevelUpType}), &answer);
+    PopupItemBase* popup = FindItemPopup(handle, Types({kPopupLevelUp}), &answer);
     if (popup && isArmy)
         popup->SetArmy(index);
     else if (popup)
@@ -579,7 +585,7 @@ bool PopupManager::HasPopupAboveWebOffer() const
     int lastOffer = 0;
     for (const auto& entry : m_popups) {
         ++position;
-        if (entry.second->GetType() == kWebOfferType)
+        if (entry.second->GetType() == kPopupBuyEventWebView)
             lastOffer = position;
     }
     return lastOffer < position;

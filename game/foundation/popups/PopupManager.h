@@ -8,6 +8,8 @@
 // the manager is inside a call is unlisted and closed at once and deleted when the
 // outermost call returns. Frame thread; touches arrive between frames.
 
+#include "game/foundation/popups/PopupType.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -24,9 +26,7 @@ typedef int PopupHandle;
 
 class PopupManager {
   public:
-    static constexpr int kLastType = 50;
-    static constexpr int kBannerType = 19;
-    static constexpr int kWebOfferType = 50;
+    static constexpr int kLastType = kPopupBuyEventWebView;
     static constexpr int kAutoEquipSeqCount = 10;
 
     static PopupManager* GetInstance();

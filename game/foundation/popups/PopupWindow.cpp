@@ -1,6 +1,7 @@
 #include "game/foundation/popups/PopupWindow.h"
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -16,9 +17,7 @@ constexpr int kCheckMarkAnimation = 115;
 constexpr int kGreeNetwork = 4;
 constexpr int kSocialButton = 118;
 constexpr int kGreeSocialImage = 180;
-constexpr int kSlotBuyPopupType = 10;
 constexpr int kSlotBuyButton = 19;
-constexpr int kResultRewardPopupType = 22;
 constexpr int kOwnClickSound = 127;
 constexpr int kClickSound = 87;
 constexpr size_t kMaximumRowButtons = 2;
@@ -103,7 +102,7 @@ VtRect PopupWindow::CloseButtonRect() const
 {
     const VtRect frame = FrameOnScreen();
     const VtRect image = FrameBounds(kCloseButton);
-    const double lift = m_type == kResultRewardPopupType ? kResultRewardCloseButtonLift : kCloseButtonLift;
+    const double lift = m_type == kPopupSceneResultReward ? kResultRewardCloseButtonLift : kCloseButtonLift;
     return VtRect::Make(frame.x + frame.width - image.width, frame.y - lift, image.width + kCloseButtonGrowth,
                         image.height + kCloseButtonGrowth);
 }
@@ -251,7 +250,7 @@ void PopupWindow::DrawButton(int id, ButtonObject& button, int* staggered)
     } else if (id == kMessageButton) {
         DrawAnimationAt(kMessageButton + held, rect.x + kMessageTouchMargin, rect.y + kMessageTouchMargin,
                         GameTime());
-    } else if (id == kSlotBuyButton && m_type == kSlotBuyPopupType) {
+    } else if (id == kSlotBuyButton && m_type == kPopupSlotBuy) {
         DrawAnimationAt(kSlotBuyButton + held, rect.x + 10, rect.y + 10, GameTime());
     } else {
         DrawAnimationAt(id + held, rect.x, rect.y, GameTime() + kStaggerSeconds * (*staggered)++);

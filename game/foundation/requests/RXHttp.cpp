@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int kDefaultHeaderTimeout = 15;
-constexpr int kMessageBoxPopup = 1;
-constexpr int kBannerPopup = 19;
 constexpr int kPopupTextSize = 24;
 constexpr const char* kFailureTextKey = "serv_msg_101";
 
@@ -206,7 +205,7 @@ void RXHttp::ShowFailureBanner()
 {
     PopupManager* popups = PopupManager::GetInstance();
     popups->CloseAll();
-    popups->OpenPopup(kBannerPopup, kPopupTextSize, TextScript::GetInstance()->GetText(kFailureTextKey));
+    popups->OpenPopup(kPopupAutoText, kPopupTextSize, TextScript::GetInstance()->GetText(kFailureTextKey));
     m_bannerCount = m_repeatCount;
 }
 
@@ -216,7 +215,7 @@ void RXHttp::GoOffline()
     if (m_offlineMessage >= 0)
         popups->ClosePopup(m_offlineMessage);
     m_offlineMessage =
-        popups->OpenPopup(kMessageBoxPopup, kPopupTextSize, TextScript::GetInstance()->GetText(kFailureTextKey));
+        popups->OpenPopup(kPopupMessageBox, kPopupTextSize, TextScript::GetInstance()->GetText(kFailureTextKey));
     popups->AddButton(m_offlineMessage, kOfflineButton);
     m_offline = true;
     m_bannerCount = 0;

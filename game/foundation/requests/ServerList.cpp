@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRand.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/TextScript.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ void ServerList::ShowConnectionError()
     CloseErrorMessage();
     Disconnect(false);
     PopupManager* popups = PopupManager::GetInstance();
-    m_errorMessage = popups->OpenPopup(kErrorPopupType, kErrorPopupParam,
+    m_errorMessage = popups->OpenPopup(kPopupMessageBox, kErrorPopupParam,
                                        TextScript::GetInstance()->GetText("server_conn_err_sceneresult"));
     popups->AddButton(m_errorMessage, kRetryButton);
     if (m_offerGiveUp)

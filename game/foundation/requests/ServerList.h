@@ -13,7 +13,6 @@
 
 class ServerList {
   public:
-    static constexpr int kErrorPopupType = 1;
     static constexpr int kErrorPopupParam = 24;
     static constexpr int kRetryButton = 11;
     static constexpr int kGiveUpButton = 104;

@@ -4,6 +4,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/ItemStatLayout.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -34,16 +35,6 @@ constexpr int kPurchaseButton = 240;
 constexpr int kAttackIcon = 7;
 constexpr int kCriticalIcon = 8;
 constexpr int kDefenceIcon = 12;
-
-// Popup types with buttons of their own.
-constexpr int kCardType = 4;
-constexpr int kUpgradeType = 5;
-constexpr int kBuyType = 6;
-constexpr int kOptionReloadType = 7;
-constexpr int kUpgradeResultType = 8;
-constexpr int kSellResultType = 9;
-constexpr int kAutoEquipResultType = 11;
-constexpr int kLevelUpType = 12;
 
 // Button ids.
 constexpr int kConfirm = 11;
@@ -317,17 +308,17 @@ void PopupItemBase::CreateTypeButtons(int kind, bool equipped, int mode)
     const VtRect wide = CardFrameBox(kWideButton);
     const double y = bottom - standard.height - 25;
     const ItemData* item =
-        GetType() == kUpgradeType || GetType() == kOptionReloadType ? FindOwnedItem(m_itemSeq) : nullptr;
+        GetType() == kPopupItemUpgrade || GetType() == kPopupItemOptionReload ? FindOwnedItem(m_itemSeq) : nullptr;
     switch (GetType()) {
-    case kCardType:
+    case kPopupItemCard:
         CreateCardButtons(kind, equipped, mode);
         break;
-    case kUpgradeType:
+    case kPopupItemUpgrade:
         if (item)
             AddButton(item->upgradeCount <= item->upgradeLimit ? kUpgrade : kConfirm, cx + standard.x, y,
                       standard.width, standard.height);
         break;
-    case kBuyType:
+    case kPopupItemBuy:
         if (IsHeroKind(kind)) {
             const VtRect buy = CardFrameBox(kPurchaseButton);
             const double buyY = bottom - buy.height - 25;
@@ -337,7 +328,7 @@ void PopupItemBase::CreateTypeButtons(int kind, bool equipped, int mode)
             AddButton(kBuyArmyItem, cx + standard.x, y, standard.width, standard.height);
         }
         break;
-    case kOptionReloadType:
+    case kPopupItemOptionReload:
         if (item && item->grade == 1) {
             AddButton(kConfirm, cx + standard.x - 10, bottom - standard.height - 15, standard.width, standard.height);
         } else if (item && (item->grade == 2 || item->grade == 3)) {
@@ -346,16 +337,16 @@ void PopupItemBase::CreateTypeButtons(int kind, bool equipped, int mode)
             AddButton(kConfirm, cx + 5, bottom - standard.height - 15, standard.width, standard.height);
         }
         break;
-    case kUpgradeResultType:
+    case kPopupItemUpgradeResult:
         AddButton(kConfirm, cx + standard.x, y, standard.width, standard.height);
         break;
-    case kSellResultType:
+    case kPopupItemSellResult:
         AddButton(kConfirm, cx + wide.x - 10, bottom - wide.height - 15, wide.width, wide.height);
         break;
-    case kAutoEquipResultType:
+    case kPopupAutoEquipResult:
         AddButton(kConfirm, cx + wide.x - 15, bottom - wide.height, wide.width, wide.height);
         break;
-    case kLevelUpType: {
+    case kPopupLevelUp: {
         const VtRect levelUp = CardFrameBox(kLevelUpButton);
         AddButton(kLevelUp, cx + levelUp.x - 20, bottom - levelUp.height - 35, levelUp.width, levelUp.height);
         break;
@@ -364,8 +355,8 @@ void PopupItemBase::CreateTypeButtons(int kind, bool equipped, int mode)
         break;
     }
     const int type = GetType();
-    if (type != kOptionReloadType && type != kUpgradeResultType && type != kSellResultType &&
-        type != kAutoEquipResultType)
+    if (type != kPopupItemOptionReload && type != kPopupItemUpgradeResult && type != kPopupItemSellResult &&
+        type != kPopupAutoEquipResult)
         AddCloseButton();
 }
 
@@ -448,7 +439,8 @@ bool PopupItemBase::IsButtonClicked(int id)
     int sound = kButtonSound;
     if (id == kLevelUp)
         sound = kConfirmSound;
-    else if (id == kConfirm && type != kCardType && type != kOptionReloadType && type != kUpgradeResultType)
+    else if (id == kConfirm && type != kPopupItemCard && type != kPopupItemOptionReload &&
+             type != kPopupItemUpgradeResult)
         sound = kConfirmSound;
     SoundManager::GetInstance()->PlaySound(sound);
     return true;

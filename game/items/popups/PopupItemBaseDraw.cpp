@@ -9,6 +9,7 @@
 #include "engine/sprite/VtSpriteNImage.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -53,12 +54,6 @@ constexpr double kIconShrink = 0.9;
 constexpr int kQuadVertices = 6;
 constexpr int kTriangleList = 2;
 
-constexpr int kCardType = 4;
-constexpr int kOptionReloadType = 7;
-constexpr int kUpgradeResultType = 8;
-constexpr int kSellResultType = 9;
-constexpr int kAutoEquipResultType = 11;
-constexpr int kLevelUpType = 12;
 constexpr int kConfirm = 11;
 constexpr int kUpgrade = 29;
 constexpr int kLevelUp = 37;
@@ -83,9 +78,9 @@ const Face* FaceOf(int id, int type)
 {
     static constexpr Face kCardConfirm = {kConfirm, 100, 101};
     static constexpr Face kCardUpgrade = {kUpgrade, 163, 164};
-    if (id == kConfirm && (type == kCardType || type == kOptionReloadType || type == kUpgradeResultType))
+    if (id == kConfirm && (type == kPopupItemCard || type == kPopupItemOptionReload || type == kPopupItemUpgradeResult))
         return &kCardConfirm;
-    if (id == kUpgrade && type == kCardType)
+    if (id == kUpgrade && type == kPopupItemCard)
         return &kCardUpgrade;
     for (const Face& face : kFaces) {
         if (face.id == id)
@@ -98,13 +93,13 @@ const Face* FaceOf(int id, int type)
 double FaceShift(int id, int type)
 {
     double shift = 0.0;
-    if (id == kCloseButton || type == kOptionReloadType)
+    if (id == kCloseButton || type == kPopupItemOptionReload)
         shift += 10.0;
-    if (type == kLevelUpType && (id == kLevelUp || id == kConfirm))
+    if (type == kPopupLevelUp && (id == kLevelUp || id == kConfirm))
         shift += 10.0;
-    if (type == kAutoEquipResultType && id == kConfirm)
+    if (type == kPopupAutoEquipResult && id == kConfirm)
         shift += 15.0;
-    if (type == kSellResultType && id == kConfirm)
+    if (type == kPopupItemSellResult && id == kConfirm)
         shift += 10.0;
     return shift;
 }

@@ -6,6 +6,7 @@
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -353,7 +354,7 @@ void EquipmentShop::OpenClickedSlotCard()
         if (!entry.second->IsClicked())
             continue;
         if (const ItemData* item = Player()->FindItemBySeq(entry.second->GetSeq())) {
-            m_itemPopup = Popups()->OpenPopup(kItemPopupType, kPopupParam, "");
+            m_itemPopup = Popups()->OpenPopup(kPopupItemCard, kPopupParam, "");
             Popups()->SetPopupItem(m_itemPopup, *item, kDetailMode);
         }
         return;
@@ -372,7 +373,7 @@ void EquipmentShop::OpenClickedEntry()
         if (Tutorial()->IsStepActive(kGuideEntryStep) && m_selectedSubTab == kGuideKindTab &&
             entry.itemIndex == kGuideEntryIndex)
             Tutorial()->CompleteStep();
-        m_purchasePopup = Popups()->OpenPopup(kPurchasePopupType, kPopupParam, "");
+        m_purchasePopup = Popups()->OpenPopup(kPopupItemBuy, kPopupParam, "");
         Popups()->SetShopContents(m_purchasePopup, entry);
     }
     m_selectedItemSeq = seq;

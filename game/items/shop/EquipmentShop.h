@@ -32,14 +32,8 @@ struct RXHttpRequest;
 
 class EquipmentShop : public EquimentInterface {
   public:
-    static constexpr int kItemPopupType = 4;
-    static constexpr int kPurchasePopupType = 6;
     static constexpr int kPopupParam = 20;
     static constexpr int kGuideCategory = 6;
-    static constexpr int kMessagePopupType = 1;
-    static constexpr int kOptionPopupType = 7;
-    static constexpr int kBagExpansionPopupType = 10;
-    static constexpr int kNetworkIndicatorType = 18;
     static constexpr int kMessageBoxParam = 24;
     static constexpr int kMaxBagExpansions = 9;
 

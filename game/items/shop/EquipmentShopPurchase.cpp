@@ -7,6 +7,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupHandles.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
@@ -195,7 +196,7 @@ void EquipmentShop::Buy(int purchaseGrade)
 void EquipmentShop::OfferBagExpansion()
 {
     PopupHandles::CloseAndForget(&m_bagExpansionPopup);
-    m_bagExpansionPopup = Popups()->OpenPopup(kBagExpansionPopupType, kMessageBoxParam, "");
+    m_bagExpansionPopup = Popups()->OpenPopup(kPopupSlotBuy, kMessageBoxParam, "");
     // The slot card makes its buy and cancel buttons from the tag.
     Popups()->SetPopupTag(m_bagExpansionPopup, GetBagExpansionCount() + PopupSlotBuy::kFirstInventoryTag);
 }
@@ -267,7 +268,7 @@ void EquipmentShop::CloseMessagePopup()
 void EquipmentShop::ShowMessage(const char* textKey, int param)
 {
     CloseMessagePopup();
-    m_messagePopup = Popups()->OpenPopup(kMessagePopupType, param, TextScript::GetInstance()->GetText(textKey));
+    m_messagePopup = Popups()->OpenPopup(kPopupMessageBox, param, TextScript::GetInstance()->GetText(textKey));
     Popups()->AddButton(m_messagePopup, kOkButton);
 }
 
@@ -275,7 +276,7 @@ void EquipmentShop::ShowShortBox(const char* textKey, bool blue, bool withCancel
 {
     PopupHandles::CloseAndForget(&m_shortBox);
     CurrencyShop::SetTab(blue ? kBlueTab : kLeafTab);
-    m_shortBox = Popups()->OpenPopup(kMessagePopupType, kPopupParam, TextScript::GetInstance()->GetText(textKey));
+    m_shortBox = Popups()->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText(textKey));
     Popups()->AddButton(m_shortBox, kOkButton);
     if (withCancel)
         Popups()->AddButton(m_shortBox, kCloseButton);
@@ -284,7 +285,7 @@ void EquipmentShop::ShowShortBox(const char* textKey, bool blue, bool withCancel
 void EquipmentShop::ShowNetworkIndicator()
 {
     CloseNetworkIndicator();
-    m_networkIndicator = Popups()->OpenPopup(kNetworkIndicatorType, kPopupParam, "");
+    m_networkIndicator = Popups()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
 }
 
 void EquipmentShop::CloseNetworkIndicator()

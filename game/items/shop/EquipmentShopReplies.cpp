@@ -9,6 +9,7 @@
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -256,7 +257,7 @@ bool EquipmentShop::MakeNewItem(int seq, int kind, int index, int grade, const i
     Player()->AddIncomingItem(item);
     if (m_optionPopup != -1)
         Popups()->ClosePopup(m_optionPopup);
-    m_optionPopup = Popups()->OpenPopup(kOptionPopupType, kPopupParam, "");
+    m_optionPopup = Popups()->OpenPopup(kPopupItemOptionReload, kPopupParam, "");
     Popups()->SetShopContents(m_optionPopup, m_boughtEntry);
     Popups()->SetPopupItem(m_optionPopup, item, -1);
     if (TutorialManager::GetInstance()->IsStepActive(kGuidePurchaseStep))

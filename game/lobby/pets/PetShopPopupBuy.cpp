@@ -7,6 +7,7 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -30,7 +31,6 @@ constexpr int kPortraitSet = 166;
 constexpr int kPopupSheet = 158;
 constexpr int kFirstPetSet = 70;
 constexpr int kPetCostumeLayer = 1;
-constexpr int kMessageBox = 1;
 constexpr int kMessageParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseBoxButton = 104;
@@ -211,7 +211,7 @@ void PetShopPopupBuy::CheckAndBuy()
 void PetShopPopupBuy::ShowShortage(const char* key, int shortage)
 {
     CloseMessageBox();
-    m_messageBox = Popups()->OpenPopup(kMessageBox, kMessageParam, TextScript::GetInstance()->GetText(key));
+    m_messageBox = Popups()->OpenPopup(kPopupMessageBox, kMessageParam, TextScript::GetInstance()->GetText(key));
     Popups()->AddButton(m_messageBox, kShopButton);
     Popups()->AddButton(m_messageBox, kCloseBoxButton);
     m_shortage = shortage;

@@ -18,7 +18,6 @@ class StringUnit;
 
 class PetShopPopupBuy : public PopupWindow {
   public:
-    static constexpr int kPopupType = 21;
     static constexpr int kBuyButton = 50;
     static constexpr int kSelectButton = 58;
     // The shortage that picks the currency-shop tab.

@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -33,8 +34,6 @@ constexpr int kInterfaceSheet = 160;
 constexpr int kFirstPetSet = 70;
 constexpr int kPetCostumeLayer = 1;
 constexpr int kButtonSound = 87;
-constexpr int kWaitIndicator = 18;
-constexpr int kToast = 19;
 constexpr int kPopupParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseBoxButton = 104;
@@ -143,7 +142,7 @@ void SceneLobbyLayerPetCollection::SendRequest(int id, const char* script, const
 void SceneLobbyLayerPetCollection::OpenWaitIndicator()
 {
     if (m_waitIndicator == -1)
-        m_waitIndicator = Popups()->OpenPopup(kWaitIndicator, kPopupParam, "");
+        m_waitIndicator = Popups()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
 }
 
 void SceneLobbyLayerPetCollection::CloseWaitIndicator()
@@ -155,7 +154,7 @@ void SceneLobbyLayerPetCollection::CloseWaitIndicator()
 
 void SceneLobbyLayerPetCollection::ShowToast(const char* text, int param)
 {
-    Popups()->OpenPopup(kToast, param, text);
+    Popups()->OpenPopup(kPopupAutoText, param, text);
 }
 
 void SceneLobbyLayerPetCollection::Update()
@@ -216,7 +215,7 @@ void SceneLobbyLayerPetCollection::UpdatePurchasePopup()
 {
     if (m_purchasePopup == -1)
         return;
-    auto* popup = Popups()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, PetShopPopupBuy::kPopupType);
+    auto* popup = Popups()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy);
     if (popup && !popup->IsDone())
         return;
     Popups()->ClosePopup(m_purchasePopup);

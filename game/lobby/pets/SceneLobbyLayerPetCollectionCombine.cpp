@@ -7,6 +7,7 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int kCombineSheet = 206;
-constexpr int kMessageBox = 1;
 constexpr int kCurrencyParam = 20;
 constexpr int kPopupParam = 24;
 constexpr int kShopButton = 11;
@@ -149,7 +149,7 @@ bool SceneLobbyLayerPetCollection::HasEnoughCurrency()
     const int price = DiscountedCost(m_selected->combineCost, m_selected->discountRate);
     if ((leaf ? values->leaf : values->blue) >= price)
         return true;
-    m_currencyBox = Popups()->OpenPopup(kMessageBox, kCurrencyParam, Text(leaf ? "buy_not_leaf" : "buy_not_blue"));
+    m_currencyBox = Popups()->OpenPopup(kPopupMessageBox, kCurrencyParam, Text(leaf ? "buy_not_leaf" : "buy_not_blue"));
     Popups()->AddButton(m_currencyBox, kShopButton);
     Popups()->AddButton(m_currencyBox, kCloseBoxButton);
     return false;
@@ -198,8 +198,8 @@ void SceneLobbyLayerPetCollection::OpenClickedMaterial()
         if (!m_materialButtons[i] || !m_materialButtons[i]->IsClicked() || !m_materials[i])
             continue;
         const PetCollectionEntry& material = *m_materials[i];
-        m_purchasePopup = Popups()->OpenPopup(PetShopPopupBuy::kPopupType, kPopupParam, "");
-        auto* popup = Popups()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, PetShopPopupBuy::kPopupType);
+        m_purchasePopup = Popups()->OpenPopup(kPopupPetShopBuy, kPopupParam, "");
+        auto* popup = Popups()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy);
         if (!popup)
             return;
         if (material.ownedState == PetCollectionEntry::kOwned ||

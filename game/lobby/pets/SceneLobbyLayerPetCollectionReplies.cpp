@@ -7,6 +7,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -30,7 +31,6 @@ constexpr int kFinished = 2;
 constexpr int kOwnReplies[] = {HP_PETDECK_INFOGET, HP_PETDECK_MIX, HP_PETSHOP_BUY};
 constexpr int kFailureParam = 22;
 constexpr int kMessageParam = 24;
-constexpr int kMessageBox = 1;
 constexpr int kRowHeight = 133;
 constexpr int kColumns = 4;
 constexpr int kCellStep = 129;
@@ -220,7 +220,7 @@ void SceneLobbyLayerPetCollection::OnPurchaseReply(const RXHttpRequest& reply)
         const char* text = TextScript::GetInstance()->GetText(XmlGetChildText(server, "szMessage"));
         if (m_messageBox != -1)
             Popups()->ClosePopup(m_messageBox);
-        m_messageBox = Popups()->OpenPopup(kMessageBox, kMessageParam, text);
+        m_messageBox = Popups()->OpenPopup(kPopupMessageBox, kMessageParam, text);
         Popups()->AddButton(m_messageBox, PopupWindow::kMessageButton);
         return;
     }

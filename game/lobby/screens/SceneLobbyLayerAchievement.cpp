@@ -7,6 +7,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -46,8 +47,6 @@ constexpr double kKnobLift = 16.0;
 constexpr double kClaimX = 213.0, kShareX = 105.0, kButtonY = -39.5, kButtonWidth = 108.0, kButtonHeight = 79.0;
 constexpr int kClaimableFlag = 2;
 constexpr int kTutorialCategory = 3;
-constexpr int kWaitPopup = 18;
-constexpr int kMessageBox = 1;
 constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
@@ -232,7 +231,7 @@ void SceneLobbyLayerAchievement::Claim(int id)
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "achievement_reward.php";
     RXHttp::GetInstance()->RequestAfterSave(HP_ACHIEVEMENT_REWARD, url.c_str(), params);
-    m_popup = PopupManager::GetInstance()->OpenPopup(kWaitPopup, kPopupParam, "");
+    m_popup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
 }
 
 void SceneLobbyLayerAchievement::PollReplies()
@@ -255,7 +254,7 @@ void SceneLobbyLayerAchievement::ReadClaimReply(const RXHttpRequest& reply)
         ApplyClaim(*server);
         return;
     }
-    m_popup = PopupManager::GetInstance()->OpenPopup(kMessageBox, kPopupParam,
+    m_popup = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, kPopupParam,
                                                      TextScript::GetInstance()->GetText("serv_msg_101"));
     PopupManager::GetInstance()->AddButton(m_popup, kOk);
     PopupManager::GetInstance()->AddButton(m_popup, kNo);

@@ -9,6 +9,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -53,7 +54,6 @@ constexpr int kLinear = 0;
 constexpr int kHitSound = 34;
 constexpr int kMissSounds[] = {79, 80};
 constexpr int kBackSound = 87;
-constexpr int kWaitPopup = 18;
 constexpr int kPopupParam = 24;
 constexpr int kAllCurrencies = 15;
 constexpr int kLocalMaxPlays = 3;
@@ -404,7 +404,7 @@ void SceneLobbyLayerCredit::SendReward()
     const std::string url = std::string(base ? base : "") + "credit_mini_game.php";
     RXHttp::GetInstance()->RequestAfterSave(HP_CREDIT_MINIGAME, url.c_str(), params);
     CloseWaitPopup();
-    m_waitPopup = PopupManager::GetInstance()->OpenPopup(kWaitPopup, kPopupParam, "");
+    m_waitPopup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
 }
 
 void SceneLobbyLayerCredit::PollReplies()

@@ -5,6 +5,7 @@
 #include "engine/platform/widgets/VtWebView.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/lobby/SceneLobby.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kMessageBox = 1;
 constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
@@ -45,7 +45,7 @@ bool SceneLobbyLayerMain::Init()
     m_message = m_review = m_updatePrompt = -1;
     m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(MainMenu::kSpriteSet);
     PopupManager* popups = PopupManager::GetInstance();
-    m_message = popups->OpenPopup(kMessageBox, kPopupParam, "");
+    m_message = popups->OpenPopup(kPopupMessageBox, kPopupParam, "");
     popups->AddButton(m_message, kNo);
     popups->AddCheckBox(m_message);
     return true;
@@ -58,7 +58,7 @@ void SceneLobbyLayerMain::Update()
             lobby->SetMainLayerShown(true);
     }
     PopupManager* popups = PopupManager::GetInstance();
-    PopupAppReview* review = popups->FindPopupAs<PopupAppReview>(m_review, PopupAppReview::kType);
+    PopupAppReview* review = popups->FindPopupAs<PopupAppReview>(m_review, kPopupAppReview);
     if (m_review >= 0 && (!review || !review->IsActive())) {
         if (review)
             popups->ClosePopupByPointer(review);
@@ -101,7 +101,8 @@ bool SceneLobbyLayerMain::CheckUpdatePrompt()
         return true;
     if (UserDataManager::GetInstance()->GetServiceInfo()->updateUrl.empty())
         return false;
-    m_updatePrompt = popups->OpenPopup(kMessageBox, kPopupParam, TextScript::GetInstance()->GetText("app_update_msg"));
+    m_updatePrompt =
+        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("app_update_msg"));
     popups->AddButton(m_updatePrompt, kOk);
     popups->AddButton(m_updatePrompt, kNo);
     return false;
@@ -114,7 +115,7 @@ bool SceneLobbyLayerMain::CheckReviewPrompt()
         return false;
     if (player->GetWorldClearBits(0) < kFirstTenStages)
         return false;
-    m_review = PopupManager::GetInstance()->OpenPopup(PopupAppReview::kType, kPopupParam, nullptr);
+    m_review = PopupManager::GetInstance()->OpenPopup(kPopupAppReview, kPopupParam, nullptr);
     player->SetReviewCounter(0);
     player->Save();
     return true;

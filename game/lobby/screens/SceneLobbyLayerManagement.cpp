@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -133,7 +134,7 @@ void SceneLobbyLayerManagement::StartBattle()
     const DefenceModeState* record = UserDataManager::GetInstance()->GetDefenceModeState();
     if (!StageMapData::GetInstance()->LoadMap(record->world, record->stage)) {
         VtDebug_Log("SceneStageSelect::ReadMapData failed");
-        PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBannerParam,
+        PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kBannerParam,
                                                TextScript::GetInstance()->GetText("data_load_fail"));
         return;
     }
@@ -182,8 +183,8 @@ void SceneLobbyLayerManagement::LeaveWithBanner()
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(record->bannerHandle);
     record->bannerHandle =
-        popups->OpenPopup(PopupManager::kBannerType, kBannerParam, TextScript::GetInstance()->GetText("serv_msg_000"));
-    if (auto* banner = popups->FindPopupAs<PopupAutoText>(record->bannerHandle, PopupManager::kBannerType))
+        popups->OpenPopup(kPopupAutoText, kBannerParam, TextScript::GetInstance()->GetText("serv_msg_000"));
+    if (auto* banner = popups->FindPopupAs<PopupAutoText>(record->bannerHandle, kPopupAutoText))
         banner->SetScale(1.0, 2.0);
     SocialManager::GetInstance()->ClearRecords();
 }

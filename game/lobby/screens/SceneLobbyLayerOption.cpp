@@ -5,6 +5,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -27,8 +28,6 @@ constexpr int kFrameSheet = 160;
 constexpr int kHeaderAnimation = 7;
 constexpr double kBackSize = 70.0;
 constexpr int kSoundClick = 87;
-constexpr int kMessageBox = 1;
-constexpr int kLanguagePopupType = 17;
 constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
@@ -315,13 +314,13 @@ void SceneLobbyLayerOption::UpdateColumn()
     if (IsClicked(m_credits.get()))
         SetNextLayer(kCreditsLayer);
     if (IsClicked(m_login.get())) {
-        m_loginPopup = popups->OpenPopup(kMessageBox, kPopupParam,
+        m_loginPopup = popups->OpenPopup(kPopupMessageBox, kPopupParam,
                                          TextScript::GetInstance()->GetText(m_guest ? "login" : "logout"));
         popups->AddButton(m_loginPopup, kOk);
         popups->AddButton(m_loginPopup, kNo);
     }
     if (IsClicked(m_language.get()))
-        m_languagePopup = popups->OpenPopup(kLanguagePopupType, kPopupParam, "");
+        m_languagePopup = popups->OpenPopup(kPopupLanguage, kPopupParam, "");
     if (IsClicked(m_help.get()))
         m_helpOpen = true;
 }
@@ -346,8 +345,8 @@ void SceneLobbyLayerOption::OpenHelpPage(int page)
         return;
     }
     PopupManager* popups = PopupManager::GetInstance();
-    const PopupHandle handle = popups->OpenPopup(PopupWebView::kType, 0, "");
-    if (auto* view = popups->FindPopupAs<PopupWebView>(handle, PopupWebView::kType))
+    const PopupHandle handle = popups->OpenPopup(kPopupWebView, 0, "");
+    if (auto* view = popups->FindPopupAs<PopupWebView>(handle, kPopupWebView))
         view->OpenUrl(address.c_str());
 }
 

@@ -1,5 +1,6 @@
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 
+#include "game/foundation/popups/PopupType.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/social/hub/PopupSocial.h"
 
@@ -25,7 +26,7 @@ SceneLobbyLayerSocial::~SceneLobbyLayerSocial()
 bool SceneLobbyLayerSocial::Init()
 {
     m_popup = std::make_unique<PopupSocial>();
-    m_popup->Create(PopupSocial::kType, kPopupParam, "");
+    m_popup->Create(kPopupSocial, kPopupParam, "");
     m_popup->AddTab(kFriendsTab);
     m_popup->AddTab(kPostsTab);
     return true;

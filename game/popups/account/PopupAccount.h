@@ -13,7 +13,6 @@ class VtTextField;
 
 class PopupAccount : public PopupWindow {
   public:
-    static constexpr int kType = 15;
     static constexpr int kNoResult = 6;
     static constexpr int kLogIn = 2;
     static constexpr int kCancel = 3;

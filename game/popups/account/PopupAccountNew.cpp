@@ -5,6 +5,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -83,7 +84,7 @@ void PopupAccountNew::CloseOnChoice(PopupHandle* handle)
     if (*handle == -1)
         return;
     PopupManager* popups = PopupManager::GetInstance();
-    const auto* popup = popups->FindPopupAs<PopupAccountNew>(*handle, kType);
+    const auto* popup = popups->FindPopupAs<PopupAccountNew>(*handle, kPopupAccountNew);
     if (!popup) {
         *handle = -1;
         return;

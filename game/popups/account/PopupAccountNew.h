@@ -12,7 +12,6 @@ class SpriteDataManager;
 
 class PopupAccountNew : public PopupWindow {
   public:
-    static constexpr int kType = 14;
     static constexpr int kNoSelection = 4;
     static constexpr int kFirstChoice = 0;
     static constexpr int kSecondChoice = 2;

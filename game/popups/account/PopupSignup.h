@@ -11,7 +11,6 @@ class VtTextField;
 
 class PopupSignup : public PopupWindow {
   public:
-    static constexpr int kType = 16;
     static constexpr int kFieldCount = 4;
     static constexpr int kNotSubmitted = 6;
     static constexpr int kSubmitted = 4;

@@ -4,6 +4,7 @@
 #include "engine/platform/widgets/VtTextField.h"
 #include "engine/platform/widgets/VtTextFieldManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextScript.h"
 
@@ -49,7 +50,7 @@ void PopupTextField::AcceptText()
 {
     const size_t length = GetFieldText(0).size();
     if (length < kShortestText || length > kLongestText) {
-        PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBannerParam,
+        PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kBannerParam,
                                                TextScript::GetInstance()->GetText("create_nickname_length"));
         return;
     }

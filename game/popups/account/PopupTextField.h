@@ -15,7 +15,6 @@ class VtTextField;
 
 class PopupTextField : public PopupWindow {
   public:
-    static constexpr int kType = 2;
     static constexpr size_t kShortestText = 4;
     static constexpr size_t kLongestText = 41;
 

@@ -13,7 +13,6 @@ class SpriteDataManager;
 
 class PopupDefenceLevelSkip : public PopupWindow {
   public:
-    static constexpr int kType = 42;
     static constexpr int kClosedResult = 100;
     static constexpr int kLeafIcon = 9;
     static constexpr int kBlueIcon = 3;

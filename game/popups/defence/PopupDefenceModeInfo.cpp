@@ -5,6 +5,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kCongratulationPopup = 2;
 constexpr int kCongratulationParam = 20;
 constexpr int kClickSound = 87;
 constexpr int kPetSpriteBase = 70;
@@ -114,7 +114,7 @@ void PopupDefenceModeInfo::CloseBoard()
     const std::string text =
         TextFormat::Fill(TextScript::GetInstance()->GetText("popupsocial_05"), {previousRank});
     PopupManager* popups = PopupManager::GetInstance();
-    m_messageBox = popups->OpenPopup(kCongratulationPopup, kCongratulationParam, text.c_str());
+    m_messageBox = popups->OpenPopup(kPopupTextField, kCongratulationParam, text.c_str());
     popups->AddButton(m_messageBox, kMessageButton);
     m_drawing = false;
 }

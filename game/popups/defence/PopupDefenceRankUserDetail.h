@@ -12,8 +12,6 @@ struct SocialRow;
 
 class PopupDefenceRankUserDetail : public PopupWindow {
   public:
-    static constexpr int kType = 34;
-
     PopupDefenceRankUserDetail();
 
     bool Init(int param, const char* text) override;

@@ -3,6 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kMessageBoxType = 1;
 constexpr int kPopupParam = 24;
 constexpr int kCross = 2;
 constexpr int kLeafIcon = 9;
@@ -192,7 +192,7 @@ void PopupBuyEvent::OnCloseClicked()
 {
     PopupManager* popups = PopupManager::GetInstance();
     m_confirm =
-        popups->OpenPopup(kMessageBoxType, kPopupParam, TextScript::GetInstance()->GetText("lure_window_close"));
+        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("lure_window_close"));
     popups->AddButton(m_confirm, kMessageButton);
     popups->AddButton(m_confirm, kConfirmCancelButton);
 }

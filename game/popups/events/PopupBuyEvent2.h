@@ -8,8 +8,6 @@
 
 class PopupBuyEvent2 : public PopupBuyEvent {
   public:
-    static constexpr int kType = 47;
-
     PopupBuyEvent2();
 
     bool OnTouch() override;

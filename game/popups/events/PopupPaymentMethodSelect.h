@@ -7,7 +7,6 @@
 
 class PopupPaymentMethodSelect : public PopupWindow {
   public:
-    static constexpr int kType = 49;
     static constexpr int kUpperButton = 122;
     static constexpr int kLowerButton = 120;
 

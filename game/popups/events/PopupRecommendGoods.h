@@ -16,7 +16,6 @@
 
 class PopupRecommendGoods : public PopupWindow {
   public:
-    static constexpr int kType = 43;
     static constexpr int kParam = 20;
     static constexpr int kSheet = 199;
     static constexpr int kRequestId = 15;

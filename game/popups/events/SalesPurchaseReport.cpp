@@ -4,6 +4,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-constexpr int kMessageBoxType = 1;
 constexpr int kMessageButton = 11;
-constexpr int kIndicatorType = 18;
 constexpr int kPopupParam = 24;
 constexpr int kFinished = 2;
 constexpr int kCurrencyAchievement = 3;
@@ -185,7 +184,7 @@ void SalesPurchaseReport::SettleOther(Answer* answer, const Bought& bought)
 void SalesPurchaseReport::OpenIndicator(int* handle)
 {
     ClosePopup(handle);
-    *handle = PopupManager::GetInstance()->OpenPopup(kIndicatorType, kPopupParam, "");
+    *handle = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
 }
 
 void SalesPurchaseReport::ClosePopup(int* handle)
@@ -198,14 +197,13 @@ void SalesPurchaseReport::ClosePopup(int* handle)
 
 void SalesPurchaseReport::ShowBanner(const char* key)
 {
-    PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kPopupParam,
-                                           TextScript::GetInstance()->GetText(key));
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, TextScript::GetInstance()->GetText(key));
 }
 
 void SalesPurchaseReport::ShowMessage(int* handle, const char* text)
 {
     ClosePopup(handle);
     PopupManager* popups = PopupManager::GetInstance();
-    *handle = popups->OpenPopup(kMessageBoxType, kPopupParam, text);
+    *handle = popups->OpenPopup(kPopupMessageBox, kPopupParam, text);
     popups->AddButton(*handle, kMessageButton);
 }

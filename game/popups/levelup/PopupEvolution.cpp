@@ -7,6 +7,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -44,7 +45,6 @@ constexpr int kChoiceSound = 127;
 constexpr int kCloseSound = 87;
 constexpr int kConfirmButton = 11;
 constexpr int kCancelButton = 104;
-constexpr int kResultType = 46;
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
@@ -320,15 +320,15 @@ bool PopupEvolution::HandleServerMessage()
 
 void PopupEvolution::OpenCurrencyBox(bool blue)
 {
-    m_currencyBox =
-        Popups()->OpenPopup(1, 20, TextScript::GetInstance()->GetText(blue ? "buy_not_blue" : "buy_not_leaf"));
+    m_currencyBox = Popups()->OpenPopup(kPopupMessageBox, 20,
+                                        TextScript::GetInstance()->GetText(blue ? "buy_not_blue" : "buy_not_leaf"));
     Popups()->AddButton(m_currencyBox, kConfirmButton);
     Popups()->AddButton(m_currencyBox, kCancelButton);
 }
 
 void PopupEvolution::OpenWarningBox(const char* key)
 {
-    m_warningBox = Popups()->OpenPopup(1, 20, TextScript::GetInstance()->GetText(key));
+    m_warningBox = Popups()->OpenPopup(kPopupMessageBox, 20, TextScript::GetInstance()->GetText(key));
     Popups()->AddButton(m_warningBox, kConfirmButton);
     Popups()->AddButton(m_warningBox, kCancelButton);
     Popups()->AddCheckBox(m_warningBox);
@@ -337,7 +337,7 @@ void PopupEvolution::OpenWarningBox(const char* key)
 void PopupEvolution::ShowServerMessage(const char* key)
 {
     CloseServerMessage();
-    m_serverMessage = Popups()->OpenPopup(1, 24, TextScript::GetInstance()->GetText(key));
+    m_serverMessage = Popups()->OpenPopup(kPopupMessageBox, 24, TextScript::GetInstance()->GetText(key));
     Popups()->AddButton(m_serverMessage, kConfirmButton);
 }
 
@@ -348,7 +348,7 @@ void PopupEvolution::CloseServerMessage()
 
 void PopupEvolution::ShowToast(const char* key)
 {
-    Popups()->OpenPopup(PopupManager::kBannerType, 24, TextScript::GetInstance()->GetText(key));
+    Popups()->OpenPopup(kPopupAutoText, 24, TextScript::GetInstance()->GetText(key));
 }
 
 void PopupEvolution::StartRoulette(bool success)
@@ -364,7 +364,7 @@ void PopupEvolution::StartRoulette(bool success)
 void PopupEvolution::OpenResult()
 {
     ReleaseShownValues();
-    const int handle = Popups()->OpenPopup(kResultType, 0, "");
+    const int handle = Popups()->OpenPopup(kPopupEvolutionResult, 0, "");
     if (auto* result = dynamic_cast<PopupEvolution_Result*>(Popups()->FindPopup(handle)))
         result->SetResult(m_armyIndex, m_success);
     SetFinished(true);

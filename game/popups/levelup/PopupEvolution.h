@@ -27,7 +27,6 @@ struct RXHttpRequest;
 
 class PopupEvolution : public PopupBase {
   public:
-    static constexpr int kType = 45;
     // The request's "flag".
     enum AwakeKind { kBlue = 0, kBlueRetry = 1, kLeaf = 2 };
     enum Button { kLeftButton = 0, kRightButton = 1, kCompleteButton = 2, kCloseButton = 3 };

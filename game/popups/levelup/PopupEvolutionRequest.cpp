@@ -7,6 +7,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -33,7 +34,6 @@ constexpr int kBlueWarningFlag = 4;
 constexpr int kLeafWarningFlag = 5;
 constexpr int kBlueShopTab = 2;
 constexpr int kLeafShopTab = 1;
-constexpr int kIndicatorType = 18;
 constexpr int kRatePerMille = 1000;
 constexpr const char* kServerError = "serv_msg_101";
 constexpr const char* kReplyFields[] = {"flag", "leaf", "blue", "armyindex", "armylevel", "awakelevel"};
@@ -93,7 +93,7 @@ void PopupEvolution::SendAwakeRequest()
     const std::string url = std::string(base ? base : "") + "army_awake.php";
     HoldShownValues();
     RXHttp::GetInstance()->RequestAfterSave(HP_EVOLUTION, url.c_str(), params);
-    m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorType, 24, "");
+    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, 24, "");
 }
 
 void PopupEvolution::UpdateHttp()

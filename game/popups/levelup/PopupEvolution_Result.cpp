@@ -5,6 +5,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -144,8 +145,8 @@ void PopupEvolution_Result::OnUpdate()
 void PopupEvolution_Result::Retry()
 {
     PopupManager* popups = PopupManager::GetInstance();
-    popups->OpenPopup(PopupEvolution::kType, 0, "");
-    if (auto* awakening = dynamic_cast<PopupEvolution*>(popups->FindPopupByType(PopupEvolution::kType))) {
+    popups->OpenPopup(kPopupEvolution, 0, "");
+    if (auto* awakening = dynamic_cast<PopupEvolution*>(popups->FindPopupByType(kPopupEvolution))) {
         awakening->SetArmy(1, m_armyIndex);
         awakening->TryAwaken(PopupEvolution::kBlueRetry);
     }

@@ -14,7 +14,6 @@ class StringUnit;
 
 class PopupEvolution_Result : public PopupBase {
   public:
-    static constexpr int kType = 46;
     // Held: OK or retry, close. Clicked: retry, OK or close.
     enum Button { kMainButton = 0, kCloseButton = 1 };
     enum Click { kRetryClick = 0, kCloseClick = 1 };

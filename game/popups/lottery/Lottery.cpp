@@ -4,6 +4,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -40,8 +41,6 @@ constexpr float kSlowingSeconds = 3.5f;
 constexpr float kSlowSpeed = -10.0f;
 constexpr double kDelaySeconds = 15.0;
 constexpr int kPopupParam = 24;
-constexpr int kMessageType = 1;
-constexpr int kIndicatorType = 18;
 constexpr int kShopButton = PopupWindow::kMessageButton;
 constexpr int kCancelButton = PopupWindow::kCloseButton;
 constexpr int kCurrencyShopTab = 1;
@@ -138,7 +137,7 @@ void Lottery::ClosePetPreview()
     if (m_petPreview == -1)
         return;
     PopupManager* popups = PopupManager::GetInstance();
-    auto* preview = popups->FindPopupAs<PetShopPopupBuy>(m_petPreview, PetShopPopupBuy::kPopupType);
+    auto* preview = popups->FindPopupAs<PetShopPopupBuy>(m_petPreview, kPopupPetShopBuy);
     if (preview && !preview->IsDone())
         return;
     popups->ClosePopup(m_petPreview);
@@ -210,7 +209,7 @@ void Lottery::UpdateFlow()
 {
     switch (m_flow) {
     case kLoad:
-        m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorType, kPopupParam, "");
+        m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
         RequestList();
         m_flow = kWaitList;
         break;
@@ -333,7 +332,7 @@ void Lottery::ShowMessage(const char* text, bool withCancel)
     PopupManager* popups = PopupManager::GetInstance();
     if (popups->FindPopup(m_message))
         return;
-    m_message = popups->OpenPopup(kMessageType, kPopupParam, text);
+    m_message = popups->OpenPopup(kPopupMessageBox, kPopupParam, text);
     popups->AddButton(m_message, kShopButton);
     if (withCancel)
         popups->AddButton(m_message, kCancelButton);

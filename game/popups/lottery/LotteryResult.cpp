@@ -6,6 +6,7 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kWinSound = 66;
 constexpr int kArmyCount = 12;
 constexpr int kSkillCount = 11;
-constexpr int kItemCardType = 4;
 constexpr int kItemCardButton = 35;
 constexpr int kPopupParam = 24;
 constexpr int kLinear = 0;
@@ -164,7 +164,7 @@ void Lottery::ApplyItem(const LotteryGoods& card)
     UserDataManager::GetInstance()->AddItem(*m_wonItem, true);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_message);
-    m_message = popups->OpenPopup(kItemCardType, kPopupParam, "");
+    m_message = popups->OpenPopup(kPopupItemCard, kPopupParam, "");
     popups->SetPopupItem(m_message, *m_wonItem, 1);
     popups->AddButton(m_message, kItemCardButton);
 }

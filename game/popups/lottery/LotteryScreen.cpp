@@ -9,6 +9,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -250,8 +251,8 @@ void Lottery::TapCard(VtPoint at)
 void Lottery::OpenPetPreview(const LotteryGoods& card)
 {
     PopupManager* popups = PopupManager::GetInstance();
-    m_petPreview = popups->OpenPopup(PetShopPopupBuy::kPopupType, kPetPreviewParam, "");
-    auto* preview = popups->FindPopupAs<PetShopPopupBuy>(m_petPreview, PetShopPopupBuy::kPopupType);
+    m_petPreview = popups->OpenPopup(kPopupPetShopBuy, kPetPreviewParam, "");
+    auto* preview = popups->FindPopupAs<PetShopPopupBuy>(m_petPreview, kPopupPetShopBuy);
     if (!preview)
         return;
     PetShopItem item;

@@ -3,6 +3,7 @@
 #include "engine/platform/input/VtTimer.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/TextScript.h"
 
 #include <bitset>
@@ -173,7 +174,7 @@ void OnedayMissionProcess::ShowCompleted(int kind)
     if (title.empty())
         return;
     const std::string banner = title + " " + texts->GetText("odm_desc");
-    PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBannerParam, banner.c_str());
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kBannerParam, banner.c_str());
 }
 
 void OnedayMissionProcess::CheckCompleted()

@@ -7,6 +7,7 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kIndicatorType = 18;
 constexpr int kIndicatorParam = 24;
 constexpr int kBannerParam = 20;
 constexpr const char* kTransferFailed = "serv_msg_101";
@@ -109,7 +109,7 @@ bool OnedayMissionProcess::RequestLineReward(int lineIndex)
 void OnedayMissionProcess::ShowIndicator()
 {
     HideIndicator();
-    m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorType, kIndicatorParam, "");
+    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kIndicatorParam, "");
 }
 
 void OnedayMissionProcess::HideIndicator()
@@ -122,7 +122,7 @@ void OnedayMissionProcess::HideIndicator()
 void OnedayMissionProcess::ShowError(const char* text)
 {
     m_errorShown = true;
-    PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBannerParam, text);
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kBannerParam, text);
 }
 
 void OnedayMissionProcess::ShowServerText(const TiXmlElement& server)

@@ -8,6 +8,7 @@
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr int kReviewFace = 71, kLaterFace = 73;
-constexpr int kIndicatorPopup = 18, kMessageBox = 1, kToast = 19;
 constexpr int kPopupParam = 24, kToastParam = 20;
 constexpr int kClickSound = 87;
 constexpr int kTransferFinished = 2;
@@ -181,7 +181,7 @@ void PopupAppReview::RecvReward(RXHttpRequest* reply)
     std::string message = given ? given : "";
     if (message.find(kRewardKey) != std::string::npos && leaf - values->leaf > 0)
         message = TextFormat::Fill(TextScript::GetInstance()->GetText(kRewardKey), {leaf - values->leaf}).substr(0, 255);
-    PopupManager::GetInstance()->OpenPopup(kToast, kToastParam, message.c_str());
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kToastParam, message.c_str());
     user->GetServiceInfo()->reviewUrl.clear();
     user->SetLeaf(leaf);
     user->SetBlue(blue);
@@ -192,7 +192,7 @@ void PopupAppReview::ShowFailure()
     VtDebug_Log("PopupAppReview : appreview.php transfer failed");
     CloseMessage();
     PopupManager* popups = PopupManager::GetInstance();
-    m_messageBox = popups->OpenPopup(kMessageBox, kPopupParam, TextScript::GetInstance()->GetText(kFailedKey));
+    m_messageBox = popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText(kFailedKey));
     popups->AddButton(m_messageBox, kMessageButton);
     popups->AddButton(m_messageBox, kCloseButton);
 }
@@ -200,7 +200,7 @@ void PopupAppReview::ShowFailure()
 void PopupAppReview::OpenIndicator()
 {
     CloseIndicator();
-    m_indicator = PopupManager::GetInstance()->OpenPopup(kIndicatorPopup, kPopupParam, "");
+    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
 }
 
 void PopupAppReview::CloseIndicator()

@@ -15,7 +15,6 @@ struct RXHttpRequest;
 
 class PopupAppReview : public PopupWindow {
   public:
-    static constexpr int kType = 24;
     static constexpr int kReviewButton = 0;
     static constexpr int kLaterButton = 1;
 

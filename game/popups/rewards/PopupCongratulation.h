@@ -10,8 +10,6 @@
 
 class PopupCongratulation : public PopupBase {
   public:
-    static constexpr int kType = 41;
-
     PopupCongratulation();
 
     bool Init(int param, const char* text) override;

@@ -11,8 +11,6 @@ struct RestEventRecord;
 
 class PopupDormantReward : public PopupWindow {
   public:
-    static constexpr int kType = 36;
-
     PopupDormantReward();
 
     bool Init(int param, const char* text) override;

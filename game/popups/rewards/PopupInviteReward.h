@@ -11,8 +11,6 @@ struct InviteRewardRow;
 
 class PopupInviteReward : public PopupWindow {
   public:
-    static constexpr int kType = 29;
-
     PopupInviteReward();
 
     bool Init(int param, const char* text) override;

@@ -9,8 +9,6 @@ class StringUnit;
 
 class PopupOpenHardMode : public PopupWindow {
   public:
-    static constexpr int kType = 44;
-
     PopupOpenHardMode() = default;
     ~PopupOpenHardMode() override;
 

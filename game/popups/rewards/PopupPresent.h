@@ -11,7 +11,6 @@ class VtTextField;
 
 class PopupPresent : public PopupWindow {
   public:
-    static constexpr int kType = 13;
     static constexpr int kFields = 3;
 
     PopupPresent();

@@ -13,7 +13,6 @@ class SpriteDataManager;
 
 class PopupSceneResultReward : public PopupWindow {
   public:
-    static constexpr int kType = 22;
     static constexpr int kArmyReward = 100;
     static constexpr int kSkillReward = 101;
     static constexpr int kPetReward = 102;

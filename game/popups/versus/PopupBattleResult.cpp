@@ -7,6 +7,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -32,9 +33,7 @@
 
 namespace {
 
-constexpr int kIndicatorPopup = 18;
 constexpr int kIndicatorParam = 24;
-constexpr int kMessageBox = 1;
 constexpr int kMessageTextSize = 20;
 constexpr int kTransferFinished = 2;
 constexpr int kFriendBattleMessage = 7;
@@ -88,7 +87,7 @@ void PopupBattleResult::OnUpdate()
         m_step = kSend;
         break;
     case kSend:
-        m_indicator = popups->OpenPopup(kIndicatorPopup, kIndicatorParam, "");
+        m_indicator = popups->OpenPopup(kPopupNetworkIndicator, kIndicatorParam, "");
         SendRequest();
         m_step = kPoll;
         break;
@@ -200,7 +199,7 @@ bool PopupBattleResult::FailSend(const char* why)
 void PopupBattleResult::ShowMessage(const char* text)
 {
     PopupManager* popups = PopupManager::GetInstance();
-    m_messageBox = popups->OpenPopup(kMessageBox, kMessageTextSize, text ? text : "");
+    m_messageBox = popups->OpenPopup(kPopupMessageBox, kMessageTextSize, text ? text : "");
     popups->AddButton(m_messageBox, kMessageButton);
     m_step = kMessage;
 }

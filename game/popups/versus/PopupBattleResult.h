@@ -17,7 +17,6 @@ struct SocialUser;
 
 class PopupBattleResult : public PopupWindow {
   public:
-    static constexpr int kType = 27;
     static constexpr int kSendLimit = 3;
     static constexpr double kRetrySeconds = 5.0;
 

@@ -13,8 +13,6 @@ class SpriteDataManager;
 
 class PopupBattleReward : public PopupWindow {
   public:
-    static constexpr int kType = 28;
-
     PopupBattleReward();
 
     bool Init(int param, const char* text) override;

@@ -13,8 +13,6 @@ class ButtonObject;
 
 class PopupWebView : public PopupBase, public VtClassCallback<VtWebViewEvent, void> {
   public:
-    static constexpr int kType = 3;
-
     PopupWebView();
     ~PopupWebView() override;
 

@@ -8,6 +8,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -41,9 +42,6 @@ constexpr double kLeastMargin = 40.0;
 constexpr double kBottomGap = 5.0;
 constexpr int kBannerParam = 24;
 constexpr int kToastParam = 22;
-constexpr int kMessageBoxType = 1;
-constexpr int kDailyMissionType = 48;
-constexpr int kLevelSkipType = 42;
 constexpr uint64_t kDefenceOpenMask = 14;
 constexpr uint64_t kVersusOpenMask = 30;
 constexpr uint64_t kVersusMarkMask = 1022;
@@ -135,7 +133,7 @@ void PopupSocial::SetMode(int mode)
         ShowAsPanel(kVersusPage);
         break;
     case kDailyMissions:
-        Popups()->OpenPopup(kDailyMissionType, kBannerParam, "");
+        Popups()->OpenPopup(kPopupDailyMission, kBannerParam, "");
         break;
     case kPosts:
         ShowAsPanel(kPostPage);
@@ -259,7 +257,7 @@ void PopupSocial::ShowMessage(const char* text, int param, bool withCheckBox)
 {
     if (m_messageHandle != -1)
         Popups()->ClosePopup(m_messageHandle);
-    m_messageHandle = Popups()->OpenPopup(kMessageBoxType, param, text ? text : "");
+    m_messageHandle = Popups()->OpenPopup(kPopupMessageBox, param, text ? text : "");
     Popups()->AddButton(m_messageHandle, kMessageButton);
     if (withCheckBox)
         Popups()->AddCheckBox(m_messageHandle);
@@ -373,7 +371,7 @@ void PopupSocial::ServePendingAction()
             m_requestCode = kRequestDefence;
             return;
         }
-        Popups()->OpenPopup(PopupManager::kBannerType, kBannerParam,
+        Popups()->OpenPopup(kPopupAutoText, kBannerParam,
                             TextScript::GetInstance()->GetText("defensemode_open_condition"));
         if (m_mode == kDefenceCheck)
             SetMode(kClosed);
@@ -394,8 +392,8 @@ void PopupSocial::OpenLevelSkip()
 {
     if (m_levelSkipPopup)
         Popups()->ClosePopupByPointer(m_levelSkipPopup);
-    const PopupHandle handle = Popups()->OpenPopup(kLevelSkipType, kBannerParam, "");
-    auto* skip = Popups()->FindPopupAs<PopupDefenceLevelSkip>(handle, kLevelSkipType);
+    const PopupHandle handle = Popups()->OpenPopup(kPopupDefenceLevelSkip, kBannerParam, "");
+    auto* skip = Popups()->FindPopupAs<PopupDefenceLevelSkip>(handle, kPopupDefenceLevelSkip);
     m_levelSkipPopup = skip;
     if (!skip)
         return;

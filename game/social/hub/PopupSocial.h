@@ -37,7 +37,6 @@ extern SocialRow* selectedRankRow;
 
 class PopupSocial : public PopupWindow {
   public:
-    static constexpr int kType = 23;
     // Views of SetMode.
     static constexpr int kClosed = 0;
     static constexpr int kDefenceCheck = 1;

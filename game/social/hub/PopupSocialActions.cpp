@@ -7,6 +7,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/TextFormat.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kActionSound = 87;
 constexpr int kRefusedSound = 101;
 constexpr double kPickSeconds = 0.45;
-constexpr int kMessageBoxType = 1;
 constexpr int kBannerParam = 24;
 constexpr int kEmptyScoreParam = 20;
 constexpr int kInviteCancelButton = 104;
@@ -162,7 +162,7 @@ void PopupSocial::OpenInviteMessage()
     const std::string text = TextFormat::Fill(Text(key), {user ? user->m_szNickname : ""});
     if (m_inviteConfirmHandle != -1)
         Popups()->ClosePopup(m_inviteConfirmHandle);
-    m_inviteConfirmHandle = Popups()->OpenPopup(kMessageBoxType, kBannerParam, text.c_str());
+    m_inviteConfirmHandle = Popups()->OpenPopup(kPopupMessageBox, kBannerParam, text.c_str());
     Popups()->AddButton(m_inviteConfirmHandle, kMessageButton);
     Popups()->AddButton(m_inviteConfirmHandle, kInviteCancelButton);
 }
@@ -215,9 +215,9 @@ void PopupSocial::OpenPresentToUser()
 {
     if (m_presentPopup)
         Popups()->ClosePopupByPointer(m_presentPopup);
-    const PopupHandle handle = Popups()->OpenPopup(PopupPresentToUser::kType, kBannerParam, "");
+    const PopupHandle handle = Popups()->OpenPopup(kPopupPresentToUser, kBannerParam, "");
     Popups()->AddButton(handle, kCloseButton);
-    auto* present = Popups()->FindPopupAs<PopupPresentToUser>(handle, PopupPresentToUser::kType);
+    auto* present = Popups()->FindPopupAs<PopupPresentToUser>(handle, kPopupPresentToUser);
     m_presentPopup = present;
     if (present)
         present->SetTargetUser(m_presentUser);
@@ -236,10 +236,10 @@ void PopupSocial::OpenDetail()
     const SocialUser* user = m_detailRow->user;
     const bool scored = defence ? m_detailRow->defenceScore >= 1 : user && user->m_nInfinityScore > 0;
     if (!scored) {
-        Popups()->OpenPopup(PopupManager::kBannerType, kEmptyScoreParam, Text("empty_score"));
+        Popups()->OpenPopup(kPopupAutoText, kEmptyScoreParam, Text("empty_score"));
         return;
     }
-    m_detailKind = defence ? PopupDefenceRankUserDetail::kType : PopupRankUserDetail::kType;
+    m_detailKind = defence ? kPopupDefenceRankUserDetail : kPopupRankUserDetail;
     m_detailHandle = Popups()->OpenPopup(m_detailKind, kBannerParam, "");
     if (auto* detail = Popups()->FindPopupAs<PopupDefenceRankUserDetail>(m_detailHandle, m_detailKind))
         detail->SetUser(m_detailRow);
@@ -253,8 +253,8 @@ void PopupSocial::StartVs()
     if (!user)
         return;
     UserDataManager::GetInstance()->SetVsFriendSeq(user->m_nSeq);
-    const PopupHandle handle = Popups()->OpenPopup(PopupBattleResult::kType, kVsPopupParam, "");
-    auto* battle = Popups()->FindPopupAs<PopupBattleResult>(handle, PopupBattleResult::kType);
+    const PopupHandle handle = Popups()->OpenPopup(kPopupBattleResult, kVsPopupParam, "");
+    auto* battle = Popups()->FindPopupAs<PopupBattleResult>(handle, kPopupBattleResult);
     m_vsBattlePopup = battle;
     if (battle)
         battle->SetEndCheck(true);

@@ -5,6 +5,7 @@
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kOk = PopupWindow::kMessageButton;
 constexpr int kCancel = PopupWindow::kCloseButton;
-constexpr int kAutoTextType = 19;
 constexpr int kRefusalParam = 20;
 constexpr int kMessageParam = 24;
 constexpr int kVsRequestKind = 5;
@@ -166,7 +166,7 @@ void PopupSocial::ServeVsRequest()
             GameTextLoader().FormatText(text, kVsRequestTemplate, OwnNickname().c_str(), nullptr);
             social->SendMessage(kVsRequestKind, user, text);
         } else {
-            Popups()->OpenPopup(kAutoTextType, kRefusalParam, TextScript::GetInstance()->GetText("social_text_27"));
+            Popups()->OpenPopup(kPopupAutoText, kRefusalParam, TextScript::GetInstance()->GetText("social_text_27"));
         }
     } else if (IsCancel(m_vsRequestHandle)) {
         CloseVsRequest();
@@ -205,7 +205,7 @@ void PopupSocial::ServeVsGiveUp()
 void PopupSocial::ServeNoticePopups()
 {
     if (m_inviteRewardHandle != -1) {
-        const auto* reward = Popups()->FindPopupAs<PopupInviteReward>(m_inviteRewardHandle, PopupInviteReward::kType);
+        const auto* reward = Popups()->FindPopupAs<PopupInviteReward>(m_inviteRewardHandle, kPopupInviteReward);
         if (reward && !reward->IsActive())
             CloseInviteReward();
     }
@@ -217,8 +217,7 @@ void PopupSocial::ServeNoticePopups()
             CloseLastWeekRank();
     }
     if (m_dormantRewardHandle != -1) {
-        const auto* dormant =
-            Popups()->FindPopupAs<PopupDormantReward>(m_dormantRewardHandle, PopupDormantReward::kType);
+        const auto* dormant = Popups()->FindPopupAs<PopupDormantReward>(m_dormantRewardHandle, kPopupDormantReward);
         if (!dormant || !dormant->IsActive())
             CloseHandle(&m_dormantRewardHandle);
     }
@@ -263,7 +262,7 @@ void PopupSocial::ServeDefencePopups()
         }
     }
     if (m_accountPopupHandle != -1) {
-        const auto* account = Popups()->FindPopupAs<PopupAccountNew>(m_accountPopupHandle, PopupAccountNew::kType);
+        const auto* account = Popups()->FindPopupAs<PopupAccountNew>(m_accountPopupHandle, kPopupAccountNew);
         const int selection = account ? account->GetSelection() : kAccountUndecided;
         if (selection != kAccountUndecided) {
             CloseHandle(&m_accountPopupHandle);

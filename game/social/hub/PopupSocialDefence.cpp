@@ -7,6 +7,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int kMessageBoxType = 1;
 constexpr int kBoxParam = 24;
 constexpr int kAccountParam = 20;
 constexpr int kPresentKind = 1;
@@ -376,8 +376,8 @@ void PopupSocial::OnDefenceReward(SocialPendingRequest& pending, bool finishedWe
         Player()->Save();
     }
     PopupManager* popups = PopupManager::GetInstance();
-    m_rewardNoticeHandle = popups->OpenPopup(PopupDefenceModeInfo::kType, 0, "");
-    if (auto* notice = popups->FindPopupAs<PopupDefenceModeInfo>(m_rewardNoticeHandle, PopupDefenceModeInfo::kType))
+    m_rewardNoticeHandle = popups->OpenPopup(kPopupDefenceModeInfo, 0, "");
+    if (auto* notice = popups->FindPopupAs<PopupDefenceModeInfo>(m_rewardNoticeHandle, kPopupDefenceModeInfo))
         notice->SetInfo(ReadRewardInfo(*server, finishedWeek));
     if (Player()->IsGuest())
         OpenSignUpRecommendation();
@@ -388,7 +388,7 @@ void PopupSocial::OpenSignUpRecommendation()
     PopupManager* popups = PopupManager::GetInstance();
     if (m_accountPopupHandle != -1)
         popups->ClosePopup(m_accountPopupHandle);
-    m_accountPopupHandle = popups->OpenPopup(PopupAccountNew::kType, kAccountParam, "");
+    m_accountPopupHandle = popups->OpenPopup(kPopupAccountNew, kAccountParam, "");
 }
 
 void PopupSocial::BuyDefenceStep(int32_t step)

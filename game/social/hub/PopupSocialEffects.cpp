@@ -6,6 +6,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextFormat.h"
@@ -36,7 +37,6 @@ constexpr float kCostRise = -80.0f;
 constexpr float kCostSeconds = 1.0f;
 constexpr int kLinear = 0;
 constexpr int kBattleEntrySound = 110;
-constexpr int kMessageBoxType = 1;
 constexpr int kBoxParam = 24;
 constexpr int kCloseBoxButton = 104;
 
@@ -127,8 +127,8 @@ void PopupSocial::PayBattleEntry()
     int32_t soul = values->soul;
     int32_t bonus = values->bonusSoul;
     if (int64_t{soul} + bonus < cost) {
-        const PopupHandle handle = Popups()->OpenPopup(PopupRecommendGoods::kType, PopupRecommendGoods::kParam, "");
-        auto* offer = Popups()->FindPopupAs<PopupRecommendGoods>(handle, PopupRecommendGoods::kType);
+        const PopupHandle handle = Popups()->OpenPopup(kPopupRecommendGoods, PopupRecommendGoods::kParam, "");
+        auto* offer = Popups()->FindPopupAs<PopupRecommendGoods>(handle, kPopupRecommendGoods);
         if (!offer || !offer->SetupOffer(PopupRecommendGoods::kSoulKind))
             ShowShopPrompt(Text("not_enough_soul"));
         return;
@@ -152,7 +152,7 @@ void PopupSocial::OpenMessageBox(int* handle, const char* text, bool withClose)
 {
     if (*handle != -1)
         Popups()->ClosePopup(*handle);
-    *handle = Popups()->OpenPopup(kMessageBoxType, kBoxParam, text ? text : "");
+    *handle = Popups()->OpenPopup(kPopupMessageBox, kBoxParam, text ? text : "");
     Popups()->AddButton(*handle, kMessageButton);
     if (withClose)
         Popups()->AddButton(*handle, kCloseBoxButton);

@@ -6,6 +6,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -65,9 +66,8 @@ void PopupSocial::OnLastWeekRank(SocialPendingRequest& pending)
     PopupManager* popups = PopupManager::GetInstance();
     if (m_lastWeekRankHandle != -1)
         popups->ClosePopup(m_lastWeekRankHandle);
-    m_lastWeekRankHandle = popups->OpenPopup(PopupSocialLastWeekRank::kType, kBoxParam, "");
-    if (auto* ranking =
-            popups->FindPopupAs<PopupSocialLastWeekRank>(m_lastWeekRankHandle, PopupSocialLastWeekRank::kType))
+    m_lastWeekRankHandle = popups->OpenPopup(kPopupSocialLastWeekRank, kBoxParam, "");
+    if (auto* ranking = popups->FindPopupAs<PopupSocialLastWeekRank>(m_lastWeekRankHandle, kPopupSocialLastWeekRank))
         ranking->ParseReply(pending.download);
 }
 
@@ -114,7 +114,7 @@ void PopupSocial::ShowInviteRewardPopup()
     const InviteRewardRow& last = rows[GameDataTable::kInviteRewardRows - 1];
     for (int i = 0; i < GameDataTable::kInviteRewardRows; ++i) {
         if (rows[i].invitesNeeded != 0 && Player()->GetInviteCount() < last.invitesNeeded) {
-            m_inviteRewardHandle = PopupManager::GetInstance()->OpenPopup(PopupInviteReward::kType, kBoxParam, "");
+            m_inviteRewardHandle = PopupManager::GetInstance()->OpenPopup(kPopupInviteReward, kBoxParam, "");
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupAttendance.h"
 #include "game/social/hub/PopupSocial.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kHeaderRank = -2;
-constexpr int kAttendanceType = 31;
 constexpr int kAttendanceParam = 24;
 constexpr int kWorldOfTutorial = 0;
 constexpr int kStageOfTutorial = 4;
@@ -143,9 +143,9 @@ void PopupSocial::ShowAttendanceReward()
     GameLogManager::GetInstance()->LogAttendanceReward(gained[kBlueReward], gained[kLeafReward], gained[kSoulReward],
                                                        day);
     PopupManager* popups = PopupManager::GetInstance();
-    const PopupHandle handle = popups->OpenPopup(kAttendanceType, kAttendanceParam, "");
+    const PopupHandle handle = popups->OpenPopup(kPopupAttendance, kAttendanceParam, "");
     m_attendancePopup = popups->FindPopup(handle);
-    if (auto* card = popups->FindPopupAs<PopupAttendance>(handle, kAttendanceType)) {
+    if (auto* card = popups->FindPopupAs<PopupAttendance>(handle, kPopupAttendance)) {
         card->SetDay(day);
         for (const AttendanceRecord::Reward& reward : attendance->rewards)
             card->SetReward(reward.rewardDay, reward.reward, reward.rewardType);

@@ -5,6 +5,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/Scroll.h"
@@ -218,7 +219,7 @@ void PopupSocial::ShowPendingToast()
 {
     if (!m_toastText)
         return;
-    PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kToastParam,
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kToastParam,
                                            TextScript::GetInstance()->GetText(m_toastText));
     m_toastText = nullptr;
 }
@@ -230,10 +231,10 @@ void PopupSocial::CloseFinishedDetail()
         return;
     PopupManager* popups = PopupManager::GetInstance();
     PopupBase* detail = popups->FindPopup(m_detailHandle);
-    const auto* defence = m_detailKind == PopupDefenceRankUserDetail::kType
+    const auto* defence = m_detailKind == kPopupDefenceRankUserDetail
                               ? popups->FindPopupAs<PopupDefenceRankUserDetail>(m_detailHandle, m_detailKind)
                               : nullptr;
-    const auto* rank = m_detailKind == PopupRankUserDetail::kType
+    const auto* rank = m_detailKind == kPopupRankUserDetail
                            ? popups->FindPopupAs<PopupRankUserDetail>(m_detailHandle, m_detailKind)
                            : nullptr;
     if (detail && (!defence || defence->IsRunning()) && (!rank || rank->IsOpen()))

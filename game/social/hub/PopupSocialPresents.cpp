@@ -12,6 +12,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -37,7 +38,6 @@ constexpr int kToastParam = 20;
 constexpr int kPresentKind = 1;
 constexpr int kPresentTemplate = 12;
 constexpr int kRestingFriendTemplate = 16;
-constexpr int kDormantRewardType = 36;
 constexpr int kDormantStep = 4;
 
 // Invite-reward kinds.
@@ -258,12 +258,12 @@ void PopupSocial::CheckDormantReward()
         return;
     if (m_dormantRewardHandle != -1)
         Popups()->ClosePopup(m_dormantRewardHandle);
-    m_dormantRewardHandle = Popups()->OpenPopup(kDormantRewardType, kBoxParam, "");
+    m_dormantRewardHandle = Popups()->OpenPopup(kPopupDormantReward, kBoxParam, "");
 }
 
 void PopupSocial::ShowToast(const std::string& text, int param)
 {
-    Popups()->OpenPopup(PopupManager::kBannerType, param, text.c_str());
+    Popups()->OpenPopup(kPopupAutoText, param, text.c_str());
 }
 
 std::string PopupSocial::ServerErrorText(int ret)

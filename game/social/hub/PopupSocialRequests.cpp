@@ -8,6 +8,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kWaitingType = 18;
 constexpr int kWaitingParam = 24;
 
 // How each script of the hub is sent: its tag, and whether it shows the waiting indicator
@@ -64,7 +64,7 @@ const ScriptRule* FindScript(int id)
 void PopupSocial::ShowWaiting()
 {
     CloseWaiting();
-    m_waitingHandle = Popups()->OpenPopup(kWaitingType, kWaitingParam, "");
+    m_waitingHandle = Popups()->OpenPopup(kPopupNetworkIndicator, kWaitingParam, "");
 }
 
 void PopupSocial::CloseWaiting()

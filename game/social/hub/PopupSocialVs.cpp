@@ -6,6 +6,7 @@
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kMessageBoxType = 1;
 constexpr int kBoxParam = 24;
 constexpr int kRemindKind = 6;
 // Sections in the order they are listed.
@@ -130,8 +130,8 @@ void PopupSocial::ApplyVsReward(const TiXmlElement& reward)
     if (XmlReadChildInt(&reward, "soul", &soul) && XmlReadChildInt(&reward, "soulbonus", &bonus))
         player->SetSoul(soul, bonus, player->GetPlayerValues()->maxSoul, -1);
     PopupManager* popups = PopupManager::GetInstance();
-    const PopupHandle handle = popups->OpenPopup(PopupBattleReward::kType, kBoxParam, "");
-    auto* popup = popups->FindPopupAs<PopupBattleReward>(handle, PopupBattleReward::kType);
+    const PopupHandle handle = popups->OpenPopup(kPopupBattleReward, kBoxParam, "");
+    auto* popup = popups->FindPopupAs<PopupBattleReward>(handle, kPopupBattleReward);
     m_vsRewardPopup = popup;
     if (popup)
         popup->SetReward(ReadRewardRecord(reward));
@@ -187,7 +187,7 @@ void PopupSocial::BuildVsPage()
     const bool listed = std::any_of(m_rows.begin() + static_cast<long>(before), m_rows.end(),
                                     [](const SocialRow* row) { return !row->vsHeader; });
     if (!listed)
-        PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBoxParam,
+        PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kBoxParam,
                                                TextScript::GetInstance()->GetText("friends_nothing"));
 }
 
@@ -236,7 +236,7 @@ void PopupSocial::OpenVsConfirmation(int* handle, const char* key)
     const SocialUser* user = m_vsRow ? m_vsRow->user : nullptr;
     const std::string text =
         TextFormat::Fill(TextScript::GetInstance()->GetText(key), {user ? user->m_szNickname : ""});
-    *handle = popups->OpenPopup(kMessageBoxType, kBoxParam, text.c_str());
+    *handle = popups->OpenPopup(kPopupMessageBox, kBoxParam, text.c_str());
     popups->AddButton(*handle, kMessageButton);
     popups->AddButton(*handle, kCloseButton);
 }

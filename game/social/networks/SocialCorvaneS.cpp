@@ -10,6 +10,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -65,7 +66,6 @@ bool RecordedAtOnce(int kind)
     return kind == 0 || kind == 1 || kind == 6;
 }
 
-constexpr int kMessageBoxType = 1;
 constexpr int kAlertParam = 24;
 constexpr int kBannerParam = 24;
 constexpr int kLastRequestKind = 9;
@@ -256,7 +256,7 @@ std::unique_ptr<SocialUser> SocialCorvaneS::MakeFacebookUser(const VtFacebookFri
 bool SocialCorvaneS::SendMessage(int kind, const SocialUser& user, const std::string& text, int extra)
 {
     if (!IsLogin()) {
-        PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kBannerParam, Text("sns_valid"));
+        PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kBannerParam, Text("sns_valid"));
         return false;
     }
     const auto* facebookUser = static_cast<const VtFacebookFriend*>(user.m_pNetworkUser);
@@ -405,7 +405,7 @@ void SocialCorvaneS::OpenNetworkFailAlert()
     if (m_failAlert != -1)
         return;
     PopupManager* popups = PopupManager::GetInstance();
-    m_failAlert = popups->OpenPopup(kMessageBoxType, kAlertParam, Text("network_fail_alert"));
+    m_failAlert = popups->OpenPopup(kPopupMessageBox, kAlertParam, Text("network_fail_alert"));
     popups->AddButton(m_failAlert, kFailAlertOkButton);
 }
 

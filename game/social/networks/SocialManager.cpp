@@ -6,6 +6,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
@@ -307,7 +308,7 @@ bool SocialManager::SendMessage(int kind, const SocialUser* user, const std::str
     if (!m_network || !user)
         return false;
     if (user->m_bRandomUser) {
-        PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kNoticeParam,
+        PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kNoticeParam,
                                                TextScript::GetInstance()->GetText("randomfriends_no_report"));
         return false;
     }

@@ -4,6 +4,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kMessageBoxType = 1;
 constexpr int kBoxParam = 24;
 constexpr int kNoticeParam = 20;
 constexpr int kMessageKind = 8;
@@ -35,8 +35,7 @@ constexpr const char* kConfirmKeys[] = {"social_text_21", "social_text_22", "soc
 
 void ShowNotice(const char* key)
 {
-    PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, kNoticeParam,
-                                           TextScript::GetInstance()->GetText(key));
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kNoticeParam, TextScript::GetInstance()->GetText(key));
 }
 
 } // namespace
@@ -134,7 +133,7 @@ void PopupPresentToUser::ConfirmMessage()
     const char* nickname = m_targetUser ? m_targetUser->m_szNickname : "";
     const std::string text = TextFormat::Fill(TextScript::GetInstance()->GetText(kConfirmKeys[option]), {nickname});
     PopupManager* popups = PopupManager::GetInstance();
-    m_confirmHandle = popups->OpenPopup(kMessageBoxType, kBoxParam, text.c_str());
+    m_confirmHandle = popups->OpenPopup(kPopupMessageBox, kBoxParam, text.c_str());
     popups->AddButton(m_confirmHandle, kMessageButton);
     popups->AddButton(m_confirmHandle, kCloseButton);
     const SocialUser* me = SocialManager::GetInstance()->GetMyUser();

@@ -14,7 +14,6 @@ struct SocialUser;
 
 class PopupPresentToUser : public PopupWindow {
   public:
-    static constexpr int kType = 26;
     // Results and choices: 0 to 2 an option, 4 a message confirmed, 6 none.
     static constexpr int32_t kMessageSent = 4;
     static constexpr int32_t kNothing = 6;

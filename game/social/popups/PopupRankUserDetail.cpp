@@ -7,6 +7,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kPanelSpriteId = 187;
 constexpr int kPetSpriteId = 189;
-constexpr int kWaitingType = 18;
 constexpr int kBoxParam = 24;
 constexpr int kClosingParam = 20;
 constexpr int kCloseSound = 87;
@@ -49,7 +49,7 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 void ShowBanner(int param, const char* text)
 {
-    PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, param, text);
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, param, text);
 }
 
 // 0 to 2; -1 for a stage outside the three difficulties.
@@ -82,7 +82,7 @@ void PopupRankUserDetail::SetUser(SocialUser* user)
         return;
     SendRequest();
     CloseWaiting();
-    m_waitingHandle = PopupManager::GetInstance()->OpenPopup(kWaitingType, kBoxParam, "");
+    m_waitingHandle = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kBoxParam, "");
 }
 
 void PopupRankUserDetail::SendRequest()

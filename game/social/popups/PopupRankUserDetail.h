@@ -14,8 +14,6 @@ struct SocialUser;
 
 class PopupRankUserDetail : public PopupWindow {
   public:
-    static constexpr int kType = 33;
-
     PopupRankUserDetail();
     ~PopupRankUserDetail() override;
 

@@ -15,8 +15,6 @@ class VtHttpDownload;
 
 class PopupSocialLastWeekRank : public PopupWindow {
   public:
-    static constexpr int kType = 30;
-
     PopupSocialLastWeekRank();
 
     // Reads the finished "lastweekrank.php" reply: the reward (when "ret" is non-zero), the

@@ -9,7 +9,6 @@ class SpriteDataManager;
 
 class PopupSocialPointInfo : public PopupWindow {
   public:
-    static constexpr int kType = 38;
     // The ways of earning points the panel lists.
     static constexpr int kTableEntries = 6;
 

@@ -13,8 +13,6 @@ struct RXHttpRequest;
 
 class PopupStageRanking : public PopupWindow {
   public:
-    static constexpr int kType = 35;
-
     PopupStageRanking();
 
     // The world counts from 0; the stage counts over all worlds, 20 to a world.

@@ -10,7 +10,6 @@
 
 class PopupStageTopRank : public PopupWindow {
   public:
-    static constexpr int kType = 32;
     // The sentence keeps at most this many bytes.
     static constexpr size_t kLongestSentence = 2047;
 

@@ -2,6 +2,7 @@
 
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -136,7 +137,7 @@ void ArmyCard::Release()
 
 PopupEvolution* ArmyCard::FindRunningAwakening()
 {
-    auto* popup = dynamic_cast<PopupEvolution*>(PopupManager::GetInstance()->FindPopupByType(PopupEvolution::kType));
+    auto* popup = dynamic_cast<PopupEvolution*>(PopupManager::GetInstance()->FindPopupByType(kPopupEvolution));
     return popup && popup->IsRouletteRunning() ? popup : nullptr;
 }
 

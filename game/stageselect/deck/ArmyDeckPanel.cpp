@@ -4,6 +4,7 @@
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -30,8 +31,6 @@ constexpr int kLevelUpLookAnimation = 56;
 constexpr int kAwakeningLookAnimation = 57;
 constexpr int kColumns = 4;
 constexpr int kClickSound = 127;
-constexpr int kLevelUpPopup = 12;
-constexpr int kAwakeningPopup = 45;
 constexpr int kPopupParam = 24;
 constexpr int kDeckTutorial = 4;
 constexpr int kLevelUpTutorialStep = 6;
@@ -271,15 +270,15 @@ void ArmyDeckPanel::UpdateButtons()
     PopupManager* popups = PopupManager::GetInstance();
     if (m_levelUpButton->IsClicked()) {
         SoundManager::GetInstance()->PlaySound(kClickSound);
-        m_currentPopup = popups->OpenPopup(kLevelUpPopup, kPopupParam, "");
+        m_currentPopup = popups->OpenPopup(kPopupLevelUp, kPopupParam, "");
         popups->SetLevelUpTarget(m_currentPopup, true, m_selected);
         TutorialManager* tutorial = TutorialManager::GetInstance();
         if (tutorial->GetCategory() == kDeckTutorial && tutorial->IsStepActive(kLevelUpTutorialStep))
             tutorial->CompleteStep();
     } else if (m_awakeningButton->IsClicked()) {
         SoundManager::GetInstance()->PlaySound(kClickSound);
-        const PopupHandle handle = popups->OpenPopup(kAwakeningPopup, kPopupParam, "");
-        if (auto* awakening = popups->FindPopupAs<PopupEvolution>(handle, kAwakeningPopup))
+        const PopupHandle handle = popups->OpenPopup(kPopupEvolution, kPopupParam, "");
+        if (auto* awakening = popups->FindPopupAs<PopupEvolution>(handle, kPopupEvolution))
             awakening->SetArmy(0, m_selected);
     }
 }

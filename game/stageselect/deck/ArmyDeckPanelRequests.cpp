@@ -7,6 +7,7 @@
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kBanner = 19;
 constexpr int kMessageParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseButton = 104;
@@ -156,7 +156,7 @@ void ArmyDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
     DeckPageRequests::TakeVerdict(
         reply, [this] { ApplyLevelUpLocally(); }, [this](const TiXmlElement& server) { ApplyLevelUp(server); },
         [](const TiXmlElement& server) {
-            Popups()->OpenPopup(kBanner, kMessageParam, Text(XmlGetChildText(&server, "szMessage")));
+            Popups()->OpenPopup(kPopupAutoText, kMessageParam, Text(XmlGetChildText(&server, "szMessage")));
         });
 }
 

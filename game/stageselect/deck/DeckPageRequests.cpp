@@ -5,6 +5,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupHandles.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kSlotPopup = 10;
 constexpr int kFirstPricedSlot = 4;
 constexpr int kLastPrice = 3;
 constexpr int kBlueTab = 2;
@@ -73,7 +73,7 @@ void DeckPageRequests::CheckAchievements(std::initializer_list<int> types)
 
 PopupHandle DeckPageRequests::OpenMessage(int param, const char* key, std::initializer_list<int> buttons)
 {
-    const PopupHandle handle = Popups()->OpenPopup(kMessageBox, param, TextScript::GetInstance()->GetText(key));
+    const PopupHandle handle = Popups()->OpenPopup(kPopupMessageBox, param, TextScript::GetInstance()->GetText(key));
     for (int button : buttons)
         Popups()->AddButton(handle, button);
     return handle;
@@ -81,7 +81,8 @@ PopupHandle DeckPageRequests::OpenMessage(int param, const char* key, std::initi
 
 PopupHandle DeckPageRequests::OpenWaiting()
 {
-    return Popups()->OpenPopup(kNetworkIndicator, kWaitParam, TextScript::GetInstance()->GetText("server_connect"));
+    return Popups()->OpenPopup(kPopupNetworkIndicator, kWaitParam,
+                               TextScript::GetInstance()->GetText("server_connect"));
 }
 
 void DeckPageRequests::Close(PopupHandle* handle)
@@ -117,7 +118,7 @@ int DeckPageRequests::NextSlotPrice(int openSlots, bool* leaf)
 
 PopupHandle DeckPageRequests::OfferSlot()
 {
-    const PopupHandle handle = Popups()->OpenPopup(kSlotPopup, kMessageParam, "");
+    const PopupHandle handle = Popups()->OpenPopup(kPopupSlotBuy, kMessageParam, "");
     Popups()->SetPopupTag(handle, std::max(OpenSlots() - kFirstPricedSlot, 0));
     return handle;
 }

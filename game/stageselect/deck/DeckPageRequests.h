@@ -16,8 +16,6 @@ struct RXHttpRequest;
 
 class DeckPageRequests {
   public:
-    static constexpr int kMessageBox = 1;
-    static constexpr int kNetworkIndicator = 18;
     static constexpr int kWaitParam = 20;
     static constexpr int kMessageParam = 24;
     static constexpr int kShopButton = 11;

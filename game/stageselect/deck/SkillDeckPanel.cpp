@@ -5,6 +5,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -30,7 +31,6 @@ constexpr int kColumns = 4;
 constexpr int kClickSound = 127;
 constexpr int kSlotBoughtSound = 63;
 constexpr int kBoughtSound = 73;
-constexpr int kLevelUpPopup = 12;
 constexpr int kPopupParam = 24;
 constexpr int kSkillTutorial = 9;
 constexpr int kLevelUpTutorialStep = 5;
@@ -240,7 +240,7 @@ void SkillDeckPanel::UpdateLevelUpButton()
         return;
     SoundManager::GetInstance()->PlaySound(kClickSound);
     PopupManager* popups = PopupManager::GetInstance();
-    m_currentPopup = popups->OpenPopup(kLevelUpPopup, kPopupParam, "");
+    m_currentPopup = popups->OpenPopup(kPopupLevelUp, kPopupParam, "");
     popups->SetLevelUpTarget(m_currentPopup, false, m_selected);
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetCategory() == kSkillTutorial && tutorial->IsStepActive(kLevelUpTutorialStep))

@@ -10,6 +10,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -151,7 +152,7 @@ void SkillDeckPanel::RequestSkillCountBuy(int skill, int count)
         RXHttp::GetInstance()->SaveDataAndRequest(HP_SKILLCOUNT_BUY, url.c_str(), params);
     else
         StartPurchaseTransfer(url.c_str(), params);
-    m_purchasePopup = Popups()->OpenPopup(DeckPageRequests::kNetworkIndicator, kMessageParam, nullptr);
+    m_purchasePopup = Popups()->OpenPopup(kPopupNetworkIndicator, kMessageParam, nullptr);
 }
 
 void SkillDeckPanel::StartPurchaseTransfer(const char* url, const RequestParams& params)

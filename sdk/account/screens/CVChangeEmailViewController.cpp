@@ -2,11 +2,14 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVChangeEmailViewController";
+constexpr const char* kCVChangeEmailViewControllerClassName = "CVChangeEmailViewController";
 
 } // namespace
 
-CVChangeEmailViewController::CVChangeEmailViewController() : CVReportingViewController(kClassName) {}
+CVChangeEmailViewController::CVChangeEmailViewController()
+    : CVReportingViewController(kCVChangeEmailViewControllerClassName)
+{
+}
 
 std::shared_ptr<CVChangeEmailViewController> CVChangeEmailViewController::initWithDictionary(const Json::Value& urls)
 {
@@ -27,7 +30,7 @@ std::shared_ptr<CVChangeEmailViewController> CVChangeEmailViewController::init()
 
 void CVChangeEmailViewController::initNavigationBar()
 {
-    setUpNavigationBar("CVStringChangeEmail", kClassName, __LINE__);
+    setUpNavigationBar("CVStringChangeEmail", kCVChangeEmailViewControllerClassName, __LINE__);
 }
 
 void CVChangeEmailViewController::loadViewData()

@@ -4,11 +4,14 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVChangePasswordViewController";
+constexpr const char* kCVChangePasswordViewControllerClassName = "CVChangePasswordViewController";
 
 } // namespace
 
-CVChangePasswordViewController::CVChangePasswordViewController() : CVReportingViewController(kClassName) {}
+CVChangePasswordViewController::CVChangePasswordViewController()
+    : CVReportingViewController(kCVChangePasswordViewControllerClassName)
+{
+}
 
 std::shared_ptr<CVChangePasswordViewController>
 CVChangePasswordViewController::initWithDictionary(const Json::Value& urls)
@@ -30,7 +33,7 @@ std::shared_ptr<CVChangePasswordViewController> CVChangePasswordViewController::
 
 void CVChangePasswordViewController::initNavigationBar()
 {
-    setUpNavigationBar("CVStringChangePassword", kClassName, __LINE__);
+    setUpNavigationBar("CVStringChangePassword", kCVChangePasswordViewControllerClassName, __LINE__);
 }
 
 void CVChangePasswordViewController::loadViewData()

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVChangePhoneNumberViewController";
+constexpr const char* kCVChangePhoneNumberViewControllerClassName = "CVChangePhoneNumberViewController";
 constexpr const char* kResultField = "result=";
 
 // An optional sign and at least one digit, up to the field's end.
@@ -27,7 +27,10 @@ bool IsWholeNumber(const std::string& field)
 
 } // namespace
 
-CVChangePhoneNumberViewController::CVChangePhoneNumberViewController() : CVReportingViewController(kClassName) {}
+CVChangePhoneNumberViewController::CVChangePhoneNumberViewController()
+    : CVReportingViewController(kCVChangePhoneNumberViewControllerClassName)
+{
+}
 
 std::shared_ptr<CVChangePhoneNumberViewController>
 CVChangePhoneNumberViewController::initWithDictionary_title(const Json::Value& urls, const std::string& title)

@@ -4,11 +4,14 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVEveryCorvaneIdSettingController";
+constexpr const char* kCVEveryCorvaneIdSettingControllerClassName = "CVEveryCorvaneIdSettingController";
 
 } // namespace
 
-CVEveryCorvaneIdSettingController::CVEveryCorvaneIdSettingController() : CVReportingViewController(kClassName) {}
+CVEveryCorvaneIdSettingController::CVEveryCorvaneIdSettingController()
+    : CVReportingViewController(kCVEveryCorvaneIdSettingControllerClassName)
+{
+}
 
 std::shared_ptr<CVEveryCorvaneIdSettingController>
 CVEveryCorvaneIdSettingController::initWithDictionary_gameCode_deviceKey(const Json::Value& urls, const Text& gameCode,
@@ -33,7 +36,7 @@ std::shared_ptr<CVEveryCorvaneIdSettingController> CVEveryCorvaneIdSettingContro
 
 void CVEveryCorvaneIdSettingController::initNavigationBar()
 {
-    setUpNavigationBar("CVStringSignUp", kClassName, __LINE__);
+    setUpNavigationBar("CVStringSignUp", kCVEveryCorvaneIdSettingControllerClassName, __LINE__);
 }
 
 void CVEveryCorvaneIdSettingController::loadViewData()

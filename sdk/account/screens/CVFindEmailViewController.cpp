@@ -5,12 +5,14 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVFindEmailViewController";
+constexpr const char* kCVFindEmailViewControllerClassName = "CVFindEmailViewController";
 constexpr int32_t kFindLoginIdBackSteps = 3;
 
 } // namespace
 
-CVFindEmailViewController::CVFindEmailViewController() : CVRecoveryViewController(kClassName) {}
+CVFindEmailViewController::CVFindEmailViewController() : CVRecoveryViewController(kCVFindEmailViewControllerClassName)
+{
+}
 
 std::shared_ptr<CVFindEmailViewController> CVFindEmailViewController::initWithDictionary(const Json::Value& urls)
 {
@@ -33,7 +35,7 @@ std::shared_ptr<CVFindEmailViewController> CVFindEmailViewController::init()
 
 void CVFindEmailViewController::initNavigationBar()
 {
-    setUpNavigationBar("CVStringFindEmail", kClassName, __LINE__);
+    setUpNavigationBar("CVStringFindEmail", kCVFindEmailViewControllerClassName, __LINE__);
 }
 
 void CVFindEmailViewController::loadViewData()

@@ -2,11 +2,14 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVFindPasswordViewController";
+constexpr const char* kCVFindPasswordViewControllerClassName = "CVFindPasswordViewController";
 
 } // namespace
 
-CVFindPasswordViewController::CVFindPasswordViewController() : CVRecoveryViewController(kClassName) {}
+CVFindPasswordViewController::CVFindPasswordViewController()
+    : CVRecoveryViewController(kCVFindPasswordViewControllerClassName)
+{
+}
 
 std::shared_ptr<CVFindPasswordViewController> CVFindPasswordViewController::initWithDictionary(const Json::Value& urls)
 {
@@ -29,7 +32,7 @@ std::shared_ptr<CVFindPasswordViewController> CVFindPasswordViewController::init
 
 void CVFindPasswordViewController::initNavigationBar()
 {
-    setUpNavigationBar("CVStringFindPassword", kClassName, __LINE__);
+    setUpNavigationBar("CVStringFindPassword", kCVFindPasswordViewControllerClassName, __LINE__);
 }
 
 void CVFindPasswordViewController::loadViewData()

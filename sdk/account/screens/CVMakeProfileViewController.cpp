@@ -5,11 +5,14 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVMakeProfileViewController";
+constexpr const char* kCVMakeProfileViewControllerClassName = "CVMakeProfileViewController";
 
 } // namespace
 
-CVMakeProfileViewController::CVMakeProfileViewController() : CVReportingViewController(kClassName) {}
+CVMakeProfileViewController::CVMakeProfileViewController()
+    : CVReportingViewController(kCVMakeProfileViewControllerClassName)
+{
+}
 
 std::shared_ptr<CVMakeProfileViewController>
 CVMakeProfileViewController::initWithDictionary_isShowAgreement_gameCode_deviceKey(const Json::Value& urls,
@@ -37,7 +40,7 @@ std::shared_ptr<CVMakeProfileViewController> CVMakeProfileViewController::init()
 
 void CVMakeProfileViewController::initNavigationBar()
 {
-    setUpNavigationBar("CVStringProfileName", kClassName, __LINE__);
+    setUpNavigationBar("CVStringProfileName", kCVMakeProfileViewControllerClassName, __LINE__);
 }
 
 void CVMakeProfileViewController::loadViewData()

@@ -7,16 +7,16 @@
 #include "sdk/account/screens/CVFindEmailViewController.h"
 #include "sdk/account/screens/CVFindPasswordViewController.h"
 #include "sdk/core/CVResult.h"
+#include "sdk/core/ChannelCodes.h"
 #include "sdk/core/Custom.h"
 
 namespace {
 
-constexpr const char* kClassName = "CVSignInViewController";
-constexpr const char* kFacebookChannelCode = "1";
+constexpr const char* kCVSignInViewControllerClassName = "CVSignInViewController";
 
 } // namespace
 
-CVSignInViewController::CVSignInViewController() : CVWebViewController(kClassName) {}
+CVSignInViewController::CVSignInViewController() : CVWebViewController(kCVSignInViewControllerClassName) {}
 
 std::shared_ptr<CVSignInViewController> CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(
     const Json::Value& urls, const std::optional<std::string>& gameCode, const std::optional<std::string>& deviceKey,
@@ -42,7 +42,7 @@ std::shared_ptr<CVSignInViewController> CVSignInViewController::init()
 
 void CVSignInViewController::initNavigationBar()
 {
-    setUpNavigationBar("CVStringLogin", kClassName, __LINE__);
+    setUpNavigationBar("CVStringLogin", kCVSignInViewControllerClassName, __LINE__);
 }
 
 void CVSignInViewController::loadViewData()

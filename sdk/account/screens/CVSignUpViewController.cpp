@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr const char* kClassName = "CVSignUpViewController";
+constexpr const char* kCVSignUpViewControllerClassName = "CVSignUpViewController";
 constexpr int32_t kAgreementBackSteps = 2;
 constexpr int32_t kSignUpBackSteps = 3;
 
 } // namespace
 
-CVSignUpViewController::CVSignUpViewController() : CVWebViewController(kClassName) {}
+CVSignUpViewController::CVSignUpViewController() : CVWebViewController(kCVSignUpViewControllerClassName) {}
 
 std::shared_ptr<CVSignUpViewController> CVSignUpViewController::initWithDictionary_isShowAgreement_gameCode_deviceKey(
     const Json::Value& urls, bool isShowAgreement, const Text& gameCode, const Text& deviceKey)
@@ -37,7 +37,7 @@ std::shared_ptr<CVSignUpViewController> CVSignUpViewController::init()
 
 void CVSignUpViewController::initNavigationBar()
 {
-    setUpNavigationBar("CVStringShowStipulation", kClassName, __LINE__);
+    setUpNavigationBar("CVStringShowStipulation", kCVSignUpViewControllerClassName, __LINE__);
 }
 
 void CVSignUpViewController::loadViewData()

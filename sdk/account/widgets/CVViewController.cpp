@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kTitleSize = 16;
+constexpr double kBarTitleSize = 16;
 
 std::string WithoutScheme(const std::string& address)
 {
@@ -54,7 +54,7 @@ void CVViewController::ViewWillAppear(bool animated)
         return;
     using port::ui::Color;
     port::ui::NavigationBar::TitleAttributes attributes = navigation->Bar()->TitleTextAttributes();
-    attributes.font = port::ui::Font::BoldSystem(kTitleSize);
+    attributes.font = port::ui::Font::BoldSystem(kBarTitleSize);
     attributes.color = CVSign::isEveryCorvaneApp() ? Color::White() : Color::DarkText();
     attributes.shadowColor = Color::Clear();
     navigation->Bar()->SetTitleTextAttributes(attributes);

@@ -1,4 +1,5 @@
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -87,7 +88,7 @@ TEST_F(Equipping, AnArmyItemIsTakenOffOnlyFromTheUnitThatReallyWearsIt)
     EXPECT_EQ(0, Player()->FindItemBySeq(72)->wornBy);
 
     page->ToggleEquip(999);
-    const std::optional<PopupListing> toast = NewestOfType(EquipmentItemPage::kToastPopupType);
+    const std::optional<PopupListing> toast = NewestOfType(kPopupAutoText);
     ASSERT_TRUE(toast);
     EXPECT_EQ("Item Data Error!!!", toast->text);
 }
@@ -142,7 +143,7 @@ TEST_F(Equipping, AutomaticEquippingReportsWhatItChanged)
             EXPECT_EQ(Text("auto_equip_failed"), popup->text);
             EXPECT_EQ((std::vector<int>{11, 104}), popup->ButtonIds());
         } else {
-            EXPECT_EQ(EquipmentItemPage::kAutoEquipResultPopupType, popup->type);
+            EXPECT_EQ(kPopupAutoEquipResult, popup->type);
             EXPECT_EQ(91, Worn(kHeroTab, 0));
             EXPECT_TRUE(Heard(73));
         }
@@ -157,9 +158,9 @@ class AutoEquipResult : public InventoryFlowTest {
   protected:
     PopupAutoEquipResult* Show(const int (&seqs)[PopupManager::kAutoEquipSeqCount])
     {
-        const PopupHandle handle = Popups()->OpenPopup(EquipmentItemPage::kAutoEquipResultPopupType, 24, "");
+        const PopupHandle handle = Popups()->OpenPopup(kPopupAutoEquipResult, 24, "");
         Popups()->SetAutoEquipItems(handle, seqs);
-        return Popups()->FindPopupAs<PopupAutoEquipResult>(handle, EquipmentItemPage::kAutoEquipResultPopupType);
+        return Popups()->FindPopupAs<PopupAutoEquipResult>(handle, kPopupAutoEquipResult);
     }
     testsupport::OwnedItemBuilder items;
 };

@@ -2,6 +2,7 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
@@ -112,7 +113,7 @@ TEST(InventoryPageHost, ShowsEquipment)
     Tap(harness, centre(*heroItem));
     const std::vector<testsupport::PopupListing> popups = PopupInspector::List();
     ASSERT_EQ(1u, popups.size());
-    EXPECT_EQ(EquipmentItemPage::kItemPopupType, popups[0].type);
+    EXPECT_EQ(kPopupItemCard, popups[0].type);
     EXPECT_EQ(11, PopupManager::GetInstance()->GetItemSeq(popups[0].handle));
     EXPECT_EQ((std::vector<int>{21, 29, 104}), popups[0].ButtonIds()) << "a hero item in mode 0: sell, upgrade, close";
 }

@@ -3,6 +3,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -134,7 +135,7 @@ class PageTest : public ::testing::Test {
         if (PopupManager::GetInstance()->GetCount() == before)
             return std::nullopt;
         const std::optional<PopupListing> popup = Newest();
-        EXPECT_EQ(EquipmentItemPage::kItemPopupType, popup->type);
+        EXPECT_EQ(kPopupItemCard, popup->type);
         EXPECT_EQ(EquipmentItemPage::kPopupParam, popup->param);
         return popup->ButtonIds();
     }
@@ -195,13 +196,13 @@ class UpgradeTable : public PageTest {
         const std::optional<PopupListing> popup = Newest();
         if (!popup)
             return "no popup";
-        if (popup->type == EquipmentItemPage::kUpgradePopupType) {
+        if (popup->type == kPopupItemUpgrade) {
             EXPECT_EQ(EquipmentItemPage::kPopupParam, popup->param);
             EXPECT_EQ(TextScript::GetInstance()->GetText("shop_contents_item_enchant"), popup->text);
             EXPECT_EQ(popup->handle, page->GetUpgradePopup());
             return "";
         }
-        EXPECT_EQ(EquipmentItemPage::kMessagePopupType, popup->type);
+        EXPECT_EQ(kPopupMessageBox, popup->type);
         EXPECT_EQ(std::vector<int>{11}, popup->ButtonIds());
         EXPECT_EQ(popup->handle, page->GetMessagePopup());
         for (const char* key : {"serv_msg_000", "serv_msg_119", "serv_msg_120", "serv_msg_122"}) {
@@ -347,7 +348,7 @@ TEST_F(InventoryPage, OnTheHeroTabItemsAndWornSlotsOpenInModeMinusOne)
     Tap(VtPoint::Make(panel.x + rect.x + rect.width / 2, panel.y + rect.y + rect.height / 2));
     const std::optional<PopupListing> popup = Newest();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(EquipmentItemPage::kItemPopupType, popup->type);
+    EXPECT_EQ(kPopupItemCard, popup->type);
     EXPECT_EQ((std::vector<int>{21, 25, 29, 104}), popup->ButtonIds());
 }
 

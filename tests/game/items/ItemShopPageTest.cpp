@@ -2,6 +2,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/ItemProperty.h"
@@ -218,7 +219,7 @@ TEST_F(ItemShopPage, PickingAnEntryOpensThePurchasePopupAndAnEmptyCardOpensNothi
     ASSERT_NE(-1, purchase);
     const std::optional<PopupListing> popup = PopupInspector::Find(purchase);
     ASSERT_TRUE(popup);
-    EXPECT_EQ(EquipmentShop::kPurchasePopupType, popup->type);
+    EXPECT_EQ(kPopupItemBuy, popup->type);
     EXPECT_EQ(EquipmentShop::kPopupParam, popup->param);
     EXPECT_EQ(12, page->GetSelectedItemSeq());
 }
@@ -310,7 +311,7 @@ TEST_F(ItemShopPage, ComparisonBonusesAreTheEntryMinusTheWornItemAndMarkTheRowsU
         const PopupHandle purchase = page->GetPurchasePopup();
         ASSERT_NE(-1, purchase) << c.name;
         // The purchase popup shows the entry's number, as it does once handed the entry.
-        auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupItemBase>(purchase, EquipmentShop::kPurchasePopupType);
+        auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupItemBase>(purchase, kPopupItemBuy);
         ASSERT_NE(nullptr, popup);
         popup->SetItemSeq(page->GetSelectedItemSeq());
         int before[B::kComparisonRows];

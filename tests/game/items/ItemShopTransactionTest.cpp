@@ -5,6 +5,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -270,7 +271,7 @@ TEST_F(ItemShopTx, AFullBagOffersAnExpansionOnBothPathsUntilTheLastOneIsBought)
             const PopupHandle offer = page->GetBagExpansionPopup();
             ASSERT_NE(-1, offer) << c.name;
             const std::optional<PopupListing> listing = PopupInspector::Find(offer);
-            EXPECT_EQ(EquipmentShop::kBagExpansionPopupType, listing->type) << c.name;
+            EXPECT_EQ(kPopupSlotBuy, listing->type) << c.name;
             EXPECT_EQ(24, listing->param) << c.name;
             EXPECT_EQ(11, Popups()->FindPopup(offer)->GetTag()) << c.name << ": expansions bought + 4";
             EXPECT_EQ((std::vector<int>{19, 104}), listing->ButtonIds()) << c.name;
@@ -360,7 +361,7 @@ TEST_F(ItemShopTx, ASuccessMakesTheItemOfItsOptionsAndShowsItAfterTheWheel)
     const std::optional<PopupListing> reroll = RerollPopupAfterTheWheel();
     ASSERT_TRUE(reroll);
     EXPECT_TRUE(reroll->visible);
-    EXPECT_EQ(EquipmentShop::kOptionPopupType, reroll->type);
+    EXPECT_EQ(kPopupItemOptionReload, reroll->type);
     EXPECT_EQ(kNewSeq, Popups()->GetItemSeq(page->GetOptionPopup()));
 }
 

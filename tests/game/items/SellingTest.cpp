@@ -1,3 +1,4 @@
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/items/ItemSellList.h"
@@ -38,11 +39,11 @@ class Selling : public InventoryFlowTest {
     PopupItemSellResult* SaleResult() const
     {
         return Popups()->FindPopupAs<PopupItemSellResult>(page->GetSalePopup(),
-                                                          EquipmentItemPage::kSellResultPopupType);
+                                                          kPopupItemSellResult);
     }
     static std::optional<std::string> NewestToast()
     {
-        const std::optional<PopupListing> toast = NewestOfType(EquipmentItemPage::kToastPopupType);
+        const std::optional<PopupListing> toast = NewestOfType(kPopupAutoText);
         return toast ? std::optional<std::string>(toast->text) : std::nullopt;
     }
 };
@@ -213,7 +214,7 @@ TEST_F(Selling, UnTickingEveryRowSendsNothing)
     proposal.seqs = {41};
     page->ShowAutoSellProposal(proposal);
     Frame();
-    auto* popup = Popups()->FindPopupAs<PopupAutoSell>(page->GetSalePopup(), EquipmentItemPage::kAutoSellPopupType);
+    auto* popup = Popups()->FindPopupAs<PopupAutoSell>(page->GetSalePopup(), kPopupAutoSell);
     ASSERT_NE(nullptr, popup);
     popup->GetRow(0).tick->ForceClick();
     Frame();

@@ -1,3 +1,4 @@
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/MoneyManager.h"
@@ -136,7 +137,7 @@ TEST_F(Upgrading, ASuccessSetsTheBalancesAndTheResultPopupWritesTheItemAfterTheW
     EXPECT_EQ(15, MoneyManager::GetInstance()->GetDisplayMask());
     const std::optional<PopupListing> result = PopupInspector::Find(page->GetUpgradePopup());
     ASSERT_TRUE(result);
-    EXPECT_EQ(EquipmentItemPage::kUpgradeResultPopupType, result->type);
+    EXPECT_EQ(kPopupItemUpgradeResult, result->type);
     EXPECT_EQ(3, Item()->upgradeCount);
     EXPECT_EQ(40, Item()->upgradeValue);
 
@@ -149,7 +150,7 @@ TEST_F(Upgrading, ASuccessSetsTheBalancesAndTheResultPopupWritesTheItemAfterTheW
     Frame();
     const std::optional<PopupListing> next = PopupInspector::Find(page->GetUpgradePopup());
     ASSERT_TRUE(next);
-    EXPECT_EQ(EquipmentItemPage::kUpgradePopupType, next->type);
+    EXPECT_EQ(kPopupItemUpgrade, next->type);
     EXPECT_EQ(3, page->GetUpgradeOffer().currentLevel);
     EXPECT_EQ(300, page->GetUpgradeOffer().successRate);
 }
@@ -165,7 +166,7 @@ TEST_F(Upgrading, ARefusalShowsTheServersTextAndTheWheelEndsWithoutAResult)
     EXPECT_FALSE(page->IsUpgradeSucceeded());
     ASSERT_TRUE(RunWheelToEnd());
     EXPECT_EQ(-1, page->GetUpgradePopup()) << "no result popup stays open";
-    const std::optional<PopupListing> toast = NewestOfType(EquipmentItemPage::kToastPopupType);
+    const std::optional<PopupListing> toast = NewestOfType(kPopupAutoText);
     ASSERT_TRUE(toast);
     EXPECT_EQ(Text("serv_msg_000"), toast->text);
     EXPECT_EQ(500, Blue());

@@ -3,6 +3,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
@@ -137,7 +138,7 @@ TEST(ItemShopTx, HostBuysItem)
     const std::optional<testsupport::PopupListing> reroll = PopupInspector::Find(page->GetOptionPopup());
     ASSERT_TRUE(reroll);
     EXPECT_TRUE(reroll->visible);
-    EXPECT_EQ(EquipmentShop::kOptionPopupType, reroll->type);
+    EXPECT_EQ(kPopupItemOptionReload, reroll->type);
 
     const char* output = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
     const std::string folder = output && *output ? output : "test-output";

@@ -4,6 +4,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -384,7 +385,7 @@ TEST_F(LobbyHome, TheSpecialBattleWithAMissingMapStaysWithABanner)
     home->ServeSocialRequest(3);
     EXPECT_TRUE(g_homeRequestedScenes.empty());
     EXPECT_FALSE(home->IsLeaving());
-    PopupBase* banner = Popup(PopupManager::kBannerType);
+    PopupBase* banner = Popup(kPopupAutoText);
     ASSERT_NE(nullptr, banner);
     EXPECT_NE(std::string::npos, std::string(banner->GetText()).find("data_load_fail"));
     EXPECT_EQ(1, LogLines("SceneLobbyLayerInfiniteMode::SetMapData() failed..."));
@@ -407,7 +408,7 @@ TEST_F(LobbyHome, TheDefenceEntryOpensTheDeckScreenOnceTheFirstWorldAllows)
         env.Frames(*lobby, 2);
         if (mask == 14) {
             EXPECT_EQ(home, lobby->GetLayer());
-            EXPECT_NE(nullptr, Popup(PopupManager::kBannerType)) << "defensemode_open_condition";
+            EXPECT_NE(nullptr, Popup(kPopupAutoText)) << "defensemode_open_condition";
             continue;
         }
         EXPECT_EQ(21, home->GetNextLayer());

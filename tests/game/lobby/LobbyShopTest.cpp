@@ -1,6 +1,7 @@
 #include "engine/scene/GameSceneFactory.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
@@ -154,7 +155,7 @@ TEST_F(LobbyShop, ALockedLotteryShowsItsBannerAndReturnsToIdle)
     EXPECT_EQ(SceneLobbyLayerShop::kIdle, screen->GetState());
     const std::vector<testsupport::PopupListing> popups = PopupInspector::List();
     ASSERT_EQ(1u, popups.size());
-    EXPECT_EQ(PopupManager::kBannerType, popups[0].type);
+    EXPECT_EQ(kPopupAutoText, popups[0].type);
     EXPECT_EQ(TextScript::GetInstance()->GetText("shop_lottery_open"), popups[0].text);
     Frames(5);
     EXPECT_FLOAT_EQ(1.0f, screen->GetGrid().GetX()) << "no page opened: the grid stays";

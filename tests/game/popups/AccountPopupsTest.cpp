@@ -2,6 +2,7 @@
 #include "engine/platform/widgets/VtTextFieldManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/account/PopupAccount.h"
 #include "game/popups/account/PopupAccountNew.h"
 #include "game/popups/account/PopupSignup.h"
@@ -74,7 +75,7 @@ TEST_F(AccountPopups, ButtonAnswersAfterItsDelayAndIsDrawnPressedFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
-        PopupAccount* popup = Open<PopupAccount>(PopupAccount::kType);
+        PopupAccount* popup = Open<PopupAccount>(kPopupAccount);
         ASSERT_NE(nullptr, popup);
         env.PassOpening();
         EXPECT_TRUE(InkRow::Near(ToRgba(PopupSheet::FormButtonColour(c.frame)), At(kCx, c.centreY)));
@@ -97,7 +98,7 @@ TEST_F(AccountPopups, ButtonAnswersAfterItsDelayAndIsDrawnPressedFirst)
 // Just outside a rectangle is no hit; a later button replaces the choice.
 TEST_F(AccountPopups, MissOutsideAndALaterTouchReplacesTheChoice)
 {
-    PopupAccount* popup = Open<PopupAccount>(PopupAccount::kType);
+    PopupAccount* popup = Open<PopupAccount>(kPopupAccount);
     env.PassOpening();
     env.Tap(VtPoint::Make(kCx - 131, kCy - 15));
     Wait(0.5);
@@ -122,7 +123,7 @@ TEST_F(AccountPopups, FieldsLiveFromInitToClose)
     EXPECT_TRUE(fields.Fields().empty());
 
     PopupHandle handle = -1;
-    PopupAccount* popup = Open<PopupAccount>(PopupAccount::kType, &handle);
+    PopupAccount* popup = Open<PopupAccount>(kPopupAccount, &handle);
     EXPECT_EQ(0, popup->SetFieldTexts("a@b.c", "secret1"));
     EXPECT_EQ("a@b.c", popup->GetFirstFieldText());
     EXPECT_EQ("secret1", popup->GetSecondFieldText());
@@ -136,8 +137,8 @@ TEST_F(AccountPopups, FieldsLiveFromInitToClose)
 // nickname fields show their text. No text reaches the log.
 TEST_F(AccountPopups, PasswordFieldsStayMasked)
 {
-    PopupAccount* account = Open<PopupAccount>(PopupAccount::kType);
-    PopupSignup* signup = Open<PopupSignup>(PopupSignup::kType);
+    PopupAccount* account = Open<PopupAccount>(kPopupAccount);
+    PopupSignup* signup = Open<PopupSignup>(kPopupSignup);
     struct Case {
         VtTextField* field;
         bool secure;
@@ -177,7 +178,7 @@ TEST_F(AccountPopups, RecommendationTakesAChoiceOnlyFromAGuest)
         SCOPED_TRACE(c.loginType);
         UserDataManager::GetInstance()->SetLoginType(c.loginType);
         PopupHandle handle = -1;
-        PopupAccountNew* popup = Open<PopupAccountNew>(PopupAccountNew::kType, &handle);
+        PopupAccountNew* popup = Open<PopupAccountNew>(kPopupAccountNew, &handle);
         PopupManager::GetInstance()->AddButton(handle, 104);
         env.PassOpening();
         env.Tap(c.touch);
@@ -200,7 +201,7 @@ class SignupPopup : public AccountPopups {};
 // field; a null text changes nothing either.
 TEST_F(SignupPopup, OnlyFourFieldsAreReachable)
 {
-    PopupSignup* popup = Open<PopupSignup>(PopupSignup::kType);
+    PopupSignup* popup = Open<PopupSignup>(kPopupSignup);
     for (int i = 0; i < PopupSignup::kFieldCount; ++i)
         EXPECT_EQ(0, popup->SetFieldText(i, ("text" + std::to_string(i)).c_str()));
     EXPECT_EQ(4, popup->SetFieldText(4, "other"));
@@ -215,7 +216,7 @@ TEST_F(SignupPopup, OnlyFourFieldsAreReachable)
 // A touch anywhere while the keyboard is up ends editing; it submits nothing.
 TEST_F(SignupPopup, TouchAnywhereEndsEditing)
 {
-    PopupSignup* popup = Open<PopupSignup>(PopupSignup::kType);
+    PopupSignup* popup = Open<PopupSignup>(kPopupSignup);
     env.PassOpening();
     for (int i = 0; i < PopupSignup::kFieldCount; ++i) {
         fields.Tap(popup->GetField(i)->GetView());
@@ -235,7 +236,7 @@ TEST_F(SignupPopup, TouchAnywhereEndsEditing)
 TEST_F(SignupPopup, SubmissionIsReportedLateAndEndsTouches)
 {
     PopupHandle handle = -1;
-    PopupSignup* popup = Open<PopupSignup>(PopupSignup::kType, &handle);
+    PopupSignup* popup = Open<PopupSignup>(kPopupSignup, &handle);
     PopupManager::GetInstance()->AddButton(handle, 104);
     env.PassOpening();
     const VtRect submit = popup->GetSubmitRect();

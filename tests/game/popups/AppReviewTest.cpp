@@ -62,8 +62,8 @@ class AppReview : public ::testing::Test {
 
     PopupAppReview* Open()
     {
-        handle = PopupManager::GetInstance()->OpenPopup(PopupAppReview::kType, 24, "");
-        auto* review = PopupManager::GetInstance()->FindPopupAs<PopupAppReview>(handle, PopupAppReview::kType);
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupAppReview, 24, "");
+        auto* review = PopupManager::GetInstance()->FindPopupAs<PopupAppReview>(handle, kPopupAppReview);
         for (int i = 0; i < 40; ++i)
             Frame();
         return review;

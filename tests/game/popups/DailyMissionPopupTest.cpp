@@ -272,7 +272,7 @@ TEST_F(DailyMissionPopup, AnErrorBannerClosesThePopup)
     ASSERT_NE(nullptr, Open());
     ASSERT_TRUE(
         FramesUntil([] { return PopupManager::GetInstance()->FindPopupByType(kPopupDailyMission) == nullptr; }));
-    const PopupBase* banner = PopupManager::GetInstance()->FindPopupByType(PopupManager::kBannerType);
+    const PopupBase* banner = PopupManager::GetInstance()->FindPopupByType(kPopupAutoText);
     ASSERT_NE(nullptr, banner);
     EXPECT_STREQ("Not today.", banner->GetText());
 }

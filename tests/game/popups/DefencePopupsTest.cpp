@@ -55,7 +55,7 @@ class DefencePopups : public ::testing::Test {
 
     PopupDefenceLevelSkip* OpenSkipList()
     {
-        PopupDefenceLevelSkip* list = Open<PopupDefenceLevelSkip>(PopupDefenceLevelSkip::kType, 24);
+        PopupDefenceLevelSkip* list = Open<PopupDefenceLevelSkip>(kPopupDefenceLevelSkip, 24);
         if (!list)
             return nullptr;
         DefenceSkipOption options[DefenceSkipOption::kCount];
@@ -173,7 +173,7 @@ TEST_F(DefencePopups, ClosingTheBoardCongratulatesOnlyLastWeeksTopThree)
         SCOPED_TRACE(std::string(c.lastWeek ? "last week" : "this week") + ", previous rank " +
                      std::to_string(c.previousRank));
         PopupHandle handle = -1;
-        auto* board = Open<PopupDefenceModeInfo>(PopupDefenceModeInfo::kType, 0, &handle);
+        auto* board = Open<PopupDefenceModeInfo>(kPopupDefenceModeInfo, 0, &handle);
         ASSERT_NE(nullptr, board);
         board->SetInfo(Board(c.lastWeek, c.previousRank));
         env.Tap(VtPoint::Make(400 + 337 + 30, 260 - 208 + 30));
@@ -200,7 +200,7 @@ TEST_F(DefencePopups, ClosingTheBoardCongratulatesOnlyLastWeeksTopThree)
 
 TEST_F(DefencePopups, ASecondHandOverReplacesTheDataButKeepsThePreparedParts)
 {
-    auto* board = Open<PopupDefenceModeInfo>(PopupDefenceModeInfo::kType, 0);
+    auto* board = Open<PopupDefenceModeInfo>(kPopupDefenceModeInfo, 0);
     ASSERT_NE(nullptr, board);
     board->SetInfo(Board(false, 1));
     StringUnit* notice = board->GetNoticeUnit();
@@ -238,7 +238,7 @@ TEST_F(DefencePopups, NumbersAreGroupedByThousandsWithTheSignAfter)
 
 TEST_F(DefencePopups, TheDetailCardKeepsItsFirstRowAndEndsAQuarterSecondAfterOk)
 {
-    auto* card = Open<PopupDefenceRankUserDetail>(PopupDefenceRankUserDetail::kType, 24);
+    auto* card = Open<PopupDefenceRankUserDetail>(kPopupDefenceRankUserDetail, 24);
     ASSERT_NE(nullptr, card);
     SocialRow first, second;
     card->SetUser(nullptr);

@@ -130,8 +130,8 @@ class FriendBattleFixture : public ::testing::Test {
 
     PopupBattleResult* Open(bool endCheck)
     {
-        handle = PopupManager::GetInstance()->OpenPopup(PopupBattleResult::kType, 10, "");
-        auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(handle, PopupBattleResult::kType);
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupBattleResult, 10, "");
+        auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(handle, kPopupBattleResult);
         if (popup)
             popup->SetEndCheck(endCheck);
         return popup;
@@ -360,8 +360,8 @@ class BattleRewardCard : public FriendBattleFixture {
   protected:
     PopupBattleReward* OpenReward(const BattleRewardRecord& record)
     {
-        const PopupHandle reward = PopupManager::GetInstance()->OpenPopup(PopupBattleReward::kType, 24, "");
-        auto* card = PopupManager::GetInstance()->FindPopupAs<PopupBattleReward>(reward, PopupBattleReward::kType);
+        const PopupHandle reward = PopupManager::GetInstance()->OpenPopup(kPopupBattleReward, 24, "");
+        auto* card = PopupManager::GetInstance()->FindPopupAs<PopupBattleReward>(reward, kPopupBattleReward);
         if (card)
             card->SetReward(record);
         return card;

@@ -430,13 +430,13 @@ TEST_F(LotteryScreen, OnlyAStillTapOnAPetCardOpensThePreview)
     Touch(LobbyTestEnvironment::kMoved, VtPoint::Make(centre.x + 1, centre.y));
     Touch(LobbyTestEnvironment::kEnded, VtPoint::Make(centre.x + 1, centre.y));
     Frames(30);
-    EXPECT_TRUE(PopupsOfType(PetShopPopupBuy::kPopupType).empty()) << "a tap that moved";
+    EXPECT_TRUE(PopupsOfType(kPopupPetShopBuy).empty()) << "a tap that moved";
     Touch(LobbyTestEnvironment::kBegan, VtPoint::Make(centre.x + 180, centre.y));
     Touch(LobbyTestEnvironment::kEnded, VtPoint::Make(centre.x + 180, centre.y));
-    EXPECT_TRUE(PopupsOfType(PetShopPopupBuy::kPopupType).empty()) << "not a pet card";
+    EXPECT_TRUE(PopupsOfType(kPopupPetShopBuy).empty()) << "not a pet card";
     Touch(LobbyTestEnvironment::kBegan, centre);
     Touch(LobbyTestEnvironment::kEnded, centre);
-    const std::vector<PopupListing> previews = PopupsOfType(PetShopPopupBuy::kPopupType);
+    const std::vector<PopupListing> previews = PopupsOfType(kPopupPetShopBuy);
     ASSERT_EQ(1u, previews.size());
     auto* preview = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(previews[0].handle, 21);
     ASSERT_NE(nullptr, preview);

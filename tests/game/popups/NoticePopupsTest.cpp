@@ -7,6 +7,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
@@ -142,7 +143,7 @@ TEST_F(SlotBuy, IsFramedByItsOwnAnimation)
 TEST_F(RewardPopups, ATapBeforeThePopHasSettledReachesNoButton)
 {
     PopupHandle handle = -1;
-    auto* card = Open<PopupSceneResultReward>(PopupSceneResultReward::kType, 24, "", &handle);
+    auto* card = Open<PopupSceneResultReward>(kPopupSceneResultReward, 24, "", &handle);
     ASSERT_NE(nullptr, card);
     PopupManager::GetInstance()->AddButton(handle, 104);
     const VtPoint close = Centre(PopupInspector::Find(handle)->ButtonRect(104));
@@ -165,7 +166,7 @@ TEST_F(RewardPopups, UnknownRewardsLeaveTheTextEmptyButKeepTheirFrame)
     };
     for (const Case& c : {Case{100, 75}, Case{101, 106}, Case{102, 75}}) {
         SCOPED_TRACE("reward " + std::to_string(c.rewardId));
-        auto* card = Open<PopupSceneResultReward>(PopupSceneResultReward::kType, 24, "");
+        auto* card = Open<PopupSceneResultReward>(kPopupSceneResultReward, 24, "");
         ASSERT_NE(nullptr, card);
         card->SetReward(c.rewardId, 999, 0, nullptr);
         EXPECT_EQ("", card->GetRewardText());
@@ -180,7 +181,7 @@ TEST_F(RewardPopups, ArmyAndItemRewardsAreNamed)
     army.id = 3;
     std::strcpy(army.name, "Archer");
     GameDataTable::GetInstance()->AddCharacter(&army);
-    auto* card = Open<PopupSceneResultReward>(PopupSceneResultReward::kType, 24, "");
+    auto* card = Open<PopupSceneResultReward>(kPopupSceneResultReward, 24, "");
     ASSERT_NE(nullptr, card);
     card->SetReward(PopupSceneResultReward::kArmyReward, 3, 0, nullptr);
     EXPECT_EQ("Archer: joins your army", card->GetRewardText());
@@ -200,7 +201,7 @@ TEST_F(RewardPopups, ArmyAndItemRewardsAreNamed)
         item.grade = c.grade;
         item.itemLevel = 7;
         std::strcpy(item.name, "Band");
-        auto* itemCard = Open<PopupSceneResultReward>(PopupSceneResultReward::kType, 24, "");
+        auto* itemCard = Open<PopupSceneResultReward>(kPopupSceneResultReward, 24, "");
         ASSERT_NE(nullptr, itemCard);
         itemCard->SetReward(c.kind, 0, 0, &item);
         EXPECT_EQ(c.text, itemCard->GetRewardText());
@@ -212,7 +213,7 @@ TEST_F(RewardPopups, ArmyAndItemRewardsAreNamed)
 // card end one update after the touch.
 TEST_F(RewardPopups, OnlyTheFirstFingerOnTheHotSpotDismissesTheInviteCard)
 {
-    auto* card = Open<PopupInviteReward>(PopupInviteReward::kType, 24, "");
+    auto* card = Open<PopupInviteReward>(kPopupInviteReward, 24, "");
     ASSERT_NE(nullptr, card);
     env.PassOpening();
     const VtRect spot = card->GetCloseRect();
@@ -247,7 +248,7 @@ TEST_F(RewardPopups, TheDormantCardStampsTheStepsTheReturnedFriendsReach)
     const RestEventRecord steps[] = {{100, 0, 1}, {200, 1, 2}, {300, 0, 3}, {400, 1, 4}, {500, 0, 5}};
     Player()->SetRestEvents(steps, 5);
     Player()->SetRestCount(3);
-    auto* card = Open<PopupDormantReward>(PopupDormantReward::kType, 24, "");
+    auto* card = Open<PopupDormantReward>(kPopupDormantReward, 24, "");
     ASSERT_NE(nullptr, card);
     env.PassOpening();
     env.Draw();
@@ -281,7 +282,7 @@ TEST_F(RewardPopups, TheDormantCardDrawsOnlyTheStepsItHolds)
         SCOPED_TRACE(std::to_string(count) + " records");
         Player()->SetRestEvents(steps, count);
         EXPECT_EQ(count == 0, Player()->GetRestEvents() == nullptr);
-        ASSERT_NE(nullptr, Open<PopupDormantReward>(PopupDormantReward::kType, 24, ""));
+        ASSERT_NE(nullptr, Open<PopupDormantReward>(kPopupDormantReward, 24, ""));
         env.PassOpening();
         env.Draw();
         for (int step = 0; step < 5; ++step) {
@@ -301,7 +302,7 @@ TEST_F(RewardPopups, TheDormantCardDrawsOnlyTheStepsItHolds)
 
 TEST_F(WebViewPopup, AnEmptyAddressShowsTheFrameAndCloseButtonOnly)
 {
-    auto* page = Open<PopupWebView>(PopupWebView::kType, 0, "");
+    auto* page = Open<PopupWebView>(kPopupWebView, 0, "");
     ASSERT_NE(nullptr, page);
     page->OpenUrl("");
     EXPECT_EQ(nullptr, page->GetWebView());
@@ -312,7 +313,7 @@ TEST_F(WebViewPopup, AnEmptyAddressShowsTheFrameAndCloseButtonOnly)
 TEST_F(WebViewPopup, ASecondPageReplacesTheFirstAndClosingRemovesIt)
 {
     PopupHandle handle = -1;
-    auto* page = Open<PopupWebView>(PopupWebView::kType, 0, "", &handle);
+    auto* page = Open<PopupWebView>(kPopupWebView, 0, "", &handle);
     ASSERT_NE(nullptr, page);
     page->OpenUrl("http://127.0.0.1:9/first.html");
     page->OpenUrl("http://127.0.0.1:9/second.html");
@@ -337,7 +338,7 @@ TEST_F(Congratulation, ReleasesOnOkMarkTheNoticeSeenTwiceThenNoMore)
     };
     for (const Expected& e : {Expected{true, false}, Expected{true, true}, Expected{true, true}}) {
         PopupHandle handle = -1;
-        auto* banner = Open<PopupCongratulation>(PopupCongratulation::kType, 24, "Well done!", &handle);
+        auto* banner = Open<PopupCongratulation>(kPopupCongratulation, 24, "Well done!", &handle);
         ASSERT_NE(nullptr, banner);
         env.PassOpening();
         env.Tap(Centre(banner->GetOkRect()));
@@ -351,7 +352,7 @@ TEST_F(Congratulation, ReleasesOnOkMarkTheNoticeSeenTwiceThenNoMore)
 TEST_F(Congratulation, SlidingOffTheButtonBeforeReleaseKeepsThePopup)
 {
     PopupHandle handle = -1;
-    auto* banner = Open<PopupCongratulation>(PopupCongratulation::kType, 24, "Well done!", &handle);
+    auto* banner = Open<PopupCongratulation>(kPopupCongratulation, 24, "Well done!", &handle);
     ASSERT_NE(nullptr, banner);
     env.PassOpening();
     const VtRect ok = banner->GetOkRect();
@@ -368,7 +369,7 @@ TEST_F(Congratulation, SlidingOffTheButtonBeforeReleaseKeepsThePopup)
 
 TEST_F(Congratulation, TheHardModeTextIsRenderedOnceAtTheParametersSize)
 {
-    auto* notice = Open<PopupOpenHardMode>(PopupOpenHardMode::kType, 20, "World 2 hard mode is open!");
+    auto* notice = Open<PopupOpenHardMode>(kPopupOpenHardMode, 20, "World 2 hard mode is open!");
     ASSERT_NE(nullptr, notice);
     EXPECT_EQ(nullptr, notice->GetTextUnit());
     const size_t before = StringManager::GetInstance()->GetCount();

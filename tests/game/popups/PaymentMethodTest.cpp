@@ -1,6 +1,7 @@
 #include "engine/ios/VtCorvaneBillingIOS.h"
 #include "engine/ios/VtCorvaneSIOS.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/popups/events/PopupPaymentMethodSelect.h"
 #include "game/social/bridges/VtCorvaneS.h"
@@ -31,7 +32,7 @@ TEST(PaymentMethod, WithMarketCodeThirtyBillingStartsWithMethodZero)
 {
     OfferTestBed bed;
     Reporter()->BeginPayment();
-    EXPECT_EQ(0, OfferTestBed::CountOfType(PopupPaymentMethodSelect::kType));
+    EXPECT_EQ(0, OfferTestBed::CountOfType(kPopupPaymentMethodSelect));
     EXPECT_TRUE(Reporter()->IsBillingReady());
     EXPECT_EQ(0, Reporter()->GetPaymentMethod());
     EXPECT_FALSE(Reporter()->UpdatePaymentSelect()) << "nothing bought yet";
@@ -64,7 +65,7 @@ TEST(PaymentMethod, TheOpenedPopupAnswersItsButtons)
     port::Settings::Set("store_mode", "sandbox");
     for (const Case& c : cases) {
         PopupManager* popups = PopupManager::GetInstance();
-        const PopupHandle handle = popups->OpenPopup(PopupPaymentMethodSelect::kType, 24, "");
+        const PopupHandle handle = popups->OpenPopup(kPopupPaymentMethodSelect, 24, "");
         for (int id : {120, 122, 104})
             popups->AddButton(handle, id);
         EXPECT_EQ((std::vector<int>{104, 120, 122}), PopupInspector::Find(handle)->ButtonIds());

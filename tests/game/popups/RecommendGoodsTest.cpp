@@ -56,8 +56,8 @@ class RecommendGoods : public ::testing::Test {
     // Opens the popup and sets it up as the screens do.
     bool Show(int kind)
     {
-        handle = PopupManager::GetInstance()->OpenPopup(PopupRecommendGoods::kType, PopupRecommendGoods::kParam, "");
-        popup = PopupManager::GetInstance()->FindPopupAs<PopupRecommendGoods>(handle, PopupRecommendGoods::kType);
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupRecommendGoods, PopupRecommendGoods::kParam, "");
+        popup = PopupManager::GetInstance()->FindPopupAs<PopupRecommendGoods>(handle, kPopupRecommendGoods);
         return popup && popup->SetupOffer(kind);
     }
     bool IsOpen() const { return PopupManager::GetInstance()->FindPopup(handle) == popup; }

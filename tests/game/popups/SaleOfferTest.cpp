@@ -55,8 +55,8 @@ class SaleOffer : public ::testing::Test {
   protected:
     void Open()
     {
-        handle = PopupManager::GetInstance()->OpenPopup(PopupBuyEvent::kType, 24, "");
-        popup = PopupManager::GetInstance()->FindPopupAs<PopupBuyEvent>(handle, PopupBuyEvent::kType);
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupBuyEvent, 24, "");
+        popup = PopupManager::GetInstance()->FindPopupAs<PopupBuyEvent>(handle, kPopupBuyEvent);
         ASSERT_NE(nullptr, popup);
         bed.Frames(kOpeningFrames);
     }
@@ -242,8 +242,8 @@ TEST_F(SaleOffer, ClosingAsksForConfirmationOnlyInTheSaleOffer)
     EventGoods goods;
     goods.offers[0].idx = 7;
     Player()->SetEventGoods(&goods, "", 1);
-    const PopupHandle second = PopupManager::GetInstance()->OpenPopup(PopupBuyEvent2::kType, 24, "");
-    auto* layout = PopupManager::GetInstance()->FindPopupAs<PopupBuyEvent2>(second, PopupBuyEvent2::kType);
+    const PopupHandle second = PopupManager::GetInstance()->OpenPopup(kPopupBuyEvent2, 24, "");
+    auto* layout = PopupManager::GetInstance()->FindPopupAs<PopupBuyEvent2>(second, kPopupBuyEvent2);
     ASSERT_NE(nullptr, layout);
     bed.Frames(kOpeningFrames);
     bed.Tap(layout->GetButton(PopupBuyEvent::kCloseButton));

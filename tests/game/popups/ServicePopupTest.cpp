@@ -1,4 +1,5 @@
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/PopupService.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
@@ -24,7 +25,7 @@ constexpr double kFrameTop = 240.0 - PopupSheet::kServiceHeight / 2;
 TEST(ServicePopup, SixButtonsInAColumnAroundTheCentreLine)
 {
     PopupTestEnvironment env;
-    const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(PopupService::kType, 24, "");
+    const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kPopupService, 24, "");
     const PopupListing popup = *PopupInspector::Find(handle);
     const int order[] = {62, 114, 116, 68, 66, 111};
     for (int i = 0; i < 6; ++i) {
@@ -50,7 +51,7 @@ TEST(ServicePopup, SixButtonsInAColumnAroundTheCentreLine)
 TEST(ServicePopup, FrameIsDrawnOnItsRectangle)
 {
     PopupTestEnvironment env;
-    PopupManager::GetInstance()->OpenPopup(PopupService::kType, 24, "");
+    PopupManager::GetInstance()->OpenPopup(kPopupService, 24, "");
     env.PassOpening();
     env.Draw();
     const testsupport::Rgba frame{PopupSheet::kServiceColour.r, PopupSheet::kServiceColour.g,
@@ -65,7 +66,7 @@ TEST(ServicePopup, FrameIsDrawnOnItsRectangle)
 TEST(ServicePopup, ClicksAreReportedById)
 {
     PopupTestEnvironment env;
-    const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(PopupService::kType, 24, "");
+    const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kPopupService, 24, "");
     env.PassOpening();
     const VtRect terms = PopupInspector::Find(handle)->ButtonRect(66);
     env.Tap(VtPoint::Make(terms.x + 10, terms.y + 10));

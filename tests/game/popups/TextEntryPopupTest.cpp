@@ -36,7 +36,7 @@ class TextEntryPopup : public ::testing::Test {
   protected:
     PopupHandle Adopt(PopupTextField* popup)
     {
-        const PopupHandle handle = PopupManager::GetInstance()->AdoptPopup(popup, PopupTextField::kType, 20, "name");
+        const PopupHandle handle = PopupManager::GetInstance()->AdoptPopup(popup, kPopupTextField, 20, "name");
         PopupManager::GetInstance()->AddButton(handle, 11);
         PopupManager::GetInstance()->AddButton(handle, 104);
         env.PassOpening();

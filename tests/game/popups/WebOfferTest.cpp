@@ -37,8 +37,8 @@ class WebOffer : public ::testing::Test {
   protected:
     void Open()
     {
-        handle = PopupManager::GetInstance()->OpenPopup(PopupBuyEventWebView::kType, 24, "");
-        popup = PopupManager::GetInstance()->FindPopupAs<PopupBuyEventWebView>(handle, PopupBuyEventWebView::kType);
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupBuyEventWebView, 24, "");
+        popup = PopupManager::GetInstance()->FindPopupAs<PopupBuyEventWebView>(handle, kPopupBuyEventWebView);
         ASSERT_NE(nullptr, popup);
         bed.Frames(kOpeningFrames);
     }

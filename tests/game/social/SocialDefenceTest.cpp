@@ -4,6 +4,7 @@
 
 #include "game/foundation/player/DefenceModeState.h"
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/defence/PopupDefenceModeInfo.h"
 #include "tests/game/social/SocialHubFixture.h"
@@ -92,10 +93,10 @@ class SocialDefence : public SocialHubFixture {
 
     static const DefenceRankInfo* ShownInfo()
     {
-        const auto notices = OpenOfType(PopupDefenceModeInfo::kType);
+        const auto notices = OpenOfType(kPopupDefenceModeInfo);
         if (notices.size() != 1)
             return nullptr;
-        auto* notice = Popups()->FindPopupAs<PopupDefenceModeInfo>(notices.front().handle, PopupDefenceModeInfo::kType);
+        auto* notice = Popups()->FindPopupAs<PopupDefenceModeInfo>(notices.front().handle, kPopupDefenceModeInfo);
         return notice ? &notice->GetInfo() : nullptr;
     }
 

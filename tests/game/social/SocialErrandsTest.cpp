@@ -2,6 +2,7 @@
 // promotion, the invite-reward offer and the resend of a pending purchase result.
 
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/popups/rewards/PopupInviteReward.h"
 #include "game/social/popups/PopupSocialLastWeekRank.h"
@@ -77,12 +78,11 @@ TEST_F(SocialErrands, LastWeeksRankingIsAskedForOncePerWeekFromTheFirstWorldsEnd
     hub->LoadPage(PopupSocial::kRankingPage);
     ASSERT_EQ(1u, hub->GetPendingRequestCount());
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
-    const auto rankings = OpenOfType(PopupSocialLastWeekRank::kType);
+    const auto rankings = OpenOfType(kPopupSocialLastWeekRank);
     ASSERT_EQ(1u, rankings.size());
     EXPECT_EQ(12, Player()->GetLastWeekRankWeek());
     EXPECT_EQ(12, rankWeekNumber);
-    auto* ranking =
-        Popups()->FindPopupAs<PopupSocialLastWeekRank>(rankings.front().handle, PopupSocialLastWeekRank::kType);
+    auto* ranking = Popups()->FindPopupAs<PopupSocialLastWeekRank>(rankings.front().handle, kPopupSocialLastWeekRank);
     ASSERT_NE(nullptr, ranking);
     Frame();
     EXPECT_TRUE(ranking->IsAlive()) << "the ranking stays until the player closes it";
@@ -134,9 +134,9 @@ TEST_F(SocialErrands, TheInviteRewardIsOfferedWhileTheLastRewardIsOutOfReach)
         PopupSocial* hub = OpenHub();
         ASSERT_NE(nullptr, hub);
         hub->LoadPage(PopupSocial::kInvitationPage);
-        EXPECT_EQ(count == 4 ? 1u : 0u, OpenOfType(PopupInviteReward::kType).size());
+        EXPECT_EQ(count == 4 ? 1u : 0u, OpenOfType(kPopupInviteReward).size());
         Popups()->ClosePopup(handle);
-        for (const auto& offer : OpenOfType(PopupInviteReward::kType))
+        for (const auto& offer : OpenOfType(kPopupInviteReward))
             Popups()->ClosePopup(offer.handle);
     }
 }
@@ -152,9 +152,9 @@ TEST_F(SocialErrands, ADismissedInviteRewardCardIsClosed)
     PopupSocial* hub = OpenHub();
     ASSERT_NE(nullptr, hub);
     hub->LoadPage(PopupSocial::kInvitationPage);
-    const auto offers = OpenOfType(PopupInviteReward::kType);
+    const auto offers = OpenOfType(kPopupInviteReward);
     ASSERT_EQ(1u, offers.size());
-    const auto* card = Popups()->FindPopupAs<PopupInviteReward>(offers.front().handle, PopupInviteReward::kType);
+    const auto* card = Popups()->FindPopupAs<PopupInviteReward>(offers.front().handle, kPopupInviteReward);
     ASSERT_NE(nullptr, card);
     Frames(30);
     const VtRect spot = card->GetCloseRect();
@@ -164,7 +164,7 @@ TEST_F(SocialErrands, ADismissedInviteRewardCardIsClosed)
         Frame();
     }
     Frames(2);
-    EXPECT_TRUE(OpenOfType(PopupInviteReward::kType).empty());
+    EXPECT_TRUE(OpenOfType(kPopupInviteReward).empty());
     EXPECT_FALSE(Popups()->FindPopup(offers.front().handle));
 }
 

@@ -1,5 +1,6 @@
 // The social hub's views, tabs, placement, one-shot actions and support-friend choice.
 
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -316,7 +317,7 @@ TEST_F(SocialHubCore, OpeningThroughThePopupManagerOpensTheIndicatorInsideIt)
     EXPECT_NE(handle, waiting.front().handle);
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
     EXPECT_TRUE(OpenOfType(socialhub::kWaitingType).empty());
-    EXPECT_EQ(hub, Popups()->FindPopupAs<PopupSocial>(handle, PopupSocial::kType));
+    EXPECT_EQ(hub, Popups()->FindPopupAs<PopupSocial>(handle, kPopupSocial));
 }
 
 // Bad replies and texts: one log line or the text as it came, and nothing else lost.

@@ -99,8 +99,8 @@ class SocialHubFixture : public ::testing::Test {
 
     PopupSocial* OpenHub()
     {
-        handle = Popups()->OpenPopup(PopupSocial::kType, 24, "");
-        return Popups()->FindPopupAs<PopupSocial>(handle, PopupSocial::kType);
+        handle = Popups()->OpenPopup(kPopupSocial, 24, "");
+        return Popups()->FindPopupAs<PopupSocial>(handle, kPopupSocial);
     }
 
     void Frame()

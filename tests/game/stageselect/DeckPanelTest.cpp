@@ -286,7 +286,7 @@ TEST_F(DeckPanelTest, SupportSlotsOpenOnceTheFirstWorldIsFarEnough)
         }
         EXPECT_TRUE(OfType(kPopupAutoText).empty());
         auto* social =
-            PopupManager::GetInstance()->FindPopupAs<PopupSocial>(panel->GetFriendPopup(), PopupSocial::kType);
+            PopupManager::GetInstance()->FindPopupAs<PopupSocial>(panel->GetFriendPopup(), kPopupSocial);
         ASSERT_NE(nullptr, social);
         EXPECT_EQ(kWorld, social->GetStageWorld());
         EXPECT_EQ(kStage, social->GetStageNumber());

@@ -7,6 +7,7 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
@@ -221,17 +222,17 @@ TEST_F(StageInformationTest, TheBestScoreBoxLeadsToTheRankingOrTheSignUpOffer)
     Player()->SetLoginType(1);
     Open(&friendUser);
     Tap(RankingBox());
-    const std::optional<PopupListing> offer = OfType(PopupAccountNew::kType);
+    const std::optional<PopupListing> offer = OfType(kPopupAccountNew);
     ASSERT_TRUE(offer) << "a guest is offered an account instead";
     EXPECT_FALSE(OfType(35));
-    auto* popup = Popups()->FindPopupAs<PopupAccountNew>(offer->handle, PopupAccountNew::kType);
+    auto* popup = Popups()->FindPopupAs<PopupAccountNew>(offer->handle, kPopupAccountNew);
     ASSERT_NE(nullptr, popup);
     for (int i = 0; i < 30; ++i)
         Frame(); // the popup opens
     Tap(CentreOf(popup->GetChoiceRect(PopupAccountNew::kFirstChoice)));
-    for (int i = 0; i < 30 && OfType(PopupAccountNew::kType); ++i)
+    for (int i = 0; i < 30 && OfType(kPopupAccountNew); ++i)
         Frame();
-    EXPECT_FALSE(OfType(PopupAccountNew::kType)) << "a choice closes the offer";
+    EXPECT_FALSE(OfType(kPopupAccountNew)) << "a choice closes the offer";
     EXPECT_FALSE(SocialManager::GetInstance()->IsLoggedIn()) << "choice 0 resets the account";
 }
 

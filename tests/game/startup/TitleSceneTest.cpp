@@ -126,9 +126,9 @@ class TitleScene : public ::testing::Test {
     void LogIn(const std::string& email, const std::string& password)
     {
         TapMenu(1);
-        const std::optional<PopupListing> form = Newest(PopupAccount::kType);
+        const std::optional<PopupListing> form = Newest(kPopupAccount);
         ASSERT_TRUE(form);
-        auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupAccount>(form->handle, PopupAccount::kType);
+        auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupAccount>(form->handle, kPopupAccount);
         popup->SetFieldTexts(email.c_str(), password.c_str());
         Run(0.3);
         Tap(VtPoint::Make(400, 245));
@@ -141,9 +141,9 @@ class TitleScene : public ::testing::Test {
         Run(0.3);
         Tap(VtPoint::Make(400, 380));
         Run(0.4);
-        const std::optional<PopupListing> form = Newest(PopupSignup::kType);
+        const std::optional<PopupListing> form = Newest(kPopupSignup);
         ASSERT_TRUE(form);
-        auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupSignup>(form->handle, PopupSignup::kType);
+        auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupSignup>(form->handle, kPopupSignup);
         const char* texts[] = {email, password, confirmation, nickname};
         for (int i = 0; i < 4; ++i)
             popup->SetFieldText(i, texts[i]);
@@ -184,7 +184,7 @@ TEST_F(TitleScene, MenuWaitsForTheFlyInAndHitsOnBorders)
     DismissMessage();
     const VtRect account = MenuRect(1);
     Tap(VtPoint::Make(account.x + account.width, account.y + account.height));
-    EXPECT_TRUE(Newest(PopupAccount::kType));
+    EXPECT_TRUE(Newest(kPopupAccount));
 }
 
 // Play needs an account e-mail; then the menu flies out and the title goes to the opening
@@ -274,7 +274,7 @@ TEST_F(TitleScene, OptionsAndCreditsStackScreens)
             EXPECT_EQ(button == 3, dynamic_cast<SceneLobbyLayerOption*>(layer) != nullptr);
             EXPECT_EQ(button == 4, dynamic_cast<SceneLobbyLayerCredit*>(layer) != nullptr);
             TapMenu(1);
-            EXPECT_FALSE(Newest(PopupAccount::kType));
+            EXPECT_FALSE(Newest(kPopupAccount));
             if (button == 4 && languageChanged) {
                 UserDataManager::GetInstance()->GetOptions()->languageIndex += 1;
                 std::remove((env.Bundle() + "/title.vt").c_str());
@@ -332,14 +332,14 @@ TEST_F(TitleScene, LogInFormIsValidatedPasswordFirst)
         SCOPED_TRACE(std::string(c.email) + " / " + c.password);
         LogIn(c.email, c.password);
         EXPECT_EQ(Text(c.error), Message());
-        EXPECT_FALSE(Newest(PopupAccount::kType));
+        EXPECT_FALSE(Newest(kPopupAccount));
         EXPECT_FALSE(Newest(kPopupNetworkIndicator));
         DismissMessage();
     }
     TapMenu(1);
-    const std::optional<PopupListing> form = Newest(PopupAccount::kType);
+    const std::optional<PopupListing> form = Newest(kPopupAccount);
     ASSERT_TRUE(form);
-    auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupAccount>(form->handle, PopupAccount::kType);
+    auto* popup = PopupManager::GetInstance()->FindPopupAs<PopupAccount>(form->handle, kPopupAccount);
     EXPECT_EQ("bad!mail", popup->GetFirstFieldText());
     EXPECT_EQ("abcd12", popup->GetSecondFieldText());
 }
@@ -365,7 +365,7 @@ TEST_F(TitleScene, SignUpFormIsValidatedInOrder)
         SCOPED_TRACE(c.error);
         SignUp(c.email, c.password, c.confirmation, c.nickname);
         EXPECT_EQ(Text(c.error), Message());
-        EXPECT_FALSE(Newest(PopupSignup::kType));
+        EXPECT_FALSE(Newest(kPopupSignup));
         EXPECT_FALSE(Newest(kPopupNetworkIndicator));
         DismissMessage();
     }

@@ -68,7 +68,7 @@ inline void UsePaymentMethod(int method)
         return;
     }
     PopupManager* popups = PopupManager::GetInstance();
-    const int handle = popups->OpenPopup(PopupPaymentMethodSelect::kType, 24, "");
+    const int handle = popups->OpenPopup(kPopupPaymentMethodSelect, 24, "");
     popups->AddButton(handle, 122);
     PopupInspector::ClickButton(handle, 122);
     Reporter()->UpdatePaymentSelect();

@@ -1,6 +1,7 @@
 #include "game/foundation/player/SaleOffer.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/popups/events/PopupBuyEvent.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "port/core/Paths.h"
@@ -122,8 +123,8 @@ TEST_F(PurchaseDurability, AnOfferWhosePurchaseCompletesAnEarlierOneReportsThatO
     player->SetSaleOffers(offers, 2);
     const double nextOffer = player->GetSaleOfferSchedule()->nextOfferTime;
     PopupManager* popups = PopupManager::GetInstance();
-    const PopupHandle handle = popups->OpenPopup(PopupBuyEvent::kType, 24, "");
-    auto* popup = popups->FindPopupAs<PopupBuyEvent>(handle, PopupBuyEvent::kType);
+    const PopupHandle handle = popups->OpenPopup(kPopupBuyEvent, 24, "");
+    auto* popup = popups->FindPopupAs<PopupBuyEvent>(handle, kPopupBuyEvent);
     ASSERT_NE(nullptr, popup);
     bed.Frames(20);
     bed.Server().QueueReply("salesbuyresult", testsupport::GameServerFake::SalesBuyResultReply(1, "", 7, 60, 100, 5));

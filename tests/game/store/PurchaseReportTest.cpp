@@ -1,5 +1,6 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -203,7 +204,7 @@ TEST_F(PurchaseReport, APresentNamesTheFriendAndEndsWithTheBanner)
     EXPECT_EQ("1", requests[0].params.at("presenttype"));
     EXPECT_EQ("friend9", requests[0].params.at("presentemail"));
     EXPECT_EQ("99", requests[0].params.at("presentseq"));
-    const auto banner = OfferTestBed::Newest(PopupManager::kBannerType);
+    const auto banner = OfferTestBed::Newest(kPopupAutoText);
     ASSERT_TRUE(banner);
     EXPECT_EQ("Mina" + OfferTestBed::Text("shop_contents_present_result"), banner->text);
     shop.reset();

@@ -3,6 +3,7 @@
 // reply (its own id only) and the purchase applied on the device, the tutorial, and the
 // drawn row read back from the offscreen screen.
 
+#include "game/foundation/popups/PopupType.h"
 #include "game/store/SpecialOfferShop.h"
 
 #include "engine/graphics/Vtgraphic.h"
@@ -221,8 +222,7 @@ class ShopFixture : public ::testing::Test {
 
     PetShopPopupBuy* PurchasePopup() const
     {
-        return PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(shop->GetPurchasePopup(),
-                                                                         PetShopPopupBuy::kPopupType);
+        return PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(shop->GetPurchasePopup(), kPopupPetShopBuy);
     }
     // Picks row i and presses the popup's buy button; true once the purchase went out.
     bool Buy(int i)
@@ -293,7 +293,7 @@ TEST_F(SpecialOfferShop, AnEmptyListHasNothingToPick)
         Tap(RowCentre(1));
         EXPECT_EQ(-1, shop->GetPurchasePopup());
         EXPECT_EQ(nullptr, shop->GetPickedOffer());
-        EXPECT_TRUE(PopupInspector::OfType(PetShopPopupBuy::kPopupType).empty());
+        EXPECT_TRUE(PopupInspector::OfType(kPopupPetShopBuy).empty());
         // The panel still shows.
         EXPECT_TRUE(Shows(PetShopSpriteFixtures::kShopSet, 0, VtPoint::Make(kCentreX, kCentreY - 170)));
         shop.reset();
@@ -500,7 +500,7 @@ TEST_F(SpecialOfferShop, ASuccessfulPurchaseStoresEquipsSetsTheAmountsAndLogs)
     EXPECT_EQ("4", server.Requests().back().params.at("nContentsIDX"));
     ASSERT_TRUE(AwaitReply());
     EXPECT_EQ(-1, shop->GetPurchasePopup());
-    EXPECT_TRUE(PopupInspector::OfType(PetShopPopupBuy::kPopupType).empty());
+    EXPECT_TRUE(PopupInspector::OfType(kPopupPetShopBuy).empty());
     const PetRecord* pet = Player()->FindPet(4);
     ASSERT_NE(nullptr, pet);
     EXPECT_EQ(LevelRecord(4, 1), pet->dataTableId);
@@ -562,7 +562,7 @@ TEST_F(SpecialOfferShop, AShortageTakesThePlayerToTheCurrencyShopAndTheShopClose
     ASSERT_TRUE(PopupInspector::ClickButton(boxes[0].handle, 11));
     Frames(3);
     EXPECT_EQ(-1, shop->GetPurchasePopup());
-    EXPECT_TRUE(PopupInspector::OfType(PetShopPopupBuy::kPopupType).empty());
+    EXPECT_TRUE(PopupInspector::OfType(kPopupPetShopBuy).empty());
     EXPECT_EQ(2, CurrencyShop::GetTab());
     EXPECT_EQ(22, MoneyManager::GetInstance()->GetLobbyStartLayer());
     EXPECT_TRUE(server.Requests().empty()) << "nothing was bought";

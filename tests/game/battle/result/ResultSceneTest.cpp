@@ -38,7 +38,7 @@ class ResultSceneTest : public ResultTestBed {
         std::set<int> handles;
         for (int frame = 0; frame < frames; ++frame) {
             m_world.Frame();
-            if (auto offer = PopupOfType(PopupRecommendGoods::kType))
+            if (auto offer = PopupOfType(kPopupRecommendGoods))
                 handles.insert(offer->handle);
         }
         return handles;
@@ -115,7 +115,7 @@ TEST_F(ResultSceneTest, LostBattlePlaysTheDefeatJingleAndOffersBlueOnce)
     EXPECT_EQ(1u, m_world.Log().Count("PlaySound [ 37 ]"));
     EXPECT_EQ(0u, m_world.Log().Count("PlaySound [ 36 ]"));
     // The offer opens in the frame the screen turns interactive, and only then.
-    const auto offer = PopupOfType(PopupRecommendGoods::kType);
+    const auto offer = PopupOfType(kPopupRecommendGoods);
     ASSERT_TRUE(offer.has_value());
     std::set<int> offers = WatchOffers(30);
     offers.erase(offer->handle);

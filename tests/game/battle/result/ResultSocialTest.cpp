@@ -487,10 +487,10 @@ TEST_F(ResultSocialTest, TopRankCardOffersTheMessageThenLeavesForTheLobby)
     ASSERT_NE(nullptr, result);
     ASSERT_TRUE(RunToButtonsReady());
     result->GetNextButton()->ForceClick();
-    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(PopupStageTopRank::kType).has_value(); }, 300));
+    ASSERT_TRUE(m_world.RunUntil([] { return PopupOfType(kPopupStageTopRank).has_value(); }, 300));
     EXPECT_EQ(-1, result->GetLeftTo()) << "the card comes before the lobby";
-    const int handle = PopupOfType(PopupStageTopRank::kType)->handle;
-    const auto* card = PopupManager::GetInstance()->FindPopupAs<PopupStageTopRank>(handle, PopupStageTopRank::kType);
+    const int handle = PopupOfType(kPopupStageTopRank)->handle;
+    const auto* card = PopupManager::GetInstance()->FindPopupAs<PopupStageTopRank>(handle, kPopupStageTopRank);
     ASSERT_NE(nullptr, card);
     EXPECT_EQ("2-1 friend77", card->GetSentence());
 

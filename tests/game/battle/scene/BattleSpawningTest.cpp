@@ -7,6 +7,7 @@
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -112,7 +113,7 @@ TEST_F(BattleSpawningTest, MapTriggersBringFreeFriendsQuietlyWithOneNoticeAndEne
     EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kFriendSound)) << "friends come without their call";
     int notices = 0;
     for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
-        notices += popup.text == kJoinNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
+        notices += popup.text == kJoinNotice && popup.type == kPopupAutoText ? 1 : 0;
     EXPECT_EQ(1, notices) << "one notice however many friends come";
 
     struct Spawned {
@@ -143,7 +144,7 @@ TEST_F(BattleSpawningTest, TheFriendsNoticeShowsOnceABattle)
     auto notices = [] {
         int count = 0;
         for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
-            count += popup.text == kJoinNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
+            count += popup.text == kJoinNotice && popup.type == kPopupAutoText ? 1 : 0;
         return count;
     };
     AddTrigger(kFriend, 1);

@@ -10,6 +10,7 @@
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -78,7 +79,7 @@ class DefenceBattleTest : public BattleSceneTest {
     {
         int notices = 0;
         for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
-            notices += popup.text == kDefenceJoinNotice && popup.type == PopupManager::kBannerType ? 1 : 0;
+            notices += popup.text == kDefenceJoinNotice && popup.type == kPopupAutoText ? 1 : 0;
         return notices;
     }
 

@@ -7,6 +7,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
@@ -262,7 +263,7 @@ TEST_F(PetCombine, PurchaseReplyMakesTheMaterialOwned)
     OpenCombine("combinebluecost", 1);
     EXPECT_FALSE(layer->AreAllMaterialsOwned());
     TapButton(layer->GetMaterialButton(1));
-    const auto popups = PopupsOfType(PetShopPopupBuy::kPopupType);
+    const auto popups = PopupsOfType(kPopupPetShopBuy);
     ASSERT_EQ(1u, popups.size());
     auto* popup = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(popups[0].handle, 21);
     ASSERT_NE(nullptr, popup);
@@ -329,7 +330,7 @@ TEST_F(PetCombine, PurchaseReplyOrCloseLeavesThePreviewDrawable)
         TapButton(layer->GetActionButton());
         ASSERT_TRUE(layer->IsCombineView());
         TapButton(layer->GetMaterialButton(1));
-        const auto popups = PopupsOfType(PetShopPopupBuy::kPopupType);
+        const auto popups = PopupsOfType(kPopupPetShopBuy);
         ASSERT_EQ(1u, popups.size());
         auto* popup = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(popups[0].handle, 21);
         ASSERT_NE(nullptr, popup);
@@ -349,7 +350,7 @@ TEST_F(PetCombine, PurchaseReplyOrCloseLeavesThePreviewDrawable)
         }
         ASSERT_TRUE(FramesUntil([&] { return layer->GetPurchasePopup() == -1; }));
         Frames(2);
-        EXPECT_TRUE(PopupsOfType(PetShopPopupBuy::kPopupType).empty());
+        EXPECT_TRUE(PopupsOfType(kPopupPetShopBuy).empty());
         EXPECT_TRUE(testsupport::InkRow::Near({piece.r, piece.g, piece.b, 255}, env.PixelAt(400 - 224, 290 - 38), 4));
         layer->Close();
         layer.reset();

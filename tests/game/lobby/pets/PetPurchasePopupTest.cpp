@@ -5,6 +5,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -33,8 +34,8 @@ class PetPurchasePopup : public pettest::PetScreenFixture {
     }
     PetShopPopupBuy* Open()
     {
-        handle = PopupManager::GetInstance()->OpenPopup(PetShopPopupBuy::kPopupType, 24, "");
-        auto* popup = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(handle, PetShopPopupBuy::kPopupType);
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupPetShopBuy, 24, "");
+        auto* popup = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(handle, kPopupPetShopBuy);
         EXPECT_NE(nullptr, popup);
         return popup;
     }

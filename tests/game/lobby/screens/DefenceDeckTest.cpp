@@ -2,6 +2,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
@@ -89,7 +90,7 @@ class DefenceDeck : public ::testing::Test {
         PopupManager* popups = PopupManager::GetInstance();
         for (PopupHandle handle : popups->GetHandles()) {
             PopupBase* popup = popups->FindPopup(handle);
-            if (popup->GetType() == PopupManager::kBannerType)
+            if (popup->GetType() == kPopupAutoText)
                 banners.push_back(popup);
         }
         return banners;
@@ -117,7 +118,7 @@ TEST_F(DefenceDeck, WithoutADefenceStageTheScreenLeavesAfterOneFrameWithABanner)
     for (int world : {0, 100, 101}) {
         PopupManager::GetInstance()->CloseAll();
         DefenceModeState* record = UserDataManager::GetInstance()->GetDefenceModeState();
-        record->bannerHandle = PopupManager::GetInstance()->OpenPopup(PopupManager::kBannerType, 24, "earlier");
+        record->bannerHandle = PopupManager::GetInstance()->OpenPopup(kPopupAutoText, 24, "earlier");
         Open(world);
         Frames(1);
         EXPECT_EQ(0, screen->GetNextLayer()) << world << ": one frame is shown";

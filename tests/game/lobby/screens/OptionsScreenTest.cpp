@@ -217,7 +217,7 @@ TEST_F(OptionsScreen, HelpPagesOpenOnTheConfiguredSiteOnly)
     Tap(screen->GetHelpButton());
     ASSERT_TRUE(screen->IsHelpOpen());
     Tap(screen->GetHelpPageButton(0));
-    EXPECT_TRUE(OfType(PopupWebView::kType).empty());
+    EXPECT_TRUE(OfType(kPopupWebView).empty());
     EXPECT_EQ(1, LogLines("no help site"));
 
     port::Settings::Set("help_site_url", "https://help.example");
@@ -226,9 +226,9 @@ TEST_F(OptionsScreen, HelpPagesOpenOnTheConfiguredSiteOnly)
     for (int page = 0; page < Screen::kHelpPages; ++page) {
         PopupManager::GetInstance()->CloseAll();
         Tap(screen->GetHelpPageButton(page));
-        const auto views = OfType(PopupWebView::kType);
+        const auto views = OfType(kPopupWebView);
         ASSERT_EQ(1u, views.size()) << page;
-        auto* view = PopupManager::GetInstance()->FindPopupAs<PopupWebView>(views[0].handle, PopupWebView::kType);
+        auto* view = PopupManager::GetInstance()->FindPopupAs<PopupWebView>(views[0].handle, kPopupWebView);
         ASSERT_NE(nullptr, view->GetWebView());
         EXPECT_EQ(std::string("https://help.example") + paths[page], view->GetWebView()->URL_Get());
     }

@@ -75,7 +75,7 @@ TEST_F(MainScreen, TheUpdatePromptComesFirstAndEitherAnswerEmptiesTheAddress)
         Open();
         EXPECT_FALSE(screen->HasPendingNotice()) << "opening the prompt reports nothing pending";
         EXPECT_TRUE(screen->HasPendingNotice()) << "while it is open";
-        EXPECT_FALSE(IsOpen(PopupAppReview::kType));
+        EXPECT_FALSE(IsOpen(kPopupAppReview));
         ASSERT_TRUE(PopupInspector::ClickButton(screen->GetUpdatePrompt(), answer));
         Frames(1);
         EXPECT_EQ(-1, screen->GetUpdatePrompt());
@@ -107,7 +107,7 @@ TEST_F(MainScreen, TheReviewPromptWaitsForFiveBattlesAndTheFirstTenStages)
         Player()->SetReviewCounter(c.counter);
         Open();
         EXPECT_EQ(c.opens, screen->HasPendingNotice()) << c.counter << " " << c.mask;
-        EXPECT_EQ(c.opens, IsOpen(PopupAppReview::kType)) << c.counter << " " << c.mask;
+        EXPECT_EQ(c.opens, IsOpen(kPopupAppReview)) << c.counter << " " << c.mask;
         EXPECT_EQ(c.opens ? 0 : c.counter, Player()->GetReviewCounter());
         EXPECT_FALSE(screen->HasPendingNotice()) << "once: the counter starts again";
         screen->Close();

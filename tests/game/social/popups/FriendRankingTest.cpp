@@ -4,6 +4,7 @@
 // when profile pictures are asked for.
 
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -50,8 +51,8 @@ class FriendRanking : public SocialHubScreenFixture {
     PopupStageRanking* OpenStageRanking(int world, int stage, const XmlReply& reply)
     {
         server.QueueReply("stagerank", reply);
-        rankingHandle = Popups()->OpenPopup(PopupStageRanking::kType, 0, "");
-        auto* ranking = Popups()->FindPopupAs<PopupStageRanking>(rankingHandle, PopupStageRanking::kType);
+        rankingHandle = Popups()->OpenPopup(kPopupStageRanking, 0, "");
+        auto* ranking = Popups()->FindPopupAs<PopupStageRanking>(rankingHandle, kPopupStageRanking);
         if (!ranking)
             return nullptr;
         ranking->SetWorldStage(world, stage);
@@ -73,12 +74,12 @@ class FriendRanking : public SocialHubScreenFixture {
             return nullptr;
         hub->LoadPage(PopupSocial::kRankingPage);
         FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; });
-        const auto rankings = OpenOfType(PopupSocialLastWeekRank::kType);
+        const auto rankings = OpenOfType(kPopupSocialLastWeekRank);
         if (rankings.size() != 1)
             return nullptr;
         rankingHandle = rankings.front().handle;
         Frames(20);
-        return Popups()->FindPopupAs<PopupSocialLastWeekRank>(rankingHandle, PopupSocialLastWeekRank::kType);
+        return Popups()->FindPopupAs<PopupSocialLastWeekRank>(rankingHandle, kPopupSocialLastWeekRank);
     }
 
     void AnswerArrives(const std::string& script)
@@ -194,8 +195,8 @@ TEST_F(FriendRanking, TakesOnlyItsOwnReplyAndAReplyWithoutServerChangesNothing)
     const std::string otherUrl = server.GameBase() + "other_screen.php";
     http->Request(HP_RANK_USER_DETAIL, otherUrl.c_str(), RequestParams());
     server.QueueRawReply("stagerank", "not a reply");
-    rankingHandle = Popups()->OpenPopup(PopupStageRanking::kType, 0, "");
-    auto* ranking = Popups()->FindPopupAs<PopupStageRanking>(rankingHandle, PopupStageRanking::kType);
+    rankingHandle = Popups()->OpenPopup(kPopupStageRanking, 0, "");
+    auto* ranking = Popups()->FindPopupAs<PopupStageRanking>(rankingHandle, kPopupStageRanking);
     ASSERT_NE(nullptr, ranking);
     ranking->RequestStageRank(0, 3);
     AnswerArrives("stagerank");
@@ -372,10 +373,10 @@ TEST_F(FriendRanking, TheSocialHubClosesLastWeeksRankingOnceItsCloseButtonLifts)
     PopupSocialLastWeekRank* ranking = OpenLastWeek(RankingReplies::LastWeekRanking(week));
     ASSERT_NE(nullptr, ranking);
     Frames(5);
-    EXPECT_EQ(1u, OpenOfType(PopupSocialLastWeekRank::kType).size()) << "open until the player closes it";
+    EXPECT_EQ(1u, OpenOfType(kPopupSocialLastWeekRank).size()) << "open until the player closes it";
     Tap(Centre(ranking->GetList().GetCloseRect()));
     Frames(2);
-    EXPECT_TRUE(OpenOfType(PopupSocialLastWeekRank::kType).empty());
+    EXPECT_TRUE(OpenOfType(kPopupSocialLastWeekRank).empty());
 }
 
 TEST_F(FriendRanking, PicturesAreAskedForOnlyAfterAQuarterSecondOfStandstill)

@@ -1,6 +1,7 @@
 // The present-to-user popup: a gift choice ends it after its selection animation, a message
 // is confirmed and sent, and a friend in the message's cool-down is only told so.
 
+#include "game/foundation/popups/PopupType.h"
 #include "game/social/popups/PopupPresentToUser.h"
 
 #include "game/social/networks/SocialCorvaneS.h"
@@ -38,9 +39,9 @@ class PopupPresentToUser : public SocialHubFixture {
 
     ::PopupPresentToUser* OpenPresent()
     {
-        present = Popups()->OpenPopup(::PopupPresentToUser::kType, 24, "");
+        present = Popups()->OpenPopup(::kPopupPresentToUser, 24, "");
         Popups()->AddButton(present, PopupWindow::kCloseButton);
-        auto* popup = Popups()->FindPopupAs<::PopupPresentToUser>(present, ::PopupPresentToUser::kType);
+        auto* popup = Popups()->FindPopupAs<::PopupPresentToUser>(present, ::kPopupPresentToUser);
         if (popup)
             popup->SetTargetUser(ann);
         Frames(30);

@@ -3,6 +3,7 @@
 
 #include "game/social/popups/PopupRankUserDetail.h"
 
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "tests/game/social/SocialHubFixture.h"
@@ -27,8 +28,8 @@ class PopupRankUserDetail : public SocialHubFixture {
 
     ::PopupRankUserDetail* OpenDetail(PopupHandle* detailHandle)
     {
-        *detailHandle = Popups()->OpenPopup(::PopupRankUserDetail::kType, 24, "");
-        auto* detail = Popups()->FindPopupAs<::PopupRankUserDetail>(*detailHandle, ::PopupRankUserDetail::kType);
+        *detailHandle = Popups()->OpenPopup(::kPopupRankUserDetail, 24, "");
+        auto* detail = Popups()->FindPopupAs<::PopupRankUserDetail>(*detailHandle, ::kPopupRankUserDetail);
         if (detail)
             detail->SetUser(ann);
         return detail;
@@ -140,7 +141,7 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
     hub->RaiseAction(PopupSocial::kOpenDetail, row);
     Frame();
     ASSERT_NE(-1, hub->GetDetailHandle());
-    auto* detail = Popups()->FindPopupAs<::PopupRankUserDetail>(hub->GetDetailHandle(), ::PopupRankUserDetail::kType);
+    auto* detail = Popups()->FindPopupAs<::PopupRankUserDetail>(hub->GetDetailHandle(), ::kPopupRankUserDetail);
     ASSERT_NE(nullptr, detail);
     ASSERT_TRUE(FramesUntil([] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
     ASSERT_TRUE(ann->detailLoaded);

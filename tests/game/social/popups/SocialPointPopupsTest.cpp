@@ -3,6 +3,7 @@
 
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/popups/PopupSocialPointInfo.h"
@@ -125,7 +126,7 @@ TEST_F(SocialPointPopups, PointInformationShowsTheAllowanceAndEveryWayOfEarning)
         SCOPED_TRACE(c.name);
         data->SetSocialPoints(4, 8, c.today, c.maxToday);
         data->SetSocialPointTable(c.table.data(), static_cast<int>(c.table.size()));
-        const PopupHandle handle = Open(PopupSocialPointInfo::kType);
+        const PopupHandle handle = Open(kPopupSocialPointInfo);
 
         EXPECT_GT(Find(kCx - 5, kCy - 5, 10, 10, PopupSpriteFixtures::BoardColor(25)).count, 0) << "the panel";
         EXPECT_GT(Find(kCx + 347 - 5, kCy - 158 - 5, 10, 10, PopupSpriteFixtures::BoardColor(2)).count, 0)
@@ -164,15 +165,15 @@ TEST_F(SocialPointPopups, ButtonsAnswerOnlyATouchThatBeginsInside)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PopupHandle info = Open(PopupSocialPointInfo::kType);
+        const PopupHandle info = Open(kPopupSocialPointInfo);
         Play(c.onClose);
         Frames(1);
         EXPECT_EQ(c.answered, Popups()->FindPopup(info) == nullptr) << "the manager closes the finished information";
 
         // Opened over an information still open, the card takes the touches.
-        const PopupHandle card = Open(PopupStageTopRank::kType);
+        const PopupHandle card = Open(kPopupStageTopRank);
         Play(c.onOk);
-        const auto* topRank = Popups()->FindPopupAs<PopupStageTopRank>(card, PopupStageTopRank::kType);
+        const auto* topRank = Popups()->FindPopupAs<PopupStageTopRank>(card, kPopupStageTopRank);
         ASSERT_NE(nullptr, topRank);
         EXPECT_EQ(c.answered ? 1 : 0, topRank->GetResult());
         Popups()->CloseAll();
@@ -181,8 +182,8 @@ TEST_F(SocialPointPopups, ButtonsAnswerOnlyATouchThatBeginsInside)
 
 TEST_F(SocialPointPopups, TopRankCardFillsItsSentenceAndAnswersOkOnce)
 {
-    const PopupHandle handle = Open(PopupStageTopRank::kType);
-    auto* card = Popups()->FindPopupAs<PopupStageTopRank>(handle, PopupStageTopRank::kType);
+    const PopupHandle handle = Open(kPopupStageTopRank);
+    auto* card = Popups()->FindPopupAs<PopupStageTopRank>(handle, kPopupStageTopRank);
     ASSERT_NE(nullptr, card);
     card->SetText(3, 7, "Ann");
     EXPECT_EQ("3-7: Ann", card->GetSentence());

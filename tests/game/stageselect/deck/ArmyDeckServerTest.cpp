@@ -1,4 +1,5 @@
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/AchievementDefinition.h"
 #include "game/items/popups/PopupItemBase.h"
 #include "game/popups/achievements/AchievementManager.h"
@@ -272,7 +273,7 @@ TEST_F(ArmyDeckServer, WhileTheAwakeningWheelTurnsTheCardsShowTheAwakeningBefore
                                        .Int("awakelevel", 1));
     Open();
     Tap(VtPoint::Make(kLevelUpButton.x + 45, kLevelUpButton.y + 78 + 30)); // the awakening button
-    auto* popup = dynamic_cast<PopupEvolution*>(Popups()->FindPopupByType(PopupEvolution::kType));
+    auto* popup = dynamic_cast<PopupEvolution*>(Popups()->FindPopupByType(kPopupEvolution));
     ASSERT_NE(nullptr, popup);
     EXPECT_EQ(2, popup->GetArmyIndex());
     Frames(30);

@@ -1,0 +1,6 @@
+#pragma once
+// What CVSign's body files share: the class name its debug lines carry and the name of the
+// Facebook sign-in.
+
+constexpr const char* kCVSignClassName = "CVSign";
+constexpr const char* kFacebookAuth = "facebook";
