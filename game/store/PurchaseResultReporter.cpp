@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -40,8 +41,9 @@ long long OrderNumberOf(const std::string& receipt)
     Json::Value root;
     if (!port::JsonText::Parse(receipt, &root) || !root.isObject())
         return -1;
-    const Json::Value* order = root.find("ProuctID", "ProuctID" + 8);
-    return order ? port::JsonNumber::WholeInteger(*order, "ProuctID").value_or(-1) : -1;
+    constexpr std::string_view kOrderKey = "ProuctID";
+    const Json::Value* order = root.find(kOrderKey.data(), kOrderKey.data() + kOrderKey.size());
+    return order ? port::JsonNumber::WholeInteger(*order, kOrderKey.data()).value_or(-1) : -1;
 }
 
 // The receiver of a present: the present target's id, none without one or with an empty id.
