@@ -11,7 +11,7 @@
 #include "port/plist/PropertyList.h"
 #include "port/ui/views/Window.h"
 #include "sdk/community/CVUser.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "port/app/MainThreadQueue.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/push/QCMConnector.h"
 
 #include <memory>

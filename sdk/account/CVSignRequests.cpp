@@ -8,8 +8,8 @@
 #include "sdk/account/CVSign.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVRequest.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVRequest.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
 
 #include <json/value.h>

@@ -1,7 +1,7 @@
 #include "sdk/account/CVSignResources.h"
 
 #include "port/plist/ResourceBundle.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 
 CVSignResources::CVSignResources(const char* className, int line) : m_bundle(port::ResourceBundle::Named(kBundleName))
 {

@@ -11,10 +11,10 @@
 #include "sdk/community/CVCommunityShared.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVResult.h"
-#include "sdk/core/Crypto.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/core/device/Crypto.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
 

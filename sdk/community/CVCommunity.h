@@ -14,8 +14,8 @@
 
 #include "sdk/community/CVChannelUser.h"
 #include "sdk/community/CVUser.h"
-#include "sdk/core/CVRequest.h"
-#include "sdk/core/CVURLConnection.h"
+#include "sdk/core/net/CVRequest.h"
+#include "sdk/core/net/CVURLConnection.h"
 
 #include <json/value.h>
 

@@ -11,9 +11,9 @@
 #include "sdk/community/CVCommunityShared.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVDataManager.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/ChannelCodes.h"
 
 #include <algorithm>

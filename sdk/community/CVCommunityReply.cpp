@@ -1,7 +1,7 @@
 #include "sdk/community/CVCommunityReply.h"
 
 #include "sdk/community/CVCommunity.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 
 namespace CVCommunityReply {
 

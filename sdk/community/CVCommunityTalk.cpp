@@ -7,9 +7,9 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVCommunityShared.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
 
 #include <utility>

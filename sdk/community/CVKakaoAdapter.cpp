@@ -3,7 +3,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/core/PlatformLog.h"
 #include "port/plist/UserDefaults.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
 
 namespace {

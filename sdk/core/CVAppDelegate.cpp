@@ -6,9 +6,9 @@
 #include "port/core/DeviceInfo.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/core/Custom.h"
 
 #include <strings.h>

@@ -5,7 +5,7 @@
 #include "port/core/PlatformLog.h"
 #include "port/fs/FileSystem.h"
 #include "port/plist/PropertyList.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 
 #include <sys/stat.h>
 

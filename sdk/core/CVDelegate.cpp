@@ -1,7 +1,7 @@
 #include "sdk/core/CVDelegate.h"
 
 #include "sdk/core/CVAppDelegate.h"
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 
 using port::AppDelegateEvent;
 

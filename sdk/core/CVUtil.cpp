@@ -1,7 +1,7 @@
 #include "sdk/core/CVUtil.h"
 
 #include "port/net/Reachability.h"
-#include "sdk/core/GetUniqueDeviceKey.h"
+#include "sdk/core/device/GetUniqueDeviceKey.h"
 
 int CVUtil::getNetworkStatus()
 {

@@ -7,10 +7,10 @@
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVRequest.h"
-#include "sdk/core/CVURLConnection.h"
+#include "sdk/core/net/CVRequest.h"
+#include "sdk/core/net/CVURLConnection.h"
 #include "sdk/core/Custom.h"
 
 #include <mutex>

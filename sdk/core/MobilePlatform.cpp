@@ -5,8 +5,8 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/core/PlatformLog.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
 
 #include <cstring>

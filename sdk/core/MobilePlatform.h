@@ -10,7 +10,7 @@
 // Debug lines only while the configuration's log switch is on, tokens never in clear.
 // Main thread.
 
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 
 #include <json/value.h>
 

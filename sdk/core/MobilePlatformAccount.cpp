@@ -1,5 +1,5 @@
 // The public interface's sign-in, account and token operations.
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
 
 #include <utility>

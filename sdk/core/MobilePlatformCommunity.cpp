@@ -1,6 +1,6 @@
 // The public interface's users, buddies, channel actions and account links.
 #include "sdk/community/CVBuddyList.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
 #include "sdk/session/CVUserLinkedState.h"
 

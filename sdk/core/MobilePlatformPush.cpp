@@ -1,5 +1,5 @@
 // The public interface's push operations and the game access.
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
 
 #include <utility>

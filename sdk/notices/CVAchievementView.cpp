@@ -3,7 +3,7 @@
 #include "port/ui/views/Application.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/notices/CVAchievementLog.h"
 #include "sdk/notices/CVAchievementViewDelegate.h"

@@ -11,10 +11,10 @@
 #include "port/net/HttpRequest.h"
 #include "port/plist/PropertyList.h"
 #include "port/ui/views/Image.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVRequest.h"
-#include "sdk/core/CVURLConnection.h"
+#include "sdk/core/net/CVRequest.h"
+#include "sdk/core/net/CVURLConnection.h"
 #include "sdk/core/Custom.h"
 #include "sdk/notices/CVCPDatabase.h"
 

@@ -1,6 +1,6 @@
 #include "sdk/notices/CVCouponLog.h"
 
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVLog.h"
 #include "sdk/notices/CVPopupLog.h"
 
 void CVCouponLog::showCoupon_userKey_url(const Text& game, const Text& userKey, const Text& url)

@@ -4,7 +4,7 @@
 #include "port/ui/views/Pasteboard.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/notices/CVCouponDelegate.h"
 #include "sdk/notices/CVCouponLog.h"

@@ -5,10 +5,10 @@
 #include "port/ui/views/AlertView.h"
 #include "port/ui/views/Application.h"
 #include "port/ui/views/Timer.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVRequest.h"
-#include "sdk/core/CVURLConnection.h"
+#include "sdk/core/net/CVRequest.h"
+#include "sdk/core/net/CVURLConnection.h"
 #include "sdk/core/Custom.h"
 
 std::shared_ptr<CVGameInfoLookup> CVGameInfoLookup::init(Options options)

@@ -5,7 +5,7 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebNavigator.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
 #include "sdk/notices/CVGameInfoLookup.h"

@@ -1,7 +1,7 @@
 #include "sdk/notices/CVOverlayLinks.h"
 
 #include "port/net/UrlText.h"
-#include "sdk/core/CVWebDomain.h"
+#include "sdk/core/net/CVWebDomain.h"
 #include "sdk/core/Custom.h"
 
 #include <algorithm>

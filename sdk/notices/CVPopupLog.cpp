@@ -1,8 +1,8 @@
 #include "sdk/notices/CVPopupLog.h"
 
 #include "port/core/Clock.h"
-#include "sdk/core/CVGameLogRecord.h"
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVGameLogRecord.h"
+#include "sdk/core/log/CVLog.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "port/net/HttpRequest.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVWebDomain.h"
-#include "sdk/core/Crypto.h"
+#include "sdk/core/net/CVWebDomain.h"
+#include "sdk/core/device/Crypto.h"
 #include "sdk/core/Custom.h"
 
 #include <json/value.h>

@@ -1,7 +1,7 @@
 #include "sdk/push/CVPushLog.h"
 
-#include "sdk/core/CVGameLogRecord.h"
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVGameLogRecord.h"
+#include "sdk/core/log/CVLog.h"
 
 void CVPushLog::updatePush_userKey_url(const std::string& gameCode, const Text& userKey, const Text& url)
 {

@@ -4,10 +4,10 @@
 // exists, each answers 65538 "<Module> Component is nil".
 #include "sdk/account/CVSign.h"
 #include "sdk/community/CVCommunity.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVManager.h"
-#include "sdk/core/CVResult.h"
-#include "sdk/core/CorvaneLog.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/session/CVManager.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/core/log/CorvaneLog.h"
 #include "sdk/session/CVManagerShared.h"
 
 #include <strings.h>

@@ -4,9 +4,9 @@
 // none, 0 or false. None of them writes an account event.
 #include "sdk/account/CVSign.h"
 #include "sdk/community/CVCommunity.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVManager.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/session/CVManager.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
 #include "sdk/session/CVManagerShared.h"
 

@@ -4,11 +4,11 @@
 // account event.
 #include "port/app/MainThreadQueue.h"
 #include "sdk/community/CVCommunity.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVManager.h"
-#include "sdk/core/CVResult.h"
-#include "sdk/core/CorvaneLog.h"
+#include "sdk/session/CVManager.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/core/log/CorvaneLog.h"
 #include "sdk/core/Custom.h"
 #include "sdk/session/CVManagerShared.h"
 

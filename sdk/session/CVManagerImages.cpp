@@ -1,6 +1,6 @@
 // The navigation-bar pictures the SDK's web views draw: five PNG files kept as Base64
 // text, fetched by name.
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 
 #include <cstring>
 #include <map>

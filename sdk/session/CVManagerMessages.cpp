@@ -4,9 +4,9 @@
 // sent; the channel answers for it.
 #include "port/app/MainThreadQueue.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVManager.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/session/CVManager.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
 #include "sdk/session/CVManagerShared.h"
 #include "sdk/session/CVMessage.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What CVManager's body files share: the class name its debug lines carry and the test of a reply.
 
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 
 constexpr const char* kCVManagerClassName = "CVManager";
 

@@ -5,11 +5,11 @@
 #include "port/core/Clock.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/account/CVSign.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVExceptionHandler.h"
-#include "sdk/core/CVManager.h"
-#include "sdk/core/CVResult.h"
-#include "sdk/core/CorvaneLog.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/log/CVExceptionHandler.h"
+#include "sdk/session/CVManager.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/core/log/CorvaneLog.h"
 #include "sdk/session/CVManagerShared.h"
 
 namespace {

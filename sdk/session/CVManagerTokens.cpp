@@ -4,9 +4,9 @@
 #include "port/net/CookieStore.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/community/CVKakaoAdapter.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVManager.h"
-#include "sdk/core/CVWebDomain.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/session/CVManager.h"
+#include "sdk/core/net/CVWebDomain.h"
 #include "sdk/session/CVManagerShared.h"
 
 #include <strings.h>

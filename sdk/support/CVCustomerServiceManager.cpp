@@ -6,7 +6,7 @@
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/OptionalText.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/support/CVConsultViewController.h"

@@ -1,7 +1,7 @@
 #include "sdk/support/CVCustomerSupportLog.h"
 
-#include "sdk/core/CVGameLogRecord.h"
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVGameLogRecord.h"
+#include "sdk/core/log/CVLog.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 
 void CVCustomerSupportLog::showReviewView_url_userKey(const Text& fileName, const Text& url, const Text& userKey)

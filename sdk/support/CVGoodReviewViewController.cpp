@@ -10,7 +10,7 @@
 #include "port/ui/views/ViewAnimation.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
 #include "sdk/notices/CVOverlayCookies.h"
 #include "sdk/support/CVCustomerServiceDataController.h"

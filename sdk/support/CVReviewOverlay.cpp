@@ -6,7 +6,7 @@
 #include "port/ui/views/ImageView.h"
 #include "port/ui/views/Label.h"
 #include "port/ui/views/NotificationCenter.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 
 #include <cmath>

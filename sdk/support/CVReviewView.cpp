@@ -11,7 +11,7 @@
 #include "port/ui/views/ViewController.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/OptionalText.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVCustomerSupportLog.h"
 #include "sdk/support/CVFailReviewView.h"

@@ -4,7 +4,7 @@
 #include "port/ui/views/Button.h"
 #include "port/ui/views/ImageView.h"
 #include "port/ui/views/Label.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVReviewData.h"
 

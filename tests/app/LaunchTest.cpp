@@ -16,7 +16,7 @@
 #include "port/core/Settings.h"
 #include "port/keychain/KeychainStore.h"
 #include "sdk/core/CVAppDelegate.h"
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 #include "tests/support/app/LaunchedApp.h"
 #include "tests/support/app/recorders/LogCapture.h"
 

@@ -2,7 +2,7 @@
 
 #include "port/core/PlatformLog.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
 
 #include <cctype>

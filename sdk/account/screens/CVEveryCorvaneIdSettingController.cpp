@@ -1,6 +1,6 @@
 #include "sdk/account/screens/CVEveryCorvaneIdSettingController.h"
 
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 
 namespace {
 

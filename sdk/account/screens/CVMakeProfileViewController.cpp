@@ -1,7 +1,7 @@
 #include "sdk/account/screens/CVMakeProfileViewController.h"
 
 #include "port/core/DeviceInfo.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 
 namespace {
 

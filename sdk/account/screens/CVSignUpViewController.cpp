@@ -2,7 +2,7 @@
 
 #include "port/ui/web/WebView.h"
 #include "sdk/account/CVSign.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 
 namespace {
 

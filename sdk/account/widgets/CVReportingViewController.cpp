@@ -1,6 +1,6 @@
 #include "sdk/account/widgets/CVReportingViewController.h"
 
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 
 void CVReportingViewController::networkErrorConfirmed()
 {

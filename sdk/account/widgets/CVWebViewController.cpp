@@ -11,8 +11,8 @@
 #include "sdk/account/widgets/CVActivityIndicator.h"
 #include "sdk/account/widgets/CVAlertView.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVResult.h"
-#include "sdk/core/CVWebDomain.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/core/net/CVWebDomain.h"
 
 #include <cmath>
 

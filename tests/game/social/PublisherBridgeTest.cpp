@@ -10,7 +10,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/StoreClient.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/FacebookScript.h"

@@ -8,7 +8,7 @@
 #include "port/ui/web/WebView.h"
 #include "sdk/account/widgets/CVButton.h"
 #include "sdk/account/widgets/CVNavigationController.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 
 namespace signtest {
 

@@ -2,7 +2,7 @@
 #include "sdk/account/CVSign.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/account/widgets/CVButton.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/sdk/account/AccountScreenTest.h"
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/recorders/LogCapture.h"

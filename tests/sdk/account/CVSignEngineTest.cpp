@@ -7,7 +7,7 @@
 #include "sdk/account/CVSign.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/core/XMLtoDictionaryModel.h"
 #include "tests/sdk/account/SignTest.h"

@@ -10,7 +10,7 @@
 #include "sdk/account/widgets/CVActivityIndicator.h"
 #include "sdk/account/widgets/CVButton.h"
 #include "sdk/account/widgets/CVNavigationController.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/sdk/account/SignTest.h"
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/standins/ScreenScript.h"

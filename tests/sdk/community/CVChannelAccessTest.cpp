@@ -1,7 +1,7 @@
 #include "sdk/community/CVChannelAccess.h"
 
 #include "sdk/community/CVProfile.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/sdk/community/CommunityTest.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/standins/FacebookScript.h"

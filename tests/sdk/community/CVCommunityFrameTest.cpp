@@ -1,6 +1,6 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/sdk/community/CommunityTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/publisher/FakeCommunityService.h"

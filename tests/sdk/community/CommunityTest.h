@@ -4,7 +4,7 @@
 // completions that record what they receive.
 
 #include "sdk/community/CVCommunity.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakePublisher.h"

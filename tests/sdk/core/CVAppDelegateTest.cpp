@@ -7,7 +7,7 @@
 #include "port/clients/KakaoClient.h"
 #include "port/core/Settings.h"
 #include "port/plist/UserDefaults.h"
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/RecordingAppDelegate.h"

@@ -1,4 +1,4 @@
-#include "sdk/core/CVChannelAvailableAPI.h"
+#include "sdk/core/net/CVChannelAvailableAPI.h"
 
 #include "sdk/core/CVConfiguration.h"
 #include "tests/support/app/recorders/LogCapture.h"

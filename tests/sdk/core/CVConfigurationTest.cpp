@@ -1,6 +1,6 @@
 #include "sdk/core/CVConfiguration.h"
 
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "sdk/core/CVExceptionHandler.h"
+#include "sdk/core/log/CVExceptionHandler.h"
 
 #include "port/core/Clock.h"
 #include "port/core/DeviceInfo.h"

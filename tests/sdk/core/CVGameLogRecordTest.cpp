@@ -1,8 +1,8 @@
-#include "sdk/core/CVGameLogRecord.h"
+#include "sdk/core/log/CVGameLogRecord.h"
 
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVLog.h"
 #include "sdk/core/Custom.h"
 #include "tests/support/app/TempHomeTest.h"
 

@@ -3,7 +3,7 @@
 #include "port/crypto/RandomNumber.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVNetworkLatencyManager.h"
+#include "sdk/core/net/CVNetworkLatencyManager.h"
 #include "sdk/core/DIV2Controller.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"

@@ -1,10 +1,10 @@
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVLog.h"
 
 #include "port/core/Settings.h"
 #include "port/keychain/KeychainItems.h"
 #include "port/keychain/KeychainStore.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/GetUniqueDeviceKey.h"
+#include "sdk/core/device/GetUniqueDeviceKey.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"

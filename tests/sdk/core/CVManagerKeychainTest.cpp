@@ -2,7 +2,7 @@
 #include "port/ui/views/AlertView.h"
 #include "port/ui/views/Window.h"
 #include "sdk/account/CVSign.h"
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 #include "tests/sdk/core/ManagerTest.h"
 #include "tests/support/sdk/SdkFixtures.h"
 

@@ -1,9 +1,9 @@
-#include "sdk/core/CorvaneLog.h"
+#include "sdk/core/log/CorvaneLog.h"
 
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVLog.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/publisher/FakePublisher.h"

@@ -4,7 +4,7 @@
 #include "port/plist/PropertyList.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
-#include "sdk/core/GetUniqueDeviceKey.h"
+#include "sdk/core/device/GetUniqueDeviceKey.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"

@@ -2,7 +2,7 @@
 
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/PublisherVectors.h"

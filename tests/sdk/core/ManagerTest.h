@@ -5,7 +5,7 @@
 // "corvanes_configuration" with logging on, a fixed clock nine hours ahead of UTC, and
 // a recorder of results.
 
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 

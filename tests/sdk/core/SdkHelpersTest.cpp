@@ -1,5 +1,5 @@
 #include "sdk/core/CVJson.h"
-#include "sdk/core/Crypto.h"
+#include "sdk/core/device/Crypto.h"
 #include "sdk/core/Custom.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/publisher/PublisherCipher.h"

@@ -1,7 +1,7 @@
 #include "port/core/Clock.h"
 #include "port/core/DeviceInfo.h"
 #include "port/core/Settings.h"
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVLog.h"
 #include "sdk/notices/CVAchievementLog.h"
 #include "sdk/notices/CVCouponLog.h"
 #include "sdk/notices/CVPopupLog.h"

@@ -1,7 +1,7 @@
 #include "port/clients/KakaoClient.h"
 #include "port/net/CookieStore.h"
 #include "sdk/community/CVKakaoAdapter.h"
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 #include "tests/sdk/notices/PopupModuleTest.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakePublisher.h"

@@ -2,7 +2,7 @@
 #include "port/plist/PropertyList.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/DIV2Controller.h"
-#include "sdk/core/GetUniqueDeviceKey.h"
+#include "sdk/core/device/GetUniqueDeviceKey.h"
 #include "sdk/push/QCMConnector.h"
 #include "tests/sdk/push/PushClientTest.h"
 #include "tests/support/net/publisher/PublisherVectors.h"

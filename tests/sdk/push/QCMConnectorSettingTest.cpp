@@ -1,4 +1,4 @@
-#include "sdk/core/GetUniqueDeviceKey.h"
+#include "sdk/core/device/GetUniqueDeviceKey.h"
 #include "sdk/push/QCMConnector.h"
 #include "tests/sdk/push/PushClientTest.h"
 #include "tests/support/app/recorders/LogCapture.h"

@@ -2,7 +2,7 @@
 
 #include "port/core/Clock.h"
 #include "port/net/CookieStore.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/sdk/session/PublicApiTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/FacebookScript.h"

@@ -1,6 +1,6 @@
 #include "sdk/community/CVBuddyList.h"
 #include "sdk/community/CVProfile.h"
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVMessage.h"
 #include "tests/sdk/session/SdkPeopleTest.h"
 #include "tests/support/app/standins/FacebookScript.h"

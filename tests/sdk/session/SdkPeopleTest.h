@@ -3,7 +3,7 @@
 // fixture: the community and talk services on the fake with the known-answer cipher,
 // the player's profile "1001", and a recorder of a result with one value.
 
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/sdk/session/SessionTest.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakeCommunityService.h"

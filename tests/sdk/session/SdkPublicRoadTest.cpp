@@ -1,5 +1,5 @@
 #include "port/ui/views/ViewController.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
 #include "sdk/notices/banner/CVBanner.h"
 #include "sdk/notices/banner/CorvaneBanner.h"

@@ -1,6 +1,6 @@
 #include "sdk/community/CVProfile.h"
-#include "sdk/core/CVManager.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/session/CVManager.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/sdk/session/SdkPeopleTest.h"
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/standins/KakaoScript.h"

@@ -2,7 +2,7 @@
 
 #include "port/net/CookieStore.h"
 #include "port/plist/UserDefaults.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
 

@@ -1,5 +1,5 @@
 #include "sdk/community/CVProfile.h"
-#include "sdk/core/CVManager.h"
+#include "sdk/session/CVManager.h"
 #include "tests/sdk/session/SdkPeopleTest.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "port/ui/web/WebNavigator.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/support/CVCustomerSupport.h"
 #include "sdk/support/CVReviewView.h"
 #include "tests/support/net/publisher/PublisherCipher.h"

@@ -1,5 +1,5 @@
 #include "port/core/Settings.h"
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/core/MobilePlatform.h"
 #include "tests/support/net/CompactJson.h"

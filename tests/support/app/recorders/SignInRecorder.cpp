@@ -1,6 +1,6 @@
 #include "tests/support/app/recorders/SignInRecorder.h"
 
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/support/app/standins/WebScript.h"
 
 namespace testsupport {

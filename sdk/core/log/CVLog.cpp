@@ -1,14 +1,14 @@
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVLog.h"
 
 #include "port/core/DeviceInfo.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVRequest.h"
-#include "sdk/core/CVSharedIdentifier.h"
-#include "sdk/core/CVURLConnection.h"
+#include "sdk/core/net/CVRequest.h"
+#include "sdk/core/device/CVSharedIdentifier.h"
+#include "sdk/core/net/CVURLConnection.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
-#include "sdk/core/GetUniqueDeviceKey.h"
+#include "sdk/core/device/GetUniqueDeviceKey.h"
 
 namespace {
 

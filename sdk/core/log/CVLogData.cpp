@@ -1,4 +1,4 @@
-#include "sdk/core/CVLogData.h"
+#include "sdk/core/log/CVLogData.h"
 
 CVRequest::Pairs CVLogData::trackingFields() const
 {

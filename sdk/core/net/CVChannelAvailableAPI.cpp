@@ -1,6 +1,6 @@
-#include "sdk/core/CVChannelAvailableAPI.h"
+#include "sdk/core/net/CVChannelAvailableAPI.h"
 
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // One tracking-log record: the values fixed when its log sender is set up and the six
 // that each tracking log replaces. A plain value.
 
-#include "sdk/core/CVRequest.h"
+#include "sdk/core/net/CVRequest.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "sdk/core/CVSharedIdentifier.h"
+#include "sdk/core/device/CVSharedIdentifier.h"
 
 #include "port/core/PlatformLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVKeychainItem.h"
-#include "sdk/core/GetUniqueDeviceKey.h"
+#include "sdk/core/device/CVKeychainItem.h"
+#include "sdk/core/device/GetUniqueDeviceKey.h"
 
 #include <map>
 

@@ -1,10 +1,10 @@
-#include "sdk/core/CorvaneLog.h"
+#include "sdk/core/log/CorvaneLog.h"
 
 #include "port/core/DeviceInfo.h"
-#include "sdk/core/CVGameLogRecord.h"
+#include "sdk/core/log/CVGameLogRecord.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/CVLog.h"
-#include "sdk/core/ReportDeviceOs.h"
+#include "sdk/core/log/CVLog.h"
+#include "sdk/core/device/ReportDeviceOs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "sdk/core/Crypto.h"
+#include "sdk/core/device/Crypto.h"
 
 #include "port/crypto/Aes128Cbc.h"
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "sdk/core/CVWebDomain.h"
+#include "sdk/core/net/CVWebDomain.h"
 
 #include "port/core/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "sdk/core/CVKeychainItem.h"
+#include "sdk/core/device/CVKeychainItem.h"
 
 #include "port/core/PlatformLog.h"
 #include "sdk/core/Custom.h"

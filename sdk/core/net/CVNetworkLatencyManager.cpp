@@ -1,12 +1,12 @@
-#include "sdk/core/CVNetworkLatencyManager.h"
+#include "sdk/core/net/CVNetworkLatencyManager.h"
 
 #include "port/crypto/RandomNumber.h"
 #include "port/net/UrlText.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVGameLogRecord.h"
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/log/CVGameLogRecord.h"
+#include "sdk/core/log/CVLog.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
 

@@ -1,8 +1,8 @@
-#include "sdk/core/CVGameLogRecord.h"
+#include "sdk/core/log/CVGameLogRecord.h"
 
 #include "port/core/Clock.h"
 #include "port/core/DeviceInfo.h"
-#include "sdk/core/CVLog.h"
+#include "sdk/core/log/CVLog.h"
 #include "sdk/core/Custom.h"
 
 #include <ctime>

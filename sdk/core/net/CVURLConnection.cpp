@@ -1,4 +1,4 @@
-#include "sdk/core/CVURLConnection.h"
+#include "sdk/core/net/CVURLConnection.h"
 
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Clock.h"
@@ -7,9 +7,9 @@
 #include "port/net/HttpEvent.h"
 #include "port/net/HttpRedirect.h"
 #include "port/net/UrlError.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVNetworkLatencyManager.h"
-#include "sdk/core/CVRequest.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVNetworkLatencyManager.h"
+#include "sdk/core/net/CVRequest.h"
 #include "sdk/core/CVUtil.h"
 
 #include <strings.h>

@@ -1,4 +1,4 @@
-#include "sdk/core/CVResult.h"
+#include "sdk/core/net/CVResult.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "sdk/core/CVRequest.h"
+#include "sdk/core/net/CVRequest.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "sdk/core/GetUniqueDeviceKey.h"
+#include "sdk/core/device/GetUniqueDeviceKey.h"
 
 #include "engine/platform/device/VtDevice.h"
 #include "port/core/Settings.h"
 #include "port/keychain/KeychainItems.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVSharedIdentifier.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/device/CVSharedIdentifier.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "sdk/core/CVDebugLog.h"
+#include "sdk/core/log/CVDebugLog.h"
 
 #include "port/core/PlatformLog.h"
 #include "sdk/core/CVConfiguration.h"

@@ -7,7 +7,7 @@
 // kept; the outcome only becomes a debug line. Also keeps the device's tracking id in the shared keychain group. Main
 // thread.
 
-#include "sdk/core/CVLogData.h"
+#include "sdk/core/log/CVLogData.h"
 
 #include <json/value.h>
 

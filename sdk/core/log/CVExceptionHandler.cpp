@@ -1,12 +1,12 @@
-#include "sdk/core/CVExceptionHandler.h"
+#include "sdk/core/log/CVExceptionHandler.h"
 
 #include "port/net/HttpClient.h"
 #include "port/net/HttpRequest.h"
 #include "port/plist/UserDefaults.h"
-#include "sdk/core/CVDebugLog.h"
-#include "sdk/core/CVGameLogRecord.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/log/CVGameLogRecord.h"
 #include "sdk/core/Custom.h"
-#include "sdk/core/ReportDeviceOs.h"
+#include "sdk/core/device/ReportDeviceOs.h"
 
 #include <cstdlib>
 #include <execinfo.h>
