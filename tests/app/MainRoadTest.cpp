@@ -7,7 +7,9 @@
 // depend on the scale. It also runs at a window's pace on a busy machine (frames of one to
 // several refreshes, dropped refreshes, stalls, the real clock moving with them): the
 // battle must still reach its result. And once in a real window on a private X display,
-// played with the mouse and read back from the display.
+// played with the mouse and read back from the display. A quit from the battle's pause menu
+// leaves a lobby that answers, and a restart from a paused battle keeps the first launch's
+// language choice.
 
 #include "engine/graphics/StringUnit.h"
 #include "engine/scene/RXProjectSceneMain.h"
@@ -485,6 +487,17 @@ constexpr double kPauseY = 20;
 constexpr double kQuitX = 165;
 constexpr double kQuitY = 104;
 
+// From the stage's fight, the pause button; waits for the menu to take touches.
+void OpenThePauseMenu(MainRoadApp& road)
+{
+    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetBattlePhase() == SceneGame::kFighting; }, kSceneFrames))
+        << "the fight";
+    road.Refreshes(kSettleRefreshes);
+    road.Tap(kPauseX, kPauseY);
+    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetHud()->IsPauseMenuOpen(); }, kSceneFrames)) << "the menu";
+    road.Refreshes(kSettleRefreshes);
+}
+
 // No open popup shows a text key the table lacks.
 void ExpectNoRawKeyInPopups(const char* where)
 {
@@ -503,12 +516,7 @@ TEST(MainRoadPause, AQuitFromThePauseMenuLeavesALobbyThatAnswers)
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
-    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetBattlePhase() == SceneGame::kFighting; }, kSceneFrames))
-        << "the fight";
-    road.Refreshes(kSettleRefreshes);
-    road.Tap(kPauseX, kPauseY);
-    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetHud()->IsPauseMenuOpen(); }, kSceneFrames)) << "the menu";
-    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
     road.Tap(kQuitX, kQuitY);
     ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
     road.Refreshes(kSettleRefreshes);
@@ -537,8 +545,9 @@ bool LanguagePopupShown()
 }
 
 // The first launch's language choice is stored when it is made, so a restart in the middle
-// of a battle (the network-failure alert's OK, with the battle paused) comes back to the
-// start screen's log-in buttons, not to the first-run language popup.
+// of a battle comes back to the start screen's log-in buttons, not to the first-run language
+// popup. The restart is the network-failure alert's OK, the alert opening while the pause
+// menu holds the game clock.
 TEST(MainRoadRestart, ARestartFromAPausedBattleComesBackWithoutTheLanguagePopup)
 {
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
@@ -550,10 +559,7 @@ TEST(MainRoadRestart, ARestartFromAPausedBattleComesBackWithoutTheLanguagePopup)
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
-    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetBattlePhase() == SceneGame::kFighting; }, kSceneFrames))
-        << "the fight";
-    road.Tap(kPauseX, kPauseY);
-    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetHud()->IsPauseMenuOpen(); }, kSceneFrames)) << "the menu";
+    ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
 
     VtCorvaneS::GetInstance()->SystemCallback(VtCorvaneSEvent_Initialize_Fail, 0, nullptr);
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupMessageBox, SocialCorvaneS::kFailAlertOkButton));
