@@ -7,7 +7,9 @@
 // depend on the scale. It also runs at a window's pace on a busy machine (frames of one to
 // several refreshes, dropped refreshes, stalls, the real clock moving with them): the
 // battle must still reach its result. And once in a real window on a private X display,
-// played with the mouse and read back from the display.
+// played with the mouse and read back from the display. A quit from the battle's pause menu
+// leaves a lobby that answers, and a restart from a paused battle keeps the first launch's
+// language choice.
 
 #include "engine/graphics/StringUnit.h"
 #include "engine/scene/RXProjectSceneMain.h"
@@ -17,13 +19,14 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
-#include "tests/support/app/SceneIndex.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
+#include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/social/networks/SocialCorvaneS.h"
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
@@ -36,6 +39,7 @@
 #include "port/ui/web/WebView.h"
 #include "sdk/notices/CVPopupView.h"
 #include "tests/support/app/MainRoadApp.h"
+#include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
@@ -475,6 +479,95 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
         ExpectLogged(log, line, 1);
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
+}
+
+// The battle's pause button, and the pause menu's quit button once the menu has slid in.
+constexpr double kPauseX = 780;
+constexpr double kPauseY = 20;
+constexpr double kQuitX = 165;
+constexpr double kQuitY = 104;
+
+// From the stage's fight, the pause button; waits for the menu to take touches.
+void OpenThePauseMenu(MainRoadApp& road)
+{
+    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetBattlePhase() == SceneGame::kFighting; }, kSceneFrames))
+        << "the fight";
+    road.Refreshes(kSettleRefreshes);
+    road.Tap(kPauseX, kPauseY);
+    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetHud()->IsPauseMenuOpen(); }, kSceneFrames)) << "the menu";
+    road.Refreshes(kSettleRefreshes);
+}
+
+// No open popup shows a text key the table lacks.
+void ExpectNoRawKeyInPopups(const char* where)
+{
+    for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
+        ExpectNoRawKey(popup.text, where);
+}
+
+// A battle left from its pause menu hands over to a lobby that takes taps: its adventure
+// entry opens the stage selection again.
+TEST(MainRoadPause, AQuitFromThePauseMenuLeavesALobbyThatAnswers)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+    ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
+    road.Tap(kQuitX, kQuitY);
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "11-lobby-after-quit.png"));
+    ExpectNoRawKeyInPopups("the lobby after the quit");
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    EXPECT_EQ(
+        (std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kLobbyScene, kStageSelectScene}),
+        road.ShownScenes());
+}
+
+// The language choice's byte in the player's soft data file: 1 once a language was chosen.
+int StoredLanguageChoice()
+{
+    constexpr size_t kChosenByte = 6;
+    std::string bytes;
+    testsupport::TestRoots::ReadFile(
+        std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) + "/rx_softdata.dat", &bytes);
+    return bytes.size() > kChosenByte ? bytes[kChosenByte] : -1;
+}
+
+bool LanguagePopupShown()
+{
+    return MainRoadApp::NewestPopup(kPopupLanguage) != -1;
+}
+
+// The first launch's language choice is stored when it is made, so a restart in the middle
+// of a battle comes back to the start screen's log-in buttons, not to the first-run language
+// popup. The restart is the network-failure alert's OK, the alert opening while the pause
+// menu holds the game clock.
+TEST(MainRoadRestart, ARestartFromAPausedBattleComesBackWithoutTheLanguagePopup)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    road.Refreshes(2);
+    EXPECT_EQ(1, StoredLanguageChoice()) << "the choice, stored when made";
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+    ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
+
+    VtCorvaneS::GetInstance()->SystemCallback(VtCorvaneSEvent_Initialize_Fail, 0, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupMessageBox, SocialCorvaneS::kFailAlertOkButton));
+    ASSERT_TRUE(road.RunUntil([] { return LogInButtonsShown() || LanguagePopupShown(); }, kStartupFrames))
+        << "the start screen";
+    EXPECT_FALSE(LanguagePopupShown());
+    EXPECT_TRUE(LogInButtonsShown());
+    EXPECT_EQ(1, StoredLanguageChoice());
 }
 
 using Banner = localworld::PublisherPages::Colour;

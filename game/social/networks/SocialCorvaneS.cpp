@@ -15,6 +15,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/social/bridges/VtCorvaneSUser.h"
 #include "game/social/bridges/VtFacebookFriend.h"
 #include "game/social/bridges/VtFacebookFriendManager.h"
@@ -404,6 +405,9 @@ void SocialCorvaneS::OpenNetworkFailAlert()
     g_bPlatformReady.store(false);
     if (m_failAlert != -1)
         return;
+    // The alert opens and takes its tap on the game clock, which a paused battle holds; its
+    // only answer restarts the game, so the clock runs again.
+    TimeManager::GetInstance()->Resume();
     PopupManager* popups = PopupManager::GetInstance();
     m_failAlert = popups->OpenPopup(kPopupMessageBox, kAlertParam, Text("network_fail_alert"));
     popups->AddButton(m_failAlert, kFailAlertOkButton);
