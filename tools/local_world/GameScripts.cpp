@@ -42,8 +42,8 @@ AccountRecord CreateAccount(WorldStore& store, const std::string& email, const s
 
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl)
     : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
-      m_friends(store), m_posts(store), m_pets(store), m_defenceRank(store, m_rules), m_dailyMissions(store),
-      m_accounts(store, m_sessions)
+      m_itemShop(store), m_friends(store), m_posts(store), m_pets(store), m_defenceRank(store, m_rules),
+      m_dailyMissions(store), m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -66,6 +66,8 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::st
         {"item_shop_contents_sell.php", {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Sell), Failure::Success}},
         {"item_shop_contents_sellauto.php",
          {WithAccount(Proof::LogIn, &m_items, &ItemScripts::AutoSell), Failure::Success}},
+        {"item_shop_contents_buy.php",
+         {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::Buy), Failure::Success}},
         {"friends_request.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Page), Failure::Ret}},
         {"friends_sync.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Sync), Failure::Ret}},
         {"pet_dogam.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Collection), Failure::Ret}},

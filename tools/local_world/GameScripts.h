@@ -9,6 +9,7 @@
 #include "tools/local_world/DefenceRankScript.h"
 #include "tools/local_world/FriendScripts.h"
 #include "tools/local_world/ItemScripts.h"
+#include "tools/local_world/ItemShopScripts.h"
 #include "tools/local_world/LoginSessions.h"
 #include "tools/local_world/NamedAccount.h"
 #include "tools/local_world/PetScripts.h"
@@ -68,6 +69,7 @@ class GameScripts {
     StageRules m_rules;
     BattleScripts m_battle;
     ItemScripts m_items;
+    ItemShopScripts m_itemShop;
     FriendScripts m_friends;
     PostBoxScripts m_posts;
     PetScripts m_pets;

@@ -507,6 +507,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
          "bySuccess", true},
         {"worldstagerank.php", "&world=0", "ret", false},
         {"skillcount_set.php", "&si0=2", "ret", false},
+        {"item_shop_contents_buy.php", "&nItemSeq=1&byItemGrade=1", "bySuccess", true},
     };
     const std::string victimSeq = "?seq=" + std::to_string(victim);
     const std::string withCallerEmail = victimSeq + "&email=" + SignedInWorld::kEmail;

@@ -1,0 +1,45 @@
+#pragma once
+// The item shop's purchase, "item_shop_contents_buy.php": the entry of the sample shop
+// contents named by "nItemSeq", at purchase grade "byItemGrade" (1 its blue price, 2 its
+// leaf price; an army entry has its one price), charged at the discounted price the game
+// shows into a bag with a free place. The world decides the new item without chance: a
+// blue purchase gives grade 1 without options, a leaf purchase grade 2 with a first option
+// at the lowest value the item's range gives; army items are grade 1.
+
+#include "tests/support/tables/ItemFileRow.h"
+#include "tests/support/tables/ItemShopFileRow.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace testsupport {
+class XmlReply;
+}
+
+namespace localworld {
+
+struct AccountRecord;
+struct ItemRecord;
+class ScriptParams;
+class WorldStore;
+
+class ItemShopScripts {
+  public:
+    explicit ItemShopScripts(WorldStore& store);
+
+    void Buy(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
+
+  private:
+    // The price of the entry at the purchase grade, and whether it is paid in leaf; throws
+    // ScriptRefusal for a grade the entry is not sold at.
+    static int64_t PriceOf(const testsupport::ItemShopFileRow& entry, int64_t purchaseGrade, bool* leaf);
+    ItemRecord NewItem(const testsupport::ItemShopFileRow& entry, int64_t purchaseGrade) const;
+
+    WorldStore& m_store;
+    std::map<int32_t, testsupport::ItemShopFileRow> m_entries;
+    // The item properties by (kind, index).
+    std::map<std::pair<int32_t, int32_t>, testsupport::ItemFileRow> m_items;
+};
+
+} // namespace localworld
