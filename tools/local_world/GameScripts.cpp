@@ -40,10 +40,10 @@ AccountRecord CreateAccount(WorldStore& store, const std::string& email, const s
 
 } // namespace
 
-GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl)
+GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl)
     : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
-      m_itemShop(store), m_friends(store), m_posts(store), m_pets(store), m_defenceRank(store, m_rules),
-      m_dailyMissions(store), m_accounts(store, m_sessions)
+      m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
+      m_defenceRank(store, m_rules), m_dailyMissions(store), m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -68,6 +68,10 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::st
          {WithAccount(Proof::LogIn, &m_items, &ItemScripts::AutoSell), Failure::Success}},
         {"item_shop_contents_buy.php",
          {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::Buy), Failure::Success}},
+        {"blueleafshopinformation.php",
+         {WithAccount(Proof::LogIn, &m_currencyShop, &CurrencyShopScripts::List), Failure::Ret}},
+        {"salesbuyresult.php",
+         {WithAccount(Proof::Email, &m_currencyShop, &CurrencyShopScripts::Report), Failure::Ret}},
         {"friends_request.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Page), Failure::Ret}},
         {"friends_sync.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Sync), Failure::Ret}},
         {"pet_dogam.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Collection), Failure::Ret}},

@@ -5,6 +5,7 @@
 // script reads, gets the script's own failure element, whose message key is "serv_msg_000".
 
 #include "tools/local_world/BattleScripts.h"
+#include "tools/local_world/CurrencyShopScripts.h"
 #include "tools/local_world/DailyMissionScripts.h"
 #include "tools/local_world/DefenceRankScript.h"
 #include "tools/local_world/FriendScripts.h"
@@ -26,14 +27,16 @@ class XmlReply;
 
 namespace localworld {
 
+class BillingService;
 class ScriptParams;
 class WorldContent;
 class WorldStore;
 
 class GameScripts {
   public:
-    // `baseUrl` is the world's own address, for the archive URLs.
-    GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl);
+    // `baseUrl` is the world's own address, for the archive URLs; `billing` holds the store
+    // purchases the currency shop's reports collect.
+    GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl);
 
     bool Knows(const std::string& script) const { return m_scripts.count(script) > 0; }
     // The reply document of a known script. Throws StorageError when the store fails; the
@@ -70,6 +73,7 @@ class GameScripts {
     BattleScripts m_battle;
     ItemScripts m_items;
     ItemShopScripts m_itemShop;
+    CurrencyShopScripts m_currencyShop;
     FriendScripts m_friends;
     PostBoxScripts m_posts;
     PetScripts m_pets;

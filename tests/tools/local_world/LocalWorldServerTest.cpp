@@ -508,6 +508,10 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
         {"worldstagerank.php", "&world=0", "ret", false},
         {"skillcount_set.php", "&si0=2", "ret", false},
         {"item_shop_contents_buy.php", "&nItemSeq=1&byItemGrade=1", "bySuccess", true},
+        {"salesbuyresult.php",
+         "&salestype=1&salesidx=200&requestidx=0&result=0&presenttype=0&presentemail=&presentseq=-1&carrierid=30"
+         "&buypayment=0",
+         "ret", false},
     };
     const std::string victimSeq = "?seq=" + std::to_string(victim);
     const std::string withCallerEmail = victimSeq + "&email=" + SignedInWorld::kEmail;
