@@ -91,15 +91,17 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
     };
 }
 
-std::string GameScripts::Answer(const std::string& script, const ScriptParams& params)
+std::string GameScripts::Answer(const std::string& script, const ScriptParams& params, bool* refused)
 {
     const Script& found = m_scripts.at(script);
     XmlReply reply;
+    *refused = false;
     try {
         m_store.InTransaction([&] { found.handler(params, &reply); });
     } catch (const ScriptRefusal&) {
         reply = XmlReply();
         AddFailure(found.failure, &reply);
+        *refused = true;
     }
     return reply.Document();
 }

@@ -39,9 +39,10 @@ class GameScripts {
     GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl);
 
     bool Knows(const std::string& script) const { return m_scripts.count(script) > 0; }
-    // The reply document of a known script. Throws StorageError when the store fails; the
-    // transaction is then rolled back.
-    std::string Answer(const std::string& script, const ScriptParams& params);
+    // The reply document of a known script; `refused` tells whether it is the script's
+    // failure element. Throws StorageError when the store fails; the transaction is then
+    // rolled back.
+    std::string Answer(const std::string& script, const ScriptParams& params, bool* refused);
 
   private:
     // The failure element a script answers a refusal with: "bySuccess" 0, "bySuccessUser" 0,

@@ -475,6 +475,10 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
     const std::vector<std::string> lines = LogLines();
     EXPECT_EQ("POST /gs/login_kakao.php 200", lines.front());
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "POST /gs/player_data_req.php 400"));
+    for (const auto& call : unknownAccount)
+        EXPECT_NE(lines.end(),
+                  std::find(lines.begin(), lines.end(), std::string("POST /gs/") + call.script + " 200 refused"))
+            << call.script;
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "GET /index.html 404"));
 }
 
