@@ -66,6 +66,8 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"item_shop_contents_sell.php", {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Sell), Failure::Success}},
         {"item_shop_contents_sellauto.php",
          {WithAccount(Proof::LogIn, &m_items, &ItemScripts::AutoSell), Failure::Success}},
+        {"item_shop_contents_upgrade.php",
+         {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Upgrade), Failure::Success}},
         {"item_shop_contents_buy.php",
          {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::Buy), Failure::Success}},
         {"blueleafshopinformation.php",

@@ -1,8 +1,8 @@
 #include "tools/local_world/ItemShopScripts.h"
 
 #include "tests/support/net/XmlReply.h"
-#include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleGameData.h"
+#include "tools/local_world/ItemTable.h"
 #include "tools/local_world/ScriptParams.h"
 #include "tools/local_world/ScriptRefusal.h"
 #include "tools/local_world/WorldStore.h"
@@ -29,8 +29,6 @@ ItemShopScripts::ItemShopScripts(WorldStore& store) : m_store(store)
 {
     for (const testsupport::ItemShopFileRow& entry : testsupport::SampleGameData::ItemShopRows())
         m_entries.emplace(entry.shopSequenceNumber, entry);
-    for (const testsupport::ItemFileRow& item : testsupport::MinimumGameData::ItemRows())
-        m_items.emplace(std::make_pair(item.kind, item.index), item);
 }
 
 void ItemShopScripts::Buy(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply)
@@ -73,10 +71,10 @@ int64_t ItemShopScripts::PriceOf(const testsupport::ItemShopFileRow& entry, int6
     return *leaf ? Discounted(entry.leafPrice, entry.secondDiscount) : Discounted(entry.bluePrice, firstDiscount);
 }
 
-ItemRecord ItemShopScripts::NewItem(const testsupport::ItemShopFileRow& entry, int64_t purchaseGrade) const
+ItemRecord ItemShopScripts::NewItem(const testsupport::ItemShopFileRow& entry, int64_t purchaseGrade)
 {
-    const auto properties = m_items.find({entry.kind, entry.itemIndex});
-    if (properties == m_items.end())
+    const testsupport::ItemFileRow* properties = ItemTable::Find(entry.kind, entry.itemIndex);
+    if (!properties)
         throw ScriptRefusal("the shop entry names no item");
     ItemRecord item;
     item.type = entry.kind;
@@ -85,7 +83,7 @@ ItemRecord ItemShopScripts::NewItem(const testsupport::ItemShopFileRow& entry, i
     if (entry.kind < kFirstArmyKind && purchaseGrade == kLeafPurchase) {
         item.grade = 2;
         item.option1 = kFirstOption;
-        item.optionValue1 = properties->second.optionRange1Minimum + 1;
+        item.optionValue1 = properties->optionRange1Minimum + 1;
     }
     return item;
 }

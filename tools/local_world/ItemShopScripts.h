@@ -6,12 +6,10 @@
 // blue purchase gives grade 1 without options, a leaf purchase grade 2 with a first option
 // at the lowest value the item's range gives; army items are grade 1.
 
-#include "tests/support/tables/ItemFileRow.h"
 #include "tests/support/tables/ItemShopFileRow.h"
 
 #include <cstdint>
 #include <map>
-#include <utility>
 
 namespace testsupport {
 class XmlReply;
@@ -34,12 +32,10 @@ class ItemShopScripts {
     // The price of the entry at the purchase grade, and whether it is paid in leaf; throws
     // ScriptRefusal for a grade the entry is not sold at.
     static int64_t PriceOf(const testsupport::ItemShopFileRow& entry, int64_t purchaseGrade, bool* leaf);
-    ItemRecord NewItem(const testsupport::ItemShopFileRow& entry, int64_t purchaseGrade) const;
+    static ItemRecord NewItem(const testsupport::ItemShopFileRow& entry, int64_t purchaseGrade);
 
     WorldStore& m_store;
     std::map<int32_t, testsupport::ItemShopFileRow> m_entries;
-    // The item properties by (kind, index).
-    std::map<std::pair<int32_t, int32_t>, testsupport::ItemFileRow> m_items;
 };
 
 } // namespace localworld

@@ -424,6 +424,16 @@ int64_t WorldStore::AddItem(int seq, const ItemRecord& item)
     return sqlite3_last_insert_rowid(m_database);
 }
 
+void WorldStore::PutItem(int seq, const ItemRecord& item)
+{
+    SqliteStatement statement(m_database, "UPDATE items SET item_type = ?, item_index = ?, grade = ?,"
+                                          " upgrade_count = ?, upgrade_value = ?, option_1 = ?, option_2 = ?,"
+                                          " option_value_1 = ?, option_value_2 = ? WHERE seq = ? AND db_seq = ?");
+    statement.Bind(1, item.type).Bind(2, item.index).Bind(3, item.grade).Bind(4, item.upgradeCount);
+    statement.Bind(5, item.upgradeValue).Bind(6, item.option1).Bind(7, item.option2).Bind(8, item.optionValue1);
+    statement.Bind(9, item.optionValue2).Bind(10, seq).Bind(11, item.dbSeq).Run();
+}
+
 std::vector<AccountRecord> WorldStore::Friends(int seq, int afterSeq, int limit)
 {
     SqliteStatement statement(m_database, "SELECT accounts.seq, email, nickname FROM friends JOIN accounts"

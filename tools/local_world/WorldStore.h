@@ -69,6 +69,8 @@ class WorldStore {
     void RemoveItem(int seq, int64_t dbSeq);
     // Stores the item under a new database number and returns that number.
     int64_t AddItem(int seq, const ItemRecord& item);
+    // Replaces the fields of the account's item of the record's database number.
+    void PutItem(int seq, const ItemRecord& item);
 
     // The account's friends with an account number above `afterSeq`, by number, at most
     // `limit`.

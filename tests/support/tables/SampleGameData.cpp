@@ -2,6 +2,7 @@
 
 #include "tests/support/tables/DailyMissionFiles.h"
 #include "tests/support/tables/ItemShopContentsFile.h"
+#include "tests/support/tables/ItemUpgradeTableFile.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleTexts.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kSkills = 11;
 constexpr int kItemKinds = 7;
+constexpr int kUpgradeLevels = 5;
 
 SampleDataFile TableFile(const TableFixtureFile& table)
 {
@@ -61,6 +63,14 @@ std::vector<ItemShopFileRow> SampleGameData::ItemShopRows()
     return rows;
 }
 
+std::vector<ItemUpgradeFileRow> SampleGameData::ItemUpgradeRows()
+{
+    std::vector<ItemUpgradeFileRow> rows;
+    for (int level = 1; level <= kUpgradeLevels; ++level)
+        rows.push_back(ItemUpgradeTableFile::Row(level, 900 - 100 * level, 10 * level, 2 * level, 1000));
+    return rows;
+}
+
 std::vector<SampleDataFile> SampleGameData::Files()
 {
     std::vector<SampleDataFile> files;
@@ -74,6 +84,10 @@ std::vector<SampleDataFile> SampleGameData::Files()
     for (const ItemShopFileRow& row : ItemShopRows())
         shop.Add(row);
     files.push_back({shop.RelativePath(), shop.Bytes()});
+    ItemUpgradeTableFile upgrades;
+    for (const ItemUpgradeFileRow& row : ItemUpgradeRows())
+        upgrades.Add(row);
+    files.push_back({upgrades.RelativePath(), upgrades.Bytes()});
     const std::string map = MapFileWriter::BattleMap().Bytes();
     for (const std::string& name : MinimumGameData::MapNames())
         files.push_back({"map/" + name, map});
