@@ -70,6 +70,8 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
          {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Upgrade), Failure::Success}},
         {"item_shop_contents_buy.php",
          {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::Buy), Failure::Success}},
+        {"item_shop_contents_option_change.php",
+         {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::ChangeOption), Failure::Success}},
         {"blueleafshopinformation.php",
          {WithAccount(Proof::LogIn, &m_currencyShop, &CurrencyShopScripts::List), Failure::Ret}},
         {"salesbuyresult.php",

@@ -15,6 +15,15 @@ constexpr int32_t kFirstArmyKind = 5;
 constexpr int64_t kBluePurchase = 1;
 constexpr int64_t kLeafPurchase = 2;
 constexpr int64_t kFirstOption = 1;
+constexpr int64_t kSecondOptions[] = {3, 4};
+constexpr int64_t kBlueRerollGrade = 2;
+constexpr int64_t kLeafRerollGrade = 3;
+
+// The value after `value` in the range's rolls (minimum + 1 to maximum), round again.
+int64_t NextInRange(int64_t value, int64_t minimum, int64_t maximum)
+{
+    return value < minimum + 1 || value >= maximum ? minimum + 1 : value + 1;
+}
 
 // The listed price less the discount in percent, truncated in single precision as the game
 // shows it.
@@ -49,6 +58,56 @@ void ItemShopScripts::Buy(const AccountRecord& account, const ScriptParams& para
     m_store.SavePlayer(account.seq, player);
     ItemRecord item = NewItem(entry->second, purchaseGrade);
     item.dbSeq = m_store.AddItem(account.seq, item);
+    AddItemReply(item, player, reply);
+}
+
+void ItemShopScripts::ChangeOption(const AccountRecord& account, const ScriptParams& params,
+                                   testsupport::XmlReply* reply)
+{
+    std::optional<ItemRecord> item = m_store.FindItem(account.seq, params.Int("nItemDBSeq"));
+    if (!item || item->type >= kFirstArmyKind || !ItemTable::Find(item->type, item->index))
+        throw ScriptRefusal("no options to re-roll");
+    const std::optional<testsupport::ItemShopFileRow> entry = EntrySelling(*item);
+    if (!entry)
+        throw ScriptRefusal("the shop does not sell the item");
+    PlayerRecord player = m_store.LoadPlayer(account.seq);
+    if (item->grade == kLeafRerollGrade)
+        player.leaf -= entry->rerollLeafPrice;
+    else if (item->grade == kBlueRerollGrade)
+        player.blue -= entry->rerollBluePrice;
+    if (player.blue < 0 || player.leaf < 0)
+        throw ScriptRefusal("the re-roll is not paid for");
+    m_store.SavePlayer(account.seq, player);
+    Reroll(&*item);
+    m_store.PutItem(account.seq, *item);
+    AddItemReply(*item, player, reply);
+}
+
+std::optional<testsupport::ItemShopFileRow> ItemShopScripts::EntrySelling(const ItemRecord& item) const
+{
+    for (const auto& [shopSequenceNumber, entry] : m_entries)
+        if (entry.kind == item.type && entry.itemIndex == item.index)
+            return entry;
+    return std::nullopt;
+}
+
+void ItemShopScripts::Reroll(ItemRecord* item)
+{
+    const testsupport::ItemFileRow* properties = ItemTable::Find(item->type, item->index);
+    if (item->grade < kBlueRerollGrade)
+        return;
+    item->option1 = kFirstOption;
+    item->optionValue1 =
+        NextInRange(item->optionValue1, properties->optionRange1Minimum, properties->optionRange1Maximum);
+    if (item->grade < kLeafRerollGrade)
+        return;
+    item->option2 = item->option2 == kSecondOptions[0] ? kSecondOptions[1] : kSecondOptions[0];
+    item->optionValue2 =
+        (item->option2 == kSecondOptions[0] ? properties->optionRange3Minimum : properties->optionRange4Minimum) + 1;
+}
+
+void ItemShopScripts::AddItemReply(const ItemRecord& item, const PlayerRecord& player, testsupport::XmlReply* reply)
+{
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("nItemDBSeq", item.dbSeq);
     reply->Int("byItemType", item.type).Int("shItemIndex", item.index).Int("byItemGrade", item.grade);
     reply->Int("byOptionType1", item.option1).Int("byOptionType2", item.option2);

@@ -1,6 +1,6 @@
-// The item shop's purchase against the world: each sample entry at its purchase grade
-// charges the price the game shows, in its currency, and stores the new item; a purchase
-// the world refuses changes nothing.
+// The item shop against the world: each sample entry at its purchase grade charges the
+// price the game shows, in its currency, and stores the new item; a re-roll moves a held
+// item's options on at its entry's price; what the world refuses changes nothing.
 
 #include "tests/tools/local_world/LocalWorld.h"
 
@@ -29,6 +29,16 @@ class ItemShopScripts : public SignedInWorld {
                                         " AND seq = " + std::to_string(m_seq));
     }
     int64_t HeldItems() const { return QueryInt(Database(), "SELECT COUNT(*) FROM items" + PlayerRow()); }
+    // Gives the account an item of that kind (index 0), grade and options; returns its number.
+    int64_t GiveItem(int kind, int grade, int option1, int value1, int option2, int value2) const
+    {
+        RunSql(Database(), "INSERT INTO items (seq, item_type, item_index, grade, upgrade_count, upgrade_value,"
+                           " option_1, option_2, option_value_1, option_value_2) VALUES (" +
+                               std::to_string(m_seq) + ", " + std::to_string(kind) + ", 0, " + std::to_string(grade) +
+                               ", 0, 0, " + std::to_string(option1) + ", " + std::to_string(option2) + ", " +
+                               std::to_string(value1) + ", " + std::to_string(value2) + ")");
+        return QueryInt(Database(), "SELECT MAX(db_seq) FROM items");
+    }
 };
 
 // Sample entry n sells item kind n - 1 for 10n + 2 blue or 10n + 5 leaf less 15%; army
@@ -99,6 +109,61 @@ TEST_F(ItemShopScripts, ARefusedPurchaseChangesNothing)
         EXPECT_EQ(call.leaf, PlayerValue("leaf"));
         EXPECT_EQ(0, HeldItems());
     }
+}
+
+// A re-roll costs the re-roll price of the entry selling the item (entry n: 10n + 6 blue,
+// 10n + 7 leaf) by its grade and moves its options on: the first to the next value of its
+// range (1 to 5 rolls 2 to 5), a grade 3 item's second between types 3 and 4. Grade 1 has
+// nothing to re-roll and pays nothing; an army item, a missing item or a short price is
+// refused and changes nothing.
+TEST_F(ItemShopScripts, AReRollMovesTheOptionsOnAtTheEntrysPrice)
+{
+    const struct {
+        const char* what;
+        int kind, grade, option1, value1, option2, value2;
+        int leaf;
+        bool rerolled;
+        int blueSpent, leafSpent;
+        int newValue1, newOption2, newValue2;
+    } cases[] = {
+        {"grade 1", 0, 1, 0, 0, 0, 0, 100, true, 0, 0, 0, 0, 0},
+        {"grade 2", 0, 2, 1, 2, 0, 0, 100, true, 16, 0, 3, 0, 0},
+        {"grade 2 at the range's top", 1, 2, 1, 5, 0, 0, 100, true, 26, 0, 2, 0, 0},
+        {"grade 3", 2, 3, 1, 4, 3, 5, 100, true, 0, 37, 5, 4, 2},
+        {"grade 3 one leaf short", 2, 3, 1, 4, 4, 2, 36, false, 0, 0, 4, 4, 2},
+        {"an army item", 5, 1, 0, 0, 0, 0, 100, false, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunSql(Database(), "UPDATE players SET blue = 1000, leaf = " + std::to_string(c.leaf) + PlayerRow());
+        const int64_t item = GiveItem(c.kind, c.grade, c.option1, c.value1, c.option2, c.value2);
+        const ScriptReply reply =
+            Call("item_shop_contents_option_change.php", Seq() + "&nItemDBSeq=" + std::to_string(item));
+        ASSERT_NE(nullptr, reply.Server()) << reply.status;
+        ASSERT_EQ(c.rerolled ? 1 : 0, reply.Int("bySuccess"));
+        EXPECT_EQ(1000 - c.blueSpent, PlayerValue("blue"));
+        EXPECT_EQ(c.leaf - c.leafSpent, PlayerValue("leaf"));
+        EXPECT_EQ(c.newValue1, ItemValue(item, "option_value_1"));
+        EXPECT_EQ(c.newOption2, ItemValue(item, "option_2"));
+        EXPECT_EQ(c.newValue2, ItemValue(item, "option_value_2"));
+        if (c.rerolled) {
+            EXPECT_EQ(item, reply.Int("nItemDBSeq"));
+            EXPECT_EQ(c.grade, reply.Int("byItemGrade"));
+            EXPECT_EQ(c.newValue1, reply.Int("shOptionValue1"));
+            EXPECT_EQ(c.newOption2, reply.Int("byOptionType2"));
+            EXPECT_EQ(c.newValue2, reply.Int("shOptionValue2"));
+            EXPECT_EQ(PlayerValue("blue"), reply.Int("nMyBlue"));
+            EXPECT_EQ(PlayerValue("leaf"), reply.Int("nMyLeaf"));
+        }
+    }
+    const int caller = m_seq;
+    m_seq = Login("guest-victim").Int("nSeq");
+    const int64_t othersItem = GiveItem(0, 2, 1, 2, 0, 0);
+    m_seq = caller;
+    EXPECT_EQ(0, Call("item_shop_contents_option_change.php", Seq() + "&nItemDBSeq=" + std::to_string(othersItem))
+                     .Int("bySuccess"))
+        << "another player's item";
+    EXPECT_EQ(2, QueryInt(Database(), "SELECT option_value_1 FROM items WHERE db_seq = " + std::to_string(othersItem)));
 }
 
 } // namespace
