@@ -43,7 +43,7 @@ AccountRecord CreateAccount(WorldStore& store, const std::string& email, const s
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl)
     : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
       m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
-      m_defenceRank(store, m_rules), m_dailyMissions(store), m_accounts(store, m_sessions)
+      m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -87,6 +87,8 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
          {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimSlot), Failure::RetNotZero}},
         {"oneday_rewardline.php",
          {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimLine), Failure::RetNotZero}},
+        {"gochadata.php", {[this](const ScriptParams&, XmlReply* reply) { m_lottery.List(reply); }, Failure::Ret}},
+        {"gochaspin.php", {WithAccount(Proof::Email, &m_lottery, &LotteryScripts::Spin), Failure::RetNotZero}},
         {"social_soul_post.php", {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::List), Failure::Ret}},
         {"social_soul_post_recv.php",
          {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::Receive), Failure::RetWithMsg}},

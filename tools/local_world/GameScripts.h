@@ -12,6 +12,7 @@
 #include "tools/local_world/ItemScripts.h"
 #include "tools/local_world/ItemShopScripts.h"
 #include "tools/local_world/LoginSessions.h"
+#include "tools/local_world/LotteryScripts.h"
 #include "tools/local_world/NamedAccount.h"
 #include "tools/local_world/PetScripts.h"
 #include "tools/local_world/PostBoxScripts.h"
@@ -80,6 +81,7 @@ class GameScripts {
     PetScripts m_pets;
     DefenceRankScript m_defenceRank;
     DailyMissionScripts m_dailyMissions;
+    LotteryScripts m_lottery;
     LoginSessions m_sessions;
     NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;

@@ -1,5 +1,5 @@
 #pragma once
-// The item shop's purchase, "item_shop_contents_buy.php": the entry of the sample shop
+// The item shop's scripts. "item_shop_contents_buy.php" sells the entry of the sample shop
 // contents named by "nItemSeq", at purchase grade "byItemGrade" (1 its blue price, 2 its
 // leaf price; an army entry has its one price), charged at the discounted price the game
 // shows into a bag with a free place. The world decides the new item without chance: a
