@@ -31,7 +31,7 @@ class LotteryScriptsTest : public SignedInWorld {
     }
     int64_t Remaining(int rank) const
     {
-        for (const auto& card : Call("gochadata.php", "").Rows("goods"))
+        for (const auto& card : Call("gochadata.php", "?language=0").Rows("goods"))
             if (card.at("rank") == std::to_string(rank))
                 return std::stoll(card.at("remaingoods"));
         return -1;
@@ -42,7 +42,7 @@ class LotteryScriptsTest : public SignedInWorld {
 // the blue; each spin takes the leaf price, and the list and the reply count the prizes left.
 TEST_F(LotteryScriptsTest, SpinsPayTheLeafPriceAndDrawTheCardsInTurn)
 {
-    const ScriptReply list = Call("gochadata.php", "");
+    const ScriptReply list = Call("gochadata.php", "?language=0");
     ASSERT_NE(nullptr, list.Server()) << list.status;
     EXPECT_EQ(LotteryScripts::kTimeIndex, list.Int("times"));
     EXPECT_EQ(LotteryScripts::kSpinLeaf, list.Int("costleaf"));
