@@ -555,21 +555,34 @@ void BuyInTheItemShop(MainRoadApp& road)
     EXPECT_EQ(blue, UserDataManager::GetInstance()->GetPlayerValues()->blue);
 }
 
+// The screen pictured under `shown` draws something else than the one under `before`.
+void ExpectNewPicture(const MainRoadApp& road, const std::string& before, const std::string& shown)
+{
+    port::DecodedImage first;
+    port::DecodedImage second;
+    ASSERT_TRUE(ReadPicture(road, before, &first)) << before;
+    ASSERT_TRUE(ReadPicture(road, shown, &second)) << shown;
+    EXPECT_TRUE(first.rgba != second.rgba) << shown << " shows what " << before << " showed";
+}
+
 // The equipment screen shows the bag with the bought item.
 void ShowTheInventory(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLayer(road, kEquipmentLayer, "13-equipment.png"));
+    ExpectNewPicture(road, "12-item-bought.png", "13-equipment.png");
     EXPECT_EQ(1, UserDataManager::GetInstance()->GetItemCount());
 }
 
 void ShowTheOptions(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLayer(road, kOptionsLayer, "14-options.png"));
+    ExpectNewPicture(road, "13-equipment.png", "14-options.png");
 }
 
 void ShowTheAchievements(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLayer(road, kAchievementsLayer, "15-achievements.png"));
+    ExpectNewPicture(road, "14-options.png", "15-achievements.png");
 }
 
 CurrencyShop* CurrencyShopShown()
