@@ -16,11 +16,18 @@
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/result/SceneResult.h"
+#include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/items/EquipmentTabButton.h"
+#include "game/items/Item.h"
+#include "game/items/shop/EquipmentShop.h"
+#include "game/items/shop/SceneLobbyEquipmentShop.h"
+#include "game/lobby/SceneLeafBlueShop.h"
 #include "game/lobby/SceneLobby.h"
+#include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "game/popups/missions/OnedayMissionProcess.h"
@@ -31,6 +38,8 @@
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
 #include "game/startup/SceneUpdate.h"
+#include "game/store/CurrencyProduct.h"
+#include "game/store/CurrencyShop.h"
 #include "port/graphics/PngReader.h"
 #include "port/ui/DialogLayer.h"
 #include "port/ui/views/Button.h"
@@ -54,6 +63,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -288,25 +298,43 @@ void ExpectLogged(const std::vector<std::string>& log, const std::string& line, 
 
 constexpr int kOnlyAccount = 1;
 
-// The world's record of the only account's stage.
-std::optional<localworld::StageRecord> StoredStage(const MainRoadApp& road, int world, int stage)
+// Runs `work` in one transaction on the world's database, opened beside the running world.
+void InTheWorld(const MainRoadApp& road, const std::function<void(localworld::WorldStore&)>& work)
 {
     localworld::WorldStore store;
     std::string error;
-    EXPECT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
+    ASSERT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
+    store.InTransaction([&] { work(store); });
+}
+
+// The world's record of the only account's stage.
+std::optional<localworld::StageRecord> StoredStage(const MainRoadApp& road, int world, int stage)
+{
     std::optional<localworld::StageRecord> record;
-    store.InTransaction([&] { record = store.FindStage(kOnlyAccount, world, stage); });
+    InTheWorld(road, [&](localworld::WorldStore& store) { record = store.FindStage(kOnlyAccount, world, stage); });
     return record;
 }
 
 std::optional<localworld::AccountRecord> StoredAccount(const MainRoadApp& road)
 {
-    localworld::WorldStore store;
-    std::string error;
-    EXPECT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
     std::optional<localworld::AccountRecord> account;
-    store.InTransaction([&] { account = store.FindAccount(kOnlyAccount); });
+    InTheWorld(road, [&](localworld::WorldStore& store) { account = store.FindAccount(kOnlyAccount); });
     return account;
+}
+
+// The only account's player values as the world stores them.
+localworld::PlayerRecord StoredPlayer(const MainRoadApp& road)
+{
+    localworld::PlayerRecord player;
+    InTheWorld(road, [&](localworld::WorldStore& store) { player = store.LoadPlayer(kOnlyAccount); });
+    return player;
+}
+
+std::vector<localworld::ItemRecord> StoredItems(const MainRoadApp& road)
+{
+    std::vector<localworld::ItemRecord> items;
+    InTheWorld(road, [&](localworld::WorldStore& store) { items = store.Items(kOnlyAccount); });
+    return items;
 }
 
 // The guest id recovers the account: no log line may hold it.
@@ -391,20 +419,17 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
 // The post box of the world's only account: its number of posts.
 int64_t StoredPostCount(const MainRoadApp& road)
 {
-    localworld::WorldStore store;
-    std::string error;
-    EXPECT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
     int64_t count = -1;
-    store.InTransaction([&] { count = static_cast<int64_t>(store.Posts(kOnlyAccount).size()); });
+    InTheWorld(road,
+               [&](localworld::WorldStore& store) { count = static_cast<int64_t>(store.Posts(kOnlyAccount).size()); });
     return count;
 }
 
 void PutSoulPresent(const MainRoadApp& road)
 {
-    localworld::WorldStore store;
-    std::string error;
-    ASSERT_TRUE(store.Open(road.WorldDataFolder() + "/world.sqlite", &error)) << error;
-    store.InTransaction([&] { store.AddPost(kOnlyAccount, {0, 0, localworld::PostBoxScripts::kSoulPresent, ""}); });
+    InTheWorld(road, [](localworld::WorldStore& store) {
+        store.AddPost(kOnlyAccount, {0, 0, localworld::PostBoxScripts::kSoulPresent, ""});
+    });
 }
 
 void ShowThePetCollection(MainRoadApp& road)
@@ -460,6 +485,198 @@ void ShowTheDailyMissions(MainRoadApp& road)
     EXPECT_GT(missions->GetDayNumber(), 0) << "the world's day";
 }
 
+constexpr int kShopLayer = 22;
+constexpr int kEquipmentLayer = 3;
+constexpr int kOptionsLayer = 8;
+constexpr int kAchievementsLayer = 12;
+constexpr int kBlueBuyButton = 117;
+constexpr int kOkButton = 11;
+// The shop screen's categories of the currency shop's blue and leaf tabs.
+constexpr int kBlueCategory = 3;
+constexpr int kLeafCategory = 4;
+// The currency shop's close square, in its top left corner.
+constexpr double kCloseSquareCentre = 30;
+
+bool LogHolds(const MainRoadApp& road, const std::string& line)
+{
+    const std::vector<std::string> log = road.WorldLog();
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+SceneLobbyLayerShop* ShopScreen()
+{
+    SceneLobby* lobby = Lobby();
+    return lobby ? dynamic_cast<SceneLobbyLayerShop*>(lobby->GetLayer()) : nullptr;
+}
+
+// Opens a lobby layer from the lobby and lets it settle.
+void OpenLayer(MainRoadApp& road, int layer, const std::string& screenshot)
+{
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
+    Lobby()->ChangeLayer(layer);
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, screenshot));
+}
+
+EquipmentShop* ItemShopPage()
+{
+    SceneLobbyLayerShop* shop = ShopScreen();
+    return shop && shop->GetItemShop() ? shop->GetItemShop()->GetPage() : nullptr;
+}
+
+// The item shop lists the sample entries; a card's blue price buys its item, which the
+// world stores, charging the blue the game then shows.
+void BuyInTheItemShop(MainRoadApp& road)
+{
+    const int64_t blueBefore = StoredPlayer(road).blue;
+    ASSERT_NO_FATAL_FAILURE(OpenLayer(road, kShopLayer, "10-shop.png"));
+    ASSERT_NE(nullptr, ShopScreen());
+    road.TapCentre(ShopScreen()->GetCategoryButton(SceneLobbyLayerShop::kItemShop)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return ItemShopPage() && ItemShopPage()->IsReady(); }, kSceneFrames))
+        << "the item shop";
+    road.Refreshes(kSettleRefreshes);
+    EquipmentShop* page = ItemShopPage();
+    ASSERT_GT(page->GetSubTab(0)->GetCardCount(), 0) << "the shop's entries";
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "11-item-shop.png"));
+
+    const VtRect card = page->GetSubTab(0)->GetCard(0)->GetRect();
+    const VtRect view = page->GetGridView();
+    road.Tap(view.x + page->GetGridMargin() + card.x + card.width / 2,
+             view.y + page->GetScrollPosition().y + card.y + card.height / 2);
+    ASSERT_TRUE(road.RunUntil([page] { return page->GetPurchasePopup() != -1; }, kSceneFrames)) << "the purchase";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_TRUE(road.TapPopupButton(page->GetPurchasePopup(), kBlueBuyButton));
+    ASSERT_TRUE(
+        road.RunUntil([page] { return page->GetOptionPopup() != -1 && !page->IsRouletteShowing(); }, kStartupFrames))
+        << "the bought item";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "12-item-bought.png"));
+    ASSERT_TRUE(road.TapPopupButton(page->GetOptionPopup(), kOkButton));
+
+    EXPECT_EQ(1u, StoredItems(road).size()) << "the world keeps the bought item";
+    const int64_t blue = StoredPlayer(road).blue;
+    EXPECT_LT(blue, blueBefore);
+    EXPECT_EQ(blue, UserDataManager::GetInstance()->GetPlayerValues()->blue);
+}
+
+// The screen pictured under `shown` draws something else than the one under `before`.
+void ExpectNewPicture(const MainRoadApp& road, const std::string& before, const std::string& shown)
+{
+    port::DecodedImage first;
+    port::DecodedImage second;
+    ASSERT_TRUE(ReadPicture(road, before, &first)) << before;
+    ASSERT_TRUE(ReadPicture(road, shown, &second)) << shown;
+    EXPECT_TRUE(first.rgba != second.rgba) << shown << " shows what " << before << " showed";
+}
+
+// The equipment screen shows the bag with the bought item.
+void ShowTheInventory(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLayer(road, kEquipmentLayer, "13-equipment.png"));
+    ExpectNewPicture(road, "12-item-bought.png", "13-equipment.png");
+    EXPECT_EQ(1, UserDataManager::GetInstance()->GetItemCount());
+}
+
+void ShowTheOptions(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLayer(road, kOptionsLayer, "14-options.png"));
+    ExpectNewPicture(road, "13-equipment.png", "14-options.png");
+}
+
+void ShowTheAchievements(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLayer(road, kAchievementsLayer, "15-achievements.png"));
+    ExpectNewPicture(road, "14-options.png", "15-achievements.png");
+}
+
+CurrencyShop* CurrencyShopShown()
+{
+    auto* scene = dynamic_cast<SceneLeafBlueShop*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+    CurrencyShop* shop = scene ? scene->GetShop() : nullptr;
+    return shop && shop->GetState() == CurrencyShop::kShown ? shop : nullptr;
+}
+
+// Opens the currency shop on the tab of the shop screen's category and buys its first
+// product, confirming it and the success message; the product bought. `tab` names the
+// screenshots.
+CurrencyProduct BuyTheFirstProduct(MainRoadApp& road, int category, const std::string& tab)
+{
+    const std::string report = "POST /gs/salesbuyresult.php 200";
+    const std::vector<std::string> logBefore = road.WorldLog();
+    const auto reportsBefore = std::count(logBefore.begin(), logBefore.end(), report);
+    CurrencyProduct product;
+    OpenLayer(road, kShopLayer, "16-shop-" + tab + ".png");
+    road.TapCentre(ShopScreen()->GetCategoryButton(category)->GetRect());
+    EXPECT_TRUE(road.RunUntil([] { return CurrencyShopShown() != nullptr; }, kSceneFrames)) << "the currency shop";
+    if (!CurrencyShopShown() || CurrencyShopShown()->GetVisibleList().empty()) {
+        ADD_FAILURE() << "no product shown";
+        return product;
+    }
+    road.Refreshes(kSettleRefreshes);
+    TakeScreenshot(road, "17-currency-shop-" + tab + ".png");
+    product = *CurrencyShopShown()->GetVisibleList().front();
+    road.Tap(product.rowRect[0] + product.rowRect[2] / 2, product.rowRect[1] + product.rowRect[3] / 2);
+    AnswerPopup(road, kPopupMessageBox, kOkButton);
+    EXPECT_TRUE(road.RunUntil(
+        [&] {
+            const std::vector<std::string> log = road.WorldLog();
+            return std::count(log.begin(), log.end(), report) > reportsBefore;
+        },
+        kStartupFrames))
+        << "the purchase report";
+    AnswerPopup(road, kPopupMessageBox, kOkButton);
+    return product;
+}
+
+// Closes the currency shop with its close square, which brings the lobby back.
+void CloseTheCurrencyShop(MainRoadApp& road)
+{
+    road.Tap(kCloseSquareCentre, kCloseSquareCentre);
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "back in the lobby";
+    road.Refreshes(kSettleRefreshes);
+}
+
+// The currency shop's blue tab lists the world's blue products; the first is bought with
+// leaf, and the world's database takes the price and adds the blue.
+void BuyBlueWithLeaf(MainRoadApp& road)
+{
+    const localworld::PlayerRecord before = StoredPlayer(road);
+    const CurrencyProduct product = BuyTheFirstProduct(road, kBlueCategory, "blue");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    EXPECT_EQ(1, product.salesType);
+    EXPECT_FALSE(product.storePaid);
+    const localworld::PlayerRecord after = StoredPlayer(road);
+    EXPECT_EQ(before.leaf - product.price, after.leaf);
+    EXPECT_EQ(before.blue + product.basic + product.bonus, after.blue);
+    EXPECT_EQ(after.blue, UserDataManager::GetInstance()->GetPlayerValues()->blue);
+    ASSERT_NO_FATAL_FAILURE(CloseTheCurrencyShop(road));
+}
+
+// The leaf tab's products are sold through the store: the first, bought in the stand-in
+// store's sandbox, goes through the world's billing scripts, and its report adds the leaf
+// in the world's database.
+void BuyLeafInTheSandboxStore(MainRoadApp& road)
+{
+    const localworld::PlayerRecord before = StoredPlayer(road);
+    const CurrencyProduct product = BuyTheFirstProduct(road, kLeafCategory, "leaf");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    EXPECT_EQ(0, product.salesType);
+    EXPECT_TRUE(product.storePaid);
+    const localworld::PlayerRecord after = StoredPlayer(road);
+    EXPECT_EQ(before.leaf + product.basic + product.bonus, after.leaf);
+    EXPECT_EQ(after.leaf, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
+    for (const char* script : {"cs_billing_regist_v3", "cs_billing_verify_v3", "cs_billing_consumeitems_v3"})
+        EXPECT_TRUE(LogHolds(road, std::string("POST /gs/") + script + ".php 200")) << script;
+    ASSERT_NO_FATAL_FAILURE(CloseTheCurrencyShop(road));
+}
+
+// One screen of the lobby: opened, its content checked and pictured, and where the world
+// answers, one action on it checked against the world's database.
+struct LobbyScreen {
+    const char* name;
+    void (*visit)(MainRoadApp&);
+};
+
 // From the lobby, screens show what the world answers, and none of the game's requests on
 // the way is refused or unknown to the world.
 TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
@@ -469,14 +686,29 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     ASSERT_TRUE(road.Launch(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
-    ASSERT_NO_FATAL_FAILURE(ShowThePetCollection(road));
-    ASSERT_NO_FATAL_FAILURE(ReceiveThePosts(road));
-    ASSERT_NO_FATAL_FAILURE(ShowTheDailyMissions(road));
+    // The posts and the daily missions stay open over the lobby: they come last.
+    const LobbyScreen screens[] = {
+        {"item shop", BuyInTheItemShop},
+        {"equipment", ShowTheInventory},
+        {"options", ShowTheOptions},
+        {"achievements", ShowTheAchievements},
+        {"currency shop, blue", BuyBlueWithLeaf},
+        {"currency shop, leaf", BuyLeafInTheSandboxStore},
+        {"pet collection", ShowThePetCollection},
+        {"post box", ReceiveThePosts},
+        {"daily missions", ShowTheDailyMissions},
+    };
+    for (const LobbyScreen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        ASSERT_NO_FATAL_FAILURE(screen.visit(road));
+    }
 
     const std::vector<std::string> log = road.WorldLog();
-    for (const char* line : {"POST /gs/pet_dogam.php 200", "POST /gs/social_soul_post.php 200",
-                             "POST /gs/social_soul_post_recv.php 200", "POST /gs/oneday_mission.php 200"})
+    for (const char* line :
+         {"POST /gs/item_shop_contents_buy.php 200", "POST /gs/pet_dogam.php 200", "POST /gs/social_soul_post.php 200",
+          "POST /gs/social_soul_post_recv.php 200", "POST /gs/oneday_mission.php 200"})
         ExpectLogged(log, line, 1);
+    ExpectLogged(log, "POST /gs/salesbuyresult.php 200", 2);
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }

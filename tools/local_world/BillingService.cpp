@@ -25,6 +25,11 @@ std::string TextOf(const Json::Value& object, const char* name)
     return object.isObject() && object[name].isString() ? object[name].asString() : std::string();
 }
 
+int64_t IntegerOf(const Json::Value& object, const char* name)
+{
+    return object.isObject() && object[name].isIntegral() ? object[name].asInt64() : 0;
+}
+
 // The first entry of the list, or null.
 const Json::Value* FirstOf(const Json::Value& body, const char* list)
 {
@@ -112,7 +117,7 @@ Json::Value BillingService::Verify(const Json::Value& body)
         const auto registered = m_registered.find(transactionId);
         Credit credit{transactionId, purchase ? TextOf(*purchase, "marketTID") : std::string(),
                       registered == m_registered.end() ? std::string() : registered->second,
-                      static_cast<int64_t>(m_creditOrder.size()) + 1};
+                      static_cast<int64_t>(m_creditOrder.size()) + 1, IntegerOf(body, "UserSeq")};
         m_credits[transactionId] = credit;
         m_creditOrder.push_back(transactionId);
     }
@@ -154,6 +159,17 @@ std::vector<BillingService::Credit> BillingService::Credits() const
     for (const std::string& transactionId : m_creditOrder)
         credits.push_back(m_credits.at(transactionId));
     return credits;
+}
+
+bool BillingService::Collect(int64_t orderNumber, int64_t userSeq, const std::string& itemId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (orderNumber < 1 || orderNumber > static_cast<int64_t>(m_creditOrder.size()))
+        return false;
+    const Credit& credit = m_credits.at(m_creditOrder[static_cast<size_t>(orderNumber - 1)]);
+    if (credit.userSeq != userSeq || credit.itemId != itemId)
+        return false;
+    return m_collected.insert(orderNumber).second;
 }
 
 std::set<std::string> BillingService::Consumed() const

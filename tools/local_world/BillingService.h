@@ -6,7 +6,9 @@
 // the next order number), 2 afterwards, with the "GameData" of that credit. Consume answers
 // "result" 0 the first time, 2 afterwards. Strict, a verify or consume of a transaction id
 // it never registered is refused with "resCode" kUnknownTransaction, as a real billing
-// server does; otherwise any id is taken. Thread-safe; the ledger lives in memory.
+// server does; otherwise any id is taken. A credit is collected once: the game server's
+// purchase report takes it for the account and store product it was verified for.
+// Thread-safe; the ledger lives in memory.
 
 #include <json/value.h>
 
@@ -34,6 +36,8 @@ class BillingService {
         std::string marketTransactionId;
         std::string itemId;
         int64_t orderNumber = 0;
+        // The "UserSeq" of the verification.
+        int64_t userSeq = 0;
     };
 
     explicit BillingService(bool strict = false);
@@ -48,6 +52,9 @@ class BillingService {
     std::string Answer(const std::string& script, const std::string& body);
 
     std::vector<Credit> Credits() const;
+    // True the first time the credit of that order number is collected for that account and
+    // store product; false when there is no such credit or it was collected before.
+    bool Collect(int64_t orderNumber, int64_t userSeq, const std::string& itemId);
     // The transaction ids consumed.
     std::set<std::string> Consumed() const;
 
@@ -67,6 +74,7 @@ class BillingService {
     std::map<std::string, Credit> m_credits;
     std::vector<std::string> m_creditOrder;
     std::set<std::string> m_consumed;
+    std::set<int64_t> m_collected;
 };
 
 } // namespace localworld

@@ -40,10 +40,10 @@ AccountRecord CreateAccount(WorldStore& store, const std::string& email, const s
 
 } // namespace
 
-GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl)
+GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl)
     : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
-      m_friends(store), m_posts(store), m_pets(store), m_defenceRank(store, m_rules), m_dailyMissions(store),
-      m_accounts(store, m_sessions)
+      m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
+      m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -66,6 +66,16 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::st
         {"item_shop_contents_sell.php", {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Sell), Failure::Success}},
         {"item_shop_contents_sellauto.php",
          {WithAccount(Proof::LogIn, &m_items, &ItemScripts::AutoSell), Failure::Success}},
+        {"item_shop_contents_upgrade.php",
+         {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Upgrade), Failure::Success}},
+        {"item_shop_contents_buy.php",
+         {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::Buy), Failure::Success}},
+        {"item_shop_contents_option_change.php",
+         {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::ChangeOption), Failure::Success}},
+        {"blueleafshopinformation.php",
+         {WithAccount(Proof::LogIn, &m_currencyShop, &CurrencyShopScripts::List), Failure::Ret}},
+        {"salesbuyresult.php",
+         {WithAccount(Proof::Email, &m_currencyShop, &CurrencyShopScripts::Report), Failure::Ret}},
         {"friends_request.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Page), Failure::Ret}},
         {"friends_sync.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Sync), Failure::Ret}},
         {"pet_dogam.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Collection), Failure::Ret}},
@@ -77,6 +87,8 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::st
          {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimSlot), Failure::RetNotZero}},
         {"oneday_rewardline.php",
          {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimLine), Failure::RetNotZero}},
+        {"gochadata.php", {[this](const ScriptParams&, XmlReply* reply) { m_lottery.List(reply); }, Failure::Ret}},
+        {"gochaspin.php", {WithAccount(Proof::Email, &m_lottery, &LotteryScripts::Spin), Failure::RetNotZero}},
         {"social_soul_post.php", {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::List), Failure::Ret}},
         {"social_soul_post_recv.php",
          {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::Receive), Failure::RetWithMsg}},
@@ -85,15 +97,17 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, std::st
     };
 }
 
-std::string GameScripts::Answer(const std::string& script, const ScriptParams& params)
+std::string GameScripts::Answer(const std::string& script, const ScriptParams& params, bool* refused)
 {
     const Script& found = m_scripts.at(script);
     XmlReply reply;
+    *refused = false;
     try {
         m_store.InTransaction([&] { found.handler(params, &reply); });
     } catch (const ScriptRefusal&) {
         reply = XmlReply();
         AddFailure(found.failure, &reply);
+        *refused = true;
     }
     return reply.Document();
 }

@@ -5,11 +5,14 @@
 // script reads, gets the script's own failure element, whose message key is "serv_msg_000".
 
 #include "tools/local_world/BattleScripts.h"
+#include "tools/local_world/CurrencyShopScripts.h"
 #include "tools/local_world/DailyMissionScripts.h"
 #include "tools/local_world/DefenceRankScript.h"
 #include "tools/local_world/FriendScripts.h"
 #include "tools/local_world/ItemScripts.h"
+#include "tools/local_world/ItemShopScripts.h"
 #include "tools/local_world/LoginSessions.h"
+#include "tools/local_world/LotteryScripts.h"
 #include "tools/local_world/NamedAccount.h"
 #include "tools/local_world/PetScripts.h"
 #include "tools/local_world/PostBoxScripts.h"
@@ -25,19 +28,22 @@ class XmlReply;
 
 namespace localworld {
 
+class BillingService;
 class ScriptParams;
 class WorldContent;
 class WorldStore;
 
 class GameScripts {
   public:
-    // `baseUrl` is the world's own address, for the archive URLs.
-    GameScripts(WorldStore& store, const WorldContent& content, std::string baseUrl);
+    // `baseUrl` is the world's own address, for the archive URLs; `billing` holds the store
+    // purchases the currency shop's reports collect.
+    GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl);
 
     bool Knows(const std::string& script) const { return m_scripts.count(script) > 0; }
-    // The reply document of a known script. Throws StorageError when the store fails; the
-    // transaction is then rolled back.
-    std::string Answer(const std::string& script, const ScriptParams& params);
+    // The reply document of a known script; `refused` tells whether it is the script's
+    // failure element. Throws StorageError when the store fails; the transaction is then
+    // rolled back.
+    std::string Answer(const std::string& script, const ScriptParams& params, bool* refused);
 
   private:
     // The failure element a script answers a refusal with: "bySuccess" 0, "bySuccessUser" 0,
@@ -68,11 +74,14 @@ class GameScripts {
     StageRules m_rules;
     BattleScripts m_battle;
     ItemScripts m_items;
+    ItemShopScripts m_itemShop;
+    CurrencyShopScripts m_currencyShop;
     FriendScripts m_friends;
     PostBoxScripts m_posts;
     PetScripts m_pets;
     DefenceRankScript m_defenceRank;
     DailyMissionScripts m_dailyMissions;
+    LotteryScripts m_lottery;
     LoginSessions m_sessions;
     NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;

@@ -1,9 +1,8 @@
 #include "tools/local_world/ItemScripts.h"
 
 #include "tests/support/net/XmlReply.h"
-#include "tests/support/tables/ItemFileRow.h"
-#include "tests/support/tables/MinimumGameData.h"
 #include "tools/local_world/BagExpansionPrices.h"
+#include "tools/local_world/ItemTable.h"
 #include "tools/local_world/ScriptParams.h"
 #include "tools/local_world/ScriptRefusal.h"
 #include "tools/local_world/WorldStore.h"
@@ -30,12 +29,6 @@ int64_t ValueByGrade(int64_t value, int64_t grade)
 }
 
 } // namespace
-
-ItemScripts::ItemScripts(WorldStore& store) : m_store(store)
-{
-    for (const testsupport::ItemFileRow& row : testsupport::MinimumGameData::ItemRows())
-        m_values[{row.kind, row.index}] = row.baseValue;
-}
 
 void ItemScripts::OpenInventory(const AccountRecord& account, const ScriptParams&, testsupport::XmlReply* reply)
 {
@@ -84,8 +77,39 @@ int64_t ItemScripts::SellItem(int seq, int64_t dbSeq)
     if (!item)
         throw ScriptRefusal("item " + std::to_string(dbSeq) + " is not held");
     m_store.RemoveItem(seq, dbSeq);
-    auto value = m_values.find({item->type, item->index});
-    return value != m_values.end() ? ValueByGrade(value->second, item->grade) : 0;
+    const testsupport::ItemFileRow* properties = ItemTable::Find(item->type, item->index);
+    return properties ? ValueByGrade(properties->baseValue, item->grade) : 0;
+}
+
+void ItemScripts::Upgrade(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply)
+{
+    std::optional<ItemRecord> item = m_store.FindItem(account.seq, params.Int("nItemDBSeq"));
+    ItemUpgradeOffers::Offer offer;
+    if (!item || !m_upgradeOffers.For(*item, &offer))
+        throw ScriptRefusal("no upgrade for that item");
+    PlayerRecord player;
+    Charge(account.seq, offer.bluePrice, offer.leafPrice, &player);
+    const int64_t bonusBefore = item->upgradeValue;
+    item->upgradeCount += 1;
+    item->upgradeValue = offer.nextBonus;
+    m_store.PutItem(account.seq, *item);
+    ItemUpgradeOffers::Offer next;
+    m_upgradeOffers.For(*item, &next);
+    reply->Int("bySuccess", 1).Text("szMessage", "").Int("nItemDBSeq", item->dbSeq).Int("byUpgradeResult", 0);
+    reply->Int("byUpgradeIs", item->upgradeCount).Int("byUpgradeMax", offer.maximumLevel);
+    reply->Int("shUpgradeValueOld", bonusBefore).Int("shUpgradeValueNew", item->upgradeValue);
+    reply->Int("shUpgradeNextSuccessRate", next.successRate).Int("nUpgradeNextPriceBlue", next.bluePrice);
+    reply->Int("nUpgradeNextPriceLeaf", next.leafPrice).Int("nMyBlue", player.blue).Int("nMyLeaf", player.leaf);
+}
+
+void ItemScripts::Charge(int seq, int64_t blue, int64_t leaf, PlayerRecord* player)
+{
+    *player = m_store.LoadPlayer(seq);
+    if (player->blue < blue || player->leaf < leaf)
+        throw ScriptRefusal("the price is not paid for");
+    player->blue -= blue;
+    player->leaf -= leaf;
+    m_store.SavePlayer(seq, *player);
 }
 
 int64_t ItemScripts::CreditBlue(int seq, int64_t amount)

@@ -18,6 +18,8 @@ namespace localworld {
 namespace {
 
 constexpr const char* kHost = WorldListener::kHost;
+// Marks the answer of a script that refused the request, for the log line.
+constexpr const char* kRefusedHeader = "X-Script-Refused";
 
 PublisherWorld::Options PublisherOptions(const LocalWorldDef& def)
 {
@@ -95,7 +97,7 @@ bool LocalWorldServer::Listen()
     if (!m_http->Bind(m_def.port, &m_error))
         return false;
     plain->WidenAcceptQueue();
-    m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, BaseUrl());
+    m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, m_billing, BaseUrl());
     return m_http->Serve(&m_error) && m_publisher.Start(Port(), &m_error);
 }
 
@@ -143,8 +145,11 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
         return;
     }
     try {
-        const std::string document = m_scripts->Answer(script, ScriptParams(std::move(params)));
+        bool refused = false;
+        const std::string document = m_scripts->Answer(script, ScriptParams(std::move(params)), &refused);
         response.set_content(testsupport::FakeCipher::Encipher(document, m_def.cipherKey), "text/plain");
+        if (refused)
+            response.set_header(kRefusedHeader, "1");
     } catch (const StorageError&) {
         Answer(response, 500, "storage error; nothing was changed");
     }
@@ -170,7 +175,8 @@ WorldListener::LogLine LocalWorldServer::RequestLog() const
 
 void LocalWorldServer::Log(const httplib::Request& request, const httplib::Response& response) const
 {
-    const std::string line = request.method + " " + request.path + " " + std::to_string(response.status);
+    const std::string line = request.method + " " + request.path + " " + std::to_string(response.status) +
+                             (response.has_header(kRefusedHeader) ? " refused" : "");
     if (m_def.log) {
         m_def.log(line);
         return;

@@ -2,6 +2,7 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/BagExpansionPrices.h"
+#include "tools/local_world/CurrencyProducts.h"
 #include "tools/local_world/WorldStore.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlRe
     reply->Int("wMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("wMySoulMax", player.soulMax);
     reply->Int("wMySoulReaminSec", 0).Int("wSoulChargeSec", kSoulChargeSeconds);
     BagExpansionPrices::AddTo(reply);
+    CurrencyProducts::AddStoreCatalogue(reply);
     AddArmies(account.seq, store, reply);
     AddSkills(account.seq, store, reply);
     AddPets(account.seq, store, reply);

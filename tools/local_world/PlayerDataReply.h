@@ -2,7 +2,7 @@
 // The reply elements of "player_data_req.php": the account's stored state (currencies,
 // experience, hero upgrades, soul, owned army units, skills and pets, items and stage
 // records) and the server settings the client reads with them: the bag expansion prices,
-// the rest at their neutral values.
+// the store catalogue, the rest at their neutral values.
 
 namespace testsupport {
 class XmlReply;

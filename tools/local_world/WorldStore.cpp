@@ -98,7 +98,8 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS pets (seq INTEGER NOT NULL, pet_type INTEGER NOT NULL, level INTEGER NOT NULL,"
     " exp INTEGER NOT NULL, PRIMARY KEY (seq, pet_type));"
     "CREATE TABLE IF NOT EXISTS daily (seq INTEGER PRIMARY KEY, day INTEGER NOT NULL, slot_bits INTEGER NOT NULL,"
-    " line_bits INTEGER NOT NULL);";
+    " line_bits INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS lottery (rank INTEGER PRIMARY KEY, drawn INTEGER NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -424,6 +425,16 @@ int64_t WorldStore::AddItem(int seq, const ItemRecord& item)
     return sqlite3_last_insert_rowid(m_database);
 }
 
+void WorldStore::PutItem(int seq, const ItemRecord& item)
+{
+    SqliteStatement statement(m_database, "UPDATE items SET item_type = ?, item_index = ?, grade = ?,"
+                                          " upgrade_count = ?, upgrade_value = ?, option_1 = ?, option_2 = ?,"
+                                          " option_value_1 = ?, option_value_2 = ? WHERE seq = ? AND db_seq = ?");
+    statement.Bind(1, item.type).Bind(2, item.index).Bind(3, item.grade).Bind(4, item.upgradeCount);
+    statement.Bind(5, item.upgradeValue).Bind(6, item.option1).Bind(7, item.option2).Bind(8, item.optionValue1);
+    statement.Bind(9, item.optionValue2).Bind(10, seq).Bind(11, item.dbSeq).Run();
+}
+
 std::vector<AccountRecord> WorldStore::Friends(int seq, int afterSeq, int limit)
 {
     SqliteStatement statement(m_database, "SELECT accounts.seq, email, nickname FROM friends JOIN accounts"
@@ -484,6 +495,22 @@ void WorldStore::RemovePost(int seq, int64_t idx)
 {
     SqliteStatement statement(m_database, "DELETE FROM posts WHERE seq = ? AND idx = ?");
     statement.Bind(1, seq).Bind(2, idx).Run();
+}
+
+std::map<int64_t, int64_t> WorldStore::LotteryDraws()
+{
+    SqliteStatement statement(m_database, "SELECT rank, drawn FROM lottery");
+    std::map<int64_t, int64_t> draws;
+    while (statement.Step())
+        draws[statement.Int(0)] = statement.Int(1);
+    return draws;
+}
+
+void WorldStore::AddLotteryDraw(int64_t rank)
+{
+    SqliteStatement statement(m_database, "INSERT INTO lottery (rank, drawn) VALUES (?, 1)"
+                                          " ON CONFLICT (rank) DO UPDATE SET drawn = drawn + 1");
+    statement.Bind(1, rank).Run();
 }
 
 } // namespace localworld

@@ -1,14 +1,14 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
-// players, armies, skills, pets, stages, items, friends, daily missions and posts. The schema carries its version in
-// PRAGMA user_version; a file of a newer version is refused and left untouched. Tables
-// added since a version are made when a file lacks them. One
-// connection serves every request thread: transactions run one at a time, and work that
-// throws StorageError is rolled back.
+// players, armies, skills, pets, stages, items, friends, daily missions, posts and the lottery's draws. The schema
+// carries its version in PRAGMA user_version; a file of a newer version is refused and left untouched. Tables added
+// since a version are made when a file lacks them. One connection serves every request thread: transactions run one at
+// a time, and work that throws StorageError is rolled back.
 
 #include "tools/local_world/WorldRecords.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -69,6 +69,8 @@ class WorldStore {
     void RemoveItem(int seq, int64_t dbSeq);
     // Stores the item under a new database number and returns that number.
     int64_t AddItem(int seq, const ItemRecord& item);
+    // Replaces the fields of the account's item of the record's database number.
+    void PutItem(int seq, const ItemRecord& item);
 
     // The account's friends with an account number above `afterSeq`, by number, at most
     // `limit`.
@@ -85,6 +87,10 @@ class WorldStore {
     // Puts the post, under a new index, into the account's post box.
     void AddPost(int seq, const PostRecord& post);
     void RemovePost(int seq, int64_t idx);
+
+    // How many prizes of each lottery card were drawn, by the card's rank.
+    std::map<int64_t, int64_t> LotteryDraws();
+    void AddLotteryDraw(int64_t rank);
 
   private:
     // Runs `sql` in one transaction; false, with `what` named in `error`, when it fails.

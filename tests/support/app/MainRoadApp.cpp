@@ -172,6 +172,7 @@ bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
     Json::Value settings(Json::objectValue);
     settings["content_server_url"] = m_world->BaseUrl();
     settings["http_ca_file"] = m_world->Publisher().CertificatePath();
+    settings["store_mode"] = "sandbox";
     TestRoots::WriteFile(m_roots.Home() + "/settings.json", Json::writeString(Json::StreamWriterBuilder(), settings));
     return true;
 }

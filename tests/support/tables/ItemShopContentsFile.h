@@ -29,6 +29,8 @@ class ItemShopContentsFile {
 
     int EntryCount() const { return m_file.RecordCount(); }
     std::string Bytes() const { return m_file.Bytes(); }
+    // "bin/sicl.bin"
+    std::string RelativePath() const { return m_file.RelativePath(); }
     // Writes save folder + "/bin/sicl.bin"; on failure `error` says why.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 

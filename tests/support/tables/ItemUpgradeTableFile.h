@@ -29,6 +29,8 @@ class ItemUpgradeTableFile {
     ItemUpgradeTableFile& HugeCount();
 
     std::string Bytes() const { return m_file.Bytes(); }
+    // "bin/iur.bin"
+    std::string RelativePath() const { return m_file.RelativePath(); }
     // Writes save folder + "/bin/iur.bin"; on failure `error` says why.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 

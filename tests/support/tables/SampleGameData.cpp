@@ -1,6 +1,8 @@
 #include "tests/support/tables/SampleGameData.h"
 
 #include "tests/support/tables/DailyMissionFiles.h"
+#include "tests/support/tables/ItemShopContentsFile.h"
+#include "tests/support/tables/ItemUpgradeTableFile.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleTexts.h"
@@ -10,6 +12,8 @@ namespace testsupport {
 namespace {
 
 constexpr int kSkills = 11;
+constexpr int kItemKinds = 7;
+constexpr int kUpgradeLevels = 5;
 
 SampleDataFile TableFile(const TableFixtureFile& table)
 {
@@ -51,6 +55,22 @@ std::string SampleGameData::TextTable()
     return text + "</RESOURCES>\n";
 }
 
+std::vector<ItemShopFileRow> SampleGameData::ItemShopRows()
+{
+    std::vector<ItemShopFileRow> rows;
+    for (int kind = 0; kind < kItemKinds; ++kind)
+        rows.push_back(ItemShopContentsFile::Row(kind + 1, kind, 0));
+    return rows;
+}
+
+std::vector<ItemUpgradeFileRow> SampleGameData::ItemUpgradeRows()
+{
+    std::vector<ItemUpgradeFileRow> rows;
+    for (int level = 1; level <= kUpgradeLevels; ++level)
+        rows.push_back(ItemUpgradeTableFile::Row(level, 900 - 100 * level, 10 * level, 2 * level, 1000));
+    return rows;
+}
+
 std::vector<SampleDataFile> SampleGameData::Files()
 {
     std::vector<SampleDataFile> files;
@@ -60,6 +80,14 @@ std::vector<SampleDataFile> SampleGameData::Files()
     const DailyMissionFiles board = DailyMissionFiles::StandardBoard();
     files.push_back(TableFile(board.Missions()));
     files.push_back(TableFile(board.LineRewards()));
+    ItemShopContentsFile shop;
+    for (const ItemShopFileRow& row : ItemShopRows())
+        shop.Add(row);
+    files.push_back({shop.RelativePath(), shop.Bytes()});
+    ItemUpgradeTableFile upgrades;
+    for (const ItemUpgradeFileRow& row : ItemUpgradeRows())
+        upgrades.Add(row);
+    files.push_back({upgrades.RelativePath(), upgrades.Bytes()});
     const std::string map = MapFileWriter::BattleMap().Bytes();
     for (const std::string& name : MinimumGameData::MapNames())
         files.push_back({"map/" + name, map});

@@ -1,8 +1,11 @@
 #pragma once
 // Every file the sample game data holds, as paths below a save folder and their bytes: the
-// minimum table set, the daily missions' tables, a battle map per stage record and the
-// English text table with the texts of every screen. gen_game_data writes them; the local
-// world packs them into its patch archives. No GoogleTest here.
+// minimum table set, the daily missions' tables, the item shop's contents, the item upgrade
+// table, a battle map per stage record and the English text table with the texts of every screen. gen_game_data writes
+// them; the local world packs them into its patch archives. No GoogleTest here.
+
+#include "tests/support/tables/ItemShopFileRow.h"
+#include "tests/support/tables/ItemUpgradeFileRow.h"
 
 #include <string>
 #include <utility>
@@ -26,6 +29,12 @@ class SampleGameData {
     // The text table: the start-up texts, "skill_desc_0" ... "skill_desc_10" and every other
     // screen's texts (SampleTexts).
     static std::string TextTable();
+    // The item shop's entries: one per item kind 0 to 6, of the kind's sample item (index
+    // 0), with shop sequence number kind + 1.
+    static std::vector<ItemShopFileRow> ItemShopRows();
+    // The item upgrade table's rows for levels 1 to 5: rate 900 - 100 level, blue base 10
+    // level, leaf base 2 level, bonus base 1000.
+    static std::vector<ItemUpgradeFileRow> ItemUpgradeRows();
     static std::vector<SampleDataFile> Files();
 };
 

@@ -129,6 +129,55 @@ TEST_F(InventoryScripts, SalesPayTheTableValueByGradeAndRemoveTheItems)
     EXPECT_EQ(1, HeldItems()) << "the item of a refused list is kept";
 }
 
+// An upgrade costs the offer the game shows for the next level (the sample items' value of
+// 100 scales the table's prices to a tenth, rounded up) and stores the level and the bonus
+// the offer names; the reply carries the offer for the level after. An item at its
+// maximum level of 5, or a price the player cannot pay, is refused and changes nothing.
+TEST_F(InventoryScripts, AnUpgradeRaisesTheLevelAtTheOffersPrices)
+{
+    const struct {
+        int kind, level;
+        int leaf;
+        bool upgrades;
+        int blueSpent, leafSpent, bonus;
+        int nextRate, nextBlue, nextLeaf;
+    } cases[] = {
+        {0, 0, 100, true, 1, 1, 11, 700, 2, 1}, {4, 1, 100, true, 2, 1, 30, 600, 3, 1},
+        {0, 4, 100, true, 5, 1, 15, 0, 0, 0},   {0, 5, 100, false, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " level " + std::to_string(c.level));
+        SetPlayer("blue = 1000, leaf = " + std::to_string(c.leaf));
+        const int64_t item = GiveItem(c.kind, 1);
+        const std::string itemRow = " FROM items WHERE db_seq = " + std::to_string(item);
+        RunSql(Database(), "UPDATE items SET upgrade_count = " + std::to_string(c.level) +
+                               ", upgrade_value = 7 WHERE db_seq = " + std::to_string(item));
+        const ScriptReply reply = Call("item_shop_contents_upgrade.php", Seq() + "&nItemDBSeq=" + std::to_string(item));
+        ASSERT_NE(nullptr, reply.Server()) << reply.status;
+        ASSERT_EQ(c.upgrades ? 1 : 0, reply.Int("bySuccess"));
+        EXPECT_EQ(1000 - c.blueSpent, PlayerValue("blue"));
+        EXPECT_EQ(c.leaf - c.leafSpent, PlayerValue("leaf"));
+        if (!c.upgrades) {
+            EXPECT_EQ(c.level, QueryInt(Database(), "SELECT upgrade_count" + itemRow));
+            continue;
+        }
+        EXPECT_EQ(item, reply.Int("nItemDBSeq"));
+        EXPECT_EQ(0, reply.Int("byUpgradeResult"));
+        EXPECT_EQ(c.level + 1, reply.Int("byUpgradeIs"));
+        EXPECT_EQ(5, reply.Int("byUpgradeMax"));
+        EXPECT_EQ(7, reply.Int("shUpgradeValueOld"));
+        EXPECT_EQ(c.bonus, reply.Int("shUpgradeValueNew"));
+        EXPECT_EQ(c.nextRate, reply.Int("shUpgradeNextSuccessRate"));
+        EXPECT_EQ(c.nextBlue, reply.Int("nUpgradeNextPriceBlue"));
+        EXPECT_EQ(c.nextLeaf, reply.Int("nUpgradeNextPriceLeaf"));
+        EXPECT_EQ(PlayerValue("blue"), reply.Int("nMyBlue"));
+        EXPECT_EQ(PlayerValue("leaf"), reply.Int("nMyLeaf"));
+        EXPECT_EQ(c.level + 1, QueryInt(Database(), "SELECT upgrade_count" + itemRow));
+        EXPECT_EQ(c.bonus, QueryInt(Database(), "SELECT upgrade_value" + itemRow));
+    }
+}
+
 // The game sends these with "seq" alone: another account's number, alone or with the
 // caller's e-mail, reaches nothing of that account.
 TEST_F(InventoryScripts, AnotherAccountsBagAndItemsAreOutOfReach)
@@ -147,6 +196,7 @@ TEST_F(InventoryScripts, AnotherAccountsBagAndItemsAreOutOfReach)
         {"open_inventory.php", "&nIsInventoryOpen=20"},
         {"item_shop_contents_sell.php", "&nItemDBSeq=" + victimItem},
         {"item_shop_contents_sellauto.php", "&nItemDBSeq=" + victimItem},
+        {"item_shop_contents_upgrade.php", "&nItemDBSeq=" + victimItem},
     };
     for (const std::string& credentials : {Seq(), Seq() + "&email=" + kEmail}) {
         for (const auto& script : scripts) {
@@ -156,6 +206,7 @@ TEST_F(InventoryScripts, AnotherAccountsBagAndItemsAreOutOfReach)
         }
     }
     EXPECT_EQ(1, HeldItems());
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT upgrade_count FROM items WHERE db_seq = " + victimItem));
     EXPECT_EQ(1000, PlayerValue("blue"));
     EXPECT_EQ(20, PlayerValue("slot_count"));
     m_seq = caller;

@@ -475,6 +475,10 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
     const std::vector<std::string> lines = LogLines();
     EXPECT_EQ("POST /gs/login_kakao.php 200", lines.front());
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "POST /gs/player_data_req.php 400"));
+    for (const auto& call : unknownAccount)
+        EXPECT_NE(lines.end(),
+                  std::find(lines.begin(), lines.end(), std::string("POST /gs/") + call.script + " 200 refused"))
+            << call.script;
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "GET /index.html 404"));
 }
 
@@ -507,6 +511,11 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
          "bySuccess", true},
         {"worldstagerank.php", "&world=0", "ret", false},
         {"skillcount_set.php", "&si0=2", "ret", false},
+        {"item_shop_contents_buy.php", "&nItemSeq=1&byItemGrade=1", "bySuccess", true},
+        {"salesbuyresult.php",
+         "&salestype=1&salesidx=200&requestidx=0&result=0&presenttype=0&presentemail=&presentseq=-1&carrierid=30"
+         "&buypayment=0",
+         "ret", false},
     };
     const std::string victimSeq = "?seq=" + std::to_string(victim);
     const std::string withCallerEmail = victimSeq + "&email=" + SignedInWorld::kEmail;
