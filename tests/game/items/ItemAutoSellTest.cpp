@@ -79,7 +79,7 @@ TEST_F(AutoSellPass, ArmyItemsAUnitWouldTakeStayAndEveryUnitKeepsWhatItWore)
         int32_t wornBy;
         bool operator==(const Wear& other) const { return equipped == other.equipped && wornBy == other.wornBy; }
     };
-    auto snapshot = [this] {
+    auto snapshot = [] {
         std::map<int32_t, Wear> wear;
         for (int32_t seq : {70, 71, 72, 73, 74})
             wear[seq] = Wear{Item(seq)->equippedFlag, Item(seq)->wornBy};

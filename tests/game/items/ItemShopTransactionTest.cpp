@@ -597,7 +597,7 @@ TEST_F(ItemShopTx, AMissingBalanceOrAnUnlikelyCapacityIsNotTaken)
         testsupport::FakeRequestRecord request;
         ASSERT_TRUE(server.WaitFor("open_inventory", testsupport::kWaitLimitSeconds, &request));
         EXPECT_EQ("45", request.params["nIsInventoryOpen"]);
-        ASSERT_TRUE(FramesUntil([this] { return Player()->GetPlayerValues()->blue == 940; })) << c.count;
+        ASSERT_TRUE(FramesUntil([] { return Player()->GetPlayerValues()->blue == 940; })) << c.count;
         EXPECT_EQ(c.capacity, Player()->GetInventory(0)->capacity) << c.count;
         Popups()->CloseAll();
         page.reset();

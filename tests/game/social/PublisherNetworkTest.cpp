@@ -104,6 +104,8 @@ class PublisherNetwork : public testsupport::TempHomeTest {
     {
         facebook.StartOpen("fb-token");
         Social();
+        // The platform starts over the network; signing out before it has started fails.
+        ASSERT_TRUE(Pump([] { return g_bPlatformReady.load(); })) << "the platform started";
         PumpIdle();
         VtFacebook::GetInstance()->MyInfo_Set(kPlayerUid, "Player", "");
     }

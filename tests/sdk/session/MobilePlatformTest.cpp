@@ -158,7 +158,7 @@ TEST_F(MobilePlatformAnswers, ANilCompletionIsAcceptedAndSignInStillSignsIn)
     MobilePlatform::reportAchievement_completionHandler(Json::Value(), {});
     MobilePlatform::execute_parameters_extra_channelCode_completion(9, Json::Value(), Json::Value(), std::nullopt, {});
     MobilePlatform::createNoticeView_parameters_viewHandler(std::nullopt, Json::Value(), {});
-    ASSERT_TRUE(testsupport::ReplyPump::Until([this] { return MobilePlatform::isSigned(); }, nullptr));
+    ASSERT_TRUE(testsupport::ReplyPump::Until([] { return MobilePlatform::isSigned(); }, nullptr));
     EXPECT_EQ(signInsBefore + 1, m_publisher.Accounts().SignIns().size());
     EXPECT_EQ(Text("1001"), MobilePlatform::getUserKey());
 }

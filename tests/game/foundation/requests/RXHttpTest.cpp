@@ -28,8 +28,6 @@ using testsupport::ReplyPump;
 
 class RXHttpTest : public testing::Test {
   protected:
-    void SetUp() override { port::Settings::Set("http_header_timeout", "1"); }
-
     static RXHttp* Client() { return RXHttp::GetInstance(); }
     std::string Url(const std::string& script) const { return server.GameBase() + script + ".php"; }
     VtHttpDownload* Send(int id, const std::string& script, const char* params = "?seq=1")
@@ -134,6 +132,8 @@ TEST_F(RXHttpTest, TakenRecordLivesThreeGameSecondsAndWhilePaused)
 
 TEST_F(RXHttpTest, OnlyTerminalStatusesMakeARecordReady)
 {
+    // Only here is a header late on purpose; elsewhere a busy machine may take longer.
+    port::Settings::Set("http_header_timeout", "1");
     testsupport::FakeReplyOptions stalled;
     stalled.pauseAfterBytes = 4;
     stalled.bodyPauseMs = 400;
