@@ -106,8 +106,8 @@ void PopupHeroLevelup::OnUpdate()
 void PopupHeroLevelup::StartBadge()
 {
     if (m_soulGain >= kSoulEffectGain && !m_soulEffect) {
-        m_soulEffect = std::make_unique<UnitSoulEffect>(nullptr, SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf),
-                                                        m_badgePoint, kSoulCounter, 2);
+        m_soulEffect = std::make_unique<UnitSoulEffect>(
+            nullptr, SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf), m_badgePoint, kSoulCounter, 2);
         m_soulEffect->SetMode(UnitSoulEffect::kStamina);
     }
     m_badgeStart = Now();

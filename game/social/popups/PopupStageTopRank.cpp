@@ -62,8 +62,8 @@ void PopupStageTopRank::OnDraw()
         StringManager::GetInstance()->DrawText(GetTextRect(), m_sentence.c_str(), kCentredText, kBlack, kTextSize, 0.0f,
                                                true);
     const VtRect ok = GetOkHitBox();
-    DrawAnimation(SpriteDataManagerAtlas::GetInstance()->Get(kSheetResultBoard), kOkAnimation, GameTime(), ok.x + ok.width / 2,
-                  ok.y + ok.height / 2);
+    DrawAnimation(SpriteDataManagerAtlas::GetInstance()->Get(kSheetResultBoard), kOkAnimation, GameTime(),
+                  ok.x + ok.width / 2, ok.y + ok.height / 2);
 }
 
 bool PopupStageTopRank::OnTouch()
