@@ -4,7 +4,9 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -25,8 +27,6 @@ namespace {
 constexpr float kPixelsPerMetre = 32.0f;
 constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
-constexpr int kAllyHitSound = 9;
-constexpr int kEnemyHitSound = 53;
 constexpr int kSmasherId = 3;
 constexpr int kRightSmasherId = 15;
 constexpr float kSmashOffset = 2.0f;
@@ -168,11 +168,11 @@ void Scene::DiveAttack(UnitCharacter* attacker, int attackKind)
         attacker->SetDiveHit(unit, slot);
         const bool even = RandomParity() == 0;
         if (attacker->IsEnemy()) {
-            unit->AddEffect(UnitBox2dObject::kHitEffectSprite, even ? 8 : 7, attacker->GetDirection());
-            SoundManager::GetInstance()->PlaySound(kEnemyHitSound);
+            unit->AddEffect(kSheetAttackEffect, even ? 8 : 7, attacker->GetDirection());
+            SoundManager::GetInstance()->PlaySound(kSoundHit);
         } else {
-            unit->AddEffect(UnitBox2dObject::kHitEffectSprite, even ? 3 : 2, attacker->GetDirection());
-            SoundManager::GetInstance()->PlaySound(kAllyHitSound);
+            unit->AddEffect(kSheetAttackEffect, even ? 3 : 2, attacker->GetDirection());
+            SoundManager::GetInstance()->PlaySound(kSoundAllyHit);
         }
     };
     const int layer = OpposingLayer(attacker);
@@ -227,7 +227,7 @@ void Scene::MeleeAttack(UnitCharacter* attacker, int attackKind, float range)
             continue;
         bool critical = false;
         const int damage = attacker->CalculateDamage(unit, attackKind, &critical);
-        unit->AddEffect(UnitBox2dObject::kHitEffectSprite, RandomParity() == 0 ? 1 : 0, attacker->GetDirection());
+        unit->AddEffect(kSheetAttackEffect, RandomParity() == 0 ? 1 : 0, attacker->GetDirection());
         unit->TakeDamage(damage, critical, attacker, !knockDown);
         if (knockDown)
             ChangeState(unit, StateNuckDown::Instance());
@@ -252,8 +252,8 @@ void Scene::PetAttack(UnitCharacter* pet, int damage, float range, int heal, boo
             continue;
         if (unit->TakeDamage(damage, false, pet, true) <= 0 && heal > 0)
             pet->AddHp(heal);
-        unit->AddEffect(UnitBox2dObject::kHitEffectSprite, RandomParity() == 0 ? 1 : 0, pet->GetDirection());
-        SoundManager::GetInstance()->PlaySound(kEnemyHitSound);
+        unit->AddEffect(kSheetAttackEffect, RandomParity() == 0 ? 1 : 0, pet->GetDirection());
+        SoundManager::GetInstance()->PlaySound(kSoundHit);
         if (knockDown) {
             const int roll = VtRand_Next() % 1000;
             if (roll > static_cast<int>(1000.0f * pet->GetStats()->specialFactor) && Alive(unit))

@@ -12,6 +12,7 @@
 #include "game/battle/tutorial/IngameTutorial.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -40,7 +41,6 @@ constexpr int kEnemyLayer = 1;
 constexpr int kLinear = 0;
 constexpr int kVelocityIterations = 6;
 constexpr int kPositionIterations = 3;
-constexpr int kVictorySound = 136;
 constexpr float kTutorialTimeFactor = 0.7f;
 constexpr float kPixelsPerMetre = 32.0f;
 constexpr float kAuraReach = 2.5f;
@@ -196,7 +196,7 @@ void SceneGame::VictoryPose()
         if (unit && unit != m_hero && unit->GetHp() > 0 && !(unit->GetKind() & UNIT_KIND_ALLY_FLYER))
             unit->GetFSM()->ChangeState(StateStageClear::Instance());
     }
-    SoundManager::GetInstance()->PlaySound(kVictorySound);
+    SoundManager::GetInstance()->PlaySound(kSoundCheer);
 }
 
 void SceneGame::UpdatePlaying()

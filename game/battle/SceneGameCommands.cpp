@@ -5,6 +5,7 @@
 
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/ActivityIndicator.h"
@@ -23,7 +24,6 @@ constexpr int kSummonEvent = 3;
 constexpr int kSkillEvent = 4;
 constexpr int kManaOrbEvent = 5;
 constexpr int kOrbLayer = 3;
-constexpr int kWaveSound = 114;
 constexpr int kSummonMission = 5;
 constexpr int kStrikePose = 4;
 constexpr int kWalkRight = 2;
@@ -87,7 +87,7 @@ void SceneGame::HandleBattleEvent(const BattleEvent& event)
     case kWaveEvent:
         if (!m_extraUnit)
             m_extraUnit = std::make_unique<UnitWaveEffect>(this, m_unitSprite, 0);
-        SoundManager::GetInstance()->PlaySound(kWaveSound);
+        SoundManager::GetInstance()->PlaySound(kSoundWave);
         break;
     case kSummonEvent:
         if (SummonArmyUnit(event.p1, event.p2, false, true) && !m_infinityMode)

@@ -6,6 +6,7 @@
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -87,7 +88,7 @@ void SceneGameDefenceMode::SpawnWave()
 void SceneGameDefenceMode::DropEnemy(const StageWaveRecord& wave)
 {
     const int x = DropX(StageMapData::GetInstance()->GetMapWidth());
-    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(UnitCharacter::kCharacterSprite);
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
     auto* unit = new UnitCharacter(this, sprite, wave.enemyCharacter, static_cast<float>(x), 0.0f, 1, wave.costume, 0);
     unit->ApplyStatScale(wave);
     unit->GetFSM()->ChangeState(StateDrop::Instance());

@@ -21,6 +21,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/startup/TutorialManager.h"
@@ -40,12 +41,6 @@ namespace {
 constexpr double kDegreesPerRadian = 57.295779578;
 constexpr double kRadiansPerDegree = 3.14159265358979 / 180.0;
 constexpr double kPixelsPerMetre = 32.0;
-constexpr int kCharacterSprite = 121;
-constexpr int kUnitSprite = 152;
-constexpr int kItemSprite = 154;
-constexpr int kBoostSprite = 163;
-constexpr int kCastSprite = 175;
-constexpr int kRevivalSprite = 158;
 constexpr int kHealAreaAnimation = 7;
 constexpr int kArmyRowsPerUnit = 6;
 constexpr int kHighArmyIndex = 7;
@@ -153,7 +148,7 @@ void SceneGame::DrawLoadingArmy(double markerX, double barY)
     if (!army)
         return;
     const int skin = army->awakeLevel < 1 ? 0 : army->awakeLevel;
-    SpriteDataManager* sprite = SpriteSet(kCharacterSprite + skin);
+    SpriteDataManager* sprite = SpriteSet(kSheetArmy + skin);
     if (!sprite)
         return;
     const double y = m_tipArmy > kHighArmyIndex ? barY - kHighArmyLift : barY;
@@ -208,7 +203,7 @@ void SceneGame::DrawSkillEffects()
     for (const std::unique_ptr<Skill>& skill : m_skills)
         skill->Draw();
     const double now = Now();
-    SpriteDataManager* effects = SpriteSet(kBoostSprite);
+    SpriteDataManager* effects = SpriteSet(kSheetEffect);
     if (now < m_healEnd && effects)
         effects->DrawAnimation(kHealAreaAnimation, now, 0, m_healCentre.x, m_healCentre.y, 0, 0, 0, 1, 1, 1, 0);
 }
@@ -219,7 +214,7 @@ void SceneGame::DrawSkillCast()
         return;
     if (m_skillFlash.IsActive())
         FillScreen(m_skillFlash.GetX());
-    SpriteDataManager* cast = SpriteSet(kCastSprite);
+    SpriteDataManager* cast = SpriteSet(kSheetSkillEffect);
     const VtSpriteNAnimation* animation = cast ? cast->GetAnimation(0) : nullptr;
     const b2Body* body = m_hero->GetPhysicsBody();
     const double elapsed = Now() - m_cast.start;
@@ -257,11 +252,11 @@ void SceneGame::DrawNotice()
     Vtgraphic_Alpha_Set(0.45);
     Vtgraphic_Rect_Fill(cx - 199, 84, 400, 44);
     Vtgraphic_State_Pop();
-    SpriteDataManager* ui = SpriteSet(kUnitSprite);
+    SpriteDataManager* ui = SpriteSet(kSheetInGameUi);
     const VtSpriteNFrame* frame = ui ? ui->GetFrame(kNoticeFrame) : nullptr;
     if (frame)
         ui->DrawFrame(kNoticeFrame, 0, cx, kNoticeY, 0, 0, 0, 0);
-    SpriteDataManager* items = SpriteSet(kItemSprite);
+    SpriteDataManager* items = SpriteSet(kSheetCostume);
     if (const VtSpriteNSymbol* icon = items ? items->GetSymbol(item.costumeSymbol) : nullptr) {
         const double ox = -icon->hotSpot.x - icon->sourceRect.width / 2;
         const double oy = -icon->hotSpot.y - icon->sourceRect.height / 2;
@@ -281,7 +276,7 @@ void SceneGame::DrawNotice()
 
 void SceneGame::DrawRevival()
 {
-    SpriteDataManager* sprite = SpriteSet(kRevivalSprite);
+    SpriteDataManager* sprite = SpriteSet(kSheetUi2);
     if (sprite) {
         const RevivalOverlay& revival = *m_revival;
         const double wallNow = TimeManager::GetInstance()->GetWallClock();

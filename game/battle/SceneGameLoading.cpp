@@ -19,9 +19,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
@@ -45,28 +47,14 @@ namespace {
 
 constexpr int kPlayerLayer = 2;
 constexpr int kLinear = 0;
-constexpr int kLoadingBarSprite = 178;
-constexpr int kCharacterSprite = 121;
-constexpr int kTutorialPetSprite = 89;
-constexpr int kFirstPetSprite = 70;
-constexpr int kUnitSprite = 152;
-constexpr int kRevivalSprite = 158;
-// Sets loaded by steps 3, 5 and 7 to 11.
-constexpr int kAwakenedSprites[] = {122, 123};
-constexpr int kShotSprite = 154;
-constexpr int kHitSprite = 164;
-constexpr int kEffectSprite = 153;
-constexpr int kCastSprite = 175;
-constexpr int kBoostSprite = 163;
+// The awakened skins, loaded with the army by step 3.
+constexpr int kAwakenedSprites[] = {kSheetArmySecond, kSheetArmyThird};
 constexpr int kPopupFrame = 24;
 constexpr int kOkButton = 11;
 constexpr int kCancelButton = 104;
 constexpr int kTutorialPet = 140;
-constexpr int kDefaultMoveSound = 30;
 constexpr int kTutorialShot = 475;
 constexpr int kDefaultShot = 300;
-constexpr int kTimeLimitMusic = 105;
-constexpr int kFirstMusic = 82;
 constexpr int kBattleStartMission = 2;
 constexpr int kFollowOn = 1;
 constexpr float kSlowStages = 1.0f;
@@ -129,7 +117,7 @@ bool SceneGame::RunLoadingStep(int step)
         sprites->SetupHeroSprites();
         return true;
     case 3:
-        sprites->Get(kCharacterSprite);
+        sprites->Get(kSheetArmy);
         for (int id : kAwakenedSprites)
             sprites->Get(id);
         return true;
@@ -137,26 +125,26 @@ bool SceneGame::RunLoadingStep(int step)
         LoadPetSprite();
         return true;
     case 5:
-        sprites->Get(kShotSprite);
+        sprites->Get(kSheetCostume);
         return true;
     case 6:
         SoundManager::GetInstance()->PreloadBattleSounds();
         return true;
     case 7:
-        sprites->Get(kHitSprite);
+        sprites->Get(kSheetAttackEffect);
         return true;
     case 8:
-        sprites->Get(kEffectSprite);
+        sprites->Get(kSheetItem);
         return true;
     case 9:
-        m_unitSprite = sprites->Get(kUnitSprite);
+        m_unitSprite = sprites->Get(kSheetInGameUi);
         return true;
     case 10:
-        sprites->Get(kCastSprite);
+        sprites->Get(kSheetSkillEffect);
         return true;
     case 11:
-        sprites->Get(kBoostSprite);
-        sprites->Get(kRevivalSprite);
+        sprites->Get(kSheetEffect);
+        sprites->Get(kSheetUi2);
         return true;
     case 12:
         Init();
@@ -188,7 +176,7 @@ bool SceneGame::LoadMapObjects()
     user->SetInBattle(true);
     user->ResetUsageCounters();
     user->ResetBlueSpentInBattle();
-    m_loadingBar = SpriteDataManagerAtlas::GetInstance()->Get(kLoadingBarSprite);
+    m_loadingBar = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLoading);
     const VtSpriteNSymbol* bar = m_loadingBar ? m_loadingBar->GetSymbol(0) : nullptr;
     const VtRect screen = VtDevice_GetScreenRect();
     const double barWidth = bar ? bar->sourceRect.width : 0.0;
@@ -248,13 +236,13 @@ void SceneGame::LoadPetSprite()
 {
     SpriteDataManagerAtlas* sprites = SpriteDataManagerAtlas::GetInstance();
     if (TutorialManager::GetInstance()->IsTutorialStage()) {
-        m_petSprite = sprites->Get(kTutorialPetSprite);
+        m_petSprite = sprites->Get(kSheetTutorialPet);
         if (m_petSprite)
             m_petSprite->SetCostume(1, 4);
         return;
     }
     const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    m_petSprite = sprites->Get(pet ? kFirstPetSprite + pet->petType : kFirstPetSprite);
+    m_petSprite = sprites->Get(pet ? kSheetFirstPet + pet->petType : kSheetFirstPet);
     if (pet && pet->petLevel != 0 && m_petSprite)
         m_petSprite->SetCostume(1, pet->petLevel - 1);
 }
@@ -282,7 +270,7 @@ UnitCharacter* SceneGame::CreateHero()
         return nullptr;
     UserDataManager* user = UserDataManager::GetInstance();
     const VtPoint at = base->GetPosition();
-    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kCharacterSprite);
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
     m_hero = new UnitCharacter(this, sprite, kHeroId, static_cast<float>(at.x),
                                static_cast<float>(at.y + base->GetHeight() / 2), 0, user->GetPlayerValues()->level, 0);
     AddObject(kPlayerLayer, m_hero);
@@ -296,7 +284,7 @@ UnitCharacter* SceneGame::CreateHero()
     const PetRecord* pet = user->GetSelectedPet();
     const CharacterProperty* soundRecord =
         tutorial ? tables->FindCharacter(kTutorialPet) : pet ? tables->FindCharacter(pet->dataTableId) : nullptr;
-    SetHeroMoveSound(soundRecord ? soundRecord->moveSound : kDefaultMoveSound);
+    SetHeroMoveSound(soundRecord ? soundRecord->moveSound : kSoundHeroMove);
     return m_hero;
 }
 
@@ -320,8 +308,8 @@ int SceneGame::ChooseBattleMusic() const
 {
     const StageRecord* record = CurrentStage();
     if (!record)
-        return kFirstMusic;
-    return record->flag19 ? kTimeLimitMusic : record->music + kFirstMusic;
+        return kSoundFirstStageMusic;
+    return record->flag19 ? kSoundTimeLimitMusic : record->music + kSoundFirstStageMusic;
 }
 
 void SceneGame::CreateTutorial()
@@ -370,7 +358,7 @@ void SceneGame::StartBattle()
     m_fade.Start(2.0f, 1.0f, 0.0f, 1.0f, 1.5f, kLinear);
     SoundManager* sound = SoundManager::GetInstance();
     if (!sound->PlaySound(m_battleMusic)) {
-        m_battleMusic = kFirstMusic;
+        m_battleMusic = kSoundFirstStageMusic;
         sound->PlaySound(m_battleMusic);
     }
     ApplyBattleSpeed();

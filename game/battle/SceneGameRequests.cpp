@@ -19,6 +19,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr int kFinished = 2;
 constexpr int kPopupFrame = 24;
 constexpr int kInfinityWorld = 100;
-constexpr int kRevivalSound = 136;
 constexpr int kFaceRight = 1;
 constexpr double kRevivalWaitDelay = 1.5;
 constexpr int kLeafTab = 1;
@@ -316,7 +316,7 @@ void SceneGame::Revive()
         m_hero->SetWaitDelay(kRevivalWaitDelay);
     }
     CloseRevival();
-    SoundManager::GetInstance()->PlaySound(kRevivalSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCheer);
 }
 
 void SceneGame::OnReviveReply(const TiXmlElement* server)
@@ -367,7 +367,7 @@ void SceneGame::OnPetReviveReply(const TiXmlElement* server)
     } else {
         if (m_hero)
             m_hero->TransformToPet();
-        SoundManager::GetInstance()->PlaySound(kRevivalSound);
+        SoundManager::GetInstance()->PlaySound(kSoundCheer);
         const StageMapData* map = StageMapData::GetInstance();
         const PlayerValues* values = user->GetPlayerValues();
         GameLogManager::GetInstance()->LogHeroRevivalFromHud(map->GetWorld(), map->GetStage(), values->level,
@@ -390,7 +390,7 @@ void SceneGame::OnPetReviveOffline()
     }
     if (m_hero)
         m_hero->TransformToPet();
-    SoundManager::GetInstance()->PlaySound(kRevivalSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCheer);
     user->SetLeaf(leafAfter);
     user->SaveDataFile();
 }

@@ -10,9 +10,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -23,13 +25,10 @@
 
 namespace {
 
-constexpr int kRevivalSprite = 158;
 constexpr int kFrameAnimation = 1;
 constexpr int kCancelFrame = 104;
 constexpr int kBannerFrame = 20;
 constexpr float kBannerSeconds = 4.0f;
-constexpr int kTickSound = 65;
-constexpr int kButtonSound = 87;
 constexpr double kPressSeconds = 0.25;
 constexpr size_t kLongestMessage = 255;
 
@@ -52,7 +51,7 @@ bool SceneGame::OfferRevival()
             popup->SetShowTime(kBannerSeconds);
         return false;
     }
-    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kRevivalSprite);
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi2);
     const VtRect frame = sprite ? sprite->GetAnimationFrameRect(kFrameAnimation, 0, 0) : VtRect();
     const double cancelWidth = sprite ? sprite->GetFrameRect(kCancelFrame).width : 0.0;
     const std::string message = std::string(texts->GetText("game_hero_alive")).substr(0, kLongestMessage);
@@ -73,7 +72,7 @@ void SceneGame::UpdateRevivalCountdown()
         return;
     }
     if (left != m_revival->remaining) {
-        SoundManager::GetInstance()->PlaySound(kTickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundTick);
         m_revival->remaining = left;
     }
     if (!m_revival->accepted)
@@ -99,14 +98,14 @@ void SceneGame::RevivalTouch()
         const VtPoint at = VtTouch_GetPosition(slot);
         if (VtRect::IsPointInside(m_revival->cancelButton, at)) {
             CloseRevival();
-            SoundManager::GetInstance()->PlaySound(kButtonSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
             return;
         }
         if (VtRect::IsPointInside(m_revival->acceptButton, at)) {
             m_revival->accepted = true;
             m_revival->pressed = true;
             m_revival->pressEnd = TimeManager::GetInstance()->GetWallClock() + kPressSeconds;
-            SoundManager::GetInstance()->PlaySound(kButtonSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
             return;
         }
     }

@@ -15,9 +15,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/EnemyCostume.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GroundPoint.h"
@@ -48,8 +50,6 @@ constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
 constexpr int kFireLayer = 3;
 constexpr int kFirstBossId = 1000;
-constexpr int kBossSprite = 208;
-constexpr int kSkillSprite = 163;
 constexpr int kFriendNoticeFrame = 20;
 constexpr float kFriendNoticeSeconds = 4.0f;
 constexpr double kWaveStall = 60.0;
@@ -59,10 +59,6 @@ constexpr int kFirstInfinityEnemy = 12;
 constexpr int kEvenScale = 101010;
 constexpr int kCostumePiece = 2;
 constexpr int kCostumeLayerKind = 2;
-constexpr int kCostumeSprite = 177;
-constexpr int kSummonSoundBase = 41;
-constexpr int kSkillCastSound = 55;
-constexpr int kFireSound = 57;
 constexpr int kSkillMission = 1;
 constexpr int kSkillSide = 1;
 constexpr double kFlashDelay = 0.5;
@@ -149,7 +145,7 @@ void SceneGame::SummonWaveFriend(int id)
 void SceneGame::SpawnEnemy(const StageWaveRecord& entry, double x, double y)
 {
     const int id = entry.enemyCharacter;
-    SpriteDataManager* sprite = SpriteSet(id >= kFirstBossId ? kBossSprite : UnitCharacter::kCharacterSprite);
+    SpriteDataManager* sprite = SpriteSet(id >= kFirstBossId ? kSheetAnimal2 : kSheetArmy);
     auto* unit = new UnitCharacter(this, sprite, id, static_cast<float>(x + SpawnOffset(id)), static_cast<float>(y),
                                    1, entry.costume, 0);
     unit->ApplyStatScale(entry);
@@ -210,7 +206,7 @@ void SceneGame::StartNextWave()
         entry.costume = row.a;
         entry.strengthCode = kEvenScale;
         for (int n = 0; n < row.values[i]; ++n) {
-            auto* unit = new UnitCharacter(this, SpriteSet(UnitCharacter::kCharacterSprite), entry.enemyCharacter,
+            auto* unit = new UnitCharacter(this, SpriteSet(kSheetArmy), entry.enemyCharacter,
                                            static_cast<float>(x + (i >= 4 && i <= 7 ? 30.0 : 50.0)),
                                            static_cast<float>(y), 1, row.a, 0);
             unit->ApplyStatScale(entry);
@@ -224,12 +220,12 @@ void SceneGame::StartNextWave()
 void SceneGame::DressWaveEnemies(const StageWaveRecord& entry)
 {
     const int id = entry.enemyCharacter;
-    SpriteDataManager* characters = SpriteDataManagerAtlas::GetInstance()->Get(UnitCharacter::kCharacterSprite);
+    SpriteDataManager* characters = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
     if (!characters || id < 0 || id >= static_cast<int>(std::size(kCostumeLayers)))
         return;
     characters->SetCostume(kCostumeLayers[id], kCostumePiece);
     const EnemyCostume* costume = GameDataTable::GetInstance()->FindEnemyCostume(id, entry.costume);
-    SpriteDataManager* symbols = SpriteDataManagerAtlas::GetInstance()->Get(kCostumeSprite);
+    SpriteDataManager* symbols = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEnemyCostume);
     if (!costume || !symbols)
         return;
     const int layerSymbols[2] = {costume->firstSymbol, costume->secondSymbol};
@@ -258,12 +254,12 @@ UnitCharacter* SceneGame::SummonArmyUnit(int code, int manaCost, bool free, bool
     const ArmySlot* army = UserDataManager::GetInstance()->GetArmy(id);
     const int level = army ? army->level : 1;
     const int skin = army ? army->awakeLevel : 0;
-    auto* unit = new UnitCharacter(this, SpriteSet(UnitCharacter::kCharacterSprite), id, static_cast<float>(place.x),
+    auto* unit = new UnitCharacter(this, SpriteSet(kSheetArmy), id, static_cast<float>(place.x),
                                    static_cast<float>(place.y), 0, level, skin);
     AddObject(kPlayerLayer, unit);
     ++m_summonCount;
     if (withSound)
-        SoundManager::GetInstance()->PlaySound(unit->GetId() + kSummonSoundBase);
+        SoundManager::GetInstance()->PlaySound(unit->GetId() + kSoundFirstSummon);
     return unit;
 }
 
@@ -275,7 +271,7 @@ void SceneGame::UseHeroSkill(int code)
     const int skill = code & 15;
     m_hero->GetFSM()->ChangeState(StateHeroSkill::Instance());
     m_hud->StartSlotCooldown(kSkillSide, (code >> 4) & 15);
-    SoundManager::GetInstance()->PlaySound(kSkillCastSound);
+    SoundManager::GetInstance()->PlaySound(kSoundSkillCast);
     StartSkillCast(skill);
     if (m_hud->IsStageTypeOne())
         return;
@@ -323,7 +319,7 @@ void SceneGame::FireHeroSkill()
         return;
     const VtPoint hero = m_hero->GetPosition();
     if (!m_skillSprite)
-        m_skillSprite = SpriteSet(kSkillSprite);
+        m_skillSprite = SpriteSet(kSheetEffect);
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(m_cast.skill);
     switch (m_cast.skill) {
     case 0:
@@ -348,7 +344,7 @@ void SceneGame::FireHeroSkill()
             const double share = (record->basePower + record->powerPerLevel * (level - 1)) / 1000.0;
             m_hero->AddHp(static_cast<int32_t>(m_hero->GetMaxHp() * share));
         }
-        m_hero->AddEffect(kSkillSprite, kHealEffect, m_hero->GetDirection());
+        m_hero->AddEffect(kSheetEffect, kHealEffect, m_hero->GetDirection());
         break;
     case 5:
         MarkArea(5, 4);
@@ -365,7 +361,7 @@ void SceneGame::FireHeroSkill()
     case 9:
         for (int i = 0; i < GetObjectCount(kPlayerLayer); ++i) {
             if (auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(kPlayerLayer, i)))
-                unit->AddEffect(kSkillSprite, 16, unit->GetDirection());
+                unit->AddEffect(kSheetEffect, 16, unit->GetDirection());
         }
         break;
     case 10:
@@ -393,7 +389,7 @@ void SceneGame::MarkArea(int skill, int animation)
         auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(kPlayerLayer, i));
         const double x = unit ? unit->GetPosition().x / kPixelsPerMetre : 0.0;
         if (unit && x >= low && x <= high)
-            unit->AddEffect(kSkillSprite, animation, unit->GetDirection());
+            unit->AddEffect(kSheetEffect, animation, unit->GetDirection());
     }
 }
 
@@ -443,9 +439,9 @@ void SceneGame::LayFireTrail()
         return;
     m_fireMarks.push_back(x);
     if (!m_skillSprite)
-        m_skillSprite = SpriteSet(kSkillSprite);
+        m_skillSprite = SpriteSet(kSheetEffect);
     AddObject(kFireLayer, new UnitBlaze(this, m_skillSprite, hero));
-    SoundManager::GetInstance()->PlaySound(kFireSound);
+    SoundManager::GetInstance()->PlaySound(kSoundFire);
 }
 
 void SceneGame::TickHealArea()
@@ -464,7 +460,7 @@ void SceneGame::TickHealArea()
         if (!unit || !InArea(unit->GetPosition().x / kPixelsPerMetre, centre, reach, record->areaMode))
             continue;
         unit->AddHp(static_cast<int32_t>(static_cast<float>(unit->GetMaxHp()) * share));
-        unit->AddEffect(kSkillSprite, kHealEffect, 0);
+        unit->AddEffect(kSheetEffect, kHealEffect, 0);
     }
     m_nextHealTick = now + record->interval / 1000.0;
 }

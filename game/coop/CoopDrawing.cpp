@@ -3,6 +3,7 @@
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
 
 double CoopDrawing::Now() { return TimeManager::GetInstance()->GetTotalTime(); }
@@ -33,7 +34,7 @@ void CoopDrawing::DrawPicture(VtGraphicTexture2D* picture, double x, double y)
         picture->DrawRegion(x, y, kPictureSide, kPictureSide, 0, 0, picture->GetWidth(), picture->GetHeight());
         return;
     }
-    SpriteDataManager* social = SpriteDataManagerAtlas::GetInstance()->Get(kSocialSpriteId);
+    SpriteDataManager* social = SpriteDataManagerAtlas::GetInstance()->Get(kSheetKakao);
     const VtRect box = AnimationRect(social, kPlaceholderAnimation);
     if (box.width <= 0 || box.height <= 0)
         return;

@@ -9,9 +9,6 @@ class VtGraphicTexture2D;
 
 class CoopDrawing {
 public:
-    static constexpr int kCoopSpriteId = 165;
-    static constexpr int kRowSpriteId = 183;
-    static constexpr int kSocialSpriteId = 187;
     static constexpr int kPlaceholderAnimation = 38;
     static constexpr double kPictureSide = 50.0;
 

@@ -15,6 +15,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/social/networks/SocialManager.h"
@@ -70,7 +71,7 @@ SNGAttackFriends::~SNGAttackFriends() { Release(); }
 
 bool SNGAttackFriends::Init()
 {
-    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(CoopDrawing::kCoopSpriteId);
+    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetSng);
     return true;
 }
 

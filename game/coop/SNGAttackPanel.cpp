@@ -22,6 +22,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/social/networks/SocialManager.h"
@@ -92,7 +93,7 @@ bool SNGAttackPanel::Init(const VtRect& listArea, SpriteDataManager* sprites, in
 {
     m_listArea = listArea;
     m_sprites = sprites;
-    m_rowSprites = SpriteDataManagerAtlas::GetInstance()->Get(CoopDrawing::kRowSpriteId);
+    m_rowSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetSngList);
     m_world = world;
     m_stage = stage;
     SendRequest(kAttackListRequest, 0);

@@ -8,9 +8,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 
@@ -20,7 +22,6 @@ constexpr double kCloseSize = 70.0;
 constexpr double kPanelRaise = 40.0;
 constexpr double kSubPanelDrop = 80.0;
 constexpr int kPopupParam = 24;
-constexpr int kOverlaySpriteId = 160;
 constexpr int kOverlayAnimation = 7;
 
 } // namespace
@@ -33,7 +34,7 @@ bool SNGMainPanel::Init(int world, int stage)
 {
     m_world = world;
     m_stage = stage;
-    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(CoopDrawing::kCoopSpriteId);
+    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetSng);
     m_tab = kAttackTab;
     const VtRect frame = CoopDrawing::AnimationRect(m_sprites, 0);
     const VtRect screen = VtDevice_GetScreenRect();
@@ -96,7 +97,7 @@ void SNGMainPanel::Draw()
         m_searchPanel->Draw();
     else if (m_tab == kFriendTab && m_friendPanel)
         m_friendPanel->Draw();
-    CoopDrawing::Animate(SpriteDataManagerAtlas::GetInstance()->Get(kOverlaySpriteId), kOverlayAnimation, 0, 0);
+    CoopDrawing::Animate(SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1), kOverlayAnimation, 0, 0);
     if (m_closeButton)
         m_closeButton->Draw();
 }
@@ -123,7 +124,7 @@ bool SNGMainPanel::IsCloseClicked()
 {
     if (!m_closeButton || !m_closeButton->IsClicked())
         return false;
-    SoundManager::GetInstance()->PlaySound(kBackSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     if (m_searchPanel)
         m_searchPanel->TakeInputText();
     return true;

@@ -16,7 +16,6 @@ struct SNGAttackData;
 
 class SNGMainPanel {
 public:
-    static constexpr int kBackSound = 87;
     static constexpr int kNoticeOkButton = 11;
     static constexpr int kNoticeCloseButton = 104;
     static constexpr int kAttackTab = 0;

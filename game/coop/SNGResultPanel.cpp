@@ -22,6 +22,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -50,7 +51,6 @@ constexpr int kBlueSymbol = 27;
 constexpr int kCollectFace = 27;
 constexpr int kLevelSymbol = 29;
 constexpr int kIconFrame = 57;
-constexpr int kItemIconSprite = 154;
 constexpr int kPopupParam = 24;
 constexpr int kDigitFont = 0;
 constexpr int kLeftAligned = 0;
@@ -108,7 +108,7 @@ SNGResultPanel::~SNGResultPanel()
 bool SNGResultPanel::Create(SpriteDataManager* sprites, int gameIndex)
 {
     m_sprites = sprites;
-    m_iconSprites = SpriteDataManagerAtlas::GetInstance()->Get(kItemIconSprite);
+    m_iconSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetCostume);
     LayOut();
     SendRewardRequest(gameIndex);
     m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, Text("server_connect"));

@@ -13,6 +13,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/items/EquipmentItem.h"
@@ -47,7 +48,6 @@ constexpr double kPanelCentreBelowMiddle = 88.0;
 constexpr int kFirstBagCapacity = 10;
 constexpr int kPlacesPerExpansion = 5;
 constexpr int kMostExpansions = 9;
-constexpr int kHeroSpriteSet = 70;
 constexpr int kPetCostume = 1;
 constexpr float kPreviewX = 163.0f;
 constexpr float kPreviewY = 210.0f;
@@ -102,10 +102,10 @@ int EquimentInterface::PanelAnimation() const
 bool EquimentInterface::BuildTab(int tab)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_uiSheet = atlas->Get(Item::kUiSpriteId);
+    m_uiSheet = atlas->Get(kSheetItemShop);
     const VtRect card = Box(Item::kFrameAnimation);
     SetPreview(tab);
-    SpriteDataManager* icons = atlas->Get(Item::kIconSpriteId);
+    SpriteDataManager* icons = atlas->Get(kSheetCostume);
     if (tab == kHeroTab) {
         BuildHeroAllTab(card.width, card.height, icons);
         BuildHeroKindTabs(card.width, card.height, icons);
@@ -252,7 +252,7 @@ void EquimentInterface::BuildSlotCards()
     m_slotCards.clear();
     if (m_tab == kInventoryTab)
         return;
-    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(Item::kIconSpriteId);
+    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kSheetCostume);
     const int first = m_tab == kHeroTab ? 0 : kFirstArmyKind;
     const int last = m_tab == kHeroTab ? kHeroKinds - 1 : kLastArmyKind;
     for (int slot = first; slot <= last; ++slot) {
@@ -271,7 +271,7 @@ void EquimentInterface::BuildSlotCards()
 int EquimentInterface::PrepareHeroSpriteSet()
 {
     const PetRecord* pet = Player()->GetSelectedPet();
-    const int spriteSet = kHeroSpriteSet + (pet ? pet->petType : 0);
+    const int spriteSet = kSheetFirstPet + (pet ? pet->petType : 0);
     if (pet && pet->petLevel != 0) {
         if (SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(spriteSet))
             sprite->SetCostume(kPetCostume, pet->petLevel - 1);
@@ -286,7 +286,7 @@ void EquimentInterface::SetPreview(int tab)
     m_tab = tab;
     m_preview.reset();
 
-    int spriteSet = UnitCharacter::kCharacterSprite;
+    int spriteSet = kSheetArmy;
     int level = 0;
     int awakening = 0;
     if (tab == kHeroTab) {

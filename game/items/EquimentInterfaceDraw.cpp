@@ -8,6 +8,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/items/EquimentInterface.h"
@@ -28,7 +29,6 @@ constexpr int kLevelLabelAnimation = 58;
 constexpr int kLevelTagAnimation = 62;
 constexpr double kLevelCentreX = 275.0;
 constexpr double kLevelCentreY = 60.0;
-constexpr int kStarSpriteId = 160;
 constexpr int kStarCount = 10;
 constexpr int kEmptyStar = 41;
 constexpr double kStarsX = 146.0;
@@ -148,7 +148,7 @@ void EquimentInterface::DrawComparisonRows()
 void EquimentInterface::DrawRatingStars()
 {
     const ComparisonRow& rating = m_rows[kRatingRow];
-    SpriteDataManager* stars = SpriteDataManagerAtlas::GetInstance()->Get(kStarSpriteId);
+    SpriteDataManager* stars = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     if (rating.value < 0 || !stars)
         return;
     const int filled = rating.value + m_bonuses[kRatingBonus];

@@ -9,6 +9,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextScript.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kAutoEquipSound = 73;
 constexpr double kScrollSpeed = 17.0;
 // List: right of the panel's preview part, five columns of cards 5 apart.
 constexpr double kListLeft = 300.0;
@@ -111,7 +111,7 @@ bool AnyActive(std::initializer_list<int> steps)
 
 EquipmentItemPage::EquipmentItemPage()
 {
-    SoundManager::GetInstance()->LoadSound(kAutoEquipSound);
+    SoundManager::GetInstance()->LoadSound(kSoundLevelUp);
 }
 
 EquipmentItemPage::~EquipmentItemPage()

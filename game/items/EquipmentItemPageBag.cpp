@@ -11,6 +11,7 @@
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kBuyButton = PopupSlotBuy::kBuyButton;
 constexpr int kConfirmButton = 11;
 constexpr int kCloseButton = 104;
-constexpr int kPurchaseSound = 63;
 constexpr int kSlotBuyLog = 1;
 constexpr int kShopLayer = 22;
 constexpr int kFirstCapacity = 10;
@@ -158,5 +158,5 @@ void EquipmentItemPage::ShowGrownBag()
     }
     for (int kind : {6, 3, 4})
         AchievementManager::GetInstance()->FindNewlyCompleted(kind);
-    SoundManager::GetInstance()->PlaySound(kPurchaseSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
 }

@@ -8,6 +8,7 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kConfirmButton = 11;
 constexpr int kCloseButton = 104;
-constexpr int kAutoEquipSound = 73;
 constexpr int kEquipAchievement = 10;
 constexpr int kNoWearer = -1;
 constexpr int kHighestArmyTab = 11;
@@ -266,7 +266,7 @@ void EquipmentItemPage::TakeAutoEquipResult()
             for (int i = 0; i < m_autoEquip->GetChangedArmyCount(); ++i)
                 popup->MarkArmy(m_autoEquip->GetChangedArmy(i));
         }
-        SoundManager::GetInstance()->PlaySound(kAutoEquipSound);
+        SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
     } else {
         m_autoEquipPopup = Popups()->OpenPopup(kPopupMessageBox, kLobbyPopupParam,
                                                TextScript::GetInstance()->GetText("auto_equip_failed"));

@@ -11,6 +11,7 @@
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kConfirmButton = 11;
 constexpr int kCloseButton = 104;
-constexpr int kSaleSound = 63;
 constexpr int kItemSaleEvent = 3;
 constexpr int kFirstTutorial = 2;
 constexpr int kSecondTutorial = 8;
@@ -118,7 +118,7 @@ void EquipmentItemPage::OnSellReply(const TiXmlElement& server)
     ClosePopupHandle(&m_salePopup);
     m_pendingItem = -1;
     Rebuild();
-    SoundManager::GetInstance()->PlaySound(kSaleSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
     SaleAchievements();
 }
 
@@ -130,7 +130,7 @@ void EquipmentItemPage::SellLocally()
         Player()->RenumberItemSlots();
         ClosePopupHandle(&m_salePopup);
         Rebuild();
-        SoundManager::GetInstance()->PlaySound(kSaleSound);
+        SoundManager::GetInstance()->PlaySound(kSoundCoins);
         SaleAchievements();
     }
     m_pendingItem = -1;
@@ -237,7 +237,7 @@ void EquipmentItemPage::OnAutoSellReply(const TiXmlElement& server)
     m_salePopup = Popups()->OpenPopup(kPopupItemSellResult, kLobbyPopupParam, "");
     if (auto* popup = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kPopupItemSellResult))
         popup->SetSoldItems(seqs.data(), static_cast<int>(seqs.size()), total);
-    SoundManager::GetInstance()->PlaySound(kSaleSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
     SaleAchievements();
     Player()->MarkItemSold();
 }
@@ -268,7 +268,7 @@ void EquipmentItemPage::AutoSellLocally()
     for (int32_t seq : list->seqs)
         Player()->RemoveItemBySeq(seq);
     Rebuild();
-    SoundManager::GetInstance()->PlaySound(kSaleSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
     SaleAchievements();
     Player()->MarkItemSold();
     Player()->SaveDataFile();

@@ -12,6 +12,7 @@
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
@@ -33,7 +34,6 @@ constexpr int kCloseButton = 104;
 constexpr int kStartedStep = 9;
 constexpr int kResultClosedStep = 13;
 constexpr int kCancelledStep = 14;
-constexpr int kPurchaseSound = 63;
 constexpr int kUpgradeWheel = 0;
 constexpr int kWheelSuccess = 1;
 constexpr int kWheelFailure = 2;
@@ -101,7 +101,7 @@ void EquipmentItemPage::StartUpgrade(int itemSeq)
     if (!m_roulette) {
         StartRoulette();
         CompleteIfActive(kStartedStep);
-        SoundManager::GetInstance()->PlaySound(kPurchaseSound);
+        SoundManager::GetInstance()->PlaySound(kSoundCoins);
     }
     SendRequest(kUpgradeRequest, itemSeq);
 }

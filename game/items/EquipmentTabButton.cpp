@@ -2,6 +2,7 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kTabSound = 87;
 // Units above the visible area within which cards are still drawn.
 constexpr double kDrawnAbove = 80.0;
 constexpr double kTabMarginX = 10.0;
@@ -84,7 +84,7 @@ bool EquipmentTabButton::IsTabPressed()
 {
     if (!m_button || !m_button->IsPressed())
         return false;
-    SoundManager::GetInstance()->PlaySound(kTabSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     m_button->ClearState();
     return true;
 }

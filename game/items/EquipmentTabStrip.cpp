@@ -5,6 +5,7 @@
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -20,7 +21,6 @@ constexpr int kHeroineCellAnimation = 30;
 constexpr int kFirstArmyCellAnimation = 32;
 constexpr int kHeroPanelAnimation = 0;
 constexpr int kArmyUnits = 12;
-constexpr int kSlideSound = 127;
 constexpr double kPanelMargin = 10.0;
 constexpr double kCellGap = 10.0;
 constexpr double kRaise = 10.0;
@@ -115,7 +115,7 @@ int EquipmentTabStrip::IndexAt(double x) const
 void EquipmentTabStrip::Hover(int index)
 {
     if (index != m_hoverIndex)
-        SoundManager::GetInstance()->PlaySound(kSlideSound);
+        SoundManager::GetInstance()->PlaySound(kSoundSelect);
     m_hoverIndex = index;
 }
 

@@ -19,9 +19,6 @@ struct ItemShopContents;
 
 class Item {
   public:
-    // Sprite set of the equipment pages (frames, plates, marks) and of the item icons.
-    static constexpr int kUiSpriteId = 161;
-    static constexpr int kIconSpriteId = 154;
     static constexpr int kFrameAnimation = 19;
     static constexpr int kNamePlateAnimation = 78;
     // Seq of the expansion card; an empty place answers -1.

@@ -2,9 +2,11 @@
 
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/EquimentInterface.h"
 #include "game/items/EquipmentItemPage.h"
@@ -13,9 +15,7 @@
 
 namespace {
 
-constexpr int kInterfaceSheet = 160;
 constexpr int kBackAnimation = 7;
-constexpr int kBackSound = 87;
 constexpr int kHomeLayer = 19;
 constexpr int kFlipNone = 0;
 // The equipment guide, its shown-flag bit and its last step on this screen; the top-grade
@@ -74,7 +74,7 @@ void SceneLobbyEquipment::Draw()
 {
     if (m_backButton) {
         m_backButton->Draw();
-        if (SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kInterfaceSheet)) {
+        if (SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1)) {
             // Placed by the box of the animation's first frame.
             const VtRect box = sheet->GetAnimationFrameRect(kBackAnimation, 0, 0);
             sheet->DrawAnimation(kBackAnimation, 0.0, 0.0, -box.x, -box.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
@@ -131,7 +131,7 @@ bool SceneLobbyEquipment::IsBackButtonClicked()
 {
     if (!m_backButton || !m_backButton->IsClicked() || !m_page || m_page->IsRouletteShowing())
         return false;
-    SoundManager::GetInstance()->PlaySound(kBackSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     return true;
 }
 

@@ -2,21 +2,20 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
 
 namespace {
 
-constexpr int kFirstPetSet = 70;
-constexpr int kPopupSheet = 158;
 constexpr int kLinear = 0;
 constexpr int kBackground = 3;
 constexpr int kGlowSymbol = 8;
 constexpr int kStampSymbol = 77;
 constexpr int kPetAnimation = 8;
-constexpr int kPopSound = 99;
 constexpr int kGlowingState = 6;
 constexpr float kFirstWait = 1.0f;
 constexpr float kFadeOut = 1.5f;
@@ -36,8 +35,8 @@ PetLevelup::PetLevelup(int petType, int levelBefore, int levelAfter)
 {
     m_look.SetCurrent(1, 1);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_pet = atlas->Get(kFirstPetSet + petType);
-    m_sheet = atlas->Get(kPopupSheet);
+    m_pet = atlas->Get(kSheetFirstPet + petType);
+    m_sheet = atlas->Get(kSheetUi2);
     Dress(levelBefore);
 }
 
@@ -80,7 +79,7 @@ void PetLevelup::Update()
         }
         break;
     case 4:
-        SoundManager::GetInstance()->PlaySound(kPopSound);
+        SoundManager::GetInstance()->PlaySound(kSoundChime);
         m_look.Start(0, 0, 1, kPopScale, kPopIn, kLinear);
         m_state = 5;
         [[fallthrough]];

@@ -12,6 +12,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kSpriteSet = 195;
 constexpr int kTitleAnimation = 0;
 constexpr int kSelectedMark = 5;
 constexpr int kEnded = 2;
@@ -57,7 +57,7 @@ void SceneChrarterSelect::Init()
         m_halves[i] = std::make_unique<ButtonObject>();
         m_halves[i]->Create(i * screen.width / 2, 0, screen.width / 2, screen.height, true);
     }
-    m_sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteSet);
+    m_sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetCharacterSelect);
     MoneyManager::GetInstance()->SetDisplayMask(0);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/Tween.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kCurrencySheet = 185;
 constexpr float kFadeSeconds = 0.12f;
 constexpr int kLinear = 0;
 constexpr double kBackdropAlpha = 0.7;
@@ -34,7 +34,7 @@ constexpr int kAllCounters = 15;
 SceneLobby::SceneLobby(int layerCount, ChangeSceneCallback callback, int startLayer) : Scene(layerCount)
 {
     SetChangeSceneCallback(callback);
-    m_currencySheet = SpriteDataManagerAtlas::GetInstance()->Get(kCurrencySheet);
+    m_currencySheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     CreateWorld(0.0f, 0.0f, VtDevice_GetScreenRect());
     ChangeLayer(startLayer);
     m_fadeInPending = true;

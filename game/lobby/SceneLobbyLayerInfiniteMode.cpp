@@ -8,6 +8,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -125,12 +126,12 @@ SceneLobbyLayerInfiniteMode::SceneLobbyLayerInfiniteMode(int /*layerId*/, Change
     : SceneLayer(callback)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_menuSheet = atlas->Get(kMenuSheet);
+    m_menuSheet = atlas->Get(kSheetLobbyButton1);
     if (!m_menuSheet)
-        VtDebug_Log("SceneLobbyLayerInfiniteMode : menu sheet %d missing, no entries drawn", kMenuSheet);
-    m_campSheet = atlas->Get(kCampSheet + UserDataManager::GetInstance()->GetOptions()->lastPlayed[0]);
+        VtDebug_Log("SceneLobbyLayerInfiniteMode : menu sheet %d missing, no entries drawn", kSheetLobbyButton1);
+    m_campSheet = atlas->Get(kSheetLobby + UserDataManager::GetInstance()->GetOptions()->lastPlayed[0]);
     if (!m_campSheet)
-        m_campSheet = atlas->Get(kCampSheet);
+        m_campSheet = atlas->Get(kSheetLobby);
     BuildEntries();
     VtCorvaPop::GetInstance()->Callback_Set(&SceneLobbyLayerInfiniteMode::OnNoticeView);
 }

@@ -22,8 +22,6 @@ class SpriteDataManager;
 class SceneLobbyLayerInfiniteMode : public SceneLayer {
   public:
     static constexpr int kEntryCount = 17;
-    static constexpr int kMenuSheet = 203;
-    static constexpr int kCampSheet = 131;
     static constexpr int kSpecialWorld = 100;
     // Entry indexes with fixed roles.
     enum Entry {

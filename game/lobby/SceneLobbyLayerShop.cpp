@@ -7,9 +7,11 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -26,9 +28,6 @@
 
 namespace {
 
-constexpr int kShopIconSet = 190;
-constexpr int kCurrencySet = 185;
-constexpr int kInterfaceSet = 160;
 constexpr int kGridAnimation = 0;
 constexpr int kTitleAnimation = 11;
 constexpr int kBackAnimation = 3;
@@ -49,7 +48,6 @@ constexpr int kLinear = 0;
 constexpr int kSine = 7;
 constexpr int kHomeLayer = 19;
 constexpr int kShopLayer = 22;
-constexpr int kFlipSound = 127;
 constexpr int kMessageParam = 24;
 constexpr int kOkButton = 11;
 constexpr uint64_t kLotteryMask = 7;
@@ -102,7 +100,7 @@ SceneLobbyLayerShop::~SceneLobbyLayerShop()
 
 bool SceneLobbyLayerShop::Init()
 {
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kShopIconSet);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetShopIcon);
     const VtRect screen = VtDevice_GetScreenRect();
     const double gridHeight = m_sheet ? m_sheet->GetAnimationFrameRect(kGridAnimation, 0, 0).height : 0.0;
     m_gridCentre.x = screen.width / 2;
@@ -118,7 +116,7 @@ bool SceneLobbyLayerShop::Init()
 
 void SceneLobbyLayerShop::CreateButtons()
 {
-    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kCurrencySet);
+    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     const VtRect back = currency ? currency->GetAnimationFrameRect(kBackAnimation, 0, 0) : VtRect();
     m_back = std::make_unique<ButtonObject>();
     m_back->Create(0.0, 0.0, back.width, back.height, true);
@@ -172,7 +170,7 @@ void SceneLobbyLayerShop::Update()
         }
         break;
     case kChosen:
-        SoundManager::GetInstance()->PlaySound(kFlipSound);
+        SoundManager::GetInstance()->PlaySound(kSoundSelect);
         m_state = kFlipping;
         m_flip.Stop();
         m_flip.Start(0.0f, 0.0f, kFlipDegrees, 0.0f, kFlipSeconds, kLinear);
@@ -423,7 +421,7 @@ void SceneLobbyLayerShop::DrawOpenPage()
 void SceneLobbyLayerShop::DrawHeader()
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    SpriteDataManager* interface = atlas->Get(kInterfaceSet);
+    SpriteDataManager* interface = atlas->Get(kSheetUi1);
     double headerWidth = 0.0;
     if (interface) {
         interface->DrawAnimation(kHeaderAnimation, GameTime(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
@@ -435,7 +433,7 @@ void SceneLobbyLayerShop::DrawHeader()
     if (panel <= 0.0)
         return;
     const double c = headerWidth + kPanelBackGap;
-    if (SpriteDataManager* currency = atlas->Get(kCurrencySet))
+    if (SpriteDataManager* currency = atlas->Get(kSheetBlueLeaf))
         currency->DrawAnimation(kBackAnimation, GameTime(), 0.0, c, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, panel, 0);
     if (m_panelBack) {
         Vtgraphic_State_Push();

@@ -5,6 +5,7 @@
 #include "engine/platform/input/VtTimer.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -58,7 +59,7 @@ PopupAttendance::PopupAttendance()
     ok->Create((screen.width - kOkWidth) / 2, screen.height / 2 + kOkBelowCentre - kOkHeight / 2, kOkWidth, kOkHeight,
                true);
     SetButton(kOkButton, ok);
-    m_card = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteId);
+    m_card = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEventDay);
     m_frameShown = false;
 }
 

@@ -11,7 +11,6 @@ class SpriteDataManager;
 
 class PopupAttendance : public PopupWindow {
 public:
-    static constexpr int kSpriteId = 197;
     static constexpr int kDays = 7;
     static constexpr int kOkButton = 31;
     // Reward icons by reward type 0, 1 and 2; a day starts with the type-1 icon.

@@ -9,9 +9,11 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
@@ -32,9 +34,6 @@
 
 namespace {
 
-constexpr int kPageSet = 160;
-constexpr int kButtonSet = 157;
-constexpr int kCachedSet = 154;
 constexpr int kFirstPageAnimation = 2;
 constexpr int kStripAnimation = 6;
 constexpr double kMenuBelowCentre = 75.0;
@@ -98,9 +97,9 @@ DeckPanel::~DeckPanel()
 bool DeckPanel::Init(bool /*unused*/)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_pageSprites = atlas->Get(kPageSet);
-    m_buttonSprites = atlas->Get(kButtonSet);
-    atlas->Get(kCachedSet);
+    m_pageSprites = atlas->Get(kSheetUi1);
+    m_buttonSprites = atlas->Get(kSheetSkillPreview);
+    atlas->Get(kSheetCostume);
     atlas->SetupHeroSprites();
     Layout();
     m_menu = std::make_unique<MainMenu>();
@@ -436,7 +435,7 @@ bool DeckPanel::IsCloseClicked()
 {
     if (!m_closeButton || !m_closeButton->IsClicked())
         return false;
-    SoundManager::GetInstance()->PlaySound(kSoundClose);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     m_selection = -1;
     if (m_armyPage)
         m_armyPage->ClearSelection();

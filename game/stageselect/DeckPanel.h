@@ -25,9 +25,6 @@ class DeckPanel {
   public:
     enum Page { kSkillPage = 0, kArmyPage = 1, kBasePage = 2, kPetPage = 3 };
     static constexpr int kSupportSlots = 2;
-    static constexpr int kSoundBattleStart = 110;
-    static constexpr int kSoundClose = 87;
-    static constexpr int kSoundRefused = 101;
     // Buttons of the warning and soul shortage message boxes.
     static constexpr int kToSkillsButton = 78;
     static constexpr int kToArmiesButton = 76;

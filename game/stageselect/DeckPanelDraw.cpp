@@ -1,6 +1,7 @@
 // The deck screen's drawing: page background, page, strip with the support-friend slots,
 // close button, tabs with their NEW badges, the menu bar and the tutorial guides.
 
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/stageselect/DeckPanel.h"
 
 #include "engine/graphics/StringManager.h"
@@ -33,7 +34,6 @@ constexpr int kSlotFrameAnimation = 33;
 constexpr int kEmptySlotAnimation = 36;
 constexpr int kNoSlotNoteAnimation = 58;
 constexpr int kSlotBackSymbol = 2;
-constexpr int kFriendSet = 187;
 constexpr int kNoPictureAnimation = 41;
 constexpr int kPlaceholderAnimations[] = {0, 43, 42}; // by placeholder kind 1 and 2
 constexpr double kPictureSide = 70.0;
@@ -182,7 +182,7 @@ void DeckPanel::DrawSupportSlot(int slot) const
     if (m_pageSprites)
         m_pageSprites->DrawSymbol(kSlotBackSymbol, rect.x + 7, rect.y + 7, 0.0, 0.0, 0.0, 1.0, 0);
     const SocialUser* friendUser = SocialManager::GetInstance()->GetSelectedFriend(slot);
-    SpriteDataManager* friendSprites = SpriteDataManagerAtlas::GetInstance()->Get(kFriendSet);
+    SpriteDataManager* friendSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetKakao);
     if (!friendUser) {
         // Slot 1's hint runs a second ahead of slot 0's.
         const double elapsed = Now() + (3 * slot) / 2;

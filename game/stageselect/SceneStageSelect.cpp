@@ -7,6 +7,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kPanelSet = 159;
 constexpr int kMessageParam = 24;
 constexpr int kOkButton = 11;
 
@@ -62,7 +62,7 @@ SceneStageSelect::~SceneStageSelect()
 int SceneStageSelect::Init()
 {
     m_initialised = true;
-    SpriteDataManagerAtlas::GetInstance()->Get(kPanelSet);
+    SpriteDataManagerAtlas::GetInstance()->Get(kSheetStageSelect);
     CreateWorld(0.0f, 0.0f, VtDevice_GetScreenRect());
     m_stageMapPanel = std::make_unique<StageMapPanel>();
     const int mapWorld = static_cast<int16_t>(UserDataManager::GetInstance()->GetOptions()->lastPlayed[0]);

@@ -7,6 +7,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/items/SceneLobbyEquipment.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr double kPanelShade = 0.7;
 constexpr double kTransitionShade = 0.5;
 constexpr double kLayerShade = 0.85;
-constexpr int kPageSet = 160;
 constexpr int kPanelTopAnimation = 38;
 constexpr int kTouchEnded = 3;
 constexpr int kDeckGuideCategory = 11;
@@ -189,7 +189,7 @@ void SceneStageSelect::DrawTransition() const
     const double x = m_transitionTween->GetX();
     if (from != WorldMap)
         ScreenShade::Fill(kTransitionShade);
-    SpriteDataManager* pageSprites = SpriteDataManagerAtlas::GetInstance()->Get(kPageSet);
+    SpriteDataManager* pageSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     if (from != CoopPanel && pageSprites) {
         const VtRect frame = StageInformation::PanelFrame();
         pageSprites->DrawAnimation(kPanelTopAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, frame.x + 2,

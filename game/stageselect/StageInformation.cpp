@@ -7,6 +7,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-constexpr int kPanelSet = 159;
-constexpr int kPetSet = 189;
-constexpr int kArmySet = 202;
-constexpr int kEnemySet = 121;
 constexpr int kPanelAnimation = 0;
 constexpr int kRewardRowAnimation = 1;
 constexpr int kFirstBackdropAnimation = 4;
@@ -78,9 +75,9 @@ void StageInformation::Open(int world, int stage, SocialUser* rankUser, int rank
     if (!record)
         return;
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_petSprites = atlas->Get(kPetSet);
-    m_panelSprites = atlas->Get(kPanelSet);
-    m_armySprites = atlas->Get(kArmySet);
+    m_petSprites = atlas->Get(kSheetPetFace);
+    m_panelSprites = atlas->Get(kSheetStageSelect);
+    m_armySprites = atlas->Get(kSheetEvolutionCharacter);
     Layout();
     const VtRect rankBox = FrameOf(kRankBoxAnimation);
     m_rankingButton = std::make_unique<ButtonObject>();
@@ -104,7 +101,7 @@ VtRect StageInformation::FrameOf(int animation) const
 // The panel centred on the screen, lifted so that the reward row under it fits.
 VtRect StageInformation::PanelFrame()
 {
-    SpriteDataManager* sprites = SpriteDataManagerAtlas::GetInstance()->Get(kPanelSet);
+    SpriteDataManager* sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetStageSelect);
     if (!sprites)
         return VtRect();
     const VtRect screen = VtDevice_GetScreenRect();
@@ -207,7 +204,7 @@ void StageInformation::BuildPreview()
 void StageInformation::AddPreviewUnit(const EnemyGroup& group, int index, bool boss)
 {
     Scene* scene = RXProjectSceneMain::GetInstance()->GetGameScene();
-    SpriteDataManager* sprites = SpriteDataManagerAtlas::GetInstance()->Get(kEnemySet);
+    SpriteDataManager* sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
     if (!scene || !sprites)
         return;
     const double backdropWidth = FrameOf(m_backdropIndex + kFirstBackdropAnimation).width;

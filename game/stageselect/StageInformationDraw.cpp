@@ -11,6 +11,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -42,7 +43,6 @@ constexpr int kNoPictureAnimation = 52;
 constexpr int kRankingCoverAnimation = 55;
 constexpr int kRankingHeldAnimation = 56;
 constexpr double kHeldScale = 0.91;
-constexpr int kIconSet = 61;
 constexpr int kKindIcons[] = {24, 26, 25};
 constexpr int kStageFont = 9;
 constexpr int kScoreFont = 0;
@@ -111,7 +111,7 @@ void StageInformation::DrawNumbers(int kind) const
     numbers->DrawNumber(kStageFont, kLeftAligned, x, y, m_stage % kStagesPerMode + 1, kMiddle);
     numbers->DrawNumber(kStageFont, kLeftAligned, x - 180, y, m_world + 1, kMiddle);
     if (kind >= 0 && kind < static_cast<int>(std::size(kKindIcons)))
-        Animate(SpriteDataManagerAtlas::GetInstance()->Get(kIconSet), kKindIcons[kind], x - 400, y);
+        Animate(SpriteDataManagerAtlas::GetInstance()->Get(kSheetWorldMapIcon), kKindIcons[kind], x - 400, y);
 }
 
 void StageInformation::DrawRankBox() const

@@ -6,6 +6,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextFormat.h"
@@ -25,10 +26,6 @@ constexpr uint64_t kNormalStages = 0xFFFFF;
 constexpr int kStagesPerMode = 20;
 constexpr int kRememberedStages = 40;
 constexpr int kDefaultStage = 19;
-constexpr int kInterfaceSet = 160;
-constexpr int kIconSet = 61;
-constexpr int kTabSet = 185;
-constexpr int kEdgeSet = 186;
 constexpr int kBackAnimation = 7;
 constexpr int kFirstTabAnimation = 12;
 constexpr int kPopupParam = 20;
@@ -126,10 +123,10 @@ bool StageMapPanel::Init(SceneStageSelect* owner, int world, bool remember)
 {
     m_owner = owner;
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_interface = atlas->Get(kInterfaceSet);
-    m_icons = atlas->Get(kIconSet);
-    m_tabs = atlas->Get(kTabSet);
-    m_edgeSet = atlas->Get(kEdgeSet);
+    m_interface = atlas->Get(kSheetUi1);
+    m_icons = atlas->Get(kSheetWorldMapIcon);
+    m_tabs = atlas->Get(kSheetBlueLeaf);
+    m_edgeSet = atlas->Get(kSheetComingSoon);
     StoryManager::GetInstance()->Initialize();
     StoryManager::GetInstance()->StartPending();
     m_world = ChooseWorld(world);

@@ -1,5 +1,6 @@
 // The stage-map panel's touches: the back button, the mode tab, and dragging the row of
 // worlds, which settles on the next world after a long or fast swipe and snaps back otherwise.
+#include "game/foundation/resources/SoundId.h"
 #include "game/stageselect/StageMapPanel.h"
 
 #include "engine/platform/input/VtTouch.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int kLobbyScene = 4;
-constexpr int kButtonSound = 87;
 constexpr double kSampleSeconds = 0.05;
 constexpr double kFlickDistance = 20.0;
 constexpr double kFlickSeconds = 0.1;
@@ -96,7 +96,7 @@ void StageMapPanel::PressBack()
     if (m_owner && m_owner->GetChangeSceneCallback())
         m_owner->GetChangeSceneCallback()(kLobbyScene, m_owner);
     MoveShow(0.0f);
-    SoundManager::GetInstance()->PlaySound(kButtonSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     ActivityIndicator::GetInstance()->Show();
 }
 
@@ -126,7 +126,7 @@ void StageMapPanel::PressModeTab()
         break;
     }
     ModeOf(m_world) = mode;
-    SoundManager::GetInstance()->PlaySound(kButtonSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     m_current.reset();
     m_current = BuildView(m_world);
 }

@@ -6,9 +6,11 @@
 #include "engine/platform/system/VtRand.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/MapRecordReader.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
@@ -39,8 +41,6 @@ constexpr int kClearedIcon = 5;
 constexpr int kClearedSpecialIcon = 1;
 constexpr int kOpenIcon = 4;
 constexpr int kSpecialIcon = 7;
-constexpr int kUnlockSound = 73;
-constexpr int kStageClickSound = 127;
 constexpr double kButtonScale = 1.4;
 const int kModeBadges[] = {0, 22, 23};
 
@@ -85,8 +85,8 @@ bool WorldMapView::Init(int world)
 {
     m_world = world;
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_icons = atlas->Get(kIconSet);
-    if (!m_background && (m_background = atlas->Get(kFirstBackgroundSet + world)))
+    m_icons = atlas->Get(kSheetWorldMapIcon);
+    if (!m_background && (m_background = atlas->Get(kSheetFirstWorldMap + world)))
         ++g_backgroundUsers[world];
     m_locked = m_nextToUnlock = m_unlockPlaying = false;
     DecideLock();
@@ -248,7 +248,7 @@ void WorldMapView::AddStageButton(const WorldMapMarker& marker, int slot)
     }
     auto button = std::make_unique<ButtonObject>();
     button->Create(x, y, wide, height);
-    button->SetClickSound(kStageClickSound);
+    button->SetClickSound(kSoundSelect);
     m_buttons[slot] = std::move(button);
 }
 
@@ -285,7 +285,7 @@ void WorldMapView::AdvanceUnlock()
         break;
     case 1:
         m_unlockTween.Start(1, 2, 179, 2, 0.25f, kLinear);
-        SoundManager::GetInstance()->PlaySound(kUnlockSound);
+        SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
         break;
     default:
         m_locked = m_unlockPlaying = false;

@@ -24,8 +24,6 @@ struct StageRankEntry;
 class WorldMapView {
   public:
     static constexpr int kSlots = 20;
-    static constexpr int kIconSet = 61;
-    static constexpr int kFirstBackgroundSet = 21;
     static constexpr const char* kFileFormat = "map/rx_world_worldmap_new_%d.dat";
     static constexpr const char* kRankScript = "worldstagerank.php";
 

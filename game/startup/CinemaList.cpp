@@ -4,9 +4,11 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/Scroll.h"
@@ -22,9 +24,6 @@ constexpr float kOpenSeconds = 0.35f;
 constexpr float kFadeSeconds = 1.0f;
 constexpr int kEaseInOut = 1;
 constexpr int kLinear = 0;
-constexpr int kCloseSound = 87;
-constexpr int kCardSound = 127;
-constexpr int kListMusic = 97;
 constexpr double kDim = 0.5;
 constexpr double kBackButtonSize = 60.0;
 constexpr double kStripInset = 20.0;
@@ -78,9 +77,9 @@ bool IsWorldCleared(int world)
 CinemaList::CinemaList()
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_panelSheet = atlas->Get(kPanelSet);
-    m_interfaceSheet = atlas->Get(kInterfaceSet);
-    m_pictureSheet = atlas->Get(kPictureSet);
+    m_panelSheet = atlas->Get(kSheetLeafShop);
+    m_interfaceSheet = atlas->Get(kSheetUi1);
+    m_pictureSheet = atlas->Get(kSheetCinemaIcon);
     const int word = UserDataManager::GetInstance()->GetOptions()->cutSceneWord;
     m_currentChoice = word > 1 ? word : kPlainChoice;
 }
@@ -95,7 +94,7 @@ VtRect CinemaList::GetCardBox() const
 void CinemaList::Close()
 {
     m_open.Start(1.0f, 1.0f, 0.0f, -1.0f, kOpenSeconds, kEaseInOut);
-    SoundManager::GetInstance()->PlaySound(kCloseSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
 }
 
 void CinemaList::Update()
@@ -132,7 +131,7 @@ void CinemaList::UpdateMovie()
         m_movie.reset();
         m_control.Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, kLinear);
         m_blackFade.Start(1.0f, 0.0f, 0.0f, 0.0f, kFadeSeconds, kLinear);
-        SoundManager::GetInstance()->PlaySound(kListMusic);
+        SoundManager::GetInstance()->PlaySound(kSoundTitleMusic);
         return;
     }
     // The fade to black before a movie has ended.
@@ -215,7 +214,7 @@ void CinemaList::SelectAt(const VtPoint& at)
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const double left = m_strip.x + m_stripOffset + card.width * i;
         if (at.x > left && at.x < left + card.width) {
-            SoundManager::GetInstance()->PlaySound(kCardSound);
+            SoundManager::GetInstance()->PlaySound(kSoundSelect);
             if (m_entries[i].unlocked)
                 Choose(m_entries[i]);
             return;

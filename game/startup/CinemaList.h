@@ -20,9 +20,6 @@ class SpriteDataManager;
 
 class CinemaList {
   public:
-    static constexpr int kPanelSet = 166;
-    static constexpr int kInterfaceSet = 160;
-    static constexpr int kPictureSet = 170;
     static constexpr int kCardFrame = 66;
     static constexpr int kPanelFrame = 0;
     static constexpr int kCheckFrame = 65;

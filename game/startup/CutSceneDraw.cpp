@@ -7,6 +7,7 @@
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/startup/CutScene.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-constexpr int kLetterSet = 171;
-constexpr int kArmyFrameSet = 172;
-constexpr int kArmySet = 121;
-constexpr int kInterfaceSet = 160;
 constexpr int kSkipPicture = 7;
 constexpr int kLargeGlyph = 0;
 constexpr int kSmallGlyph = 30;
@@ -83,7 +80,7 @@ int GlyphOf(char c)
 
 double CutScene::GlyphWidth(int symbol) const
 {
-    const SpriteDataManager* letters = Sprites(kLetterSet);
+    const SpriteDataManager* letters = Sprites(kSheetCreditText);
     const VtSpriteNSymbol* glyph = letters ? letters->GetSymbol(symbol) : nullptr;
     return glyph ? glyph->sourceRect.width : 0.0;
 }
@@ -100,7 +97,7 @@ void CutScene::Draw(int /*flag*/)
         DrawCredits();
     if (!m_skipButton)
         return;
-    if (SpriteDataManager* interface = Sprites(kInterfaceSet))
+    if (SpriteDataManager* interface = Sprites(kSheetUi1))
         interface->DrawAnimation(kSkipPicture, now, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
     m_skipButton->Draw();
 }
@@ -186,9 +183,9 @@ void CutScene::DrawCredit(const CreditEntry& entry, double y) const
         break;
     case CreditEntry::kArmy: {
         const double now = Now();
-        if (SpriteDataManager* frames = Sprites(kArmyFrameSet))
+        if (SpriteDataManager* frames = Sprites(kSheetPhoto))
             frames->DrawFrame(entry.army, 0.0, kArmyFrameX, y, 0.0, 0.0, 0.0, kFlip);
-        if (SpriteDataManager* army = Sprites(kArmySet)) {
+        if (SpriteDataManager* army = Sprites(kSheetArmy)) {
             const double lift = entry.army > kLastLowArmy ? kArmyLift : 0.0;
             army->DrawAnimation(entry.army * kArmyAnimationsPerUnit, now, 0.0, kArmyFrameX, y - lift, 0.0, 0.0, 0.0,
                                 1.0, 1.0, 1.0, kFlip);
@@ -207,7 +204,7 @@ void CutScene::DrawCredit(const CreditEntry& entry, double y) const
 
 void CutScene::DrawLetters(const std::string& text, double x, double y, int firstSymbol) const
 {
-    SpriteDataManager* letters = Sprites(kLetterSet);
+    SpriteDataManager* letters = Sprites(kSheetCreditText);
     const double advance = GlyphWidth(firstSymbol);
     if (!letters || advance <= 0.0)
         return;

@@ -6,6 +6,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/ScriptFile.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/startup/CutScene.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int kLetterSet = 171;
-constexpr int kArmyFrameSet = 172;
-constexpr int kArmySet = 121;
 constexpr int kLargeGlyph = 0;
 constexpr int kSmallGlyph = 30;
 constexpr double kHeadingSpace = 60.0;
@@ -128,9 +126,9 @@ void CutScene::ReadCredit()
 {
     m_credits.clear();
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    atlas->Get(kLetterSet);
-    SpriteDataManager* frames = atlas->Get(kArmyFrameSet);
-    atlas->Get(kArmySet);
+    atlas->Get(kSheetCreditText);
+    SpriteDataManager* frames = atlas->Get(kSheetPhoto);
+    atlas->Get(kSheetArmy);
     atlas->SetupHeroSprites();
     std::string folder;
     std::string file;

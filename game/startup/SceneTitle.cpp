@@ -8,9 +8,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/screens/SceneLobbyLayerCinema.h"
@@ -21,11 +23,6 @@
 
 namespace {
 
-constexpr int kPopupSheet = 158;
-constexpr int kTitleSheet = 181;
-constexpr int kThirdSheet = 179;
-constexpr int kTitleMusic = 97;
-constexpr int kClickSound = 87;
 constexpr float kGravityY = 19.6f;
 constexpr int kHostLayerId = 1;
 constexpr int kOptionLayer = 8;
@@ -69,7 +66,7 @@ SceneTitle::SceneTitle(int layerCount) : Scene(layerCount), m_screen(VtDevice_Ge
     m_replyHandlers[kLoginReply] = &SceneTitle::OnLoginReply;
     m_replyHandlers[kGuestSignupReply] = &SceneTitle::OnGuestSignupReply;
     m_replyHandlers[kNewAccountReply] = &SceneTitle::OnNewAccountReply;
-    SoundManager::GetInstance()->PlaySound(kTitleMusic);
+    SoundManager::GetInstance()->PlaySound(kSoundTitleMusic);
     LayoutMenu();
     CreateWorld(0.0f, kGravityY, m_screen);
 }
@@ -85,9 +82,9 @@ SceneTitle::~SceneTitle()
 void SceneTitle::LoadSprites()
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_popupSheet = atlas->Get(kPopupSheet);
-    m_titleSheet = atlas->Get(kTitleSheet);
-    m_thirdSheet = atlas->Get(kThirdSheet);
+    m_popupSheet = atlas->Get(kSheetUi2);
+    m_titleSheet = atlas->Get(kSheetTitle);
+    m_thirdSheet = atlas->Get(kSheetLobbyButton);
 }
 
 void SceneTitle::LayoutMenu()
@@ -217,7 +214,7 @@ void SceneTitle::ReloadSpritesForLanguage()
     CloseOwnPopups();
     PopupManager::GetInstance()->CloseAll();
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    for (int id : {kPopupSheet, kTitleSheet, kThirdSheet})
+    for (int id : {kSheetUi2, kSheetTitle, kSheetLobbyButton})
         atlas->Release(id);
     LoadSprites();
     m_language = language;
@@ -250,7 +247,7 @@ void SceneTitle::OnMenuTouch(const VtPoint& at)
 {
     for (int i = 0; i < kMenuCount; ++i) {
         if (VtRect::IsPointOnOrInside(m_menuRects[i], at)) {
-            SoundManager::GetInstance()->PlaySound(kClickSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
             RunMenuAction(i);
             return;
         }
@@ -321,7 +318,7 @@ void SceneTitle::OnNoticeCloseTouch(const VtPoint& at)
     if (!VtRect::IsPointOnOrInside(m_noticeCloseRect, at))
         return;
     CloseNotice();
-    SoundManager::GetInstance()->PlaySound(kClickSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
 }
 
 void SceneTitle::CloseNotice()

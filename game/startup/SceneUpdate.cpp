@@ -16,8 +16,10 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/popups/PopupNetworkIndicator.h"
@@ -35,7 +37,6 @@ namespace {
 
 constexpr int kPopupTextSize = 24;
 constexpr int kLinear = 0;
-constexpr int kStartSound = 12;
 constexpr int kPlatformAccount = 2;
 constexpr int kFinished = 2;
 
@@ -62,8 +63,8 @@ SceneUpdate::SceneUpdate(int layerCount) : Scene(layerCount)
     // Sprite files come from the bundle until the table loader has checked the patch set.
     VtSpriteNData::SetPackSwitch(false);
     SpriteDataManagerAtlas* sprites = SpriteDataManagerAtlas::GetInstance();
-    m_uiSheet = sprites->Get(kUiSheetId);
-    m_startSheet = sprites->Get(kStartSheetId);
+    m_uiSheet = sprites->Get(kSheetUi2);
+    m_startSheet = sprites->Get(kSheetTitle);
     LayoutLoginButtons();
     m_tweenFade.current = VtPoint::Make(1.0, 0.0);
     MoneyManager::GetInstance()->SetDisplayMask(0);
@@ -165,7 +166,7 @@ void SceneUpdate::UpdateFlow()
             break;
         m_emblemShown = true;
         m_tweenPanel.Start(0.0f, kPanelPopping, 1.1f, kPanelPopping, kEmblemPopSeconds, kLinear);
-        SoundManager::GetInstance()->PlaySound(kStartSound);
+        SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
         SetStep(kStepNotices);
         break;
     case kStepNotices:
@@ -208,7 +209,7 @@ void SceneUpdate::UpdateFlow()
 
 void SceneUpdate::StartSignIn()
 {
-    SoundManager::GetInstance()->PlaySound(kStartSound);
+    SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
     m_tweenPanel.Stop();
     m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelSettled, 0.0f, kPanelSettled,
                        kEmblemPopSeconds, kLinear);

@@ -58,8 +58,6 @@ public:
     // What the connection-error box's OK fetches again.
     enum class Retry { ServerList, Notices, PatchInfo };
 
-    static constexpr int kUiSheetId = 158;
-    static constexpr int kStartSheetId = 181;
     static constexpr int kOkButton = 11;
     static constexpr int kCancelButton = 104;
     static constexpr const char* kServerListPath = "/qzat/ios/v106/connection.txt";

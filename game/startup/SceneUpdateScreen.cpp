@@ -2,6 +2,7 @@
 // emblem with the patch progress; the web-notice panel after the player's data arrived;
 // and the touches on the buttons and the panel.
 
+#include "game/foundation/resources/SoundId.h"
 #include "game/startup/SceneUpdate.h"
 
 #include "engine/graphics/StringManager.h"
@@ -41,7 +42,6 @@ enum UiSymbol {
 };
 
 constexpr int kFlip = SpriteDataManager::kFlipNone;
-constexpr int kClickSound = 87;
 constexpr int kLinear = 0;
 constexpr float kPanelAwaySeconds = 0.25f;
 constexpr int kPercentFont = 0;
@@ -247,7 +247,7 @@ void SceneUpdate::TouchNoticePanel(const VtPoint& at)
         CloseNoticePanel();
     if (VtRect::IsPointOnOrInside(notTodayArea, at)) {
         m_notTodayChecked = !m_notTodayChecked;
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
     }
 }
 
@@ -272,7 +272,7 @@ void SceneUpdate::CloseNoticePanel()
     else if (data->GetWorldClearBits(0) == 0)
         code = kPanelOpeningMovie;
     m_tweenPanel.current = VtPoint::Make(0.0, code);
-    SoundManager::GetInstance()->PlaySound(kClickSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
 }
 
 void SceneUpdate::TouchStartButtons(const VtPoint& at)
@@ -287,10 +287,10 @@ void SceneUpdate::TouchStartButtons(const VtPoint& at)
             UserDataManager* data = UserDataManager::GetInstance();
             data->SetLoginType(2);
             data->Save();
-            SoundManager::GetInstance()->PlaySound(kClickSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
         } else {
             m_guestTouched = true;
-            SoundManager::GetInstance()->PlaySound(kClickSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
             SocialManager::GetInstance()->SetLoginReady(true);
         }
         ShowIndicator(true);

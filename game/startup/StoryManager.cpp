@@ -15,6 +15,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/ScriptFile.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/networks/SocialManager.h"
@@ -220,7 +221,7 @@ void StoryManager::Draw()
         Vtgraphic_Rect_Fill(m_screen.x, m_screen.y, m_screen.width, m_screen.height);
         Vtgraphic_State_Pop();
     }
-    SpriteDataManager* sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteId);
+    SpriteDataManager* sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetStoryCharacter);
     if (!m_active || !sprites)
         return;
     if (m_pages.empty()) {

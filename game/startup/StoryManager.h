@@ -17,7 +17,6 @@ class SpriteDataManager;
 
 class StoryManager {
   public:
-    static constexpr int kSpriteId = 204;
     static constexpr const char* kScriptName = "story.xml";
     static constexpr const char* kSeenFolder = "/storysav";
     static constexpr const char* kSeenSuffix = "_story.sav";

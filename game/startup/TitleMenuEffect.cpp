@@ -1,5 +1,6 @@
 #include "game/startup/TitleMenuEffect.h"
 
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/TimeManager.h"
 
@@ -8,7 +9,6 @@ namespace {
 constexpr double kOvershoot = 0.1;
 constexpr int kLinear = 0;
 constexpr int kEaseInOut = 1;
-constexpr int kWhooshSound = 12;
 
 } // namespace
 
@@ -45,7 +45,7 @@ void TitleMenuEffect::Update()
             m_tween.Start(m_from.x, m_from.y, over.x, over.y, kRunSeconds, kLinear);
         } else {
             m_tween.Start(m_to.x, m_to.y, m_from.x, m_from.y, kRunSeconds, kLinear);
-            SoundManager::GetInstance()->PlaySound(kWhooshSound);
+            SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
         }
         return;
     }
@@ -55,6 +55,6 @@ void TitleMenuEffect::Update()
             return;
         const VtPoint over = Overshoot();
         m_tween.Start(over.x, over.y, m_to.x, m_to.y, kSettleSeconds, kEaseInOut);
-        SoundManager::GetInstance()->PlaySound(kWhooshSound);
+        SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
     }
 }

@@ -16,9 +16,11 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/LanguageManager.h"
 #include "game/foundation/text/TextFormat.h"
@@ -38,9 +40,6 @@
 
 namespace {
 
-constexpr int kShopSheet = 166;
-constexpr int kTopBarSheet = 160;
-constexpr int kIconSheet = 185;
 constexpr const char* kListScript = "blueleafshopinformation.php";
 constexpr int kFinished = 2;
 constexpr int kPopupParam = 24;
@@ -58,8 +57,6 @@ constexpr float kAnimationSeconds = 0.3f;
 constexpr double kScrollSpeed = 30.0;
 constexpr double kDragThreshold = 10.0;
 constexpr double kCloseSquare = 60.0;
-constexpr int kCloseSound = 87;
-constexpr int kTapSound = 127;
 constexpr int kLeafType = 0;
 constexpr int kBlueType = 1;
 constexpr int kSoulType = 2;
@@ -171,9 +168,9 @@ CurrencyShop::CurrencyShop(bool /*specialProducts*/)
     : m_report(HP_BLUELEAFSHOP_PURCHASE, &m_indicator, &g_resultRetryTime)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_sheet = atlas->Get(kShopSheet);
-    m_topBar = atlas->Get(kTopBarSheet);
-    m_icons = atlas->Get(kIconSheet);
+    m_sheet = atlas->Get(kSheetLeafShop);
+    m_topBar = atlas->Get(kSheetUi1);
+    m_icons = atlas->Get(kSheetBlueLeaf);
     const char* server = ServerList::GetInstance()->GetRandomServer();
     m_listUrl = std::string(server ? server : "") + kListScript;
     m_background.SetCurrent(-1000, -1000);
@@ -579,7 +576,7 @@ void CurrencyShop::Touch()
     switch (touch->state) {
     case VtTouchState_Began:
         if (at.x > 0 && at.x < kCloseSquare && at.y > 0 && at.y < kCloseSquare) {
-            SoundManager::GetInstance()->PlaySound(kCloseSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
             m_closedByButton = true;
             m_closeRequested = true;
         } else if (InListArea(at.x, at.y)) {
@@ -606,7 +603,7 @@ void CurrencyShop::Touch()
     case VtTouchState_Cancelled:
         if (!m_dragged && m_pressX > 0 && m_pressY > 0) {
             TapAt(at.x, at.y);
-            SoundManager::GetInstance()->PlaySound(kTapSound);
+            SoundManager::GetInstance()->PlaySound(kSoundSelect);
         }
         break;
     default:

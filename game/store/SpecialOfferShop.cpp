@@ -10,6 +10,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTextRecord.h"
 #include "game/foundation/tables/TableFields.h"
@@ -24,11 +25,6 @@
 
 namespace {
 
-constexpr int kShopSheet = 166;
-constexpr int kBackgroundSheet = 160;
-constexpr int kLevelMarkSheet = 155;
-constexpr int kPetIconSheet = 207;
-constexpr int kFirstPetSet = 70;
 constexpr uint32_t kShownFlag = 8;
 constexpr int kTopBarFrame = 31;
 constexpr float kFadeSeconds = 0.3f;
@@ -54,10 +50,10 @@ std::string FieldText(const char* text, size_t width)
 SpecialOfferShop::SpecialOfferShop()
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_shopSheet = atlas->Get(kShopSheet);
-    m_background = atlas->Get(kBackgroundSheet);
-    m_levelMarks = atlas->Get(kLevelMarkSheet);
-    m_petIcons = atlas->Get(kPetIconSheet);
+    m_shopSheet = atlas->Get(kSheetLeafShop);
+    m_background = atlas->Get(kSheetUi1);
+    m_levelMarks = atlas->Get(kSheetResultBoard);
+    m_petIcons = atlas->Get(kSheetCharacterShop);
     StartTutorialOnce();
 }
 
@@ -204,7 +200,7 @@ void SpecialOfferShop::RefreshPetSprites()
     const PetRecord* equipped = Player()->GetSelectedPet();
     for (SpecialOffer& offer : m_offers) {
         if (equipped && offer.petType == equipped->petType) {
-            SpriteDataManager* sprite = atlas->Get(kFirstPetSet + offer.petType);
+            SpriteDataManager* sprite = atlas->Get(kSheetFirstPet + offer.petType);
             if (sprite && sprite != offer.petSprite) {
                 const PetRecord* owned = Player()->FindPet(offer.petType);
                 atlas->SetupPetSprite(offer.petType, owned ? owned->petLevel : offer.petLevel);

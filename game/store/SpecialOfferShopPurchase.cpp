@@ -12,6 +12,7 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kBoughtSound = 63;
 constexpr int kPetAchievementKinds[] = {3, 4, 5};
 constexpr const char* kNoPopupMessage = "serv_msg_000";
 
@@ -94,7 +94,7 @@ void SpecialOfferShop::TakeBoughtPet(int characterIndex, int petType, int petLev
     pet.petLevel = static_cast<uint8_t>(petLevel);
     Player()->SetPet(pet);
     Player()->SelectPet(petType);
-    SoundManager::GetInstance()->PlaySound(kBoughtSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
     for (int kind : kPetAchievementKinds)
         AchievementManager::GetInstance()->FindNewlyCompleted(kind);
     if (petType == kTutorialPetType && m_tutorialStep == kPurchaseStep)

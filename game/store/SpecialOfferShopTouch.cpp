@@ -7,6 +7,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr double kCloseCorner = 60.0;
 constexpr double kDragDistance = 10.0;
-constexpr int kCloseSound = 87;
-constexpr int kPickSound = 127;
 constexpr int kPopupParam = 24;
 
 } // namespace
@@ -56,7 +55,7 @@ void SpecialOfferShop::TouchBegan(VtPoint at)
     if (at.x > 0 && at.x < kCloseCorner && at.y > 0 && at.y < kCloseCorner) {
         if (!m_closePressed) {
             m_closePressed = true;
-            SoundManager::GetInstance()->PlaySound(kCloseSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
             Close();
         }
     } else if (VtRect::IsPointStrictlyInside(m_listRect, at)) {
@@ -133,5 +132,5 @@ void SpecialOfferShop::OpenPurchasePopup(const SpecialOffer& offer)
     m_purchasePopup = popups->OpenPopup(kPopupPetShopBuy, kPopupParam, "");
     if (auto* popup = popups->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy))
         popup->SetupBuy(owned != nullptr, item);
-    SoundManager::GetInstance()->PlaySound(kPickSound);
+    SoundManager::GetInstance()->PlaySound(kSoundSelect);
 }

@@ -9,9 +9,11 @@
 #include "game/battle/Scene.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/SkillSlot.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
@@ -36,11 +38,7 @@ constexpr double kDegreesPerRadian = 57.295779578;
 constexpr float kFlyerLift = 135.0f;
 
 constexpr double kFadeSeconds = 4.8;
-constexpr int kBreakEffectSprite = 0;
 constexpr int kBreakEffectAnimation = 46;
-constexpr int kTerrainObjectBreakSound = 89;
-constexpr int kSpillingObjectBreakSound = 27;
-constexpr int kSpillSound = 100;
 constexpr double kSpillSeconds = 2.4;
 constexpr int kMostDrops = 60;
 constexpr int kDropsAfterUnderflow = 5;
@@ -122,7 +120,7 @@ const BoostEffect kBoostEffects[] = {
 
 bool IsRaisedBoostEffect(const UnitEffect& effect)
 {
-    return effect.spriteId == UnitBox2dObject::kBoostEffectSprite && effect.animation >= 4 && effect.animation <= 6;
+    return effect.spriteId == kSheetEffect && effect.animation >= 4 && effect.animation <= 6;
 }
 
 } // namespace
@@ -203,7 +201,7 @@ bool UnitBox2dObject::CreateBody(bool circle, int kind, float x, float y, float 
 
 bool UnitBox2dObject::AddEffect(int spriteId, int animation, int flip)
 {
-    if (UserDataManager::GetInstance()->GetOptions()->effectLevel <= 0 && spriteId != kBoostEffectSprite)
+    if (UserDataManager::GetInstance()->GetOptions()->effectLevel <= 0 && spriteId != kSheetEffect)
         return false;
     m_effects.push_back(UnitEffect{spriteId, animation, flip, Now()});
     return true;
@@ -236,9 +234,9 @@ void UnitBox2dObject::Break()
 {
     BodyOf(m_body)->SetEnabled(false);
     m_hitTween.Start(0.0f, 1.0f, 0.0f, 0.0f, kFadeSeconds, 0);
-    AddEffect(kBreakEffectSprite, kBreakEffectAnimation, 0);
-    SoundManager::GetInstance()->PlaySound(m_kind & UNIT_KIND_TERRAIN_OBJECT ? kTerrainObjectBreakSound
-                                                                            : kSpillingObjectBreakSound);
+    AddEffect(kSheetBase, kBreakEffectAnimation, 0);
+    SoundManager::GetInstance()->PlaySound(m_kind & UNIT_KIND_TERRAIN_OBJECT ? kSoundTerrainObjectBreak
+                                                                            : kSoundSpillingObjectBreak);
     if (m_kind & UNIT_KIND_SPILLING_OBJECT)
         PrepareSpill();
 }
@@ -274,7 +272,7 @@ void UnitBox2dObject::SpillItems()
         if (!scene->AddObject(kItemLayer, item))
             delete item;
     }
-    SoundManager::GetInstance()->PlaySound(kSpillSound);
+    SoundManager::GetInstance()->PlaySound(kSoundDrop);
     m_lastDropTime = now;
 }
 
@@ -331,7 +329,7 @@ void UnitBox2dObject::DrawEffects(double x, double y, double angle)
             continue;
         }
         m_effects.erase(m_effects.begin() + static_cast<long>(i));
-        if (effect.spriteId == kBoostEffectSprite)
+        if (effect.spriteId == kSheetEffect)
             FinishBoostEffect(effect.animation);
     }
 }

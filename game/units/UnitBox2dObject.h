@@ -17,10 +17,6 @@ class b2Body;
 
 class UnitBox2dObject : public UnitSimpleObject {
   public:
-    // Sprite set of the boost and status effects.
-    static constexpr int kBoostEffectSprite = 163;
-    // Sprite set of the hit effects.
-    static constexpr int kHitEffectSprite = 164;
     static constexpr int kHeroId = 30;
 
     UnitBox2dObject(Scene* scene, SpriteDataManager* sprite);

@@ -3,7 +3,9 @@
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/InfiniteModeTable.h"
@@ -31,9 +33,6 @@ constexpr float kLowHpShare = 0.3f;
 constexpr float kSlowMotionStart = 0.15f;
 constexpr double kSlowMotionSeconds = 3.0;
 constexpr int kEaseInOut = 1;
-constexpr int kBlockSound = 107;
-constexpr int kArmyDeathSound = 133;
-constexpr int kEnemyDeathSound = 134;
 constexpr int kWaterBlockerId = 2;
 // Entry of the infinite-mode score table for spilling objects; enemies 12-24 use entry id - 12.
 constexpr int kObjectScoreEntry = 12;
@@ -240,8 +239,8 @@ int32_t UnitBox2dObject::ApplyBlocks(int32_t damage)
     int blockerId = -1;
     for (const Block& block : kBlocks) {
         if (m_id == block.id && GetAnimation() == kGuardAnimation) {
-            SoundManager::GetInstance()->PlaySound(kBlockSound);
-            AddEffect(kHitEffectSprite, block.effect, GetDirection());
+            SoundManager::GetInstance()->PlaySound(kSoundBlock);
+            AddEffect(kSheetAttackEffect, block.effect, GetDirection());
             blockerId = block.id;
         }
     }
@@ -268,10 +267,10 @@ void UnitBox2dObject::Fall(bool dyingAllowed)
                 character->GetFSM()->ChangeState(StateHeroDeath::Instance());
             } else if (m_kind & UNIT_KIND_ALLY) {
                 character->GetFSM()->ChangeState(StateArmyDeath::Instance());
-                SoundManager::GetInstance()->PlaySound(kArmyDeathSound);
+                SoundManager::GetInstance()->PlaySound(kSoundArmyDeath);
             } else {
                 character->GetFSM()->ChangeState(StateEnermyDeath::Instance());
-                SoundManager::GetInstance()->PlaySound(kEnemyDeathSound);
+                SoundManager::GetInstance()->PlaySound(kSoundEnemyDeath);
             }
         }
         if (m_kind & UNIT_KIND_ENEMY) {

@@ -6,9 +6,11 @@
 #include "game/battle/Scene.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/EnemyCostume.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -26,8 +28,6 @@ namespace {
 constexpr double kPixelsPerMetre = 32.0;
 constexpr float kGravity = 19.6f;
 constexpr int kHeroId = 30;
-constexpr int kHitEffectSprite = 164;
-constexpr int kBlastSound = 54;
 constexpr float kBoxWidth = 10.0f;
 constexpr float kBoxHeight = 5.0f;
 constexpr float kBlockSide = 30.0f;
@@ -268,7 +268,7 @@ void UnitBullet::ChooseLook(const UnitCharacter* shooter, const Look& look)
     if (!look.costume)
         return;
     const EnemyCostume* costume = GameDataTable::GetInstance()->FindEnemyCostume(m_shooterId, shooter->GetLevel());
-    SpriteDataManager* costumes = SpriteDataManagerAtlas::GetInstance()->Get(kCostumeShotSprite);
+    SpriteDataManager* costumes = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEnemyCostume);
     if (costume && costume->secondSymbol >= 0 && costumes) {
         SetSprite(kDrawSymbol, costume->secondSymbol);
         m_look = costumes;
@@ -281,7 +281,7 @@ void UnitBullet::WearWeaponLook(const UnitCharacter* shooter)
     const ItemData* weapon = stats ? stats->equipment[kWeaponKind] : nullptr;
     if (!weapon)
         return;
-    SpriteDataManager* items = SpriteDataManagerAtlas::GetInstance()->Get(kHeroShotSprite);
+    SpriteDataManager* items = SpriteDataManagerAtlas::GetInstance()->Get(kSheetCostume);
     // Without the weapon's symbol the shot keeps its own look.
     if (!items || !items->GetSymbol(weapon->costumeSymbol))
         return;
@@ -473,7 +473,7 @@ void UnitBullet::ShowHit(UnitBasic* target)
     auto* hit = dynamic_cast<UnitBox2dObject*>(target);
     const int effect = HitEffectOf(m_shooterId);
     if (hit && effect >= 0)
-        hit->AddEffect(kHitEffectSprite, effect, m_shooterId == 0 ? 0 : GetDirection());
+        hit->AddEffect(kSheetAttackEffect, effect, m_shooterId == 0 ? 0 : GetDirection());
     auto* character = dynamic_cast<UnitCharacter*>(target);
     if (m_shooterId != kHeroId || !character || character->GetHp() <= 0 || !m_aimed || !character->IsEnemy())
         return;
@@ -490,23 +490,23 @@ void UnitBullet::PlayHitSound() const
     SoundManager* sound = SoundManager::GetInstance();
     switch (m_shooterId) {
     case kHeroId:
-        sound->PlaySound(m_critical ? 93 : RandomOf(79, 2));
+        sound->PlaySound(m_critical ? kSoundCriticalShot : RandomOf(kSoundFirstShot, 2));
         break;
     case 0:
     case 4:
     case 5:
     case 17:
-        sound->PlaySound(53);
+        sound->PlaySound(kSoundHit);
         break;
     case 6:
     case 9:
-        sound->PlaySound(RandomOf(79, 2));
+        sound->PlaySound(RandomOf(kSoundFirstShot, 2));
         break;
     case 16:
-        sound->PlaySound(26);
+        sound->PlaySound(kSoundUnit16Shot);
         break;
     case 18:
-        sound->PlaySound(90);
+        sound->PlaySound(kSoundUnit18Shot);
         break;
     default:
         break;
@@ -565,7 +565,7 @@ void UnitBullet::Explode()
     const double radius = GetStats()->attackReach / 32;
     GetParentsScene()->SplashDamage(this, body->GetPosition().x, body->GetPosition().y, radius);
     body->SetEnabled(false);
-    SoundManager::GetInstance()->PlaySound(kBlastSound);
+    SoundManager::GetInstance()->PlaySound(kSoundBlast);
 }
 
 void UnitBullet::Draw()
@@ -595,7 +595,7 @@ void UnitBullet::Draw()
 
 void UnitBullet::DrawExplosion(double x, double y)
 {
-    SpriteDataManager* effects = SpriteDataManagerAtlas::GetInstance()->Get(kHitEffectSprite);
+    SpriteDataManager* effects = SpriteDataManagerAtlas::GetInstance()->Get(kSheetAttackEffect);
     const int animation = m_shooterId == 10 ? 4 : (m_shooterId == 18 ? 9 : 10);
     const VtSpriteNAnimation* record = effects ? effects->GetAnimation(animation) : nullptr;
     const double elapsed = Now() - m_blastTime;

@@ -14,9 +14,6 @@ class UnitBullet : public UnitBox2dObject {
   public:
     enum FlightKind { kArrow = 0, kPlain = 1, kHoming = 2, kStraight = 3, kBouncing = 4, kTimedBlast = 5, kSpent = 6 };
 
-    static constexpr int kHeroShotSprite = 154;
-    static constexpr int kShotSprite = 121;
-    static constexpr int kCostumeShotSprite = 177;
     static constexpr int kWeaponKind = 5;
     static constexpr double kLifeSeconds = 3.5;
     static constexpr double kBounceFadeSeconds = 1.5;

@@ -10,6 +10,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -120,7 +121,7 @@ SpriteDataManager* LookOf(SpriteDataManager* sprite, int id, int skin)
 {
     if (id > UnitCharacter::kLastArmyId || skin <= 0)
         return sprite;
-    SpriteDataManager* awakened = SpriteDataManagerAtlas::GetInstance()->Get(UnitCharacter::kCharacterSprite + skin);
+    SpriteDataManager* awakened = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy + skin);
     return awakened ? awakened : sprite;
 }
 

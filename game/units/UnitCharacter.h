@@ -19,8 +19,6 @@ struct SocialUser;
 
 class UnitCharacter : public UnitBox2dObject {
   public:
-    // Sprite set of the characters and their HP bars; awakened army units use the next two.
-    static constexpr int kCharacterSprite = 121;
     static constexpr int kTutorialPetId = 140;
     // Character ids 0 to this one are the player's armies.
     static constexpr int kLastArmyId = 11;

@@ -2,6 +2,8 @@
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/units/SelectedPetRecord.h"
@@ -13,7 +15,6 @@ namespace {
 
 constexpr int kNearAttack = 0;
 constexpr int kLongAttack = 1;
-constexpr int kDefaultHeroMoveSound = 30;
 constexpr int kPetFormEffect = 12;
 
 // minimum + rand() % (maximum - minimum), the random part left out for no spread.
@@ -78,7 +79,7 @@ void UnitCharacter::StrikeTarget(UnitBox2dObject* target, int attackKind)
     target->TakeHit(hit, true);
     const int effect = HitEffectOf(GetId());
     if (effect >= 0)
-        target->AddEffect(kHitEffectSprite, effect, GetDirection());
+        target->AddEffect(kSheetAttackEffect, effect, GetDirection());
 }
 
 void UnitCharacter::ReturnFromPetForm()
@@ -86,7 +87,7 @@ void UnitCharacter::ReturnFromPetForm()
     m_petForm = false;
     LoadStats(GameDataTable::GetInstance()->FindCharacter(kHeroId), UserDataManager::GetInstance()->GetLevel());
     SetSprite(kDrawAnimation, 0);
-    AddEffect(kHitEffectSprite, kPetFormEffect, GetDirection());
+    AddEffect(kSheetAttackEffect, kPetFormEffect, GetDirection());
     SceneGame* battle = GetBattleScene();
     if (battle)
         battle->ClearAuraFlags(true, true, true, true);
@@ -94,7 +95,7 @@ void UnitCharacter::ReturnFromPetForm()
     if (battle) {
         if (auto* hud = static_cast<InterfaceGame*>(battle->GetSubObject()))
             hud->SetHeroMaxHp(static_cast<float>(GetMaxHp()));
-        battle->SetHeroMoveSound(kDefaultHeroMoveSound);
+        battle->SetHeroMoveSound(kSoundHeroMove);
     }
     m_fsm->ChangeState(StateReady::Instance());
 }

@@ -1,5 +1,6 @@
 // A character's drawing, layer by layer, in battle-world pixels (y down).
 
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/units/UnitCharacter.h"
 
 #include "engine/graphics/StringManager.h"
@@ -27,7 +28,6 @@ constexpr double kPixelsPerMetre = 32.0;
 constexpr double kDegreesPerRadian = 57.295779578;
 constexpr double kRadiansPerDegree = 3.14159265358979 / 180.0;
 constexpr double kAfterimageSeconds = 0.8;
-constexpr int kShotSprite = 154;
 constexpr int kPetAuraAnimation = 17;
 constexpr int kPetRingAnimation = 18;
 constexpr int kPlateRing = 407;
@@ -139,7 +139,7 @@ void UnitCharacter::Draw()
 
 void UnitCharacter::DrawSupporterPlate(const DrawPlace& place)
 {
-    SpriteDataManager* bar = SpriteSet(kCharacterSprite);
+    SpriteDataManager* bar = SpriteSet(kSheetArmy);
     if (!bar)
         return;
     if (m_supporter) {
@@ -199,7 +199,7 @@ void UnitCharacter::DrawHitMarks(const DrawPlace& place)
         ClearHitMarks();
         return;
     }
-    SpriteDataManager* shots = SpriteSet(kShotSprite);
+    SpriteDataManager* shots = SpriteSet(kSheetCostume);
     const int symbol = UserDataManager::GetInstance()->GetHeroShotSymbol();
     const VtSpriteNSymbol* shot = shots ? shots->GetSymbol(symbol) : nullptr;
     if (!shot || m_hitMarks.empty())
@@ -250,7 +250,7 @@ int UnitCharacter::ShadowSymbol() const
 void UnitCharacter::DrawShadow(const DrawPlace& place)
 {
     const int symbol = ShadowSymbol();
-    SpriteDataManager* bar = SpriteSet(kCharacterSprite);
+    SpriteDataManager* bar = SpriteSet(kSheetArmy);
     if (!IsAlive() || !(GetKind() & UNIT_KIND_WALKERS) || symbol == -1 || !bar)
         return;
     bar->DrawSymbol(symbol, place.laneX, place.laneY + place.lift, 0, 0, place.angle, m_alphaTween.GetX(), 0);
@@ -258,7 +258,7 @@ void UnitCharacter::DrawShadow(const DrawPlace& place)
 
 void UnitCharacter::DrawDropMark(const DrawPlace& place)
 {
-    SpriteDataManager* bar = SpriteSet(kCharacterSprite);
+    SpriteDataManager* bar = SpriteSet(kSheetArmy);
     if (!(GetKind() & UNIT_KIND_ENEMY_WALKER) || m_fsm->GetCurrentState() != StateDrop::Instance() || !bar)
         return;
     const double turn = place.angle + 10.0 * SinDegrees(place.laneY);
@@ -276,7 +276,7 @@ void UnitCharacter::DrawBody(const DrawPlace& place)
 
 void UnitCharacter::DrawCharacterHpBar(const DrawPlace& place)
 {
-    SpriteDataManager* bar = SpriteSet(kCharacterSprite);
+    SpriteDataManager* bar = SpriteSet(kSheetArmy);
     const VtSpriteNSymbol* fill = bar ? bar->GetSymbol(m_hpBarFill) : nullptr;
     if (GetHp() <= 0 || !IsHpBarShown() || !fill || GetMaxHp() <= 0)
         return;
@@ -298,7 +298,7 @@ void UnitCharacter::DrawCharacterHpBar(const DrawPlace& place)
 void UnitCharacter::DrawIce(const DrawPlace& place)
 {
     const bool slowed = IsAlive() && Now() < m_slowUntil;
-    SpriteDataManager* icons = SpriteSet(kBoostEffectSprite);
+    SpriteDataManager* icons = SpriteSet(kSheetEffect);
     if ((!slowed && !m_statusTween.IsActive()) || !icons)
         return;
     int animation = IsInWater() ? kWaterIceAnimation : kIceAnimation;
@@ -320,7 +320,7 @@ void UnitCharacter::DrawIce(const DrawPlace& place)
 
 void UnitCharacter::DrawStatusIcons(const DrawPlace& place)
 {
-    SpriteDataManager* icons = SpriteSet(kBoostEffectSprite);
+    SpriteDataManager* icons = SpriteSet(kSheetEffect);
     const VtSpriteNSymbol* widest = icons ? icons->GetSymbol(kAttackIcon) : nullptr;
     if (!widest)
         return;
@@ -347,7 +347,7 @@ void UnitCharacter::DrawStatusIcons(const DrawPlace& place)
 
 void UnitCharacter::DrawCriticalMark(const DrawPlace& place)
 {
-    SpriteDataManager* bar = SpriteSet(kCharacterSprite);
+    SpriteDataManager* bar = SpriteSet(kSheetArmy);
     if (!m_criticalTween.IsActive() || !bar)
         return;
     const double scale = 0.7 + 0.65 * SinDegrees(m_criticalTween.GetX());

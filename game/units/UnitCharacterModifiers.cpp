@@ -5,6 +5,7 @@
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/InfiniteModeTable.h"
@@ -160,7 +161,7 @@ void UnitCharacter::TransformToPet()
         battle->SetHeroMoveSound(SelectedPetRecord()->moveSound);
     }
     SetProtection(3.0);
-    AddEffect(kHitEffectSprite, kPetFormEffect, GetDirection());
+    AddEffect(kSheetAttackEffect, kPetFormEffect, GetDirection());
 }
 
 bool UnitCharacter::HasPetAbility(int mask) const
@@ -267,7 +268,7 @@ void UnitCharacter::HealOverTime(bool on, double interval, float fraction)
         m_nextHealTime = now + interval;
     } else if (now >= m_nextHealTime) {
         AddHp(static_cast<int32_t>(static_cast<float>(GetMaxHp()) * fraction));
-        AddEffect(kBoostEffectSprite, kHealEffect, GetDirection());
+        AddEffect(kSheetEffect, kHealEffect, GetDirection());
         m_nextHealTime = now + interval;
     }
     m_healOn = on;
@@ -302,5 +303,5 @@ void UnitCharacter::ClearStatusBit(int bits)
 
 void UnitCharacter::ShowPetGrowthEffect()
 {
-    AddEffect(kHitEffectSprite, kPetGrowthEffect, GetDirection());
+    AddEffect(kSheetAttackEffect, kPetGrowthEffect, GetDirection());
 }

@@ -5,9 +5,11 @@
 #include "game/battle/SceneGame.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/MapObject.h"
@@ -34,8 +36,6 @@ constexpr float kSpillLift = 1.57f;
 constexpr float kBaseMargin = 3.0f;
 constexpr float kMagnetForce = 5.0f;
 constexpr float kMagnetSpeed = 5.0f;
-constexpr int kBlueSound = 34;
-constexpr int kItemSound = 35;
 constexpr int kBlueAnimation = 4;
 
 double Now()
@@ -71,7 +71,7 @@ const b2Body* EnemyBaseBody()
 } // namespace
 
 UnitItem::UnitItem(Scene* scene, UnitBox2dObject* dropper, int blue, int grade, int parameter1, int parameter2)
-    : UnitBox2dObject(scene, SpriteDataManagerAtlas::GetInstance()->Get(kSpriteId))
+    : UnitBox2dObject(scene, SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameUi))
 {
     const VtPoint from = dropper ? dropper->GetPosition() : VtPoint{};
     if (!CreateBody(false, UNIT_KIND_ITEM, static_cast<float>(from.x), static_cast<float>(from.y) - kStartAbove, kSize,
@@ -210,7 +210,7 @@ void UnitItem::Pickup()
     if (SceneGame* battle = GetBattleScene())
         battle->CollectDrop(m_item.get(), m_blue);
     SoundManager* sound = SoundManager::GetInstance();
-    const int soundId = m_item ? kItemSound : kBlueSound;
+    const int soundId = m_item ? kSoundItemPickup : kSoundBlueLeafPickup;
     sound->StopSound(soundId);
     sound->PlaySound(soundId);
     m_pickupPhase = kRising;

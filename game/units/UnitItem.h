@@ -13,8 +13,6 @@ class ItemData;
 
 class UnitItem : public UnitBox2dObject {
   public:
-    // Sprite set of dropped items.
-    static constexpr int kSpriteId = 152;
     // The pet ability that pulls items.
     static constexpr int kMagnetAbility = 0x800;
 

@@ -2,13 +2,12 @@
 
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
 
 namespace {
 
-// The currency bar's counter flash.
-constexpr int kFlashSprite = 159;
 constexpr float kFlightSeconds = 0.85f;
 constexpr int kEaseInOut = 1;
 constexpr int kSineOut = 7;
@@ -39,7 +38,7 @@ int UnitSoulEffect::Update()
     m_xTween.Update();
     switch (m_state) {
     case kNew:
-        SpriteDataManagerAtlas::GetInstance()->Get(kFlashSprite);
+        SpriteDataManagerAtlas::GetInstance()->Get(kSheetStageSelect);
         m_state = kStart;
         break;
     case kStart:

@@ -5,6 +5,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
@@ -42,7 +43,6 @@ namespace {
 using testsupport::BattleSprites;
 using testsupport::TerrainImageFixtures;
 
-constexpr int kLogoSprite = 184;
 
 // `options` go before the folder, as given (the tests' own words, no quoting needed).
 int RunTool(const std::string& folder, const std::string& options = "")
@@ -57,7 +57,7 @@ TEST(GenSampleBundle, WritesALogoTheLogoSceneDraws)
     testsupport::SpriteTestEnvironment env;
     ASSERT_EQ(0, RunTool(env.Bundle()));
     GameDataTable::GetInstance()->Initialize();
-    SpriteDataManager* logo = SpriteDataManagerAtlas::GetInstance()->Get(kLogoSprite);
+    SpriteDataManager* logo = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLogo);
     ASSERT_NE(nullptr, logo);
     ASSERT_NE(nullptr, logo->GetAnimation(0));
 

@@ -5,9 +5,11 @@
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/startup/TutorialManager.h"
 
@@ -16,11 +18,9 @@
 
 namespace {
 
-constexpr int kSheet = 152;
 constexpr int kSwitchFrame = 15;
 constexpr int kSlotFrame = 46;
 constexpr int kTutorialOpenSlots = 4;
-constexpr int kSwitchSound = 40;
 constexpr int kMostBeganTouches = 5;
 constexpr float kSwitchSeconds = 0.45f;
 constexpr double kSwitchLabelDelay = 1.0;
@@ -42,7 +42,7 @@ VtRect SymbolRect(const SpriteDataManager* sheet, int symbol)
 
 BattleDeckBar::BattleDeckBar()
 {
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheet);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameUi);
     m_bounce.SetCurrent(0.0, 1.0);
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect button = SymbolRect(m_sheet, kSwitchFrame);
@@ -144,8 +144,8 @@ bool BattleDeckBar::TrySwitch(const VtPoint& point)
     for (const std::unique_ptr<BattleDeckSlot>& slot : m_slots)
         slot->BeginFlip(m_mode);
     SoundManager* sound = SoundManager::GetInstance();
-    sound->StopSound(kSwitchSound);
-    sound->PlaySound(kSwitchSound);
+    sound->StopSound(kSoundSwitch);
+    sound->PlaySound(kSoundSwitch);
     return true;
 }
 

@@ -8,9 +8,11 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/ItemData.h"
@@ -34,12 +36,9 @@ constexpr int kSkillShade = 61;
 constexpr int kFirstDigit = 34;
 constexpr int kCostSymbol = 23;
 constexpr int kTimesSymbol = 152;
-constexpr int kArmyIconSet = 202;
 constexpr int kArmyIconsPerLevel = 12;
 constexpr int kSummonEvent = 3;
 constexpr int kSkillEvent = 4;
-constexpr int kReadySound = 96;
-constexpr int kRefusedSound = 101;
 constexpr int kCoolTimeRow = 3;
 constexpr int kHeroId = 30;
 constexpr int kLastArmy = 11;
@@ -164,7 +163,7 @@ void BattleDeckSlot::WatchArmyReady()
         m_armyWaitingReady = false;
         m_armySparkAngle = VtRand_Next() % 360;
         m_armyFlash.Start(0.0f, 0.0f, 1.3f, 1.0f, 0.3f, 1);
-        SoundManager::GetInstance()->PlaySound(kReadySound);
+        SoundManager::GetInstance()->PlaySound(kSoundReady);
     } else if (!m_armyWaitingReady && m_mana < cost) {
         m_armyWaitingReady = true;
     }
@@ -245,7 +244,7 @@ void BattleDeckSlot::TouchSkill()
     }
     const int32_t price = user->GetSkillPrice(m_skill->skillIndex);
     if (!MayAffordSkill()) {
-        SoundManager::GetInstance()->PlaySound(kRefusedSound);
+        SoundManager::GetInstance()->PlaySound(kSoundRefused);
         return;
     }
     user->AddBlueSpentInBattle(price);
@@ -329,7 +328,7 @@ void BattleDeckSlot::DrawArmy(double alpha) const
     }
     const bool dim = m_armyCooldown.IsActive() || m_mana < ArmyCost();
     const double iconAlpha = std::fmin(dim ? kDimmed : 1.0, alpha);
-    if (SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kArmyIconSet))
+    if (SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvolutionCharacter))
         icons->DrawSymbol(GetArmyId() + kArmyIconsPerLevel * m_army->level, at.x, at.y, 0, 0, 0, iconAlpha, 0);
     DrawShade(kArmyShade, m_armyCooldown, at, alpha);
     m_sheet->DrawSymbol(m_frameSymbol, at.x, at.y, 0, 0, 0, alpha, 0);

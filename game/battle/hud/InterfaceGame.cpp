@@ -9,9 +9,11 @@
 #include "game/battle/hud/BattleDeckBar.h"
 #include "game/battle/hud/InfinityCardRow.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/LevelUpRow.h"
@@ -28,7 +30,6 @@
 namespace {
 
 constexpr int kHeroId = 30;
-constexpr int kHudSheet = 152;
 constexpr int kSpeedFrame = 14;
 constexpr double kSpeedButtonY = 108.0;
 // Where the pause menu's buttons wait until it lays them out.
@@ -57,8 +58,8 @@ InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
     for (int i = 0; i < kCommandRecords; ++i)
         m_commandRing.push_back(&m_commandPool[i]);
     m_blueTween.SetCurrent(0.0, 0.0);
-    m_hudSheet = SpriteDataManagerAtlas::GetInstance()->Get(kHudSheet);
-    m_pauseSheet = SpriteDataManagerAtlas::GetInstance()->Get(kPauseSheet);
+    m_hudSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameUi);
+    m_pauseSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetPause);
     BuildTouchZones();
     PlaceSpeedButton();
     m_deckBar = std::make_unique<BattleDeckBar>();
@@ -235,7 +236,7 @@ void InterfaceGame::CheckTimeWarning()
     m_warningSoundPlayed = true;
     SoundManager* sound = SoundManager::GetInstance();
     sound->ReleaseStreams();
-    sound->PlaySound(kWarningSound);
+    sound->PlaySound(kSoundWarning);
 }
 
 int InterfaceGame::AddMana(int amount)

@@ -36,7 +36,6 @@ class InterfaceGame {
     static constexpr int kTutorialMana = 600;
     static constexpr int kBaseMana = 100;
     static constexpr double kWarningSeconds = 10.0;
-    static constexpr int kWarningSound = 106;
 
     // `infinityFlag`: the battle of world 100 (the card row instead of the deck bar).
     InterfaceGame(SceneGame* scene, bool infinityFlag);
@@ -150,8 +149,6 @@ class InterfaceGame {
     void ChooseRival(int liveScore);
 
   private:
-    // The sheet of the pause menu, the speed button and the pause panel's stage label.
-    static constexpr int kPauseSheet = 173;
     // The pause menu's buttons: quit, retry, music, effects, then the close button.
     static constexpr int kPauseButtons = 5;
 

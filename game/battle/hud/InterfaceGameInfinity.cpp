@@ -6,11 +6,11 @@
 #include "game/battle/hud/InfinityCardRow.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
 
 namespace {
 
-constexpr int kArmyIconSet = 202;
 constexpr int kLinear = 0;
 constexpr float kScoreRollSeconds = 1.0f;
 
@@ -41,7 +41,7 @@ void InterfaceGame::RollInfinityScore()
 
 void InterfaceGame::DrawInfinity()
 {
-    m_cardRow->Draw(m_hudSheet, SpriteDataManagerAtlas::GetInstance()->Get(kArmyIconSet), Now());
+    m_cardRow->Draw(m_hudSheet, SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvolutionCharacter), Now());
     DrawWaveBanner();
     if (m_cardStage)
         DrawRivalBox();

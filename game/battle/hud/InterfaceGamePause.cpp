@@ -9,9 +9,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -45,9 +47,6 @@ enum PauseExit { kExitNone = 0, kExitResume = 1, kExitQuit = 2, kExitRetry = 3 }
 enum PausePress { kPressNone = 0, kPressClose = 1, kPressQuit = kExitQuit, kPressRetry = kExitRetry };
 enum PauseButton { kQuit = 0, kRetry = 1, kMusic = 2, kEffects = 3, kClose = 4 };
 
-constexpr int kRetryFlashSheet = 159;
-constexpr int kSoulSheet = 185;
-constexpr int kCloseGlowSheet = 121;
 constexpr int kCloseGlowAnimation = 48;
 constexpr int kSoulAnimation = 2;
 constexpr int kRetryFlashAnimation = 3;
@@ -65,9 +64,6 @@ constexpr double kPanelDrop = 0.65;
 constexpr double kCloseRestY = 40.0;
 constexpr double kCloseTouchDrop = 40.0;
 
-constexpr int kButtonSound = 87;
-constexpr int kRetrySound = 110;
-constexpr int kRefusedSound = 101;
 constexpr int kCantPauseParam = 24;
 constexpr int kCostFont = 1;
 constexpr int kFloatingCostFont = 6;
@@ -152,7 +148,7 @@ void InterfaceGame::RefusePause()
 {
     PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kCantPauseParam,
                                            TextScript::GetInstance()->GetText("cantpause"));
-    SoundManager::GetInstance()->PlaySound(kRefusedSound);
+    SoundManager::GetInstance()->PlaySound(kSoundRefused);
 }
 
 void InterfaceGame::Resume()
@@ -269,25 +265,25 @@ void InterfaceGame::PressPauseButton(int button)
     switch (button) {
     case kQuit:
         StartPausePress(kPressQuit);
-        sound->PlaySound(kButtonSound);
+        sound->PlaySound(kSoundClick);
         break;
     case kRetry:
         m_retryPressTime = PausedNow();
         m_costTween.Start(1.0f, 0.0f, 0.0f, kCostRise, kCostSeconds, kLinear);
         StartPausePress(kPressRetry);
-        sound->PlaySound(kRetrySound);
+        sound->PlaySound(kSoundBattleStart);
         break;
     case kMusic:
         ToggleOption(&options->musicOn);
-        sound->PlaySound(kButtonSound);
+        sound->PlaySound(kSoundClick);
         break;
     case kEffects:
         ToggleOption(&options->effectSoundsOn);
-        sound->PlaySound(kButtonSound);
+        sound->PlaySound(kSoundClick);
         break;
     default:
         StartPausePress(kPressClose);
-        sound->PlaySound(kButtonSound);
+        sound->PlaySound(kSoundClick);
         break;
     }
 }
@@ -337,7 +333,7 @@ void InterfaceGame::DrawPausePanel()
     drawAt(pressed == kPressQuit ? kQuitPressed : kQuitButton, VtPoint::Make(m_buttonCentre[kQuit].x, panel.y));
     const VtPoint retry = VtPoint::Make(m_buttonCentre[kRetry].x, panel.y);
     drawAt(pressed == kPressRetry ? kRetryPressed : kRetryButton, retry);
-    if (SpriteDataManager* soul = SpriteDataManagerAtlas::GetInstance()->Get(kSoulSheet))
+    if (SpriteDataManager* soul = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf))
         soul->DrawAnimation(kSoulAnimation, TimeManager::GetInstance()->GetWallClock(), 0, retry.x + 15, retry.y - 5,
                             0, 0, 0, 1, 1, 1, kNoFlip);
     NumberFont::GetInstance()->DrawNumber(kCostFont, kCentred, static_cast<float>(retry.x - 15),
@@ -349,7 +345,7 @@ void InterfaceGame::DrawPausePanel()
 // The close button bobs with the glow drawn under and over it.
 void InterfaceGame::DrawPauseCloseButton()
 {
-    SpriteDataManager* glow = SpriteDataManagerAtlas::GetInstance()->Get(kCloseGlowSheet);
+    SpriteDataManager* glow = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
     const VtPoint close = m_closeTween.current;
     const double now = PausedNow();
     auto drawGlow = [&] {
@@ -366,7 +362,7 @@ void InterfaceGame::DrawPauseCloseButton()
 void InterfaceGame::DrawRetryCostDrop()
 {
     const VtPoint retry = VtPoint::Make(m_buttonCentre[kRetry].x, m_panelTween.current.y);
-    if (SpriteDataManager* flash = SpriteDataManagerAtlas::GetInstance()->Get(kRetryFlashSheet))
+    if (SpriteDataManager* flash = SpriteDataManagerAtlas::GetInstance()->Get(kSheetStageSelect))
         flash->DrawAnimation(kRetryFlashAnimation, PausedNow() - m_retryPressTime, 0, retry.x, retry.y, 0, 0, 0, 1, 1,
                              1, kNoFlip);
     char text[16];
@@ -388,7 +384,7 @@ bool InterfaceGame::TouchSpeedButton(const VtPoint& point)
     const float scale = user->GetOptions()->optionValue * speed;
     TimeManager::GetInstance()->StartTimeScale(scale, scale, 0.0, kLinear);
     user->SaveSoftData();
-    SoundManager::GetInstance()->PlaySound(kButtonSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/text/TextFormat.h"
@@ -316,7 +317,7 @@ void InterfaceGame::DrawStageLabel()
 {
     if (m_infinityMode && !m_cardStage)
         return;
-    SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kPauseSheet);
+    SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetPause);
     if (!sheet)
         return;
     const double a = m_panelTween.current.x;

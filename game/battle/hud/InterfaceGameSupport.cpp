@@ -16,6 +16,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -41,8 +42,6 @@ namespace {
 
 constexpr int kLinear = 0;
 constexpr double kPortraitSize = 72.0;
-constexpr int kSupportSound = 109;
-constexpr int kRevivalSound = 40;
 constexpr double kSupportDelay = 3.0;
 constexpr float kBannerSeconds = 0.12f;
 constexpr float kBannerHoldSeconds = 2.0f;
@@ -186,7 +185,7 @@ void InterfaceGame::StartSupport()
 {
     m_supportTween.Start(0.0f, 0.0f, kBannerAngle, 1.0f, kBannerSeconds, kLinear);
     ScheduleSupportUnits(m_supportFriend);
-    SoundManager::GetInstance()->PlaySound(kSupportSound);
+    SoundManager::GetInstance()->PlaySound(kSoundSupport);
     const bool standByTutorial =
         m_supportFriend->m_byPlaceholder != 0 && m_world == kTutorialWorld && m_stage < kFirstCooldownStage;
     if (!standByTutorial)
@@ -263,8 +262,8 @@ void InterfaceGame::StepPetRevival()
         return;
     m_scene->RequestPetRevival();
     SoundManager* sound = SoundManager::GetInstance();
-    sound->StopSound(kRevivalSound);
-    sound->PlaySound(kRevivalSound);
+    sound->StopSound(kSoundSwitch);
+    sound->PlaySound(kSoundSwitch);
 }
 
 // Offered from the stage's price minus one leaf on; below that the notice, once.

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/SceneGame.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kLinear = 0;
-constexpr int kBannerSound = 114;
 constexpr int kBannerAnimation = 8;
 constexpr int kWaveFont = 8;
 constexpr int kCentred = 2;
@@ -34,7 +34,7 @@ void InterfaceGame::FillBand(double y, double width, double height, double alpha
 void InterfaceGame::ShowWaveBanner(int number)
 {
     StartWaveBanner(number);
-    SoundManager::GetInstance()->PlaySound(kBannerSound);
+    SoundManager::GetInstance()->PlaySound(kSoundWave);
 }
 
 void InterfaceGame::StartWaveBanner(int number)

@@ -9,8 +9,10 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
@@ -46,13 +48,9 @@ constexpr int kCloseButton = 104;
 constexpr float kTakeAllPress = 0.15f;
 constexpr double kOffScreen = -10000.0;
 
-constexpr int kClearJingle = 36;
-constexpr int kDefeatJingle = 37;
-constexpr int kKeptSheet = 174;
 // Loading steps 3-9 load these sets in turn.
-constexpr int kLoadedSheets[] = {155, 156, 154, 158, 152, 185, 159};
-constexpr int kUiSheet = 155;
-constexpr int kStarSheet = 158;
+constexpr int kLoadedSheets[] = {kSheetResultBoard, kSheetUiNumber, kSheetCostume, kSheetUi2,
+                                 kSheetInGameUi,    kSheetBlueLeaf, kSheetStageSelect};
 constexpr int kLastLoadStep = 10;
 
 constexpr int kBlueKind = 1;
@@ -174,7 +172,7 @@ bool SceneResult::LoadStep()
     SoundManager* sound = SoundManager::GetInstance();
     switch (m_loadStep) {
     case -1:
-        atlas->Get(kKeptSheet);
+        atlas->Get(kSheetItemPopup);
         break;
     case 0:
         ShowIndicator();
@@ -192,9 +190,9 @@ bool SceneResult::LoadStep()
         if (m_loadStep >= 3 && m_loadStep < kLastLoadStep) {
             const int sheet = kLoadedSheets[m_loadStep - 3];
             SpriteDataManager* sprites = atlas->Get(sheet);
-            if (sheet == kUiSheet)
+            if (sheet == kSheetResultBoard)
                 m_uiSprites = sprites;
-            else if (sheet == kStarSheet)
+            else if (sheet == kSheetUi2)
                 m_starSprites = sprites;
         }
         break;
@@ -264,7 +262,7 @@ void SceneResult::UpdateNormal()
     }
     if (m_presentState == kToStart) {
         m_presentState = kInteractive;
-        SoundManager::GetInstance()->PlaySound(m_cleared ? kClearJingle : kDefeatJingle);
+        SoundManager::GetInstance()->PlaySound(m_cleared ? kSoundClearJingle : kSoundDefeatJingle);
     } else if (m_presentState == kInteractive) {
         UpdateInteractive();
     }

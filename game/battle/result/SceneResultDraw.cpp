@@ -11,9 +11,11 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -39,13 +41,8 @@ constexpr int kSlotFrame = 28;
 constexpr int kTakeAllSymbol = 73;
 constexpr int kTakeAllPressedSymbol = 74;
 constexpr int kArrowAnimation = 16;
-constexpr int kStampSound = 135;
 constexpr double kStampDelay = 0.15;
 constexpr float kStampShake = 0.65f;
-constexpr int kUnitSheet = 152;
-constexpr int kIconSheet = 154;
-constexpr int kSoulSheet = 185;
-constexpr int kLeaveSheet = 159;
 constexpr double kLeaveFlash = 0.55;
 
 double Now()
@@ -123,7 +120,7 @@ void SceneResult::DrawResultPanel()
             Symbol(m_uiSprites, 15, x + 340, y - 20 - 16 * i, m_tweens[kPulseTween].GetX() - i);
     }
     if ((defence && !m_cleared) || (!defence && !m_withFriends)) {
-        Animation(Sheet(kSoulSheet), 2, Now(), x + 342, y + 78);
+        Animation(Sheet(kSheetBlueLeaf), 2, Now(), x + 342, y + 78);
         Number(1, kCentre, x + 310, y + 78, m_retrySoulCost);
     }
     for (ButtonObject* button : {m_nextButton.get(), m_retryButton.get()}) {
@@ -151,7 +148,7 @@ void SceneResult::DrawLeaveCost(double x, double y)
         return;
     const double since = Now() - m_leaveStartTime;
     if (since < kLeaveFlash) {
-        Animation(Sheet(kLeaveSheet), 3, since, x, y);
+        Animation(Sheet(kSheetStageSelect), 3, since, x, y);
         return;
     }
     const std::string text = "-" + std::to_string(m_retrySoulCost);
@@ -169,7 +166,7 @@ void SceneResult::DrawResultStamp(double x, double y)
         m_resultStampTime = Now();
     if (!m_resultStampShown && Now() - m_resultStampTime >= kStampDelay) {
         m_resultStampShown = true;
-        SoundManager::GetInstance()->PlaySound(kStampSound);
+        SoundManager::GetInstance()->PlaySound(kSoundStamp);
         GameCamera::GetInstance()->Shake(2, 2, kStampShake, true);
         m_tweens[kShakeTween].Start(0.0f, 30.0f, 2160.0f, 0.0f, kStampShake, 0);
     }
@@ -287,8 +284,8 @@ void SceneResult::DrawRewardRow()
     double x = -m_rewardScroll->GetOffset().x;
     const double cy = row.height / 2 - 4;
     int drawn = 0;
-    SpriteDataManager* icons = Sheet(kIconSheet);
-    SpriteDataManager* unit = Sheet(kUnitSheet);
+    SpriteDataManager* icons = Sheet(kSheetCostume);
+    SpriteDataManager* unit = Sheet(kSheetInGameUi);
     for (const std::unique_ptr<RewardEntry>& entry : m_rewardEntries) {
         if (entry->choice != 0)
             continue;
@@ -356,7 +353,7 @@ void SceneResult::DrawVersusPanel()
     const double y = m_tweens[kPanelTween].GetY();
     Animation(m_uiSprites, 5, Now(), x, y);
     Animation(m_uiSprites, 2, Now(), x + 261, y - 33);
-    Animation(Sheet(kSoulSheet), 2, Now(), x + 265, y + 78);
+    Animation(Sheet(kSheetBlueLeaf), 2, Now(), x + 265, y + 78);
     Number(1, kCentre, x + 233, y + 78, m_retrySoulCost);
     DrawLeaveCost(x + 265, y + 78);
     DrawHeroBlock(x, y);
@@ -426,7 +423,7 @@ void SceneResult::DrawFriendPanel(const SocialUser* user, bool isPlayer)
     if (VtGraphicTexture2D* picture = user->m_pImage)
         picture->DrawRegion(left, top, 74, 74, 0, 0, picture->GetWidth(), picture->GetHeight());
     else
-        Symbol(Sheet(kUnitSheet),
+        Symbol(Sheet(kSheetInGameUi),
                user->m_byPlaceholder == 2   ? 138
                : user->m_byPlaceholder == 1 ? 139
                                             : 137,

@@ -13,6 +13,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -35,9 +36,6 @@ constexpr int kSucceeded = 1;
 constexpr int kPopupFrame = 24;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;
-constexpr int kKeptSound = 112;
-constexpr int kRefusedSound = 127;
-constexpr int kPurchaseSound = 63;
 constexpr int kFirstCapacity = 10;
 constexpr int kPlacesPerPurchase = 5;
 constexpr uint32_t kAmountMask = 0xFFFFFF;
@@ -86,14 +84,14 @@ bool SceneResult::KeepOneReward(RewardEntry* entry)
         entry->choice = 1;
         --m_freeSlots;
         ShowBanner("push_item_once");
-        Play(kKeptSound);
+        Play(kSoundKept);
         return true;
     }
     if (m_inventoryCapacity < kPlacesPerPurchase * OfferedSlotPurchases())
         ShowMessage(Text("gameresult_not_enough_itemdeck"), true);
     else
         ShowMessage(Text("gameresult_not_enough_iteminventory"), false);
-    Play(kRefusedSound);
+    Play(kSoundSelect);
     return false;
 }
 
@@ -107,14 +105,14 @@ bool SceneResult::KeepAllRewards()
             ShowMessage(Text("gameresult_not_enough_itemdeck"), true);
         else
             ShowMessage(Text("gameresult_not_enough_iteminventory"), false);
-        Play(kRefusedSound);
+        Play(kSoundSelect);
         return false;
     }
     bool kept = false;
     for (const std::unique_ptr<RewardEntry>& entry : m_rewardEntries) {
         if (m_freeSlots <= 0) {
             // The places ran out before the end of the row.
-            Play(kRefusedSound);
+            Play(kSoundSelect);
             return kept;
         }
         if (entry->choice == 0) {
@@ -125,14 +123,14 @@ bool SceneResult::KeepAllRewards()
     }
     if (!m_rewardEntries.empty())
         ShowBanner("push_item_all");
-    Play(kKeptSound);
+    Play(kSoundKept);
     return kept;
 }
 
 void SceneResult::TakeAllRewards()
 {
     if (!HasUnkeptRewards()) {
-        Play(kRefusedSound);
+        Play(kSoundSelect);
         return;
     }
     KeepReward(nullptr);
@@ -471,6 +469,6 @@ void SceneResult::ShowGrownBag()
         m_rewardScroll->SetOffset(0.0, m_rewardScroll->GetOffset().y);
     for (int kind : kGrownBagAchievements)
         AchievementManager::GetInstance()->FindNewlyCompleted(kind);
-    Play(kPurchaseSound);
+    Play(kSoundCoins);
     CountFreeSlots();
 }

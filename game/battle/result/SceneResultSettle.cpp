@@ -13,9 +13,11 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/ItemProperty.h"
@@ -59,13 +61,11 @@ constexpr int kLastAdvancingWorld = 3;
 constexpr int kTutorialWorld = 0;
 constexpr int kTutorialStage = 4;
 constexpr int kArrowStages = 20;
-constexpr int kArrowSheet = 167;
 constexpr int kRewardFrame = 28;
 constexpr int kRewardGap = 10;
 constexpr int kFriendMission = 8;
 constexpr int kPopupFrame = 24;
 constexpr int kCloseButton = 104;
-constexpr int kRewardSound = 38;
 constexpr int kStarAnimation = 5;
 constexpr int kBossPetFirstUnit = 1000;
 constexpr int kDefenceLeaderboard = 0;
@@ -484,7 +484,7 @@ void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrad
     UserDataManager* user = User();
     CreateResultButtons();
     if (m_world == kTutorialWorld && m_stage < kArrowStages && user->FindIncomingItem(0))
-        m_tutorialArrowSprites = SpriteDataManagerAtlas::GetInstance()->Get(kArrowSheet);
+        m_tutorialArrowSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetTutorial);
     if (!m_cleared)
         user->IncreaseDefeatCount();
     m_flowStep = 6;
@@ -494,7 +494,7 @@ void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrad
         return;
     }
     m_presentState = kRewardShown;
-    SoundManager::GetInstance()->PlaySound(kRewardSound);
+    SoundManager::GetInstance()->PlaySound(kSoundReward);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_rewardPopup);
     m_rewardPopup = popups->OpenPopup(kPopupSceneResultReward, kPopupFrame, "");

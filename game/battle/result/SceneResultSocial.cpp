@@ -11,6 +11,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/text/GameTextLoader.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kRankUpSound = 111;
 constexpr int kPopupFrame = 24;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;
@@ -164,7 +164,7 @@ bool SceneResult::RecordRankUp()
         social->RequestProfileImage(user);
         social->LoadProfileImage(user);
     }
-    SoundManager::GetInstance()->PlaySound(kRankUpSound);
+    SoundManager::GetInstance()->PlaySound(kSoundFanfare);
     return true;
 }
 

@@ -7,9 +7,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -36,8 +38,6 @@ constexpr float kStarShake = 0.35f;
 constexpr int kSlideEasing = 5;
 constexpr int kLinear = 0;
 constexpr int kPopupFrame = 24;
-constexpr int kFirstStarSound = 102;
-constexpr int kSoulSheet = 185;
 constexpr double kDefencePercentPerSecond = 40.0;
 constexpr double kSecondStarPercent = 30.0;
 constexpr double kThirdStarPercent = 70.0;
@@ -315,7 +315,7 @@ void SceneResult::RevealStar()
             m_starUnit->SetBase(static_cast<float>(m_starSlots[i].x), static_cast<float>(m_starSlots[i].y));
             m_starUnit->ResetTime(0.0);
         }
-        SoundManager::GetInstance()->PlaySound(kFirstStarSound + i);
+        SoundManager::GetInstance()->PlaySound(kSoundStar + i);
         m_tweens[kShakeTween].Start(0.0f, static_cast<float>(5 * i + 5), 2160.0f, 0.0f, kStarShake, kLinear);
         if (i == 2 && m_bonusLeaf >= 1 && !m_withFriends)
             StartLeafBonus(2);
@@ -326,7 +326,7 @@ void SceneResult::RevealStar()
 void SceneResult::StartLeafBonus(int slot)
 {
     m_bonusLeafPending = true;
-    SpriteDataManager* soul = SpriteDataManagerAtlas::GetInstance()->Get(kSoulSheet);
+    SpriteDataManager* soul = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     VtPoint counter;
     counter.Set(m_screenRect.width - 210, 25);
     m_leafBonusEffect = std::make_unique<UnitSoulEffect>(this, soul, m_starSlots[slot], counter, 0);

@@ -12,6 +12,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -28,9 +29,6 @@
 
 namespace {
 
-constexpr int kCommonSheet = 0;
-constexpr int kPropSheet = 167;
-constexpr int kCharacterSheet = 121;
 constexpr int kRowsPerCharacter = 6;
 constexpr int kSortedLayer = 3;
 constexpr double kPixelsPerMetre = 32.0;
@@ -137,7 +135,7 @@ int FireCount(int damageStage)
 
 void Terrain::CreateMapObjects()
 {
-    m_commonSheet = SpriteDataManagerAtlas::GetInstance()->Get(kCommonSheet);
+    m_commonSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBase);
     for (int layer = 0; layer < StageMapData::kLayerCount; ++layer) {
         for (MapObject* object : *m_mapData->GetObjectList(layer)) {
             UnitBasic* unit = CreateMapObject(object);
@@ -216,7 +214,7 @@ UnitBasic* Terrain::CreateGameObject(MapObject* object)
     if (user->IsDefenceBattle() && !user->IsDefenceStage())
         return nullptr;
     const int shown = object->values[0];
-    SpriteDataManager* props = SpriteDataManagerAtlas::GetInstance()->Get(kPropSheet);
+    SpriteDataManager* props = SpriteDataManagerAtlas::GetInstance()->Get(kSheetTutorial);
     UnitSimpleObject* prop = shown == 0 || shown == 22
                                  ? CreateProp(*object, props, UnitSimpleObject::kDrawAnimation, 1)
                                  : CreateProp(*object, props, UnitSimpleObject::kDrawSymbol, shown);
@@ -404,7 +402,7 @@ void Terrain::DrawCaptive(double baseX, double baseY, float alpha)
     double y = baseY - 40 + (1.0 - alpha) * 50;
     if (m_captiveArmy >= kTallArmyFrom)
         y -= 30;
-    if (SpriteDataManager* characters = SpriteDataManagerAtlas::GetInstance()->Get(kCharacterSheet))
+    if (SpriteDataManager* characters = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy))
         characters->DrawAnimation(m_captiveArmy * kRowsPerCharacter, now, 0.0, baseX - 205, y, 0.0, 0.0, 0.0, 1.0,
                                   1.0, 1.0, SpriteDataManager::kFlipNone);
     if (now < m_nextCaptiveFlash || !m_commonSheet)

@@ -7,9 +7,11 @@
 #include "game/battle/SceneGame.h"
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/units/UnitBox2dObject.h"
@@ -39,7 +41,7 @@ const UnitBox2dObject* PlayerBase(const SceneGame* scene)
 
 IngameTutorial::IngameTutorial(SceneGame* scene)
     : m_screen(VtDevice_GetScreenRect()),
-      m_sprite(SpriteDataManagerAtlas::GetInstance()->Get(kSpriteSet)),
+      m_sprite(SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameTutorial)),
       m_scene(scene)
 {
     // The tutorial stages always have a player base; without one the first reading counts as a change.
@@ -65,7 +67,7 @@ InterfaceGame* IngameTutorial::GetHud() const { return m_scene ? m_scene->GetHud
 
 double IngameTutorial::Now() { return TimeManager::GetInstance()->GetTotalTime(); }
 
-void IngameTutorial::PlayHintSound() { SoundManager::GetInstance()->PlaySound(kHintSound); }
+void IngameTutorial::PlayHintSound() { SoundManager::GetInstance()->PlaySound(kSoundReady); }
 
 void IngameTutorial::UpdateWarnings()
 {

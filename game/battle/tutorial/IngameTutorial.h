@@ -17,7 +17,6 @@ class Tween;
 
 class IngameTutorial {
   public:
-    static constexpr int kSpriteSet = 194;
     static constexpr double kWarningSeconds = 4.0;
 
     // The player's base, when the map has one, gives the hit points the base warning starts from.
@@ -37,7 +36,6 @@ class IngameTutorial {
     double GetBaseHitUntil() const { return m_baseHitUntil; }
 
   protected:
-    static constexpr int kHintSound = 96;
 
     // One active frame of the tutorial's own script and drawing.
     virtual void Step() = 0;

@@ -8,6 +8,7 @@
 #include "engine/platform/system/VtMath.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -45,7 +46,7 @@ bool PopupBase::Create(int type, int param, const char* text)
         return false;
     }
     m_frameNumber = kFrameAnimation;
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetId);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi2);
     m_type = type;
     m_param = param;
     m_text = text;

@@ -18,8 +18,6 @@ class StringUnit;
 
 class PopupBase {
 public:
-    // Sprite id of the popup sheet.
-    static constexpr int kSheetId = 158;
     static constexpr int kFrameAnimation = 1;
 
     PopupBase() = default;

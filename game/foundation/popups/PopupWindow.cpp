@@ -2,6 +2,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -18,8 +19,6 @@ constexpr int kGreeNetwork = 4;
 constexpr int kSocialButton = 118;
 constexpr int kGreeSocialImage = 180;
 constexpr int kSlotBuyButton = 19;
-constexpr int kOwnClickSound = 127;
-constexpr int kClickSound = 87;
 constexpr size_t kMaximumRowButtons = 2;
 constexpr size_t kTextButtonLength = 127;
 // Button row: distance from the frame's bottom edge; the message button's extra touch margin.
@@ -223,7 +222,7 @@ bool PopupWindow::IsButtonClicked(int id)
     ButtonObject* button = GetButton(id);
     if (!button || !button->IsClicked())
         return false;
-    SoundManager::GetInstance()->PlaySound(HasOwnClickSound(id) ? kOwnClickSound : kClickSound);
+    SoundManager::GetInstance()->PlaySound(HasOwnClickSound(id) ? kSoundSelect : kSoundClick);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/ItemData.h"
@@ -17,12 +18,6 @@
 
 namespace {
 
-constexpr int kLastReleasedSpriteId = 208;
-constexpr int kFirstArmySet = 121;
-constexpr int kLastArmySet = 123;
-constexpr int kItemSet = 154;
-constexpr int kTutorialPetSet = 89;
-constexpr int kFirstPetSet = 70;
 constexpr int kHeroCharacterId = 30;
 constexpr int kHeroGroup = 30;
 constexpr int kCostumeType = 2;
@@ -172,7 +167,7 @@ void SpriteDataManagerAtlas::ReleaseAll()
 {
     PopupManager::GetInstance()->Clear();
     MoneyManager::GetInstance()->ReleaseButtons();
-    for (int id = 0; id <= kLastReleasedSpriteId; ++id)
+    for (int id = 0; id <= kSheetAnimal2; ++id)
         Release(id);
     for (SpriteDataManager* object : m_objects)
         delete object;
@@ -192,7 +187,7 @@ void SpriteDataManagerAtlas::PutItemSymbol(int group, int slot, int symbolIndex,
     VtSpriteNSymbol* symbol = items->GetSymbol(symbolIndex);
     if (!symbol)
         return;
-    for (int id = kFirstArmySet; id <= kLastArmySet; ++id) {
+    for (int id = kSheetArmy; id <= kSheetArmyThird; ++id) {
         if (SpriteDataManager* army = Get(id))
             army->ReplaceLayerSymbol(group, kCostumeType, slot, symbol);
     }
@@ -200,7 +195,7 @@ void SpriteDataManagerAtlas::PutItemSymbol(int group, int slot, int symbolIndex,
 
 void SpriteDataManagerAtlas::DressArmySlot(int slot, SpriteDataManager* items)
 {
-    for (int id = kFirstArmySet; id <= kLastArmySet; ++id) {
+    for (int id = kSheetArmy; id <= kSheetArmyThird; ++id) {
         if (SpriteDataManager* army = Get(id))
             army->SetCostume(kArmyCostumes[slot], kCostumeType);
     }
@@ -225,7 +220,7 @@ void SpriteDataManagerAtlas::DressArmySlot(int slot, SpriteDataManager* items)
 
 void SpriteDataManagerAtlas::DressArmySprites()
 {
-    SpriteDataManager* items = Get(kItemSet);
+    SpriteDataManager* items = Get(kSheetCostume);
     if (!items)
         return;
     RemapArmySymbols();
@@ -254,8 +249,8 @@ void SpriteDataManagerAtlas::PutHeroItems(SpriteDataManager* pet, SpriteDataMana
 int SpriteDataManagerAtlas::SetupPetSprite(int petType, int petLevel)
 {
     const bool tutorial = IsTutorialStage();
-    SpriteDataManager* pet = Get(tutorial ? kTutorialPetSet : kFirstPetSet + petType);
-    SpriteDataManager* items = Get(kItemSet);
+    SpriteDataManager* pet = Get(tutorial ? kSheetTutorialPet : kSheetFirstPet + petType);
+    SpriteDataManager* items = Get(kSheetCostume);
     if (!pet || !items)
         return 0;
     pet->SetCostume(0, kCostumeType);

@@ -1,6 +1,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 
 #include "game/foundation/player/WorldBuyRecord.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/EnemyCostume.h"
 #include "game/foundation/tables/GameTextRecord.h"
@@ -71,7 +72,6 @@ const char* const kNamedSpriteFiles[] = {
     "character_shop.vt",
     "animal2.vt",
 };
-constexpr int kFirstNamedSpriteId = 152;
 
 } // namespace
 
@@ -222,7 +222,7 @@ void GameDataTable::RegisterSpriteFiles()
     RegisterNumberedSpriteFiles(132, 150, "lobby_%d.vt", 130);
     for (int id = 121; id <= 123; ++id)
         RegisterSpriteFile(id, "animal.vt");
-    int id = kFirstNamedSpriteId;
+    int id = kSheetInGameUi;
     for (const char* file : kNamedSpriteFiles)
         RegisterSpriteFile(id++, file);
 }

@@ -4,6 +4,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/EnemyCostume.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr int kBaseLayer = 3;
-constexpr int kEnemySpriteId = 121;
-constexpr int kEnemyCostumeSpriteId = 177;
 constexpr int kCostumeLayerType = 2;
 constexpr int kEnemyCostumes[] = {0, 1, 3, 2, 4, 7, 6, 5, 8, 9, 11, 10, 12, 13, 15, 14, 16, 19, 18, 17, 20, 21, 23, 22};
 
@@ -264,8 +263,8 @@ void StageMapData::DressEnemy(int enemyCharacter, int costumeEntry)
     if (costume < 0)
         return;
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    SpriteDataManager* enemies = atlas->Get(kEnemySpriteId);
-    SpriteDataManager* costumes = atlas->Get(kEnemyCostumeSpriteId);
+    SpriteDataManager* enemies = atlas->Get(kSheetArmy);
+    SpriteDataManager* costumes = atlas->Get(kSheetEnemyCostume);
     if (!enemies || !costumes)
         return;
     enemies->SetCostume(costume, kCostumeLayerType);

@@ -7,12 +7,12 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/resources/SoundId.h"
 
 class ButtonObject {
 public:
     // Touch-state bits.
     enum State { kPressed = 1, kHeld = 2, kClicked = 4, kDraggedOut = 8 };
-    static constexpr int kDefaultClickSound = 87;
 
     ButtonObject() = default;
     virtual ~ButtonObject();
@@ -62,5 +62,5 @@ private:
     int m_textLength = 0;
     char* m_text = nullptr;
     bool m_clickSoundOn = true;
-    int m_clickSound = kDefaultClickSound;
+    int m_clickSound = kSoundClick;
 };

@@ -6,6 +6,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kBarSpriteId = 185;
-constexpr int kFlashSpriteId = 159;
 constexpr int kFlashAnimation = 3;
 constexpr double kFlashSeconds = 0.55;
 constexpr int kHeightAnimation = 8;
@@ -103,7 +102,7 @@ double MoneyManager::FrameWidth(int animation) const
 void MoneyManager::BuildButtons()
 {
     ReleaseButtons();
-    m_pSprite = SpriteDataManagerAtlas::GetInstance()->Get(kBarSpriteId);
+    m_pSprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     if (!m_pSprite)
         return;
     const double barHeight = m_pSprite->GetAnimationFrameRect(kHeightAnimation, 0, 0).height;
@@ -136,7 +135,7 @@ void MoneyManager::Update()
 {
     if (m_paused)
         return;
-    m_pSprite = SpriteDataManagerAtlas::GetInstance()->Get(kBarSpriteId);
+    m_pSprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     if (m_pShop)
         m_pShop->Update();
     const double now = Now();
@@ -167,7 +166,7 @@ void MoneyManager::Draw()
 {
     if (m_displayMask == 0)
         return;
-    m_pSprite = SpriteDataManagerAtlas::GetInstance()->Get(kBarSpriteId);
+    m_pSprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     if (m_pShop)
         m_pShop->Draw();
     if (!m_pSprite)
@@ -252,7 +251,7 @@ void MoneyManager::DrawFlash(double* flashStart, double x, double y, double now)
         *flashStart = 0;
         return;
     }
-    if (SpriteDataManager* flash = SpriteDataManagerAtlas::GetInstance()->Get(kFlashSpriteId))
+    if (SpriteDataManager* flash = SpriteDataManagerAtlas::GetInstance()->Get(kSheetStageSelect))
         flash->DrawAnimation(kFlashAnimation, elapsed, 0, x, y, 0, 0, 0, 1, 1, 1, SpriteDataManager::kFlipNone);
 }
 

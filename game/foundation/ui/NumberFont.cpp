@@ -1,6 +1,7 @@
 #include "game/foundation/ui/NumberFont.h"
 
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kNumberSpriteId = 162;
 constexpr int kSymbolsPerFont = 18;
 constexpr int kSlash = 10;
 constexpr int kPercent = 11;
@@ -103,7 +103,7 @@ NumberFont* NumberFont::GetInstance()
 SpriteDataManager* NumberFont::Sprite()
 {
     m_pSprite = SpriteDataManagerAtlas::GetInstance()->GetByName(
-        GameDataTable::GetInstance()->GetSpriteFileName(kNumberSpriteId));
+        GameDataTable::GetInstance()->GetSpriteFileName(kSheetNumber));
     return m_pSprite;
 }
 

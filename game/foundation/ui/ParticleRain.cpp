@@ -3,6 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtMath.h"
 #include "engine/platform/system/VtRandom.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/RainDrop.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -76,7 +77,7 @@ void ParticleRain::Spawn()
 
 void ParticleRain::Draw()
 {
-    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteId);
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetParticle);
     if (!sprite)
         return;
     for (const std::unique_ptr<RainDrop>& drop : m_elements) {

@@ -6,7 +6,6 @@
 
 class ParticleRain : public ParticleObject {
   public:
-    static constexpr int kSpriteId = 198;
 
     ParticleRain();
 

@@ -5,9 +5,11 @@
 #include "game/foundation/player/ItemStatLayout.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -47,8 +49,6 @@ constexpr int kReroll = 41;
 constexpr int kBuyWithBlue = 117;
 constexpr int kBuyWithLeaf = 118;
 
-constexpr int kConfirmSound = 127;
-constexpr int kButtonSound = 87;
 
 bool IsHeroKind(int kind)
 {
@@ -123,8 +123,8 @@ PopupItemBase::~PopupItemBase() = default;
 bool PopupItemBase::Init(int, const char*)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_sheet = atlas->Get(kCardSheetId);
-    m_iconSheet = atlas->Get(kIconSheetId);
+    m_sheet = atlas->Get(kSheetItemPopup);
+    m_iconSheet = atlas->Get(kSheetCostume);
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect card = CardFrameBox(kCardFrame);
     m_frameRect = VtRect::Make(screen.width - card.width, (screen.height - card.height) / 2, card.width, card.height);
@@ -436,12 +436,12 @@ bool PopupItemBase::IsButtonClicked(int id)
     if (!button || !button->IsClicked())
         return false;
     const int type = GetType();
-    int sound = kButtonSound;
+    int sound = kSoundClick;
     if (id == kLevelUp)
-        sound = kConfirmSound;
+        sound = kSoundSelect;
     else if (id == kConfirm && type != kPopupItemCard && type != kPopupItemOptionReload &&
              type != kPopupItemUpgradeResult)
-        sound = kConfirmSound;
+        sound = kSoundSelect;
     SoundManager::GetInstance()->PlaySound(sound);
     return true;
 }

@@ -26,9 +26,6 @@ struct ItemUpgradeResult;
 
 class PopupItemBase : public PopupBase {
   public:
-    static constexpr int kCardSheetId = 174;
-    static constexpr int kIconSheetId = 154;
-    static constexpr int kCurrencySheetId = 185;
     static constexpr int kCloseButton = 104;
     static constexpr int kSaleButton = 21;
     static constexpr int kAutoEquipSeqCount = 10;

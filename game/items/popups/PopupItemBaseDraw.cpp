@@ -12,6 +12,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/items/EquipmentTutorial.h"
@@ -337,7 +338,7 @@ void PopupItemBase::DrawSaleValue(const ButtonObject& button)
     const SaleFont sale = SaleFontFor(m_saleValue);
     NumberFont* numbers = NumberFont::GetInstance();
     const NumberFont::Size number = numbers->MeasureNumber(sale.font, m_saleValue, 0);
-    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kCurrencySheetId);
+    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     const VtRect icon = currency ? currency->GetAnimationFrameRect(0, 0, 0) : VtRect();
     const double width = number.width + icon.width;
     const VtRect rect = button.GetRect();

@@ -5,6 +5,7 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/items/shop/ItemShopContents.h"
@@ -108,7 +109,7 @@ void PopupItemBuy::DrawPrice(const PriceSlot& slot, const ButtonObject& button)
 {
     const int icon = slot.blue ? kBlueIcon : kLeafIcon;
     const PriceFont font = PriceFontFor(icon, slot.price);
-    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kCurrencySheetId);
+    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     const VtRect iconBox = currency ? currency->GetAnimationFrameRect(icon, 0, 0) : VtRect();
     const NumberFont::Size number = NumberFont::GetInstance()->MeasureNumber(font.font, slot.price, kMiddle);
     const double width = number.width + iconBox.width * font.scale + kIconGap;

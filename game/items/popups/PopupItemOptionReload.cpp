@@ -5,6 +5,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/startup/TutorialManager.h"
@@ -126,7 +127,7 @@ void PopupItemOptionReload::DrawOptionLine(int iconFrame, int value, bool perMil
 void PopupItemOptionReload::DrawRerollPrice()
 {
     const ButtonObject* button = GetButton(kRerollButton);
-    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kCurrencySheetId);
+    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     if (!button)
         return;
     const bool leaf = m_grade == 3;

@@ -11,6 +11,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -224,7 +225,7 @@ void PopupItemUpgrade::DrawCost()
     const CostFont font = CostFontFor(icon, cost);
     NumberFont* numbers = NumberFont::GetInstance();
     const NumberFont::Size number = numbers->MeasureNumber(font.font, cost, kBottomLeft);
-    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kCurrencySheetId);
+    SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     const VtRect iconBox = currency ? currency->GetAnimationFrameRect(static_cast<uint8_t>(icon), 0, 0) : VtRect();
     const double width = number.width + iconBox.width;
     const VtRect rect = button->GetRect();

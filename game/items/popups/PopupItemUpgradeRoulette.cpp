@@ -4,16 +4,17 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRandom.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kSpriteId = 174;
 constexpr float kTopSpeed = 20.0f;
 constexpr double kAcceleration = 0.025;
 constexpr double kTopSpeedSeconds = 2.0;
@@ -22,9 +23,6 @@ constexpr float kExtraTurns = 720.0f;
 constexpr int kPegSpacing = 90;
 constexpr int kPegFrom = 35;
 constexpr int kPegTo = 55;
-constexpr int kTickSound = 65;
-constexpr int kFailureSound = 98;
-constexpr int kStopSound = 99;
 constexpr int kFailure = 2;
 constexpr double kPointerDirection = 0.785;
 constexpr double kPointerBeyondWheel = 40.0;
@@ -81,7 +79,7 @@ PopupItemUpgradeRoulette::~PopupItemUpgradeRoulette()
 
 bool PopupItemUpgradeRoulette::Init()
 {
-    m_sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteId);
+    m_sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetItemPopup);
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect background = m_sprite ? m_sprite->GetFrameRect(kBackgroundFrame) : VtRect();
     m_box = VtRect::Make((screen.width - background.width) / 2, (screen.height - background.height) / 2,
@@ -128,7 +126,7 @@ void PopupItemUpgradeRoulette::Tick()
     if (sector >= kPegFrom && sector < kPegTo) {
         m_pointerAngle = static_cast<float>(kPegFrom - sector);
         if (m_tickArmed) {
-            SoundManager::GetInstance()->PlaySound(kTickSound);
+            SoundManager::GetInstance()->PlaySound(kSoundTick);
             m_tickArmed = false;
         }
     } else {
@@ -144,7 +142,7 @@ void PopupItemUpgradeRoulette::ChooseLanding()
     const float target = static_cast<float>(landing.baseAngle % 360 + landing.spread);
     m_remaining = (360.0f - m_angle) + target + kExtraTurns;
     m_deceleration = m_speed * m_speed / (2.0f * m_remaining);
-    m_stopSound = m_resultCode == kFailure ? kFailureSound : kStopSound;
+    m_stopSound = m_resultCode == kFailure ? kSoundFailure : kSoundChime;
     m_slowDownTime = Now();
     VtDebug_Log("%f, %f, %f", m_angle, m_remaining, m_angle + m_remaining);
 }

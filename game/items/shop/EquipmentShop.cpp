@@ -10,6 +10,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/TableFields.h"
@@ -95,7 +96,7 @@ EquipmentShop::~EquipmentShop()
 bool EquipmentShop::Init(int tab, bool slideIn)
 {
     m_tab = tab;
-    m_uiSheet = SpriteDataManagerAtlas::GetInstance()->Get(Item::kUiSpriteId);
+    m_uiSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetItemShop);
     LayOutPage();
     m_slideIn = std::make_unique<Tween>();
     if (slideIn)
@@ -158,7 +159,7 @@ void EquipmentShop::StartGuide()
 void EquipmentShop::RebuildTabs()
 {
     m_selectedSubTab = 0;
-    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(Item::kIconSpriteId);
+    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kSheetCostume);
     const VtRect card = Box(Item::kFrameAnimation);
     if (m_tab == kHeroTab) {
         BuildHeroAllTab(card.width, card.height, icons);

@@ -14,6 +14,7 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kFinished = 2;
 constexpr int kOwnReplies[] = {HP_ITEMSHOP_BUY, HP_ITEMSHOP_OPTION_CHANGE, HP_OPEN_INVENTORY};
-constexpr int kPurchaseSound = 63;
 constexpr int kPurchaseEvent = 0;
 constexpr int kRerollEvent = 2;
 constexpr int kSlotBuyType = 1;
@@ -109,7 +109,7 @@ void LogItemEvent(int event, const ReplyItem& item, int blueSpent, int leafSpent
 
 void PlayPurchaseSound()
 {
-    SoundManager::GetInstance()->PlaySound(kPurchaseSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -42,7 +43,7 @@ MainMenu::~MainMenu()
 bool MainMenu::Init(float centreY, int kind, bool extras)
 {
     m_kind = kind == kStageSelectButton || kind == kStartButton ? kind : kStageInfoButton;
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteSet);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLobbyButton);
     if (!m_sheet)
         return true;
     int total = 0;
@@ -236,7 +237,7 @@ void MainMenu::DrawEventMarks() const
 void MainMenu::DrawEventMark(int id, int animation) const
 {
     const ButtonObject* button = GetButton(id);
-    SpriteDataManager* marks = SpriteDataManagerAtlas::GetInstance()->Get(kEventSpriteSet);
+    SpriteDataManager* marks = SpriteDataManagerAtlas::GetInstance()->Get(kSheetKakao);
     if (!button || !marks)
         return;
     const VtRect rect = button->GetRect();

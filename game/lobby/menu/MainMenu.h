@@ -17,8 +17,6 @@ class SpriteDataManager;
 
 class MainMenu {
   public:
-    static constexpr int kSpriteSet = 179;
-    static constexpr int kEventSpriteSet = 187;
     static constexpr int kStageInfoButton = 0;
     static constexpr int kStageSelectButton = 1;
     static constexpr int kStartButton = 2;

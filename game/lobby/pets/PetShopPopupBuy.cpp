@@ -14,6 +14,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
@@ -25,11 +26,6 @@
 
 namespace {
 
-constexpr int kMarkSet = 185;
-constexpr int kPanelSet = 174;
-constexpr int kPortraitSet = 166;
-constexpr int kPopupSheet = 158;
-constexpr int kFirstPetSet = 70;
 constexpr int kPetCostumeLayer = 1;
 constexpr int kMessageParam = 24;
 constexpr int kShopButton = 11;
@@ -52,10 +48,10 @@ double Now()
 PetShopPopupBuy::PetShopPopupBuy()
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_marks = atlas->Get(kMarkSet);
-    m_panel = atlas->Get(kPanelSet);
-    m_portrait = atlas->Get(kPortraitSet);
-    m_popupSheet = atlas->Get(kPopupSheet);
+    m_marks = atlas->Get(kSheetBlueLeaf);
+    m_panel = atlas->Get(kSheetItemPopup);
+    m_portrait = atlas->Get(kSheetLeafShop);
+    m_popupSheet = atlas->Get(kSheetUi2);
     auto* close = new ButtonObject();
     close->Create(0, 0, 0, 0, true);
     SetButton(kCloseButton, close);
@@ -125,7 +121,7 @@ void PetShopPopupBuy::LoadPetSprite()
 {
     if (m_pet)
         return;
-    m_pet = SpriteDataManagerAtlas::GetInstance()->Get(kFirstPetSet + m_item.petType);
+    m_pet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetFirstPet + m_item.petType);
     if (m_pet && m_item.level > 0)
         m_pet->SetCostume(kPetCostumeLayer, m_item.level - 1);
 }

@@ -11,9 +11,11 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/ScrollBar.h"
@@ -27,13 +29,7 @@
 
 namespace {
 
-constexpr int kCollectionSheet = 205;
-constexpr int kPetIcons = 207;
-constexpr int kMaterialIcons = 189;
-constexpr int kInterfaceSheet = 160;
-constexpr int kFirstPetSet = 70;
 constexpr int kPetCostumeLayer = 1;
-constexpr int kButtonSound = 87;
 constexpr int kPopupParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseBoxButton = 104;
@@ -41,7 +37,7 @@ constexpr double kScrollSpeed = 30.0;
 
 void PlayButtonSound()
 {
-    SoundManager::GetInstance()->PlaySound(kButtonSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
 }
 
 } // namespace
@@ -68,10 +64,10 @@ bool SceneLobbyLayerPetCollection::Init()
     m_waitIndicator = m_currencyBox = m_purchasePopup = m_messageBox = -1;
     m_knob = VtPoint::Make(0, 0);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_interface = atlas->Get(kInterfaceSheet);
-    m_sheet = atlas->Get(kCollectionSheet);
-    m_icons = atlas->Get(kPetIcons);
-    m_materialIcons = atlas->Get(kMaterialIcons);
+    m_interface = atlas->Get(kSheetUi1);
+    m_sheet = atlas->Get(kSheetCharacterList);
+    m_icons = atlas->Get(kSheetCharacterShop);
+    m_materialIcons = atlas->Get(kSheetPetFace);
     m_total = m_owned = m_maxLevel = 0;
     ClearEntries();
     SendCollectionRequest();
@@ -263,7 +259,7 @@ void SceneLobbyLayerPetCollection::LoadPreviewSprite()
 {
     if (!m_selected)
         return;
-    m_preview = SpriteDataManagerAtlas::GetInstance()->Get(kFirstPetSet + m_selected->petType);
+    m_preview = SpriteDataManagerAtlas::GetInstance()->Get(kSheetFirstPet + m_selected->petType);
     if (m_preview)
         m_preview->SetCostume(kPetCostumeLayer, std::max(m_selected->level - 1, 0));
 }

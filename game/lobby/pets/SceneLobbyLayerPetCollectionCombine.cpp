@@ -11,6 +11,7 @@
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTextRecord.h"
 #include "game/foundation/text/TextFormat.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kCombineSheet = 206;
 constexpr int kCurrencyParam = 20;
 constexpr int kPopupParam = 24;
 constexpr int kShopButton = 11;
@@ -61,7 +61,7 @@ void SceneLobbyLayerPetCollection::EnterCombineView()
     TakeMaterials();
     CreateMaterialButtons();
     if (!m_combineSheet)
-        m_combineSheet = SpriteDataManagerAtlas::GetInstance()->Get(kCombineSheet);
+        m_combineSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetCharacterMix);
     PlaceButtons(true);
     MakeDescription();
 }
@@ -122,7 +122,7 @@ void SceneLobbyLayerPetCollection::ReleaseDescription()
 void SceneLobbyLayerPetCollection::LeaveCombineView()
 {
     m_combineView = false;
-    SpriteDataManagerAtlas::GetInstance()->Release(kCombineSheet);
+    SpriteDataManagerAtlas::GetInstance()->Release(kSheetCharacterMix);
     m_combineSheet = nullptr;
     PlaceButtons(false);
     m_descriptionScroll.reset();

@@ -13,6 +13,7 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextScript.h"
@@ -39,7 +40,6 @@ constexpr int kCellSize = 125;
 constexpr int kMaxLevel = 5;
 constexpr int kPetWheel = 2;
 constexpr int kWheelSuccess = 1;
-constexpr int kPurchaseSound = 63;
 
 RXHttpRequest* TakeOwnReply()
 {
@@ -242,7 +242,7 @@ void SceneLobbyLayerPetCollection::OnPurchaseReply(const RXHttpRequest& reply)
         m_preview = nullptr;
         LoadPreviewSprite();
     }
-    SoundManager::GetInstance()->PlaySound(kPurchaseSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
 }
 
 // A mask bit without an entry counts as a material not owned.

@@ -14,9 +14,11 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/ScrollBar.h"
@@ -34,7 +36,6 @@
 
 namespace {
 
-constexpr int kSheetId = 176;
 constexpr double kBackSize = 70.0;
 constexpr double kListInset = 30.0;
 constexpr double kListWidth = 692.0;
@@ -51,8 +52,6 @@ constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
 constexpr int kFinished = 2;
-constexpr int kRewardSound = 63;
-constexpr int kBackSound = 87;
 constexpr int kShareMessage = 11;
 constexpr size_t kPostLength = 1023;
 
@@ -83,7 +82,7 @@ SceneLobbyLayerAchievement::~SceneLobbyLayerAchievement()
 bool SceneLobbyLayerAchievement::Init()
 {
     m_back = MakeButton(0.0, 0.0, kBackSize, kBackSize, false);
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetId);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetAchievement);
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect panel = m_sheet ? m_sheet->GetFrameRect(0) : VtRect();
     const double topHeight = m_sheet ? m_sheet->GetFrameRect(1).height : 0.0;
@@ -293,7 +292,7 @@ void SceneLobbyLayerAchievement::MarkRewarded(int id)
         row->rewarded = true;
     achievements->FindNewlyCompleted(3);
     achievements->FindNewlyCompleted(4);
-    SoundManager::GetInstance()->PlaySound(kRewardSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->IsStepActive(0))
         tutorial->CompleteStep();
@@ -340,7 +339,7 @@ void SceneLobbyLayerAchievement::ButtonActions()
 {
     if (!m_back || !m_back->IsClicked())
         return;
-    SoundManager::GetInstance()->PlaySound(kBackSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     ServerList::GetInstance()->Disconnect(true);
     SetNextLayer(SceneLobby::kHomeLayer);
     TutorialManager* tutorial = TutorialManager::GetInstance();

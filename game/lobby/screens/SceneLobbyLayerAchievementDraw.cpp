@@ -6,6 +6,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/AchievementDefinition.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kFrameSheet = 160;
 constexpr int kHeaderAnimation = 7;
 constexpr int kPanelFrame = 0;
 constexpr int kTrackFrame = 2;
@@ -55,7 +55,7 @@ void SceneLobbyLayerAchievement::Draw()
     if (!m_sheet || !m_scroll)
         return;
     if (m_back) {
-        if (SpriteDataManager* frame = SpriteDataManagerAtlas::GetInstance()->Get(kFrameSheet))
+        if (SpriteDataManager* frame = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1))
             frame->DrawAnimation(kHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, 0.0, 0.0, 0.0,
                                  0.0, 0.0, 1.0, 1.0, 1.0, 0);
         m_back->Draw();

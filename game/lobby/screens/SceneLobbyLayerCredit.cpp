@@ -16,9 +16,11 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/ScriptFile.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
@@ -32,11 +34,6 @@
 
 namespace {
 
-constexpr int kLetterSet = 171;
-constexpr int kTargetSet = 166;
-constexpr int kFrameSet = 160;
-constexpr int kResultSet = 152;
-constexpr int kCurrencySet = 185;
 constexpr int kTargetSymbol = 11;
 constexpr int kHeadingSizeSymbol = 30;
 constexpr int kNameSizeSymbol = 0;
@@ -51,9 +48,7 @@ constexpr float kFlyOutWait = 2.0f;
 constexpr int kSpinRange = 1199;
 constexpr int kEaseInOut = 1;
 constexpr int kLinear = 0;
-constexpr int kHitSound = 34;
-constexpr int kMissSounds[] = {79, 80};
-constexpr int kBackSound = 87;
+constexpr int kMissSounds[] = {kSoundFirstShot, kSoundFirstShot + 1};
 constexpr int kPopupParam = 24;
 constexpr int kAllCurrencies = 15;
 constexpr int kLocalMaxPlays = 3;
@@ -131,11 +126,11 @@ bool SceneLobbyLayerCredit::Init()
     m_back = std::make_unique<ButtonObject>();
     m_back->Create(0.0, 0.0, kBackSize, kBackSize, false);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_letterSheet = atlas->Get(kLetterSet);
-    m_targetSheet = atlas->Get(kTargetSet);
-    m_frameSheet = atlas->Get(kFrameSet);
-    m_resultSheet = atlas->Get(kResultSet);
-    m_currencySheet = atlas->Get(kCurrencySet);
+    m_letterSheet = atlas->Get(kSheetCreditText);
+    m_targetSheet = atlas->Get(kSheetLeafShop);
+    m_frameSheet = atlas->Get(kSheetUi1);
+    m_resultSheet = atlas->Get(kSheetInGameUi);
+    m_currencySheet = atlas->Get(kSheetBlueLeaf);
     m_screen = VtDevice_GetScreenRect();
     m_lines.clear();
     m_letters.clear();
@@ -363,7 +358,7 @@ void SceneLobbyLayerCredit::HandleTap()
     }
     m_targetPath.Stop();
     m_targetSpin.Stop();
-    SoundManager::GetInstance()->PlaySound(kHitSound);
+    SoundManager::GetInstance()->PlaySound(kSoundBlueLeafPickup);
     m_score += kBasePoints + m_combo;
     m_hit = true;
     m_shownCombo = m_combo;
@@ -376,7 +371,7 @@ void SceneLobbyLayerCredit::ButtonActions()
 {
     if (!m_back || !m_back->IsClicked() || m_ending)
         return;
-    SoundManager::GetInstance()->PlaySound(kBackSound);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     EndCredits();
 }
 

@@ -7,6 +7,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"
@@ -43,7 +44,7 @@ bool CategoryDone(int category)
 bool SceneLobbyLayerMain::Init()
 {
     m_message = m_review = m_updatePrompt = -1;
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(MainMenu::kSpriteSet);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLobbyButton);
     PopupManager* popups = PopupManager::GetInstance();
     m_message = popups->OpenPopup(kPopupMessageBox, kPopupParam, "");
     popups->AddButton(m_message, kNo);

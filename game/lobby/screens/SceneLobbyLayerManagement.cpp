@@ -7,6 +7,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kInterfaceSheet = 160;
 constexpr int kHeaderAnimation = 7;
 constexpr double kBackSize = 70.0;
 constexpr int kBannerParam = 24;
@@ -211,7 +211,7 @@ void SceneLobbyLayerManagement::Draw()
 
 void SceneLobbyLayerManagement::DrawHeader()
 {
-    SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kInterfaceSheet);
+    SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     if (sheet) {
         const VtRect frame = sheet->GetAnimationFrameRect(kHeaderAnimation, 0, 0);
         sheet->DrawAnimation(kHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0,

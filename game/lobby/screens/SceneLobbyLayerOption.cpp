@@ -7,9 +7,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/LanguageChange.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -23,11 +25,8 @@
 
 namespace {
 
-constexpr int kOptionsSheet = 166;
-constexpr int kFrameSheet = 160;
 constexpr int kHeaderAnimation = 7;
 constexpr double kBackSize = 70.0;
-constexpr int kSoundClick = 87;
 constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
@@ -129,8 +128,8 @@ std::string SceneLobbyLayerOption::HelpPageAddress(int page)
 
 bool SceneLobbyLayerOption::Init()
 {
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kOptionsSheet);
-    m_frameSheet = SpriteDataManagerAtlas::GetInstance()->Get(kFrameSheet);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLeafShop);
+    m_frameSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     m_back = MakeButton(0.0, 0.0, kBackSize, kBackSize, false);
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect panel = FrameRect(m_sheet, kPanelFrame);

@@ -6,22 +6,22 @@
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/networks/SocialManager.h"
 
 namespace {
 
 constexpr int kGuestLogin = 1;
-constexpr int kTitleSheet = 181;
 constexpr int kTextFrame = 86;
 constexpr int kFirstChoiceSymbol = 16;
 constexpr int kSecondChoiceFrame = 91;
 constexpr int kTextFontSize = 18;
 constexpr int kCentred = 1;
-constexpr int kChoiceSound = 87;
 
 VtPoint CentreOf(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
@@ -30,7 +30,7 @@ VtPoint CentreOf(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width 
 PopupAccountNew::PopupAccountNew()
     : m_screen(VtDevice_GetScreenRect()),
       m_textBox(VtRect::Make(m_screen.width / 2 - 175, m_screen.height / 2 - 140, 350, 130)),
-      m_titleSheet(SpriteDataManagerAtlas::GetInstance()->Get(kTitleSheet)),
+      m_titleSheet(SpriteDataManagerAtlas::GetInstance()->Get(kSheetTitle)),
       m_open(UserDataManager::GetInstance()->GetLoginType() == kGuestLogin)
 {
 }
@@ -70,7 +70,7 @@ bool PopupAccountNew::OnTouch()
     for (int choice : {kFirstChoice, kSecondChoice}) {
         if (VtRect::IsPointOnOrInside(GetChoiceRect(choice), at)) {
             m_choice.Choose(choice, GameTime());
-            SoundManager::GetInstance()->PlaySound(kChoiceSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
             break;
         }
     }

@@ -5,6 +5,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
@@ -54,7 +55,7 @@ double GameTime() { return TimeManager::GetInstance()->GetTotalTime(); }
 
 SpriteDataManager* BannerSet()
 {
-    SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(AchievementManager::kBannerSpriteId);
+    SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(kSheetAchievement);
     return set && set->IsLoaded() ? set : nullptr;
 }
 

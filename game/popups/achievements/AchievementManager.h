@@ -22,7 +22,6 @@ public:
     static constexpr int kMaximumIds = 64;
     static constexpr int kFirstConditionType = 1;
     static constexpr int kLastConditionType = 16;
-    static constexpr int kBannerSpriteId = 176;
 
     // Created on first use, never destroyed.
     static AchievementManager* GetInstance();

@@ -2,9 +2,11 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-constexpr int kSpriteId = 199;
-constexpr int kClickSound = 87;
 constexpr int kBackground = 30, kBuyButton = 31, kRow = 32, kCloseMark = 2;
 constexpr int kStepFont = 4, kPriceFont = 1;
 constexpr int kCentred = 2, kLeft = 0;
@@ -29,7 +29,7 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 PopupDefenceLevelSkip::PopupDefenceLevelSkip()
 {
-    m_sheet199 = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteId);
+    m_sheet199 = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvent2);
     m_screen = VtDevice_GetScreenRect();
     m_centre = VtPoint::Make(m_screen.width / 2, m_screen.height / 2);
     m_closeRect = VtRect::Make(m_centre.x + 175, m_centre.y - 200, 60, 60);
@@ -124,7 +124,7 @@ bool PopupDefenceLevelSkip::OnTouch()
             m_open = false;
             m_running = false;
             m_result = kClosedResult;
-            SoundManager::GetInstance()->PlaySound(kClickSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
         }
     }
     return PopupWindow::OnTouch();

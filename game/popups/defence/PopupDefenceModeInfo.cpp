@@ -6,9 +6,11 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -18,8 +20,6 @@
 namespace {
 
 constexpr int kCongratulationParam = 20;
-constexpr int kClickSound = 87;
-constexpr int kPetSpriteBase = 70;
 constexpr int kNoticeSize = 20;
 constexpr double kNoticeBoxWidth = 2048, kNoticeBoxHeight = 22;
 constexpr float kNoticeStartX = 455.0f;
@@ -38,7 +38,7 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 PopupDefenceModeInfo::PopupDefenceModeInfo()
 {
-    m_sheet199 = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteId);
+    m_sheet199 = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvent2);
     m_screen = VtDevice_GetScreenRect();
     m_centre = VtPoint::Make(m_screen.width / 2, m_screen.height / 2 + 20);
     m_closeRect = VtRect::Make(m_centre.x + 337, m_centre.y - 208, 60, 60);
@@ -60,7 +60,7 @@ void PopupDefenceModeInfo::SetInfo(DefenceRankInfo info)
     if (!m_petSprite) {
         const DefenceRankInfo::Row& featured = m_info.rows[0];
         SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-        m_petSprite = atlas->Get(kPetSpriteBase + featured.pet);
+        m_petSprite = atlas->Get(kSheetFirstPet + featured.pet);
         atlas->SetupPetSprite(featured.pet, featured.petLevel);
     }
     if (!m_noticePrepared) {
@@ -96,7 +96,7 @@ void PopupDefenceModeInfo::OnUpdate()
 bool PopupDefenceModeInfo::OnTouch()
 {
     if (m_touchEnabled && PopupTouchArea::FirstFingerBeganIn(m_closeRect)) {
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         m_touchEnabled = false;
         CloseBoard();
     }

@@ -16,7 +16,6 @@ class StringUnit;
 
 class PopupDefenceModeInfo : public PopupWindow {
   public:
-    static constexpr int kSpriteId = 199;
 
     PopupDefenceModeInfo();
     ~PopupDefenceModeInfo() override;

@@ -4,9 +4,11 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
 #include "game/social/hub/SocialRow.h"
@@ -15,9 +17,6 @@
 
 namespace {
 
-constexpr int kCardSpriteId = 187;
-constexpr int kBadgeSpriteId = 189;
-constexpr int kClickSound = 87;
 constexpr double kCloseSeconds = 0.25;
 constexpr int kBackground = 104, kNoPicture = 38, kPictureFrame = 87, kFirstCrown = 113, kStar = 88, kOk = 85,
               kOkPressed = 86;
@@ -39,8 +38,8 @@ PopupDefenceRankUserDetail::PopupDefenceRankUserDetail()
     m_centre = VtPoint::Make(m_screen.width / 2, m_screen.height / 2);
     m_okRect = VtRect::Make(m_centre.x - 80, m_centre.y + 130, 160, 70);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_card = atlas->Get(kCardSpriteId);
-    m_badges = atlas->Get(kBadgeSpriteId);
+    m_card = atlas->Get(kSheetKakao);
+    m_badges = atlas->Get(kSheetPetFace);
     m_frameShown = false;
 }
 
@@ -79,7 +78,7 @@ void PopupDefenceRankUserDetail::OnUpdate()
     if (!m_running || m_open)
         return;
     if (m_closeTime <= 0.0) {
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         m_closeTime = GameTime() + kCloseSeconds;
         return;
     }

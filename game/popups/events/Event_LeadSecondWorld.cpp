@@ -4,6 +4,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 
 namespace {
@@ -61,7 +62,7 @@ void Event_LeadSecondWorld::SetWorldMapJumpDone(bool done)
 
 Event_LeadSecondWorld::Event_LeadSecondWorld()
 {
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheet);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvent2);
     m_frameShown = false;
     m_created = true;
     const VtRect screen = VtDevice_GetScreenRect();
@@ -121,7 +122,7 @@ bool Event_LeadSecondWorld::OnTouch()
 
 void Event_LeadSecondWorld::OnClose()
 {
-    SpriteDataManagerAtlas::GetInstance()->Release(kSheet);
+    SpriteDataManagerAtlas::GetInstance()->Release(kSheetEvent2);
     m_sheet = nullptr;
     delete m_goButton;
     m_goButton = nullptr;

@@ -11,7 +11,6 @@ class ButtonObject;
 
 class Event_LeadSecondWorld : public PopupBase {
   public:
-    static constexpr int kSheet = 199;
 
     // Sets the lobby and world-map flags; both stay off once the first world is finished.
     static void SetEnabled(bool enabled);

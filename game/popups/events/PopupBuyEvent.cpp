@@ -6,6 +6,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -64,7 +65,7 @@ PopupBuyEvent::~PopupBuyEvent()
 bool PopupBuyEvent::Init(int /*param*/, const char* /*text*/)
 {
     PurchaseResultReporter::GetInstance()->BeginPayment();
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheet);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvent2);
     m_frameShown = false;
     const VtPoint centre = Centre();
     const VtRect bounds = AnimationBounds(FrameAnimation());

@@ -13,7 +13,6 @@
 
 class PopupBuyEvent : public PopupBase {
   public:
-    static constexpr int kSheet = 199;
     static constexpr int kRequestId = 34;
     static constexpr int kCloseButton = 3;
     static constexpr int kMessageButton = 11;

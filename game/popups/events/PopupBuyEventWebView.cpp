@@ -7,6 +7,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -54,7 +55,7 @@ bool PopupBuyEventWebView::Init(int /*param*/, const char* /*text*/)
 {
     UserDataManager* player = UserDataManager::GetInstance();
     const EventGoods* goods = player->GetEventGoods();
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheet);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvent2);
     m_frameShown = false;
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect bounds = AnimationBounds(kOfferFrame);

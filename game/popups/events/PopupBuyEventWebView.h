@@ -18,7 +18,6 @@ struct EventGoods;
 
 class PopupBuyEventWebView : public PopupBase, public VtClassCallback<VtWebViewEvent, void> {
   public:
-    static constexpr int kSheet = 199;
     static constexpr int kRequestId = 34;
     static constexpr int kCloseButton = 3;
     static constexpr int kNotTodayButton = 4;

@@ -8,6 +8,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -96,7 +97,7 @@ PopupRecommendGoods::~PopupRecommendGoods()
 
 bool PopupRecommendGoods::Init(int /*param*/, const char* /*text*/)
 {
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheet);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvent2);
     return true;
 }
 

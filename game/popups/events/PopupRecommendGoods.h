@@ -17,7 +17,6 @@
 class PopupRecommendGoods : public PopupWindow {
   public:
     static constexpr int kParam = 20;
-    static constexpr int kSheet = 199;
     static constexpr int kRequestId = 15;
     static constexpr int kBlueKind = 1;
     static constexpr int kSoulKind = 3;

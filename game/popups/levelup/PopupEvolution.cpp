@@ -8,9 +8,11 @@
 #include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextFormat.h"
@@ -23,10 +25,6 @@
 
 namespace {
 
-constexpr int kItemSheet = 174;
-constexpr int kPortraitSheet = 160;
-constexpr int kFirstBeforeSet = 121;
-constexpr int kFirstAfterSet = 122;
 constexpr int kCloseFrame = 1;
 constexpr int kPanelFrame = 195;
 constexpr int kBlueFrame = 196;
@@ -41,8 +39,6 @@ constexpr double kCloseInset = 10.0;
 constexpr int kEffectFontSize = 20;
 constexpr double kEffectWidth = 350.0, kEffectHeight = 90.0;
 constexpr int kLeftAligned = 0;
-constexpr int kChoiceSound = 127;
-constexpr int kCloseSound = 87;
 constexpr int kConfirmButton = 11;
 constexpr int kCancelButton = 104;
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
@@ -83,8 +79,8 @@ bool PopupEvolution::Init(int /*param*/, const char* /*text*/)
 {
     m_frameShown = false;
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_itemSheet = atlas->Get(kItemSheet);
-    m_portraitSheet = atlas->Get(kPortraitSheet);
+    m_itemSheet = atlas->Get(kSheetItemPopup);
+    m_portraitSheet = atlas->Get(kSheetUi1);
     const VtRect screen = VtDevice_GetScreenRect();
     const double cx = screen.x + screen.width / 2;
     const double cy = screen.y + screen.height / 2;
@@ -158,8 +154,8 @@ void PopupEvolution::SetArmy(int state, int armyIndex)
 void PopupEvolution::LoadArmySets(int awakening)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_beforeSet = atlas->Get(awakening > 0 ? kFirstBeforeSet + awakening : kFirstBeforeSet);
-    m_afterSet = atlas->Get(awakening > 0 ? kFirstAfterSet + awakening : kFirstAfterSet);
+    m_beforeSet = atlas->Get(awakening > 0 ? kSheetArmy + awakening : kSheetArmy);
+    m_afterSet = atlas->Get(awakening > 0 ? kSheetArmySecond + awakening : kSheetArmySecond);
     if (!m_afterSet)
         m_afterSet = m_beforeSet;
 }
@@ -177,7 +173,7 @@ void PopupEvolution::BuildArmyInfo()
     if (m_fullyAwakened)
         cap = army->level;
     const int previewLevel = m_fullyAwakened ? cap : cap + 1;
-    ArmyStatPreview::Measure(kFirstBeforeSet, m_armyIndex, previewLevel, awakening, m_stats);
+    ArmyStatPreview::Measure(kSheetArmy, m_armyIndex, previewLevel, awakening, m_stats);
     if (awakening == 1) {
         m_stats[ArmyStatPreview::kMaxHp] +=
             static_cast<int>(m_stats[ArmyStatPreview::kMaxHp] * static_cast<float>(record->awakenHpBonus) / 1000.0f);
@@ -257,10 +253,10 @@ bool PopupEvolution::HandleClick()
     m_press.ClearClicked();
     SoundManager* sounds = SoundManager::GetInstance();
     if (clicked == kLeftButton || clicked == kRightButton) {
-        sounds->PlaySound(kChoiceSound);
+        sounds->PlaySound(kSoundSelect);
         TryAwaken(clicked == kLeftButton ? kLeaf : kBlue);
     } else {
-        sounds->PlaySound(kCloseSound);
+        sounds->PlaySound(kSoundClick);
         SetFinished(true);
     }
     return true;

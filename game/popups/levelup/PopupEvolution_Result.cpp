@@ -6,9 +6,11 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextFormat.h"
@@ -19,8 +21,6 @@
 
 namespace {
 
-constexpr int kItemSheet = 174;
-constexpr int kArmySet = 121;
 constexpr int kAnimationsPerArmy = 6;
 constexpr int kPanelFrame = 189;
 constexpr int kCloseFrame = 1;
@@ -37,8 +37,6 @@ constexpr double kHeldCloseScale = 1.15;
 constexpr int kPriceFont = 10;
 constexpr int kAlignRight = 1;
 constexpr int kMiddle = 0x200;
-constexpr int kSuccessSound = 99, kFailureSound = 98;
-constexpr int kRetrySound = 127, kCloseSound = 87;
 constexpr int kAwakeningAchievement = 8;
 constexpr int kAchievementsAfterAttempt[] = {3, 4};
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
@@ -53,7 +51,7 @@ PopupEvolution_Result::~PopupEvolution_Result()
 bool PopupEvolution_Result::Init(int /*param*/, const char* /*text*/)
 {
     m_frameShown = false;
-    m_itemSheet = SpriteDataManagerAtlas::GetInstance()->Get(kItemSheet);
+    m_itemSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetItemPopup);
     const VtRect screen = VtDevice_GetScreenRect();
     const double cx = screen.x + screen.width / 2;
     const double cy = screen.y + screen.height / 2;
@@ -81,10 +79,10 @@ void PopupEvolution_Result::SetResult(int armyIndex, bool success)
 {
     m_armyIndex = armyIndex;
     m_success = success;
-    if (SpriteDataManager* armySet = SpriteDataManagerAtlas::GetInstance()->Get(kArmySet))
+    if (SpriteDataManager* armySet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy))
         m_firstFrame = armySet->GetAnimationFrameRect(static_cast<uint8_t>(armyIndex * kAnimationsPerArmy), 0, 0);
     BuildTexts();
-    SoundManager::GetInstance()->PlaySound(success ? kSuccessSound : kFailureSound);
+    SoundManager::GetInstance()->PlaySound(success ? kSoundChime : kSoundFailure);
     AchievementManager* achievements = AchievementManager::GetInstance();
     if (success)
         achievements->FindNewlyCompleted(kAwakeningAchievement);
@@ -133,10 +131,10 @@ void PopupEvolution_Result::OnUpdate()
     const int clicked = m_press.GetClicked();
     m_press.ClearClicked();
     if (clicked == kCloseClick) {
-        SoundManager::GetInstance()->PlaySound(kCloseSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         SetFinished(true);
     } else if (clicked == kRetryClick) {
-        SoundManager::GetInstance()->PlaySound(kRetrySound);
+        SoundManager::GetInstance()->PlaySound(kSoundSelect);
         Retry();
         SetFinished(true);
     }
@@ -170,9 +168,9 @@ void PopupEvolution_Result::OnDraw()
     m_itemSheet->DrawFrame(kPanelFrame, 0.0, cx, cy, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     const int awakening = Awakening();
-    SpriteDataManager* armySet = atlas->Get(awakening > 0 ? kArmySet + awakening : kArmySet);
+    SpriteDataManager* armySet = atlas->Get(awakening > 0 ? kSheetArmy + awakening : kSheetArmy);
     if (!armySet)
-        armySet = atlas->Get(kArmySet);
+        armySet = atlas->Get(kSheetArmy);
     const int animation = m_armyIndex * kAnimationsPerArmy;
     const VtPoint point = GetUnitPoint();
     if (armySet)

@@ -3,9 +3,11 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/battle/BattleStartSoul.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupTouchArea.h"
@@ -15,11 +17,6 @@
 
 namespace {
 
-constexpr int kPopupSheet = 158;
-constexpr int kFirstPetSet = 70;
-constexpr int kSoulSet = 185;
-constexpr int kFanfare = 111;
-constexpr int kOkSound = 87;
 constexpr int kPanelAnimation = 1;
 constexpr int kMaxSoulPanel = 105;
 constexpr int kPlainPanel = 88;
@@ -58,9 +55,9 @@ PopupHeroLevelup::~PopupHeroLevelup() = default;
 bool PopupHeroLevelup::Init(int /*param*/, const char* /*text*/)
 {
     m_frameShown = false;
-    SoundManager::GetInstance()->PlaySound(kFanfare);
+    SoundManager::GetInstance()->PlaySound(kSoundFanfare);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_popupSheet = atlas->Get(kPopupSheet);
+    m_popupSheet = atlas->Get(kSheetUi2);
     atlas->SetupHeroSprites();
     LoadCompanion();
     UserDataManager* player = UserDataManager::GetInstance();
@@ -75,7 +72,7 @@ void PopupHeroLevelup::LoadCompanion()
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
-    m_companion = atlas->Get(kFirstPetSet + (pet ? pet->petType : 0));
+    m_companion = atlas->Get(kSheetFirstPet + (pet ? pet->petType : 0));
     if (m_companion && pet && pet->petLevel != 0)
         m_companion->SetCostume(kPetCostume, pet->petLevel - 1);
 }
@@ -109,8 +106,8 @@ void PopupHeroLevelup::OnUpdate()
 void PopupHeroLevelup::StartBadge()
 {
     if (m_soulGain >= kSoulEffectGain && !m_soulEffect) {
-        m_soulEffect = std::make_unique<UnitSoulEffect>(nullptr, SpriteDataManagerAtlas::GetInstance()->Get(kSoulSet),
-                                                        m_badgePoint, kSoulCounter, 2);
+        m_soulEffect = std::make_unique<UnitSoulEffect>(
+            nullptr, SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf), m_badgePoint, kSoulCounter, 2);
         m_soulEffect->SetMode(UnitSoulEffect::kStamina);
     }
     m_badgeStart = Now();
@@ -147,7 +144,7 @@ bool PopupHeroLevelup::OnTouch()
     if (PopupTouchArea::FirstFingerBeganIn(m_okRect)) {
         m_closing = true;
         m_closeTime = Now() + kCloseDelay;
-        SoundManager::GetInstance()->PlaySound(kOkSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
     }
     return PopupWindow::OnTouch();
 }

@@ -5,6 +5,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kCurrentSet = 121;
-constexpr int kNextSet = 122;
 constexpr int kStatPanel = 55;
 constexpr int kArmyTitle = 62;
 constexpr int kNamePlate = 64;
@@ -112,8 +111,8 @@ void PopupLevelUp::SetArmy(int index)
         return;
     m_level = army->level;
     const int awakening = army->awakeLevel;
-    ArmyStatPreview::Measure(kCurrentSet, index, m_level, awakening, m_current);
-    ArmyStatPreview::Measure(kNextSet, index, m_level + 1, awakening, m_next);
+    ArmyStatPreview::Measure(kSheetArmy, index, m_level, awakening, m_current);
+    ArmyStatPreview::Measure(kSheetArmySecond, index, m_level + 1, awakening, m_next);
     m_cap = awakening * record->levelsPerEvolution + record->baseMaximumLevel;
     const char* levelWord = TextScript::GetInstance()->GetText("skill_level");
     const std::string range =

@@ -6,6 +6,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/levelup/PopupLevelUp.h"
@@ -151,7 +152,7 @@ void PopupLevelUp::DrawLevelLabel(const VtPoint& column, double y, int level)
         m_sheet->DrawFrame(kCapMark, 0.0, column.x, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
         return;
     }
-    SpriteDataManager* page = SpriteDataManagerAtlas::GetInstance()->Get(ArmyCard::kPageSet);
+    SpriteDataManager* page = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     if (page) {
         const VtRect label = page->GetSymbolRect(kLevelLabelSymbol);
         page->DrawSymbol(kLevelLabelSymbol, column.x - label.width, y - label.height / 2, 0.0, 0.0, 0.0, 1.0,

@@ -9,9 +9,11 @@
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleEmitter.h"
@@ -21,12 +23,6 @@
 
 namespace {
 
-constexpr int kMachineSet = 182;
-constexpr int kShopIconSet = 166;
-constexpr int kItemIconSet = 154;
-constexpr int kCommonSet = 160;
-constexpr int kBannerSet = 152;
-constexpr int kPetSet = 207;
 constexpr int kCardFrame = 46;
 
 constexpr uint32_t kLotteryShownFlag = 16;
@@ -45,7 +41,6 @@ constexpr int kShopButton = PopupWindow::kMessageButton;
 constexpr int kCancelButton = PopupWindow::kCloseButton;
 constexpr int kCurrencyShopTab = 1;
 constexpr int kShopLayer = 22;
-constexpr int kCardSound = 65;
 
 double Now()
 {
@@ -57,12 +52,12 @@ double Now()
 Lottery::Lottery()
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_machine = atlas->Get(kMachineSet);
-    m_shopIcons = atlas->Get(kShopIconSet);
-    m_itemIcons = atlas->Get(kItemIconSet);
-    m_common = atlas->Get(kCommonSet);
-    m_banner = atlas->Get(kBannerSet);
-    m_pets = atlas->Get(kPetSet);
+    m_machine = atlas->Get(kSheetLottery);
+    m_shopIcons = atlas->Get(kSheetLeafShop);
+    m_itemIcons = atlas->Get(kSheetCostume);
+    m_common = atlas->Get(kSheetUi1);
+    m_banner = atlas->Get(kSheetInGameUi);
+    m_pets = atlas->Get(kSheetCharacterShop);
     const double cardWidth = m_machine ? m_machine->GetFrameRect(kCardFrame).width : 0.0;
     // A set without the card frame keeps the tap pitch, so the strip never divides by zero.
     if (cardWidth > 0)
@@ -158,7 +153,7 @@ void Lottery::UpdateStrip()
     double offset = m_stripTween.current.x + m_speedTween.current.x;
     if (offset < -m_pitch) {
         StepCentre(1);
-        SoundManager::GetInstance()->PlaySound(kCardSound);
+        SoundManager::GetInstance()->PlaySound(kSoundTick);
         offset += m_pitch;
     }
     m_stripTween.SetCurrent(offset, 0.0);

@@ -13,6 +13,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/TableFields.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr int kRefusedSound = 108;
-constexpr int kSpinSound = 63;
 constexpr int kLotteryMission = 7;
 constexpr int kLotteryCategory = 10;
 constexpr int kSpinTutorialStep = 3;
@@ -88,15 +87,15 @@ void Lottery::RequestSpin()
     if (m_tutorialStep == kSpinTutorialStep) {
         TutorialManager::GetInstance()->CompleteStep();
     } else if (m_goods.empty()) {
-        sound->PlaySound(kRefusedSound);
+        sound->PlaySound(kSoundLotteryRefused);
         return;
     } else if (!CanPay()) {
         m_shopOffer = true;
         ShowMessage(TextScript::GetInstance()->GetText(kNotEnough), true);
-        sound->PlaySound(kRefusedSound);
+        sound->PlaySound(kSoundLotteryRefused);
         return;
     }
-    sound->PlaySound(kSpinSound);
+    sound->PlaySound(kSoundCoins);
     m_wonItem.reset();
     m_result = LotterySpinResult();
     m_spinning = true;
@@ -201,7 +200,7 @@ bool Lottery::RecvSpinResult(RXHttpRequest* record)
     if (result.ret != 0) {
         StopWithMessage(TextScript::GetInstance()->GetText(kNotEnough), true);
         m_shopOffer = true;
-        SoundManager::GetInstance()->PlaySound(kRefusedSound);
+        SoundManager::GetInstance()->PlaySound(kSoundLotteryRefused);
         TutorialManager* tutorial = TutorialManager::GetInstance();
         if (tutorial->GetCategory() == kLotteryCategory) {
             for (int step = 0; step < kTutorialStepIndexes; ++step)

@@ -7,6 +7,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kWinSound = 66;
 constexpr int kArmyCount = 12;
 constexpr int kSkillCount = 11;
 constexpr int kItemCardButton = 35;
@@ -72,7 +72,7 @@ void Lottery::StartWinEffect()
         m_bursts[i]->Create(ParticleEmitterDesc::FromBytes(ParticleEmitterDesc::kStored[i].data()), centre.x, centre.y,
                             symbol);
     }
-    SoundManager::GetInstance()->PlaySound(kWinSound);
+    SoundManager::GetInstance()->PlaySound(kSoundLotteryWin);
     m_bannerStep = 0;
     m_bannerTween.Start(0.0f, 0.0f, 108.0f, 1.0f, 0.5f, kLinear);
 }

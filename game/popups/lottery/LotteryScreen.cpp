@@ -10,6 +10,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -39,7 +40,6 @@ constexpr float kSpringSeconds = 0.25f;
 constexpr float kSnapSeconds = 0.25f;
 constexpr double kGrabBand = 110.0;
 constexpr double kBackButtonSize = 60.0;
-constexpr int kBackSound = 87;
 constexpr int kLotteryCategory = 10;
 constexpr int kPetPreviewParam = 24;
 constexpr int kPetTablePreviewBase = 45;
@@ -149,7 +149,7 @@ void Lottery::TouchBegan(VtPoint at)
         m_stripTween.SetCurrent(0.0, at.x);
     } else if (at.x > 0 && at.x < kBackButtonSize && at.y > 0 && at.y < kBackButtonSize && !m_closing) {
         Close();
-        SoundManager::GetInstance()->PlaySound(kBackSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         if (TutorialManager::GetInstance()->GetCategory() == kLotteryCategory && m_tutorialStep == 6)
             TutorialManager::GetInstance()->CompleteStep();
     }

@@ -4,6 +4,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -52,8 +53,8 @@ void PopupDailyMission::LayoutText(double x, double y, double width, double heig
 bool PopupDailyMission::Init(int /*param*/, const char* /*text*/)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_board = atlas->Get(kBoardSet);
-    m_skillIcons = atlas->Get(kSkillIconSet);
+    m_board = atlas->Get(kSheetEvent2);
+    m_skillIcons = atlas->Get(kSheetInGameUi);
     m_frameNumber = kBackground;
     m_frameShown = false;
     m_background = true;

@@ -17,8 +17,6 @@ typedef int PopupHandle;
 
 class PopupDailyMission : public PopupWindow {
   public:
-    static constexpr int kBoardSet = 199;
-    static constexpr int kSkillIconSet = 152;
     static constexpr int kBackground = 41;
     static constexpr int kRevealMilliseconds = 2500;
 

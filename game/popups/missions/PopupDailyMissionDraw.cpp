@@ -4,6 +4,7 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -31,7 +32,6 @@ constexpr int kUnlockedFace = 46;
 constexpr int kBlankFace = 47;
 constexpr int kCellStamp = 100;
 constexpr int kLineStamp = 56;
-constexpr int kFlipSound = 100;
 // Overlay frames of bingo line bits 0-7: columns, rows, diagonals.
 constexpr int kLineOverlays[OnedayMissionProcess::kBingoLineCount] = {51, 52, 53, 48, 49, 50, 54, 55};
 // Mission icons by kind; kinds 0, 1, 2 and 5 add the sub-kind.
@@ -161,7 +161,7 @@ void PopupDailyMission::DrawCell(Record& cell, double x, double y, int revealed)
     if (m_step == kRevealing) {
         if (!cell.revealed) {
             cell.revealed = true;
-            SoundManager::GetInstance()->PlaySound(kFlipSound);
+            SoundManager::GetInstance()->PlaySound(kSoundDrop);
         }
         const bool received = cell.display == kReceived;
         DrawBoardFrame(received ? kCompletedFace : kInProgressFace, x, y);
@@ -285,7 +285,7 @@ bool PopupDailyMission::AdvanceFlip(Record& record)
     if (record.timer <= kFlipEnd)
         return false;
     record.timer = 0.0f;
-    SoundManager::GetInstance()->PlaySound(kFlipSound);
+    SoundManager::GetInstance()->PlaySound(kSoundDrop);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextFormat.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kReviewFace = 71, kLaterFace = 73;
 constexpr int kPopupParam = 24, kToastParam = 20;
-constexpr int kClickSound = 87;
 constexpr int kTransferFinished = 2;
 constexpr int kTextSize = 24;
 constexpr int kCentredText = 1;
@@ -90,7 +90,7 @@ bool PopupAppReview::OnTouch()
         m_waitingForChoice = false;
         m_reviewChosen = button == kReviewButton;
         m_openStore = m_reviewChosen;
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         break;
     }
     return PopupWindow::OnTouch();

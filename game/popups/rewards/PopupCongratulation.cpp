@@ -5,13 +5,13 @@
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 
 namespace {
 
 constexpr int kBannerAnimation = 114;
-constexpr int kClickSound = 87;
 constexpr int kSecondNotice = 2, kFirstNotice = 3;
 constexpr int kTextSize = 24;
 constexpr int kCentredText = 1;
@@ -63,7 +63,7 @@ bool PopupCongratulation::OnTouch()
         if (inside) {
             // Deleted after this call returns; nothing here touches the popup afterwards.
             PopupManager::GetInstance()->ClosePopupByPointer(this);
-            SoundManager::GetInstance()->PlaySound(kClickSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
             RecordSeen();
             return false;
         }

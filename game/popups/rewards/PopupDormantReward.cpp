@@ -2,13 +2,13 @@
 
 #include "game/foundation/player/RestEventRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kSpriteId = 199;
 constexpr int kStepFace = 15, kLastStepFace = 16, kReachedFace = 17, kReachedStamp = 18;
 // Reward type 0 takes the blue icons, type 1 the leaf ones.
 constexpr int kFirstBlueIcon = 4, kFirstLeafIcon = 10;
@@ -20,7 +20,7 @@ constexpr int kMiddle = 0x200;
 
 } // namespace
 
-PopupDormantReward::PopupDormantReward() : m_card(kSpriteId) { m_frameShown = false; }
+PopupDormantReward::PopupDormantReward() : m_card(kSheetEvent2) { m_frameShown = false; }
 
 bool PopupDormantReward::Init(int /*param*/, const char* /*text*/) { return true; }
 

@@ -4,6 +4,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTextRecord.h"
 #include "game/foundation/tables/InviteRewardRow.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kSpriteId = 193;
-constexpr int kPetSpriteBase = 70;
 constexpr int kPetAnimation = 16;
 constexpr int kFirstBlueIcon = 5, kLastBlueIcon = 8, kFirstLeafIcon = 11, kLastLeafIcon = 14;
 constexpr int kSmallBlueIcon = 3, kSmallLeafIcon = 9;
@@ -29,7 +28,7 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 
-PopupInviteReward::PopupInviteReward() : m_card(kSpriteId) { m_frameShown = false; }
+PopupInviteReward::PopupInviteReward() : m_card(kSheetEvent) { m_frameShown = false; }
 
 bool PopupInviteReward::Init(int /*param*/, const char* /*text*/) { return true; }
 
@@ -66,7 +65,7 @@ void PopupInviteReward::DrawRow(const InviteRewardRow& row, double left, int* bl
     if (row.rewardKind == kPetReward) {
         SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
         atlas->SetupPetSprite(row.rewardValue, 0);
-        if (SpriteDataManager* pet = atlas->Get(kPetSpriteBase + row.rewardValue))
+        if (SpriteDataManager* pet = atlas->Get(kSheetFirstPet + row.rewardValue))
             pet->DrawAnimation(kPetAnimation, GameTime(), 0.0, left, top + 45, 0.0, 0.0, 0.0, kPetScale,
                                kPetScale, 1.0, SpriteDataManager::kFlipLeftRight);
         if (const GameTextRecord* name = GameDataTable::GetInstance()->FindGameText(row.rewardValue))

@@ -6,6 +6,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextFormat.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kArmySpriteId = 121, kSkillFrameSpriteId = 155, kSkillIconSpriteId = 201, kItemIconSpriteId = 154,
-              kPetSpriteId = 207;
 constexpr int kDefaultFrame = 75, kSkillFrame = 106, kItemFrame = 107;
 constexpr int kGlowSymbol = 8, kSettledAnimation = 5, kSkillFrameSymbol = 45;
 constexpr int kPetCharacterBase = 45, kPetCharacterStride = 5;
@@ -50,11 +49,11 @@ PopupSceneResultReward::PopupSceneResultReward()
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     atlas->SetupHeroSprites();
-    m_armySprites = atlas->Get(kArmySpriteId);
-    m_skillFrame = atlas->Get(kSkillFrameSpriteId);
-    m_skillIcons = atlas->Get(kSkillIconSpriteId);
-    m_itemIcons = atlas->Get(kItemIconSpriteId);
-    m_petPictures = atlas->Get(kPetSpriteId);
+    m_armySprites = atlas->Get(kSheetArmy);
+    m_skillFrame = atlas->Get(kSheetResultBoard);
+    m_skillIcons = atlas->Get(kSheetSkillIcon);
+    m_itemIcons = atlas->Get(kSheetCostume);
+    m_petPictures = atlas->Get(kSheetCharacterShop);
     m_screen = VtDevice_GetScreenRect();
 }
 

@@ -1,6 +1,7 @@
 #include "game/popups/rewards/StepRewardCard.h"
 
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kClickSound = 87;
 constexpr int kBackground = 0, kCloseMark = 2;
 constexpr double kFirstStepX = -280, kStepPitch = 140;
 
@@ -33,7 +33,7 @@ void StepRewardCard::Touch()
 {
     if (m_active && PopupTouchArea::FirstFingerBeganIn(m_closeRect)) {
         m_active = false;
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "game/popups/versus/OkPressDelay.h"
 
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 
 namespace {
 
 constexpr double kDelaySeconds = 0.12;
-constexpr int kClickSound = 87;
 
 } // namespace
 
@@ -15,7 +15,7 @@ bool OkPressDelay::Update(double now)
         return false;
     if (m_okTime <= 0.0) {
         m_okTime = now + kDelaySeconds;
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         return false;
     }
     if (now < m_okTime)

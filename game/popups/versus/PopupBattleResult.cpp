@@ -16,6 +16,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -66,8 +67,8 @@ PopupBattleResult::PopupBattleResult()
     m_screen = VtDevice_GetScreenRect();
     m_okRect = VtRect::Make(m_screen.width / 2 - 80, m_screen.height / 2 + 135, 160, 50);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_panel = atlas->Get(VersusPlayerSide::kPanelSpriteId);
-    m_badges = atlas->Get(VersusPlayerSide::kBadgeSpriteId);
+    m_panel = atlas->Get(kSheetVersusPopup);
+    m_badges = atlas->Get(kSheetPetFace);
     m_frameShown = false;
     SocialManager* social = SocialManager::GetInstance();
     social->LoadProfileImage(social->GetMyUser());

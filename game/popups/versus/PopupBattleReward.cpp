@@ -4,6 +4,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -51,8 +52,8 @@ PopupBattleReward::PopupBattleReward()
     m_screen = VtDevice_GetScreenRect();
     m_okRect = VtRect::Make(m_screen.width / 2 - 65, m_screen.height / 2 + 125, 160, 50);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_panel = atlas->Get(VersusPlayerSide::kPanelSpriteId);
-    m_badges = atlas->Get(VersusPlayerSide::kBadgeSpriteId);
+    m_panel = atlas->Get(kSheetVersusPopup);
+    m_badges = atlas->Get(kSheetPetFace);
     m_frameShown = false;
 }
 

@@ -7,8 +7,6 @@ struct SocialUser;
 
 class VersusPlayerSide {
   public:
-    static constexpr int kPanelSpriteId = 191;
-    static constexpr int kBadgeSpriteId = 189;
 
     // Nothing without the panel set; the badge set may be missing.
     static void Draw(SpriteDataManager* panel, SpriteDataManager* badges, const SocialUser& user, double centreX,

@@ -11,6 +11,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
@@ -74,9 +75,9 @@ PopupSocial::PopupSocial()
 {
     m_scroll = new Scroll();
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_panelSprite = atlas->Get(kPanelSpriteId);
-    m_portraitSprite = atlas->Get(kPortraitSpriteId);
-    m_rankSprite = atlas->Get(kRankSpriteId);
+    m_panelSprite = atlas->Get(kSheetKakao);
+    m_portraitSprite = atlas->Get(kSheetPetFace);
+    m_rankSprite = atlas->Get(kSheetBlueLeaf);
     SocialManager::GetInstance()->RefreshSelectedFriends();
     selectedRankRow = nullptr;
     ResendPurchaseResult();
@@ -158,7 +159,7 @@ void PopupSocial::ShowAsPanel(int tabKind)
 void PopupSocial::CreateCloseButton()
 {
     const VtRect panel = PanelFrame(kPanelFrame);
-    const SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetId);
+    const SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi2);
     const VtRect mark = sheet ? sheet->GetFrameRect(kCloseMarkFrame) : VtRect();
     delete m_closeButton;
     m_closeButton = new ButtonObject();
@@ -241,7 +242,7 @@ void PopupSocial::SetStage(int world, int stage)
 
 void PopupSocial::DockInLobby()
 {
-    m_dockSpriteB = SpriteDataManagerAtlas::GetInstance()->Get(kDockSpriteId);
+    m_dockSpriteB = SpriteDataManagerAtlas::GetInstance()->Get(kSheetStageSelect);
     m_background = false;
     m_dockedInLobby = true;
     m_backRect = VtRect::Make(-10, -10, 5, 5);

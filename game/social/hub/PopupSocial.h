@@ -62,11 +62,6 @@ class PopupSocial : public PopupWindow {
     static constexpr int kDefencePage = 5;
     static constexpr int kNoTab = 6;
     static constexpr int kNoPage = 7;
-    // Sprite sets: the social sheet, the portraits, the lobby's battle entry, the rank sheet.
-    static constexpr int kPanelSpriteId = 187;
-    static constexpr int kPortraitSpriteId = 189;
-    static constexpr int kDockSpriteId = 159;
-    static constexpr int kRankSpriteId = 185;
     static constexpr int kTabWidth = 119;
     static constexpr int kTabHeight = 50;
     static constexpr int kMessageQueueSize = 10;

@@ -8,6 +8,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/TextFormat.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kActionSound = 87;
-constexpr int kRefusedSound = 101;
 constexpr double kPickSeconds = 0.45;
 constexpr int kBannerParam = 24;
 constexpr int kEmptyScoreParam = 20;
@@ -55,7 +54,7 @@ bool PopupSocial::ServeFirstAction()
             continue;
         m_actionFlags[flag] = false;
         if (flag != kOpenPresent)
-            PlaySound(kActionSound);
+            PlaySound(kSoundClick);
         switch (flag) {
         case kSendPresent:
             SendSoulPresent();
@@ -112,7 +111,7 @@ void PopupSocial::ChooseSupport()
     SocialManager* social = SocialManager::GetInstance();
     if (static_cast<double>(m_supportRow->supportUntil) >= TimeManager::GetInstance()->GetWallClock()) {
         m_toastText = "social_text_10";
-        PlaySound(kRefusedSound);
+        PlaySound(kSoundRefused);
         return;
     }
     for (int slot = 0; slot < 2; ++slot) {
@@ -125,7 +124,7 @@ void PopupSocial::ChooseSupport()
                 social->SetSelectedFriend(0, social->GetSelectedFriend(1));
                 social->SetSelectedFriend(1, nullptr);
             }
-            PlaySound(kActionSound);
+            PlaySound(kSoundClick);
             return;
         }
         if (chosen)
@@ -134,7 +133,7 @@ void PopupSocial::ChooseSupport()
             return;
         social->SetSelectedFriend(slot, user);
         m_supportPickTime[slot] = now + kPickSeconds;
-        PlaySound(kActionSound);
+        PlaySound(kSoundClick);
         if (TutorialManager::GetInstance()->GetCategory() == kSupportTutorial)
             TutorialManager::GetInstance()->CompleteStep();
         return;

@@ -11,6 +11,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -364,7 +365,7 @@ void PopupSocial::DrawBackButton()
         DrawPanel(kSupportBack, m_backRect.x - first.x, m_backRect.y - first.y);
         return;
     }
-    if (SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetId))
+    if (SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi2))
         sheet->DrawFrame(kSheetCloseFrame, 0.0, m_backRect.x, m_backRect.y, 0.0, 0.0, 0.0, kFlip);
 }
 
@@ -373,7 +374,7 @@ void PopupSocial::DrawCloseButton()
     if (!m_closeButton)
         return;
     const VtRect rect = m_closeButton->GetRect();
-    if (SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetId))
+    if (SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi2))
         sheet->DrawFrame(kSheetCloseFrame, 0.0, rect.x, rect.y, 0.0, 0.0, 0.0, kFlip);
 }
 

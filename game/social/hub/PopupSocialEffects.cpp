@@ -8,6 +8,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
@@ -36,7 +37,6 @@ constexpr float kSpinSeconds = 2.0f;
 constexpr float kCostRise = -80.0f;
 constexpr float kCostSeconds = 1.0f;
 constexpr int kLinear = 0;
-constexpr int kBattleEntrySound = 110;
 constexpr int kBoxParam = 24;
 constexpr int kCloseBoxButton = 104;
 
@@ -145,7 +145,7 @@ void PopupSocial::PayBattleEntry()
     values->bonusSoul = std::max(bonus, 0);
     m_battleStartTime = TimeManager::GetInstance()->GetTotalTime();
     m_effectTween.Start(1.0f, 0.0f, 0.0f, kCostRise, kCostSeconds, kLinear);
-    SoundManager::GetInstance()->PlaySound(kBattleEntrySound);
+    SoundManager::GetInstance()->PlaySound(kSoundBattleStart);
 }
 
 void PopupSocial::OpenMessageBox(int* handle, const char* text, bool withClose)

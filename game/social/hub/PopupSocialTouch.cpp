@@ -5,6 +5,7 @@
 
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/Scroll.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kActionSound = 87;
-constexpr int kSlotSound = 127;
 constexpr double kTapSlop = 15.0;
 constexpr int kGuideCategory = 12;
 constexpr int kListGuide = 9;
@@ -127,7 +126,7 @@ bool PopupSocial::TouchBegan()
     if (VtRect::IsPointOnOrInside(m_backRect, p)) {
         if (IsGuideActive(kBackGuide))
             TutorialManager::GetInstance()->CompleteStep();
-        PlaySound(kActionSound);
+        PlaySound(kSoundClick);
         m_requestCode = kRequestClose;
         return true;
     }
@@ -153,7 +152,7 @@ bool PopupSocial::PressDefenceButton(const VtPoint& p)
     for (int button : {1, 0, 2}) {
         if (VtRect::IsPointInside(m_defenceRects[button], p)) {
             m_pendingAction = kActions[button];
-            PlaySound(kActionSound);
+            PlaySound(kSoundClick);
             return true;
         }
     }
@@ -164,7 +163,7 @@ bool PopupSocial::PressDefenceButton(const VtPoint& p)
 void PopupSocial::PressTab(const VtPoint& p)
 {
     const int kind = HitTab(p);
-    PlaySound(kActionSound);
+    PlaySound(kSoundClick);
     if (m_pendingPageKind == kNoPage && kind < kNoTab && kind != m_pageKind)
         m_pendingPageKind = kind;
 }
@@ -178,7 +177,7 @@ void PopupSocial::PressSupportSlot(const VtPoint& p)
             VtRect::Make(m_centre.x - 282 + kSlotPitch * slot, m_centre.y - 170, kSlotSide, kSlotSide);
         if (!VtRect::IsPointOnOrInside(area, p))
             continue;
-        PlaySound(kSlotSound);
+        PlaySound(kSoundSelect);
         if (slot == 0) {
             social->SetSelectedFriend(0, social->GetSelectedFriend(1));
         }
@@ -269,10 +268,10 @@ void PopupSocial::PressRankingRow(SocialRow* row, int hit)
         } else if (row->buttonA) {
             RaiseAction(kSendPresent, row);
         }
-        PlaySound(kActionSound);
+        PlaySound(kSoundClick);
     } else if (hit == kHitB) {
         RaiseAction(kOpenPresent, row);
-        PlaySound(kActionSound);
+        PlaySound(kSoundClick);
     } else if (hit == kHitRank) {
         RaiseAction(kOpenDetail, row);
     }
@@ -302,7 +301,7 @@ void PopupSocial::PressVsRow(SocialRow* row, int hit)
     const bool a = hit == kHitA && row->buttonA;
     const bool b = hit == kHitB && row->buttonB;
     if (a || b)
-        PlaySound(kActionSound);
+        PlaySound(kSoundClick);
     switch (row->vsState) {
     case 0:
         if (a)

@@ -5,9 +5,11 @@
 #include "engine/platform/input/VtTouchInfo.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -58,8 +60,8 @@ FriendRankingList::FriendRankingList(int panelAnimation, double listTopAboveCent
     : m_panelAnimation(panelAnimation), m_trackLength(kListHeight - kThumbSide), m_scroll(std::make_unique<Scroll>())
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_rankingSprite = atlas->Get(kRankingSet);
-    m_petSprite = atlas->Get(kPetSet);
+    m_rankingSprite = atlas->Get(kSheetKakao);
+    m_petSprite = atlas->Get(kSheetPetFace);
     const VtRect screen = VtDevice_GetScreenRect();
     m_centre = VtPoint::Make(screen.width / 2, screen.height / 2);
     if (m_rankingSprite) {
@@ -201,7 +203,7 @@ void FriendRankingList::Touch()
         m_dragging = false;
         if (VtRect::IsPointOnOrInside(m_closeRect, at)) {
             m_open = false;
-            SoundManager::GetInstance()->PlaySound(kCloseSound);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
         }
         break;
     default:

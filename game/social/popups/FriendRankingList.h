@@ -20,9 +20,6 @@ class TiXmlElement;
 
 class FriendRankingList {
   public:
-    static constexpr int kRankingSet = 187;
-    static constexpr int kPetSet = 189;
-    static constexpr int kCloseSound = 87;
 
     // The panel animation of the ranking set and how far above the screen centre the list
     // starts.

@@ -5,9 +5,11 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
@@ -20,7 +22,6 @@ namespace {
 constexpr int kBoxParam = 24;
 constexpr int kNoticeParam = 20;
 constexpr int kMessageKind = 8;
-constexpr int kClickSound = 87;
 constexpr float kChoiceSeconds = 0.12f;
 constexpr float kChoiceDistance = 180.0f;
 constexpr double kCloseDrop = 30.0;
@@ -43,7 +44,7 @@ void ShowNotice(const char* key)
 PopupPresentToUser::PopupPresentToUser()
 {
     m_frameShown = false;
-    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetId);
+    m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi2);
     m_screenRect = VtDevice_GetScreenRect();
     const double width = m_screenRect.width;
     const double height = m_screenRect.height;
@@ -158,7 +159,7 @@ bool PopupPresentToUser::OnTouch()
             m_choice = i;
             m_choiceTween.Start(0.0f, 0.0f, kChoiceDistance, 0.0f, kChoiceSeconds, 0);
         }
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         break;
     }
     return PopupWindow::OnTouch();

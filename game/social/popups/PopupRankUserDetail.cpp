@@ -14,9 +14,11 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
@@ -27,11 +29,8 @@
 
 namespace {
 
-constexpr int kPanelSpriteId = 187;
-constexpr int kPetSpriteId = 189;
 constexpr int kBoxParam = 24;
 constexpr int kClosingParam = 20;
-constexpr int kCloseSound = 87;
 constexpr double kCloseSeconds = 0.25;
 constexpr int kPanel = 84, kNoPicture = 38, kNoPet = 50, kPictureFrame = 87, kClose = 85, kClosePressed = 86;
 constexpr int kStageFont = 7, kPartFont = 3, kTotalFont = 2;
@@ -109,7 +108,7 @@ void PopupRankUserDetail::OnUpdate()
     if (!m_open || m_active)
         return;
     if (m_closeTime == 0.0) {
-        SoundManager::GetInstance()->PlaySound(kCloseSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         m_closeTime = GameTime() + kCloseSeconds;
     } else if (GameTime() >= m_closeTime) {
         m_open = false;
@@ -204,7 +203,7 @@ void PopupRankUserDetail::DrawDetails()
         user.m_pImage->DrawRegion(cx - 145, cy - 159, 53, 53, 0, 0, 0, 0);
     else
         DrawAnimation(kNoPicture, cx - 119, cy - 133);
-    SpriteDataManager* pets = SpriteDataManagerAtlas::GetInstance()->Get(kPetSpriteId);
+    SpriteDataManager* pets = SpriteDataManagerAtlas::GetInstance()->Get(kSheetPetFace);
     if (user.m_shPetType < 1 || !pets)
         DrawAnimation(kNoPet, cx - 58, cy - 133);
     else
@@ -243,7 +242,7 @@ void PopupRankUserDetail::DrawStars(int difficulty)
 
 void PopupRankUserDetail::DrawAnimation(int animation, double x, double y)
 {
-    if (SpriteDataManager* panel = SpriteDataManagerAtlas::GetInstance()->Get(kPanelSpriteId))
+    if (SpriteDataManager* panel = SpriteDataManagerAtlas::GetInstance()->Get(kSheetKakao))
         panel->DrawAnimation(animation, GameTime(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
                              SpriteDataManager::kFlipNone);
 }

@@ -3,9 +3,11 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
 
@@ -14,10 +16,8 @@
 
 namespace {
 
-constexpr int kSpriteSet = 199;
 constexpr int kPanelAnimation = 25;
 constexpr int kCloseAnimation = 2;
-constexpr int kCloseSound = 87;
 constexpr double kCloseSide = 60.0;
 constexpr int kAlignRight = 1;
 constexpr int kAlignCentre = 2;
@@ -36,7 +36,7 @@ void DrawNumber(int font, int align, double x, double y, int value)
 PopupSocialPointInfo::PopupSocialPointInfo()
 {
     m_frameShown = false;
-    m_set = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteSet);
+    m_set = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvent2);
     const VtRect screen = VtDevice_GetScreenRect();
     m_centre = VtPoint::Make(screen.width / 2, screen.height / 2);
 }
@@ -57,7 +57,7 @@ bool PopupSocialPointInfo::OnTouch()
     if (m_open && PopupTouchArea::FirstFingerBeganIn(CloseRect())) {
         m_open = false;
         m_alive = false;
-        SoundManager::GetInstance()->PlaySound(kCloseSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
     }
     return PopupWindow::OnTouch();
 }

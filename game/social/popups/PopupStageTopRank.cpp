@@ -2,18 +2,18 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/PopupTouchArea.h"
 
 namespace {
 
-constexpr int kOkSound = 87;
 constexpr int kPanelAnimation = 112;
-constexpr int kButtonSet = 155;
 constexpr int kOkAnimation = 11;
 constexpr int kTextSize = 18;
 constexpr int kCentredText = 1;
@@ -62,8 +62,8 @@ void PopupStageTopRank::OnDraw()
         StringManager::GetInstance()->DrawText(GetTextRect(), m_sentence.c_str(), kCentredText, kBlack, kTextSize, 0.0f,
                                                true);
     const VtRect ok = GetOkHitBox();
-    DrawAnimation(SpriteDataManagerAtlas::GetInstance()->Get(kButtonSet), kOkAnimation, GameTime(), ok.x + ok.width / 2,
-                  ok.y + ok.height / 2);
+    DrawAnimation(SpriteDataManagerAtlas::GetInstance()->Get(kSheetResultBoard), kOkAnimation, GameTime(),
+                  ok.x + ok.width / 2, ok.y + ok.height / 2);
 }
 
 bool PopupStageTopRank::OnTouch()
@@ -71,7 +71,7 @@ bool PopupStageTopRank::OnTouch()
     if (m_alive && m_open && PopupTouchArea::FirstFingerBeganIn(GetOkHitBox())) {
         m_open = false;
         m_result = 1;
-        SoundManager::GetInstance()->PlaySound(kOkSound);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
     }
     return PopupWindow::OnTouch();
 }

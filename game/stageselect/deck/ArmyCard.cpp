@@ -3,9 +3,11 @@
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -66,8 +68,8 @@ void ArmyCard::Create(double x, double y, double width, double height, ArmySlot*
     m_army = army;
     MakeButton();
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_pageSprites = atlas->Get(kPageSet);
-    m_portraitSprites = atlas->Get(kPortraitSet);
+    m_pageSprites = atlas->Get(kSheetUi1);
+    m_portraitSprites = atlas->Get(kSheetEvolutionCharacter);
     m_slotCard = slotCard;
 }
 
@@ -118,7 +120,7 @@ bool ArmyCard::IsClicked()
 {
     if (!m_button || !m_button->IsClicked())
         return false;
-    SoundManager::GetInstance()->PlaySound(kClickSound);
+    SoundManager::GetInstance()->PlaySound(kSoundSelect);
     return true;
 }
 

@@ -17,9 +17,6 @@ struct ArmySlot;
 
 class ArmyCard {
   public:
-    static constexpr int kPageSet = 160;
-    static constexpr int kPortraitSet = 202;
-    static constexpr int kClickSound = 127;
 
     ArmyCard();
     ~ArmyCard();

@@ -5,9 +5,11 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -30,7 +32,6 @@ constexpr int kStripAnimation = 6;
 constexpr int kLevelUpLookAnimation = 56;
 constexpr int kAwakeningLookAnimation = 57;
 constexpr int kColumns = 4;
-constexpr int kClickSound = 127;
 constexpr int kPopupParam = 24;
 constexpr int kDeckTutorial = 4;
 constexpr int kLevelUpTutorialStep = 6;
@@ -62,7 +63,7 @@ bool ArmyDeckPanel::Init(const VtPoint& pageOrigin, const VtPoint& stripOrigin, 
 {
     m_pageOrigin = pageOrigin;
     m_stripOrigin = stripOrigin;
-    m_pageSprites = SpriteDataManagerAtlas::GetInstance()->Get(ArmyCard::kPageSet);
+    m_pageSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     BuildSlots(stripOrigin);
     BuildGrid();
     BuildButtons();
@@ -269,14 +270,14 @@ void ArmyDeckPanel::UpdateButtons()
         return;
     PopupManager* popups = PopupManager::GetInstance();
     if (m_levelUpButton->IsClicked()) {
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundSelect);
         m_currentPopup = popups->OpenPopup(kPopupLevelUp, kPopupParam, "");
         popups->SetLevelUpTarget(m_currentPopup, true, m_selected);
         TutorialManager* tutorial = TutorialManager::GetInstance();
         if (tutorial->GetCategory() == kDeckTutorial && tutorial->IsStepActive(kLevelUpTutorialStep))
             tutorial->CompleteStep();
     } else if (m_awakeningButton->IsClicked()) {
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundSelect);
         const PopupHandle handle = popups->OpenPopup(kPopupEvolution, kPopupParam, "");
         if (auto* awakening = popups->FindPopupAs<PopupEvolution>(handle, kPopupEvolution))
             awakening->SetArmy(0, m_selected);

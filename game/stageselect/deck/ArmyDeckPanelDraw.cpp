@@ -9,6 +9,7 @@
 #include "game/foundation/player/WorldEvents.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kPreviewSet = 121;
 constexpr int kAnimationsPerArmy = 6;
 constexpr int kLevelLabelSymbol = 28;
 constexpr int kNoSelectionSymbol = 97;
@@ -100,9 +100,9 @@ void ArmyDeckPanel::DrawPreview(const ArmySlot& army) const
         awakening = running->GetShownAwakening();
     }
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    SpriteDataManager* sprites = atlas->Get(kPreviewSet + (awakening < 1 ? 0 : awakening));
+    SpriteDataManager* sprites = atlas->Get(kSheetArmy + (awakening < 1 ? 0 : awakening));
     if (!sprites)
-        sprites = atlas->Get(kPreviewSet);
+        sprites = atlas->Get(kSheetArmy);
     if (!sprites)
         return;
     const VtPoint shift = PreviewShift(army.unitIndex);

@@ -13,6 +13,7 @@
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -34,8 +35,6 @@ constexpr int kShopButton = 11;
 constexpr int kCloseButton = 104;
 constexpr int kSlotConfirmButton = 19;
 constexpr int kLevelUpConfirmButton = 37;
-constexpr int kRefusedSound = 101;
-constexpr int kLevelUpSound = 73;
 constexpr int kDeckTutorial = 4;
 constexpr int kConfirmTutorialStep = 7;
 constexpr int kLevelAchievement = 8;
@@ -92,7 +91,7 @@ void ArmyDeckPanel::ConfirmLevelUp()
 {
     if (Player()->GetPlayerValues()->blue < m_levelUpPrice) {
         OpenShortage(false);
-        SoundManager::GetInstance()->PlaySound(kRefusedSound);
+        SoundManager::GetInstance()->PlaySound(kSoundRefused);
         return;
     }
     TutorialManager* tutorial = TutorialManager::GetInstance();
@@ -179,7 +178,7 @@ void ArmyDeckPanel::ApplyLevelUp(const TiXmlElement& server)
 
 void ArmyDeckPanel::FinishLevelUp()
 {
-    SoundManager::GetInstance()->PlaySound(kLevelUpSound);
+    SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
     m_currentPopup = -1;
     m_levelUpTime = TimeManager::GetInstance()->GetTotalTime();
     m_pendingArmy = -1;

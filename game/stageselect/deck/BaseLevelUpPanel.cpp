@@ -9,8 +9,10 @@
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -23,11 +25,7 @@
 
 namespace {
 
-constexpr int kPageSet = 160;
 constexpr int kLeafCurrency = 1;
-constexpr int kClickSound = 127;
-constexpr int kRefusedSound = 101;
-constexpr int kLevelUpSound = 73;
 constexpr int kMessageParam = 24;
 constexpr double kBlinkSeconds = 1.5;
 constexpr float kHighlightSeconds = 0.5f;
@@ -74,7 +72,7 @@ bool BaseLevelUpPanel::Init(const VtPoint& pageOrigin, const VtPoint& stripOrigi
 {
     m_pageOrigin = pageOrigin;
     m_stripOrigin = stripOrigin;
-    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kPageSet);
+    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     for (int i = 0; i < kTypeCount; ++i) {
         m_typeButtons[static_cast<size_t>(i)] = std::make_unique<ButtonObject>();
         m_typeButtons[static_cast<size_t>(i)]->Create(pageOrigin.x + 308 + 163 * (i % 2),
@@ -142,7 +140,7 @@ void BaseLevelUpPanel::UpdateTypeButtons()
     for (int i = 0; i < kTypeCount; ++i) {
         if (!m_typeButtons[static_cast<size_t>(i)]->IsClicked())
             continue;
-        SoundManager::GetInstance()->PlaySound(kClickSound);
+        SoundManager::GetInstance()->PlaySound(kSoundSelect);
         m_selectedType = i;
     }
 }
@@ -204,10 +202,10 @@ void BaseLevelUpPanel::UpdateLevelUpButton()
     const LevelUpRow* row = SelectedRow();
     const int level = SelectedLevel();
     if (row && level >= row->maximumLevel) {
-        SoundManager::GetInstance()->PlaySound(kRefusedSound);
+        SoundManager::GetInstance()->PlaySound(kSoundRefused);
         return;
     }
-    SoundManager::GetInstance()->PlaySound(kClickSound);
+    SoundManager::GetInstance()->PlaySound(kSoundSelect);
     if (!row)
         return;
     const int price = NextLevelPrice(*row, level);
@@ -307,7 +305,7 @@ void BaseLevelUpPanel::ApplyLevelUpLocally()
 
 void BaseLevelUpPanel::FinishLevelUp(int type)
 {
-    SoundManager::GetInstance()->PlaySound(kLevelUpSound);
+    SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
     DeckPageRequests::CheckAchievements({kBlueAchievement, kLeafAchievement});
     if (type == kManaSpeedType)
         DeckPageRequests::CheckAchievements({kManaSpeedAchievement});

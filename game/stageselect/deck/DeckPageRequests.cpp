@@ -12,6 +12,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
@@ -27,7 +28,6 @@ constexpr int kFirstPricedSlot = 4;
 constexpr int kLastPrice = 3;
 constexpr int kBlueTab = 2;
 constexpr int kLeafTab = 1;
-constexpr int kSlotBoughtSound = 63;
 constexpr int kSlotBuyLogType = 0;
 constexpr int kBlueAchievement = 3;
 constexpr int kLeafAchievement = 4;
@@ -49,7 +49,7 @@ void ApplySlot(const TiXmlElement& server)
     Player()->SetBlue(blue);
     Player()->SetLeaf(leaf);
     DeckPageRequests::CheckAchievements({kBlueAchievement, kLeafAchievement});
-    SoundManager::GetInstance()->PlaySound(kSlotBoughtSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
 }
 
 } // namespace
@@ -173,6 +173,6 @@ void DeckPageRequests::ApplySlotLocally()
     else
         Player()->SetBlue(values->blue - price);
     CheckAchievements({kBlueAchievement, kLeafAchievement});
-    SoundManager::GetInstance()->PlaySound(kSlotBoughtSound);
+    SoundManager::GetInstance()->PlaySound(kSoundCoins);
     Player()->SaveDataFile();
 }

@@ -1,9 +1,11 @@
 #include "game/stageselect/deck/DeckSlotButton.h"
 
 #include "game/foundation/player/SkillSlot.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -17,7 +19,6 @@ constexpr int kHighlightSymbol = 1;
 constexpr int kUsedUpSymbol = 2;
 constexpr int kFirstOwnedIcon = 3;
 constexpr int kFirstLockedIcon = 14;
-constexpr int kPageSet = 160;
 constexpr int kUsesAnimation = 48;
 constexpr int kNewBadgeAnimation = 24;
 constexpr int kCountFont = 1;
@@ -50,7 +51,7 @@ bool DeckSlotButton::Setup(const VtRect& rect, SkillSlot* record)
 {
     m_rect = rect;
     m_record = record;
-    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSpriteSet);
+    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetSkillIcon);
     MakeButton();
     StartBlink();
     return true;
@@ -60,7 +61,7 @@ void DeckSlotButton::MakeButton()
 {
     m_button = std::make_unique<ButtonObject>();
     m_button->Create(m_rect.x, m_rect.y, m_rect.width, m_rect.height, false);
-    m_button->SetClickSound(kClickSound);
+    m_button->SetClickSound(kSoundSelect);
 }
 
 void DeckSlotButton::StartBlink()
@@ -102,7 +103,7 @@ bool DeckSlotButton::IsClicked()
 {
     if (!m_button || !m_button->IsClicked())
         return false;
-    SoundManager::GetInstance()->PlaySound(kClickSound);
+    SoundManager::GetInstance()->PlaySound(kSoundSelect);
     return true;
 }
 
@@ -163,7 +164,7 @@ void DeckSlotButton::DrawCount() const
     NumberFont* numbers = NumberFont::GetInstance();
     const float width = numbers->MeasureNumber(font, uses, 0).width;
     numbers->DrawNumber(font, kLeftAligned, static_cast<float>(m_rect.x), static_cast<float>(m_rect.y), uses, 0);
-    SpriteDataManager* page = SpriteDataManagerAtlas::GetInstance()->Get(kPageSet);
+    SpriteDataManager* page = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     if (!page)
         return;
     const double now = Now();

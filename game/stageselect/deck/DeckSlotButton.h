@@ -15,8 +15,6 @@ struct SkillSlot;
 
 class DeckSlotButton {
   public:
-    static constexpr int kSpriteSet = 201;
-    static constexpr int kClickSound = 127;
 
     DeckSlotButton();
     ~DeckSlotButton();

@@ -4,6 +4,7 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTextRecord.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kPageSet = 160;
-constexpr int kPortraitSet = 207;
 constexpr int kFrameAnimation = 25;
 constexpr int kButtonAnimation = 27;
 constexpr int kChosenButtonAnimation = 29;
@@ -64,8 +63,8 @@ bool PetObject::Init(PetRecord* pet, double x, double y)
 {
     m_pet = pet;
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_pageSprites = atlas->Get(kPageSet);
-    m_portraitSprites = atlas->Get(kPortraitSet);
+    m_pageSprites = atlas->Get(kSheetUi1);
+    m_portraitSprites = atlas->Get(kSheetCharacterShop);
     const VtRect card = FirstFrame(m_pageSprites, kFrameAnimation);
     m_rect = VtRect::Make(x, y, card.width, card.height);
     const VtRect button = FirstFrame(m_pageSprites, kButtonAnimation);

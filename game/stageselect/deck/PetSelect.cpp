@@ -11,6 +11,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -27,13 +28,11 @@
 
 namespace {
 
-constexpr int kPageSet = 160;
 constexpr int kFrameAnimation = 26;
 constexpr int kCardAnimation = 25;
 constexpr int kCardGap = 7;
 constexpr double kContentMargin = 10;
 constexpr double kScrollSpeed = 30;
-constexpr int kFirstPetSet = 70;
 constexpr int kHeroId = UnitBox2dObject::kHeroId;
 constexpr int kNoSelectionSymbol = 97;
 constexpr int kFilledBarSymbol = 29;
@@ -57,7 +56,7 @@ PetSelect::~PetSelect()
 
 bool PetSelect::Init(const VtPoint& listOrigin, const VtPoint& descriptionOrigin, int flag)
 {
-    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kPageSet);
+    m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     m_flag = flag;
     const VtRect frame = FirstFrame(m_sprites, kFrameAnimation);
     m_listFrame = VtRect::Make(listOrigin.x + 240, listOrigin.y + 75, frame.width, frame.height);
@@ -148,7 +147,7 @@ void PetSelect::ShowPreview(int petType, int petLevel)
     if (!scene)
         return;
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
-    m_preview = std::make_unique<UnitCharacter>(scene, atlas->Get(kFirstPetSet + petType), kHeroId, 40.0f, -20.0f, 0,
+    m_preview = std::make_unique<UnitCharacter>(scene, atlas->Get(kSheetFirstPet + petType), kHeroId, 40.0f, -20.0f, 0,
                                                 Player()->GetPlayerValues()->level, 0);
     atlas->SetupPetSprite(petType, petLevel);
     if (petType == 1)

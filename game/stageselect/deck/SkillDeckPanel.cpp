@@ -6,9 +6,11 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -21,16 +23,11 @@
 
 namespace {
 
-constexpr int kPageSet = 160;
-constexpr int kPortraitSet = 157;
 constexpr int kStripAnimation = 6;
 constexpr double kCardWidth = 83.0;
 constexpr double kCardHeight = 85.0;
 constexpr double kSlotTopInStrip = 84.0;
 constexpr int kColumns = 4;
-constexpr int kClickSound = 127;
-constexpr int kSlotBoughtSound = 63;
-constexpr int kBoughtSound = 73;
 constexpr int kPopupParam = 24;
 constexpr int kSkillTutorial = 9;
 constexpr int kLevelUpTutorialStep = 5;
@@ -46,7 +43,7 @@ int OpenSlots()
 SkillDeckPanel::SkillDeckPanel()
 {
     SoundManager* sounds = SoundManager::GetInstance();
-    for (int sound : {kClickSound, kSlotBoughtSound, kBoughtSound})
+    for (int sound : {kSoundSelect, kSoundCoins, kSoundLevelUp})
         sounds->LoadSound(sound);
 }
 
@@ -61,13 +58,13 @@ bool SkillDeckPanel::Init(double listX, double listY, double deckX, double deckY
     m_listY = listY;
     m_deckX = deckX;
     m_deckY = deckY;
-    m_pageSprites = SpriteDataManagerAtlas::GetInstance()->Get(kPageSet);
+    m_pageSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     BuildSlots();
     BuildCards();
     m_levelUpButton = std::make_unique<ButtonObject>();
     m_levelUpButton->Create(listX + 150, listY + 90, 118, 138, false);
     SelectFirstOwned();
-    m_portraitSprites = SpriteDataManagerAtlas::GetInstance()->Get(kPortraitSet);
+    m_portraitSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetSkillPreview);
     m_nameLabel = std::make_unique<SkillNameLabel>();
     m_nameLabel->Build(m_selected, m_pageSprites);
     return true;
@@ -238,7 +235,7 @@ void SkillDeckPanel::UpdateLevelUpButton()
 {
     if (m_selected < 0 || !m_levelUpButton->IsClicked())
         return;
-    SoundManager::GetInstance()->PlaySound(kClickSound);
+    SoundManager::GetInstance()->PlaySound(kSoundSelect);
     PopupManager* popups = PopupManager::GetInstance();
     m_currentPopup = popups->OpenPopup(kPopupLevelUp, kPopupParam, "");
     popups->SetLevelUpTarget(m_currentPopup, false, m_selected);

@@ -16,6 +16,7 @@
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
@@ -38,7 +39,6 @@ constexpr int kTenUsesButton = 108;
 constexpr int kThirtyUsesButton = 109;
 constexpr int kHundredUsesButton = 110;
 constexpr int kLevelUpConfirmButton = 37;
-constexpr int kBoughtSound = 73;
 constexpr int kSkillTutorial = 9;
 constexpr int kConfirmTutorialStep = 6;
 constexpr int kBlueAchievement = 3;
@@ -291,7 +291,7 @@ void SkillDeckPanel::ApplySkillCountBuy(const TiXmlElement& server)
         if (added >= 1)
             Player()->AddSkillPurchaseCount(index, added & kByteMask);
         skill->count = count;
-        SoundManager::GetInstance()->PlaySound(kBoughtSound);
+        SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
         const PlayerValues* values = Player()->GetPlayerValues();
         GameLogManager::GetInstance()->LogSkillCountBuy(index, added, values->blue - blue, values->leaf - leaf, before);
     }
@@ -335,7 +335,7 @@ void SkillDeckPanel::FinishLevelUp(SkillSlot* skill, int level)
 {
     if (skill)
         skill->level = level;
-    SoundManager::GetInstance()->PlaySound(kBoughtSound);
+    SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
     DeckPageRequests::CheckAchievements({kBlueAchievement, kLeafAchievement, kSkillLevelAchievement});
     m_levelUpSkill = -1;
 }
@@ -373,7 +373,7 @@ void SkillDeckPanel::ApplySkillCountBuyLocally()
         const int total = PackPrice(Player()->GetSkillPrice(m_pendingSkill), m_pendingCount);
         Player()->AddSkillPurchaseCount(m_pendingSkill, m_pendingCount & kByteMask);
         skill->count += m_pendingCount;
-        SoundManager::GetInstance()->PlaySound(kBoughtSound);
+        SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
         Player()->SetBlue(Blue() - total);
         m_purchaseTime = Now();
     }

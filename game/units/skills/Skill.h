@@ -13,7 +13,6 @@ class UnitBasic;
 class Skill {
   public:
     static constexpr int kVolleySize = 50;
-    static constexpr int kSkillSprite = 163;
 
     virtual ~Skill();
     Skill(const Skill&) = delete;

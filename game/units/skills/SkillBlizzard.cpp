@@ -1,23 +1,24 @@
 #include "game/units/skills/SkillBlizzard.h"
 
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/units/skills/UnitSkillBlizzard.h"
 
 namespace {
 
 constexpr int kBlizzardSkill = 10;
-constexpr int kVolleySound = 58;
 constexpr int kTickSpread = 5;
 
 } // namespace
 
 SkillBlizzard::SkillBlizzard(Scene* scene, const VtPoint& origin)
-    : Skill(scene, origin, kBlizzardSkill, kVolleySound, kTickSpread)
+    : Skill(scene, origin, kBlizzardSkill, kSoundBlizzardVolley, kTickSpread)
 {
 }
 
 UnitBasic* SkillBlizzard::MakeUnit(float damage, int spread)
 {
-    return new UnitSkillBlizzard(GetScene(), SpriteDataManagerAtlas::GetInstance()->Get(kSkillSprite), GetOrigin(),
+    return new UnitSkillBlizzard(GetScene(), SpriteDataManagerAtlas::GetInstance()->Get(kSheetEffect), GetOrigin(),
                                  damage, spread);
 }

@@ -5,8 +5,10 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -22,8 +24,6 @@ namespace {
 
 constexpr int kLeftmost = 25;
 constexpr int kBlizzardSkill = 10;
-constexpr int kHitSound = 53;
-constexpr int kHitEffectSprite = 164;
 constexpr float kSpinPerSecond = 1000.0f;
 
 using SkillUnitCommon::kPixelsPerMetre;
@@ -75,8 +75,8 @@ bool UnitSkillBlizzard::Chill(UnitBasic* unit)
     SkillUnitCommon::LandHit(character, m_damage, HitKind::kDirect);
     if (const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(kBlizzardSkill))
         character->ApplySlow(record->slowPerMille / 1000.0f, record->interval / 1000.0);
-    SoundManager::GetInstance()->PlaySound(kHitSound);
-    character->AddEffect(kHitEffectSprite, VtRand_Next() % 2 == 0 ? 3 : 2, GetDirection());
+    SoundManager::GetInstance()->PlaySound(kSoundHit);
+    character->AddEffect(kSheetAttackEffect, VtRand_Next() % 2 == 0 ? 3 : 2, GetDirection());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/units/skills/UnitSkillBullet.h"
 
 #include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/units/UnitKind.h"
 #include "game/units/skills/SkillUnitCommon.h"
 
@@ -14,7 +15,6 @@ constexpr int kLeftmost = 25;
 constexpr int kAhead = 60;
 constexpr float kArrowSize = 20.0f;
 constexpr int kArrowAnimation = 8;
-constexpr int kHitEffectSprite = 164;
 
 } // namespace
 
@@ -56,7 +56,7 @@ void UnitSkillBullet::Strike()
 {
     SkillUnitCommon::LandHit(m_target, m_damage, HitKind::kHeroBlow);
     if (auto* hit = dynamic_cast<UnitBox2dObject*>(m_target))
-        hit->AddEffect(kHitEffectSprite, 3, GetDirection());
+        hit->AddEffect(kSheetAttackEffect, 3, GetDirection());
     m_target = nullptr;
     SetAlive(false);
 }

@@ -1,6 +1,7 @@
 #include "game/units/skills/UnitSkillStorm.h"
 
 #include "game/battle/Scene.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kStormSkill = 2;
-constexpr int kStormSound = 62;
 constexpr float kStormSize = 10.0f;
 constexpr float kDrift = 2.0f;
 constexpr float kGrowSeconds = 1.2f;
@@ -42,7 +42,7 @@ UnitSkillStorm::UnitSkillStorm(Scene* scene, SpriteDataManager* sprite, const Vt
 
 UnitSkillStorm::~UnitSkillStorm()
 {
-    SoundManager::GetInstance()->StopSound(kStormSound);
+    SoundManager::GetInstance()->StopSound(kSoundStorm);
 }
 
 // The first unit past the start and not beyond the storm that was not caught before; the walk
@@ -71,7 +71,7 @@ int UnitSkillStorm::Update()
     if (!IsAlive() || !body)
         return 0;
     if (!m_soundStarted) {
-        SoundManager::GetInstance()->PlaySound(kStormSound);
+        SoundManager::GetInstance()->PlaySound(kSoundStorm);
         m_soundStarted = true;
     }
     const b2Vec2 drift(kDrift, body->GetLinearVelocity().y);

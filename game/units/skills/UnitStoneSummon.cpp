@@ -4,6 +4,7 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/UserOptions.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kStoneSkill = 3;
 constexpr float kStoneSize = 50.0f;
-constexpr int kLandingSound = 61;
 constexpr int kStoneAnimation = 2;
 
 using SkillUnitCommon::kPixelsPerMetre;
@@ -83,7 +83,7 @@ void UnitStoneSummon::MarkLanding()
     const float speed = user->GetOptions()->optionValue * user->GetGameSpeed();
     TimeManager::GetInstance()->StartTimeScale(speed * 0.15f, speed, 4.5, 1);
     GameCamera::GetInstance()->Shake(0, 10, 2.5, true);
-    SoundManager::GetInstance()->PlaySound(kLandingSound);
+    SoundManager::GetInstance()->PlaySound(kSoundStoneLanding);
     m_landing = kLanded;
 }
 

@@ -3,7 +3,9 @@
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/Scene.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/units/UnitCharacter.h"
@@ -22,7 +24,6 @@ constexpr int kLinear = 0;
 constexpr int kLongAttack = 1;
 constexpr float kBounce = 19.6f * 0.6f;
 constexpr double kRollCooldown = 1.0;
-constexpr int kRamSound = 53;
 
 void StartSpin(UnitCharacter* unit)
 {
@@ -40,8 +41,8 @@ void Ram(UnitCharacter* unit, b2Body* body, UnitBox2dObject* hit)
     unit->SetRollCooldown(StateCommon::Now() + kRollCooldown);
     body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     body->ApplyLinearImpulse(b2Vec2(unit->IsEnemy() ? push : -push, 0.0f), body->GetPosition(), true);
-    SoundManager::GetInstance()->PlaySound(kRamSound);
-    hit->AddEffect(UnitCharacter::kHitEffectSprite, VtRand_Next() % 2 != 0 ? 0 : 1, unit->GetDirection());
+    SoundManager::GetInstance()->PlaySound(kSoundHit);
+    hit->AddEffect(kSheetAttackEffect, VtRand_Next() % 2 != 0 ? 0 : 1, unit->GetDirection());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "game/units/states/StateRecall.h"
 
 #include "game/battle/SceneGame.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateMoveFly.h"
 #include "game/units/states/StateMoveWalk.h"
@@ -13,7 +15,6 @@ namespace {
 
 constexpr float kAboveHero = 0.8f;
 constexpr int kArrivalEffect = 17;
-constexpr int kArrivalSound = 59;
 
 bool IsAllyFlyerId(int id)
 {
@@ -54,8 +55,8 @@ void StateRecall::Execute(UnitCharacter* unit)
         unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
     if (!heroBody || !body)
         return;
-    unit->AddEffect(UnitCharacter::kBoostEffectSprite, kArrivalEffect, 0);
-    SoundManager::GetInstance()->PlaySound(kArrivalSound);
+    unit->AddEffect(kSheetEffect, kArrivalEffect, 0);
+    SoundManager::GetInstance()->PlaySound(kSoundRecallArrival);
 }
 
 void StateRecall::Exit(UnitCharacter* /*unit*/) {}

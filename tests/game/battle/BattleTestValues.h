@@ -13,6 +13,5 @@ constexpr int kEnded = 3;
 constexpr int kWalkLeft = 1;
 constexpr int kWalkRight = 2;
 constexpr int kManaOrbEvent = 5;
-constexpr int kRefusedSound = 101;
 constexpr int kLeaveFrames = 120;
 constexpr int kRevivalPrice = 4;

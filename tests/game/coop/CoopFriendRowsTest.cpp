@@ -1,3 +1,4 @@
+#include "game/foundation/resources/SpriteSheet.h"
 #include "tests/game/coop/CoopPanelTestBed.h"
 
 #include "engine/graphics/StringUnit.h"
@@ -35,7 +36,7 @@ std::string Box(const VtRect& r)
            std::to_string(int(r.height));
 }
 
-SpriteDataManager* Sprites() { return SpriteDataManagerAtlas::GetInstance()->Get(CoopDrawing::kCoopSpriteId); }
+SpriteDataManager* Sprites() { return SpriteDataManagerAtlas::GetInstance()->Get(kSheetSng); }
 
 // Levels 1, 2, 3 ... start every 100 experience points.
 class CoopRowBed : public CoopPanelTestBed {

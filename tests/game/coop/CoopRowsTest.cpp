@@ -1,3 +1,4 @@
+#include "game/foundation/resources/SpriteSheet.h"
 #include "tests/game/coop/CoopPanelTestBed.h"
 
 #include "engine/graphics/Vtgraphic.h"
@@ -49,7 +50,7 @@ class CoopAttackRow : public CoopPanelTestBed {
         record->hpMax = 200;
         record->hpIs = 200;
         auto row = std::make_unique<SNGAttackObject>();
-        EXPECT_TRUE(row->Init(Sprites(CoopDrawing::kCoopSpriteId), Sprites(CoopDrawing::kRowSpriteId),
+        EXPECT_TRUE(row->Init(Sprites(kSheetSng), Sprites(kSheetSngList),
                               std::move(record)));
         return row;
     }
@@ -69,8 +70,8 @@ TEST_F(CoopAttackRow, TheLabelNamesTheModeWorldAndStage)
 TEST_F(CoopAttackRow, AMissingRecordOrSetIsRefused)
 {
     SNGAttackObject row;
-    EXPECT_FALSE(row.Init(nullptr, Sprites(CoopDrawing::kRowSpriteId), std::make_unique<SNGAttackData>()));
-    EXPECT_FALSE(row.Init(Sprites(CoopDrawing::kCoopSpriteId), Sprites(CoopDrawing::kRowSpriteId), nullptr));
+    EXPECT_FALSE(row.Init(nullptr, Sprites(kSheetSngList), std::make_unique<SNGAttackData>()));
+    EXPECT_FALSE(row.Init(Sprites(kSheetSng), Sprites(kSheetSngList), nullptr));
     EXPECT_EQ(nullptr, row.GetData());
 }
 
@@ -165,7 +166,7 @@ class CoopReward : public CoopPanelTestBed {
     {
         server.QueueReply("coop_game_reward_complete", reply);
         auto panel = std::make_unique<SNGResultPanel>();
-        panel->Create(Sprites(CoopDrawing::kCoopSpriteId), 9);
+        panel->Create(Sprites(kSheetSng), 9);
         SNGResultPanel* raw = panel.get();
         step = [raw] { raw->Update(); };
         EXPECT_TRUE(FramesUntil([raw] { return raw->HasReply(); }));

@@ -1,5 +1,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/EquimentInterface.h"
@@ -26,7 +27,6 @@ using testsupport::LobbyTestEnvironment;
 using testsupport::ScreenHostScene;
 
 const VtPoint kBackButton = VtPoint::Make(35, 35);
-constexpr int kBackSound = 87;
 constexpr int kEquipmentGuide = 2;
 constexpr uint32_t kEquipmentGuideShown = 1;
 constexpr int kTopGradeGuide = 8;
@@ -122,7 +122,7 @@ TEST_F(EquipmentScreen, EmbeddedTheBackButtonReportsOnceWithItsSoundAndNotWhileT
     screen->GetPage()->StartRoulette();
     click();
     EXPECT_FALSE(screen->IsBackButtonClicked());
-    EXPECT_FALSE(Heard(kBackSound));
+    EXPECT_FALSE(Heard(kSoundClick));
 
     int frames = 0;
     for (; screen->GetPage()->IsRouletteShowing() && frames < 600; ++frames)
@@ -130,10 +130,10 @@ TEST_F(EquipmentScreen, EmbeddedTheBackButtonReportsOnceWithItsSoundAndNotWhileT
     ASSERT_FALSE(screen->GetPage()->IsRouletteShowing()) << frames;
     click();
     EXPECT_TRUE(screen->IsBackButtonClicked());
-    EXPECT_TRUE(Heard(kBackSound));
+    EXPECT_TRUE(Heard(kSoundClick));
     SoundManager::GetInstance()->StopAllSounds();
     EXPECT_FALSE(screen->IsBackButtonClicked()) << "the click is reported once";
-    EXPECT_FALSE(Heard(kBackSound));
+    EXPECT_FALSE(Heard(kSoundClick));
 }
 
 TEST_F(EquipmentScreen, OnAFreshInstallTheFirstDrawStartsTheEquipmentGuideOnce)

@@ -2,6 +2,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/items/EquipmentItem.h"
@@ -59,8 +60,8 @@ class ItemCard : public ::testing::Test {
     void SetUp() override
     {
         UserDataManager::GetInstance()->GetPlayerValues()->level = kPlayerLevel;
-        m_ui = SpriteDataManagerAtlas::GetInstance()->Get(::Item::kUiSpriteId);
-        m_icons = SpriteDataManagerAtlas::GetInstance()->Get(::Item::kIconSpriteId);
+        m_ui = SpriteDataManagerAtlas::GetInstance()->Get(::kSheetItemShop);
+        m_icons = SpriteDataManagerAtlas::GetInstance()->Get(::kSheetCostume);
         ASSERT_NE(nullptr, m_ui);
         ASSERT_NE(nullptr, m_icons);
     }

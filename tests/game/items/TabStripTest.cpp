@@ -3,6 +3,7 @@
 #include "game/battle/Scene.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/items/EquipmentTabButton.h"
@@ -33,7 +34,6 @@ using testsupport::LobbyTestEnvironment;
 using testsupport::PlayerStateBuilder;
 using testsupport::Rgba;
 
-constexpr int kSlideSound = 127;
 constexpr double kOriginX = 50, kOriginY = 100;
 // The sheet's hero panel is 700 wide; strip cells are 50 x 40, their box 10 above the point.
 constexpr double kUsableWidth = 700 - 10;
@@ -63,7 +63,7 @@ class TabStrip : public ::testing::Test {
         testsupport::WavFixture tone;
         tone.seconds = 1.0;
         testsupport::WavFixtureWriter::Write(m_env.Bundle() + "/slide.wav", tone);
-        std::vector<testsupport::SoundRow> rows(kSlideSound, testsupport::SoundListWriter::Row("", 1));
+        std::vector<testsupport::SoundRow> rows(kSoundSelect, testsupport::SoundListWriter::Row("", 1));
         rows.push_back(testsupport::SoundListWriter::Row("slide.wav", 1, 4));
         testsupport::SoundListWriter::WriteToBundle(m_env.Bundle(), {{"ALL_SOUND", rows}});
         SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");

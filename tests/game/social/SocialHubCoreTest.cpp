@@ -5,7 +5,9 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/hub/SocialTab.h"
@@ -234,8 +236,8 @@ TEST_F(SocialHubCore, ChoosingAChosenFriendAgainEmptiesItsSlotAndMovesTheSecondF
     EXPECT_EQ(nullptr, Slot(1));
     Choose(hub, second);
     EXPECT_EQ(nullptr, Slot(0));
-    EXPECT_GE(testsupport::CharacterTestBed::Heard(socialhub::kActionSound), 1);
-    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(socialhub::kRefusedSound));
+    EXPECT_GE(testsupport::CharacterTestBed::Heard(kSoundClick), 1);
+    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kSoundRefused));
 }
 
 TEST_F(SocialHubCore, AFriendStillRestingIsRefusedWithANotice)
@@ -248,7 +250,7 @@ TEST_F(SocialHubCore, AFriendStillRestingIsRefusedWithANotice)
     EXPECT_EQ(nullptr, Slot(0));
     ASSERT_NE(nullptr, hub->GetToastText());
     EXPECT_STREQ("social_text_10", hub->GetToastText());
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(socialhub::kRefusedSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundRefused));
     Frame();
     const auto notices = OpenOfType(kPopupAutoText);
     ASSERT_EQ(1u, notices.size());
@@ -267,7 +269,7 @@ TEST_F(SocialHubCore, TheOpenedHubSitsBelowTheScreenCentreUnlessThePanelIsTooTal
     for (const Case& c : {Case{360, 275}, Case{365, 275}, Case{366, 480 - 183 - 5}, Case{420, 480 - 210 - 5}}) {
         SCOPED_TRACE(c.panelHeight);
         ASSERT_TRUE(testsupport::SocialSpriteFixtures::Write(env.Bundle(), c.panelHeight));
-        SpriteDataManagerAtlas::GetInstance()->Release(PopupSocial::kPanelSpriteId);
+        SpriteDataManagerAtlas::GetInstance()->Release(kSheetKakao);
         PopupSocial* hub = OpenHub();
         ASSERT_NE(nullptr, hub);
         EXPECT_EQ(400, hub->GetCentre().x);

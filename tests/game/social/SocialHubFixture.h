@@ -10,6 +10,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialRow.h"
@@ -35,11 +36,8 @@
 
 namespace socialhub {
 
-constexpr int kActionSound = 87;
-constexpr int kRefusedSound = 101;
 constexpr int kPopupMessageBox = 1;
 constexpr int kWaitingType = 18;
-constexpr int kBattleEntrySound = 110;
 
 class SocialHubFixture : public ::testing::Test {
   protected:
@@ -67,7 +65,7 @@ class SocialHubFixture : public ::testing::Test {
             .Add("serv_msg_005", "Error five.")
             .Write(env.Bundle(), "string_en.xml");
         TextScript::GetInstance()->Load(0);
-        testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kActionSound, kRefusedSound, kBattleEntrySound});
+        testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kSoundClick, kSoundRefused, kSoundBattleStart});
         port::Settings::Set("http_header_timeout", "2");
         ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
         Player()->SetUserSeq(42);

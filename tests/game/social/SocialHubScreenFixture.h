@@ -3,6 +3,7 @@
 // frame; pixels read back against the social sheet's box colours; rows put straight into a
 // page whose rows come from server replies.
 
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/social/hub/SocialTab.h"
 #include "tests/game/social/SocialHubFixture.h"
@@ -28,7 +29,7 @@ class SocialHubScreenFixture : public SocialHubFixture {
     void SetUp() override
     {
         SocialHubFixture::SetUp();
-        testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kActionSound, kRefusedSound, kSlotSound});
+        testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kSoundClick, kSoundRefused, kSoundSelect});
         me = testsupport::SocialNetworkFixture::SetOwnUser(900, "Me", 42);
         Player()->SetGiftEnabled(true);
     }
@@ -99,7 +100,6 @@ class SocialHubScreenFixture : public SocialHubFixture {
         env.Touch(testsupport::LobbyTestEnvironment::kEnded, at);
     }
 
-    static constexpr int kSlotSound = 127;
     SocialUser* me = nullptr;
 };
 

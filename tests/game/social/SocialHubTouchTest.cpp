@@ -1,6 +1,7 @@
 // The social hub's touches: the tap slop, the scroll thumb, the tabs, the support slots,
 // refused touches, and the row buttons of each page raising their actions on their rows.
 
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/ui/Scroll.h"
 #include "tests/game/social/SocialHubScreenFixture.h"
 
@@ -83,7 +84,7 @@ TEST_F(SocialHubTouch, OneTabChangeWaitsForTheNextUpdateAndTheShownTabOnlySounds
     EXPECT_EQ(PopupSocial::kNoTab, hub->HitTab(VtPoint::Make(kCx, kCy)));
 
     Tap(defenceTab);
-    EXPECT_GE(testsupport::CharacterTestBed::Heard(socialhub::kActionSound), 1);
+    EXPECT_GE(testsupport::CharacterTestBed::Heard(kSoundClick), 1);
     EXPECT_EQ(PopupSocial::kNoPage, hub->GetPendingPageKind());
     Tap(rankingTab);
     Tap(defenceTab);
@@ -103,7 +104,7 @@ TEST_F(SocialHubTouch, EmptyingTheFirstSupportSlotMovesTheSecondFriendUp)
     Tap(VtPoint::Make(kCx - 282 + 27, kCy - 170 + 27));
     EXPECT_EQ(friends[1], social->GetSelectedFriend(0));
     EXPECT_EQ(nullptr, social->GetSelectedFriend(1));
-    EXPECT_GE(testsupport::CharacterTestBed::Heard(kSlotSound), 1);
+    EXPECT_GE(testsupport::CharacterTestBed::Heard(kSoundSelect), 1);
 }
 
 TEST_F(SocialHubTouch, BackAsksTheOwnerToCloseAndTouchesAreRefusedUntilItDoes)

@@ -1,5 +1,6 @@
 // Soul presents, the soul-receive switch and the soul cost of a VS battle.
 
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "tests/game/social/SocialHubFixture.h"
@@ -175,12 +176,12 @@ TEST_F(SocialPresent, TheCostIsPaidFromTheBonusFirst)
         ASSERT_EQ(4, hub->GetVsSoulCost());
         Player()->GetPlayerValues()->soul = c.soul;
         Player()->GetPlayerValues()->bonusSoul = c.bonus;
-        const int heard = testsupport::CharacterTestBed::Heard(socialhub::kBattleEntrySound);
+        const int heard = testsupport::CharacterTestBed::Heard(kSoundBattleStart);
         hub->ConfirmVsEntry();
         Frame();
         EXPECT_EQ(c.soulAfter, Player()->GetPlayerValues()->soul);
         EXPECT_EQ(c.bonusAfter, Player()->GetPlayerValues()->bonusSoul);
-        EXPECT_EQ(heard + 1, testsupport::CharacterTestBed::Heard(socialhub::kBattleEntrySound));
+        EXPECT_EQ(heard + 1, testsupport::CharacterTestBed::Heard(kSoundBattleStart));
         EXPECT_EQ(PopupSocial::kRequestNone, hub->TakeRequest()) << "not before the cost has flown";
         bool battle = false;
         ASSERT_TRUE(FramesUntil([&] {

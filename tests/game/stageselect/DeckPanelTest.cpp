@@ -1,3 +1,4 @@
+#include "game/foundation/resources/SoundId.h"
 #include "game/stageselect/DeckPanel.h"
 
 #include "game/foundation/GameAccessors.h"
@@ -44,7 +45,6 @@ using Fixtures = testsupport::StageSelectSpriteFixtures;
 
 constexpr int kWorld = 1;
 constexpr int kStage = 4;
-constexpr int kSoundRefused = 101;
 
 VtPoint CentreOf(const VtRect& rect)
 {

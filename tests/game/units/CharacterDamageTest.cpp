@@ -2,6 +2,8 @@
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -30,7 +32,6 @@ using testsupport::ScriptedRand;
 
 constexpr int kNear = 0;
 constexpr int kLong = 1;
-constexpr int kBlockSound = 107;
 
 void SelectPet(int petType, int characterId)
 {
@@ -309,7 +310,7 @@ TEST_F(CharacterDamageTest, WithoutDyingAllowedAKilledCharacterKeepsItsState)
 
 TEST_F(CharacterDamageTest, BlockersCutHitsBySpecialFactorInTheirPose)
 {
-    m_bed.ListSounds({kBlockSound});
+    m_bed.ListSounds({kSoundBlock});
     struct Row {
         int id;
         bool enemy;
@@ -329,14 +330,14 @@ TEST_F(CharacterDamageTest, BlockersCutHitsBySpecialFactorInTheirPose)
         unit->SetHp(100, 100);
         unit->SetAnimation(row.animation);
         unit->SetInWater(row.inWater);
-        const int heardBefore = testsupport::CharacterTestBed::Heard(kBlockSound);
+        const int heardBefore = testsupport::CharacterTestBed::Heard(kSoundBlock);
         unit->TakeDamage(100, false, nullptr, false);
         const std::string name = "id " + std::to_string(row.id) + ", animation " + std::to_string(row.animation);
         EXPECT_EQ(row.hpAfter, unit->GetHp()) << name;
-        EXPECT_EQ(row.sound ? heardBefore + 1 : heardBefore, testsupport::CharacterTestBed::Heard(kBlockSound)) << name;
+        EXPECT_EQ(row.sound ? heardBefore + 1 : heardBefore, testsupport::CharacterTestBed::Heard(kSoundBlock)) << name;
         if (row.effect >= 0) {
             ASSERT_EQ(1u, unit->GetEffects().size()) << name;
-            EXPECT_EQ(UnitBox2dObject::kHitEffectSprite, unit->GetEffects()[0].spriteId);
+            EXPECT_EQ(kSheetAttackEffect, unit->GetEffects()[0].spriteId);
             EXPECT_EQ(row.effect, unit->GetEffects()[0].animation) << name;
         } else {
             EXPECT_TRUE(unit->GetEffects().empty()) << name;

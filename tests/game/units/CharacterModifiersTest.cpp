@@ -1,6 +1,7 @@
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/InfiniteModeTable.h"
@@ -122,7 +123,7 @@ TEST_F(CharacterModifiersTest, HealOverTimeFirstHealsOneIntervalAfterItWasSwitch
         m_bed.Clock().Frame(0.25);
     }
     ASSERT_EQ(2u, unit->GetEffects().size());
-    EXPECT_EQ(UnitBox2dObject::kBoostEffectSprite, unit->GetEffects()[0].spriteId);
+    EXPECT_EQ(kSheetEffect, unit->GetEffects()[0].spriteId);
     EXPECT_EQ(6, unit->GetEffects()[0].animation);
 
     unit->HealOverTime(false, 1.0, 0.1f);

@@ -1,3 +1,4 @@
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/units/UnitBox2dObject.h"
 
 #include "engine/graphics/Vtgraphic.h"
@@ -246,7 +247,7 @@ TEST_F(UnitBox2dObjectTest, ABoostEffectGrantsItsSkillOnlyOnceItHasPlayedWhileDr
         for (Piece* piece : {&drawn, &hidden}) {
             ASSERT_TRUE(piece->CreateBody(false, UNIT_KIND_ALLY, 400, 200, 30, 30, 1.0f, 0.5f, 0.0f));
             piece->SetSprite(UnitSimpleObject::kDrawAnimation, 0);
-            ASSERT_TRUE(piece->AddEffect(UnitBox2dObject::kBoostEffectSprite, row.animation, 0));
+            ASSERT_TRUE(piece->AddEffect(kSheetEffect, row.animation, 0));
         }
         for (int frame = 1; frame <= 3; ++frame) {
             m_clock.Frame(kStep);

@@ -1,6 +1,7 @@
 #include "game/units/states/attacks/StateAttackDive.h"
 
 #include "game/battle/Scene.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
@@ -18,7 +19,6 @@ constexpr float kSettleSeconds = 0.15f;
 constexpr float kDiveSeconds = 0.35f;
 constexpr int kEaseOut = 0;
 constexpr int kAccelerating = 2;
-constexpr int kRiseSound = 53;
 
 bool CoolingDown(const UnitCharacter* unit)
 {
@@ -116,7 +116,7 @@ void StateAttackDive::Execute(UnitCharacter* unit)
                        kEaseOut);
             unit->SetAnimation(kRising);
             unit->SetDiving(false);
-            SoundManager::GetInstance()->PlaySound(kRiseSound);
+            SoundManager::GetInstance()->PlaySound(kSoundHit);
         }
         break;
     case kRising:

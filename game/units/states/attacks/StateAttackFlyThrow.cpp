@@ -1,5 +1,6 @@
 #include "game/units/states/attacks/StateAttackFlyThrow.h"
 
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
@@ -18,7 +19,7 @@ void StateAttackFlyThrow::Strike(UnitCharacter* unit, UnitBasic* target)
     const VtPoint to = target->GetPosition();
     const auto dx = static_cast<float>(std::fabs(to.x - from.x) / StateCommon::kPixelsPerMetre);
     const auto dy = static_cast<float>((to.y - from.y) / StateCommon::kPixelsPerMetre);
-    StateCommon::FireBullet(unit, UnitBullet::kShotSprite, dx, dy, target, 0, 1.0f);
+    StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, 0, 1.0f);
 }
 
 void StateAttackFlyThrow::Recover(UnitCharacter* unit)

@@ -1,7 +1,9 @@
 #include "game/units/states/attacks/StateAttackLong.h"
 
 #include "engine/platform/system/VtRand.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/units/BodyPlace.h"
 #include "game/units/SelectedPetRecord.h"
@@ -124,8 +126,8 @@ void StateAttackLong::HitAtOnce(UnitCharacter* unit, UnitBasic* target, int atta
     bool critical = false;
     const int damage = unit->CalculateDamage(target, attackKind, &critical);
     hit->TakeDamage(damage, critical, unit, true);
-    hit->AddEffect(UnitBox2dObject::kHitEffectSprite, VtRand_Next() % 2 != 0 ? 2 : 3, target->GetDirection());
-    SoundManager::GetInstance()->PlaySound(unit->GetId() == 7 ? 6 : 19);
+    hit->AddEffect(kSheetAttackEffect, VtRand_Next() % 2 != 0 ? 2 : 3, target->GetDirection());
+    SoundManager::GetInstance()->PlaySound(unit->GetId() == 7 ? kSoundUnit7Shot : kSoundUnit19Shot);
 }
 
 void StateAttackLong::Fire(UnitCharacter* unit, UnitBasic* target)
@@ -148,17 +150,17 @@ void StateAttackLong::Fire(UnitCharacter* unit, UnitBasic* target)
         if (unit->HasPetAbility(kTripleShot)) {
             const float power = PetPower();
             for (int variant = 1; variant <= 3; ++variant)
-                StateCommon::FireBullet(unit, UnitBullet::kHeroShotSprite, dx, dy, target, variant, power);
+                StateCommon::FireBullet(unit, kSheetCostume, dx, dy, target, variant, power);
         } else {
-            StateCommon::FireBullet(unit, UnitBullet::kHeroShotSprite, dx, dy, target, 0, 1.0f);
+            StateCommon::FireBullet(unit, kSheetCostume, dx, dy, target, 0, 1.0f);
         }
         return;
     }
     const b2Body* body = unit->GetPhysicsBody();
     if (id == 4 && body && body->GetAngle() >= StateCommon::kSteepSlope) {
-        StateCommon::FireBullet(unit, UnitBullet::kShotSprite, dx, dy, target, 1, 1.0f);
-        StateCommon::FireBullet(unit, UnitBullet::kShotSprite, dx, dy, target, 2, 1.0f);
+        StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, 1, 1.0f);
+        StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, 2, 1.0f);
         return;
     }
-    StateCommon::FireBullet(unit, UnitBullet::kShotSprite, dx, dy, target, 0, 1.0f);
+    StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, 0, 1.0f);
 }

@@ -1,5 +1,6 @@
 #include "game/units/states/attacks/StateAttackMissile.h"
 
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
@@ -77,7 +78,7 @@ void StateAttackMissile::Launch(UnitCharacter* unit, UnitBasic* target)
     const b2Body* body = unit->GetPhysicsBody();
     const float angle = body ? body->GetAngle() : 0.0f;
     if (angle <= -StateCommon::kSteepSlope || angle >= StateCommon::kSteepSlope) {
-        StateCommon::FireBullet(unit, UnitBullet::kShotSprite, 0.0f, 0.0f, target, 0, 1.0f);
+        StateCommon::FireBullet(unit, kSheetArmy, 0.0f, 0.0f, target, 0, 1.0f);
         return;
     }
     const VtPoint from = unit->GetPosition();
@@ -85,5 +86,5 @@ void StateAttackMissile::Launch(UnitCharacter* unit, UnitBasic* target)
     const auto dx = static_cast<float>(std::fabs(to.x - from.x) / StateCommon::kPixelsPerMetre);
     const auto dy = static_cast<float>((to.y - from.y) / StateCommon::kPixelsPerMetre);
     for (int variant = 1; variant <= kVolley; ++variant)
-        StateCommon::FireBullet(unit, UnitBullet::kShotSprite, dx, dy, target, variant, 1.0f);
+        StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, variant, 1.0f);
 }

@@ -3,6 +3,7 @@
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/units/UnitCharacter.h"
@@ -19,8 +20,6 @@ constexpr int kSmasherId = 3;
 constexpr int kRightSmasherId = 15;
 constexpr int kSwimmerId = 2;
 constexpr float kSmashSlopeDegrees = -12.0f;
-constexpr int kSmashSound = 3;
-constexpr int kSmashWindUpSound = 2;
 constexpr int kShakeUpDown = 6;
 constexpr double kShakeSeconds = 1.5;
 constexpr float kPixelsPerMetre = 32.0f;
@@ -97,7 +96,7 @@ void StateAttackNear::WaitForCooldown(UnitCharacter* unit, const UnitBasic* targ
         return;
     }
     if (unit->GetId() == kSmasherId)
-        SoundManager::GetInstance()->PlaySound(kSmashWindUpSound);
+        SoundManager::GetInstance()->PlaySound(kSoundSmashWindUp);
     StateCommon::NextAnimation(unit, kWindUp);
 }
 
@@ -136,7 +135,7 @@ void StateAttackNear::Hit(UnitCharacter* unit, UnitBasic* target)
     if (id == kSmasherId || id == kRightSmasherId) {
         scene->MeleeAttack(unit, secondPose ? 1 : 0, stats->attackReach / kPixelsPerMetre);
         GameCamera::GetInstance()->Shake(0, kShakeUpDown, kShakeSeconds, true);
-        SoundManager::GetInstance()->PlaySound(kSmashSound);
+        SoundManager::GetInstance()->PlaySound(kSoundSmash);
     } else if (stats->singleTarget != 0) {
         unit->StrikeTarget(dynamic_cast<UnitBox2dObject*>(target), id == kSwimmerId && secondPose ? 1 : 0);
         const int sound = SingleHitSound(id);

@@ -4,7 +4,9 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/startup/TutorialManager.h"
@@ -27,7 +29,6 @@ constexpr int kKnockAbility = 128;
 constexpr int kKillHealAbility = 1024;
 constexpr double kBreathTick = 0.4;
 constexpr double kBreathSeconds = 1.2;
-constexpr int kDefaultSound = 53;
 constexpr int kShakeUpDown = 6;
 constexpr double kShakeSeconds = 1.5;
 constexpr float kPixelsPerMetre = 32.0f;
@@ -133,7 +134,7 @@ void StatePetAttack::WindUp(UnitCharacter* unit, UnitBasic* target, const Charac
         CloseHit(unit, target, pet, knock);
     else if (pet.attackType == kBreath)
         unit->SetBreathTime(StateCommon::Now());
-    SoundManager::GetInstance()->PlaySound(pet.attackSound == -1 ? kDefaultSound : pet.attackSound);
+    SoundManager::GetInstance()->PlaySound(pet.attackSound == -1 ? kSoundHit : pet.attackSound);
     StateCommon::NextAnimation(unit, kPetStrike);
     unit->SetLastAttackTime(StateCommon::Now() + StateCommon::AnimationLength(unit, kPetStrike) / 1000.0);
 }
@@ -155,7 +156,7 @@ void StatePetAttack::CloseHit(UnitCharacter* unit, UnitBasic* target, const Char
         return;
     if (hit->TakeDamage(damage, critical, unit, true) <= 0 && unit->HasPetAbility(kKillHealAbility))
         unit->AddHp(KillHeal(unit, pet));
-    hit->AddEffect(UnitBox2dObject::kHitEffectSprite, VtRand_Next() % 2 != 0 ? 0 : 1, unit->GetDirection());
+    hit->AddEffect(kSheetAttackEffect, VtRand_Next() % 2 != 0 ? 0 : 1, unit->GetDirection());
     if (!knock)
         return;
     const int draw = VtRand_Next() % 1000;

@@ -3,6 +3,7 @@
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/battle/Scene.h"
 #include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/units/UnitCharacter.h"
@@ -73,7 +74,7 @@ void Throw(UnitCharacter* unit)
     if (!PoseEnded(unit, kThrowing))
         return;
     NextPose(unit, kThrown);
-    StateCommon::FireBullet(unit, UnitCharacter::kCharacterSprite, 0.0f, 0.0f, nullptr, 0, 1.0f);
+    StateCommon::FireBullet(unit, kSheetArmy, 0.0f, 0.0f, nullptr, 0, 1.0f);
 }
 
 void AfterThrow(UnitCharacter* unit)

@@ -4,6 +4,7 @@
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kSummon = 3;
 constexpr int kSkillRequest = 4;
 constexpr int kCardPrice = 30;
-constexpr int kReadySound = 96;
-constexpr int kSwitchSound = 40;
 // The minimum data's army cost (its level-up price).
 constexpr int kArmyCost = 100;
 
@@ -48,7 +47,7 @@ class DeckBarTest : public testing::Test {
             *skill = SkillSlot{1, static_cast<uint8_t>(slot), static_cast<int8_t>(slot), 0, 1, 0, 0};
             GameDataTable::GetInstance()->GetSkill(slot)->value3 = kCardPrice;
         }
-        m_bed.ListSounds({kRefusedSound, kReadySound, kSwitchSound});
+        m_bed.ListSounds({kSoundRefused, kSoundReady, kSoundSwitch});
         m_bar = std::make_unique<BattleDeckBar>();
         Events();
     }
@@ -134,7 +133,7 @@ TEST_F(DeckBarTest, ASkillWithoutUsesIsBoughtWithSpareBlueOrRefusedWithASound)
     EXPECT_EQ(kCardPrice, user->GetBlueSpentInBattle());
     Tap(2);
     EXPECT_EQ(kCardPrice, user->GetBlueSpentInBattle());
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kRefusedSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundRefused));
     const std::vector<BattleEvent> events = Events();
     ASSERT_EQ(2u, events.size());
     EXPECT_EQ(kSkillRequest, events[0].type);
@@ -147,7 +146,7 @@ TEST_F(DeckBarTest, ArmySlotsTurnReadyWithTheirSoundAtTheCostAndWaitAgainBelowIt
     int heard = 0;
     for (int mana : {0, kArmyCost, kArmyCost - 1, kArmyCost}) {
         m_bar->Update(mana);
-        heard = testsupport::CharacterTestBed::Heard(kReadySound);
+        heard = testsupport::CharacterTestBed::Heard(kSoundReady);
     }
     // Three army slots each turned ready twice; the sound restarts, so one source plays.
     EXPECT_GE(heard, 1);
@@ -161,7 +160,7 @@ TEST_F(DeckBarTest, TheSwitchFlipsEverySlotAndASecondPressDuringTheFlipChangesNo
     ASSERT_TRUE(TimeManager::GetInstance()->IsRunning());
     ASSERT_TRUE(Press(SwitchCentre()));
     EXPECT_EQ(BattleDeckBar::kSkillSide, m_bar->GetMode());
-    EXPECT_EQ(1, m_bed.Heard(kSwitchSound));
+    EXPECT_EQ(1, m_bed.Heard(kSoundSwitch));
     for (int index = 0; index < BattleDeckBar::kSlotCount; ++index)
         EXPECT_TRUE(m_bar->GetSlot(index).IsFlipping()) << index;
 

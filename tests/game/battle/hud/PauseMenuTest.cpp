@@ -11,6 +11,7 @@
 #include "game/foundation/player/ProfileBlock.h"
 #include "game/foundation/player/ProfileBlockFile.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
@@ -39,8 +40,6 @@ constexpr double kCloseTouchY = 100.0;
 // The speed button's centre.
 constexpr double kSpeedX = 74.0;
 constexpr double kSpeedY = 108.0;
-constexpr int kButtonSound = 87;
-constexpr int kRetrySound = 110;
 
 bool ClockRunning()
 {
@@ -52,7 +51,8 @@ class PauseMenuTest : public BattleSceneTest {
     void SetUp() override
     {
         BattleSceneTest::SetUp();
-        testsupport::CharacterTestBed::ListSoundsInto(m_world.Bundle(), {kButtonSound, kRefusedSound, kRetrySound});
+        testsupport::CharacterTestBed::ListSoundsInto(m_world.Bundle(),
+                                                      {kSoundClick, kSoundRefused, kSoundBattleStart});
     }
 
     // The fight stage, played into the fight.
@@ -236,7 +236,7 @@ TEST_F(PauseMenuTest, CloseSlidesTheMenuOutAndTheClockRunsAgain)
     EXPECT_TRUE(hud->IsPauseMenuOpen());
     m_world.Host().Tap(kCloseX, kCloseTouchY);
     EXPECT_FALSE(hud->IsPauseMenuOpen());
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kButtonSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundClick));
     const double seconds = SecondsUntil([] { return ClockRunning(); });
     EXPECT_NEAR(0.2 + 0.5, seconds, 3 * HostDriver::kFrameSeconds) << "the press, then the slide out";
     EXPECT_FALSE(hud->IsPaused());
@@ -258,7 +258,7 @@ TEST_F(PauseMenuTest, TheFirstTutorialStageRefusesWithANoticeAndRunsOn)
     EXPECT_FALSE(hud->IsPaused());
     EXPECT_FALSE(hud->IsPauseMarkerSet());
     EXPECT_TRUE(PopupWithText("No pause in the first battle").has_value());
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kRefusedSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundRefused));
     const double before = TimeManager::GetInstance()->GetTotalTime();
     m_world.Frames(10);
     EXPECT_GT(TimeManager::GetInstance()->GetTotalTime(), before) << "the battle runs on";

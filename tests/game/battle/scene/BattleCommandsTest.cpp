@@ -9,6 +9,7 @@
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
@@ -30,7 +31,6 @@ using testsupport::BattleWorld;
 using testsupport::MapFileWriter;
 
 constexpr int kStrikePose = 4;
-constexpr int kCharacterSprite = 121;
 // Longer than the walkover stage takes to be won.
 constexpr int kDecisionFrames = 900;
 constexpr int kTerrainObject = 2;
@@ -234,7 +234,7 @@ TEST_P(BattleFallenBaseTest, FallenEnemyBaseWinsWithEnemiesLeftOnlyUnderATimeLim
     ASSERT_NE(nullptr, battle);
     ASSERT_TRUE(RunToFighting());
     // An enemy far behind the base, out of everyone's reach.
-    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kCharacterSprite);
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
     battle->AddObject(kEnemyLayer, new UnitCharacter(battle, sprite, kFirstEnemy, 1180.0f, 380.0f, 1, 1, 0));
     const bool won =
         m_world.RunUntil([battle] { return battle->GetBattlePhase() >= SceneGame::kWon; }, kDecisionFrames);

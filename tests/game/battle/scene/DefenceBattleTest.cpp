@@ -12,6 +12,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageWaveRecord.h"
@@ -68,7 +69,7 @@ class DefenceBattleTest : public BattleSceneTest {
 
     static UnitCharacter* PlaceEnemy(SceneGame* battle, double x)
     {
-        SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(UnitCharacter::kCharacterSprite);
+        SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
         auto* unit = new UnitCharacter(battle, sprite, kFirstEnemy, static_cast<float>(x), 370.0f, 1, 1, 0);
         unit->SetMoveSpeed(0.0, 0.0);
         battle->AddObject(kEnemyLayer, unit);

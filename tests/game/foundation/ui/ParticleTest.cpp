@@ -1,3 +1,4 @@
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/Particle.h"
 
 #include "engine/graphics/Vtgraphic.h"
@@ -239,7 +240,7 @@ class ParticleDrawing : public ::testing::Test {
     {
         ASSERT_TRUE(ParticleSpriteFixture::Write(env.Bundle()));
         GameDataTable::GetInstance()->Initialize();
-        particles = SpriteDataManagerAtlas::GetInstance()->Get(ParticleRain::kSpriteId);
+        particles = SpriteDataManagerAtlas::GetInstance()->Get(kSheetParticle);
         ASSERT_NE(nullptr, particles);
         Vtgraphic_Clear(0, 0, 0);
     }

@@ -1,6 +1,7 @@
 // The ranked-user detail: one request per friend, what its reply stores, the number format,
 // the close area and the hub's replies left alone while it is open.
 
+#include "game/foundation/resources/SoundId.h"
 #include "game/social/popups/PopupRankUserDetail.h"
 
 #include "game/foundation/popups/PopupType.h"
@@ -154,14 +155,14 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
     Frame();
     EXPECT_TRUE(detail->IsActive());
     // The earlier actions' sounds end first: only playing sounds can be counted.
-    ASSERT_TRUE(FramesUntil([] { return testsupport::CharacterTestBed::Heard(socialhub::kActionSound) == 0; }));
+    ASSERT_TRUE(FramesUntil([] { return testsupport::CharacterTestBed::Heard(kSoundClick) == 0; }));
     const VtPoint inside = VtPoint::Make(400, 240 + 130 + 35);
     env.Touch(LobbyTestEnvironment::kBegan, inside);
     env.Touch(LobbyTestEnvironment::kEnded, inside);
     Frames(5);
     EXPECT_TRUE(detail->IsOpen());
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetDetailHandle() == -1; }));
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(socialhub::kActionSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundClick));
     ASSERT_TRUE(FramesUntil([hub] { return hub->GetPendingRequestCount() == 0; }));
 }
 

@@ -4,6 +4,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/popups/PopupSocialPointInfo.h"
@@ -35,7 +36,6 @@ using testsupport::PopupSpriteFixtures;
 
 // The screen centre of the 800 x 480 logical screen.
 constexpr double kCx = 400, kCy = 240;
-constexpr int kButtonSound = 87;
 constexpr int kParam = 24;
 
 struct Touch {
@@ -100,7 +100,7 @@ class SocialPointPopups : public ::testing::Test {
 
     static int ButtonSoundsPlaying()
     {
-        return testsupport::SoundStateReader::PlayingCount(ItemSoundList::FileName(kButtonSound).c_str());
+        return testsupport::SoundStateReader::PlayingCount(ItemSoundList::FileName(kSoundClick).c_str());
     }
 
     LobbyTestEnvironment env;

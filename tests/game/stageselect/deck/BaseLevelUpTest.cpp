@@ -2,6 +2,7 @@
 // and the level-up against the game server, refused, and made on the device when the server
 // cannot be reached.
 
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/tables/AchievementDefinition.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/LevelUpRow.h"
@@ -32,8 +33,6 @@ constexpr int kManaSpeedAchievement = 42;
 constexpr int kBasePrice = 100;
 constexpr int kPricePerLevel = 50;
 constexpr int kMaximumLevel = 10;
-constexpr int kConfirmSound = 127;
-constexpr int kRefusalSound = 101;
 
 LevelUpRow* Row(int type)
 {
@@ -173,7 +172,7 @@ TEST_F(BaseLevelUp, TheButtonConfirmsBelowTheMaximumAndOnlyRefusesAtIt)
         int level;
         int heard;
         int silent;
-    } cases[] = {{kMaximumLevel - 1, kConfirmSound, kRefusalSound}, {kMaximumLevel, kRefusalSound, kConfirmSound}};
+    } cases[] = {{kMaximumLevel - 1, kSoundSelect, kSoundRefused}, {kMaximumLevel, kSoundRefused, kSoundSelect}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         SoundManager::GetInstance()->StopAllSounds();

@@ -1,6 +1,7 @@
 #include "game/battle/GameCamera.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/UserOptions.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/skills/UnitBlaze.h"
@@ -116,25 +117,24 @@ double ShakenOffsetY()
 // change nothing.
 TEST_F(SkillUnitsTest, AStoneLandingSlowsTheClockAndShakesTheCameraOnce)
 {
-    constexpr int kLandingSound = 61;
     UserDataManager::GetInstance()->GetOptions()->optionValue = 1.0f;
     UserDataManager::GetInstance()->SetGameSpeed(1.0f);
-    m_bed.ListSounds({kLandingSound});
+    m_bed.ListSounds({kSoundStoneLanding});
     GameCamera::GetInstance()->SetWorld(2000, 480, 400, 240);
     const double stillY = ShakenOffsetY();
     auto* stone = Add(new UnitStoneSummon(&m_bed.Scene(), Sprite(), VtPoint{600, kGroundY - 100}));
     stone->Update();
-    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kLandingSound)) << "not before it lands";
+    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kSoundStoneLanding)) << "not before it lands";
     stone->OnContact(nullptr, true, false);
     stone->Update();
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kLandingSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundStoneLanding));
     EXPECT_GT(std::abs(ShakenOffsetY() - stillY), 1.0);
     m_bed.Clock().Frame(testsupport::CharacterTestBed::kFrame);
     EXPECT_LT(TimeManager::GetInstance()->GetDeltaTime(), testsupport::CharacterTestBed::kFrame / 2);
     stone->OnContact(nullptr, false, false);
     stone->OnContact(nullptr, true, false);
     stone->Update();
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kLandingSound)) << "one landing";
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundStoneLanding)) << "one landing";
 }
 
 TEST_F(SkillUnitsTest, TheStormCatchesEachUnitOnceAndNoneLeftOfItsStart)

@@ -1,5 +1,6 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/units/UnitCharacter.h"
@@ -57,22 +58,20 @@ TEST_F(SkillVolleyTest, AVolleyReleasesExactlyFiftyUnitsNeverTwoInOneFrame)
 // also before its last unit.
 TEST_F(SkillVolleyTest, DeletingAVolleyStopsItsOwnSound)
 {
-    constexpr int kArrowSound = 60;
-    constexpr int kShardSound = 58;
-    m_bed.ListSounds({kShardSound, kArrowSound});
+    m_bed.ListSounds({kSoundBlizzardVolley, kSoundMultiArrowVolley});
     auto arrows = std::make_unique<SkillMultiArow>(&m_bed.Scene(), VtPoint{400, kGroundY});
     auto shards = std::make_unique<SkillBlizzard>(&m_bed.Scene(), VtPoint{400, kGroundY});
-    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kArrowSound));
+    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kSoundMultiArrowVolley));
     arrows->Update();
     shards->Update();
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kArrowSound));
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kShardSound));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundMultiArrowVolley));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundBlizzardVolley));
     ASSERT_TRUE(arrows->IsActive());
     arrows.reset();
-    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kArrowSound));
-    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kShardSound)) << "the other volley plays on";
+    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kSoundMultiArrowVolley));
+    EXPECT_EQ(1, testsupport::CharacterTestBed::Heard(kSoundBlizzardVolley)) << "the other volley plays on";
     shards.reset();
-    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kShardSound));
+    EXPECT_EQ(0, testsupport::CharacterTestBed::Heard(kSoundBlizzardVolley));
 }
 
 TEST_F(SkillVolleyTest, ABlizzardShardDealsThePowerOfTheSkillLevelWithoutReduction)

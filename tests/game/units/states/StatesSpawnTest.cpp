@@ -1,4 +1,5 @@
 #include "engine/scene/Box2dBodyData.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
@@ -168,7 +169,7 @@ TEST_F(StatesSpawnTest, TheRecallEffectCallsTheUnitBackWhenItHasPlayed)
     UnitCharacter* unit = m_bed.Add(3, 600, kGroundY, false);
     m_bed.Frames(70, 1.0 / 60, true);
     ASSERT_EQ(StateMoveWalk::Instance(), unit->GetFSM()->GetCurrentState());
-    ASSERT_TRUE(unit->AddEffect(UnitBox2dObject::kBoostEffectSprite, 16, 0));
+    ASSERT_TRUE(unit->AddEffect(kSheetEffect, 16, 0));
     m_bed.Frames(14, 1.0 / 60, true);
     EXPECT_EQ(StateMoveWalk::Instance(), unit->GetFSM()->GetCurrentState()) << "still playing";
     m_bed.Frames(2, 1.0 / 60, true);

@@ -2,6 +2,7 @@
 
 #include "game/coop/CoopDrawing.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 
 namespace testsupport {
 namespace {
@@ -12,7 +13,7 @@ const VtRect kScrollBar = VtRect::Make(640, 150, 20, 200);
 const VtRect kInput = VtRect::Make(100, 100, 300, 40);
 const VtRect kSearch = VtRect::Make(420, 100, 80, 40);
 
-SpriteDataManager* CoopSprites() { return SpriteDataManagerAtlas::GetInstance()->Get(CoopDrawing::kCoopSpriteId); }
+SpriteDataManager* CoopSprites() { return SpriteDataManagerAtlas::GetInstance()->Get(kSheetSng); }
 
 } // namespace
 
