@@ -36,6 +36,7 @@
 #include "game/foundation/ui/Tween.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/AppReviewState.h"
+#include "game/popups/PopupTable.h"
 #include "game/popups/achievements/AchievementManager.h"
 #include "game/social/networks/SocialManager.h"
 #include "game/startup/SceneUpdate.h"
@@ -63,7 +64,10 @@ RXProjectSceneMain* RXProjectSceneMain::GetInstance()
     return g_projectSceneMain;
 }
 
-RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build) {}
+RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build)
+{
+    PopupTable::Register();
+}
 
 RXProjectSceneMain::~RXProjectSceneMain()
 {
