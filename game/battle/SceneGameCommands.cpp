@@ -4,12 +4,12 @@
 #include "game/battle/SceneGame.h"
 
 #include "game/battle/hud/InterfaceGame.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitManaFly.h"
 #include "game/units/UnitWaveEffect.h"

@@ -1,6 +1,7 @@
 #include "game/items/SceneLobbyEquipment.h"
 
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -9,7 +10,6 @@
 #include "game/items/EquimentInterface.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTutorial.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

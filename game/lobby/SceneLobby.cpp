@@ -2,6 +2,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ScreenShade.h"
@@ -18,7 +19,6 @@
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

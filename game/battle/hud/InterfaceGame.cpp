@@ -8,6 +8,7 @@
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/BattleDeckBar.h"
 #include "game/battle/hud/InfinityCardRow.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -20,7 +21,6 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 #include <cmath>
