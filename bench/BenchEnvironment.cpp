@@ -2,6 +2,7 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/popups/PopupTable.h"
 #include "port/core/Paths.h"
 #include "port/core/Screen.h"
 #include "port/gl/EglPbufferContext.h"
@@ -34,6 +35,8 @@ BenchEnvironment::BenchEnvironment()
     std::filesystem::create_directories(m_bundle, ignored);
     port::Paths::SetBundle(m_bundle);
     port::Paths::SetHome(m_base + "/home");
+    // As the game-scene host does when the game starts.
+    PopupTable::Register();
 }
 
 BenchEnvironment::~BenchEnvironment()
@@ -46,7 +49,8 @@ bool BenchEnvironment::StartRenderer()
 {
     if (m_rendererState != 0)
         return m_rendererState > 0;
-    static std::unique_ptr<port::EglPbufferContext> surface = std::make_unique<port::EglPbufferContext>(kWidth, kHeight);
+    static std::unique_ptr<port::EglPbufferContext> surface =
+        std::make_unique<port::EglPbufferContext>(kWidth, kHeight);
     m_rendererState = surface->MakeCurrent() ? 1 : -1;
     if (m_rendererState < 0)
         return false;

@@ -2,6 +2,7 @@
 
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/popups/PopupTable.h"
 #include "port/core/Paths.h"
 #include "port/core/PlatformLog.h"
 #include "tests/support/render/GlTestContext.h"
@@ -32,6 +33,8 @@ FuzzEnvironment::FuzzEnvironment()
     std::filesystem::create_directories(m_bundle, ignored);
     port::Paths::SetBundle(m_bundle);
     port::Paths::SetHome(m_base + "/home");
+    // As the game-scene host does when the game starts.
+    PopupTable::Register();
     SilenceLog();
     UserDataManager::Initialize();
 }

@@ -16,6 +16,8 @@
 #include "game/battle/Scene.h"
 #include "game/coop/CoopRequest.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -36,8 +38,7 @@
 #include "game/foundation/ui/Tween.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/AppReviewState.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/social/networks/SocialManager.h"
+#include "game/popups/PopupTable.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "port/core/PlatformLog.h"
@@ -63,7 +64,10 @@ RXProjectSceneMain* RXProjectSceneMain::GetInstance()
     return g_projectSceneMain;
 }
 
-RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build) {}
+RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build)
+{
+    PopupTable::Register();
+}
 
 RXProjectSceneMain::~RXProjectSceneMain()
 {

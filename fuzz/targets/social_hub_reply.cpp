@@ -3,12 +3,12 @@
 // ranking, each page opened on a fresh hub in turn, its reply handled on the frames that
 // follow and the page drawn once.
 #include "fuzz/FuzzEnvironment.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/networks/SocialManager.h"
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/net/FakeServer.h"

@@ -1,7 +1,7 @@
 // The tutorial progress file "tutorial.sav" of the save folder, applied to a script with
 // steps in three categories.
 #include "fuzz/FuzzEnvironment.h"
-#include "game/startup/TutorialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
 
 #include <string>

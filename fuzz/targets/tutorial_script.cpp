@@ -1,7 +1,7 @@
 // The downloaded tutorial script ("bin/tutorial.xml" in the save folder), read again from
 // scratch, then asked and completed the way screens do.
 #include "fuzz/FuzzEnvironment.h"
-#include "game/startup/TutorialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -16,6 +16,8 @@
 #include "game/battle/tutorial/IngameTutorial_Stage1.h"
 #include "game/battle/tutorial/IngameTutorial_Stage2.h"
 #include "game/battle/tutorial/IngameTutorial_Support.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -35,8 +37,6 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
-#include "game/startup/TutorialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitWaveEffect.h"
 

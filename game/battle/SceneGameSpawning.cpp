@@ -10,6 +10,7 @@
 #include "game/battle/GameCamera.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -29,15 +30,14 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupAutoText.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/skills/SkillBlizzard.h"
 #include "game/units/skills/SkillMultiArow.h"
 #include "game/units/skills/UnitBlaze.h"
 #include "game/units/skills/UnitSkillStorm.h"
 #include "game/units/skills/UnitStoneSummon.h"
-#include "game/units/states/attacks/StateHeroSkill.h"
 #include "game/units/states/StateReady.h"
+#include "game/units/states/attacks/StateHeroSkill.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,13 +12,13 @@
 #include "game/coop/CoopDrawing.h"
 #include "game/coop/SNGAttackFriendRow.h"
 #include "game/coop/SNGJoinMember.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <cstdio>
 #include <set>

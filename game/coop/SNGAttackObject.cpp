@@ -5,6 +5,7 @@
 #include "game/coop/CoopDrawing.h"
 #include "game/coop/SNGAttackData.h"
 #include "game/coop/SNGAttackFriends.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextFormat.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,6 +10,8 @@
 #include "game/coop/SNGJoinMember.h"
 #include "game/coop/SNGResultPanel.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -25,8 +27,6 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/social/networks/SocialManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

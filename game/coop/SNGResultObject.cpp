@@ -3,9 +3,9 @@
 #include "engine/graphics/StringManager.h"
 #include "game/coop/CoopDrawing.h"
 #include "game/coop/SNGResultRecord.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/social/networks/SocialManager.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "game/coop/SNGResultRecord.h"
 #include "game/coop/SNGRewardInfo.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -30,7 +31,6 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

@@ -6,6 +6,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -27,7 +28,6 @@
 #include "game/items/ItemSellList.h"
 #include "game/items/ItemUpgradeResult.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/items/EquipmentItemPage.h"
-#include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
 
 #include <algorithm>

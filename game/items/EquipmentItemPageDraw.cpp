@@ -5,13 +5,13 @@
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

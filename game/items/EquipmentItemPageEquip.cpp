@@ -2,8 +2,10 @@
 // (kept on the device, saved with the deck information), the stat comparison of the item
 // popup's item, and the automatic equipping with its result popup.
 
-#include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/TutorialManager.h"
+#include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -19,8 +21,6 @@
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/popups/PopupAutoEquipResult.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 #include <cmath>

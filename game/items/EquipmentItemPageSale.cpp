@@ -5,6 +5,8 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -20,8 +22,6 @@
 #include "game/items/ItemSellList.h"
 #include "game/items/popups/PopupAutoSell.h"
 #include "game/items/popups/PopupItemSellResult.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <cstdlib>
 #include <string>

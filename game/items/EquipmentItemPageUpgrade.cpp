@@ -6,6 +6,9 @@
 #include "engine/platform/system/VtRandom.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -19,9 +22,6 @@
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/ItemUpgradeResult.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "game/items/EquipmentTutorial.h"
 
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

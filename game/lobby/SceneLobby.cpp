@@ -2,6 +2,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/MoneyManager.h"
@@ -19,7 +20,6 @@
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

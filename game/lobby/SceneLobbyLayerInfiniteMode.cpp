@@ -4,6 +4,10 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -18,14 +22,10 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/popups/account/PopupAccountNew.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/web/PopupWebView.h"
 #include "game/social/bridges/GameCenterBridge.h"
 #include "game/social/bridges/VtCorvaPop.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/networks/SocialManager.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -11,7 +12,6 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/startup/TutorialManager.h"
 
 #include <initializer_list>
 

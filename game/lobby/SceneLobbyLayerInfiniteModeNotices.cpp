@@ -2,6 +2,8 @@
 
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/widgets/VtWebView.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/TextScript.h"
@@ -11,8 +13,6 @@
 #include "game/popups/rewards/PopupAppReview.h"
 #include "game/popups/rewards/PopupInviteReward.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/networks/SocialManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <atomic>
 #include <string>

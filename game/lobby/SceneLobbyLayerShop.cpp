@@ -5,6 +5,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtMath.h"
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
@@ -20,7 +21,6 @@
 #include "game/items/EquipmentTutorial.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
 #include "game/popups/lottery/Lottery.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOfferShop.h"
 

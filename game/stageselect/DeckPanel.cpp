@@ -4,6 +4,8 @@
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -24,12 +26,10 @@
 #include "game/popups/account/PopupAccountNew.h"
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
 #include "game/stageselect/deck/PetSelect.h"
 #include "game/stageselect/deck/SkillDeckPanel.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -17,12 +19,10 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/menu/MainMenu.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
 #include "game/stageselect/deck/PetSelect.h"
 #include "game/stageselect/deck/SkillDeckPanel.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRandom.h"
 #include "game/coop/SNGMainPanel.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -18,7 +19,6 @@
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/StageInformation.h"
 #include "game/stageselect/StageMapPanel.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

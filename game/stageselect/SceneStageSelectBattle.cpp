@@ -5,6 +5,8 @@
 
 #include "game/coop/CoopRequest.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -17,9 +19,7 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/stageselect/DeckPanel.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

@@ -3,6 +3,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/input/VtTouch.h"
 #include "game/coop/SNGMainPanel.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/StageProgress.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -16,7 +17,6 @@
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
 #include "game/stageselect/StageMapPanel.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -19,7 +20,6 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/stageselect/StageInformation.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/SpecialOfferShop.h"
 #include "game/units/UnitCharacter.h"
 

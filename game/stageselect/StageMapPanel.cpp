@@ -1,6 +1,7 @@
 #include "game/stageselect/StageMapPanel.h"
 
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -13,7 +14,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/WorldMapView.h"
 #include "game/startup/StoryManager.h"
 

@@ -7,12 +7,12 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtMath.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 #include <cmath>

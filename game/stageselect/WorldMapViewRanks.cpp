@@ -4,6 +4,7 @@
 #include "game/stageselect/WorldMapView.h"
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/StageRankCache.h"
 
 #include <tinyxml.h>

@@ -4,6 +4,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/widgets/VtWebView.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -18,7 +19,6 @@
 #include "game/lobby/screens/SceneLobbyLayerCinema.h"
 #include "game/lobby/screens/SceneLobbyLayerCredit.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/startup/CutScene.h"
 
 namespace {

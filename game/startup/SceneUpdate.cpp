@@ -7,6 +7,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -25,7 +26,6 @@
 #include "game/popups/PopupNetworkIndicator.h"
 #include "game/social/bridges/GameCenterBridge.h"
 #include "game/social/networks/SocialCorvaneS.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/startup/CutScene.h"
 
 #include <tinyxml.h>

@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -17,7 +18,6 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/networks/SocialKakao.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/startup/SceneUpdate.h"
 
 #include <tinyxml.h>

@@ -9,6 +9,7 @@
 #include "engine/platform/device/VtNotificationManager.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
@@ -20,7 +21,6 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <tinyxml.h>
 

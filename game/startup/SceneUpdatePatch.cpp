@@ -9,6 +9,7 @@
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -22,7 +23,6 @@
 #include "game/foundation/text/LanguageManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/PopupLanguage.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <tinyxml.h>
 

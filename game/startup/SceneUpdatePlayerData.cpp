@@ -7,6 +7,9 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -18,12 +21,9 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/GameTextLoader.h"
 #include "game/foundation/ui/ActivityIndicator.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/startup/CutScene.h"
 #include "game/startup/SceneUpdate.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

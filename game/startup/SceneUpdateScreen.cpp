@@ -11,12 +11,12 @@
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <string>
 

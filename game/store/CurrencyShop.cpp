@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -28,7 +29,6 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/store/PendingPurchaseReport.h"
 #include "game/store/PurchaseResultReporter.h"
 

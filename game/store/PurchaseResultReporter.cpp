@@ -1,6 +1,7 @@
 #include "game/store/PurchaseResultReporter.h"
 
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
@@ -9,7 +10,6 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/networks/SocialCorvaneS.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "port/core/JsonNumber.h"
 #include "port/core/JsonText.h"

@@ -3,6 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -17,7 +18,6 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/SpecialOfferFile.h"
 
 #include <cstring>

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -11,7 +12,6 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/SpecialOfferShop.h"
 
 #include <algorithm>

@@ -1,8 +1,10 @@
 // The special-offer shop's side of a pet purchase: the reply to request 66, and the
 // purchase applied locally when no usable reply came.
 
-#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -16,8 +18,6 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/SpecialOfferShop.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/input/VtTouchInfo.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -11,7 +12,6 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/SpecialOfferShop.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundId.h"
@@ -11,7 +12,6 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <cmath>
 #include <utility>

@@ -4,7 +4,9 @@
 #include "engine/platform/system/VtRand.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/EventQueue.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -15,13 +17,11 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/player/ItemData.h"
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <cmath>
 #include <iterator>

@@ -8,6 +8,7 @@
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/BattleDeckBar.h"
 #include "game/battle/hud/InfinityCardRow.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -22,7 +23,6 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 #include <cmath>

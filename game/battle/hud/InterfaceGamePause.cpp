@@ -4,8 +4,11 @@
 
 #include "game/battle/hud/InterfaceGame.h"
 
+#include "engine/graphics/Vtgraphic.h"
+#include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/battle/BattlePauseFlag.h"
 #include "game/battle/SceneGame.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -18,9 +21,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/startup/TutorialManager.h"
-#include "engine/graphics/Vtgraphic.h"
-#include "engine/sprite/VtSpriteNAnimation.h"
 
 #include <cstdio>
 

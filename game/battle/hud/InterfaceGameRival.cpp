@@ -5,12 +5,12 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <cmath>
 #include <cstdio>

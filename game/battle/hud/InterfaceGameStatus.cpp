@@ -9,6 +9,7 @@
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/BattleDeckBar.h"
 #include "game/battle/hud/TargetClock.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -20,7 +21,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupAutoText.h"
-#include "game/startup/TutorialManager.h"
 #include "game/units/UnitCharacter.h"
 
 #include <algorithm>

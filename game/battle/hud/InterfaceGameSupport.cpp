@@ -12,6 +12,8 @@
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -28,8 +30,6 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupAutoText.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateSupporting.h"
 

@@ -8,6 +8,8 @@
 #include "engine/platform/system/VtMath.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/result/SceneResult.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -21,8 +23,6 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/SocialManager.h"
-#include "game/startup/TutorialManager.h"
 #include "game/units/UnitSimpleObject.h"
 
 #include <cmath>

@@ -7,12 +7,13 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
-#include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
@@ -23,7 +24,6 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
-#include "game/popups/achievements/AchievementManager.h"
 #include "game/store/CurrencyShop.h"
 
 #include <tinyxml.h>

@@ -7,6 +7,7 @@
 
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -18,7 +19,6 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/social/popups/PopupStageTopRank.h"
 #include "game/stageselect/StageRankCache.h"
 

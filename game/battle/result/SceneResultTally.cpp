@@ -4,6 +4,7 @@
 // tween has run out the stage is loaded again and the battle starts.
 
 #include "game/battle/result/SceneResult.h"
+#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -20,7 +21,6 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/PetLevelup.h"
-#include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
 #include "game/units/UnitSimpleObject.h"
 #include "game/units/UnitSoulEffect.h"

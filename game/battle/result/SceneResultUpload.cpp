@@ -6,6 +6,8 @@
 #include "game/battle/result/SceneResult.h"
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -16,8 +18,6 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/social/networks/SocialManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

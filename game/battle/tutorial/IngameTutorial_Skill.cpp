@@ -2,7 +2,7 @@
 
 #include "game/battle/hud/BattleDeckBar.h"
 #include "game/battle/hud/InterfaceGame.h"
-#include "game/startup/TutorialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 
 namespace {
 

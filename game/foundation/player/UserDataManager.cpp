@@ -5,13 +5,13 @@
 #include "engine/platform/files/VtDirectoryManager.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 

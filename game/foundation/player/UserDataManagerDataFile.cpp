@@ -1,12 +1,12 @@
 // The binary save of offline progress and the records that wait for its upload.
 
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerDataFile.h"
 #include "game/foundation/player/PlayerSaveRecord.h"
 #include "game/foundation/player/PlayerSaveSnapshot.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/networks/SocialManager.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The player record's items, incoming items and pets.
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -7,7 +8,6 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <algorithm>
 

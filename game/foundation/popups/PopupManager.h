@@ -23,6 +23,8 @@ struct ItemUpgradeInfo;
 struct ItemUpgradeResult;
 
 typedef int PopupHandle;
+// Builds a new popup of a type, or returns null for a type it does not know.
+typedef PopupBase* (*PopupBuilder)(int type);
 
 class PopupManager {
   public:
@@ -32,6 +34,9 @@ class PopupManager {
     static PopupManager* GetInstance();
     PopupManager(const PopupManager&) = delete;
     PopupManager& operator=(const PopupManager&) = delete;
+
+    // The game's popup table, set once at start-up; without one no type opens.
+    void SetPopupBuilder(PopupBuilder builder) { m_builder = builder; }
 
     // Types 0 to 50; -1 when nothing opened (another type, or a banner whose text is shown).
     PopupHandle OpenPopup(int type, int param, const char* text);
@@ -97,7 +102,7 @@ class PopupManager {
   private:
     PopupManager() = default;
 
-    static PopupBase* Construct(int type);
+    PopupBase* Construct(int type) const;
     PopupBase* FindPopupOfType(PopupHandle handle, int type) const;
     bool IsBannerShown(const char* text) const;
     // The popup under the handle is still the one the walk holds.
@@ -111,6 +116,7 @@ class PopupManager {
     void Enter() { ++m_depth; }
     void Leave();
 
+    PopupBuilder m_builder = nullptr;
     std::map<PopupHandle, PopupBase*> m_popups;
     PopupHandle m_nextHandle = 0;
     bool m_serverErrorPending = false;

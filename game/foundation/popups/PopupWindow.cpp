@@ -1,12 +1,12 @@
 #include "game/foundation/popups/PopupWindow.h"
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <string>
 

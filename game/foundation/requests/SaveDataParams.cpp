@@ -1,10 +1,10 @@
 #include "game/foundation/requests/SaveDataParams.h"
 
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestParams.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <vector>
 

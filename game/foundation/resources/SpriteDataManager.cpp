@@ -4,8 +4,8 @@
 #include "engine/sprite/VtSpriteNData.h"
 #include "engine/sprite/VtSpriteNImage.h"
 #include "engine/sprite/VtSpriteNManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <cstdint>
 

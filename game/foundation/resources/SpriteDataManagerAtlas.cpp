@@ -2,15 +2,17 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/ItemData.h"
-#include "game/foundation/ui/MoneyManager.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
-#include "game/foundation/player/UserDataManager.h"
-#include "game/startup/TutorialManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/MoneyManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,6 +2,9 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/player/WorldBuyRecord.h"
 #include "game/foundation/tables/AchievementDefinition.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/EnemyCostume.h"
@@ -17,9 +20,6 @@
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/tables/TableFields.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/player/WorldBuyRecord.h"
-#include "game/popups/achievements/AchievementManager.h"
 
 #include <algorithm>
 

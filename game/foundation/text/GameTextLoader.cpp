@@ -2,6 +2,8 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtXmlText.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/AchievementDefinition.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -11,8 +13,6 @@
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/foundation/player/UserDataManager.h"
-#include "game/popups/achievements/AchievementManager.h"
 
 #include <tinyxml.h>
 

@@ -2,11 +2,11 @@
 
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/PopupLanguage.h"
-#include "game/social/networks/SocialManager.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNImage.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -17,7 +18,6 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/items/EquipmentTutorial.h"
 #include "game/items/popups/PopupItemBase.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 

@@ -3,13 +3,13 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/items/shop/ItemShopContents.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

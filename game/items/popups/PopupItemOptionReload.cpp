@@ -2,13 +2,13 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 

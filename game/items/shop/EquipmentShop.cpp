@@ -4,6 +4,7 @@
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -25,7 +26,6 @@
 #include "game/items/Item.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
 #include "game/items/shop/ItemShopContentsList.h"
-#include "game/startup/TutorialManager.h"
 
 #include <string>
 

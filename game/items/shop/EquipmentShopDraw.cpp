@@ -5,12 +5,12 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/Tween.h"
-#include "game/items/shop/EquipmentShop.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
-#include "game/startup/TutorialManager.h"
+#include "game/items/shop/EquipmentShop.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // currency checks, and the requests for a purchase, a bag expansion and an option re-roll.
 
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -15,7 +16,6 @@
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 
 #include <algorithm>

@@ -6,6 +6,8 @@
 #include "engine/platform/system/VtRand.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -20,8 +22,6 @@
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
 #include "game/items/shop/EquipmentShop.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/startup/TutorialManager.h"
 #include "port/core/CheckedSum.h"
 
 #include <algorithm>

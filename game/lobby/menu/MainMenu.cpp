@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/achievements/AchievementManager.h"
 
 #include <cstdio>
 

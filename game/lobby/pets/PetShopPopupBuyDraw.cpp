@@ -4,6 +4,7 @@
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include "engine/platform/input/VtTouchInfo.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -24,9 +27,6 @@
 #include "game/foundation/ui/ScrollBar.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobby.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/social/networks/SocialManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

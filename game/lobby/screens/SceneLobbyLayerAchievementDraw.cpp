@@ -4,6 +4,8 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -12,8 +14,6 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/screens/SceneLobbyLayerAchievement.h"
-#include "game/social/networks/SocialManager.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/platform/input/VtTouchInfo.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -12,7 +13,6 @@
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/popups/rewards/PopupAppReview.h"
-#include "game/startup/TutorialManager.h"
 
 #include <string>
 

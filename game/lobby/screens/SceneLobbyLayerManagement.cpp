@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -18,7 +19,6 @@
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/popups/PopupAutoText.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/DeckPanel.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
@@ -18,7 +19,6 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/web/PopupWebView.h"
-#include "game/social/networks/SocialManager.h"
 #include "port/core/Settings.h"
 
 #include <string>

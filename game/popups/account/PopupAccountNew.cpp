@@ -4,6 +4,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/social/networks/SocialManager.h"
 
 namespace {
 

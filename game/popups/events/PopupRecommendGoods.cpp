@@ -4,6 +4,7 @@
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -13,7 +14,6 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/store/PendingPurchaseReport.h"
 #include "game/store/PurchaseResultReporter.h"
 

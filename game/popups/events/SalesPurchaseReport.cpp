@@ -2,6 +2,8 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -11,8 +13,6 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/PurchaseResultReporter.h"
 

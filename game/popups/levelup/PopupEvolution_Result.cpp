@@ -3,6 +3,7 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/popups/achievements/AchievementManager.h"
 #include "game/popups/levelup/PopupEvolution.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/graphics/StringUnit.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
@@ -15,7 +16,6 @@
 #include "game/items/EquipmentTutorial.h"
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/DeckSlotButton.h"
-#include "game/startup/TutorialManager.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,6 @@
 #include "game/popups/lottery/Lottery.h"
 
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -19,7 +20,6 @@
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -23,8 +25,6 @@
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/lottery/Lottery.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

@@ -5,6 +5,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -23,7 +24,6 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/popups/lottery/Lottery.h"
-#include "game/startup/TutorialManager.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,13 +2,13 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/missions/PopupDailyMission.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/widgets/VtWebView.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -22,7 +23,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/AppReviewState.h"
 #include "game/popups/PopupTouchArea.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

@@ -3,6 +3,8 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -21,10 +23,8 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/versus/VersusPlayerSide.h"
 #include "game/social/bridges/GameCenterBridge.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <tinyxml.h>
 

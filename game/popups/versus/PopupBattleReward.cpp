@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -10,7 +11,6 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
 #include "game/popups/versus/VersusPlayerSide.h"
-#include "game/social/networks/SocialManager.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -20,7 +21,6 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/defence/PopupDefenceLevelSkip.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/social/hub/SocialPendingRequest.h"
 #include "game/social/hub/SocialRow.h"
 #include "game/social/hub/SocialTab.h"

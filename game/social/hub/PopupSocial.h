@@ -6,9 +6,9 @@
 // taken one per frame. Its owner learns of its wishes only through the request code; it
 // never closes itself.
 
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/ui/Tween.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <cstdint>
 #include <memory>

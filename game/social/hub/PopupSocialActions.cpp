@@ -4,6 +4,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -20,7 +21,6 @@
 #include "game/social/hub/SocialRow.h"
 #include "game/social/popups/PopupPresentToUser.h"
 #include "game/social/popups/PopupRankUserDetail.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

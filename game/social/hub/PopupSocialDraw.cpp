@@ -7,6 +7,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtMath.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -20,7 +21,6 @@
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialRow.h"
 #include "game/social/hub/SocialTab.h"
-#include "game/startup/TutorialManager.h"
 #include "game/units/UnitSoulEffect.h"
 
 #include <cstdio>

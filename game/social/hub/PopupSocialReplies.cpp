@@ -3,13 +3,13 @@
 // process handles. A failed request shows the server-failure message; a failed save upload
 // sends a held friend request anyway.
 
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialPendingRequest.h"
 #include "game/social/hub/SocialRow.h"

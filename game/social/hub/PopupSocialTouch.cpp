@@ -4,6 +4,7 @@
 // action; the next update serves it.
 
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -12,7 +13,6 @@
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialRow.h"
 #include "game/social/hub/SocialTab.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,10 @@
 #include "engine/platform/files/VtSafePath.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <algorithm>
 

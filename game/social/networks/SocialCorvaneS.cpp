@@ -7,6 +7,7 @@
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -20,7 +21,6 @@
 #include "game/social/bridges/VtFacebookFriend.h"
 #include "game/social/bridges/VtFacebookFriendManager.h"
 #include "game/social/networks/SocialFacebook.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/social/networks/SocialMessageHistory.h"
 #include "game/store/PurchaseResultReporter.h"
 

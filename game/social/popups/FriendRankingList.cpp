@@ -3,6 +3,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/input/VtTouchInfo.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/resources/SoundId.h"
@@ -13,7 +14,6 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/SocialManager.h"
 
 #include <algorithm>
 #include <tinyxml.h>

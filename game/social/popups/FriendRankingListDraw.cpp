@@ -4,11 +4,11 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/social/popups/FriendRankingList.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -15,7 +16,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/popups/PopupTouchArea.h"
-#include "game/social/networks/SocialManager.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -20,7 +21,6 @@
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDescription.h"
 #include "game/stageselect/deck/DeckPageRequests.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -20,7 +21,6 @@
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/ArmyDescription.h"
 #include "game/stageselect/deck/DeckSlotLock.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

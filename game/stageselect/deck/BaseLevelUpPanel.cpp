@@ -2,6 +2,7 @@
 
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
@@ -19,7 +20,6 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/stageselect/deck/DeckPageRequests.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

@@ -2,6 +2,7 @@
 
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupHandles.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
-#include "game/popups/achievements/AchievementManager.h"
 #include "game/store/CurrencyShop.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "engine/platform/net/VtHttpDownload.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -17,7 +18,6 @@
 #include "game/stageselect/deck/DeckPageRequests.h"
 #include "game/stageselect/deck/DeckSlotButton.h"
 #include "game/stageselect/deck/SkillNameLabel.h"
-#include "game/startup/TutorialManager.h"
 
 #include <cmath>
 

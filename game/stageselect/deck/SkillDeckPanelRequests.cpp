@@ -7,6 +7,7 @@
 #include "engine/platform/net/VtHttpDownload.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -23,7 +24,6 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/stageselect/deck/DeckPageRequests.h"
 #include "game/stageselect/deck/SkillDeckPanel.h"
-#include "game/startup/TutorialManager.h"
 
 #include <tinyxml.h>
 

@@ -1,9 +1,9 @@
 #include "game/units/states/StateReady.h"
 
 #include "engine/scene/Box2dBodyData.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/startup/TutorialManager.h"
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"

@@ -1,5 +1,5 @@
+#include "game/foundation/managers/SocialManager.h"
 #include "game/social/networks/ProfileImageJob.h"
-#include "game/social/networks/SocialManager.h"
 #include "tests/game/coop/CoopTestBed.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/standins/FacebookScript.h"

@@ -1,4 +1,5 @@
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -17,7 +18,6 @@
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
-#include "game/startup/TutorialManager.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/recorders/PopupInspector.h"

@@ -1,5 +1,6 @@
 #include "game/items/popups/PopupItemOptionReload.h"
 
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -7,9 +8,8 @@
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/items/shop/ItemShopContents.h"
-#include "game/startup/TutorialManager.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/sounds/ItemSoundList.h"

@@ -1,4 +1,5 @@
 #include "engine/scene/GameSceneFactory.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -11,7 +12,6 @@
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/popups/lottery/Lottery.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOfferShop.h"
 #include "port/clients/AdAttributionClient.h"

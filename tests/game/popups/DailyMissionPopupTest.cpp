@@ -3,13 +3,13 @@
 // kind 3, read back from the offscreen screen. The test takes the board's replies and
 // offers them to the daily missions the way the popup's opener does.
 
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "port/core/Settings.h"
 #include "tests/game/popups/PopupTestValues.h"

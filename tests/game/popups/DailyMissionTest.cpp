@@ -2,6 +2,7 @@
 // rewards, the progress file and its damage, and the three exchanges on a loopback game
 // server, whose replies the test offers the way the board's opener does.
 
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -11,7 +12,6 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "port/core/Settings.h"
 #include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/LogCapture.h"

@@ -6,6 +6,8 @@
 #include "game/popups/lottery/Lottery.h"
 
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -21,8 +23,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
-#include "game/startup/TutorialManager.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"

@@ -5,7 +5,7 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 
 constexpr double kCentreX = 400, kCentreY = 240;
 constexpr int kOpeningFrames = 20;

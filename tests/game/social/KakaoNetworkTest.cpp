@@ -3,13 +3,13 @@
 // a log-out), the bridge events as social codes with their fixed messages, a sign-in that
 // can be repeated, and records that have no Kakao user.
 
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/bridges/VtKakao.h"
 #include "game/social/bridges/VtKakaoError.h"
 #include "game/social/bridges/VtKakaoFriend.h"
 #include "game/social/networks/SocialKakao.h"
-#include "game/social/networks/SocialManager.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"

@@ -5,6 +5,7 @@
 // network's answer itself), and frames that run the main-thread tasks (transfer statuses)
 // before the popups update.
 
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -15,7 +16,6 @@
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialRow.h"
 #include "game/social/networks/SocialCorvaneS.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/social/networks/SocialMessageHistory.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/recorders/PopupInspector.h"

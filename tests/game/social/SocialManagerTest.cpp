@@ -1,4 +1,4 @@
-#include "game/social/networks/SocialManager.h"
+#include "game/foundation/managers/SocialManager.h"
 
 #include "game/foundation/player/SocialUser.h"
 #include "tests/support/player/PlayerFixtures.h"

@@ -4,9 +4,9 @@
 // of a record, and loading a cached profile picture onto a record.
 
 #include "engine/graphics/VtGraphicTexture2D.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/social/networks/SocialCorvaneS.h"
-#include "game/social/networks/SocialManager.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/render/PngFixture.h"

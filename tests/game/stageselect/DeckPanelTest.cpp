@@ -2,6 +2,8 @@
 #include "game/stageselect/DeckPanel.h"
 
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -15,9 +17,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
-#include "game/startup/TutorialManager.h"
 #include "game/store/CurrencyShop.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"

@@ -1,10 +1,10 @@
 #include "game/stageselect/StageRankCache.h"
 
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RXHttp.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/stageselect/WorldMapView.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"

@@ -1,4 +1,4 @@
-#include "game/startup/TutorialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "tests/game/stageselect/StageSelectSceneTestBed.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
 

@@ -1,4 +1,5 @@
 #include "engine/platform/device/VtNotificationManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -7,7 +8,6 @@
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/bridges/VtCorvaneSUser.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/startup/SceneUpdate.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/StartupDriver.h"

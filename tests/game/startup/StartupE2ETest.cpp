@@ -1,12 +1,12 @@
 // The start-up road end to end on the loopback servers: a fresh home, the driver's taps,
 // and the scene the player data hands over to.
 
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/social/networks/SocialCorvaneS.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/startup/CutScene.h"
 #include "game/startup/SceneUpdate.h"
 #include "port/app/LocalNotificationCenter.h"

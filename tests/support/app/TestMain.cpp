@@ -2,9 +2,11 @@
 // output, UTC, software GL without a display, an output folder for pictures), unless the
 // caller set it otherwise, so a bare test binary behaves as under ctest. The network
 // counts as reachable, so loopback tests never depend on this machine's routes. Every
-// test starts from the process state of a fresh process; a test that hangs past
-// GLIMMERFOLK_TEST_HANG_SECONDS (default 60) ends the program, naming the test.
+// test starts from the process state of a fresh process, with the popup table registered;
+// a test that hangs past GLIMMERFOLK_TEST_HANG_SECONDS (default 60) ends the program,
+// naming the test.
 
+#include "game/popups/PopupTable.h"
 #include "tests/support/app/HangGuard.h"
 #include "tests/support/app/ProcessState.h"
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv)
     SetDefault("LP_NUM_THREADS", "0");
     SetDefault("GLIMMERFOLK_TEST_OUTPUT", GLIMMERFOLK_TEST_OUTPUT_DIR);
     ::tzset();
+    // As the game-scene host does when the game starts.
+    PopupTable::Register();
     testing::InitGoogleTest(&argc, argv);
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new FreshProcessState);

@@ -1,9 +1,9 @@
 #include "game/units/states/attacks/StateAttackEat.h"
 
 #include "game/battle/Scene.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitItem.h"
 #include "game/units/states/StateCommon.h"

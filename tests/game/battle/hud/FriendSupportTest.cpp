@@ -5,6 +5,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "game/battle/hud/InterfaceGame.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/InfiniteModeTable.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/SocialManager.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"

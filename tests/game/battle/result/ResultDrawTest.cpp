@@ -3,6 +3,7 @@
 // bar, the rank-up layer's buttons, the pet's row and a with-friends stage's damage dealt and
 // clear-count marks.
 
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/StageProgress.h"
@@ -10,7 +11,6 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/social/networks/SocialManager.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/player/PlayerStateBuilder.h"

@@ -1,7 +1,7 @@
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/networks/SocialManager.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/recorders/LogCapture.h"

@@ -1,4 +1,5 @@
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -7,7 +8,6 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/social/networks/SocialManager.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/tables/MapFileWriter.h"

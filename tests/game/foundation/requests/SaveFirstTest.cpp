@@ -1,3 +1,4 @@
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -7,7 +8,6 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/SaveDataParams.h"
 #include "game/foundation/requests/ServerList.h"
-#include "game/social/networks/SocialManager.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/net/FakeServer.h"

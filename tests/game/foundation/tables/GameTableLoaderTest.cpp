@@ -1,18 +1,18 @@
 #include "game/foundation/tables/GameTableLoader.h"
 
 #include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/InfiniteModeTable.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/foundation/player/UserDataManager.h"
-#include "game/popups/achievements/AchievementManager.h"
 #include "tests/support/app/TempHomeTest.h"
-#include "tests/support/text/TextTableWriter.h"
 #include "tests/support/tables/AchievementFileRow.h"
 #include "tests/support/tables/HeroLevelFileRow.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/text/TextTableWriter.h"
 
 #include <gtest/gtest.h>
 

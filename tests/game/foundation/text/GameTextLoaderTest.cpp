@@ -1,19 +1,19 @@
 #include "game/foundation/text/GameTextLoader.h"
 
+#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/tables/AchievementDefinition.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTextRecord.h"
-#include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/ItemProperty.h"
+#include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/tables/SkillProperty.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "tests/support/text/LanguageXmlWriter.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/RegressionInputs.h"
-#include "tests/support/player/PlayerLanguage.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/player/PlayerLanguage.h"
+#include "tests/support/text/LanguageXmlWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // and the level-up against the game server, refused, and made on the device when the server
 // cannot be reached.
 
+#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/tables/AchievementDefinition.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/achievements/AchievementManager.h"
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
 #include "tests/game/stageselect/deck/DeckPageTestBed.h"
 #include "tests/support/app/recorders/SoundStateReader.h"

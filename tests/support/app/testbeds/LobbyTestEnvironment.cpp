@@ -2,9 +2,9 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/startup/TutorialManager.h"
 #include "port/core/Clock.h"
 #include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/sprites/FixtureCache.h"

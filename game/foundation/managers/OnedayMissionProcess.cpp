@@ -1,4 +1,4 @@
-#include "game/popups/missions/OnedayMissionProcess.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 
 #include "engine/platform/input/VtTimer.h"
 #include "game/foundation/player/UserDataManager.h"

@@ -1,4 +1,4 @@
-#include "game/popups/achievements/AchievementManager.h"
+#include "game/foundation/managers/AchievementManager.h"
 
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/device/VtDevice.h"

@@ -3,9 +3,9 @@
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/TableFields.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,9 +4,9 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/text/ScriptFile.h"
-#include "game/startup/TutorialManager.h"
 
 #include <algorithm>
 #include <tinyxml.h>

@@ -1,4 +1,4 @@
-#include "game/startup/TutorialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 
 #include "engine/platform/files/VtFile.h"
 #include "game/foundation/player/UserDataManager.h"

@@ -1,11 +1,11 @@
 // The achievement conditions: one test per condition type over the player's data.
 
+#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/popups/achievements/AchievementManager.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/startup/TutorialManager.h"
 
 namespace {
 

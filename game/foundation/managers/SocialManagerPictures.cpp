@@ -1,7 +1,7 @@
 // The social manager's profile-picture cache: files in "proflieimage/" of the save folder,
 // fetched by a frame-thread queue or a worker pass and loaded as textures on demand.
 
-#include "game/social/networks/SocialManager.h"
+#include "game/foundation/managers/SocialManager.h"
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicResourceManager2D.h"

@@ -3,6 +3,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -15,7 +16,6 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/missions/OnedayMissionProcess.h"
 
 #include <tinyxml.h>
 

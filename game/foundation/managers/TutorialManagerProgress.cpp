@@ -5,10 +5,10 @@
 
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/popups/achievements/AchievementManager.h"
-#include "game/startup/TutorialManager.h"
 
 #include <cstdio>
 #include <cstring>
