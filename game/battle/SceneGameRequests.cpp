@@ -38,7 +38,6 @@ namespace {
 
 constexpr int kFinished = 2;
 constexpr int kPopupFrame = 24;
-constexpr int kInfinityWorld = 100;
 constexpr int kFaceRight = 1;
 constexpr double kRevivalWaitDelay = 1.5;
 constexpr int kLeafTab = 1;

@@ -31,7 +31,6 @@ constexpr int kTutorialSteps = 7;
 constexpr int kFinished = 2;
 constexpr int kEaseInOut = 1;
 constexpr int kLinear = 0;
-constexpr float kLeverSpringSeconds = 0.25f;
 constexpr float kFadeSeconds = 0.35f;
 constexpr float kSlowingSeconds = 3.5f;
 constexpr float kSlowSpeed = -10.0f;
