@@ -3,14 +3,14 @@
 #include "app/VantrelView.h"
 #include "app/VantrelViewController.h"
 #include "engine/platform/device/VtAdtrace.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
-#include "engine/platform/system/VtEngine.h"
 #include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtEngine.h"
 #include "engine/scene/VantrelSceneManager.h"
+#include "port/app/Application.h"
 #include "port/app/LocalNotificationCenter.h"
 #include "port/app/MainThreadQueue.h"
-#include "port/app/Application.h"
 #include "port/clients/CrashReportClient.h"
 #include "port/clients/FacebookClient.h"
 #include "port/core/PlatformLog.h"
@@ -53,7 +53,7 @@ int AppDelegate::LogicalHeightFor(double deviceWidth, double deviceHeight)
 }
 
 bool AppDelegate::application_didFinishLaunchingWithOptions(port::Application& application,
-                                                             const Json::Value& launchOptions)
+                                                            const Json::Value& launchOptions)
 {
     if (m_pVantrelViewController)
         return true;

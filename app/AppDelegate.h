@@ -13,7 +13,7 @@ class VantrelViewController;
 class VantrelView;
 
 class AppDelegate : public CVDelegate, public port::AppClient {
-public:
+  public:
     // The launch sequence; a second call does nothing. Always true.
     bool application_didFinishLaunchingWithOptions(port::Application& application,
                                                    const Json::Value& launchOptions) override;
@@ -51,7 +51,7 @@ public:
     void RunMainThreadTasks() override;
     void WaitFrameIdle() override;
 
-private:
+  private:
     void SetUpLogicalScreen();
 
     // Shared with the window, whose root controller it is.

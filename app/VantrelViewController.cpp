@@ -3,10 +3,7 @@
 #include "app/VantrelView.h"
 #include "game/social/bridges/VtCorvaPop.h"
 
-VantrelViewController::VantrelViewController(const VtRect& viewRect)
-    : m_pVantrelView(new VantrelView(viewRect))
-{
-}
+VantrelViewController::VantrelViewController(const VtRect& viewRect) : m_pVantrelView(new VantrelView(viewRect)) {}
 
 VantrelViewController::~VantrelViewController()
 {

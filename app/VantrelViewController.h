@@ -12,7 +12,7 @@
 class VantrelView;
 
 class VantrelViewController : public port::ui::ViewController, public CVPopupViewDelegate, public CVModalViewDelegate {
-public:
+  public:
     explicit VantrelViewController(const VtRect& viewRect);
     // Destroys the view first (which finalises the top scene).
     ~VantrelViewController() override;
@@ -27,6 +27,6 @@ public:
     // Hands the event code of an SDK result to VtCorvaPop; codes without one are dropped.
     void callbackCorvaPop(int code) override;
 
-private:
+  private:
     VantrelView* m_pVantrelView;
 };

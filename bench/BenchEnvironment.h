@@ -6,14 +6,14 @@
 #include <string>
 
 class BenchEnvironment {
-public:
+  public:
     static BenchEnvironment& Get();
 
     const std::string& Bundle() const { return m_bundle; }
     // Makes the GL context, device screen and renderer once; false without a context.
     bool StartRenderer();
 
-private:
+  private:
     BenchEnvironment();
     ~BenchEnvironment();
 

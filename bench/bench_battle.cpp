@@ -5,11 +5,11 @@
 // update/step ratio is a counter), and one draw. The set-up (the battle world, the battle's
 // start, the characters and, for the fight, a second of fighting) is not timed.
 
+#include "engine/scene/Box2dWorld.h"
 #include "game/battle/SceneGame.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateMoveWalk.h"
-#include "engine/scene/Box2dWorld.h"
 #include "tests/support/battle/BattleWorld.h"
 #include "tests/support/tables/MapFileWriter.h"
 
@@ -146,7 +146,8 @@ void BM_BattleUpdate(benchmark::State& state)
     // After the timed loop: the same update against the step alone.
     constexpr int kRepeats = 20;
     const double update = Seconds([battle] { battle->Update(); }, kRepeats);
-    const double step = Seconds([battle] { battle->GetWorld()->Step(kVelocityIterations, kPositionIterations); }, kRepeats);
+    const double step =
+        Seconds([battle] { battle->GetWorld()->Step(kVelocityIterations, kPositionIterations); }, kRepeats);
     state.counters["update_per_step"] = step > 0.0 ? update / step : 0.0;
 }
 

@@ -22,7 +22,7 @@ namespace {
 constexpr int kSceneCount = 8;
 
 class EmptyScene : public VtScene {
-public:
+  public:
     explicit EmptyScene(int id) { ID_Set(id); }
     void Event_Initialize() override {}
     void Event_Finalize() override {}

@@ -60,10 +60,16 @@ void DecodeToTheEnd(benchmark::State& state, const std::string& path)
     state.counters["frames"] = static_cast<double>(frames);
 }
 
-void BM_DecodeOggStereoThreeMinutes(benchmark::State& state) { DecodeToTheEnd(state, OggFile()); }
+void BM_DecodeOggStereoThreeMinutes(benchmark::State& state)
+{
+    DecodeToTheEnd(state, OggFile());
+}
 BENCHMARK(BM_DecodeOggStereoThreeMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DecodeWav16StereoThreeMinutes(benchmark::State& state) { DecodeToTheEnd(state, WavFile()); }
+void BM_DecodeWav16StereoThreeMinutes(benchmark::State& state)
+{
+    DecodeToTheEnd(state, WavFile());
+}
 BENCHMARK(BM_DecodeWav16StereoThreeMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -56,10 +56,20 @@ testsupport::XmlReply AttackList()
     std::vector<testsupport::XmlReply::Fields> attacks;
     for (int n = 0; n < kAttacks; ++n) {
         const std::string owner = std::to_string(5000 + n);
-        attacks.push_back({{"gameidx", std::to_string(n + 1)}, {"world", "0"}, {"stage", std::to_string(n % 60)},
-                           {"complete", std::to_string(n % 2)}, {"m_seq", owner}, {"m_name", "Friend " + owner},
-                           {"m_email", owner}, {"exp", "100"}, {"hp_is", std::to_string(n)}, {"hp_max", "200"},
-                           {"join_is", "2"}, {"join_max", "4"}, {"remain_time", "3725"}, {"needsoul", "3"}});
+        attacks.push_back({{"gameidx", std::to_string(n + 1)},
+                           {"world", "0"},
+                           {"stage", std::to_string(n % 60)},
+                           {"complete", std::to_string(n % 2)},
+                           {"m_seq", owner},
+                           {"m_name", "Friend " + owner},
+                           {"m_email", owner},
+                           {"exp", "100"},
+                           {"hp_is", std::to_string(n)},
+                           {"hp_max", "200"},
+                           {"join_is", "2"},
+                           {"join_max", "4"},
+                           {"remain_time", "3725"},
+                           {"needsoul", "3"}});
     }
     return testsupport::XmlReply().Int("ret", 1).Rows("tm_stage", "data", attacks);
 }

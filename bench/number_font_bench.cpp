@@ -5,9 +5,9 @@
 #include "bench/BenchEnvironment.h"
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <GLES/gl.h>

@@ -106,10 +106,16 @@ void RunFrames(benchmark::State& state, bool fling)
     PopupManager::GetInstance()->CloseAll();
 }
 
-void BM_RankingPageAtRest(benchmark::State& state) { RunFrames(state, false); }
+void BM_RankingPageAtRest(benchmark::State& state)
+{
+    RunFrames(state, false);
+}
 BENCHMARK(BM_RankingPageAtRest)->Unit(benchmark::kMicrosecond);
 
-void BM_RankingPageFling(benchmark::State& state) { RunFrames(state, true); }
+void BM_RankingPageFling(benchmark::State& state)
+{
+    RunFrames(state, true);
+}
 BENCHMARK(BM_RankingPageFling)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,10 +7,10 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "engine/sprite/VtSpriteNManager.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/PNGManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
@@ -104,8 +104,14 @@ void DrawSymbols(benchmark::State& state, bool alternateSheets)
     ReportSprites(state, count);
 }
 
-void BM_DrawSymbolOneSheet(benchmark::State& state) { DrawSymbols(state, false); }
-void BM_DrawSymbolTwoSheets(benchmark::State& state) { DrawSymbols(state, true); }
+void BM_DrawSymbolOneSheet(benchmark::State& state)
+{
+    DrawSymbols(state, false);
+}
+void BM_DrawSymbolTwoSheets(benchmark::State& state)
+{
+    DrawSymbols(state, true);
+}
 
 void BM_DrawAnimation(benchmark::State& state)
 {

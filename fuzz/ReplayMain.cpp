@@ -4,6 +4,7 @@
 // is a failure: a corpus that went missing must not pass unnoticed.
 
 #include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

@@ -24,4 +24,7 @@ void VtGraphic2D::DeleteInstance()
     g_instance = nullptr;
 }
 
-VtGraphic2D* VtGraphic2D::Instance() { return GetInstance(); }
+VtGraphic2D* VtGraphic2D::Instance()
+{
+    return GetInstance();
+}

@@ -8,7 +8,7 @@
 #include "engine/graphics/VtGraphicStateStack.h"
 
 class VtGraphic2D {
-public:
+  public:
     // Created on the first call (the engine bootstrap, on the main thread).
     static VtGraphic2D* GetInstance();
     static VtGraphic2D* Instance();
@@ -20,7 +20,7 @@ public:
     VtGraphicResourceManager2D& ResourceManager() { return m_resourceManager; }
     VtGraphicDrawer2D& Drawer() { return m_drawer; }
 
-private:
+  private:
     VtGraphic2D();
 
     VtGraphicFrameBuffer2D m_frameBuffer;

@@ -124,7 +124,10 @@ void VtGraphicDrawer2D::Circle_Draw(double x, double y, double radius, int segme
     Primitive_End();
 }
 
-void VtGraphicDrawer2D::Clear(double r, double g, double b) { ClearAlpha(r, g, b, 1); }
+void VtGraphicDrawer2D::Clear(double r, double g, double b)
+{
+    ClearAlpha(r, g, b, 1);
+}
 
 void VtGraphicDrawer2D::ClearAlpha(double r, double g, double b, double a)
 {
@@ -132,15 +135,15 @@ void VtGraphicDrawer2D::ClearAlpha(double r, double g, double b, double a)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void VtGraphicDrawer2D::Image_Draw(VtGraphicTexture2D* texture, double x, double y, double w, double h,
-                                   double sourceX, double sourceY, int cornerOrder)
+void VtGraphicDrawer2D::Image_Draw(VtGraphicTexture2D* texture, double x, double y, double w, double h, double sourceX,
+                                   double sourceY, int cornerOrder)
 {
     if (texture)
         texture->DrawPart(x, y, w, h, sourceX, sourceY, cornerOrder);
 }
 
-void VtGraphicDrawer2D::ImageFile_DrawPart(const char* fileName, double x, double y, double w, double h,
-                                           double sourceX, double sourceY, int cornerOrder)
+void VtGraphicDrawer2D::ImageFile_DrawPart(const char* fileName, double x, double y, double w, double h, double sourceX,
+                                           double sourceY, int cornerOrder)
 {
     Image_Draw(m_resourceManager.Image_Load(fileName), x, y, w, h, sourceX, sourceY, cornerOrder);
 }

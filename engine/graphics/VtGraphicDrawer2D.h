@@ -12,7 +12,7 @@ class VtGraphicStateStack;
 class VtGraphicTexture2D;
 
 class VtGraphicDrawer2D {
-public:
+  public:
     VtGraphicDrawer2D(VtGraphicStateStack& stateStack, VtGraphicResourceManager2D& resourceManager);
 
     // Binds the texture unless it was the last one bound through here.
@@ -29,15 +29,15 @@ public:
     void Clear(double r, double g, double b);
     void ClearAlpha(double r, double g, double b, double a);
 
-    void Image_Draw(VtGraphicTexture2D* texture, double x, double y, double w, double h, double sourceX,
-                    double sourceY, int cornerOrder);
+    void Image_Draw(VtGraphicTexture2D* texture, double x, double y, double w, double h, double sourceX, double sourceY,
+                    int cornerOrder);
     // Loads the file from the application bundle through the texture cache; a missing file draws nothing.
     void ImageFile_DrawPart(const char* fileName, double x, double y, double w, double h, double sourceX,
                             double sourceY, int cornerOrder);
     void Image_DrawVertices(VtGraphicTexture2D* texture, int count, const VtPoint* vertices,
                             const VtPoint* texturePoints, int mode);
 
-private:
+  private:
     void Primitive_Begin() const;
     void Primitive_End() const;
     // Draws the first `count` points of the scratch buffer, two floats each.

@@ -2,8 +2,8 @@
 
 #include "engine/graphics/VtGraphicStateStack.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtLinkedListTemplateP.h"
 #include "port/gl/GlError.h"
 #include "port/gl/GlFramebufferOES.h"
@@ -106,7 +106,10 @@ void VtGraphicFrameBuffer2D::Draw_End()
     m_drawingNow = false;
 }
 
-int VtGraphicFrameBuffer2D::FrameBufferList_Create(int width, int height) { return FrameBufferList_Add(width, height); }
+int VtGraphicFrameBuffer2D::FrameBufferList_Create(int width, int height)
+{
+    return FrameBufferList_Add(width, height);
+}
 
 int VtGraphicFrameBuffer2D::FrameBufferList_Add(int width, int height)
 {

@@ -9,11 +9,10 @@
 class VtGraphicStateStack;
 class VtGraphicTexture2D;
 struct TAG_VtGraphicFrameBuffer2D_Entry;
-template <typename T>
-class VtLinkedListTemplateP;
+template <typename T> class VtLinkedListTemplateP;
 
 class VtGraphicFrameBuffer2D {
-public:
+  public:
     // Sets up GL on the active drawable; ending the process when there is none.
     explicit VtGraphicFrameBuffer2D(VtGraphicStateStack* stateStack);
     ~VtGraphicFrameBuffer2D();
@@ -37,7 +36,7 @@ public:
     void FrameBufferList_Clear();
     bool IsOffscreenBound() const { return m_offscreenBound; }
 
-private:
+  private:
     using Entry = TAG_VtGraphicFrameBuffer2D_Entry;
 
     Entry* Find(int id);

@@ -1,21 +1,27 @@
 #include "engine/graphics/VtGraphicResourceManager2D.h"
 
 #include "engine/graphics/VtGraphicTexture2D.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtFile.h"
+#include "engine/platform/system/VtDebug.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-VtLinkedListTemplateP<VtGraphicTexture2D>* NewList() { return new VtLinkedListTemplateP<VtGraphicTexture2D>(1, true); }
+VtLinkedListTemplateP<VtGraphicTexture2D>* NewList()
+{
+    return new VtLinkedListTemplateP<VtGraphicTexture2D>(1, true);
+}
 
 } // namespace
 
 VtGraphicResourceManager2D::VtGraphicResourceManager2D() : m_list(NewList()) {}
 
-VtGraphicResourceManager2D::~VtGraphicResourceManager2D() { delete m_list; }
+VtGraphicResourceManager2D::~VtGraphicResourceManager2D()
+{
+    delete m_list;
+}
 
 VtGraphicTexture2D* VtGraphicResourceManager2D::Image_Find(const char* fileName)
 {
@@ -32,7 +38,10 @@ VtGraphicTexture2D* VtGraphicResourceManager2D::Image_Find(const char* fileName)
     return found;
 }
 
-bool VtGraphicResourceManager2D::Image_Exists(const char* fileName) { return Image_Find(fileName) != nullptr; }
+bool VtGraphicResourceManager2D::Image_Exists(const char* fileName)
+{
+    return Image_Find(fileName) != nullptr;
+}
 
 VtGraphicTexture2D* VtGraphicResourceManager2D::Image_Load(const char* folder, const char* fileName)
 {

@@ -9,7 +9,7 @@
 class VtGraphicTexture2D;
 
 class VtGraphicResourceManager2D {
-public:
+  public:
     VtGraphicResourceManager2D();
     ~VtGraphicResourceManager2D();
     VtGraphicResourceManager2D(const VtGraphicResourceManager2D&) = delete;
@@ -26,6 +26,6 @@ public:
     void Image_Delete(VtGraphicTexture2D* texture);
     void Image_ReleaseAll();
 
-private:
+  private:
     VtLinkedListTemplateP<VtGraphicTexture2D>* m_list;
 };

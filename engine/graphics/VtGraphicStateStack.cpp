@@ -4,7 +4,6 @@
 #include "engine/platform/device/VtDevice.h"
 
 #include <GLES/gl.h>
-
 #include <algorithm>
 
 namespace {
@@ -183,11 +182,20 @@ void VtGraphicStateStack::Color_Get(double* r, double* g, double* b) const
     *b = m_current.blue;
 }
 
-void VtGraphicStateStack::Alpha_Set(double a) { m_current.alpha = Combine(a, m_current.alpha); }
+void VtGraphicStateStack::Alpha_Set(double a)
+{
+    m_current.alpha = Combine(a, m_current.alpha);
+}
 
-double VtGraphicStateStack::Alpha_Get() const { return m_current.alpha; }
+double VtGraphicStateStack::Alpha_Get() const
+{
+    return m_current.alpha;
+}
 
-void VtGraphicStateStack::AbsoluteColor_Set(int flag) { m_current.absoluteColor = flag; }
+void VtGraphicStateStack::AbsoluteColor_Set(int flag)
+{
+    m_current.absoluteColor = flag;
+}
 
 void VtGraphicStateStack::ClipRect_Set(const VtRect& rect)
 {
@@ -195,7 +203,10 @@ void VtGraphicStateStack::ClipRect_Set(const VtRect& rect)
     ClipRect_Apply();
 }
 
-VtRect VtGraphicStateStack::ClipRect_Get() const { return m_current.clipRect; }
+VtRect VtGraphicStateStack::ClipRect_Get() const
+{
+    return m_current.clipRect;
+}
 
 void VtGraphicStateStack::ClipRect_Apply() const
 {
@@ -245,11 +256,20 @@ void VtGraphicStateStack::LightColor_Apply() const
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
 }
 
-void VtGraphicStateStack::AdditiveBlend_Set(int flag) { m_current.additiveBlend = flag ? 1 : 0; }
+void VtGraphicStateStack::AdditiveBlend_Set(int flag)
+{
+    m_current.additiveBlend = flag ? 1 : 0;
+}
 
-int VtGraphicStateStack::AdditiveBlend_Get() const { return m_current.additiveBlend; }
+int VtGraphicStateStack::AdditiveBlend_Get() const
+{
+    return m_current.additiveBlend;
+}
 
-uint8_t VtGraphicStateStack::Filter_Get() const { return m_current.filter; }
+uint8_t VtGraphicStateStack::Filter_Get() const
+{
+    return m_current.filter;
+}
 
 void VtGraphicStateStack::Filter_Apply() const
 {

@@ -10,7 +10,7 @@
 class VtGraphicFrameBuffer2D;
 
 class VtGraphicStateStack {
-public:
+  public:
     static constexpr int kCapacity = 128;
 
     // Sets up GL's state and saves the base state; the context must be current.
@@ -47,7 +47,7 @@ public:
     const VtGraphicRenderState& Current() const { return m_current; }
     int GetTopIndex() const { return m_stack.GetTopIndex(); }
 
-private:
+  private:
     // Multiplies with the current value unless absolute mode is on (or nothing was pushed).
     double Combine(double given, double current) const;
     void Lighting_Apply() const;

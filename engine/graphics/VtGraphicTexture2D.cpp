@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-VtGraphicTexture2D::VtGraphicTexture2D() { VtGraphic2D::GetInstance()->Drawer().Texture_ForgetBound(); }
+VtGraphicTexture2D::VtGraphicTexture2D()
+{
+    VtGraphic2D::GetInstance()->Drawer().Texture_ForgetBound();
+}
 
 VtGraphicTexture2D::~VtGraphicTexture2D()
 {
@@ -24,7 +27,10 @@ VtGraphicTexture2D_IOS* VtGraphicTexture2D::NewPlatformTexture()
     return m_platform;
 }
 
-void VtGraphicTexture2D::CreateEmpty(int width, int height) { NewPlatformTexture()->initWithSize(width, height); }
+void VtGraphicTexture2D::CreateEmpty(int width, int height)
+{
+    NewPlatformTexture()->initWithSize(width, height);
+}
 
 void VtGraphicTexture2D::CreateFromData(const void* bytes, size_t length)
 {
@@ -56,22 +62,40 @@ void VtGraphicTexture2D::SetName(const char* name)
     m_name = name ? strdup(name) : nullptr;
 }
 
-unsigned VtGraphicTexture2D::GetTextureName() const { return m_platform ? m_platform->name() : 0; }
+unsigned VtGraphicTexture2D::GetTextureName() const
+{
+    return m_platform ? m_platform->name() : 0;
+}
 
-double VtGraphicTexture2D::GetWidth() const { return m_platform ? m_platform->GetWidth() : 0; }
+double VtGraphicTexture2D::GetWidth() const
+{
+    return m_platform ? m_platform->GetWidth() : 0;
+}
 
-double VtGraphicTexture2D::GetHeight() const { return m_platform ? m_platform->GetHeight() : 0; }
+double VtGraphicTexture2D::GetHeight() const
+{
+    return m_platform ? m_platform->GetHeight() : 0;
+}
 
-VtRect VtGraphicTexture2D::GetRect() const { return VtRect::Make(0, 0, GetWidth(), GetHeight()); }
+VtRect VtGraphicTexture2D::GetRect() const
+{
+    return VtRect::Make(0, 0, GetWidth(), GetHeight());
+}
 
-VtPoint VtGraphicTexture2D::GetStringSize() const { return m_platform ? m_platform->StringDrawingSize() : VtPoint(); }
+VtPoint VtGraphicTexture2D::GetStringSize() const
+{
+    return m_platform ? m_platform->StringDrawingSize() : VtPoint();
+}
 
 void VtGraphicTexture2D::Draw(double x, double y)
 {
     DrawTexture(x, y, GetWidth(), GetHeight(), 0, 0, GetWidth(), GetHeight(), 0);
 }
 
-void VtGraphicTexture2D::DrawClipped(double x, double y, double w, double h) { DrawTexture(x, y, w, h, 0, 0, w, h, 0); }
+void VtGraphicTexture2D::DrawClipped(double x, double y, double w, double h)
+{
+    DrawTexture(x, y, w, h, 0, 0, w, h, 0);
+}
 
 void VtGraphicTexture2D::DrawPart(double x, double y, double w, double h, double sourceX, double sourceY,
                                   int cornerOrder)

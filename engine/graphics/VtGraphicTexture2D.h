@@ -12,7 +12,7 @@
 class VtGraphicTexture2D_IOS;
 
 class VtGraphicTexture2D {
-public:
+  public:
     // Also makes the drawer's bind cache forget its last texture.
     VtGraphicTexture2D();
     ~VtGraphicTexture2D();
@@ -50,7 +50,7 @@ public:
     // Texture points in texture pixels; mode 0 fan, 1 around the centre, other: triangles.
     void DrawVertices(int count, const VtPoint* vertices, const VtPoint* texturePoints, int mode);
 
-private:
+  private:
     VtGraphicTexture2D_IOS* NewPlatformTexture();
 
     char* m_name = nullptr;

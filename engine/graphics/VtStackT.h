@@ -4,9 +4,8 @@
 
 #include "engine/platform/system/VtDebug.h"
 
-template <typename T, int Capacity>
-class VtStackT {
-public:
+template <typename T, int Capacity> class VtStackT {
+  public:
     int GetCapacity() const { return Capacity; }
     int GetTopIndex() const { return m_top; }
 
@@ -37,7 +36,7 @@ public:
         --m_top;
     }
 
-private:
+  private:
     int m_top = -1;
     T m_nodes[Capacity] = {};
 };

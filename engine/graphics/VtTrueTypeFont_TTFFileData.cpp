@@ -1,8 +1,8 @@
 #include "engine/graphics/VtTrueTypeFont_TTFFileData.h"
 
 #include "engine/graphics/VtTrueTypeFont.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtFile.h"
+#include "engine/platform/system/VtDebug.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -3,6 +3,6 @@
 // the fallback URL to the system browser.
 
 class AppStoreInApp {
-public:
+  public:
     void presentAppStoreForID(const char* itemId, const char* fallbackUrl);
 };

@@ -9,7 +9,10 @@ constexpr int kCustomIndicator = 1;
 
 } // namespace
 
-VtActivityIndicator_IOS::VtActivityIndicator_IOS() { Active_Off(); }
+VtActivityIndicator_IOS::VtActivityIndicator_IOS()
+{
+    Active_Off();
+}
 
 void VtActivityIndicator_IOS::Active_On()
 {
@@ -17,7 +20,10 @@ void VtActivityIndicator_IOS::Active_On()
         port::DialogLayer::SetIndicatorActive(true, m_resultType);
 }
 
-void VtActivityIndicator_IOS::Active_Off() { port::DialogLayer::SetIndicatorActive(false, m_resultType); }
+void VtActivityIndicator_IOS::Active_Off()
+{
+    port::DialogLayer::SetIndicatorActive(false, m_resultType);
+}
 
 void VtActivityIndicator_IOS::Rect_Set(const VtRect& frame)
 {

@@ -5,7 +5,7 @@
 #include "engine/platform/system/VtRect.h"
 
 class VtActivityIndicator_IOS {
-public:
+  public:
     // Starts stopped.
     VtActivityIndicator_IOS();
 
@@ -18,6 +18,6 @@ public:
     // Whether the system spinner runs.
     bool isAnimating() const;
 
-private:
+  private:
     int m_resultType = 0;
 };

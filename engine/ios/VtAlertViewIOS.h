@@ -6,7 +6,7 @@
 class VtAlertView;
 
 class VtAlertViewIOS {
-public:
+  public:
     explicit VtAlertViewIOS(VtAlertView* record) : m_pRecord(record) {}
 
     // 1 shows the alert; other values do nothing.
@@ -14,6 +14,6 @@ public:
     // The alert was dismissed with that button (main thread, between frames).
     void alertView_clickedButtonAtIndex(int buttonIndex);
 
-private:
+  private:
     VtAlertView* m_pRecord;
 };

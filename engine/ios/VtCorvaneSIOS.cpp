@@ -11,8 +11,8 @@
 #include "port/plist/PropertyList.h"
 #include "port/ui/views/Window.h"
 #include "sdk/community/CVUser.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
+#include "sdk/core/net/CVResult.h"
 
 #include <string>
 
@@ -24,7 +24,10 @@ constexpr const char* kSignOutOption = "FACEBOOK_NO_CLEAR";
 constexpr const char* kVersionKey = "RevavurI_ZAZ_IOS";
 constexpr int kFacebookChannel = 1;
 
-void Report(int event) { VtCorvaneS::GetInstance()->SystemCallback(event, 0, nullptr); }
+void Report(int event)
+{
+    VtCorvaneS::GetInstance()->SystemCallback(event, 0, nullptr);
+}
 
 MobilePlatform::Text PushRegistrationId()
 {
@@ -36,13 +39,18 @@ std::string ConfiguredGameCode()
 {
     const std::optional<Json::Value> list =
         port::PropertyList::ReadFile(port::Paths::Bundle() + "/" + kConfigurationName + ".plist");
-    return list && list->isObject() && (*list)["gamecode"].isString() ? (*list)["gamecode"].asString()
-                                                                      : std::string();
+    return list && list->isObject() && (*list)["gamecode"].isString() ? (*list)["gamecode"].asString() : std::string();
 }
 
-std::string TextOf(const char* text) { return text ? text : ""; }
+std::string TextOf(const char* text)
+{
+    return text ? text : "";
+}
 
-void QuitOnDismissal(int /*buttonIndex*/) { port::AppDriver::RequestQuit(); }
+void QuitOnDismissal(int /*buttonIndex*/)
+{
+    port::AppDriver::RequestQuit();
+}
 
 } // namespace
 
@@ -70,15 +78,15 @@ void VtCorvaneSIOS::requestInitialize()
 void VtCorvaneSIOS::requestAutoSignIn(int channel)
 {
     port::MainThreadQueue::Post([this, channel] {
-        MobilePlatform::persistedSignIn([this, channel](const MobilePlatform::ResultPtr& result,
-                                                        const MobilePlatform::Text& userKey) {
-            if (!result->isSuccess()) {
-                requestSignIn(channel);
-                return;
-            }
-            VtDebug_Log("autoSingIn Success");
-            RequestUserToken(userKey);
-        });
+        MobilePlatform::persistedSignIn(
+            [this, channel](const MobilePlatform::ResultPtr& result, const MobilePlatform::Text& userKey) {
+                if (!result->isSuccess()) {
+                    requestSignIn(channel);
+                    return;
+                }
+                VtDebug_Log("autoSingIn Success");
+                RequestUserToken(userKey);
+            });
     });
 }
 
@@ -103,16 +111,16 @@ void VtCorvaneSIOS::requestSignIn(int channel)
 
 void VtCorvaneSIOS::RequestUserToken(const std::optional<std::string>& userKey)
 {
-    MobilePlatform::getUserToken([key = userKey.value_or("")](const MobilePlatform::ResultPtr& result,
-                                                             const MobilePlatform::Text& userToken) {
-        if (!result->isSuccess()) {
-            Report(VtCorvaneSEvent_Login_Fail);
-            return;
-        }
-        const char* token = userToken ? userToken->c_str() : nullptr;
-        VtCorvaneS::GetInstance()->UserInfo_Set(key.c_str(), nullptr, nullptr, token);
-        Report(VtCorvaneSEvent_Login);
-    });
+    MobilePlatform::getUserToken(
+        [key = userKey.value_or("")](const MobilePlatform::ResultPtr& result, const MobilePlatform::Text& userToken) {
+            if (!result->isSuccess()) {
+                Report(VtCorvaneSEvent_Login_Fail);
+                return;
+            }
+            const char* token = userToken ? userToken->c_str() : nullptr;
+            VtCorvaneS::GetInstance()->UserInfo_Set(key.c_str(), nullptr, nullptr, token);
+            Report(VtCorvaneSEvent_Login);
+        });
 }
 
 void VtCorvaneSIOS::requestSignOut()
@@ -146,15 +154,15 @@ void VtCorvaneSIOS::requestGetUser()
     });
 }
 
-void VtCorvaneSIOS::Billing_Initialize(int userSeq, const char* userId, const char* registerUrl,
-                                       const char* verifyUrl, const char* consumeUrl, const char* payloadKey)
+void VtCorvaneSIOS::Billing_Initialize(int userSeq, const char* userId, const char* registerUrl, const char* verifyUrl,
+                                       const char* consumeUrl, const char* payloadKey)
 {
     if (!m_pVtCorvaneBillingIOS)
         return;
     const VtCorvaneSUser* user = VtCorvaneS::GetInstance()->UserInfo_Get();
     m_pVtCorvaneBillingIOS->Initialize(userSeq, TextOf(userId), ConfiguredGameCode(), kUserType,
-                                       user ? user->userKey : std::string(), TextOf(registerUrl),
-                                       TextOf(verifyUrl), TextOf(consumeUrl), TextOf(payloadKey));
+                                       user ? user->userKey : std::string(), TextOf(registerUrl), TextOf(verifyUrl),
+                                       TextOf(consumeUrl), TextOf(payloadKey));
 }
 
 void VtCorvaneSIOS::PurchaseRequest(const char* productId, const char* receiver)
@@ -166,8 +174,7 @@ void VtCorvaneSIOS::PurchaseRequest(const char* productId, const char* receiver)
 std::string VtCorvaneSIOS::GetVersion()
 {
     const Json::Value versions = MobilePlatform::getVersions();
-    return versions.isObject() && versions[kVersionKey].isString() ? versions[kVersionKey].asString()
-                                                                   : std::string();
+    return versions.isObject() && versions[kVersionKey].isString() ? versions[kVersionKey].asString() : std::string();
 }
 
 void VtCorvaneSIOS::RequestLoadBanner(const char* /*userId*/, int rotation, int position, int /*channel*/, int skin)
@@ -194,13 +201,22 @@ void VtCorvaneSIOS::ShowCloseAlert(const char* title, const char* message)
     alert->Start();
 }
 
-void VtCorvaneSIOS::onSetPurchaseResult(const char* text) { VtCorvaneS::GetInstance()->SetPurchaseResult(text); }
+void VtCorvaneSIOS::onSetPurchaseResult(const char* text)
+{
+    VtCorvaneS::GetInstance()->SetPurchaseResult(text);
+}
 
 void VtCorvaneSIOS::onSetPurchaseProduct(const char* productId)
 {
     VtCorvaneS::GetInstance()->SetPurchaseProduct(productId);
 }
 
-void VtCorvaneSIOS::onPurchaseSuccess() { Report(VtCorvaneSEvent_Purchase_Success); }
+void VtCorvaneSIOS::onPurchaseSuccess()
+{
+    Report(VtCorvaneSEvent_Purchase_Success);
+}
 
-void VtCorvaneSIOS::onPurchaseFail() { Report(VtCorvaneSEvent_Purchase_Fail); }
+void VtCorvaneSIOS::onPurchaseFail()
+{
+    Report(VtCorvaneSEvent_Purchase_Fail);
+}

@@ -5,6 +5,8 @@
 // request operation runs at a time; another one meanwhile is refused with its log line and
 // failure event.
 
+#include "game/social/bridges/VtFacebookFriendManager.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -12,8 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "game/social/bridges/VtFacebookFriendManager.h"
 
 namespace Json {
 class Value;

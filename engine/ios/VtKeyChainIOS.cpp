@@ -4,7 +4,10 @@ namespace {
 
 constexpr const char* kErrorDomain = "VtKeyChain";
 
-bool IsGiven(const char* text) { return text && *text; }
+bool IsGiven(const char* text)
+{
+    return text && *text;
+}
 
 // Fills the error for a non-zero status; true when the status is success.
 bool Report(int status, VtKeyChainIOS::Error* error)

@@ -10,7 +10,7 @@
 #include <vector>
 
 class VtKeyChainIOS {
-public:
+  public:
     static constexpr int kMissingArgument = -1001;
 
     struct Error {
@@ -20,8 +20,7 @@ public:
     using Account = port::KeychainStore::Item;
 
     // The stored text when it is at least one byte long.
-    std::optional<std::string> passwordForService(const char* service, const char* account,
-                                                  Error* error = nullptr);
+    std::optional<std::string> passwordForService(const char* service, const char* account, Error* error = nullptr);
     // Replaces any item of service and account; true when the new one was stored.
     bool setPassword(const char* password, const char* service, const char* account, Error* error = nullptr);
     bool deletePasswordForService(const char* service, const char* account, Error* error = nullptr);

@@ -21,7 +21,10 @@ namespace {
 constexpr size_t kOpeningTagLength = 6;
 constexpr size_t kClosingTagLength = 7;
 
-bool IsCharacterStart(unsigned char byte) { return (byte & 0xC0) != 0x80; }
+bool IsCharacterStart(unsigned char byte)
+{
+    return (byte & 0xC0) != 0x80;
+}
 
 // Byte offsets at which the UTF-8 characters of `text` start.
 std::vector<size_t> CharacterStarts(const std::string& text)

@@ -24,7 +24,7 @@ class WebView;
 } // namespace port
 
 class VtWebViewMainThread : private port::ui::WebViewDelegate {
-public:
+  public:
     VtWebViewMainThread() = default;
     VtWebViewMainThread(const VtWebViewMainThread&) = delete;
     VtWebViewMainThread& operator=(const VtWebViewMainThread&) = delete;
@@ -47,7 +47,7 @@ public:
     void stopLoading();
     void ButtonAction();
 
-private:
+  private:
     ~VtWebViewMainThread() override;
 
     bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url, port::ui::WebNavigationType type) override;

@@ -3,24 +3,24 @@
 #include "engine/ios/VtZipArchiveDelegate.h"
 #include "engine/ios/VtZipCrypto.h"
 #include "engine/ios/VtZipInflater.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/system/VtDebug.h"
 #include "port/core/Settings.h"
 #include "port/fs/AtomicFile.h"
 #include "port/fs/AtomicFileBatch.h"
 #include "port/fs/FileSystem.h"
 
-#include <unzip.h>
-#include <zip.h>
-#include <zlib.h>
-
 #include <algorithm>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <unzip.h>
 #include <vector>
+#include <zip.h>
+#include <zlib.h>
 
 namespace {
 
@@ -113,8 +113,8 @@ bool AddEnciphered(zipFile zip, const char* newName, const zip_fileinfo& info, c
     crypto.MakeHeader(static_cast<uint8_t>(crc >> 24), header);
     crypto.Encrypt(body.data(), body.size());
     body.insert(body.begin(), header, header + VtZipCrypto::kHeaderSize);
-    if (zipOpenNewFileInZip4(zip, newName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
-                             1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1) != ZIP_OK)
+    if (zipOpenNewFileInZip4(zip, newName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1,
+                             -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1) != ZIP_OK)
         return false;
     const bool written = zipWriteInFileInZip(zip, body.data(), static_cast<unsigned>(body.size())) == ZIP_OK;
     const bool closed = zipCloseFileInZipRaw(zip, static_cast<uLong>(bytes.size()), crc) == ZIP_OK;
@@ -380,9 +380,8 @@ bool VtZipArchive::CopyEnciphered(const std::string& path, const EntryFacts& ent
     for (int read = 1; ok && read > 0 && !body.Finished();) {
         read = unzReadCurrentFile(m_unzFile, piece, sizeof piece);
         crypto.Decrypt(piece, read > 0 ? static_cast<size_t>(read) : 0);
-        ok = read >= 0 && body.Feed(piece, static_cast<size_t>(std::max(read, 0)), [&](const uint8_t* out, size_t n) {
-            return Emit(path, out, n, file);
-        });
+        ok = read >= 0 && body.Feed(piece, static_cast<size_t>(std::max(read, 0)),
+                                    [&](const uint8_t* out, size_t n) { return Emit(path, out, n, file); });
     }
     unzCloseCurrentFile(m_unzFile);
     if (ok && !body.Matches(entry.crc, entry.uncompressedSize)) {
@@ -423,7 +422,10 @@ void VtZipArchive::OutputErrorMessage(const char* text)
         m_delegate->ErrorMessage(text);
 }
 
-bool VtZipArchive::OverWrite(const char* path) { return m_delegate ? m_delegate->OverWriteOperation(path) : true; }
+bool VtZipArchive::OverWrite(const char* path)
+{
+    return m_delegate ? m_delegate->OverWriteOperation(path) : true;
+}
 
 int64_t VtZipArchive::Date1980()
 {

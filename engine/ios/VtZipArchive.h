@@ -17,10 +17,10 @@ class VtZipArchiveDelegate;
 namespace port {
 class AtomicFile;
 class AtomicFileBatch;
-}
+} // namespace port
 
 class VtZipArchive {
-public:
+  public:
     VtZipArchive();
     ~VtZipArchive();
     VtZipArchive(const VtZipArchive&) = delete;
@@ -45,7 +45,7 @@ public:
     // 1 January 1980, local time, in seconds since the epoch.
     static int64_t Date1980();
 
-private:
+  private:
     struct Unpacking;
     // False with a log line when the entries declare more bytes than the budget.
     bool DeclaredSizeFits();

@@ -1,8 +1,7 @@
 #include "engine/ios/VtZipCrypto.h"
 
-#include <zlib.h>
-
 #include <random>
+#include <zlib.h>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class VtZipCrypto {
-public:
+  public:
     static constexpr size_t kHeaderSize = 12;
 
     explicit VtZipCrypto(const char* password);
@@ -17,7 +17,7 @@ public:
     // Makes a header of random bytes ending in `checkByte`, enciphered.
     void MakeHeader(uint8_t checkByte, uint8_t header[kHeaderSize]);
 
-private:
+  private:
     uint8_t KeyStreamByte() const;
     void UpdateKeys(uint8_t plain);
 

@@ -11,7 +11,7 @@
 struct z_stream_s;
 
 class VtZipInflater {
-public:
+  public:
     using Sink = std::function<bool(const uint8_t* bytes, size_t length)>;
     // The size of the pieces an entry's body is read and inflated in.
     static constexpr size_t kPieceSize = 4096;
@@ -28,7 +28,7 @@ public:
     // The body was complete and its bytes have this CRC-32 and length.
     bool Matches(uint32_t crc, uint64_t length) const;
 
-private:
+  private:
     bool Pass(const uint8_t* bytes, size_t length, const Sink& sink);
 
     std::unique_ptr<z_stream_s> m_stream;

@@ -5,10 +5,10 @@
 class Scene;
 
 class GameSceneFactory {
-public:
+  public:
     static Scene* Build(int index);
 
-private:
+  private:
     static Scene* BuildLobby();
     static Scene* BuildBattle();
     static Scene* BuildResult();

@@ -19,10 +19,7 @@ char* CopyText(const char* text)
 
 } // namespace
 
-VtNotificationData::VtNotificationData(const char* text)
-    : m_pText(CopyText(text))
-{
-}
+VtNotificationData::VtNotificationData(const char* text) : m_pText(CopyText(text)) {}
 
 VtNotificationData::~VtNotificationData()
 {

@@ -9,7 +9,7 @@ struct TAG_VtNotificationData_Pair {
 };
 
 class VtNotificationData {
-public:
+  public:
     explicit VtNotificationData(const char* text);
     ~VtNotificationData();
     VtNotificationData(const VtNotificationData&) = delete;
@@ -22,7 +22,7 @@ public:
     // The value of the first pair with the key, or null.
     const char* Value_Get(const char* key);
 
-private:
+  private:
     char* m_pText;
     VtLinkedListTemplateP<TAG_VtNotificationData_Pair> m_pairs{0, true};
 };

@@ -8,11 +8,17 @@
 
 namespace {
 
-bool IsEventType(int eventType) { return eventType >= 0 && eventType < VtSceneEvent_Type_Count; }
+bool IsEventType(int eventType)
+{
+    return eventType >= 0 && eventType < VtSceneEvent_Type_Count;
+}
 
 } // namespace
 
-VtScene::~VtScene() { std::free(m_pName); }
+VtScene::~VtScene()
+{
+    std::free(m_pName);
+}
 
 void VtScene::Name_Set(const char* name)
 {
@@ -39,4 +45,7 @@ void VtScene::EventEnable_Set(int eventType, bool enabled)
     m_eventEnable[eventType] = enabled ? 1 : 0;
 }
 
-void VtScene::EventEnable_SetAll(bool enabled) { std::memset(m_eventEnable, enabled ? 1 : 0, sizeof m_eventEnable); }
+void VtScene::EventEnable_SetAll(bool enabled)
+{
+    std::memset(m_eventEnable, enabled ? 1 : 0, sizeof m_eventEnable);
+}

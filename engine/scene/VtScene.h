@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class VtScene {
-public:
+  public:
     VtScene() = default;
     virtual ~VtScene();
     VtScene(const VtScene&) = delete;
@@ -41,7 +41,7 @@ public:
     void EventEnable_Set(int eventType, bool enabled);
     void EventEnable_SetAll(bool enabled = true);
 
-private:
+  private:
     uint8_t m_eventEnable[VtSceneEvent_Type_Count] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     int32_t m_id = 0;
     char* m_pName = nullptr;

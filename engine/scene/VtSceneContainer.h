@@ -5,7 +5,7 @@
 #include "engine/scene/VtScene.h"
 
 class VtSceneContainer : public VtLinkedListTemplateP<VtScene> {
-public:
+  public:
     VtSceneContainer();
 
     // Appends the scene unless that very object is registered already; false then.

@@ -5,15 +5,16 @@
 #include "engine/scene/VtSceneManagerAnimation.h"
 
 VtSceneManager::VtSceneManager()
-    : VtSceneStack(this),
-      VtSceneManagerEventHandler(this, this, this),
-      m_pAnimation(new VtSceneManagerAnimation()),
+    : VtSceneStack(this), VtSceneManagerEventHandler(this, this, this), m_pAnimation(new VtSceneManagerAnimation()),
       m_pContainer(new VtSceneContainer())
 {
     Scene_Register(m_pAnimation);
 }
 
-VtSceneManager::~VtSceneManager() { delete m_pContainer; }
+VtSceneManager::~VtSceneManager()
+{
+    delete m_pContainer;
+}
 
 void VtSceneManager::Scene_Register(VtScene* scene)
 {

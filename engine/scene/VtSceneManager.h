@@ -15,7 +15,7 @@ class VtSceneManager : public VtSceneManagerEventQueue,
                        public VtSceneManagerLog,
                        public VtSceneStack,
                        public VtSceneManagerEventHandler {
-public:
+  public:
     VtSceneManager();
     ~VtSceneManager() override;
     VtSceneManager(const VtSceneManager&) = delete;
@@ -31,7 +31,7 @@ public:
     // With `popAll`, one pop per stacked scene; otherwise one.
     void Scene_SetEx(int id, bool finalizeCurrent, bool initializeNew, bool popAll);
 
-private:
+  private:
     VtSceneManagerAnimation* m_pAnimation;
     VtSceneContainer* m_pContainer;
 };

@@ -5,7 +5,7 @@
 #include "engine/scene/VtScene.h"
 
 class VtSceneManagerAnimation : public VtScene {
-public:
+  public:
     VtSceneManagerAnimation();
 
     void Event_Initialize() override {}

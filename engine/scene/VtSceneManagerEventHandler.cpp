@@ -1,9 +1,9 @@
 #include "engine/scene/VtSceneManagerEventHandler.h"
 
 #include "engine/graphics/VtGraphic2D.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/input/VtTouch.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/scene/VtNotificationData.h"
 #include "engine/scene/VtSceneManager.h"
 #include "engine/sound/VtOpenAL.h"
@@ -25,16 +25,14 @@ VtSceneManagerEventHandler::~VtSceneManagerEventHandler()
         notifications->Callback_Set(nullptr);
 }
 
-template <typename Call>
-void VtSceneManagerEventHandler::Deliver(VtScene* scene, int eventType, Call call)
+template <typename Call> void VtSceneManagerEventHandler::Deliver(VtScene* scene, int eventType, Call call)
 {
     call(scene);
     if (m_pLog->IsLogEnabled(eventType))
         m_pLog->SetLogged(eventType);
 }
 
-template <typename Call>
-void VtSceneManagerEventHandler::DeliverToStack(int eventType, Call call)
+template <typename Call> void VtSceneManagerEventHandler::DeliverToStack(int eventType, Call call)
 {
     for (int i = 0; i < m_pStack->GetCount(); ++i) {
         VtScene* scene = m_pStack->At(i);
@@ -140,8 +138,7 @@ void VtSceneManagerEventHandler::Event_WillEnterForeground()
     std::lock_guard<std::mutex> lock(m_frameMutex);
     VtOpenAL::Resume();
     VtTimer::Reset();
-    DeliverToStack(VtSceneEvent_Type_WillEnterForeground,
-                   [](VtScene* scene) { scene->Event_WillEnterForeground(); });
+    DeliverToStack(VtSceneEvent_Type_WillEnterForeground, [](VtScene* scene) { scene->Event_WillEnterForeground(); });
 }
 
 void VtSceneManagerEventHandler::UpdateFrame()
@@ -186,9 +183,9 @@ void VtSceneManagerEventHandler::ApplyPush(const TAG_VtSceneManager_Event& recor
     if (VtScene* covered = m_pStack->Top()) {
         covered->EventEnable_SetAll(false);
         if (record.keepUpdating)
-            for (int type : {VtSceneEvent_Type_Update, VtSceneEvent_Type_WillResignActive,
-                             VtSceneEvent_Type_DidBecomeActive, VtSceneEvent_Type_DidEnterBackground,
-                             VtSceneEvent_Type_WillEnterForeground})
+            for (int type :
+                 {VtSceneEvent_Type_Update, VtSceneEvent_Type_WillResignActive, VtSceneEvent_Type_DidBecomeActive,
+                  VtSceneEvent_Type_DidEnterBackground, VtSceneEvent_Type_WillEnterForeground})
                 covered->EventEnable_Set(type, true);
         if (record.keepDrawing)
             covered->EventEnable_Set(VtSceneEvent_Type_Draw, true);

@@ -16,7 +16,7 @@ class VtSceneStack;
 struct TAG_VtSceneManager_Event;
 
 class VtSceneManagerEventHandler : public VtScene, public VtNotificationCallback {
-public:
+  public:
     // Registers itself with the notification manager for platform notifications.
     VtSceneManagerEventHandler(VtSceneStack* stack, VtSceneManagerLog* log, VtSceneManager* manager);
     ~VtSceneManagerEventHandler() override;
@@ -50,8 +50,7 @@ public:
 
     // Runs `fn` between frames, holding the frame mutex: for main-thread deliveries that reach
     // engine or game objects (HTTP statuses, views, alerts), not for the events above.
-    template <typename Fn>
-    void RunLocked(Fn&& fn)
+    template <typename Fn> void RunLocked(Fn&& fn)
     {
         std::lock_guard<std::mutex> lock(m_frameMutex);
         fn();
@@ -59,11 +58,9 @@ public:
 
     bool IsPaused() const { return m_paused; }
 
-private:
-    template <typename Call>
-    void Deliver(VtScene* scene, int eventType, Call call);
-    template <typename Call>
-    void DeliverToStack(int eventType, Call call);
+  private:
+    template <typename Call> void Deliver(VtScene* scene, int eventType, Call call);
+    template <typename Call> void DeliverToStack(int eventType, Call call);
     void RunFrame();
     void ApplyPush(const TAG_VtSceneManager_Event& record);
     void ApplyPop(const TAG_VtSceneManager_Event& record);

@@ -27,7 +27,7 @@ struct TAG_VtSceneManager_Event {
 };
 
 class VtSceneManagerEventQueue : public VtLinkedListTemplateP<TAG_VtSceneManager_Event> {
-public:
+  public:
     VtSceneManagerEventQueue();
     ~VtSceneManagerEventQueue() override;
 
@@ -36,6 +36,6 @@ public:
     // The oldest record, removed from the queue (the caller frees it), or null.
     TAG_VtSceneManager_Event* Take();
 
-private:
+  private:
     std::mutex m_queueMutex;
 };

@@ -1,15 +1,15 @@
 #include "engine/scene/VtSceneManagerLog.h"
 
-#include "engine/platform/system/VtMemory.h"
 #include "engine/platform/input/VtTimer.h"
+#include "engine/platform/system/VtMemory.h"
 #include "engine/scene/VtSceneEvent.h"
 
 VtSceneManagerLog::VtSceneManagerLog() : VtLinkedListTemplateP<TAG_VtSceneManager_LogInformation>(0, true)
 {
     const double now = VtTimer::GetCurrentTime();
     for (int type = 0; type < VtSceneEvent_Type_Count; ++type) {
-        auto* record = static_cast<TAG_VtSceneManager_LogInformation*>(
-            VtMemory_Alloc(sizeof(TAG_VtSceneManager_LogInformation)));
+        auto* record =
+            static_cast<TAG_VtSceneManager_LogInformation*>(VtMemory_Alloc(sizeof(TAG_VtSceneManager_LogInformation)));
         record->enabled = 1;
         record->lastTime = now;
         Insert(GetCount(), record);

@@ -16,7 +16,7 @@ struct TAG_VtSceneManager_LogInformation {
 };
 
 class VtSceneManagerLog : public VtLinkedListTemplateP<TAG_VtSceneManager_LogInformation> {
-public:
+  public:
     // One record per event type, all enabled; update, draw and input at most once a second.
     VtSceneManagerLog();
 
@@ -26,7 +26,7 @@ public:
     bool IsLogEnabled(int eventType);
     void SetLogged(int eventType);
 
-private:
+  private:
     TAG_VtSceneManager_LogInformation* Record(int eventType);
 
     uint8_t m_masterSwitch = 1;

@@ -36,7 +36,10 @@ void VtSceneStack::PopAll(bool finalize)
         Pop(finalize, false);
 }
 
-VtScene* VtSceneStack::Top() const { return IsEmpty() ? nullptr : GetAt(0); }
+VtScene* VtSceneStack::Top() const
+{
+    return IsEmpty() ? nullptr : GetAt(0);
+}
 
 VtScene* VtSceneStack::At(int index) const
 {

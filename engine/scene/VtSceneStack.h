@@ -8,7 +8,7 @@
 class VtSceneManager;
 
 class VtSceneStack : public VtLinkedListTemplateP<VtScene> {
-public:
+  public:
     explicit VtSceneStack(VtSceneManager* manager);
 
     // `finalize`: finalise the scene that was on top; `initialize`: initialise the pushed one.
@@ -29,7 +29,7 @@ public:
     // Logs the stack from the top down.
     void Dump();
 
-private:
+  private:
     void Queue(int type, VtScene* scene, bool finalize, bool initialize, bool keepDrawing, bool keepUpdating);
 
     VtSceneManager* m_pManager;

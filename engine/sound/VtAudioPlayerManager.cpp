@@ -95,6 +95,12 @@ void VtAudioPlayerManager::Delete(const char* name)
     m_units->Unlock();
 }
 
-void VtAudioPlayerManager::Vibrate() { port::Vibration::Play(); }
+void VtAudioPlayerManager::Vibrate()
+{
+    port::Vibration::Play();
+}
 
-int VtAudioPlayerManager::UnitCount_Get() const { return m_units->GetCount(); }
+int VtAudioPlayerManager::UnitCount_Get() const
+{
+    return m_units->GetCount();
+}

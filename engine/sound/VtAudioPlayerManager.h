@@ -2,12 +2,11 @@
 // The engine sound manager for music and long sounds: a locked list of audio-player units
 // by file name with play, stop and delete, plus the device vibration.
 
-template <typename T>
-class VtLinkedListTemplateP;
+template <typename T> class VtLinkedListTemplateP;
 class VtAudioPlayerUnit;
 
 class VtAudioPlayerManager {
-public:
+  public:
     static VtAudioPlayerManager* GetInstance();
     // Frees every unit and the manager; the next GetInstance makes a fresh one.
     static void DeleteInstance();
@@ -24,7 +23,7 @@ public:
     void Vibrate();
     int UnitCount_Get() const;
 
-private:
+  private:
     VtAudioPlayerManager();
 
     VtLinkedListTemplateP<VtAudioPlayerUnit>* m_units;

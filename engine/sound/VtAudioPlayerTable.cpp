@@ -1,9 +1,9 @@
 #include "engine/sound/VtAudioPlayerTable.h"
 
 #include "engine/platform/files/VtFileLookup.h"
+#include "engine/platform/files/VtSafePath.h"
 #include "engine/platform/system/VtList.h"
 #include "engine/platform/system/VtMemory.h"
-#include "engine/platform/files/VtSafePath.h"
 #include "engine/sound/VtOpenAL.h"
 #include "port/audio/AudioPlayer.h"
 
@@ -28,7 +28,10 @@ VtList* Tables()
     return tables;
 }
 
-bool ValidTable(int table) { return table >= 0 && table < kTableCount; }
+bool ValidTable(int table)
+{
+    return table >= 0 && table < kTableCount;
+}
 
 // A zero-filled copy padded to a multiple of 4 bytes.
 char* CopyName(const char* name)
@@ -48,7 +51,10 @@ void ReleasePlayer(VtAudioPlayerTableEntry* entry)
 
 } // namespace
 
-void VtAudioPlayerTable_Initialize() { Tables(); }
+void VtAudioPlayerTable_Initialize()
+{
+    Tables();
+}
 
 void VtAudioPlayerTable_Finalize()
 {

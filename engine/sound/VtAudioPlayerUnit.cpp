@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-VtAudioPlayerUnit::~VtAudioPlayerUnit() { Release(); }
+VtAudioPlayerUnit::~VtAudioPlayerUnit()
+{
+    Release();
+}
 
 void VtAudioPlayerUnit::Prepare(const char* name)
 {

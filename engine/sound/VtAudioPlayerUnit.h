@@ -8,7 +8,7 @@ class AudioPlayer;
 }
 
 class VtAudioPlayerUnit {
-public:
+  public:
     VtAudioPlayerUnit() = default;
     ~VtAudioPlayerUnit();
     VtAudioPlayerUnit(const VtAudioPlayerUnit&) = delete;
@@ -29,7 +29,7 @@ public:
     const char* FileName_Get() const { return m_fileName; }
     port::AudioPlayer* Player_Get() const { return m_player; }
 
-private:
+  private:
     char* m_fileName = nullptr;
     port::AudioPlayer* m_player = nullptr;
     double m_volume = 1.0;

@@ -1,10 +1,10 @@
 #include "engine/sound/VtOpenALUnit.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtFileLookup.h"
+#include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtMath.h"
 #include "engine/platform/system/VtMemory.h"
-#include "engine/platform/files/VtSafePath.h"
 #include "engine/sound/MyGetOpenALAudioData.h"
 
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <AL/al.h>
 
 class VtOpenALUnit {
-public:
+  public:
     VtOpenALUnit() = default;
     // Stops and frees the sources and the buffer.
     ~VtOpenALUnit();
@@ -31,7 +31,7 @@ public:
     const char* FileName_Get() const { return m_fileName; }
     ALuint Source_Get(int index) const { return m_sources[index]; }
 
-private:
+  private:
     // Full path of the sound file (documents first), or null with a log line.
     static char* ResolvePath(const char* name);
     void FillBuffer(const char* path);

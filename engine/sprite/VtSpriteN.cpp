@@ -11,7 +11,10 @@ constexpr int kTriangleList = 2;
 
 } // namespace
 
-VtSpriteN::~VtSpriteN() { ClearSprite(); }
+VtSpriteN::~VtSpriteN()
+{
+    ClearSprite();
+}
 
 bool VtSpriteN::Load(const char* fileName, int drawMode)
 {
@@ -120,7 +123,10 @@ void VtSpriteN::Draw()
     }
 }
 
-void VtSpriteN::Clear() { ClearSprite(); }
+void VtSpriteN::Clear()
+{
+    ClearSprite();
+}
 
 void VtSpriteN::ClearSprite()
 {

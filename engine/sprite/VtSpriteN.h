@@ -11,7 +11,7 @@ struct VtSpriteNFrame;
 struct VtSpriteNSymbol;
 
 class VtSpriteN {
-public:
+  public:
     enum DrawMode { kDrawSymbol = 1, kDrawFrame = 2, kDrawNothing = 3 };
 
     VtSpriteN() = default;
@@ -41,7 +41,7 @@ public:
     int GetSymbolIndex() const { return m_symbolIndex; }
     int GetDrawMode() const { return m_drawMode; }
 
-private:
+  private:
     static void DrawSymbolAt(const VtSpriteNSymbol& symbol, const VtPoint* vertices);
     void ClearSprite();
     void DrawFrameLayers() const;

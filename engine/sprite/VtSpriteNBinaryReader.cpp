@@ -1,15 +1,15 @@
 #include "engine/sprite/VtSpriteNBinaryReader.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/BuildQuad.h"
 #include "engine/sprite/VtSpriteNByteReader.h"
 #include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/PNGManager.h"
 #include "game/foundation/resources/PNGObject.h"
-#include "game/foundation/player/UserDataManager.h"
 
 #include <vector>
 

@@ -13,12 +13,12 @@ struct VtSpriteNImage;
 struct VtSpriteNLayer;
 
 class VtSpriteNBinaryReader {
-public:
+  public:
     // With `sectionsMayEnd` (pack entries) the sections after the end of the bytes are
     // left empty instead of failing the read.
     static bool Read(VtSpriteNData& set, const uint8_t* bytes, size_t length, bool sectionsMayEnd);
 
-private:
+  private:
     VtSpriteNBinaryReader(VtSpriteNData& set, VtSpriteNByteReader& reader) : m_set(set), m_reader(reader) {}
 
     bool ReadImages();

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class VtSpriteNByteReader {
-public:
+  public:
     VtSpriteNByteReader(const uint8_t* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
 
     int8_t I8() { return static_cast<int8_t>(U8()); }
@@ -24,7 +24,7 @@ public:
     bool Failed() const { return m_failed; }
     void Fail() { m_failed = true; }
 
-private:
+  private:
     bool Take(size_t count);
 
     const uint8_t* m_bytes;

@@ -1,22 +1,21 @@
 #include "engine/sprite/VtSpriteNData.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/BuildQuad.h"
 #include "engine/sprite/VtSpriteNBinaryReader.h"
 #include "engine/sprite/VtSpriteNPack.h"
 #include "engine/sprite/VtSpriteNTextReader.h"
-#include "game/foundation/resources/PNGManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/PNGManager.h"
 
 #include <cstdlib>
 
 namespace {
 
-template <typename T>
-T* At(const std::vector<std::unique_ptr<T>>& list, int index)
+template <typename T> T* At(const std::vector<std::unique_ptr<T>>& list, int index)
 {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
 }
@@ -92,8 +91,8 @@ bool VtSpriteNData::LoadBinaryFile(const char* fileName)
                            : LoadWhole(file->GetBundlePath(), bundled.c_str(), &bytes, &size);
     if (!found)
         return false;
-    const bool read = VtSpriteNBinaryReader::Read(*this, static_cast<const uint8_t*>(bytes),
-                                                  static_cast<size_t>(size), false);
+    const bool read =
+        VtSpriteNBinaryReader::Read(*this, static_cast<const uint8_t*>(bytes), static_cast<size_t>(size), false);
     std::free(bytes);
     if (!read)
         VtDebug_Log("VtSpriteNData : [%s] damaged sprite file", fileName);
@@ -135,21 +134,45 @@ void VtSpriteNData::Release(bool releaseImages)
     m_loaded = false;
 }
 
-void VtSpriteNData::ReleasePackedFile() { VtSpriteNPack::Release(); }
+void VtSpriteNData::ReleasePackedFile()
+{
+    VtSpriteNPack::Release();
+}
 
-void VtSpriteNData::SetPackSwitch(bool on) { VtSpriteNPack::SetSwitch(on); }
+void VtSpriteNData::SetPackSwitch(bool on)
+{
+    VtSpriteNPack::SetSwitch(on);
+}
 
-bool VtSpriteNData::GetPackSwitch() { return VtSpriteNPack::GetSwitch(); }
+bool VtSpriteNData::GetPackSwitch()
+{
+    return VtSpriteNPack::GetSwitch();
+}
 
-VtSpriteNImage* VtSpriteNData::GetImage(int index) const { return At(m_images, index); }
+VtSpriteNImage* VtSpriteNData::GetImage(int index) const
+{
+    return At(m_images, index);
+}
 
-VtSpriteNSymbol* VtSpriteNData::GetSymbol(int index) const { return At(m_symbols, index); }
+VtSpriteNSymbol* VtSpriteNData::GetSymbol(int index) const
+{
+    return At(m_symbols, index);
+}
 
-VtSpriteNFrame* VtSpriteNData::GetFrame(int index) const { return At(m_frames, index); }
+VtSpriteNFrame* VtSpriteNData::GetFrame(int index) const
+{
+    return At(m_frames, index);
+}
 
-VtSpriteNAnimation* VtSpriteNData::GetAnimation(int index) const { return At(m_animations, index); }
+VtSpriteNAnimation* VtSpriteNData::GetAnimation(int index) const
+{
+    return At(m_animations, index);
+}
 
-VtSpriteNCostumePart* VtSpriteNData::GetCostumePart(int index) const { return At(m_costumeParts, index); }
+VtSpriteNCostumePart* VtSpriteNData::GetCostumePart(int index) const
+{
+    return At(m_costumeParts, index);
+}
 
 VtSpriteNSymbol* VtSpriteNData::CostumeSlotSymbol(int part, int type, int slot, VtSpriteNSymbol* own) const
 {

@@ -15,7 +15,7 @@
 #include <vector>
 
 class VtSpriteNData {
-public:
+  public:
     VtSpriteNData();
     ~VtSpriteNData();
     VtSpriteNData(const VtSpriteNData&) = delete;
@@ -54,7 +54,7 @@ public:
     // Sets that layer's symbol (possibly of another set) and rebuilds its vertices.
     void SetLayerSymbol(int animation, int step, int layer, VtSpriteNSymbol* symbol);
 
-private:
+  private:
     friend class VtSpriteNBinaryReader;
     friend class VtSpriteNTextReader;
 

@@ -10,7 +10,10 @@ VtSpriteNManager* VtSpriteNManager::GetInstance()
     return instance;
 }
 
-VtSpriteNManager::~VtSpriteNManager() { ReleaseAll(); }
+VtSpriteNManager::~VtSpriteNManager()
+{
+    ReleaseAll();
+}
 
 VtSpriteNData* VtSpriteNManager::Load(const char* fileName)
 {

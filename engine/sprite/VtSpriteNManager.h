@@ -9,7 +9,7 @@ struct VtSpriteNImage;
 struct VtSpriteNSymbol;
 
 class VtSpriteNManager {
-public:
+  public:
     // Created on first use, never destroyed.
     static VtSpriteNManager* GetInstance();
     virtual ~VtSpriteNManager();
@@ -27,7 +27,7 @@ public:
 
     int GetCount() const { return static_cast<int>(m_sets.size()); }
 
-private:
+  private:
     VtSpriteNManager() = default;
 
     std::vector<VtSpriteNData*> m_sets;

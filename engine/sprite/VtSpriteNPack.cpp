@@ -1,8 +1,8 @@
 #include "engine/sprite/VtSpriteNPack.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/FileBytes.h"
 #include "engine/platform/files/VtFile.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNByteReader.h"
 #include "game/foundation/player/UserDataManager.h"
 
@@ -114,6 +114,12 @@ void VtSpriteNPack::Release()
     state.entries.clear();
 }
 
-void VtSpriteNPack::SetSwitch(bool on) { g_packSwitch.store(on); }
+void VtSpriteNPack::SetSwitch(bool on)
+{
+    g_packSwitch.store(on);
+}
 
-bool VtSpriteNPack::GetSwitch() { return g_packSwitch.load(); }
+bool VtSpriteNPack::GetSwitch()
+{
+    return g_packSwitch.load();
+}

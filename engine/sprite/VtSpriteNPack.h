@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class VtSpriteNPack {
-public:
+  public:
     // The entry's bytes and size, or null when the pack has no usable entry of that name.
     static const uint8_t* Find(const char* name, size_t* size);
     static void Release();

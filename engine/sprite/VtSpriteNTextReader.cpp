@@ -2,9 +2,9 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtXmlText.h"
 #include "engine/sprite/BuildQuad.h"
 #include "engine/sprite/VtSpriteNData.h"
@@ -203,8 +203,7 @@ void VtSpriteNTextReader::ReadAnimations(const TiXmlElement* section)
 {
     if (!section)
         return;
-    for (const TiXmlElement* e = section->FirstChildElement("ANIMATION"); e;
-         e = e->NextSiblingElement("ANIMATION")) {
+    for (const TiXmlElement* e = section->FirstChildElement("ANIMATION"); e; e = e->NextSiblingElement("ANIMATION")) {
         auto animation = std::make_unique<VtSpriteNAnimation>();
         animation->name = ChildText(e, "NAME");
         animation->repeat = ChildText(e, "REPEAT") == "TRUE";

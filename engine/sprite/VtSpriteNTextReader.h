@@ -9,11 +9,11 @@ class VtSpriteNData;
 struct VtSpriteNLayer;
 
 class VtSpriteNTextReader {
-public:
+  public:
     // False when the text does not parse or misses the root or a required section.
     static bool Read(VtSpriteNData& set, const char* text);
 
-private:
+  private:
     explicit VtSpriteNTextReader(VtSpriteNData& set) : m_set(set) {}
 
     void ReadImages(const TiXmlElement* section);

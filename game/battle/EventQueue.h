@@ -16,7 +16,7 @@ struct BattleEvent {
 };
 
 class EventQueue {
-public:
+  public:
     // Created on first use, never destroyed.
     static EventQueue* GetInstance();
 
@@ -24,7 +24,7 @@ public:
     // Moves the oldest event into `event`; false, and `event` untouched, when the queue is empty.
     bool Pop(BattleEvent* event);
 
-private:
+  private:
     EventQueue() = default;
 
     std::mutex m_mutex;

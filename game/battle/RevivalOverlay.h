@@ -11,8 +11,8 @@ struct RevivalOverlay {
     static constexpr int kSeconds = 31;
 
     // `frame`: the size of the offer's frame graphic; `cancelWidth`: the cancel button's width.
-    RevivalOverlay(int price, const std::string& message, const VtRect& screen, const VtRect& frame,
-                   double cancelWidth, double now);
+    RevivalOverlay(int price, const std::string& message, const VtRect& screen, const VtRect& frame, double cancelWidth,
+                   double now);
 
     // Restarts the countdown from `now`.
     void Restart(double now);

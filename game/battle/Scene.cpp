@@ -10,9 +10,8 @@
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCommon.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+#include <box2d/box2d.h>
 
 namespace {
 

@@ -18,7 +18,7 @@ class UnitBox2dObject;
 class UnitCharacter;
 
 class Scene {
-public:
+  public:
     // Called with the index of the game scene to show next.
     using ChangeSceneCallback = void (*)(int index, Scene* scene);
 
@@ -94,7 +94,7 @@ public:
     void DrawParticles() const;
     int GetParticleCount() const { return static_cast<int>(m_particles.size()); }
 
-private:
+  private:
     using UnitList = std::vector<UnitBasic*>;
 
     bool HasLayer(int layer) const { return layer >= 0 && layer < static_cast<int>(m_layers.size()); }

@@ -83,8 +83,8 @@ int PickOwnedArmy()
 } // namespace
 
 SceneGame::SceneGame(int layerCount, float gravityX, float gravityY, VtRect worldRect)
-    : Scene(layerCount),
-      m_updateHandlers{&SceneGame::UpdateLoading, &SceneGame::UpdatePlaying, &SceneGame::UpdateEnded},
+    : Scene(layerCount), m_updateHandlers{&SceneGame::UpdateLoading, &SceneGame::UpdatePlaying,
+                                          &SceneGame::UpdateEnded},
       m_drawHandlers{&SceneGame::DrawLoading, &SceneGame::DrawPlaying, &SceneGame::DrawEnded}
 {
     CreateWorld(gravityX, gravityY, worldRect);
@@ -127,7 +127,10 @@ SceneGame::~SceneGame()
     StateReady::Instance()->SetTargetFound(false);
 }
 
-void* SceneGame::GetSubObject() { return m_hud.get(); }
+void* SceneGame::GetSubObject()
+{
+    return m_hud.get();
+}
 
 void SceneGame::Update()
 {

@@ -2,7 +2,6 @@
 // the line of pickup notices.
 
 #include "game/battle/SceneGame.h"
-
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -123,7 +122,10 @@ void SceneGame::CollectDrop(const ItemData* item, int blue)
         StartNotice(&m_notices.front());
 }
 
-void SceneGame::StartNotice(PickupNotice* notice) { notice->slide.Start(0.0f, 0.0f, 180.0f, 0.0f, 0.2f, kLinear); }
+void SceneGame::StartNotice(PickupNotice* notice)
+{
+    notice->slide.Start(0.0f, 0.0f, 180.0f, 0.0f, 0.2f, kLinear);
+}
 
 // The head shows for 3 s from the moment it reached the head; then the next one slides in.
 void SceneGame::AdvanceNotices()

@@ -30,7 +30,10 @@ SceneGameDefenceMode::SceneGameDefenceMode(int layerCount, float gravityX, float
     GameCamera::GetInstance()->SetFollow(kNoFollow);
 }
 
-void SceneGameDefenceMode::Init() { InitWith(std::make_unique<InterfaceGameDefenceMode>(this, IsInfinityMode())); }
+void SceneGameDefenceMode::Init()
+{
+    InitWith(std::make_unique<InterfaceGameDefenceMode>(this, IsInfinityMode()));
+}
 
 InterfaceGameDefenceMode* SceneGameDefenceMode::GetDefenceHud() const
 {

@@ -2,8 +2,6 @@
 // screen overlays (skill flash, tutorial dimmer, interface, pickup notice, tutorial, revival
 // offer, pause menu and fade).
 
-#include "game/battle/SceneGame.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
@@ -13,6 +11,7 @@
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/RevivalOverlay.h"
+#include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/terrain/Terrain.h"
 #include "game/battle/tutorial/IngameTutorial.h"
@@ -225,9 +224,8 @@ void SceneGame::DrawSkillCast()
     Vtgraphic_ScaleCenter_Set(m_scaleCentreX, m_scaleCentreY);
     Vtgraphic_Scale_Set(zoom, zoom);
     Vtgraphic_Translate_Set(m_drawOffsetX, m_drawOffsetY);
-    cast->DrawAnimation(0, elapsed, 0, body->GetPosition().x * kPixelsPerMetre,
-                        body->GetPosition().y * kPixelsPerMetre, 0, 0, body->GetAngle() * kDegreesPerRadian, 1, 1, 1,
-                        0);
+    cast->DrawAnimation(0, elapsed, 0, body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre,
+                        0, 0, body->GetAngle() * kDegreesPerRadian, 1, 1, 1, 0);
     Vtgraphic_State_Pop();
 }
 
@@ -267,8 +265,7 @@ void SceneGame::DrawNotice()
     if (ui)
         ui->DrawSymbol(counted ? kCountSymbol : kDaysSymbol, cx - 129, 104, 0, 0, 0, 1.0, 0);
     const int shown = counted ? item.itemLevel : static_cast<int>(std::ceil(item.itemLevel / 6.0));
-    NumberFont::GetInstance()->DrawNumber(kNoticeFont, kAlignCentre, static_cast<float>(cx - 94), 104, shown,
-                                          kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kNoticeFont, kAlignCentre, static_cast<float>(cx - 94), 104, shown, kMiddle);
     StringManager::GetInstance()->DrawText(VtRect::Make(cx - 72, 92, 280, 30), item.name, 0, GradeColour(item.grade),
                                            20, 0.0f, false);
     Vtgraphic_State_Pop();
@@ -280,15 +277,14 @@ void SceneGame::DrawRevival()
     if (sprite) {
         const RevivalOverlay& revival = *m_revival;
         const double wallNow = TimeManager::GetInstance()->GetWallClock();
-        sprite->DrawAnimation(kRevivalFrameAnimation, 0, 0, revival.framePosition.x, revival.framePosition.y, 0, 0,
-                              0, 1, 1, 1, 0);
+        sprite->DrawAnimation(kRevivalFrameAnimation, 0, 0, revival.framePosition.x, revival.framePosition.y, 0, 0, 0,
+                              1, 1, 1, 0);
         NumberFont* numbers = NumberFont::GetInstance();
         const int left = static_cast<int>(revival.deadline - wallNow);
         if (left >= 0)
             numbers->DrawNumber(kCountdownFont, kAlignCentre, static_cast<float>(revival.countdownPosition.x),
                                 static_cast<float>(revival.countdownPosition.y), left, kMiddle);
-        StringManager::GetInstance()->DrawText(revival.messageBox, revival.message.c_str(), 0, kWhite, 22, 0.0f,
-                                               false);
+        StringManager::GetInstance()->DrawText(revival.messageBox, revival.message.c_str(), 0, kWhite, 22, 0.0f, false);
         DrawRevivalPrice(sprite);
         const VtRect& accept = revival.acceptButton;
         const bool pressed = revival.pressEnd >= wallNow;

@@ -1,13 +1,12 @@
 // The battle's loading: one step per frame while the marker walks the loading bar and the
 // soul price is paid; the hero, the tutorial, and the start of play.
 
-#include "game/battle/SceneGame.h"
-
 #include "engine/graphics/VtSystemFont.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/GameCamera.h"
+#include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/terrain/Terrain.h"
 #include "game/battle/tutorial/IngameTutorial_Default.h"
@@ -101,8 +100,8 @@ void SceneGame::RestartLoadingMarker()
     const double width = VtDevice_GetScreenRect().width;
     const double barWidth = bar->sourceRect.width;
     const double x = width / 2 - barWidth / 2 + barWidth * m_loadingStep / (kLoadingSteps - 1);
-    m_loadingMarker.Start(m_loadingMarker.GetX(), m_loadingMarker.GetY(), static_cast<float>(x),
-                          m_loadingMarker.GetY(), 3.0f, kLinear);
+    m_loadingMarker.Start(m_loadingMarker.GetX(), m_loadingMarker.GetY(), static_cast<float>(x), m_loadingMarker.GetY(),
+                          3.0f, kLinear);
 }
 
 bool SceneGame::RunLoadingStep(int step)
@@ -247,7 +246,10 @@ void SceneGame::LoadPetSprite()
         m_petSprite->SetCostume(1, pet->petLevel - 1);
 }
 
-void SceneGame::Init() { InitWith(std::make_unique<InterfaceGame>(this, m_infinityMode)); }
+void SceneGame::Init()
+{
+    InitWith(std::make_unique<InterfaceGame>(this, m_infinityMode));
+}
 
 void SceneGame::InitWith(std::unique_ptr<InterfaceGame> hud)
 {
@@ -282,8 +284,9 @@ UnitCharacter* SceneGame::CreateHero()
     if (m_hud)
         m_hud->SetHeroMaxHp(static_cast<float>(m_hero->GetMaxHp()));
     const PetRecord* pet = user->GetSelectedPet();
-    const CharacterProperty* soundRecord =
-        tutorial ? tables->FindCharacter(kTutorialPet) : pet ? tables->FindCharacter(pet->dataTableId) : nullptr;
+    const CharacterProperty* soundRecord = tutorial ? tables->FindCharacter(kTutorialPet)
+                                           : pet    ? tables->FindCharacter(pet->dataTableId)
+                                                    : nullptr;
     SetHeroMoveSound(soundRecord ? soundRecord->moveSound : kSoundHeroMove);
     return m_hero;
 }
@@ -350,8 +353,7 @@ void SceneGame::StartBattle()
     StageMapData* map = StageMapData::GetInstance();
     const VtPoint base = m_terrain->GetPlayerBaseUnit()->GetPosition();
     GameCamera* camera = GameCamera::GetInstance();
-    camera->SetWorld(map->GetMapWidth(), map->GetMapHeight(), static_cast<float>(base.x),
-                     static_cast<float>(base.y));
+    camera->SetWorld(map->GetMapWidth(), map->GetMapHeight(), static_cast<float>(base.x), static_cast<float>(base.y));
     camera->SetFollow(kFollowOn);
     camera->SetZoom(1.0f);
     camera->SetTarget(m_hero->GetBody(), 0.0);

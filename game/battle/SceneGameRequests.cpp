@@ -3,12 +3,11 @@
 // settlement for when the server does not answer (or no server is known); the local data
 // file then carries the change to the server later.
 
-#include "game/battle/SceneGame.h"
-
 #include "engine/platform/system/VtDebug.h"
 #include "game/battle/BattleStartSoul.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/RevivalOverlay.h"
+#include "game/battle/SceneGame.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -89,7 +88,10 @@ void SceneGame::SendRequest(int id, const char* script, const RequestParams& par
     RXHttp::GetInstance()->RequestAfterSave(id, url.c_str(), params);
 }
 
-void SceneGame::RequestUseSoul() { SendRequest(HP_INGAME_SOUL_USE, "use_soul_for_game.php", StageParams()); }
+void SceneGame::RequestUseSoul()
+{
+    SendRequest(HP_INGAME_SOUL_USE, "use_soul_for_game.php", StageParams());
+}
 
 void SceneGame::SendRevivalRequest(int id, int aliveType)
 {

@@ -2,11 +2,10 @@
 // the game clock stands; the player accepts (paying leaf, or visiting the shop first) or
 // lets it run out and loses the battle.
 
-#include "game/battle/SceneGame.h"
-
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "game/battle/RevivalOverlay.h"
+#include "game/battle/SceneGame.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"

@@ -2,12 +2,11 @@
 // triggers, summons from the deck, the infinity waves of world 100, and the hero skills from
 // the cast to what they leave in the world.
 
-#include "game/battle/SceneGame.h"
-
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/GameCamera.h"
+#include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
@@ -40,6 +39,7 @@
 #include "game/units/states/attacks/StateHeroSkill.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -73,7 +73,8 @@ constexpr double kHealAhead = 60.0;
 constexpr int kStonePull = 100;
 
 // The costume layer of sprite set 121 for each enemy id 0-23.
-constexpr int kCostumeLayers[24] = {0, 1, 3, 2, 4, 7, 6, 5, 8, 9, 11, 10, 12, 13, 15, 14, 16, 19, 18, 17, 20, 21, 23, 22};
+constexpr int kCostumeLayers[24] = {0,  1,  3,  2,  4,  7,  6,  5,  8,  9,  11, 10,
+                                    12, 13, 15, 14, 16, 19, 18, 17, 20, 21, 23, 22};
 
 double Now()
 {
@@ -146,8 +147,8 @@ void SceneGame::SpawnEnemy(const StageWaveRecord& entry, double x, double y)
 {
     const int id = entry.enemyCharacter;
     SpriteDataManager* sprite = SpriteSet(id >= kFirstBossId ? kSheetAnimal2 : kSheetArmy);
-    auto* unit = new UnitCharacter(this, sprite, id, static_cast<float>(x + SpawnOffset(id)), static_cast<float>(y),
-                                   1, entry.costume, 0);
+    auto* unit = new UnitCharacter(this, sprite, id, static_cast<float>(x + SpawnOffset(id)), static_cast<float>(y), 1,
+                                   entry.costume, 0);
     unit->ApplyStatScale(entry);
     AddObject(kEnemyLayer, unit);
 }
@@ -333,9 +334,9 @@ void SceneGame::FireHeroSkill()
         AddObject(kEffectLayer, new UnitSkillStorm(this, m_skillSprite, hero));
         break;
     case 3:
-        AddObject(kEffectLayer,
-                  new UnitStoneSummon(this, m_skillSprite,
-                                      VtPoint{hero.x + kStonePull, hero.y - VtDevice_GetScreenRect().height + kStonePull}));
+        AddObject(kEffectLayer, new UnitStoneSummon(this, m_skillSprite,
+                                                    VtPoint{hero.x + kStonePull,
+                                                            hero.y - VtDevice_GetScreenRect().height + kStonePull}));
         break;
     case 4:
         if (record) {

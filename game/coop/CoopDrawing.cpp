@@ -6,7 +6,10 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
 
-double CoopDrawing::Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double CoopDrawing::Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 void CoopDrawing::Animate(SpriteDataManager* sprites, int animation, double x, double y, double scale, double angle)
 {
@@ -41,6 +44,6 @@ void CoopDrawing::DrawPicture(VtGraphicTexture2D* picture, double x, double y)
     const double scaleX = kPictureSide / box.width;
     const double scaleY = kPictureSide / box.height;
     if (social)
-        social->DrawAnimation(kPlaceholderAnimation, Now(), 0, x - box.x * scaleX, y - box.y * scaleY, 0, 0, 0,
-                              scaleX, scaleY, 1, 0);
+        social->DrawAnimation(kPlaceholderAnimation, Now(), 0, x - box.x * scaleX, y - box.y * scaleY, 0, 0, 0, scaleX,
+                              scaleY, 1, 0);
 }

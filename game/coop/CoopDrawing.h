@@ -8,7 +8,7 @@ class SpriteDataManager;
 class VtGraphicTexture2D;
 
 class CoopDrawing {
-public:
+  public:
     static constexpr int kPlaceholderAnimation = 38;
     static constexpr double kPictureSide = 50.0;
 

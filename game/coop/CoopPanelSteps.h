@@ -17,7 +17,7 @@ class SpriteDataManager;
 class TiXmlDocument;
 
 class CoopPanelSteps {
-public:
+  public:
     static constexpr int kOkButton = 11;
     static constexpr int kCloseButton = 104;
     static constexpr int kOpenArrow = 15;
@@ -46,7 +46,7 @@ public:
     static VtPoint DrawSection(SpriteDataManager* sprites, ButtonObject& header, int label, bool expanded,
                                const std::vector<std::unique_ptr<Row>>& rows, VtPoint at, const VtRect& view);
 
-private:
+  private:
     static void DrawHeader(SpriteDataManager* sprites, ButtonObject& header, int label, bool expanded, VtPoint at);
     static double RowHeight(SpriteDataManager* sprites);
 };

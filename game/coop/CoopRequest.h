@@ -17,7 +17,7 @@ class VtHttpDownload;
 struct RXHttpRequest;
 
 class CoopRequest {
-public:
+  public:
     // Created on first use, never destroyed.
     static CoopRequest* GetInstance();
 
@@ -61,7 +61,7 @@ public:
     bool IsReplyReady() const { return m_replyReady; }
     bool HasFailed() const { return m_failed; }
 
-private:
+  private:
     CoopRequest() = default;
     CoopRequest& operator=(CoopRequest&&) = default;
 

@@ -21,9 +21,15 @@ std::string CoopRowParts::LevelName(int exp, const std::string& nickname)
     return "レベル" + std::to_string(level) + " " + nickname;
 }
 
-int CoopRowParts::BadgeAnimation(int level) { return std::min((level - 1) / 10 + kFirstBadge, kLastBadge); }
+int CoopRowParts::BadgeAnimation(int level)
+{
+    return std::min((level - 1) / 10 + kFirstBadge, kLastBadge);
+}
 
-VtRect CoopRowParts::Frame(SpriteDataManager* sprites) { return CoopDrawing::AnimationRect(sprites, kFrameAnimation); }
+VtRect CoopRowParts::Frame(SpriteDataManager* sprites)
+{
+    return CoopDrawing::AnimationRect(sprites, kFrameAnimation);
+}
 
 std::unique_ptr<ButtonObject> CoopRowParts::MakeButton(SpriteDataManager* sprites, int face)
 {

@@ -12,7 +12,7 @@ class ButtonObject;
 class SpriteDataManager;
 
 class CoopRowParts {
-public:
+  public:
     static constexpr int kFrameAnimation = 33;
     static constexpr int kFirstBadge = 59;
     static constexpr int kLastBadge = 70;

@@ -8,7 +8,7 @@ class Scroll;
 class SpriteDataManager;
 
 class CoopScrollBar {
-public:
+  public:
     static constexpr int kBarAnimation = 3;
     static constexpr int kKnobAnimation = 4;
 
@@ -31,7 +31,7 @@ public:
     // `canStart` is false while the list cannot scroll.
     bool Touch(Scroll* scroll, double knobHeight, double margin, bool canStart);
 
-private:
+  private:
     VtRect m_track;
     double m_knobY = 0.0;
     bool m_dragging = false;

@@ -45,7 +45,10 @@ constexpr double kScrollSpeed = 30.0;
 constexpr int kBegan = 1;
 constexpr int kEnded = 3;
 
-std::string SaveFolder() { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
+std::string SaveFolder()
+{
+    return UserDataManager::GetInstance()->GetSaveFolderPath();
+}
 
 // The address's last segment, or empty when it may not become a file name.
 std::string FileNameOf(const std::string& url)
@@ -67,7 +70,10 @@ VtGraphicTexture2D* LoadCachedPicture(const std::string& fileName)
 
 SNGAttackFriends::SNGAttackFriends() = default;
 
-SNGAttackFriends::~SNGAttackFriends() { Release(); }
+SNGAttackFriends::~SNGAttackFriends()
+{
+    Release();
+}
 
 bool SNGAttackFriends::Init()
 {
@@ -75,7 +81,10 @@ bool SNGAttackFriends::Init()
     return true;
 }
 
-double SNGAttackFriends::RowHeight() const { return CoopDrawing::AnimationRect(m_sprites, kRowAnimation).height; }
+double SNGAttackFriends::RowHeight() const
+{
+    return CoopDrawing::AnimationRect(m_sprites, kRowAnimation).height;
+}
 
 void SNGAttackFriends::AddFriend(const SNGJoinMember& member)
 {
@@ -83,15 +92,15 @@ void SNGAttackFriends::AddFriend(const SNGJoinMember& member)
     row->seq = member.seq;
     row->share = static_cast<float>(member.share) / 100.0f;
     row->pictureUrl = member.profileUrl;
-    row->nickname = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, 200, 30), member.nickname.c_str(),
-                                                               0, VtGraphic_Color::Make(1, 1, 1), kNameFontSize,
-                                                               0.0f, false);
+    row->nickname =
+        StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, 200, 30), member.nickname.c_str(), 0,
+                                                   VtGraphic_Color::Make(1, 1, 1), kNameFontSize, 0.0f, false);
     if (row->pictureUrl.empty()) {
         row->pictureState = SNGAttackFriendRow::kNoAddress;
     } else if (row->pictureUrl != kNoAddress) {
         const std::string fileName = FileNameOf(row->pictureUrl);
-        if (!fileName.empty() && VtFile::GetInstance()->File_Exist(SaveFolder().c_str(),
-                                                                   (kPictureFolder + fileName).c_str())) {
+        if (!fileName.empty() &&
+            VtFile::GetInstance()->File_Exist(SaveFolder().c_str(), (kPictureFolder + fileName).c_str())) {
             row->picture = LoadCachedPicture(fileName);
             row->pictureState = SNGAttackFriendRow::kFromCache;
         }

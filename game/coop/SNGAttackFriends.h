@@ -17,7 +17,7 @@ struct SNGAttackFriendRow;
 struct SNGJoinMember;
 
 class SNGAttackFriends {
-public:
+  public:
     static constexpr int kTransferSlots = 2;
 
     SNGAttackFriends();
@@ -48,7 +48,7 @@ public:
     const CoopScrollBar& GetScrollBar() const { return m_scrollBar; }
     VtRect GetWindowRect() const { return m_window; }
 
-private:
+  private:
     double RowHeight() const;
     void ResizeContent();
     bool StartFetch(SNGAttackFriendRow* row);

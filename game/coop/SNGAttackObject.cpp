@@ -15,6 +15,7 @@
 #include "game/foundation/ui/TimeManager.h"
 
 #include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,7 +45,10 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 const VtGraphic_Color kGold = VtGraphic_Color::Make(1.0, 0.753, 0.0);
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
 
-double WallClock() { return TimeManager::GetInstance()->GetWallClock(); }
+double WallClock()
+{
+    return TimeManager::GetInstance()->GetWallClock();
+}
 
 const char* LabelKey(int stage)
 {
@@ -59,7 +63,10 @@ const char* LabelKey(int stage)
 
 SNGAttackObject::SNGAttackObject() = default;
 
-SNGAttackObject::~SNGAttackObject() { Release(); }
+SNGAttackObject::~SNGAttackObject()
+{
+    Release();
+}
 
 bool SNGAttackObject::Init(SpriteDataManager* panelSprites, SpriteDataManager* rowSprites,
                            std::unique_ptr<SNGAttackData> record)
@@ -171,8 +178,7 @@ void SNGAttackObject::DrawCounts(double x, double c) const
     NumberFont* font = NumberFont::GetInstance();
     char text[48];
     std::snprintf(text, sizeof text, "%d/%d", m_record->joinIs, m_record->joinMax);
-    font->DrawString(kCountFont, kLeftAligned, static_cast<float>(x + 100), static_cast<float>(c - 10), text,
-                     kBottom);
+    font->DrawString(kCountFont, kLeftAligned, static_cast<float>(x + 100), static_cast<float>(c - 10), text, kBottom);
     if (m_record->complete == SNGAttackData::kRunning) {
         FormatRemaining(GetRemainingSeconds(), text, sizeof text);
         font->DrawString(kCountFont, kLeftAligned, static_cast<float>(x + 80), static_cast<float>(c - 10), text, 0);
@@ -235,7 +241,10 @@ bool SNGAttackObject::Touch()
     return m_joinButton && m_joinButton->Touch();
 }
 
-bool SNGAttackObject::IsActionClicked() { return m_actionButton && m_actionButton->IsClicked(); }
+bool SNGAttackObject::IsActionClicked()
+{
+    return m_actionButton && m_actionButton->IsClicked();
+}
 
 bool SNGAttackObject::IsJoinListToggled()
 {

@@ -17,7 +17,7 @@ struct SNGJoinMember;
 struct SocialUser;
 
 class SNGAttackObject {
-public:
+  public:
     static constexpr int kLabelSize = 128;
 
     SNGAttackObject();
@@ -57,7 +57,7 @@ public:
     const ButtonObject* GetActionButton() const { return m_actionButton.get(); }
     const ButtonObject* GetJoinButton() const { return m_joinButton.get(); }
 
-private:
+  private:
     void MakeLabel();
     void FindOwner();
     void PlaceButtons(double x, double y);

@@ -87,7 +87,10 @@ bool RequiredString(const TiXmlElement& parent, const char* name, std::string* o
 
 SNGAttackPanel::SNGAttackPanel() = default;
 
-SNGAttackPanel::~SNGAttackPanel() { Release(); }
+SNGAttackPanel::~SNGAttackPanel()
+{
+    Release();
+}
 
 bool SNGAttackPanel::Init(const VtRect& listArea, SpriteDataManager* sprites, int world, int stage)
 {
@@ -98,8 +101,7 @@ bool SNGAttackPanel::Init(const VtRect& listArea, SpriteDataManager* sprites, in
     m_stage = stage;
     SendRequest(kAttackListRequest, 0);
     m_scroll = std::make_unique<Scroll>();
-    m_scroll->Init(listArea.x, listArea.y, listArea.width, listArea.height - kViewShortening, 0, 0, kScrollSpeed,
-                   true);
+    m_scroll->Init(listArea.x, listArea.y, listArea.width, listArea.height - kViewShortening, 0, 0, kScrollSpeed, true);
     const VtRect bar = CoopDrawing::AnimationRect(sprites, CoopScrollBar::kBarAnimation);
     const VtRect knob = CoopDrawing::AnimationRect(sprites, CoopScrollBar::kKnobAnimation);
     m_scrollBar.SetTrack(listArea.x + listArea.width - kBarInset, listArea.y + knob.height / 2, bar.width,
@@ -141,8 +143,8 @@ void SNGAttackPanel::ShowMessage(const char* key) const
 // Only the reply of the pending request is taken; a failure keeps what the list had.
 void SNGAttackPanel::PollReply()
 {
-    const int id = m_pendingRequest == kAttackListRequest ? HP_SNGMODEATTACK_ATTACK_LIST
-                                                          : HP_SNGMODEATTACK_ATTACK_DETAIL_LIST;
+    const int id =
+        m_pendingRequest == kAttackListRequest ? HP_SNGMODEATTACK_ATTACK_LIST : HP_SNGMODEATTACK_ATTACK_DETAIL_LIST;
     RXHttpRequest* reply = RXHttp::GetInstance()->TakeResponseById(id);
     if (!reply)
         return;
@@ -185,8 +187,7 @@ std::unique_ptr<SNGAttackData> SNGAttackPanel::ReadAttack(const TiXmlElement& da
                           RequiredString(data, "m_email", &r.ownerId) && RequiredInt(data, "exp", &r.exp) &&
                           RequiredInt(data, "hp_is", &r.hpIs) && RequiredInt(data, "hp_max", &r.hpMax) &&
                           RequiredInt(data, "join_is", &r.joinIs) && RequiredInt(data, "join_max", &r.joinMax) &&
-                          RequiredInt(data, "remain_time", &r.remainTime) &&
-                          RequiredInt(data, "needsoul", &r.needSoul);
+                          RequiredInt(data, "remain_time", &r.remainTime) && RequiredInt(data, "needsoul", &r.needSoul);
     return complete ? std::move(record) : nullptr;
 }
 
@@ -365,7 +366,10 @@ SNGAttackData* SNGAttackPanel::TakeSelectedAttack()
     return chosen;
 }
 
-double SNGAttackPanel::ViewHeight() const { return m_scroll->GetViewSize().y; }
+double SNGAttackPanel::ViewHeight() const
+{
+    return m_scroll->GetViewSize().y;
+}
 
 void SNGAttackPanel::Touch()
 {

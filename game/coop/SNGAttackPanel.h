@@ -19,7 +19,7 @@ class TiXmlElement;
 struct SNGAttackData;
 
 class SNGAttackPanel {
-public:
+  public:
     static constexpr int kNoRequest = 0;
     static constexpr int kAttackListRequest = 3;
     static constexpr int kJoinListRequest = 16;
@@ -53,7 +53,7 @@ public:
     // The damage share in percent: damage x 100 / maximum HP (0 for no maximum).
     static int DamageShare(int64_t damage, int64_t hpMax);
 
-private:
+  private:
     void SendRequest(int kind, int gameIndex);
     void PollReply();
     void ShowMessage(const char* key) const;

@@ -35,7 +35,10 @@ std::string ConnectionText(int seconds)
 
 SNGFriendObject::SNGFriendObject() = default;
 
-SNGFriendObject::~SNGFriendObject() { Release(); }
+SNGFriendObject::~SNGFriendObject()
+{
+    Release();
+}
 
 bool SNGFriendObject::Init(SpriteDataManager* sprites, std::unique_ptr<SNGFriendData> record,
                            const SNGFriendPanel* /*panel*/)
@@ -56,8 +59,8 @@ void SNGFriendObject::MakeTexts()
     StringManager* strings = StringManager::GetInstance();
     if (!m_record->nickname.empty()) {
         const std::string name = CoopRowParts::LevelName(m_record->exp, m_record->nickname);
-        m_nameText = strings->CreateString(box, name.c_str(), kLeftAligned, kWhite, CoopRowParts::kNameFontSize, 0.0f,
-                                           false);
+        m_nameText =
+            strings->CreateString(box, name.c_str(), kLeftAligned, kWhite, CoopRowParts::kNameFontSize, 0.0f, false);
     }
     const std::string connection = ConnectionText(m_record->secondsSinceConnection);
     if (!connection.empty())

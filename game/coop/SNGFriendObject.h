@@ -15,7 +15,7 @@ class StringUnit;
 struct SNGFriendData;
 
 class SNGFriendObject {
-public:
+  public:
     static constexpr int kTwoButtonFirstFace = 47;
     static constexpr int kTwoButtonSecondFace = 49;
     static constexpr int kZeroStateFace = 51;
@@ -28,8 +28,7 @@ public:
     SNGFriendObject& operator=(const SNGFriendObject&) = delete;
 
     // Takes the record, renders the texts and creates the buttons; the panel is not kept.
-    virtual bool Init(SpriteDataManager* sprites, std::unique_ptr<SNGFriendData> record,
-                      const SNGFriendPanel* panel);
+    virtual bool Init(SpriteDataManager* sprites, std::unique_ptr<SNGFriendData> record, const SNGFriendPanel* panel);
     // Row anchor: centre x, top y; returns the next row's anchor.
     virtual VtPoint Draw(double x, double y);
     virtual void Update() {}
@@ -51,7 +50,7 @@ public:
     // Never set by the game; a row given one draws its texture instead of the badge.
     void SetPicture(const FacebookPictureCache::Entry* picture) { m_picture = picture; }
 
-private:
+  private:
     void MakeTexts();
     void MakeButtons();
 

@@ -39,7 +39,10 @@ constexpr const char* kSoulScript = "coop_mysoul.php";
 
 SNGFriendPanel::SNGFriendPanel() = default;
 
-SNGFriendPanel::~SNGFriendPanel() { Release(); }
+SNGFriendPanel::~SNGFriendPanel()
+{
+    Release();
+}
 
 bool SNGFriendPanel::Init(const Setup& setup)
 {
@@ -139,7 +142,10 @@ void SNGFriendPanel::HandleReply(const TiXmlElement& server)
     m_requestKind = kNoRequest;
 }
 
-void SNGFriendPanel::ReadSoul(const TiXmlElement& server) { m_soul = SNGSoulInfo::Read(server); }
+void SNGFriendPanel::ReadSoul(const TiXmlElement& server)
+{
+    m_soul = SNGSoulInfo::Read(server);
+}
 
 bool SNGFriendPanel::RemoveFriend(int friendSeq, int section)
 {
@@ -297,8 +303,7 @@ void SNGFriendPanel::DrawAddMaxButton()
     m_addMaxButton->Draw();
     const VtRect box = m_addMaxButton->GetRect();
     const VtRect face = CoopDrawing::AnimationRect(m_sprites, kAddMaxFace);
-    CoopDrawing::Animate(m_sprites, kAddMaxFace + (m_addMaxButton->IsDown() ? 1 : 0), box.x - face.x,
-                         box.y - face.y);
+    CoopDrawing::Animate(m_sprites, kAddMaxFace + (m_addMaxButton->IsDown() ? 1 : 0), box.x - face.x, box.y - face.y);
     const float priceX = static_cast<float>(box.x + box.width + kPriceGap);
     const float middle = static_cast<float>(box.y + box.height / 2);
     const float end = NumberFont::GetInstance()->DrawString(kPriceFont, kLeftAligned, priceX, middle,

@@ -28,7 +28,10 @@ constexpr int kOverlayAnimation = 7;
 
 SNGMainPanel::SNGMainPanel() = default;
 
-SNGMainPanel::~SNGMainPanel() { ReleasePanels(); }
+SNGMainPanel::~SNGMainPanel()
+{
+    ReleasePanels();
+}
 
 bool SNGMainPanel::Init(int world, int stage)
 {

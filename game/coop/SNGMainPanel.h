@@ -15,7 +15,7 @@ class SpriteDataManager;
 struct SNGAttackData;
 
 class SNGMainPanel {
-public:
+  public:
     static constexpr int kNoticeOkButton = 11;
     static constexpr int kNoticeCloseButton = 104;
     static constexpr int kAttackTab = 0;
@@ -49,7 +49,7 @@ public:
     SNGAttackPanel* GetAttackPanel() const { return m_attackPanel.get(); }
     VtRect GetPanelRect() const { return m_panelRect; }
 
-private:
+  private:
     void OpenNotice();
     void UpdateNotice();
 

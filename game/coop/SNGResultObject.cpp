@@ -66,8 +66,7 @@ void SNGResultObject::FindUser()
     }
 }
 
-bool SNGResultObject::RanksBefore(const std::unique_ptr<SNGResultObject>& a,
-                                  const std::unique_ptr<SNGResultObject>& b)
+bool SNGResultObject::RanksBefore(const std::unique_ptr<SNGResultObject>& a, const std::unique_ptr<SNGResultObject>& b)
 {
     return a->m_record->rate > b->m_record->rate;
 }
@@ -84,8 +83,7 @@ VtPoint SNGResultObject::Draw(double x, double y)
     const VtRect fill = CoopDrawing::AnimationRect(m_sprites, kRateFillAnimation);
     const double yc = y + row.height / 2;
     CoopDrawing::Animate(m_sprites, kRateBackAnimation, x + 55, yc + 12);
-    CoopDrawing::Animate(m_sprites, kRateFillAnimation, x + 55 - fill.width * (1.0 - m_record->rate / 100.0),
-                         yc + 12);
+    CoopDrawing::Animate(m_sprites, kRateFillAnimation, x + 55 - fill.width * (1.0 - m_record->rate / 100.0), yc + 12);
     CoopDrawing::Animate(m_sprites, kRowAnimation, x, yc);
     NumberFont* font = NumberFont::GetInstance();
     font->DrawNumber(kRateFont, kRightAligned, static_cast<float>(x + 55 + fill.width / 2), static_cast<float>(yc + 12),

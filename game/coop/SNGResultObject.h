@@ -12,7 +12,7 @@ struct SNGResultRecord;
 struct SocialUser;
 
 class SNGResultObject {
-public:
+  public:
     static constexpr int kTopRankFont = 4;
     static constexpr int kRankFont = 1;
 
@@ -38,7 +38,7 @@ public:
     // The panel's ordering: a higher rate goes first.
     static bool RanksBefore(const std::unique_ptr<SNGResultObject>& a, const std::unique_ptr<SNGResultObject>& b);
 
-private:
+  private:
     void FindUser();
 
     SpriteDataManager* m_sprites = nullptr;

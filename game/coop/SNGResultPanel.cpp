@@ -32,9 +32,9 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -63,7 +63,10 @@ constexpr int kTutorialCategory = 14;
 constexpr int kTutorialStep = 6;
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 VtGraphic_Color GradeColour(int grade)
 {
@@ -126,8 +129,8 @@ void SNGResultPanel::LayOut()
     m_panel = VtRect::Make(screen.width / 2 + background.x, screen.height / 2 + background.y, background.width,
                            background.height);
     const VtRect header = CoopDrawing::AnimationRect(m_sprites, kHeader);
-    m_listView = VtRect::Make(m_panel.x + 30, m_panel.y + header.height + 30, header.width,
-                              m_panel.height - header.height - 60);
+    m_listView =
+        VtRect::Make(m_panel.x + 30, m_panel.y + header.height + 30, header.width, m_panel.height - header.height - 60);
     m_scroll = std::make_unique<Scroll>();
     m_scroll->Init(m_listView.x, m_listView.y, m_listView.width, m_listView.height, 0, 0, kScrollSpeed, true);
     const VtRect face = CoopDrawing::AnimationRect(m_sprites, kCollectFace);
@@ -261,8 +264,7 @@ void SNGResultPanel::StartNameTween()
 
 void SNGResultPanel::ReadRanking(const TiXmlElement& server)
 {
-    for (const TiXmlElement* data = server.FirstChildElement("data"); data;
-         data = data->NextSiblingElement("data")) {
+    for (const TiXmlElement* data = server.FirstChildElement("data"); data; data = data->NextSiblingElement("data")) {
         auto record = std::make_unique<SNGResultRecord>();
         record->seq = XmlGetChildInt(data, "seq");
         record->nickname = XmlGetChildText(data, "nickname");
@@ -291,7 +293,10 @@ void SNGResultPanel::Touch()
     m_scroll->Touch();
 }
 
-bool SNGResultPanel::IsFinished() { return m_collectButton && m_collectButton->IsClicked(); }
+bool SNGResultPanel::IsFinished()
+{
+    return m_collectButton && m_collectButton->IsClicked();
+}
 
 void SNGResultPanel::Release()
 {
@@ -414,8 +419,8 @@ void SNGResultPanel::DrawItemIcon(double x, double y, const VtRect& frame) const
     const int halfW = static_cast<int>(w / 2);
     const int halfH = static_cast<int>(h / 2);
     m_iconSprites->DrawSymbolScaled(m_item->costumeSymbol, x - halfW - icon.x * (2.0 * halfW / icon.width),
-                                    y - halfH - icon.y * (2.0 * halfH / icon.height), 0, 0, 0,
-                                    2.0 * halfW / icon.width, 2.0 * halfH / icon.height, 1, 0);
+                                    y - halfH - icon.y * (2.0 * halfH / icon.height), 0, 0, 0, 2.0 * halfW / icon.width,
+                                    2.0 * halfH / icon.height, 1, 0);
 }
 
 void SNGResultPanel::DrawScrollBar() const

@@ -19,7 +19,7 @@ class Tween;
 struct SNGRewardInfo;
 
 class SNGResultPanel {
-public:
+  public:
     static constexpr int kItemNameSeconds = 10;
 
     SNGResultPanel();
@@ -47,7 +47,7 @@ public:
     const Scroll* GetScroll() const { return m_scroll.get(); }
     VtRect GetPanelRect() const { return m_panel; }
 
-private:
+  private:
     void LayOut();
     void SendRewardRequest(int gameIndex);
     void PollReply();

@@ -20,7 +20,10 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 SNGSearchObject::SNGSearchObject() = default;
 
-SNGSearchObject::~SNGSearchObject() { Release(); }
+SNGSearchObject::~SNGSearchObject()
+{
+    Release();
+}
 
 bool SNGSearchObject::Init(SpriteDataManager* sprites, const FacebookPictureCache::Entry* picture,
                            std::unique_ptr<SNGSearchData> record)
@@ -34,14 +37,17 @@ bool SNGSearchObject::Init(SpriteDataManager* sprites, const FacebookPictureCach
                                  ? std::string(picture->friendRecord->GetName())
                                  : CoopRowParts::LevelName(m_record->exp, m_record->nickname);
     const VtRect frame = CoopRowParts::Frame(sprites);
-    m_nameText = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, frame.width, frame.height),
-                                                            name.c_str(), kLeftAligned, kWhite,
-                                                            CoopRowParts::kNameFontSize, 0.0f, false);
+    m_nameText =
+        StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, frame.width, frame.height), name.c_str(),
+                                                   kLeftAligned, kWhite, CoopRowParts::kNameFontSize, 0.0f, false);
     m_button = CoopRowParts::MakeButton(sprites, kInviteFace);
     return true;
 }
 
-int SNGSearchObject::GetFace() const { return m_record && m_record->flag ? kInviteFace : kRegistryFace; }
+int SNGSearchObject::GetFace() const
+{
+    return m_record && m_record->flag ? kInviteFace : kRegistryFace;
+}
 
 VtPoint SNGSearchObject::Draw(double x, double y)
 {
@@ -72,9 +78,15 @@ VtPoint SNGSearchObject::DrawButtonsOnly(double x, double y)
     return VtPoint::Make(x, y + CoopRowParts::Frame(m_sprites).height - 1);
 }
 
-bool SNGSearchObject::Touch() { return m_button && m_button->Touch(); }
+bool SNGSearchObject::Touch()
+{
+    return m_button && m_button->Touch();
+}
 
-bool SNGSearchObject::IsButtonClicked() { return m_button && m_button->IsClicked(); }
+bool SNGSearchObject::IsButtonClicked()
+{
+    return m_button && m_button->IsClicked();
+}
 
 void SNGSearchObject::ClearButton()
 {

@@ -14,7 +14,7 @@ class StringUnit;
 struct SNGSearchData;
 
 class SNGSearchObject {
-public:
+  public:
     static constexpr int kRegistryFace = 38;
     static constexpr int kInviteFace = 36;
 
@@ -42,7 +42,7 @@ public:
     int GetFace() const;
     StringUnit* GetNameText() const { return m_nameText; }
 
-private:
+  private:
     std::unique_ptr<SNGSearchData> m_record;
     SpriteDataManager* m_sprites = nullptr;
     const FacebookPictureCache::Entry* m_picture = nullptr;

@@ -48,7 +48,10 @@ std::atomic<bool> SNGSearchPanel::s_searchRequested{false};
 
 SNGSearchPanel::SNGSearchPanel() = default;
 
-SNGSearchPanel::~SNGSearchPanel() { Release(); }
+SNGSearchPanel::~SNGSearchPanel()
+{
+    Release();
+}
 
 bool SNGSearchPanel::Init(const Setup& setup)
 {
@@ -319,8 +322,8 @@ void SNGSearchPanel::OpenTextField()
     if (m_textField)
         return;
     const VtRect frame = m_inputButton->GetRect();
-    m_textField = std::make_unique<VtTextField>(kTextKeyboard, kSearchReturnKey, frame.x, frame.y, frame.width,
-                                                frame.height, 0);
+    m_textField =
+        std::make_unique<VtTextField>(kTextKeyboard, kSearchReturnKey, frame.x, frame.y, frame.width, frame.height, 0);
     m_textField->Callback_Set(&SNGSearchPanel::OnTextFieldEvent);
 }
 
@@ -336,7 +339,10 @@ void SNGSearchPanel::CloseTextField()
     s_searchRequested = false;
 }
 
-std::string SNGSearchPanel::GetInputText() { return m_textField ? m_textField->Text_Get() : ""; }
+std::string SNGSearchPanel::GetInputText()
+{
+    return m_textField ? m_textField->Text_Get() : "";
+}
 
 void SNGSearchPanel::TakeInputText()
 {
@@ -434,8 +440,8 @@ void SNGSearchPanel::Release()
     CoopPanelSteps::Close(m_popup);
     m_inviteRow = nullptr;
     m_inviteRequested = false;
-    for (std::unique_ptr<ButtonObject>* button : {&m_searchButton, &m_inputButton, &m_sections[0].header,
-                                                  &m_sections[1].header}) {
+    for (std::unique_ptr<ButtonObject>* button :
+         {&m_searchButton, &m_inputButton, &m_sections[0].header, &m_sections[1].header}) {
         if (*button)
             (*button)->Release();
         button->reset();

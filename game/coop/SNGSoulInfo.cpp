@@ -6,6 +6,7 @@
 #include "game/foundation/ui/NumberFont.h"
 
 #include <algorithm>
+
 #include <cstdio>
 #include <string>
 
@@ -18,7 +19,10 @@ constexpr int kBonusFont = 6;
 constexpr int kRightAligned = 1;
 constexpr double kSymbolGap = 4.0;
 
-int WholeSeconds() { return static_cast<int>(CoopDrawing::Now()); }
+int WholeSeconds()
+{
+    return static_cast<int>(CoopDrawing::Now());
+}
 
 // Draws right-aligned ending at `right`; returns the left edge.
 double DrawLeftOf(int font, double right, double top, const std::string& text)

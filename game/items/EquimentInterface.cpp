@@ -20,8 +20,8 @@
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/EquipmentTabStrip.h"
 #include "game/items/Item.h"
-#include "game/units/states/StateReady.h"
 #include "game/units/UnitCharacter.h"
+#include "game/units/states/StateReady.h"
 
 #include <box2d/box2d.h>
 
@@ -147,9 +147,9 @@ VtPoint EquimentInterface::NextCardPosition(const EquipmentTabButton* subTab, do
     const int k = subTab->GetCardCount();
     const int column = k % EquipmentTabButton::kCardsPerRow;
     const int row = k / EquipmentTabButton::kCardsPerRow;
-    return VtPoint::Make(std::trunc(column * (cardWidth + EquipmentTabButton::kCardGap) + left),
-                         std::trunc(row * (rowHeight + EquipmentTabButton::kCardGap) + firstTab.y + firstTab.height +
-                                    kGridBelowTabs));
+    return VtPoint::Make(
+        std::trunc(column * (cardWidth + EquipmentTabButton::kCardGap) + left),
+        std::trunc(row * (rowHeight + EquipmentTabButton::kCardGap) + firstTab.y + firstTab.height + kGridBelowTabs));
 }
 
 int EquimentInterface::BagCapacity()

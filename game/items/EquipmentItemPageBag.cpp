@@ -20,6 +20,7 @@
 #include "game/popups/purchases/PopupSlotBuy.h"
 
 #include <algorithm>
+
 #include <cstdint>
 
 namespace {

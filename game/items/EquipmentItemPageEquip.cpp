@@ -23,6 +23,7 @@
 #include "game/items/popups/PopupAutoEquipResult.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -164,7 +165,8 @@ void EquipmentItemPage::UpdateComparison()
     int32_t with[kStatCount] = {};
     ComputeStats(*character, item, with);
     if (const EquipmentItem* card = GetSlotCard(item->kind)) {
-        const ItemData* worn = card->GetItem() ? Player()->FindItemBySeq(card->GetItem()->databaseSequenceNumber) : nullptr;
+        const ItemData* worn =
+            card->GetItem() ? Player()->FindItemBySeq(card->GetItem()->databaseSequenceNumber) : nullptr;
         ComputeStats(*character, worn, now);
     }
     for (int i = 0; i < kStatCount; ++i) {

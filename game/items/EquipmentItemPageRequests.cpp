@@ -247,8 +247,8 @@ const char* EquipmentItemPage::BuildOffer(const ItemUpgradeTable& table, int ite
         return kNoUpgrade;
     const double factor = property->baseValue / 1000.0;
     // The bonus product wraps in 32 bits as the table's values were made for.
-    const int32_t bonusProduct = static_cast<int32_t>(static_cast<uint32_t>(property->baseStat) *
-                                                      static_cast<uint32_t>(row->bonusBase));
+    const int32_t bonusProduct =
+        static_cast<int32_t>(static_cast<uint32_t>(property->baseStat) * static_cast<uint32_t>(row->bonusBase));
     const int levelPoints = item->kind == kTenPointKind ? (level + 1) * kTenPoints : level + 1;
     offer->itemSequenceNumber = itemSeq;
     offer->currentLevel = static_cast<uint8_t>(level);

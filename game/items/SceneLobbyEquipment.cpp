@@ -98,8 +98,7 @@ void SceneLobbyEquipment::DrawTutorialHint()
         tutorial->Save();
     }
     const int step = BackStep();
-    if (step >= 0 && EquipmentTutorial::IsCategoryStageCleared(tutorial->GetCategory()) &&
-        tutorial->IsStepActive(step))
+    if (step >= 0 && EquipmentTutorial::IsCategoryStageCleared(tutorial->GetCategory()) && tutorial->IsStepActive(step))
         tutorial->DrawCurrentStep(VtPoint());
 }
 

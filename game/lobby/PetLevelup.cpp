@@ -109,8 +109,8 @@ void PetLevelup::Draw()
     if (!m_pet || !m_pet->GetAnimation(kPetAnimation))
         return;
     const double height = m_pet->GetAnimationFrameRect(kPetAnimation, 0, 0).height;
-    m_pet->DrawAnimation(kPetAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, cx, cy + height / 2, 0.0,
-                         0.0, 0.0, GetScale(), GetScale(), GetAlpha(), SpriteDataManager::kFlipNone);
+    m_pet->DrawAnimation(kPetAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, cx, cy + height / 2, 0.0, 0.0,
+                         0.0, GetScale(), GetScale(), GetAlpha(), SpriteDataManager::kFlipNone);
 }
 
 void PetLevelup::DrawGlowAndStamp(double cx, double cy)
@@ -119,8 +119,8 @@ void PetLevelup::DrawGlowAndStamp(double cx, double cy)
                               SpriteDataManager::kFlipNone);
     const VtRect background = m_sheet->GetAnimationFrameRect(kBackground, 0, 0);
     m_sheet->DrawSymbolScaled(kStampSymbol, cx - (background.width / 2 - kStampInset),
-                              cy - (background.height / 2 - kStampInset), 0.0, 0.0, kStampAngle, GetScale(),
-                              GetScale(), GetAlpha(), SpriteDataManager::kFlipNone);
+                              cy - (background.height / 2 - kStampInset), 0.0, 0.0, kStampAngle, GetScale(), GetScale(),
+                              GetAlpha(), SpriteDataManager::kFlipNone);
 }
 
 void PetLevelup::Touch()

@@ -11,9 +11,15 @@ int g_returnScene = -1;
 
 } // namespace
 
-void SceneLeafBlueShop::SetReturnScene(int index) { g_returnScene = index; }
+void SceneLeafBlueShop::SetReturnScene(int index)
+{
+    g_returnScene = index;
+}
 
-int SceneLeafBlueShop::GetReturnScene() { return g_returnScene; }
+int SceneLeafBlueShop::GetReturnScene()
+{
+    return g_returnScene;
+}
 
 SceneLeafBlueShop::SceneLeafBlueShop(int layerCount) : Scene(layerCount)
 {

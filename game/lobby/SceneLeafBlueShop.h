@@ -10,7 +10,7 @@
 class CurrencyShop;
 
 class SceneLeafBlueShop : public Scene {
-public:
+  public:
     static constexpr int kLobbyScene = 4;
 
     // Builds the shop on the current tab.
@@ -28,7 +28,7 @@ public:
     CurrencyShop* GetShop() const { return m_shop.get(); }
     bool HasReturned() const { return m_returned; }
 
-private:
+  private:
     void Init();
 
     std::unique_ptr<CurrencyShop> m_shop;

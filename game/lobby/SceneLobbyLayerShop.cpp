@@ -104,8 +104,9 @@ bool SceneLobbyLayerShop::Init()
     const VtRect screen = VtDevice_GetScreenRect();
     const double gridHeight = m_sheet ? m_sheet->GetAnimationFrameRect(kGridAnimation, 0, 0).height : 0.0;
     m_gridCentre.x = screen.width / 2;
-    m_gridCentre.y = screen.height - kMenuBarHeight <= gridHeight ? screen.height - gridHeight / 2
-                                                                  : kMenuBarHeight + (screen.height - kMenuBarHeight) / 2;
+    m_gridCentre.y = screen.height - kMenuBarHeight <= gridHeight
+                         ? screen.height - gridHeight / 2
+                         : kMenuBarHeight + (screen.height - kMenuBarHeight) / 2;
     CreateButtons();
     StartShopGuide();
     VtAdtrace::GetInstance()->ReportAction("open_shop", "main");

@@ -70,7 +70,10 @@ bool PopupAttendance::Init(int param, const char* text)
     return PopupWindow::Init(param, text);
 }
 
-void PopupAttendance::SetDay(int dayCount) { m_dayCount = std::clamp(dayCount, 0, kDays); }
+void PopupAttendance::SetDay(int dayCount)
+{
+    m_dayCount = std::clamp(dayCount, 0, kDays);
+}
 
 void PopupAttendance::SetReward(int dayIndex, double amount, int rewardType)
 {

@@ -10,7 +10,7 @@
 class SpriteDataManager;
 
 class PopupAttendance : public PopupWindow {
-public:
+  public:
     static constexpr int kDays = 7;
     static constexpr int kOkButton = 31;
     // Reward icons by reward type 0, 1 and 2; a day starts with the type-1 icon.
@@ -36,7 +36,7 @@ public:
     // False once OK was pressed.
     bool IsActive() const { return m_active; }
 
-private:
+  private:
     struct Day {
         double amount = 0.0;
         int icon = kGoldIcon;

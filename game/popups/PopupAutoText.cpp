@@ -13,7 +13,10 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 
-PopupAutoText::~PopupAutoText() { ReleaseTextUnit(); }
+PopupAutoText::~PopupAutoText()
+{
+    ReleaseTextUnit();
+}
 
 bool PopupAutoText::Init(int /*param*/, const char* /*text*/)
 {
@@ -30,7 +33,10 @@ void PopupAutoText::LayoutText(double x, double y, double width, double height)
         m_frameButton->Create(x, y, width, height, true);
 }
 
-bool PopupAutoText::IsFinished() const { return PopupBase::IsFinished() || GameTime() - m_openTime > m_showTime; }
+bool PopupAutoText::IsFinished() const
+{
+    return PopupBase::IsFinished() || GameTime() - m_openTime > m_showTime;
+}
 
 void PopupAutoText::OnDraw()
 {

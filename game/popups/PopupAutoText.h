@@ -9,7 +9,7 @@
 class StringUnit;
 
 class PopupAutoText : public PopupBase {
-public:
+  public:
     static constexpr int kFrameAnimation = 57;
     static constexpr float kDefaultShowTime = 2.0f;
     // The text starts this far inside the frame's left edge; its box is 2 insets narrower.
@@ -30,7 +30,7 @@ public:
     VtPoint GetScale() const { return m_scale; }
     void SetShowTime(float seconds) { m_showTime = seconds; }
 
-private:
+  private:
     void ReleaseTextUnit();
 
     double m_openTime = 0.0;

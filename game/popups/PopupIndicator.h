@@ -7,7 +7,7 @@
 #include "game/foundation/popups/PopupBase.h"
 
 class PopupIndicator : public PopupBase {
-public:
+  public:
     static constexpr int kSpinnerAnimation = 49;
     static constexpr double kSpinnerAlpha = 0.7;
 

@@ -7,7 +7,7 @@
 #include "game/foundation/popups/PopupWindow.h"
 
 class PopupLanguage : public PopupWindow {
-public:
+  public:
     // Each button id is also its sheet animation (one higher while held down).
     static constexpr int kEnglishButton = 52;
     static constexpr int kItalianButton = 127;
@@ -22,7 +22,7 @@ public:
 
     VtPoint GetCaptionPosition() const { return m_captionPosition; }
 
-private:
+  private:
     void AddCloseButton(const VtRect& frame);
 
     VtPoint m_captionPosition;

@@ -7,7 +7,7 @@
 #include "game/foundation/popups/PopupBase.h"
 
 class PopupNetworkIndicator : public PopupBase {
-public:
+  public:
     static constexpr int kPanelAnimation = 55;
     static constexpr int kCaptionAnimation = 56;
     static constexpr int kSpinnerAnimation = 49;
@@ -21,7 +21,7 @@ public:
     void SetCompact() { m_compact = true; }
     bool IsCompact() const { return m_compact; }
 
-private:
+  private:
     void DrawAnimationAt(int animation, double x, double y);
 
     bool m_compact = false;

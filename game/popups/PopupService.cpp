@@ -42,8 +42,8 @@ void PopupService::AddServiceCloseButton()
 {
     const VtRect close = FrameBounds(kCloseButton);
     ButtonObject* object = new ButtonObject();
-    object->Create(m_frameRect.x + m_frameRect.width - close.width + kCloseRight, m_frameRect.y - kCloseUp,
-                   close.width, close.height, true);
+    object->Create(m_frameRect.x + m_frameRect.width - close.width + kCloseRight, m_frameRect.y - kCloseUp, close.width,
+                   close.height, true);
     SetButton(kCloseButton, object);
 }
 
@@ -51,8 +51,8 @@ void PopupService::OnDraw()
 {
     if (m_sheet) {
         const VtRect box = AnimationBounds(kFrameAnimation);
-        m_sheet->DrawAnimation(kFrameAnimation, GameTime(), 0.0, m_frameRect.x - box.x, m_frameRect.y - box.y, 0.0,
-                               0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+        m_sheet->DrawAnimation(kFrameAnimation, GameTime(), 0.0, m_frameRect.x - box.x, m_frameRect.y - box.y, 0.0, 0.0,
+                               0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
     }
     PopupWindow::OnDraw();
 }

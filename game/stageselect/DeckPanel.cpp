@@ -121,8 +121,9 @@ bool DeckPanel::Init(bool /*unused*/)
 
 VtRect DeckPanel::PageFrame() const
 {
-    return m_pageSprites ? m_pageSprites->GetAnimationFrameRect(static_cast<uint8_t>(m_page + kFirstPageAnimation), 0, 0)
-                         : VtRect();
+    return m_pageSprites
+               ? m_pageSprites->GetAnimationFrameRect(static_cast<uint8_t>(m_page + kFirstPageAnimation), 0, 0)
+               : VtRect();
 }
 
 VtRect DeckPanel::StripFrame() const
@@ -143,8 +144,8 @@ void DeckPanel::Layout()
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect page = PageFrame();
     const VtRect strip = StripFrame();
-    m_panelRect = VtRect::Make((screen.width - page.width) / 2, (screen.height - page.height) / 2, page.width,
-                               page.height);
+    m_panelRect =
+        VtRect::Make((screen.width - page.width) / 2, (screen.height - page.height) / 2, page.width, page.height);
     const double total = static_cast<float>(page.height + strip.height);
     if (total <= screen.height)
         m_panelRect.y -= strip.height / 2;
@@ -152,7 +153,8 @@ void DeckPanel::Layout()
         m_panelRect.y -= (total - screen.height) * (screen.width / screen.height);
     m_guideY = m_panelRect.y;
     m_pageOrigin = VtPoint::Make(0, m_panelRect.y);
-    m_stripOrigin = VtPoint::Make((screen.width - strip.width) / 2, m_panelRect.y + m_panelRect.height - StripAdjustment());
+    m_stripOrigin =
+        VtPoint::Make((screen.width - strip.width) / 2, m_panelRect.y + m_panelRect.height - StripAdjustment());
 }
 
 void DeckPanel::CreateTabs()
@@ -222,7 +224,8 @@ void DeckPanel::RebuildPetPage()
 VtPoint DeckPanel::GetGuidePoint() const
 {
     const VtRect page = PageFrame();
-    return VtPoint::Make((VtDevice_GetScreenRect().width - page.width) / 2 + page.width / 2, m_guideY + page.height / 2);
+    return VtPoint::Make((VtDevice_GetScreenRect().width - page.width) / 2 + page.width / 2,
+                         m_guideY + page.height / 2);
 }
 
 void DeckPanel::Update()
@@ -484,7 +487,8 @@ void DeckPanel::Touch()
     }
     if (m_menu && m_menu->Touch())
         return;
-    for (ButtonObject* button : {m_armyTab.get(), m_skillTab.get(), m_closeButton.get(), m_baseTab.get(), m_petTab.get()}) {
+    for (ButtonObject* button :
+         {m_armyTab.get(), m_skillTab.get(), m_closeButton.get(), m_baseTab.get(), m_petTab.get()}) {
         if (button && button->Touch())
             return;
     }

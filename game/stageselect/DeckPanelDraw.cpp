@@ -1,9 +1,6 @@
 // The deck screen's drawing: page background, page, strip with the support-friend slots,
 // close button, tabs with their NEW badges, the menu bar and the tutorial guides.
 
-#include "game/foundation/resources/SpriteSheet.h"
-#include "game/stageselect/DeckPanel.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
@@ -13,12 +10,14 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/menu/MainMenu.h"
+#include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
 #include "game/stageselect/deck/PetSelect.h"
@@ -79,9 +78,17 @@ struct GuideRule {
 
 // Guides drawn at the panel's centre.
 constexpr GuideRule kCentreGuides[] = {
-    {4, 10, -1, -1},  {9, 11, -1, -1},  {9, 5, DeckPanel::kSkillPage, -1}, {11, 15, -1, -1}, {11, 3, -1, -1},
-    {11, 9, DeckPanel::kBasePage, -1},  {11, 10, DeckPanel::kBasePage, 2}, {11, 11, DeckPanel::kBasePage, -1},
-    {11, 12, DeckPanel::kBasePage, 1},  {12, 11, -1, -1},                  {13, 11, -1, -1},
+    {4, 10, -1, -1},
+    {9, 11, -1, -1},
+    {9, 5, DeckPanel::kSkillPage, -1},
+    {11, 15, -1, -1},
+    {11, 3, -1, -1},
+    {11, 9, DeckPanel::kBasePage, -1},
+    {11, 10, DeckPanel::kBasePage, 2},
+    {11, 11, DeckPanel::kBasePage, -1},
+    {11, 12, DeckPanel::kBasePage, 1},
+    {12, 11, -1, -1},
+    {13, 11, -1, -1},
 };
 constexpr int kTapCategory = 4;
 constexpr int kAtOnceStep = 5;
@@ -224,8 +231,7 @@ void DeckPanel::DrawTabs() const
 {
     auto drawBadge = [this](const ButtonObject& tab) {
         const VtRect rect = tab.GetRect();
-        const VtRect badge =
-            m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kNewBadgeAnimation, 0, 0) : VtRect();
+        const VtRect badge = m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kNewBadgeAnimation, 0, 0) : VtRect();
         Animate(m_pageSprites, kNewBadgeAnimation, rect.x + rect.width, rect.y + badge.height / 2);
     };
     if (m_armyTab) {
@@ -285,7 +291,7 @@ void DeckPanel::DrawTutorialGuides() const
         (m_page == kSkillPage || m_page == kArmyPage)) {
         const VtRect screen = VtDevice_GetScreenRect();
         const VtRect strip = StripFrame();
-        DrawGuideAt(VtPoint::Make(screen.width / 2,
-                                  m_panelRect.y + m_panelRect.height + strip.height / 2 - StripAdjustment()));
+        DrawGuideAt(
+            VtPoint::Make(screen.width / 2, m_panelRect.y + m_panelRect.height + strip.height / 2 - StripAdjustment()));
     }
 }

@@ -26,7 +26,7 @@ class StageRecord;
 class TiXmlElement;
 
 class SceneStageSelect : public Scene {
-public:
+  public:
     enum StageSelectMode { WorldMap = 0, StageInfo = 1, CoopPanel = 2, Deck = 3, Transition = 5 };
     static constexpr int kBattleScene = 3;
     static constexpr float kTransitionSeconds = 0.25f;
@@ -61,7 +61,7 @@ public:
     PopupHandle GetServerErrorPopup() const { return m_serverErrorPopup; }
     PopupHandle GetJoinFailurePopup() const { return m_joinFailurePopup; }
 
-private:
+  private:
     // Update steps.
     void UpdateLayerFade();
     bool UpdateOpenLayer();

@@ -1,8 +1,6 @@
 // The battle start of stage selection and the join of a co-op attack
 // ("coop_attack_join.php"), whose accepted reply starts the co-op battle.
 
-#include "game/stageselect/SceneStageSelect.h"
-
 #include "game/coop/CoopRequest.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
@@ -20,6 +18,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/stageselect/DeckPanel.h"
+#include "game/stageselect/SceneStageSelect.h"
 
 #include <tinyxml.h>
 

@@ -107,8 +107,8 @@ VtRect StageInformation::PanelFrame()
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect panel = sprites->GetAnimationFrameRect(kPanelAnimation, 0, 0);
     const VtRect row = sprites->GetAnimationFrameRect(kRewardRowAnimation, 0, 0);
-    VtRect frame = VtRect::Make(screen.x + (screen.width - panel.width) / 2, screen.y + (screen.height - panel.height) / 2,
-                                panel.width, panel.height);
+    VtRect frame = VtRect::Make(screen.x + (screen.width - panel.width) / 2,
+                                screen.y + (screen.height - panel.height) / 2, panel.width, panel.height);
     const double total = panel.height + row.height;
     if (total > screen.height)
         frame.y -= (total - screen.height) * (screen.width / screen.height);

@@ -99,8 +99,9 @@ void StageInformation::DrawPanel() const
     Animate(m_panelSprites, kPanelAnimation, m_panelRect.x, m_panelRect.y);
     const int backdrop = m_backdropIndex + kFirstBackdropAnimation;
     const VtRect frame = FrameOf(backdrop);
-    Animate(m_panelSprites, backdrop, m_panelRect.x + frame.width / 2 + 25, m_panelRect.y + m_panelRect.height - frame.height,
-            1.0, m_backdropMirrored ? SpriteDataManager::kFlipLeftRight : SpriteDataManager::kFlipNone);
+    Animate(m_panelSprites, backdrop, m_panelRect.x + frame.width / 2 + 25,
+            m_panelRect.y + m_panelRect.height - frame.height, 1.0,
+            m_backdropMirrored ? SpriteDataManager::kFlipLeftRight : SpriteDataManager::kFlipNone);
 }
 
 void StageInformation::DrawNumbers(int kind) const
@@ -128,8 +129,7 @@ void StageInformation::DrawRankBox() const
         strings->ReleaseString(name);
     }
     NumberFont::GetInstance()->DrawString(kScoreFont, kLeftAligned, static_cast<float>(box.x + 170),
-                                          static_cast<float>(box.y + 25), NumberFont::FormatWithCommas(m_rankScore),
-                                          0);
+                                          static_cast<float>(box.y + 25), NumberFont::FormatWithCommas(m_rankScore), 0);
     const VtRect pictureFrame = FrameOf(kPictureFrameAnimation);
     const double side = std::max(pictureFrame.width - 5, 0.0);
     if (VtGraphicTexture2D* picture = m_rankUser->m_pImage)

@@ -18,6 +18,7 @@
 #include "game/startup/StoryManager.h"
 
 #include <algorithm>
+
 #include <string>
 
 namespace {

@@ -1,16 +1,16 @@
 // Drawing of the stage-map panel: the visible views, the world dots, the arrows, the
 // over-drag hint at either end, the mode tab and the back button.
-#include "game/stageselect/StageMapPanel.h"
-
 #include "engine/platform/system/VtMath.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/StageTable.h"
+#include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapView.h"
 #include "game/startup/StoryManager.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {

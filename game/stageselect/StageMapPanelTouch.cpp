@@ -1,17 +1,16 @@
 // The stage-map panel's touches: the back button, the mode tab, and dragging the row of
 // worlds, which settles on the next world after a long or fast swipe and snaps back otherwise.
-#include "game/foundation/resources/SoundId.h"
-#include "game/stageselect/StageMapPanel.h"
-
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/input/VtTouchInfo.h"
 #include "game/battle/Scene.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/stageselect/SceneStageSelect.h"
+#include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapView.h"
 #include "game/startup/StoryManager.h"
 

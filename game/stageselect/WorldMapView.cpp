@@ -18,10 +18,11 @@
 #include "game/foundation/ui/ButtonObject.h"
 
 #include <algorithm>
+
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <map>
-#include <cstdlib>
 
 namespace {
 

@@ -81,8 +81,7 @@ class WorldMapView {
     void UpdateRanks();
     // The player holds each stage whose marker score is not above the own score.
     void ApplyOwnScores(const std::vector<StageRankEntry>& own, SocialUser* me);
-    void MergeRanks(const TiXmlElement& server, std::vector<StageRankEntry>* friends,
-                    std::vector<StageRankEntry>* own);
+    void MergeRanks(const TiXmlElement& server, std::vector<StageRankEntry>* friends, std::vector<StageRankEntry>* own);
     void MergeFriendRecord(const StageRankEntry& record, const std::vector<StageRankEntry>& own);
     void CloseNetworkPopup();
 

@@ -1,8 +1,6 @@
 // Drawing of the world map view: background, mode tint, markers with stars, plates and
 // numbers, the stage buttons and the tutorial guide; over them the lock veil, its chains
 // and the unlock flash.
-#include "game/stageselect/WorldMapView.h"
-
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtMath.h"
@@ -13,8 +11,10 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/stageselect/WorldMapView.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -141,7 +141,8 @@ void WorldMapView::DrawRankPicture(const WorldMapMarker& marker, double x, doubl
     const double clock = TimeManager::GetInstance()->GetTotalTime();
     VtGraphicTexture2D* picture = marker.rankUser->m_pImage;
     if (picture)
-        picture->DrawRegion(x - 26, y - 36, kPictureSide, kPictureSide, 0, 0, picture->GetWidth(), picture->GetHeight());
+        picture->DrawRegion(x - 26, y - 36, kPictureSide, kPictureSide, 0, 0, picture->GetWidth(),
+                            picture->GetHeight());
     else
         DrawAt(m_icons, kPictureHolder, clock, x, y - 10, 1.0, 1.0);
     DrawAt(m_icons, kPictureFrame, clock, x, y - 10, 1.0, 1.0);

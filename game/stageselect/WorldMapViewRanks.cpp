@@ -1,8 +1,6 @@
 // The world map's stage-rank cache: read the world's file while it is fresh, otherwise ask
 // the game server, merge its reply into the markers and write the file again.
 
-#include "game/stageselect/WorldMapView.h"
-
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
@@ -18,6 +16,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/stageselect/StageRankCache.h"
+#include "game/stageselect/WorldMapView.h"
 
 #include <tinyxml.h>
 
@@ -63,8 +62,8 @@ const StageRankEntry* FindEntry(const std::vector<StageRankEntry>& list, int sta
 bool WorldMapView::ReadRankCache()
 {
     StageRankCache cache;
-    if (!cache.Read(m_world) ||
-        !cache.IsFresh(TimeManager::GetInstance()->GetWallClock(), UserDataManager::GetInstance()->GetStageRankRefresh()))
+    if (!cache.Read(m_world) || !cache.IsFresh(TimeManager::GetInstance()->GetWallClock(),
+                                               UserDataManager::GetInstance()->GetStageRankRefresh()))
         return false;
     SocialManager* social = SocialManager::GetInstance();
     SocialUser* me = social->GetMyUser();
@@ -152,8 +151,10 @@ void WorldMapView::MergeRanks(const TiXmlElement& server, std::vector<StageRankE
         if (stage != -1)
             own->push_back(StageRankEntry{me->m_nSeq, stage, ChildIntOr(*row, "myscore", -1)});
     }
-    for (const TiXmlElement* row = server.FirstChildElement("rankdata"); row; row = row->NextSiblingElement("rankdata")) {
-        const StageRankEntry record{ChildIntOr(*row, "seq", 0), ChildIntOr(*row, "stage", 0), ChildIntOr(*row, "score", 0)};
+    for (const TiXmlElement* row = server.FirstChildElement("rankdata"); row;
+         row = row->NextSiblingElement("rankdata")) {
+        const StageRankEntry record{ChildIntOr(*row, "seq", 0), ChildIntOr(*row, "stage", 0),
+                                    ChildIntOr(*row, "score", 0)};
         friends->push_back(record);
         MergeFriendRecord(record, *own);
     }

@@ -4,7 +4,7 @@
 // failure ends the series.
 
 class LoginRetry {
-public:
+  public:
     static constexpr int kMostAttempts = 3;
     static constexpr double kDelaySeconds = 2.0;
 
@@ -16,7 +16,7 @@ public:
     // True once, when the scheduled resend is due.
     bool TakeDue(double now);
 
-private:
+  private:
     int m_failures = 0;
     bool m_pending = false;
     double m_dueTime = 0.0;

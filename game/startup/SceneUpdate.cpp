@@ -90,7 +90,10 @@ SceneUpdate::~SceneUpdate()
         StringManager::GetInstance()->ReleaseString(m_footerText);
 }
 
-void SceneUpdate::RecordStatus(void* status, int value) { static_cast<std::atomic<int>*>(status)->store(value); }
+void SceneUpdate::RecordStatus(void* status, int value)
+{
+    static_cast<std::atomic<int>*>(status)->store(value);
+}
 
 bool SceneUpdate::HasFailed(const VtHttpDownload& download, int status)
 {
@@ -410,7 +413,10 @@ void SceneUpdate::RetryFailed(Retry retry)
     }
 }
 
-bool SceneUpdate::IsGone(int handle) { return handle != -1 && !PopupManager::GetInstance()->FindPopup(handle); }
+bool SceneUpdate::IsGone(int handle)
+{
+    return handle != -1 && !PopupManager::GetInstance()->FindPopup(handle);
+}
 
 void SceneUpdate::ShowLoginMessage(const char* text)
 {

@@ -38,7 +38,7 @@ extern bool defenceOpenEvent;
 extern bool eventGoodsActive;
 
 class SceneUpdate : public Scene, public VtClassCallback<VtWebViewEvent, void>, public CThread {
-public:
+  public:
     // The flow's steps; any other value does nothing.
     enum Step {
         kStepStart = 0,
@@ -155,7 +155,7 @@ public:
     bool IsNoticePanelShown() const { return m_noticePanelShown; }
     bool IsNotTodayChecked() const { return m_notTodayChecked; }
 
-private:
+  private:
     // The archive downloads: a table or language archive on its way or arrived, and the
     // hold after patching.
     enum DownloadState {

@@ -87,7 +87,10 @@ void SceneUpdate::ShowGuestPrompt()
     m_guestPrompt = OpenMessageBox(TextScript::GetInstance()->GetText("guestplay"), kOkButton, kCancelButton);
 }
 
-void SceneUpdate::CloseGuestPrompt() { ClosePopup(&m_guestPrompt); }
+void SceneUpdate::CloseGuestPrompt()
+{
+    ClosePopup(&m_guestPrompt);
+}
 
 void SceneUpdate::PollGuestPrompt()
 {
@@ -128,7 +131,10 @@ void SceneUpdate::ShowWithdrawCancelPrompt(const char* text)
     m_withdrawPrompt = OpenMessageBox(text, kOkButton, kCancelButton);
 }
 
-void SceneUpdate::CloseWithdrawCancelPrompt() { ClosePopup(&m_withdrawPrompt); }
+void SceneUpdate::CloseWithdrawCancelPrompt()
+{
+    ClosePopup(&m_withdrawPrompt);
+}
 
 void SceneUpdate::PollWithdrawPrompt()
 {

@@ -4,8 +4,6 @@
 // player's data. A script that fails is sent again two seconds later, at most three
 // attempts in a row; then the player gets a message and the log-in buttons again.
 
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/platform/device/VtNotificationManager.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
@@ -21,6 +19,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/startup/SceneUpdate.h"
 
 #include <tinyxml.h>
 
@@ -43,9 +42,15 @@ constexpr int kGuestAccount = 1;
 constexpr uint8_t kCrossPromotionDue = 2;
 constexpr const char* kFallbackMessage = "serv_msg_101";
 
-const SocialUser* MyUser() { return SocialManager::GetInstance()->GetMyUser(); }
+const SocialUser* MyUser()
+{
+    return SocialManager::GetInstance()->GetMyUser();
+}
 
-double GameTime() { return TimeManager::GetInstance()->GetTotalTime(); }
+double GameTime()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 } // namespace
 

@@ -2,8 +2,6 @@
 // cipher key, service pages, server notice, skill values), the server notice box and the
 // first-launch language choice.
 
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/widgets/VtWebView.h"
 #include "engine/scene/VantrelSceneManager.h"
@@ -23,10 +21,11 @@
 #include "game/foundation/text/LanguageManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/PopupLanguage.h"
-
-#include <tinyxml.h>
+#include "game/startup/SceneUpdate.h"
 
 #include <algorithm>
+#include <tinyxml.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

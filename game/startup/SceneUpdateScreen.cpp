@@ -2,9 +2,6 @@
 // emblem with the patch progress; the web-notice panel after the player's data arrived;
 // and the touches on the buttons and the panel.
 
-#include "game/foundation/resources/SoundId.h"
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/input/VtTimer.h"
@@ -13,10 +10,12 @@
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/startup/SceneUpdate.h"
 
 #include <string>
 
@@ -76,7 +75,10 @@ constexpr double kPanelAreaHeight = 50.0;
 constexpr double kNotTodayMarkX = 24.0;
 constexpr double kNotTodayMarkY = 25.0;
 
-double GameTime() { return TimeManager::GetInstance()->GetTotalTime(); }
+double GameTime()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 VtRect SymbolSize(const SpriteDataManager* sheet, int symbol)
 {
@@ -84,7 +86,10 @@ VtRect SymbolSize(const SpriteDataManager* sheet, int symbol)
     return found ? VtRect::Make(0, 0, found->sourceRect.width, found->sourceRect.height) : VtRect();
 }
 
-VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+VtPoint Centre(const VtRect& rect)
+{
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
 
 } // namespace
 
@@ -199,8 +204,8 @@ void SceneUpdate::DrawProgressBar()
         Vtgraphic_State_Pop();
     }
     NumberFont::GetInstance()->DrawNumber(kPercentFont, kCentred, static_cast<float>(m_screenRect.width / 2),
-                                          static_cast<float>(y - frame.height), static_cast<int>(m_downloadProgress * 100),
-                                          kMiddle | kPercentSuffix);
+                                          static_cast<float>(y - frame.height),
+                                          static_cast<int>(m_downloadProgress * 100), kMiddle | kPercentSuffix);
 }
 
 void SceneUpdate::DrawNoticePanel()

@@ -1,7 +1,5 @@
 // The start-up scene's two content-server files: the server list and the notices.
 
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/net/VtHttpDownload.h"
 #include "engine/platform/net/VtJSONParser.h"
@@ -15,6 +13,7 @@
 #include "game/foundation/text/LanguageManager.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/startup/SceneUpdate.h"
 #include "port/core/Settings.h"
 
 #include <tinyxml.h>
@@ -135,15 +134,15 @@ bool SceneUpdate::ReadServerList(const std::string& document, int* serverFlag) c
 void SceneUpdate::MakeFooterText(int serverFlag)
 {
     TextScript* texts = TextScript::GetInstance();
-    std::string footer = serverFlag == kDebugFooterFlag
-                             ? TextFormat::Fill(texts->GetText("copyright_information_debug"), {kAppVersion, kBuildNumber})
-                             : TextFormat::Fill(texts->GetText("copyright_information"), {kAppVersion});
+    std::string footer =
+        serverFlag == kDebugFooterFlag
+            ? TextFormat::Fill(texts->GetText("copyright_information_debug"), {kAppVersion, kBuildNumber})
+            : TextFormat::Fill(texts->GetText("copyright_information"), {kAppVersion});
     if (footer.size() > kLongestFooter)
         footer.resize(kLongestFooter);
     const VtRect box = VtRect::Make(0, m_screenRect.height - kFooterHeight, m_screenRect.width, kFooterHeight);
-    m_footerText = StringManager::GetInstance()->CreateString(box, footer.c_str(), kCentred,
-                                                              VtGraphic_Color::Make(1.0, 1.0, 1.0), kFooterFontSize,
-                                                              0.0f, false);
+    m_footerText = StringManager::GetInstance()->CreateString(
+        box, footer.c_str(), kCentred, VtGraphic_Color::Make(1.0, 1.0, 1.0), kFooterFontSize, 0.0f, false);
 }
 
 void SceneUpdate::DownloadNotices()

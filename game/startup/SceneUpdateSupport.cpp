@@ -2,8 +2,6 @@
 // stage-rank cache clean-up when another account logs in, the deck information, and the
 // reminder notifications scheduled from the text table.
 
-#include "game/startup/SceneUpdate.h"
-
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/device/VtNotificationManager.h"
 #include "engine/platform/files/VtFile.h"
@@ -12,8 +10,10 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/text/ParseDottedInt.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/startup/SceneUpdate.h"
 
 #include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,7 +64,10 @@ void SceneUpdate::ClearStageRankCache(const char* email)
     }
 }
 
-void SceneUpdate::LoadDeckInfo() { UserDataManager::GetInstance()->LoadDeckInfo(); }
+void SceneUpdate::LoadDeckInfo()
+{
+    UserDataManager::GetInstance()->LoadDeckInfo();
+}
 
 // "local_push_data1" holds the first delay, the interval (hours) and the count as "A.B.C".
 void SceneUpdate::ScheduleLocalPush()

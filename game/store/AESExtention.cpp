@@ -8,7 +8,10 @@
 
 namespace {
 
-bool IsAlphabet(unsigned char c) { return std::isalnum(c) || c == '+' || c == '/'; }
+bool IsAlphabet(unsigned char c)
+{
+    return std::isalnum(c) || c == '+' || c == '/';
+}
 
 } // namespace
 

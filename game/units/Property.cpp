@@ -5,6 +5,7 @@
 #include "game/foundation/tables/CharacterProperty.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {

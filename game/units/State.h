@@ -3,8 +3,7 @@
 // per frame while current or global, exited when it stops being current. Concrete states
 // keep no data of their own; each is a singleton compared by identity.
 
-template <class Owner>
-class State {
+template <class Owner> class State {
   public:
     virtual ~State() = default;
 

@@ -6,8 +6,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/units/State.h"
 
-template <class Owner>
-class StateMachine {
+template <class Owner> class StateMachine {
   public:
     explicit StateMachine(Owner* owner) : m_owner(owner) {}
 

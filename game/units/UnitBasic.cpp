@@ -14,9 +14,7 @@ double Now()
 
 } // namespace
 
-UnitBasic::UnitBasic(Scene* scene, SpriteDataManager* sprite) : m_scene(scene), m_sprite(sprite), m_birthTime(Now())
-{
-}
+UnitBasic::UnitBasic(Scene* scene, SpriteDataManager* sprite) : m_scene(scene), m_sprite(sprite), m_birthTime(Now()) {}
 
 UnitBasic::~UnitBasic()
 {

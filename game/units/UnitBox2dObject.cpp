@@ -7,8 +7,8 @@
 #include "engine/scene/Box2dWorld.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/battle/Scene.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/SkillSlot.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -26,9 +26,8 @@
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateRecall.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+#include <box2d/box2d.h>
 
 namespace {
 
@@ -52,8 +51,14 @@ struct CollisionFilter {
     bool fixedRotation;
 };
 
-bool IsAllyFlyerId(int id) { return id >= 8 && id <= 11; }
-bool IsEnemyFlyerId(int id) { return id >= 20 && id <= 23; }
+bool IsAllyFlyerId(int id)
+{
+    return id >= 8 && id <= 11;
+}
+bool IsEnemyFlyerId(int id)
+{
+    return id >= 20 && id <= 23;
+}
 
 // `characterId`: the unit's own id for characters; the stats record's for projectiles
 // (-1 without stats).
@@ -149,8 +154,8 @@ b2Body* UnitBox2dObject::GetPhysicsBody() const
 VtPoint UnitBox2dObject::GetPosition() const
 {
     const b2Body* body = BodyOf(m_body);
-    m_positionCache = body ? VtPoint{body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre}
-                           : VtPoint{};
+    m_positionCache =
+        body ? VtPoint{body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre} : VtPoint{};
     return m_positionCache;
 }
 
@@ -193,9 +198,9 @@ bool UnitBox2dObject::CreateBody(bool circle, int kind, float x, float y, float 
 
     const bool character = kind == UNIT_KIND_ALLY || kind == UNIT_KIND_ENEMY;
     if (character && (m_kind & UNIT_KIND_FLYERS) && MapHasBase())
-        body->SetTransform(b2Vec2(static_cast<float>(x / kPixelsPerMetre),
-                                  static_cast<float>((y - kFlyerLift) / kPixelsPerMetre)),
-                           0.0f);
+        body->SetTransform(
+            b2Vec2(static_cast<float>(x / kPixelsPerMetre), static_cast<float>((y - kFlyerLift) / kPixelsPerMetre)),
+            0.0f);
     return true;
 }
 
@@ -236,7 +241,7 @@ void UnitBox2dObject::Break()
     m_hitTween.Start(0.0f, 1.0f, 0.0f, 0.0f, kFadeSeconds, 0);
     AddEffect(kSheetBase, kBreakEffectAnimation, 0);
     SoundManager::GetInstance()->PlaySound(m_kind & UNIT_KIND_TERRAIN_OBJECT ? kSoundTerrainObjectBreak
-                                                                            : kSoundSpillingObjectBreak);
+                                                                             : kSoundSpillingObjectBreak);
     if (m_kind & UNIT_KIND_SPILLING_OBJECT)
         PrepareSpill();
 }

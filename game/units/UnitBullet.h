@@ -40,7 +40,6 @@ class UnitBullet : public UnitBox2dObject {
     struct Look;
 
   private:
-
     // Creation steps.
     void ChooseLook(const UnitCharacter* shooter, const Look& look);
     void WearWeaponLook(const UnitCharacter* shooter);

@@ -1,8 +1,5 @@
 // A character's drawing, layer by layer, in battle-world pixels (y down).
 
-#include "game/foundation/resources/SpriteSheet.h"
-#include "game/units/UnitCharacter.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
@@ -13,7 +10,9 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateDrop.h"
 
@@ -351,6 +350,5 @@ void UnitCharacter::DrawCriticalMark(const DrawPlace& place)
     if (!m_criticalTween.IsActive() || !bar)
         return;
     const double scale = 0.7 + 0.65 * SinDegrees(m_criticalTween.GetX());
-    bar->DrawSymbolScaled(kCriticalMark, place.laneX, place.laneY, 0, 0, m_criticalTween.GetY(), scale, scale, 1.0,
-                          0);
+    bar->DrawSymbolScaled(kCriticalMark, place.laneX, place.laneY, 0, 0, m_criticalTween.GetY(), scale, scale, 1.0, 0);
 }

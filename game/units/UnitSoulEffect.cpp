@@ -88,6 +88,6 @@ void UnitSoulEffect::Draw()
     if (!GetSprite())
         return;
     const VtPoint at = GetPosition();
-    GetSprite()->DrawAnimation(m_animation, TimeManager::GetInstance()->GetTotalTime(), 0.0, at.x, at.y, 0.0, 0.0,
-                               0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+    GetSprite()->DrawAnimation(m_animation, TimeManager::GetInstance()->GetTotalTime(), 0.0, at.x, at.y, 0.0, 0.0, 0.0,
+                               1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
 }

@@ -148,8 +148,7 @@ void UnitTerrainNormalObject::ReleaseManaOrb()
     const VtSpriteNFrame* frame = animation ? animation->steps.front().frame : nullptr;
     const double height = frame ? frame->bounds.height : 0.0;
     const VtPoint& at = m_positionCache;
-    const VtPoint orb =
-        StateCommon::RotatePoint(at.x, at.y, at.x, at.y - height, m_slopeAngle / kDegreesPerRadian);
+    const VtPoint orb = StateCommon::RotatePoint(at.x, at.y, at.x, at.y - height, m_slopeAngle / kDegreesPerRadian);
     EventQueue::GetInstance()->Push(kManaOrbEvent, static_cast<int32_t>(orb.x), static_cast<int32_t>(orb.y), 0);
 }
 

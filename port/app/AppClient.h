@@ -11,7 +11,7 @@ namespace port {
 struct TouchPoint;
 
 class AppClient {
-public:
+  public:
     virtual ~AppClient() = default;
 
     // Once, after the driver made its GL surface active and current on this thread.

@@ -50,8 +50,8 @@ void Application::deliverAppEvent(AppEvent event)
 
 bool Application::openURL(const std::string& url)
 {
-    return m_delegate && m_delegate->application_openURL_sourceApplication_annotation(*this, url, std::nullopt,
-                                                                                     Json::Value());
+    return m_delegate &&
+           m_delegate->application_openURL_sourceApplication_annotation(*this, url, std::nullopt, Json::Value());
 }
 
 } // namespace port

@@ -65,7 +65,12 @@ struct AppFrame {
 };
 
 // The orientation mask bits and the background-fetch results.
-enum AppOrientationMask { kMaskPortrait = 2, kMaskPortraitUpsideDown = 4, kMaskLandscapeRight = 8, kMaskLandscapeLeft = 16 };
+enum AppOrientationMask {
+    kMaskPortrait = 2,
+    kMaskPortraitUpsideDown = 4,
+    kMaskLandscapeRight = 8,
+    kMaskLandscapeLeft = 16
+};
 enum AppFetchResult { kFetchNewData = 0, kFetchNoData = 1, kFetchFailed = 2 };
 
 class ApplicationDelegate {

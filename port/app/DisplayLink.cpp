@@ -1,6 +1,7 @@
 #include "port/app/DisplayLink.h"
 
 #include <algorithm>
+
 #include <vector>
 
 namespace port {
@@ -14,8 +15,7 @@ std::vector<DisplayLink*>& LiveLinks()
 
 } // namespace
 
-DisplayLink::DisplayLink(Target target)
-    : m_target(std::move(target))
+DisplayLink::DisplayLink(Target target) : m_target(std::move(target))
 {
     LiveLinks().push_back(this);
 }

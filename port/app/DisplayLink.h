@@ -8,7 +8,7 @@
 namespace port {
 
 class DisplayLink {
-public:
+  public:
     using Target = std::function<void()>;
 
     explicit DisplayLink(Target target);
@@ -20,7 +20,7 @@ public:
     static int TickAll();
     static int LiveCount();
 
-private:
+  private:
     Target m_target;
 };
 

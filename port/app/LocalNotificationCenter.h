@@ -18,7 +18,7 @@ struct LocalNotification {
 };
 
 class LocalNotificationCenter {
-public:
+  public:
     static void Schedule(const LocalNotification& notification);
     // In scheduling order.
     static std::vector<LocalNotification> Scheduled();

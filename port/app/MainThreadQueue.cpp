@@ -3,6 +3,7 @@
 #include "port/core/Clock.h"
 
 #include <algorithm>
+
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -36,7 +37,10 @@ QueueState& State()
 
 using Lock = std::lock_guard<std::mutex>;
 
-bool HasDueLocked(const QueueState& s, double now) { return !s.delayed.empty() && s.delayed.front().due <= now; }
+bool HasDueLocked(const QueueState& s, double now)
+{
+    return !s.delayed.empty() && s.delayed.front().due <= now;
+}
 
 // The immediate tasks, then the delayed ones due at `now`.
 std::deque<MainThreadQueue::Task> TakeRunnable(double now)

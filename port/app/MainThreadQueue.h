@@ -10,7 +10,7 @@
 namespace port {
 
 class MainThreadQueue {
-public:
+  public:
     using Task = std::function<void()>;
 
     static void Post(Task task);

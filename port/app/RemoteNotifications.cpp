@@ -59,9 +59,15 @@ void RemoteNotifications::Register(TokenCallback onToken, FailureCallback onFail
     });
 }
 
-void RemoteNotifications::RegisterForRemoteNotificationTypes(int types) { g_requestedTypes = types; }
+void RemoteNotifications::RegisterForRemoteNotificationTypes(int types)
+{
+    g_requestedTypes = types;
+}
 
-int RemoteNotifications::RequestedTypes() { return g_requestedTypes; }
+int RemoteNotifications::RequestedTypes()
+{
+    return g_requestedTypes;
+}
 
 void RemoteNotifications::ResetForTesting()
 {

@@ -12,7 +12,7 @@
 namespace port {
 
 class RemoteNotifications {
-public:
+  public:
     using TokenCallback = std::function<void(const std::string& description)>;
     using FailureCallback = std::function<void(const std::string& reason)>;
 

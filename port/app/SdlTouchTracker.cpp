@@ -1,7 +1,6 @@
 #include "port/app/SdlTouchTracker.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 
 namespace port {
@@ -14,7 +13,10 @@ constexpr int kStationary = 2;
 constexpr int kEnded = 3;
 constexpr int kCancelled = 4;
 
-bool IsRealMouse(uint32_t which) { return which != SDL_TOUCH_MOUSEID; }
+bool IsRealMouse(uint32_t which)
+{
+    return which != SDL_TOUCH_MOUSEID;
+}
 
 } // namespace
 
@@ -72,8 +74,7 @@ bool SdlTouchTracker::Begin(int64_t id, double x, double y, int* phase, std::vec
     return true;
 }
 
-bool SdlTouchTracker::Change(int64_t id, double x, double y, int newPhase, int* phase,
-                             std::vector<TouchPoint>* touches)
+bool SdlTouchTracker::Change(int64_t id, double x, double y, int newPhase, int* phase, std::vector<TouchPoint>* touches)
 {
     Touch* touch = Find(id);
     if (!touch)

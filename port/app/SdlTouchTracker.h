@@ -13,7 +13,7 @@ union SDL_Event;
 namespace port {
 
 class SdlTouchTracker {
-public:
+  public:
     // Fills `phase` and `touches` and returns true when the event changes a touch.
     // Finger positions are scaled from SDL's 0-1 range by the window size in points.
     bool Translate(const SDL_Event& event, int windowWidth, int windowHeight, int* phase,
@@ -21,7 +21,7 @@ public:
     // Cancels every touch (phase 4); false when none is down.
     bool CancelAll(std::vector<TouchPoint>* touches);
 
-private:
+  private:
     struct Touch {
         int64_t id;
         TouchPoint point;

@@ -2,11 +2,11 @@
 
 #include "port/core/Settings.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
+
 #include <cmath>
 #include <cstdio>
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -45,7 +45,8 @@ struct AudioDecoder::Source {
     {
         if (count <= 0)
             return 0;
-        return static_cast<sf_count_t>(std::fread(out, 1, static_cast<size_t>(count), static_cast<Source*>(self)->file));
+        return static_cast<sf_count_t>(
+            std::fread(out, 1, static_cast<size_t>(count), static_cast<Source*>(self)->file));
     }
 
     static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
@@ -88,7 +89,7 @@ std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path, long* 
     }
     source->length = static_cast<sf_count_t>(info.st_size);
     SF_VIRTUAL_IO io = {&Source::Length, &Source::Seek, &Source::Read, &Source::Write, &Source::Tell};
-    SF_INFO format {};
+    SF_INFO format{};
     source->sound = sf_open_virtual(&io, SFM_READ, &format, source.get());
     if (!source->sound) {
         *error = OpenError(sf_error(nullptr));
@@ -128,8 +129,9 @@ long AudioDecoder::ReadFrames(int16_t* out, long frames)
 {
     if (frames <= 0)
         return 0;
-    const sf_count_t got = m_source->floatSamples ? ReadFloatFrames(out, frames)
-                                                  : sf_readf_short(m_source->sound, out, static_cast<sf_count_t>(frames));
+    const sf_count_t got = m_source->floatSamples
+                               ? ReadFloatFrames(out, frames)
+                               : sf_readf_short(m_source->sound, out, static_cast<sf_count_t>(frames));
     if (sf_error(m_source->sound) != SF_ERR_NO_ERROR)
         return -1;
     return static_cast<long>(got);
@@ -155,6 +157,9 @@ long AudioDecoder::ReadFloatFrames(int16_t* out, long frames)
     return total;
 }
 
-bool AudioDecoder::Rewind() { return sf_seek(m_source->sound, 0, SEEK_SET) == 0; }
+bool AudioDecoder::Rewind()
+{
+    return sf_seek(m_source->sound, 0, SEEK_SET) == 0;
+}
 
 } // namespace port

@@ -32,7 +32,7 @@ enum AudioDecoderError : long {
 };
 
 class AudioDecoder {
-public:
+  public:
     static constexpr int kMinSampleRate = 8000;
     static constexpr int kMaxSampleRate = 192000;
     static constexpr long long kDefaultMaxDecodedBytes = 64LL * 1024 * 1024;
@@ -55,7 +55,7 @@ public:
     // Back to the first frame; false when the file cannot be read again.
     bool Rewind();
 
-private:
+  private:
     struct Source;
     explicit AudioDecoder(std::unique_ptr<Source> source);
     long CheckFormat() const;

@@ -19,7 +19,7 @@ namespace port {
 class AudioDecoder;
 
 class AudioPlayer {
-public:
+  public:
     static constexpr int kBufferCount = 4;
 
     // Null when the device is not open or AudioDecoder refuses the file (one log line).
@@ -50,7 +50,7 @@ public:
     // buffers, restarts after an underrun and notices the end.
     void Refill();
 
-private:
+  private:
     AudioPlayer(std::unique_ptr<AudioDecoder> decoder, const std::string& path);
     void PrepareLocked();
     void StartLocked(double deviceTime);

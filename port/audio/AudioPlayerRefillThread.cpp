@@ -4,6 +4,7 @@
 #include "port/audio/AudioPlayer.h"
 
 #include <algorithm>
+
 #include <chrono>
 
 namespace port {

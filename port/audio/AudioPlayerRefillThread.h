@@ -13,14 +13,14 @@ namespace port {
 class AudioPlayer;
 
 class AudioPlayerRefillThread {
-public:
+  public:
     static AudioPlayerRefillThread& Instance();
     ~AudioPlayerRefillThread();
 
     void Add(AudioPlayer* player);
     void Remove(AudioPlayer* player);
 
-private:
+  private:
     AudioPlayerRefillThread();
     void Run();
 

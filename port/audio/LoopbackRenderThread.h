@@ -13,7 +13,7 @@
 namespace port {
 
 class LoopbackRenderThread {
-public:
+  public:
     static constexpr int kFrequency = 44100;
     static constexpr int kFramesPerStep = 1024;
 
@@ -24,7 +24,7 @@ public:
 
     void SetPaused(bool paused);
 
-private:
+  private:
     void Run();
 
     ALCdevice* m_device;

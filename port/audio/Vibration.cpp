@@ -9,8 +9,14 @@ std::atomic<int> g_playCount{0};
 
 } // namespace
 
-void Vibration::Play() { ++g_playCount; }
+void Vibration::Play()
+{
+    ++g_playCount;
+}
 
-int Vibration::PlayCount() { return g_playCount; }
+int Vibration::PlayCount()
+{
+    return g_playCount;
+}
 
 } // namespace port

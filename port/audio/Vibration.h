@@ -4,7 +4,7 @@
 namespace port {
 
 class Vibration {
-public:
+  public:
     static void Play();
     // Requests since the process started (tests read it).
     static int PlayCount();

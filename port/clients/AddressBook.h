@@ -34,7 +34,7 @@ struct AddressBookPerson {
 };
 
 class AddressBook : public std::enable_shared_from_this<AddressBook> {
-public:
+  public:
     enum AuthorizationStatus : int { kNotDetermined = 0, kRestricted = 1, kDenied = 2, kAuthorized = 3 };
     using AccessHandler = std::function<void(bool granted)>;
 
@@ -50,7 +50,7 @@ public:
     static const char* LabelName(PhoneLabel label);
     static CallRecorder& Recorder();
 
-private:
+  private:
     explicit AddressBook(std::vector<AddressBookPerson> people);
 
     std::vector<AddressBookPerson> m_people;

@@ -4,10 +4,7 @@
 
 namespace port {
 
-CallRecorder::CallRecorder(const char* clientName)
-    : m_clientName(clientName)
-{
-}
+CallRecorder::CallRecorder(const char* clientName) : m_clientName(clientName) {}
 
 void CallRecorder::Record(const std::string& call, const std::string& arguments)
 {

@@ -10,7 +10,7 @@
 namespace port {
 
 class CallRecorder {
-public:
+  public:
     explicit CallRecorder(const char* clientName);
 
     void Record(const std::string& call, const std::string& arguments = std::string());
@@ -18,7 +18,7 @@ public:
     std::vector<std::string> Calls() const;
     void Clear();
 
-private:
+  private:
     const char* m_clientName;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_calls;

@@ -7,7 +7,7 @@ namespace port {
 class CallRecorder;
 
 class CrashReportClient {
-public:
+  public:
     static void Enable(const char* appId);
 
     static CallRecorder& Recorder();

@@ -42,8 +42,14 @@ double SystemRealTime()
 
 } // namespace
 
-double Clock::Monotonic() { return Call(&ClockSources::monotonic, SystemMonotonic); }
-double Clock::RealTime() { return Call(&ClockSources::realTime, SystemRealTime); }
+double Clock::Monotonic()
+{
+    return Call(&ClockSources::monotonic, SystemMonotonic);
+}
+double Clock::RealTime()
+{
+    return Call(&ClockSources::realTime, SystemRealTime);
+}
 
 void Clock::SetMonotonicSource(Source source)
 {

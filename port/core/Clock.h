@@ -7,7 +7,7 @@
 namespace port {
 
 class Clock {
-public:
+  public:
     using Source = std::function<double()>;
 
     // Seconds from an arbitrary fixed start; never goes backwards.

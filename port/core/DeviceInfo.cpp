@@ -2,15 +2,15 @@
 
 #include "port/core/Settings.h"
 
-#include <sys/utsname.h>
-#include <unistd.h>
-
 #include <algorithm>
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/utsname.h>
+#include <unistd.h>
 
 namespace port {
 namespace {

@@ -35,12 +35,33 @@ std::string WithoutTrailingSlash(std::string dir)
 
 } // namespace
 
-void Paths::SetBundle(const std::string& dir) { BundleDir() = WithoutTrailingSlash(dir); }
-void Paths::SetHome(const std::string& dir) { HomeDir() = WithoutTrailingSlash(dir); }
-const std::string& Paths::Bundle() { return BundleDir(); }
-const std::string& Paths::Home() { return HomeDir(); }
-std::string Paths::Documents() { return Home() + "/Documents"; }
-std::string Paths::Caches() { return Home() + "/Library/Caches"; }
-std::string Paths::ApplicationSupport() { return Home() + "/Library/Application Support"; }
+void Paths::SetBundle(const std::string& dir)
+{
+    BundleDir() = WithoutTrailingSlash(dir);
+}
+void Paths::SetHome(const std::string& dir)
+{
+    HomeDir() = WithoutTrailingSlash(dir);
+}
+const std::string& Paths::Bundle()
+{
+    return BundleDir();
+}
+const std::string& Paths::Home()
+{
+    return HomeDir();
+}
+std::string Paths::Documents()
+{
+    return Home() + "/Documents";
+}
+std::string Paths::Caches()
+{
+    return Home() + "/Library/Caches";
+}
+std::string Paths::ApplicationSupport()
+{
+    return Home() + "/Library/Application Support";
+}
 
 } // namespace port

@@ -8,7 +8,7 @@
 namespace port {
 
 class Paths {
-public:
+  public:
     static void SetBundle(const std::string& dir);
     static void SetHome(const std::string& dir);
 

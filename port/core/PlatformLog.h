@@ -9,7 +9,7 @@
 namespace port {
 
 class PlatformLog {
-public:
+  public:
     using Sink = std::function<void(const std::string& line)>;
 
     // Writes one line (a trailing newline in `line` is not doubled).

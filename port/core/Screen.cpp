@@ -14,8 +14,17 @@ void Screen::Set(double pointWidth, double pointHeight, double scale)
     g_scale = scale;
 }
 
-double Screen::PointWidth() { return g_pointWidth; }
-double Screen::PointHeight() { return g_pointHeight; }
-double Screen::Scale() { return g_scale; }
+double Screen::PointWidth()
+{
+    return g_pointWidth;
+}
+double Screen::PointHeight()
+{
+    return g_pointHeight;
+}
+double Screen::Scale()
+{
+    return g_scale;
+}
 
 } // namespace port

@@ -6,7 +6,7 @@
 namespace port {
 
 class Screen {
-public:
+  public:
     static void Set(double pointWidth, double pointHeight, double scale);
     static double PointWidth();
     static double PointHeight();

@@ -31,13 +31,13 @@ std::optional<std::vector<uint8_t>> Run(bool encrypt, const Aes128Cbc::Block& ke
 } // namespace
 
 std::optional<std::vector<uint8_t>> Aes128Cbc::Encrypt(const Block& key, const Block& iv,
-                                                      const std::vector<uint8_t>& plain)
+                                                       const std::vector<uint8_t>& plain)
 {
     return Run(true, key, iv, plain);
 }
 
 std::optional<std::vector<uint8_t>> Aes128Cbc::Decrypt(const Block& key, const Block& iv,
-                                                      const std::vector<uint8_t>& cipher)
+                                                       const std::vector<uint8_t>& cipher)
 {
     return Run(false, key, iv, cipher);
 }

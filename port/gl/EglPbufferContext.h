@@ -10,7 +10,7 @@
 namespace port {
 
 class EglPbufferContext : public GlSurface {
-public:
+  public:
     EglPbufferContext(int pixelWidth, int pixelHeight);
     ~EglPbufferContext() override;
     EglPbufferContext(const EglPbufferContext&) = delete;
@@ -26,7 +26,7 @@ public:
     int PixelHeight() const override;
     void* ProcAddress(const char* name) const override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -20,8 +20,7 @@ struct EntryPoints {
     bool Complete() const { return gen && bind && remove && attachTexture && checkStatus; }
 };
 
-template <typename Function>
-void Look(const GlSurface& surface, const char* name, Function* function)
+template <typename Function> void Look(const GlSurface& surface, const char* name, Function* function)
 {
     *function = reinterpret_cast<Function>(surface.ProcAddress(name));
 }
@@ -45,7 +44,10 @@ const EntryPoints& Entries()
 
 } // namespace
 
-bool GlFramebufferOES::Available() { return Entries().Complete(); }
+bool GlFramebufferOES::Available()
+{
+    return Entries().Complete();
+}
 
 unsigned GlFramebufferOES::Generate()
 {
@@ -79,6 +81,9 @@ unsigned GlFramebufferOES::CheckStatus()
     return Available() ? Entries().checkStatus(GL_FRAMEBUFFER_OES) : 0;
 }
 
-bool GlFramebufferOES::IsCompleteStatus(unsigned status) { return status == GL_FRAMEBUFFER_COMPLETE_OES; }
+bool GlFramebufferOES::IsCompleteStatus(unsigned status)
+{
+    return status == GL_FRAMEBUFFER_COMPLETE_OES;
+}
 
 } // namespace port

@@ -7,7 +7,7 @@
 namespace port {
 
 class GlFramebufferOES {
-public:
+  public:
     // True when every entry point was found.
     static bool Available();
     static unsigned Generate();

@@ -24,7 +24,13 @@ std::vector<uint8_t> GlSurface::ReadPixelsTopDown() const
     return topDown;
 }
 
-void GlSurface::SetActive(GlSurface* surface) { g_active.store(surface); }
-GlSurface* GlSurface::Active() { return g_active.load(); }
+void GlSurface::SetActive(GlSurface* surface)
+{
+    g_active.store(surface);
+}
+GlSurface* GlSurface::Active()
+{
+    return g_active.load();
+}
 
 } // namespace port

@@ -10,7 +10,7 @@
 namespace port {
 
 class GlSurface {
-public:
+  public:
     virtual ~GlSurface() = default;
 
     virtual bool MakeCurrent() = 0;
@@ -29,8 +29,7 @@ public:
 
     // Runs `fn` with the context current on the calling thread and leaves it as it was:
     // for main-thread deliveries between frames that may create GL objects.
-    template <typename Fn>
-    void RunWithContext(Fn&& fn)
+    template <typename Fn> void RunWithContext(Fn&& fn)
     {
         const bool borrowed = !IsCurrent() && MakeCurrent();
         fn();

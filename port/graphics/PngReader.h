@@ -18,7 +18,7 @@ struct DecodedImage {
 };
 
 class PngReader {
-public:
+  public:
     static constexpr int kMaxSide = 16384;
 
     static bool Decode(const void* bytes, size_t length, DecodedImage* image);

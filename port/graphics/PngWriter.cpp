@@ -48,8 +48,7 @@ bool PngWriter::Encode(int width, int height, int channels, const std::vector<ui
     return true;
 }
 
-bool PngWriter::Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
-                      Effort effort)
+bool PngWriter::Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, Effort effort)
 {
     std::vector<uint8_t> png;
     if (!Encode(width, height, 4, rgba, &png, effort))

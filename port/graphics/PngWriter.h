@@ -12,7 +12,7 @@
 namespace port {
 
 class PngWriter {
-public:
+  public:
     enum class Effort { Small, Fast };
 
     // `channels` is 1, 3 or 4; false when the size or the buffer does not fit.

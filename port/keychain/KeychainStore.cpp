@@ -5,16 +5,15 @@
 #include "port/fs/AtomicFile.h"
 #include "port/fs/FileSystem.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace port {
 namespace {
@@ -117,7 +116,8 @@ std::string ItemPath(const std::string& service, const std::string& account)
 bool ParseItemName(const std::string& fileName, KeychainStore::Item* item)
 {
     const std::string suffix = kItemSuffix;
-    if (fileName.size() <= suffix.size() || fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (fileName.size() <= suffix.size() ||
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
     std::string stem = fileName.substr(0, fileName.size() - suffix.size());
     size_t separator = stem.find(kNameSeparator);
@@ -161,7 +161,10 @@ KeychainStore::Status ReadFile(const std::string& path, std::string* bytes)
 
 } // namespace
 
-std::string KeychainStore::Folder() { return Paths::Home() + "/keychain"; }
+std::string KeychainStore::Folder()
+{
+    return Paths::Home() + "/keychain";
+}
 
 KeychainStore::Status KeychainStore::Read(const std::string& service, const std::string& account, std::string* value)
 {

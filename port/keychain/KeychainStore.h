@@ -13,7 +13,7 @@
 namespace port {
 
 class KeychainStore {
-public:
+  public:
     enum Status {
         kSuccess = 0,
         kIoError = -36,

@@ -2,9 +2,9 @@
 
 #include "port/core/Clock.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>

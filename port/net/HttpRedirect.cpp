@@ -1,6 +1,7 @@
 #include "port/net/HttpRedirect.h"
 
 #include <algorithm>
+
 #include <strings.h>
 
 namespace port {
@@ -19,11 +20,10 @@ HttpRequest HttpRedirect::NextHop(const HttpRequest& request, long status, const
     if (becomesGet) {
         next.method = HttpRequest::Method::Get;
         next.body.clear();
-        next.headers.erase(std::remove_if(next.headers.begin(), next.headers.end(),
-                                          [](const auto& header) {
-                                              return strcasecmp(header.first.c_str(), "content-type") == 0;
-                                          }),
-                           next.headers.end());
+        next.headers.erase(
+            std::remove_if(next.headers.begin(), next.headers.end(),
+                           [](const auto& header) { return strcasecmp(header.first.c_str(), "content-type") == 0; }),
+            next.headers.end());
     }
     return next;
 }

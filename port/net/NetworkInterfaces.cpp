@@ -2,9 +2,8 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
-#include <netinet/in.h>
-
 #include <mutex>
+#include <netinet/in.h>
 #include <utility>
 
 namespace port {

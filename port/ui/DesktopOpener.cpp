@@ -2,11 +2,10 @@
 
 #include "port/core/PlatformLog.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 
 extern char** environ;
@@ -21,7 +20,8 @@ bool DesktopOpener::Open(const std::string& url)
     pid_t child = 0;
     const int status = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
     if (status != 0) {
-        const std::string line = std::string("DesktopOpener : xdg-open could not start (") + std::strerror(status) + ")";
+        const std::string line =
+            std::string("DesktopOpener : xdg-open could not start (") + std::strerror(status) + ")";
         PlatformLog::Write(line.c_str());
         return false;
     }

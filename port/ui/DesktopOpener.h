@@ -8,7 +8,7 @@
 namespace port {
 
 class DesktopOpener {
-public:
+  public:
     // False (with a log line) when the process could not be started.
     static bool Open(const std::string& url);
 };

@@ -38,16 +38,16 @@ using Lock = std::lock_guard<std::mutex>;
 
 // An engine alert: its answer goes to the main-thread queue.
 class EngineAlert : public ui::AlertView, private ui::AlertViewDelegate {
-public:
+  public:
     EngineAlert(const char* title, const std::string& message, const std::vector<std::string>& buttons,
                 DialogLayer::AlertAnswer answer)
-        : AlertView(title ? std::optional<std::string>(title) : std::nullopt, message, std::nullopt, buttons)
-        , m_answer(std::move(answer))
+        : AlertView(title ? std::optional<std::string>(title) : std::nullopt, message, std::nullopt, buttons),
+          m_answer(std::move(answer))
     {
         SetDelegate(this);
     }
 
-private:
+  private:
     void ClickedButtonAtIndex(ui::AlertView&, int buttonIndex) override
     {
         if (m_answer)
@@ -208,9 +208,15 @@ bool DialogLayer::PointerDown(double x, double y)
     return ui::Window::PressModal(point) || ui::Window::PressOverGame(point);
 }
 
-void DialogLayer::PointerMove(double x, double y) { ui::Window::MoveTouch({x, y}); }
+void DialogLayer::PointerMove(double x, double y)
+{
+    ui::Window::MoveTouch({x, y});
+}
 
-void DialogLayer::PointerUp(double x, double y) { ui::Window::EndTouch({x, y}); }
+void DialogLayer::PointerUp(double x, double y)
+{
+    ui::Window::EndTouch({x, y});
+}
 
 bool DialogLayer::PointerPress(double x, double y)
 {

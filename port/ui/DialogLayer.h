@@ -22,7 +22,7 @@
 namespace port {
 
 class DialogLayer {
-public:
+  public:
     enum class Backend { Recorded, Window };
     using AlertAnswer = std::function<void(int buttonIndex)>;
 

@@ -42,7 +42,8 @@ AlertLayout OverlayLayout::Alert(const AlertOverlay& alert, double viewWidth, do
     const double gap = 4;
     const double buttonWidth = (innerWidth - gap * static_cast<double>(count - 1)) / static_cast<double>(count);
     for (size_t i = 0; i < count; ++i)
-        layout.buttons.push_back(Rect(innerX + static_cast<double>(i) * (buttonWidth + gap), y, buttonWidth, kButtonHeight));
+        layout.buttons.push_back(
+            Rect(innerX + static_cast<double>(i) * (buttonWidth + gap), y, buttonWidth, kButtonHeight));
     return layout;
 }
 

@@ -16,7 +16,7 @@ struct AlertLayout {
 };
 
 class OverlayLayout {
-public:
+  public:
     static constexpr int kMaxAlertButtons = 10;
 
     // A centred panel: title (when there is one), message, then the buttons in a row.

@@ -9,11 +9,11 @@ union SDL_Event;
 namespace port {
 
 class OverlayPointer {
-public:
+  public:
     // True when the event belongs to an overlay and must not become a touch.
     bool Takes(const SDL_Event& event, int windowWidth, int windowHeight);
 
-private:
+  private:
     bool m_pressTaken = false;
 };
 

@@ -8,7 +8,7 @@
 namespace port {
 
 class OverlaySurface : public GlSurface {
-public:
+  public:
     explicit OverlaySurface(GlSurface& window) : m_window(window) {}
 
     bool MakeCurrent() override { return m_window.MakeCurrent(); }
@@ -18,7 +18,7 @@ public:
     int PixelHeight() const override { return m_window.PixelHeight(); }
     void* ProcAddress(const char* name) const override { return m_window.ProcAddress(name); }
 
-private:
+  private:
     GlSurface& m_window;
 };
 

@@ -7,7 +7,7 @@
 namespace port {
 
 class UrlHandOffPolicy {
-public:
+  public:
     static bool IsAllowed(const std::string& url);
 };
 

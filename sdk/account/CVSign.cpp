@@ -13,17 +13,17 @@
 #include "sdk/account/CVSignResources.h"
 #include "sdk/account/CVSignShared.h"
 #include "sdk/account/CVUserAuth.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/Custom.h"
+#include "sdk/core/DIV2Controller.h"
 #include "sdk/core/device/CVKeychainItem.h"
+#include "sdk/core/device/Crypto.h"
+#include "sdk/core/device/GetUniqueDeviceKey.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/net/CVRequest.h"
 #include "sdk/core/net/CVResult.h"
 #include "sdk/core/net/CVURLConnection.h"
 #include "sdk/core/net/CVWebDomain.h"
-#include "sdk/core/device/Crypto.h"
-#include "sdk/core/Custom.h"
-#include "sdk/core/DIV2Controller.h"
-#include "sdk/core/device/GetUniqueDeviceKey.h"
 
 #include <algorithm>
 

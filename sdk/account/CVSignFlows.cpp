@@ -11,14 +11,14 @@
 #include "sdk/account/CVSignShared.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/account/widgets/CVAlertView.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/net/CVRequest.h"
-#include "sdk/core/net/CVResult.h"
-#include "sdk/core/net/CVWebDomain.h"
 #include "sdk/core/ChannelCodes.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/XMLtoDictionaryModel.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVRequest.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/core/net/CVWebDomain.h"
 
 #include <strings.h>
 

@@ -8,9 +8,9 @@
 #include "sdk/account/CVSign.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/Custom.h"
 #include "sdk/core/net/CVRequest.h"
 #include "sdk/core/net/CVResult.h"
-#include "sdk/core/Custom.h"
 
 #include <json/value.h>
 

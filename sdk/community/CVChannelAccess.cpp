@@ -3,11 +3,11 @@
 #include "port/clients/FacebookClient.h"
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVProfile.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/ChannelCodes.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVResult.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "sdk/community/CVCommunityShared.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/net/CVResult.h"
-#include "sdk/core/device/Crypto.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
+#include "sdk/core/device/Crypto.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVResult.h"
 
 #include <algorithm>
 #include <json/json.h>

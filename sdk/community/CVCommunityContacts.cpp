@@ -11,10 +11,10 @@
 #include "sdk/community/CVCommunityShared.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVDataManager.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/ChannelCodes.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVResult.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVProfile.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/ChannelCodes.h"
+#include "sdk/core/net/CVResult.h"
 
 #include <algorithm>
 

@@ -7,10 +7,10 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVCommunityShared.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVResult.h"
 
 #include <utility>
 

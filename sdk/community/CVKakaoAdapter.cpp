@@ -3,8 +3,8 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/core/PlatformLog.h"
 #include "port/plist/UserDefaults.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/log/CVDebugLog.h"
 
 namespace {
 

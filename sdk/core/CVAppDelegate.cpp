@@ -6,10 +6,10 @@
 #include "port/core/DeviceInfo.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/session/CVManager.h"
 
 #include <strings.h>
 
@@ -64,8 +64,8 @@ bool CVAppDelegate::implements(AppDelegateEvent) const
 }
 
 void CVAppDelegate::corvaneSettingWithAuthentication_clientID_clientSecret(const Text& configurationName,
-                                                                          const Text& clientId,
-                                                                          const Text& clientSecret)
+                                                                           const Text& clientId,
+                                                                           const Text& clientSecret)
 {
     CVConfiguration::sharedConfiguration()->loadFromFile(configurationName);
     if (!IsChannel("kakao")) {
@@ -174,8 +174,7 @@ bool CVAppDelegate::application_handleOpenURL(Application& application, const st
     return target ? target->application_handleOpenURL(application, url) : true;
 }
 
-bool CVAppDelegate::application_openURL_sourceApplication_annotation(Application& application,
-                                                                     const std::string& url,
+bool CVAppDelegate::application_openURL_sourceApplication_annotation(Application& application, const std::string& url,
                                                                      const Text& sourceApplication,
                                                                      const Json::Value& annotation)
 {
@@ -299,8 +298,7 @@ void CVAppDelegate::application_didReceiveRemoteNotification_fetchCompletionHand
         completion(port::kFetchNoData);
 }
 
-void CVAppDelegate::application_performFetchWithCompletionHandler(Application& application,
-                                                                  FetchCompletion completion)
+void CVAppDelegate::application_performFetchWithCompletionHandler(Application& application, FetchCompletion completion)
 {
     Log(__LINE__, "application: performFetchWithCompletionHandler:");
     if (ApplicationDelegate* target = Target(AppDelegateEvent::PerformFetch))
@@ -315,8 +313,7 @@ void CVAppDelegate::application_handleEventsForBackgroundURLSession_completionHa
 {
     Log(__LINE__, "application: handleEventsForBackgroundURLSession:" + identifier + " completionHandler:");
     if (ApplicationDelegate* target = Target(AppDelegateEvent::HandleEventsForBackgroundURLSession))
-        target->application_handleEventsForBackgroundURLSession_completionHandler(application, identifier,
-                                                                                  completion);
+        target->application_handleEventsForBackgroundURLSession_completionHandler(application, identifier, completion);
     else if (completion)
         completion();
 }
@@ -369,8 +366,7 @@ int CVAppDelegate::application_supportedInterfaceOrientationsForWindow(Applicati
 {
     Log(__LINE__, "application: supportedInterfaceOrientationsForWindow:");
     ApplicationDelegate* target = Target(AppDelegateEvent::SupportedInterfaceOrientationsForWindow);
-    return target ? target->application_supportedInterfaceOrientationsForWindow(application)
-                  : defaultOrientationMask();
+    return target ? target->application_supportedInterfaceOrientationsForWindow(application) : defaultOrientationMask();
 }
 
 std::shared_ptr<port::ui::ViewController> CVAppDelegate::application_viewControllerWithRestorationIdentifierPath_coder(

@@ -29,7 +29,7 @@ class CVAppDelegate : public port::ApplicationDelegate {
     // Loads the SDK configuration of that name; keeps the Kakao client id and secret (and
     // makes the redirect address) only when the channel is Kakao.
     void corvaneSettingWithAuthentication_clientID_clientSecret(const Text& configurationName, const Text& clientId,
-                                                               const Text& clientSecret);
+                                                                const Text& clientSecret);
     Text accessToken() const;
     void setAccessToken(const Text& token);
     Text refreshToken() const;
@@ -50,8 +50,7 @@ class CVAppDelegate : public port::ApplicationDelegate {
     void applicationDidFinishLaunching(port::Application& application) override;
     bool application_willFinishLaunchingWithOptions(port::Application& application,
                                                     const Json::Value& options) override;
-    bool application_didFinishLaunchingWithOptions(port::Application& application,
-                                                   const Json::Value& options) override;
+    bool application_didFinishLaunchingWithOptions(port::Application& application, const Json::Value& options) override;
     void applicationDidBecomeActive(port::Application& application) override;
     void applicationWillResignActive(port::Application& application) override;
     bool application_handleOpenURL(port::Application& application, const std::string& url) override;
@@ -86,9 +85,10 @@ class CVAppDelegate : public port::ApplicationDelegate {
     void applicationProtectedDataWillBecomeUnavailable(port::Application& application) override;
     void applicationProtectedDataDidBecomeAvailable(port::Application& application) override;
     int application_supportedInterfaceOrientationsForWindow(port::Application& application) override;
-    std::shared_ptr<port::ui::ViewController> application_viewControllerWithRestorationIdentifierPath_coder(
-        port::Application& application, const std::vector<std::string>& identifierPath,
-        const Json::Value& coder) override;
+    std::shared_ptr<port::ui::ViewController>
+    application_viewControllerWithRestorationIdentifierPath_coder(port::Application& application,
+                                                                  const std::vector<std::string>& identifierPath,
+                                                                  const Json::Value& coder) override;
     bool application_shouldSaveApplicationState(port::Application& application, const Json::Value& coder) override;
     bool application_shouldRestoreApplicationState(port::Application& application, const Json::Value& coder) override;
     void application_willEncodeRestorableStateWithCoder(port::Application& application,

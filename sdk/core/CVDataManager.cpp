@@ -7,9 +7,8 @@
 #include "port/plist/PropertyList.h"
 #include "sdk/core/log/CVDebugLog.h"
 
-#include <sys/stat.h>
-
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 

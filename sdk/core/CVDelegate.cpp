@@ -6,7 +6,7 @@
 using port::AppDelegateEvent;
 
 void CVDelegate::corvaneSettingWithAuthentication_clientID_clientSecret(const Text& configurationName,
-                                                                       const Text& clientId, const Text& clientSecret)
+                                                                        const Text& clientId, const Text& clientSecret)
 {
     CVManager::sharedInstance().cvAppDelegate()->corvaneSettingWithAuthentication_clientID_clientSecret(
         configurationName, clientId, clientSecret);

@@ -15,11 +15,10 @@ class CVDelegate : public port::ApplicationDelegate {
 
     // The proxy loads the configuration of that name and keeps or drops the credentials.
     void corvaneSettingWithAuthentication_clientID_clientSecret(const Text& configurationName, const Text& clientId,
-                                                               const Text& clientSecret);
+                                                                const Text& clientSecret);
 
     bool implements(port::AppDelegateEvent event) const override;
     // Runs the proxy's launch work once, then installs the proxy as the application's
     // delegate. Always true.
-    bool application_didFinishLaunchingWithOptions(port::Application& application,
-                                                   const Json::Value& options) override;
+    bool application_didFinishLaunchingWithOptions(port::Application& application, const Json::Value& options) override;
 };

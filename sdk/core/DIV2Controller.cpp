@@ -7,11 +7,11 @@
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/net/CVRequest.h"
 #include "sdk/core/net/CVURLConnection.h"
-#include "sdk/core/Custom.h"
 
 #include <mutex>
 

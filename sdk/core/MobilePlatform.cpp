@@ -5,9 +5,9 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/core/PlatformLog.h"
 #include "sdk/core/CVConfiguration.h"
+#include "sdk/core/DIV2Controller.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/net/CVResult.h"
-#include "sdk/core/DIV2Controller.h"
 
 #include <cstring>
 #include <strings.h>

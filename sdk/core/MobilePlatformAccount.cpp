@@ -1,6 +1,6 @@
 // The public interface's sign-in, account and token operations.
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
+#include "sdk/core/net/CVResult.h"
 
 #include <utility>
 

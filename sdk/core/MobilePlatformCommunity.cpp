@@ -1,7 +1,7 @@
 // The public interface's users, buddies, channel actions and account links.
 #include "sdk/community/CVBuddyList.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/session/CVUserLinkedState.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 // The public interface's push operations and the game access.
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
+#include "sdk/core/net/CVResult.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 #include "port/ui/views/Application.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/notices/CVAchievementLog.h"
 #include "sdk/notices/CVAchievementViewDelegate.h"
 #include "sdk/notices/CVGameInfoLookup.h"
@@ -40,7 +40,6 @@ CVGameInfoLookup::Texts DialogTexts()
 } // namespace
 
 CVAchievementView::CVAchievementView(const port::ui::Rect& frame) : View(frame) {}
-
 
 std::shared_ptr<CVAchievementView> CVAchievementView::initWithUrl_parameters_parent_achievementHandler(
     const Json::Value& urls, const Json::Value& parameters, const ViewControllerPtr& parent, Handler achievementHandler)

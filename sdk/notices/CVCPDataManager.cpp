@@ -11,11 +11,11 @@
 #include "port/net/HttpRequest.h"
 #include "port/plist/PropertyList.h"
 #include "port/ui/views/Image.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/net/CVRequest.h"
 #include "sdk/core/net/CVURLConnection.h"
-#include "sdk/core/Custom.h"
 #include "sdk/notices/CVCPDatabase.h"
 
 #include <algorithm>

@@ -3,9 +3,8 @@
 #include "port/core/Paths.h"
 #include "port/fs/FileSystem.h"
 
-#include <sqlite3.h>
-
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 

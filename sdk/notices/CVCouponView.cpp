@@ -4,8 +4,8 @@
 #include "port/ui/views/Pasteboard.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/notices/CVCouponDelegate.h"
 #include "sdk/notices/CVCouponLog.h"
 #include "sdk/notices/CVOverlayCookies.h"
@@ -25,7 +25,6 @@ using CVJson::MemberText;
 } // namespace
 
 CVCouponView::CVCouponView(const port::ui::Rect& frame) : View(frame) {}
-
 
 std::shared_ptr<CVCouponView>
 CVCouponView::initWithUrl_logUrl_parameters_parent_couponHandler(const Text& url, const Text& logUrl,

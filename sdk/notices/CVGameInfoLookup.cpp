@@ -5,11 +5,11 @@
 #include "port/ui/views/AlertView.h"
 #include "port/ui/views/Application.h"
 #include "port/ui/views/Timer.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/net/CVRequest.h"
 #include "sdk/core/net/CVURLConnection.h"
-#include "sdk/core/Custom.h"
 
 std::shared_ptr<CVGameInfoLookup> CVGameInfoLookup::init(Options options)
 {

@@ -5,9 +5,9 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebNavigator.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/notices/CVGameInfoLookup.h"
 #include "sdk/notices/CVModalViewDelegate.h"
 #include "sdk/notices/CVOverlayCookies.h"
@@ -38,7 +38,6 @@ std::string CurrentPageUrl(const WebView& webView)
 } // namespace
 
 CVModalView::CVModalView(const Rect& frame) : View(frame) {}
-
 
 std::shared_ptr<CVModalView>
 CVModalView::initWithGameCode_titleText_urlValues_cryptoKey_cryptoInitVector_clientId_channel_parent_popupHandler(

@@ -124,5 +124,4 @@ class CVModalView : public port::ui::View, public port::ui::WebViewDelegate {
     std::shared_ptr<CVPopupErrorView> m_errorView;
     std::string m_fullURL;
     std::shared_ptr<CVGameInfoLookup> m_gameInfo;
-
 };

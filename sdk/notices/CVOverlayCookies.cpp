@@ -3,9 +3,9 @@
 #include "port/core/Clock.h"
 #include "port/core/DeviceInfo.h"
 #include "port/net/CookieStore.h"
+#include "sdk/core/device/Crypto.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/net/CVWebDomain.h"
-#include "sdk/core/device/Crypto.h"
 
 #include <cstdio>
 #include <cstdlib>

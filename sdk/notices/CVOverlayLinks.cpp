@@ -1,8 +1,8 @@
 #include "sdk/notices/CVOverlayLinks.h"
 
 #include "port/net/UrlText.h"
-#include "sdk/core/net/CVWebDomain.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/net/CVWebDomain.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #include "port/net/HttpRequest.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/net/CVWebDomain.h"
-#include "sdk/core/device/Crypto.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/device/Crypto.h"
+#include "sdk/core/net/CVWebDomain.h"
 
 #include <json/value.h>
 
@@ -23,8 +23,7 @@ constexpr const char* kKakaoId = "kakaoId";
 constexpr const char* kOsVersion = "osVer";
 constexpr const char* kDeviceModel = "deviceModel";
 constexpr const char* kAllowed = "true";
-constexpr const char* kKeyPath =
-    "/v2/commonCs/getKey?serviceCode=account&localeCode=ko_kr&version=common&zone=real";
+constexpr const char* kKeyPath = "/v2/commonCs/getKey?serviceCode=account&localeCode=ko_kr&version=common&zone=real";
 
 using Text = CheckInfo::Text;
 
@@ -168,12 +167,9 @@ bool CheckInfo::MatchesLogData(const std::string& accountNumber, const std::stri
            TextOf(logData[kOsVersion]) == osVer && TextOf(logData[kDeviceModel]) == deviceModel;
 }
 
-void CheckInfo::paramCrypto_kakaoId_osVer_deviceModel_key_iv_gameCode(const std::string& accountNumber,
-                                                                      const std::string& kakaoId,
-                                                                      const std::string& osVer,
-                                                                      const std::string& deviceModel,
-                                                                      const std::string& key, const std::string& iv,
-                                                                      const std::string& gameCode)
+void CheckInfo::paramCrypto_kakaoId_osVer_deviceModel_key_iv_gameCode(
+    const std::string& accountNumber, const std::string& kakaoId, const std::string& osVer,
+    const std::string& deviceModel, const std::string& key, const std::string& iv, const std::string& gameCode)
 {
     const Text c = Enciphered(accountNumber, key, iv);
     const Text d = Enciphered(kakaoId, key, iv);

@@ -24,12 +24,9 @@ class CheckInfo {
                                                      const std::string& osVer, const std::string& deviceModel);
     // Enciphers the four values and sends the report; sends nothing when one cannot be
     // enciphered (no usable key or vector).
-    static void paramCrypto_kakaoId_osVer_deviceModel_key_iv_gameCode(const std::string& accountNumber,
-                                                                      const std::string& kakaoId,
-                                                                      const std::string& osVer,
-                                                                      const std::string& deviceModel,
-                                                                      const std::string& key, const std::string& iv,
-                                                                      const std::string& gameCode);
+    static void paramCrypto_kakaoId_osVer_deviceModel_key_iv_gameCode(
+        const std::string& accountNumber, const std::string& kakaoId, const std::string& osVer,
+        const std::string& deviceModel, const std::string& key, const std::string& iv, const std::string& gameCode);
     // Posts the report record with the four enciphered values; the reply is not read.
     static void sendLog_kakaoId_osVer_deviceModel_key_iv_gameCode(const std::string& accountNumber,
                                                                   const std::string& kakaoId, const std::string& osVer,

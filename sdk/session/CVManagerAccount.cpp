@@ -5,9 +5,9 @@
 #include "sdk/account/CVSign.h"
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/log/CVDebugLog.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/log/CorvaneLog.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 #include <strings.h>
@@ -91,11 +91,11 @@ void CVManager::setProfile_completion(const Json::Value& profile, Completion com
     std::shared_ptr<CVCommunity> community = communityOrFail(completion);
     if (!community)
         return;
-    community->setProfile_completion(profile, [completion](const ResultPtr& outcome, bool, int32_t, const Text&,
-                                                           const Text&) {
-        if (completion)
-            completion(outcome);
-    });
+    community->setProfile_completion(profile,
+                                     [completion](const ResultPtr& outcome, bool, int32_t, const Text&, const Text&) {
+                                         if (completion)
+                                             completion(outcome);
+                                     });
 }
 
 void CVManager::showPolicy()
@@ -145,8 +145,8 @@ void CVManager::disconnectOtherDevice(Completion completion)
 void CVManager::access(AccessCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "access");
-    std::shared_ptr<CVCommunity> community = communityOrFail(
-        [completion](const ResultPtr& missing) { completion(missing, std::nullopt, std::nullopt); });
+    std::shared_ptr<CVCommunity> community =
+        communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt, std::nullopt); });
     if (!community)
         return;
     community->reqAccess([this, completion](const ResultPtr& outcome, const Json::Value&, const Text& nickname) {

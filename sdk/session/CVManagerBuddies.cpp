@@ -5,11 +5,11 @@
 #include "sdk/community/CVBuddyList.h"
 #include "sdk/community/CVCommunity.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/net/CVResult.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/log/CorvaneLog.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 namespace {
@@ -93,9 +93,8 @@ void CVManager::FetchKakaoBuddies(const BuddyListCompletion& completion)
     getBuddyListWithKakao([this, completion](const ResultPtr& outcome, const Json::Value& friends) {
         if (!Succeeded(outcome))
             return completion(outcome, nullptr);
-        std::shared_ptr<CVBuddyList> list =
-            BuddyList(getConvertedKakaoUserList(Member(friends, "app_friends_info")),
-                      getConvertedKakaoUserList(Member(friends, "friends_info")));
+        std::shared_ptr<CVBuddyList> list = BuddyList(getConvertedKakaoUserList(Member(friends, "app_friends_info")),
+                                                      getConvertedKakaoUserList(Member(friends, "friends_info")));
         WriteEvent([&list](CorvaneLog& log) {
             log.getBuddyList_unplayedBuddyCount_channelCode(Count(list->playedList()), Count(list->unPlayedList()),
                                                             CorvaneLog::kKakaoChannel);
@@ -110,13 +109,13 @@ void CVManager::FetchFacebookBuddies(const std::shared_ptr<CVCommunity>& communi
     community->getChannelBuddyList_completion(
         CVConfiguration::sharedConfiguration()->auth(),
         [this, completion](const ResultPtr& outcome, const std::optional<PeopleList>& played,
-                                    const std::optional<PeopleList>& unplayed) {
+                           const std::optional<PeopleList>& unplayed) {
             if (!Succeeded(outcome))
                 return completion(outcome, nullptr);
             std::shared_ptr<CVBuddyList> list = BuddyList(FacebookUsers(*this, played), FacebookUsers(*this, unplayed));
             WriteEvent([&list](CorvaneLog& log) {
-                log.getBuddyList_unplayedBuddyCount_channelCode(
-                    Count(list->playedList()), Count(list->unPlayedList()), CorvaneLog::kFacebookChannel);
+                log.getBuddyList_unplayedBuddyCount_channelCode(Count(list->playedList()), Count(list->unPlayedList()),
+                                                                CorvaneLog::kFacebookChannel);
             });
             completion(outcome, list);
         });
@@ -144,33 +143,32 @@ void CVManager::FetchPublisherBuddies(const std::shared_ptr<CVCommunity>& commun
 void CVManager::getChannelBuddyList_completion(const Text& channelCode, ChannelBuddiesCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getChannelBuddyList:" + channelCode.value_or("(null)"));
-    std::shared_ptr<CVCommunity> community = communityOrFail(
-        [completion](const ResultPtr& missing) { completion(missing, std::nullopt, std::nullopt); });
+    std::shared_ptr<CVCommunity> community =
+        communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt, std::nullopt); });
     if (!community)
         return;
-    community->getChannelBuddyList_completion(channelCode, [this, channelCode, completion](
-                                                               const ResultPtr& outcome,
-                                                               const std::optional<PeopleList>& played,
-                                                               const std::optional<PeopleList>& unplayed) {
-        if (!Succeeded(outcome))
-            return completion(outcome, played, unplayed);
-        if (IsPublisherCode(channelCode)) {
+    community->getChannelBuddyList_completion(
+        channelCode, [this, channelCode, completion](const ResultPtr& outcome, const std::optional<PeopleList>& played,
+                                                     const std::optional<PeopleList>& unplayed) {
+            if (!Succeeded(outcome))
+                return completion(outcome, played, unplayed);
+            if (IsPublisherCode(channelCode)) {
+                WriteEvent([&](CorvaneLog& log) {
+                    log.getBuddyList_unplayedBuddyCount_channelCode(Count(played), Count(unplayed),
+                                                                    CorvaneLog::kPublisherChannel);
+                });
+                return completion(outcome, played, unplayed);
+            }
+            if (!IsFacebookCode(channelCode))
+                return completion(outcome, played, unplayed);
+            const std::optional<PeopleList> playedUsers = PeopleList(FacebookUsers(*this, played));
+            const std::optional<PeopleList> unplayedUsers = PeopleList(FacebookUsers(*this, unplayed));
             WriteEvent([&](CorvaneLog& log) {
-                log.getBuddyList_unplayedBuddyCount_channelCode(Count(played), Count(unplayed),
-                                                                CorvaneLog::kPublisherChannel);
+                log.getBuddyList_unplayedBuddyCount_channelCode(Count(playedUsers), Count(unplayedUsers),
+                                                                CorvaneLog::kFacebookChannel);
             });
-            return completion(outcome, played, unplayed);
-        }
-        if (!IsFacebookCode(channelCode))
-            return completion(outcome, played, unplayed);
-        const std::optional<PeopleList> playedUsers = PeopleList(FacebookUsers(*this, played));
-        const std::optional<PeopleList> unplayedUsers = PeopleList(FacebookUsers(*this, unplayed));
-        WriteEvent([&](CorvaneLog& log) {
-            log.getBuddyList_unplayedBuddyCount_channelCode(Count(playedUsers), Count(unplayedUsers),
-                                                            CorvaneLog::kFacebookChannel);
+            completion(outcome, playedUsers, unplayedUsers);
         });
-        completion(outcome, playedUsers, unplayedUsers);
-    });
 }
 
 void CVManager::getChannelBuddyList(KakaoDictionaryCompletion completion)
@@ -185,9 +183,8 @@ void CVManager::getChannelBuddyList(KakaoDictionaryCompletion completion)
     getBuddyListWithKakao([this, completion](const ResultPtr& outcome, const Json::Value& friends) {
         if (Succeeded(outcome))
             WriteEvent([&friends](CorvaneLog& log) {
-                log.getBuddyList_unplayedBuddyCount_channelCode(Count(friends, "app_friends_info"),
-                                                                Count(friends, "friends_info"),
-                                                                CorvaneLog::kKakaoChannel);
+                log.getBuddyList_unplayedBuddyCount_channelCode(
+                    Count(friends, "app_friends_info"), Count(friends, "friends_info"), CorvaneLog::kKakaoChannel);
             });
         completion(outcome, friends);
     });

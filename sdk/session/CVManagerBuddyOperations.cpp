@@ -4,10 +4,10 @@
 // none, 0 or false. None of them writes an account event.
 #include "sdk/account/CVSign.h"
 #include "sdk/community/CVCommunity.h"
-#include "sdk/core/log/CVDebugLog.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 namespace {
@@ -72,9 +72,8 @@ void CVManager::getBuddyCount(CountCompletion completion)
     std::shared_ptr<CVCommunity> community =
         communityOrFail([completion](const ResultPtr& missing) { completion(missing, 0); });
     if (community)
-        community->getBuddyCount([completion](int32_t code, int32_t count) {
-            completion(CommunityResult(code), code == 0 ? count : 0);
-        });
+        community->getBuddyCount(
+            [completion](int32_t code, int32_t count) { completion(CommunityResult(code), code == 0 ? count : 0); });
 }
 
 void CVManager::getPlayBuddyList(KeysCompletion completion)

@@ -3,10 +3,10 @@
 // place, so the community client's own lists see the completed profiles.
 #include "port/core/JsonNumber.h"
 #include "sdk/community/CVProfile.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 #include <strings.h>

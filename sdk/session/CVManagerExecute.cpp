@@ -4,12 +4,12 @@
 // account event.
 #include "port/app/MainThreadQueue.h"
 #include "sdk/community/CVCommunity.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/net/CVResult.h"
-#include "sdk/core/log/CorvaneLog.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/log/CorvaneLog.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 namespace {
@@ -92,8 +92,8 @@ void CVManager::execute_parameters_extra_channelCode_completion(int32_t type, co
     }
     if (kakaoCode) {
         executeWithKakao_parameters_metaInfo_completion(
-            type, parameters, extra, [this, type, parameters, completion](const ResultPtr& outcome,
-                                                                         const Json::Value& error) {
+            type, parameters, extra,
+            [this, type, parameters, completion](const ResultPtr& outcome, const Json::Value& error) {
                 if (Succeeded(outcome))
                     WriteKakaoExecuteEvent(type, parameters);
                 completion(outcome, error);

@@ -4,12 +4,12 @@
 #include "port/core/PlatformLog.h"
 #include "port/net/NetworkInterfaces.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/log/CVLog.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/OptionalText.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/log/CVLog.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 #include <set>
@@ -19,8 +19,8 @@ namespace {
 // Token values anywhere in the value become their length.
 Json::Value WithoutTokens(const Json::Value& value)
 {
-    static const std::set<std::string> tokenKeys = {"userToken",   "accessToken", "refreshToken", "publicToken",
-                                                    "PublicToken", "secureToken", "SecureToken",  "persistentToken",
+    static const std::set<std::string> tokenKeys = {"userToken",       "accessToken", "refreshToken", "publicToken",
+                                                    "PublicToken",     "secureToken", "SecureToken",  "persistentToken",
                                                     "PersistentToken", "UserToken"};
     if (!value.isObject() && !value.isArray())
         return value;

@@ -5,12 +5,12 @@
 #include "port/clients/KakaoClient.h"
 #include "sdk/account/CVSign.h"
 #include "sdk/community/CVKakaoAdapter.h"
+#include "sdk/core/CVJson.h"
+#include "sdk/core/Custom.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/log/CVExceptionHandler.h"
-#include "sdk/core/CVJson.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/net/CVResult.h"
-#include "sdk/core/Custom.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 #include "sdk/support/CVCustomerSupport.h"
 
@@ -86,14 +86,14 @@ void CVManager::persistedSignInWithKakao(KakaoSignInCompletion completion)
 // The Kakao user decides the user key, which the exception reporter learns too.
 void CVManager::OnKakaoSignedIn(const Json::Value& tokens, const KakaoSignInCompletion& completion)
 {
-    m_kakaoAdapter->internal_getUser([this, tokens, completion](const KakaoClient::Error& error,
-                                                                const Json::Value& user) {
-        if (error)
-            return completion(KakaoResult(error), std::nullopt, Json::Value());
-        m_userKey = Custom::textForm(CVJson::Member(user, "user_id"));
-        CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
-        completion(Success(), m_userKey, tokens);
-    });
+    m_kakaoAdapter->internal_getUser(
+        [this, tokens, completion](const KakaoClient::Error& error, const Json::Value& user) {
+            if (error)
+                return completion(KakaoResult(error), std::nullopt, Json::Value());
+            m_userKey = Custom::textForm(CVJson::Member(user, "user_id"));
+            CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
+            completion(Success(), m_userKey, tokens);
+        });
 }
 
 void CVManager::signOutWithKakao(Completion completion)
@@ -102,9 +102,8 @@ void CVManager::signOutWithKakao(Completion completion)
     std::shared_ptr<CVKakaoAdapter> adapter = kakaoOrFail(completion);
     if (!adapter)
         return;
-    adapter->internal_signOut([completion](const KakaoClient::Error& error) {
-        completion(error ? KakaoResult(error) : Success());
-    });
+    adapter->internal_signOut(
+        [completion](const KakaoClient::Error& error) { completion(error ? KakaoResult(error) : Success()); });
 }
 
 void CVManager::getUserWithKakao(KakaoDictionaryCompletion completion)
@@ -141,20 +140,20 @@ void CVManager::executeWithKakao_parameters_metaInfo_completion(int kind, const 
     const Completion withoutError = [completion](const ResultPtr& failure) { completion(failure, Json::Value()); };
     // The adapter never answers other kinds.
     if (kind < 0 || kind > 2)
-        return completeLater(withoutError,
-                             result(CVResult::kInvalidArgument, std::to_string(kind) + " is not supported execute type"));
+        return completeLater(
+            withoutError, result(CVResult::kInvalidArgument, std::to_string(kind) + " is not supported execute type"));
     std::shared_ptr<CVKakaoAdapter> adapter = kakaoOrFail(withoutError);
     if (!adapter)
         return;
-    adapter->internal_execute_parameters_metaInfo_completion(
-        kind, parameters, metaInfo, [completion](const KakaoClient::Error& error) {
-            if (!error)
-                return completion(Success(), Json::Value());
-            Json::Value described(Json::objectValue);
-            described["code"] = error->code;
-            described["description"] = error->description;
-            completion(KakaoResult(error), described);
-        });
+    adapter->internal_execute_parameters_metaInfo_completion(kind, parameters, metaInfo,
+                                                             [completion](const KakaoClient::Error& error) {
+                                                                 if (!error)
+                                                                     return completion(Success(), Json::Value());
+                                                                 Json::Value described(Json::objectValue);
+                                                                 described["code"] = error->code;
+                                                                 described["description"] = error->description;
+                                                                 completion(KakaoResult(error), described);
+                                                             });
 }
 
 void CVManager::getModifyUser(Completion completion)

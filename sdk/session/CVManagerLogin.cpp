@@ -9,9 +9,9 @@
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/log/CVExceptionHandler.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/log/CorvaneLog.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 #include "sdk/session/CVUserLinkedState.h"
 

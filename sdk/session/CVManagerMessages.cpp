@@ -4,10 +4,10 @@
 // sent; the channel answers for it.
 #include "port/app/MainThreadQueue.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/log/CVDebugLog.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 #include "sdk/session/CVMessage.h"
 
@@ -86,13 +86,12 @@ void CVManager::sendMessage_completion(const CVMessage& message, ErrorCompletion
         Json::Value extra(Json::objectValue);
         Put(extra, "title", message.title());
         Put(extra, "message", message.message());
-        return execute_parameters_extra_channelCode_completion(kMessageType, parameters, extra,
-                                                               std::string("facebook"), completion);
+        return execute_parameters_extra_channelCode_completion(kMessageType, parameters, extra, std::string("facebook"),
+                                                               completion);
     }
-    sendTalk_message_object_completion(message.to(), TalkText(message), Json::Value(),
-                                       [completion](const ResultPtr& outcome) {
-                                           completion(outcome, ErrorValue(outcome));
-                                       });
+    sendTalk_message_object_completion(
+        message.to(), TalkText(message), Json::Value(),
+        [completion](const ResultPtr& outcome) { completion(outcome, ErrorValue(outcome)); });
 }
 
 void CVManager::storyPost_completion(const Json::Value& parameters, ErrorCompletion completion)

@@ -8,12 +8,12 @@
 #include "sdk/account/CVSign.h"
 #include "sdk/community/CVKakaoAdapter.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/log/CVDebugLog.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/core/OptionalText.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/push/QCMConnector.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 namespace {
@@ -32,7 +32,8 @@ Json::Value Stored(const Text& text)
 // The consent when the stored flag is absent counts as given.
 int StoredAllowFlag()
 {
-    const bool consent = UserDefaults::Object(CVManager::kPushFlagKey).isNull() || UserDefaults::Flag(CVManager::kPushFlagKey);
+    const bool consent =
+        UserDefaults::Object(CVManager::kPushFlagKey).isNull() || UserDefaults::Flag(CVManager::kPushFlagKey);
     return consent ? kAllowPush : kRefusePush;
 }
 
@@ -62,7 +63,8 @@ bool CVManager::MakePushController(bool withLaunchOptions)
         return true;
     const Text gameCode = CVConfiguration::sharedConfiguration()->gameCode();
     if (withLaunchOptions) {
-        m_pushController = QCMConnector::initWithDictionary_gameCode_launchOptions(m_commonCs, gameCode, m_launchOptions);
+        m_pushController =
+            QCMConnector::initWithDictionary_gameCode_launchOptions(m_commonCs, gameCode, m_launchOptions);
         return m_pushController != nullptr;
     }
     m_pushController = QCMConnector::initWithDictionary_gameCode(m_commonCs, gameCode);
@@ -150,7 +152,7 @@ void CVManager::sendPushUpdateDeviceInfo(Completion completion)
 // The user key goes out with every registration and is kept after a success, so a repeat
 // with the same id and user sends nothing.
 void CVManager::sendUpdatePushInfo_pushAllowFlag_completion(const Text& registrationId, int pushAllowFlag,
-                                                           Completion completion)
+                                                            Completion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__,
                "sendUpdatePushInfo:" + Redacted(registrationId) + " pushAllowFlag:" + std::to_string(pushAllowFlag));
@@ -173,7 +175,8 @@ void CVManager::sendUpdatePushInfo_pushAllowFlag_completion(const Text& registra
         return;
     }
     m_pushController->sendUpdatePushInfo_registrationId_pushAllowFlag_userKey_completion(
-        pushCookie(), registrationId, pushAllowFlag, userKey, [registrationId, userKey, completion](const ResultPtr& outcome) {
+        pushCookie(), registrationId, pushAllowFlag, userKey,
+        [registrationId, userKey, completion](const ResultPtr& outcome) {
             if (outcome && outcome->isSuccess()) {
                 UserDefaults::Set(kPushIdKey, Stored(registrationId));
                 UserDefaults::Set(kPushVersionKey, QCMConnector::getVersion());

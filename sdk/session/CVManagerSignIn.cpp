@@ -7,9 +7,9 @@
 #include "sdk/account/CVSign.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/log/CVExceptionHandler.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/log/CorvaneLog.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 namespace {
@@ -153,20 +153,20 @@ void CVManager::persistedSignIn(SignInCompletion completion)
 
 void CVManager::PersistedSignInThroughKakao(SignInCompletion completion)
 {
-    persistedSignInWithKakao([this, completion](const ResultPtr& result, const Text& userKey,
-                                                const Json::Value& tokens) {
-        if (result && result->isSuccess()) {
-            m_userKey = userKey;
-            sendUpdatePush();
-            CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
-            if (m_corvaneLog) {
-                m_corvaneLog->setUserKey(m_userKey);
-                m_corvaneLog->persistedSignIn(kKakaoChannel);
+    persistedSignInWithKakao(
+        [this, completion](const ResultPtr& result, const Text& userKey, const Json::Value& tokens) {
+            if (result && result->isSuccess()) {
+                m_userKey = userKey;
+                sendUpdatePush();
+                CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
+                if (m_corvaneLog) {
+                    m_corvaneLog->setUserKey(m_userKey);
+                    m_corvaneLog->persistedSignIn(kKakaoChannel);
+                }
             }
-        }
-        if (completion)
-            completion(result, userKey, Json::Value(), tokens);
-    });
+            if (completion)
+                completion(result, userKey, Json::Value(), tokens);
+        });
 }
 
 void CVManager::signOut_completion(const Text& option, Completion completion)

@@ -5,22 +5,22 @@
 #include "port/plist/UserDefaults.h"
 #include "sdk/community/CVKakaoAdapter.h"
 #include "sdk/core/log/CVDebugLog.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/net/CVWebDomain.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
-#include <strings.h>
-
 #include <algorithm>
+
 #include <cctype>
+#include <strings.h>
 
 namespace {
 
 // The cookie's name lower-cased equals the wanted name (which itself is taken as given).
 bool NameMatches(const std::string& cookieName, const std::string& lowerCaseName)
 {
-    const bool lower = std::none_of(lowerCaseName.begin(), lowerCaseName.end(),
-                                    [](unsigned char c) { return std::isupper(c); });
+    const bool lower =
+        std::none_of(lowerCaseName.begin(), lowerCaseName.end(), [](unsigned char c) { return std::isupper(c); });
     return lower && strcasecmp(cookieName.c_str(), lowerCaseName.c_str()) == 0;
 }
 

@@ -6,11 +6,11 @@
 #include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/log/CVDebugLog.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/net/CVResult.h"
-#include "sdk/core/log/CorvaneLog.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/log/CorvaneLog.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 namespace {
@@ -119,16 +119,16 @@ void CVManager::FetchUser(bool facebookBranch, UserCompletion completion)
 
 void CVManager::FetchOwnProfile(const std::shared_ptr<CVCommunity>& community, const UserCompletion& completion)
 {
-    community->getProfiles_completion(OwnKey(m_userKey), [this, completion](const ResultPtr& outcome,
-                                                                            const std::optional<CVUserList>& users) {
-        if (!Succeeded(outcome))
-            return completion(outcome, nullptr);
-        WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kPublisherChannel); });
-        if (!users || users->empty())
-            return completion(result(CVResult::kRequestFailed, "No result, user information"), nullptr);
-        const std::shared_ptr<CVUser>& first = users->front();
-        completion(outcome, first && first->userKey() ? first : nullptr);
-    });
+    community->getProfiles_completion(
+        OwnKey(m_userKey), [this, completion](const ResultPtr& outcome, const std::optional<CVUserList>& users) {
+            if (!Succeeded(outcome))
+                return completion(outcome, nullptr);
+            WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kPublisherChannel); });
+            if (!users || users->empty())
+                return completion(result(CVResult::kRequestFailed, "No result, user information"), nullptr);
+            const std::shared_ptr<CVUser>& first = users->front();
+            completion(outcome, first && first->userKey() ? first : nullptr);
+        });
 }
 
 void CVManager::getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
@@ -136,7 +136,8 @@ void CVManager::getUserList_params_completion(int32_t type, const std::vector<st
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getUserList");
     if (type < kUserKeys || type > kPinIds) {
-        const ResultPtr refused = result(CVResult::kInvalidArgument, std::to_string(type) + " is not supported search type");
+        const ResultPtr refused =
+            result(CVResult::kInvalidArgument, std::to_string(type) + " is not supported search type");
         port::MainThreadQueue::Post([completion, refused] { completion(refused, std::nullopt); });
         return;
     }
@@ -253,8 +254,8 @@ void CVManager::getInviteListFromPhoneBook(EntriesCompletion completion)
     });
 }
 
-void CVManager::sendTalk_message_object_completion(const Text& userKey, const Text& message,
-                                                   const Json::Value& object, Completion completion)
+void CVManager::sendTalk_message_object_completion(const Text& userKey, const Text& message, const Json::Value& object,
+                                                   Completion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "sendTalk");
     std::shared_ptr<CVCommunity> community = communityOrFail(completion);
@@ -263,18 +264,18 @@ void CVManager::sendTalk_message_object_completion(const Text& userKey, const Te
     Json::Value carried = object.isObject() ? object : Json::Value(Json::objectValue);
     if (const Text gameCode = CVConfiguration::sharedConfiguration()->gameCode())
         carried["serviceCode"] = *gameCode;
-    community->sendTalk_message_object_completion(userKey, message, carried, [this, userKey, completion](
-                                                                                 const ResultPtr& outcome) {
-        if (Succeeded(outcome)) {
-            Json::Value receivers(Json::arrayValue);
-            if (userKey)
-                receivers.append(*userKey);
-            WriteEvent([&receivers](CorvaneLog& log) {
-                log.sendMessage_executeUri_channelCode(Custom::getJsonString(receivers), std::string(),
-                                                       CorvaneLog::kPublisherChannel);
-            });
-        }
-        if (completion)
-            completion(outcome);
-    });
+    community->sendTalk_message_object_completion(
+        userKey, message, carried, [this, userKey, completion](const ResultPtr& outcome) {
+            if (Succeeded(outcome)) {
+                Json::Value receivers(Json::arrayValue);
+                if (userKey)
+                    receivers.append(*userKey);
+                WriteEvent([&receivers](CorvaneLog& log) {
+                    log.sendMessage_executeUri_channelCode(Custom::getJsonString(receivers), std::string(),
+                                                           CorvaneLog::kPublisherChannel);
+                });
+            }
+            if (completion)
+                completion(outcome);
+        });
 }

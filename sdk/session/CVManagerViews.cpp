@@ -6,12 +6,12 @@
 #include "sdk/community/CVKakaoAdapter.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/log/CVDebugLog.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/net/CVResult.h"
 #include "sdk/notices/CVAchievement.h"
 #include "sdk/notices/CVCoupon.h"
 #include "sdk/notices/CVPopup.h"
 #include "sdk/notices/banner/CVBanner.h"
+#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 #include <map>

@@ -9,9 +9,9 @@
 #include "port/ui/views/View.h"
 #include "port/ui/web/WebNavigator.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVSupportTexts.h"
 
@@ -105,8 +105,7 @@ void CVConsultViewController::initNavigationBar()
         }
     } else if (!GetNavigationItem()->TitleView()) {
         const double width = port::ui::Application::MainScreenBounds().width;
-        auto titleButton =
-            std::make_shared<port::ui::Button>(port::ui::Rect::Make(0, 0, width, kTitleButtonHeight));
+        auto titleButton = std::make_shared<port::ui::Button>(port::ui::Rect::Make(0, 0, width, kTitleButtonHeight));
         titleButton->SetBackgroundColor(port::ui::Color::Clear());
         titleButton->SetTitle(title, port::ui::Button::State::Normal);
         titleButton->SetTitleFont(port::ui::Font::BoldSystem(17));
@@ -117,7 +116,8 @@ void CVConsultViewController::initNavigationBar()
     }
     if (m_leftButton)
         return;
-    m_leftButton = makeBarButton(CVSupportTexts::text("CVStringBack"), Weakly(&CVConsultViewController::backButtonClick));
+    m_leftButton =
+        makeBarButton(CVSupportTexts::text("CVStringBack"), Weakly(&CVConsultViewController::backButtonClick));
     m_leftButton->SetHidden(true);
     GetNavigationItem()->SetLeftBarButtonItem(std::make_shared<port::ui::BarButtonItem>(m_leftButton));
     m_closeButton =
@@ -136,13 +136,13 @@ std::string CVConsultViewController::PageAddress() const
     const auto raw = [](const std::string& value) { return Data::queryValue(value); };
     const auto encoded = [](const std::string& value) { return Custom::stringByURLEncoding(value); };
     const auto [language, country] = LocaleParts();
-    return UrlOf("consult_url").value_or("") + "?urlparam=home" + "&gameCode=" +
-           raw(gameCode().value_or("(null)")) + "&consultCn=" + raw(m_consultCn) + "&consultUserId=" +
-           raw(m_consultUserId) + "&consultUserPinId=" + raw(m_consultUserPinId) +
-           "&consultUserName=" + encoded(m_consultUserName) + "&partnerCode=corvane" + "&lcCountry=" + raw(country) +
-           "&lcLocale=" + raw(language) + "&userEmail=" + raw(m_userEmail) + "&userSms=" + encoded(m_userSms) +
-           "&consultType=SDTY000" + std::to_string(m_consultType) + "&device=" + encoded(Data::getDeviceName()) +
-           "&osType=DVTY0002" + "&osVersion=" + raw(port::DeviceInfo::SystemVersion()) +
+    return UrlOf("consult_url").value_or("") + "?urlparam=home" + "&gameCode=" + raw(gameCode().value_or("(null)")) +
+           "&consultCn=" + raw(m_consultCn) + "&consultUserId=" + raw(m_consultUserId) +
+           "&consultUserPinId=" + raw(m_consultUserPinId) + "&consultUserName=" + encoded(m_consultUserName) +
+           "&partnerCode=corvane" + "&lcCountry=" + raw(country) + "&lcLocale=" + raw(language) +
+           "&userEmail=" + raw(m_userEmail) + "&userSms=" + encoded(m_userSms) + "&consultType=SDTY000" +
+           std::to_string(m_consultType) + "&device=" + encoded(Data::getDeviceName()) + "&osType=DVTY0002" +
+           "&osVersion=" + raw(port::DeviceInfo::SystemVersion()) +
            "&gameVersion=" + raw(port::DeviceInfo::AppShortVersion()) + "&nickname=" + raw(m_consultUserPinId) +
            "&userId=" + raw(m_consultUserPinId) + "&pinId=" + raw(m_consultUserPinId) + "&nickNameOpenFlag=1";
 }
@@ -178,8 +178,7 @@ void CVConsultViewController::ApplyBackButtonRule(const std::string& address, bo
     }
 }
 
-bool CVConsultViewController::ShouldStartLoad(port::ui::WebView&, const std::string& url,
-                                              port::ui::WebNavigationType)
+bool CVConsultViewController::ShouldStartLoad(port::ui::WebView&, const std::string& url, port::ui::WebNavigationType)
 {
     CVDebugLog("CVConsultViewController", __LINE__, "requestString : " + WithoutQuery(url));
     ApplyBackButtonRule(url, false);

@@ -30,8 +30,7 @@ class CVConsultViewController : public CVSupportPageController {
     void closeButtonClick() override;
 
     void ViewWillAppear(bool animated) override;
-    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url,
-                         port::ui::WebNavigationType type) override;
+    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url, port::ui::WebNavigationType type) override;
     void DidFinishLoad(port::ui::WebView& webView) override;
     void DidFailLoad(port::ui::WebView& webView, int errorCode) override;
 

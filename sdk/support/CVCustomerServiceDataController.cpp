@@ -7,10 +7,10 @@
 #include "port/ui/views/View.h"
 #include "port/ui/views/Window.h"
 #include "sdk/core/CVJson.h"
+#include "sdk/core/Custom.h"
+#include "sdk/core/device/Crypto.h"
 #include "sdk/core/net/CVRequest.h"
 #include "sdk/core/net/CVURLConnection.h"
-#include "sdk/core/device/Crypto.h"
-#include "sdk/core/Custom.h"
 #include "sdk/support/CVCustomerSupportLog.h"
 #include "sdk/support/CVReviewData.h"
 
@@ -74,8 +74,7 @@ std::string Address(const Text& url)
 std::string SignExtraData(const Json::Value& params, const Text& key, const Text& vector)
 {
     Json::Value extra(Json::objectValue);
-    extra["accessToken"] =
-        Enciphered(CVCustomerServiceDataController::param(params, "accessToken"), key, vector);
+    extra["accessToken"] = Enciphered(CVCustomerServiceDataController::param(params, "accessToken"), key, vector);
     for (const char* name : {"client_id", "sdkver"}) {
         if (const Text value = CVCustomerServiceDataController::param(params, name))
             extra[name] = *value;
@@ -144,21 +143,21 @@ void CVCustomerServiceDataController::requestGoodReview_initVector_url_params_fi
     std::shared_ptr<CVRequest> request = CVRequest::initWithUrl(address);
     request->setMethod("GET");
     std::shared_ptr<CVURLConnection> connection = CVURLConnection::initWithRequest(request);
-    connection->setEvent([completion](const std::optional<std::vector<uint8_t>>& body, const Json::Value&,
-                                      int errorCode) {
-        if (!completion)
-            return;
-        const Json::Value reply = errorCode == 0 ? ReplyObject(body) : Json::Value();
-        if (reply.isNull()) {
-            completion(false, std::nullopt, nullptr);
-            return;
-        }
-        if (IsFailure(reply)) {
-            completion(false, Custom::textForm(reply["errorMessage"]), nullptr);
-            return;
-        }
-        completion(true, std::nullopt, CVReviewData::fromReply(reply));
-    });
+    connection->setEvent(
+        [completion](const std::optional<std::vector<uint8_t>>& body, const Json::Value&, int errorCode) {
+            if (!completion)
+                return;
+            const Json::Value reply = errorCode == 0 ? ReplyObject(body) : Json::Value();
+            if (reply.isNull()) {
+                completion(false, std::nullopt, nullptr);
+                return;
+            }
+            if (IsFailure(reply)) {
+                completion(false, Custom::textForm(reply["errorMessage"]), nullptr);
+                return;
+            }
+            completion(true, std::nullopt, CVReviewData::fromReply(reply));
+        });
 }
 
 void CVCustomerServiceDataController::requestRewardGoodReview_initVector_url_params_fileName_logUrl_completion(
@@ -180,7 +179,7 @@ void CVCustomerServiceDataController::requestRewardGoodReview_initVector_url_par
     const Text userKey = logUserKey(fileName, params);
     std::shared_ptr<CVURLConnection> connection = CVURLConnection::initWithRequest(request);
     connection->setEvent([fileName, logUrl, userKey, completion](const std::optional<std::vector<uint8_t>>& body,
-                                                                  const Json::Value&, int errorCode) {
+                                                                 const Json::Value&, int errorCode) {
         const Json::Value reply = errorCode == 0 ? ReplyObject(body) : Json::Value();
         if (reply.isNull()) {
             if (completion)

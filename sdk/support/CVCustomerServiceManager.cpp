@@ -6,9 +6,9 @@
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/net/CVResult.h"
-#include "sdk/core/OptionalText.h"
 #include "sdk/core/DIV2Controller.h"
+#include "sdk/core/OptionalText.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/support/CVConsultViewController.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVCustomerSupportCheckInfo.h"
@@ -51,86 +51,86 @@ void CVCustomerServiceManager::Report(const Completion& completion, int response
 }
 
 void CVCustomerServiceManager::showConsult_params_completion(const std::string& fileName, const Json::Value& params,
-                                                            Completion completion)
+                                                             Completion completion)
 {
-    DIV2Controller::getCommonCs_completion(fileName, [fileName, params, completion](bool success,
-                                                                                   const Json::Value& commonCs) {
-        if (!success) {
-            Report(completion, kFailure, std::string(kNoConsultUrl));
-            return;
-        }
-        Text playerKey = Data::param(params, "consultUserPinId");
-        if (!IsFilled(playerKey))
-            playerKey = Data::param(params, "pinId");
-        if (!IsFilled(playerKey)) {
-            Report(completion, kFailure, std::string("pinId is nil"));
-            return;
-        }
-        CVCustomerSupportCheckInfo::sendUserAccount_kakaoId_gameCode(std::string(), playerKey,
-                                                                     Data::getDIV2GameCode(fileName));
-        const Text logKey =
-            Data::getDIV2channelCode(fileName) == Data::kChannelKakao ? playerKey : Data::getChannelUserId();
-        CVCustomerSupportLog::showConsultView_url_userKey(fileName, CVJson::MemberText(commonCs, "game_log_url"),
-                                                          logKey);
-        PresentInNavigation(CVConsultViewController::initWithDictionary_params_fileName(commonCs, params, fileName),
-                            [completion] { Report(completion, CVResult::kSuccess, std::string("Success")); });
-    });
+    DIV2Controller::getCommonCs_completion(
+        fileName, [fileName, params, completion](bool success, const Json::Value& commonCs) {
+            if (!success) {
+                Report(completion, kFailure, std::string(kNoConsultUrl));
+                return;
+            }
+            Text playerKey = Data::param(params, "consultUserPinId");
+            if (!IsFilled(playerKey))
+                playerKey = Data::param(params, "pinId");
+            if (!IsFilled(playerKey)) {
+                Report(completion, kFailure, std::string("pinId is nil"));
+                return;
+            }
+            CVCustomerSupportCheckInfo::sendUserAccount_kakaoId_gameCode(std::string(), playerKey,
+                                                                         Data::getDIV2GameCode(fileName));
+            const Text logKey =
+                Data::getDIV2channelCode(fileName) == Data::kChannelKakao ? playerKey : Data::getChannelUserId();
+            CVCustomerSupportLog::showConsultView_url_userKey(fileName, CVJson::MemberText(commonCs, "game_log_url"),
+                                                              logKey);
+            PresentInNavigation(CVConsultViewController::initWithDictionary_params_fileName(commonCs, params, fileName),
+                                [completion] { Report(completion, CVResult::kSuccess, std::string("Success")); });
+        });
 }
 
 void CVCustomerServiceManager::showReview_params_completion(const std::string& fileName, const Json::Value& params,
-                                                           Completion completion)
+                                                            Completion completion)
 {
     showRewardReview_params_completion(fileName, params, std::move(completion));
 }
 
 void CVCustomerServiceManager::showRewardReview_params_completion(const std::string& fileName,
-                                                                 const Json::Value& params, Completion completion)
+                                                                  const Json::Value& params, Completion completion)
 {
     if (port::UserDefaults::Flag(CVReviewView::kWannaStopKey)) {
         Report(completion, kFailure, std::string("Do not show review"));
         return;
     }
-    DIV2Controller::getCommonCs_completion(fileName, [this, fileName, params, completion](bool success,
-                                                                                         const Json::Value& commonCs) {
-        if (!success) {
-            Report(completion, kFailure, std::string(kNoReviewUrl));
-            return;
-        }
-        DIV2Controller::getSecurity_completion(fileName, [this, fileName, params, completion,
-                                                          commonCs](bool secured, const Text& key, const Text& iv) {
-            if (!secured) {
+    DIV2Controller::getCommonCs_completion(
+        fileName, [this, fileName, params, completion](bool success, const Json::Value& commonCs) {
+            if (!success) {
                 Report(completion, kFailure, std::string(kNoReviewUrl));
                 return;
             }
-            checkParams_params_type_completion(
-                fileName, params, kCheckWithKakaoToken,
-                [fileName, params, completion, commonCs, key, iv](bool passed, const std::string& message) {
-                    if (!passed) {
-                        Report(completion, kFailure, message);
-                        return;
-                    }
-                    const Text gameCode = Data::getDIV2GameCode(fileName);
-                    CVCustomerSupportCheckInfo::sendUserAccount_kakaoId_gameCode(
-                        std::string(), Data::param(params, "pinId"), gameCode);
-                    const port::ui::Size screen = port::ui::Application::MainScreenBounds();
-                    std::shared_ptr<CVReviewView> prompt =
-                        CVReviewView::initWithFrame_urls_params_fileName_security_initVector(
-                            port::ui::Rect::Make(0, 0, screen.width, screen.height), commonCs, params, fileName, key,
-                            iv);
-                    prompt->setGameCode(gameCode);
-                    prompt->setReviewBlock(completion);
-                    if (port::ui::ViewController* top = Data::topMostController())
-                        top->RootView()->AddSubview(prompt);
-                });
+            DIV2Controller::getSecurity_completion(fileName, [this, fileName, params, completion,
+                                                              commonCs](bool secured, const Text& key, const Text& iv) {
+                if (!secured) {
+                    Report(completion, kFailure, std::string(kNoReviewUrl));
+                    return;
+                }
+                checkParams_params_type_completion(
+                    fileName, params, kCheckWithKakaoToken,
+                    [fileName, params, completion, commonCs, key, iv](bool passed, const std::string& message) {
+                        if (!passed) {
+                            Report(completion, kFailure, message);
+                            return;
+                        }
+                        const Text gameCode = Data::getDIV2GameCode(fileName);
+                        CVCustomerSupportCheckInfo::sendUserAccount_kakaoId_gameCode(
+                            std::string(), Data::param(params, "pinId"), gameCode);
+                        const port::ui::Size screen = port::ui::Application::MainScreenBounds();
+                        std::shared_ptr<CVReviewView> prompt =
+                            CVReviewView::initWithFrame_urls_params_fileName_security_initVector(
+                                port::ui::Rect::Make(0, 0, screen.width, screen.height), commonCs, params, fileName,
+                                key, iv);
+                        prompt->setGameCode(gameCode);
+                        prompt->setReviewBlock(completion);
+                        if (port::ui::ViewController* top = Data::topMostController())
+                            top->RootView()->AddSubview(prompt);
+                    });
+            });
         });
-    });
 }
 
 void CVCustomerServiceManager::showCorvaneReview_params_completion(const std::string& fileName,
-                                                                  const Json::Value& params, Completion completion)
+                                                                   const Json::Value& params, Completion completion)
 {
     DIV2Controller::getCommonCs_completion(fileName, [this, fileName, params, completion](bool success,
-                                                                                         const Json::Value& commonCs) {
+                                                                                          const Json::Value& commonCs) {
         if (!success) {
             Report(completion, kFailure, std::string("DIV2 Fail"));
             return;
@@ -150,8 +150,8 @@ void CVCustomerServiceManager::showCorvaneReview_params_completion(const std::st
 }
 
 void CVCustomerServiceManager::checkParams_params_type_completion(const std::string& fileName,
-                                                                 const Json::Value& params, int type,
-                                                                 const CheckCompletion& completion)
+                                                                  const Json::Value& params, int type,
+                                                                  const CheckCompletion& completion)
 {
     auto fail = [&completion](const char* message) {
         if (completion)

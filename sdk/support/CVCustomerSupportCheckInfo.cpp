@@ -25,7 +25,7 @@ bool CVCustomerSupportCheckInfo::checkParam_kakaoId_osVer_deviceModel(const std:
                                                                       const std::string& deviceModel)
 {
     const bool unchanged = MatchesLogData(accountNumber, kakaoId, osVer, deviceModel) &&
-                           StoredAs("cn", accountNumber) && StoredAs("kakaoId", kakaoId) &&
-                           StoredAs("osVer", osVer) && StoredAs("deviceModel", deviceModel);
+                           StoredAs("cn", accountNumber) && StoredAs("kakaoId", kakaoId) && StoredAs("osVer", osVer) &&
+                           StoredAs("deviceModel", deviceModel);
     return !unchanged;
 }

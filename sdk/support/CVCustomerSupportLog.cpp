@@ -50,7 +50,9 @@ Json::Value CVCustomerSupportLog::makeGameLog_detailId_logDes_fileName_userKey(i
     options.keepGivenNow = false;
     options.addTrackingId = false;
     options.detailsAsJsonText = true;
-    return CVGameLogRecord::make(logId, detailId, logDes, CVCustomerServiceDataController::getDIV2GameCode(fileName.value_or("")).value_or(""), userKey, options);
+    return CVGameLogRecord::make(logId, detailId, logDes,
+                                 CVCustomerServiceDataController::getDIV2GameCode(fileName.value_or("")).value_or(""),
+                                 userKey, options);
 }
 
 void CVCustomerSupportLog::sendLog_url(const Json::Value& record, const Text& url)

@@ -10,16 +10,16 @@
 #include "port/ui/views/ViewAnimation.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/notices/CVOverlayCookies.h"
 #include "sdk/support/CVCustomerServiceDataController.h"
 #include "sdk/support/CVCustomerSupportLog.h"
 #include "sdk/support/CVFailReviewView.h"
-#include "sdk/support/MainScreenFrame.h"
 #include "sdk/support/CVReviewData.h"
 #include "sdk/support/CVSuccessReviewView.h"
 #include "sdk/support/CVSupportTexts.h"
+#include "sdk/support/MainScreenFrame.h"
 
 using Data = CVCustomerServiceDataController;
 
@@ -41,10 +41,10 @@ void StoreCookie(const char* name, const std::optional<std::string>& value)
 
 std::shared_ptr<CVGoodReviewViewController>
 CVGoodReviewViewController::initWithDictionary_params_fileName_security_initVector(const Json::Value& urls,
-                                                                                    const Json::Value& params,
-                                                                                    const std::string& fileName,
-                                                                                    const Text& securityKey,
-                                                                                    const Text& vector)
+                                                                                   const Json::Value& params,
+                                                                                   const std::string& fileName,
+                                                                                   const Text& securityKey,
+                                                                                   const Text& vector)
 {
     auto page = std::make_shared<CVGoodReviewViewController>(urls, params, fileName, securityKey, vector);
     page->initNavigationBar();
@@ -107,8 +107,7 @@ void CVGoodReviewViewController::ViewWillAppear(bool animated)
 void CVGoodReviewViewController::closeButtonClick()
 {
     if (m_reviewBlock)
-        CVCustomerServiceManager::Report(m_reviewBlock, CVResult::kRequestFailed,
-                                         std::string("User clicked : close"));
+        CVCustomerServiceManager::Report(m_reviewBlock, CVResult::kRequestFailed, std::string("User clicked : close"));
     Dismiss(true, nullptr);
 }
 
@@ -149,18 +148,21 @@ void CVGoodReviewViewController::ShowNotice(bool success, const Text& message)
         navigation ? navigation->shared_from_this() : std::shared_ptr<port::ui::ViewController>(shared_from_this());
     auto self = std::static_pointer_cast<CVGoodReviewViewController>(shared_from_this());
     Dismiss(true, [self, holder, success, message] {
-        port::ui::ViewAnimation::CrossDissolve(holder->RootView(), kNoticeFadeSeconds, [self, success, message] {
-            std::shared_ptr<CVReviewOverlay> notice;
-            if (success) {
-                notice = CVSuccessReviewView::initWithFrame_data(MainScreenFrame(), self->m_reviewData);
-            } else {
-                std::shared_ptr<CVFailReviewView> failure = CVFailReviewView::initWithFrame(MainScreenFrame());
-                failure->setErrorMessage(message);
-                notice = failure;
-            }
-            notice->setReviewBlock(self->m_reviewBlock);
-            if (port::ui::ViewController* top = Data::topMostController())
-                top->RootView()->AddSubview(notice);
-        }, nullptr);
+        port::ui::ViewAnimation::CrossDissolve(
+            holder->RootView(), kNoticeFadeSeconds,
+            [self, success, message] {
+                std::shared_ptr<CVReviewOverlay> notice;
+                if (success) {
+                    notice = CVSuccessReviewView::initWithFrame_data(MainScreenFrame(), self->m_reviewData);
+                } else {
+                    std::shared_ptr<CVFailReviewView> failure = CVFailReviewView::initWithFrame(MainScreenFrame());
+                    failure->setErrorMessage(message);
+                    notice = failure;
+                }
+                notice->setReviewBlock(self->m_reviewBlock);
+                if (port::ui::ViewController* top = Data::topMostController())
+                    top->RootView()->AddSubview(notice);
+            },
+            nullptr);
     });
 }

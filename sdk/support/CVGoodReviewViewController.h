@@ -7,8 +7,8 @@
 // the review block. The close button reports "User clicked : close" when there is a
 // block. A failed load shows the failure layer until the page closes. Main thread.
 
-#include "sdk/support/CVSupportPageController.h"
 #include "sdk/support/CVCustomerServiceManager.h"
+#include "sdk/support/CVSupportPageController.h"
 
 #include <memory>
 
@@ -42,8 +42,7 @@ class CVGoodReviewViewController : public CVSupportPageController {
     void closeButtonClick() override;
 
     void ViewWillAppear(bool animated) override;
-    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url,
-                         port::ui::WebNavigationType type) override;
+    bool ShouldStartLoad(port::ui::WebView& webView, const std::string& url, port::ui::WebNavigationType type) override;
     void DidFinishLoad(port::ui::WebView& webView) override;
     void DidFailLoad(port::ui::WebView& webView, int errorCode) override;
 

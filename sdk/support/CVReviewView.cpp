@@ -16,9 +16,9 @@
 #include "sdk/support/CVCustomerSupportLog.h"
 #include "sdk/support/CVFailReviewView.h"
 #include "sdk/support/CVGoodReviewViewController.h"
-#include "sdk/support/MainScreenFrame.h"
 #include "sdk/support/CVReviewData.h"
 #include "sdk/support/CVSuccessReviewView.h"
+#include "sdk/support/MainScreenFrame.h"
 
 using port::ui::Application;
 using port::ui::NotificationCenter;

@@ -23,9 +23,10 @@ class CVReviewView : public CVReviewOverlay {
     static constexpr const char* kWannaStopKey = "isShowWannaStop";
     enum ButtonTag { kMarketButton = 0, kOpinionButton = 1, kLaterButton = 2 };
 
-    static std::shared_ptr<CVReviewView> initWithFrame_urls_params_fileName_security_initVector(
-        const port::ui::Rect& frame, const Json::Value& urls, const Json::Value& params, const std::string& fileName,
-        const Text& securityKey, const Text& vector);
+    static std::shared_ptr<CVReviewView>
+    initWithFrame_urls_params_fileName_security_initVector(const port::ui::Rect& frame, const Json::Value& urls,
+                                                           const Json::Value& params, const std::string& fileName,
+                                                           const Text& securityKey, const Text& vector);
     ~CVReviewView() override;
 
     const Json::Value& urls() const { return m_urls; }

@@ -94,8 +94,7 @@ void CVSupportPageController::LayoutPage(double width, double height)
     m_errorBackgroundView->SetFrame(full);
     const Rect icon = m_errorImageView->Frame();
     const double iconY = std::floor((height - icon.height) / 2);
-    m_errorImageView->SetFrame(
-        Rect::Make(std::floor((width - icon.width) / 2), iconY, icon.width, icon.height));
+    m_errorImageView->SetFrame(Rect::Make(std::floor((width - icon.width) / 2), iconY, icon.width, icon.height));
     m_errorLabel->SetFrame(Rect::Make(0, iconY + icon.height + kLabelGap, width, kLabelHeight));
 }
 

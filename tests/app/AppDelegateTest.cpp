@@ -1,10 +1,10 @@
 #include "app/VantrelView.h"
+#include "engine/scene/VtSceneEvent.h"
 #include "port/app/AppEvent.h"
 #include "port/app/Application.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/FacebookClient.h"
-#include "engine/scene/VtSceneEvent.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/LaunchedApp.h"
 

@@ -1,8 +1,8 @@
 #include "app/VantrelView.h"
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/scene/VtSceneEvent.h"
-#include "port/app/DisplayLink.h"
 #include "port/app/AppEvent.h"
+#include "port/app/DisplayLink.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/CallRecorder.h"
 #include "tests/support/app/LaunchedApp.h"
@@ -24,7 +24,7 @@ constexpr auto kLongEnoughToHaveRun = std::chrono::milliseconds(50);
 
 // Holds a frame inside a scene event until the test opens it.
 class FrameGate {
-public:
+  public:
     void Hold()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -44,7 +44,7 @@ public:
         m_changed.notify_all();
     }
 
-private:
+  private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_entered = false;

@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 #include "app/VantrelView.h"
 #include "app/VantrelViewController.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
-#include "engine/platform/system/VtEngine.h"
 #include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtEngine.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/scene/VtSceneEvent.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -22,10 +22,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,19 @@ using testsupport::TestRoots;
 namespace {
 
 const std::map<std::string, size_t> kRecordBytes = {
-    {"characterproperties", 240}, {"itemproperties", 144}, {"skillproperties", 124}, {"baselevelup", 156},
-    {"maplist", 178}, {"mapenemy", 84}, {"achievement", 242}, {"enermycostume", 42}, {"itemdrop", 82},
-    {"infinity", 74}, {"herolvtable", 37}, {"worldbuy", 47}, {"slt", 54},
+    {"characterproperties", 240},
+    {"itemproperties", 144},
+    {"skillproperties", 124},
+    {"baselevelup", 156},
+    {"maplist", 178},
+    {"mapenemy", 84},
+    {"achievement", 242},
+    {"enermycostume", 42},
+    {"itemdrop", 82},
+    {"infinity", 74},
+    {"herolvtable", 37},
+    {"worldbuy", 47},
+    {"slt", 54},
 };
 
 uint32_t Little32(const std::string& bytes, size_t at)
@@ -29,12 +39,12 @@ uint32_t Little32(const std::string& bytes, size_t at)
 }
 
 class GenGameDataTest : public ::testing::Test {
-protected:
+  protected:
     // Runs the tool (0 on success); its standard output and error go to files of the test folder.
     int Run(const std::string& arguments) const
     {
-        const std::string command = std::string("'") + GEN_GAME_DATA_PATH + "' " + arguments + " > '" + Out() + "' 2> '"
-            + Err() + "'";
+        const std::string command =
+            std::string("'") + GEN_GAME_DATA_PATH + "' " + arguments + " > '" + Out() + "' 2> '" + Err() + "'";
         return std::system(command.c_str());
     }
     std::string Out() const { return m_roots.Base() + "/out.txt"; }

@@ -43,7 +43,6 @@ namespace {
 using testsupport::BattleSprites;
 using testsupport::TerrainImageFixtures;
 
-
 // `options` go before the folder, as given (the tests' own words, no quoting needed).
 int RunTool(const std::string& folder, const std::string& options = "")
 {

@@ -1,3 +1,7 @@
+#include "tests/support/tables/MinimumGameData.h"
+
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/player/WorldBuyRecord.h"
 #include "game/foundation/tables/AchievementDefinition.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/EnemyCostume.h"
@@ -10,11 +14,8 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
-#include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/player/WorldBuyRecord.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/tables/BufferFieldSource.h"
-#include "tests/support/tables/MinimumGameData.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,8 @@ using namespace testsupport;
 namespace {
 
 class MinimumGameDataTest : public TempHomeTest {
-protected:
-    template <typename Record>
-    std::vector<Record> ReadAll(const std::string& name)
+  protected:
+    template <typename Record> std::vector<Record> ReadAll(const std::string& name)
     {
         const TableFixtureFile* file = m_data.Find(name);
         EXPECT_NE(nullptr, file) << name;

@@ -28,7 +28,7 @@ std::string Read(const std::string& path)
 }
 
 class PatchArchivesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         std::string error;

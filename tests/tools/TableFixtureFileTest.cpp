@@ -1,12 +1,13 @@
+#include "tests/support/tables/TableFixtureFile.h"
+
 #include "tests/support/tables/AchievementFileRow.h"
 #include "tests/support/tables/HeroLevelFileRow.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SlotFloorFileRow.h"
-#include "tests/support/tables/TableFixtureFile.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ constexpr size_t kHeroRecord = HeroLevelFileRow::kBytes;
 uint32_t TrailerOf(const std::string& bytes)
 {
     const size_t at = bytes.size() - 4;
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) | static_cast<uint8_t>(bytes[at + 1]) << 8
-        | static_cast<uint8_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
+           static_cast<uint8_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
 }
 
 std::vector<size_t> DifferingOffsets(const std::string& a, const std::string& b)

@@ -25,7 +25,8 @@ bool ParseTouch(const std::string& line, BattleScriptTouch* touch)
 {
     std::istringstream in(line);
     std::string word;
-    if (!(in >> touch->frame >> word >> touch->x >> touch->y) || touch->frame < 0 || !PhaseFromWord(word, &touch->phase))
+    if (!(in >> touch->frame >> word >> touch->x >> touch->y) || touch->frame < 0 ||
+        !PhaseFromWord(word, &touch->phase))
         return false;
     touch->finger = 0;
     if (!(in >> touch->finger)) {

@@ -31,10 +31,12 @@ std::string Quoted(const std::string& text)
     return quoted + "\"";
 }
 
-const char* Bool(bool value) { return value ? "true" : "false"; }
+const char* Bool(bool value)
+{
+    return value ? "true" : "false";
+}
 
-template <typename List, typename Write>
-std::string Array(const List& list, Write write)
+template <typename List, typename Write> std::string Array(const List& list, Write write)
 {
     std::string text = "[";
     for (const auto& item : list) {
@@ -82,8 +84,7 @@ std::string BattleSimReport::ToJson() const
     }
     out << ",\n";
     out << "  \"player\": {\"soul\": " << player.soul << ", \"bonusSoul\": " << player.bonusSoul
-        << ", \"leaf\": " << player.leaf << ", \"blue\": " << player.blue << ", \"level\": " << player.level
-        << "},\n";
+        << ", \"leaf\": " << player.leaf << ", \"blue\": " << player.blue << ", \"level\": " << player.level << "},\n";
     out << "  \"units\": {";
     for (int layer = 0; layer < kLayers; ++layer)
         out << (layer ? ", " : "") << "\"layer" << layer << "\": " << units[layer];

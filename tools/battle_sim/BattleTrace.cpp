@@ -12,7 +12,10 @@ namespace {
 
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
-long long Thousandths(double pixels) { return std::llround(pixels * 1000.0); }
+long long Thousandths(double pixels)
+{
+    return std::llround(pixels * 1000.0);
+}
 
 } // namespace
 

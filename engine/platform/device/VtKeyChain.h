@@ -9,7 +9,7 @@
 class VtKeyChainIOS;
 
 class VtKeyChain {
-public:
+  public:
     static VtKeyChain* GetInstance();
 
     // The held copy of the stored password, or null when there is none or it is empty
@@ -20,7 +20,7 @@ public:
     // 1 when stored, else 0.
     int Password_Set(const char* service, const char* account, const char* password);
 
-private:
+  private:
     VtKeyChain();
     bool Hold(const char* password, size_t length);
 

@@ -4,7 +4,7 @@
 // to free().
 
 class VtDirectoryManager {
-public:
+  public:
     static bool Exist(const char* pPath, const char* pDirectoryName);
     // True only for an existing folder.
     static bool Exist(const char* pPath);

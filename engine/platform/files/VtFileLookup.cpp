@@ -20,9 +20,15 @@ bool IsReadableFile(const char* folder, const char* name)
 
 } // namespace
 
-bool VtFile_ExistInDocuments(const char* name) { return IsReadableFile(VtFile::GetInstance()->GetDocumentsPath(), name); }
+bool VtFile_ExistInDocuments(const char* name)
+{
+    return IsReadableFile(VtFile::GetInstance()->GetDocumentsPath(), name);
+}
 
-bool VtFile_ExistInBundle(const char* name) { return IsReadableFile(VtFile::GetInstance()->GetBundlePath(), name); }
+bool VtFile_ExistInBundle(const char* name)
+{
+    return IsReadableFile(VtFile::GetInstance()->GetBundlePath(), name);
+}
 
 int VtFile_FindLocation(const char* name)
 {
@@ -34,9 +40,12 @@ int VtFile_FindLocation(const char* name)
 char* VtFile_FindFullPath(const char* name)
 {
     switch (VtFile_FindLocation(name)) {
-    case 2: return VtFile_DocumentsFullPath(name);
-    case 1: return VtFile_BundleFullPath(name);
-    default: return nullptr;
+    case 2:
+        return VtFile_DocumentsFullPath(name);
+    case 1:
+        return VtFile_BundleFullPath(name);
+    default:
+        return nullptr;
     }
 }
 

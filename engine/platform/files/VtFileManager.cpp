@@ -1,7 +1,7 @@
 #include "engine/platform/files/VtFileManager.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtDirectoryManager.h"
+#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtMemory.h"
 #include "port/fs/AtomicFile.h"
 
@@ -16,7 +16,10 @@ constexpr const char* kFileManagerClass = "VtFileManager";
 constexpr const char* kLoadSliceMethod = "Load( const char* pPath, const char* pFileName, void*& pDestinationBuffer, "
                                          "unsigned long offsetInSourceBuffer, unsigned long sizeToLoad )";
 
-std::string Joined(const char* pPath, const char* pFileName) { return std::string(pPath) + "/" + pFileName; }
+std::string Joined(const char* pPath, const char* pFileName)
+{
+    return std::string(pPath) + "/" + pFileName;
+}
 
 bool IsRegularFile(const char* path)
 {

@@ -4,7 +4,7 @@
 // with 1. Buffers it returns are the caller's to free().
 
 class VtFileManager {
-public:
+  public:
     static bool Exist(const char* pPath, const char* pFileName);
     // True only for an existing regular file.
     static bool Exist(const char* pPath);

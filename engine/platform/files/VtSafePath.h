@@ -7,7 +7,7 @@
 #include <string>
 
 class VtSafePath {
-public:
+  public:
     // The name's form alone, without touching the file system or logging.
     static bool IsAcceptable(const char* name, bool allowFolders);
     // Joins folder and name when the name is acceptable and the joined path's existing

@@ -41,7 +41,10 @@ void VtTimer::Initialize()
     RestartMeasures();
 }
 
-void VtTimer::Reset() { RestartMeasures(); }
+void VtTimer::Reset()
+{
+    RestartMeasures();
+}
 
 void VtTimer::Tick()
 {
@@ -58,11 +61,20 @@ void VtTimer::Tick()
     }
 }
 
-double VtTimer::GetDeltaTime() { return g_timer.delta; }
+double VtTimer::GetDeltaTime()
+{
+    return g_timer.delta;
+}
 
-double VtTimer::GetFps() { return g_timer.fps; }
+double VtTimer::GetFps()
+{
+    return g_timer.fps;
+}
 
-double VtTimer::GetCurrentTime() { return port::Clock::RealTime(); }
+double VtTimer::GetCurrentTime()
+{
+    return port::Clock::RealTime();
+}
 
 void VtTimer::GetLocalDate(VtLocalDate* date)
 {

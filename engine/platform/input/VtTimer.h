@@ -6,15 +6,15 @@
 
 struct VtLocalDate {
     int year = 0;
-    int month = 0;  // 1 to 12
-    int day = 0;    // day of the month
+    int month = 0; // 1 to 12
+    int day = 0;   // day of the month
     int hour = 0;
     int minute = 0;
     double second = 0.0;
 };
 
 class VtTimer {
-public:
+  public:
     static void Initialize();
     // As Initialize, but keeps the rate window: the next delta is 0.001 s, not the pause.
     static void Reset();

@@ -1,9 +1,9 @@
 #include "engine/platform/input/VtTouch.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
-#include "engine/platform/system/VtEngine.h"
 #include "engine/platform/input/VtTimer.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtEngine.h"
 #include "engine/scene/VtSceneManager.h"
 #include "port/app/TouchPoint.h"
 
@@ -28,7 +28,10 @@ TouchTable g_frameCopy;
 // The table this thread's queries read: the frame copy on the frame thread, else the live one.
 thread_local TouchTable* t_frameView = nullptr;
 
-TouchTable& QueryTable() { return t_frameView ? *t_frameView : g_live; }
+TouchTable& QueryTable()
+{
+    return t_frameView ? *t_frameView : g_live;
+}
 
 bool MatchesFilter(int state, int filter)
 {
@@ -51,8 +54,7 @@ bool EqualInIntegers(const VtPoint& a, const VtPoint& b)
 }
 
 // First slot of the live table in `state` for which `match` holds, or -1.
-template <typename Match>
-int FindLiveSlot(int state, Match match)
+template <typename Match> int FindLiveSlot(int state, Match match)
 {
     for (int i = 0; i < VtTouch_SlotCount; ++i)
         if (g_live.slots[i].state == state && match(g_live.slots[i]))
@@ -60,8 +62,7 @@ int FindLiveSlot(int state, Match match)
     return -1;
 }
 
-template <typename Match>
-int FindLiveSlotInStates(std::initializer_list<int> states, Match match)
+template <typename Match> int FindLiveSlotInStates(std::initializer_list<int> states, Match match)
 {
     for (int state : states) {
         int slot = FindLiveSlot(state, match);
@@ -71,7 +72,10 @@ int FindLiveSlotInStates(std::initializer_list<int> states, Match match)
     return -1;
 }
 
-double Ratio(double current, double initial) { return current > 0 && initial > 0 ? current / initial : 1.0; }
+double Ratio(double current, double initial)
+{
+    return current > 0 && initial > 0 ? current / initial : 1.0;
+}
 
 // View points to logical units, through pixels and the logical screen set-up.
 VtPoint ViewToLogical(const VtPoint& view)
@@ -193,11 +197,16 @@ void FreeReleasedSlots()
 int StateForPhase(int phase)
 {
     switch (phase) {
-    case 0: return VtTouchState_Began;
-    case 1: return VtTouchState_Moved;
-    case 3: return VtTouchState_Ended;
-    case 4: return VtTouchState_Cancelled;
-    default: return VtTouchState_Free;
+    case 0:
+        return VtTouchState_Began;
+    case 1:
+        return VtTouchState_Moved;
+    case 3:
+        return VtTouchState_Ended;
+    case 4:
+        return VtTouchState_Cancelled;
+    default:
+        return VtTouchState_Free;
     }
 }
 
@@ -274,7 +283,10 @@ void VtTouch_BeginFrame()
     t_frameView = &g_frameCopy;
 }
 
-void VtTouch_EndFrame() { t_frameView = nullptr; }
+void VtTouch_EndFrame()
+{
+    t_frameView = nullptr;
+}
 
 const VtTouchInfo* VtTouch_GetInfo(int slot)
 {
@@ -302,9 +314,15 @@ int VtTouch_FindNext()
     return table.cursor;
 }
 
-bool VtTouch_IsEnd() { return QueryTable().cursor > kLastSlot; }
+bool VtTouch_IsEnd()
+{
+    return QueryTable().cursor > kLastSlot;
+}
 
-int VtTouch_GetIndex() { return QueryTable().cursor; }
+int VtTouch_GetIndex()
+{
+    return QueryTable().cursor;
+}
 
 VtPoint VtTouch_GetPosition(int slot)
 {
@@ -313,9 +331,15 @@ VtPoint VtTouch_GetPosition(int slot)
     return QueryTable().slots[slot].current;
 }
 
-int VtTouch_GetLastState() { return QueryTable().lastState; }
+int VtTouch_GetLastState()
+{
+    return QueryTable().lastState;
+}
 
-int VtTouch_GetActiveCount() { return VtTouch_CountInState(VtTouchState_Active); }
+int VtTouch_GetActiveCount()
+{
+    return VtTouch_CountInState(VtTouchState_Active);
+}
 
 int VtTouch_CountInState(int state)
 {

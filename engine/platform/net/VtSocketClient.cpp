@@ -1,8 +1,8 @@
 #include "engine/platform/net/VtSocketClient.h"
 
+#include "engine/platform/net/VtSocketPacket.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRandom.h"
-#include "engine/platform/net/VtSocketPacket.h"
 #include "port/net/Reachability.h"
 
 #include <cstdio>

@@ -3,11 +3,12 @@
 #include "port/core/PlatformLog.h"
 #include "port/core/Settings.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -79,8 +80,8 @@ void VtDebug_Check(int condition, const char* className, const char* method, con
     if (condition == 1)
         return;
     char buffer[kLongBufferSize] = {};
-    int used = std::snprintf(buffer, sizeof buffer, "%s::%s Error!!!   ", className ? className : "",
-                             method ? method : "");
+    int used =
+        std::snprintf(buffer, sizeof buffer, "%s::%s Error!!!   ", className ? className : "", method ? method : "");
     size_t offset = used < 0 ? 0 : std::min(static_cast<size_t>(used), sizeof buffer - 1);
     va_list args;
     va_start(args, format);

@@ -1,14 +1,14 @@
 #include "engine/platform/system/VtEngine.h"
 
 #include "engine/graphics/VtGraphic2D.h"
-#include "engine/sound/VtAudioPlayerManager.h"
-#include "engine/sound/VtAudioPlayerTable.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
-#include "engine/platform/system/VtRandom.h"
-#include "engine/platform/net/VtSocketClient.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/input/VtTouch.h"
+#include "engine/platform/net/VtSocketClient.h"
+#include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtRandom.h"
+#include "engine/sound/VtAudioPlayerManager.h"
+#include "engine/sound/VtAudioPlayerTable.h"
 
 namespace {
 VantrelViewController* g_viewController = nullptr;
@@ -33,7 +33,19 @@ void VtEngine_Initialize(VantrelViewController* viewController, VantrelView* vie
     VtSocketClient::Initialize();
 }
 
-VantrelViewController* VtEngine_GetViewController() { return g_viewController; }
-VantrelView* VtEngine_GetView() { return g_view; }
-VtSceneManager* VtEngine_GetSceneManager() { return g_sceneManager; }
-void VtEngine_SetSceneManager(VtSceneManager* manager) { g_sceneManager = manager; }
+VantrelViewController* VtEngine_GetViewController()
+{
+    return g_viewController;
+}
+VantrelView* VtEngine_GetView()
+{
+    return g_view;
+}
+VtSceneManager* VtEngine_GetSceneManager()
+{
+    return g_sceneManager;
+}
+void VtEngine_SetSceneManager(VtSceneManager* manager)
+{
+    g_sceneManager = manager;
+}

@@ -14,17 +14,15 @@
 #include <cstring>
 #include <mutex>
 
-template <typename T>
-struct TAG_VtLinkedListTemplateP_Node {
+template <typename T> struct TAG_VtLinkedListTemplateP_Node {
     TAG_VtLinkedListTemplateP_Node* prev;
     TAG_VtLinkedListTemplateP_Node* next;
     T* data;
     int id;
 };
 
-template <typename T>
-class VtLinkedListTemplateP {
-public:
+template <typename T> class VtLinkedListTemplateP {
+  public:
     using Node = TAG_VtLinkedListTemplateP_Node<T>;
 
     VtLinkedListTemplateP(int nodeDataMode, bool doFinalizeNodeDataWhenNodeIsFreed)
@@ -152,7 +150,7 @@ public:
         }
     }
 
-private:
+  private:
     static void LinkBefore(Node* at, Node* node)
     {
         node->prev = at->prev;

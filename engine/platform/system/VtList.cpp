@@ -65,7 +65,10 @@ void* VtList_Insert(VtList* list, int index, const void* source, size_t length)
     return node->data;
 }
 
-int VtList_GetCount(const VtList* list) { return list->count; }
+int VtList_GetCount(const VtList* list)
+{
+    return list->count;
+}
 
 void VtList_Clear(VtList* list)
 {
@@ -92,6 +95,12 @@ void VtList_Next(VtList* list)
     ++list->cursorIndex;
 }
 
-void* VtList_Current(const VtList* list) { return list->cursor ? list->cursor->data : nullptr; }
+void* VtList_Current(const VtList* list)
+{
+    return list->cursor ? list->cursor->data : nullptr;
+}
 
-bool VtList_IsEnd(const VtList* list) { return list->cursorIndex >= list->count; }
+bool VtList_IsEnd(const VtList* list)
+{
+    return list->cursorIndex >= list->count;
+}

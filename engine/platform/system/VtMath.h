@@ -2,7 +2,7 @@
 // Degree trigonometry and clamping. Pi is the engine's 3.14159, not the full constant.
 
 class VtMath {
-public:
+  public:
     static VtMath* GetInstance();
 
     // max(value, minimum), then min(that, maximum): maximum wins when the bounds cross.

@@ -20,9 +20,15 @@ int VtRand_Next()
     return source ? source() : std::rand();
 }
 
-void VtRand_Seed(unsigned int seed) { std::srand(seed); }
+void VtRand_Seed(unsigned int seed)
+{
+    std::srand(seed);
+}
 
-int VtRand_Max() { return RAND_MAX; }
+int VtRand_Max()
+{
+    return RAND_MAX;
+}
 
 void VtRand_SetSource(std::function<int()> source)
 {

@@ -79,6 +79,12 @@ int VtRandom::Range(int a, int b)
     return static_cast<int>(static_cast<uint32_t>(lo) + Next() % span);
 }
 
-int VtRandom::Range(int n) { return Range(0, n); }
+int VtRandom::Range(int n)
+{
+    return Range(0, n);
+}
 
-int VtRandom::Percent() { return static_cast<int>(Next() % 100u); }
+int VtRandom::Percent()
+{
+    return static_cast<int>(Next() % 100u);
+}

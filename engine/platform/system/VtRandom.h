@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class VtRandom {
-public:
+  public:
     static void Initialize(uint32_t seed);
     // Seeds with the current time in whole seconds since 1970.
     static void SeedWithTime();

@@ -6,7 +6,7 @@
 class VtActivityIndicator_IOS;
 
 class VtActivityIndicator {
-public:
+  public:
     // Created on first call, never destroyed.
     static VtActivityIndicator* GetInstance();
     static VtActivityIndicator* Instance() { return GetInstance(); }
@@ -16,7 +16,7 @@ public:
     // Stores the type, then starts the indicator when on is 1, else stops it.
     void Active_Set(int on, int type);
 
-private:
+  private:
     VtActivityIndicator();
 
     VtActivityIndicator_IOS* m_pPlatform;

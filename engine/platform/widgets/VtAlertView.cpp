@@ -17,7 +17,10 @@ void VtAlertView::Title_Set(const char* title)
     m_title = title ? title : "";
 }
 
-void VtAlertView::Message_Set(const char* message) { m_message = message ? message : ""; }
+void VtAlertView::Message_Set(const char* message)
+{
+    m_message = message ? message : "";
+}
 
 bool VtAlertView::Button_Add(const char* title)
 {
@@ -31,7 +34,10 @@ bool VtAlertView::Button_Add(const char* title)
     return true;
 }
 
-void VtAlertView::Start() { m_pPlatform->Active_Set(1); }
+void VtAlertView::Start()
+{
+    m_pPlatform->Active_Set(1);
+}
 
 void VtAlertView::Clear()
 {

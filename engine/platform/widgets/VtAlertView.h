@@ -9,7 +9,7 @@
 class VtAlertViewIOS;
 
 class VtAlertView {
-public:
+  public:
     static constexpr int kMaxButtons = 10;
     using Callback = void (*)(int buttonIndex);
 
@@ -35,7 +35,7 @@ public:
     // Empties the texts and buttons.
     void Clear();
 
-private:
+  private:
     VtAlertView();
 
     VtAlertViewIOS* m_pPlatform;

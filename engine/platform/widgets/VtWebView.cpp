@@ -49,7 +49,10 @@ void VtWebView::Active_Set(bool active)
     m_active = active;
 }
 
-void VtWebView::OpenURL(const char* url) { port::DialogLayer::OpenURL(url ? url : ""); }
+void VtWebView::OpenURL(const char* url)
+{
+    port::DialogLayer::OpenURL(url ? url : "");
+}
 
 void VtWebView::Event_Deliver(VtWebViewEvent event, void* data)
 {

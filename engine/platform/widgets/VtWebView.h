@@ -22,7 +22,7 @@ enum VtWebViewEvent : int {
 using VtWebViewListener = VtClassCallback<VtWebViewEvent, void>;
 
 class VtWebView {
-public:
+  public:
     VtWebView();
     // Hides an active view (on the main thread).
     ~VtWebView();
@@ -46,7 +46,7 @@ public:
     VtWebViewData* Events() { return m_pEvents; }
     const std::string& URL_Get() const { return m_url; }
 
-private:
+  private:
     VtWebViewData* m_pEvents;
     VtWebViewMainThread* m_pPlatform;
     std::string m_url;

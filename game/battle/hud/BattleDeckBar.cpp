@@ -51,9 +51,8 @@ BattleDeckBar::BattleDeckBar()
     m_switchRect = VtRect{0.0, m_anchorY - button.height / 2, 0.85 * button.width, button.height};
     const VtRect frame = SymbolRect(m_sheet, kSlotFrame);
     const VtPoint origin{m_anchorX + button.width / 2 + frame.width / 2, m_anchorY};
-    const int open = TutorialManager::IsTutorialStage()
-                         ? kTutorialOpenSlots
-                         : UserDataManager::GetInstance()->GetPlayerValues()->deckCount;
+    const int open = TutorialManager::IsTutorialStage() ? kTutorialOpenSlots
+                                                        : UserDataManager::GetInstance()->GetPlayerValues()->deckCount;
     for (int i = 0; i < kSlotCount; ++i)
         m_slots.push_back(std::make_unique<BattleDeckSlot>(m_sheet, i, origin, frame.width, frame.height, i < open));
 }

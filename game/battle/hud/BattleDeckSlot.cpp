@@ -87,8 +87,8 @@ float HeroCooldownCut()
 
 } // namespace
 
-BattleDeckSlot::BattleDeckSlot(SpriteDataManager* sheet, int index, const VtPoint& origin, double width,
-                               double height, bool unlocked)
+BattleDeckSlot::BattleDeckSlot(SpriteDataManager* sheet, int index, const VtPoint& origin, double width, double height,
+                               bool unlocked)
     : m_sheet(sheet), m_index(index), m_unlocked(unlocked), m_frameSymbol(kArmyFrame)
 {
     m_centre.Set(origin.x + width * index, origin.y);
@@ -261,8 +261,7 @@ bool BattleDeckSlot::MayAffordSkill() const
 void BattleDeckSlot::StartCooldown(int kind)
 {
     if (kind == kArmySide) {
-        const CharacterProperty* record =
-            m_army ? GameDataTable::GetInstance()->FindCharacter(GetArmyId()) : nullptr;
+        const CharacterProperty* record = m_army ? GameDataTable::GetInstance()->FindCharacter(GetArmyId()) : nullptr;
         const double seconds = record ? record->coolTime / 1000.0 : 0.0;
         const LevelUpRow* row = GameDataTable::GetInstance()->GetLevelUpRow(kCoolTimeRow);
         const int level = UserDataManager::GetInstance()->GetPlayerValues()->heroUpgrades[kCoolTimeRow];

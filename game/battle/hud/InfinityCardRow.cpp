@@ -59,7 +59,10 @@ void InfinityCardRow::ReadWeights()
     }
 }
 
-void InfinityCardRow::Start(double now) { m_nextCardTime = now + kFirstCardDelay; }
+void InfinityCardRow::Start(double now)
+{
+    m_nextCardTime = now + kFirstCardDelay;
+}
 
 double InfinityCardRow::CardInterval(int waveNumber) const
 {
@@ -146,8 +149,7 @@ void InfinityCardRow::Draw(SpriteDataManager* hudSheet, SpriteDataManager* armyS
 {
     if (!hudSheet)
         return;
-    hudSheet->DrawAnimation(kRowAnimation, now, 0.0, m_anchor.x + 15, m_anchor.y + 40, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
-                            0);
+    hudSheet->DrawAnimation(kRowAnimation, now, 0.0, m_anchor.x + 15, m_anchor.y + 40, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
     for (const InfinityCard& card : m_cards)
         DrawCard(card, hudSheet, armySheet, now);
 }

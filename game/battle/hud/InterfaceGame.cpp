@@ -25,6 +25,7 @@
 #include "game/foundation/ui/TimeManager.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -272,19 +273,40 @@ int InterfaceGame::AddBlue(int blue)
     return static_cast<int>(m_blueTween.GetX());
 }
 
-void InterfaceGame::StartSlotCooldown(int kind, int slot) { m_deckBar->StartCooldown(kind, slot); }
+void InterfaceGame::StartSlotCooldown(int kind, int slot)
+{
+    m_deckBar->StartCooldown(kind, slot);
+}
 
-bool InterfaceGame::IsStageTypeOne() const { return m_stageRecord && m_stageRecord->stageType == 1; }
+bool InterfaceGame::IsStageTypeOne() const
+{
+    return m_stageRecord && m_stageRecord->stageType == 1;
+}
 
-void InterfaceGame::SetSlotsBlocked(bool blocked) { m_deckBar->SetBlocked(blocked); }
+void InterfaceGame::SetSlotsBlocked(bool blocked)
+{
+    m_deckBar->SetBlocked(blocked);
+}
 
-bool InterfaceGame::GetFirstArmySlot(VtPoint* centre) const { return m_deckBar->GetFirstArmySlot(centre); }
+bool InterfaceGame::GetFirstArmySlot(VtPoint* centre) const
+{
+    return m_deckBar->GetFirstArmySlot(centre);
+}
 
-bool InterfaceGame::GetReadySkillSlot(VtPoint* centre) const { return m_deckBar->GetReadySkillSlot(centre); }
+bool InterfaceGame::GetReadySkillSlot(VtPoint* centre) const
+{
+    return m_deckBar->GetReadySkillSlot(centre);
+}
 
-int InterfaceGame::GetDeckMode() const { return m_deckBar->GetMode(); }
+int InterfaceGame::GetDeckMode() const
+{
+    return m_deckBar->GetMode();
+}
 
-void InterfaceGame::FlashDamage() { m_damageFlash.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.65f, kLinear); }
+void InterfaceGame::FlashDamage()
+{
+    m_damageFlash.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.65f, kLinear);
+}
 
 HudCommand* InterfaceGame::TakeCommand()
 {

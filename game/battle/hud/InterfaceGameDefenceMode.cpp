@@ -11,6 +11,7 @@
 #include "game/units/UnitBasic.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -151,8 +152,8 @@ void InterfaceGameDefenceMode::DrawDefenceTime(double x, double y)
     sheet->DrawSymbol(kTimeFrame, x, y, 0, 0, 0, 1.0, 0);
     const double now = TimeManager::GetInstance()->GetTotalTime();
     for (double share : GetWaveMarksAhead())
-        sheet->DrawAnimation(kWaveMarkAnimation, now, 0.0, left + kTimeWidth * (1 - share), y, 0.0, 0.0, 0.0, 1.0,
-                             1.0, 1.0, 0);
+        sheet->DrawAnimation(kWaveMarkAnimation, now, 0.0, left + kTimeWidth * (1 - share), y, 0.0, 0.0, 0.0, 1.0, 1.0,
+                             1.0, 0);
     sheet->DrawSymbol(kNowMark, left + kTimeWidth * (1 - played), y, 0, 0, 0, 1.0, 0);
 }
 
@@ -161,8 +162,7 @@ void InterfaceGameDefenceMode::UpdateRival()
     if (!GetStageRecord())
         return;
     const UserDataManager* user = UserDataManager::GetInstance();
-    const double weighted =
-        user->GetBattleDamage() / 1000.0 * (GetStage() * 5 + 5) + user->GetSkillDamage() * 0.5;
+    const double weighted = user->GetBattleDamage() / 1000.0 * (GetStage() * 5 + 5) + user->GetSkillDamage() * 0.5;
     RefreshBaseHp();
     ChooseRival(static_cast<int>(std::floor(weighted)) * GetFaceClass());
 }
@@ -182,8 +182,8 @@ void InterfaceGameDefenceMode::DrawIntro()
     const double y0 = kBannerHeightShare * GetScreen().height;
     const double x = GetBannerA().GetX();
     DrawBannerBands(y0);
-    GetHudSheet()->DrawAnimation(kIntroAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x + 50, y0, 0.0,
-                                 0.0, 0.0, 1.0, 1.0, 1.0, 0);
+    GetHudSheet()->DrawAnimation(kIntroAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x + 50, y0, 0.0, 0.0,
+                                 0.0, 1.0, 1.0, 1.0, 0);
     NumberFont::GetInstance()->DrawNumber(kIntroFont, kCentred, static_cast<float>(x - 70), static_cast<float>(y0),
                                           GetWaveNumber(), kMiddle);
 }

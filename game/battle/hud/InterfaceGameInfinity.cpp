@@ -1,9 +1,8 @@
 // The infinity battle's interface: the card row in place of the deck bar and the mana, the
 // wave banner, and the infinity score rolling to its new value in place of the clock.
 
-#include "game/battle/hud/InterfaceGame.h"
-
 #include "game/battle/hud/InfinityCardRow.h"
+#include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -14,11 +13,17 @@ namespace {
 constexpr int kLinear = 0;
 constexpr float kScoreRollSeconds = 1.0f;
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 } // namespace
 
-void InterfaceGame::SetupCardRow() { m_cardRow = std::make_unique<InfinityCardRow>(m_screen); }
+void InterfaceGame::SetupCardRow()
+{
+    m_cardRow = std::make_unique<InfinityCardRow>(m_screen);
+}
 
 void InterfaceGame::UpdateInfinity()
 {

@@ -2,12 +2,11 @@
 // paused time: it slides in over a darkened screen; quit and retry fade the screen fully dark
 // before their command goes to the scene; close slides it out and the clock runs again.
 
-#include "game/battle/hud/InterfaceGame.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "game/battle/BattlePauseFlag.h"
 #include "game/battle/SceneGame.h"
+#include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -86,7 +85,10 @@ double StepLift(const SpriteDataManager* sprite, int animation, double seconds)
     return found->steps[static_cast<size_t>(step)].offset.y;
 }
 
-double PausedNow() { return TimeManager::GetInstance()->GetPausedTime(); }
+double PausedNow()
+{
+    return TimeManager::GetInstance()->GetPausedTime();
+}
 
 // 1 -> 1.5 -> 2 -> 1; anything unusual goes to 2.
 float NextGameSpeed(float speed)
@@ -307,7 +309,10 @@ int InterfaceGame::PressedPauseButton() const
     return m_buttonTween.IsActive() ? static_cast<int>(m_buttonTween.GetX()) : kPressNone;
 }
 
-int InterfaceGame::RetryCost() const { return m_stageRecord ? m_stageRecord->soulCost : 1; }
+int InterfaceGame::RetryCost() const
+{
+    return m_stageRecord ? m_stageRecord->soulCost : 1;
+}
 
 void InterfaceGame::DrawPauseMenu()
 {
@@ -334,8 +339,8 @@ void InterfaceGame::DrawPausePanel()
     const VtPoint retry = VtPoint::Make(m_buttonCentre[kRetry].x, panel.y);
     drawAt(pressed == kPressRetry ? kRetryPressed : kRetryButton, retry);
     if (SpriteDataManager* soul = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf))
-        soul->DrawAnimation(kSoulAnimation, TimeManager::GetInstance()->GetWallClock(), 0, retry.x + 15, retry.y - 5,
-                            0, 0, 0, 1, 1, 1, kNoFlip);
+        soul->DrawAnimation(kSoulAnimation, TimeManager::GetInstance()->GetWallClock(), 0, retry.x + 15, retry.y - 5, 0,
+                            0, 0, 1, 1, 1, kNoFlip);
     NumberFont::GetInstance()->DrawNumber(kCostFont, kCentred, static_cast<float>(retry.x - 15),
                                           static_cast<float>(retry.y - 5), RetryCost(), 0);
     drawAt(options->musicOn == 1 ? kMusicOn : kMusicOff, m_buttonCentre[kMusic]);
@@ -392,9 +397,9 @@ void InterfaceGame::DrawSpeedIcon()
 {
     if (m_revivalOffered || !m_pauseSheet)
         return;
-    const VtPoint centre = VtPoint::Make(m_speedButton.x + m_speedButton.width / 2,
-                                         m_speedButton.y + m_speedButton.height / 2);
+    const VtPoint centre =
+        VtPoint::Make(m_speedButton.x + m_speedButton.width / 2, m_speedButton.y + m_speedButton.height / 2);
     m_pauseSheet->DrawAnimation(SpeedAnimation(UserDataManager::GetInstance()->GetGameSpeed()),
-                                TimeManager::GetInstance()->GetTotalTime() / 2, 0, centre.x, centre.y, 0, 0, 0, 1, 1,
-                                1, kNoFlip);
+                                TimeManager::GetInstance()->GetTotalTime() / 2, 0, centre.x, centre.y, 0, 0, 0, 1, 1, 1,
+                                kNoFlip);
 }

@@ -1,10 +1,9 @@
 // The rival box: the friends who scored more than the player on this stage, in ascending
 // order; the first one above a running estimate of the player's score is shown beside it.
 
-#include "game/battle/hud/InterfaceGame.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -100,6 +99,6 @@ void InterfaceGame::DrawRivalBox()
     StringManager* strings = StringManager::GetInstance();
     strings->DrawText(VtRect::Make(697, 83, 95, 20), m_rival->m_szNickname, 0, white, 18, 0.0f, false);
     strings->DrawText(VtRect::Make(697, 103, 95, 20), m_rivalScoreText, 0, white, 17, 0.0f, false);
-    NumberFont::GetInstance()->DrawNumber(kScoreFont, kRightAligned, static_cast<float>(m_screen.width - 16),
-                                          85 + 56, m_liveScore, 0);
+    NumberFont::GetInstance()->DrawNumber(kScoreFont, kRightAligned, static_cast<float>(m_screen.width - 16), 85 + 56,
+                                          m_liveScore, 0);
 }

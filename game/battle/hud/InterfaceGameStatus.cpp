@@ -2,12 +2,11 @@
 // and the minimap; the clock; the blue counter with the pause button; the hero panel; the
 // mana bar; the stage banner and the stage label of the pause panel.
 
-#include "game/battle/hud/InterfaceGame.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/BattleDeckBar.h"
+#include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/hud/TargetClock.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -24,6 +23,7 @@
 #include "game/units/UnitCharacter.h"
 
 #include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -68,11 +68,20 @@ double InterfaceGame::SymbolHeight(int symbol) const
     return record ? record->sourceRect.height : 0.0;
 }
 
-float InterfaceGame::PlayerBaseDamage() const { return DamageOf(StageMapData::GetInstance()->GetPlayerBase()); }
+float InterfaceGame::PlayerBaseDamage() const
+{
+    return DamageOf(StageMapData::GetInstance()->GetPlayerBase());
+}
 
-float InterfaceGame::EnemyBaseDamage() const { return DamageOf(StageMapData::GetInstance()->GetEnemyBase()); }
+float InterfaceGame::EnemyBaseDamage() const
+{
+    return DamageOf(StageMapData::GetInstance()->GetEnemyBase());
+}
 
-int InterfaceGame::PlaySeconds() const { return static_cast<int>(StageMapData::GetInstance()->GetPlayTime()); }
+int InterfaceGame::PlaySeconds() const
+{
+    return static_cast<int>(StageMapData::GetInstance()->GetPlayTime());
+}
 
 void InterfaceGame::Draw()
 {
@@ -182,8 +191,8 @@ void InterfaceGame::DrawClock()
     } else if (!m_infinityMode || m_cardStage) {
         DrawTargetClock(m_screen.width / 2 - 65, y, t);
     } else {
-        font->DrawNumber(kInfinityFont, kCentred, static_cast<float>(x), static_cast<float>(y),
-                         GetShownInfinityScore(), kMiddle);
+        font->DrawNumber(kInfinityFont, kCentred, static_cast<float>(x), static_cast<float>(y), GetShownInfinityScore(),
+                         kMiddle);
     }
 }
 

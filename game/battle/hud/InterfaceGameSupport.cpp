@@ -4,13 +4,12 @@
 // enough leaf a revival button shows at the top left; tapping it asks the battle to buy the
 // pet's revival. Without enough leaf a notice says so, once.
 
-#include "game/battle/hud/InterfaceGame.h"
-
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtMath.h"
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/SceneGame.h"
+#include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
@@ -71,7 +70,10 @@ constexpr int kBannerTextSize = 18;
 constexpr int kNoticeParam = 20;
 constexpr float kNoticeSeconds = 4.0f;
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 // The base count plus the friend's level over the divisor, rounded half away from zero; a
 // divisor of 0 or less leaves the base count alone.
@@ -107,7 +109,10 @@ int FaceSymbol(const SocialUser& user)
     }
 }
 
-VtPoint CentreOf(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+VtPoint CentreOf(const VtRect& rect)
+{
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
 
 } // namespace
 
@@ -117,8 +122,8 @@ void InterfaceGame::BuildFriendSupport()
     for (int i = 0; i < kFriendSlots; ++i) {
         SocialUser* user = social->GetSelectedFriend(i);
         m_friendSlots[i] = FriendSlot{false, user};
-        m_portraitRects[i] = VtRect::Make(m_screen.width - 164 + 83 * i, m_screen.height - 89, kPortraitSize,
-                                          kPortraitSize);
+        m_portraitRects[i] =
+            VtRect::Make(m_screen.width - 164 + 83 * i, m_screen.height - 89, kPortraitSize, kPortraitSize);
         if (user && !user->m_pszImageUrl.empty() && !user->m_pImage)
             social->LoadProfileImage(user);
     }
@@ -350,8 +355,8 @@ void InterfaceGame::DrawSupportBanner()
     Vtgraphic_ScaleCenter_Set(cx, cy);
     Vtgraphic_Scale_Set(scale, scale);
     Vtgraphic_Alpha_Set(m_supportTween.GetY());
-    const VtRect face = VtRect::Make(cx + kBannerFaceOffset - kPortraitSize / 2, cy - kPortraitSize / 2,
-                                     kPortraitSize, kPortraitSize);
+    const VtRect face =
+        VtRect::Make(cx + kBannerFaceOffset - kPortraitSize / 2, cy - kPortraitSize / 2, kPortraitSize, kPortraitSize);
     DrawFriendFace(*m_supportFriend, face);
     m_hudSheet->DrawSymbol(kBannerBack, cx, cy, 0, 0, 0, m_supportTween.GetY(), 0);
     const std::string text =

@@ -1,13 +1,12 @@
 // The battle interface's touches: the deck bar first, then the pause menu while the clock
-// stands, else the speed button, the revival button, the pause button and the two move zones, which post one walk command per hold and the stop when the holding finger lifts;
-// a touch no zone takes goes to the friend portraits.
-
-#include "game/battle/hud/InterfaceGame.h"
+// stands, else the speed button, the revival button, the pause button and the two move zones, which post one walk
+// command per hold and the stop when the holding finger lifts; a touch no zone takes goes to the friend portraits.
 
 #include "engine/platform/input/VtTouch.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/BattleDeckBar.h"
 #include "game/battle/hud/InfinityCardRow.h"
+#include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 

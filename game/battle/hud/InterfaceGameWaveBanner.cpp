@@ -1,10 +1,9 @@
 // The infinity battle's wave banner: it slides in with the wave number, holds, asks the
 // scene for the wave while it slides out, and darkens the screen for the waves after the first.
 
-#include "game/battle/hud/InterfaceGame.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/SceneGame.h"
+#include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -103,8 +102,8 @@ void InterfaceGame::DrawWaveBanner()
         FillBand(0, w, m_screen.height, m_bannerC.GetX());
     DrawBannerBands(y0);
     const double x = m_bannerA.GetX();
-    m_hudSheet->DrawAnimation(kBannerAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x - 100, y0, 0.0,
-                              0.0, 0.0, 1.0, 1.0, 1.0, 0);
+    m_hudSheet->DrawAnimation(kBannerAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x - 100, y0, 0.0, 0.0,
+                              0.0, 1.0, 1.0, 1.0, 0);
     NumberFont::GetInstance()->DrawNumber(kWaveFont, kCentred, static_cast<float>(x + 20), static_cast<float>(y0),
                                           m_waveNumber, kMiddle);
 }

@@ -49,7 +49,7 @@ constexpr float kTakeAllPress = 0.15f;
 constexpr double kOffScreen = -10000.0;
 
 // Loading steps 3-9 load these sets in turn.
-constexpr int kLoadedSheets[] = {kSheetResultBoard, kSheetUiNumber, kSheetCostume, kSheetUi2,
+constexpr int kLoadedSheets[] = {kSheetResultBoard, kSheetUiNumber, kSheetCostume,    kSheetUi2,
                                  kSheetInGameUi,    kSheetBlueLeaf, kSheetStageSelect};
 constexpr int kLastLoadStep = 10;
 

@@ -2,9 +2,8 @@
 // space messages, buying more places (on the server or on the device) and settling the
 // keep-or-sell choices with the game server or, when it cannot be reached, on the device.
 
-#include "game/battle/result/SceneResult.h"
-
 #include "engine/platform/system/VtDebug.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/AchievementManager.h"
@@ -26,9 +25,8 @@
 #include "game/popups/purchases/PopupSlotBuy.h"
 #include "game/store/CurrencyShop.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
+#include <tinyxml.h>
 
 namespace {
 
@@ -46,8 +44,14 @@ constexpr int kSlotBuyLog = 1;
 constexpr int kUnselectFlag = 0;
 constexpr int kGrownBagAchievements[] = {6, 3, 4};
 
-UserDataManager* User() { return UserDataManager::GetInstance(); }
-void Play(int sound) { SoundManager::GetInstance()->PlaySound(sound); }
+UserDataManager* User()
+{
+    return UserDataManager::GetInstance();
+}
+void Play(int sound)
+{
+    SoundManager::GetInstance()->PlaySound(sound);
+}
 
 int BagCapacity()
 {
@@ -76,7 +80,10 @@ int SceneResult::OfferedSlotPurchases() const
                                           [](int32_t price) { return price != 0; }));
 }
 
-bool SceneResult::KeepReward(RewardEntry* entry) { return entry ? KeepOneReward(entry) : KeepAllRewards(); }
+bool SceneResult::KeepReward(RewardEntry* entry)
+{
+    return entry ? KeepOneReward(entry) : KeepAllRewards();
+}
 
 bool SceneResult::KeepOneReward(RewardEntry* entry)
 {
@@ -97,9 +104,9 @@ bool SceneResult::KeepOneReward(RewardEntry* entry)
 
 bool SceneResult::KeepAllRewards()
 {
-    const int unkept = static_cast<int>(
-        std::count_if(m_rewardEntries.begin(), m_rewardEntries.end(),
-                      [](const std::unique_ptr<RewardEntry>& entry) { return entry->choice == 0; }));
+    const int unkept =
+        static_cast<int>(std::count_if(m_rewardEntries.begin(), m_rewardEntries.end(),
+                                       [](const std::unique_ptr<RewardEntry>& entry) { return entry->choice == 0; }));
     if (m_freeSlots < unkept) {
         if (m_inventoryCapacity < kPlacesPerPurchase * OfferedSlotPurchases() + kFirstCapacity)
             ShowMessage(Text("gameresult_not_enough_itemdeck"), true);
@@ -189,9 +196,8 @@ void SceneResult::UpdateItemPopups()
             if (m_offerSlotPurchase) {
                 ClosePopupHandle(&m_slotBuyPopup);
                 m_slotBuyPopup = popups->OpenPopup(kPopupSlotBuy, kPopupFrame, "");
-                popups->SetPopupTag(m_slotBuyPopup,
-                                    std::max(0, (BagCapacity() - kFirstCapacity) / kPlacesPerPurchase) +
-                                        PopupSlotBuy::kFirstInventoryTag);
+                popups->SetPopupTag(m_slotBuyPopup, std::max(0, (BagCapacity() - kFirstCapacity) / kPlacesPerPurchase) +
+                                                        PopupSlotBuy::kFirstInventoryTag);
             }
             m_offerSlotPurchase = false;
         } else if (popups->IsButtonClicked(m_messagePopup, kCloseButton)) {
@@ -330,11 +336,10 @@ void SceneResult::KeepSettledItem(ItemData* item, int seq)
 
 void SceneResult::DropSettledEntries(const ItemData* item)
 {
-    m_rewardEntries.erase(std::remove_if(m_rewardEntries.begin(), m_rewardEntries.end(),
-                                         [item](const std::unique_ptr<RewardEntry>& entry) {
-                                             return entry->item == item;
-                                         }),
-                          m_rewardEntries.end());
+    m_rewardEntries.erase(
+        std::remove_if(m_rewardEntries.begin(), m_rewardEntries.end(),
+                       [item](const std::unique_ptr<RewardEntry>& entry) { return entry->item == item; }),
+        m_rewardEntries.end());
 }
 
 // A refusal carries the bag as the server holds it; without a usable one the bag stays.

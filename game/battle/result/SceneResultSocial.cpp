@@ -3,10 +3,9 @@
 // the ranking, the thanks to the support friends, the top-rank card, and the player's
 // defence progress.
 
-#include "game/battle/result/SceneResult.h"
-
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -23,6 +22,7 @@
 #include "game/stageselect/StageRankCache.h"
 
 #include <algorithm>
+
 #include <iterator>
 #include <string>
 
@@ -48,7 +48,10 @@ constexpr int kSocialAnswers[] = {2, 3, 5};
 // A network that never answers does not keep the scene deaf to touches for longer.
 constexpr double kSocialWaitSeconds = 15.0;
 
-SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
+SocialManager* SocialLayer()
+{
+    return SocialManager::GetInstance();
+}
 
 // A friend who is a real person on the network and not a random user.
 bool IsMessageable(const SocialUser* user)
@@ -56,7 +59,10 @@ bool IsMessageable(const SocialUser* user)
     return user && user->m_byPlaceholder == 0 && !user->m_bRandomUser;
 }
 
-const char* Nickname(const SocialUser* user) { return user ? user->m_szNickname : ""; }
+const char* Nickname(const SocialUser* user)
+{
+    return user ? user->m_szNickname : "";
+}
 
 // "World-stage" as the overtake message names it: normal, hell or death levels of 20.
 std::string StageText(int world, int stage)

@@ -2,9 +2,8 @@
 // is released is a tap and keeps the entry under it; anything longer is a drag that only
 // scrolls the row.
 
-#include "game/battle/result/SceneResult.h"
-
 #include "engine/platform/input/VtTouch.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/Scroll.h"
 

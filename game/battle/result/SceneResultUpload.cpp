@@ -3,9 +3,8 @@
 // game server, or when the reply or the save upload fails, the result is settled on the
 // device instead, so it is applied exactly once.
 
-#include "game/battle/result/SceneResult.h"
-
 #include "engine/platform/system/VtDebug.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
@@ -19,9 +18,9 @@
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/text/TextScript.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -48,12 +47,12 @@ constexpr const char* kConnectionErrorText = "server_conn_err_sceneresult";
 void SceneResult::SendUpload()
 {
     static const Upload kUploads[] = {{HP_GAME_RESULT_INFO, kStageResultScript},
-                                       {HP_GAME_RESULT_ITEM, kItemChoiceScript},
-                                       {HP_OPEN_INVENTORY, kInventoryScript}};
+                                      {HP_GAME_RESULT_ITEM, kItemChoiceScript},
+                                      {HP_OPEN_INVENTORY, kInventoryScript}};
     const Upload& upload = kUploads[m_uploadKind];
     const RequestParams params = m_uploadKind == kUploadStageResult ? StageResultParams()
-                                 : m_uploadKind == kUploadItems      ? ItemChoiceParams()
-                                                                     : InventoryParams();
+                                 : m_uploadKind == kUploadItems     ? ItemChoiceParams()
+                                                                    : InventoryParams();
     const char* base = ServerList::GetInstance()->GetRandomServer();
     if (!base) {
         VtDebug_Log("SceneResult : no game server for request %d", upload.id);
@@ -114,8 +113,8 @@ RequestParams SceneResult::ItemChoiceParams() const
         std::vector<int> lists[8];
         for (const std::unique_ptr<RewardEntry>& entry : m_rewardEntries) {
             const ItemData& item = *entry->item;
-            const int values[8] = {entry->choice,      item.kind,        item.itemIndex,    item.grade,
-                                   item.option1Type,   item.option2Type, item.option1Value, item.option2Value};
+            const int values[8] = {entry->choice,    item.kind,        item.itemIndex,    item.grade,
+                                   item.option1Type, item.option2Type, item.option1Value, item.option2Value};
             for (int i = 0; i < 8; ++i)
                 lists[i].push_back(values[i]);
         }

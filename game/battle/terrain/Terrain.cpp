@@ -20,9 +20,9 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/units/UnitKind.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,12 @@
 // The terrain's map objects: the units made from the map's records, the two bases with
 // their damage stages, debris and fires, and the captive army unit at the enemy base.
-#include "game/battle/terrain/Terrain.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtRand.h"
 #include "engine/scene/Box2dWorld.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/battle/terrain/Terrain.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -22,9 +21,9 @@
 #include "game/units/UnitKind.h"
 #include "game/units/UnitTerrainNormalObject.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -160,8 +159,8 @@ UnitBasic* Terrain::CreateMapObject(MapObject* object)
         if (object->tags == (1 << MapObject::kWaterTag))
             CreateWater(*object);
         else if (object->tags == (1 << MapObject::kGroundTag))
-            m_world->CreateEdgeBody(1, object->x, object->y, object->x + object->w, object->y + object->h, nullptr,
-                                    0.0, 1.0);
+            m_world->CreateEdgeBody(1, object->x, object->y, object->x + object->w, object->y + object->h, nullptr, 0.0,
+                                    1.0);
         return nullptr;
     }
     return CreateScenery(*object);
@@ -238,8 +237,8 @@ UnitBasic* Terrain::CreateTerrainObject(const MapObject& object)
     if (object.values.empty())
         return nullptr;
     const std::vector<GroundPoint>& points = m_mapData->GetGroundPoints();
-    const auto beyond = std::find_if(points.begin(), points.end(),
-                                     [&object](const GroundPoint& point) { return point.x > object.x; });
+    const auto beyond =
+        std::find_if(points.begin(), points.end(), [&object](const GroundPoint& point) { return point.x > object.x; });
     if (beyond == points.end() || beyond == points.begin())
         return nullptr;
     SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(object.sheet);
@@ -374,8 +373,8 @@ void Terrain::DrawBase(UnitBox2dObject* base, int animation, double x, double y,
     const b2Body* body = base->GetPhysicsBody();
     if (!m_commonSheet || !body)
         return;
-    m_commonSheet->DrawAnimation(animation, Now(), 0.0, x, y, 0.0, 0.0, body->GetAngle() * kDegreesPerRadian, 1.0,
-                                 1.0, base->GetHitTween().GetY() * seeThrough, base->GetDirection());
+    m_commonSheet->DrawAnimation(animation, Now(), 0.0, x, y, 0.0, 0.0, body->GetAngle() * kDegreesPerRadian, 1.0, 1.0,
+                                 base->GetHitTween().GetY() * seeThrough, base->GetDirection());
 }
 
 void Terrain::DrawBasesBack()
@@ -403,8 +402,8 @@ void Terrain::DrawCaptive(double baseX, double baseY, float alpha)
     if (m_captiveArmy >= kTallArmyFrom)
         y -= 30;
     if (SpriteDataManager* characters = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy))
-        characters->DrawAnimation(m_captiveArmy * kRowsPerCharacter, now, 0.0, baseX - 205, y, 0.0, 0.0, 0.0, 1.0,
-                                  1.0, 1.0, SpriteDataManager::kFlipNone);
+        characters->DrawAnimation(m_captiveArmy * kRowsPerCharacter, now, 0.0, baseX - 205, y, 0.0, 0.0, 0.0, 1.0, 1.0,
+                                  1.0, SpriteDataManager::kFlipNone);
     if (now < m_nextCaptiveFlash || !m_commonSheet)
         return;
     const VtSpriteNAnimation* flash = m_commonSheet->GetAnimation(kCaptiveFlash);

@@ -1,20 +1,19 @@
 // The terrain's water: areas over the ground where it dips below a water record's corner,
 // their animated surface, and the in-water test of walkers.
-#include "game/battle/terrain/Terrain.h"
-
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/files/VtFile.h"
+#include "game/battle/terrain/Terrain.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -45,8 +44,8 @@ VtGraphicTexture2D* LoadWaterFrame(int frame)
         if (files->File_ExistAtPath((saveFolder + "/" + copy).c_str()))
             return textures.Image_Load(saveFolder.c_str(), copy.c_str());
     }
-    std::snprintf(name, sizeof name,
-                  VtDevice_GetBuildVariant() == 1 ? "Game/Image/water_%02d.png" : "water_%02d.png", frame);
+    std::snprintf(name, sizeof name, VtDevice_GetBuildVariant() == 1 ? "Game/Image/water_%02d.png" : "water_%02d.png",
+                  frame);
     return textures.Image_Load(name);
 }
 
@@ -148,6 +147,6 @@ void Terrain::DrawWater()
         return;
     for (const WaterArea& area : m_waterAreas)
         VtGraphic2D::GetInstance()->Drawer().Image_DrawVertices(texture, area.mesh.GetVertexCount(),
-                                                                area.mesh.positions.data(),
-                                                                area.mesh.texCoords.data(), kDrawTriangles);
+                                                                area.mesh.positions.data(), area.mesh.texCoords.data(),
+                                                                kDrawTriangles);
 }

@@ -40,8 +40,7 @@ const UnitBox2dObject* PlayerBase(const SceneGame* scene)
 } // namespace
 
 IngameTutorial::IngameTutorial(SceneGame* scene)
-    : m_screen(VtDevice_GetScreenRect()),
-      m_sprite(SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameTutorial)),
+    : m_screen(VtDevice_GetScreenRect()), m_sprite(SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameTutorial)),
       m_scene(scene)
 {
     // The tutorial stages always have a player base; without one the first reading counts as a change.
@@ -63,11 +62,20 @@ void IngameTutorial::Draw()
         Paint();
 }
 
-InterfaceGame* IngameTutorial::GetHud() const { return m_scene ? m_scene->GetHud() : nullptr; }
+InterfaceGame* IngameTutorial::GetHud() const
+{
+    return m_scene ? m_scene->GetHud() : nullptr;
+}
 
-double IngameTutorial::Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double IngameTutorial::Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
-void IngameTutorial::PlayHintSound() { SoundManager::GetInstance()->PlaySound(kSoundReady); }
+void IngameTutorial::PlayHintSound()
+{
+    SoundManager::GetInstance()->PlaySound(kSoundReady);
+}
 
 void IngameTutorial::UpdateWarnings()
 {
@@ -164,7 +172,10 @@ void IngameTutorial::KeepBobbing(Tween* bob)
         bob->Start(0.0f, 0.0f, 359.0f, 0.0f, 2.0f, kLinear);
 }
 
-void IngameTutorial::StartWobble(Tween* wobble) { wobble->Start(0.0f, 0.35f, 1080.0f, 0.0f, 0.75f, kLinear); }
+void IngameTutorial::StartWobble(Tween* wobble)
+{
+    wobble->Start(0.0f, 0.35f, 1080.0f, 0.0f, 0.75f, kLinear);
+}
 
 double IngameTutorial::WobbleScale(const Tween& wobble)
 {

@@ -36,7 +36,6 @@ class IngameTutorial {
     double GetBaseHitUntil() const { return m_baseHitUntil; }
 
   protected:
-
     // One active frame of the tutorial's own script and drawing.
     virtual void Step() = 0;
     virtual void Paint() = 0;
@@ -53,8 +52,8 @@ class IngameTutorial {
     static void PlayHintSound();
 
     // An animation of the set at a screen point, at that elapsed time.
-    void DrawAnimation(int animation, double x, double y, double elapsed, double scale = 1.0,
-                       double alpha = 1.0, int flip = 0) const;
+    void DrawAnimation(int animation, double x, double y, double elapsed, double scale = 1.0, double alpha = 1.0,
+                       int flip = 0) const;
     // An animation at a map point (world pixels), placed the way the camera places the units.
     void DrawInWorld(int animation, const VtPoint& point) const;
     // The instruction panel, floating by the bob angle (degrees) below the top of the screen.

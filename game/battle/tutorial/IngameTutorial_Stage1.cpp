@@ -23,15 +23,16 @@ constexpr double kArrowShownFromOffset = -280.0;
 constexpr int kMirrored = 1;
 constexpr int kLinear = 0;
 
-VtPoint CentreOf(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+VtPoint CentreOf(const VtRect& rect)
+{
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
 
 } // namespace
 
 IngameTutorial_Stage1::IngameTutorial_Stage1(SceneGame* scene)
-    : IngameTutorial(scene),
-      m_goalRight(VtPoint::Make(kGoalRightX, kGoalY)),
-      m_goalLeft(VtPoint::Make(kGoalLeftX, kGoalY)),
-      m_goalFinal(VtPoint::Make(kGoalFinalX, kGoalY))
+    : IngameTutorial(scene), m_goalRight(VtPoint::Make(kGoalRightX, kGoalY)),
+      m_goalLeft(VtPoint::Make(kGoalLeftX, kGoalY)), m_goalFinal(VtPoint::Make(kGoalFinalX, kGoalY))
 {
     const double w = GetScreen().width;
     const double h = GetScreen().height;
@@ -103,7 +104,10 @@ void IngameTutorial_Stage1::SetStep(int step)
     m_popTween.Start(0.0f, 0.5f, 179.0f, 1.0f, 0.12f, kLinear);
 }
 
-bool IngameTutorial_Stage1::EnemiesCleared() const { return GetScene()->GetObjectCount(kEnemyLayer) == 0; }
+bool IngameTutorial_Stage1::EnemiesCleared() const
+{
+    return GetScene()->GetObjectCount(kEnemyLayer) == 0;
+}
 
 bool IngameTutorial_Stage1::EnemyBaseDestroyed() const
 {

@@ -1,15 +1,15 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 
 #include "engine/platform/device/VtAdtrace.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTimer.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/foundation/player/UserDataManager.h"
 
 #include <cmath>
 #include <cstdio>

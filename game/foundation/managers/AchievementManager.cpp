@@ -51,7 +51,10 @@ template <size_t Size> void CopyText(char (&target)[Size], const char* source)
     target[Size - 1] = '\0';
 }
 
-double GameTime() { return TimeManager::GetInstance()->GetTotalTime(); }
+double GameTime()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 SpriteDataManager* BannerSet()
 {
@@ -69,7 +72,10 @@ AchievementManager* AchievementManager::GetInstance()
 
 AchievementManager::~AchievementManager() = default;
 
-void AchievementManager::Release() { m_definitions.clear(); }
+void AchievementManager::Release()
+{
+    m_definitions.clear();
+}
 
 void AchievementManager::Clear()
 {

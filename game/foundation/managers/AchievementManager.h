@@ -18,7 +18,7 @@ class SpriteDataManager;
 class Tween;
 
 class AchievementManager {
-public:
+  public:
     static constexpr int kMaximumIds = 64;
     static constexpr int kFirstConditionType = 1;
     static constexpr int kLastConditionType = 16;
@@ -65,7 +65,7 @@ public:
     // The text size of a banner description of that many bytes.
     static int DescriptionFontSize(size_t length);
 
-private:
+  private:
     AchievementManager() = default;
     AchievementManager& operator=(AchievementManager&&) = default;
 

@@ -180,8 +180,7 @@ void OnedayMissionProcess::ShowCompleted(int kind)
 void OnedayMissionProcess::CheckCompleted()
 {
     for (OnedayMissionSlot& slot : m_slots) {
-        if (slot.state == OnedayMissionSlot::kInProgress && slot.definition &&
-            slot.progress >= slot.definition->goal) {
+        if (slot.state == OnedayMissionSlot::kInProgress && slot.definition && slot.progress >= slot.definition->goal) {
             slot.progress = slot.definition->goal;
             slot.state = OnedayMissionSlot::kCompleted;
         }

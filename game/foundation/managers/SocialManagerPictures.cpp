@@ -1,8 +1,6 @@
 // The social manager's profile-picture cache: files in "proflieimage/" of the save folder,
 // fetched by a frame-thread queue or a worker pass and loaded as textures on demand.
 
-#include "game/foundation/managers/SocialManager.h"
-
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicResourceManager2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
@@ -10,6 +8,7 @@
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -32,9 +31,15 @@ constexpr double kLingerSeconds = 3.0;
 constexpr auto kWorkerLinger = std::chrono::seconds(5);
 constexpr int kMostWaitingJobs = 4;
 
-std::string SaveFolder() { return UserDataManager::GetInstance()->GetSaveFolderPath(); }
+std::string SaveFolder()
+{
+    return UserDataManager::GetInstance()->GetSaveFolderPath();
+}
 
-std::string CacheName(const std::string& fileName) { return std::string(kPictureFolder) + "/" + fileName; }
+std::string CacheName(const std::string& fileName)
+{
+    return std::string(kPictureFolder) + "/" + fileName;
+}
 
 // The picture's file name, or empty (logged) when the name may not become a file.
 std::string AcceptedFileName(const SocialUser& user)
@@ -50,7 +55,10 @@ bool IsCachedIn(const std::string& saveFolder, const std::string& fileName)
     return !SocialManager::IsFileMissing((saveFolder + "/" + CacheName(fileName)).c_str());
 }
 
-bool IsCached(const std::string& fileName) { return IsCachedIn(SaveFolder(), fileName); }
+bool IsCached(const std::string& fileName)
+{
+    return IsCachedIn(SaveFolder(), fileName);
+}
 
 void CreatePictureFolder()
 {
@@ -63,7 +71,10 @@ void CreatePictureFolder()
 
 } // namespace
 
-std::string SocialManager::GetProfileImageFolder() { return SaveFolder() + "/" + kPictureFolder + "/"; }
+std::string SocialManager::GetProfileImageFolder()
+{
+    return SaveFolder() + "/" + kPictureFolder + "/";
+}
 
 bool SocialManager::IsFileMissing(const char* path)
 {
@@ -133,12 +144,12 @@ void SocialManager::DownloadUserImage(ProfileImageTransfer& transfer, const std:
 {
     if (!IsCachedIn(saveFolder, target.fileName)) {
         std::vector<unsigned char> body;
-        const auto outcome = transfer.Fetch(target.url, kTransferLimitSeconds,
-                                            [this] { return m_bDownloadRunning.load(); }, &body);
+        const auto outcome = transfer.Fetch(
+            target.url, kTransferLimitSeconds, [this] { return m_bDownloadRunning.load(); }, &body);
         if (outcome != ProfileImageTransfer::Outcome::Received)
             return;
         const int saved = VtFile::GetInstance()->File_Save(saveFolder.c_str(), CacheName(target.fileName).c_str(),
-                                                          body.data(), static_cast<long>(body.size()));
+                                                           body.data(), static_cast<long>(body.size()));
         if (saved != VtFile::kDone)
             return;
     }
@@ -243,7 +254,7 @@ void SocialManager::FinishImageJob(ProfileImageJob* job, double now)
     if (!download.Download_GetFinished() || !download.Buffer_Get() || length < 1)
         return;
     const int saved = VtFile::GetInstance()->File_Save(SaveFolder().c_str(), CacheName(job->fileName).c_str(),
-                                                      download.Buffer_Get(), length);
+                                                       download.Buffer_Get(), length);
     download.Buffer_Free();
     SocialUser* user = FindUserById(job->userId);
     if (saved == VtFile::kDone && user && user->m_pszImageUrl == job->url)

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class ItemData {
-public:
+  public:
     static constexpr int kStatSlots = 16;
 
     // The server's item number; -1 for an item rolled on the device.

@@ -1,9 +1,9 @@
 #include "game/foundation/player/PlayerDataFile.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtDirectoryManager.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ByteRecordBuffer.h"
 #include "game/foundation/player/PlayerSaveCodec.h"
 #include "game/foundation/player/PlayerSaveRecord.h"

@@ -14,11 +14,20 @@ void CopyText(char* field, size_t size, const char* text, size_t longest)
 
 } // namespace
 
-void SocialUser::SetId(const char* text) { CopyText(m_szId, sizeof m_szId, text, kLongestId); }
+void SocialUser::SetId(const char* text)
+{
+    CopyText(m_szId, sizeof m_szId, text, kLongestId);
+}
 
-void SocialUser::SetNickname(const char* text) { CopyText(m_szNickname, sizeof m_szNickname, text, kLongestNickname); }
+void SocialUser::SetNickname(const char* text)
+{
+    CopyText(m_szNickname, sizeof m_szNickname, text, kLongestNickname);
+}
 
-void SocialUser::SetUserKey(const char* text) { CopyText(m_szUserKey, sizeof m_szUserKey, text, kLongestUserKey); }
+void SocialUser::SetUserKey(const char* text)
+{
+    CopyText(m_szUserKey, sizeof m_szUserKey, text, kLongestUserKey);
+}
 
 void SocialUser::SetImageFile(const char* text)
 {

@@ -120,7 +120,10 @@ void UserDataManager::ClearInventory()
     m_inventory.clear();
 }
 
-void UserDataManager::ClearInventories() { std::fill(m_inventoryPages.begin(), m_inventoryPages.end(), InventoryRecord{}); }
+void UserDataManager::ClearInventories()
+{
+    std::fill(m_inventoryPages.begin(), m_inventoryPages.end(), InventoryRecord{});
+}
 
 void UserDataManager::RenumberItemSlots()
 {

@@ -6,7 +6,7 @@
 class TableFieldSource;
 
 class WorldBuyRecord {
-public:
+  public:
     // Takes the 47-byte file record; the link becomes null.
     void Read(TableFieldSource& source);
 

@@ -17,7 +17,7 @@ class SpriteDataManager;
 class StringUnit;
 
 class PopupBase {
-public:
+  public:
     static constexpr int kFrameAnimation = 1;
 
     PopupBase() = default;
@@ -66,7 +66,7 @@ public:
     virtual bool IsFinished() const { return m_finished; }
     void SetFinished(bool finished) { m_finished = finished; }
 
-protected:
+  protected:
     // The bounds of a sheet animation relative to its hot spot; empty without a sheet.
     VtRect AnimationBounds(int animation) const;
     VtRect FrameBounds(int frame) const;
@@ -99,7 +99,7 @@ protected:
     bool m_openingPending = true;
     bool m_finished = false;
 
-private:
+  private:
     void ScrollText();
     void DrawFrameAndText();
 };

@@ -68,9 +68,15 @@ std::string ButtonText(const char* text)
 
 } // namespace
 
-PopupWindow::~PopupWindow() { ReleaseButtons(); }
+PopupWindow::~PopupWindow()
+{
+    ReleaseButtons();
+}
 
-bool PopupWindow::Init(int, const char*) { return true; }
+bool PopupWindow::Init(int, const char*)
+{
+    return true;
+}
 
 int PopupWindow::ImageOf(int id)
 {
@@ -79,7 +85,10 @@ int PopupWindow::ImageOf(int id)
     return id;
 }
 
-bool PopupWindow::HasOwnClickSound(int id) { return id == kMessageButton || id == kConfirmButton; }
+bool PopupWindow::HasOwnClickSound(int id)
+{
+    return id == kMessageButton || id == kConfirmButton;
+}
 
 ButtonObject* PopupWindow::NewButton(int id, const VtRect& rect) const
 {
@@ -247,8 +256,7 @@ void PopupWindow::DrawButton(int id, ButtonObject& button, int* staggered)
     } else if (IconFrameOf(id) >= 0) {
         DrawFrameAt(IconFrameOf(id) + held, rect.x, rect.y);
     } else if (id == kMessageButton) {
-        DrawAnimationAt(kMessageButton + held, rect.x + kMessageTouchMargin, rect.y + kMessageTouchMargin,
-                        GameTime());
+        DrawAnimationAt(kMessageButton + held, rect.x + kMessageTouchMargin, rect.y + kMessageTouchMargin, GameTime());
     } else if (id == kSlotBuyButton && m_type == kPopupSlotBuy) {
         DrawAnimationAt(kSlotBuyButton + held, rect.x + 10, rect.y + 10, GameTime());
     } else {
@@ -286,7 +294,10 @@ void PopupWindow::DrawAnimationAt(int animation, double x, double y, double time
                            SpriteDataManager::kFlipNone);
 }
 
-void PopupWindow::OnClose() { ReleaseButtons(); }
+void PopupWindow::OnClose()
+{
+    ReleaseButtons();
+}
 
 void PopupWindow::ReleaseButtons()
 {

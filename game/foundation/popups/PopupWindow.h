@@ -12,7 +12,7 @@
 class ButtonObject;
 
 class PopupWindow : public PopupBase {
-public:
+  public:
     static constexpr int kCloseButton = 104;
     // The button of a plain message; it gets a wider touch area.
     static constexpr int kMessageButton = 11;
@@ -46,12 +46,12 @@ public:
     std::vector<int> GetButtonIds() const;
     const ButtonObject* GetCheckBox() const { return m_checkBox; }
 
-protected:
+  protected:
     // Draws a sheet frame or animation with its bounds' corner at (x, y).
     void DrawFrameAt(int frame, double x, double y);
     void DrawAnimationAt(int animation, double x, double y, double time);
 
-private:
+  private:
     // The sheet animation a button id shows.
     static int ImageOf(int id);
     static bool HasOwnClickSound(int id);

@@ -1,14 +1,14 @@
 // The save-first send: the local save goes up with "save_data.php" before the held request.
 
 #include "engine/platform/system/VtDebug.h"
-#include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/SaveDataParams.h"
 #include "game/foundation/requests/ServerList.h"
-#include "game/foundation/player/UserDataManager.h"
 
 #include <tinyxml.h>
 

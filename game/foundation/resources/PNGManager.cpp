@@ -1,7 +1,7 @@
 #include "game/foundation/resources/PNGManager.h"
 
-#include "game/foundation/resources/PNGObject.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/PNGObject.h"
 
 #include <algorithm>
 

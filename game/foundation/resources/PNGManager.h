@@ -10,7 +10,7 @@
 class PNGObject;
 
 class PNGManager {
-public:
+  public:
     // Created on first use, never destroyed.
     static PNGManager* GetInstance();
     virtual ~PNGManager();
@@ -31,7 +31,7 @@ public:
     std::string CacheName(const char* fileName);
     int GetCount() const { return static_cast<int>(m_objects.size()); }
 
-private:
+  private:
     PNGManager() = default;
     PNGObject* Find(const std::string& name) const;
 

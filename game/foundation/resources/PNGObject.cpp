@@ -2,9 +2,9 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
 
 #include <string>

@@ -8,7 +8,7 @@
 class VtGraphicTexture2D;
 
 class PNGObject {
-public:
+  public:
     PNGObject() = default;
     virtual ~PNGObject() = default;
     PNGObject(const PNGObject&) = delete;

@@ -45,7 +45,10 @@ VtSpriteNSymbol* SpriteDataManager::GetSymbol(int index) const
     return GetData() ? GetData()->GetSymbol(index) : nullptr;
 }
 
-VtSpriteNFrame* SpriteDataManager::GetFrame(int index) const { return GetData() ? GetData()->GetFrame(index) : nullptr; }
+VtSpriteNFrame* SpriteDataManager::GetFrame(int index) const
+{
+    return GetData() ? GetData()->GetFrame(index) : nullptr;
+}
 
 VtSpriteNAnimation* SpriteDataManager::GetAnimation(int index) const
 {
@@ -202,8 +205,8 @@ void SpriteDataManager::DrawSymbolScaled(int symbolIndex, double x, double y, do
     DrawSymbolPlaced(symbolIndex, flip, placement);
 }
 
-void SpriteDataManager::DrawSymbolTransformed(int symbolIndex, double x, double y, double rotationX,
-                                              double rotationY, double angle, double alpha, int flip)
+void SpriteDataManager::DrawSymbolTransformed(int symbolIndex, double x, double y, double rotationX, double rotationY,
+                                              double angle, double alpha, int flip)
 {
     Placement placement = Placement::At(x, y, rotationX, rotationY, angle);
     placement.alpha = alpha;
@@ -226,8 +229,8 @@ void SpriteDataManager::DrawSymbolCut(int symbolIndex, double x, double y, doubl
     Vtgraphic_State_Pop();
 }
 
-int SpriteDataManager::DrawFrame(int frameIndex, double yOffset, double x, double y, double rotationX,
-                                 double rotationY, double angle, int flip)
+int SpriteDataManager::DrawFrame(int frameIndex, double yOffset, double x, double y, double rotationX, double rotationY,
+                                 double angle, int flip)
 {
     VtSpriteNFrame* frame = GetFrame(frameIndex);
     if (!frame)
@@ -249,8 +252,8 @@ int SpriteDataManager::DrawFrameRecord(VtSpriteNFrame* frame, double yOffset, do
 }
 
 int SpriteDataManager::DrawAnimation(int animationIndex, double elapsedSeconds, double yOffset, double x, double y,
-                                     double rotationX, double rotationY, double angle, double scaleX,
-                                     double scaleY, double alpha, int flip)
+                                     double rotationX, double rotationY, double angle, double scaleX, double scaleY,
+                                     double alpha, int flip)
 {
     const VtSpriteNAnimation* animation = GetAnimation(animationIndex);
     if (!animation)

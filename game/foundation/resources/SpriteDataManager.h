@@ -14,7 +14,7 @@ struct VtSpriteNFrame;
 struct VtSpriteNSymbol;
 
 class SpriteDataManager : public VtSpriteN {
-public:
+  public:
     // Flip values of the draw calls.
     enum Flip { kFlipNone = 0, kFlipLeftRight = 1, kFlipTopBottom = 2, kFlipBoth = 3 };
 
@@ -39,29 +39,28 @@ public:
     // The step DrawAnimation would draw: 0 when the animation is missing, -1 without steps.
     int GetAnimationStep(int animationIndex, double elapsedSeconds) const;
 
-    void DrawSymbol(int symbolIndex, double x, double y, double rotationX, double rotationY, double angle,
-                    double alpha, int flip);
+    void DrawSymbol(int symbolIndex, double x, double y, double rotationX, double rotationY, double angle, double alpha,
+                    int flip);
     void DrawSymbolScaled(int symbolIndex, double x, double y, double rotationX, double rotationY, double angle,
                           double scaleX, double scaleY, double alpha, int flip);
     // The symbol with its point at (x, y) and the `hiddenWidth` pixels of its right side left
     // out; nothing when that leaves no width.
     void DrawSymbolCut(int symbolIndex, double x, double y, double hiddenWidth);
-    void DrawSymbolTransformed(int symbolIndex, double x, double y, double rotationX, double rotationY,
-                               double angle, double alpha, int flip);
+    void DrawSymbolTransformed(int symbolIndex, double x, double y, double rotationX, double rotationY, double angle,
+                               double alpha, int flip);
     // 0 when the index is not a frame, else 1.
-    int DrawFrame(int frameIndex, double yOffset, double x, double y, double rotationX, double rotationY,
-                  double angle, int flip);
-    int DrawFrameRecord(VtSpriteNFrame* frame, double yOffset, double x, double y, double rotationX,
-                        double rotationY, double angle, int flip);
+    int DrawFrame(int frameIndex, double yOffset, double x, double y, double rotationX, double rotationY, double angle,
+                  int flip);
+    int DrawFrameRecord(VtSpriteNFrame* frame, double yOffset, double x, double y, double rotationX, double rotationY,
+                        double angle, int flip);
     // The step index drawn, -1 when the animation has no steps, 0 when it is missing.
-    int DrawAnimation(int animationIndex, double elapsedSeconds, double yOffset, double x, double y,
-                      double rotationX, double rotationY, double angle, double scaleX, double scaleY, double alpha,
-                      int flip);
+    int DrawAnimation(int animationIndex, double elapsedSeconds, double yOffset, double x, double y, double rotationX,
+                      double rotationY, double angle, double scaleX, double scaleY, double alpha, int flip);
 
     const std::string& GetFileName() const { return m_fileName; }
     bool IsLoaded() const { return m_loaded; }
 
-private:
+  private:
     struct Placement {
         double x = 0, y = 0, rotationX = 0, rotationY = 0, angle = 0;
         double scaleX = 1, scaleY = 1, alpha = 1;

@@ -3,18 +3,17 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/managers/TutorialManager.h"
-#include "game/foundation/resources/SpriteSheet.h"
-#include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/MoneyManager.h"
 
 #include <algorithm>
+
 #include <cstring>
 #include <initializer_list>
 
@@ -59,7 +58,10 @@ const SymbolRemap kArmyRemaps[] = {
     {3, 523, {41, 42, 43, 45}},
 };
 
-bool IsTutorialStage() { return TutorialManager::GetInstance()->IsTutorialStage(); }
+bool IsTutorialStage()
+{
+    return TutorialManager::GetInstance()->IsTutorialStage();
+}
 
 } // namespace
 

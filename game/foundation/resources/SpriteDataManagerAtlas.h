@@ -10,7 +10,7 @@
 class SpriteDataManager;
 
 class SpriteDataManagerAtlas {
-public:
+  public:
     // Created on first use, never destroyed.
     static SpriteDataManagerAtlas* GetInstance();
     SpriteDataManagerAtlas(const SpriteDataManagerAtlas&) = delete;
@@ -40,7 +40,7 @@ public:
     // 23 + i instead; with 0 the set stays as it is.
     static void DressHeroBySex(SpriteDataManager* set);
 
-private:
+  private:
     SpriteDataManagerAtlas() = default;
     void DressArmySlot(int slot, SpriteDataManager* items);
     void PutItemSymbol(int group, int slot, int symbolIndex, SpriteDataManager* items);

@@ -7,7 +7,7 @@
 class TableFieldSource;
 
 class AchievementDefinition {
-public:
+  public:
     // Takes the 242-byte file record; both texts always end in a zero.
     void Read(TableFieldSource& source);
 

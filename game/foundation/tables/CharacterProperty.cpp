@@ -5,9 +5,18 @@
 
 namespace {
 
-float ReadThousandths(TableFieldSource& source) { return TableFields::ReadInt32Thousandths(source); }
-float ReadShortThousandths(TableFieldSource& source) { return TableFields::ReadUInt16Thousandths(source); }
-int16_t ReadShort(TableFieldSource& source) { return static_cast<int16_t>(source.ReadInt32()); }
+float ReadThousandths(TableFieldSource& source)
+{
+    return TableFields::ReadInt32Thousandths(source);
+}
+float ReadShortThousandths(TableFieldSource& source)
+{
+    return TableFields::ReadUInt16Thousandths(source);
+}
+int16_t ReadShort(TableFieldSource& source)
+{
+    return static_cast<int16_t>(source.ReadInt32());
+}
 
 } // namespace
 

@@ -8,7 +8,7 @@ class ItemData;
 class TableFieldSource;
 
 class CharacterProperty {
-public:
+  public:
     static constexpr int kItemKinds = 7;
 
     // Takes the 240-byte file record; the item references become null.

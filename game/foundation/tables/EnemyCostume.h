@@ -6,7 +6,7 @@
 class TableFieldSource;
 
 class EnemyCostume {
-public:
+  public:
     // Takes the 42-byte file record.
     void Read(TableFieldSource& source);
 

@@ -6,7 +6,7 @@
 class TableFieldSource;
 
 class HeroLevelRecord {
-public:
+  public:
     // Takes the 37-byte file record.
     void Read(TableFieldSource& source);
 

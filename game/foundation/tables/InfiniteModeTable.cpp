@@ -28,12 +28,23 @@ void InfiniteModeTable::ReadRecord(TableFieldSource& source, std::vector<Infinit
     source.SkipBytes(32);
 
     switch (type) {
-    case kBase: ApplyBaseValues(fields); break;
-    case kMiddle: ApplyMiddleValues(fields); break;
-    case kWave: collectedWaves->push_back(MakeWaveEntry(fields)); break;
-    case kUpper: ApplyUpperValues(fields); break;
-    case kLevelRow: ApplyLevelRow(signedFields); break;
-    default: break;
+    case kBase:
+        ApplyBaseValues(fields);
+        break;
+    case kMiddle:
+        ApplyMiddleValues(fields);
+        break;
+    case kWave:
+        collectedWaves->push_back(MakeWaveEntry(fields));
+        break;
+    case kUpper:
+        ApplyUpperValues(fields);
+        break;
+    case kLevelRow:
+        ApplyLevelRow(signedFields);
+        break;
+    default:
+        break;
     }
 }
 

@@ -10,7 +10,7 @@
 class TableFieldSource;
 
 class InfiniteModeTable {
-public:
+  public:
     static constexpr int kValueCount = 50;
     static constexpr int kMaxLevelRows = 10;
     static constexpr int kLevelRowWidth = 14;
@@ -34,7 +34,7 @@ public:
     int32_t levelRowCount = 0;
     int16_t levelRows[kMaxLevelRows][kLevelRowWidth] = {};
 
-private:
+  private:
     static constexpr int kDataFields = 20;
 
     void ApplyBaseValues(const uint16_t* fields);

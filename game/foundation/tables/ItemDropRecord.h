@@ -7,7 +7,7 @@
 class TableFieldSource;
 
 class ItemDropRecord {
-public:
+  public:
     static constexpr int kPairs = 12;
     // World, stage and the pairs; the reserved bytes follow.
     static constexpr int kDataBytes = 50;

@@ -4,7 +4,7 @@
 // the table starts with the built-in texts.
 
 class ItemPrefixTable {
-public:
+  public:
     static constexpr int kKinds = 5;
     static constexpr int kOptionTypes = 4;
     static constexpr int kTiers = 6;
@@ -17,7 +17,7 @@ public:
     // Replaces one text (at most 58 bytes kept); ignored outside the table.
     void SetText(int kind, int optionType, int tier, const char* text);
 
-private:
+  private:
     static bool Contains(int kind, int optionType, int tier);
 
     char m_texts[kKinds][kOptionTypes][kTiers][kSlotBytes] = {};

@@ -5,7 +5,10 @@
 
 namespace {
 
-int16_t ReadShort(TableFieldSource& source) { return static_cast<int16_t>(source.ReadInt32()); }
+int16_t ReadShort(TableFieldSource& source)
+{
+    return static_cast<int16_t>(source.ReadInt32());
+}
 
 } // namespace
 

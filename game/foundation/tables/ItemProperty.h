@@ -6,7 +6,7 @@
 class TableFieldSource;
 
 class ItemProperty {
-public:
+  public:
     // Every stage and every hero.
     static constexpr int32_t kEveryGroup = 2147483647;
 

@@ -7,7 +7,7 @@
 class TableFieldSource;
 
 class LevelUpRow {
-public:
+  public:
     // Takes the 156-byte file record; the link becomes null.
     void Read(TableFieldSource& source);
 

@@ -62,8 +62,8 @@ struct Cursor {
         object->h = stream.GetInt();
         object->shape = stream.GetInt();
         object->category = stream.GetInt();
-        return CheckCoordinate(object->x, "x") && CheckCoordinate(object->y, "y") && CheckCoordinate(object->w, "width") &&
-               CheckCoordinate(object->h, "height");
+        return CheckCoordinate(object->x, "x") && CheckCoordinate(object->y, "y") &&
+               CheckCoordinate(object->w, "width") && CheckCoordinate(object->h, "height");
     }
 
     bool ReadSprite(MapObject* object)

@@ -1,8 +1,8 @@
 #include "game/foundation/tables/SkillLevelFloorTable.h"
 
 #include "engine/platform/system/VtDebug.h"
-#include "game/foundation/tables/TableFields.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/TableFields.h"
 
 namespace {
 

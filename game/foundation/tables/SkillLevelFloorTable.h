@@ -10,7 +10,7 @@
 #include <vector>
 
 class SkillLevelFloorTable {
-public:
+  public:
     static constexpr int kRecordBytes = 54;
     static constexpr int kReservedBytes = 30;
 
@@ -21,7 +21,7 @@ public:
     // Raises the player's owned skills to the floors of every cleared stage.
     void Apply() const;
 
-private:
+  private:
     bool Parse(const std::string& bytes);
     void AddToSum(const uint8_t* bytes, int count, bool asSigned);
     static void ApplyRow(const SkillLevelFloorRow& row);

@@ -6,7 +6,7 @@
 class TableFieldSource;
 
 class SkillProperty {
-public:
+  public:
     // Takes the 124-byte file record; the description is left empty for the text table.
     void Read(TableFieldSource& source);
 

@@ -1,18 +1,18 @@
 #include "game/foundation/tables/StageMapData.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
+#include "engine/platform/system/VtDebug.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/EnemyCostume.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/resources/SpriteDataManager.h"
-#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/units/UnitBasic.h"
 
 #include <cstdlib>

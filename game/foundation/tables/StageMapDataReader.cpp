@@ -1,10 +1,9 @@
 // The battle's reading of map files: the records and the thinned ground line, for the
 // stage being built and for the terrain's reloads alike. A damaged file fails with one log
 // line and reads nothing past its end.
-#include "game/foundation/tables/StageMapData.h"
-
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/tables/MapRecordReader.h"
+#include "game/foundation/tables/StageMapData.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 class TableFieldSource;
 
 class StageRecord {
-public:
+  public:
     // Takes the 178-byte file record; the run-time flag becomes 0 and the factor 1.0.
     void Read(TableFieldSource& source);
 

@@ -5,8 +5,7 @@
 
 namespace {
 
-template <typename Record>
-bool IsAt(const Record& record, int world, int stage)
+template <typename Record> bool IsAt(const Record& record, int world, int stage)
 {
     return record.world == world && record.stage == stage;
 }

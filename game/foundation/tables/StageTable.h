@@ -10,7 +10,7 @@ class StageRecord;
 class StageWaveRecord;
 
 class StageTable {
-public:
+  public:
     static StageTable* GetInstance();
 
     // Empties both lists; the world count stays.
@@ -28,7 +28,7 @@ public:
     void SetWorldCount(int count) { m_worldCount = count; }
     int GetWorldCount() const { return m_worldCount; }
 
-private:
+  private:
     StageTable();
     ~StageTable();
 

@@ -6,7 +6,7 @@
 class TableFieldSource;
 
 class StageWaveRecord {
-public:
+  public:
     // Takes the 84-byte file record; the fire count and last fire time become 0.
     void Read(TableFieldSource& source);
 

@@ -6,7 +6,7 @@
 #include <string>
 
 class TableFieldSource {
-public:
+  public:
     virtual ~TableFieldSource() = default;
 
     virtual int32_t ReadInt32() = 0;

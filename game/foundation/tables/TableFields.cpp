@@ -3,6 +3,7 @@
 #include "game/foundation/tables/TableFieldSource.h"
 
 #include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 
@@ -33,8 +34,8 @@ void TableFields::ReadText(TableFieldSource& source, int fieldWidth, char* desti
 
 uint32_t TableFields::LoadUInt32(const uint8_t* bytes)
 {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8
-        | static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 bool TableFields::ReadFile(const std::string& path, std::string* bytes)

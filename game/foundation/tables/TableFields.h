@@ -9,7 +9,7 @@
 class TableFieldSource;
 
 class TableFields {
-public:
+  public:
     static float Thousandths(int32_t value) { return static_cast<float>(value) / 1000.0f; }
     static float ReadInt32Thousandths(TableFieldSource& source);
     static float ReadUInt16Thousandths(TableFieldSource& source);

@@ -73,8 +73,7 @@ void ReadNumber(const TiXmlElement* row, const char* attribute, int* number)
 }
 
 // The first "INFO" row and every element after it, whatever its name.
-template <typename Apply>
-void ForEachRow(const TiXmlElement* section, Apply apply)
+template <typename Apply> void ForEachRow(const TiXmlElement* section, Apply apply)
 {
     if (!section)
         return;
@@ -89,8 +88,8 @@ const char* FullWidth(unsigned char c)
     static bool built = false;
     if (!built) {
         for (int byte = 0x21; byte <= 0x7E; ++byte) {
-            const bool punctuation = (byte <= 0x2F) || (byte >= 0x3A && byte <= 0x40) ||
-                                     (byte >= 0x5B && byte <= 0x60) || byte >= 0x7B;
+            const bool punctuation =
+                (byte <= 0x2F) || (byte >= 0x3A && byte <= 0x40) || (byte >= 0x5B && byte <= 0x60) || byte >= 0x7B;
             if (!punctuation)
                 continue;
             unsigned int codePoint = 0xFF01 + (byte - 0x21);
@@ -282,7 +281,8 @@ void GameTextLoader::ApplyPetInfo(const TiXmlElement* section)
             return;
         }
         for (int i = 0; i < kPetsPerType; ++i)
-            if (CharacterProperty* pet = GameDataTable::GetInstance()->FindCharacter(type * kPetsPerType + kFirstPetCharacter + i))
+            if (CharacterProperty* pet =
+                    GameDataTable::GetInstance()->FindCharacter(type * kPetsPerType + kFirstPetCharacter + i))
                 Write(pet->name, sizeof pet->name, row, "NAME", kShortName);
         GameDataTable::GetInstance()->SetGameText(type, Text(row, "NAME", kShortName).c_str(),
                                                   Text(row, "DESC", kGameText).c_str());

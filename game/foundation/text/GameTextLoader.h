@@ -10,7 +10,7 @@
 class TiXmlElement;
 
 class GameTextLoader {
-public:
+  public:
     static constexpr int kMessageCount = 20;
 
     // Reloads the text table, then applies "language.xml"; a missing or broken file, or
@@ -27,7 +27,7 @@ public:
     static void SetMessageName(int index, const char* text);
     static const std::string& GetMessageName(int index);
 
-private:
+  private:
     void ApplyAchievements(const TiXmlElement* section);
     void ApplyCharacterNames(const TiXmlElement* section);
     void ApplyLevelUpRows(const TiXmlElement* section);

@@ -1,7 +1,7 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 
-#include "engine/platform/widgets/VtActivityIndicator.h"
 #include "engine/platform/device/VtDevice.h"
+#include "engine/platform/widgets/VtActivityIndicator.h"
 
 namespace {
 
@@ -33,7 +33,10 @@ void ActivityIndicator::Show()
     m_shown = true;
 }
 
-void ActivityIndicator::Hide() { m_fade.Start(1, 0, 0, 0, kHideSeconds, kLinear); }
+void ActivityIndicator::Hide()
+{
+    m_fade.Start(1, 0, 0, 0, kHideSeconds, kLinear);
+}
 
 void ActivityIndicator::SwitchOff()
 {

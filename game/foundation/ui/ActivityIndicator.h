@@ -8,7 +8,7 @@
 #include "game/foundation/ui/Tween.h"
 
 class ActivityIndicator {
-public:
+  public:
     // Created on first use, never destroyed; hands the engine indicator its frame.
     static ActivityIndicator* GetInstance();
 
@@ -23,7 +23,7 @@ public:
 
     bool IsShown() const { return m_shown; }
 
-private:
+  private:
     ActivityIndicator();
 
     Tween m_fade;

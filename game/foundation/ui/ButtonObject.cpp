@@ -2,8 +2,8 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "engine/platform/system/VtMemory.h"
 #include "engine/platform/input/VtTouch.h"
+#include "engine/platform/system/VtMemory.h"
 #include "game/foundation/resources/SoundManager.h"
 
 #include <cstdlib>
@@ -26,11 +26,17 @@ bool FirstInside(int state, const VtRect& hit, VtPoint* position)
     return FirstPosition(state, position) && VtRect::IsPointInside(hit, *position);
 }
 
-bool IsEnd(int state) { return state == VtTouchState_Ended || state == VtTouchState_Cancelled; }
+bool IsEnd(int state)
+{
+    return state == VtTouchState_Ended || state == VtTouchState_Cancelled;
+}
 
 } // namespace
 
-ButtonObject::~ButtonObject() { Release(); }
+ButtonObject::~ButtonObject()
+{
+    Release();
+}
 
 bool ButtonObject::Create(double x, double y, double width, double height, bool clickSoundOn)
 {
@@ -71,7 +77,10 @@ VtRect ButtonObject::HitRect() const
 }
 
 // Back inside: the press bits stay, clicked and dragged-out go.
-void ButtonObject::KeepPressBits() { m_touchState &= (m_touchState & kPressed) ? (kPressed | kHeld) : kHeld; }
+void ButtonObject::KeepPressBits()
+{
+    m_touchState &= (m_touchState & kPressed) ? (kPressed | kHeld) : kHeld;
+}
 
 bool ButtonObject::Touch()
 {
@@ -115,7 +124,8 @@ bool ButtonObject::Touch()
 bool ButtonObject::TouchDrag()
 {
     const VtRect hit = HitRect();
-    const bool clipHoldsButton = m_clip.x <= hit.x && m_clip.y <= hit.y && m_clip.x + m_clip.width >= hit.x + hit.width &&
+    const bool clipHoldsButton = m_clip.x <= hit.x && m_clip.y <= hit.y &&
+                                 m_clip.x + m_clip.width >= hit.x + hit.width &&
                                  m_clip.y + m_clip.height >= hit.y + hit.height;
     if (!clipHoldsButton)
         return false;

@@ -10,7 +10,7 @@
 #include "game/foundation/resources/SoundId.h"
 
 class ButtonObject {
-public:
+  public:
     // Touch-state bits.
     enum State { kPressed = 1, kHeld = 2, kClicked = 4, kDraggedOut = 8 };
 
@@ -47,7 +47,7 @@ public:
     int GetTextLength() const { return m_textLength; }
     void Draw();
 
-private:
+  private:
     // The rectangle moved by the recorded draw translation.
     VtRect HitRect() const;
     void KeepPressBits();

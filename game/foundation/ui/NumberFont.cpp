@@ -1,12 +1,13 @@
 #include "game/foundation/ui/NumberFont.h"
 
 #include "engine/sprite/VtSpriteNSymbol.h"
-#include "game/foundation/resources/SpriteSheet.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
+#include "game/foundation/tables/GameDataTable.h"
 
 #include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,7 +35,10 @@ constexpr int kFlagHours = 0x10;
 constexpr int kFlagMinutes = 0x20;
 constexpr int kFlagSeconds = 0x40;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The glyph of a text character, or -1 when it has none.
 int GlyphOf(char c)
@@ -42,16 +46,25 @@ int GlyphOf(char c)
     if (IsDigit(c))
         return c - '0';
     switch (c) {
-    case '/': return kSlash;
-    case '%': return kPercent;
-    case ':': return kColon;
-    case '+': return kPlus;
-    case '-': return kMinus;
+    case '/':
+        return kSlash;
+    case '%':
+        return kPercent;
+    case ':':
+        return kColon;
+    case '+':
+        return kPlus;
+    case '-':
+        return kMinus;
     case 'S':
-    case 's': return kLetterS;
-    case '.': return kDot;
-    case ',': return kComma;
-    default: return -1;
+    case 's':
+        return kLetterS;
+    case '.':
+        return kDot;
+    case ',':
+        return kComma;
+    default:
+        return -1;
     }
 }
 
@@ -102,8 +115,8 @@ NumberFont* NumberFont::GetInstance()
 
 SpriteDataManager* NumberFont::Sprite()
 {
-    m_pSprite = SpriteDataManagerAtlas::GetInstance()->GetByName(
-        GameDataTable::GetInstance()->GetSpriteFileName(kSheetNumber));
+    m_pSprite =
+        SpriteDataManagerAtlas::GetInstance()->GetByName(GameDataTable::GetInstance()->GetSpriteFileName(kSheetNumber));
     return m_pSprite;
 }
 

@@ -10,7 +10,7 @@
 class SpriteDataManager;
 
 class NumberFont {
-public:
+  public:
     struct Size {
         float width = 0;
         float height = 0;
@@ -29,7 +29,7 @@ public:
     // one buffer that the next call overwrites.
     static const char* FormatWithCommas(int value);
 
-private:
+  private:
     NumberFont() = default;
 
     // The set, looked up by name on every call (a cache hit after the first).

@@ -1,10 +1,10 @@
 #include "game/foundation/ui/ParticleEmitter.h"
 
 #include "engine/graphics/VtGraphic2D.h"
+#include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtMath.h"
 #include "engine/platform/system/VtRandom.h"
-#include "engine/platform/input/VtTimer.h"
 #include "engine/sprite/BuildQuad.h"
 #include "engine/sprite/VtSpriteNImage.h"
 #include "engine/sprite/VtSpriteNLayer.h"

@@ -3,10 +3,10 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtMath.h"
 #include "engine/platform/system/VtRandom.h"
-#include "game/foundation/resources/SpriteSheet.h"
-#include "game/foundation/ui/RainDrop.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
+#include "game/foundation/ui/RainDrop.h"
 
 #include <algorithm>
 

@@ -6,7 +6,6 @@
 
 class ParticleRain : public ParticleObject {
   public:
-
     ParticleRain();
 
     void Release() override;

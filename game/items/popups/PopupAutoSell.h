@@ -4,8 +4,8 @@
 // (11) and a close button (104). The player only narrows the proposal; the page takes the
 // ticked items with GetSelection.
 
-#include "game/items/popups/ItemListPanel.h"
 #include "game/items/ItemSellList.h"
+#include "game/items/popups/ItemListPanel.h"
 #include "game/items/popups/PopupItemBase.h"
 
 #include <cstdint>

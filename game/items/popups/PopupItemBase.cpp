@@ -49,7 +49,6 @@ constexpr int kReroll = 41;
 constexpr int kBuyWithBlue = 117;
 constexpr int kBuyWithLeaf = 118;
 
-
 bool IsHeroKind(int kind)
 {
     return kind >= 0 && kind <= kLastHeroKind;

@@ -128,7 +128,8 @@ void PopupItemBuy::DrawPrice(const PriceSlot& slot, const ButtonObject& button)
         if (m_sheet)
             m_sheet->DrawFrame(kStrikeThroughFrame, 0.0, anchor.x, anchor.y + iconBox.y - kListPriceRise, 0.0, 0.0, 0.0,
                                SpriteDataManager::kFlipNone);
-        DrawScaledNumber(font, left, anchor.y + iconBox.y, ItemShopContents::DiscountedPrice(slot.price, slot.discount));
+        DrawScaledNumber(font, left, anchor.y + iconBox.y,
+                         ItemShopContents::DiscountedPrice(slot.price, slot.discount));
     }
     if (currency)
         currency->DrawAnimation(icon, GameTime(), 0.0, iconX, iconY, 0.0, 0.0, 0.0, font.scale, font.scale, 1.0,

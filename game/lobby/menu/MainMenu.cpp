@@ -211,8 +211,8 @@ void MainMenu::DrawCost()
     std::snprintf(text, sizeof text, "%d", -static_cast<int>(stage->soulCost));
     Vtgraphic_State_Push();
     Vtgraphic_Alpha_Set(1.0 - m_costTween->GetY() / m_costTween->GetEnd().y);
-    NumberFont::GetInstance()->DrawString(kFloatingCostFont, kCentred, x + m_costTween->GetX(),
-                                          y - m_costTween->GetY(), text, kMiddle);
+    NumberFont::GetInstance()->DrawString(kFloatingCostFont, kCentred, x + m_costTween->GetX(), y - m_costTween->GetY(),
+                                          text, kMiddle);
     Vtgraphic_State_Pop();
 }
 

@@ -131,16 +131,16 @@ void PetShopPopupBuy::MakeDescription()
     StringManager* strings = StringManager::GetInstance();
     if (m_description)
         strings->ReleaseString(m_description);
-    m_description = strings->CreateString(VtRect::Make(0, 0, kDescriptionWidth - 5, 350), m_item.description.c_str(),
-                                          kLeftAligned, VtGraphic_Color::Make(1.0, 1.0, 1.0), kDescriptionFontSize,
-                                          0.0f, true);
+    m_description =
+        strings->CreateString(VtRect::Make(0, 0, kDescriptionWidth - 5, 350), m_item.description.c_str(), kLeftAligned,
+                              VtGraphic_Color::Make(1.0, 1.0, 1.0), kDescriptionFontSize, 0.0f, true);
     m_descriptionScroll.reset();
     const double height = m_description ? m_description->GetSize().y : 0.0;
     if (m_item.petType == 0 || height < kDescriptionHeight)
         return;
     m_descriptionScroll = std::make_unique<Scroll>();
-    m_descriptionScroll->Init(m_centreX - 190, m_centreY - 40, kDescriptionWidth, kDescriptionHeight, 0,
-                              height + 20, kScrollSpeed, true);
+    m_descriptionScroll->Init(m_centreX - 190, m_centreY - 40, kDescriptionWidth, kDescriptionHeight, 0, height + 20,
+                              kScrollSpeed, true);
 }
 
 void PetShopPopupBuy::OnUpdate()

@@ -6,8 +6,8 @@
 // either offers the currency shop or sends the purchase, whose reply the opener reads. The
 // opener closes the popup once it reports done.
 
-#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/lobby/pets/PetShopItem.h"
 
 #include <memory>

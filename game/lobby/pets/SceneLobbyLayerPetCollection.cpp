@@ -25,6 +25,7 @@
 #include "game/store/CurrencyShop.h"
 
 #include <algorithm>
+
 #include <string>
 
 namespace {
@@ -271,8 +272,8 @@ double SceneLobbyLayerPetCollection::ScrollRange() const
 
 void SceneLobbyLayerPetCollection::UpdateKnob()
 {
-    m_knob.y = ScrollBar::Fraction(m_list->GetOffset().y, m_list->GetContentSize().y, m_list->GetViewSize().y) *
-               kBarHeight;
+    m_knob.y =
+        ScrollBar::Fraction(m_list->GetOffset().y, m_list->GetContentSize().y, m_list->GetViewSize().y) * kBarHeight;
 }
 
 void SceneLobbyLayerPetCollection::ButtonActions()

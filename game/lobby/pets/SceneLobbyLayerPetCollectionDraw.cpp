@@ -18,6 +18,7 @@
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {

@@ -21,9 +21,9 @@
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {

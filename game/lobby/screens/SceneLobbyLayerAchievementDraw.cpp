@@ -56,8 +56,8 @@ void SceneLobbyLayerAchievement::Draw()
         return;
     if (m_back) {
         if (SpriteDataManager* frame = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1))
-            frame->DrawAnimation(kHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, 0.0, 0.0, 0.0,
-                                 0.0, 0.0, 1.0, 1.0, 1.0, 0);
+            frame->DrawAnimation(kHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, 0.0, 0.0, 0.0, 0.0,
+                                 0.0, 1.0, 1.0, 1.0, 0);
         m_back->Draw();
     }
     DrawFrameCentred(m_sheet, kPanelFrame, m_panel.x + m_panel.width / 2, m_panel.y + m_panel.height / 2);
@@ -127,8 +127,8 @@ void SceneLobbyLayerAchievement::DrawReward(const AchievementRow& row) const
     if (row.rewardKind == AchievementRow::kNoReward)
         return;
     DrawFrameCentred(m_sheet, (row.completed ? kBlinkBlue : kBlue) + currency, kRewardX, 0.0);
-    NumberFont::GetInstance()->DrawNumber(kAmountFont, kCentred, static_cast<float>(kRewardX), -3.0f,
-                                          row.rewardAmount, kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kAmountFont, kCentred, static_cast<float>(kRewardX), -3.0f, row.rewardAmount,
+                                          kMiddle);
 }
 
 void SceneLobbyLayerAchievement::DrawTutorial(bool listHint) const

@@ -2,8 +2,7 @@
 
 #include "game/startup/CinemaList.h"
 
-SceneLobbyLayerCinema::SceneLobbyLayerCinema(int layerId, ChangeSceneCallback callback)
-    : SceneLayer(layerId, callback)
+SceneLobbyLayerCinema::SceneLobbyLayerCinema(int layerId, ChangeSceneCallback callback) : SceneLayer(layerId, callback)
 {
 }
 
@@ -37,7 +36,10 @@ void SceneLobbyLayerCinema::Update()
     SetAlive(false);
 }
 
-void SceneLobbyLayerCinema::Release() { m_list.reset(); }
+void SceneLobbyLayerCinema::Release()
+{
+    m_list.reset();
+}
 
 void SceneLobbyLayerCinema::Touch()
 {

@@ -484,8 +484,8 @@ void SceneLobbyLayerCredit::StepPhase()
         m_phase.Start(0.0f, 1.0f, 0.5f, 1.0f, 0.65f, kLinear);
         m_fade.Start(0.0f, 0.0f, 1.0f, 0.0f, 0.65f, kLinear);
     } else if (phase == 1 && GetNextLayer() == kOptionsLayer) {
-        m_phase.Start(static_cast<float>(m_phase.current.x), 1.0f, static_cast<float>(m_phase.current.x), 2.0f,
-                      0.65f, kLinear);
+        m_phase.Start(static_cast<float>(m_phase.current.x), 1.0f, static_cast<float>(m_phase.current.x), 2.0f, 0.65f,
+                      kLinear);
         m_fade.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.65f, kLinear);
     } else if (phase == 2) {
         m_phase.SetCurrent(m_phase.current.x, 3.0);

@@ -71,7 +71,7 @@ constexpr double kSwitchLead = 0.2;
 
 constexpr const char* kHelpPaths[SceneLobbyLayerOption::kHelpPages] = {
     "/main.asp?gameCode=qzat&amp;menu=faq", "/consult.asp?gameCode=qzat", "/guide.asp?gameCode=qzat",
-    "/policy/terms_of_service.asp", "/policy/privacy_policy.asp",
+    "/policy/terms_of_service.asp",         "/policy/privacy_policy.asp",
 };
 
 std::unique_ptr<ButtonObject> MakeButton(double x, double y, double width, double height, bool clickSound = true)
@@ -111,8 +111,7 @@ bool IsClicked(ButtonObject* button)
 
 } // namespace
 
-SceneLobbyLayerOption::SceneLobbyLayerOption(int layerId, ChangeSceneCallback callback)
-    : SceneLayer(layerId, callback)
+SceneLobbyLayerOption::SceneLobbyLayerOption(int layerId, ChangeSceneCallback callback) : SceneLayer(layerId, callback)
 {
 }
 

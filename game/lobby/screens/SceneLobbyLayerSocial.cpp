@@ -13,8 +13,7 @@ constexpr int kRequestClose = 1;
 
 } // namespace
 
-SceneLobbyLayerSocial::SceneLobbyLayerSocial(int layerId, ChangeSceneCallback callback)
-    : SceneLayer(layerId, callback)
+SceneLobbyLayerSocial::SceneLobbyLayerSocial(int layerId, ChangeSceneCallback callback) : SceneLayer(layerId, callback)
 {
 }
 

@@ -36,7 +36,10 @@ PopupAccount::PopupAccount() : m_screen(VtDevice_GetScreenRect())
     m_passwordRect = VtRect::Make(cx - 72, cy - 63, 240, 35);
 }
 
-PopupAccount::~PopupAccount() { DeleteFields(); }
+PopupAccount::~PopupAccount()
+{
+    DeleteFields();
+}
 
 VtRect PopupAccount::GetButtonRect(int result) const
 {
@@ -112,13 +115,25 @@ void PopupAccount::DeleteFields()
     m_passwordField = nullptr;
 }
 
-int PopupAccount::GetResult() const { return m_choice.Reported(GameTime()); }
+int PopupAccount::GetResult() const
+{
+    return m_choice.Reported(GameTime());
+}
 
-std::string PopupAccount::FieldText(VtTextField* field) { return field ? field->Text_Get() : ""; }
+std::string PopupAccount::FieldText(VtTextField* field)
+{
+    return field ? field->Text_Get() : "";
+}
 
-std::string PopupAccount::GetFirstFieldText() const { return FieldText(m_emailField); }
+std::string PopupAccount::GetFirstFieldText() const
+{
+    return FieldText(m_emailField);
+}
 
-std::string PopupAccount::GetSecondFieldText() const { return FieldText(m_passwordField); }
+std::string PopupAccount::GetSecondFieldText() const
+{
+    return FieldText(m_passwordField);
+}
 
 int PopupAccount::SetFieldTexts(const char* email, const char* password)
 {

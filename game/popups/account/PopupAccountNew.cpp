@@ -23,7 +23,10 @@ constexpr int kSecondChoiceFrame = 91;
 constexpr int kTextFontSize = 18;
 constexpr int kCentred = 1;
 
-VtPoint CentreOf(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+VtPoint CentreOf(const VtRect& rect)
+{
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
 
 } // namespace
 
@@ -48,9 +51,8 @@ void PopupAccountNew::OnDraw()
     const VtPoint textCentre = CentreOf(m_textBox);
     if (m_sheet)
         m_sheet->DrawFrame(kTextFrame, 0.0, textCentre.x, textCentre.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-    StringManager::GetInstance()->DrawText(m_textBox, TextScript::GetInstance()->GetText("signup_recommand"),
-                                           kCentred, VtGraphic_Color::Make(1.0, 1.0, 1.0), kTextFontSize, 0.0f,
-                                           true);
+    StringManager::GetInstance()->DrawText(m_textBox, TextScript::GetInstance()->GetText("signup_recommand"), kCentred,
+                                           VtGraphic_Color::Make(1.0, 1.0, 1.0), kTextFontSize, 0.0f, true);
     const VtPoint first = CentreOf(GetChoiceRect(kFirstChoice));
     if (m_titleSheet)
         m_titleSheet->DrawSymbol(kFirstChoiceSymbol, first.x, first.y, 0.0, 0.0, 0.0, 1.0,
@@ -77,7 +79,10 @@ bool PopupAccountNew::OnTouch()
     return false;
 }
 
-int PopupAccountNew::GetSelection() const { return m_choice.Reported(GameTime()); }
+int PopupAccountNew::GetSelection() const
+{
+    return m_choice.Reported(GameTime());
+}
 
 void PopupAccountNew::CloseOnChoice(PopupHandle* handle)
 {

@@ -16,7 +16,10 @@ constexpr int kBackdropFrame = 96;
 constexpr int kSubmitFrame = 89;
 constexpr int kNoSuchField = 4;
 
-bool IsPasswordField(int index) { return index == 1 || index == 2; }
+bool IsPasswordField(int index)
+{
+    return index == 1 || index == 2;
+}
 
 } // namespace
 
@@ -74,7 +77,10 @@ bool PopupSignup::OnTouch()
     return PopupWindow::OnTouch();
 }
 
-int PopupSignup::GetSelection() const { return m_choice.Reported(GameTime()); }
+int PopupSignup::GetSelection() const
+{
+    return m_choice.Reported(GameTime());
+}
 
 VtTextField* PopupSignup::GetField(int index) const
 {

@@ -38,7 +38,10 @@ PopupDefenceLevelSkip::PopupDefenceLevelSkip()
 
 PopupDefenceLevelSkip::~PopupDefenceLevelSkip() = default;
 
-bool PopupDefenceLevelSkip::Init(int /*param*/, const char* /*text*/) { return true; }
+bool PopupDefenceLevelSkip::Init(int /*param*/, const char* /*text*/)
+{
+    return true;
+}
 
 void PopupDefenceLevelSkip::CreateButtons(const DefenceSkipOption (&options)[DefenceSkipOption::kCount])
 {
@@ -170,8 +173,8 @@ void PopupDefenceLevelSkip::DrawConfirmation()
     m_confirmButton->Draw();
     const std::string warning =
         TextFormat::Fill(TextScript::GetInstance()->GetText("defence_skip_warning"), {option.step + 1});
-    StringManager::GetInstance()->DrawText(VtRect::Make(m_centre.x - 200, m_centre.y - 230, 400, 300),
-                                           warning.c_str(), kLeft, kWhite, kWarningSize, 0.0f, true);
+    StringManager::GetInstance()->DrawText(VtRect::Make(m_centre.x - 200, m_centre.y - 230, 400, 300), warning.c_str(),
+                                           kLeft, kWhite, kWarningSize, 0.0f, true);
 }
 
 void PopupDefenceLevelSkip::DrawPrice(const DefenceSkipOption& option, double x, double y)

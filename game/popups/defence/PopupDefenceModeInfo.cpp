@@ -25,8 +25,8 @@ constexpr double kNoticeBoxWidth = 2048, kNoticeBoxHeight = 22;
 constexpr float kNoticeStartX = 455.0f;
 constexpr float kNoticeSeconds = 20.0f;
 constexpr int kLinear = 0;
-constexpr int kLastWeekBoard = 28, kThisWeekBoard = 27, kEventBanner = 29, kCloseMark = 2, kLeafIcon = 9,
-              kBlueIcon = 3, kPetAnimation = 16;
+constexpr int kLastWeekBoard = 28, kThisWeekBoard = 27, kEventBanner = 29, kCloseMark = 2, kLeafIcon = 9, kBlueIcon = 3,
+              kPetAnimation = 16;
 constexpr int kTopRows = 3;
 constexpr int kBracketFont = 11, kAmountFont = 1;
 constexpr int kCentred = 2, kLeft = 0;
@@ -51,7 +51,10 @@ PopupDefenceModeInfo::~PopupDefenceModeInfo()
         StringManager::GetInstance()->ReleaseString(m_notice);
 }
 
-bool PopupDefenceModeInfo::Init(int /*param*/, const char* /*text*/) { return true; }
+bool PopupDefenceModeInfo::Init(int /*param*/, const char* /*text*/)
+{
+    return true;
+}
 
 void PopupDefenceModeInfo::SetInfo(DefenceRankInfo info)
 {
@@ -66,8 +69,9 @@ void PopupDefenceModeInfo::SetInfo(DefenceRankInfo info)
     if (!m_noticePrepared) {
         m_noticePrepared = true;
         if (m_info.notice[0] != '\0')
-            m_notice = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, kNoticeBoxWidth, kNoticeBoxHeight),
-                                                              m_info.notice, kLeft, kWhite, kNoticeSize, 0.0f, false);
+            m_notice =
+                StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, kNoticeBoxWidth, kNoticeBoxHeight),
+                                                           m_info.notice, kLeft, kWhite, kNoticeSize, 0.0f, false);
         StartNoticeScroll();
     }
 }
@@ -111,8 +115,7 @@ void PopupDefenceModeInfo::CloseBoard()
         SetFinished(true);
         return;
     }
-    const std::string text =
-        TextFormat::Fill(TextScript::GetInstance()->GetText("popupsocial_05"), {previousRank});
+    const std::string text = TextFormat::Fill(TextScript::GetInstance()->GetText("popupsocial_05"), {previousRank});
     PopupManager* popups = PopupManager::GetInstance();
     m_messageBox = popups->OpenPopup(kPopupTextField, kCongratulationParam, text.c_str());
     popups->AddButton(m_messageBox, kMessageButton);

@@ -16,7 +16,6 @@ class StringUnit;
 
 class PopupDefenceModeInfo : public PopupWindow {
   public:
-
     PopupDefenceModeInfo();
     ~PopupDefenceModeInfo() override;
 

@@ -43,7 +43,10 @@ PopupDefenceRankUserDetail::PopupDefenceRankUserDetail()
     m_frameShown = false;
 }
 
-bool PopupDefenceRankUserDetail::Init(int /*param*/, const char* /*text*/) { return true; }
+bool PopupDefenceRankUserDetail::Init(int /*param*/, const char* /*text*/)
+{
+    return true;
+}
 
 void PopupDefenceRankUserDetail::SetUser(const SocialRow* row)
 {

@@ -11,7 +11,6 @@ class ButtonObject;
 
 class Event_LeadSecondWorld : public PopupBase {
   public:
-
     // Sets the lobby and world-map flags; both stay off once the first world is finished.
     static void SetEnabled(bool enabled);
     // The lobby flag once the progress is reached.

@@ -9,6 +9,7 @@
 #include "game/units/UnitCharacter.h"
 
 #include <algorithm>
+
 #include <cstdio>
 #include <memory>
 

@@ -117,10 +117,13 @@ void PopupEvolution::DrawButtons()
 {
     const int held = m_press.GetHeld();
     if (m_fullyAwakened) {
-        PopupButtonPress::DrawFrame(m_itemSheet, held == kCompleteButton ? kCompleteLook.pressedFrame : kCompleteLook.frame, m_completeRect);
+        PopupButtonPress::DrawFrame(
+            m_itemSheet, held == kCompleteButton ? kCompleteLook.pressedFrame : kCompleteLook.frame, m_completeRect);
     } else {
-        PopupButtonPress::DrawFrame(m_itemSheet, held == kLeftButton ? kLeafLook.pressedFrame : kLeafLook.frame, m_leftRect);
-        PopupButtonPress::DrawFrame(m_itemSheet, held == kRightButton ? kBlueLook.pressedFrame : kBlueLook.frame, m_rightRect);
+        PopupButtonPress::DrawFrame(m_itemSheet, held == kLeftButton ? kLeafLook.pressedFrame : kLeafLook.frame,
+                                    m_leftRect);
+        PopupButtonPress::DrawFrame(m_itemSheet, held == kRightButton ? kBlueLook.pressedFrame : kBlueLook.frame,
+                                    m_rightRect);
         NumberFont* numbers = NumberFont::GetInstance();
         for (const VtRect* rect : {&m_leftRect, &m_rightRect}) {
             const int price = rect == &m_leftRect ? GetLeafPrice() : GetBluePrice();

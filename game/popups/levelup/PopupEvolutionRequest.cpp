@@ -18,9 +18,9 @@
 #include "game/popups/levelup/PopupEvolution.h"
 #include "game/store/CurrencyShop.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 

@@ -174,15 +174,15 @@ void PopupEvolution_Result::OnDraw()
     const int animation = m_armyIndex * kAnimationsPerArmy;
     const VtPoint point = GetUnitPoint();
     if (armySet)
-        armySet->DrawAnimation(animation, GameTime(), 0.0, point.x, point.y, 0.0, 0.0, 0.0, kUnitScale, kUnitScale,
-                               1.0, SpriteDataManager::kFlipLeftRight);
+        armySet->DrawAnimation(animation, GameTime(), 0.0, point.x, point.y, 0.0, 0.0, 0.0, kUnitScale, kUnitScale, 1.0,
+                               SpriteDataManager::kFlipLeftRight);
     StringManager* strings = StringManager::GetInstance();
     if (m_nameText)
         strings->DrawStringColor(VtPoint::Make(cx - 39, cy - 70), m_nameText, kWhite);
     if (m_effectText)
         strings->DrawStringColor(VtPoint::Make(cx - 37, cy - 30), m_effectText, kWhite);
     m_itemSheet->DrawFrame(m_success ? kSuccessBanner : kFailureBanner, 0.0, cx + 5, cy - 129, 0.0, 0.0, 0.0,
-                          SpriteDataManager::kFlipNone);
+                           SpriteDataManager::kFlipNone);
     const int held = m_press.GetHeld();
     if (m_success) {
         PopupButtonPress::DrawFrame(m_itemSheet, held == kMainButton ? kOkPressedFrame : kOkFrame, m_okRect);
@@ -190,10 +190,9 @@ void PopupEvolution_Result::OnDraw()
         if (armySet)
             DrawFailureMark(armySet, animation, point);
         PopupButtonPress::DrawFrame(m_itemSheet, held == kMainButton ? kRetryPressedFrame : kRetryFrame, m_retryRect);
-        NumberFont::GetInstance()->DrawNumber(kPriceFont, kAlignRight,
-                                              static_cast<float>(m_retryRect.x + m_retryRect.width - 56),
-                                              static_cast<float>(m_retryRect.y + m_retryRect.height - 17),
-                                              GetRetryPrice(), kMiddle);
+        NumberFont::GetInstance()->DrawNumber(
+            kPriceFont, kAlignRight, static_cast<float>(m_retryRect.x + m_retryRect.width - 56),
+            static_cast<float>(m_retryRect.y + m_retryRect.height - 17), GetRetryPrice(), kMiddle);
     }
     PopupButtonPress::DrawFrame(m_itemSheet, kCloseFrame, m_closeRect, held == kCloseButton ? kHeldCloseScale : 1.0);
 }
@@ -204,7 +203,7 @@ void PopupEvolution_Result::DrawFailureMark(SpriteDataManager* armySet, int anim
     const int step = armySet->GetAnimationStep(animation, GameTime());
     const VtRect rect = armySet->GetAnimationFrameRect(static_cast<uint8_t>(animation), step < 0 ? 0 : step, 0);
     m_itemSheet->DrawFrame(kFailureMark, 0.0, point.x + m_firstFrame.width + rect.x + 18, point.y - 20 + rect.y - 5,
-                          0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
+                           0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
 }
 
 bool PopupEvolution_Result::OnTouch()

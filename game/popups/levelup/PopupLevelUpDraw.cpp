@@ -141,8 +141,8 @@ void PopupLevelUp::DrawStatColumn(const VtPoint& centre, const int (&stats)[Army
     }
     const double step = CardFrameBox(kEmptyPip).width - 4;
     for (int i = 0; i < kPipCount; ++i)
-        m_sheet->DrawFrame(i < stats[ArmyStatPreview::kSpeedPips] ? kFullPip : kEmptyPip, 0.0,
-                           centre.x - 25 + step * i, centre.y + 60, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
+        m_sheet->DrawFrame(i < stats[ArmyStatPreview::kSpeedPips] ? kFullPip : kEmptyPip, 0.0, centre.x - 25 + step * i,
+                           centre.y + 60, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
 }
 
 // A level of -1 draws the cap mark instead of the label and number.
@@ -239,7 +239,8 @@ void PopupLevelUp::DrawSkillPrices()
         m_sheet->DrawSymbol(kCurrencySymbol, x + width + 5 + currencyWidth / 2, y, 0.0, 0.0, 0.0, 1.0,
                             SpriteDataManager::kFlipNone);
         if (id != kBuyTen)
-            m_sheet->DrawFrame(id == kBuyThirty ? kSecondBadge : kThirdBadge, 0.0, rect.x + rect.width / 2 + rect.width / 4,
-                               rect.y - 10, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
+            m_sheet->DrawFrame(id == kBuyThirty ? kSecondBadge : kThirdBadge, 0.0,
+                               rect.x + rect.width / 2 + rect.width / 4, rect.y - 10, 0.0, 0.0, 0.0,
+                               SpriteDataManager::kFlipNone);
     }
 }

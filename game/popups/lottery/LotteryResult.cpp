@@ -157,10 +157,9 @@ void Lottery::ApplyPet(const LotteryGoods& card)
 void Lottery::ApplyItem(const LotteryGoods& card)
 {
     m_wonItem = std::make_unique<ItemData>();
-    ItemPropertyManager::GetInstance()->GetIemProperty(m_wonItem.get(), m_result.itemDbSeq, card.data1, card.data2,
-                                                       card.data3, m_result.option1, m_result.option2,
-                                                       m_result.optionValue1, m_result.optionValue2, card.data4,
-                                                       m_result.upgrade);
+    ItemPropertyManager::GetInstance()->GetIemProperty(
+        m_wonItem.get(), m_result.itemDbSeq, card.data1, card.data2, card.data3, m_result.option1, m_result.option2,
+        m_result.optionValue1, m_result.optionValue2, card.data4, m_result.upgrade);
     UserDataManager::GetInstance()->AddItem(*m_wonItem, true);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_message);

@@ -86,8 +86,8 @@ void Lottery::Layout()
     const double topBar = m_shopIcons ? m_shopIcons->GetFrameRect(kTopBarFrame).height : 0.0;
     const double body = m_machine ? m_machine->GetAnimationFrameRect(0, 0, 0).height : 0.0;
     const double cx = screen.width / 2 - 40;
-    const double cy = body < screen.height - topBar ? topBar + (screen.height - topBar) / 2
-                                                     : screen.height - body / 2 + 20;
+    const double cy =
+        body < screen.height - topBar ? topBar + (screen.height - topBar) / 2 : screen.height - body / 2 + 20;
     m_panelTween.SetCurrent(cx, cy);
     m_leverBaseTween.SetCurrent(cx + 368, cy);
     m_leverArea = VtRect::Make(cx + 310, cy - 170, 120, 360);
@@ -103,8 +103,7 @@ void Lottery::RefreshStripWindow()
 
 bool Lottery::IsTouchable() const
 {
-    return m_alive && !m_closing && !m_spinning && !m_fadeTween.IsActive() && m_bannerStep == -1 &&
-           m_flow == kIdle;
+    return m_alive && !m_closing && !m_spinning && !m_fadeTween.IsActive() && m_bannerStep == -1 && m_flow == kIdle;
 }
 
 bool Lottery::IsTutorialGated() const
@@ -237,8 +236,8 @@ void Lottery::TapCard(VtPoint at)
     if (m_goods.empty())
         return;
     for (int shift = -1; shift <= 1; ++shift) {
-        const VtRect area = VtRect::Make(m_tapArea.x + shift * kTapPitch, m_tapArea.y, m_tapArea.width,
-                                         m_tapArea.height);
+        const VtRect area =
+            VtRect::Make(m_tapArea.x + shift * kTapPitch, m_tapArea.y, m_tapArea.width, m_tapArea.height);
         if (!VtRect::IsPointStrictlyInside(area, at))
             continue;
         const LotteryGoods& card = m_goods[static_cast<size_t>(CardIndex(shift))];

@@ -158,10 +158,10 @@ void PopupDailyMission::BuildDisplay()
         m_lines[j] = Record{j, DisplayOf(daily->GetLine(j)->state), false, 0.0f};
     m_lineMaskAtOpen = daily->GetLineMask();
     ReleaseDescription();
-    m_description = StringManager::GetInstance()->CreateString(
-        VtRect::Make(0, 0, kDescriptionBoxWidth, kDescriptionBoxHeight),
-        TextScript::GetInstance()->GetText(daily->GetDescription()), 0, kDescriptionColor, kDescriptionFontSize, 0.0f,
-        false);
+    m_description =
+        StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, kDescriptionBoxWidth, kDescriptionBoxHeight),
+                                                   TextScript::GetInstance()->GetText(daily->GetDescription()), 0,
+                                                   kDescriptionColor, kDescriptionFontSize, 0.0f, false);
 }
 
 bool PopupDailyMission::OnTouch()

@@ -210,8 +210,8 @@ void PopupDailyMission::DrawCellContents(int index, bool completed, double x, do
         numbers->DrawString(kCellFont, kCentred, static_cast<float>(x), textY, text, kMiddle);
         return;
     }
-    const float start = numbers->DrawNumber(kCellFont, kCentred, static_cast<float>(x), textY, mission->rewardValue,
-                                            kMiddle);
+    const float start =
+        numbers->DrawNumber(kCellFont, kCentred, static_cast<float>(x), textY, mission->rewardValue, kMiddle);
     const float width = numbers->MeasureNumber(kCellFont, mission->rewardValue, kMiddle).width;
     const int rewardIcon = RewardIcon(mission->rewardType);
     if (rewardIcon >= 0)

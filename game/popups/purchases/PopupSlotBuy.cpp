@@ -6,6 +6,7 @@
 #include "game/foundation/ui/NumberFont.h"
 
 #include <algorithm>
+
 #include <cstdint>
 
 namespace {
@@ -32,7 +33,8 @@ void PopupSlotBuy::SetTag(int tag)
     UserDataManager* player = UserDataManager::GetInstance();
     const uint32_t word =
         tag >= kFirstInventoryTag
-            ? static_cast<uint32_t>(player->GetInventoryOpenPrices()[std::clamp(tag - kFirstInventoryTag, 0, kInventoryPrices - 1)])
+            ? static_cast<uint32_t>(
+                  player->GetInventoryOpenPrices()[std::clamp(tag - kFirstInventoryTag, 0, kInventoryPrices - 1)])
             : static_cast<uint32_t>(player->GetDeckOpenPrices()[std::clamp(tag, 0, kDeckPrices - 1)]);
     m_currency = (word >> 24) == 0 ? 0 : 1;
     m_price = static_cast<int>(word & kAmountMask);

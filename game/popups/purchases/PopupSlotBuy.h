@@ -7,7 +7,7 @@
 #include "game/foundation/popups/PopupWindow.h"
 
 class PopupSlotBuy : public PopupWindow {
-public:
+  public:
     static constexpr int kBuyButton = 19;
     static constexpr int kFirstInventoryTag = 4;
 
@@ -26,7 +26,7 @@ public:
     // 1 deck slot for tags 0-3, 5 bag places from tag 4 on.
     int GetSlotsAdded() const { return m_inventory ? 5 : 1; }
 
-private:
+  private:
     int m_currency = 0;
     int m_price = 0;
     bool m_inventory = false;

@@ -58,7 +58,10 @@ PopupAppReview::PopupAppReview()
     TutorialManager::GetInstance()->SetCategory(-1);
 }
 
-PopupAppReview::~PopupAppReview() { Close(); }
+PopupAppReview::~PopupAppReview()
+{
+    Close();
+}
 
 // Also resets the review state, so a player still in the browser sends nothing on return.
 void PopupAppReview::OnClose()
@@ -180,7 +183,8 @@ void PopupAppReview::RecvReward(RXHttpRequest* reply)
     const char* given = XmlFindChildText(server, "retmsg");
     std::string message = given ? given : "";
     if (message.find(kRewardKey) != std::string::npos && leaf - values->leaf > 0)
-        message = TextFormat::Fill(TextScript::GetInstance()->GetText(kRewardKey), {leaf - values->leaf}).substr(0, 255);
+        message =
+            TextFormat::Fill(TextScript::GetInstance()->GetText(kRewardKey), {leaf - values->leaf}).substr(0, 255);
     PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kToastParam, message.c_str());
     user->GetServiceInfo()->reviewUrl.clear();
     user->SetLeaf(leaf);

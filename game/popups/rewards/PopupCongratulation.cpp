@@ -20,7 +20,10 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 
-PopupCongratulation::PopupCongratulation() { m_frameShown = false; }
+PopupCongratulation::PopupCongratulation()
+{
+    m_frameShown = false;
+}
 
 bool PopupCongratulation::Init(int /*param*/, const char* text)
 {

@@ -20,11 +20,20 @@ constexpr int kMiddle = 0x200;
 
 } // namespace
 
-PopupDormantReward::PopupDormantReward() : m_card(kSheetEvent2) { m_frameShown = false; }
+PopupDormantReward::PopupDormantReward() : m_card(kSheetEvent2)
+{
+    m_frameShown = false;
+}
 
-bool PopupDormantReward::Init(int /*param*/, const char* /*text*/) { return true; }
+bool PopupDormantReward::Init(int /*param*/, const char* /*text*/)
+{
+    return true;
+}
 
-void PopupDormantReward::OnUpdate() { m_card.Update(); }
+void PopupDormantReward::OnUpdate()
+{
+    m_card.Update();
+}
 
 bool PopupDormantReward::OnTouch()
 {

@@ -28,11 +28,20 @@ const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 
-PopupInviteReward::PopupInviteReward() : m_card(kSheetEvent) { m_frameShown = false; }
+PopupInviteReward::PopupInviteReward() : m_card(kSheetEvent)
+{
+    m_frameShown = false;
+}
 
-bool PopupInviteReward::Init(int /*param*/, const char* /*text*/) { return true; }
+bool PopupInviteReward::Init(int /*param*/, const char* /*text*/)
+{
+    return true;
+}
 
-void PopupInviteReward::OnUpdate() { m_card.Update(); }
+void PopupInviteReward::OnUpdate()
+{
+    m_card.Update();
+}
 
 bool PopupInviteReward::OnTouch()
 {
@@ -66,11 +75,11 @@ void PopupInviteReward::DrawRow(const InviteRewardRow& row, double left, int* bl
         SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
         atlas->SetupPetSprite(row.rewardValue, 0);
         if (SpriteDataManager* pet = atlas->Get(kSheetFirstPet + row.rewardValue))
-            pet->DrawAnimation(kPetAnimation, GameTime(), 0.0, left, top + 45, 0.0, 0.0, 0.0, kPetScale,
-                               kPetScale, 1.0, SpriteDataManager::kFlipLeftRight);
+            pet->DrawAnimation(kPetAnimation, GameTime(), 0.0, left, top + 45, 0.0, 0.0, 0.0, kPetScale, kPetScale, 1.0,
+                               SpriteDataManager::kFlipLeftRight);
         if (const GameTextRecord* name = GameDataTable::GetInstance()->FindGameText(row.rewardValue))
-            StringManager::GetInstance()->DrawText(VtRect::Make(left - 60, top + 90, 120, 30), name->name,
-                                                   kCentredText, kWhite, kNameSize, 0.0f, false);
+            StringManager::GetInstance()->DrawText(VtRect::Make(left - 60, top + 90, 120, 30), name->name, kCentredText,
+                                                   kWhite, kNameSize, 0.0f, false);
         return;
     }
     const bool blue = row.rewardKind == kBlueReward;

@@ -17,7 +17,10 @@ constexpr int kLabelFrames[] = {34, 116, 117};
 
 PopupPresent::PopupPresent() = default;
 
-PopupPresent::~PopupPresent() { Close(); }
+PopupPresent::~PopupPresent()
+{
+    Close();
+}
 
 bool PopupPresent::Init(int param, const char* text)
 {

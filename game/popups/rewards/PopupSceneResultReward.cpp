@@ -29,9 +29,15 @@ constexpr int kLowArmyIds = 7;
 constexpr double kPictureAbove = 40.0;
 const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
-std::string Text(const std::string& key) { return TextScript::GetInstance()->GetText(key.c_str()); }
+std::string Text(const std::string& key)
+{
+    return TextScript::GetInstance()->GetText(key.c_str());
+}
 
-std::string NumberedText(const char* prefix, int number) { return Text(prefix + std::to_string(number)); }
+std::string NumberedText(const char* prefix, int number)
+{
+    return Text(prefix + std::to_string(number));
+}
 
 std::string NamedReward(const char* name, const std::string& description)
 {

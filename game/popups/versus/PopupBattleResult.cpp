@@ -26,9 +26,9 @@
 #include "game/popups/versus/VersusPlayerSide.h"
 #include "game/social/bridges/GameCenterBridge.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -56,9 +56,15 @@ int ReadPresent(const TiXmlElement& element, const char* name, int fallback)
     return text && *text ? std::atoi(text) : fallback;
 }
 
-int MarkOf(int result) { return result == 1 ? kWonMark : result == 0 ? kLostMark : kUndecidedMark; }
+int MarkOf(int result)
+{
+    return result == 1 ? kWonMark : result == 0 ? kLostMark : kUndecidedMark;
+}
 
-int MirroredMarkOf(int result) { return result == 1 ? kLostMark : result == 0 ? kWonMark : kUndecidedMark; }
+int MirroredMarkOf(int result)
+{
+    return result == 1 ? kLostMark : result == 0 ? kWonMark : kUndecidedMark;
+}
 
 } // namespace
 
@@ -74,9 +80,15 @@ PopupBattleResult::PopupBattleResult()
     social->LoadProfileImage(social->GetMyUser());
 }
 
-bool PopupBattleResult::Init(int /*param*/, const char* /*text*/) { return true; }
+bool PopupBattleResult::Init(int /*param*/, const char* /*text*/)
+{
+    return true;
+}
 
-int PopupBattleResult::OwnRequestId() const { return m_endCheck ? HP_VS_ENDCHECK : HP_VS_PLAY; }
+int PopupBattleResult::OwnRequestId() const
+{
+    return m_endCheck ? HP_VS_ENDCHECK : HP_VS_PLAY;
+}
 
 void PopupBattleResult::OnUpdate()
 {
@@ -247,7 +259,10 @@ void PopupBattleResult::GreetFriend(SocialUser* rival, int requestId, int blueGa
     SocialManager* social = SocialManager::GetInstance();
     social->LoadProfileImage(rival);
     if (social->CanSendMessage(rival, kFriendBattleMessage)) {
-        const int index = m_result < 0 ? kLostTemplate : m_result == 0 ? kDrawTemplate : m_result == 1 ? kWonTemplate : -1;
+        const int index = m_result < 0    ? kLostTemplate
+                          : m_result == 0 ? kDrawTemplate
+                          : m_result == 1 ? kWonTemplate
+                                          : -1;
         std::string text;
         if (index >= 0) {
             const SocialUser* me = social->GetMyUser();
@@ -293,7 +308,8 @@ void PopupBattleResult::OnDraw()
     if (m_resultShown)
         DrawResult(centreX, centreY);
     m_panel->DrawAnimation(m_ok.IsPressed() ? kOkPressed : kOk, now, 0.0, m_okRect.x + m_okRect.width / 2,
-                           m_okRect.y + m_okRect.height / 2, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+                           m_okRect.y + m_okRect.height / 2, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                           SpriteDataManager::kFlipNone);
 }
 
 void PopupBattleResult::DrawResult(double centreX, double centreY)

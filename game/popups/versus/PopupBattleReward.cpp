@@ -57,7 +57,10 @@ PopupBattleReward::PopupBattleReward()
     m_frameShown = false;
 }
 
-bool PopupBattleReward::Init(int /*param*/, const char* /*text*/) { return true; }
+bool PopupBattleReward::Init(int /*param*/, const char* /*text*/)
+{
+    return true;
+}
 
 void PopupBattleReward::SetReward(const BattleRewardRecord& reward)
 {
@@ -122,7 +125,8 @@ void PopupBattleReward::OnDraw()
     m_panel->DrawAnimation(kBackground, now, 0.0, centreX, centreY, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
                            SpriteDataManager::kFlipNone);
     m_panel->DrawAnimation(m_ok.IsPressed() ? kOkPressed : kOk, now, 0.0, m_okRect.x + m_okRect.width / 2,
-                           m_okRect.y + m_okRect.height / 2, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+                           m_okRect.y + m_okRect.height / 2, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                           SpriteDataManager::kFlipNone);
     if (const SocialUser* me = SocialManager::GetInstance()->GetMyUser())
         VersusPlayerSide::Draw(m_panel, m_badges, *me, centreX - 170, centreY - 40);
     NumberFont* numbers = NumberFont::GetInstance();

@@ -36,15 +36,15 @@ void DrawAt(SpriteDataManager* set, int animation, double x, double y, double sc
 
 } // namespace
 
-void VersusPlayerSide::Draw(SpriteDataManager* panel, SpriteDataManager* badges, const SocialUser& user,
-                            double centreX, double centreY)
+void VersusPlayerSide::Draw(SpriteDataManager* panel, SpriteDataManager* badges, const SocialUser& user, double centreX,
+                            double centreY)
 {
     if (!panel)
         return;
     const double pictureY = centreY - kPictureAbove;
     if (user.m_pImage)
-        Vtgraphic_Image_DrawPart(user.m_pImage, centreX - kPictureSize / 2, pictureY - kPictureSize / 2,
-                                 kPictureSize, kPictureSize, 0, 0, 0);
+        Vtgraphic_Image_DrawPart(user.m_pImage, centreX - kPictureSize / 2, pictureY - kPictureSize / 2, kPictureSize,
+                                 kPictureSize, 0, 0, 0);
     else
         DrawAt(panel, kNoPicture, centreX, pictureY);
     DrawAt(panel, kPictureFrame, centreX, pictureY);

@@ -7,7 +7,6 @@ struct SocialUser;
 
 class VersusPlayerSide {
   public:
-
     // Nothing without the panel set; the badge set may be missing.
     static void Draw(SpriteDataManager* panel, SpriteDataManager* badges, const SocialUser& user, double centreX,
                      double centreY);

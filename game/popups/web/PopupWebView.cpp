@@ -15,9 +15,15 @@ constexpr double kHeldScale = 1.15;
 
 } // namespace
 
-PopupWebView::PopupWebView() { m_frameShown = false; }
+PopupWebView::PopupWebView()
+{
+    m_frameShown = false;
+}
 
-PopupWebView::~PopupWebView() { Close(); }
+PopupWebView::~PopupWebView()
+{
+    Close();
+}
 
 bool PopupWebView::Init(int /*param*/, const char* /*text*/)
 {
@@ -70,9 +76,15 @@ void PopupWebView::OnDraw()
     m_closeButton->Draw();
 }
 
-bool PopupWebView::OnTouch() { return m_closeButton && m_closeButton->Touch(); }
+bool PopupWebView::OnTouch()
+{
+    return m_closeButton && m_closeButton->Touch();
+}
 
-void PopupWebView::OnClose() { CloseWebView(); }
+void PopupWebView::OnClose()
+{
+    CloseWebView();
+}
 
 void PopupWebView::CloseWebView()
 {

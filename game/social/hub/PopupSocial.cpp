@@ -27,6 +27,7 @@
 #include "game/units/UnitSoulEffect.h"
 
 #include <algorithm>
+
 #include <cstring>
 
 double rankRefreshTime = 0.0;
@@ -58,9 +59,15 @@ constexpr double kThumbX = 262.0;
 constexpr double kThumbWidth = 60.0;
 constexpr double kThumbHeight = 50.0;
 
-uint64_t FirstWorldClearMask() { return Player()->GetWorldClearBits(0); }
+uint64_t FirstWorldClearMask()
+{
+    return Player()->GetWorldClearBits(0);
+}
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
 template <class T> void DeleteAll(std::vector<T*>* items)
 {
@@ -163,8 +170,8 @@ void PopupSocial::CreateCloseButton()
     const VtRect mark = sheet ? sheet->GetFrameRect(kCloseMarkFrame) : VtRect();
     delete m_closeButton;
     m_closeButton = new ButtonObject();
-    m_closeButton->Create(m_centre.x + panel.width / 2 - mark.width, m_centre.y - panel.height / 2 - mark.height / 2 + 10,
-                          mark.width, mark.height, true);
+    m_closeButton->Create(m_centre.x + panel.width / 2 - mark.width,
+                          m_centre.y - panel.height / 2 - mark.height / 2 + 10, mark.width, mark.height, true);
 }
 
 void PopupSocial::AddTab(int kind)
@@ -202,8 +209,8 @@ void PopupSocial::LayoutBackRect(int kind)
     const double panelBackHeight = PanelFrame(kPanelBackFrame).height;
     if (kind == kSupportPage) {
         const VtRect back = m_panelSprite ? m_panelSprite->GetFrameRect(kBackFrame) : VtRect();
-        m_backRect = VtRect::Make(ListRight() - back.width - 10, m_centre.y - panelBackHeight / 2 + 15, back.width,
-                                  back.height);
+        m_backRect =
+            VtRect::Make(ListRight() - back.width - 10, m_centre.y - panelBackHeight / 2 + 15, back.width, back.height);
     } else {
         m_backRect = VtRect::Make(ListRight() - 25, m_centre.y - panelBackHeight / 2 - 10, 50, 50);
     }
@@ -413,8 +420,7 @@ void PopupSocial::UpdateScrollBar()
     const double ratio = span > 0 ? m_scroll->GetOffset().y / span : 0.0;
     const double thumbY = std::clamp(-half + m_scrollTrackLength * ratio, -half, half);
     const double drop = m_pageKind == kSupportPage || m_pageKind == kDefencePage ? 35.0 : 0.0;
-    m_scrollThumbRect =
-        VtRect::Make(m_centre.x + kThumbX, m_centre.y + thumbY - 15 + drop, kThumbWidth, kThumbHeight);
+    m_scrollThumbRect = VtRect::Make(m_centre.x + kThumbX, m_centre.y + thumbY - 15 + drop, kThumbWidth, kThumbHeight);
     const double now = Now();
     if (now > m_scrollBarUntil) {
         if (static_cast<int>(ratio * 1000) != static_cast<int>(m_lastScrollRatio * 1000))

@@ -37,7 +37,10 @@ constexpr int kInviteTemplate = 11;
 constexpr int kMessageSent = 2;
 constexpr int kMessageFailed = 3;
 
-void PlaySound(int id) { SoundManager::GetInstance()->PlaySound(id); }
+void PlaySound(int id)
+{
+    SoundManager::GetInstance()->PlaySound(id);
+}
 
 } // namespace
 
@@ -157,7 +160,8 @@ bool PopupSocial::IsSupportChangeBlocked(bool takingOut, const SocialUser& user)
 void PopupSocial::OpenInviteMessage()
 {
     const SocialUser* user = m_inviteRow ? m_inviteRow->user : nullptr;
-    const char* key = UserDataManager::GetInstance()->GetPopupInviteReward() ? "social_msg_invite" : "social_msg_invite_ios";
+    const char* key =
+        UserDataManager::GetInstance()->GetPopupInviteReward() ? "social_msg_invite" : "social_msg_invite_ios";
     const std::string text = TextFormat::Fill(Text(key), {user ? user->m_szNickname : ""});
     if (m_inviteConfirmHandle != -1)
         Popups()->ClosePopup(m_inviteConfirmHandle);

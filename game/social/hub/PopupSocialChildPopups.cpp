@@ -1,8 +1,8 @@
 // The hub's per-frame reaction to the message boxes and child popups it opened: their
 // answers send the feature requests, and every one that ended is closed and forgotten.
 
-#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -80,9 +80,15 @@ std::string OwnNickname()
 
 } // namespace
 
-bool PopupSocial::IsOk(int handle) const { return handle != -1 && Popups()->IsButtonClicked(handle, kOk); }
+bool PopupSocial::IsOk(int handle) const
+{
+    return handle != -1 && Popups()->IsButtonClicked(handle, kOk);
+}
 
-bool PopupSocial::IsCancel(int handle) const { return handle != -1 && Popups()->IsButtonClicked(handle, kCancel); }
+bool PopupSocial::IsCancel(int handle) const
+{
+    return handle != -1 && Popups()->IsButtonClicked(handle, kCancel);
+}
 
 void PopupSocial::CloseHandle(int* handle)
 {

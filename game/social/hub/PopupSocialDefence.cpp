@@ -2,8 +2,8 @@
 // player's defence state, the step purchases, the friends' rows and the grade messages; the
 // weekly reward notices; the step purchase.
 
-#include "game/foundation/player/DefenceModeState.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/player/DefenceModeState.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"

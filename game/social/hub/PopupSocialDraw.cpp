@@ -63,11 +63,20 @@ constexpr int kCentred = 2;
 constexpr int kMiddle = 0x200;
 constexpr int kFlip = SpriteDataManager::kFlipNone;
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
-uint64_t FirstWorldClearMask() { return UserDataManager::GetInstance()->GetWorldClearBits(0); }
+uint64_t FirstWorldClearMask()
+{
+    return UserDataManager::GetInstance()->GetWorldClearBits(0);
+}
 
-NumberFont* Digits() { return NumberFont::GetInstance(); }
+NumberFont* Digits()
+{
+    return NumberFont::GetInstance();
+}
 
 } // namespace
 
@@ -180,7 +189,10 @@ bool PopupSocial::IsInsideList(double y, double height) const
     return y + height / 2 >= m_listRect.y && y - height / 2 <= m_listRect.y + m_listRect.height;
 }
 
-double PopupSocial::ListOffset() const { return m_scroll ? m_scroll->GetOffset().y : 0.0; }
+double PopupSocial::ListOffset() const
+{
+    return m_scroll ? m_scroll->GetOffset().y : 0.0;
+}
 
 void PopupSocial::PushListClip() const
 {
@@ -340,8 +352,7 @@ void PopupSocial::DrawDefenceLevel()
     const double cx = m_centre.x;
     const double cy = m_centre.y;
     DrawPanel(kDefenceLevelPlate, cx, cy);
-    const VtRect plate =
-        m_panelSprite ? m_panelSprite->GetAnimationFrameRect(kDefenceLevelPlate, 0, 0) : VtRect();
+    const VtRect plate = m_panelSprite ? m_panelSprite->GetAnimationFrameRect(kDefenceLevelPlate, 0, 0) : VtRect();
     const int level = selectedRankRow->defenceLevel + (selectedRankRow->defenceScore > 0 ? 1 : 0);
     Digits()->DrawNumber(6, kCentred, static_cast<float>(cx + plate.x + 40),
                          static_cast<float>(cy + plate.y + plate.height / 2 + 1), level, kMiddle);

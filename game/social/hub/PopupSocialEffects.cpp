@@ -1,8 +1,8 @@
 // The currency fly-in effects (a reward reaches the player's data when its effect lands),
 // the soul cost of a confirmed VS battle, and the hub's small message boxes.
 
-#include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"

@@ -1,8 +1,8 @@
 // The hub's weekly errands: last week's ranking, the cross promotion, the invite-reward
 // offer and the resend of a purchase result the store could not report.
 
-#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"

@@ -12,9 +12,9 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/social/hub/PopupSocial.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -31,12 +31,16 @@ constexpr uint8_t kArmyWeight[SocialUser::kArmyEntries] = {10, 30, 50, 150, 10, 
 constexpr uint8_t kArmyTieValue[SocialUser::kArmyEntries] = {21, 31, 41, 53, 22, 33, 42, 43, 23, 32, 51, 52};
 constexpr int kTopArmies = 3;
 
-SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
+SocialManager* SocialLayer()
+{
+    return SocialManager::GetInstance();
+}
 
 SocialUser* FindByIdText(const std::vector<SocialUser*>& users, const char* idText)
 {
-    const auto found = std::find_if(users.begin(), users.end(),
-                                    [idText](const SocialUser* user) { return std::strcmp(user->m_szId, idText) == 0; });
+    const auto found = std::find_if(users.begin(), users.end(), [idText](const SocialUser* user) {
+        return std::strcmp(user->m_szId, idText) == 0;
+    });
     return found == users.end() ? nullptr : *found;
 }
 

@@ -13,6 +13,7 @@
 #include "game/social/hub/SocialRow.h"
 
 #include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -93,12 +94,15 @@ void PopupSocial::SortSupportRows()
         if (row->user)
             row->rank = ++rank;
     const double now = TimeManager::GetInstance()->GetWallClock();
-    MoveRows(&m_rows, [now](const SocialRow* row) { return static_cast<double>(row->supportUntil) > now; }, false);
+    MoveRows(
+        &m_rows, [now](const SocialRow* row) { return static_cast<double>(row->supportUntil) > now; }, false);
     if (m_pageKind != kSupportPage || m_stageWorld != kWorldOfTutorial || m_stageNumber != kStageOfTutorial)
         return;
     const auto placeholder = [](const SocialRow* row) { return row->user ? row->user->m_byPlaceholder : 0; };
-    MoveRows(&m_rows, [&placeholder](const SocialRow* row) { return placeholder(row) == 2; }, true);
-    MoveRows(&m_rows, [&placeholder](const SocialRow* row) { return placeholder(row) == 1; }, true);
+    MoveRows(
+        &m_rows, [&placeholder](const SocialRow* row) { return placeholder(row) == 2; }, true);
+    MoveRows(
+        &m_rows, [&placeholder](const SocialRow* row) { return placeholder(row) == 1; }, true);
 }
 
 void PopupSocial::RestoreDefenceRows()

@@ -29,7 +29,10 @@ constexpr double kFlingDecayPercent = 30.0;
 constexpr int kOwnRowLimit = 5;
 constexpr int kToastParam = 22;
 
-SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
+SocialManager* SocialLayer()
+{
+    return SocialManager::GetInstance();
+}
 
 SocialRow* NewRow(SocialUser* user, int rank, bool buttonA, bool buttonB)
 {
@@ -47,7 +50,8 @@ void LimitRankingButtons(SocialRow* row, const SocialUser& user)
 {
     if (!user.m_bCanReceiveSoul)
         row->buttonA = false;
-    if (!user.m_bServerData || SocialLayer()->IsMessageBlocked(&user) || !UserDataManager::GetInstance()->IsGiftEnabled())
+    if (!user.m_bServerData || SocialLayer()->IsMessageBlocked(&user) ||
+        !UserDataManager::GetInstance()->IsGiftEnabled())
         row->buttonA = row->buttonB = false;
 }
 

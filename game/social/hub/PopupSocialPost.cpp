@@ -15,9 +15,9 @@
 #include "game/social/hub/SocialRow.h"
 #include "game/units/UnitSoulEffect.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -32,7 +32,10 @@ constexpr int kLeafPost = 10;
 constexpr int kBluePost = 11;
 constexpr int kSoulPosts[] = {0, 1, 12};
 
-SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
+SocialManager* SocialLayer()
+{
+    return SocialManager::GetInstance();
+}
 
 SocialUser* FindFriendBySeq(int32_t seq)
 {
@@ -81,7 +84,10 @@ void ApplySkillCounts(const TiXmlElement* server)
 
 } // namespace
 
-void PopupSocial::ReceiveAllPosts() { ReceivePost(kAllPosts); }
+void PopupSocial::ReceiveAllPosts()
+{
+    ReceivePost(kAllPosts);
+}
 
 void PopupSocial::ReceivePost()
 {

@@ -133,10 +133,10 @@ void PopupSocial::OnInviteReply(SocialPendingRequest& pending)
     if (rewarded)
         StartEffect(UnitSoulEffect::kStamina, kInviteEffect);
     const InviteRewardRow* row = FindInviteReward(rewardIndex);
-    GameLogManager::GetInstance()->LogFriendInvite(
-        pending.targetName, leaf - values->leaf, blue - values->blue, leaf, blue,
-        row ? row->rewardKind : kNoRewardGoodsType, row ? row->rewardValue : kNoRewardGoodsIndex, inviteCount,
-        row ? row->invitesNeeded : 0, pointsGained, values->socialPoints);
+    GameLogManager::GetInstance()->LogFriendInvite(pending.targetName, leaf - values->leaf, blue - values->blue, leaf,
+                                                   blue, row ? row->rewardKind : kNoRewardGoodsType,
+                                                   row ? row->rewardValue : kNoRewardGoodsIndex, inviteCount,
+                                                   row ? row->invitesNeeded : 0, pointsGained, values->socialPoints);
     ShowToast(text, kToastParam);
 }
 
@@ -248,7 +248,10 @@ void PopupSocial::OnSoulReceiveReply(SocialPendingRequest& pending)
 }
 
 // No control selects several friends, so a batch invitation is never sent.
-void PopupSocial::FlushInviteSelection() { m_extraButtonPressed = false; }
+void PopupSocial::FlushInviteSelection()
+{
+    m_extraButtonPressed = false;
+}
 
 void PopupSocial::CheckDormantReward()
 {

@@ -14,9 +14,9 @@
 #include "game/social/hub/SocialPendingRequest.h"
 #include "game/social/hub/SocialRow.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -26,11 +26,20 @@ constexpr int kMessageParam = 24;
 constexpr int kDailyMissionIds[] = {HP_ONEDAY_INIT, HP_ONEDAY_SLOT_COMPLETE, HP_ONEDAY_REWARD};
 constexpr int kFriendListIds[] = {HP_RANDOM_FRIEND, HP_FRIENDS_REQUEST, HP_FRIENDS_SYNC};
 
-bool IsOneOf(int id, const int* first, const int* last) { return std::find(first, last, id) != last; }
+bool IsOneOf(int id, const int* first, const int* last)
+{
+    return std::find(first, last, id) != last;
+}
 
-bool IsDailyMissionId(int id) { return IsOneOf(id, std::begin(kDailyMissionIds), std::end(kDailyMissionIds)); }
+bool IsDailyMissionId(int id)
+{
+    return IsOneOf(id, std::begin(kDailyMissionIds), std::end(kDailyMissionIds));
+}
 
-bool IsFriendListId(int id) { return IsOneOf(id, std::begin(kFriendListIds), std::end(kFriendListIds)); }
+bool IsFriendListId(int id)
+{
+    return IsOneOf(id, std::begin(kFriendListIds), std::end(kFriendListIds));
+}
 
 // The held requests a failed save upload still sends.
 bool IsResentWithoutSave(int id)
@@ -82,8 +91,9 @@ SocialPendingRequest* PopupSocial::FindPendingRequest(const RXHttpRequest& reply
     const VtHttpDownload* download = reply.download.get();
     if (!download)
         return nullptr;
-    const auto found = std::find_if(m_pendingRequests.begin(), m_pendingRequests.end(),
-                                    [download](const SocialPendingRequest* pending) { return pending->download == download; });
+    const auto found =
+        std::find_if(m_pendingRequests.begin(), m_pendingRequests.end(),
+                     [download](const SocialPendingRequest* pending) { return pending->download == download; });
     return found == m_pendingRequests.end() ? nullptr : *found;
 }
 

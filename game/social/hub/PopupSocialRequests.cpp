@@ -18,6 +18,7 @@
 #include "game/social/hub/SocialRow.h"
 
 #include <algorithm>
+
 #include <cstring>
 #include <iterator>
 
@@ -54,8 +55,8 @@ constexpr ScriptRule kScripts[] = {
 
 const ScriptRule* FindScript(int id)
 {
-    const auto found = std::find_if(std::begin(kScripts), std::end(kScripts),
-                                    [id](const ScriptRule& rule) { return rule.id == id; });
+    const auto found =
+        std::find_if(std::begin(kScripts), std::end(kScripts), [id](const ScriptRule& rule) { return rule.id == id; });
     return found == std::end(kScripts) ? nullptr : found;
 }
 

@@ -42,15 +42,30 @@ constexpr int kKoreanLanguage = 1;
 const char* const kKoreanCrowns[4] = {"★전국 1위★", "★전국 2위★", "★전국 3위★", "★상위 10%★"};
 const char* const kCrowns[4] = {"TOP 1", "TOP 2", "TOP 3", "TOP 10%"};
 
-double WallClock() { return TimeManager::GetInstance()->GetWallClock(); }
+double WallClock()
+{
+    return TimeManager::GetInstance()->GetWallClock();
+}
 
-double Now() { return TimeManager::GetInstance()->GetTotalTime(); }
+double Now()
+{
+    return TimeManager::GetInstance()->GetTotalTime();
+}
 
-NumberFont* Digits() { return NumberFont::GetInstance(); }
+NumberFont* Digits()
+{
+    return NumberFont::GetInstance();
+}
 
-SocialManager* SocialLayer() { return SocialManager::GetInstance(); }
+SocialManager* SocialLayer()
+{
+    return SocialManager::GetInstance();
+}
 
-bool GiftsEnabled() { return UserDataManager::GetInstance()->IsGiftEnabled(); }
+bool GiftsEnabled()
+{
+    return UserDataManager::GetInstance()->IsGiftEnabled();
+}
 
 void DrawPlainText(const VtRect& box, const char* text, int size, const VtGraphic_Color& color)
 {
@@ -63,9 +78,15 @@ void DrawName(const VtRect& box, const SocialUser& user)
     DrawPlainText(box, user.m_szNickname, kNameSize, VtGraphic_Color::Make(1.0, 1.0, 1.0));
 }
 
-VtRect ButtonRect(double x, double y) { return VtRect::Make(x, y - 30, kButtonSide, kButtonSide); }
+VtRect ButtonRect(double x, double y)
+{
+    return VtRect::Make(x, y - 30, kButtonSide, kButtonSide);
+}
 
-int Pick(bool on, int whenOn, int whenOff) { return on ? whenOn : whenOff; }
+int Pick(bool on, int whenOn, int whenOff)
+{
+    return on ? whenOn : whenOff;
+}
 
 bool IsChosenSupport(const SocialUser* user)
 {

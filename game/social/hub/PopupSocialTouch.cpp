@@ -15,6 +15,7 @@
 #include "game/social/hub/SocialTab.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -31,7 +32,10 @@ constexpr int kHitA = 'A';
 constexpr int kHitB = 'B';
 constexpr int kHitRank = 'C';
 
-void PlaySound(int id) { SoundManager::GetInstance()->PlaySound(id); }
+void PlaySound(int id)
+{
+    SoundManager::GetInstance()->PlaySound(id);
+}
 
 bool IsGuideActive(int step)
 {
@@ -173,8 +177,7 @@ void PopupSocial::PressSupportSlot(const VtPoint& p)
 {
     SocialManager* social = SocialManager::GetInstance();
     for (int slot = 0; slot < 2; ++slot) {
-        const VtRect area =
-            VtRect::Make(m_centre.x - 282 + kSlotPitch * slot, m_centre.y - 170, kSlotSide, kSlotSide);
+        const VtRect area = VtRect::Make(m_centre.x - 282 + kSlotPitch * slot, m_centre.y - 170, kSlotSide, kSlotSide);
         if (!VtRect::IsPointOnOrInside(area, p))
             continue;
         PlaySound(kSoundSelect);
@@ -224,8 +227,7 @@ int PopupSocial::HitRowButton(const SocialRow& row, const VtPoint& p) const
         return kHitA;
     if (row.buttonB && VtRect::IsPointOnOrInside(row.buttonBRect, p))
         return kHitB;
-    const VtRect rankArea =
-        VtRect::Make(row.buttonBRect.x - 360, row.buttonBRect.y, 340, row.buttonBRect.height);
+    const VtRect rankArea = VtRect::Make(row.buttonBRect.x - 360, row.buttonBRect.y, 340, row.buttonBRect.height);
     if (ranking && VtRect::IsPointOnOrInside(rankArea, p))
         return kHitRank;
     return 0;

@@ -2,8 +2,8 @@
 // the page built by sections, the confirmations of the row actions, the give-up and the
 // return of a finished or given-up battle to the friends to challenge.
 
-#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"

@@ -51,7 +51,10 @@ class Reader {
 
 } // namespace
 
-void SocialMessageHistory::SetInterval(int kind, double seconds) { m_intervals[kind] = seconds; }
+void SocialMessageHistory::SetInterval(int kind, double seconds)
+{
+    m_intervals[kind] = seconds;
+}
 
 void SocialMessageHistory::SetStandardIntervals()
 {
@@ -138,8 +141,8 @@ void SocialMessageHistory::Decode(const std::string& bytes)
             uint32_t length = 0;
             std::string id;
             double time = 0.0;
-            if (!reader.Take(&length) || uint64_t{length} + 1 >= kLongestStoredId || !reader.TakeText(length + 1u, &id) ||
-                !reader.Take(&time))
+            if (!reader.Take(&length) || uint64_t{length} + 1 >= kLongestStoredId ||
+                !reader.TakeText(length + 1u, &id) || !reader.Take(&time))
                 return;
             m_sendTimes[kind][id] = time;
         }

@@ -20,7 +20,6 @@ class TiXmlElement;
 
 class FriendRankingList {
   public:
-
     // The panel animation of the ranking set and how far above the screen centre the list
     // starts.
     FriendRankingList(int panelAnimation, double listTopAboveCentre);

@@ -58,7 +58,10 @@ PopupPresentToUser::PopupPresentToUser()
     m_optionRects[kMessageTab] = VtRect::Make(width / 2, height / 2 - 120, kTabWidth, kTabHeight);
 }
 
-bool PopupPresentToUser::Init(int /*param*/, const char* /*text*/) { return true; }
+bool PopupPresentToUser::Init(int /*param*/, const char* /*text*/)
+{
+    return true;
+}
 
 void PopupPresentToUser::OnUpdate()
 {

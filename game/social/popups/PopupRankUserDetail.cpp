@@ -68,9 +68,15 @@ PopupRankUserDetail::PopupRankUserDetail()
     m_closeRect = VtRect::Make(m_centre.x - 80, m_centre.y + 130, 160, 70);
 }
 
-PopupRankUserDetail::~PopupRankUserDetail() { CloseWaiting(); }
+PopupRankUserDetail::~PopupRankUserDetail()
+{
+    CloseWaiting();
+}
 
-bool PopupRankUserDetail::Init(int /*param*/, const char* /*text*/) { return true; }
+bool PopupRankUserDetail::Init(int /*param*/, const char* /*text*/)
+{
+    return true;
+}
 
 void PopupRankUserDetail::SetUser(SocialUser* user)
 {

@@ -12,6 +12,7 @@
 #include "game/popups/PopupTouchArea.h"
 
 #include <algorithm>
+
 #include <vector>
 
 namespace {

@@ -170,8 +170,8 @@ void ArmyCard::Draw()
 {
     if (m_pageSprites) {
         const VtPoint centre = BackgroundCentre();
-        m_pageSprites->DrawSymbol(kBackgroundSymbol, m_rect.x + kBackgroundInset, m_rect.y + kBackgroundInset, 0, 0,
-                                  0, 1.0, 0);
+        m_pageSprites->DrawSymbol(kBackgroundSymbol, m_rect.x + kBackgroundInset, m_rect.y + kBackgroundInset, 0, 0, 0,
+                                  1.0, 0);
         if (m_army)
             DrawArmy(centre);
         if (m_rewardMark) {
@@ -212,8 +212,8 @@ void ArmyCard::DrawFigures() const
     if (m_slotCard) {
         const CharacterProperty* record = GameDataTable::GetInstance()->FindCharacter(m_army->unitIndex);
         numbers->DrawNumber(kNumberFont, kRightAligned, static_cast<float>(m_rect.x + m_rect.width - kCornerInset),
-                            static_cast<float>(m_rect.y + m_rect.height - kCostLift), record ? record->GetManaCost() : 0,
-                            kBottomAligned);
+                            static_cast<float>(m_rect.y + m_rect.height - kCostLift),
+                            record ? record->GetManaCost() : 0, kBottomAligned);
     } else if (m_army->owned && m_army->isNew) {
         const double badgeHeight =
             m_pageSprites->GetAnimationFrameRect(static_cast<uint8_t>(kNewBadgeAnimation), 0, 0).height;

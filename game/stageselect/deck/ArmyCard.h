@@ -17,7 +17,6 @@ struct ArmySlot;
 
 class ArmyCard {
   public:
-
     ArmyCard();
     ~ArmyCard();
     ArmyCard(const ArmyCard&) = delete;

@@ -23,6 +23,7 @@
 #include "game/stageselect/deck/DeckPageRequests.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -73,8 +74,7 @@ bool ArmyDeckPanel::Init(const VtPoint& pageOrigin, const VtPoint& stripOrigin, 
 
 void ArmyDeckPanel::BuildSlots(const VtPoint& stripOrigin)
 {
-    const VtRect strip =
-        m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kStripAnimation, 0, 0) : VtRect();
+    const VtRect strip = m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kStripAnimation, 0, 0) : VtRect();
     const double y = std::trunc(stripOrigin.y + (strip.height - kCardSide) / 2);
     for (int k = 0; k < kDeckSlots; ++k) {
         auto slot = std::make_unique<ArmyCard>();
@@ -156,7 +156,7 @@ const ArmyCard* ArmyDeckPanel::GetArmyCard(int index) const
 const ArmyCard* ArmyDeckPanel::GetDeckSlot(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_deckSlots.size()) ? m_deckSlots[static_cast<size_t>(index)].get()
-                                                                     : nullptr;
+                                                                      : nullptr;
 }
 
 void ArmyDeckPanel::SetStage(int world, int stage)

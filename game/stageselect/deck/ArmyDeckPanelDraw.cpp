@@ -87,8 +87,8 @@ void ArmyDeckPanel::Draw()
     DrawTutorial();
     if (m_levelUpTime != 0.0) {
         const VtRect screen = VtDevice_GetScreenRect();
-        DrawAnimationAt(m_pageSprites, kLevelUpEffectAnimation, Now() - m_levelUpTime,
-                        screen.x + screen.width / 2, screen.y + screen.height / 2);
+        DrawAnimationAt(m_pageSprites, kLevelUpEffectAnimation, Now() - m_levelUpTime, screen.x + screen.width / 2,
+                        screen.y + screen.height / 2);
     }
 }
 
@@ -108,8 +108,8 @@ void ArmyDeckPanel::DrawPreview(const ArmySlot& army) const
     const VtPoint shift = PreviewShift(army.unitIndex);
     Vtgraphic_State_Push();
     Vtgraphic_Translate_Set(shift.x, shift.y);
-    sprites->DrawAnimation(army.unitIndex * kAnimationsPerArmy, Now(), 0, 120, m_pageOrigin.y + 220, 0, 0, 0, 1, 1,
-                           1, SpriteDataManager::kFlipLeftRight);
+    sprites->DrawAnimation(army.unitIndex * kAnimationsPerArmy, Now(), 0, 120, m_pageOrigin.y + 220, 0, 0, 0, 1, 1, 1,
+                           SpriteDataManager::kFlipLeftRight);
     Vtgraphic_State_Pop();
 }
 

@@ -153,8 +153,8 @@ void DeckSlotButton::DrawMark(const VtRect& reference) const
     const int symbol = usedUp ? kUsedUpSymbol : kHighlightSymbol;
     const VtRect mark = m_sprites->GetSymbolRect(symbol);
     m_sprites->DrawSymbol(symbol, m_rect.x + Whole(9 + reference.width - mark.width - 3),
-                          m_rect.y + Whole(11 + reference.height - mark.height - 3), 0, 0, 0,
-                          m_blinkTween.GetValue(), 0);
+                          m_rect.y + Whole(11 + reference.height - mark.height - 3), 0, 0, 0, m_blinkTween.GetValue(),
+                          0);
 }
 
 void DeckSlotButton::DrawCount() const

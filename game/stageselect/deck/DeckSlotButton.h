@@ -15,7 +15,6 @@ struct SkillSlot;
 
 class DeckSlotButton {
   public:
-
     DeckSlotButton();
     ~DeckSlotButton();
     DeckSlotButton(const DeckSlotButton&) = delete;

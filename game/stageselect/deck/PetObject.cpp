@@ -149,8 +149,8 @@ void PetObject::DrawLevel() const
     const double width = label.width + numbers->MeasureNumber(kLevelFont, m_pet->petLevel, 0).width;
     const double x = m_rect.x + (m_rect.width - width) / 2;
     m_pageSprites->DrawSymbol(kLevelSymbol, x, m_rect.y + 50, 0, 0, 0, 1.0, 0);
-    numbers->DrawNumber(kLevelFont, kLeftAligned, static_cast<float>(x + label.width), static_cast<float>(m_rect.y + 50),
-                        m_pet->petLevel, 0);
+    numbers->DrawNumber(kLevelFont, kLeftAligned, static_cast<float>(x + label.width),
+                        static_cast<float>(m_rect.y + 50), m_pet->petLevel, 0);
 }
 
 void PetObject::DrawDescription() const

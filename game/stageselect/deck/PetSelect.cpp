@@ -20,9 +20,9 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateReady.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 

@@ -72,8 +72,7 @@ bool SkillDeckPanel::Init(double listX, double listY, double deckX, double deckY
 
 void SkillDeckPanel::BuildSlots()
 {
-    const VtRect strip =
-        m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kStripAnimation, 0, 0) : VtRect();
+    const VtRect strip = m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kStripAnimation, 0, 0) : VtRect();
     const double y = std::trunc(m_deckY + (strip.height - kSlotTopInStrip) / 2);
     for (int j = 0; j < kDeckSlots; ++j) {
         auto slot = std::make_unique<DeckSlotButton>();

@@ -59,8 +59,8 @@ void SkillDeckPanel::Draw()
         m_pageSprites->DrawSymbol(kNoSelectionSymbol, button.x - 48, button.y + 35, 0, 0, 0, 1.0, 0);
     if (m_purchaseTime != 0.0) {
         const VtRect screen = VtDevice_GetScreenRect();
-        DrawAnimationAt(m_pageSprites, kPurchaseEffectAnimation, Now() - m_purchaseTime,
-                        screen.x + screen.width / 2, screen.y + screen.height / 2);
+        DrawAnimationAt(m_pageSprites, kPurchaseEffectAnimation, Now() - m_purchaseTime, screen.x + screen.width / 2,
+                        screen.y + screen.height / 2);
     }
 }
 

@@ -27,7 +27,6 @@
 
 #include <tinyxml.h>
 
-
 namespace {
 
 constexpr int kFinished = 2;
@@ -270,7 +269,8 @@ void SkillDeckPanel::OnSkillCountBuyReply(const VtHttpDownload* download, int st
     if (XmlGetChildInt(server, "ret") != 0)
         ApplySkillCountBuy(*server);
     else
-        m_purchasePopup = DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(server, "retmsg"), {kShopButton});
+        m_purchasePopup =
+            DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(server, "retmsg"), {kShopButton});
     m_pendingSkill = -1;
     m_pendingCount = 0;
     m_closeTime = Now() + kCloseDelay;
@@ -319,8 +319,8 @@ void SkillDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
         return;
     }
     if (XmlGetChildInt(server, "bySuccess") != 1) {
-        m_currentPopup =
-            DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(server, "szMessage"), {kShopButton, kCloseButton});
+        m_currentPopup = DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(server, "szMessage"),
+                                                       {kShopButton, kCloseButton});
         m_levelUpSkill = -1;
         return;
     }
@@ -328,7 +328,8 @@ void SkillDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
     SkillSlot* skill = index >= 0 ? Player()->GetSkill(index) : nullptr;
     Player()->SetBlue(XmlGetChildInt(server, "nMyBlue"));
     Player()->SetLeaf(XmlGetChildInt(server, "nMyLeaf"));
-    FinishLevelUp(skill && skill->skillIndex == index ? skill : nullptr, XmlGetChildInt(server, "bySkillLevel") & kByteMask);
+    FinishLevelUp(skill && skill->skillIndex == index ? skill : nullptr,
+                  XmlGetChildInt(server, "bySkillLevel") & kByteMask);
 }
 
 void SkillDeckPanel::FinishLevelUp(SkillSlot* skill, int level)

@@ -51,8 +51,8 @@ bool SkillNameLabel::Build(int skillIndex, SpriteDataManager* sprites)
     if (!m_nameText)
         return false;
     const VtRect descriptionBox = VtRect::Make(0, 0, m_rect.width, m_rect.height - m_nameText->GetSize().y);
-    m_descriptionText =
-        strings->CreateString(descriptionBox, skill->description, kLeftAligned, kWhite, kDescriptionFontSize, 0.0f, true);
+    m_descriptionText = strings->CreateString(descriptionBox, skill->description, kLeftAligned, kWhite,
+                                              kDescriptionFontSize, 0.0f, true);
     const VtPoint at = PlatePosition(sprites);
     m_rect.x = at.x + 6;
     m_rect.y = at.y + 2;

@@ -6,11 +6,11 @@
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
+#include "game/units/states/StateCommon.h"
 #include "game/units/states/attacks/StateAttackDive.h"
 #include "game/units/states/attacks/StateAttackDrop.h"
 #include "game/units/states/attacks/StateAttackEat.h"
 #include "game/units/states/attacks/StateAttackFlyThrow.h"
-#include "game/units/states/StateCommon.h"
 
 #include <box2d/box2d.h>
 

@@ -9,13 +9,13 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
+#include "game/units/states/StateCommon.h"
+#include "game/units/states/StateMoveRolling.h"
+#include "game/units/states/StateWait.h"
 #include "game/units/states/attacks/StateAttackLong.h"
 #include "game/units/states/attacks/StateAttackMissile.h"
 #include "game/units/states/attacks/StateAttackNear.h"
-#include "game/units/states/StateCommon.h"
-#include "game/units/states/StateMoveRolling.h"
 #include "game/units/states/attacks/StateSquirrelSpecial.h"
-#include "game/units/states/StateWait.h"
 
 #include <box2d/box2d.h>
 

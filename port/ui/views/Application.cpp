@@ -7,6 +7,7 @@
 #include "port/ui/DialogLayer.h"
 
 #include <algorithm>
+
 #include <atomic>
 #include <cctype>
 #include <mutex>

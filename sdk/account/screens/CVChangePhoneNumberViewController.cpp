@@ -2,8 +2,8 @@
 
 #include "port/core/PlatformLog.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/net/CVResult.h"
 
 #include <cctype>
 #include <cstring>

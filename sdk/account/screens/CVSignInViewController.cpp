@@ -6,9 +6,9 @@
 #include "sdk/account/CVSign.h"
 #include "sdk/account/screens/CVFindEmailViewController.h"
 #include "sdk/account/screens/CVFindPasswordViewController.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/ChannelCodes.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/net/CVResult.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include "port/core/PlatformLog.h"
 #include "sdk/core/Custom.h"
 
-std::shared_ptr<CVKeychainItem> CVKeychainItem::initWithIdentifier_accessGroup(
-    const std::string& identifier, const std::optional<std::string>& accessGroup)
+std::shared_ptr<CVKeychainItem>
+CVKeychainItem::initWithIdentifier_accessGroup(const std::string& identifier,
+                                               const std::optional<std::string>& accessGroup)
 {
     return std::shared_ptr<CVKeychainItem>(new CVKeychainItem(identifier, accessGroup));
 }

@@ -15,8 +15,8 @@
 class CVKeychainItem {
   public:
     // Looks the item up; when there is none, an empty item is kept and nothing is written.
-    static std::shared_ptr<CVKeychainItem> initWithIdentifier_accessGroup(const std::string& identifier,
-                                                                          const std::optional<std::string>& accessGroup);
+    static std::shared_ptr<CVKeychainItem>
+    initWithIdentifier_accessGroup(const std::string& identifier, const std::optional<std::string>& accessGroup);
 
     // {"account": text, "data": the value's JSON}, each left out when absent.
     Json::Value load() const;

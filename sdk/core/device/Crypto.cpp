@@ -4,6 +4,7 @@
 #include "sdk/core/log/CVDebugLog.h"
 
 #include <algorithm>
+
 #include <cstdlib>
 
 namespace Crypto {
@@ -23,7 +24,7 @@ std::optional<port::Aes128Cbc::Block> BlockOf(const std::string& hex, const char
 }
 
 using Cipher = std::optional<std::vector<uint8_t>> (*)(const port::Aes128Cbc::Block&, const port::Aes128Cbc::Block&,
-                                                        const std::vector<uint8_t>&);
+                                                       const std::vector<uint8_t>&);
 
 std::optional<std::vector<uint8_t>> Run(Cipher cipher, const std::vector<uint8_t>& bytes, const std::string& keyHex,
                                         const std::string& ivHex)

@@ -3,10 +3,11 @@
 #include "engine/platform/device/VtDevice.h"
 #include "port/core/Settings.h"
 #include "port/keychain/KeychainItems.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/device/CVSharedIdentifier.h"
+#include "sdk/core/log/CVDebugLog.h"
 
 #include <algorithm>
+
 #include <cstdlib>
 
 namespace {

@@ -3,10 +3,10 @@
 #include "port/net/HttpClient.h"
 #include "port/net/HttpRequest.h"
 #include "port/plist/UserDefaults.h"
-#include "sdk/core/log/CVDebugLog.h"
-#include "sdk/core/log/CVGameLogRecord.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/device/ReportDeviceOs.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/log/CVGameLogRecord.h"
 
 #include <cstdlib>
 #include <execinfo.h>

@@ -2,8 +2,8 @@
 
 #include "port/core/Clock.h"
 #include "port/core/DeviceInfo.h"
-#include "sdk/core/log/CVLog.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVLog.h"
 
 #include <ctime>
 

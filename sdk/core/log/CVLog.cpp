@@ -1,14 +1,14 @@
 #include "sdk/core/log/CVLog.h"
 
 #include "port/core/DeviceInfo.h"
-#include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/net/CVRequest.h"
-#include "sdk/core/device/CVSharedIdentifier.h"
-#include "sdk/core/net/CVURLConnection.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
+#include "sdk/core/device/CVSharedIdentifier.h"
 #include "sdk/core/device/GetUniqueDeviceKey.h"
+#include "sdk/core/log/CVDebugLog.h"
+#include "sdk/core/net/CVRequest.h"
+#include "sdk/core/net/CVURLConnection.h"
 
 namespace {
 

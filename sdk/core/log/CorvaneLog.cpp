@@ -1,10 +1,10 @@
 #include "sdk/core/log/CorvaneLog.h"
 
 #include "port/core/DeviceInfo.h"
-#include "sdk/core/log/CVGameLogRecord.h"
 #include "sdk/core/CVJson.h"
-#include "sdk/core/log/CVLog.h"
 #include "sdk/core/device/ReportDeviceOs.h"
+#include "sdk/core/log/CVGameLogRecord.h"
+#include "sdk/core/log/CVLog.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void CorvaneLog::signUp()
 }
 
 void CorvaneLog::getUserLinkedState_isMobileNumber_isEmailId_isFacebookId(int32_t buddyCount, bool isMobileNumber,
-                                                                         bool isEmailId, bool isFacebookId)
+                                                                          bool isEmailId, bool isFacebookId)
 {
     Json::Value fields(Json::objectValue);
     fields["Buddy_CNT"] = buddyCount;

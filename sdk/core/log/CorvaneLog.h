@@ -33,7 +33,7 @@ class CorvaneLog {
     void unregister();
     void signUp();
     void getUserLinkedState_isMobileNumber_isEmailId_isFacebookId(int32_t buddyCount, bool isMobileNumber,
-                                                                   bool isEmailId, bool isFacebookId);
+                                                                  bool isEmailId, bool isFacebookId);
     void setUser(int32_t type);
     void persistedSignIn(const std::string& channelCode);
     void gameStart(const std::string& channelCode);

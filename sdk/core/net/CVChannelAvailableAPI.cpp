@@ -10,24 +10,38 @@ constexpr const char* kCVChannelAvailableAPIClassName = "CVChannelAvailableAPI";
 
 // The publisher's list; Facebook's is the same with four names of its own in between.
 constexpr const char* kAccountNames[] = {
-    "signUp",         "signIn",       "signInChannel",   "persistedSignIn", "signOut",       "withDraw",
-    "modifyId",       "modifyPassword", "modifyPhoneNumber", "setNickname", "showPolicy",    "showStipulation",
-    "access",         "getUser",      "getUserList",
+    "signUp",     "signIn",          "signInChannel",  "persistedSignIn",   "signOut",
+    "withDraw",   "modifyId",        "modifyPassword", "modifyPhoneNumber", "setNickname",
+    "showPolicy", "showStipulation", "access",         "getUser",           "getUserList",
 };
 constexpr const char* kBuddyNames[] = {"getBuddyList", "addBuddyFromContacts"};
 constexpr const char* kCommonNames[] = {
-    "execute",         "sendTalk",         "getInviteList", "getUserLinkedState", "setUser",     "getPinId",
-    "sendGameLog",     "createAchievementView", "createCouponView", "unregister", "sendMessage", "getUserToken",
+    "execute",          "sendTalk",   "getInviteList", "getUserLinkedState",
+    "setUser",          "getPinId",   "sendGameLog",   "createAchievementView",
+    "createCouponView", "unregister", "sendMessage",   "getUserToken",
 };
 constexpr const char* kKakaoNames[] = {
-    "login",         "signInChannel",       "persistedSignIn", "signOut",       "sendPush",
-    "getChannelUser", "getChannelBuddyList", "execute",        "sendGameLog",   "createAchievementView",
-    "createCouponView", "unregister",        "storyPost",      "sendMessage",   "getUser",
-    "getBuddyList",  "getUserToken",        "getPinId",
+    "login",
+    "signInChannel",
+    "persistedSignIn",
+    "signOut",
+    "sendPush",
+    "getChannelUser",
+    "getChannelBuddyList",
+    "execute",
+    "sendGameLog",
+    "createAchievementView",
+    "createCouponView",
+    "unregister",
+    "storyPost",
+    "sendMessage",
+    "getUser",
+    "getBuddyList",
+    "getUserToken",
+    "getPinId",
 };
 
-template <size_t N>
-void Append(std::vector<std::string>& list, const char* const (&names)[N])
+template <size_t N> void Append(std::vector<std::string>& list, const char* const (&names)[N])
 {
     list.insert(list.end(), std::begin(names), std::end(names));
 }

@@ -4,11 +4,11 @@
 #include "port/net/UrlText.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/core/CVConfiguration.h"
+#include "sdk/core/Custom.h"
+#include "sdk/core/DIV2Controller.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/log/CVGameLogRecord.h"
 #include "sdk/core/log/CVLog.h"
-#include "sdk/core/Custom.h"
-#include "sdk/core/DIV2Controller.h"
 
 #include <algorithm>
 

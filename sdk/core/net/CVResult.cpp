@@ -13,7 +13,7 @@ std::shared_ptr<CVResult> CVResult::initWithResponse_message(int32_t response, c
 }
 
 std::shared_ptr<CVResult> CVResult::initWithDomain_response_message(const Text& domain, int32_t response,
-                                                                   const Text& message)
+                                                                    const Text& message)
 {
     return std::shared_ptr<CVResult>(new CVResult(domain, response, message));
 }

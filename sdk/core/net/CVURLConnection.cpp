@@ -7,10 +7,10 @@
 #include "port/net/HttpEvent.h"
 #include "port/net/HttpRedirect.h"
 #include "port/net/UrlError.h"
+#include "sdk/core/CVUtil.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/net/CVNetworkLatencyManager.h"
 #include "sdk/core/net/CVRequest.h"
-#include "sdk/core/CVUtil.h"
 
 #include <strings.h>
 
@@ -73,8 +73,7 @@ std::shared_ptr<CVURLConnection> CVURLConnection::initWithRequest(const std::sha
     return initWithRequest_json(request, false);
 }
 
-std::shared_ptr<CVURLConnection> CVURLConnection::initWithRequest_json(const std::shared_ptr<CVRequest>& request,
-                                                                       bool)
+std::shared_ptr<CVURLConnection> CVURLConnection::initWithRequest_json(const std::shared_ptr<CVRequest>& request, bool)
 {
     std::shared_ptr<CVURLConnection> connection(new CVURLConnection());
     connection->m_self = connection;
@@ -197,8 +196,8 @@ void CVURLConnection::Complete()
     const double elapsedMilliseconds = (end - m_startInterval) * 1000;
     auto latency = static_cast<uint32_t>(elapsedMilliseconds > 0 ? elapsedMilliseconds : 0);
     auto manager = CVNetworkLatencyManager::sharedNetworkLatencyManager();
-    manager->sendLatencyDataWithNow_url_method_networkStatus_latency(m_startInterval, m_url, m_method,
-                                                                     m_networkStatus, latency);
+    manager->sendLatencyDataWithNow_url_method_networkStatus_latency(m_startInterval, m_url, m_method, m_networkStatus,
+                                                                     latency);
     manager->sendTimeoutDataArray();
     Release();
 }

@@ -29,8 +29,8 @@ class CVURLConnection : public std::enable_shared_from_this<CVURLConnection> {
   public:
     // Reply body (absent on failure), header fields of the last response (null if none
     // arrived), error code (0 on success).
-    using Event = std::function<void(const std::optional<std::vector<uint8_t>>& body, const Json::Value& headers,
-                                     int errorCode)>;
+    using Event =
+        std::function<void(const std::optional<std::vector<uint8_t>>& body, const Json::Value& headers, int errorCode)>;
 
     // A connection without a request or address reports (absent, null, -1000) on a later
     // main-loop turn.

@@ -4,11 +4,11 @@
 #include "engine/graphics/VtSystemFont.h"
 #include "engine/graphics/VtTrueTypeFont.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "tests/support/render/FontFixtures.h"
-#include "tests/support/render/GlTestContext.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/player/PlayerLanguage.h"
-#include "tests/support/app/TestRoots.h"
+#include "tests/support/render/FontFixtures.h"
+#include "tests/support/render/GlTestContext.h"
 #include "tests/support/render/TextInk.h"
 
 #include <gtest/gtest.h>
@@ -154,8 +154,8 @@ TEST_F(StringManagerTest, AWordEndingExactlyAtTheWrapLimitStillWraps)
         const char* laidOut;
     } cases[] = {{limitBox, "HHHH \nHH"}, {limitBox + 1.0, "HHHH HH"}};
     for (const auto& c : cases)
-        EXPECT_EQ(c.laidOut, Manager()->LayoutText(VtRect::Make(0, 0, c.boxWidth, 30), "HHHH HH", 0, kWhite, kFontSize,
-                                                    0.0f))
+        EXPECT_EQ(c.laidOut,
+                  Manager()->LayoutText(VtRect::Make(0, 0, c.boxWidth, 30), "HHHH HH", 0, kWhite, kFontSize, 0.0f))
             << "box width " << c.boxWidth;
 }
 

@@ -23,7 +23,8 @@ VtGraphicTexture2D* NewOpaqueTexture()
 {
     const uint8_t white[4] = {255, 255, 255, 255};
     const std::string png =
-        PngFixture::Encode(4, 4, PngFixture::kRgb, PngFixture::FromRgba(PngFixture::MarkedRgba(4, 4, white, 0, 0, white), PngFixture::kRgb));
+        PngFixture::Encode(4, 4, PngFixture::kRgb,
+                           PngFixture::FromRgba(PngFixture::MarkedRgba(4, 4, white, 0, 0, white), PngFixture::kRgb));
     auto* texture = new VtGraphicTexture2D();
     texture->CreateFromData(png.data(), png.size());
     return texture;

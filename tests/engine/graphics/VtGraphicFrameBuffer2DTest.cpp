@@ -1,8 +1,8 @@
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "tests/support/render/GlTestContext.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/render/GlTestContext.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,10 @@ namespace {
 
 using testsupport::GlTestContext;
 
-VtGraphicFrameBuffer2D& FrameBuffer() { return VtGraphic2D::GetInstance()->FrameBuffer(); }
+VtGraphicFrameBuffer2D& FrameBuffer()
+{
+    return VtGraphic2D::GetInstance()->FrameBuffer();
+}
 
 // Fills the framebuffer red with a blue 4x4 mark at its top-left corner.
 void PaintMarked(int id)

@@ -2,10 +2,10 @@
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/files/VtFile.h"
-#include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/recorders/LogCapture.h"
-#include "tests/support/render/PngFixture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/render/PngFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::string SmallPicture(uint8_t red)
 }
 
 class TextureCache : public ::testing::Test {
-protected:
+  protected:
     VtGraphicResourceManager2D& Cache() { return VtGraphic2D::GetInstance()->ResourceManager(); }
     TestRoots m_roots;
     testsupport::GlTestContext m_gl;
@@ -46,7 +46,8 @@ TEST_F(TextureCache, MissingFileLogsAndGivesNull)
 {
     testsupport::LogCapture log;
     EXPECT_EQ(nullptr, Cache().Image_Load("Game/Image/none.png"));
-    EXPECT_TRUE(log.Contains("VtGraphicResourceManager2D ERROR!!! : no image file ( Game/Image/none.png ) in resource list"));
+    EXPECT_TRUE(
+        log.Contains("VtGraphicResourceManager2D ERROR!!! : no image file ( Game/Image/none.png ) in resource list"));
     Vtgraphic_ImageFile_DrawPart("Game/Image/none.png", 0, 0, 8, 8, 0, 0, 0);
 }
 

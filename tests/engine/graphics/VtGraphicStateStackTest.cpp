@@ -1,5 +1,4 @@
 #include "engine/graphics/VtGraphic2D.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "tests/support/app/RegexText.h"
 #include "tests/support/render/GlTestContext.h"
@@ -13,7 +12,10 @@ namespace {
 
 using testsupport::GlTestContext;
 
-int RedAt(const GlTestContext& gl, double x, double y) { return gl.LogicalPixelAt(x, y).r; }
+int RedAt(const GlTestContext& gl, double x, double y)
+{
+    return gl.LogicalPixelAt(x, y).r;
+}
 
 void Mark(double x, double y)
 {
@@ -114,8 +116,9 @@ TEST(RenderStateDeathTest, SecondUnmatchedPopEndsTheProcess)
             Vtgraphic_State_Pop();
         },
         testing::ExitedWithCode(1),
-        testsupport::RegexEscaped("Error!!! VtStackT GetStackNode() ..... index is out of range, top index : -1, requested index : -1 "
-                "!!!!!"));
+        testsupport::RegexEscaped(
+            "Error!!! VtStackT GetStackNode() ..... index is out of range, top index : -1, requested index : -1 "
+            "!!!!!"));
 }
 
 TEST(RenderStateDeathTest, FrameBufferSetDuringDrawEndsTheProcess)
@@ -129,7 +132,8 @@ TEST(RenderStateDeathTest, FrameBufferSetDuringDrawEndsTheProcess)
             frameBuffer.FrameBufferList_Set(id);
         },
         testing::ExitedWithCode(1),
-        testsupport::RegexEscaped("VtGraphicFrameBuffer2D::FrameBufferList_Set() ERROR!!!, Can not be called in Event_Draw"));
+        testsupport::RegexEscaped(
+            "VtGraphicFrameBuffer2D::FrameBufferList_Set() ERROR!!!, Can not be called in Event_Draw"));
 }
 
 } // namespace

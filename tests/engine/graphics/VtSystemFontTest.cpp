@@ -2,9 +2,9 @@
 
 #include "engine/graphics/VtSystemFontUnit.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/render/GlTestContext.h"
 #include "tests/support/render/TextInk.h"
 
 #include <gtest/gtest.h>

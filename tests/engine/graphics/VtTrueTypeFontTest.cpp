@@ -4,10 +4,10 @@
 #include "engine/graphics/VtTrueTypeFontUnit.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/files/VtFile.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/render/FontFixtures.h"
 #include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/recorders/LogCapture.h"
-#include "tests/support/app/TestRoots.h"
 #include "tests/support/render/TextInk.h"
 
 #include <gtest/gtest.h>

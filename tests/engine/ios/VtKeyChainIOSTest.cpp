@@ -7,7 +7,7 @@
 namespace {
 
 class KeychainIOS : public testing::Test {
-protected:
+  protected:
     testsupport::TestRoots m_roots;
     VtKeyChainIOS m_keychain;
 };

@@ -1,9 +1,10 @@
 #include "engine/ios/VtZipArchive.h"
+
 #include "engine/ios/VtZipArchiveDelegate.h"
 #include "engine/platform/files/VtFile.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/ZipFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ using testsupport::ZipFixtureEntry;
 namespace fs = std::filesystem;
 
 class Zip : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { VtFile::GetInstance(); }
 
     std::string Documents() const { return m_roots.Home() + "/Documents"; }
@@ -255,7 +256,7 @@ TEST_F(Zip, AFolderAndAFileOfTheSameNameFailNamingTheEntry)
 }
 
 class RecordingDelegate : public VtZipArchiveDelegate {
-public:
+  public:
     void ErrorMessage(const char* message) override { messages.insert(message); }
     bool OverWriteOperation(const char*) override { return false; }
     std::set<std::string> messages;

@@ -4,9 +4,9 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/render/GlTestContext.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/testbeds/TestUnit.h"
+#include "tests/support/render/GlTestContext.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

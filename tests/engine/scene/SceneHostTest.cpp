@@ -5,26 +5,25 @@
 #include "engine/sprite/VtSpriteNManager.h"
 #include "game/battle/BattleBackgroundFlag.h"
 #include "game/battle/SceneGameDefenceMode.h"
-#include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/ui/MoneyManager.h"
-#include "game/foundation/resources/PNGManager.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/PNGManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
-#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/MoneyManager.h"
 #include "game/lobby/SceneLayer.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/AppReviewState.h"
 #include "game/startup/SceneTitle.h"
 #include "game/startup/SceneUpdate.h"
-#include "tests/support/app/recorders/RecordingGameScene.h"
 #include "tests/support/app/SceneHostHarness.h"
+#include "tests/support/app/recorders/RecordingGameScene.h"
 #include "tests/support/sounds/SoundListWriter.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,7 +32,10 @@ using testsupport::SceneHostHarness;
 
 constexpr int kLogoSprite = 184;
 
-RXProjectSceneMain* Host() { return RXProjectSceneMain::GetInstance(); }
+RXProjectSceneMain* Host()
+{
+    return RXProjectSceneMain::GetInstance();
+}
 
 // Fills every cache the switch empties.
 void FillCaches()
@@ -41,8 +43,8 @@ void FillCaches()
     GameDataTable::GetInstance()->Initialize();
     ASSERT_NE(nullptr, SpriteDataManagerAtlas::GetInstance()->Get(kLogoSprite));
     PopupManager::GetInstance()->OpenPopup(19, 10, "notice");
-    StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, 100, 30), "cached", 0,
-                                               VtGraphic_Color::Make(1, 1, 1), 20, 0.0f, false);
+    StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, 100, 30), "cached", 0, VtGraphic_Color::Make(1, 1, 1),
+                                               20, 0.0f, false);
     ASSERT_LT(0u, StringManager::GetInstance()->GetCount());
     ASSERT_EQ(1, VtSpriteNManager::GetInstance()->GetCount());
     ASSERT_EQ(1, PNGManager::GetInstance()->GetCount());
@@ -59,7 +61,7 @@ void ExpectCachesEmpty()
 }
 
 class SceneHost : public ::testing::Test {
-protected:
+  protected:
     // Starts the host with recording scenes; the first one is "scene1".
     void StartRecording()
     {

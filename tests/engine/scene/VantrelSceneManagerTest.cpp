@@ -1,11 +1,12 @@
-#include "engine/platform/system/VtDebug.h"
-#include "engine/platform/device/VtKeyChain.h"
 #include "engine/scene/VantrelSceneManager.h"
+
+#include "engine/platform/device/VtKeyChain.h"
+#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/RecordingScene.h"
 #include "tests/support/app/recorders/SceneEventLog.h"
-#include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 namespace {
 
 class VantrelSceneManagerStart : public ::testing::Test {
-protected:
+  protected:
     VantrelSceneManagerStart()
     {
         manager->Scene_Register(new testsupport::RecordingScene(&log, 0, "Logo"));

@@ -22,7 +22,7 @@ using testsupport::SceneEventLog;
 namespace {
 
 class SceneManagerEvents : public ::testing::Test {
-protected:
+  protected:
     RecordingScene* AddScene(int id, const char* name)
     {
         auto* scene = new RecordingScene(&log, id, name);
@@ -58,11 +58,9 @@ TEST_F(SceneManagerEvents, ApplicationEventsSetAndClearThePausedFlag)
     const std::vector<AppEventStep> steps{
         {"become active while running", [](VtSceneManager& m) { m.Event_DidBecomeActive(); }, {}, false},
         {"resign", [](VtSceneManager& m) { m.Event_WillResignActive(); }, {"S.willResignActive"}, true},
-        {"enter foreground", [](VtSceneManager& m) { m.Event_WillEnterForeground(); }, {"S.willEnterForeground"},
-         true},
+        {"enter foreground", [](VtSceneManager& m) { m.Event_WillEnterForeground(); }, {"S.willEnterForeground"}, true},
         {"become active", [](VtSceneManager& m) { m.Event_DidBecomeActive(); }, {"S.didBecomeActive"}, false},
-        {"enter background", [](VtSceneManager& m) { m.Event_DidEnterBackground(); }, {"S.didEnterBackground"},
-         true},
+        {"enter background", [](VtSceneManager& m) { m.Event_DidEnterBackground(); }, {"S.didEnterBackground"}, true},
         {"become active again", [](VtSceneManager& m) { m.Event_DidBecomeActive(); }, {"S.didBecomeActive"}, false},
     };
     for (const AppEventStep& step : steps) {
@@ -99,7 +97,7 @@ TEST_F(SceneManagerEvents, NotificationsArriveThroughTheRegisteredCallback)
 
 // Frames through UpdateFrame need the renderer, hence an offscreen GL context.
 class SceneManagerFrame : public SceneManagerEvents {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_context.IsValid());
@@ -135,8 +133,7 @@ TEST_F(SceneManagerFrame, PausedFramesDoNothing)
     RunFrameThread();
 
     // Application events are recorded under the frame number before them.
-    EXPECT_EQ((std::vector<std::string>{"S.initialize", "S.update", "S.draw", "S.willResignActive"}),
-              log.Sequence(1));
+    EXPECT_EQ((std::vector<std::string>{"S.initialize", "S.update", "S.draw", "S.willResignActive"}), log.Sequence(1));
     EXPECT_EQ((std::vector<std::string>{"S.didBecomeActive"}), log.Sequence(2));
     EXPECT_EQ((std::vector<std::string>{"S.update", "S.draw"}), log.Sequence(3));
 }

@@ -59,7 +59,7 @@ SpriteFixtureSet SampleSet()
 }
 
 class SpriteData : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         const SpriteSheet sheet = SpriteSheet::Gradient(32, 16);
@@ -224,7 +224,8 @@ TEST_F(SpriteData, DamagedBinariesAreRefused)
                          VtFixtureWriter::kAnimations}) {
         Knobs negative;
         negative.countOverrides[section] = -1;
-        damaged.push_back({"negative count " + std::to_string(section), VtFixtureWriter::Encode(SampleSet(), negative)});
+        damaged.push_back(
+            {"negative count " + std::to_string(section), VtFixtureWriter::Encode(SampleSet(), negative)});
         Knobs huge;
         huge.countOverrides[section] = 0x7fffffff;
         damaged.push_back({"huge count " + std::to_string(section), VtFixtureWriter::Encode(SampleSet(), huge)});
@@ -282,9 +283,16 @@ struct LookupCase {
 TEST_F(SpriteData, SheetsAreLookedUpInOrder)
 {
     const LookupCase cases[] = {
-        {"English takes the plain name first", 0, {"s.png", "image/s.png", "attach/s.png"}, {"en/attach/s.png"}, "s.png"},
+        {"English takes the plain name first",
+         0,
+         {"s.png", "image/s.png", "attach/s.png"},
+         {"en/attach/s.png"},
+         "s.png"},
         {"another language skips the plain name", 2, {"s.png", "image/s.png"}, {}, "image/s.png"},
-        {"the language's attach folder of the save folder", 2, {"s.png", "attach/s.png"}, {"jp/attach/s.png"},
+        {"the language's attach folder of the save folder",
+         2,
+         {"s.png", "attach/s.png"},
+         {"jp/attach/s.png"},
          "jp/attach/s.png"},
         {"the bundle's attach folder without the language's", 2, {"s.png", "attach/s.png"}, {}, "attach/s.png"},
         {"the plain name last", 2, {"s.png"}, {}, "s.png"},

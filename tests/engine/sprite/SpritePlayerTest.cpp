@@ -35,7 +35,7 @@ SpriteFixtureSet PlayerSet(const char* sheet)
 }
 
 class SpritePlayer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(SpriteSheet::Gradient(32, 8).Write(env.Bundle() + "/one.png"));

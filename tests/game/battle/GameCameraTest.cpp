@@ -2,9 +2,9 @@
 
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/Box2dWorld.h"
-#include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/render/GlTestContext.h"
 
 #include <gtest/gtest.h>

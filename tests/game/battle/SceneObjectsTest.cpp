@@ -1,21 +1,20 @@
-#include "game/battle/Scene.h"
-
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtRand.h"
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/Box2dWorld.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/battle/Scene.h"
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/ParticleEmitterDesc.h"
 #include "game/units/UnitBox2dObject.h"
 #include "game/units/UnitKind.h"
-#include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/app/FrameClock.h"
+#include "tests/support/app/testbeds/BattleTestScene.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -34,9 +33,10 @@ constexpr int kFlyingEnemy = UNIT_KIND_ENEMY | UNIT_KIND_ENEMY_FLYER;
 // A unit of a given kind and height offset that writes its name to a log when it is drawn
 // ("A"), updated ("A.update") and deleted ("A.deleted"), and runs the hooks it is given.
 class Actor : public UnitBox2dObject {
-public:
+  public:
     Actor(Scene* scene, std::string name, Log* log, int kind, int heightOffset = 0, int id = kNonCharacterId)
-        : UnitBox2dObject(scene, nullptr), m_name(std::move(name)), m_log(log), m_kind(kind), m_heightOffset(heightOffset)
+        : UnitBox2dObject(scene, nullptr), m_name(std::move(name)), m_log(log), m_kind(kind),
+          m_heightOffset(heightOffset)
     {
         SetId(id);
     }
@@ -61,7 +61,7 @@ public:
     std::function<void(Actor&)> onUpdate;
     std::function<void(Actor&)> onDelete;
 
-private:
+  private:
     std::string m_name;
     Log* m_log;
     int m_kind;
@@ -116,7 +116,7 @@ TEST(SceneObjects, QueriesOutsideTheLayersAnswerNullAndZero)
         int count;
     };
     const Row rows[] = {
-        {0, 0, units[0], 1}, {3, 0, units[3], 1}, {0, 1, nullptr, 1}, {0, -1, nullptr, 1},
+        {0, 0, units[0], 1}, {3, 0, units[3], 1}, {0, 1, nullptr, 1},  {0, -1, nullptr, 1},
         {4, 0, nullptr, 0},  {5, 0, nullptr, 0},  {-1, 0, nullptr, 0},
     };
     for (const Row& row : rows) {

@@ -1,6 +1,3 @@
-#include "game/foundation/resources/SpriteSheet.h"
-#include "tests/game/coop/CoopPanelTestBed.h"
-
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/coop/CoopDrawing.h"
@@ -10,10 +7,12 @@
 #include "game/coop/SNGSearchObject.h"
 #include "game/coop/SNGSearchPanel.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/social/bridges/VtFacebookFriend.h"
+#include "tests/game/coop/CoopPanelTestBed.h"
 #include "tests/support/app/testbeds/CoopPanelCreator.h"
 #include "tests/support/net/CoopReplies.h"
 
@@ -36,7 +35,10 @@ std::string Box(const VtRect& r)
            std::to_string(int(r.height));
 }
 
-SpriteDataManager* Sprites() { return SpriteDataManagerAtlas::GetInstance()->Get(kSheetSng); }
+SpriteDataManager* Sprites()
+{
+    return SpriteDataManagerAtlas::GetInstance()->Get(kSheetSng);
+}
 
 // Levels 1, 2, 3 ... start every 100 experience points.
 class CoopRowBed : public CoopPanelTestBed {
@@ -86,9 +88,12 @@ TEST_F(CoopFriendRow, ButtonsAndFacesFollowStateAndFlag)
         bool flag;
         int buttons;
         int firstFace;
-    } cases[] = {{SNGFriendData::kRequest, false, 2, 47}, {SNGFriendData::kRequest, true, 1, 53},
-                 {SNGFriendData::kFriend, false, 1, 55}, {0, false, 1, 51},
-                 {5, false, 1, 47}, {SNGFriendData::kFriend, true, 1, 53}};
+    } cases[] = {{SNGFriendData::kRequest, false, 2, 47},
+                 {SNGFriendData::kRequest, true, 1, 53},
+                 {SNGFriendData::kFriend, false, 1, 55},
+                 {0, false, 1, 51},
+                 {5, false, 1, 47},
+                 {SNGFriendData::kFriend, true, 1, 53}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " flag " << c.flag);
         std::unique_ptr<SNGFriendObject> row = Row(Record(c.state, c.flag));
@@ -110,8 +115,8 @@ TEST_F(CoopFriendRow, TheConnectionTextCountsWholeDays)
     struct Case {
         int seconds;
         const char* text;
-    } cases[] = {{86399, "Today"}, {86400, "1d ago"}, {3 * 86400 + 5, "3d ago"}, {1, "Today"},
-                 {0, nullptr}, {-5, nullptr}};
+    } cases[] = {{86399, "Today"}, {86400, "1d ago"}, {3 * 86400 + 5, "3d ago"},
+                 {1, "Today"},     {0, nullptr},      {-5, nullptr}};
     for (const Case& c : cases) {
         SNGFriendData record = Record(SNGFriendData::kFriend);
         record.secondsSinceConnection = c.seconds;

@@ -4,9 +4,8 @@
 // view's geometry follows the co-op sprite fixture on the 800 x 480 screen: the list area
 // starts at (50, 130), the own row's top at 150, the first friend row's top at 270.
 
-#include "tests/game/coop/CoopTestBed.h"
-
 #include "engine/platform/system/VtPoint.h"
+#include "tests/game/coop/CoopTestBed.h"
 
 #include <functional>
 

@@ -1,6 +1,3 @@
-#include "game/foundation/resources/SpriteSheet.h"
-#include "tests/game/coop/CoopPanelTestBed.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/net/VtHttpDownload.h"
 #include "game/coop/CoopDrawing.h"
@@ -16,17 +13,20 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
+#include "tests/game/coop/CoopPanelTestBed.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/render/PngFixture.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 
 #include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -36,7 +36,10 @@ namespace {
 
 using testsupport::XmlReply;
 
-SpriteDataManager* Sprites(int id) { return SpriteDataManagerAtlas::GetInstance()->Get(id); }
+SpriteDataManager* Sprites(int id)
+{
+    return SpriteDataManagerAtlas::GetInstance()->Get(id);
+}
 
 class CoopAttackRow : public CoopPanelTestBed {
   protected:
@@ -50,8 +53,7 @@ class CoopAttackRow : public CoopPanelTestBed {
         record->hpMax = 200;
         record->hpIs = 200;
         auto row = std::make_unique<SNGAttackObject>();
-        EXPECT_TRUE(row->Init(Sprites(kSheetSng), Sprites(kSheetSngList),
-                              std::move(record)));
+        EXPECT_TRUE(row->Init(Sprites(kSheetSng), Sprites(kSheetSngList), std::move(record)));
         return row;
     }
 };
@@ -61,8 +63,11 @@ TEST_F(CoopAttackRow, TheLabelNamesTheModeWorldAndStage)
     struct Case {
         int world, stage;
         const char* label;
-    } cases[] = {{0, 0, "World 1 normal 1"}, {2, 25, "World 3 hard 6"}, {0, 45, "World 1 chaos 6"},
-                 {1, 19, "World 2 normal 20"}, {1, 40, "World 2 chaos 1"}};
+    } cases[] = {{0, 0, "World 1 normal 1"},
+                 {2, 25, "World 3 hard 6"},
+                 {0, 45, "World 1 chaos 6"},
+                 {1, 19, "World 2 normal 20"},
+                 {1, 40, "World 2 chaos 1"}};
     for (const Case& c : cases)
         EXPECT_STREQ(c.label, Row(c.world, c.stage)->GetLabel()) << c.world << "/" << c.stage;
 }
@@ -122,8 +127,8 @@ TEST_F(CoopAttackRow, TheFillIsDrawnShiftedByTheMissingHp)
         row->GetData()->complete = SNGAttackData::kFinished;
         Vtgraphic_Clear(1.0, 1.0, 1.0);
         row->Draw(x, y);
-        const testsupport::ColourArea past = testsupport::FindColour(
-            env.Gl(), rowRight, centre - 4, 120, 8, testsupport::CoopSpriteFixtures::CoopColor(9));
+        const testsupport::ColourArea past = testsupport::FindColour(env.Gl(), rowRight, centre - 4, 120, 8,
+                                                                     testsupport::CoopSpriteFixtures::CoopColor(9));
         if (x + c.fillRight <= rowRight) {
             EXPECT_EQ(0, past.count) << c.hpIs << "/" << c.hpMax;
             continue;
@@ -182,8 +187,12 @@ class CoopReward : public CoopPanelTestBed {
     }
     static XmlReply ItemReward(int index)
     {
-        return XmlReply().Int("ret", 1).Int("itemdbseq", 77).Int("itemtype", 0).Int("itemindex", index).Int(
-            "itemgrade", 1);
+        return XmlReply()
+            .Int("ret", 1)
+            .Int("itemdbseq", 77)
+            .Int("itemtype", 0)
+            .Int("itemindex", index)
+            .Int("itemgrade", 1);
     }
     static XmlReply Ranking(XmlReply reply)
     {

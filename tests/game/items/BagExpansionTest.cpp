@@ -95,7 +95,8 @@ TEST_F(BagExpansion, TheReplySetsTheCapacityAndTheBalances)
         SetPrice(0, 200);
         SetBalances(1000, 50);
         Open();
-        server.QueueReply(kScript, XmlReply().Int("bySuccess", 1).Int("nCount", c.count).Int("nBlue", 800).Int("nLeaf", 50));
+        server.QueueReply(kScript,
+                          XmlReply().Int("bySuccess", 1).Int("nCount", c.count).Int("nBlue", 800).Int("nLeaf", 50));
         PressBuy();
         ASSERT_TRUE(FramesUntil([] { return Blue() == 800; })) << c.count;
         const std::optional<testsupport::FakeRequestRecord> sent = LastRequest(kScript);

@@ -36,7 +36,6 @@ bool Heard(int sound)
     return testsupport::SoundStateReader::PlayingCount(ItemSoundList::FileName(sound).c_str()) > 0;
 }
 
-
 // The equipment screen hosted as the lobby hosts its layer.
 class EquipmentScreen : public ::testing::Test {
   protected:
@@ -145,7 +144,8 @@ TEST_F(EquipmentScreen, OnAFreshInstallTheFirstDrawStartsTheEquipmentGuideOnce)
     topGrade.grade = 3;
     testsupport::PlayerStateBuilder().OwnedItem(topGrade);
     // The equipment guide's first step already done, nothing saved yet.
-    env.UseTutorialScript(testsupport::TutorialScriptWriter().Step(kEquipmentGuide, 0, 0).Step(kEquipmentGuide, 1, 0).Document());
+    env.UseTutorialScript(
+        testsupport::TutorialScriptWriter().Step(kEquipmentGuide, 0, 0).Step(kEquipmentGuide, 1, 0).Document());
     TutorialManager* tutorial = TutorialManager::GetInstance();
     ASSERT_FALSE(tutorial->HasShownFlags(kEquipmentGuideShown));
     tutorial->SetCategory(kEquipmentGuide);

@@ -175,7 +175,8 @@ TEST_F(ItemShopPage, EachCharacterSeesTheEntriesItWearsAndOnlyTheHerosAllKindsSu
         int tab;
         std::vector<std::vector<int>> subTabs;
     } cases[] = {
-        {"hero: three entries, then empty cards up to the bag capacity of 10", kHero,
+        {"hero: three entries, then empty cards up to the bag capacity of 10",
+         kHero,
          {{11, 12, 13, -1, -1, -1, -1, -1, -1, -1}, {11}, empty, {12}, empty, {13}}},
         {"army unit in both masks: no padding, 52 is worn by no unit", kArmyUnit, {{51, 61}, {51}, {61}}},
         {"army unit in no mask", kArmyUnit + 1, {empty, empty, empty}},
@@ -293,8 +294,8 @@ TEST_F(ItemShopPage, ComparisonBonusesAreTheEntryMinusTheWornItemAndMarkTheRowsU
         cases[i].worn.stats[1] = 20;
         cases[i].worn.stats[9] = 5;
     }
-    const int rowOfBonus[B::kComparisonBonuses] = {B::kAttackRow, B::kHitPointsRow, B::kDefenceRow,
-                                                   B::kIntervalRow, B::kRatingRow};
+    const int rowOfBonus[B::kComparisonBonuses] = {B::kAttackRow, B::kHitPointsRow, B::kDefenceRow, B::kIntervalRow,
+                                                   B::kRatingRow};
 
     int seq = 80;
     for (Case& c : cases) {

@@ -1,11 +1,11 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/items/shop/EquipmentShop.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
+#include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
-#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/app/ScreenHostScene.h"
+#include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/tables/ItemShopContentsFile.h"
 
 #include <gtest/gtest.h>

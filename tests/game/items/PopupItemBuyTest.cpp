@@ -100,7 +100,10 @@ class PurchasePopup : public ::testing::Test {
         }
         return true;
     }
-    bool HasIcon(const Area& area, bool blue) { return Find(area, UiSpriteFixtures::FrameColor(blue ? 0 : 1)).count > 0; }
+    bool HasIcon(const Area& area, bool blue)
+    {
+        return Find(area, UiSpriteFixtures::FrameColor(blue ? 0 : 1)).count > 0;
+    }
 
     testsupport::LobbyTestEnvironment env;
 };

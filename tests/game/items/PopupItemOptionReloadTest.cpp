@@ -72,9 +72,8 @@ class OptionReloadPopup : public ::testing::Test {
     {
         ItemData item;
         const int option2 = grade == 3 ? 3 : 0;
-        EXPECT_TRUE(ItemPropertyManager::GetInstance()->GetIemProperty(&item, kSeq, kKind, index, grade,
-                                                                       grade > 1 ? 1 : 0, option2, grade > 1 ? 50 : 0,
-                                                                       option2 ? 70 : 0, 0, 0));
+        EXPECT_TRUE(ItemPropertyManager::GetInstance()->GetIemProperty(
+            &item, kSeq, kKind, index, grade, grade > 1 ? 1 : 0, option2, grade > 1 ? 50 : 0, option2 ? 70 : 0, 0, 0));
         UserDataManager::GetInstance()->AddIncomingItem(item);
         ItemShopContents entry;
         entry.shopSequenceNumber = 9;
@@ -111,7 +110,10 @@ class OptionReloadPopup : public ::testing::Test {
         }
         return true;
     }
-    bool HasIcon(const Area& area, bool blue) { return Find(area, UiSpriteFixtures::FrameColor(blue ? 0 : 1)).count > 0; }
+    bool HasIcon(const Area& area, bool blue)
+    {
+        return Find(area, UiSpriteFixtures::FrameColor(blue ? 0 : 1)).count > 0;
+    }
 
     testsupport::LobbyTestEnvironment env;
 };
@@ -158,8 +160,8 @@ TEST_F(OptionReloadPopup, ATenthOfAPercentBelowOneHalfIsStoredAsZeroAndShownAsOn
     EXPECT_TRUE(popup->GetStatLine(0).perMille);
     EXPECT_EQ(0, popup->GetStatLine(0).value) << "4 per mille rounds to 0 percent";
     const testsupport::InkBounds box = Find(kCard, LobbySpriteFixtures::ItemPopupColor(3)).bounds;
-    const Area line = {static_cast<double>(box.left), static_cast<double>(box.top),
-                       static_cast<double>(box.Width()), static_cast<double>(box.Height())};
+    const Area line = {static_cast<double>(box.left), static_cast<double>(box.top), static_cast<double>(box.Width()),
+                       static_cast<double>(box.Height())};
     EXPECT_TRUE(HasDigits(line, {1}));
     EXPECT_GT(Find(line, UiSpriteFixtures::GlyphColor(0, kPercentGlyph)).count, 0);
     EXPECT_FALSE(HasDigits(line, {0}));

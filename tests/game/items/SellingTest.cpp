@@ -38,8 +38,7 @@ class Selling : public InventoryFlowTest {
     }
     PopupItemSellResult* SaleResult() const
     {
-        return Popups()->FindPopupAs<PopupItemSellResult>(page->GetSalePopup(),
-                                                          kPopupItemSellResult);
+        return Popups()->FindPopupAs<PopupItemSellResult>(page->GetSalePopup(), kPopupItemSellResult);
     }
     static std::optional<std::string> NewestToast()
     {

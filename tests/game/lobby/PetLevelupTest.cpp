@@ -1,7 +1,8 @@
+#include "game/lobby/PetLevelup.h"
+
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
-#include "game/lobby/PetLevelup.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
@@ -102,7 +103,8 @@ TEST_F(PetLevelUp, KeepsTheOldLookUntilTheFadeOutEndsAndPopsInWithTheNewOne)
     EXPECT_EQ(3, lastOldState) << "re-dressed only after the fade-out";
     EXPECT_EQ(2, presentation.GetDressedLevel());
     EXPECT_FLOAT_EQ(1.0f, presentation.GetAlpha());
-    EXPECT_TRUE(FramesUntil(presentation, [&] { return presentation.GetScale() == 1.0f; }, 0.3));
+    EXPECT_TRUE(FramesUntil(
+        presentation, [&] { return presentation.GetScale() == 1.0f; }, 0.3));
 }
 
 TEST_F(PetLevelUp, OnlyATapOnceTheGlowShowsEndsIt)
@@ -133,7 +135,8 @@ TEST_F(PetLevelUp, OnlyATapOnceTheGlowShowsEndsIt)
 TEST_F(PetLevelUp, APetWithoutItsPoseShowsOnlyTheBackgroundGlowAndStamp)
 {
     PetLevelup presentation(kPlainPet, 1, 2);
-    ASSERT_TRUE(FramesUntil(presentation, [&] { return presentation.GetState() == 6; }, 5.0));
+    ASSERT_TRUE(FramesUntil(
+        presentation, [&] { return presentation.GetState() == 6; }, 5.0));
     Frame(presentation);
     EXPECT_TRUE(ShowsBackground());
     EXPECT_FALSE(ShowsPet());

@@ -8,8 +8,8 @@
 #include "game/popups/account/PopupSignup.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/recorders/PopupInspector.h"
-#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/app/standins/TextFieldScript.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/PopupSheet.h"
 
@@ -28,7 +28,10 @@ using testsupport::TextFieldScript;
 constexpr double kCx = 400.0;
 constexpr double kCy = 240.0;
 
-Rgba ToRgba(PopupSheet::Colour colour) { return Rgba{colour.r, colour.g, colour.b, 255}; }
+Rgba ToRgba(PopupSheet::Colour colour)
+{
+    return Rgba{colour.r, colour.g, colour.b, 255};
+}
 
 template <class T> T* Open(int type, PopupHandle* handle = nullptr)
 {
@@ -38,7 +41,10 @@ template <class T> T* Open(int type, PopupHandle* handle = nullptr)
     return PopupManager::GetInstance()->FindPopupAs<T>(opened, type);
 }
 
-void Pump() { port::MainThreadQueue::RunPending(); }
+void Pump()
+{
+    port::MainThreadQueue::RunPending();
+}
 
 class AccountPopups : public ::testing::Test {
   protected:
@@ -143,9 +149,9 @@ TEST_F(AccountPopups, PasswordFieldsStayMasked)
         VtTextField* field;
         bool secure;
     };
-    const Case cases[] = {{account->GetEmailField(), false},   {account->GetPasswordField(), true},
-                          {signup->GetField(0), false},       {signup->GetField(1), true},
-                          {signup->GetField(2), true},        {signup->GetField(3), false}};
+    const Case cases[] = {{account->GetEmailField(), false}, {account->GetPasswordField(), true},
+                          {signup->GetField(0), false},      {signup->GetField(1), true},
+                          {signup->GetField(2), true},       {signup->GetField(3), false}};
     for (const Case& c : cases) {
         fields.Tap(c.field->GetView());
         fields.Type("Hidden42");

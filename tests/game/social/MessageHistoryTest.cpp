@@ -9,11 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,7 +22,10 @@ constexpr const char* kPlayer = "100200300";
 
 class MessageHistory : public testsupport::TempHomeTest {
   protected:
-    void SetUp() override { port::Clock::SetRealTimeSource([this] { return now; }); }
+    void SetUp() override
+    {
+        port::Clock::SetRealTimeSource([this] { return now; });
+    }
     void TearDown() override { port::Clock::SetRealTimeSource({}); }
 
     static std::string FileBytes()

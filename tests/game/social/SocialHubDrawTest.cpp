@@ -47,7 +47,11 @@ TEST_F(SocialHubDraw, RowsSitAtTheirPitchWithTheirButtonsAndPictures)
              *y = kSupportListTop + kRowHeight / 2 + kRowHeight + 5;
              return (*hub)->GetRows().at(1);
          },
-         true, false, kCx + 195, 0, {{kCx + 225, kSupportListTop + 40 + 85, 25}}},
+         true,
+         false,
+         kCx + 195,
+         0,
+         {{kCx + 225, kSupportListTop + 40 + 85, 25}}},
         {"support page, chosen friend and a cooling one",
          [this](PopupSocial** hub, double* y) {
              std::vector<SocialUser*> friends = AddFriends(2);
@@ -59,7 +63,10 @@ TEST_F(SocialHubDraw, RowsSitAtTheirPitchWithTheirButtonsAndPictures)
              *y = kSupportListTop + kRowHeight / 2;
              return (*hub)->GetRows().at(0);
          },
-         true, false, kCx + 195, 0,
+         true,
+         false,
+         kCx + 195,
+         0,
          {{kCx + 225, kSupportListTop + 40, 26}, {kCx + 225, kSupportListTop + 125, 24}}},
         {"ranking page, mixed pitch, own row last with its frame and switch",
          [this](PopupSocial** hub, double* y) {
@@ -69,7 +76,10 @@ TEST_F(SocialHubDraw, RowsSitAtTheirPitchWithTheirButtonsAndPictures)
              *y = kTallListTop + kRowHeight / 2 + kHeaderShift + 2 * (kRowHeight + 5);
              return (*hub)->GetRows().back();
          },
-         true, true, kCx + 195, kCx + 130,
+         true,
+         true,
+         kCx + 195,
+         kCx + 130,
          {{kCx + 24, kTallListTop + 40 + 170 + kHeaderShift, 15}, {kCx + 225, 310 + kHeaderShift, 73}}},
         {"ranking page, a friend of rank 1",
          [this](PopupSocial** hub, double* y) {
@@ -81,7 +91,10 @@ TEST_F(SocialHubDraw, RowsSitAtTheirPitchWithTheirButtonsAndPictures)
              *y = kTallListTop + kRowHeight / 2 + kHeaderShift;
              return row;
          },
-         true, true, kCx + 195, kCx + 130,
+         true,
+         true,
+         kCx + 195,
+         kCx + 130,
          {{rx + 31 + 10, 150 + kHeaderShift, 29},
           {kCx + 225, 140 + kHeaderShift, 16},
           {kCx + 160, 140 + kHeaderShift, 71}}},
@@ -95,7 +108,11 @@ TEST_F(SocialHubDraw, RowsSitAtTheirPitchWithTheirButtonsAndPictures)
              *y = kTallListTop + kRowHeight / 2 + kRowHeight + 5;
              return post;
          },
-         true, true, rx + 480, rx + 412, {{rx + 442, 225, 78}, {rx + 510, 225, 16}, {kCx - 12 + 222, 140, 22}}},
+         true,
+         true,
+         rx + 480,
+         rx + 412,
+         {{rx + 442, 225, 78}, {rx + 510, 225, 16}, {kCx - 12 + 222, 140, 22}}},
         {"VS page, mixed pitch past a header and a friend without a game number",
          [this](PopupSocial** hub, double* y) {
              std::vector<SocialUser*> friends = AddFriends(2);
@@ -106,7 +123,11 @@ TEST_F(SocialHubDraw, RowsSitAtTheirPitchWithTheirButtonsAndPictures)
              *y = kTallListTop + kRowHeight / 2 + kEmptyRowHeight / 2 + kRowHeight / 2 + 5;
              return remind;
          },
-         true, true, kCx + 195, kCx + 130, {{kCx - 12, 140, 53}, {kCx + 225, 215, 65}, {kCx + 160, 215, 63}}},
+         true,
+         true,
+         kCx + 195,
+         kCx + 130,
+         {{kCx - 12, 140, 53}, {kCx + 225, 215, 65}, {kCx + 160, 215, 63}}},
         {"defence page, mixed pitch, the own row",
          [this](PopupSocial** hub, double* y) {
              SetFirstWorldMask(15);
@@ -116,7 +137,11 @@ TEST_F(SocialHubDraw, RowsSitAtTheirPitchWithTheirButtonsAndPictures)
              *y = kDefenceListTop + kRowHeight / 2;
              return own;
          },
-         true, true, kCx + 195, kCx + 130, {{kCx + 24, 212, 15}, {kCx + 225, 212, 74}, {kCx + 160, 212, 71}}},
+         true,
+         true,
+         kCx + 195,
+         kCx + 130,
+         {{kCx + 24, 212, 15}, {kCx + 225, 212, 74}, {kCx + 160, 212, 71}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,8 +277,8 @@ TEST_F(SocialHubDraw, FormatScore)
         int value;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0"}, Case{123, "123"}, Case{1234, "1,234"}, Case{1234567, "1,234,567"},
-                          Case{-1234, "-1,234"}})
+    for (const Case& c :
+         {Case{0, "0"}, Case{123, "123"}, Case{1234, "1,234"}, Case{1234567, "1,234,567"}, Case{-1234, "-1,234"}})
         EXPECT_STREQ(c.text, hub.FormatScore(c.value)) << c.value;
 }
 

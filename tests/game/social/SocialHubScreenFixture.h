@@ -92,7 +92,10 @@ class SocialHubScreenFixture : public SocialHubFixture {
         return std::abs(pixel.r - box.r) <= 3 && std::abs(pixel.g - box.g) <= 3 && std::abs(pixel.b - box.b) <= 3;
     }
 
-    static VtPoint Centre(const VtRect& rect) { return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+    static VtPoint Centre(const VtRect& rect)
+    {
+        return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
 
     void Tap(VtPoint at)
     {

@@ -51,9 +51,9 @@ TEST_F(SocialHubTouch, TheThumbMapsTheFingerOntoTheWholeScrollSpan)
     // track; the header and two rows (235) fit the track; with three (320) they lie between
     // the track and the list.
     const double track = 311;
-    for (const Case& c : {Case{8, -track / 2 - 5, 0}, Case{8, -track / 2, 0}, Case{8, 0, 244.5},
-                          Case{8, track / 2, 489}, Case{8, track / 2 + 40, 489}, Case{1, track / 2, 0},
-                          Case{2, track / 2, 0}}) {
+    for (const Case& c :
+         {Case{8, -track / 2 - 5, 0}, Case{8, -track / 2, 0}, Case{8, 0, 244.5}, Case{8, track / 2, 489},
+          Case{8, track / 2 + 40, 489}, Case{1, track / 2, 0}, Case{2, track / 2, 0}}) {
         SCOPED_TRACE(testing::Message() << c.friends << " friends, finger at " << c.fingerFromCentre);
         AddFriends(c.friends);
         PopupSocial* hub = Open(PopupSocial::kFriends);

@@ -26,7 +26,7 @@
 namespace {
 
 class StartupSocial : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         UserDataManager::Initialize();
@@ -114,7 +114,10 @@ struct GuestCase {
 };
 
 // Names the case in test output.
-void PrintTo(const GuestCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const GuestCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class StartupSocialGuest : public StartupSocial, public ::testing::WithParamInterface<GuestCase> {};
 

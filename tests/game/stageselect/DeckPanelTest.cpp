@@ -1,4 +1,3 @@
-#include "game/foundation/resources/SoundId.h"
 #include "game/stageselect/DeckPanel.h"
 
 #include "game/foundation/GameAccessors.h"
@@ -11,6 +10,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
@@ -285,8 +285,7 @@ TEST_F(DeckPanelTest, SupportSlotsOpenOnceTheFirstWorldIsFarEnough)
             continue;
         }
         EXPECT_TRUE(OfType(kPopupAutoText).empty());
-        auto* social =
-            PopupManager::GetInstance()->FindPopupAs<PopupSocial>(panel->GetFriendPopup(), kPopupSocial);
+        auto* social = PopupManager::GetInstance()->FindPopupAs<PopupSocial>(panel->GetFriendPopup(), kPopupSocial);
         ASSERT_NE(nullptr, social);
         EXPECT_EQ(kWorld, social->GetStageWorld());
         EXPECT_EQ(kStage, social->GetStageNumber());

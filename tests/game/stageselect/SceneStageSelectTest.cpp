@@ -1,5 +1,3 @@
-#include "tests/game/stageselect/StageSelectSceneTestBed.h"
-
 #include "game/coop/SNGAttackPanel.h"
 #include "game/coop/SNGMainPanel.h"
 #include "game/foundation/managers/TutorialManager.h"
@@ -10,6 +8,7 @@
 #include "game/items/SceneLobbyEquipment.h"
 #include "game/stageselect/deck/PetSelect.h"
 #include "port/graphics/PngWriter.h"
+#include "tests/game/stageselect/StageSelectSceneTestBed.h"
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/net/CoopReplies.h"
@@ -192,8 +191,12 @@ TEST_F(StageSelectRoad, AStartedStageLoadsItsMapAndAsksForTheBattle)
     WriteBattleMap(0, kStage);
     Stage(0, kStage)->stageType = 2;
     testsupport::PlayerStateBuilder()
-        .Army(1, true, 1, 1, 0).ArmyDeck(1, 0).ArmyNew(1, true)
-        .Skill(2, true, 2, 1).SkillDeck(2, 0).SkillNew(2, true);
+        .Army(1, true, 1, 1, 0)
+        .ArmyDeck(1, 0)
+        .ArmyNew(1, true)
+        .Skill(2, true, 2, 1)
+        .SkillDeck(2, 0)
+        .SkillNew(2, true);
     Player()->SetDefenceMode(true);
     TutorialManager::GetInstance()->SetCategory(4);
     const std::string save = std::string(Player()->GetSaveFolderPath()) + "/rx_private.xml";

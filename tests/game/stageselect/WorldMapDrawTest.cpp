@@ -67,9 +67,10 @@ class WorldMapDraw : public ::testing::Test {
             return;
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
-        const std::string png =
-            testsupport::PngFixture::Encode(Gl().PixelWidth(), Gl().PixelHeight(), testsupport::PngFixture::kRgba, Gl().ReadPixels());
-        std::ofstream(std::string(folder) + "/" + name, std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
+        const std::string png = testsupport::PngFixture::Encode(Gl().PixelWidth(), Gl().PixelHeight(),
+                                                                testsupport::PngFixture::kRgba, Gl().ReadPixels());
+        std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+            .write(png.data(), static_cast<std::streamsize>(png.size()));
     }
 
     mutable StageMapTestBed bed{3};
@@ -97,12 +98,14 @@ TEST_F(WorldMapDraw, BackgroundMarkersStarsAndPlatesLandWhereTheMapSays)
     EXPECT_NEAR(first.y, cleared.centreY, 1.5);
 
     // Three full stars 0.9 star widths apart, 40 points below, the first 0.9 widths left.
-    const ColourArea stars = FindColour(Gl(), static_cast<int>(first.x) - 30, static_cast<int>(first.y) + 25, 60, 30, Icon(10));
+    const ColourArea stars =
+        FindColour(Gl(), static_cast<int>(first.x) - 30, static_cast<int>(first.y) + 25, 60, 30, Icon(10));
     EXPECT_NEAR(first.x - 14.4 - 8, stars.bounds.left, 1.5);
     EXPECT_NEAR(first.x + 14.4 + 8, stars.bounds.right, 1.5);
     EXPECT_NEAR(first.y + 40, stars.centreY, 1.5);
     const VtPoint second = MarkerOnScreen(1);
-    const ColourArea oneStar = FindColour(Gl(), static_cast<int>(second.x) - 25, static_cast<int>(second.y) + 25, 50, 30, Icon(10));
+    const ColourArea oneStar =
+        FindColour(Gl(), static_cast<int>(second.x) - 25, static_cast<int>(second.y) + 25, 50, 30, Icon(10));
     EXPECT_NEAR(16 * 16, oneStar.count, 20) << "one star for stage 1";
     EXPECT_NEAR(second.x - 14.4, oneStar.centreX, 1.5);
 
@@ -110,7 +113,8 @@ TEST_F(WorldMapDraw, BackgroundMarkersStarsAndPlatesLandWhereTheMapSays)
     EXPECT_NEAR(first.x - 10, plate.bounds.left, 1.5);
     EXPECT_NEAR(first.y + 25, plate.bounds.top, 1.5);
     const BoxColor one = UiSpriteFixtures::GlyphColor(1, 1);
-    const ColourArea number = FindColour(Gl(), static_cast<int>(first.x) + 8, static_cast<int>(first.y) + 5, 40, 32, one);
+    const ColourArea number =
+        FindColour(Gl(), static_cast<int>(first.x) + 8, static_cast<int>(first.y) + 5, 40, 32, one);
     EXPECT_GT(number.count, 0) << "the stage number 1 beside the plate";
     EXPECT_NEAR(first.y + 33, number.bounds.bottom, 2.0) << "bottom-aligned";
 

@@ -4,8 +4,8 @@
 #include "game/startup/SceneUpdate.h"
 #include "port/app/LocalNotificationCenter.h"
 #include "port/core/Clock.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // reply (its own id only) and the purchase applied on the device, the tutorial, and the
 // drawn row read back from the offscreen screen.
 
-#include "game/foundation/popups/PopupType.h"
 #include "game/store/SpecialOfferShop.h"
 
 #include "engine/graphics/Vtgraphic.h"

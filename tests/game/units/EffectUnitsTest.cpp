@@ -1,17 +1,16 @@
 // Units that never fight: terrain objects on the ground line, the wave banner and the soul
 // icon that flies to the currency bar.
-#include "game/units/UnitSoulEffect.h"
-#include "game/units/UnitTerrainNormalObject.h"
-#include "game/units/UnitWaveEffect.h"
-
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/EventQueue.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "game/units/UnitSoulEffect.h"
+#include "game/units/UnitTerrainNormalObject.h"
+#include "game/units/UnitWaveEffect.h"
 #include "tests/support/app/standins/ScriptedRand.h"
+#include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
@@ -69,8 +68,8 @@ TEST_F(EffectUnits, ObjectsWithoutAHeroStayClosedAndReleaseNoMana)
         int sprite, animation;
         float tilt;
     } cases[] = {
-        {BattleSprites::kPropSet, 13, 80.0f},       // one step
-        {BattleSprites::kCharacterSet, 13, 0.0f},   // five steps of 100 ms
+        {BattleSprites::kPropSet, 13, 80.0f},     // one step
+        {BattleSprites::kCharacterSet, 13, 0.0f}, // five steps of 100 ms
         {BattleSprites::kCharacterSet, 9, 0.0f},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,6 @@
-#include "game/units/Property.h"
-
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/tables/CharacterProperty.h"
+#include "game/units/Property.h"
 #include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +128,10 @@ TEST(PropertyStats, EquipmentChangesTheStatsByKind)
     };
     std::vector<Row> rows;
     {
-        Row row{"kind 0 adds to each attack, options to criticals", 1, {{0, Item(0, 3, {{0, 2}, {1, 1}, {4, 5}, {5, 7}})}}, {}};
+        Row row{"kind 0 adds to each attack, options to criticals",
+                1,
+                {{0, Item(0, 3, {{0, 2}, {1, 1}, {4, 5}, {5, 7}})}},
+                {}};
         row.expected = Fitted{{31, 41, 51, 21}};
         row.expected.criticalChance = 102;
         row.expected.criticalDamage = 7;
@@ -142,8 +144,10 @@ TEST(PropertyStats, EquipmentChangesTheStatsByKind)
         rows.push_back(row);
     }
     {
-        Row row{"kind 1 raises both defences, hp and regeneration", 1,
-                {{1, Item(1, 4, {{7, 1}, {8, 2}, {9, 30}, {10, 500}})}}, {}};
+        Row row{"kind 1 raises both defences, hp and regeneration",
+                1,
+                {{1, Item(1, 4, {{7, 1}, {8, 2}, {9, 30}, {10, 500}})}},
+                {}};
         row.expected.defence = 17;
         row.expected.defence2 = 27;
         row.expected.hp = 130;
@@ -162,20 +166,26 @@ TEST(PropertyStats, EquipmentChangesTheStatsByKind)
         rows.push_back(row);
     }
     {
-        Row row{"an interval cut past 100 % stops at 0", 1,
-                {{4, Item(4, 300, {{2, 600}, {3, 200}})}, {6, Item(4, 0, {{2, 300}})}}, {}};
+        Row row{"an interval cut past 100 % stops at 0",
+                1,
+                {{4, Item(4, 300, {{2, 600}, {3, 200}})}, {6, Item(4, 0, {{2, 300}})}},
+                {}};
         row.expected.attackInterval = 0.0f;
         rows.push_back(row);
     }
     {
-        Row row{"slots apply in order: the kind-0 bonus is multiplied by the kind-5 item", 1,
-                {{5, Item(5, 0, {{0, 100}})}, {0, Item(0, 10, {})}}, {}};
+        Row row{"slots apply in order: the kind-0 bonus is multiplied by the kind-5 item",
+                1,
+                {{5, Item(5, 0, {{0, 100}})}, {0, Item(0, 10, {})}},
+                {}};
         row.expected = Fitted{{39, 50, 61, 28}};
         rows.push_back(row);
     }
     for (int id : {11, 23}) {
-        Row row{"character " + std::to_string(id) + " gets its interval cut by a kind-5 item", id,
-                {{5, Item(5, 0, {{0, 500}})}}, {}};
+        Row row{"character " + std::to_string(id) + " gets its interval cut by a kind-5 item",
+                id,
+                {{5, Item(5, 0, {{0, 500}})}},
+                {}};
         row.expected = Fitted{{38, 53, 68, 23}};
         row.expected.attackInterval = 1.0f;
         rows.push_back(row);
@@ -262,12 +272,14 @@ TEST(PropertyStats, AMaximumOfZeroIsLoggedOnceAndReadsAsOne)
         std::string logged;
     };
     const Row rows[] = {
-        {"record", [](Property* unit) {
+        {"record",
+         [](Property* unit) {
              CharacterProperty record = BaseRecord(17);
              record.hp = 0;
              record.hpGrowth = 0;
              unit->LoadStats(&record, 5);
-         }, "unit 17 has a maximum of 0"},
+         },
+         "unit 17 has a maximum of 0"},
         {"maximum and current", [](Property* unit) { unit->SetHp(0, 0); }, "unit 10000 has a maximum of 0"},
         {"both at once", [](Property* unit) { unit->SetHpAndMax(-3); }, "unit 10000 has a maximum of -3"},
     };

@@ -16,19 +16,19 @@ struct Owner {
 };
 
 class NamedState : public State<Owner> {
-public:
+  public:
     explicit NamedState(std::string name) : m_name(std::move(name)) {}
     void Enter(Owner* owner) override { owner->log.push_back(m_name + ".enter"); }
     void Execute(Owner* owner) override { owner->log.push_back(m_name + ".execute"); }
     void Exit(Owner* owner) override { owner->log.push_back(m_name + ".exit"); }
 
-private:
+  private:
     std::string m_name;
 };
 
 // Changes its owner's machine to the next state from inside Execute.
 class HandOverState : public NamedState {
-public:
+  public:
     explicit HandOverState(State<Owner>* next) : NamedState("handover"), m_next(next) {}
     void Execute(Owner* owner) override
     {
@@ -36,7 +36,7 @@ public:
         owner->machine->ChangeState(m_next);
     }
 
-private:
+  private:
     State<Owner>* m_next;
 };
 

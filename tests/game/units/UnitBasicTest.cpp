@@ -92,7 +92,7 @@ TEST(UnitBasic, SerialsCountFromOneInEveryNewScene)
 }
 
 class UnitSimpleObjectTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_env.Gl().IsValid());
@@ -156,9 +156,9 @@ TEST_F(UnitSimpleObjectTest, DrawsTheSelectionAtBasePlusPositionAndNothingForInd
         bool drawn;
     };
     const Row rows[] = {
-        {UnitSimpleObject::kDrawSymbol, 3, true},     {UnitSimpleObject::kDrawFrame, 3, true},
-        {UnitSimpleObject::kDrawAnimation, 3, true},  {UnitSimpleObject::kDrawNothing, 3, false},
-        {UnitSimpleObject::kDrawSymbol, -1, false},   {UnitSimpleObject::kDrawFrame, -1, false},
+        {UnitSimpleObject::kDrawSymbol, 3, true},      {UnitSimpleObject::kDrawFrame, 3, true},
+        {UnitSimpleObject::kDrawAnimation, 3, true},   {UnitSimpleObject::kDrawNothing, 3, false},
+        {UnitSimpleObject::kDrawSymbol, -1, false},    {UnitSimpleObject::kDrawFrame, -1, false},
         {UnitSimpleObject::kDrawAnimation, -1, false},
     };
     for (const Row& row : rows) {

@@ -1,4 +1,3 @@
-#include "game/foundation/resources/SpriteSheet.h"
 #include "game/units/UnitBox2dObject.h"
 
 #include "engine/graphics/Vtgraphic.h"
@@ -7,6 +6,7 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
@@ -14,18 +14,18 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/units/UnitKind.h"
-#include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/RegexText.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/tables/MapFileWriter.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -40,7 +40,7 @@ constexpr double kFrame = 1.0 / 60;
 
 // A physics unit with a character id of its own that records whom it touched.
 class Piece : public UnitBox2dObject {
-public:
+  public:
     Piece(Scene* scene, int id = kNonCharacterId, SpriteDataManager* sprite = nullptr) : UnitBox2dObject(scene, sprite)
     {
         SetId(id);
@@ -61,7 +61,7 @@ public:
 };
 
 class UnitBox2dObjectTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_env.Gl().IsValid());
@@ -111,28 +111,17 @@ TEST_F(UnitBox2dObjectTest, KindAndCharacterChooseTheCollisionFilter)
         bool fixedRotation;
     };
     const Row rows[] = {
-        {0x0001, 10000, kNoStats, 0x0001, 0xFFFF, false},
-        {0x0002, 30, kNoStats, 0x0802, 0xC111, false},
-        {0x0002, 8, kNoStats, 0x0402, 0x8010, false},
-        {0x0002, 11, kNoStats, 0x0402, 0x8010, false},
-        {0x0002, 0, kNoStats, 0x0802, 0xC011, false},
-        {0x0002, 12, kNoStats, 0x0802, 0xC011, false},
-        {0x0004, 10000, 10, 0x0004, 0x4001, true},
-        {0x0004, 10000, 3, 0x0004, 0x4089, true},
-        {0x0004, 10, kNoStats, 0x0004, 0x4089, true},
-        {0x0008, 20, kNoStats, 0x1008, 0x8204, false},
-        {0x0008, 23, kNoStats, 0x1008, 0x8204, false},
-        {0x0008, 19, kNoStats, 0x2008, 0xC205, false},
-        {0x0008, 1005, kNoStats, 0x2008, 0xC205, false},
-        {0x0010, 10000, 22, 0x0010, 0x4001, false},
-        {0x0010, 10000, 21, 0x0010, 0x4243, false},
-        {0x0010, 22, kNoStats, 0x0010, 0x4243, false},
-        {0x0020, 10000, kNoStats, 0x0020, 0x4001, false},
-        {0x0040, 10000, kNoStats, 0x0040, 0xC011, true},
-        {0x0080, 10000, kNoStats, 0x0080, 0xC205, true},
-        {0x0100, 10000, kNoStats, 0x0100, 0x4003, false},
-        {0x0200, 10000, kNoStats, 0x0200, 0xC011, false},
-        {0x0400, 10000, kNoStats, 0x0400, 0x4001, false},
+        {0x0001, 10000, kNoStats, 0x0001, 0xFFFF, false}, {0x0002, 30, kNoStats, 0x0802, 0xC111, false},
+        {0x0002, 8, kNoStats, 0x0402, 0x8010, false},     {0x0002, 11, kNoStats, 0x0402, 0x8010, false},
+        {0x0002, 0, kNoStats, 0x0802, 0xC011, false},     {0x0002, 12, kNoStats, 0x0802, 0xC011, false},
+        {0x0004, 10000, 10, 0x0004, 0x4001, true},        {0x0004, 10000, 3, 0x0004, 0x4089, true},
+        {0x0004, 10, kNoStats, 0x0004, 0x4089, true},     {0x0008, 20, kNoStats, 0x1008, 0x8204, false},
+        {0x0008, 23, kNoStats, 0x1008, 0x8204, false},    {0x0008, 19, kNoStats, 0x2008, 0xC205, false},
+        {0x0008, 1005, kNoStats, 0x2008, 0xC205, false},  {0x0010, 10000, 22, 0x0010, 0x4001, false},
+        {0x0010, 10000, 21, 0x0010, 0x4243, false},       {0x0010, 22, kNoStats, 0x0010, 0x4243, false},
+        {0x0020, 10000, kNoStats, 0x0020, 0x4001, false}, {0x0040, 10000, kNoStats, 0x0040, 0xC011, true},
+        {0x0080, 10000, kNoStats, 0x0080, 0xC205, true},  {0x0100, 10000, kNoStats, 0x0100, 0x4003, false},
+        {0x0200, 10000, kNoStats, 0x0200, 0xC011, false}, {0x0400, 10000, kNoStats, 0x0400, 0x4001, false},
     };
     for (const Row& row : rows) {
         Piece piece(m_scene.get(), row.id);
@@ -187,9 +176,8 @@ TEST_F(UnitBox2dObjectTest, FlyersStartHigherOnMapsWithBases)
         double y;
     };
     const Row rows[] = {
-        {true, UNIT_KIND_ALLY, 9, 165.0},   {true, UNIT_KIND_ENEMY, 22, 165.0},
-        {true, UNIT_KIND_ALLY, 3, 300.0},   {true, UNIT_KIND_ENEMY, 19, 300.0},
-        {false, UNIT_KIND_ALLY, 9, 300.0},  {true, UNIT_KIND_ALLY_SHOT, 9, 300.0},
+        {true, UNIT_KIND_ALLY, 9, 165.0},   {true, UNIT_KIND_ENEMY, 22, 165.0}, {true, UNIT_KIND_ALLY, 3, 300.0},
+        {true, UNIT_KIND_ENEMY, 19, 300.0}, {false, UNIT_KIND_ALLY, 9, 300.0},  {true, UNIT_KIND_ALLY_SHOT, 9, 300.0},
     };
     for (const Row& row : rows) {
         StageMapData* map = StageMapData::GetInstance();
@@ -274,12 +262,15 @@ TEST_F(UnitBox2dObjectTest, WithEffectsOffOnlyTheBoostSetIsPlayed)
         int spriteId;
         bool added;
     };
-    const Row rows[] = {{0, BattleSprites::kHitEffectSet, false}, {0, BattleSprites::kEffectSet, true},
-                        {1, BattleSprites::kHitEffectSet, true},  {2, 0, true}};
+    const Row rows[] = {{0, BattleSprites::kHitEffectSet, false},
+                        {0, BattleSprites::kEffectSet, true},
+                        {1, BattleSprites::kHitEffectSet, true},
+                        {2, 0, true}};
     for (const Row& row : rows) {
         UserDataManager::GetInstance()->GetOptions()->effectLevel = row.effectLevel;
         Piece piece(m_scene.get());
-        EXPECT_EQ(row.added, piece.AddEffect(row.spriteId, 2, 1)) << "level " << row.effectLevel << ", set " << row.spriteId;
+        EXPECT_EQ(row.added, piece.AddEffect(row.spriteId, 2, 1))
+            << "level " << row.effectLevel << ", set " << row.spriteId;
         EXPECT_EQ(row.added ? 1u : 0u, piece.GetEffects().size());
     }
 }
@@ -441,7 +432,8 @@ TEST_F(UnitBox2dObjectTest, ABrokenSpillingObjectPoursItsItemsIntoLayerZero)
         EXPECT_EQ(0, object.GetDropsLeft()) << name;
         if (row.drops == 3) {
             counts.resize(24);
-            EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3}), counts);
+            EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3}),
+                      counts);
         }
     }
 }

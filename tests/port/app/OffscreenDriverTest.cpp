@@ -19,7 +19,7 @@ namespace {
 
 // Each tick draws one frame on the main thread: a clear whose red channel is the frame number.
 class RecordingClient : public port::AppClient {
-public:
+  public:
     void Launch() override
     {
         calls.push_back("launch");

@@ -14,7 +14,7 @@ namespace {
 using port::RemoteNotifications;
 
 class RemoteNotificationsTest : public testing::Test {
-protected:
+  protected:
     void Register()
     {
         RemoteNotifications::Register([this](const std::string& token) { m_tokens.push_back(token); },

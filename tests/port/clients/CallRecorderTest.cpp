@@ -1,7 +1,7 @@
 #include "port/clients/CallRecorder.h"
+
 #include "port/clients/CrashReportClient.h"
 #include "port/clients/FacebookClient.h"
-
 #include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/core/Settings.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -119,7 +119,7 @@ TEST_F(FacebookStandIn, DialogsEndAsScriptedOnALaterTurn)
                              const std::optional<port::FacebookError>& error) {
         endings.push_back(error ? "error " + std::to_string(error->code) + " " + error->description
                                 : (result == port::FacebookDialogResult::Completed ? "completed " + url
-                                                                                    : std::string("not completed")));
+                                                                                   : std::string("not completed")));
     };
     FacebookClient::PresentRequestsDialog(std::string("M"), std::nullopt, Parsed(R"({"to": "9"})"), record);
     FacebookClient::PresentFeedDialog(Json::Value(), record);

@@ -1,4 +1,5 @@
 #include "port/graphics/PngReader.h"
+
 #include "tests/support/render/PngFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,8 @@ TEST(PngReader, DecodesTopRowFirstWithAnAlphaFlag)
 
 TEST(PngReader, DamagedOrForeignBytesAreUndecodable)
 {
-    const std::string png = PngFixture::Encode(8, 8, PngFixture::kRgba,
-                                               PngFixture::MarkedRgba(8, 8, kOpaque, 0, 0, kMark));
+    const std::string png =
+        PngFixture::Encode(8, 8, PngFixture::kRgba, PngFixture::MarkedRgba(8, 8, kOpaque, 0, 0, kMark));
     for (const std::string& bytes : {PngFixture::Truncated(png, png.size() - 20), PngFixture::Truncated(png, 8),
                                      PngFixture::Corrupted(png), std::string("\xff\xd8\xff\xe0 jpeg")}) {
         port::DecodedImage image;

@@ -1,7 +1,7 @@
 #include "port/graphics/PngWriter.h"
 
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -2,8 +2,8 @@
 
 #include "port/core/Settings.h"
 #include "port/keychain/KeychainStore.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 

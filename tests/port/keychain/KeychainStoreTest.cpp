@@ -4,10 +4,10 @@
 #include "tests/support/app/TestRoots.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using port::KeychainStore;
 
 class KeychainStoreTest : public testing::Test {
-protected:
+  protected:
     static mode_t Mode(const std::string& path)
     {
         struct stat info;
@@ -127,11 +127,11 @@ TEST_F(KeychainStoreTest, KeychainMovesItemFilesThatDoNotParseAside)
 {
     const std::string header("GFKC\x03\x00\x00\x00", 8);
     const std::string cases[] = {
-        "",                                  // empty
-        "GFKC\x03",                          // header cut short
-        "XXXX" + header.substr(4) + "abc",  // wrong magic
-        header + "ab",                       // value shorter than its length
-        header + "abcd",                     // trailing bytes
+        "",                                                             // empty
+        "GFKC\x03",                                                     // header cut short
+        "XXXX" + header.substr(4) + "abc",                              // wrong magic
+        header + "ab",                                                  // value shorter than its length
+        header + "abcd",                                                // trailing bytes
         header + std::string(KeychainStore::kMaxValueLength + 16, 'x'), // far too long
     };
     ASSERT_EQ(KeychainStore::kSuccess, KeychainStore::Write("svc", "acct", "v"));
@@ -150,7 +150,8 @@ TEST_F(KeychainStoreTest, KeychainMovesItemFilesThatDoNotParseAside)
 
 TEST_F(KeychainStoreTest, KeychainRefusesOverlongValues)
 {
-    EXPECT_EQ(KeychainStore::kSuccess, KeychainStore::Write("s", "a", std::string(KeychainStore::kMaxValueLength, 'v')));
+    EXPECT_EQ(KeychainStore::kSuccess,
+              KeychainStore::Write("s", "a", std::string(KeychainStore::kMaxValueLength, 'v')));
     EXPECT_EQ(KeychainStore::kBadParameter,
               KeychainStore::Write("s", "a", std::string(KeychainStore::kMaxValueLength + 1, 'v')));
     std::string value;

@@ -10,7 +10,10 @@ using port::Cookie;
 
 class CookieStore : public ::testing::Test {
   protected:
-    void SetUp() override { port::Clock::SetRealTimeSource([this] { return m_now; }); }
+    void SetUp() override
+    {
+        port::Clock::SetRealTimeSource([this] { return m_now; });
+    }
     void TearDown() override
     {
         port::Clock::SetRealTimeSource({});
@@ -98,7 +101,8 @@ TEST_F(CookieStore, SetCookieOfAResponse)
     EXPECT_EQ(url, domain->originUrl);
     EXPECT_FALSE(domain->expires);
 
-    std::optional<Cookie> host = port::CookieStore::Parse("t = 1 ; Max-Age=60; Expires=Wed, 01 Jan 2020 00:00:00 GMT; Secure", url);
+    std::optional<Cookie> host =
+        port::CookieStore::Parse("t = 1 ; Max-Age=60; Expires=Wed, 01 Jan 2020 00:00:00 GMT; Secure", url);
     ASSERT_TRUE(host);
     EXPECT_EQ("t", host->name);
     EXPECT_EQ("1", host->value);

@@ -6,8 +6,8 @@
 #include "port/net/HttpRequest.h"
 #include "port/net/Reachability.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/FakeServer.h"
+#include "tests/support/net/publisher/FakePublisher.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/standins/FullDisk.h"
 #include "tests/support/sdk/BinaryPlistWriter.h"
 #include "tests/support/sdk/PlistXmlWriter.h"
-#include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
 

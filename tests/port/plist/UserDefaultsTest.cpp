@@ -6,8 +6,8 @@
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"
-#include "tests/support/sdk/SdkFixtures.h"
 #include "tests/support/app/standins/FullDisk.h"
+#include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,8 @@ TEST_F(UserDefaults, AFailedSynchronizeKeepsTheOldFile)
         testsupport::FullDisk fullDisk;
         EXPECT_FALSE(port::UserDefaults::Synchronize());
     }
-    EXPECT_EQ("old", port::PropertyList::ReadFile(port::UserDefaults::FilePath()).value_or(Json::Value())["a"].asString());
+    EXPECT_EQ("old",
+              port::PropertyList::ReadFile(port::UserDefaults::FilePath()).value_or(Json::Value())["a"].asString());
     EXPECT_EQ("new", port::UserDefaults::Text("a").value_or("?"));
 }
 

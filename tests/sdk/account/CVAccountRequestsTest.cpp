@@ -4,8 +4,8 @@
 #include "sdk/account/widgets/CVButton.h"
 #include "sdk/core/net/CVResult.h"
 #include "tests/sdk/account/AccountScreenTest.h"
-#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
 

@@ -8,12 +8,12 @@
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/account/widgets/CVWebViewController.h"
 #include "tests/sdk/account/AccountScreenTest.h"
-#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/recorders/LogCapture.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/app/standins/FacebookScript.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace {
@@ -568,8 +568,8 @@ TEST_F(CVSignFlows, SignOutEndsTheSessionAndClosesFacebookKeepingItOnlyWhenAsked
         EXPECT_TRUE(port::CookieStore::All().empty());
         EXPECT_EQ(c.calls, facebook.Calls());
         EXPECT_EQ(c.calls != cleared, port::FacebookClient::HasActiveSession());
-        EXPECT_EQ("", m_sign->userKey() + m_sign->publicToken() + m_sign->secureToken() +
-                          m_sign->persistentToken() + m_sign->userToken());
+        EXPECT_EQ("", m_sign->userKey() + m_sign->publicToken() + m_sign->secureToken() + m_sign->persistentToken() +
+                          m_sign->userToken());
         EXPECT_EQ("P-1001", m_sign->pinId());
         EXPECT_EQ("", StoredItem()["account"].asString());
     }
@@ -633,9 +633,10 @@ TEST_F(CVSignFlows, AWholeSessionLogsNoTokenNorDeviceKey)
     EXPECT_EQ("98305 player@mail.test", afterSignOut.Text());
     EXPECT_EQ(2u, m_publisher.Accounts().SignIns().size());
 
-    for (const std::string& secret : {std::string("PUBLIC-7f3a"), std::string("SECURE-9c1e"), std::string("PERSIST-4b2d"),
-                                      std::string("USER-8e6f"), std::string("fb-token"), std::string("NEW+TOKEN"),
-                                      std::string("NEW%2BTOKEN"), DeviceKey(), m_sign->cryptoDeviceKey().value_or("-")}) {
+    for (const std::string& secret :
+         {std::string("PUBLIC-7f3a"), std::string("SECURE-9c1e"), std::string("PERSIST-4b2d"), std::string("USER-8e6f"),
+          std::string("fb-token"), std::string("NEW+TOKEN"), std::string("NEW%2BTOKEN"), DeviceKey(),
+          m_sign->cryptoDeviceKey().value_or("-")}) {
         SCOPED_TRACE(secret);
         EXPECT_FALSE(log.Contains(secret));
     }

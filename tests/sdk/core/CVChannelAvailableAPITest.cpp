@@ -1,38 +1,101 @@
 #include "sdk/core/net/CVChannelAvailableAPI.h"
 
 #include "sdk/core/CVConfiguration.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
 using Names = std::vector<std::string>;
 
 const Names kPublisher = {
-    "signUp",      "signIn",          "signInChannel", "persistedSignIn", "signOut",           "withDraw",
-    "modifyId",    "modifyPassword",  "modifyPhoneNumber", "setNickname", "showPolicy",        "showStipulation",
-    "access",      "getUser",         "getUserList",   "getBuddyList",    "addBuddyFromContacts", "execute",
-    "sendTalk",    "getInviteList",   "getUserLinkedState", "setUser",    "getPinId",          "sendGameLog",
-    "createAchievementView", "createCouponView", "unregister", "sendMessage", "getUserToken",
+    "signUp",
+    "signIn",
+    "signInChannel",
+    "persistedSignIn",
+    "signOut",
+    "withDraw",
+    "modifyId",
+    "modifyPassword",
+    "modifyPhoneNumber",
+    "setNickname",
+    "showPolicy",
+    "showStipulation",
+    "access",
+    "getUser",
+    "getUserList",
+    "getBuddyList",
+    "addBuddyFromContacts",
+    "execute",
+    "sendTalk",
+    "getInviteList",
+    "getUserLinkedState",
+    "setUser",
+    "getPinId",
+    "sendGameLog",
+    "createAchievementView",
+    "createCouponView",
+    "unregister",
+    "sendMessage",
+    "getUserToken",
 };
 const Names kFacebook = {
-    "signUp",          "signIn",      "signInChannel",     "persistedSignIn",        "signOut",
-    "withDraw",        "modifyId",    "modifyPassword",    "modifyPhoneNumber",      "setNickname",
-    "showPolicy",      "showStipulation", "access",        "getUser",                "getUserList",
-    "getChannelUserList", "getBuddyList", "addBuddyFromContacts", "getChannelUserFacebook", "addBuddyFromChannel",
-    "execute",         "sendTalk",    "getInviteList",     "getUserLinkedState",     "setUser",
-    "getPinId",        "sendGameLog", "createAchievementView", "createCouponView",   "unregister",
-    "sendMessage",     "getUserToken", "disconnectFromChannel",
+    "signUp",
+    "signIn",
+    "signInChannel",
+    "persistedSignIn",
+    "signOut",
+    "withDraw",
+    "modifyId",
+    "modifyPassword",
+    "modifyPhoneNumber",
+    "setNickname",
+    "showPolicy",
+    "showStipulation",
+    "access",
+    "getUser",
+    "getUserList",
+    "getChannelUserList",
+    "getBuddyList",
+    "addBuddyFromContacts",
+    "getChannelUserFacebook",
+    "addBuddyFromChannel",
+    "execute",
+    "sendTalk",
+    "getInviteList",
+    "getUserLinkedState",
+    "setUser",
+    "getPinId",
+    "sendGameLog",
+    "createAchievementView",
+    "createCouponView",
+    "unregister",
+    "sendMessage",
+    "getUserToken",
+    "disconnectFromChannel",
 };
 const Names kKakao = {
-    "login",          "signInChannel",       "persistedSignIn", "signOut",        "sendPush",
-    "getChannelUser", "getChannelBuddyList", "execute",         "sendGameLog",    "createAchievementView",
-    "createCouponView", "unregister",        "storyPost",       "sendMessage",    "getUser",
-    "getBuddyList",   "getUserToken",        "getPinId",
+    "login",
+    "signInChannel",
+    "persistedSignIn",
+    "signOut",
+    "sendPush",
+    "getChannelUser",
+    "getChannelBuddyList",
+    "execute",
+    "sendGameLog",
+    "createAchievementView",
+    "createCouponView",
+    "unregister",
+    "storyPost",
+    "sendMessage",
+    "getUser",
+    "getBuddyList",
+    "getUserToken",
+    "getPinId",
 };
 
 class ChannelApi : public testsupport::TempHomeTest {
@@ -50,8 +113,8 @@ TEST_F(ChannelApi, EachTypeGetsItsListInOrder)
         const Names* names;
     };
     const Case cases[] = {
-        {"kakao", &kKakao},      {"facebook", &kFacebook}, {"corvanes", &kPublisher},
-        {"Kakao", &kPublisher},  {"KAKAO", &kPublisher},   {"Facebook", &kPublisher}, {"", &kPublisher},
+        {"kakao", &kKakao},     {"facebook", &kFacebook},  {"corvanes", &kPublisher}, {"Kakao", &kPublisher},
+        {"KAKAO", &kPublisher}, {"Facebook", &kPublisher}, {"", &kPublisher},
     };
     EXPECT_EQ(29u, kPublisher.size());
     EXPECT_EQ(33u, kFacebook.size());

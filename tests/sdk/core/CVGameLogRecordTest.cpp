@@ -2,8 +2,8 @@
 
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
-#include "sdk/core/log/CVLog.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/log/CVLog.h"
 #include "tests/support/app/TempHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #include "port/app/MainThreadQueue.h"
 #include "sdk/account/CVSign.h"
-#include "sdk/core/net/CVChannelAvailableAPI.h"
 #include "sdk/core/CVConfiguration.h"
+#include "sdk/core/net/CVChannelAvailableAPI.h"
 #include "sdk/session/CVManager.h"
 #include "tests/sdk/core/ManagerTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/ReplyPump.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace {

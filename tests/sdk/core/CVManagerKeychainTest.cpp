@@ -22,8 +22,8 @@ class KeychainClear : public managertest::ManagerTest {
         testsupport::SdkFixtures::SeedKeychainItem(CVSign::kKeychainIdentifier, kSignGroup, "player",
                                                    "{\"PublicToken\":\"p\"}");
         // The same identifier in another group is another application's item.
-        testsupport::SdkFixtures::SeedKeychainItem(CVSign::kKeychainIdentifier, "OTHER.example.corvane.sign",
-                                                   "other", "{}");
+        testsupport::SdkFixtures::SeedKeychainItem(CVSign::kKeychainIdentifier, "OTHER.example.corvane.sign", "other",
+                                                   "{}");
     }
 
     static bool Stored(const char* group)

@@ -4,21 +4,20 @@
 #include "port/keychain/KeychainStore.h"
 #include "port/plist/PropertyList.h"
 #include "sdk/core/CVDataManager.h"
-#include "sdk/core/device/CVKeychainItem.h"
 #include "sdk/core/CVUtil.h"
+#include "sdk/core/device/CVKeychainItem.h"
 #include "sdk/core/device/GetUniqueDeviceKey.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/sdk/SdkFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sys/stat.h>
 
 namespace {
 

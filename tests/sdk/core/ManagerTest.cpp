@@ -2,8 +2,8 @@
 
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
 #include "tests/support/sdk/SdkEnvironment.h"

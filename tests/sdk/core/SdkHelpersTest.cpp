@@ -1,6 +1,6 @@
 #include "sdk/core/CVJson.h"
-#include "sdk/core/device/Crypto.h"
 #include "sdk/core/Custom.h"
+#include "sdk/core/device/Crypto.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/publisher/PublisherVectors.h"
@@ -25,25 +25,31 @@ Bytes BytesOf(const std::string& text)
 TEST(SdkHelpers, AesMatchesTheKnownAnswersAndTheFakePublisher)
 {
     const Bytes plain = Crypto::dataFromHexString(vectors::kPlainHex);
-    std::optional<Bytes> cipher = Crypto::AES256EncryptWithKey_initializationVector(plain, vectors::kKeyHex, vectors::kIvHex);
+    std::optional<Bytes> cipher =
+        Crypto::AES256EncryptWithKey_initializationVector(plain, vectors::kKeyHex, vectors::kIvHex);
     ASSERT_TRUE(cipher);
     EXPECT_EQ(vectors::kCipherHex, Crypto::toHexString(*cipher));
 
-    std::optional<Bytes> empty = Crypto::AES256EncryptWithKey_initializationVector({}, vectors::kKeyHex, vectors::kIvHex);
+    std::optional<Bytes> empty =
+        Crypto::AES256EncryptWithKey_initializationVector({}, vectors::kKeyHex, vectors::kIvHex);
     ASSERT_TRUE(empty);
     EXPECT_EQ(vectors::kEmptyCipherHex, Crypto::toHexString(*empty));
 
-    std::optional<Bytes> back = Crypto::AES256DecryptWithKey_initializationVector(*cipher, vectors::kKeyHex, vectors::kIvHex);
+    std::optional<Bytes> back =
+        Crypto::AES256DecryptWithKey_initializationVector(*cipher, vectors::kKeyHex, vectors::kIvHex);
     ASSERT_TRUE(back);
     EXPECT_EQ(plain, *back);
-    std::optional<Bytes> none = Crypto::AES256DecryptWithKey_initializationVector(*empty, vectors::kKeyHex, vectors::kIvHex);
+    std::optional<Bytes> none =
+        Crypto::AES256DecryptWithKey_initializationVector(*empty, vectors::kKeyHex, vectors::kIvHex);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
 
     // The fake's own cipher gives the same bytes.
     const std::string plainBytes(plain.begin(), plain.end());
-    EXPECT_EQ(vectors::kCipherHex, testsupport::PublisherCipher::EncipherHex(plainBytes, vectors::kKeyHex, vectors::kIvHex));
-    EXPECT_EQ(vectors::kEmptyCipherHex, testsupport::PublisherCipher::EncipherHex("", vectors::kKeyHex, vectors::kIvHex));
+    EXPECT_EQ(vectors::kCipherHex,
+              testsupport::PublisherCipher::EncipherHex(plainBytes, vectors::kKeyHex, vectors::kIvHex));
+    EXPECT_EQ(vectors::kEmptyCipherHex,
+              testsupport::PublisherCipher::EncipherHex("", vectors::kKeyHex, vectors::kIvHex));
 }
 
 TEST(SdkHelpers, AesUsesTheFirstSixteenBytesOfALongKey)
@@ -61,7 +67,7 @@ TEST(SdkHelpers, AesFailuresGiveAbsent)
     const Bytes block = Crypto::dataFromHexString(vectors::kCipherHex);
     Bytes fifteen(block.begin(), block.begin() + 15);
     Bytes badPadding = block;
-    badPadding.resize(16); // the first block alone ends in no valid padding
+    badPadding.resize(16);                                         // the first block alone ends in no valid padding
     const std::string shortKey = "2B7E151628AED2A6ABF7158809CF4F"; // 15 bytes
 
     EXPECT_FALSE(Crypto::AES256DecryptWithKey_initializationVector(fifteen, vectors::kKeyHex, vectors::kIvHex));
@@ -78,8 +84,8 @@ TEST(SdkHelpers, HexTextReadsPairsAsStrtolDoes)
         const char* text;
         Bytes bytes;
     } cases[] = {
-        {"0A 1b", {0x0A, 0x1B}}, {"ABC", {0xAB}}, {"G1", {0x00}}, {"1G", {0x01}},
-        {"A", {}},               {"", {}},        {"-1", {0xFF}}, {" F F ", {0xFF}},
+        {"0A 1b", {0x0A, 0x1B}}, {"ABC", {0xAB}},   {"G1", {0x00}}, {"1G", {0x01}}, {"A", {}}, {"", {}},
+        {"-1", {0xFF}},          {" F F ", {0xFF}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.bytes, Crypto::dataFromHexString(c.text)) << c.text;
@@ -142,8 +148,8 @@ TEST(SdkHelpers, JsonReadsOnlyAnObjectOrAListAndNothingElse)
 {
     EXPECT_EQ(1, Custom::parsingByJson("{\"a\":1}")["a"].asInt());
     EXPECT_TRUE(Custom::jsonObject("[1,2]").isArray());
-    for (const char* bad : {"5", "\"text\"", "true", "null", "{\"a\":1} x", "{\"a\":1}{}", "// c\n{}", "{\"a\":",
-                            "", "\xFF"})
+    for (const char* bad :
+         {"5", "\"text\"", "true", "null", "{\"a\":1} x", "{\"a\":1}{}", "// c\n{}", "{\"a\":", "", "\xFF"})
         EXPECT_TRUE(Custom::parsingByJson(bad).isNull()) << bad;
     EXPECT_TRUE(Custom::parsingByJson(std::string(100000, '[')).isNull());
 }
@@ -174,7 +180,7 @@ TEST(SdkHelpers, TextOperations)
     EXPECT_EQ("x > y", Custom::stringByStrippingHTML("x > y"));
     EXPECT_EQ("a<>b", Custom::stringByStrippingHTML("a<>b"));
     EXPECT_EQ("ab>b", Custom::stringByStrippingHTML("a<<i>b>b")); // from the first "<" to the first ">"
-    EXPECT_EQ("<>x", Custom::stringByStrippingHTML("<><b>x")); // searched again from the start
+    EXPECT_EQ("<>x", Custom::stringByStrippingHTML("<><b>x"));    // searched again from the start
 
     EXPECT_EQ("fix", Custom::substringFromToken("prefix", "pre").value_or("?"));
     EXPECT_FALSE(Custom::substringFromToken("prefix", "fix"));

@@ -1,6 +1,6 @@
 #include "sdk/core/XMLtoDictionaryModel.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "sdk/notices/CVCPDataManager.h"
 #include "tests/sdk/notices/PopupDataTest.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/net/publisher/FakePopupService.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakePopupService.h"
 
 #include <gtest/gtest.h>
 

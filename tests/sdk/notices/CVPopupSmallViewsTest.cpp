@@ -10,8 +10,8 @@
 #include "sdk/notices/CVPopupCustomButton.h"
 #include "sdk/notices/CVPopupErrorView.h"
 #include "tests/sdk/notices/FrameMatch.h"
-#include "tests/support/app/standins/ScreenScript.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/standins/ScreenScript.h"
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/sdk/SdkBundleFixture.h"
 

@@ -149,7 +149,7 @@ TEST_F(CheckInfo, PermissionsOtherThanTrueOrEmptyStopBeforeAnything)
         bool runs;
     };
     const Case cases[] = {
-        {Json::Value("true"), true}, {Json::Value(""), true},     {Json::Value(), true},
+        {Json::Value("true"), true},  {Json::Value(""), true},    {Json::Value(), true},
         {Json::Value("TRUE"), false}, {Json::Value("no"), false}, {Json::Value(1), false},
     };
     for (const Case& c : cases) {

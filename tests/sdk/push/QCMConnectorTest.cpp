@@ -1,8 +1,8 @@
 #include "sdk/push/QCMConnector.h"
 
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/device/GetUniqueDeviceKey.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/push/CVGetMobileDeviceInfo_Req.h"
 #include "sdk/push/CVPushInfo.h"
 #include "sdk/push/CVUpdatePushInfo_Req.h"

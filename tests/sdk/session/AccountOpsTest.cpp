@@ -1,6 +1,6 @@
 #include "port/plist/UserDefaults.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "tests/sdk/session/SessionTest.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakeAccountService.h"

@@ -1,7 +1,7 @@
 #include "port/app/MainThreadQueue.h"
 #include "sdk/community/CVKakaoAdapter.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "tests/sdk/session/SessionTest.h"
 #include "tests/support/app/standins/KakaoScript.h"
 #include "tests/support/net/ReplyPump.h"

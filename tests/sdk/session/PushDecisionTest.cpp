@@ -1,7 +1,7 @@
 #include "port/plist/UserDefaults.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/net/CVResult.h"
 #include "sdk/push/QCMConnector.h"
+#include "sdk/session/CVManager.h"
 #include "tests/sdk/session/SessionTest.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/FakePushService.h"

@@ -1,7 +1,7 @@
 #include "port/net/NetworkInterfaces.h"
 #include "sdk/core/CVConfiguration.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "tests/sdk/session/SessionTest.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/ReplyPump.h"

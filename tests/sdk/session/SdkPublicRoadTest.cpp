@@ -1,6 +1,6 @@
 #include "port/ui/views/ViewController.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/MobilePlatform.h"
+#include "sdk/core/net/CVResult.h"
 #include "sdk/notices/banner/CVBanner.h"
 #include "sdk/notices/banner/CorvaneBanner.h"
 #include "tests/sdk/session/PublicApiTest.h"

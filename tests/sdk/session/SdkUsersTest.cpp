@@ -1,6 +1,6 @@
 #include "sdk/community/CVProfile.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
 #include "tests/sdk/session/SdkPeopleTest.h"
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/standins/KakaoScript.h"
@@ -110,7 +110,8 @@ TEST_F(SdkUsers, SearchesJoinTheirValuesAndOnlyKeysAndNumbersWriteEvents)
         Manager().getUserList_params_completion(c.type, c.values, answer.Completion());
         ASSERT_TRUE(answer.Wait());
         EXPECT_EQ(Text(c.plain), LastCommunityCall().plain);
-        EXPECT_NE(std::string::npos, LastCommunityCall().request.query.find(c.query)) << LastCommunityCall().request.query;
+        EXPECT_NE(std::string::npos, LastCommunityCall().request.query.find(c.query))
+            << LastCommunityCall().request.query;
     }
     const auto events = Events(100, 4, 2);
     ASSERT_EQ(2u, events.size());
@@ -259,8 +260,7 @@ TEST_F(SdkUsers, ATalkCarriesTheServiceCodeAndLogsItsReceiver)
     StartWithToken();
     Answer<bool> talked;
     Manager().sendTalk_message_object_completion(std::string("1002"), std::string("hello"),
-                                                 Parsed(R"({"serviceCode": "other", "x": 1})"),
-                                                 talked.ResultOnly());
+                                                 Parsed(R"({"serviceCode": "other", "x": 1})"), talked.ResultOnly());
     ASSERT_TRUE(talked.Wait());
     EXPECT_EQ("0 Success", talked.Text());
     EXPECT_EQ(Text(R"({"content":"hello","contentType":3,"serviceCode":"GFK01"})"), LastCommunityCall().plain);

@@ -50,9 +50,9 @@ TEST_F(UserConversion, KakaoFlagsReadBooleansNumbersAndTexts)
         const char* value;
         Text flag;
     } cases[] = {
-        {"true", Text("true")},  {"false", Text("false")}, {"1", Text("true")},      {"0", Text("false")},
-        {"-2", Text("true")},    {"0.0", Text("false")},   {"\"TRUE\"", Text("true")}, {"\"1\"", Text("true")},
-        {"\"yes\"", Text("false")}, {"\"\"", Text("false")}, {"null", Text("false")}, {"[1]", Text("false")},
+        {"true", Text("true")},     {"false", Text("false")}, {"1", Text("true")},        {"0", Text("false")},
+        {"-2", Text("true")},       {"0.0", Text("false")},   {"\"TRUE\"", Text("true")}, {"\"1\"", Text("true")},
+        {"\"yes\"", Text("false")}, {"\"\"", Text("false")},  {"null", Text("false")},    {"[1]", Text("false")},
     };
     for (const auto& c : cases) {
         const std::string json = std::string(R"({"user_id": "k", "message_blocked": )") + c.value +

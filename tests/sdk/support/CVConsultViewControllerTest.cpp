@@ -1,9 +1,10 @@
+#include "sdk/support/CVConsultViewController.h"
+
 #include "port/ui/views/Button.h"
 #include "port/ui/views/NavigationController.h"
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/support/CVConsultViewController.h"
 #include "tests/sdk/support/SupportTest.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,11 @@ class CVConsultViewController : public SupportTest {
     }
 };
 
-const std::vector<std::string> kQueryNames = {
-    "urlparam",  "gameCode", "consultCn", "consultUserId", "consultUserPinId", "consultUserName", "partnerCode",
-    "lcCountry", "lcLocale", "userEmail", "userSms",       "consultType",      "device",          "osType",
-    "osVersion", "gameVersion", "nickname", "userId",      "pinId",            "nickNameOpenFlag"};
+const std::vector<std::string> kQueryNames = {"urlparam",         "gameCode",        "consultCn",   "consultUserId",
+                                              "consultUserPinId", "consultUserName", "partnerCode", "lcCountry",
+                                              "lcLocale",         "userEmail",       "userSms",     "consultType",
+                                              "device",           "osType",          "osVersion",   "gameVersion",
+                                              "nickname",         "userId",          "pinId",       "nickNameOpenFlag"};
 
 TEST_F(CVConsultViewController, TheAddressCarriesThePlayerWithOnlyTheFreeTextsEncoded)
 {

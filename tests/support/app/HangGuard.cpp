@@ -47,7 +47,8 @@ void HangGuard::Watch()
         }
         const unsigned generation = m_generation;
         const auto deadline = m_started + m_limit;
-        m_changed.wait_until(lock, deadline, [&] { return m_stopping || m_generation != generation || m_running.empty(); });
+        m_changed.wait_until(lock, deadline,
+                             [&] { return m_stopping || m_generation != generation || m_running.empty(); });
         if (!m_stopping && m_generation == generation && !m_running.empty()) {
             std::fprintf(stderr, "hang guard: %s still running after %lld s\n", m_running.c_str(),
                          static_cast<long long>(m_limit.count()));

@@ -2,8 +2,8 @@
 // Runs the program's frames the way the application does: the main-thread queue (transfer
 // statuses, bridge events) runs between frames under the frame lock, then one frame goes
 // through the scene manager on a helper thread, with the GL context handed over, while an
-// injected monotonic clock moves by 1/60 s (and, when asked, the real clock with it). Taps arrive between frames. The calling thread
-// plays the main thread and holds the GL context between frames. No GoogleTest here.
+// injected monotonic clock moves by 1/60 s (and, when asked, the real clock with it). Taps arrive between frames. The
+// calling thread plays the main thread and holds the GL context between frames. No GoogleTest here.
 
 #include "tests/support/app/FingerTrail.h"
 #include "tests/support/app/WaitLimit.h"
@@ -11,7 +11,7 @@
 namespace testsupport {
 
 class HostDriver {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     HostDriver();

@@ -98,10 +98,10 @@
 #include "sdk/account/CVSign.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVDataManager.h"
-#include "sdk/session/CVManager.h"
-#include "sdk/core/device/CVSharedIdentifier.h"
 #include "sdk/core/DIV2Controller.h"
+#include "sdk/core/device/CVSharedIdentifier.h"
 #include "sdk/notices/CVPopupLog.h"
+#include "sdk/session/CVManager.h"
 #include "tests/support/app/WaitLimit.h"
 
 #include <chrono>

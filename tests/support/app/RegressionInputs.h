@@ -6,7 +6,7 @@
 namespace testsupport {
 
 class RegressionInputs {
-public:
+  public:
     static std::string Path(const std::string& name);
     // The file's bytes; a test fails at once when the file is missing.
     static std::string Bytes(const std::string& name);

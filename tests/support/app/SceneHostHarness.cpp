@@ -21,7 +21,10 @@ SceneHostHarness::SceneHostHarness()
     VtDebug_Enable(1);
 }
 
-void SceneHostHarness::Start(int sceneId) { VantrelSceneManager::GetInstance()->Scene_Set(sceneId, false, true); }
+void SceneHostHarness::Start(int sceneId)
+{
+    VantrelSceneManager::GetInstance()->Scene_Set(sceneId, false, true);
+}
 
 void SceneHostHarness::TapAcrossFrames(double x, double y)
 {
@@ -36,8 +39,14 @@ void SceneHostHarness::TapAcrossFrames(double x, double y)
     }
 }
 
-std::vector<uint8_t> SceneHostHarness::Pixels() { return m_gl.ReadPixels(); }
+std::vector<uint8_t> SceneHostHarness::Pixels()
+{
+    return m_gl.ReadPixels();
+}
 
-Rgba SceneHostHarness::PixelAt(double x, double y) { return m_gl.LogicalPixelAt(x, y); }
+Rgba SceneHostHarness::PixelAt(double x, double y)
+{
+    return m_gl.LogicalPixelAt(x, y);
+}
 
 } // namespace testsupport

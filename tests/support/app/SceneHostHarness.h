@@ -4,10 +4,10 @@
 // offscreen GL context, the player record, and the frames run by the host driver (clock,
 // main-thread queue, frame thread).
 
-#include "tests/support/render/GlTestContext.h"
 #include "tests/support/app/HostDriver.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/render/GlTestContext.h"
 #include "tests/support/sdk/PublisherServiceScope.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ class VantrelSceneManager;
 namespace testsupport {
 
 class SceneHostHarness {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     SceneHostHarness();
@@ -44,7 +44,7 @@ public:
     int FrameCount() const { return m_host.FrameCount(); }
     LogCapture& Log() { return m_log; }
 
-private:
+  private:
     TestRoots m_roots;
     PublisherServiceScope m_publisher;
     GlTestContext m_gl;

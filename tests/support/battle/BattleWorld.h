@@ -10,10 +10,10 @@
 // battle simulator and the battle benchmark; no GoogleTest here.
 
 #include "tests/support/app/HostDriver.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/sdk/PublisherServiceScope.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/render/GlTestContext.h"
+#include "tests/support/sdk/PublisherServiceScope.h"
 
 #include <functional>
 #include <string>

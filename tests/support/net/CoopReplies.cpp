@@ -70,6 +70,9 @@ XmlReply CoopReplies::Results(const std::vector<Result>& results)
     return reply;
 }
 
-XmlReply CoopReplies::Failure(const std::string& message) { return XmlReply().Int("ret", 0).Text("retmsg", message); }
+XmlReply CoopReplies::Failure(const std::string& message)
+{
+    return XmlReply().Int("ret", 0).Text("retmsg", message);
+}
 
 } // namespace testsupport

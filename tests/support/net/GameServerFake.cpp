@@ -65,50 +65,51 @@ void GameServerFake::AnswerBattle(int soulPrice, int revivalPrice)
             .Int("leaf", m_player.leaf)
             .Int("blue", m_player.blue);
     });
-    m_server.AnswerAlways("skillcount_set",
-                          [this](const FakeRequestRecord&) { return XmlReply().Int("ret", 1).Int("blue", m_player.blue); });
+    m_server.AnswerAlways("skillcount_set", [this](const FakeRequestRecord&) {
+        return XmlReply().Int("ret", 1).Int("blue", m_player.blue);
+    });
 }
 
 void GameServerFake::AnswerResult(int targetSeconds, int rewardKind, int rewardIndex)
 {
-    m_server.AnswerAlways("game_result_info", [this, targetSeconds, rewardKind,
-                                               rewardIndex](const FakeRequestRecord& request) {
-        auto param = [&request](const char* name) {
-            auto found = request.params.find(name);
-            return found == request.params.end() ? 0 : std::atoi(found->second.c_str());
-        };
-        const int playTime = param("nPlayTime");
-        const int stars = playTime < targetSeconds ? 3 : playTime * 5 < targetSeconds * 6 ? 2 : 1;
-        m_player.blue += param("nGetBlue");
-        return XmlReply()
-            .Int("bySuccess", 1)
-            .Text("szMessage", "")
-            .Int("byClear", param("byClear"))
-            .Int("byWorldIndex", param("byWorldIndex"))
-            .Int("byStageIndex", param("byStageIndex"))
-            .Int("nGetExp", param("nGetExp"))
-            .Int("nGetBlue", param("nGetBlue"))
-            .Int("nPlayTime", playTime)
-            .Int("byScoreStar", stars)
-            .Int("nClearCount", param("byClear"))
-            .Int("nTotalExp", param("nGetExp"))
-            .Int("nTotalBlue", m_player.blue)
-            .Int("nArmyBit", 0)
-            .Int("cR_Type", rewardKind)
-            .Int("shR_Index", rewardIndex)
-            .Int("byR_ItemGrade", 1)
-            .Int("byPetType", param("byPetType"))
-            .Int("nPetTotalExp", param("nPetGetExp"))
-            .Int("byPetLevel", 1)
-            .Int("nTotalLeaf", m_player.leaf)
-            .Int("byBonusLeaf", 0)
-            .Int("byMySoul", m_player.soul)
-            .Int("wMySoulBonus", m_player.soulBonus)
-            .Int("byMySoulMax", m_player.soulMax)
-            .Int("nMySoulTime", m_player.soulTime)
-            .Int("nDefenseStage", -1)
-            .Int("nBossPetBit", param("nBossPetBit"));
-    });
+    m_server.AnswerAlways("game_result_info",
+                          [this, targetSeconds, rewardKind, rewardIndex](const FakeRequestRecord& request) {
+                              auto param = [&request](const char* name) {
+                                  auto found = request.params.find(name);
+                                  return found == request.params.end() ? 0 : std::atoi(found->second.c_str());
+                              };
+                              const int playTime = param("nPlayTime");
+                              const int stars = playTime < targetSeconds ? 3 : playTime * 5 < targetSeconds * 6 ? 2 : 1;
+                              m_player.blue += param("nGetBlue");
+                              return XmlReply()
+                                  .Int("bySuccess", 1)
+                                  .Text("szMessage", "")
+                                  .Int("byClear", param("byClear"))
+                                  .Int("byWorldIndex", param("byWorldIndex"))
+                                  .Int("byStageIndex", param("byStageIndex"))
+                                  .Int("nGetExp", param("nGetExp"))
+                                  .Int("nGetBlue", param("nGetBlue"))
+                                  .Int("nPlayTime", playTime)
+                                  .Int("byScoreStar", stars)
+                                  .Int("nClearCount", param("byClear"))
+                                  .Int("nTotalExp", param("nGetExp"))
+                                  .Int("nTotalBlue", m_player.blue)
+                                  .Int("nArmyBit", 0)
+                                  .Int("cR_Type", rewardKind)
+                                  .Int("shR_Index", rewardIndex)
+                                  .Int("byR_ItemGrade", 1)
+                                  .Int("byPetType", param("byPetType"))
+                                  .Int("nPetTotalExp", param("nPetGetExp"))
+                                  .Int("byPetLevel", 1)
+                                  .Int("nTotalLeaf", m_player.leaf)
+                                  .Int("byBonusLeaf", 0)
+                                  .Int("byMySoul", m_player.soul)
+                                  .Int("wMySoulBonus", m_player.soulBonus)
+                                  .Int("byMySoulMax", m_player.soulMax)
+                                  .Int("nMySoulTime", m_player.soulTime)
+                                  .Int("nDefenseStage", -1)
+                                  .Int("nBossPetBit", param("nBossPetBit"));
+                          });
     m_server.AnswerAlways("game_result_item", [this, nextSeq = 1000](const FakeRequestRecord& request) mutable {
         return ItemResultReply(request, &nextSeq);
     });
@@ -163,7 +164,10 @@ XmlReply GameServerFake::PatchInformationReply(const std::vector<std::string>& p
         .Int("vxlog_state", 0);
 }
 
-XmlReply GameServerFake::CsLoginReply() { return XmlReply().Int("ret", 1).Text("retmsg", ""); }
+XmlReply GameServerFake::CsLoginReply()
+{
+    return XmlReply().Int("ret", 1).Text("retmsg", "");
+}
 
 XmlReply GameServerFake::RandomFriendsReply()
 {
@@ -200,9 +204,9 @@ XmlReply GameServerFake::PlayerDataReply(PlayerKind kind)
                          .Int("shHeroSex", kind == PlayerKind::NoHero ? -1 : 0);
     if (kind == PlayerKind::New)
         return reply;
-    return reply.Rows("stageinfo", "data",
-                      {{{"worldindex", "0"}, {"stageindex", "0"}, {"scorestar", "3"}, {"playtime", "60"},
-                        {"clearcount", "1"}}});
+    return reply.Rows(
+        "stageinfo", "data",
+        {{{"worldindex", "0"}, {"stageindex", "0"}, {"scorestar", "3"}, {"playtime", "60"}, {"clearcount", "1"}}});
 }
 
 XmlReply GameServerFake::WithdrawCancelReply(int ret, const std::string& retmsg)

@@ -13,7 +13,7 @@
 namespace testsupport {
 
 class GameServerFake {
-public:
+  public:
     // What the player-data reply tells of the player.
     enum class PlayerKind {
         // A hero chosen and the first stage of world 0 cleared with three stars.
@@ -108,7 +108,7 @@ public:
     // One "AttendanceInfo" element of the log-in reply.
     static XmlReply::Fields AttendanceRow(int rewardDay, int rewardType, int reward);
 
-private:
+  private:
     FakeServer m_server;
     PlayerState m_player;
 };

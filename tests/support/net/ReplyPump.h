@@ -23,7 +23,8 @@ class ReplyPump {
     static bool Until(const Condition& done, const Step& step, double boundSeconds = kWaitLimitSeconds);
     // Queues the reply for the script, then pumps until `taken` (the screen's poll took it).
     static bool Deliver(FakeServer& server, const std::string& script, const XmlReply& reply, const Condition& taken,
-                        const Step& step, const FakeReplyOptions& options = {}, double boundSeconds = kWaitLimitSeconds);
+                        const Step& step, const FakeReplyOptions& options = {},
+                        double boundSeconds = kWaitLimitSeconds);
 };
 
 } // namespace testsupport

@@ -14,10 +14,7 @@ class ReplyWriter {
         m_bytes.push_back(static_cast<uint8_t>(value));
         return *this;
     }
-    ReplyWriter& Short(int value)
-    {
-        return Byte((value >> 8) & 0xFF).Byte(value & 0xFF);
-    }
+    ReplyWriter& Short(int value) { return Byte((value >> 8) & 0xFF).Byte(value & 0xFF); }
     ReplyWriter& Int(int32_t value)
     {
         const uint32_t bits = static_cast<uint32_t>(value);
@@ -99,9 +96,9 @@ VtSocketPacket SocketPacketReader::LoginReply(int result, const std::string& mes
     return reply.Packet(31);
 }
 
-VtSocketPacket SocketPacketReader::NewAccountReply(int result, const std::string& message,
-                                                   const std::string& nickname, const std::string& uid,
-                                                   const std::string& email, const std::string& password)
+VtSocketPacket SocketPacketReader::NewAccountReply(int result, const std::string& message, const std::string& nickname,
+                                                   const std::string& uid, const std::string& email,
+                                                   const std::string& password)
 {
     ReplyWriter reply;
     reply.Byte(result).Message(message);
@@ -110,8 +107,8 @@ VtSocketPacket SocketPacketReader::NewAccountReply(int result, const std::string
     return reply.Packet(32);
 }
 
-VtSocketPacket SocketPacketReader::GuestSignupReply(int result, const std::string& email,
-                                                    const std::string& password, const std::string& nickname)
+VtSocketPacket SocketPacketReader::GuestSignupReply(int result, const std::string& email, const std::string& password,
+                                                    const std::string& nickname)
 {
     ReplyWriter reply;
     reply.Byte(result);
@@ -121,8 +118,7 @@ VtSocketPacket SocketPacketReader::GuestSignupReply(int result, const std::strin
 }
 
 VtSocketPacket SocketPacketReader::FacebookLoginReply(int result, const std::string& message, int32_t userSeq,
-                                                      const std::string& email, const std::string& nickname,
-                                                      bool reset)
+                                                      const std::string& email, const std::string& nickname, bool reset)
 {
     ReplyWriter reply;
     reply.Byte(result).Message(message);

@@ -53,6 +53,9 @@ std::string XmlReply::Document() const
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><server>" + m_children + "</server>";
 }
 
-std::string XmlReply::Escape(const std::string& text) { return ScriptXml::Escape(text); }
+std::string XmlReply::Escape(const std::string& text)
+{
+    return ScriptXml::Escape(text);
+}
 
 } // namespace testsupport

@@ -1,11 +1,10 @@
 #include "tests/support/net/ZipFixture.h"
 
-#include <zip.h>
-#include <zlib.h>
-
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <zip.h>
+#include <zlib.h>
 
 namespace testsupport {
 namespace {
@@ -53,8 +52,8 @@ bool AddEntry(zipFile zip, const ZipFixtureEntry& entry, const char* password)
                              entry.deflated ? Z_DEFLATED : 0, entry.deflated ? Z_DEFAULT_COMPRESSION : 0, 0, 15, 8,
                              Z_DEFAULT_STRATEGY, password, crc) != ZIP_OK)
         return false;
-    const bool written = entry.body.empty() ||
-                         zipWriteInFileInZip(zip, entry.body.data(), static_cast<unsigned>(entry.body.size())) == ZIP_OK;
+    const bool written = entry.body.empty() || zipWriteInFileInZip(zip, entry.body.data(),
+                                                                   static_cast<unsigned>(entry.body.size())) == ZIP_OK;
     return zipCloseFileInZip(zip) == ZIP_OK && written;
 }
 

@@ -19,7 +19,7 @@ struct ZipFixtureEntry {
 };
 
 class ZipFixture {
-public:
+  public:
     static bool Write(const std::string& path, const std::vector<ZipFixtureEntry>& entries,
                       const char* password = nullptr);
     // Flips a byte in the middle of the named entry's body as stored in the archive.

@@ -1,8 +1,8 @@
 #include "tests/support/player/PendingPurchaseFile.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>

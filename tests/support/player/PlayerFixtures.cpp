@@ -43,7 +43,10 @@ void SetOwnSocialUser(std::unique_ptr<SocialUser> user)
     SocialManager::GetInstance()->GetNetwork()->AddUser(std::move(user));
 }
 
-void RemoveOwnSocialUser() { SocialManager::GetInstance()->GetNetwork()->RemoveUsersOfKind(SocialUser::kOwnUser); }
+void RemoveOwnSocialUser()
+{
+    SocialManager::GetInstance()->GetNetwork()->RemoveUsersOfKind(SocialUser::kOwnUser);
+}
 
 void InstallLevelTable(const std::vector<int32_t>& thresholds)
 {

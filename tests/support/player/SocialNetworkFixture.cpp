@@ -12,8 +12,10 @@
 namespace testsupport {
 namespace {
 
-
-Social* Network() { return SocialManager::GetInstance()->GetNetwork(); }
+Social* Network()
+{
+    return SocialManager::GetInstance()->GetNetwork();
+}
 
 SocialUser* Add(int kind, int64_t id, const char* nickname, int32_t seq)
 {
@@ -70,8 +72,14 @@ void* SocialNetworkFixture::FacebookRecord(int64_t id, const char* nickname)
     return &records.back();
 }
 
-void SocialNetworkFixture::AnswerMessageSent() { Network()->PushEvent(kMessageSent); }
+void SocialNetworkFixture::AnswerMessageSent()
+{
+    Network()->PushEvent(kMessageSent);
+}
 
-void SocialNetworkFixture::AnswerMessageFailed() { Network()->PushEvent(kMessageFailed); }
+void SocialNetworkFixture::AnswerMessageFailed()
+{
+    Network()->PushEvent(kMessageFailed);
+}
 
 } // namespace testsupport

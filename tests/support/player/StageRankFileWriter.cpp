@@ -1,11 +1,10 @@
 #include "tests/support/player/StageRankFileWriter.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace testsupport {
 namespace {

@@ -29,9 +29,18 @@ GlTestContext::~GlTestContext()
     port::GlSurface::SetActive(nullptr);
 }
 
-bool GlTestContext::IsValid() const { return m_surface->IsValid(); }
-int GlTestContext::PixelWidth() const { return m_surface->PixelWidth(); }
-int GlTestContext::PixelHeight() const { return m_surface->PixelHeight(); }
+bool GlTestContext::IsValid() const
+{
+    return m_surface->IsValid();
+}
+int GlTestContext::PixelWidth() const
+{
+    return m_surface->PixelWidth();
+}
+int GlTestContext::PixelHeight() const
+{
+    return m_surface->PixelHeight();
+}
 
 std::vector<uint8_t> GlTestContext::ReadPixels() const
 {

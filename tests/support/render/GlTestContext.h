@@ -18,7 +18,7 @@ struct Rgba {
 };
 
 class GlTestContext {
-public:
+  public:
     explicit GlTestContext(int logicalWidth = 800, int logicalHeight = 480, double scale = 1.0);
     ~GlTestContext();
     GlTestContext(const GlTestContext&) = delete;
@@ -35,7 +35,7 @@ public:
     // The pixel under a logical point.
     Rgba LogicalPixelAt(double x, double y) const;
 
-private:
+  private:
     std::unique_ptr<port::EglPbufferContext> m_surface;
     double m_scale;
 };

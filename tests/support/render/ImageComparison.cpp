@@ -43,9 +43,9 @@ void WriteForReview(const std::vector<uint8_t>& actual, const std::vector<uint8_
             continue;
         WriteForReview(actual, expected, width, height);
         const size_t pixel = i / 4;
-        return ::testing::AssertionFailure() << "pixel (" << pixel % width << ", " << pixel / width << ") channel "
-                                             << i % 4 << ": actual " << int(actual[i]) << ", expected "
-                                             << int(expected[i]);
+        return ::testing::AssertionFailure()
+               << "pixel (" << pixel % width << ", " << pixel / width << ") channel " << i % 4 << ": actual "
+               << int(actual[i]) << ", expected " << int(expected[i]);
     }
     return ::testing::AssertionSuccess();
 }

@@ -15,7 +15,7 @@ struct InkRun {
 };
 
 class InkRow {
-public:
+  public:
     // Colours within `tolerance` per channel count as equal.
     static std::vector<InkRun> Read(const GlTestContext& gl, int pixelY, Rgba background, int tolerance = 2);
     static bool Near(const Rgba& a, const Rgba& b, int tolerance = 2);

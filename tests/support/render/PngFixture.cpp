@@ -33,7 +33,10 @@ std::vector<uint8_t> PngFixture::FromRgba(const std::vector<uint8_t>& rgba, Chan
     return out;
 }
 
-std::string PngFixture::Truncated(const std::string& png, size_t keep) { return png.substr(0, keep); }
+std::string PngFixture::Truncated(const std::string& png, size_t keep)
+{
+    return png.substr(0, keep);
+}
 
 std::string PngFixture::Corrupted(const std::string& png)
 {

@@ -9,7 +9,7 @@
 namespace testsupport {
 
 class PngFixture {
-public:
+  public:
     enum Channels { kGrey = 1, kRgb = 3, kRgba = 4 };
 
     // `pixels` holds width * height * channels bytes, rows from the top.

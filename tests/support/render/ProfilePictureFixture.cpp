@@ -1,7 +1,7 @@
 #include "tests/support/render/ProfilePictureFixture.h"
 
-#include "tests/support/render/PngFixture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/render/PngFixture.h"
 
 #include <cstdint>
 #include <fstream>

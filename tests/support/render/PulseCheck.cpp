@@ -1,8 +1,8 @@
 #include "tests/support/render/PulseCheck.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace testsupport {

@@ -34,8 +34,8 @@ class SdkFixtures {
     // Writes the user-defaults file with these values.
     static void SeedUserDefaults(const Json::Value& values);
     // Adds a generic-password item to the keychain.
-    static void SeedKeychainItem(const std::string& generic, const std::string& accessGroup,
-                                 const std::string& account, const std::string& value);
+    static void SeedKeychainItem(const std::string& generic, const std::string& accessGroup, const std::string& account,
+                                 const std::string& value);
 };
 
 } // namespace testsupport

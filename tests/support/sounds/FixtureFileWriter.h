@@ -6,7 +6,7 @@
 namespace testsupport {
 
 class FixtureFileWriter {
-public:
+  public:
     // False when the file cannot be written.
     static bool Write(const std::string& path, const std::string& bytes);
 };

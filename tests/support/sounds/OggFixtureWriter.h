@@ -24,7 +24,7 @@ struct OggFixture {
 };
 
 class OggFixtureWriter {
-public:
+  public:
     // Empty when the encoder refuses the settings.
     static std::string Bytes(const OggFixture& fixture);
     // A 440 Hz tone; false when the encoder refuses the settings or the file cannot be written.

@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class SampleBundleSounds {
-public:
+  public:
     // False, naming the file in `error`, when something cannot be written.
     static bool Write(const std::string& bundle, std::string* error);
 };

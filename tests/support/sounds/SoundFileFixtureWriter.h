@@ -17,7 +17,7 @@ struct SoundFileFixture {
 };
 
 class SoundFileFixtureWriter {
-public:
+  public:
     // False when libsndfile refuses the format or the file cannot be written.
     static bool Write(const std::string& path, const SoundFileFixture& fixture);
     static int64_t Frames(const SoundFileFixture& fixture);

@@ -5,7 +5,10 @@
 namespace testsupport {
 namespace {
 
-std::string Attribute(const char* name, const std::string& value) { return std::string(" ") + name + "=\"" + value + "\""; }
+std::string Attribute(const char* name, const std::string& value)
+{
+    return std::string(" ") + name + "=\"" + value + "\"";
+}
 
 } // namespace
 

@@ -24,7 +24,7 @@ struct WavFixture {
 };
 
 class WavFixtureWriter {
-public:
+  public:
     static std::string Bytes(const WavFixture& fixture);
     // False when the file cannot be written.
     static bool Write(const std::string& path, const WavFixture& fixture);

@@ -53,7 +53,7 @@
 namespace testsupport {
 
 class BattleSprites {
-public:
+  public:
     static constexpr int kBaseSet = 0;
     static constexpr int kBaseShellSymbol = 40;
     static constexpr int kBasePartSide = 12;

@@ -1,9 +1,8 @@
 #include "tests/support/sprites/FixtureCache.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 namespace testsupport {
 
 class HudSheet {
-public:
+  public:
     static constexpr int kSymbols = 184;
     static constexpr int kBarWidth = 40;
     static constexpr int kBarHeight = 10;

@@ -13,7 +13,7 @@
 namespace testsupport {
 
 class PopupSheet {
-public:
+  public:
     static constexpr const char* kFileName = "ui2.vt";
     static constexpr const char* kPictureName = "popup_sheet.png";
 

@@ -81,9 +81,15 @@ void WriteAnimations(std::ostringstream& out, const SpriteFixtureSet& set)
 
 } // namespace
 
-std::string QlmFixtureWriter::SymbolName(int index) { return "S" + std::to_string(index); }
+std::string QlmFixtureWriter::SymbolName(int index)
+{
+    return "S" + std::to_string(index);
+}
 
-std::string QlmFixtureWriter::FrameName(int index) { return "F" + std::to_string(index); }
+std::string QlmFixtureWriter::FrameName(int index)
+{
+    return "F" + std::to_string(index);
+}
 
 std::string QlmFixtureWriter::Encode(const SpriteFixtureSet& set)
 {

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 class QlmFixtureWriter {
-public:
+  public:
     static std::string Encode(const SpriteFixtureSet& set);
     static std::string SymbolName(int index);
     static std::string FrameName(int index);

@@ -3,6 +3,7 @@
 #include "tests/support/sprites/SpriteSheet.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace testsupport {
@@ -18,8 +19,8 @@ ReferenceCompositor::ReferenceCompositor(int width, int height, uint8_t red, uin
     }
 }
 
-void ReferenceCompositor::DrawFrame(const SpriteFixtureSet& set, const SpriteSheet& sheet, int frameIndex,
-                                    int originX, int originY)
+void ReferenceCompositor::DrawFrame(const SpriteFixtureSet& set, const SpriteSheet& sheet, int frameIndex, int originX,
+                                    int originY)
 {
     for (const SpriteFixtureSet::Layer& layer : set.frames[frameIndex].layers) {
         if (layer.symbol >= 0)

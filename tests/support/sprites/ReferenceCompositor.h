@@ -14,14 +14,14 @@ namespace testsupport {
 struct SpriteSheet;
 
 class ReferenceCompositor {
-public:
+  public:
     ReferenceCompositor(int width, int height, uint8_t red, uint8_t green, uint8_t blue);
 
     // The frame with its origin at (originX, originY).
     void DrawFrame(const SpriteFixtureSet& set, const SpriteSheet& sheet, int frameIndex, int originX, int originY);
     const std::vector<uint8_t>& Pixels() const { return m_pixels; }
 
-private:
+  private:
     void DrawLayer(const SpriteFixtureSet& set, const SpriteSheet& sheet, const SpriteFixtureSet::Layer& layer,
                    int originX, int originY);
     void Blend(int x, int y, const uint8_t* texel, double alpha, bool additive);

@@ -15,7 +15,7 @@
 namespace testsupport {
 
 class SpriteFixtureBundle {
-public:
+  public:
     static constexpr int kArmyGroups = 12;
     static constexpr int kPetSymbols = 46;
     // Item icon i is symbol kFirstIconSymbol + i of the costume set.

@@ -12,8 +12,7 @@ int SpriteFixtureSet::AddSymbolFrame(int symbol)
     return static_cast<int>(frames.size()) - 1;
 }
 
-int SpriteFixtureSet::AddAnimation(const std::vector<int>& frameIndexes, const std::vector<int>& durations,
-                                   bool repeat)
+int SpriteFixtureSet::AddAnimation(const std::vector<int>& frameIndexes, const std::vector<int>& durations, bool repeat)
 {
     Animation animation;
     animation.repeat = repeat;

@@ -28,7 +28,10 @@ std::string Build(const std::vector<SpritePackWriter::Entry>& entries, int extra
 
 } // namespace
 
-std::string SpritePackWriter::Encode(const std::vector<Entry>& entries) { return Build(entries, 0); }
+std::string SpritePackWriter::Encode(const std::vector<Entry>& entries)
+{
+    return Build(entries, 0);
+}
 
 std::string SpritePackWriter::EncodeOverlong(const std::vector<Entry>& entries, int extra)
 {

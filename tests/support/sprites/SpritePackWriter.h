@@ -9,7 +9,7 @@
 namespace testsupport {
 
 class SpritePackWriter {
-public:
+  public:
     using Entry = std::pair<std::string, std::string>;
 
     static std::string Encode(const std::vector<Entry>& entries);

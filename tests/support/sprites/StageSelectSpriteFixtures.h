@@ -18,10 +18,9 @@
 // The mode tabs of set 185 and the back button of set 160 come with the currency-bar and
 // lobby fixtures. Shared by tests and the sample-bundle tool.
 
+#include "engine/platform/system/VtPoint.h"
 #include "tests/support/sprites/BoxSheet.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
-
-#include "engine/platform/system/VtPoint.h"
 
 #include <optional>
 #include <string>

@@ -11,7 +11,7 @@
 namespace testsupport {
 
 class TerrainImageFixtures {
-public:
+  public:
     static constexpr int kGroundPictures = 4;
     static constexpr int kGroundColumnWidth = 64;
     static constexpr int kGroundWidth = 2 * kGroundColumnWidth;

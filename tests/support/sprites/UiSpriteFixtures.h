@@ -30,7 +30,7 @@
 namespace testsupport {
 
 class UiSpriteFixtures {
-public:
+  public:
     static constexpr int kFonts = 14;
     static constexpr int kGlyphsPerFont = 18;
     static constexpr int kGlyphMargin = 2;

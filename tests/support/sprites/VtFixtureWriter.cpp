@@ -7,7 +7,7 @@ namespace testsupport {
 namespace {
 
 class Bytes {
-public:
+  public:
     void I8(int v) { m_out.push_back(static_cast<char>(v & 0xff)); }
     void I16(int v)
     {
@@ -22,7 +22,7 @@ public:
     void Text(const std::string& s) { m_out += s; }
     const std::string& Out() const { return m_out; }
 
-private:
+  private:
     std::string m_out;
 };
 
@@ -62,7 +62,10 @@ void WriteStep(Bytes& out, const SpriteFixtureSet::Step& s)
 
 } // namespace
 
-std::string VtFixtureWriter::Encode(const SpriteFixtureSet& set) { return Encode(set, Knobs()); }
+std::string VtFixtureWriter::Encode(const SpriteFixtureSet& set)
+{
+    return Encode(set, Knobs());
+}
 
 std::string VtFixtureWriter::Encode(const SpriteFixtureSet& set, const Knobs& knobs)
 {

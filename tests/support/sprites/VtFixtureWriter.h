@@ -11,7 +11,7 @@
 namespace testsupport {
 
 class VtFixtureWriter {
-public:
+  public:
     enum Section { kImages, kSymbols, kCostumeParts, kFrames, kAnimations };
 
     struct Knobs {

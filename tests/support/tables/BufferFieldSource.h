@@ -9,7 +9,7 @@
 namespace testsupport {
 
 class BufferFieldSource : public TableFieldSource {
-public:
+  public:
     explicit BufferFieldSource(std::string bytes) : m_bytes(std::move(bytes)) {}
 
     int32_t ReadInt32() override;
@@ -23,7 +23,7 @@ public:
     // Bytes consumed so far (reads past the end count too).
     size_t Position() const { return m_position; }
 
-private:
+  private:
     uint8_t Next();
 
     std::string m_bytes;

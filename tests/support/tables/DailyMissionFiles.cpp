@@ -87,7 +87,8 @@ DailyMissionFiles DailyMissionFiles::StandardBoard()
         files.Add(DailyMission{static_cast<int16_t>(101 + i), i, 0, static_cast<int16_t>(1 + i % 3), 10 * (i + 1), 5});
     const uint8_t needed[] = {1, 3, 5, 8};
     for (int16_t j = 0; j < 4; ++j)
-        files.Add(DailyLineReward{static_cast<int16_t>(1 + j), needed[j], static_cast<uint8_t>(1 + j), 0, 100 * (j + 1)});
+        files.Add(
+            DailyLineReward{static_cast<int16_t>(1 + j), needed[j], static_cast<uint8_t>(1 + j), 0, 100 * (j + 1)});
     return files;
 }
 

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 class FixtureRecord {
-public:
+  public:
     void PutInt32(int32_t value);
     void PutUInt16(uint16_t value);
     void PutInt16(int16_t value) { PutUInt16(static_cast<uint16_t>(value)); }
@@ -25,7 +25,7 @@ public:
     // One flag per byte: true for a reserved byte.
     const std::vector<bool>& ReservedMask() const { return m_reserved; }
 
-private:
+  private:
     void MarkPlainUpTo(size_t size);
 
     std::string m_bytes;

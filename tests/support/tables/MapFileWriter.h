@@ -57,8 +57,7 @@ class MapFileWriter {
     // An extra wall from (x, y) to (x + w, y + h): layer 3, tagged 0 alone.
     static MapObjectEntry ExtraWall(int32_t x, int32_t y, int32_t w, int32_t h);
     // A game object of that subtype (a sprite record of `sheet` in layer 3) with its values.
-    static MapObjectEntry GameObject(int32_t subtype, int32_t sheet, int32_t x, int32_t y,
-                                     std::vector<int32_t> values);
+    static MapObjectEntry GameObject(int32_t subtype, int32_t sheet, int32_t x, int32_t y, std::vector<int32_t> values);
     // Scenery showing `symbol` of `sheet`: the backdrop in layer 0, decorations in 1 and 2.
     static MapObjectEntry Scenery(int32_t layer, int32_t sheet, int32_t symbol, int32_t x, int32_t y);
     // A backdrop record of `sheet` in layer 0: symbol 1, 64 x 64 at (400, 100).

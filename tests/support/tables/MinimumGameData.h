@@ -27,7 +27,7 @@ struct ItemFileRow;
 struct StageFileRow;
 
 class MinimumGameData {
-public:
+  public:
     static constexpr int kHeroId = 30;
     static constexpr int kHeroMaximumLevel = 10;
     static constexpr int kBodySize = 32;
@@ -87,7 +87,7 @@ public:
     // Writes every file below the save folder; stops at the first failure.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 
-private:
+  private:
     static TableFixtureFile Characters();
     static TableFixtureFile Items();
     static TableFixtureFile Skills();

@@ -20,8 +20,7 @@ void PutLittle32(std::string* bytes, uint32_t value)
 } // namespace
 
 TableFixtureFile::TableFixtureFile(std::string name, int recordBytes)
-    : m_name(std::move(name))
-    , m_recordBytes(recordBytes)
+    : m_name(std::move(name)), m_recordBytes(recordBytes)
 {
 }
 

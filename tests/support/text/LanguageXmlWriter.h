@@ -10,7 +10,7 @@
 namespace testsupport {
 
 class LanguageXmlWriter {
-public:
+  public:
     using Attributes = std::vector<std::pair<std::string, std::string>>;
 
     LanguageXmlWriter& Row(const std::string& language, const std::string& section, const Attributes& attributes,
@@ -19,7 +19,7 @@ public:
     // Into the save folder's "bin/language.xml".
     void Write(const std::string& saveFolder) const;
 
-private:
+  private:
     struct RowRecord {
         std::string element;
         Attributes attributes;

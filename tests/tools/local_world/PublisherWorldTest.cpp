@@ -1,7 +1,7 @@
 #include "port/core/Settings.h"
-#include "sdk/core/net/CVResult.h"
 #include "sdk/core/DIV2Controller.h"
 #include "sdk/core/MobilePlatform.h"
+#include "sdk/core/net/CVResult.h"
 #include "tests/support/net/CompactJson.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/PublisherCipher.h"

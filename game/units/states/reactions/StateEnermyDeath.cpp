@@ -2,8 +2,8 @@
 
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/attacks/StateAttackEat.h"
 #include "game/units/states/StateCommon.h"
+#include "game/units/states/attacks/StateAttackEat.h"
 
 #include <box2d/box2d.h>
 

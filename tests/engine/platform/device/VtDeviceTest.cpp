@@ -5,11 +5,11 @@
 #include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
-#include <sys/utsname.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/utsname.h>
 
 namespace {
 
@@ -55,7 +55,13 @@ TEST(Device, LogicalScreenOverTheFitModes)
         {0, 800, 480, 0, {0, 0, 1136, 640}, {1, 1}, {0, 0, 568, 320}},
         {1, 800, 450, 1, {0, 0, 800, 450}, {800.0 / 1136, 450.0 / 640}, {0, 0, 568, 320}},
         // Narrower than the screen: bars left and right.
-        {2, 800, 480, 2, {(1136 - 3200.0 / 3) / 2, 0, 800, 480}, {0.75, 0.75}, {(1136 - 3200.0 / 3) / 4, 0, 1600.0 / 3, 320}},
+        {2,
+         800,
+         480,
+         2,
+         {(1136 - 3200.0 / 3) / 2, 0, 800, 480},
+         {0.75, 0.75},
+         {(1136 - 3200.0 / 3) / 4, 0, 1600.0 / 3, 320}},
         // Wider than the screen: bars above and below.
         {2, 800, 300, 2, {0, 107, 800, 300}, {800.0 / 1136, 300.0 / 426}, {0, 53.5, 568, 213}},
         {3, 800, 480, 3, {0, 0, 800, 480}, {1, 1}, {84, 40, 400, 240}},
@@ -64,8 +70,8 @@ TEST(Device, LogicalScreenOverTheFitModes)
     };
     LaunchOnWideScreen();
     for (const Case& c : cases) {
-        std::string what = "mode " + std::to_string(c.mode) + " " + std::to_string(c.width) + "x" +
-                           std::to_string(c.height);
+        std::string what =
+            "mode " + std::to_string(c.mode) + " " + std::to_string(c.width) + "x" + std::to_string(c.height);
         VtDevice_SetLogicalScreen(c.mode, c.width, c.height);
         EXPECT_EQ(c.appliedMode, VtDevice_GetFitMode()) << what;
         ExpectRect(c.logical, VtDevice_GetScreenRect(), what + " logical");
@@ -104,7 +110,7 @@ TEST(Device, OrientationFamilies)
         bool portraitUp, portraitDown, landscapeRight, landscapeLeft; // interface values 1..4
     };
     const Case cases[] = {
-        {0, true, true, false, false}, {1, true, true, false, false},  {2, false, false, true, true},
+        {0, true, true, false, false}, {1, true, true, false, false},   {2, false, false, true, true},
         {3, false, false, true, true}, {4, false, false, false, false},
     };
     port::Screen::Set(568, 320, 2);
@@ -148,12 +154,11 @@ TEST(Device, ModelTable)
         int type;
     };
     const Case cases[] = {
-        {"iPhone1,1", 0}, {"iPhone1,2", 1},  {"iPhone2,1", 2},  {"iPhone3,1", 3},  {"iPhone3,3", 3},
-        {"iPhone4,1", 4}, {"iPhone5,1", 14}, {"iPhone5,2", 14}, {"iPod1,1", 5},    {"iPod2,1", 6},
-        {"iPod3,1", 7},   {"iPod4,1", 8},    {"iPod5,1", 15},   {"iPad1,1", 9},    {"iPad2,1", 10},
-        {"iPad2,4", 10},  {"iPad2,5", 16},   {"iPad2,7", 16},   {"iPad3,1", 13},   {"iPad3,3", 13},
-        {"i386", 11},     {"x86_64", 11},    {"iPhone3,2", 12}, {"iPad3,4", 12},   {"x86_64 ", 12},
-        {"iphone1,1", 12}, {"iPhone1", 12},  {"aarch64", 12},   {"", 12},          {nullptr, 12},
+        {"iPhone1,1", 0},  {"iPhone1,2", 1},  {"iPhone2,1", 2}, {"iPhone3,1", 3}, {"iPhone3,3", 3},  {"iPhone4,1", 4},
+        {"iPhone5,1", 14}, {"iPhone5,2", 14}, {"iPod1,1", 5},   {"iPod2,1", 6},   {"iPod3,1", 7},    {"iPod4,1", 8},
+        {"iPod5,1", 15},   {"iPad1,1", 9},    {"iPad2,1", 10},  {"iPad2,4", 10},  {"iPad2,5", 16},   {"iPad2,7", 16},
+        {"iPad3,1", 13},   {"iPad3,3", 13},   {"i386", 11},     {"x86_64", 11},   {"iPhone3,2", 12}, {"iPad3,4", 12},
+        {"x86_64 ", 12},   {"iphone1,1", 12}, {"iPhone1", 12},  {"aarch64", 12},  {"", 12},          {nullptr, 12},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.type, VtDevice_GetDeviceTypeForModel(c.model)) << (c.model ? c.model : "(null)");
@@ -219,12 +224,9 @@ TEST(Device, LanguageAndLocaleFromTheEnvironment)
         const char* expectedLocale;
     };
     const Case cases[] = {
-        {"fr_FR:en", nullptr, "de_DE.UTF-8", "fr", "de_DE"},
-        {nullptr, "tr_TR.UTF-8", "de_DE.UTF-8", "tr", "tr_TR"},
-        {"", "", "it_IT.UTF-8@euro", "it", "it_IT"},
-        {nullptr, "C", "POSIX", "en", "en_US"},
-        {nullptr, nullptr, nullptr, "en", "en_US"},
-        {nullptr, nullptr, "de", "de", "de"},
+        {"fr_FR:en", nullptr, "de_DE.UTF-8", "fr", "de_DE"}, {nullptr, "tr_TR.UTF-8", "de_DE.UTF-8", "tr", "tr_TR"},
+        {"", "", "it_IT.UTF-8@euro", "it", "it_IT"},         {nullptr, "C", "POSIX", "en", "en_US"},
+        {nullptr, nullptr, nullptr, "en", "en_US"},          {nullptr, nullptr, "de", "de", "de"},
     };
     for (const Case& c : cases) {
         SetLocaleEnvironment(c.language, c.all, c.lang);

@@ -2,20 +2,20 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "port/keychain/KeychainStore.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 class KeyChain : public testing::Test {
-protected:
+  protected:
     testsupport::TestRoots m_roots;
     VtKeyChain* m_keychain = VtKeyChain::GetInstance();
 };

@@ -25,8 +25,11 @@ std::vector<std::string> ScheduledIds()
 }
 
 class Notification : public testing::Test {
-protected:
-    void SetUp() override { port::Clock::SetRealTimeSource([] { return 1000.0; }); }
+  protected:
+    void SetUp() override
+    {
+        port::Clock::SetRealTimeSource([] { return 1000.0; });
+    }
     void TearDown() override { port::Clock::SetRealTimeSource(nullptr); }
 
     VtNotificationManager* m_manager = VtNotificationManager::GetInstance();

@@ -60,8 +60,9 @@ TEST(DirectoryManagerDeathTest, CreateOfAnExistingFolderEndsTheProcess)
 {
     TestRoots roots;
     const std::string home = roots.Home();
-    EXPECT_EXIT(VtDirectoryManager::Create(home.c_str()), testing::ExitedWithCode(1),
-                testsupport::RegexEscaped("VtDirectoryManager::Create( const char* pPath ) Error!!!   pPath already exists."));
+    EXPECT_EXIT(
+        VtDirectoryManager::Create(home.c_str()), testing::ExitedWithCode(1),
+        testsupport::RegexEscaped("VtDirectoryManager::Create( const char* pPath ) Error!!!   pPath already exists."));
     EXPECT_EXIT(VtDirectoryManager::Create((home + "/no/such").c_str()), testing::ExitedWithCode(1),
                 testsupport::RegexEscaped(home + "/no is wrong path"));
 }

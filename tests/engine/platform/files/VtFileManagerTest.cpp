@@ -1,8 +1,8 @@
 #include "engine/platform/files/VtFileManager.h"
 
 #include "tests/support/app/RegexText.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 using testsupport::TestRoots;
 
 class FileManager : public ::testing::Test {
-protected:
+  protected:
     std::string Folder() const { return m_roots.Home(); }
     std::string PathOf(const char* name) const { return Folder() + "/" + name; }
     TestRoots m_roots;
@@ -81,9 +81,11 @@ TEST_F(FileManagerDeathTest, SaveOntoAnExistingFileEndsTheProcess)
 {
     TestRoots::WriteFile(PathOf("save.dat"), "old");
     const std::string path = PathOf("save.dat");
-    EXPECT_EXIT(VtFileManager::Save(path.c_str(), "new", 3), testing::ExitedWithCode(1),
-                testsupport::RegexEscaped("VtFileManager::Save( const char* pPath, const void* pSourceBuffer, unsigned long "
-                        "sizeOfSourceBuffer ) Error!!!   " + path + " already exists."));
+    EXPECT_EXIT(
+        VtFileManager::Save(path.c_str(), "new", 3), testing::ExitedWithCode(1),
+        testsupport::RegexEscaped("VtFileManager::Save( const char* pPath, const void* pSourceBuffer, unsigned long "
+                                  "sizeOfSourceBuffer ) Error!!!   " +
+                                  path + " already exists."));
 }
 
 TEST_F(FileManagerDeathTest, ArgumentChecksNameWhatIsMissing)

@@ -1,7 +1,8 @@
 #include "engine/platform/files/VtFile.h"
+
 #include "engine/platform/files/VtFileLookup.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 using testsupport::TestRoots;
 
 class Files : public ::testing::Test {
-protected:
+  protected:
     std::string Documents() const { return m_roots.Home() + "/Documents"; }
     std::string Caches() const { return m_roots.Home() + "/Library/Caches"; }
     VtFile* File() const { return VtFile::GetInstance(); }
@@ -89,8 +90,8 @@ TEST_F(Files, GetPathByKind)
         unsigned kind;
         const std::string* expected;
     };
-    for (const Case& c : {Case{1, &bundle}, {2, &documents}, {3, &bundle}, {4, &documents}, {5, &caches},
-                          {0, nullptr}, {6, nullptr}}) {
+    for (const Case& c :
+         {Case{1, &bundle}, {2, &documents}, {3, &bundle}, {4, &documents}, {5, &caches}, {0, nullptr}, {6, nullptr}}) {
         const char* path = File()->GetPath(c.kind);
         if (c.expected)
             EXPECT_EQ(*c.expected, path ? path : "") << "kind " << c.kind;

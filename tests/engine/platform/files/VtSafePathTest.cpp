@@ -1,6 +1,7 @@
 #include "engine/platform/files/VtSafePath.h"
-#include "tests/support/app/recorders/LogCapture.h"
+
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,12 @@ TEST(SafePath, AcceptsOnlyPlainRelativeNames)
         bool accepted;
     };
     const Case cases[] = {
-        {"table.bin", false, true},     {"bin/table.bin", true, true},   {"bin/table.bin", false, false},
-        {"a-b_c.9", false, true},       {"../x", true, false},           {"a/../../x", true, false},
-        {"/abs", true, false},          {"a//b", true, false},           {"a/", true, false},
-        {".", false, false},            {"..", false, false},            {"", false, false},
-        {"a b", false, false},          {"a\\b", true, false},           {"caf\xc3\xa9", false, false},
-        {"bad\xff", false, false},      {"./x", true, false},            {"..hidden", false, true},
+        {"table.bin", false, true}, {"bin/table.bin", true, true}, {"bin/table.bin", false, false},
+        {"a-b_c.9", false, true},   {"../x", true, false},         {"a/../../x", true, false},
+        {"/abs", true, false},      {"a//b", true, false},         {"a/", true, false},
+        {".", false, false},        {"..", false, false},          {"", false, false},
+        {"a b", false, false},      {"a\\b", true, false},         {"caf\xc3\xa9", false, false},
+        {"bad\xff", false, false},  {"./x", true, false},          {"..hidden", false, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.accepted, VtSafePath::IsAcceptable(c.name, c.withFolders)) << "[" << c.name << "]";

@@ -9,7 +9,7 @@
 namespace {
 
 class Timer : public ::testing::Test {
-protected:
+  protected:
     Timer()
     {
         port::Clock::SetMonotonicSource([this] { return now; });

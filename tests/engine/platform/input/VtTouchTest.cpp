@@ -33,12 +33,18 @@ struct Report {
     VtPoint previous;
 };
 
-int Send(const Report& report) { return VtTouch_Process(report.state, 0, report.current, report.previous); }
+int Send(const Report& report)
+{
+    return VtTouch_Process(report.state, 0, report.current, report.previous);
+}
 
-int BusySlots() { return VtTouch_SlotCount - VtTouch_CountInState(VtTouchState_Free); }
+int BusySlots()
+{
+    return VtTouch_SlotCount - VtTouch_CountInState(VtTouchState_Free);
+}
 
 class Touch : public ::testing::Test {
-protected:
+  protected:
     Touch()
     {
         SetScreen(800, 480, 1, 480); // view points are logical units
@@ -77,17 +83,65 @@ TEST_F(Touch, ProcessAppliesEachReport)
         {"moved from a began touch", {began10}, moved20, 1, 0, 2, {20, 20}, {10, 10}, 2, 1},
         {"moved without a match starts a touch", {began10}, {2, {50, 50}, {40, 40}}, 1, 1, 1, {50, 50}, {50, 50}, 1, 2},
         {"moved to where it is changes nothing", {began10}, {2, {10, 10}, {10, 10}}, 1, 0, 1, {10, 10}, {10, 10}, 2, 1},
-        {"ended keeps the previous position", {began10, moved20}, {3, {25, 25}, {20, 20}}, 1, 0, 3, {25, 25}, {10, 10},
-         3, 1},
-        {"cancelled shifts the previous position", {began10, moved20}, {4, {25, 25}, {20, 20}}, 1, 0, 4, {25, 25},
-         {20, 20}, 4, 1},
-        {"ended matches a moved touch in whole units", {began10, {2, {20.2, 20.7}, {10, 10}}},
-         {3, {20.9, 20.1}, {20.9, 20.1}}, 1, 0, 3, {20.9, 20.1}, {10, 10}, 3, 1},
-        {"ended matching no touch is ignored", {began10}, {3, {300, 300}, {301, 301}}, 0, 0, 1, {10, 10}, {10, 10}, 1,
+        {"ended keeps the previous position",
+         {began10, moved20},
+         {3, {25, 25}, {20, 20}},
+         1,
+         0,
+         3,
+         {25, 25},
+         {10, 10},
+         3,
          1},
-        {"a move off the screen ends the touch there", {began10, moved20}, {2, {810, 20}, {20, 20}}, 1, 0, 3,
-         {810, 20}, {10, 10}, 3, 1},
-        {"an 11th touch replaces slot 9", TenBeganTouches(), {1, {300, 300}, {}}, 1, 9, 1, {300, 300}, {300, 300}, 1,
+        {"cancelled shifts the previous position",
+         {began10, moved20},
+         {4, {25, 25}, {20, 20}},
+         1,
+         0,
+         4,
+         {25, 25},
+         {20, 20},
+         4,
+         1},
+        {"ended matches a moved touch in whole units",
+         {began10, {2, {20.2, 20.7}, {10, 10}}},
+         {3, {20.9, 20.1}, {20.9, 20.1}},
+         1,
+         0,
+         3,
+         {20.9, 20.1},
+         {10, 10},
+         3,
+         1},
+        {"ended matching no touch is ignored",
+         {began10},
+         {3, {300, 300}, {301, 301}},
+         0,
+         0,
+         1,
+         {10, 10},
+         {10, 10},
+         1,
+         1},
+        {"a move off the screen ends the touch there",
+         {began10, moved20},
+         {2, {810, 20}, {20, 20}},
+         1,
+         0,
+         3,
+         {810, 20},
+         {10, 10},
+         3,
+         1},
+        {"an 11th touch replaces slot 9",
+         TenBeganTouches(),
+         {1, {300, 300}, {}},
+         1,
+         9,
+         1,
+         {300, 300},
+         {300, 300},
+         1,
          10},
     };
     for (const ProcessCase& c : cases) {
@@ -167,7 +221,7 @@ port::TouchPoint Point(int phase, double x, double y, double previousX, double p
 
 // The scene manager of the engine, with one initialised scene that records touches.
 class TouchDispatch : public Touch {
-protected:
+  protected:
     TouchDispatch()
     {
         scene = new testsupport::RecordingScene(&log, 0, "S");

@@ -1,7 +1,7 @@
 #include "engine/platform/net/VtSocketClient.h"
 
-#include "engine/platform/system/VtRandom.h"
 #include "engine/platform/net/VtSocketPacket.h"
+#include "engine/platform/system/VtRandom.h"
 #include "port/net/Reachability.h"
 
 #include <algorithm>

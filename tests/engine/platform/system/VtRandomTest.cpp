@@ -1,8 +1,8 @@
 #include "engine/platform/system/VtRandom.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 

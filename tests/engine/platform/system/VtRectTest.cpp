@@ -12,8 +12,8 @@ TEST(VtRect, PointInsideCoversWholeUnitsOnly)
         bool inside;
     };
     const Case cases[] = {
-        {0, 0, true}, {9, 9, true}, {9, 0, true}, {9.5, 0, false}, {10, 0, false},
-        {0, 10, false}, {-0.5, 5, false}, {5, 9.01, false},
+        {0, 0, true},   {9, 9, true},   {9, 0, true},     {9.5, 0, false},
+        {10, 0, false}, {0, 10, false}, {-0.5, 5, false}, {5, 9.01, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.inside, VtRect::IsPointInside(r, VtPoint::Make(c.x, c.y))) << c.x << "," << c.y;
@@ -57,8 +57,8 @@ TEST(VtRect, OverlapNeedsASharedUnit)
         bool overlapping;
     };
     const Case cases[] = {
-        {VtRect::Make(10, 0, 10, 10), false}, {VtRect::Make(9, 0, 10, 10), true},
-        {VtRect::Make(0, 10, 10, 10), false}, {VtRect::Make(0, 9, 10, 10), true},
+        {VtRect::Make(10, 0, 10, 10), false},  {VtRect::Make(9, 0, 10, 10), true},
+        {VtRect::Make(0, 10, 10, 10), false},  {VtRect::Make(0, 9, 10, 10), true},
         {VtRect::Make(-10, 0, 10, 10), false}, {VtRect::Make(-9, -9, 10, 10), true},
         {VtRect::Make(2, 2, 3, 3), true},
     };

@@ -71,9 +71,13 @@ TEST(Utf8, StopsAtAContinuationByteWhereASequenceShouldStart)
         std::vector<unsigned int> decoded;
     };
     const std::vector<Case> cases = {
-        {"\x80" "abc", {}},
+        {"\x80"
+         "abc",
+         {}},
         {"\xBF", {}},
-        {"ab\x80" "cd", {'a', 'b'}},
+        {"ab\x80"
+         "cd",
+         {'a', 'b'}},
         {"\xC3\xA9\xA9x", {0xE9}},
     };
     for (const Case& c : cases)

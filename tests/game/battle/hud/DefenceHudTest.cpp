@@ -73,7 +73,10 @@ struct FaceCase {
     int face;
 };
 
-std::ostream& operator<<(std::ostream& out, const FaceCase& c) { return out << c.share; }
+std::ostream& operator<<(std::ostream& out, const FaceCase& c)
+{
+    return out << c.share;
+}
 
 TEST_F(DefenceHudTest, TheBasesShareOfHitPointsPicksItsFaceWhichMultipliesTheLiveScore)
 {
@@ -88,8 +91,8 @@ TEST_F(DefenceHudTest, TheBasesShareOfHitPointsPicksItsFaceWhichMultipliesTheLiv
     UserDataManager::GetInstance()->AddBattleDamage(1000 - UserDataManager::GetInstance()->GetBattleDamage());
     // Stage 3: 1000 damage weighs 1000 / 1000 x (3 x 5 + 5) = 20.
     const int weighted = 20;
-    for (const FaceCase c : {FaceCase{1.0, 3}, FaceCase{0.7, 3}, FaceCase{0.69, 2}, FaceCase{0.3, 2},
-                             FaceCase{0.29, 1}}) {
+    for (const FaceCase c :
+         {FaceCase{1.0, 3}, FaceCase{0.7, 3}, FaceCase{0.69, 2}, FaceCase{0.3, 2}, FaceCase{0.29, 1}}) {
         base->SetHp(maximum, static_cast<int32_t>(std::lround(maximum * c.share)));
         hud->UpdateRival();
         EXPECT_EQ(static_cast<int>(std::lround(maximum * c.share)), hud->GetBaseHp()) << c;
@@ -131,7 +134,10 @@ struct IntroCase {
     double longest;
 };
 
-void PrintTo(const IntroCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const IntroCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DefenceIntroTest : public DefenceHudTest, public ::testing::WithParamInterface<IntroCase> {};
 

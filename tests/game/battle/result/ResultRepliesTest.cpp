@@ -2,11 +2,11 @@
 // replies, one per frame in the order they finished; a press in the row is a tap (keeps
 // the entry under it) or a drag (keeps nothing), and only once the stars are all shown.
 
+#include "game/foundation/player/ItemData.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
-#include "game/foundation/player/ItemData.h"
 #include "tests/game/battle/result/ResultTestBed.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 
@@ -95,7 +95,10 @@ struct GestureCase {
     int kept;
 };
 
-void PrintTo(const GestureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const GestureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ResultTouchGestureTest : public ResultRepliesTest, public ::testing::WithParamInterface<GestureCase> {};
 
@@ -116,12 +119,11 @@ TEST_P(ResultTouchGestureTest, TapKeepsAndDragDoesNot)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ResultTouch, ResultTouchGestureTest,
-    ::testing::Values(GestureCase{"first move 11 aside is a drag", {11}, 11, false, 0},
-                      GestureCase{"down and up is a tap", {}, 0, false, 1},
-                      GestureCase{"moves summing to 10 are a tap", {5, 5}, 5, false, 1},
-                      GestureCase{"a tap in the gap keeps nothing", {}, 0, true, 0}));
+INSTANTIATE_TEST_SUITE_P(ResultTouch, ResultTouchGestureTest,
+                         ::testing::Values(GestureCase{"first move 11 aside is a drag", {11}, 11, false, 0},
+                                           GestureCase{"down and up is a tap", {}, 0, false, 1},
+                                           GestureCase{"moves summing to 10 are a tap", {5, 5}, 5, false, 1},
+                                           GestureCase{"a tap in the gap keeps nothing", {}, 0, true, 0}));
 
 TEST_F(ResultRepliesTest, ResultTouchTapsWaitForTheStars)
 {

@@ -58,12 +58,28 @@ class ResultUploadTest : public ResultTestBed {
 
 std::set<std::string> StageResultNames()
 {
-    std::set<std::string> names = {"seq",         "email",          "byClear",          "byWorldIndex",
-                                   "byStageIndex", "nGetExp",        "nGetBlue",         "nPlayTime",
-                                   "byPetType",   "nPetGetExp",     "nInfinityScore",   "byWithFriendsStage",
-                                   "nWithFriendsGameIDX", "nWithFriendsDamage", "nSupportSoul_1", "nSupportSoul_2",
-                                   "nStageScore", "nScoreAttack",   "nScoreSkill",      "nScoreTime",
-                                   "nTutorialBit", "nBossPetBit"};
+    std::set<std::string> names = {"seq",
+                                   "email",
+                                   "byClear",
+                                   "byWorldIndex",
+                                   "byStageIndex",
+                                   "nGetExp",
+                                   "nGetBlue",
+                                   "nPlayTime",
+                                   "byPetType",
+                                   "nPetGetExp",
+                                   "nInfinityScore",
+                                   "byWithFriendsStage",
+                                   "nWithFriendsGameIDX",
+                                   "nWithFriendsDamage",
+                                   "nSupportSoul_1",
+                                   "nSupportSoul_2",
+                                   "nStageScore",
+                                   "nScoreAttack",
+                                   "nScoreSkill",
+                                   "nScoreTime",
+                                   "nTutorialBit",
+                                   "nBossPetBit"};
     for (int i = 0; i <= 10; ++i)
         names.insert("bySkillUsed" + std::to_string(i));
     return names;
@@ -86,12 +102,25 @@ TEST_F(ResultUploadTest, StageResultCarriesItsThirtyThreeParameters)
     const std::set<std::string> names = Names(request);
     EXPECT_EQ(33u, names.size());
     EXPECT_EQ(StageResultNames(), names);
-    const std::vector<std::pair<std::string, std::string>> values = {
-        {"seq", "42"},           {"email", "a&b=c"},         {"byClear", "1"},         {"byWorldIndex", "1"},
-        {"byStageIndex", "0"},   {"nGetBlue", "17"},         {"nPlayTime", "9999"},     {"byPetType", "0"},
-        {"byWithFriendsStage", "0"}, {"nWithFriendsGameIDX", "7"}, {"nSupportSoul_1", "-1"}, {"nSupportSoul_2", "-1"},
-        {"nScoreAttack", "1200"}, {"nScoreSkill", "45"},     {"nScoreTime", "1200"},   {"nStageScore", "2445"},
-        {"bySkillUsed3", "2"},   {"bySkillUsed10", "0"},     {"nBossPetBit", "36"}};
+    const std::vector<std::pair<std::string, std::string>> values = {{"seq", "42"},
+                                                                     {"email", "a&b=c"},
+                                                                     {"byClear", "1"},
+                                                                     {"byWorldIndex", "1"},
+                                                                     {"byStageIndex", "0"},
+                                                                     {"nGetBlue", "17"},
+                                                                     {"nPlayTime", "9999"},
+                                                                     {"byPetType", "0"},
+                                                                     {"byWithFriendsStage", "0"},
+                                                                     {"nWithFriendsGameIDX", "7"},
+                                                                     {"nSupportSoul_1", "-1"},
+                                                                     {"nSupportSoul_2", "-1"},
+                                                                     {"nScoreAttack", "1200"},
+                                                                     {"nScoreSkill", "45"},
+                                                                     {"nScoreTime", "1200"},
+                                                                     {"nStageScore", "2445"},
+                                                                     {"bySkillUsed3", "2"},
+                                                                     {"bySkillUsed10", "0"},
+                                                                     {"nBossPetBit", "36"}};
     for (const auto& value : values)
         EXPECT_EQ(value.second, request.params.at(value.first)) << value.first;
 }
@@ -104,7 +133,10 @@ struct PlayTimeCase {
     const char* sent;
 };
 
-void PrintTo(const PlayTimeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PlayTimeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ResultPlayTimeTest : public ResultUploadTest, public ::testing::WithParamInterface<PlayTimeCase> {};
 
@@ -194,7 +226,8 @@ class ResultSaveFirstTest : public ResultUploadTest {
 TEST_F(ResultSaveFirstTest, LocalProgressGoesUpBeforeTheStageResult)
 {
     UseFake();
-    m_fake.Server().AnswerAlways("save_data", [](const FakeRequestRecord&) { return XmlReply().Int("bySuccessUser", 1); });
+    m_fake.Server().AnswerAlways("save_data",
+                                 [](const FakeRequestRecord&) { return XmlReply().Int("bySuccessUser", 1); });
     LeaveALocalSave();
     Outcome(1, 0, true, 30.0, 100);
     SceneResult* result = Settle();
@@ -223,7 +256,10 @@ struct BrokenReplyCase {
     std::function<void(testsupport::FakeServer&)> queue;
 };
 
-void PrintTo(const BrokenReplyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BrokenReplyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ResultBrokenReplyTest : public ResultUploadTest, public ::testing::WithParamInterface<BrokenReplyCase> {};
 
@@ -251,14 +287,16 @@ INSTANTIATE_TEST_SUITE_P(
                                           server.QueueReply("game_result_info", XmlReply(), failure);
                                       }},
                       BrokenReplyCase{"no server element", [](testsupport::FakeServer& server) {
-                                          server.QueueRawReply("game_result_info",
-                                                               "<?xml version=\"1.0\"?><other><bySuccess>1</bySuccess></other>");
+                                          server.QueueRawReply(
+                                              "game_result_info",
+                                              "<?xml version=\"1.0\"?><other><bySuccess>1</bySuccess></other>");
                                       }}));
 
 TEST_F(ResultUploadTest, RepliesOfTheLobbysRequestsAreDropped)
 {
     UseFake();
-    m_fake.Server().AnswerAlways("pet_shop_buy", [](const FakeRequestRecord&) { return XmlReply().Int("bySuccess", 1); });
+    m_fake.Server().AnswerAlways("pet_shop_buy",
+                                 [](const FakeRequestRecord&) { return XmlReply().Int("bySuccess", 1); });
     const std::string url = m_fake.Server().GameBase() + "pet_shop_buy.php";
     RXHttp::GetInstance()->Request(HP_PETSHOP_BUY, url.c_str(), RequestParams());
     Outcome(1, 0, true, 30.0, 100);

@@ -1,8 +1,7 @@
 // One battle frame of the terrain drawn offscreen in the battle's order: background and
 // ground strip, bases, the walkers, then the water over them.
-#include "game/battle/terrain/Terrain.h"
-
 #include "engine/graphics/Vtgraphic.h"
+#include "game/battle/terrain/Terrain.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/support/app/testbeds/TerrainTestBed.h"

@@ -1,11 +1,10 @@
 // The terrain's ground: the chain units stand on, the walls, the ground strip, the parallax
 // of the background layers, the ground picture and the reload between infinity waves.
-#include "game/battle/terrain/Terrain.h"
-
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/Box2dWorld.h"
 #include "game/battle/GameCamera.h"
+#include "game/battle/terrain/Terrain.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -34,8 +33,8 @@ class TerrainGround : public testing::Test {
     // A 32 x 32 pixel box centred on (x, y), moving at `speed` pixels per second.
     b2Body* DropBox(double x, double y, double speed)
     {
-        Box2dBodyData* box = m_bed.Scene().GetWorld()->CreateBoxBody(x - 16, y - 16, 32, 32, nullptr, 1.0, 0.5, 0.0,
-                                                                     false);
+        Box2dBodyData* box =
+            m_bed.Scene().GetWorld()->CreateBoxBody(x - 16, y - 16, 32, 32, nullptr, 1.0, 0.5, 0.0, false);
         box->GetBody()->SetLinearVelocity(b2Vec2(static_cast<float>(speed / 32), 0.0f));
         return box->GetBody();
     }
@@ -93,7 +92,8 @@ TEST_F(TerrainGround, ChainKeepsOnlyPointsPhysicsCanTellApart)
 
 TEST_F(TerrainGround, StripHangsFromTheLineWithColumnsRepeatingAcrossThePicture)
 {
-    ASSERT_TRUE(m_bed.LoadMap(MapFileWriter().Add(MapFileWriter::GroundOfPoints(167, 400))
+    ASSERT_TRUE(m_bed.LoadMap(MapFileWriter()
+                                  .Add(MapFileWriter::GroundOfPoints(167, 400))
                                   .Add(MapFileWriter::PlayerBase(150, 380))
                                   .Add(MapFileWriter::EnemyBase(1050, 380))));
     const Terrain& terrain = m_bed.BuildTerrain();

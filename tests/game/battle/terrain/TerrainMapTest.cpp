@@ -1,17 +1,16 @@
 // The map file as the stage and the terrain's reloads read it: the ground line, the tags
 // and layers of records, and damaged files from outside.
-#include "game/battle/terrain/Terrain.h"
-
 #include "engine/scene/Box2dBodyData.h"
+#include "game/battle/terrain/Terrain.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/app/testbeds/TerrainTestBed.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 

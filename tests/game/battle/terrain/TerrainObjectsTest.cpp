@@ -1,8 +1,7 @@
 // The units the terrain makes from the map's records: bases and their damage stages,
 // debris and fires, the captive army unit, terrain objects, props and decorations.
-#include "game/battle/terrain/Terrain.h"
-
 #include "engine/graphics/Vtgraphic.h"
+#include "game/battle/terrain/Terrain.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -197,14 +196,16 @@ TEST_F(TerrainObjects, TutorialPropsShowTheirSymbolOrAnimationOne)
     MapFileWriter writer = MapFileWriter::BattleMap();
     testsupport::MapObjectEntry flipped = MapFileWriter::GameObject(9, 1, 500, 300, {5, 30});
     flipped.flip = 1;
-    writer.Add(flipped).Add(MapFileWriter::GameObject(9, 1, 600, 300, {22})).Add(
-        MapFileWriter::GameObject(9, 1, 700, 300, {0}));
+    writer.Add(flipped)
+        .Add(MapFileWriter::GameObject(9, 1, 600, 300, {22}))
+        .Add(MapFileWriter::GameObject(9, 1, 700, 300, {0}));
     ASSERT_TRUE(m_bed.LoadMap(writer));
     m_bed.BuildTerrain();
     const struct {
         int index;
         int mode, shown, direction;
-    } cases[] = {{3, UnitSimpleObject::kDrawSymbol, 5, 1}, {4, UnitSimpleObject::kDrawAnimation, 1, 0},
+    } cases[] = {{3, UnitSimpleObject::kDrawSymbol, 5, 1},
+                 {4, UnitSimpleObject::kDrawAnimation, 1, 0},
                  {5, UnitSimpleObject::kDrawAnimation, 1, 0}};
     for (const auto& c : cases) {
         const auto* prop = dynamic_cast<UnitSimpleObject*>(StageMapData::GetInstance()->GetObject(c.index)->unit);

@@ -1,17 +1,16 @@
 // The terrain's water: which units stand in it, the surface mesh over the ground it covers,
 // and where its pictures come from.
-#include "game/battle/terrain/Terrain.h"
-
 #include "engine/graphics/VtGraphicTexture2D.h"
+#include "game/battle/terrain/Terrain.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/support/app/testbeds/TerrainTestBed.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,12 +54,11 @@ TEST_F(TerrainWater, WalkersAreInWaterOnceLessThan30PixelsAboveItsTop)
         double x, y;
         bool inWater;
     } points[] = {
-        {300, 370, false}, // 30 above the top
-        {300, 371, true},  // 29 above
-        {300, 500, true},  // the area's height does not count
-        {150, 450, false}, // on its left edge
-        {549, 450, true},
-        {550, 450, false}, // on its right edge
+        {300, 370, false},                    // 30 above the top
+        {300, 371, true},                     // 29 above
+        {300, 500, true},                     // the area's height does not count
+        {150, 450, false},                    // on its left edge
+        {549, 450, true},  {550, 450, false}, // on its right edge
     };
     for (const auto& p : points)
         EXPECT_EQ(p.inWater, terrain.IsInWater(VtPoint{p.x / 32, p.y / 32})) << p.x << ", " << p.y;

@@ -3,12 +3,12 @@
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "game/foundation/popups/PopupManager.h"
-#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/app/recorders/RecordingPopup.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -33,7 +33,7 @@ std::string LongText()
 }
 
 class PopupBase : public testing::Test {
-protected:
+  protected:
     // The height of the text as the popup lays it out in its box.
     static double LaidOutHeight(const std::string& text)
     {

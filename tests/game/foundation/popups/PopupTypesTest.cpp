@@ -5,13 +5,13 @@
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
-#include "game/items/shop/ItemShopContents.h"
 #include "game/items/ItemUpgradeInfo.h"
 #include "game/items/ItemUpgradeResult.h"
 #include "game/items/popups/PopupItemBase.h"
+#include "game/items/shop/ItemShopContents.h"
 #include "tests/support/app/recorders/PopupInspector.h"
-#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/app/recorders/RecordingItemPopup.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +55,20 @@ const TypeRow kTypes[] = {
     {48, kWindow, "ac", true},   {49, kWindow, "c", false},   {50, kBase, "", true},
 };
 
-bool Answers(const TypeRow& row, char query) { return std::strchr(row.queries, query) != nullptr; }
+bool Answers(const TypeRow& row, char query)
+{
+    return std::strchr(row.queries, query) != nullptr;
+}
 
-PopupManager* Popups() { return PopupManager::GetInstance(); }
+PopupManager* Popups()
+{
+    return PopupManager::GetInstance();
+}
 
-PopupItemBase* ItemPopup(PopupHandle handle) { return dynamic_cast<PopupItemBase*>(Popups()->FindPopup(handle)); }
+PopupItemBase* ItemPopup(PopupHandle handle)
+{
+    return dynamic_cast<PopupItemBase*>(Popups()->FindPopup(handle));
+}
 
 void CheckClass(const TypeRow& row, PopupHandle handle)
 {
@@ -192,26 +201,31 @@ TEST(PopupTypes, ItemHandOversReachTheItemPopup)
          }},
         {"shop entry", 6, true, [&](PopupHandle h) { return Popups()->SetShopContents(h, contents); },
          [&](PopupHandle h) {
-             return got(h, [](const Received& r) { return r.shopContents && r.shopContents->shopSequenceNumber == 501; });
+             return got(h,
+                        [](const Received& r) { return r.shopContents && r.shopContents->shopSequenceNumber == 501; });
          }},
         {"re-roll shop entry", 7, true, [&](PopupHandle h) { return Popups()->SetShopContents(h, contents); },
          [&](PopupHandle h) {
-             return got(h, [](const Received& r) { return r.shopContents && r.shopContents->shopSequenceNumber == 501; });
+             return got(h,
+                        [](const Received& r) { return r.shopContents && r.shopContents->shopSequenceNumber == 501; });
          }},
         {"upgrade offer", 5, true, [&](PopupHandle h) { return Popups()->SetUpgradeInfo(h, info); },
          [&](PopupHandle h) {
              return got(h, [](const Received& r) { return r.upgradeInfo && r.upgradeInfo->itemSequenceNumber == 77; });
          }},
         {"upgrade result", 8, true, [&](PopupHandle h) { return Popups()->SetUpgradeResult(h, result); },
-         [&](PopupHandle h) { return got(h, [](const Received& r) { return r.result && r.result->levelAfter == 4; }); }},
+         [&](PopupHandle h) {
+             return got(h, [](const Received& r) { return r.result && r.result->levelAfter == 4; });
+         }},
         {"auto-equip items", 11, true, [&](PopupHandle h) { return Popups()->SetAutoEquipItems(h, seqs); },
          [&](PopupHandle h) {
-             return got(h, [](const Received& r) {
-                 return r.itemSeqs && (*r.itemSeqs)[0] == 1 && (*r.itemSeqs)[9] == 10;
-             });
+             return got(
+                 h, [](const Received& r) { return r.itemSeqs && (*r.itemSeqs)[0] == 1 && (*r.itemSeqs)[9] == 10; });
          }},
         {"buttons", 4, false, [](PopupHandle h) { return Popups()->CreateItemPopupButtons(h); },
-         [&](PopupHandle h) { return buttons(h) == std::vector<int>({21, 104}); }},
+         [&](PopupHandle h) {
+             return buttons(h) == std::vector<int>({21, 104});
+         }},
         {"army", 12, true, [](PopupHandle h) { return Popups()->SetLevelUpTarget(h, true, 3); },
          [&](PopupHandle h) { return got(h, [](const Received& r) { return r.army == 3 && !r.skill; }); }},
         {"skill", 12, true, [](PopupHandle h) { return Popups()->SetLevelUpTarget(h, false, 6); },

@@ -1,7 +1,7 @@
 #include "game/foundation/popups/PopupWindow.h"
 
-#include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/ui/ButtonObject.h"
 #include "port/graphics/PngWriter.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
@@ -34,10 +34,13 @@ std::string Text(const VtRect& r)
     return out.str();
 }
 
-VtPoint CentreOf(const VtRect& r) { return VtPoint::Make(r.x + r.width / 2, r.y + r.height / 2); }
+VtPoint CentreOf(const VtRect& r)
+{
+    return VtPoint::Make(r.x + r.width / 2, r.y + r.height / 2);
+}
 
 class PopupWindow : public testing::Test {
-protected:
+  protected:
     PopupHandle OpenWith(int type, const std::vector<int>& buttons, const char* text = "")
     {
         const PopupHandle handle = Popups()->OpenPopup(type, 20, text);
@@ -77,7 +80,8 @@ TEST_F(PopupWindow, ButtonsTakeTheirPlacesInTheFrame)
     };
     for (const auto& c : cases) {
         const PopupHandle handle = OpenWith(c.type, c.added);
-        EXPECT_EQ(Text(c.rect), Text(PopupInspector::Find(handle)->ButtonRect(c.id))) << "type " << c.type << ", id " << c.id;
+        EXPECT_EQ(Text(c.rect), Text(PopupInspector::Find(handle)->ButtonRect(c.id)))
+            << "type " << c.type << ", id " << c.id;
         Popups()->ClosePopup(handle);
     }
     EXPECT_TRUE(m_env.Log().Contains("PopupWindow : no room for button 19"));
@@ -151,7 +155,10 @@ TEST_F(PopupWindow, ClicksCountOnlyAfterTheOpeningAndOnce)
     EXPECT_FALSE(Popups()->IsButtonClicked(handle, 37));
 }
 
-Rgba Dimmed() { return Rgba{178, 178, 178, 255}; }
+Rgba Dimmed()
+{
+    return Rgba{178, 178, 178, 255};
+}
 
 ::testing::AssertionResult Near(const Rgba& expected, const Rgba& actual, int x, int y)
 {
@@ -160,8 +167,8 @@ Rgba Dimmed() { return Rgba{178, 178, 178, 255}; }
         std::abs(expected.b - actual.b) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") expected " << int(expected.r) << ","
-                                         << int(expected.g) << "," << int(expected.b) << " got " << int(actual.r)
-                                         << "," << int(actual.g) << "," << int(actual.b);
+                                         << int(expected.g) << "," << int(expected.b) << " got " << int(actual.r) << ","
+                                         << int(actual.g) << "," << int(actual.b);
 }
 
 TEST_F(PopupWindow, MessageBoxDimsTheSceneAroundACentredFrame)

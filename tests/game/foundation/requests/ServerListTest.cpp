@@ -1,12 +1,12 @@
 #include "game/foundation/requests/ServerList.h"
 
-#include "engine/platform/system/VtRand.h"
 #include "engine/platform/net/VtSocketPacket.h"
-#include "game/foundation/popups/PopupManager.h"
+#include "engine/platform/system/VtRand.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "port/net/Reachability.h"
-#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "engine/graphics/VtGraphic2D.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/recorders/LogCapture.h"
-#include "tests/support/render/ProfilePictureFixture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/render/GlTestContext.h"
+#include "tests/support/render/ProfilePictureFixture.h"
 
 #include <gtest/gtest.h>
 

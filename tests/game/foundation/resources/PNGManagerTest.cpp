@@ -1,8 +1,9 @@
-#include "engine/graphics/VtGraphic2D.h"
 #include "game/foundation/resources/PNGManager.h"
+
+#include "engine/graphics/VtGraphic2D.h"
 #include "game/foundation/resources/PNGObject.h"
-#include "tests/support/render/PngFixture.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
+#include "tests/support/render/PngFixture.h"
 #include "tests/support/sprites/SpriteSheet.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@ using testsupport::SpriteTestEnvironment;
 
 constexpr int kJapanese = 2;
 
-VtGraphicResourceManager2D& TextureCache() { return VtGraphic2D::GetInstance()->ResourceManager(); }
+VtGraphicResourceManager2D& TextureCache()
+{
+    return VtGraphic2D::GetInstance()->ResourceManager();
+}
 
 TEST(PNGManagerNames, LastComponentIsLowerCasedAndTextSheetsLocalised)
 {
@@ -27,12 +31,9 @@ TEST(PNGManagerNames, LastComponentIsLowerCasedAndTextSheetsLocalised)
         const char* looked;
     };
     const Case cases[] = {
-        {0, "Image/UI2.PNG", "Image/en_ui2.png"},
-        {0, "IMAGE/Title1.png", "IMAGE/en_title1.png"},
-        {kJapanese, "ui_text.png", "jp_ui_text.png"},
-        {kJapanese, "title10.png", "title10.png"},
-        {kJapanese, "ui2.png.bak", "jp_ui2.png.bak"},
-        {kJapanese, "Other.PNG", "other.png"},
+        {0, "Image/UI2.PNG", "Image/en_ui2.png"},     {0, "IMAGE/Title1.png", "IMAGE/en_title1.png"},
+        {kJapanese, "ui_text.png", "jp_ui_text.png"}, {kJapanese, "title10.png", "title10.png"},
+        {kJapanese, "ui2.png.bak", "jp_ui2.png.bak"}, {kJapanese, "Other.PNG", "other.png"},
     };
     for (const Case& c : cases) {
         env.SetLanguageIndex(c.language);
@@ -104,10 +105,10 @@ TEST(PNGManager, AfterReleaseAllALoadReadsTheFileAgain)
 TEST(PNGManager, MissingRefusedAndUndecodableFilesGiveNoObject)
 {
     SpriteTestEnvironment env;
-    env.WriteBundleFile("broken.png", testsupport::PngFixture::Truncated(
-                                          testsupport::PngFixture::Encode(4, 4, testsupport::PngFixture::kRgba,
-                                                                          std::vector<uint8_t>(64, 200)),
-                                          30));
+    env.WriteBundleFile(
+        "broken.png",
+        testsupport::PngFixture::Truncated(
+            testsupport::PngFixture::Encode(4, 4, testsupport::PngFixture::kRgba, std::vector<uint8_t>(64, 200)), 30));
     ASSERT_TRUE(SpriteSheet::Gradient(8, 4).Write(env.Bundle() + "/a.png"));
     PNGManager* cache = PNGManager::GetInstance();
     for (const char* name : {"missing.png", "broken.png", "../a.png", "/a.png"})

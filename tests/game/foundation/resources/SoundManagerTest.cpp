@@ -4,15 +4,15 @@
 #include "engine/sound/VtAudioPlayerUnit.h"
 #include "engine/sound/VtOpenAL.h"
 #include "engine/sound/VtOpenALUnit.h"
-#include "game/foundation/resources/SoundResource.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/UserOptions.h"
-#include "tests/support/app/recorders/LogCapture.h"
+#include "game/foundation/resources/SoundResource.h"
 #include "tests/support/app/RegressionInputs.h"
-#include "tests/support/sounds/SoundListWriter.h"
-#include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/sounds/OggFixtureWriter.h"
+#include "tests/support/sounds/SoundListWriter.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,8 @@ namespace soundmanagertest {
 using testsupport::LogCapture;
 using testsupport::OggFixture;
 using testsupport::OggFixtureWriter;
-using testsupport::RegressionInputs;
 using testsupport::PlayerState;
+using testsupport::RegressionInputs;
 using testsupport::SoundGroup;
 using testsupport::SoundListWriter;
 using testsupport::SoundRow;
@@ -36,7 +36,7 @@ using testsupport::WavFixture;
 using testsupport::WavFixtureWriter;
 
 class SoundManager : public testing::Test {
-protected:
+  protected:
     void SetUp() override { UserDataManager::Initialize(); }
 
     void Tones(std::initializer_list<const char*> names)
@@ -60,7 +60,7 @@ protected:
 
     static long PeakResidentKilobytes()
     {
-        rusage usage {};
+        rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         return usage.ru_maxrss;
     }
@@ -72,8 +72,9 @@ TEST_F(SoundManager, EmptyFileNameOnlyAdvancesTheIdAndUnlistedIdsFail)
 {
     Tones({"a.wav", "b.wav", "d.wav"});
     SoundRow empty = SoundListWriter::Row("", 1);
-    List({{"ALL_SOUND", {SoundListWriter::Row("a.wav", 1), SoundListWriter::Row("b.wav", 1), empty,
-                         SoundListWriter::Row("d.wav", 1)}}});
+    List({{"ALL_SOUND",
+           {SoundListWriter::Row("a.wav", 1), SoundListWriter::Row("b.wav", 1), empty,
+            SoundListWriter::Row("d.wav", 1)}}});
     Sounds()->LoadSoundGroup("ALL_SOUND");
     ASSERT_NE(nullptr, Sounds()->GetResource(3));
     EXPECT_EQ("d.wav", Sounds()->GetResource(3)->fileName);

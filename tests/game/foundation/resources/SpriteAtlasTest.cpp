@@ -1,12 +1,12 @@
 #include "engine/sprite/VtSpriteNData.h"
 #include "engine/sprite/VtSpriteNManager.h"
-#include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
-#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "tests/support/app/recorders/RecordingPopup.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
@@ -28,7 +28,7 @@ constexpr int kLogo = 184;
 constexpr int kItems = 154;
 
 class SpriteAtlas : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(SpriteFixtureBundle::Write(env.Bundle()));
@@ -101,9 +101,8 @@ TEST_F(SpriteAtlas, AnimationStepFollowsTheElapsedTime)
         double seconds;
         int step;
     };
-    const Case cases[] = {{1, 0.0, 0},  {1, 0.1, 0},  {1, 0.15, 1}, {1, 0.25, 2}, {1, 0.45, 0},
-                          {2, 0.15, 1}, {2, 0.45, 2}, {2, 9.0, 2},  {3, 0.5, 0},  {4, 0.1, -1},
-                          {9, 0.1, 0}};
+    const Case cases[] = {{1, 0.0, 0},  {1, 0.1, 0}, {1, 0.15, 1}, {1, 0.25, 2}, {1, 0.45, 0}, {2, 0.15, 1},
+                          {2, 0.45, 2}, {2, 9.0, 2}, {3, 0.5, 0},  {4, 0.1, -1}, {9, 0.1, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.step, sprite->GetAnimationStep(c.animation, c.seconds)) << c.animation << " @ " << c.seconds;
         EXPECT_EQ(c.step, sprite->DrawAnimation(c.animation, c.seconds, 0, 50, 50, 0, 0, 0, 1, 1, 1, 0))

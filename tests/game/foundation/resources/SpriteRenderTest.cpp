@@ -2,8 +2,8 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "port/graphics/PngWriter.h"
-#include "tests/support/render/ImageComparison.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
+#include "tests/support/render/ImageComparison.h"
 #include "tests/support/sprites/ReferenceCompositor.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
@@ -39,8 +39,7 @@ constexpr int kTolerance = 3;
     for (size_t i = 0; i < actual.size(); ++i)
         difference[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(std::abs(actual[i] - expected[i]));
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    port::PngWriter::Write(std::string(folder) + "/" + test->test_suite_name() + "." + test->name() +
-                               "-difference.png",
+    port::PngWriter::Write(std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + "-difference.png",
                            gl.PixelWidth(), gl.PixelHeight(), difference);
     return result;
 }
@@ -88,7 +87,7 @@ SpriteFixtureSet LayeredSet()
 }
 
 class SpriteRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(env.Gl().IsValid());

@@ -3,18 +3,18 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/EventQueue.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameTableLoader.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "port/audio/Vibration.h"
 #include "port/core/Screen.h"
 #include "tests/support/app/FrameClock.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/testbeds/TestUnit.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
@@ -369,15 +369,42 @@ TEST_F(StageMapDataTest, CoordinatesOutsideTheMapRangeRefuseTheMap)
         void (*edit)(MapObjectEntry& ground);
         bool builds;
     } cases[] = {
-        {"far right edge", [](MapObjectEntry& g) { g.x = kMax; g.w = kMax; }, true},
-        {"far left edge", [](MapObjectEntry& g) { g.x = -kMax; g.y = -kMax; g.h = -kMax; }, true},
-        {"curve offsets at the edge", [](MapObjectEntry& g) { g.curve = 1; g.x = kMax; g.offsets[2][0] = kMax; }, true},
+        {"far right edge",
+         [](MapObjectEntry& g) {
+             g.x = kMax;
+             g.w = kMax;
+         },
+         true},
+        {"far left edge",
+         [](MapObjectEntry& g) {
+             g.x = -kMax;
+             g.y = -kMax;
+             g.h = -kMax;
+         },
+         true},
+        {"curve offsets at the edge",
+         [](MapObjectEntry& g) {
+             g.curve = 1;
+             g.x = kMax;
+             g.offsets[2][0] = kMax;
+         },
+         true},
         {"x past the edge", [](MapObjectEntry& g) { g.x = kMax + 1; }, false},
         {"y below the edge", [](MapObjectEntry& g) { g.y = -kMax - 1; }, false},
         {"INT_MAX width", [](MapObjectEntry& g) { g.w = INT_MAX; }, false},
         {"INT_MIN height", [](MapObjectEntry& g) { g.h = INT_MIN; }, false},
-        {"INT_MAX curve offset", [](MapObjectEntry& g) { g.curve = 1; g.offsets[1][1] = INT_MAX; }, false},
-        {"curve offset past the edge", [](MapObjectEntry& g) { g.curve = 1; g.offsets[0][0] = -kMax - 1; }, false},
+        {"INT_MAX curve offset",
+         [](MapObjectEntry& g) {
+             g.curve = 1;
+             g.offsets[1][1] = INT_MAX;
+         },
+         false},
+        {"curve offset past the edge",
+         [](MapObjectEntry& g) {
+             g.curve = 1;
+             g.offsets[0][0] = -kMax - 1;
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

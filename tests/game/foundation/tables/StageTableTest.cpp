@@ -1,12 +1,16 @@
-#include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
+
+#include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-StageTable* Stages() { return StageTable::GetInstance(); }
+StageTable* Stages()
+{
+    return StageTable::GetInstance();
+}
 
 void AddStage(int world, int stage, int stageType = 0)
 {

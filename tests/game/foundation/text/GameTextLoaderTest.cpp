@@ -25,7 +25,7 @@ namespace game_text_loader_test {
 using testsupport::LanguageXmlWriter;
 
 class GameTextLoader : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         m_saveFolder = testsupport::StartPlayerWithLanguage(0); // "en"
@@ -55,7 +55,8 @@ TEST_F(GameTextLoader, PunctuationBecomesFullWidth)
         const char* expected;
     };
     const Case cases[] = {
-        {"a.b", "a\xEF\xBC\x8E" "b"},
+        {"a.b", "a\xEF\xBC\x8E"
+                "b"},
         {"plain text 123", "plain text 123"},
         {"!", "\xEF\xBC\x81"},
         {"@[`{~", "\xEF\xBC\xA0\xEF\xBC\xBB\xEF\xBD\x80\xEF\xBD\x9B\xEF\xBD\x9E"},
@@ -81,7 +82,9 @@ TEST_F(GameTextLoader, FormatTextReplacesTheFirstPlaceholders)
     };
     const Case cases[] = {
         {"Kim", "Lee", "Kim sent Lee to arg0"},
-        {"a.b", nullptr, "a\xEF\xBC\x8E" "b sent arg1 to arg0"},
+        {"a.b", nullptr,
+         "a\xEF\xBC\x8E"
+         "b sent arg1 to arg0"},
         {nullptr, "Lee", "arg0 sent Lee to arg0"},
         {nullptr, nullptr, "arg0 sent arg1 to arg0"},
     };
@@ -130,8 +133,7 @@ TEST_F(GameTextLoader, PetTypesOutsideTheCharacterIdsAreSkippedWithOneLine)
         {"6544", 0},       // ids 32765-32769
         {"-6562", -32765}, // ids -32765 to -32761
         {"-6563", 0},      // ids -32770 to -32766
-        {"999999999", 0},
-        {"-2147483648", 0},
+        {"999999999", 0},  {"-2147483648", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

@@ -28,9 +28,9 @@ TEST(TextFormat, MismatchedTemplatesStayUnformattedAndLogWithoutTheText)
         std::initializer_list<TextFormat::Arg> args;
     };
     const Case cases[] = {
-        {"secret %n", {1}},         {"%5d wide", {1}},      {"%*d star", {1}},  {"%1$d positional", {1}},
-        {"%d and %d", {1}},         {"%d", {1, 2}},          {"%s", {1}},        {"%d", {"text"}},
-        {"%d", {int64_t{1}}},       {"%lld", {1}},           {"trailing %", {}}, {"%x hex", {1}},
+        {"secret %n", {1}},   {"%5d wide", {1}}, {"%*d star", {1}},  {"%1$d positional", {1}},
+        {"%d and %d", {1}},   {"%d", {1, 2}},    {"%s", {1}},        {"%d", {"text"}},
+        {"%d", {int64_t{1}}}, {"%lld", {1}},     {"trailing %", {}}, {"%x hex", {1}},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -2,8 +2,8 @@
 
 #include "engine/platform/system/VtRand.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 namespace activity_indicator_test {
 
 class ActivityIndicator : public testing::Test {
-protected:
+  protected:
     bool ShownOnScreen() const { return m_ui.Indicator().active && m_ui.Indicator().type == 1; }
 
     // One frame of the game-scene host: the clocks, then the indicator's update.

@@ -1,14 +1,14 @@
 #include "game/foundation/ui/ButtonObject.h"
 
 #include "engine/graphics/Vtgraphic.h"
-#include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "tests/support/app/TestAppHost.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/app/standins/ButtonTouchScript.h"
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/sounds/SoundListWriter.h"
-#include "tests/support/app/recorders/SoundStateReader.h"
-#include "tests/support/app/TestAppHost.h"
-#include "tests/support/app/TestRoots.h"
 #include "tests/support/sounds/WavFixtureWriter.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ const VtPoint kOutside = VtPoint::Make(300, 300);
 const VtPoint kElsewhere = VtPoint::Make(500, 400);
 
 class ButtonObject : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         UserDataManager::Initialize();
@@ -149,10 +149,8 @@ TEST_F(ButtonObject, DrawRecordsTheTranslationForLaterTouches)
             button.Draw();
             Vtgraphic_State_Pop();
         }
-        EXPECT_EQ((std::vector<bool>{true, true}),
-                  m_script.Run(button, {{kBegan, 0, c.hit}, {kEnded, 0, c.hit}}));
-        EXPECT_EQ((std::vector<bool>{false, false}),
-                  m_script.Run(button, {{kBegan, 0, c.miss}, {kEnded, 0, c.miss}}));
+        EXPECT_EQ((std::vector<bool>{true, true}), m_script.Run(button, {{kBegan, 0, c.hit}, {kEnded, 0, c.hit}}));
+        EXPECT_EQ((std::vector<bool>{false, false}), m_script.Run(button, {{kBegan, 0, c.miss}, {kEnded, 0, c.miss}}));
     }
 }
 
@@ -174,8 +172,7 @@ TEST_F(ButtonObject, AButtonOutsideTheClipGetsNoFillButKeepsItsTranslation)
     EXPECT_EQ(0, m_gl.LogicalPixelAt(315, 315).r);
 
     const VtPoint drawnAt = VtPoint::Make(315, 325);
-    EXPECT_EQ((std::vector<bool>{true, true}),
-              m_script.Run(outside, {{kBegan, 0, drawnAt}, {kEnded, 0, drawnAt}}));
+    EXPECT_EQ((std::vector<bool>{true, true}), m_script.Run(outside, {{kBegan, 0, drawnAt}, {kEnded, 0, drawnAt}}));
 }
 
 TEST_F(ButtonObject, TouchDragFollowsTheFingerWithoutASound)
@@ -183,8 +180,7 @@ TEST_F(ButtonObject, TouchDragFollowsTheFingerWithoutASound)
     ::ButtonObject button;
     button.Create(100, 100, 50, 40);
     const std::vector<TouchStep> drag = {{kBegan, 0, kInside}, {kMoved, 0, kInside2}, {kEnded, 0, kInside2}};
-    EXPECT_EQ((std::vector<bool>{false, false, false}),
-              m_script.Run(button, drag, ButtonTouchScript::Test::TouchDrag))
+    EXPECT_EQ((std::vector<bool>{false, false, false}), m_script.Run(button, drag, ButtonTouchScript::Test::TouchDrag))
         << "a button never drawn has an empty clip";
 
     button.Draw();
@@ -193,8 +189,7 @@ TEST_F(ButtonObject, TouchDragFollowsTheFingerWithoutASound)
     EXPECT_EQ(5.0, delta.x);
     EXPECT_EQ(10.0, delta.y);
     EXPECT_EQ(0.0, button.TakeDragDelta().x);
-    EXPECT_EQ((std::vector<bool>{true}),
-              m_script.Run(button, {drag[2]}, ButtonTouchScript::Test::TouchDrag));
+    EXPECT_EQ((std::vector<bool>{true}), m_script.Run(button, {drag[2]}, ButtonTouchScript::Test::TouchDrag));
     EXPECT_EQ(0, ClicksHeard());
     EXPECT_TRUE(button.IsClicked());
 }

@@ -32,10 +32,13 @@ using testsupport::UiSpriteFixtures;
 
 constexpr uint8_t kGround = 0;
 
-Scene* PlainScene(int) { return new Scene(1); }
+Scene* PlainScene(int)
+{
+    return new Scene(1);
+}
 
 class MoneyManager : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_env.Gl().IsValid());
@@ -86,7 +89,8 @@ TEST_F(MoneyManager, MaskZeroDrawsNothingAndPassesTouchesUnlessTheShopIsOpen)
     m_bar->Draw();
     for (int counter = 0; counter < 3; ++counter) {
         const VtRect rect = m_bar->GetCounterRect(counter);
-        EXPECT_TRUE(InkRow::Read(m_env.Gl(), static_cast<int>(rect.height / 2), {kGround, kGround, kGround, 255}).empty());
+        EXPECT_TRUE(
+            InkRow::Read(m_env.Gl(), static_cast<int>(rect.height / 2), {kGround, kGround, kGround, 255}).empty());
     }
     const VtRect soul = m_bar->GetCounterRect(0);
     TouchAt(0, soul.x - 10, soul.height / 2);
@@ -105,9 +109,9 @@ TEST_F(MoneyManager, SoulCounterShowsAmountOverMaximumOrTheCountdown)
         const char* shown;
     };
     const Case cases[] = {
-        {30, 0, 30, "30/30"},  // full
+        {30, 0, 30, "30/30"},   // full
         {30, 5, 30, "*3*5/30"}, // over-full: the amount in font 13
-        {10, 0, 30, "02:05"},  // charging, countdown phase
+        {10, 0, 30, "02:05"},   // charging, countdown phase
         {120, 0, 150, "02:05"},
     };
     for (const Case& c : cases) {
@@ -280,7 +284,8 @@ TEST_F(MoneyManager, LevelFrameSitsLeftOfTheLeftmostShownCounter)
         const testsupport::BoxColor expected = UiSpriteFixtures::FrameColor(c.frame);
         EXPECT_TRUE(InkRow::Near(m_env.Gl().LogicalPixelAt(c.frameX + 1, 2), {expected.r, expected.g, expected.b, 255}))
             << c.mask;
-        EXPECT_FALSE(InkRow::Near(m_env.Gl().LogicalPixelAt(c.frameX - 1, 2), {expected.r, expected.g, expected.b, 255}))
+        EXPECT_FALSE(
+            InkRow::Near(m_env.Gl().LogicalPixelAt(c.frameX - 1, 2), {expected.r, expected.g, expected.b, 255}))
             << c.mask;
     }
 }

@@ -2,8 +2,8 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "tests/support/render/InkRow.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
+#include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ struct Glyph {
 };
 
 class NumberFont : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_env.Gl().IsValid());
@@ -44,7 +44,8 @@ protected:
     std::vector<Glyph> GlyphsOnRow(float top = kTop)
     {
         std::vector<Glyph> glyphs;
-        for (const InkRun& run : InkRow::Read(m_env.Gl(), static_cast<int>(top) + 10, {kGround, kGround, kGround, 255})) {
+        for (const InkRun& run :
+             InkRow::Read(m_env.Gl(), static_cast<int>(top) + 10, {kGround, kGround, kGround, 255})) {
             Glyph glyph = Identify(run);
             const int advance = glyph.glyph < 0 ? run.width : UiSpriteFixtures::GlyphWidth(glyph.glyph) - 4;
             for (int x = run.x; x < run.x + run.width; x += advance) {
@@ -78,7 +79,8 @@ protected:
     // Where the last glyph's ink ends.
     int InkRightEdge(float top = kTop)
     {
-        const std::vector<InkRun> runs = InkRow::Read(m_env.Gl(), static_cast<int>(top) + 10, {kGround, kGround, kGround, 255});
+        const std::vector<InkRun> runs =
+            InkRow::Read(m_env.Gl(), static_cast<int>(top) + 10, {kGround, kGround, kGround, 255});
         return runs.empty() ? -1 : runs.back().x + runs.back().width;
     }
 
@@ -94,10 +96,10 @@ TEST_F(NumberFont, DrawNumberFormatsValuesAndFlags)
         const char* drawn;
     };
     const Case cases[] = {
-        {3725, 1, "01:02:05"},  {125, 1, "02:05"},          {5, 1, "05"},       {0, 1, ""},
-        {0, 0x41, "00"},        {0, 0x21, "00:00"},         {0, 0x11, "00:00:00"}, {59, 0x21, "00:59"},
-        {510, 0x44, "05/10"},   {7, 0x74, ""},              {7, 0xF4, ""},      {42, 0x14, "4/2"},
-        {42, 2, "42%"},         {42, 8, "+42"},             {-5, 0, ":5"},      {1234567, 0, "1234567"},
+        {3725, 1, "01:02:05"}, {125, 1, "02:05"},  {5, 1, "05"},          {0, 1, ""},
+        {0, 0x41, "00"},       {0, 0x21, "00:00"}, {0, 0x11, "00:00:00"}, {59, 0x21, "00:59"},
+        {510, 0x44, "05/10"},  {7, 0x74, ""},      {7, 0xF4, ""},         {42, 0x14, "4/2"},
+        {42, 2, "42%"},        {42, 8, "+42"},     {-5, 0, ":5"},         {1234567, 0, "1234567"},
     };
     for (const Case& c : cases) {
         Vtgraphic_Clear(kGround, kGround, kGround);
@@ -191,8 +193,14 @@ TEST_F(NumberFont, FormatWithCommasGroupsThreeDigitsFromTheRight)
         int value;
         const char* text;
     };
-    const Case cases[] = {{0, "0"},           {123, "123"},       {1234, "1,234"},   {123456, "123,456"},
-                          {1234567, "1,234,567"}, {-123, "-123"}, {-1234, "-1,234"}, {INT_MIN, "-2,147,483,648"}};
+    const Case cases[] = {{0, "0"},
+                          {123, "123"},
+                          {1234, "1,234"},
+                          {123456, "123,456"},
+                          {1234567, "1,234,567"},
+                          {-123, "-123"},
+                          {-1234, "-1,234"},
+                          {INT_MIN, "-2,147,483,648"}};
     for (const Case& c : cases)
         EXPECT_STREQ(c.text, ::NumberFont::FormatWithCommas(c.value)) << c.value;
 }

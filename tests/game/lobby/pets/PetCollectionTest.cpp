@@ -48,27 +48,26 @@ TEST_F(PetCollection, ReplyRowsBecomeEntries)
 {
     const uint64_t topBit = uint64_t(1) << 63;
     OpenScreen(Collection({
-                               Row(1, {{"pethave", "1"}}),
-                               Row(2, {{"petlv", "2"}, {"petoldlevel", "4"}}),
-                               Row(99, {{"pethave", "1"}}),
-                               Row(3, {{"leaf", "-5"}, {"blue", "30"}}),
-                               Row(4, {{"combineenable", "1"}, {"combineleafcost", "0"}, {"combinebluecost", "0"}}),
-                               Row(5, {{"combineenable", "1"}, {"combinepet", std::to_string(topBit | 5)},
-                                       {"petlv", "5"}, {"combineleafcost", "7"}, {"leaf", "40"}}),
-                               Row(6, {{"combineenable", "1"}, {"combinepet", "-9223372036854775807"}}),
-                           })
+                              Row(1, {{"pethave", "1"}}),
+                              Row(2, {{"petlv", "2"}, {"petoldlevel", "4"}}),
+                              Row(99, {{"pethave", "1"}}),
+                              Row(3, {{"leaf", "-5"}, {"blue", "30"}}),
+                              Row(4, {{"combineenable", "1"}, {"combineleafcost", "0"}, {"combinebluecost", "0"}}),
+                              Row(5, {{"combineenable", "1"},
+                                      {"combinepet", std::to_string(topBit | 5)},
+                                      {"petlv", "5"},
+                                      {"combineleafcost", "7"},
+                                      {"leaf", "40"}}),
+                              Row(6, {{"combineenable", "1"}, {"combinepet", "-9223372036854775807"}}),
+                          })
                    .Int("limitlevel", 3));
     struct Expected {
         int petType, level, purchaseCurrency, purchasePrice, combineCurrency, combineCost;
         uint64_t mask;
     };
     const Expected expected[] = {
-        {1, 1, 1, 0, 0, 0, 0},
-        {2, 4, 1, 0, 0, 0, 0},
-        {3, 1, 0, 0, 0, 0, 0},
-        {4, 1, 1, 0, 1, 0, 0},
-        {5, 5, 2, 40, 2, 7, topBit | 5},
-        {6, 1, 1, 0, 1, 0, topBit | 1},
+        {1, 1, 1, 0, 0, 0, 0}, {2, 4, 1, 0, 0, 0, 0},           {3, 1, 0, 0, 0, 0, 0},
+        {4, 1, 1, 0, 1, 0, 0}, {5, 5, 2, 40, 2, 7, topBit | 5}, {6, 1, 1, 0, 1, 0, topBit | 1},
     };
     ASSERT_EQ(6, layer->GetTotalCount()) << "the pet without a level-1 record uses no cell";
     for (int i = 0; i < 6; ++i) {

@@ -1,9 +1,9 @@
 // The present-to-user popup: a gift choice ends it after its selection animation, a message
 // is confirmed and sent, and a friend in the message's cool-down is only told so.
 
-#include "game/foundation/popups/PopupType.h"
 #include "game/social/popups/PopupPresentToUser.h"
 
+#include "game/foundation/popups/PopupType.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialMessageHistory.h"
 #include "tests/game/social/SocialHubFixture.h"

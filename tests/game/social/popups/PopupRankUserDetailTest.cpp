@@ -1,12 +1,12 @@
 // The ranked-user detail: one request per friend, what its reply stores, the number format,
 // the close area and the hub's replies left alone while it is open.
 
-#include "game/foundation/resources/SoundId.h"
 #include "game/social/popups/PopupRankUserDetail.h"
 
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/resources/SoundId.h"
 #include "tests/game/social/SocialHubFixture.h"
 #include "tests/support/net/XmlReply.h"
 

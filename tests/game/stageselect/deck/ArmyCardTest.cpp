@@ -1,3 +1,5 @@
+#include "game/stageselect/deck/ArmyCard.h"
+
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/Vtgraphic.h"
@@ -6,7 +8,6 @@
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDescription.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
@@ -219,8 +220,9 @@ class ArmyCardDescriptionTest : public ArmyCardTest {
     }
     void UseDescription(const std::string& text)
     {
-        testsupport::TextTableWriter().Add("desc_army_" + std::to_string(kTextNumber), text).Write(env.Bundle(),
-                                                                                                 "string_en.xml");
+        testsupport::TextTableWriter()
+            .Add("desc_army_" + std::to_string(kTextNumber), text)
+            .Write(env.Bundle(), "string_en.xml");
         TextScript::GetInstance()->Load(0);
     }
     // Words of four letters and a space, cut to `bytes`.

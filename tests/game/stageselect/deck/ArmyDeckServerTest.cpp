@@ -264,13 +264,13 @@ TEST_F(ArmyDeckServer, WhileTheAwakeningWheelTurnsTheCardsShowTheAwakeningBefore
     Player()->GetWorldEvents()->SetArmyAwakeEnable(1 << 2);
     Player()->SetOnceFlag(4, true); // no warning before a blue awakening
     server.QueueReply("army_awake", XmlReply()
-                                       .Int("ret", 0)
-                                       .Int("flag", 0)
-                                       .Int("leaf", 500)
-                                       .Int("blue", 900)
-                                       .Int("armyindex", 2)
-                                       .Int("armylevel", 21)
-                                       .Int("awakelevel", 1));
+                                        .Int("ret", 0)
+                                        .Int("flag", 0)
+                                        .Int("leaf", 500)
+                                        .Int("blue", 900)
+                                        .Int("armyindex", 2)
+                                        .Int("armylevel", 21)
+                                        .Int("awakelevel", 1));
     Open();
     Tap(VtPoint::Make(kLevelUpButton.x + 45, kLevelUpButton.y + 78 + 30)); // the awakening button
     auto* popup = dynamic_cast<PopupEvolution*>(Popups()->FindPopupByType(kPopupEvolution));
@@ -287,9 +287,9 @@ TEST_F(ArmyDeckServer, WhileTheAwakeningWheelTurnsTheCardsShowTheAwakeningBefore
     Vtgraphic_Clear(1.0, 1.0, 1.0);
     panel->DrawDeck();
     const auto portrait = [this](int awakening) {
-        return testsupport::FindColour(env.Gl(), 40, 405, 50, 50,
-                                       testsupport::BattleSprites::Color(testsupport::BattleSprites::kArmyIconSet,
-                                                                         awakening * 12 + 2))
+        return testsupport::FindColour(
+                   env.Gl(), 40, 405, 50, 50,
+                   testsupport::BattleSprites::Color(testsupport::BattleSprites::kArmyIconSet, awakening * 12 + 2))
             .count;
     };
     EXPECT_GT(portrait(0), 0) << "the awakening before";

@@ -40,8 +40,9 @@ class ArmyDeckTestBed : public DeckPageTestBed {
     static void Deck(const std::vector<int>& armies)
     {
         for (size_t p = 0; p < armies.size(); ++p)
-            testsupport::PlayerStateBuilder().Army(armies[p], true, static_cast<uint8_t>(armies[p]), 1, 0).ArmyDeck(
-                armies[p], static_cast<int>(p));
+            testsupport::PlayerStateBuilder()
+                .Army(armies[p], true, static_cast<uint8_t>(armies[p]), 1, 0)
+                .ArmyDeck(armies[p], static_cast<int>(p));
     }
     static void Own(int army, int level = 1, int awakening = 0)
     {

@@ -1,10 +1,11 @@
+#include "game/stageselect/deck/DeckSlotButton.h"
+
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
-#include "game/stageselect/deck/DeckSlotButton.h"
 #include "game/stageselect/deck/SkillNameLabel.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
 #include "tests/support/player/PlayerStateBuilder.h"
@@ -101,10 +102,10 @@ TEST_F(DeckSlotButtonTest, UsedUpDeckSlotShowsTheUsedUpMarkEvenWhenSelected)
         bool showsUsedUp;
         bool showsHighlight;
     } cases[] = {
-        {0, true, true, true, false},   // no uses left on a deck slot: the mark wins
-        {0, true, false, true, false},  // ... and shows unselected too
-        {1, true, true, false, true},   // uses left: the highlight
-        {0, false, true, false, true},  // a list card never shows the used-up mark
+        {0, true, true, true, false},    // no uses left on a deck slot: the mark wins
+        {0, true, false, true, false},   // ... and shows unselected too
+        {1, true, true, false, true},    // uses left: the highlight
+        {0, false, true, false, true},   // a list card never shows the used-up mark
         {1, false, false, false, false}, // unselected list card: neither
     };
     for (const auto& c : cases) {

@@ -2,13 +2,14 @@
 // statistics against the hero, texts of pets without a text record, and taps on a scrolled
 // row.
 
+#include "game/stageselect/deck/PetSelect.h"
+
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/stageselect/deck/PetObject.h"
-#include "game/stageselect/deck/PetSelect.h"
 #include "tests/game/stageselect/deck/DeckPageTestBed.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/render/ColourArea.h"

@@ -165,9 +165,9 @@ TEST_F(UiController, AScreenOfAPresentedNavigationControllerDismissesItsControll
     EXPECT_EQ(nullptr, root->PresentedViewController());
     m_screen.RunTurn();
     EXPECT_TRUE(dismissed);
-    EXPECT_EQ((std::vector<std::string>{"page:will-disappear", "root:will-appear", "page:did-disappear",
-                                        "root:did-appear"}),
-              m_log);
+    EXPECT_EQ(
+        (std::vector<std::string>{"page:will-disappear", "root:will-appear", "page:did-disappear", "root:did-appear"}),
+        m_log);
 }
 
 TEST_F(UiController, PushPopAndPopToRootRunTheAppearanceStepsInOrder)

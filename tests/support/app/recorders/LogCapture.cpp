@@ -12,7 +12,10 @@ LogCapture::LogCapture()
     });
 }
 
-LogCapture::~LogCapture() { port::PlatformLog::SetSink({}); }
+LogCapture::~LogCapture()
+{
+    port::PlatformLog::SetSink({});
+}
 
 std::vector<std::string> LogCapture::Lines() const
 {

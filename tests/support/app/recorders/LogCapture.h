@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
 
@@ -18,7 +18,7 @@ public:
     // Lines holding the fragment.
     size_t Count(const std::string& fragment) const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };

@@ -35,7 +35,7 @@ struct PopupListing {
 };
 
 class PopupInspector {
-public:
+  public:
     // Oldest first.
     static std::vector<PopupListing> List();
     // The open popups of that type, oldest first.

@@ -23,7 +23,10 @@ bool RecordingAppDelegate::implements(port::AppDelegateEvent event) const
     return m_all || m_implemented.count(event) > 0;
 }
 
-void RecordingAppDelegate::applicationDidFinishLaunching(Application&) { Record("didFinishLaunching"); }
+void RecordingAppDelegate::applicationDidFinishLaunching(Application&)
+{
+    Record("didFinishLaunching");
+}
 bool RecordingAppDelegate::application_willFinishLaunchingWithOptions(Application&, const Json::Value&)
 {
     Record("willFinishLaunchingWithOptions");
@@ -34,8 +37,14 @@ bool RecordingAppDelegate::application_didFinishLaunchingWithOptions(Application
     Record("didFinishLaunchingWithOptions");
     return false;
 }
-void RecordingAppDelegate::applicationDidBecomeActive(Application&) { Record("didBecomeActive"); }
-void RecordingAppDelegate::applicationWillResignActive(Application&) { Record("willResignActive"); }
+void RecordingAppDelegate::applicationDidBecomeActive(Application&)
+{
+    Record("didBecomeActive");
+}
+void RecordingAppDelegate::applicationWillResignActive(Application&)
+{
+    Record("willResignActive");
+}
 bool RecordingAppDelegate::application_handleOpenURL(Application&, const std::string& url)
 {
     Record("handleOpenURL", url);
@@ -47,9 +56,18 @@ bool RecordingAppDelegate::application_openURL_sourceApplication_annotation(Appl
     Record("openURL", url);
     return false;
 }
-void RecordingAppDelegate::applicationDidReceiveMemoryWarning(Application&) { Record("didReceiveMemoryWarning"); }
-void RecordingAppDelegate::applicationWillTerminate(Application&) { Record("willTerminate"); }
-void RecordingAppDelegate::applicationSignificantTimeChange(Application&) { Record("significantTimeChange"); }
+void RecordingAppDelegate::applicationDidReceiveMemoryWarning(Application&)
+{
+    Record("didReceiveMemoryWarning");
+}
+void RecordingAppDelegate::applicationWillTerminate(Application&)
+{
+    Record("willTerminate");
+}
+void RecordingAppDelegate::applicationSignificantTimeChange(Application&)
+{
+    Record("significantTimeChange");
+}
 void RecordingAppDelegate::application_willChangeStatusBarOrientation_duration(Application&, int, double)
 {
     Record("willChangeStatusBarOrientation");
@@ -104,8 +122,14 @@ void RecordingAppDelegate::application_handleEventsForBackgroundURLSession_compl
 {
     Record("handleEventsForBackgroundURLSession");
 }
-void RecordingAppDelegate::applicationDidEnterBackground(Application&) { Record("didEnterBackground"); }
-void RecordingAppDelegate::applicationWillEnterForeground(Application&) { Record("willEnterForeground"); }
+void RecordingAppDelegate::applicationDidEnterBackground(Application&)
+{
+    Record("didEnterBackground");
+}
+void RecordingAppDelegate::applicationWillEnterForeground(Application&)
+{
+    Record("willEnterForeground");
+}
 void RecordingAppDelegate::applicationProtectedDataWillBecomeUnavailable(Application&)
 {
     Record("protectedDataWillBecomeUnavailable");
@@ -119,9 +143,10 @@ int RecordingAppDelegate::application_supportedInterfaceOrientationsForWindow(Ap
     Record("supportedInterfaceOrientations");
     return kOrientationAnswer;
 }
-std::shared_ptr<port::ui::ViewController> RecordingAppDelegate::
-    application_viewControllerWithRestorationIdentifierPath_coder(Application&, const std::vector<std::string>&,
-                                                                  const Json::Value&)
+std::shared_ptr<port::ui::ViewController>
+RecordingAppDelegate::application_viewControllerWithRestorationIdentifierPath_coder(Application&,
+                                                                                    const std::vector<std::string>&,
+                                                                                    const Json::Value&)
 {
     Record("viewControllerWithRestorationIdentifierPath");
     return m_controller;

@@ -58,8 +58,9 @@ class RecordingAppDelegate : public port::ApplicationDelegate {
     void applicationProtectedDataWillBecomeUnavailable(port::Application&) override;
     void applicationProtectedDataDidBecomeAvailable(port::Application&) override;
     int application_supportedInterfaceOrientationsForWindow(port::Application&) override;
-    std::shared_ptr<port::ui::ViewController> application_viewControllerWithRestorationIdentifierPath_coder(
-        port::Application&, const std::vector<std::string>&, const Json::Value&) override;
+    std::shared_ptr<port::ui::ViewController>
+    application_viewControllerWithRestorationIdentifierPath_coder(port::Application&, const std::vector<std::string>&,
+                                                                  const Json::Value&) override;
     bool application_shouldSaveApplicationState(port::Application&, const Json::Value&) override;
     bool application_shouldRestoreApplicationState(port::Application&, const Json::Value&) override;
     void application_willEncodeRestorableStateWithCoder(port::Application&, const Json::Value&) override;

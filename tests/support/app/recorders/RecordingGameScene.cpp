@@ -14,21 +14,39 @@ RecordingGameScene::RecordingGameScene(std::vector<std::string>* log, std::strin
     m_log->push_back(m_name + ".built");
 }
 
-RecordingGameScene::~RecordingGameScene() { m_log->push_back(m_name + ".deleted"); }
+RecordingGameScene::~RecordingGameScene()
+{
+    m_log->push_back(m_name + ".deleted");
+}
 
-void RecordingGameScene::Draw(int flag) { m_log->push_back(m_name + ".draw" + std::to_string(flag)); }
+void RecordingGameScene::Draw(int flag)
+{
+    m_log->push_back(m_name + ".draw" + std::to_string(flag));
+}
 
-void RecordingGameScene::Touch(int flag) { m_log->push_back(m_name + ".touch" + std::to_string(flag)); }
+void RecordingGameScene::Touch(int flag)
+{
+    m_log->push_back(m_name + ".touch" + std::to_string(flag));
+}
 
-void RecordingGameScene::Update() { m_log->push_back(m_name + ".update"); }
+void RecordingGameScene::Update()
+{
+    m_log->push_back(m_name + ".update");
+}
 
-void RecordingGameScene::OnEnter() { m_log->push_back(m_name + ".enter"); }
+void RecordingGameScene::OnEnter()
+{
+    m_log->push_back(m_name + ".enter");
+}
 
 Scene* RecordingGameScene::Build(int index)
 {
     return new RecordingGameScene(g_builderLog, "scene" + std::to_string(index));
 }
 
-void RecordingGameScene::SetBuilderLog(std::vector<std::string>* log) { g_builderLog = log; }
+void RecordingGameScene::SetBuilderLog(std::vector<std::string>* log)
+{
+    g_builderLog = log;
+}
 
 } // namespace testsupport

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 class RecordingGameScene : public Scene {
-public:
+  public:
     // Events go to `log` as "<name>.<event>"; the log must outlive the scene.
     RecordingGameScene(std::vector<std::string>* log, std::string name, int kind = 0);
     ~RecordingGameScene() override;
@@ -25,7 +25,7 @@ public:
     static Scene* Build(int index);
     static void SetBuilderLog(std::vector<std::string>* log);
 
-private:
+  private:
     std::vector<std::string>* m_log;
     std::string m_name;
     int m_kind;

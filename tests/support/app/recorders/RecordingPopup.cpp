@@ -12,7 +12,10 @@ RecordingPopup::RecordingPopup(std::string name, std::shared_ptr<Log> log)
     Record(kConstructed);
 }
 
-RecordingPopup::~RecordingPopup() { Record(kDestroyed); }
+RecordingPopup::~RecordingPopup()
+{
+    Record(kDestroyed);
+}
 
 int RecordingPopup::Open(int type, int param, const char* text)
 {

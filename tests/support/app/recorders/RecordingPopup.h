@@ -15,7 +15,7 @@
 namespace testsupport {
 
 class RecordingPopup : public PopupWindow {
-public:
+  public:
     enum Call { kConstructed, kLayoutText, kInit, kUpdate, kDraw, kTouch, kClose, kDestroyed };
     struct Entry {
         std::string name;
@@ -41,7 +41,7 @@ public:
     const std::string& Name() const { return m_name; }
     static int Count(const Log& log, const std::string& name, Call call);
 
-private:
+  private:
     void Record(Call call);
 
     std::string m_name;

@@ -13,7 +13,7 @@ namespace testsupport {
 class SceneEventLog;
 
 class RecordingScene : public VtScene {
-public:
+  public:
     RecordingScene(SceneEventLog* log, int id, const char* name);
 
     // What IsEventAccepted answers for the touch event type.
@@ -36,7 +36,7 @@ public:
 
     int LastNotificationCode() const { return m_lastNotificationCode; }
 
-private:
+  private:
     void Received(int kind);
 
     SceneEventLog* m_pLog;

@@ -43,18 +43,30 @@ void SceneEventLog::Clear()
 std::string SceneEventLog::KindName(int kind)
 {
     switch (kind) {
-    case VtSceneEvent_Type_Initialize: return "initialize";
-    case VtSceneEvent_Type_Finalize: return "finalize";
-    case VtSceneEvent_Type_Input: return "input";
-    case VtSceneEvent_Type_Touch: return "touch";
-    case VtSceneEvent_Type_Update: return "update";
-    case VtSceneEvent_Type_Draw: return "draw";
-    case VtSceneEvent_Type_Notification: return "notification";
-    case VtSceneEvent_Type_WillResignActive: return "willResignActive";
-    case VtSceneEvent_Type_DidBecomeActive: return "didBecomeActive";
-    case VtSceneEvent_Type_DidEnterBackground: return "didEnterBackground";
-    case VtSceneEvent_Type_WillEnterForeground: return "willEnterForeground";
-    default: return "kind" + std::to_string(kind);
+    case VtSceneEvent_Type_Initialize:
+        return "initialize";
+    case VtSceneEvent_Type_Finalize:
+        return "finalize";
+    case VtSceneEvent_Type_Input:
+        return "input";
+    case VtSceneEvent_Type_Touch:
+        return "touch";
+    case VtSceneEvent_Type_Update:
+        return "update";
+    case VtSceneEvent_Type_Draw:
+        return "draw";
+    case VtSceneEvent_Type_Notification:
+        return "notification";
+    case VtSceneEvent_Type_WillResignActive:
+        return "willResignActive";
+    case VtSceneEvent_Type_DidBecomeActive:
+        return "didBecomeActive";
+    case VtSceneEvent_Type_DidEnterBackground:
+        return "didEnterBackground";
+    case VtSceneEvent_Type_WillEnterForeground:
+        return "willEnterForeground";
+    default:
+        return "kind" + std::to_string(kind);
     }
 }
 

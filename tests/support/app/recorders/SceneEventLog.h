@@ -16,7 +16,7 @@ struct SceneEventRecord {
 };
 
 class SceneEventLog {
-public:
+  public:
     void Record(const std::string& scene, int kind);
     void NextFrame() { ++m_frame; }
     int Frame() const { return m_frame; }
@@ -30,7 +30,7 @@ public:
     // "initialize", "update", "willResignActive", ...
     static std::string KindName(int kind);
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::vector<SceneEventRecord> m_records;
     std::atomic<int> m_frame{0};

@@ -17,9 +17,9 @@ namespace testsupport {
 
 class SignInRecorder {
   public:
-    using Completion = std::function<void(const std::shared_ptr<CVResult>& result,
-                                          const std::optional<std::string>& userKey, const Json::Value& tokens,
-                                          const Json::Value& channel)>;
+    using Completion =
+        std::function<void(const std::shared_ptr<CVResult>& result, const std::optional<std::string>& userKey,
+                           const Json::Value& tokens, const Json::Value& channel)>;
 
     SignInRecorder();
 

@@ -10,7 +10,7 @@ class VtAudioPlayerUnit;
 namespace testsupport {
 
 struct SourceState {
-    int state;  // AL_INITIAL, AL_PLAYING, AL_PAUSED or AL_STOPPED
+    int state; // AL_INITIAL, AL_PLAYING, AL_PAUSED or AL_STOPPED
     float gain;
 };
 
@@ -22,7 +22,7 @@ struct PlayerState {
 };
 
 class SoundStateReader {
-public:
+  public:
     static std::vector<SourceState> Sources(const VtOpenALUnit& unit);
     static int PlayingCount(const VtOpenALUnit& unit);
     // Playing sources of the unit loaded under `name` in the OpenAL table; 0 when none.

@@ -16,13 +16,13 @@ namespace testsupport {
 class TestAppHost;
 
 struct TouchStep {
-    int phase;   // 0 began, 1 moved, 3 ended, 4 cancelled
-    int finger;  // 0 or 1
+    int phase;  // 0 began, 1 moved, 3 ended, 4 cancelled
+    int finger; // 0 or 1
     VtPoint at;
 };
 
 class ButtonTouchScript {
-public:
+  public:
     enum class Test { Touch, TouchDrag };
 
     explicit ButtonTouchScript(TestAppHost& host) : m_host(host) {}
@@ -30,7 +30,7 @@ public:
     // The touch test's answer after each step.
     std::vector<bool> Run(ButtonObject& button, const std::vector<TouchStep>& steps, Test test = Test::Touch);
 
-private:
+  private:
     TestAppHost& m_host;
     FingerTrail m_fingers[2];
 };

@@ -22,13 +22,25 @@ void Deliver(int event)
 
 } // namespace
 
-void PublisherScript::PlatformReady() { Deliver(VtCorvaneSEvent_Initialize); }
+void PublisherScript::PlatformReady()
+{
+    Deliver(VtCorvaneSEvent_Initialize);
+}
 
-void PublisherScript::PlatformFailure() { Deliver(VtCorvaneSEvent_Initialize_Fail); }
+void PublisherScript::PlatformFailure()
+{
+    Deliver(VtCorvaneSEvent_Initialize_Fail);
+}
 
-void PublisherScript::SignInFailed() { Deliver(VtCorvaneSEvent_Login_Fail); }
+void PublisherScript::SignInFailed()
+{
+    Deliver(VtCorvaneSEvent_Login_Fail);
+}
 
-void PublisherScript::SignInCancelled() { Deliver(VtCorvaneSEvent_Login_Cancel); }
+void PublisherScript::SignInCancelled()
+{
+    Deliver(VtCorvaneSEvent_Login_Cancel);
+}
 
 void PublisherScript::PurchasePaid(const std::string& receipt)
 {

@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class PublisherScript {
-public:
+  public:
     struct Account {
         std::string userKey = "qzat0000000042";
         std::string userToken = "token-42";

@@ -12,13 +12,25 @@ UiScript::UiScript()
     DialogLayer::Reset();
 }
 
-port::IndicatorOverlay UiScript::Indicator() const { return DialogLayer::Indicator(); }
+port::IndicatorOverlay UiScript::Indicator() const
+{
+    return DialogLayer::Indicator();
+}
 
-std::vector<port::AlertOverlay> UiScript::Alerts() const { return DialogLayer::Alerts(); }
+std::vector<port::AlertOverlay> UiScript::Alerts() const
+{
+    return DialogLayer::Alerts();
+}
 
-std::vector<port::StoreSheetRequest> UiScript::StoreSheets() const { return DialogLayer::StoreSheets(); }
+std::vector<port::StoreSheetRequest> UiScript::StoreSheets() const
+{
+    return DialogLayer::StoreSheets();
+}
 
-std::vector<port::UrlHandOff> UiScript::HandOffs() const { return DialogLayer::HandOffs(); }
+std::vector<port::UrlHandOff> UiScript::HandOffs() const
+{
+    return DialogLayer::HandOffs();
+}
 
 bool UiScript::AnswerAlert(int buttonIndex) const
 {

@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class UiScript {
-public:
+  public:
     UiScript();
 
     port::IndicatorOverlay Indicator() const;

@@ -10,7 +10,7 @@ namespace testsupport {
 class FrameClock;
 
 class BattleTestScene : public Scene {
-public:
+  public:
     static constexpr int kLayers = 4;
     static constexpr float kGravity = 19.6f;
 

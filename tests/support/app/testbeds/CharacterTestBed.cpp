@@ -13,9 +13,9 @@
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,7 +82,10 @@ Box2dBodyData* CharacterTestBed::AddGround(float x1, float y1, float x2, float y
     return m_scene->GetWorld()->CreateEdgeBody(1, x1, y1, x2, y2, nullptr, 0.0, 0.5);
 }
 
-void CharacterTestBed::ListSounds(std::initializer_list<int> ids) { ListSoundsInto(m_env.Bundle(), ids); }
+void CharacterTestBed::ListSounds(std::initializer_list<int> ids)
+{
+    ListSoundsInto(m_env.Bundle(), ids);
+}
 
 void CharacterTestBed::ListSoundsInto(const std::string& bundle, std::initializer_list<int> ids)
 {

@@ -4,14 +4,14 @@
 // tutorial stage), and a battle-shaped scene stepped by an injected clock. Ground is made of
 // the physics wrapper's edge bodies (category 1); there is no terrain.
 
-#include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/app/FrameClock.h"
+#include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sprites/BattleSprites.h"
 
 #include <initializer_list>
-#include <string>
 #include <memory>
+#include <string>
 
 class Box2dBodyData;
 class UnitCharacter;

@@ -13,7 +13,10 @@ const VtRect kScrollBar = VtRect::Make(640, 150, 20, 200);
 const VtRect kInput = VtRect::Make(100, 100, 300, 40);
 const VtRect kSearch = VtRect::Make(420, 100, 80, 40);
 
-SpriteDataManager* CoopSprites() { return SpriteDataManagerAtlas::GetInstance()->Get(kSheetSng); }
+SpriteDataManager* CoopSprites()
+{
+    return SpriteDataManagerAtlas::GetInstance()->Get(kSheetSng);
+}
 
 } // namespace
 
@@ -87,10 +90,19 @@ VtPoint CoopPanelCreator::RowButton(double rowTop, int index)
     return VtPoint::Make(kListX + (index == 0 ? 140 : 50), rowTop + 30);
 }
 
-VtPoint CoopPanelCreator::Header(double sectionTop) { return VtPoint::Make(kListX, sectionTop + kHeaderHeight / 2); }
+VtPoint CoopPanelCreator::Header(double sectionTop)
+{
+    return VtPoint::Make(kListX, sectionTop + kHeaderHeight / 2);
+}
 
-VtPoint CoopPanelCreator::InputButton() { return VtPoint::Make(kInput.x + kInput.width / 2, kInput.y + 20); }
+VtPoint CoopPanelCreator::InputButton()
+{
+    return VtPoint::Make(kInput.x + kInput.width / 2, kInput.y + 20);
+}
 
-VtPoint CoopPanelCreator::SearchButton() { return VtPoint::Make(kSearch.x + kSearch.width / 2, kSearch.y + 20); }
+VtPoint CoopPanelCreator::SearchButton()
+{
+    return VtPoint::Make(kSearch.x + kSearch.width / 2, kSearch.y + 20);
+}
 
 } // namespace testsupport

@@ -6,12 +6,11 @@
 // rows 60 high stepping by 59; a row's first button lies 100..180 right of the centre,
 // 10..50 below its top, and a request row's second button 10..90.
 
+#include "engine/platform/system/VtPoint.h"
 #include "game/coop/SNGFriendData.h"
 #include "game/coop/SNGFriendPanel.h"
 #include "game/coop/SNGSearchData.h"
 #include "game/coop/SNGSearchPanel.h"
-
-#include "engine/platform/system/VtPoint.h"
 
 #include <memory>
 #include <string>

@@ -13,7 +13,7 @@
 namespace testsupport {
 
 class PopupTestEnvironment {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr int kBegan = 0, kMoved = 1, kEnded = 3;
 
@@ -34,7 +34,7 @@ public:
     LogCapture& Log() { return m_sprites.Log(); }
     std::string Bundle() const { return m_sprites.Bundle(); }
 
-private:
+  private:
     TestAppHost m_host{800, 480};
     SpriteTestEnvironment m_sprites;
     FrameClock m_clock;

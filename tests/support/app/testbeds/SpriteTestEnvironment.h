@@ -2,9 +2,9 @@
 // What every sprite test stands on: a fresh bundle and home, the offscreen GL context with
 // the renderer, the player record initialised (English) and log capture.
 
-#include "tests/support/render/GlTestContext.h"
-#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/render/GlTestContext.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ namespace testsupport {
 struct SpriteSheet;
 
 class SpriteTestEnvironment {
-public:
+  public:
     SpriteTestEnvironment();
 
     std::string Bundle() const { return m_roots.Bundle(); }
@@ -26,7 +26,7 @@ public:
     GlTestContext& Gl() { return m_gl; }
     LogCapture& Log() { return m_log; }
 
-private:
+  private:
     TestRoots m_roots;
     GlTestContext m_gl;
     LogCapture m_log;

@@ -33,10 +33,9 @@ StageMapTestBed::StageMapTestBed(int worlds)
     // The scene manager switches the debug log off when it starts; the tests read the log.
     VantrelSceneManager::GetInstance();
     VtDebug_Enable(1);
-    EXPECT_TRUE(FixtureCache::Fill(m_env.Bundle(), "stage-select-sprites-" + std::to_string(worlds),
-                                   [worlds](const std::string& folder) {
-                                       return StageSelectSpriteFixtures::Write(folder, worlds);
-                                   }));
+    EXPECT_TRUE(FixtureCache::Fill(
+        m_env.Bundle(), "stage-select-sprites-" + std::to_string(worlds),
+        [worlds](const std::string& folder) { return StageSelectSpriteFixtures::Write(folder, worlds); }));
     TextTableWriter()
         .Add("serv_msg_101", "The server did not answer.")
         .Add("hardmode_open", "Hard mode of world %d is open!")

@@ -50,8 +50,7 @@ std::optional<FakeAccountReportService::Taken> FakeAccountReportService::Take(co
     return std::nullopt;
 }
 
-std::optional<FakeAccountReportService::Taken> FakeAccountReportService::TakeKeyRequest(
-    const FakeRequestRecord& record)
+std::optional<FakeAccountReportService::Taken> FakeAccountReportService::TakeKeyRequest(const FakeRequestRecord& record)
 {
     if (!record.tls)
         return Taken{"", "a key request over plain HTTP"};
@@ -71,8 +70,9 @@ std::optional<FakeAccountReportService::Taken> FakeAccountReportService::TakeKey
 FakeAccountReportService::Taken FakeAccountReportService::TakeReport(const FakeRequestRecord& record)
 {
     const std::string field = kBodyField;
-    const Json::Value parsed =
-        record.body.compare(0, field.size(), field) == 0 ? ParseObject(record.body.substr(field.size())) : Json::Value();
+    const Json::Value parsed = record.body.compare(0, field.size(), field) == 0
+                                   ? ParseObject(record.body.substr(field.size()))
+                                   : Json::Value();
     if (parsed.isNull())
         return Taken{"", "a report that is not one JSON record after \"body=\""};
     FakeAccountReport report;

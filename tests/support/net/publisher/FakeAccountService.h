@@ -21,8 +21,8 @@
 // are enciphered with the fake's own cipher under the key and vector given to SetCipher.
 // Scripted replies of FakePublisher take the place of these answers. Thread-safe.
 
-#include "tests/support/net/publisher/FakeAccountPages.h"
 #include "tests/support/net/FakeRequestRecord.h"
+#include "tests/support/net/publisher/FakeAccountPages.h"
 
 #include <json/value.h>
 

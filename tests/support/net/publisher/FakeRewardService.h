@@ -8,9 +8,9 @@
 //   request kept with the cookies it carried.
 // Scripted replies of FakePublisher take the place of these answers. Thread-safe.
 
+#include "tests/support/net/FakeRequestRecord.h"
 #include "tests/support/net/publisher/FakeLogService.h"
 #include "tests/support/net/publisher/FakePopupService.h"
-#include "tests/support/net/FakeRequestRecord.h"
 
 #include <json/value.h>
 

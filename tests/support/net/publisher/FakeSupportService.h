@@ -10,8 +10,8 @@
 // Each request is kept with its query or form pairs as sent and the cookies it carried.
 // Scripted replies of FakePublisher take the place of these answers. Thread-safe.
 
-#include "tests/support/net/publisher/FakeLogService.h"
 #include "tests/support/net/FakeRequestRecord.h"
+#include "tests/support/net/publisher/FakeLogService.h"
 
 #include <json/value.h>
 

@@ -16,8 +16,7 @@ std::optional<std::string> Run(bool encrypt, const std::string& input, const std
     std::optional<std::string> iv = PublisherCipher::FromHex(ivHex);
     if (!key || !iv || key->size() < 16 || iv->size() < 16)
         return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                          EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key->data()),
                       reinterpret_cast<const unsigned char*>(iv->data()), encrypt ? 1 : 0);
     std::string output(input.size() + 16, '\0');
