@@ -5,13 +5,13 @@
 
 #include "bench/BenchEnvironment.h"
 #include "engine/graphics/Vtgraphic.h"
-#include "game/coop/CoopDrawing.h"
 #include "game/coop/SNGAttackFriends.h"
 #include "game/coop/SNGAttackPanel.h"
 #include "game/coop/SNGJoinMember.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/net/FakeServer.h"
@@ -93,8 +93,7 @@ void BM_AttackListFrame(benchmark::State& state)
         testsupport::SocialNetworkFixture::AddFriend(5000 + n, "Friend", 5000 + n);
     server.QueueReply("coop_attack_information", AttackList());
     SNGAttackPanel panel;
-    panel.Init(VtRect::Make(50, 130, 700, 300), SpriteDataManagerAtlas::GetInstance()->Get(CoopDrawing::kCoopSpriteId),
-               0, 3);
+    panel.Init(VtRect::Make(50, 130, 700, 300), SpriteDataManagerAtlas::GetInstance()->Get(kSheetSng), 0, 3);
     for (int wait = 0; wait < 500 && panel.GetPendingRequest() != SNGAttackPanel::kNoRequest; ++wait) {
         port::MainThreadQueue::RunPending();
         panel.Update();
