@@ -1,7 +1,7 @@
 // Raw request bytes as the local world receives them on its loopback listener: sent on a new
 // connection whose sending side is then closed, and the answer read to its end.
 #include "fuzz/FuzzEnvironment.h"
-#include "tools/local_world/LocalWorldServer.h"
+#include "tools/local_world/server/LocalWorldServer.h"
 
 #include <arpa/inet.h>
 #include <cstdio>

@@ -55,9 +55,9 @@
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
-#include "tools/local_world/PostBoxScripts.h"
-#include "tools/local_world/PublisherPages.h"
-#include "tools/local_world/WorldStore.h"
+#include "tools/local_world/publisher/PublisherPages.h"
+#include "tools/local_world/scripts/PostBoxScripts.h"
+#include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

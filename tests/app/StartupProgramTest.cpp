@@ -9,7 +9,7 @@
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
-#include "tools/local_world/LocalWorldServer.h"
+#include "tools/local_world/server/LocalWorldServer.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
-#include "tools/local_world/LocalWorldServer.h"
+#include "tools/local_world/server/LocalWorldServer.h"
 
 #include <algorithm>
 

@@ -20,7 +20,7 @@
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/WindowedApp.h"
 #include "tests/support/app/XvfbDisplay.h"
-#include "tools/local_world/LocalWorldServer.h"
+#include "tools/local_world/server/LocalWorldServer.h"
 
 #include <functional>
 #include <memory>

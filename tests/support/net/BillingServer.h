@@ -8,7 +8,7 @@
 // does and may lose it there; a hook sees each request once its answer is made, before it
 // is sent (the crash-point tests end the client at both). No GoogleTest here.
 
-#include "tools/local_world/BillingService.h"
+#include "tools/local_world/publisher/BillingService.h"
 
 #include <json/value.h>
 

@@ -4,7 +4,7 @@
 
 #include "tests/support/net/FakeCipher.h"
 #include "tests/tools/local_world/LocalWorld.h"
-#include "tools/local_world/BillingService.h"
+#include "tools/local_world/publisher/BillingService.h"
 
 #include <gtest/gtest.h>
 

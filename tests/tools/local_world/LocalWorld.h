@@ -4,7 +4,7 @@
 
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/net/FakeCipher.h"
-#include "tools/local_world/LocalWorldServer.h"
+#include "tools/local_world/server/LocalWorldServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -6,7 +6,7 @@
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
-#include "tools/local_world/BillingService.h"
+#include "tools/local_world/publisher/BillingService.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"
-#include "tools/local_world/LocalWorldServer.h"
+#include "tools/local_world/server/LocalWorldServer.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "tools/local_world/PublisherPages.h"
+#include "tools/local_world/publisher/PublisherPages.h"
 
 #include "port/graphics/PngReader.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/tools/local_world/LocalWorld.h"
-#include "tools/local_world/PublisherAddresses.h"
+#include "tools/local_world/publisher/PublisherAddresses.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -9,7 +9,7 @@
 
 #include "tests/support/net/FakeRequestRecord.h"
 #include "tests/support/net/publisher/FakeLogService.h"
-#include "tools/local_world/PopupService.h"
+#include "tools/local_world/publisher/PopupService.h"
 
 #include <map>
 #include <mutex>

@@ -1,0 +1,184 @@
+#include "tools/local_world/scripts/GameScripts.h"
+
+#include "tests/support/net/XmlReply.h"
+#include "tools/local_world/scripts/PlayerDataReply.h"
+#include "tools/local_world/scripts/SaveDataUpload.h"
+#include "tools/local_world/scripts/ScriptParams.h"
+#include "tools/local_world/scripts/ScriptRefusal.h"
+#include "tools/local_world/store/WorldContent.h"
+#include "tools/local_world/store/WorldStore.h"
+
+#include <ctime>
+
+namespace localworld {
+
+namespace {
+
+using testsupport::XmlReply;
+
+constexpr const char* kRefusalMessage = "serv_msg_000";
+constexpr int kRankRefreshSeconds = 3600;
+
+// A new player starts with the hero chosen, army units 0 and 1 and skill 0 at level 1,
+// 1,000 blue, 100 leaf, a full soul of 10 and the first stage cleared with one star, so
+// start-up hands over to the lobby.
+AccountRecord CreateAccount(WorldStore& store, const std::string& email, const std::string& nickname)
+{
+    PlayerRecord player;
+    player.blue = 1000;
+    player.leaf = 100;
+    player.soul = 10;
+    player.soulMax = 10;
+    player.deckCount = 3;
+    player.slotCount = 20;
+    player.heroSex = 0;
+    const std::vector<ArmyRecord> armies = {{0, 1, 0}, {1, 1, 0}};
+    const std::vector<SkillRecord> skills = {{0, 1, 5}};
+    const std::vector<StageRecord> stages = {{0, 0, 1, 60, 1}};
+    return store.CreateAccount(email, nickname, player, armies, skills, stages);
+}
+
+} // namespace
+
+GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl)
+    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
+      m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
+      m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_accounts(store, m_sessions)
+{
+    using namespace std::placeholders;
+    using Proof = NamedAccount::Proof;
+    m_scripts = {
+        {"patch_information_real.php",
+         {[this](const ScriptParams&, XmlReply* reply) { PatchInformation(reply); }, Failure::Ret}},
+        {"login_kakao.php", {std::bind(&GameScripts::Login, this, _1, _2), Failure::Success}},
+        {"cs_login.php", {[](const ScriptParams&, XmlReply* reply) { reply->Int("ret", 1); }, Failure::Ret}},
+        {"random_friends.php",
+         {[](const ScriptParams&, XmlReply* reply) { reply->Int("ret", 1).Rows("randomfriends", "data", {}); },
+          Failure::Ret}},
+        {"player_data_req.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
+        {"save_data.php", {std::bind(&GameScripts::SaveData, this, _1, _2), Failure::SaveSuccess}},
+        {"use_soul_for_game.php", {WithAccount(Proof::Email, &m_battle, &BattleScripts::UseSoul), Failure::Ret}},
+        {"game_result_info.php", {WithAccount(Proof::Email, &m_battle, &BattleScripts::StageResult), Failure::Success}},
+        {"game_result_item.php", {WithAccount(Proof::LogIn, &m_battle, &BattleScripts::ItemResult), Failure::Success}},
+        {"worldstagerank.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
+        {"skillcount_set.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
+        {"open_inventory.php", {WithAccount(Proof::LogIn, &m_items, &ItemScripts::OpenInventory), Failure::Success}},
+        {"item_shop_contents_sell.php", {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Sell), Failure::Success}},
+        {"item_shop_contents_sellauto.php",
+         {WithAccount(Proof::LogIn, &m_items, &ItemScripts::AutoSell), Failure::Success}},
+        {"item_shop_contents_upgrade.php",
+         {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Upgrade), Failure::Success}},
+        {"item_shop_contents_buy.php",
+         {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::Buy), Failure::Success}},
+        {"item_shop_contents_option_change.php",
+         {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::ChangeOption), Failure::Success}},
+        {"blueleafshopinformation.php",
+         {WithAccount(Proof::LogIn, &m_currencyShop, &CurrencyShopScripts::List), Failure::Ret}},
+        {"salesbuyresult.php",
+         {WithAccount(Proof::Email, &m_currencyShop, &CurrencyShopScripts::Report), Failure::Ret}},
+        {"friends_request.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Page), Failure::Ret}},
+        {"friends_sync.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Sync), Failure::Ret}},
+        {"pet_dogam.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Collection), Failure::Ret}},
+        {"pet_shop_contents_buy.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Buy), Failure::Success}},
+        {"defense_rank.php", {WithAccount(Proof::Email, &m_defenceRank, &DefenceRankScript::Answer), Failure::Ret}},
+        {"oneday_mission.php",
+         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::Board), Failure::RetNotZero}},
+        {"oneday_rewardslot.php",
+         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimSlot), Failure::RetNotZero}},
+        {"oneday_rewardline.php",
+         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimLine), Failure::RetNotZero}},
+        {"gochadata.php", {[this](const ScriptParams&, XmlReply* reply) { m_lottery.List(reply); }, Failure::Ret}},
+        {"gochaspin.php", {WithAccount(Proof::Email, &m_lottery, &LotteryScripts::Spin), Failure::RetNotZero}},
+        {"social_soul_post.php", {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::List), Failure::Ret}},
+        {"social_soul_post_recv.php",
+         {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::Receive), Failure::RetWithMsg}},
+        {"social_soul_present.php",
+         {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::SendPresent), Failure::RetNotZero}},
+    };
+}
+
+std::string GameScripts::Answer(const std::string& script, const ScriptParams& params, bool* refused)
+{
+    const Script& found = m_scripts.at(script);
+    XmlReply reply;
+    *refused = false;
+    try {
+        m_store.InTransaction([&] { found.handler(params, &reply); });
+    } catch (const ScriptRefusal&) {
+        reply = XmlReply();
+        AddFailure(found.failure, &reply);
+        *refused = true;
+    }
+    return reply.Document();
+}
+
+void GameScripts::AddFailure(Failure failure, XmlReply* reply)
+{
+    switch (failure) {
+    case Failure::Success:
+        reply->Int("bySuccess", 0).Text("szMessage", kRefusalMessage);
+        break;
+    case Failure::SaveSuccess:
+        reply->Int("bySuccessUser", 0).Text("szMessage", kRefusalMessage);
+        break;
+    case Failure::Ret:
+        reply->Int("ret", 0).Text("retmsg", kRefusalMessage);
+        break;
+    case Failure::RetWithMsg:
+        reply->Int("ret", 0).Text("msg", kRefusalMessage);
+        break;
+    case Failure::RetNotZero:
+        reply->Int("ret", 1).Text("retmsg", kRefusalMessage);
+        break;
+    }
+}
+
+template <class Scripts>
+GameScripts::Handler GameScripts::WithAccount(NamedAccount::Proof proof, Scripts* scripts,
+                                              void (Scripts::*script)(const AccountRecord&, const ScriptParams&,
+                                                                      XmlReply*))
+{
+    return [this, proof, scripts, script](const ScriptParams& params, XmlReply* reply) {
+        (scripts->*script)(m_accounts.Require(params, proof), params, reply);
+    };
+}
+
+void GameScripts::PatchInformation(XmlReply* reply) const
+{
+    m_content.AddPatchInformation(m_baseUrl, reply);
+}
+
+void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
+{
+    const std::string email = params.Text("szEmail");
+    if (email.empty())
+        throw ScriptRefusal("no account id");
+    std::optional<AccountRecord> account = m_store.FindAccount(email);
+    if (!account)
+        account = CreateAccount(m_store, email, params.Text("szNickname"));
+    m_sessions.Open(*account);
+    reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account->seq);
+    reply->Text("szEmail", account->email).Text("szNickname", account->nickname);
+    reply->Int("bGuest", params.Text("byGuest") == "1" ? 1 : 0);
+    reply->Int("nWeekNum", std::time(nullptr) / DefenceRankScript::kSecondsPerWeek)
+        .Int("nRankRefreshSec", kRankRefreshSeconds);
+}
+
+void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)
+{
+    PlayerDataReply::Add(m_accounts.Require(params, NamedAccount::Proof::LogIn), m_store, reply);
+}
+
+void GameScripts::SaveData(const ScriptParams& params, XmlReply* reply)
+{
+    SaveDataUpload::Apply(m_accounts.Require(params, NamedAccount::Proof::Email), params, m_store);
+    reply->Int("bySuccessUser", 1).Text("szMessage", "");
+}
+
+void GameScripts::Accept(const ScriptParams& params, XmlReply* reply)
+{
+    m_accounts.Require(params, NamedAccount::Proof::Email);
+    reply->Int("ret", 1).Text("retmsg", "");
+}
+
+} // namespace localworld

@@ -1,0 +1,90 @@
+#pragma once
+// The game server's scripts as the world answers them, by file name ("login_kakao.php").
+// Each runs in one store transaction. A request that names no account of the world, does
+// not prove that it comes from the account it names (NamedAccount), or lacks a value the
+// script reads, gets the script's own failure element, whose message key is "serv_msg_000".
+
+#include "tools/local_world/publisher/LoginSessions.h"
+#include "tools/local_world/scripts/BattleScripts.h"
+#include "tools/local_world/scripts/CurrencyShopScripts.h"
+#include "tools/local_world/scripts/DailyMissionScripts.h"
+#include "tools/local_world/scripts/DefenceRankScript.h"
+#include "tools/local_world/scripts/FriendScripts.h"
+#include "tools/local_world/scripts/ItemScripts.h"
+#include "tools/local_world/scripts/ItemShopScripts.h"
+#include "tools/local_world/scripts/LotteryScripts.h"
+#include "tools/local_world/scripts/PetScripts.h"
+#include "tools/local_world/scripts/PostBoxScripts.h"
+#include "tools/local_world/scripts/StageRules.h"
+#include "tools/local_world/store/NamedAccount.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace testsupport {
+class XmlReply;
+}
+
+namespace localworld {
+
+class BillingService;
+class ScriptParams;
+class WorldContent;
+class WorldStore;
+
+class GameScripts {
+  public:
+    // `baseUrl` is the world's own address, for the archive URLs; `billing` holds the store
+    // purchases the currency shop's reports collect.
+    GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl);
+
+    bool Knows(const std::string& script) const { return m_scripts.count(script) > 0; }
+    // The reply document of a known script; `refused` tells whether it is the script's
+    // failure element. Throws StorageError when the store fails; the transaction is then
+    // rolled back.
+    std::string Answer(const std::string& script, const ScriptParams& params, bool* refused);
+
+  private:
+    // The failure element a script answers a refusal with: "bySuccess" 0, "bySuccessUser" 0,
+    // "ret" 0 with "retmsg", "ret" 0 with "msg", or "ret" 1 with "retmsg" for a script whose
+    // "ret" 0 means success.
+    enum class Failure { Success, SaveSuccess, Ret, RetWithMsg, RetNotZero };
+    using Handler = std::function<void(const ScriptParams&, testsupport::XmlReply*)>;
+    struct Script {
+        Handler handler;
+        Failure failure;
+    };
+
+    static void AddFailure(Failure failure, testsupport::XmlReply* reply);
+    // A handler that first finds the account the request names and proves.
+    template <class Scripts>
+    Handler WithAccount(NamedAccount::Proof proof, Scripts* scripts,
+                        void (Scripts::*script)(const AccountRecord&, const ScriptParams&, testsupport::XmlReply*));
+    void PatchInformation(testsupport::XmlReply* reply) const;
+    void Login(const ScriptParams& params, testsupport::XmlReply* reply);
+    void PlayerData(const ScriptParams& params, testsupport::XmlReply* reply);
+    void SaveData(const ScriptParams& params, testsupport::XmlReply* reply);
+    // Scripts that only need the account, with its e-mail: "ret" 1.
+    void Accept(const ScriptParams& params, testsupport::XmlReply* reply);
+
+    WorldStore& m_store;
+    const WorldContent& m_content;
+    std::string m_baseUrl;
+    StageRules m_rules;
+    BattleScripts m_battle;
+    ItemScripts m_items;
+    ItemShopScripts m_itemShop;
+    CurrencyShopScripts m_currencyShop;
+    FriendScripts m_friends;
+    PostBoxScripts m_posts;
+    PetScripts m_pets;
+    DefenceRankScript m_defenceRank;
+    DailyMissionScripts m_dailyMissions;
+    LotteryScripts m_lottery;
+    LoginSessions m_sessions;
+    NamedAccount m_accounts;
+    std::map<std::string, Script> m_scripts;
+};
+
+} // namespace localworld

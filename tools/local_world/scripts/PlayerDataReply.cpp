@@ -1,0 +1,129 @@
+#include "tools/local_world/scripts/PlayerDataReply.h"
+
+#include "tests/support/net/XmlReply.h"
+#include "tools/local_world/scripts/BagExpansionPrices.h"
+#include "tools/local_world/scripts/CurrencyProducts.h"
+#include "tools/local_world/store/WorldStore.h"
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace localworld {
+
+namespace {
+
+using testsupport::XmlReply;
+
+constexpr int kMiniGamePlaysPerDay = 3;
+constexpr int kSoulChargeSeconds = 600;
+
+std::string Number(int64_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlReply* reply)
+{
+    const PlayerRecord player = store.LoadPlayer(account.seq);
+    reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account.seq);
+    reply->Int("shSlotCount", player.slotCount).Int("nBlue", player.blue).Int("nLeaf", player.leaf);
+    reply->Int("nExp", player.exp).Int("byDeckCount", player.deckCount);
+    reply->Int("byLvBase", player.lvBase).Int("byLvManaMax", player.lvManaMax);
+    reply->Int("byLvManaSpeed", player.lvManaSpeed).Int("byLvCooltimeUnit", player.lvCooltime);
+    reply->Int("byLvLucky", player.lvLucky).Int("byLvExp", player.lvExp);
+    reply->Int("cPetCharacterIndex", 0).Int("byMaxMiniGamePlay", kMiniGamePlaysPerDay);
+    reply->Int("byUserMiniGamePlay", player.miniGamePlays).Int("nInfinityScore", 0).Int("byEnableRecvSoul", 1);
+    reply->Text("szReviewURL", "").Text("szUpdateURL", "").Int("wSoulPost", 0);
+    reply->Int("shHeroSex", player.heroSex).Int("nInviteCount", 0);
+    reply->Int("i64AchievementFinished", 0).Int("i64AchievementReward", 0);
+    reply->Int("wMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("wMySoulMax", player.soulMax);
+    reply->Int("wMySoulReaminSec", 0).Int("wSoulChargeSec", kSoulChargeSeconds);
+    BagExpansionPrices::AddTo(reply);
+    CurrencyProducts::AddStoreCatalogue(reply);
+    AddArmies(account.seq, store, reply);
+    AddSkills(account.seq, store, reply);
+    AddPets(account.seq, store, reply);
+    AddItems(account.seq, store, reply);
+    AddStages(account.seq, store, reply);
+    reply->Int("tutorialbit", player.tutorialBits).Int("bosspetbit", player.bossPetBits);
+}
+
+void PlayerDataReply::AddArmies(int seq, WorldStore& store, XmlReply* reply)
+{
+    std::vector<XmlReply::Fields> rows;
+    std::vector<XmlReply::Fields> awakened;
+    int deckIndex = 0;
+    for (const ArmyRecord& army : store.Armies(seq)) {
+        rows.push_back({{"byArmyIndex", Number(army.index)},
+                        {"byArmyLevel", Number(army.level)},
+                        {"byDeckIndex", Number(deckIndex++)},
+                        {"shEquipWeapon", "-1"},
+                        {"shEquipHat", "-1"}});
+        awakened.push_back({{"armyindex", Number(army.index)}, {"awakelevel", Number(army.awakeLevel)}});
+    }
+    reply->Rows("ArmyData", "data", rows).Rows("awakearmy", "data", awakened);
+}
+
+void PlayerDataReply::AddSkills(int seq, WorldStore& store, XmlReply* reply)
+{
+    std::vector<XmlReply::Fields> rows;
+    int deckIndex = 0;
+    for (const SkillRecord& skill : store.Skills(seq)) {
+        rows.push_back({{"bySkillIndex", Number(skill.index)},
+                        {"bySkillLevel", Number(skill.level)},
+                        {"byDeckIndex", Number(deckIndex++)},
+                        {"nSkillCount", Number(skill.count)}});
+    }
+    reply->Rows("skilldata", "data", rows);
+}
+
+void PlayerDataReply::AddPets(int seq, WorldStore& store, XmlReply* reply)
+{
+    std::vector<XmlReply::Fields> rows;
+    for (const PetRecord& pet : store.Pets(seq)) {
+        rows.push_back({{"byPetType", Number(pet.type)},
+                        {"byPetLevel", Number(pet.level)},
+                        {"byPetCharacterIndex", "0"},
+                        {"nPetTotalExp", Number(pet.exp)}});
+    }
+    reply->Rows("PetData", "data", rows);
+}
+
+void PlayerDataReply::AddItems(int seq, WorldStore& store, XmlReply* reply)
+{
+    std::vector<XmlReply::Fields> rows;
+    int64_t lastDbSeq = 0;
+    for (const ItemRecord& item : store.Items(seq)) {
+        rows.push_back({{"nItemDBSeq", Number(item.dbSeq)},
+                        {"byItemType", Number(item.type)},
+                        {"shItemIndex", Number(item.index)},
+                        {"byItemGrade", Number(item.grade)},
+                        {"byUpgradeCount", Number(item.upgradeCount)},
+                        {"shUpgradeValue", Number(item.upgradeValue)},
+                        {"byOpt_1", Number(item.option1)},
+                        {"byOpt_2", Number(item.option2)},
+                        {"shOpt_Value_1", Number(item.optionValue1)},
+                        {"shOpt_Value_2", Number(item.optionValue2)}});
+        lastDbSeq = std::max(lastDbSeq, item.dbSeq);
+    }
+    reply->Rows("ItemData", "data", rows).Int("lastitemdbseq", lastDbSeq);
+}
+
+void PlayerDataReply::AddStages(int seq, WorldStore& store, XmlReply* reply)
+{
+    std::vector<XmlReply::Fields> rows;
+    for (const StageRecord& stage : store.Stages(seq)) {
+        rows.push_back({{"worldindex", Number(stage.world)},
+                        {"stageindex", Number(stage.stage)},
+                        {"scorestar", Number(stage.stars)},
+                        {"playtime", Number(stage.playTime)},
+                        {"clearcount", Number(stage.clearCount)}});
+    }
+    reply->Rows("stageinfo", "data", rows);
+}
+
+} // namespace localworld

@@ -1,0 +1,42 @@
+#include "tools/local_world/scripts/StageRules.h"
+
+#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/StageFileRow.h"
+
+namespace localworld {
+
+StageRules::StageRules()
+{
+    for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows())
+        m_stages[{row.world, row.stage}] = Stage{row.soulCost, row.threeStarTime};
+}
+
+bool StageRules::Knows(int64_t world, int64_t stage) const
+{
+    return Find(world, stage) != nullptr;
+}
+
+int64_t StageRules::SoulPrice(int64_t world, int64_t stage) const
+{
+    const Stage* found = Find(world, stage);
+    return found ? found->soulPrice : 0;
+}
+
+int64_t StageRules::Stars(int64_t world, int64_t stage, int64_t playTime) const
+{
+    const Stage* found = Find(world, stage);
+    if (!found)
+        return 1;
+    if (playTime < found->threeStarTime)
+        return 3;
+    // playTime < 1.2 x the three-star time, in integers.
+    return playTime * 5 < found->threeStarTime * 6 ? 2 : 1;
+}
+
+const StageRules::Stage* StageRules::Find(int64_t world, int64_t stage) const
+{
+    auto found = m_stages.find({world, stage});
+    return found != m_stages.end() ? &found->second : nullptr;
+}
+
+} // namespace localworld

@@ -1,0 +1,188 @@
+#include "tools/local_world/server/LocalWorldServer.h"
+
+#include "tests/support/tables/TableFixtureFile.h"
+#include "tools/local_world/scripts/GameScripts.h"
+#include "tools/local_world/scripts/ScriptParams.h"
+#include "tools/local_world/server/WorldHttpServer.h"
+#include "tools/local_world/store/SqliteStatement.h"
+#include "tools/local_world/store/WorldContent.h"
+#include "tools/local_world/store/WorldStore.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace localworld {
+
+namespace {
+
+constexpr const char* kHost = WorldListener::kHost;
+// Marks the answer of a script that refused the request, for the log line.
+constexpr const char* kRefusedHeader = "X-Script-Refused";
+
+PublisherWorld::Options PublisherOptions(const LocalWorldDef& def)
+{
+    return PublisherWorld::Options{def.dataFolder + "/tls", def.tlsPort, def.securityKeyHex, def.securityIvHex};
+}
+
+void Answer(httplib::Response& response, int status, const std::string& line)
+{
+    WorldListener::Answer(response, status, line);
+}
+
+} // namespace
+
+LocalWorldServer::LocalWorldServer(LocalWorldDef def)
+    : m_def(std::move(def)), m_publisher(PublisherOptions(m_def), RequestLog()),
+      m_content(std::make_unique<WorldContent>()), m_store(std::make_unique<WorldStore>()),
+      m_billing(m_def.strictBilling)
+{
+}
+
+LocalWorldServer::~LocalWorldServer()
+{
+    Stop();
+}
+
+std::string LocalWorldServer::BaseUrl() const
+{
+    return std::string("http://") + kHost + ":" + std::to_string(Port());
+}
+
+bool LocalWorldServer::Start()
+{
+    std::string error;
+    if (!PrepareDataFolder())
+        return false;
+    if (!m_content->Build(m_def.dataFolder + "/content", &error)) {
+        m_error = "content: " + error;
+        return false;
+    }
+    if (!m_store->Open(m_def.dataFolder + "/world.sqlite", &error)) {
+        m_error = error;
+        return false;
+    }
+    return Listen();
+}
+
+void LocalWorldServer::Stop()
+{
+    m_publisher.Stop();
+    if (m_http)
+        m_http->Stop();
+    m_store->Close();
+}
+
+bool LocalWorldServer::PrepareDataFolder()
+{
+    std::string error;
+    if (!testsupport::TableFixtureFile::CreateFolder(m_def.dataFolder, &error) ||
+        ::chmod(m_def.dataFolder.c_str(), 0700) != 0) {
+        m_error = "the data folder " + m_def.dataFolder + " could not be made private";
+        return false;
+    }
+    return true;
+}
+
+bool LocalWorldServer::Listen()
+{
+    auto server = std::make_unique<WorldHttpServer>(m_def.requestDeadline,
+                                                    WorldListener::kMaxHeadBytes + WorldListener::kMaxBodyBytes);
+    WorldHttpServer* plain = server.get();
+    m_http = std::make_unique<WorldListener>(std::move(server), RequestLog());
+    AddContentRoutes();
+    AddGameRoutes();
+    m_publisher.AddPlainRoutes(m_http->Routes());
+    if (!m_http->Bind(m_def.port, &m_error))
+        return false;
+    plain->WidenAcceptQueue();
+    m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, m_billing, BaseUrl());
+    return m_http->Serve(&m_error) && m_publisher.Start(Port(), &m_error);
+}
+
+void LocalWorldServer::AddContentRoutes()
+{
+    m_http->Routes().Get(R"(/qzat/ios/v106/connection\.txt)",
+                         [this](const httplib::Request&, httplib::Response& response) {
+                             response.set_content(WorldContent::ServerList(BaseUrl()), "text/xml");
+                         });
+    m_http->Routes().Get(R"(/qzat/patch/client_notices\.txt)",
+                         [](const httplib::Request&, httplib::Response& response) {
+                             response.set_content(WorldContent::Notices(), "application/json");
+                         });
+    m_http->Routes().Get(R"(/patch/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        if (const std::string* archive = m_content->Archive(request.matches[1]))
+            response.set_content(*archive, "application/zip");
+        else
+            Answer(response, 404, "not found");
+    });
+}
+
+void LocalWorldServer::AddGameRoutes()
+{
+    m_http->Routes().Post(R"(/gs/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        AnswerScript(request.matches[1], request, response);
+    });
+}
+
+void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Request& request,
+                                    httplib::Response& response)
+{
+    const std::string name = script.substr(0, script.rfind(".php"));
+    if (BillingService::Knows(name)) {
+        AnswerBilling(name, request, response);
+        return;
+    }
+    if (!m_scripts->Knows(script)) {
+        Answer(response, 404, "not found");
+        return;
+    }
+    std::map<std::string, std::string> params;
+    std::string error;
+    if (!testsupport::FakeCipher::DecodeRequest(request.body, m_def.cipherKey, &params, &error)) {
+        Answer(response, 400, "unreadable request: " + error.substr(0, error.find(':')));
+        return;
+    }
+    try {
+        bool refused = false;
+        const std::string document = m_scripts->Answer(script, ScriptParams(std::move(params)), &refused);
+        response.set_content(testsupport::FakeCipher::Encipher(document, m_def.cipherKey), "text/plain");
+        if (refused)
+            response.set_header(kRefusedHeader, "1");
+    } catch (const StorageError&) {
+        Answer(response, 500, "storage error; nothing was changed");
+    }
+}
+
+void LocalWorldServer::AnswerBilling(const std::string& script, const httplib::Request& request,
+                                     httplib::Response& response)
+{
+    std::string body;
+    std::string error;
+    if (!testsupport::FakeCipher::DecodeText(request.body, m_def.cipherKey, &body, &error)) {
+        Answer(response, 400, "unreadable request: " + error);
+        return;
+    }
+    const std::string reply = m_billing.Answer(script, body);
+    response.set_content(testsupport::FakeCipher::Encipher(reply, m_def.cipherKey), "text/plain");
+}
+
+WorldListener::LogLine LocalWorldServer::RequestLog() const
+{
+    return [this](const httplib::Request& request, const httplib::Response& response) { Log(request, response); };
+}
+
+void LocalWorldServer::Log(const httplib::Request& request, const httplib::Response& response) const
+{
+    const std::string line = request.method + " " + request.path + " " + std::to_string(response.status) +
+                             (response.has_header(kRefusedHeader) ? " refused" : "");
+    if (m_def.log) {
+        m_def.log(line);
+        return;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace localworld

@@ -1,0 +1,516 @@
+#include "tools/local_world/store/WorldStore.h"
+
+#include "tools/local_world/store/SqliteStatement.h"
+
+#include <algorithm>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace localworld {
+
+namespace {
+
+struct PlayerColumn {
+    const char* name;
+    int64_t PlayerRecord::*value;
+};
+
+constexpr PlayerColumn kPlayerColumns[] = {
+    {"blue", &PlayerRecord::blue},
+    {"leaf", &PlayerRecord::leaf},
+    {"exp", &PlayerRecord::exp},
+    {"hero_level", &PlayerRecord::heroLevel},
+    {"soul", &PlayerRecord::soul},
+    {"soul_bonus", &PlayerRecord::soulBonus},
+    {"soul_max", &PlayerRecord::soulMax},
+    {"deck_count", &PlayerRecord::deckCount},
+    {"slot_count", &PlayerRecord::slotCount},
+    {"hero_sex", &PlayerRecord::heroSex},
+    {"lv_base", &PlayerRecord::lvBase},
+    {"lv_mana_max", &PlayerRecord::lvManaMax},
+    {"lv_mana_speed", &PlayerRecord::lvManaSpeed},
+    {"lv_cooltime", &PlayerRecord::lvCooltime},
+    {"lv_lucky", &PlayerRecord::lvLucky},
+    {"lv_exp", &PlayerRecord::lvExp},
+    {"pet_type", &PlayerRecord::petType},
+    {"minigame_plays", &PlayerRecord::miniGamePlays},
+    {"boss_pet_bits", &PlayerRecord::bossPetBits},
+    {"tutorial_bits", &PlayerRecord::tutorialBits},
+};
+
+constexpr const char* kItemColumns =
+    "item_type, item_index, grade, upgrade_count, upgrade_value, option_1, option_2, option_value_1, option_value_2";
+
+// "a, b, c" of the player columns, each followed by `suffix`.
+std::string PlayerColumnList(const char* suffix)
+{
+    std::string list;
+    for (const PlayerColumn& column : kPlayerColumns)
+        list += (list.empty() ? "" : ", ") + std::string(column.name) + suffix;
+    return list;
+}
+
+std::string Placeholders(size_t count)
+{
+    std::string list;
+    for (size_t i = 0; i < count; ++i)
+        list += i == 0 ? "?" : ", ?";
+    return list;
+}
+
+std::string Schema()
+{
+    return "CREATE TABLE accounts (seq INTEGER PRIMARY KEY AUTOINCREMENT, email TEXT NOT NULL UNIQUE,"
+           " nickname TEXT NOT NULL);"
+           "CREATE TABLE players (seq INTEGER PRIMARY KEY, " +
+           PlayerColumnList(" INTEGER NOT NULL") +
+           ");"
+           "CREATE TABLE armies (seq INTEGER NOT NULL, army_index INTEGER NOT NULL, level INTEGER NOT NULL,"
+           " awake_level INTEGER NOT NULL, PRIMARY KEY (seq, army_index));"
+           "CREATE TABLE skills (seq INTEGER NOT NULL, skill_index INTEGER NOT NULL, level INTEGER NOT NULL,"
+           " use_count INTEGER NOT NULL, PRIMARY KEY (seq, skill_index));"
+           "CREATE TABLE stages (seq INTEGER NOT NULL, world INTEGER NOT NULL, stage INTEGER NOT NULL,"
+           " stars INTEGER NOT NULL, play_time INTEGER NOT NULL, clear_count INTEGER NOT NULL,"
+           " PRIMARY KEY (seq, world, stage));"
+           "CREATE TABLE items (db_seq INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
+           " item_type INTEGER NOT NULL, item_index INTEGER NOT NULL, grade INTEGER NOT NULL,"
+           " upgrade_count INTEGER NOT NULL, upgrade_value INTEGER NOT NULL, option_1 INTEGER NOT NULL,"
+           " option_2 INTEGER NOT NULL, option_value_1 INTEGER NOT NULL, option_value_2 INTEGER NOT NULL);"
+           "PRAGMA user_version = " +
+           std::to_string(WorldStore::kSchemaVersion) + ";";
+}
+
+// How long a statement waits for another connection's write to end.
+constexpr int kBusyMilliseconds = 2000;
+
+// Tables that came after version 1; a file without them gets them when it opens.
+constexpr const char* kAddedTables =
+    "CREATE TABLE IF NOT EXISTS posts (idx INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
+    " sender INTEGER NOT NULL, type INTEGER NOT NULL, message TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS friends (seq INTEGER NOT NULL, friend INTEGER NOT NULL,"
+    " PRIMARY KEY (seq, friend));"
+    "CREATE TABLE IF NOT EXISTS pets (seq INTEGER NOT NULL, pet_type INTEGER NOT NULL, level INTEGER NOT NULL,"
+    " exp INTEGER NOT NULL, PRIMARY KEY (seq, pet_type));"
+    "CREATE TABLE IF NOT EXISTS daily (seq INTEGER PRIMARY KEY, day INTEGER NOT NULL, slot_bits INTEGER NOT NULL,"
+    " line_bits INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS lottery (rank INTEGER PRIMARY KEY, drawn INTEGER NOT NULL);";
+
+// Reads the schema version of an existing file without writing to it; -1 when unreadable.
+int VersionOf(const std::string& path)
+{
+    sqlite3* database = nullptr;
+    int version = -1;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(database, kBusyMilliseconds);
+        try {
+            SqliteStatement statement(database, "PRAGMA user_version");
+            if (statement.Step())
+                version = static_cast<int>(statement.Int(0));
+        } catch (const StorageError&) {
+        }
+    }
+    sqlite3_close(database);
+    return version;
+}
+
+bool CreatePrivateFile(const std::string& path, std::string* error)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (file < 0) {
+        *error = path + " could not be created: " + std::strerror(errno);
+        return false;
+    }
+    ::close(file);
+    return true;
+}
+
+} // namespace
+
+WorldStore::~WorldStore()
+{
+    Close();
+}
+
+bool WorldStore::Open(const std::string& path, std::string* error)
+{
+    Close();
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) {
+        const int version = VersionOf(path);
+        if (version < 0) {
+            *error = path + " is not a readable database; not started";
+            return false;
+        }
+        if (version > kSchemaVersion) {
+            *error = path + " has schema version " + std::to_string(version) + ", newer than " +
+                     std::to_string(kSchemaVersion) + "; not started";
+            return false;
+        }
+    } else if (!CreatePrivateFile(path, error)) {
+        return false;
+    }
+    ::chmod(path.c_str(), 0600);
+    if (sqlite3_open_v2(path.c_str(), &m_database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        *error = path + " could not be opened: " + sqlite3_errmsg(m_database);
+        Close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_database, kBusyMilliseconds);
+    return (SchemaVersion() == kSchemaVersion || ExecuteAtOpen(Schema(), "the schema", error)) &&
+           ExecuteAtOpen(kAddedTables, "the added tables", error);
+}
+
+void WorldStore::Close()
+{
+    sqlite3_close(m_database);
+    m_database = nullptr;
+}
+
+bool WorldStore::ExecuteAtOpen(const std::string& sql, const std::string& what, std::string* error)
+{
+    try {
+        InTransaction([this, &sql] { Execute(sql.c_str()); });
+        return true;
+    } catch (const StorageError& failure) {
+        *error = what + " could not be made: " + failure.what();
+        Close();
+        return false;
+    }
+}
+
+int WorldStore::SchemaVersion()
+{
+    try {
+        SqliteStatement statement(m_database, "PRAGMA user_version");
+        return statement.Step() ? static_cast<int>(statement.Int(0)) : 0;
+    } catch (const StorageError&) {
+        return 0;
+    }
+}
+
+void WorldStore::Execute(const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_database, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        throw StorageError("sqlite exec: " + text);
+    }
+}
+
+void WorldStore::InTransaction(const std::function<void()>& work)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_database)
+        throw StorageError("the store is closed");
+    Execute("BEGIN IMMEDIATE");
+    try {
+        work();
+        Execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::optional<AccountRecord> WorldStore::FindAccount(const std::string& email)
+{
+    SqliteStatement statement(m_database, "SELECT seq, email, nickname FROM accounts WHERE email = ?");
+    statement.Bind(1, email);
+    if (!statement.Step())
+        return std::nullopt;
+    return AccountRecord{static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)};
+}
+
+std::optional<AccountRecord> WorldStore::FindAccount(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT seq, email, nickname FROM accounts WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        return std::nullopt;
+    return AccountRecord{static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)};
+}
+
+AccountRecord WorldStore::CreateAccount(const std::string& email, const std::string& nickname,
+                                        const PlayerRecord& player, const std::vector<ArmyRecord>& armies,
+                                        const std::vector<SkillRecord>& skills, const std::vector<StageRecord>& stages)
+{
+    SqliteStatement account(m_database, "INSERT INTO accounts (email, nickname) VALUES (?, ?)");
+    account.Bind(1, email).Bind(2, nickname).Run();
+    const int seq = static_cast<int>(sqlite3_last_insert_rowid(m_database));
+    SqliteStatement values(m_database, "INSERT INTO players (seq, " + PlayerColumnList("") + ") VALUES (?, " +
+                                           Placeholders(std::size(kPlayerColumns)) + ")");
+    values.Bind(1, seq);
+    int parameter = 2;
+    for (const PlayerColumn& column : kPlayerColumns)
+        values.Bind(parameter++, player.*column.value);
+    values.Run();
+    ReplaceArmies(seq, armies);
+    ReplaceSkills(seq, skills);
+    for (const StageRecord& stage : stages)
+        PutStage(seq, stage);
+    return AccountRecord{seq, email, nickname};
+}
+
+PlayerRecord WorldStore::LoadPlayer(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT " + PlayerColumnList("") + " FROM players WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        throw StorageError("account " + std::to_string(seq) + " has no player values");
+    PlayerRecord player;
+    int column = 0;
+    for (const PlayerColumn& field : kPlayerColumns)
+        player.*field.value = statement.Int(column++);
+    return player;
+}
+
+void WorldStore::SavePlayer(int seq, const PlayerRecord& player)
+{
+    SqliteStatement statement(m_database, "UPDATE players SET " + PlayerColumnList(" = ?") + " WHERE seq = ?");
+    int parameter = 1;
+    for (const PlayerColumn& column : kPlayerColumns)
+        statement.Bind(parameter++, player.*column.value);
+    statement.Bind(parameter, seq).Run();
+}
+
+std::vector<ArmyRecord> WorldStore::Armies(int seq)
+{
+    SqliteStatement statement(m_database,
+                              "SELECT army_index, level, awake_level FROM armies WHERE seq = ? ORDER BY army_index");
+    statement.Bind(1, seq);
+    std::vector<ArmyRecord> armies;
+    while (statement.Step())
+        armies.push_back({statement.Int(0), statement.Int(1), statement.Int(2)});
+    return armies;
+}
+
+void WorldStore::ReplaceArmies(int seq, const std::vector<ArmyRecord>& armies)
+{
+    SqliteStatement(m_database, "DELETE FROM armies WHERE seq = ?").Bind(1, seq).Run();
+    for (const ArmyRecord& army : armies) {
+        SqliteStatement statement(m_database,
+                                  "INSERT INTO armies (seq, army_index, level, awake_level) VALUES (?, ?, ?, ?)");
+        statement.Bind(1, seq).Bind(2, army.index).Bind(3, army.level).Bind(4, army.awakeLevel).Run();
+    }
+}
+
+std::vector<PetRecord> WorldStore::Pets(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT pet_type, level, exp FROM pets WHERE seq = ? ORDER BY pet_type");
+    statement.Bind(1, seq);
+    std::vector<PetRecord> pets;
+    while (statement.Step())
+        pets.push_back({statement.Int(0), statement.Int(1), statement.Int(2)});
+    return pets;
+}
+
+void WorldStore::ReplacePets(int seq, const std::vector<PetRecord>& pets)
+{
+    SqliteStatement(m_database, "DELETE FROM pets WHERE seq = ?").Bind(1, seq).Run();
+    for (const PetRecord& pet : pets) {
+        SqliteStatement statement(m_database, "INSERT INTO pets (seq, pet_type, level, exp) VALUES (?, ?, ?, ?)");
+        statement.Bind(1, seq).Bind(2, pet.type).Bind(3, pet.level).Bind(4, pet.exp).Run();
+    }
+}
+
+std::vector<SkillRecord> WorldStore::Skills(int seq)
+{
+    SqliteStatement statement(m_database,
+                              "SELECT skill_index, level, use_count FROM skills WHERE seq = ? ORDER BY skill_index");
+    statement.Bind(1, seq);
+    std::vector<SkillRecord> skills;
+    while (statement.Step())
+        skills.push_back({statement.Int(0), statement.Int(1), statement.Int(2)});
+    return skills;
+}
+
+void WorldStore::ReplaceSkills(int seq, const std::vector<SkillRecord>& skills)
+{
+    SqliteStatement(m_database, "DELETE FROM skills WHERE seq = ?").Bind(1, seq).Run();
+    for (const SkillRecord& skill : skills) {
+        SqliteStatement statement(m_database,
+                                  "INSERT INTO skills (seq, skill_index, level, use_count) VALUES (?, ?, ?, ?)");
+        statement.Bind(1, seq).Bind(2, skill.index).Bind(3, skill.level).Bind(4, skill.count).Run();
+    }
+}
+
+std::vector<StageRecord> WorldStore::Stages(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT world, stage, stars, play_time, clear_count FROM stages"
+                                          " WHERE seq = ? ORDER BY world, stage");
+    statement.Bind(1, seq);
+    std::vector<StageRecord> stages;
+    while (statement.Step())
+        stages.push_back({statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4)});
+    return stages;
+}
+
+std::optional<StageRecord> WorldStore::FindStage(int seq, int64_t world, int64_t stage)
+{
+    SqliteStatement statement(m_database, "SELECT world, stage, stars, play_time, clear_count FROM stages"
+                                          " WHERE seq = ? AND world = ? AND stage = ?");
+    statement.Bind(1, seq).Bind(2, world).Bind(3, stage);
+    if (!statement.Step())
+        return std::nullopt;
+    return StageRecord{statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4)};
+}
+
+void WorldStore::PutStage(int seq, const StageRecord& stage)
+{
+    SqliteStatement statement(m_database, "INSERT OR REPLACE INTO stages (seq, world, stage, stars, play_time,"
+                                          " clear_count) VALUES (?, ?, ?, ?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, stage.world).Bind(3, stage.stage).Bind(4, stage.stars);
+    statement.Bind(5, stage.playTime).Bind(6, stage.clearCount).Run();
+}
+
+StageRecord WorldStore::RecordClear(int seq, int64_t world, int64_t stage, int64_t stars, int64_t playTime)
+{
+    StageRecord record{world, stage, stars, playTime, 1};
+    if (std::optional<StageRecord> earlier = FindStage(seq, world, stage)) {
+        record.stars = std::max(stars, earlier->stars);
+        record.playTime = std::min(playTime, earlier->playTime);
+        record.clearCount = earlier->clearCount + 1;
+    }
+    PutStage(seq, record);
+    return record;
+}
+
+std::vector<ItemRecord> WorldStore::Items(int seq)
+{
+    SqliteStatement statement(m_database, std::string("SELECT db_seq, ") + kItemColumns +
+                                              " FROM items WHERE seq = ? ORDER BY db_seq");
+    statement.Bind(1, seq);
+    std::vector<ItemRecord> items;
+    while (statement.Step())
+        items.push_back(ReadItem(statement));
+    return items;
+}
+
+std::optional<ItemRecord> WorldStore::FindItem(int seq, int64_t dbSeq)
+{
+    SqliteStatement statement(m_database, std::string("SELECT db_seq, ") + kItemColumns +
+                                              " FROM items WHERE seq = ? AND db_seq = ?");
+    statement.Bind(1, seq).Bind(2, dbSeq);
+    if (!statement.Step())
+        return std::nullopt;
+    return ReadItem(statement);
+}
+
+void WorldStore::RemoveItem(int seq, int64_t dbSeq)
+{
+    SqliteStatement statement(m_database, "DELETE FROM items WHERE seq = ? AND db_seq = ?");
+    statement.Bind(1, seq).Bind(2, dbSeq).Run();
+}
+
+ItemRecord WorldStore::ReadItem(const SqliteStatement& statement)
+{
+    return {statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4),
+            statement.Int(5), statement.Int(6), statement.Int(7), statement.Int(8), statement.Int(9)};
+}
+
+int64_t WorldStore::AddItem(int seq, const ItemRecord& item)
+{
+    SqliteStatement statement(m_database, std::string("INSERT INTO items (seq, ") + kItemColumns + ") VALUES (" +
+                                              Placeholders(10) + ")");
+    statement.Bind(1, seq).Bind(2, item.type).Bind(3, item.index).Bind(4, item.grade).Bind(5, item.upgradeCount);
+    statement.Bind(6, item.upgradeValue).Bind(7, item.option1).Bind(8, item.option2);
+    statement.Bind(9, item.optionValue1).Bind(10, item.optionValue2).Run();
+    return sqlite3_last_insert_rowid(m_database);
+}
+
+void WorldStore::PutItem(int seq, const ItemRecord& item)
+{
+    SqliteStatement statement(m_database, "UPDATE items SET item_type = ?, item_index = ?, grade = ?,"
+                                          " upgrade_count = ?, upgrade_value = ?, option_1 = ?, option_2 = ?,"
+                                          " option_value_1 = ?, option_value_2 = ? WHERE seq = ? AND db_seq = ?");
+    statement.Bind(1, item.type).Bind(2, item.index).Bind(3, item.grade).Bind(4, item.upgradeCount);
+    statement.Bind(5, item.upgradeValue).Bind(6, item.option1).Bind(7, item.option2).Bind(8, item.optionValue1);
+    statement.Bind(9, item.optionValue2).Bind(10, seq).Bind(11, item.dbSeq).Run();
+}
+
+std::vector<AccountRecord> WorldStore::Friends(int seq, int afterSeq, int limit)
+{
+    SqliteStatement statement(m_database, "SELECT accounts.seq, email, nickname FROM friends JOIN accounts"
+                                          " ON accounts.seq = friends.friend WHERE friends.seq = ?"
+                                          " AND friends.friend > ? ORDER BY friends.friend LIMIT ?");
+    statement.Bind(1, seq).Bind(2, afterSeq).Bind(3, limit);
+    std::vector<AccountRecord> friends;
+    while (statement.Step())
+        friends.push_back({static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)});
+    return friends;
+}
+
+void WorldStore::AddFriend(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "INSERT OR IGNORE INTO friends (seq, friend) VALUES (?, ?)");
+    statement.Bind(1, seq).Bind(2, friendSeq).Run();
+}
+
+void WorldStore::RemoveFriend(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "DELETE FROM friends WHERE seq = ? AND friend = ?");
+    statement.Bind(1, seq).Bind(2, friendSeq).Run();
+}
+
+DailyRecord WorldStore::Daily(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT day, slot_bits, line_bits FROM daily WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        return DailyRecord();
+    return {statement.Int(0), statement.Int(1), statement.Int(2)};
+}
+
+void WorldStore::PutDaily(int seq, const DailyRecord& daily)
+{
+    SqliteStatement statement(m_database,
+                              "INSERT OR REPLACE INTO daily (seq, day, slot_bits, line_bits) VALUES (?, ?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, daily.day).Bind(3, daily.slotBits).Bind(4, daily.lineBits).Run();
+}
+
+std::vector<PostRecord> WorldStore::Posts(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT idx, sender, type, message FROM posts WHERE seq = ? ORDER BY idx");
+    statement.Bind(1, seq);
+    std::vector<PostRecord> posts;
+    while (statement.Step())
+        posts.push_back({statement.Int(0), statement.Int(1), statement.Int(2), statement.Text(3)});
+    return posts;
+}
+
+void WorldStore::AddPost(int seq, const PostRecord& post)
+{
+    SqliteStatement statement(m_database, "INSERT INTO posts (seq, sender, type, message) VALUES (?, ?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, post.sender).Bind(3, post.type).Bind(4, post.message).Run();
+}
+
+void WorldStore::RemovePost(int seq, int64_t idx)
+{
+    SqliteStatement statement(m_database, "DELETE FROM posts WHERE seq = ? AND idx = ?");
+    statement.Bind(1, seq).Bind(2, idx).Run();
+}
+
+std::map<int64_t, int64_t> WorldStore::LotteryDraws()
+{
+    SqliteStatement statement(m_database, "SELECT rank, drawn FROM lottery");
+    std::map<int64_t, int64_t> draws;
+    while (statement.Step())
+        draws[statement.Int(0)] = statement.Int(1);
+    return draws;
+}
+
+void WorldStore::AddLotteryDraw(int64_t rank)
+{
+    SqliteStatement statement(m_database, "INSERT INTO lottery (rank, drawn) VALUES (?, 1)"
+                                          " ON CONFLICT (rank) DO UPDATE SET drawn = drawn + 1");
+    statement.Bind(1, rank).Run();
+}
+
+} // namespace localworld

@@ -1,0 +1,106 @@
+#pragma once
+// The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
+// players, armies, skills, pets, stages, items, friends, daily missions, posts and the lottery's draws. The schema
+// carries its version in PRAGMA user_version; a file of a newer version is refused and left untouched. Tables added
+// since a version are made when a file lacks them. One connection serves every request thread: transactions run one at
+// a time, and work that throws StorageError is rolled back.
+
+#include "tools/local_world/store/WorldRecords.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace localworld {
+
+class SqliteStatement;
+
+class WorldStore {
+  public:
+    static constexpr int kSchemaVersion = 1;
+
+    WorldStore() = default;
+    ~WorldStore();
+    WorldStore(const WorldStore&) = delete;
+    WorldStore& operator=(const WorldStore&) = delete;
+
+    // Opens the file, creating it with the current schema when it is new; false with a
+    // one-line `error` when it cannot be opened or its schema is newer.
+    bool Open(const std::string& path, std::string* error);
+    void Close();
+
+    // Runs `work` in one transaction: committed when it returns, rolled back when it throws.
+    void InTransaction(const std::function<void()>& work);
+
+    // The calls below run inside InTransaction.
+    std::optional<AccountRecord> FindAccount(const std::string& email);
+    std::optional<AccountRecord> FindAccount(int seq);
+    // A new account with its player, owned units and records as given.
+    AccountRecord CreateAccount(const std::string& email, const std::string& nickname, const PlayerRecord& player,
+                                const std::vector<ArmyRecord>& armies, const std::vector<SkillRecord>& skills,
+                                const std::vector<StageRecord>& stages);
+
+    PlayerRecord LoadPlayer(int seq);
+    void SavePlayer(int seq, const PlayerRecord& player);
+
+    std::vector<ArmyRecord> Armies(int seq);
+    void ReplaceArmies(int seq, const std::vector<ArmyRecord>& armies);
+    std::vector<SkillRecord> Skills(int seq);
+    void ReplaceSkills(int seq, const std::vector<SkillRecord>& skills);
+
+    // The account's pets by type.
+    std::vector<PetRecord> Pets(int seq);
+    void ReplacePets(int seq, const std::vector<PetRecord>& pets);
+
+    std::vector<StageRecord> Stages(int seq);
+    std::optional<StageRecord> FindStage(int seq, int64_t world, int64_t stage);
+    void PutStage(int seq, const StageRecord& stage);
+    // A clear of the stage: the best stars and play time so far and the clear count + 1.
+    StageRecord RecordClear(int seq, int64_t world, int64_t stage, int64_t stars, int64_t playTime);
+
+    std::vector<ItemRecord> Items(int seq);
+    // The account's item of that database number, if it holds one.
+    std::optional<ItemRecord> FindItem(int seq, int64_t dbSeq);
+    void RemoveItem(int seq, int64_t dbSeq);
+    // Stores the item under a new database number and returns that number.
+    int64_t AddItem(int seq, const ItemRecord& item);
+    // Replaces the fields of the account's item of the record's database number.
+    void PutItem(int seq, const ItemRecord& item);
+
+    // The account's friends with an account number above `afterSeq`, by number, at most
+    // `limit`.
+    std::vector<AccountRecord> Friends(int seq, int afterSeq, int limit);
+    void AddFriend(int seq, int friendSeq);
+    void RemoveFriend(int seq, int friendSeq);
+
+    // The daily mission rewards the account took last, on the day they name.
+    DailyRecord Daily(int seq);
+    void PutDaily(int seq, const DailyRecord& daily);
+
+    // The account's posts, oldest first.
+    std::vector<PostRecord> Posts(int seq);
+    // Puts the post, under a new index, into the account's post box.
+    void AddPost(int seq, const PostRecord& post);
+    void RemovePost(int seq, int64_t idx);
+
+    // How many prizes of each lottery card were drawn, by the card's rank.
+    std::map<int64_t, int64_t> LotteryDraws();
+    void AddLotteryDraw(int64_t rank);
+
+  private:
+    // Runs `sql` in one transaction; false, with `what` named in `error`, when it fails.
+    bool ExecuteAtOpen(const std::string& sql, const std::string& what, std::string* error);
+    void Execute(const char* sql);
+    int SchemaVersion();
+    static ItemRecord ReadItem(const SqliteStatement& statement);
+
+    sqlite3* m_database = nullptr;
+    std::mutex m_mutex;
+};
+
+} // namespace localworld
