@@ -24,7 +24,6 @@ constexpr const char* kParagraph =
     "@#CR255G200B000Daily mission@#R complete.\nCollect your @#Ireward@#I in the lobby\nbefore the day ends.";
 const VtRect kLineBox = VtRect::Make(0, 0, 400, 30);
 const VtRect kParagraphBox = VtRect::Make(0, 0, 400, 90);
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1, 1, 1);
 
 // The offscreen renderer with the game font in the bundle, made once for the run.
 bool StartOnce()

@@ -8,3 +8,5 @@ struct VtGraphic_Color {
 
     static VtGraphic_Color Make(double r, double g, double b) { return VtGraphic_Color{r, g, b}; }
 };
+
+inline constexpr VtGraphic_Color kWhite{1.0, 1.0, 1.0};

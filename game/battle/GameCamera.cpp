@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtRand.h"
 #include "engine/scene/Box2dBodyData.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <algorithm>
 
@@ -12,17 +13,10 @@ namespace {
 constexpr float kLead = 70.0f;
 constexpr float kLeastZoom = 1.0f;
 constexpr float kMostZoom = 2.0f;
-constexpr int kLinear = 0;
-constexpr int kEaseInOut = 1;
 // The tween runs this kind linearly.
 constexpr int kShakeDecay = 5;
 // Displacements are drawn in thousandths of a pixel.
 constexpr int kSteps = 1000;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 float ClampZoom(float zoom)
 {
@@ -69,7 +63,7 @@ void GameCamera::SetTarget(Box2dBodyData* target, double /*panTime*/)
         return;
     const VtPoint centre = target->GetPosition();
     m_position.Start(m_position.GetX(), m_position.GetY(), static_cast<float>(centre.x), static_cast<float>(centre.y),
-                     m_panDuration, kLinear);
+                     m_panDuration, Tween::kLinear);
 }
 
 void GameCamera::Update()
@@ -89,10 +83,10 @@ void GameCamera::UpdateZoom()
     m_zoomTween.Update();
     m_zoom = m_zoomTween.GetX();
     if (m_zoomState == kZoomHolding) {
-        if (!m_zoomTween.IsActive() && Now() >= m_zoomEnd) {
+        if (!m_zoomTween.IsActive() && TimeManager::Now() >= m_zoomEnd) {
             m_zoomState = kZoomReturning;
             m_zoomTween.Start(m_zoomTween.GetX(), 0.0f, m_savedZoom, 0.0f, static_cast<float>(m_zoomDuration),
-                              kEaseInOut);
+                              Tween::kEaseInOut);
         }
     } else if (!m_zoomTween.IsActive()) {
         m_zoomState = kZoomIdle;
@@ -126,7 +120,7 @@ void GameCamera::GetDrawOffset(double* offsetX, double* offsetY, double* centreX
 
 VtPoint GameCamera::ShakeDisplacement()
 {
-    if (Now() > m_shakeEnd)
+    if (TimeManager::Now() > m_shakeEnd)
         return VtPoint{};
     const int stepsX = static_cast<int>(m_shakeTween.GetX()) * kSteps;
     const int stepsY = static_cast<int>(m_shakeTween.GetY()) * kSteps;
@@ -171,15 +165,15 @@ void GameCamera::ZoomTo(float target, float duration, float hold)
     m_zoomState = kZoomHolding;
     m_savedZoom = m_zoom;
     m_zoomDuration = duration;
-    m_zoomEnd = Now() + duration + hold;
-    m_zoomTween.Start(m_zoom, 0.0f, ClampZoom(target), 0.0f, duration, kEaseInOut);
+    m_zoomEnd = TimeManager::Now() + duration + hold;
+    m_zoomTween.Start(m_zoom, 0.0f, ClampZoom(target), 0.0f, duration, Tween::kEaseInOut);
 }
 
 void GameCamera::Shake(int amplitudeX, int amplitudeY, double duration, bool animated)
 {
     if (m_shakeTween.IsActive() && (m_shakeTween.GetX() > amplitudeX || m_shakeTween.GetY() > amplitudeY))
         return;
-    m_shakeEnd = Now() + duration;
+    m_shakeEnd = TimeManager::Now() + duration;
     if (animated) {
         m_shakeTween.Start(static_cast<float>(amplitudeX), static_cast<float>(amplitudeY), 0.0f, 0.0f,
                            static_cast<float>(duration), kShakeDecay);

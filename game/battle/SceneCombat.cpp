@@ -10,6 +10,7 @@
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/BodyPlace.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
@@ -195,7 +196,7 @@ UnitBox2dObject* Scene::RollingHit(UnitCharacter* roller, int attackKind)
         bool critical = false;
         int damage = roller->CalculateDamage(unit, attackKind, &critical);
         if (roller->GetId() == 1 || roller->GetId() == 13) {
-            const auto ramp = static_cast<float>((StateCommon::Now() - roller->GetRollCooldown()) / kRollerRamp);
+            const auto ramp = static_cast<float>((TimeManager::Now() - roller->GetRollCooldown()) / kRollerRamp);
             if (ramp < kRollerLeast)
                 damage = static_cast<int>(static_cast<float>(damage) * kRollerLeast);
             else if (ramp < 1.0f)

@@ -22,6 +22,7 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/store/CurrencyShop.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
@@ -38,7 +39,6 @@ namespace {
 
 constexpr int kPlayerLayer = 2;
 constexpr int kEnemyLayer = 1;
-constexpr int kLinear = 0;
 constexpr int kVelocityIterations = 6;
 constexpr int kPositionIterations = 3;
 constexpr float kTutorialTimeFactor = 0.7f;
@@ -405,7 +405,7 @@ void SceneGame::RunIntro(float zoomTarget)
     if (m_fade.GetX() > 0.9f)
         return;
     if (m_zoom.GetY() == 0.0f) {
-        m_zoom.Start(1.0f, 0.0f, zoomTarget, 1.0f, kIntroZoomSeconds, kLinear);
+        m_zoom.Start(1.0f, 0.0f, zoomTarget, 1.0f, kIntroZoomSeconds, Tween::kLinear);
         return;
     }
     if (m_zoom.IsActive())
@@ -460,6 +460,6 @@ void SceneGame::FinishBattle()
     m_endTime = TimeManager::GetInstance()->GetTotalTime();
     UserDataManager::GetInstance()->SetBattleResult(m_phase == kWon ? 1 : 0,
                                                     StageMapData::GetInstance()->GetPlayTime());
-    m_fade.Start(0.0f, 1.0f, 0.7f, 0.0f, 1.85f, kLinear);
+    m_fade.Start(0.0f, 1.0f, 0.7f, 0.0f, 1.85f, Tween::kLinear);
     m_phase = kEnding;
 }

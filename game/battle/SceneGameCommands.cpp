@@ -10,6 +10,7 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitManaFly.h"
 #include "game/units/UnitWaveEffect.h"
@@ -29,7 +30,6 @@ constexpr int kWalkRight = 2;
 constexpr int kWalkLeft = 1;
 constexpr int kStand = 0;
 constexpr double kNoticeSeconds = 3.0;
-constexpr int kLinear = 0;
 
 } // namespace
 
@@ -124,7 +124,7 @@ void SceneGame::CollectDrop(const ItemData* item, int blue)
 
 void SceneGame::StartNotice(PickupNotice* notice)
 {
-    notice->slide.Start(0.0f, 0.0f, 180.0f, 0.0f, 0.2f, kLinear);
+    notice->slide.Start(0.0f, 0.0f, 180.0f, 0.0f, 0.2f, Tween::kLinear);
 }
 
 // The head shows for 3 s from the moment it reached the head; then the next one slides in.

@@ -67,18 +67,10 @@ constexpr int kLeafFont = 2;
 constexpr int kAlignRight = 1;
 constexpr int kAlignCentre = 2;
 constexpr int kAlignLeft = 0;
-constexpr int kMiddle = 0x200;
-
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 SpriteDataManager* SpriteSet(int id)
 {
     return SpriteDataManagerAtlas::GetInstance()->Get(id);
-}
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
 }
 
 void FillScreen(double alpha)
@@ -151,7 +143,7 @@ void SceneGame::DrawLoadingArmy(double markerX, double barY)
     if (!sprite)
         return;
     const double y = m_tipArmy > kHighArmyIndex ? barY - kHighArmyLift : barY;
-    sprite->DrawAnimation(m_tipArmy * kArmyRowsPerUnit + 1, Now(), 0, markerX, y, 0, 0, 0, 1, 1, 1, 0);
+    sprite->DrawAnimation(m_tipArmy * kArmyRowsPerUnit + 1, TimeManager::Now(), 0, markerX, y, 0, 0, 0, 1, 1, 1, 0);
 }
 
 void SceneGame::DrawPlaying()
@@ -201,7 +193,7 @@ void SceneGame::DrawSkillEffects()
 {
     for (const std::unique_ptr<Skill>& skill : m_skills)
         skill->Draw();
-    const double now = Now();
+    const double now = TimeManager::Now();
     SpriteDataManager* effects = SpriteSet(kSheetEffect);
     if (now < m_healEnd && effects)
         effects->DrawAnimation(kHealAreaAnimation, now, 0, m_healCentre.x, m_healCentre.y, 0, 0, 0, 1, 1, 1, 0);
@@ -216,7 +208,7 @@ void SceneGame::DrawSkillCast()
     SpriteDataManager* cast = SpriteSet(kSheetSkillEffect);
     const VtSpriteNAnimation* animation = cast ? cast->GetAnimation(0) : nullptr;
     const b2Body* body = m_hero->GetPhysicsBody();
-    const double elapsed = Now() - m_cast.start;
+    const double elapsed = TimeManager::Now() - m_cast.start;
     if (!animation || !body || elapsed * 1000.0 > animation->totalDuration)
         return;
     const float zoom = GameCamera::GetInstance()->GetZoom();
@@ -265,7 +257,8 @@ void SceneGame::DrawNotice()
     if (ui)
         ui->DrawSymbol(counted ? kCountSymbol : kDaysSymbol, cx - 129, 104, 0, 0, 0, 1.0, 0);
     const int shown = counted ? item.itemLevel : static_cast<int>(std::ceil(item.itemLevel / 6.0));
-    NumberFont::GetInstance()->DrawNumber(kNoticeFont, kAlignCentre, static_cast<float>(cx - 94), 104, shown, kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kNoticeFont, kAlignCentre, static_cast<float>(cx - 94), 104, shown,
+                                          NumberFont::kMiddle);
     StringManager::GetInstance()->DrawText(VtRect::Make(cx - 72, 92, 280, 30), item.name, 0, GradeColour(item.grade),
                                            20, 0.0f, false);
     Vtgraphic_State_Pop();
@@ -283,7 +276,7 @@ void SceneGame::DrawRevival()
         const int left = static_cast<int>(revival.deadline - wallNow);
         if (left >= 0)
             numbers->DrawNumber(kCountdownFont, kAlignCentre, static_cast<float>(revival.countdownPosition.x),
-                                static_cast<float>(revival.countdownPosition.y), left, kMiddle);
+                                static_cast<float>(revival.countdownPosition.y), left, NumberFont::kMiddle);
         StringManager::GetInstance()->DrawText(revival.messageBox, revival.message.c_str(), 0, kWhite, 22, 0.0f, false);
         DrawRevivalPrice(sprite);
         const VtRect& accept = revival.acceptButton;
@@ -303,9 +296,9 @@ void SceneGame::DrawRevivalPrice(SpriteDataManager* sprite)
     const float y = static_cast<float>(m_revival->priceLineY);
     const int leaf = UserDataManager::GetInstance()->GetPlayerValues()->leaf;
     NumberFont* numbers = NumberFont::GetInstance();
-    numbers->DrawNumber(kPriceFont, kAlignRight, static_cast<float>(cx - 20), y, m_revival->price, kMiddle);
-    numbers->DrawString(kLeafFont, kAlignCentre, static_cast<float>(cx), y, "/", kMiddle);
-    numbers->DrawNumber(kLeafFont, kAlignLeft, static_cast<float>(cx + 20), y, leaf, kMiddle);
+    numbers->DrawNumber(kPriceFont, kAlignRight, static_cast<float>(cx - 20), y, m_revival->price, NumberFont::kMiddle);
+    numbers->DrawString(kLeafFont, kAlignCentre, static_cast<float>(cx), y, "/", NumberFont::kMiddle);
+    numbers->DrawNumber(kLeafFont, kAlignLeft, static_cast<float>(cx + 20), y, leaf, NumberFont::kMiddle);
     sprite->DrawFrame(kLeafFrame, 0, cx + 50 + 21 * DigitCount(leaf), y, 0, 0, 0, 0);
 }
 

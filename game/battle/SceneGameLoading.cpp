@@ -36,6 +36,7 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitWaveEffect.h"
 
@@ -45,7 +46,6 @@
 namespace {
 
 constexpr int kPlayerLayer = 2;
-constexpr int kLinear = 0;
 // The awakened skins, loaded with the army by step 3.
 constexpr int kAwakenedSprites[] = {kSheetArmySecond, kSheetArmyThird};
 constexpr int kPopupFrame = 24;
@@ -101,7 +101,7 @@ void SceneGame::RestartLoadingMarker()
     const double barWidth = bar->sourceRect.width;
     const double x = width / 2 - barWidth / 2 + barWidth * m_loadingStep / (kLoadingSteps - 1);
     m_loadingMarker.Start(m_loadingMarker.GetX(), m_loadingMarker.GetY(), static_cast<float>(x), m_loadingMarker.GetY(),
-                          3.0f, kLinear);
+                          3.0f, Tween::kLinear);
 }
 
 bool SceneGame::RunLoadingStep(int step)
@@ -357,7 +357,7 @@ void SceneGame::StartBattle()
     camera->SetFollow(kFollowOn);
     camera->SetZoom(1.0f);
     camera->SetTarget(m_hero->GetBody(), 0.0);
-    m_fade.Start(2.0f, 1.0f, 0.0f, 1.0f, 1.5f, kLinear);
+    m_fade.Start(2.0f, 1.0f, 0.0f, 1.0f, 1.5f, Tween::kLinear);
     SoundManager* sound = SoundManager::GetInstance();
     if (!sound->PlaySound(m_battleMusic)) {
         m_battleMusic = kSoundFirstStageMusic;

@@ -76,11 +76,6 @@ constexpr int kStonePull = 100;
 constexpr int kCostumeLayers[24] = {0,  1,  3,  2,  4,  7,  6,  5,  8,  9,  11, 10,
                                     12, 13, 15, 14, 16, 19, 18, 17, 20, 21, 23, 22};
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 SpriteDataManager* SpriteSet(int id)
 {
     SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(id);
@@ -158,7 +153,7 @@ void SceneGame::CheckInfinityWave()
     const UnitBasic* base = m_terrain ? m_terrain->GetPlayerBaseUnit() : nullptr;
     if (!base || base->GetHp() <= 0)
         return;
-    const double now = Now();
+    const double now = TimeManager::Now();
     const int count = GetObjectCount(kEnemyLayer);
     bool due = false;
     if (count != m_trackedEnemyCount) {
@@ -283,7 +278,7 @@ void SceneGame::UseHeroSkill(int code)
 
 void SceneGame::StartSkillCast(int skill)
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     m_cast = SkillCast{true, now, true, now + kSlotsBlockedSeconds, skill};
     m_skillFlash = Tween();
     m_hud->SetSlotsBlocked(true);
@@ -293,7 +288,7 @@ void SceneGame::StartSkillCast(int skill)
 
 void SceneGame::ApplyHeroSkill()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (m_cast.casting) {
         m_skillFlash.Update();
         if (now - m_cast.start >= kFlashDelay) {
@@ -328,7 +323,7 @@ void SceneGame::FireHeroSkill()
         break;
     case 1:
         m_fireMarks.clear();
-        m_fireSkillEnd = Now() + (record ? record->duration / 1000.0 : 0.0);
+        m_fireSkillEnd = TimeManager::Now() + (record ? record->duration / 1000.0 : 0.0);
         break;
     case 2:
         AddObject(kEffectLayer, new UnitSkillStorm(this, m_skillSprite, hero));
@@ -397,7 +392,7 @@ void SceneGame::MarkArea(int skill, int animation)
 void SceneGame::StartHealArea(const VtPoint& hero)
 {
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(7);
-    const double now = Now();
+    const double now = TimeManager::Now();
     m_nextHealTick = now + (record ? record->interval / 1000.0 : 0.0);
     m_healEnd = now + (record ? record->duration / 1000.0 : 0.0);
     const std::vector<GroundPoint>& ground = StageMapData::GetInstance()->GetGroundPoints();
@@ -428,7 +423,7 @@ void SceneGame::UpdateSkills()
 
 void SceneGame::LayFireTrail()
 {
-    if (Now() >= m_fireSkillEnd || m_hero->GetAnimation() == kHeroPose)
+    if (TimeManager::Now() >= m_fireSkillEnd || m_hero->GetAnimation() == kHeroPose)
         return;
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(1);
     const float reach = record ? record->range : 0.0f;
@@ -447,7 +442,7 @@ void SceneGame::LayFireTrail()
 
 void SceneGame::TickHealArea()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (now >= m_healEnd || now < m_nextHealTick)
         return;
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(7);

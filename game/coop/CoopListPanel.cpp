@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kScrollSpeed = 30.0;
-
 } // namespace
 
 CoopListPanel::CoopListPanel() = default;

@@ -76,4 +76,7 @@ class CoopListPanel {
     CoopScrollBar m_scrollBar;
     int m_requestKind = kNoRequest;
     std::unique_ptr<SNGSoulInfo> m_soul;
+
+  private:
+    static constexpr double kScrollSpeed = 30.0;
 };

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kPopupParam = 24;
 constexpr int kGripAnimation = 1;
 constexpr double kArrowInset = 20.0;
 
@@ -47,7 +46,8 @@ const char* CoopPanelSteps::Text(const char* key)
 void CoopPanelSteps::ShowConnecting(int& handle)
 {
     if (handle == -1)
-        handle = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, Text("server_connect"));
+        handle = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize,
+                                                        Text("server_connect"));
 }
 
 void CoopPanelSteps::Close(int& handle)
@@ -61,7 +61,8 @@ int CoopPanelSteps::ShowFailure(const TiXmlDocument* document)
     if (IsReadable(document))
         message = XmlFindChildText(document->FirstChildElement("server"), "retmsg");
     PopupManager* popups = PopupManager::GetInstance();
-    const int handle = popups->OpenPopup(kPopupMessageBox, kPopupParam, message ? message : Text("serv_msg_101"));
+    const int handle =
+        popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, message ? message : Text("serv_msg_101"));
     popups->AddButton(handle, kOkButton);
     popups->AddButton(handle, kCloseButton);
     return handle;
@@ -69,7 +70,7 @@ int CoopPanelSteps::ShowFailure(const TiXmlDocument* document)
 
 void CoopPanelSteps::ShowBanner(const char* text)
 {
-    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, text ? text : "");
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, PopupManager::kTextSize, text ? text : "");
 }
 
 bool CoopPanelSteps::IsClicked(int handle, int button)

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kBegan = 1;
-constexpr int kEnded = 3;
-
 } // namespace
 
 void CoopScrollBar::SetTrack(double x, double y, double width, double height)

@@ -32,6 +32,8 @@ class CoopScrollBar {
     bool Touch(Scroll* scroll, double knobHeight, double margin, bool canStart);
 
   private:
+    static constexpr int kEnded = 3;
+    static constexpr int kBegan = 1;
     VtRect m_track;
     double m_knobY = 0.0;
     bool m_dragging = false;

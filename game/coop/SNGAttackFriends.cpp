@@ -28,22 +28,15 @@ namespace {
 const char kPictureFolder[] = "proflieimage/";
 const char kNoAddress[] = "(null)";
 constexpr int kFrameAnimation = 74;
-constexpr int kRowAnimation = 75;
 constexpr int kShareBackAnimation = 76;
 constexpr int kShareFillAnimation = 77;
 constexpr int kBadgeAnimation = 78;
 constexpr int kShareFont = 1;
 constexpr int kPlaceFont = 4;
 constexpr int kRightAligned = 1;
-constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
-constexpr int kNameFontSize = 18;
 constexpr double kRowGap = 5.0;
 constexpr double kListTop = 20.0;
 constexpr double kClipInset = 23.0;
-constexpr double kScrollSpeed = 30.0;
-constexpr int kBegan = 1;
-constexpr int kEnded = 3;
 
 std::string SaveFolder()
 {
@@ -228,7 +221,7 @@ void SNGAttackFriends::DrawRow(const SNGAttackFriendRow& row, int index, double 
     char share[32];
     std::snprintf(share, sizeof share, "%.0f%%", static_cast<double>(row.share) * 100.0);
     NumberFont::GetInstance()->DrawString(kShareFont, kRightAligned, static_cast<float>(rx - 30 + fill.width / 2),
-                                          static_cast<float>(ry + 16), share, kMiddle);
+                                          static_cast<float>(ry + 16), share, NumberFont::kMiddle);
     CoopDrawing::DrawPicture(row.picture, rx - rowRect.width / 2 - 2, ry - rowRect.height / 2 + 14);
     if (row.nickname)
         StringManager::GetInstance()->DrawString(VtPoint::Make(rx - 100, ry - rowRect.height / 2 + 15), row.nickname);
@@ -237,7 +230,7 @@ void SNGAttackFriends::DrawRow(const SNGAttackFriendRow& row, int index, double 
     const double badgeY = ry + rowRect.y - badge.y;
     CoopDrawing::Animate(m_sprites, kBadgeAnimation, badgeX, badgeY);
     NumberFont::GetInstance()->DrawNumber(kPlaceFont, kCentred, static_cast<float>(badgeX - 2),
-                                          static_cast<float>(badgeY), index + 1, kMiddle);
+                                          static_cast<float>(badgeY), index + 1, NumberFont::kMiddle);
 }
 
 bool SNGAttackFriends::Touch()

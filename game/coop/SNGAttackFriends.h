@@ -49,6 +49,12 @@ class SNGAttackFriends {
     VtRect GetWindowRect() const { return m_window; }
 
   private:
+    static constexpr int kRowAnimation = 75;
+    static constexpr int kNameFontSize = 18;
+    static constexpr int kCentred = 2;
+    static constexpr int kEnded = 3;
+    static constexpr int kBegan = 1;
+    static constexpr double kScrollSpeed = 30.0;
     double RowHeight() const;
     void ResizeContent();
     bool StartFetch(SNGAttackFriendRow* row);

@@ -1,6 +1,7 @@
 #include "game/coop/SNGAttackObject.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/coop/CoopDrawing.h"
 #include "game/coop/SNGAttackData.h"
@@ -32,16 +33,11 @@ constexpr int kSoulAnimation = 26;
 constexpr int kFinishedStamp = 58;
 constexpr int kCountFont = 1;
 constexpr int kSoulFont = 0;
-constexpr int kLeftAligned = 0;
-constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kBottom = 0x300;
-constexpr int kNameFontSize = 23;
 constexpr int kLabelFontSize = 24;
 constexpr int kStagesPerMode = 20;
 constexpr int kHardFirstStage = 20;
 constexpr int kChaosFirstStage = 40;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 const VtGraphic_Color kGold = VtGraphic_Color::Make(1.0, 0.753, 0.0);
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
 
@@ -230,7 +226,8 @@ void SNGAttackObject::DrawButtonFaces() const
     if (!running)
         return;
     NumberFont::GetInstance()->DrawNumber(kSoulFont, kCentred, static_cast<float>(box.x + box.width / 2),
-                                          static_cast<float>(box.y + box.height / 2), m_record->needSoul, kMiddle);
+                                          static_cast<float>(box.y + box.height / 2), m_record->needSoul,
+                                          NumberFont::kMiddle);
     CoopDrawing::Animate(m_panelSprites, kSoulAnimation, box.x + box.width - 20, box.y + box.height / 2);
 }
 

@@ -58,6 +58,9 @@ class SNGAttackObject {
     const ButtonObject* GetJoinButton() const { return m_joinButton.get(); }
 
   private:
+    static constexpr int kLeftAligned = 0;
+    static constexpr int kNameFontSize = 23;
+    static constexpr int kCentred = 2;
     void MakeLabel();
     void FindOwner();
     void PlaceButtons(double x, double y);

@@ -37,13 +37,10 @@ namespace {
 
 constexpr int kOwnHeader = 5;
 constexpr int kFriendsHeader = 6;
-constexpr int kPopupParam = 24;
-constexpr double kScrollSpeed = 30.0;
 constexpr double kViewShortening = 30.0;
 constexpr double kBarInset = 30.0;
 constexpr double kBarGrip = 15.0;
 constexpr int kItemKinds = 7;
-constexpr int kEnded = 3;
 constexpr int kRewardTutorialStep = 6;
 constexpr int kJoinTutorialStep = 9;
 constexpr int kOpenRewardTutorialStep = 2;
@@ -131,13 +128,13 @@ void SNGAttackPanel::SendRequest(int kind, int gameIndex)
     }
     RXHttp::GetInstance()->Request(id, request->GetUrl().c_str(), request->GetParamPairs());
     if (m_indicator == -1)
-        m_indicator =
-            PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, Text("server_connect"));
+        m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize,
+                                                             Text("server_connect"));
 }
 
 void SNGAttackPanel::ShowMessage(const char* key) const
 {
-    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, Text(key));
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, PopupManager::kTextSize, Text(key));
 }
 
 // Only the reply of the pending request is taken; a failure keeps what the list had.

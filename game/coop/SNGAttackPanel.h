@@ -54,6 +54,8 @@ class SNGAttackPanel {
     static int DamageShare(int64_t damage, int64_t hpMax);
 
   private:
+    static constexpr int kEnded = 3;
+    static constexpr double kScrollSpeed = 30.0;
     void SendRequest(int kind, int gameIndex);
     void PollReply();
     void ShowMessage(const char* key) const;

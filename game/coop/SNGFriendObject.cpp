@@ -1,6 +1,7 @@
 #include "game/coop/SNGFriendObject.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/coop/CoopDrawing.h"
 #include "game/coop/CoopRowParts.h"
@@ -15,10 +16,7 @@ namespace {
 
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 constexpr int kConnectionFontSize = 19;
-constexpr int kLeftAligned = 0;
-constexpr double kTextLeft = 80.0;
 constexpr double kSecondButtonGap = 10.0;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 // "" for no connection yet; today; or the whole days since.
 std::string ConnectionText(int seconds)

@@ -51,6 +51,8 @@ class SNGFriendObject {
     void SetPicture(const FacebookPictureCache::Entry* picture) { m_picture = picture; }
 
   private:
+    static constexpr double kTextLeft = 80.0;
+    static constexpr int kLeftAligned = 0;
     void MakeTexts();
     void MakeButtons();
 

@@ -21,19 +21,11 @@
 
 namespace {
 
-constexpr int kPopupParam = 24;
 constexpr int kCounterAnimation = 40;
 constexpr int kAddMaxFace = 41;
 constexpr int kPriceSymbol = 27;
-constexpr int kFirstLabel = 43;
-constexpr int kDigitFont = 0;
 constexpr int kPriceFont = 1;
-constexpr int kCentred = 2;
-constexpr int kLeftAligned = 0;
-constexpr int kMiddle = 0x200;
-constexpr double kListLeftShift = 10.0;
 constexpr double kPriceGap = 6.0;
-constexpr const char* kSoulScript = "coop_mysoul.php";
 
 } // namespace
 
@@ -99,7 +91,8 @@ void SNGFriendPanel::Update()
     UpdateHeaders();
     if (m_addMaxButton->IsClicked() && m_indicator == -1) {
         PopupManager* popups = PopupManager::GetInstance();
-        m_indicator = popups->OpenPopup(kPopupMessageBox, kPopupParam, CoopPanelSteps::Text("add_max_friends"));
+        m_indicator =
+            popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, CoopPanelSteps::Text("add_max_friends"));
         popups->AddButton(m_indicator, CoopPanelSteps::kOkButton);
         popups->AddButton(m_indicator, CoopPanelSteps::kCloseButton);
     }
@@ -295,7 +288,7 @@ void SNGFriendPanel::DrawFriendCount()
     const std::string text =
         std::to_string(m_sections[kFriendSection].rows.size()) + "/" + std::to_string(m_maxFriends);
     NumberFont::GetInstance()->DrawString(kDigitFont, kCentred, static_cast<float>(x), static_cast<float>(y),
-                                          text.c_str(), kMiddle);
+                                          text.c_str(), NumberFont::kMiddle);
 }
 
 void SNGFriendPanel::DrawAddMaxButton()
@@ -307,7 +300,7 @@ void SNGFriendPanel::DrawAddMaxButton()
     const float priceX = static_cast<float>(box.x + box.width + kPriceGap);
     const float middle = static_cast<float>(box.y + box.height / 2);
     const float end = NumberFont::GetInstance()->DrawString(kPriceFont, kLeftAligned, priceX, middle,
-                                                            std::to_string(m_addMaxPrice).c_str(), kMiddle);
+                                                            std::to_string(m_addMaxPrice).c_str(), NumberFont::kMiddle);
     const VtRect symbol = CoopDrawing::SymbolRect(m_sprites, kPriceSymbol);
     if (m_sprites)
         m_sprites->DrawSymbol(kPriceSymbol, end + kPriceGap - symbol.x, middle, 0, 0, 0, 1, 0);

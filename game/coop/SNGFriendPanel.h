@@ -58,6 +58,12 @@ class SNGFriendPanel : public CoopListPanel {
     VtPoint ListOrigin() const override;
 
   private:
+    static constexpr const char* kSoulScript = "coop_mysoul.php";
+    static constexpr double kListLeftShift = 10.0;
+    static constexpr int kFirstLabel = 43;
+    static constexpr int kDigitFont = 0;
+    static constexpr int kLeftAligned = 0;
+    static constexpr int kCentred = 2;
     using Section = CoopListPanel::Section<SNGFriendObject>;
 
     std::unique_ptr<SNGFriendObject> MakeRow(std::unique_ptr<SNGFriendData> record) const;

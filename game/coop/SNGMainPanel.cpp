@@ -21,7 +21,6 @@ namespace {
 constexpr double kCloseSize = 70.0;
 constexpr double kPanelRaise = 40.0;
 constexpr double kSubPanelDrop = 80.0;
-constexpr int kPopupParam = 24;
 constexpr int kOverlayAnimation = 7;
 
 } // namespace
@@ -57,8 +56,8 @@ bool SNGMainPanel::Init(int world, int stage)
 void SNGMainPanel::OpenNotice()
 {
     PopupManager* popups = PopupManager::GetInstance();
-    m_notice =
-        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("Friends_with_game_alert"));
+    m_notice = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
+                                 TextScript::GetInstance()->GetText("Friends_with_game_alert"));
     popups->AddButton(m_notice, kNoticeOkButton);
     popups->AddButton(m_notice, kNoticeCloseButton);
     popups->AddCheckBox(m_notice);

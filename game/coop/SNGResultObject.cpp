@@ -1,6 +1,7 @@
 #include "game/coop/SNGResultObject.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "game/coop/CoopDrawing.h"
 #include "game/coop/SNGResultRecord.h"
 #include "game/foundation/managers/SocialManager.h"
@@ -9,15 +10,10 @@
 
 namespace {
 
-constexpr int kRowAnimation = 23;
 constexpr int kRateBackAnimation = 11;
 constexpr int kRateFillAnimation = 12;
 constexpr int kRateFont = 1;
 constexpr int kRightAligned = 1;
-constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
-constexpr int kNameFontSize = 24;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 const VtGraphic_Color kGold = VtGraphic_Color::Make(1.0, 0.753, 0.0);
 
 } // namespace
@@ -87,10 +83,10 @@ VtPoint SNGResultObject::Draw(double x, double y)
     CoopDrawing::Animate(m_sprites, kRowAnimation, x, yc);
     NumberFont* font = NumberFont::GetInstance();
     font->DrawNumber(kRateFont, kRightAligned, static_cast<float>(x + 55 + fill.width / 2), static_cast<float>(yc + 12),
-                     m_record->rate, kMiddle);
+                     m_record->rate, NumberFont::kMiddle);
     CoopDrawing::DrawPicture(m_user ? m_user->m_pImage : nullptr, x + 62 - row.width / 2, yc + 15 - row.height / 2);
     font->DrawNumber(RankFont(m_rank), kCentred, static_cast<float>(x - row.width / 2 + 30), static_cast<float>(yc),
-                     m_rank, kMiddle);
+                     m_rank, NumberFont::kMiddle);
     if (m_nickname)
         StringManager::GetInstance()->DrawStringColor(VtPoint::Make(x - 70, yc - row.height / 2 + 10), m_nickname,
                                                       m_ownRow ? kGold : kWhite);

@@ -39,6 +39,9 @@ class SNGResultObject {
     static bool RanksBefore(const std::unique_ptr<SNGResultObject>& a, const std::unique_ptr<SNGResultObject>& b);
 
   private:
+    static constexpr int kRowAnimation = 23;
+    static constexpr int kNameFontSize = 24;
+    static constexpr int kCentred = 2;
     void FindUser();
 
     SpriteDataManager* m_sprites = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/coop/CoopDrawing.h"
@@ -43,7 +44,6 @@ namespace {
 constexpr int kBackground = 20;
 constexpr int kHeader = 21;
 constexpr int kRewardBox = 22;
-constexpr int kRowAnimation = 23;
 constexpr int kSecondBox = 24;
 constexpr int kNoticeStrip = 25;
 constexpr int kItemRow = 26;
@@ -51,22 +51,10 @@ constexpr int kBlueSymbol = 27;
 constexpr int kCollectFace = 27;
 constexpr int kLevelSymbol = 29;
 constexpr int kIconFrame = 57;
-constexpr int kPopupParam = 24;
-constexpr int kDigitFont = 0;
-constexpr int kLeftAligned = 0;
-constexpr int kMiddle = 0x200;
 constexpr int kNoticeFontSize = 17;
-constexpr int kNameFontSize = 24;
 constexpr double kIndicatorLinger = 3.0;
-constexpr double kScrollSpeed = 30.0;
 constexpr int kTutorialCategory = 14;
 constexpr int kTutorialStep = 6;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 VtGraphic_Color GradeColour(int grade)
 {
@@ -114,7 +102,8 @@ bool SNGResultPanel::Create(SpriteDataManager* sprites, int gameIndex)
     m_iconSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetCostume);
     LayOut();
     SendRewardRequest(gameIndex);
-    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, Text("server_connect"));
+    m_indicator =
+        PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize, Text("server_connect"));
     const VtRect strip = CoopDrawing::AnimationRect(m_sprites, kNoticeStrip);
     m_notice = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, strip.width, strip.height),
                                                           Text("sng_result_notice"), kLeftAligned, kWhite,
@@ -157,7 +146,7 @@ void SNGResultPanel::SendRewardRequest(int gameIndex)
 
 void SNGResultPanel::Update()
 {
-    if (m_replyTime > 0.0 && Now() - m_replyTime > kIndicatorLinger && m_indicator != -1) {
+    if (m_replyTime > 0.0 && TimeManager::Now() - m_replyTime > kIndicatorLinger && m_indicator != -1) {
         PopupManager::GetInstance()->ClosePopup(m_indicator);
         m_indicator = -1;
     }
@@ -179,7 +168,7 @@ void SNGResultPanel::PollReply()
     RXHttpRequest* reply = RXHttp::GetInstance()->TakeResponseById(HP_SNGMODEATTACK_REWARD);
     if (!reply)
         return;
-    m_replyTime = std::max(Now(), 1e-6);
+    m_replyTime = std::max(TimeManager::Now(), 1e-6);
     std::unique_ptr<TiXmlDocument> document = CoopRequest::ReadReply(*reply);
     const TiXmlElement* server = CoopRequest::CheckReply(document.get());
     if (!server) {
@@ -192,7 +181,7 @@ void SNGResultPanel::PollReply()
 
 void SNGResultPanel::ShowFailure() const
 {
-    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, Text("serv_msg_101"));
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, PopupManager::kTextSize, Text("serv_msg_101"));
 }
 
 void SNGResultPanel::ReadReward(const TiXmlElement& server)
@@ -360,7 +349,7 @@ void SNGResultPanel::DrawReward() const
         const VtRect blue = CoopDrawing::SymbolRect(m_sprites, kBlueSymbol);
         const double left = x - (amountWidth + 10 + blue.width) / 2;
         font->DrawNumber(kDigitFont, kLeftAligned, static_cast<float>(left), static_cast<float>(blueY),
-                         m_reward->getBlue, kMiddle);
+                         m_reward->getBlue, NumberFont::kMiddle);
         if (m_sprites)
             m_sprites->DrawSymbol(kBlueSymbol, left + amountWidth + 10 - blue.x, blueY, 0, 0, 0, 1, 0);
     }
@@ -397,7 +386,7 @@ void SNGResultPanel::DrawItem(double x, double y24, double h24) const
     if (m_sprites)
         m_sprites->DrawSymbol(kLevelSymbol, levelX - level.x, frameY, 0, 0, 0, 1, 0);
     NumberFont::GetInstance()->DrawNumber(kDigitFont, kLeftAligned, static_cast<float>(levelX + level.width),
-                                          static_cast<float>(frameY), m_item->itemLevel, kMiddle);
+                                          static_cast<float>(frameY), m_item->itemLevel, NumberFont::kMiddle);
 }
 
 void SNGResultPanel::DrawItemIcon(double x, double y, const VtRect& frame) const

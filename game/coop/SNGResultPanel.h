@@ -48,6 +48,11 @@ class SNGResultPanel {
     VtRect GetPanelRect() const { return m_panel; }
 
   private:
+    static constexpr int kDigitFont = 0;
+    static constexpr int kRowAnimation = 23;
+    static constexpr int kLeftAligned = 0;
+    static constexpr int kNameFontSize = 24;
+    static constexpr double kScrollSpeed = 30.0;
     void LayOut();
     void SendRewardRequest(int gameIndex);
     void PollReply();

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/coop/CoopRowParts.h"
 #include "game/coop/SNGSearchData.h"
@@ -11,10 +12,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kLeftAligned = 0;
-constexpr double kTextLeft = 85.0;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 

@@ -43,6 +43,8 @@ class SNGSearchObject {
     StringUnit* GetNameText() const { return m_nameText; }
 
   private:
+    static constexpr double kTextLeft = 85.0;
+    static constexpr int kLeftAligned = 0;
     std::unique_ptr<SNGSearchData> m_record;
     SpriteDataManager* m_sprites = nullptr;
     const FacebookPictureCache::Entry* m_picture = nullptr;

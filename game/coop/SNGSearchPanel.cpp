@@ -20,15 +20,11 @@
 namespace {
 
 constexpr int kInputAnimation = 29;
-constexpr int kFirstLabel = 30;
 constexpr int kInviteStrip = 31;
 constexpr int kSecondLabel = 32;
 constexpr int kSearchFace = 34;
 constexpr int kTextKeyboard = 0;
 constexpr int kSearchReturnKey = 6;
-constexpr int kEnded = 3;
-constexpr double kListLeftShift = 10.0;
-constexpr const char* kSoulScript = "coop_mysoul.php";
 
 int Height(SpriteDataManager* sprites, int animation)
 {

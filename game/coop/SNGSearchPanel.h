@@ -75,6 +75,10 @@ class SNGSearchPanel : public CoopListPanel {
     VtPoint ListOrigin() const override;
 
   private:
+    static constexpr const char* kSoulScript = "coop_mysoul.php";
+    static constexpr double kListLeftShift = 10.0;
+    static constexpr int kFirstLabel = 30;
+    static constexpr int kEnded = 3;
     using Section = CoopListPanel::Section<SNGSearchObject>;
 
     std::unique_ptr<SNGSearchObject> MakeRow(std::unique_ptr<SNGSearchData> record,

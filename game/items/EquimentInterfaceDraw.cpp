@@ -54,11 +54,6 @@ const RowPlace kNumberRows[] = {
 constexpr double kIntervalX = 244.0;
 constexpr double kIntervalY = 258.0;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 // Filled stars by row style.
 int FilledStar(int style)
 {
@@ -81,7 +76,8 @@ void EquimentInterface::DrawPanel()
     Vtgraphic_State_Push();
     Vtgraphic_Translate_Set(m_panelRect.x, m_panelRect.y + m_verticalOffset);
     if (m_uiSheet)
-        m_uiSheet->DrawAnimation(PanelAnimation(), Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
+        m_uiSheet->DrawAnimation(PanelAnimation(), TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                 kFlipNone);
     for (auto& entry : m_slotCards)
         entry.second->Draw();
     DrawComparison();
@@ -109,14 +105,14 @@ void EquimentInterface::DrawPreviewLevel()
     if (!m_uiSheet || (m_tab != kHeroTab && !army))
         return;
     const int level = army ? army->level : UserDataManager::GetInstance()->GetPlayerValues()->level;
-    m_uiSheet->DrawAnimation(kLevelLabelAnimation, Now(), 0.0, kLevelCentreX, kLevelCentreY, 0.0, 0.0, 0.0, 1.0, 1.0,
-                             1.0, kFlipNone);
+    m_uiSheet->DrawAnimation(kLevelLabelAnimation, TimeManager::Now(), 0.0, kLevelCentreX, kLevelCentreY, 0.0, 0.0, 0.0,
+                             1.0, 1.0, 1.0, kFlipNone);
     NumberFont* font = NumberFont::GetInstance();
     const NumberFont::Size size = font->MeasureNumber(kLevelFont, level, 0);
     const VtRect tag = Box(kLevelTagAnimation);
     const double left = kLevelCentreX - (size.width + tag.width) / 2;
-    m_uiSheet->DrawAnimation(kLevelTagAnimation, Now(), 0.0, left, kLevelCentreY - tag.height / 2, 0.0, 0.0, 0.0, 1.0,
-                             1.0, 1.0, kFlipNone);
+    m_uiSheet->DrawAnimation(kLevelTagAnimation, TimeManager::Now(), 0.0, left, kLevelCentreY - tag.height / 2, 0.0,
+                             0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
     font->DrawNumber(kLevelFont, kAlignLeft, static_cast<float>(left + tag.width),
                      static_cast<float>(kLevelCentreY - size.height / 2), level, 0);
 }
@@ -155,8 +151,8 @@ void EquimentInterface::DrawRatingStars()
     for (int i = 0; i < kStarCount; ++i) {
         const int animation = i < filled ? FilledStar(rating.style) : kEmptyStar;
         const VtRect box = stars->GetAnimationFrameRect(static_cast<uint8_t>(animation), 0, 0);
-        stars->DrawAnimation(animation, Now(), 0.0, kStarsX + i * (box.width - kStarOverlap), kStarsY, 0.0, 0.0, 0.0,
-                             1.0, 1.0, 1.0, kFlipNone);
+        stars->DrawAnimation(animation, TimeManager::Now(), 0.0, kStarsX + i * (box.width - kStarOverlap), kStarsY, 0.0,
+                             0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
     }
 }
 

@@ -25,11 +25,6 @@ constexpr int kEquipmentGuide = 2;
 constexpr int kTopGradeGuide = 8;
 constexpr int kSlotHintStep = 7;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 TutorialManager* Tutorial()
 {
     return TutorialManager::GetInstance();
@@ -74,13 +69,13 @@ void EquipmentItemPage::DrawAutoButton(ButtonObject& button, StringUnit* label, 
     if (!m_uiSheet)
         return;
     const int face = button.IsDown() ? animation + 1 : animation;
-    m_uiSheet->DrawAnimation(face, Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
+    m_uiSheet->DrawAnimation(face, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
     button.Draw();
     const VtRect rect = button.GetRect();
     const double centreX = rect.x + rect.width / 2;
     const double centreY = rect.y + rect.height / 2;
     const VtRect icon = Box(kAutoIconAnimation);
-    m_uiSheet->DrawAnimation(kAutoIconAnimation, Now(), 0.0, centreX - icon.width / 2 - icon.x,
+    m_uiSheet->DrawAnimation(kAutoIconAnimation, TimeManager::Now(), 0.0, centreX - icon.width / 2 - icon.x,
                              centreY - icon.height / 2 - icon.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
     if (label) {
         const VtPoint size = label->GetSize();

@@ -2,12 +2,7 @@
 
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
-
-namespace {
-
-constexpr int kStagesPerWorld = 20;
-
-} // namespace
+#include "game/foundation/tables/StageTable.h"
 
 bool EquipmentTutorial::IsCategoryStageCleared(int category)
 {

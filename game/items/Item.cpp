@@ -45,15 +45,9 @@ constexpr float kIconFit = 0.9f;
 constexpr int kQuadVertices = 6;
 constexpr int kTriangleList = 2;
 constexpr float kBadgeSwingSeconds = 1.0f;
-constexpr int kLinear = 0;
 constexpr int kNameSize = 12;
 constexpr int kNameAlignment = 1;
 constexpr double kNameInset = 4.0;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 bool IsHeroKind(int kind)
 {
@@ -200,7 +194,7 @@ void Item::Draw()
     if (!m_uiSheet)
         return;
     const VtRect frame = Box(kFrameAnimation);
-    DrawAnimation(kFrameAnimation, m_position.x - frame.x, m_position.y - frame.y, Now(), 1.0, 1.0);
+    DrawAnimation(kFrameAnimation, m_position.x - frame.x, m_position.y - frame.y, TimeManager::Now(), 1.0, 1.0);
     DrawButton();
     if (m_item)
         DrawOwnedItem();
@@ -208,8 +202,8 @@ void Item::Draw()
         DrawShopEntry();
     if (m_selected) {
         const VtRect selection = Box(kSelectionAnimation);
-        DrawAnimation(kSelectionAnimation, m_position.x - selection.x - 5, m_position.y - selection.y - 5, Now(), 1.0,
-                      1.0);
+        DrawAnimation(kSelectionAnimation, m_position.x - selection.x - 5, m_position.y - selection.y - 5,
+                      TimeManager::Now(), 1.0, 1.0);
     }
     if (m_expansion) {
         const VtRect rect = GetRect();
@@ -231,7 +225,8 @@ void Item::DrawOwnedItem() const
     DrawIcon(rect, frame.width, frame.height, locked ? kLockedIconAlpha : 1.0);
     if (m_item->newFlag & 1) {
         const VtRect mark = Box(kNewAnimation);
-        DrawAnimation(kNewAnimation, rect.x - mark.x + 2, rect.y + frame.height + mark.y - 2, Now(), 1.0, 1.0);
+        DrawAnimation(kNewAnimation, rect.x - mark.x + 2, rect.y + frame.height + mark.y - 2, TimeManager::Now(), 1.0,
+                      1.0);
     }
     DrawUpgradeLevel();
     DrawLevelBadge(m_item->kind);
@@ -248,7 +243,7 @@ void Item::DrawShopEntry()
     DrawLevelBadge(m_shopEntry->itemKind);
     if (m_shopEntry->HasBadge()) {
         const VtPoint centre = FrameCentre();
-        DrawAnimation(kShopBadgeAnimation, centre.x, centre.y, Now(), 1.0, 1.0);
+        DrawAnimation(kShopBadgeAnimation, centre.x, centre.y, TimeManager::Now(), 1.0, 1.0);
     }
     DrawDiscountBadge(m_shopEntry->GetFirstDiscount() / 10);
     const ItemProperty* property =
@@ -261,7 +256,7 @@ bool Item::DrawLevelLock(int kind, int requiredLevel) const
     if (!IsHeroKind(kind) || UserDataManager::GetInstance()->GetPlayerValues()->level >= requiredLevel)
         return false;
     const VtRect lock = Box(kLockAnimation);
-    DrawAnimation(kLockAnimation, m_position.x - lock.x, m_position.y - lock.y, Now(), 1.0, 1.0);
+    DrawAnimation(kLockAnimation, m_position.x - lock.x, m_position.y - lock.y, TimeManager::Now(), 1.0, 1.0);
     return true;
 }
 
@@ -309,7 +304,7 @@ void Item::DrawLevelBadge(int kind) const
                          m_shownLevel, 0);
     } else if (IsArmyKind(kind)) {
         const VtRect mark = Box(kArmyLevelAnimation);
-        DrawAnimation(kArmyLevelAnimation, rect.x - mark.x, rect.y - mark.y, Now(), 1.0, 1.0);
+        DrawAnimation(kArmyLevelAnimation, rect.x - mark.x, rect.y - mark.y, TimeManager::Now(), 1.0, 1.0);
         font->DrawNumber(kLevelFont, kAlignLeft, static_cast<float>(rect.x - mark.x + mark.width / 2),
                          static_cast<float>(rect.y), m_shownLevel, 0);
     }
@@ -335,9 +330,9 @@ void Item::DrawGradeMark() const
         return;
     const VtPoint centre = FrameCentre();
     if (m_item->grade == 3)
-        DrawAnimation(kGrade3Animation, centre.x, centre.y, Now(), 1.0, 1.0);
+        DrawAnimation(kGrade3Animation, centre.x, centre.y, TimeManager::Now(), 1.0, 1.0);
     else if (m_item->grade == 2)
-        DrawAnimation(kGrade2Animation, centre.x - 1, centre.y, Now(), 1.0, 1.0);
+        DrawAnimation(kGrade2Animation, centre.x - 1, centre.y, TimeManager::Now(), 1.0, 1.0);
 }
 
 void Item::DrawNamePlate(const char* text) const
@@ -346,7 +341,7 @@ void Item::DrawNamePlate(const char* text) const
     const VtRect plate = Box(kNamePlateAnimation);
     const double anchorX = rect.x + rect.width / 2;
     const double anchorY = rect.y + rect.height - plate.height - plate.y;
-    DrawAnimation(kNamePlateAnimation, anchorX, anchorY, Now(), 1.0, 1.0);
+    DrawAnimation(kNamePlateAnimation, anchorX, anchorY, TimeManager::Now(), 1.0, 1.0);
     if (!text)
         return;
     const VtRect box =
@@ -361,18 +356,18 @@ void Item::DrawDiscountBadge(int tier)
         return;
     if (!m_badgeTween) {
         m_badgeTween = std::make_unique<Tween>();
-        m_badgeTween->Start(0.0f, 0.0f, 1.0f, 1.0f, kBadgeSwingSeconds, kLinear);
+        m_badgeTween->Start(0.0f, 0.0f, 1.0f, 1.0f, kBadgeSwingSeconds, Tween::kLinear);
     } else {
         m_badgeTween->Update();
         if (!m_badgeTween->IsActive()) {
             const VtPoint from = m_badgeTween->end;
             const VtPoint to = m_badgeTween->start;
             m_badgeTween->Start(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
-                                static_cast<float>(to.y), kBadgeSwingSeconds, kLinear);
+                                static_cast<float>(to.y), kBadgeSwingSeconds, Tween::kLinear);
         }
     }
     const VtRect rect = GetRect();
     const VtRect frame = Box(kFrameAnimation);
-    DrawAnimation(kShopBadgeAnimation + tier, rect.x + rect.width / 2 - 3, rect.y + frame.height / 2, Now(), 1.0,
-                  m_badgeTween->current.x);
+    DrawAnimation(kShopBadgeAnimation + tier, rect.x + rect.width / 2 - 3, rect.y + frame.height / 2,
+                  TimeManager::Now(), 1.0, m_badgeTween->current.x);
 }

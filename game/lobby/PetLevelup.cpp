@@ -8,10 +8,10 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 namespace {
 
-constexpr int kLinear = 0;
 constexpr int kBackground = 3;
 constexpr int kGlowSymbol = 8;
 constexpr int kStampSymbol = 77;
@@ -61,14 +61,14 @@ void PetLevelup::Update()
         break;
     case 1:
         if (!m_timer.IsActive()) {
-            m_timer.Start(0, 0, 1, 1, kFirstWait, kLinear);
+            m_timer.Start(0, 0, 1, 1, kFirstWait, Tween::kLinear);
             m_state = 2;
         }
         break;
     case 2:
         if (!m_timer.IsActive()) {
-            m_timer.Start(0, 0, 1, 1, kFadeOut, kLinear);
-            m_look.Start(1, 1, 0, 1, kFadeOut, kLinear);
+            m_timer.Start(0, 0, 1, 1, kFadeOut, Tween::kLinear);
+            m_look.Start(1, 1, 0, 1, kFadeOut, Tween::kLinear);
             m_state = 3;
         }
         break;
@@ -80,19 +80,19 @@ void PetLevelup::Update()
         break;
     case 4:
         SoundManager::GetInstance()->PlaySound(kSoundChime);
-        m_look.Start(0, 0, 1, kPopScale, kPopIn, kLinear);
+        m_look.Start(0, 0, 1, kPopScale, kPopIn, Tween::kLinear);
         m_state = 5;
         [[fallthrough]];
     case 5:
         if (!m_look.IsActive()) {
-            m_look.Start(m_look.GetX(), m_look.GetY(), m_look.GetX(), 1.0f, kSettle, kLinear);
-            m_glow.Start(0, 0, kGlowEnd, 0, kGlowTurn, kLinear);
+            m_look.Start(m_look.GetX(), m_look.GetY(), m_look.GetX(), 1.0f, kSettle, Tween::kLinear);
+            m_glow.Start(0, 0, kGlowEnd, 0, kGlowTurn, Tween::kLinear);
             m_state = kGlowingState;
         }
         break;
     default:
         if (!m_glow.IsActive())
-            m_glow.Start(0, 0, kGlowEnd, 0, kGlowTurn, kLinear);
+            m_glow.Start(0, 0, kGlowEnd, 0, kGlowTurn, Tween::kLinear);
         break;
     }
 }

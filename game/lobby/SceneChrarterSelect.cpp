@@ -31,11 +31,6 @@ constexpr int kEnded = 2;
 constexpr int kIndicatorParam = 24;
 constexpr double kDimAlpha = 0.5;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 } // namespace
 
 SceneChrarterSelect::SceneChrarterSelect(int layerCount) : Scene(layerCount)
@@ -101,8 +96,8 @@ void SceneChrarterSelect::UpdateTransfer()
             ReadReply();
         else if (m_transferStatus < kEnded)
             return;
-        m_continueAt = Now() + kWaitSeconds;
-    } else if (Now() > m_continueAt) {
+        m_continueAt = TimeManager::Now() + kWaitSeconds;
+    } else if (TimeManager::Now() > m_continueAt) {
         DropTransfer();
     }
 }
@@ -173,8 +168,8 @@ void SceneChrarterSelect::Draw(int /*flag*/)
         return;
     const VtRect screen = VtDevice_GetScreenRect();
     const double titleHeight = m_sprite->GetAnimationFrameRect(kTitleAnimation, 0, 0).height;
-    m_sprite->DrawAnimation(kTitleAnimation, Now(), 0.0, screen.width / 2, titleHeight, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
-                            SpriteDataManager::kFlipNone);
+    m_sprite->DrawAnimation(kTitleAnimation, TimeManager::Now(), 0.0, screen.width / 2, titleHeight, 0.0, 0.0, 0.0, 1.0,
+                            1.0, 1.0, SpriteDataManager::kFlipNone);
 }
 
 void SceneChrarterSelect::DrawHalf(int index)
@@ -187,10 +182,10 @@ void SceneChrarterSelect::DrawHalf(int index)
     const bool selected = index == m_selected;
     if (m_sprite) {
         const int animation = selected ? 2 * index + 2 : 2 * index + 1;
-        m_sprite->DrawAnimation(animation, Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+        m_sprite->DrawAnimation(animation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
                                 SpriteDataManager::kFlipNone);
         if (selected)
-            m_sprite->DrawAnimation(kSelectedMark, Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+            m_sprite->DrawAnimation(kSelectedMark, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
                                     SpriteDataManager::kFlipNone);
     }
     if (m_selected != -1 && !selected) {

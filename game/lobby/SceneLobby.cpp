@@ -24,7 +24,6 @@
 namespace {
 
 constexpr float kFadeSeconds = 0.12f;
-constexpr int kLinear = 0;
 constexpr double kBackdropAlpha = 0.7;
 constexpr int kStageSelectScene = 5;
 constexpr int kAllCounters = 15;
@@ -115,7 +114,7 @@ void SceneLobby::StartFadeOut(int layerId)
     if (layerId == 0 || m_fadeOut || m_fadeIn)
         return;
     m_fadeOut = new Tween();
-    m_fadeOut->Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, kLinear);
+    m_fadeOut->Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, Tween::kLinear);
 }
 
 float SceneLobby::GetFadeAmount() const
@@ -146,7 +145,7 @@ void SceneLobby::UpdateFades()
         m_fadeOut = nullptr;
         delete m_fadeIn;
         m_fadeIn = new Tween();
-        m_fadeIn->Start(1.0f, 0.0f, 0.0f, 0.0f, kFadeSeconds, kLinear);
+        m_fadeIn->Start(1.0f, 0.0f, 0.0f, 0.0f, kFadeSeconds, Tween::kLinear);
         m_fadeInPending = false;
     }
     if (m_fadeOut) {

@@ -5,6 +5,7 @@
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
 constexpr int kMinimumPlays = 2;
@@ -60,7 +60,7 @@ void SceneLobbyLayerInfiniteMode::CheckSaleOffer()
     schedule->nextOfferTime = now + kSaleOfferDays * toMidnight;
     schedule->playsCounter = 0;
     player->Save();
-    PopupManager::GetInstance()->OpenPopup(kPopupBuyEvent, kPopupParam, "");
+    PopupManager::GetInstance()->OpenPopup(kPopupBuyEvent, PopupManager::kTextSize, "");
 }
 
 void SceneLobbyLayerInfiniteMode::CheckInviteReward()
@@ -69,7 +69,7 @@ void SceneLobbyLayerInfiniteMode::CheckInviteReward()
         return;
     g_inviteRewardChecked = true;
     if (IsInviteRewardOffered())
-        m_inviteReward = PopupManager::GetInstance()->OpenPopup(kPopupInviteReward, kPopupParam, nullptr);
+        m_inviteReward = PopupManager::GetInstance()->OpenPopup(kPopupInviteReward, PopupManager::kTextSize, nullptr);
 }
 
 void SceneLobbyLayerInfiniteMode::CheckServerError()
@@ -77,8 +77,8 @@ void SceneLobbyLayerInfiniteMode::CheckServerError()
     PopupManager* popups = PopupManager::GetInstance();
     if (!popups->IsServerErrorPending())
         return;
-    m_serverError =
-        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("serv_msg_101"));
+    m_serverError = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
+                                      TextScript::GetInstance()->GetText("serv_msg_101"));
     popups->AddButton(m_serverError, kOk);
     popups->SetServerErrorPending(false);
 }
@@ -97,8 +97,8 @@ bool SceneLobbyLayerInfiniteMode::CheckUpdatePrompt()
         return true;
     if (g_updatePromptShown || UserDataManager::GetInstance()->GetServiceInfo()->updateUrl.empty())
         return false;
-    m_updatePrompt =
-        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("app_update_msg"));
+    m_updatePrompt = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
+                                       TextScript::GetInstance()->GetText("app_update_msg"));
     popups->AddButton(m_updatePrompt, kOk);
     popups->AddButton(m_updatePrompt, kNo);
     TutorialManager::GetInstance()->SetCategory(-1);
@@ -112,7 +112,7 @@ bool SceneLobbyLayerInfiniteMode::CheckReviewPrompt()
     if (player->GetServiceInfo()->reviewUrl.empty() || player->GetReviewCounter() < kReviewCounterDue ||
         player->GetWorldClearBits(0) < kReviewClearMask)
         return false;
-    m_review = PopupManager::GetInstance()->OpenPopup(kPopupAppReview, kPopupParam, nullptr);
+    m_review = PopupManager::GetInstance()->OpenPopup(kPopupAppReview, PopupManager::kTextSize, nullptr);
     player->SetReviewCounter(0);
     player->Save();
     return true;
@@ -214,7 +214,7 @@ void SceneLobbyLayerInfiniteMode::CheckEventPage()
         player->SetOnceFlag(kEventPageFlag, true);
         player->Save();
     }
-    PopupManager::GetInstance()->OpenPopup(kPopupBuyEventWebView, kPopupParam, "");
+    PopupManager::GetInstance()->OpenPopup(kPopupBuyEventWebView, PopupManager::kTextSize, "");
 }
 
 void SceneLobbyLayerInfiniteMode::OnNoticeView(int code, int /*a*/, int /*b*/)

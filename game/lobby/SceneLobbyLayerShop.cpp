@@ -18,6 +18,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/items/EquipmentTutorial.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
 #include "game/popups/lottery/Lottery.h"
@@ -44,7 +45,6 @@ constexpr float kIntroSeconds = 0.85f;
 constexpr float kFlipSeconds = 0.15f;
 constexpr float kFlipDegrees = 180.0f;
 constexpr double kFlipGrowth = 0.25;
-constexpr int kLinear = 0;
 constexpr int kSine = 7;
 constexpr int kHomeLayer = 19;
 constexpr int kShopLayer = 22;
@@ -63,11 +63,6 @@ constexpr int kFirstCurrencyCategory = 3;
 TutorialManager* Tutorial()
 {
     return TutorialManager::GetInstance();
-}
-
-double GameTime()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
 }
 
 bool IsLotteryUnlocked()
@@ -161,7 +156,7 @@ void SceneLobbyLayerShop::Update()
     case kOpened:
         m_state = kIdle;
         if (m_chosen == kItemShop || m_chosen == kLottery)
-            m_grid.Start(1.0f, 1.0f, 0.0f, 0.0f, kGridSeconds, kLinear);
+            m_grid.Start(1.0f, 1.0f, 0.0f, 0.0f, kGridSeconds, Tween::kLinear);
         SlidePanel(1.0f);
         break;
     case kFlipping:
@@ -174,7 +169,7 @@ void SceneLobbyLayerShop::Update()
         SoundManager::GetInstance()->PlaySound(kSoundSelect);
         m_state = kFlipping;
         m_flip.Stop();
-        m_flip.Start(0.0f, 0.0f, kFlipDegrees, 0.0f, kFlipSeconds, kLinear);
+        m_flip.Start(0.0f, 0.0f, kFlipDegrees, 0.0f, kFlipSeconds, Tween::kLinear);
         break;
     default:
         break;
@@ -266,7 +261,7 @@ void SceneLobbyLayerShop::CloseItemShop()
 
 void SceneLobbyLayerShop::FadeGridIn()
 {
-    m_grid.Start(0.0f, 0.0f, 1.0f, 1.0f, kGridSeconds, kLinear);
+    m_grid.Start(0.0f, 0.0f, 1.0f, 1.0f, kGridSeconds, Tween::kLinear);
 }
 
 void SceneLobbyLayerShop::SlidePanel(float to)
@@ -425,7 +420,7 @@ void SceneLobbyLayerShop::DrawHeader()
     SpriteDataManager* interface = atlas->Get(kSheetUi1);
     double headerWidth = 0.0;
     if (interface) {
-        interface->DrawAnimation(kHeaderAnimation, GameTime(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
+        interface->DrawAnimation(kHeaderAnimation, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
         headerWidth = interface->GetAnimationFrameRect(kHeaderAnimation, 0, 0).width;
     }
     if (m_back)
@@ -435,7 +430,7 @@ void SceneLobbyLayerShop::DrawHeader()
         return;
     const double c = headerWidth + kPanelBackGap;
     if (SpriteDataManager* currency = atlas->Get(kSheetBlueLeaf))
-        currency->DrawAnimation(kBackAnimation, GameTime(), 0.0, c, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, panel, 0);
+        currency->DrawAnimation(kBackAnimation, TimeManager::Now(), 0.0, c, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, panel, 0);
     if (m_panelBack) {
         Vtgraphic_State_Push();
         Vtgraphic_Translate_Set(c, 0.0);

@@ -21,7 +21,6 @@ constexpr int kOkPressedFrame = 17;
 constexpr int kDayFont = 1;
 constexpr int kTodayFont = 2;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kFlip = SpriteDataManager::kFlipNone;
 
 constexpr double kOkWidth = 137.0;
@@ -155,7 +154,7 @@ void PopupAttendance::DrawDay(int index, double x, double y)
 {
     DrawCardFrame(index < m_dayCount ? 2 * index + 2 : 2 * index + 1, x, y);
     NumberFont::GetInstance()->DrawNumber(kDayFont, kCentred, static_cast<float>(x - 12), static_cast<float>(y + 28),
-                                          static_cast<int>(m_days[index].amount), kMiddle);
+                                          static_cast<int>(m_days[index].amount), NumberFont::kMiddle);
     DrawCardFrame(m_days[index].icon, x + 29, y + 16, kDayIconScale);
     if (index < Today())
         DrawCardFrame(kStamp, x, y);
@@ -168,7 +167,7 @@ void PopupAttendance::DrawToday(double centreX, double centreY)
         return;
     NumberFont::GetInstance()->DrawNumber(kTodayFont, kCentred, static_cast<float>(centreX - 22),
                                           static_cast<float>(centreY + 120), static_cast<int>(m_days[today].amount),
-                                          kMiddle);
+                                          NumberFont::kMiddle);
     DrawCardFrame(m_days[today].icon, centreX + 50, centreY + 102);
 }
 

@@ -44,19 +44,14 @@ constexpr int kNoSlotFontSize = 24;
 constexpr int kLeftAligned = 0;
 constexpr int kNoSlotKind = 1;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
-void Animate(SpriteDataManager* sprites, int animation, double x, double y, double elapsed = Now())
+void Animate(SpriteDataManager* sprites, int animation, double x, double y, double elapsed = TimeManager::Now())
 {
     if (sprites)
         sprites->DrawAnimation(animation, elapsed, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
 }
 
 // The animation's first frame scaled to a square of kPictureSide.
-void AnimateInSquare(SpriteDataManager* sprites, int animation, double x, double y, double elapsed = Now())
+void AnimateInSquare(SpriteDataManager* sprites, int animation, double x, double y, double elapsed = TimeManager::Now())
 {
     if (!sprites)
         return;
@@ -192,7 +187,7 @@ void DeckPanel::DrawSupportSlot(int slot) const
     SpriteDataManager* friendSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetKakao);
     if (!friendUser) {
         // Slot 1's hint runs a second ahead of slot 0's.
-        const double elapsed = Now() + (3 * slot) / 2;
+        const double elapsed = TimeManager::Now() + (3 * slot) / 2;
         AnimateInSquare(m_pageSprites, kEmptySlotAnimation, rect.x + 5, rect.y + 5, elapsed);
     } else if (friendUser->m_byPlaceholder == 1 || friendUser->m_byPlaceholder == 2) {
         AnimateInSquare(friendSprites, kPlaceholderAnimations[friendUser->m_byPlaceholder], rect.x + 7, rect.y + 7);

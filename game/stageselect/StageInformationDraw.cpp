@@ -47,20 +47,14 @@ constexpr int kKindIcons[] = {24, 26, 25};
 constexpr int kStageFont = 9;
 constexpr int kScoreFont = 0;
 constexpr int kLeftAligned = 0;
-constexpr int kMiddle = 0x200;
 constexpr int kStagesPerMode = 20;
 constexpr int kNameFontSize = 16;
 constexpr int kPortraitsPerLevel = 12;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 void Animate(SpriteDataManager* sprites, int animation, double x, double y, double scale = 1.0, int flip = 0)
 {
     if (sprites)
-        sprites->DrawAnimation(animation, Now(), 0, x, y, 0, 0, 0, scale, scale, 1, flip);
+        sprites->DrawAnimation(animation, TimeManager::Now(), 0, x, y, 0, 0, 0, scale, scale, 1, flip);
 }
 
 } // namespace
@@ -109,8 +103,8 @@ void StageInformation::DrawNumbers(int kind) const
     NumberFont* numbers = NumberFont::GetInstance();
     const float x = static_cast<float>(m_panelRect.x + 520);
     const float y = static_cast<float>(m_panelRect.y + 65);
-    numbers->DrawNumber(kStageFont, kLeftAligned, x, y, m_stage % kStagesPerMode + 1, kMiddle);
-    numbers->DrawNumber(kStageFont, kLeftAligned, x - 180, y, m_world + 1, kMiddle);
+    numbers->DrawNumber(kStageFont, kLeftAligned, x, y, m_stage % kStagesPerMode + 1, NumberFont::kMiddle);
+    numbers->DrawNumber(kStageFont, kLeftAligned, x - 180, y, m_world + 1, NumberFont::kMiddle);
     if (kind >= 0 && kind < static_cast<int>(std::size(kKindIcons)))
         Animate(SpriteDataManagerAtlas::GetInstance()->Get(kSheetWorldMapIcon), kKindIcons[kind], x - 400, y);
 }

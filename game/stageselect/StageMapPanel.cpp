@@ -13,6 +13,7 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
 #include "game/stageselect/WorldMapView.h"
 #include "game/startup/StoryManager.h"
@@ -35,7 +36,6 @@ constexpr int kExplainButton = 104;
 constexpr size_t kLongestPopupText = 255;
 constexpr int kArrowLoopEnd = 179;
 constexpr float kArrowLoopSeconds = 1.5f;
-constexpr int kLinear = 0;
 
 bool IsWorldFinished(int world)
 {
@@ -248,7 +248,7 @@ void StageMapPanel::Update()
     m_edge.Update();
     m_loop.Update();
     if (!m_loop.IsActive())
-        m_loop.Start(0, 0, kArrowLoopEnd, 0, kArrowLoopSeconds, kLinear);
+        m_loop.Start(0, 0, kArrowLoopEnd, 0, kArrowLoopSeconds, Tween::kLinear);
     if (m_settling && !m_slide.IsActive()) {
         FinishSettling();
         return;

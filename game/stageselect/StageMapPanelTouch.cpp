@@ -9,6 +9,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapView.h"
@@ -25,7 +26,6 @@ constexpr double kFlickSeconds = 0.1;
 constexpr float kSettleSeconds = 0.35f;
 constexpr float kEdgeSeconds = 0.2f;
 constexpr int kSineOut = 7;
-constexpr int kLinear = 0;
 
 double Now()
 {
@@ -149,7 +149,7 @@ void StageMapPanel::TouchMoved(VtPoint at)
     if ((offset < 0 && m_world >= last) || (offset >= 0 && m_world == 0))
         offset = 0;
     if (offset != 0 && m_edge.GetX() != 0)
-        m_edge.Start(m_edge.GetX(), 0, 0, 0, kEdgeSeconds, kLinear);
+        m_edge.Start(m_edge.GetX(), 0, 0, 0, kEdgeSeconds, Tween::kLinear);
     if (offset == 0) {
         m_edge.Stop();
         m_edge.SetCurrent(m_edge.GetX() + old + dx, 0);
@@ -177,5 +177,5 @@ void StageMapPanel::TouchEnded()
     m_settling = true;
     m_slide.Start(static_cast<float>(x), 0, static_cast<float>(target), 0, kSettleSeconds, kSineOut);
     MoveShow(1.0f);
-    m_edge.Start(m_edge.GetX(), 0, 0, 0, kEdgeSeconds, kLinear);
+    m_edge.Start(m_edge.GetX(), 0, 0, 0, kEdgeSeconds, Tween::kLinear);
 }

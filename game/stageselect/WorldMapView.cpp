@@ -16,6 +16,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <algorithm>
 
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr uint64_t kNormalStages = 0xFFFFF;
-constexpr int kLinear = 0;
 constexpr int kDefenceStageType = 2;
 constexpr int kMarkedStageType = 1;
 constexpr int kPairedBossKind = 100;
@@ -102,7 +102,7 @@ bool WorldMapView::Init(int world)
         options->worldMapFlag = 0;
         UserDataManager::GetInstance()->Save();
         m_locked = m_unlockPlaying = true;
-        m_unlockTween.Start(0, 0, 0, 0.1f, 2.0f, kLinear);
+        m_unlockTween.Start(0, 0, 0, 0.1f, 2.0f, Tween::kLinear);
     }
     return loaded;
 }
@@ -270,7 +270,7 @@ void WorldMapView::UpdateLock()
     if (!m_locked)
         return;
     if (!m_lockLoop.IsActive())
-        m_lockLoop.Start(0, 0, 359, 179, 10.0f, kLinear);
+        m_lockLoop.Start(0, 0, 359, 179, 10.0f, Tween::kLinear);
     m_lockLoop.Update();
     m_unlockTween.Update();
     if (m_unlockPlaying && !m_unlockTween.IsActive())
@@ -282,10 +282,10 @@ void WorldMapView::AdvanceUnlock()
 {
     switch (static_cast<int>(m_unlockTween.GetY())) {
     case 0:
-        m_unlockTween.Start(0, 1, 1, 1, 3.0f, kLinear);
+        m_unlockTween.Start(0, 1, 1, 1, 3.0f, Tween::kLinear);
         break;
     case 1:
-        m_unlockTween.Start(1, 2, 179, 2, 0.25f, kLinear);
+        m_unlockTween.Start(1, 2, 179, 2, 0.25f, Tween::kLinear);
         SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
         break;
     default:

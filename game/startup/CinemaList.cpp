@@ -12,6 +12,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/Scroll.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/startup/CutScene.h"
 
 #include <algorithm>
@@ -21,9 +22,6 @@
 namespace {
 
 constexpr float kOpenSeconds = 0.35f;
-constexpr float kFadeSeconds = 1.0f;
-constexpr int kEaseInOut = 1;
-constexpr int kLinear = 0;
 constexpr double kDim = 0.5;
 constexpr double kBackButtonSize = 60.0;
 constexpr double kStripInset = 20.0;
@@ -93,7 +91,7 @@ VtRect CinemaList::GetCardBox() const
 
 void CinemaList::Close()
 {
-    m_open.Start(1.0f, 1.0f, 0.0f, -1.0f, kOpenSeconds, kEaseInOut);
+    m_open.Start(1.0f, 1.0f, 0.0f, -1.0f, kOpenSeconds, Tween::kEaseInOut);
     SoundManager::GetInstance()->PlaySound(kSoundClick);
 }
 
@@ -129,8 +127,8 @@ void CinemaList::UpdateMovie()
         if (m_movie->IsRunning())
             return;
         m_movie.reset();
-        m_control.Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, kLinear);
-        m_blackFade.Start(1.0f, 0.0f, 0.0f, 0.0f, kFadeSeconds, kLinear);
+        m_control.Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, Tween::kLinear);
+        m_blackFade.Start(1.0f, 0.0f, 0.0f, 0.0f, kFadeSeconds, Tween::kLinear);
         SoundManager::GetInstance()->PlaySound(kSoundTitleMusic);
         return;
     }
@@ -150,7 +148,7 @@ void CinemaList::LayOut()
     const VtRect card = GetCardBox();
     m_strip = VtRect::Make(m_panel.x + panel.x + kStripInset, m_panel.y - card.height / 2,
                            panel.width - 2 * kStripInset, card.height);
-    m_open.Start(0.0f, 0.0f, 1.0f, 1.0f, kOpenSeconds, kEaseInOut);
+    m_open.Start(0.0f, 0.0f, 1.0f, 1.0f, kOpenSeconds, Tween::kEaseInOut);
     BuildEntries();
     m_scroll = std::make_unique<Scroll>();
     m_scroll->Init(m_strip.x, m_strip.y, m_strip.width, m_strip.height, card.width * m_entries.size(), m_strip.height,
@@ -239,8 +237,8 @@ void CinemaList::Choose(const CinemaEntry& entry)
 void CinemaList::StartMovie(int requestedScene)
 {
     CutScene::RequestedScene = requestedScene;
-    m_control.Start(1.0f, 0.0f, 0.0f, 1.0f, kFadeSeconds, kLinear);
-    m_blackFade.Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, kLinear);
+    m_control.Start(1.0f, 0.0f, 0.0f, 1.0f, kFadeSeconds, Tween::kLinear);
+    m_blackFade.Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, Tween::kLinear);
 }
 
 void CinemaList::Draw()

@@ -54,6 +54,7 @@ class CinemaList {
     bool IsFading() const { return m_control.IsActive(); }
 
   private:
+    static constexpr float kFadeSeconds = 1.0f;
     enum State { kBuilt = -1, kLayOut = 0, kLaidOut = 1 };
 
     void LayOut();

@@ -10,6 +10,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <utility>
 
@@ -19,17 +20,10 @@ constexpr int kFinishCount = 140;
 constexpr int kFirstBattle = 3;
 constexpr int kLobby = 4;
 constexpr float kMoveSeconds = 0.75f;
-constexpr float kCaptionSeconds = 0.75f;
 constexpr float kCaptionAngle = 90.0f;
-constexpr int kLinear = 0;
 constexpr int kFadeEasing = 1;
 constexpr float kHeldScale = 4.0f;
 constexpr double kSkipButtonSize = 70.0;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 } // namespace
 
@@ -102,7 +96,7 @@ void CutScene::Finish()
 
 void CutScene::RunFlow()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     for (CutSceneSlot& slot : m_slots) {
         if (!slot.active)
             continue;
@@ -147,7 +141,7 @@ bool CutScene::RunItem(CutSceneFlow* flow, double now)
         return true;
     case CutSceneFlow::kCaption:
         m_captionText = flow->text;
-        m_caption.Start(0.0f, 0.0f, kCaptionAngle, 0.0f, kCaptionSeconds, kLinear);
+        m_caption.Start(0.0f, 0.0f, kCaptionAngle, 0.0f, kCaptionSeconds, Tween::kLinear);
         m_captionHideTime = now + flow->wait + kCaptionSeconds;
         return true;
     case CutSceneFlow::kMarker:
@@ -180,16 +174,16 @@ void CutScene::StartAnimation(const CutSceneFlow& flow, double now)
     slot->move = Tween();
     switch (flow.moveType) {
     case 1:
-        slot->move.Start(-width / 2, centreY, centreX, centreY, kMoveSeconds, kLinear);
+        slot->move.Start(-width / 2, centreY, centreX, centreY, kMoveSeconds, Tween::kLinear);
         break;
     case 2:
-        slot->move.Start(centreX, -height / 2, centreX, centreY, kMoveSeconds, kLinear);
+        slot->move.Start(centreX, -height / 2, centreX, centreY, kMoveSeconds, Tween::kLinear);
         break;
     case 3:
-        slot->move.Start(width * 1.5f, centreY, centreX, centreY, kMoveSeconds, kLinear);
+        slot->move.Start(width * 1.5f, centreY, centreX, centreY, kMoveSeconds, Tween::kLinear);
         break;
     case 4:
-        slot->move.Start(centreX, height * 1.5f, centreX, centreY, kMoveSeconds, kLinear);
+        slot->move.Start(centreX, height * 1.5f, centreX, centreY, kMoveSeconds, Tween::kLinear);
         break;
     default:
         slot->move.SetCurrent(centreX, centreY);

@@ -55,6 +55,9 @@ class CutScene : public Scene {
     static std::string GetScriptName();
 
   private:
+    static constexpr int kSmallGlyph = 30;
+    static constexpr int kLargeGlyph = 0;
+    static constexpr float kCaptionSeconds = 0.75f;
     void Finish();
     void RunFlow();
     // True when the item is done and leaves the queue.

@@ -10,6 +10,7 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/startup/CutScene.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr int kSkipPicture = 7;
-constexpr int kLargeGlyph = 0;
-constexpr int kSmallGlyph = 30;
 constexpr int kAmpersand = 26;
 constexpr int kFullStop = 27;
 constexpr int kExclamation = 28;
@@ -27,8 +26,6 @@ constexpr double kLetterbox = 74.0;
 constexpr double kFadeBand = 50.0;
 constexpr double kCaptionMargin = 20.0;
 constexpr double kCaptionAboveBottom = 10.0;
-constexpr float kCaptionSeconds = 0.75f;
-constexpr int kLinear = 0;
 constexpr double kArmyFrameX = 120.0;
 constexpr double kArmyLift = 40.0;
 constexpr int kLastLowArmy = 7;
@@ -36,11 +33,6 @@ constexpr int kArmyAnimationsPerUnit = 6;
 constexpr double kDescriptionHeight = 72.0;
 constexpr int kDescriptionSize = 24;
 constexpr int kFlip = SpriteDataManager::kFlipNone;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 SpriteDataManager* Sprites(int spriteId)
 {
@@ -87,7 +79,7 @@ double CutScene::GlyphWidth(int symbol) const
 
 void CutScene::Draw(int /*flag*/)
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     FillBlack(0.0, 0.0, m_screen.width, m_screen.height, 1.0);
     DrawSlots(now);
     FillBlack(0.0, 0.0, m_screen.width, kLetterbox, 1.0);
@@ -123,8 +115,8 @@ void CutScene::DrawSlots(double now) const
 void CutScene::DrawCaption()
 {
     m_caption.Update();
-    if (m_captionHideTime != 0.0 && Now() > m_captionHideTime) {
-        m_caption.Start(static_cast<float>(m_caption.current.x), 0.0f, 0.0f, 0.0f, kCaptionSeconds, kLinear);
+    if (m_captionHideTime != 0.0 && TimeManager::Now() > m_captionHideTime) {
+        m_caption.Start(static_cast<float>(m_caption.current.x), 0.0f, 0.0f, 0.0f, kCaptionSeconds, Tween::kLinear);
         m_captionHideTime = 0.0;
     }
     const double angle = m_caption.current.x;
@@ -182,7 +174,7 @@ void CutScene::DrawCredit(const CreditEntry& entry, double y) const
         DrawLetters(entry.text, entry.rect.x, y, kLargeGlyph);
         break;
     case CreditEntry::kArmy: {
-        const double now = Now();
+        const double now = TimeManager::Now();
         if (SpriteDataManager* frames = Sprites(kSheetPhoto))
             frames->DrawFrame(entry.army, 0.0, kArmyFrameX, y, 0.0, 0.0, 0.0, kFlip);
         if (SpriteDataManager* army = Sprites(kSheetArmy)) {

@@ -9,6 +9,7 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/ScriptFile.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/startup/CutScene.h"
 
 #include <tinyxml.h>
@@ -17,13 +18,10 @@
 
 namespace {
 
-constexpr int kLargeGlyph = 0;
-constexpr int kSmallGlyph = 30;
 constexpr double kHeadingSpace = 60.0;
 constexpr double kLineGap = 30.0;
 constexpr double kArmyX = 170.0;
 constexpr float kRollSeconds = 120.0f;
-constexpr int kLinear = 0;
 
 int IntAttribute(const TiXmlElement* element, const char* name)
 {
@@ -179,5 +177,5 @@ void CutScene::ReadCredit()
         }
         m_credits.push_back(entry);
     }
-    m_creditRoll.Start(0.0f, 0.0f, 0.0f, static_cast<float>(y), kRollSeconds, kLinear);
+    m_creditRoll.Start(0.0f, 0.0f, 0.0f, static_cast<float>(y), kRollSeconds, Tween::kLinear);
 }

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kPopupParam = 24;
 constexpr int kOkButton = 11;
 constexpr int kCloseButton = 104;
 constexpr int kPlainMessage = -1;
@@ -178,7 +177,7 @@ void SceneTitle::ShowMessage(const char* text, int mode)
     CloseMessage();
     m_messageMode = mode;
     PopupManager* popups = PopupManager::GetInstance();
-    m_message = popups->OpenPopup(kPopupMessageBox, kPopupParam, text);
+    m_message = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, text);
     popups->AddButton(m_message, kOkButton);
     if (mode != kPlainMessage)
         popups->AddButton(m_message, kCloseButton);
@@ -193,7 +192,7 @@ void SceneTitle::CloseMessage()
 void SceneTitle::OpenIndicator()
 {
     CloseIndicator();
-    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
+    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize, "");
     m_awaitingReply = true;
     m_replyDeadline = TimeManager::GetInstance()->GetTotalTime() + kReplySeconds;
 }
@@ -216,7 +215,7 @@ void SceneTitle::OpenAccountPopup()
 {
     CloseAccountPopup();
     PopupManager* popups = PopupManager::GetInstance();
-    m_accountPopup = popups->OpenPopup(kPopupAccount, kPopupParam, "");
+    m_accountPopup = popups->OpenPopup(kPopupAccount, PopupManager::kTextSize, "");
     if (PopupAccount* form = popups->FindPopupAs<PopupAccount>(m_accountPopup, kPopupAccount))
         form->SetFieldTexts(m_loginEmail.c_str(), m_loginPassword.c_str());
     popups->AddButton(m_accountPopup, kCloseButton);
@@ -231,7 +230,7 @@ void SceneTitle::OpenSignupPopup()
 {
     CloseSignupPopup();
     PopupManager* popups = PopupManager::GetInstance();
-    m_signupPopup = popups->OpenPopup(kPopupSignup, kPopupParam, "");
+    m_signupPopup = popups->OpenPopup(kPopupSignup, PopupManager::kTextSize, "");
     popups->AddButton(m_signupPopup, kCloseButton);
     if (PopupSignup* form = popups->FindPopupAs<PopupSignup>(m_signupPopup, kPopupSignup)) {
         form->SetFieldText(0, m_signupEmail.c_str());

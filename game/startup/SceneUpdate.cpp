@@ -23,6 +23,7 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/popups/PopupNetworkIndicator.h"
 #include "game/social/bridges/GameCenterBridge.h"
 #include "game/social/networks/SocialCorvaneS.h"
@@ -35,8 +36,6 @@
 
 namespace {
 
-constexpr int kPopupTextSize = 24;
-constexpr int kLinear = 0;
 constexpr int kPlatformAccount = 2;
 constexpr int kFinished = 2;
 
@@ -161,14 +160,14 @@ void SceneUpdate::UpdateFlow()
         SetStep(kStepFadeIn);
         break;
     case kStepFadeIn:
-        m_tweenFade.Start(1.0f, 0.0f, 0.0f, 0.0f, kFadeSeconds, kLinear);
+        m_tweenFade.Start(1.0f, 0.0f, 0.0f, 0.0f, kFadeSeconds, Tween::kLinear);
         SetStep(kStepEmblem);
         break;
     case kStepEmblem:
         if (m_tweenFade.IsActive())
             break;
         m_emblemShown = true;
-        m_tweenPanel.Start(0.0f, kPanelPopping, 1.1f, kPanelPopping, kEmblemPopSeconds, kLinear);
+        m_tweenPanel.Start(0.0f, kPanelPopping, 1.1f, kPanelPopping, kEmblemPopSeconds, Tween::kLinear);
         SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
         SetStep(kStepNotices);
         break;
@@ -215,8 +214,8 @@ void SceneUpdate::StartSignIn()
     SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
     m_tweenPanel.Stop();
     m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelSettled, 0.0f, kPanelSettled,
-                       kEmblemPopSeconds, kLinear);
-    m_tweenLogo.Start(0.0f, 0.0f, 1.0f, 0.0f, kLogoSeconds, kLinear);
+                       kEmblemPopSeconds, Tween::kLinear);
+    m_tweenLogo.Start(0.0f, 0.0f, 1.0f, 0.0f, kLogoSeconds, Tween::kLinear);
     int next = kStepLoginButtons;
     SocialManager* social = SocialManager::GetInstance();
     if (social->IsLogin()) {
@@ -238,7 +237,7 @@ void SceneUpdate::UpdatePanelAction()
     switch (static_cast<int>(m_tweenPanel.current.y)) {
     case kPanelPopping:
         m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelSettled, 1.0f, kPanelSettled,
-                           kEmblemSettleSeconds, kLinear);
+                           kEmblemSettleSeconds, Tween::kLinear);
         break;
     case kPanelOpeningMovie:
         CutScene::RequestedScene = kOpeningMovie;
@@ -349,7 +348,7 @@ void SceneUpdate::ShowIndicator(bool compact)
 {
     CloseIndicator();
     PopupManager* popups = PopupManager::GetInstance();
-    m_indicator = popups->OpenPopup(kPopupNetworkIndicator, kPopupTextSize, "");
+    m_indicator = popups->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize, "");
     if (!compact)
         return;
     if (auto* indicator = popups->FindPopupAs<PopupNetworkIndicator>(m_indicator, kPopupNetworkIndicator))
@@ -368,7 +367,7 @@ void SceneUpdate::ShowConnectionError(Retry retry)
 {
     CloseConnectionError();
     PopupManager* popups = PopupManager::GetInstance();
-    m_connectionError = popups->OpenPopup(kPopupMessageBox, kPopupTextSize,
+    m_connectionError = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
                                           TextScript::GetInstance()->GetText("server_conn_err_sceneresult"));
     popups->AddButton(m_connectionError, kOkButton);
     m_retry = retry;
@@ -426,7 +425,7 @@ void SceneUpdate::ShowLoginMessage(const char* text)
     PopupManager* popups = PopupManager::GetInstance();
     if (m_loginMessage != -1)
         popups->ClosePopup(m_loginMessage);
-    m_loginMessage = popups->OpenPopup(kPopupMessageBox, kPopupTextSize, text);
+    m_loginMessage = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, text);
     popups->AddButton(m_loginMessage, kOkButton);
 }
 

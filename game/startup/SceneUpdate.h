@@ -156,6 +156,7 @@ class SceneUpdate : public Scene, public VtClassCallback<VtWebViewEvent, void>, 
     bool IsNotTodayChecked() const { return m_notTodayChecked; }
 
   private:
+    static constexpr int kGuestLoginType = 1;
     // The archive downloads: a table or language archive on its way or arrived, and the
     // hold after patching.
     enum DownloadState {

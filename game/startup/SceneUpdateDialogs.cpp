@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kPopupTextSize = 24;
-constexpr int kGuestLoginType = 1;
 constexpr int kFinished = 2;
 constexpr int kWithdrawCancelled = 1;
 
@@ -40,7 +38,7 @@ void ClosePopup(int* handle)
 
 int OpenMessageBox(const char* text, int firstButton, int secondButton = -1)
 {
-    const int handle = Popups()->OpenPopup(kPopupMessageBox, kPopupTextSize, text);
+    const int handle = Popups()->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, text);
     Popups()->AddButton(handle, firstButton);
     Popups()->AddButton(handle, secondButton);
     return handle;

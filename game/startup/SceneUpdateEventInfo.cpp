@@ -4,6 +4,7 @@
 // recommended goods ("recommendevent"); then the hand-over of the player-data reply.
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr int kLureRows = 4;
 constexpr int kUnsetSpinPrice = 16777215;
-
-UserDataManager* Data()
-{
-    return UserDataManager::GetInstance();
-}
 
 // With "show" set the third and fourth rows are the offer, else the first two.
 void ReadSaleOffers(const TiXmlElement* server)
@@ -44,7 +40,7 @@ void ReadSaleOffers(const TiXmlElement* server)
     }
     rows.resize(kLureRows);
     const size_t first = XmlGetChildInt(lure, "show") != 0 ? 2 : 0;
-    Data()->SetSaleOffers(&rows[first], SaleOffer::kEntries);
+    Player()->SetSaleOffers(&rows[first], SaleOffer::kEntries);
 }
 
 void ReadRecommendedOffers(const TiXmlElement* server)
@@ -52,7 +48,7 @@ void ReadRecommendedOffers(const TiXmlElement* server)
     const TiXmlElement* offers = server->FirstChildElement("recommendevent");
     if (!offers)
         return;
-    UserDataManager* data = Data();
+    UserDataManager* data = Player();
     data->ClearRecommendOffers();
     for (const TiXmlElement* row = offers->FirstChildElement("data"); row; row = row->NextSiblingElement("data")) {
         RecommendOffer offer;
@@ -73,7 +69,7 @@ void ReadRecommendedOffers(const TiXmlElement* server)
 void ReadCouponPage(const TiXmlElement* server)
 {
     if (const char* address = XmlFindChildText(server, "couponeventurl"))
-        Data()->GetServiceInfo()->couponUrl = std::string(address) + Data()->GetEmail();
+        Player()->GetServiceInfo()->couponUrl = std::string(address) + Player()->GetEmail();
 }
 
 } // namespace
@@ -89,11 +85,11 @@ void SceneUpdate::RecvHttp_EventInfo(RXHttpRequest* reply)
     }
     ReadServiceLinks(server, true);
     ReadPricesAndNotice(server, true);
-    Data()->GetPlayerValues()->lotterySpinPrice = kUnsetSpinPrice;
+    Player()->GetPlayerValues()->lotterySpinPrice = kUnsetSpinPrice;
     ReadDefenceAndEventSwitches(server, true);
     ReadEventGoods(server);
     ReadStageProgress(server);
-    Data()->SetPopupInviteReward(true);
+    Player()->SetPopupInviteReward(true);
     ReadStoreSettings(server, true);
     ReadCouponPage(server);
     ReadSaleOffers(server);

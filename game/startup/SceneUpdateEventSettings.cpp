@@ -6,6 +6,7 @@
 // missing scalar writes its 0 or empty value. Lists fill at most the places they have.
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -31,11 +32,6 @@ namespace {
 constexpr int kRestEventRows = 20;
 constexpr int kSocialPointRows = 10;
 constexpr int kEventGoodsImageChars = 127;
-
-UserDataManager* Data()
-{
-    return UserDataManager::GetInstance();
-}
 
 bool Has(const TiXmlElement* element, const char* name)
 {
@@ -68,12 +64,12 @@ std::vector<const TiXmlElement*> Rows(const TiXmlElement* container, size_t limi
 void ReadOpenPrices(const TiXmlElement* server, bool onlyPresent)
 {
     char name[32];
-    int32_t* decks = Data()->GetDeckOpenPrices();
+    int32_t* decks = Player()->GetDeckOpenPrices();
     for (int i = 1; i <= UserDataManager::kDeckOpenPriceCount; ++i) {
         std::snprintf(name, sizeof name, "nDeckOpenPrice%d", i);
         TakeInt(server, name, onlyPresent, &decks[i - 1]);
     }
-    int32_t* bags = Data()->GetInventoryOpenPrices();
+    int32_t* bags = Player()->GetInventoryOpenPrices();
     for (int i = 1; i <= UserDataManager::kInventoryOpenPriceCount; ++i) {
         std::snprintf(name, sizeof name, "nInvenOpenPrice%d", i);
         TakeInt(server, name, onlyPresent, &bags[i - 1]);
@@ -93,13 +89,13 @@ void ReadInviteRewards(const TiXmlElement* server)
 
 void ReadDefenceWeek(const TiXmlElement* server, bool onlyPresent)
 {
-    WorldEvents* events = Data()->GetWorldEvents();
+    WorldEvents* events = Player()->GetWorldEvents();
     if (!onlyPresent || Has(server, "defenseweeknum")) {
         const int32_t week = XmlGetChildInt(server, "defenseweeknum");
         if (week != events->GetDefenceWeekAcknowledged())
             events->SetDefenceWeekNumber(week);
     }
-    TakeText(server, "defensedescripturl", onlyPresent, &Data()->GetServiceInfo()->defenceDescriptionUrl);
+    TakeText(server, "defensedescripturl", onlyPresent, &Player()->GetServiceInfo()->defenceDescriptionUrl);
     if (!onlyPresent || Has(server, "defenseopenevent"))
         defenceOpenEvent = XmlGetChildInt(server, "defenseopenevent") != 0;
 }
@@ -123,13 +119,13 @@ void ReadRestEvents(const TiXmlElement* server, bool withWorldFree)
         if (const char* worldFree = XmlFindChildText(rest, "worldfree"))
             Event_LeadSecondWorld::SetEnabled(std::strcmp(worldFree, "0") != 0);
     }
-    Data()->SetRestEvents(records.data(), static_cast<int>(records.size()));
-    Data()->SetRestCount(restUsers);
+    Player()->SetRestEvents(records.data(), static_cast<int>(records.size()));
+    Player()->SetRestCount(restUsers);
 }
 
 void ReadFeatureSwitches(const TiXmlElement* server, bool onlyPresent)
 {
-    WorldEvents* events = Data()->GetWorldEvents();
+    WorldEvents* events = Player()->GetWorldEvents();
     if (!onlyPresent || Has(server, "armyawakeenable"))
         events->SetArmyAwakeEnable(XmlGetChildInt(server, "armyawakeenable"));
     if (!onlyPresent || Has(server, "armysecondawakeenable"))
@@ -145,16 +141,16 @@ void ReadSocialPoints(const TiXmlElement* server)
     const TiXmlElement* points = server->FirstChildElement("socialpoint");
     if (!points)
         return;
-    PlayerValues* values = Data()->GetPlayerValues();
+    PlayerValues* values = Player()->GetPlayerValues();
     values->lotterySpinPrice = XmlGetChildInt(points, "lotteryspinpoint");
-    Data()->SetSocialPoints(XmlGetChildInt(points, "mypoint"), XmlGetChildInt(points, "maxpoint"),
-                            XmlGetChildInt(points, "todaypoint"), XmlGetChildInt(points, "maxtodaypoint"));
+    Player()->SetSocialPoints(XmlGetChildInt(points, "mypoint"), XmlGetChildInt(points, "maxpoint"),
+                              XmlGetChildInt(points, "todaypoint"), XmlGetChildInt(points, "maxtodaypoint"));
     values->pointsPerSkill = XmlGetChildInt(points, "pointperskill");
     std::vector<int32_t> table;
     for (const TiXmlElement* row : Rows(points, kSocialPointRows))
         table.push_back(XmlGetChildInt(row, "getpoint"));
     if (!table.empty())
-        Data()->SetSocialPointTable(table.data(), static_cast<int>(table.size()));
+        Player()->SetSocialPointTable(table.data(), static_cast<int>(table.size()));
 }
 
 void ReadMessageNames(const TiXmlElement* server)
@@ -195,7 +191,7 @@ void ReadStoreProducts(const TiXmlElement* server)
 
 void SceneUpdate::ReadServiceLinks(const TiXmlElement* server, bool onlyPresent)
 {
-    ServiceInfo* service = Data()->GetServiceInfo();
+    ServiceInfo* service = Player()->GetServiceInfo();
     TakeText(server, "szReviewURL", onlyPresent, &service->reviewUrl);
     TakeText(server, "szUpdateURL", onlyPresent, &service->updateUrl);
 }
@@ -203,7 +199,7 @@ void SceneUpdate::ReadServiceLinks(const TiXmlElement* server, bool onlyPresent)
 void SceneUpdate::ReadPricesAndNotice(const TiXmlElement* server, bool onlyPresent)
 {
     ReadOpenPrices(server, onlyPresent);
-    ServiceInfo* service = Data()->GetServiceInfo();
+    ServiceInfo* service = Player()->GetServiceInfo();
     TakeInt(server, "nNoticeIDX", onlyPresent, &service->noticeIndex);
     TakeText(server, "szNoticeURL", onlyPresent, &service->noticeUrl);
     ReadInviteRewards(server);
@@ -240,13 +236,13 @@ void SceneUpdate::ReadEventGoods(const TiXmlElement* server)
         if (*image)
             imageUrl.assign(image, std::min(std::strlen(image), static_cast<size_t>(kEventGoodsImageChars)));
     }
-    Data()->SetEventGoods(&record, imageUrl.c_str(), flag);
+    Player()->SetEventGoods(&record, imageUrl.c_str(), flag);
 }
 
 void SceneUpdate::ReadStoreSettings(const TiXmlElement* server, bool onlyPresent)
 {
     ReadStoreProducts(server);
-    UserDataManager* data = Data();
+    UserDataManager* data = Player();
     if (!onlyPresent || Has(server, "itemdropmaxcount"))
         data->SetItemDropMaxCount(XmlGetChildInt(server, "itemdropmaxcount"));
     if (!onlyPresent || Has(server, "popupinvitereward"))

@@ -13,6 +13,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/startup/SceneUpdate.h"
 
 #include <cstdio>
@@ -23,7 +24,6 @@ namespace {
 
 constexpr double kPatchEndHoldSeconds = 2.5;
 constexpr float kShineSeconds = 3.0f;
-constexpr int kLinear = 0;
 constexpr int kBarFillSymbol = 70;
 
 WorldEvents* PatchRecord()
@@ -108,7 +108,7 @@ void SceneUpdate::UpdateDownloads()
     if (!m_tweenBar.IsActive() && m_uiSheet) {
         const VtSpriteNSymbol* fill = m_uiSheet->GetSymbol(kBarFillSymbol);
         m_tweenBar.Start(0.0f, 0.0f, fill ? static_cast<float>(fill->sourceRect.width) : 0.0f, 0.0f, kShineSeconds,
-                         kLinear);
+                         Tween::kLinear);
     }
     switch (m_downloadState) {
     case kDownloadTables:

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kFriendTarget = 20;
 constexpr int kPlaceholderFriends = 2;
-constexpr int kGuestLoginType = 1;
 constexpr int kPlatformLoginType = 2;
 constexpr int kLoggedIn = 1;
 constexpr int kWithdrawing = 2;
@@ -45,11 +44,6 @@ constexpr const char* kFallbackMessage = "serv_msg_101";
 const SocialUser* MyUser()
 {
     return SocialManager::GetInstance()->GetMyUser();
-}
-
-double GameTime()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
 }
 
 } // namespace
@@ -235,7 +229,7 @@ void SceneUpdate::RefuseLogin(const char* text, bool withdrawing)
 
 void SceneUpdate::OnLoginFailure(LoginRetry* retry, const char* script, const std::string& messageKey)
 {
-    if (retry->Fail(GameTime())) {
+    if (retry->Fail(TimeManager::Now())) {
         VtDebug_Log("SceneUpdate : %s failed, sending it again", script);
         return;
     }
@@ -247,7 +241,7 @@ void SceneUpdate::ResendDueLogins()
 {
     if (m_step != kStepLoginWait)
         return;
-    const double now = GameTime();
+    const double now = TimeManager::Now();
     if (m_loginRetry.TakeDue(now))
         SendHttp_Login();
     if (m_loginKakaoRetry.TakeDue(now))

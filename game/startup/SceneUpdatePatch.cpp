@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int kPopupTextSize = 24;
-
 // An element counts only when it has text.
 void CopyText(const TiXmlElement* parent, const char* name, std::string* destination)
 {
@@ -157,7 +155,7 @@ void SceneUpdate::ShowServerNotice()
         return;
     const ServiceInfo::ServerNotice& notice = UserDataManager::GetInstance()->GetServiceInfo()->serverNotice;
     PopupManager* popups = PopupManager::GetInstance();
-    m_serverNotice = popups->OpenPopup(kPopupMessageBox, kPopupTextSize, notice.text.c_str());
+    m_serverNotice = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, notice.text.c_str());
     popups->AddButton(m_serverNotice, kOkButton);
     if (!notice.link.empty() && !notice.forced)
         popups->AddButton(m_serverNotice, kCancelButton);
@@ -189,7 +187,7 @@ void SceneUpdate::PollServerNotice()
 
 void SceneUpdate::OpenLanguagePopup()
 {
-    m_languagePopup = PopupManager::GetInstance()->OpenPopup(kPopupLanguage, kPopupTextSize, "");
+    m_languagePopup = PopupManager::GetInstance()->OpenPopup(kPopupLanguage, PopupManager::kTextSize, "");
 }
 
 void SceneUpdate::PollLanguagePopup()

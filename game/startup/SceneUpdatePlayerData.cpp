@@ -6,6 +6,7 @@
 // scalar writes its 0 or empty value; a missing list changes nothing.
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/managers/SocialManager.h"
@@ -46,11 +47,6 @@ constexpr int kOpeningScene = 168;
 constexpr const char* kHeroUpgradeKeys[] = {"byLvBase",         "byLvManaMax", "byLvManaSpeed",
                                             "byLvCooltimeUnit", "byLvLucky",   "byLvExp"};
 
-UserDataManager* Data()
-{
-    return UserDataManager::GetInstance();
-}
-
 int Int(const TiXmlElement* element, const char* name)
 {
     return XmlGetChildInt(element, name);
@@ -67,7 +63,7 @@ void ForEachRow(const TiXmlElement* server, const char* list, const std::functio
 
 void ReadPlayerValues(const TiXmlElement* server)
 {
-    UserDataManager* data = Data();
+    UserDataManager* data = Player();
     data->SetUserSeq(Int(server, "nSeq"));
     if (InventoryRecord* bag = data->GetInventory(0))
         bag->capacity = Int(server, "shSlotCount");
@@ -87,7 +83,7 @@ void UpdateOwnUser(const TiXmlElement* server)
     SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     if (!me)
         return;
-    UserDataManager* data = Data();
+    UserDataManager* data = Player();
     const int exp = Int(server, "nExp");
     me->m_nSeq = data->GetUserSeq();
     me->m_nInfinityScore = Int(server, "nInfinityScore");
@@ -99,7 +95,7 @@ void UpdateOwnUser(const TiXmlElement* server)
 // The server's masks complete and reward achievements silently.
 void MergeAchievements(const TiXmlElement* server)
 {
-    UserDataManager* data = Data();
+    UserDataManager* data = Player();
     AchievementManager* achievements = AchievementManager::GetInstance();
     data->LoadAchievementData();
     achievements->SetToastEnabled(false);
@@ -111,16 +107,16 @@ void MergeAchievements(const TiXmlElement* server)
 
 void ReadSoul(const TiXmlElement* server)
 {
-    Data()->GetPlayerValues()->soulChargeInterval = Int(server, "wSoulChargeSec");
-    Data()->SetSoul(Int(server, "wMySoul"), Int(server, "wMySoulBonus"), Int(server, "wMySoulMax"),
-                    Int(server, "wMySoulReaminSec"));
+    Player()->GetPlayerValues()->soulChargeInterval = Int(server, "wSoulChargeSec");
+    Player()->SetSoul(Int(server, "wMySoul"), Int(server, "wMySoulBonus"), Int(server, "wMySoulMax"),
+                      Int(server, "wMySoulReaminSec"));
 }
 
 void ReadArmy(const TiXmlElement* server)
 {
     ForEachRow(server, "ArmyData", [](const TiXmlElement& row) {
         const int index = Int(&row, "byArmyIndex");
-        ArmySlot* army = Data()->GetArmy(index);
+        ArmySlot* army = Player()->GetArmy(index);
         if (!army)
             return;
         army->owned = 1;
@@ -135,7 +131,7 @@ void ReadSkills(const TiXmlElement* server)
 {
     ForEachRow(server, "skilldata", [](const TiXmlElement& row) {
         const int index = Int(&row, "bySkillIndex");
-        SkillSlot* skill = Data()->GetSkill(index);
+        SkillSlot* skill = Player()->GetSkill(index);
         if (!skill)
             return;
         skill->owned = 1;
@@ -148,7 +144,7 @@ void ReadSkills(const TiXmlElement* server)
 // A pet needs a type of 1 or more and a level of 1 to 5.
 void ReadPets(const TiXmlElement* server)
 {
-    Data()->ClearPets();
+    Player()->ClearPets();
     ForEachRow(server, "PetData", [](const TiXmlElement& row) {
         const uint8_t type = static_cast<uint8_t>(Int(&row, "byPetType"));
         const uint8_t level = static_cast<uint8_t>(Int(&row, "byPetLevel"));
@@ -162,7 +158,7 @@ void ReadPets(const TiXmlElement* server)
         pet.petLevel = level;
         pet.characterIndex = static_cast<uint8_t>(Int(&row, "byPetCharacterIndex"));
         pet.totalExp = Int(&row, "nPetTotalExp");
-        Data()->SetPet(pet);
+        Player()->SetPet(pet);
     });
 }
 
@@ -170,7 +166,7 @@ void ReadPets(const TiXmlElement* server)
 // property record is left out (the property manager logs it).
 void ReadItems(const TiXmlElement* server)
 {
-    Data()->ClearInventory();
+    Player()->ClearInventory();
     int slot = 0;
     ForEachRow(server, "ItemData", [&slot](const TiXmlElement& row) {
         ItemData item;
@@ -183,14 +179,14 @@ void ReadItems(const TiXmlElement* server)
         if (!known)
             return;
         item.bagSlot = static_cast<int16_t>(slot++);
-        Data()->AddItem(item, false);
+        Player()->AddItem(item, false);
     });
 }
 
 void ReadAwakening(const TiXmlElement* server)
 {
     ForEachRow(server, "awakearmy", [](const TiXmlElement& row) {
-        if (ArmySlot* army = Data()->GetArmy(Int(&row, "armyindex")))
+        if (ArmySlot* army = Player()->GetArmy(Int(&row, "armyindex")))
             army->awakeLevel = Int(&row, "awakelevel");
     });
 }
@@ -202,9 +198,9 @@ void ReadSupportCooldowns(const TiXmlElement* server)
     ForEachRow(server, "supportremain", [](const TiXmlElement& row) {
         const int64_t friendId = XmlGetChildInt64(&row, "friendemail");
         if (friendId != 0)
-            Data()->SetSupportCooldown(friendId, Int(&row, "remaintime"), false);
+            Player()->SetSupportCooldown(friendId, Int(&row, "remaintime"), false);
     });
-    Data()->SaveSupportCooldowns();
+    Player()->SaveSupportCooldowns();
 }
 
 // Friends the game server knows nothing of are not members: no messages go to them.
@@ -229,7 +225,7 @@ bool AllThreeStarred(int world, int progressOffset)
         const StageRecord* record = stages->FindStage(world, stage);
         if (!record || record->flag19)
             continue;
-        const StageProgress* progress = Data()->FindStageInfo(world, stage + progressOffset);
+        const StageProgress* progress = Player()->FindStageInfo(world, stage + progressOffset);
         if (!progress) {
             open = false;
             continue;
@@ -262,7 +258,7 @@ void SceneUpdate::RecvHttp_PlayerDataReq(RXHttpRequest* reply)
 
 void SceneUpdate::TakePlayerData(const TiXmlElement* server)
 {
-    UserDataManager* data = Data();
+    UserDataManager* data = Player();
     ReadPlayerValues(server);
     UpdateOwnUser(server);
     ReadServiceLinks(server);
@@ -305,7 +301,7 @@ void SceneUpdate::TakePlayerData(const TiXmlElement* server)
 
 void SceneUpdate::HandOverAfterPlayerData()
 {
-    UserDataManager* data = Data();
+    UserDataManager* data = Player();
     ChangeSceneCallback changeScene = GetChangeSceneCallback();
     int next = kLobby;
     if (data->GetPlayerValues()->heroSex == -1) {
@@ -329,13 +325,13 @@ void SceneUpdate::ReadStageProgress(const TiXmlElement* server)
         progress.stars = static_cast<uint8_t>(Int(&row, "scorestar"));
         progress.playTime = Int(&row, "playtime");
         progress.clearCount = Int(&row, "clearcount");
-        Data()->SetStageInfo(progress);
+        Player()->SetStageInfo(progress);
     });
 }
 
 void SceneUpdate::UpdateWorldPerfectFlags()
 {
-    UserDataManager* data = Data();
+    UserDataManager* data = Player();
     for (int world = 0; world < kWorldFlagCount; ++world) {
         data->SetWorldFlag(world, AllThreeStarred(world, 0));
         data->SetSecondWorldFlag(world, AllThreeStarred(world, kHardStageOffset));

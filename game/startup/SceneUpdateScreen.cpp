@@ -15,6 +15,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/startup/SceneUpdate.h"
 
 #include <string>
@@ -41,11 +42,9 @@ enum UiSymbol {
 };
 
 constexpr int kFlip = SpriteDataManager::kFlipNone;
-constexpr int kLinear = 0;
 constexpr float kPanelAwaySeconds = 0.25f;
 constexpr int kPercentFont = 0;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kPercentSuffix = 2;
 constexpr int kStateTextSize = 24;
 constexpr int kTextCentred = 1;
@@ -74,11 +73,6 @@ constexpr double kNotTodayWidth = 220.0;
 constexpr double kPanelAreaHeight = 50.0;
 constexpr double kNotTodayMarkX = 24.0;
 constexpr double kNotTodayMarkY = 25.0;
-
-double GameTime()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 VtRect SymbolSize(const SpriteDataManager* sheet, int symbol)
 {
@@ -122,7 +116,8 @@ void SceneUpdate::DrawBackground()
         return;
     const double width = m_screenRect.width;
     const double height = m_screenRect.height;
-    m_startSheet->DrawAnimation(kBackground, GameTime(), 0.0, width / 2, height, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+    m_startSheet->DrawAnimation(kBackground, TimeManager::Now(), 0.0, width / 2, height, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                kFlip);
     m_startSheet->DrawSymbol(kLeftCorner, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, kFlip);
     m_startSheet->DrawSymbol(kRightCorner, width - 215.0, 8.0, 0.0, 0.0, 0.0, 1.0, kFlip);
     if (m_tweenLogo.current.x > 0.0) {
@@ -158,7 +153,7 @@ void SceneUpdate::DrawEmblemAndProgress()
         const double x = m_screenRect.width / 2;
         const double y = m_screenRect.height / 2 - kEmblemLift;
         const double scale = m_tweenPanel.current.x;
-        m_startSheet->DrawAnimation(kEmblem, GameTime(), 0.0, x, y, 0.0, 0.0, 0.0, scale, scale, 1.0, kFlip);
+        m_startSheet->DrawAnimation(kEmblem, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, scale, scale, 1.0, kFlip);
         if (!m_tweenPanel.IsActive() && scale == 1.0 && m_uiSheet)
             m_uiSheet->DrawSymbol(kSpinner, x + kSpinnerRight, y - kSpinnerUp, 0.0, 0.0, 0.0, 1.0, kFlip);
     }
@@ -203,9 +198,9 @@ void SceneUpdate::DrawProgressBar()
         Vtgraphic_Rect_Fill(fillX + m_tweenBar.current.x, fillY, 4.0, fill.height);
         Vtgraphic_State_Pop();
     }
-    NumberFont::GetInstance()->DrawNumber(kPercentFont, kCentred, static_cast<float>(m_screenRect.width / 2),
-                                          static_cast<float>(y - frame.height),
-                                          static_cast<int>(m_downloadProgress * 100), kMiddle | kPercentSuffix);
+    NumberFont::GetInstance()->DrawNumber(
+        kPercentFont, kCentred, static_cast<float>(m_screenRect.width / 2), static_cast<float>(y - frame.height),
+        static_cast<int>(m_downloadProgress * 100), NumberFont::kMiddle | kPercentSuffix);
 }
 
 void SceneUpdate::DrawNoticePanel()
@@ -306,7 +301,7 @@ void SceneUpdate::TouchStartButtons(const VtPoint& at)
 void SceneUpdate::StartNoticeCheck()
 {
     const float scale = static_cast<float>(m_tweenPanel.current.x);
-    m_tweenPanel.Start(scale, kPanelNoticeCheck, 0.0f, kPanelNoticeCheck, kPanelAwaySeconds, kLinear);
+    m_tweenPanel.Start(scale, kPanelNoticeCheck, 0.0f, kPanelNoticeCheck, kPanelAwaySeconds, Tween::kLinear);
 }
 
 // The panel is due for a new notice, or once its hide-until time has passed.
@@ -321,7 +316,7 @@ void SceneUpdate::CheckNoticePanel()
     }
     ShowIndicator(true);
     m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelNoCharacter, 0.0f, kPanelDone,
-                       kPanelAwaySeconds, kLinear);
+                       kPanelAwaySeconds, Tween::kLinear);
 }
 
 bool SceneUpdate::ShowNoticePanel()

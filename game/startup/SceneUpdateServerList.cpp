@@ -34,7 +34,6 @@ constexpr size_t kLongestFooter = 511;
 constexpr double kFooterHeight = 24.0;
 constexpr int kFooterFontSize = 16;
 constexpr int kCentred = 1;
-constexpr int kPopupTextSize = 24;
 constexpr const char* kNoticeLineBreak = "&#10;";
 
 std::string ReceivedText(const VtHttpDownload& download)
@@ -201,7 +200,7 @@ void SceneUpdate::ShowNotice(VtJSONParser& notices)
     LanguageManager::GetInstance()->SelectLanguageText(message, text);
     std::free(message);
     ReplaceLineBreaks(&text);
-    m_noticesPopup = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, kPopupTextSize, text.c_str());
+    m_noticesPopup = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, text.c_str());
 }
 
 void SceneUpdate::RetireNoticesDownload()

@@ -35,7 +35,6 @@ constexpr double kLeaveSeconds = 0.7;
 constexpr double kEnterSlide = 200.0;
 constexpr double kPreviousScale = 0.8;
 constexpr int kPanel = 21;
-constexpr int kPopupTextSize = 24;
 
 // The text box above the panel, moved left for a speaker on the right.
 constexpr double kTextWidth = 560.0;
@@ -225,7 +224,7 @@ void StoryManager::Draw()
     if (!m_active || !sprites)
         return;
     if (m_pages.empty()) {
-        PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupTextSize, kScriptError);
+        PopupManager::GetInstance()->OpenPopup(kPopupAutoText, PopupManager::kTextSize, kScriptError);
         EndStory();
         return;
     }

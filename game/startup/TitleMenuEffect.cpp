@@ -3,12 +3,11 @@
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 namespace {
 
 constexpr double kOvershoot = 0.1;
-constexpr int kLinear = 0;
-constexpr int kEaseInOut = 1;
 
 } // namespace
 
@@ -42,9 +41,9 @@ void TitleMenuEffect::Update()
         m_pending = false;
         if (m_appearing) {
             const VtPoint over = Overshoot();
-            m_tween.Start(m_from.x, m_from.y, over.x, over.y, kRunSeconds, kLinear);
+            m_tween.Start(m_from.x, m_from.y, over.x, over.y, kRunSeconds, Tween::kLinear);
         } else {
-            m_tween.Start(m_to.x, m_to.y, m_from.x, m_from.y, kRunSeconds, kLinear);
+            m_tween.Start(m_to.x, m_to.y, m_from.x, m_from.y, kRunSeconds, Tween::kLinear);
             SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
         }
         return;
@@ -54,7 +53,7 @@ void TitleMenuEffect::Update()
         if (!m_appearing)
             return;
         const VtPoint over = Overshoot();
-        m_tween.Start(over.x, over.y, m_to.x, m_to.y, kSettleSeconds, kEaseInOut);
+        m_tween.Start(over.x, over.y, m_to.x, m_to.y, kSettleSeconds, Tween::kEaseInOut);
         SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
     }
 }

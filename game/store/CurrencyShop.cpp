@@ -42,7 +42,6 @@ namespace {
 
 constexpr const char* kListScript = "blueleafshopinformation.php";
 constexpr int kFinished = 2;
-constexpr int kPopupParam = 24;
 constexpr int kOkButton = 11;
 constexpr int kCancelButton = 104;
 constexpr int kBackgroundFrame = 0;
@@ -232,10 +231,10 @@ bool CurrencyShop::TakeStoreResult()
         ShowMessage(reporter->GetFailMessage());
         break;
     case PurchaseResultReporter::kCancelled:
-        popups->OpenPopup(kPopupAutoText, kPopupParam, Text("serv_msg_016"));
+        popups->OpenPopup(kPopupAutoText, PopupManager::kTextSize, Text("serv_msg_016"));
         break;
     default:
-        popups->OpenPopup(kPopupAutoText, kPopupParam, Text("serv_msg_015"));
+        popups->OpenPopup(kPopupAutoText, PopupManager::kTextSize, Text("serv_msg_015"));
         break;
     }
     return true;
@@ -498,7 +497,7 @@ void CurrencyShop::OpenPendingConfirmation()
         return;
     if (m_confirmation == -1) {
         PopupManager* popups = PopupManager::GetInstance();
-        m_confirmation = popups->OpenPopup(kPopupMessageBox, kPopupParam, m_pendingConfirmation.c_str());
+        m_confirmation = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, m_pendingConfirmation.c_str());
         popups->AddButton(m_confirmation, kOkButton);
         popups->AddButton(m_confirmation, kCancelButton);
     }
@@ -509,14 +508,14 @@ void CurrencyShop::ShowMessage(const char* text)
 {
     ClosePopup(&m_message);
     PopupManager* popups = PopupManager::GetInstance();
-    m_message = popups->OpenPopup(kPopupMessageBox, kPopupParam, text);
+    m_message = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, text);
     popups->AddButton(m_message, kOkButton);
 }
 
 void CurrencyShop::OpenIndicator()
 {
     ClosePopup(&m_indicator);
-    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
+    m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize, "");
 }
 
 void CurrencyShop::ClosePopup(int* handle)
@@ -781,5 +780,6 @@ void CurrencyShop::TellPresentTarget(int salesType, int amount, const char* give
         social->SendMessage(kPresentMessageKind, s_presentTarget, message);
     }
     const std::string notice = std::string(s_presentTarget->m_szNickname) + Text("shop_contents_present_result");
-    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, notice.substr(0, kNoticeLimit).c_str());
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, PopupManager::kTextSize,
+                                           notice.substr(0, kNoticeLimit).c_str());
 }

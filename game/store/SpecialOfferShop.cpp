@@ -17,6 +17,7 @@
 #include "game/foundation/tables/TableFields.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/store/SpecialOfferFile.h"
 
@@ -28,7 +29,6 @@ namespace {
 constexpr uint32_t kShownFlag = 8;
 constexpr int kTopBarFrame = 31;
 constexpr float kFadeSeconds = 0.3f;
-constexpr int kEaseInOut = 1;
 constexpr double kListInset = 20.0;
 constexpr double kContentHeight = 10.0;
 constexpr double kScrollSpeed = 30.0;
@@ -109,7 +109,7 @@ void SpecialOfferShop::Update()
 
 void SpecialOfferShop::Close()
 {
-    m_fade.Start(1.0f, 1.0f, 0.0f, 0.0f, kFadeSeconds, kEaseInOut);
+    m_fade.Start(1.0f, 1.0f, 0.0f, 0.0f, kFadeSeconds, Tween::kEaseInOut);
     m_closing = true;
     if (m_tutorialStep == kLastStep)
         TutorialManager::GetInstance()->CompleteStep();
@@ -167,7 +167,7 @@ void SpecialOfferShop::Layout()
         VtPoint::Make(screen.width / 2, below > panel.height ? topBar + below / 2 : screen.height - panel.height / 2);
     m_listRect = VtRect::Make(m_panelCentre.x - panel.width / 2 + kListInset, m_panelCentre.y - panel.height / 2,
                               panel.width - 2 * kListInset, panel.height);
-    m_fade.Start(0.0f, 0.0f, 1.0f, 1.0f, kFadeSeconds, kEaseInOut);
+    m_fade.Start(0.0f, 0.0f, 1.0f, 1.0f, kFadeSeconds, Tween::kEaseInOut);
     m_scroll = std::make_unique<Scroll>();
     m_scroll->Init(m_listRect.x, m_listRect.y, m_listRect.width, m_listRect.height, m_contentWidth, kContentHeight,
                    kScrollSpeed, true);

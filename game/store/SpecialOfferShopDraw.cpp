@@ -3,6 +3,7 @@
 // open/close animation.
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PetRecord.h"
@@ -42,19 +43,12 @@ constexpr int kDiscountFont = 4;
 constexpr int kLeftAligned = 0;
 constexpr int kRightAligned = 1;
 constexpr int kCentred = 1;
-constexpr int kMiddle = 0x200;
 constexpr int kNameSize = 22;
 constexpr double kPetBoxWidth = 160.0;
 constexpr double kPetBoxHeight = 120.0;
 constexpr double kRowDrop = 25.0;
 constexpr double kPriceDrop = 95.0;
 const VtGraphic_Color kNameShadow = VtGraphic_Color::Make(0.2, 0.2, 0.2);
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
-
-double Time()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 } // namespace
 
@@ -71,7 +65,8 @@ void SpecialOfferShop::Draw()
     if (m_shopSheet && !m_offers.empty())
         DrawOffers();
     if (m_background)
-        m_background->DrawAnimation(kBackgroundAnimation, Time(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kNoFlip);
+        m_background->DrawAnimation(kBackgroundAnimation, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0,
+                                    1.0, kNoFlip);
     Vtgraphic_State_Pop();
     if (IsTutorialGated())
         TutorialManager::GetInstance()->DrawStepIndex(m_tutorialStep);
@@ -136,7 +131,8 @@ void SpecialOfferShop::DrawOfferContents(const SpecialOffer& offer, double x, do
     else
         DrawPrice(offer, x, y);
     if (isEquipped)
-        m_shopSheet->DrawAnimation(kEquippedAnimation, Time(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kNoFlip);
+        m_shopSheet->DrawAnimation(kEquippedAnimation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                   kNoFlip);
 }
 
 void SpecialOfferShop::DrawPetPicture(const SpecialOffer& offer, double x, double y, bool equipped)
@@ -146,10 +142,11 @@ void SpecialOfferShop::DrawPetPicture(const SpecialOffer& offer, double x, doubl
         double scale = 1.0;
         if (frame.width > 0 && frame.height > 0)
             scale = std::min({1.0, kPetBoxWidth / frame.width, kPetBoxHeight / frame.height});
-        offer.petSprite->DrawAnimation(kPetAnimation, Time(), 0.0, x, y + 35, 0.0, 0.0, 0.0, scale, scale, 1.0,
-                                       kMirrored);
+        offer.petSprite->DrawAnimation(kPetAnimation, TimeManager::Now(), 0.0, x, y + 35, 0.0, 0.0, 0.0, scale, scale,
+                                       1.0, kMirrored);
     } else if (m_petIcons) {
-        m_petIcons->DrawAnimation(offer.petType - 1, Time(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kMirrored);
+        m_petIcons->DrawAnimation(offer.petType - 1, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                  kMirrored);
     }
 }
 
@@ -173,7 +170,7 @@ void SpecialOfferShop::DrawLevelMark(int level, double x, double y)
     }
     m_levelMarks->DrawSymbol(kLevelSymbol, x - 60, y - 60, 0.0, 0.0, 0.0, 1.0, kNoFlip);
     NumberFont::GetInstance()->DrawNumber(kLevelFont, kLeftAligned, static_cast<float>(x - 35),
-                                          static_cast<float>(y - 60), level, kMiddle);
+                                          static_cast<float>(y - 60), level, NumberFont::kMiddle);
 }
 
 // Blue when the offer has a blue price, else leaf, else 0 beside the blue mark; a discount
@@ -195,13 +192,13 @@ void SpecialOfferShop::DrawPrice(const SpecialOffer& offer, double x, double y)
     NumberFont* numbers = NumberFont::GetInstance();
     m_shopSheet->DrawFrame(frame, 0.0, iconX, iconY, 0.0, 0.0, 0.0, kNoFlip);
     numbers->DrawNumber(kPriceFont, kRightAligned, static_cast<float>(iconX - gap), static_cast<float>(iconY), price,
-                        kMiddle);
+                        NumberFont::kMiddle);
     if (offer.discount == 0)
         return;
     if (price >= 1) {
         m_shopSheet->DrawSymbol(kDiscountSymbol, x, iconY, 0.0, 0.0, 0.0, 1.0, kNoFlip);
         numbers->DrawNumber(kDiscountFont, kRightAligned, static_cast<float>(iconX - 15),
-                            static_cast<float>(iconY - 25), offer.ShownPrice(price), kMiddle);
+                            static_cast<float>(iconY - 25), offer.ShownPrice(price), NumberFont::kMiddle);
     }
     m_shopSheet->DrawSymbol(kDiscountCornerSymbol, x + RowSize().width / 2, y + RowSize().height / 2, 0.0, 0.0, 0.0,
                             1.0, kNoFlip);

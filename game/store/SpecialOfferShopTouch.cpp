@@ -20,7 +20,6 @@ namespace {
 
 constexpr double kCloseCorner = 60.0;
 constexpr double kDragDistance = 10.0;
-constexpr int kPopupParam = 24;
 
 } // namespace
 
@@ -129,7 +128,7 @@ void SpecialOfferShop::OpenPurchasePopup(const SpecialOffer& offer)
         item.leafPrice = offer.ChargedPrice(offer.leafPrice);
     }
     PopupManager* popups = PopupManager::GetInstance();
-    m_purchasePopup = popups->OpenPopup(kPopupPetShopBuy, kPopupParam, "");
+    m_purchasePopup = popups->OpenPopup(kPopupPetShopBuy, PopupManager::kTextSize, "");
     if (auto* popup = popups->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy))
         popup->SetupBuy(owned != nullptr, item);
     SoundManager::GetInstance()->PlaySound(kSoundSelect);

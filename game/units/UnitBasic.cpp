@@ -7,14 +7,12 @@ namespace {
 
 int g_serialCounter = 1;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 } // namespace
 
-UnitBasic::UnitBasic(Scene* scene, SpriteDataManager* sprite) : m_scene(scene), m_sprite(sprite), m_birthTime(Now()) {}
+UnitBasic::UnitBasic(Scene* scene, SpriteDataManager* sprite)
+    : m_scene(scene), m_sprite(sprite), m_birthTime(TimeManager::Now())
+{
+}
 
 UnitBasic::~UnitBasic()
 {
@@ -29,12 +27,12 @@ SceneGame* UnitBasic::GetBattleScene() const
 
 double UnitBasic::GetAge() const
 {
-    return (Now() - m_birthTime) * m_timeScale;
+    return (TimeManager::Now() - m_birthTime) * m_timeScale;
 }
 
 void UnitBasic::ResetTime(double seconds)
 {
-    m_birthTime = Now() + seconds;
+    m_birthTime = TimeManager::Now() + seconds;
 }
 
 void UnitBasic::SetEnemy(int enemy)
@@ -63,35 +61,35 @@ void UnitBasic::ResetSerialCounter()
 bool UnitBasic::SetAttackBoost(float fraction, double seconds)
 {
     m_attackBoost = fraction;
-    m_attackBoostUntil = Now() + seconds;
+    m_attackBoostUntil = TimeManager::Now() + seconds;
     return true;
 }
 
 bool UnitBasic::SetGuard(float fraction, double seconds)
 {
     m_guard = fraction;
-    m_guardUntil = Now() + seconds;
+    m_guardUntil = TimeManager::Now() + seconds;
     return true;
 }
 
 bool UnitBasic::SetSpeedBoost(float value, double seconds)
 {
     m_speedBoost = value;
-    m_speedBoostUntil = Now() + seconds;
+    m_speedBoostUntil = TimeManager::Now() + seconds;
     return true;
 }
 
 float UnitBasic::GetAttackBoost() const
 {
-    return Now() < m_attackBoostUntil ? m_attackBoost : 0.0f;
+    return TimeManager::Now() < m_attackBoostUntil ? m_attackBoost : 0.0f;
 }
 
 float UnitBasic::GetGuard() const
 {
-    return Now() <= m_guardUntil ? m_guard : 0.0f;
+    return TimeManager::Now() <= m_guardUntil ? m_guard : 0.0f;
 }
 
 float UnitBasic::GetSpeedBoost() const
 {
-    return Now() <= m_speedBoostUntil ? m_speedBoost : 0.0f;
+    return TimeManager::Now() <= m_speedBoostUntil ? m_speedBoost : 0.0f;
 }

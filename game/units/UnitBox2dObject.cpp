@@ -100,11 +100,6 @@ bool MapHasBase()
     return map->GetPlayerBase() || map->GetEnemyBase();
 }
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 b2Body* BodyOf(const Box2dBodyData* record)
 {
     return record ? record->GetBody() : nullptr;
@@ -208,7 +203,7 @@ bool UnitBox2dObject::AddEffect(int spriteId, int animation, int flip)
 {
     if (UserDataManager::GetInstance()->GetOptions()->effectLevel <= 0 && spriteId != kSheetEffect)
         return false;
-    m_effects.push_back(UnitEffect{spriteId, animation, flip, Now()});
+    m_effects.push_back(UnitEffect{spriteId, animation, flip, TimeManager::Now()});
     return true;
 }
 
@@ -258,14 +253,14 @@ void UnitBox2dObject::PrepareSpill()
     if (drops < 0)
         drops = kDropsAfterUnderflow;
     m_dropsLeft = drops;
-    m_lastDropTime = Now();
+    m_lastDropTime = TimeManager::Now();
     m_dropInterval = kSpillSeconds / drops;
     m_dropValue = std::max(((record->blueMinimum + record->blueMaximum) / 2 * 5) / drops, 1);
 }
 
 void UnitBox2dObject::SpillItems()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     int count = static_cast<int>((now - m_lastDropTime) / m_dropInterval);
     if (count <= 0)
         return;
@@ -314,7 +309,7 @@ void UnitBox2dObject::DrawHpBar(float offset)
 
 void UnitBox2dObject::DrawEffects(double x, double y, double angle)
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     for (size_t i = 0; i < m_effects.size();) {
         const UnitEffect effect = m_effects[i];
         SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(effect.spriteId);

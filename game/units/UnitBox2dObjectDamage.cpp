@@ -16,6 +16,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitBox2dObject.h"
 #include "game/units/UnitCharacter.h"
@@ -32,7 +33,6 @@ constexpr double kShakeSeconds = 0.4;
 constexpr float kLowHpShare = 0.3f;
 constexpr float kSlowMotionStart = 0.15f;
 constexpr double kSlowMotionSeconds = 3.0;
-constexpr int kEaseInOut = 1;
 constexpr int kWaterBlockerId = 2;
 // Entry of the infinite-mode score table for spilling objects; enemies 12-24 use entry id - 12.
 constexpr int kObjectScoreEntry = 12;
@@ -46,11 +46,6 @@ constexpr int kSpecialWorld = 100;
 constexpr int kNotCountedIdBits = 0x40 | 0x80;
 constexpr float kHeroDefenceBase = 350.0f;
 constexpr float kArmyDefenceBase = 700.0f;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 // 2 to 5 by the hit's share of the maximum in percent.
 int ShakeLevel(int32_t damage, int32_t maxHp)
@@ -156,7 +151,7 @@ int32_t UnitBox2dObject::TakeDamage(int32_t damage, bool critical, UnitBasic* at
     const int32_t hpBefore = GetHp();
     BookDamageScore(damage, hpBefore);
     if (m_id == kHeroId) {
-        if (GetAnimation() == kGuardAnimation || Now() <= m_protectUntil)
+        if (GetAnimation() == kGuardAnimation || TimeManager::Now() <= m_protectUntil)
             return hpBefore;
         ReactToHeroHit(damage, hpBefore, GetMaxHp());
     }
@@ -210,7 +205,8 @@ void UnitBox2dObject::ReactToHeroHit(int32_t damage, int32_t hpBefore, int32_t m
     if (before > kLowHpShare) {
         UserDataManager* user = UserDataManager::GetInstance();
         const float speed = user->GetOptions()->optionValue * user->GetGameSpeed();
-        TimeManager::GetInstance()->StartTimeScale(kSlowMotionStart * speed, speed, kSlowMotionSeconds, kEaseInOut);
+        TimeManager::GetInstance()->StartTimeScale(kSlowMotionStart * speed, speed, kSlowMotionSeconds,
+                                                   Tween::kEaseInOut);
     }
 }
 

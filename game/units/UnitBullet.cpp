@@ -38,11 +38,6 @@ constexpr float kStraightSpeed = 15.0f;
 constexpr float kStraightDrop = 5.0f;
 constexpr float kBounceLead = 0.1f;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 int RandomOf(int first, int count)
 {
     return first + VtRand_Next() % count;
@@ -248,13 +243,13 @@ UnitBullet::UnitBullet(Scene* scene, SpriteDataManager* sprite, UnitCharacter* s
             ? CreateBody(false, kind, x, y, kBlockSide, kBlockSide, kBlockDensity, kBlockFriction, kBlockRestitution)
             : CreateBody(look.circle, kind, x, y, kBoxWidth, kBoxHeight, 0.0001f, look.friction, 0.0f);
     if (look.block)
-        m_blastTime = Now() + kFuseSeconds;
+        m_blastTime = TimeManager::Now() + kFuseSeconds;
     if (created)
         Launch(shooter, dx, dy, target, mode, factor);
     m_fadeTween.Start(1.0f, 1.0f, 1.0f, 0.0f, static_cast<float>(kLifeSeconds), 0);
     if (b2Body* body = GetPhysicsBody())
         body->SetBullet(true);
-    m_launchTime = Now();
+    m_launchTime = TimeManager::Now();
     PlayLaunchSound();
 }
 
@@ -534,7 +529,7 @@ void UnitBullet::Fly()
         }
         break;
     case kTimedBlast:
-        if (Now() > m_blastTime && !m_exploded)
+        if (TimeManager::Now() > m_blastTime && !m_exploded)
             Explode();
         break;
     default:
@@ -560,7 +555,7 @@ void UnitBullet::Home()
 void UnitBullet::Explode()
 {
     m_exploded = true;
-    m_blastTime = Now();
+    m_blastTime = TimeManager::Now();
     b2Body* body = GetPhysicsBody();
     const double radius = GetStats()->attackReach / 32;
     GetParentsScene()->SplashDamage(this, body->GetPosition().x, body->GetPosition().y, radius);
@@ -589,8 +584,8 @@ void UnitBullet::Draw()
     if (GetDrawMode() == kDrawSymbol)
         sprite->DrawSymbol(GetDrawIndex(), x, y + m_lift, 0.0, 0.0, angle, alpha, 0);
     else
-        sprite->DrawAnimation(GetDrawIndex(), Now() - m_launchTime, 0.0, x, y + m_lift, 0.0, 0.0, angle, 1.0, 1.0,
-                              alpha, GetDirection());
+        sprite->DrawAnimation(GetDrawIndex(), TimeManager::Now() - m_launchTime, 0.0, x, y + m_lift, 0.0, 0.0, angle,
+                              1.0, 1.0, alpha, GetDirection());
 }
 
 void UnitBullet::DrawExplosion(double x, double y)
@@ -598,7 +593,7 @@ void UnitBullet::DrawExplosion(double x, double y)
     SpriteDataManager* effects = SpriteDataManagerAtlas::GetInstance()->Get(kSheetAttackEffect);
     const int animation = m_shooterId == 10 ? 4 : (m_shooterId == 18 ? 9 : 10);
     const VtSpriteNAnimation* record = effects ? effects->GetAnimation(animation) : nullptr;
-    const double elapsed = Now() - m_blastTime;
+    const double elapsed = TimeManager::Now() - m_blastTime;
     if (!record || elapsed * 1000.0 > record->totalDuration) {
         m_exploded = false;
         SetAlive(false);

@@ -47,11 +47,6 @@ constexpr int kHighestEffectLevel = 2;
 // Past the right edge of the map, enemies still count as on it for this many pixels.
 constexpr double kRightMargin = 120.0;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 // The sensor's fan in degrees (y down); `start` depends on the side.
 struct Fan {
     float width;
@@ -276,7 +271,7 @@ int UnitCharacter::Update()
     m_statusTween.Update();
     m_fsm->Update();
     m_criticalTween.Update();
-    if (m_trailing && m_nextTrailTime < Now())
+    if (m_trailing && m_nextTrailTime < TimeManager::Now())
         RecordAfterimage();
     RegenerateAndSwitchAuras();
     UpdateSlow();
@@ -302,7 +297,7 @@ void UnitCharacter::RecordAfterimage()
     const b2Body* body = GetPhysicsBody();
     if (!body)
         return;
-    const double now = Now();
+    const double now = TimeManager::Now();
     m_afterimages.push_back(Afterimage{static_cast<int>(body->GetAngle() * kDegreesPerRadian),
                                        GetAnimationBase() + GetAnimation(), now + kAfterimageSeconds, GetAge(),
                                        GetPosition(), GetDirection()});
@@ -379,7 +374,7 @@ int UnitCharacter::FindDiveHitSlot(const UnitBasic* unit) const
 
 void UnitCharacter::SetProtection(double seconds)
 {
-    m_protectUntil = Now() + seconds;
+    m_protectUntil = TimeManager::Now() + seconds;
 }
 
 VtRect UnitCharacter::FirstFrameRect() const
@@ -424,7 +419,7 @@ void UnitCharacter::AddHitMark()
 
 void UnitCharacter::SetAnimationStart(double offset)
 {
-    m_animationStart = Now() + offset;
+    m_animationStart = TimeManager::Now() + offset;
 }
 
 void UnitCharacter::SetLastAttackTime(double time)

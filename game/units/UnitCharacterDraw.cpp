@@ -46,11 +46,6 @@ constexpr int kSpeedIcon = 72;
 constexpr int kHealIcon = 101;
 constexpr int kAttackSpeedIcon = 102;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 bool IsFlyerId(int id)
 {
     return (id >= 8 && id <= 11) || (id >= 20 && id <= 23);
@@ -162,7 +157,7 @@ void UnitCharacter::DrawPetAuras()
     const b2Body* body = GetPhysicsBody();
     if ((attack <= 0.0f && defence <= 0.0f && heal <= 0.0f) || !sprite || !body)
         return;
-    const double now = Now();
+    const double now = TimeManager::Now();
     PushFrame(body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre + GetSize() / 2.0,
               -body->GetAngle() * kDegreesPerRadian);
     const float aura = defence > 0.0f ? defence : heal;
@@ -175,7 +170,7 @@ void UnitCharacter::DrawPetAuras()
 
 void UnitCharacter::DrawAfterimages()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     SpriteDataManager* sprite = GetSprite();
     for (size_t i = 0; i < m_afterimages.size();) {
         const Afterimage& image = m_afterimages[i];
@@ -296,7 +291,7 @@ void UnitCharacter::DrawCharacterHpBar(const DrawPlace& place)
 
 void UnitCharacter::DrawIce(const DrawPlace& place)
 {
-    const bool slowed = IsAlive() && Now() < m_slowUntil;
+    const bool slowed = IsAlive() && TimeManager::Now() < m_slowUntil;
     SpriteDataManager* icons = SpriteSet(kSheetEffect);
     if ((!slowed && !m_statusTween.IsActive()) || !icons)
         return;

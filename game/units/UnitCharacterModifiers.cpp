@@ -43,11 +43,6 @@ constexpr int kWater = 8;
 constexpr int kThresholdColumn = 1;
 constexpr int kFirstFactorColumn = 2;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 void ScaleAttacks(CharacterProperty* stats, float factor)
 {
     for (int32_t* attack : {&stats->nearAttackMin, &stats->nearAttackMax, &stats->longAttackMin, &stats->longAttackMax})
@@ -198,7 +193,7 @@ void UnitCharacter::RegenerateAndSwitchAuras()
 void UnitCharacter::RegenerateHero()
 {
     const CharacterProperty* stats = GetStats();
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (stats->hpRegen > 0 && GetHp() > 0 && now > m_nextRegenTime) {
         AddHp(static_cast<int32_t>(stats->hpRegen * GetMaxHp() / 1000.0f));
         m_nextRegenTime = now + stats->hpRegenInterval / 1000.0;
@@ -219,7 +214,7 @@ void UnitCharacter::RunPetAuras()
 {
     for (Tween& fade : m_auraTween)
         fade.Update();
-    const double now = Now();
+    const double now = TimeManager::Now();
     const CharacterProperty* pet = SelectedPetRecord();
     if (pet && HasPetAbility(kRegeneration) && GetHp() > 0 && now > m_nextRegenTime) {
         AddHp(static_cast<int32_t>(static_cast<float>(GetMaxHp()) * pet->petRegen));
@@ -250,7 +245,7 @@ void UnitCharacter::GrowInWater()
 
 void UnitCharacter::UpdateSlow()
 {
-    if (GetHp() > 0 && Now() < m_slowUntil) {
+    if (GetHp() > 0 && TimeManager::Now() < m_slowUntil) {
         if (IsInWater() && m_fsm->GetCurrentState() != StateFreeze::Instance())
             m_fsm->ChangeState(StateFreeze::Instance());
         return;
@@ -263,7 +258,7 @@ void UnitCharacter::UpdateSlow()
 
 void UnitCharacter::HealOverTime(bool on, double interval, float fraction)
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (!m_healOn) {
         m_nextHealTime = now + interval;
     } else if (now >= m_nextHealTime) {
@@ -277,7 +272,7 @@ void UnitCharacter::HealOverTime(bool on, double interval, float fraction)
 void UnitCharacter::ApplySlow(float factor, double seconds)
 {
     m_slowFactor = factor;
-    m_slowUntil = Now() + seconds;
+    m_slowUntil = TimeManager::Now() + seconds;
     SetTimeScale(1.0f - factor);
     if (!(m_statusBits & kSlowed)) {
         const int span =

@@ -38,11 +38,6 @@ constexpr float kMagnetForce = 5.0f;
 constexpr float kMagnetSpeed = 5.0f;
 constexpr int kBlueAnimation = 4;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 int RandomBelow(int bound)
 {
     return static_cast<int>(VtRand_Next() % static_cast<unsigned>(bound));
@@ -92,7 +87,7 @@ UnitItem::UnitItem(Scene* scene, UnitBox2dObject* dropper, int blue, int grade, 
         if (!IsAlive())
             return;
     }
-    m_spawnTime = Now();
+    m_spawnTime = TimeManager::Now();
     m_visible = true;
     m_blinkPhase = static_cast<float>(RandomBelow(1000)) / 1000.0f;
     m_fadeTween.SetCurrent(1.0, 1.0);
@@ -161,7 +156,7 @@ int UnitItem::Update()
 
 bool UnitItem::Blink()
 {
-    const auto age = static_cast<int64_t>((Now() - m_spawnTime) * 1000.0);
+    const auto age = static_cast<int64_t>((TimeManager::Now() - m_spawnTime) * 1000.0);
     if (age < 10000)
         m_visible = true;
     else if (age < 15000)
@@ -250,7 +245,8 @@ void UnitItem::Draw()
     if (!IsAlive() || !m_visible || !body || !sprite)
         return;
     const double scale = m_fadeTween.GetX();
-    sprite->DrawAnimation(GetDrawIndex(), Now() + m_blinkPhase, 0.0, body->GetPosition().x * kPixelsPerMetre,
+    sprite->DrawAnimation(GetDrawIndex(), TimeManager::Now() + m_blinkPhase, 0.0,
+                          body->GetPosition().x * kPixelsPerMetre,
                           body->GetPosition().y * kPixelsPerMetre + m_riseTween.GetY(), 0.0, 0.0,
                           body->GetAngle() * kDegreesPerRadian, scale, scale, m_fadeTween.GetY(), 0);
 }

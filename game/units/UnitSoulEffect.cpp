@@ -5,11 +5,11 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 namespace {
 
 constexpr float kFlightSeconds = 0.85f;
-constexpr int kEaseInOut = 1;
 constexpr int kSineOut = 7;
 // The x of the leaf, blue and stamina counters.
 constexpr float kCounterX[] = {616.0f, 478.0f, 781.0f};
@@ -62,7 +62,8 @@ int UnitSoulEffect::Update()
 
 void UnitSoulEffect::StartFlight()
 {
-    m_yTween.Start(0.0f, static_cast<float>(m_from.y), 0.0f, static_cast<float>(m_to.y), kFlightSeconds, kEaseInOut);
+    m_yTween.Start(0.0f, static_cast<float>(m_from.y), 0.0f, static_cast<float>(m_to.y), kFlightSeconds,
+                   Tween::kEaseInOut);
     m_xTween.Start(static_cast<float>(m_from.x), 0.0f, kCounterX[m_mode], 0.0f, kFlightSeconds, kSineOut);
 }
 

@@ -27,11 +27,6 @@ constexpr double kSwitchLabelDelay = 1.0;
 constexpr int kSmallSkillIcons[11] = {121, 122, 123, 124, 125, 126, 127, 128, 167, 168, 169};
 constexpr float kDegrees = 3.14159265f / 180.0f;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 VtRect SymbolRect(const SpriteDataManager* sheet, int symbol)
 {
     const VtSpriteNSymbol* record = sheet ? sheet->GetSymbol(symbol) : nullptr;
@@ -136,7 +131,7 @@ bool BattleDeckBar::TrySwitch(const VtPoint& point)
 {
     if (!VtRect::IsPointInsideHalfOpen(m_switchRect, point) || TutorialManager::IsTutorialStage() || AnyFlipping())
         return false;
-    m_switchTime = Now();
+    m_switchTime = TimeManager::Now();
     m_mode = 1 - m_mode;
     m_switchTween.Start(m_switchTween.GetX(), 0.0f, m_mode == kSkillSide ? 90.0f : 0.0f, 0.0f, kSwitchSeconds, 0);
     std::swap(m_armyLabel, m_skillLabel);
@@ -192,7 +187,7 @@ void BattleDeckBar::Draw() const
 {
     if (!m_sheet)
         return;
-    const double sinceSwitch = Now() - m_switchTime;
+    const double sinceSwitch = TimeManager::Now() - m_switchTime;
     const int animation = sinceSwitch > kSwitchLabelDelay ? m_mode + 2 : m_mode;
     m_sheet->DrawAnimation(animation, sinceSwitch, 0.0, m_anchorX, m_anchorY, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
     if (m_mode == kArmySide || m_switchTween.IsActive()) {

@@ -61,12 +61,6 @@ constexpr int kSparkleSymbol = 77;
 constexpr int kCountFont = 1;
 constexpr int kEmptyCountFont = 4;
 constexpr int kRightAligned = 1;
-constexpr int kMiddle = 0x200;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 bool IsFirstTutorialStage()
 {
@@ -182,7 +176,7 @@ void BattleDeckSlot::AdvanceFlip()
 {
     switch (m_flipState) {
     case 1:
-        if (Now() > m_flipStart) {
+        if (TimeManager::Now() > m_flipStart) {
             m_flipTween.Start(0.0f, 1.0f, -90.0f, 0.0f, kFlipSeconds, 0);
             m_flipState = 2;
         }
@@ -203,7 +197,7 @@ void BattleDeckSlot::AdvanceFlip()
 
 void BattleDeckSlot::BeginFlip(int mode)
 {
-    m_flipStart = Now() + kFlipDelay * m_index;
+    m_flipStart = TimeManager::Now() + kFlipDelay * m_index;
     m_pendingMode = mode;
     m_flipState = 1;
 }
@@ -332,7 +326,7 @@ void BattleDeckSlot::DrawArmy(double alpha) const
     DrawShade(kArmyShade, m_armyCooldown, at, alpha);
     m_sheet->DrawSymbol(m_frameSymbol, at.x, at.y, 0, 0, 0, alpha, 0);
     if (iconAlpha >= 1.0)
-        m_sheet->DrawAnimation(kArmyGlow, Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
+        m_sheet->DrawAnimation(kArmyGlow, TimeManager::Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
     if (m_flipState == 0)
         DrawCost(alpha);
     if (m_pressTween.IsActive())
@@ -364,7 +358,7 @@ void BattleDeckSlot::DrawSkill(double alpha) const
     }
     m_sheet->DrawSymbol(m_frameSymbol, at.x, at.y, 0, 0, 0, alpha, 0);
     if (iconAlpha >= 1.0)
-        m_sheet->DrawAnimation(kSkillGlow, Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
+        m_sheet->DrawAnimation(kSkillGlow, TimeManager::Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
     if (m_flipState == 0)
         DrawSkillCounts(uses, priceTag, alpha);
     if (m_skillFlash.IsActive() && uses > 0)
@@ -379,14 +373,14 @@ void BattleDeckSlot::DrawSkillCounts(int uses, bool priceTag, double alpha) cons
     NumberFont* numbers = NumberFont::GetInstance();
     if (priceTag) {
         const int price = UserDataManager::GetInstance()->GetSkillPrice(m_skill->skillIndex);
-        m_sheet->DrawAnimation(kPriceTagAnimation, Now(), 0, x, y + 26, 0, 0, 0, 1, 1, alpha, 0);
+        m_sheet->DrawAnimation(kPriceTagAnimation, TimeManager::Now(), 0, x, y + 26, 0, 0, 0, 1, 1, alpha, 0);
         numbers->DrawNumber(kCountFont, kRightAligned, static_cast<float>(x + (price >= 1000 ? 12 : 6)),
                             static_cast<float>(y + 16), price, 0);
     }
     const double countY = y - 28 - (priceTag ? kPriceTagLift : 0.0);
     m_sheet->DrawSymbol(kTimesSymbol, x - 12, countY, 0, 0, 0, alpha, 0);
     numbers->DrawNumber(uses == 0 ? kEmptyCountFont : kCountFont, kRightAligned, static_cast<float>(x - 25),
-                        static_cast<float>(countY), uses, kMiddle);
+                        static_cast<float>(countY), uses, NumberFont::kMiddle);
 }
 
 // The shade shrinks from the top as the cooldown runs.

@@ -8,6 +8,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <algorithm>
 
@@ -15,7 +16,6 @@ namespace {
 
 // The card weights sit in the table's values from this index on, army units first.
 constexpr int kFirstWeightValue = 13;
-constexpr int kLinear = 0;
 constexpr float kDropTurn = 90.0f;
 constexpr int kRowAnimation = 9;
 constexpr int kSkillFrame = 60;
@@ -91,7 +91,7 @@ void InfinityCardRow::Step(double now, int waveNumber, SceneGame* scene)
         const auto target = static_cast<float>(kCardSize + kCardSize * place);
         card->tween.Update();
         if (!card->tween.IsActive() && card->tween.GetX() != target)
-            card->tween.Start(card->tween.GetX(), card->tween.GetY(), target, 0.0f, kSlideSeconds, kLinear);
+            card->tween.Start(card->tween.GetX(), card->tween.GetY(), target, 0.0f, kSlideSeconds, Tween::kLinear);
         ++card;
         ++place;
     }
@@ -122,7 +122,7 @@ void InfinityCardRow::AddCard()
     card.kind = index >= kArmyEntries ? InfinityCard::kSkill : InfinityCard::kArmy;
     card.id = index >= kArmyEntries ? index - kArmyEntries : index;
     const auto x = static_cast<float>(kCardSize + kCardSize * static_cast<double>(m_cards.size()));
-    card.tween.Start(x, kDropTurn, x, 0.0f, kSlideSeconds, kLinear);
+    card.tween.Start(x, kDropTurn, x, 0.0f, kSlideSeconds, Tween::kLinear);
     m_cards.push_back(card);
 }
 

@@ -23,6 +23,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <algorithm>
 
@@ -40,7 +41,6 @@ constexpr int kManaSpeedRow = 2;
 constexpr int kCardStageKind = 1;
 constexpr int kInfinityWorld = 100;
 constexpr int kWarningTrigger = 1;
-constexpr int kLinear = 0;
 
 // Stage banner steps: waiting off screen, sliding in, holding, sliding out, gone.
 constexpr int kBannerWaiting = 1;
@@ -231,7 +231,7 @@ void InterfaceGame::CheckTimeWarning()
     if (m_timeLimit == -1 || m_timeLimit - StageMapData::GetInstance()->GetPlayTime() > kWarningSeconds)
         return;
     if (!m_warningPulse.IsActive())
-        m_warningPulse.Start(0.0f, 1.0f, 179.0f, 0.0f, 1.0f, kLinear);
+        m_warningPulse.Start(0.0f, 1.0f, 179.0f, 0.0f, 1.0f, Tween::kLinear);
     if (m_warningSoundPlayed)
         return;
     m_warningSoundPlayed = true;
@@ -269,7 +269,7 @@ void InterfaceGame::BeginBattleClock()
 int InterfaceGame::AddBlue(int blue)
 {
     m_blue += blue;
-    m_blueTween.Start(m_blueTween.GetX(), 0.0f, static_cast<float>(m_blue), 0.0f, 1.0f, kLinear);
+    m_blueTween.Start(m_blueTween.GetX(), 0.0f, static_cast<float>(m_blue), 0.0f, 1.0f, Tween::kLinear);
     return static_cast<int>(m_blueTween.GetX());
 }
 
@@ -305,7 +305,7 @@ int InterfaceGame::GetDeckMode() const
 
 void InterfaceGame::FlashDamage()
 {
-    m_damageFlash.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.65f, kLinear);
+    m_damageFlash.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.65f, Tween::kLinear);
 }
 
 HudCommand* InterfaceGame::TakeCommand()
@@ -341,9 +341,10 @@ void InterfaceGame::AdvanceStageBanner()
     const int step = GetStageBannerStep();
     if (step == 0)
         m_stageBanner.Start(static_cast<float>(w + 501), kBannerWaiting, static_cast<float>(w + 500), kBannerWaiting,
-                            5.0f, kLinear);
+                            5.0f, Tween::kLinear);
     else if (step == kBannerWaiting && !m_stageBanner.IsActive())
-        m_stageBanner.Start(m_stageBanner.GetX(), kBannerIn, static_cast<float>(w / 2), kBannerIn, 0.35f, kLinear);
+        m_stageBanner.Start(m_stageBanner.GetX(), kBannerIn, static_cast<float>(w / 2), kBannerIn, 0.35f,
+                            Tween::kLinear);
 }
 
 void InterfaceGame::StepStageBanner()
@@ -353,10 +354,10 @@ void InterfaceGame::StepStageBanner()
     const float x = m_stageBanner.GetX();
     switch (GetStageBannerStep()) {
     case kBannerIn:
-        m_stageBanner.Start(x, kBannerHolding, x, kBannerHolding + 0.1f, 5.0f, kLinear);
+        m_stageBanner.Start(x, kBannerHolding, x, kBannerHolding + 0.1f, 5.0f, Tween::kLinear);
         break;
     case kBannerHolding:
-        m_stageBanner.Start(x, kBannerOut, -500.0f, kBannerOut, 0.35f, kLinear);
+        m_stageBanner.Start(x, kBannerOut, -500.0f, kBannerOut, 0.35f, Tween::kLinear);
         break;
     case kBannerOut:
         m_stageBanner.SetCurrent(x, kBannerDone);

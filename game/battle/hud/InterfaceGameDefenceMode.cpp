@@ -28,7 +28,6 @@ constexpr int kNowMark = 29;
 constexpr int kIntroAnimation = 19;
 constexpr int kIntroFont = 2;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr double kHealthHalfWidth = 139.0;
 constexpr double kTimeHalfWidth = 109.0;
 constexpr double kTimeWidth = 219.0;
@@ -185,5 +184,5 @@ void InterfaceGameDefenceMode::DrawIntro()
     GetHudSheet()->DrawAnimation(kIntroAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x + 50, y0, 0.0, 0.0,
                                  0.0, 1.0, 1.0, 1.0, 0);
     NumberFont::GetInstance()->DrawNumber(kIntroFont, kCentred, static_cast<float>(x - 70), static_cast<float>(y0),
-                                          GetWaveNumber(), kMiddle);
+                                          GetWaveNumber(), NumberFont::kMiddle);
 }

@@ -7,16 +7,11 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 namespace {
 
-constexpr int kLinear = 0;
 constexpr float kScoreRollSeconds = 1.0f;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 } // namespace
 
@@ -28,7 +23,7 @@ void InterfaceGame::SetupCardRow()
 void InterfaceGame::UpdateInfinity()
 {
     StepWaveBanner(false);
-    m_cardRow->Step(Now(), m_waveNumber, m_scene);
+    m_cardRow->Step(TimeManager::Now(), m_waveNumber, m_scene);
     RollInfinityScore();
     if (m_cardStage) {
         UpdateRival();
@@ -41,12 +36,13 @@ void InterfaceGame::RollInfinityScore()
     m_scoreTween.Update();
     const auto score = static_cast<float>(UserDataManager::GetInstance()->GetInfinityScore());
     if (!m_scoreTween.IsActive() && m_scoreTween.GetX() != score)
-        m_scoreTween.Start(m_scoreTween.GetX(), 0.0f, score, 0.0f, kScoreRollSeconds, kLinear);
+        m_scoreTween.Start(m_scoreTween.GetX(), 0.0f, score, 0.0f, kScoreRollSeconds, Tween::kLinear);
 }
 
 void InterfaceGame::DrawInfinity()
 {
-    m_cardRow->Draw(m_hudSheet, SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvolutionCharacter), Now());
+    m_cardRow->Draw(m_hudSheet, SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvolutionCharacter),
+                    TimeManager::Now());
     DrawWaveBanner();
     if (m_cardStage)
         DrawRivalBox();

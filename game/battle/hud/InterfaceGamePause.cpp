@@ -20,6 +20,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <cstdio>
 
@@ -50,8 +51,6 @@ constexpr int kCloseGlowAnimation = 48;
 constexpr int kSoulAnimation = 2;
 constexpr int kRetryFlashAnimation = 3;
 
-constexpr int kLinear = 0;
-constexpr int kEaseInOut = 1;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kPressSeconds = 0.2f;
 constexpr float kPressDepth = 0.1f;
@@ -67,7 +66,6 @@ constexpr int kCantPauseParam = 24;
 constexpr int kCostFont = 1;
 constexpr int kFloatingCostFont = 6;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kNoFlip = 0;
 
 VtRect CentredRect(const VtPoint& centre, const VtRect& size)
@@ -134,10 +132,10 @@ void InterfaceGame::Pause()
     const auto x = static_cast<float>(m_screen.width / 2 - 100);
     const auto closeX = static_cast<float>(x + panel.width / 2 + 110);
     m_panelTween.Start(x, static_cast<float>(-panel.height), x, static_cast<float>(kPanelDrop * panel.height),
-                       kSlideSeconds, kEaseInOut);
+                       kSlideSeconds, Tween::kEaseInOut);
     m_closeTween.Start(closeX, static_cast<float>(-close.height), closeX, static_cast<float>(kCloseRestY),
-                       kSlideSeconds, kEaseInOut);
-    m_dimTween.Start(0.0f, kExitNone, kMenuDarkness, kExitNone, kSlideSeconds, kLinear);
+                       kSlideSeconds, Tween::kEaseInOut);
+    m_dimTween.Start(0.0f, kExitNone, kMenuDarkness, kExitNone, kSlideSeconds, Tween::kLinear);
     m_menuOpen = true;
     m_paused = true;
     m_costTween.SetCurrent(0.0, 0.0);
@@ -161,7 +159,7 @@ void InterfaceGame::Resume()
         return;
     m_pauseZone->param = 0;
     SlidePauseMenuOut();
-    m_dimTween.Start(m_dimTween.GetX(), kExitNone, 0.0f, kExitResume, kSlideSeconds, kLinear);
+    m_dimTween.Start(m_dimTween.GetX(), kExitNone, 0.0f, kExitResume, kSlideSeconds, Tween::kLinear);
 }
 
 void InterfaceGame::SlidePauseMenuOut()
@@ -169,9 +167,9 @@ void InterfaceGame::SlidePauseMenuOut()
     const VtPoint panel = m_panelTween.current;
     const VtPoint close = m_closeTween.current;
     m_panelTween.Start(static_cast<float>(panel.x), static_cast<float>(panel.y), static_cast<float>(panel.x),
-                       static_cast<float>(-PauseFrameRect(kPanel).height), kSlideSeconds, kEaseInOut);
+                       static_cast<float>(-PauseFrameRect(kPanel).height), kSlideSeconds, Tween::kEaseInOut);
     m_closeTween.Start(static_cast<float>(close.x), static_cast<float>(close.y), static_cast<float>(close.x),
-                       static_cast<float>(-PauseFrameRect(kCloseButton).height), kSlideSeconds, kEaseInOut);
+                       static_cast<float>(-PauseFrameRect(kCloseButton).height), kSlideSeconds, Tween::kEaseInOut);
 }
 
 void InterfaceGame::StepPauseMenu()
@@ -209,7 +207,8 @@ void InterfaceGame::ServeFinishedPress()
     const int pressed = static_cast<int>(m_buttonTween.GetX());
     if (pressed == kPressQuit || (pressed == kPressRetry && !m_costTween.IsActive())) {
         SlidePauseMenuOut();
-        m_dimTween.Start(m_dimTween.GetX(), kExitNone, 1.0f, static_cast<float>(pressed), kFadeOutSeconds, kLinear);
+        m_dimTween.Start(m_dimTween.GetX(), kExitNone, 1.0f, static_cast<float>(pressed), kFadeOutSeconds,
+                         Tween::kLinear);
         m_buttonTween.SetCurrent(kPressNone, 0.0);
     } else if (pressed == kPressClose) {
         m_buttonTween.SetCurrent(kPressNone, 0.0);
@@ -271,7 +270,7 @@ void InterfaceGame::PressPauseButton(int button)
         break;
     case kRetry:
         m_retryPressTime = PausedNow();
-        m_costTween.Start(1.0f, 0.0f, 0.0f, kCostRise, kCostSeconds, kLinear);
+        m_costTween.Start(1.0f, 0.0f, 0.0f, kCostRise, kCostSeconds, Tween::kLinear);
         StartPausePress(kPressRetry);
         sound->PlaySound(kSoundBattleStart);
         break;
@@ -294,7 +293,7 @@ void InterfaceGame::PressPauseButton(int button)
 void InterfaceGame::StartPausePress(int pressed)
 {
     const auto which = static_cast<float>(pressed);
-    m_buttonTween.Start(which, 0.0f, which, kPressDepth, kPressSeconds, kLinear);
+    m_buttonTween.Start(which, 0.0f, which, kPressDepth, kPressSeconds, Tween::kLinear);
     m_menuOpen = false;
 }
 
@@ -375,7 +374,7 @@ void InterfaceGame::DrawRetryCostDrop()
     Vtgraphic_State_Push();
     Vtgraphic_Alpha_Set(m_costTween.GetX());
     NumberFont::GetInstance()->DrawString(kFloatingCostFont, kCentred, static_cast<float>(retry.x),
-                                          static_cast<float>(retry.y + m_costTween.GetY()), text, kMiddle);
+                                          static_cast<float>(retry.y + m_costTween.GetY()), text, NumberFont::kMiddle);
     Vtgraphic_State_Pop();
 }
 
@@ -387,7 +386,7 @@ bool InterfaceGame::TouchSpeedButton(const VtPoint& point)
     const float speed = NextGameSpeed(user->GetGameSpeed());
     user->SetGameSpeed(speed);
     const float scale = user->GetOptions()->optionValue * speed;
-    TimeManager::GetInstance()->StartTimeScale(scale, scale, 0.0, kLinear);
+    TimeManager::GetInstance()->StartTimeScale(scale, scale, 0.0, Tween::kLinear);
     user->SaveSoftData();
     SoundManager::GetInstance()->PlaySound(kSoundClick);
     return true;

@@ -37,7 +37,6 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 // NumberFont flags: minutes and seconds, vertically middle; hours too.
 constexpr int kMinutesSeconds = 0x261;
 constexpr int kHoursMinutesSeconds = 0x211;
-constexpr int kMiddle = 0x200;
 constexpr int kCentred = 2;
 constexpr int kTimeLimitFont = 6;
 constexpr int kInfinityFont = 5;
@@ -192,7 +191,7 @@ void InterfaceGame::DrawClock()
         DrawTargetClock(m_screen.width / 2 - 65, y, t);
     } else {
         font->DrawNumber(kInfinityFont, kCentred, static_cast<float>(x), static_cast<float>(y), GetShownInfinityScore(),
-                         kMiddle);
+                         NumberFont::kMiddle);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateSupporting.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int kLinear = 0;
 constexpr double kPortraitSize = 72.0;
 constexpr double kSupportDelay = 3.0;
 constexpr float kBannerSeconds = 0.12f;
@@ -69,11 +69,6 @@ constexpr int kBannerTextSize = 18;
 
 constexpr int kNoticeParam = 20;
 constexpr float kNoticeSeconds = 4.0f;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 // The base count plus the friend's level over the divisor, rounded half away from zero; a
 // divisor of 0 or less leaves the base count alone.
@@ -172,11 +167,11 @@ void InterfaceGame::StepSupportBanner()
         m_supportState = kSupportHolding;
         break;
     case kSupportHolding:
-        m_supportTween.Start(x, y, x, y + 0.001f, kBannerHoldSeconds, kLinear);
+        m_supportTween.Start(x, y, x, y + 0.001f, kBannerHoldSeconds, Tween::kLinear);
         m_supportState = kSupportClosing;
         break;
     case kSupportClosing:
-        m_supportTween.Start(x, y, 0.0f, 0.0f, kBannerSeconds, kLinear);
+        m_supportTween.Start(x, y, 0.0f, 0.0f, kBannerSeconds, Tween::kLinear);
         m_supportState = kSupportClosed;
         break;
     default:
@@ -188,7 +183,7 @@ void InterfaceGame::StepSupportBanner()
 
 void InterfaceGame::StartSupport()
 {
-    m_supportTween.Start(0.0f, 0.0f, kBannerAngle, 1.0f, kBannerSeconds, kLinear);
+    m_supportTween.Start(0.0f, 0.0f, kBannerAngle, 1.0f, kBannerSeconds, Tween::kLinear);
     ScheduleSupportUnits(m_supportFriend);
     SoundManager::GetInstance()->PlaySound(kSoundSupport);
     const bool standByTutorial =
@@ -221,7 +216,7 @@ void InterfaceGame::ScheduleSupportUnits(SocialUser* user)
 {
     const int count = SupportUnitCount(*user);
     const double x = SupportSpawnX();
-    double time = Now() + kSupportDelay;
+    double time = TimeManager::Now() + kSupportDelay;
     int k = 0;
     for (int i = 0; i < count; ++i) {
         const int armyId = NextArmyId(*user, &k);
@@ -233,7 +228,7 @@ void InterfaceGame::ScheduleSupportUnits(SocialUser* user)
 
 void InterfaceGame::SpawnDueSupportUnits()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     for (auto it = m_delayedSpawns.begin(); it != m_delayedSpawns.end();) {
         if (it->time > now) {
             ++it;
@@ -372,7 +367,7 @@ void InterfaceGame::DrawRevivalButton()
     if (!m_revivalOffered || !m_stageRecord)
         return;
     const VtPoint centre = CentreOf(m_revivalRect);
-    m_hudSheet->DrawAnimation(kRevivalAnimation, Now(), 0, centre.x, centre.y, 0, 0, 0, 1, 1, 1, 0);
+    m_hudSheet->DrawAnimation(kRevivalAnimation, TimeManager::Now(), 0, centre.x, centre.y, 0, 0, 0, 1, 1, 1, 0);
     NumberFont::GetInstance()->DrawNumber(kRevivalPriceFont, kRightAligned, static_cast<float>(centre.x - 8),
                                           static_cast<float>(centre.y + 25), m_stageRecord->petRevivalPrice, 0);
 }

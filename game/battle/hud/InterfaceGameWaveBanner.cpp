@@ -9,14 +9,13 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 namespace {
 
-constexpr int kLinear = 0;
 constexpr int kBannerAnimation = 8;
 constexpr int kWaveFont = 8;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr double kBannerHeightShare = 0.35;
 
 } // namespace
@@ -39,9 +38,9 @@ void InterfaceGame::ShowWaveBanner(int number)
 void InterfaceGame::StartWaveBanner(int number)
 {
     const auto w = static_cast<float>(m_screen.width);
-    m_bannerA.Start(1.5f * w, 0.0f, w / 2, 0.0f, 0.25f, kLinear);
-    m_bannerB.Start(0.0f, 0.0f, 1.0f, 0.0f, 0.25f, kLinear);
-    m_bannerC.Start(0.0f, 0.0f, 3.0f, 0.0f, 0.75f, kLinear);
+    m_bannerA.Start(1.5f * w, 0.0f, w / 2, 0.0f, 0.25f, Tween::kLinear);
+    m_bannerB.Start(0.0f, 0.0f, 1.0f, 0.0f, 0.25f, Tween::kLinear);
+    m_bannerC.Start(0.0f, 0.0f, 3.0f, 0.0f, 0.75f, Tween::kLinear);
     m_bannerState = kWaveEntering;
     m_waveNumber = number;
 }
@@ -58,22 +57,22 @@ void InterfaceGame::StepWaveBanner(bool endWithoutDarkening)
     const float x = m_bannerA.GetX();
     switch (m_bannerState) {
     case kWaveEntering:
-        m_bannerA.Start(x, 0.0f, x, 1.0f, 0.2f, kLinear);
-        m_bannerB.Start(1.0f, 0.0f, 1.0f, 1.0f, 0.2f, kLinear);
+        m_bannerA.Start(x, 0.0f, x, 1.0f, 0.2f, Tween::kLinear);
+        m_bannerB.Start(1.0f, 0.0f, 1.0f, 1.0f, 0.2f, Tween::kLinear);
         break;
     case kWaveOpening:
-        m_bannerA.Start(x, 1.0f, x, 1.0001f, 1.0f, kLinear);
-        m_bannerB.Start(1.0f, 1.0f, 1.0f, 1.0001f, 1.0f, kLinear);
+        m_bannerA.Start(x, 1.0f, x, 1.0001f, 1.0f, Tween::kLinear);
+        m_bannerB.Start(1.0f, 1.0f, 1.0f, 1.0001f, 1.0f, Tween::kLinear);
         break;
     case kWaveHolding:
-        m_bannerA.Start(x, 1.0f, x, 0.0f, 0.2f, kLinear);
-        m_bannerB.Start(1.0f, 1.0f, 1.0f, 0.0f, 0.2f, kLinear);
-        m_bannerC.Start(m_bannerC.GetX(), 0.0f, 0.0f, 0.0f, 1.5f, kLinear);
+        m_bannerA.Start(x, 1.0f, x, 0.0f, 0.2f, Tween::kLinear);
+        m_bannerB.Start(1.0f, 1.0f, 1.0f, 0.0f, 0.2f, Tween::kLinear);
+        m_bannerC.Start(m_bannerC.GetX(), 0.0f, 0.0f, 0.0f, 1.5f, Tween::kLinear);
         m_scene->StartNextWave();
         break;
     case kWaveClosing:
-        m_bannerA.Start(x, 0.0f, -static_cast<float>(m_screen.width) / 2, 0.0f, 0.25f, kLinear);
-        m_bannerB.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.25f, kLinear);
+        m_bannerA.Start(x, 0.0f, -static_cast<float>(m_screen.width) / 2, 0.0f, 0.25f, Tween::kLinear);
+        m_bannerB.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.25f, Tween::kLinear);
         break;
     default:
         if (endWithoutDarkening || !m_bannerC.IsActive())
@@ -105,5 +104,5 @@ void InterfaceGame::DrawWaveBanner()
     m_hudSheet->DrawAnimation(kBannerAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x - 100, y0, 0.0, 0.0,
                               0.0, 1.0, 1.0, 1.0, 0);
     NumberFont::GetInstance()->DrawNumber(kWaveFont, kCentred, static_cast<float>(x + 20), static_cast<float>(y0),
-                                          m_waveNumber, kMiddle);
+                                          m_waveNumber, NumberFont::kMiddle);
 }

@@ -45,11 +45,6 @@ constexpr double kStampDelay = 0.15;
 constexpr float kStampShake = 0.65f;
 constexpr double kLeaveFlash = 0.55;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 void Animation(SpriteDataManager* sprites, int index, double elapsed, double x, double y, double scale = 1.0,
                double alpha = 1.0)
 {
@@ -112,15 +107,15 @@ void SceneResult::DrawResultPanel()
         background = UserDataManager::GetInstance()->IsDefenceStage() ? (m_cleared ? 29 : 30) : (m_cleared ? 20 : 21);
     else if (m_withFriends)
         background = 13;
-    Animation(m_uiSprites, background, Now(), x, y);
+    Animation(m_uiSprites, background, TimeManager::Now(), x, y);
     if (m_cleared) {
-        Animation(m_uiSprites, 2, Now(), x + 340, y - 33);
+        Animation(m_uiSprites, 2, TimeManager::Now(), x + 340, y - 33);
     } else {
         for (int i = 0; i < 3; ++i)
             Symbol(m_uiSprites, 15, x + 340, y - 20 - 16 * i, m_tweens[kPulseTween].GetX() - i);
     }
     if ((defence && !m_cleared) || (!defence && !m_withFriends)) {
-        Animation(Sheet(kSheetBlueLeaf), 2, Now(), x + 342, y + 78);
+        Animation(Sheet(kSheetBlueLeaf), 2, TimeManager::Now(), x + 342, y + 78);
         Number(1, kCentre, x + 310, y + 78, m_retrySoulCost);
     }
     for (ButtonObject* button : {m_nextButton.get(), m_retryButton.get()}) {
@@ -146,7 +141,7 @@ void SceneResult::DrawLeaveCost(double x, double y)
     const Tween& leave = m_tweens[kLeaveTween];
     if (!leave.IsActive())
         return;
-    const double since = Now() - m_leaveStartTime;
+    const double since = TimeManager::Now() - m_leaveStartTime;
     if (since < kLeaveFlash) {
         Animation(Sheet(kSheetStageSelect), 3, since, x, y);
         return;
@@ -163,14 +158,14 @@ void SceneResult::DrawResultStamp(double x, double y)
     if (m_starsRevealed != m_stars || m_tweens[kStarGateTween].IsActive())
         return;
     if (m_resultStampTime == 0.0)
-        m_resultStampTime = Now();
-    if (!m_resultStampShown && Now() - m_resultStampTime >= kStampDelay) {
+        m_resultStampTime = TimeManager::Now();
+    if (!m_resultStampShown && TimeManager::Now() - m_resultStampTime >= kStampDelay) {
         m_resultStampShown = true;
         SoundManager::GetInstance()->PlaySound(kSoundStamp);
         GameCamera::GetInstance()->Shake(2, 2, kStampShake, true);
         m_tweens[kShakeTween].Start(0.0f, 30.0f, 2160.0f, 0.0f, kStampShake, 0);
     }
-    Animation(m_uiSprites, m_cleared ? 15 : 16, Now() - m_resultStampTime, 1.35 * x, y + 20);
+    Animation(m_uiSprites, m_cleared ? 15 : 16, TimeManager::Now() - m_resultStampTime, 1.35 * x, y + 20);
 }
 
 void SceneResult::DrawScores()
@@ -351,9 +346,9 @@ void SceneResult::DrawVersusPanel()
 {
     const double x = m_tweens[kPanelTween].GetX();
     const double y = m_tweens[kPanelTween].GetY();
-    Animation(m_uiSprites, 5, Now(), x, y);
-    Animation(m_uiSprites, 2, Now(), x + 261, y - 33);
-    Animation(Sheet(kSheetBlueLeaf), 2, Now(), x + 265, y + 78);
+    Animation(m_uiSprites, 5, TimeManager::Now(), x, y);
+    Animation(m_uiSprites, 2, TimeManager::Now(), x + 261, y - 33);
+    Animation(Sheet(kSheetBlueLeaf), 2, TimeManager::Now(), x + 265, y + 78);
     Number(1, kCentre, x + 233, y + 78, m_retrySoulCost);
     DrawLeaveCost(x + 265, y + 78);
     DrawHeroBlock(x, y);
@@ -392,9 +387,9 @@ void SceneResult::DrawRankUpLayer()
 {
     const double cx = m_screenRect.width / 2;
     const double cy = m_screenRect.height / 2;
-    Animation(m_uiSprites, 6, Now(), cx, cy);
+    Animation(m_uiSprites, 6, TimeManager::Now(), cx, cy);
     if (m_uiSprites)
-        m_uiSprites->DrawAnimation(14, Now(), 0, cx, cy, 0, 0, m_tweens[kRaysTween].GetX(), 1, 1, 1, 0);
+        m_uiSprites->DrawAnimation(14, TimeManager::Now(), 0, cx, cy, 0, 0, m_tweens[kRaysTween].GetX(), 1, 1, 1, 0);
     DrawFriendPanel(m_braggedFriend, false);
     DrawFriendPanel(SocialManager::GetInstance()->GetMyUser(), true);
     if (m_rankUpLayerStep < 2)
@@ -403,10 +398,10 @@ void SceneResult::DrawRankUpLayer()
     VtRect back = m_rankUpButtonRects[0];
     if (random)
         back.x += back.width / 5 * 4;
-    Animation(m_uiSprites, 11, Now(), back.x + back.width / 2, back.y + back.height / 2);
+    Animation(m_uiSprites, 11, TimeManager::Now(), back.x + back.width / 2, back.y + back.height / 2);
     if (!random) {
         const VtRect& send = m_rankUpButtonRects[1];
-        Animation(m_uiSprites, 9, Now(), send.x + send.width / 2, send.y + send.height / 2);
+        Animation(m_uiSprites, 9, TimeManager::Now(), send.x + send.width / 2, send.y + send.height / 2);
     }
 }
 

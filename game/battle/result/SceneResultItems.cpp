@@ -44,10 +44,6 @@ constexpr int kSlotBuyLog = 1;
 constexpr int kUnselectFlag = 0;
 constexpr int kGrownBagAchievements[] = {6, 3, 4};
 
-UserDataManager* User()
-{
-    return UserDataManager::GetInstance();
-}
 void Play(int sound)
 {
     SoundManager::GetInstance()->PlaySound(sound);
@@ -55,13 +51,13 @@ void Play(int sound)
 
 int BagCapacity()
 {
-    const InventoryRecord* bag = User()->GetInventory(0);
+    const InventoryRecord* bag = Player()->GetInventory(0);
     return bag ? bag->capacity : 0;
 }
 
 void SetBagCapacity(int capacity)
 {
-    if (InventoryRecord* bag = User()->GetInventory(0))
+    if (InventoryRecord* bag = Player()->GetInventory(0))
         bag->capacity = capacity;
 }
 
@@ -75,7 +71,7 @@ bool SceneResult::HasUnkeptRewards() const
 
 int SceneResult::OfferedSlotPurchases() const
 {
-    const int32_t* prices = User()->GetInventoryOpenPrices();
+    const int32_t* prices = Player()->GetInventoryOpenPrices();
     return static_cast<int>(std::count_if(prices, prices + UserDataManager::kInventoryOpenPriceCount,
                                           [](int32_t price) { return price != 0; }));
 }
@@ -147,7 +143,7 @@ void SceneResult::TakeAllRewards()
 bool SceneResult::ConfirmUnselectedItems()
 {
     ClosePopupHandle(&m_unselectConfirmPopup);
-    if (User()->GetOnceFlag(kUnselectFlag) || !HasUnkeptRewards())
+    if (Player()->GetOnceFlag(kUnselectFlag) || !HasUnkeptRewards())
         return false;
     m_unselectConfirmPopup = Popups()->OpenPopup(kPopupMessageBox, kPopupFrame, Text("itemunselect"));
     Popups()->AddButton(m_unselectConfirmPopup, kOkButton);
@@ -216,8 +212,8 @@ void SceneResult::UpdateItemPopups()
     if (m_unselectConfirmPopup != -1) {
         if (popups->IsButtonClicked(m_unselectConfirmPopup, kOkButton)) {
             if (popups->IsChecked(m_unselectConfirmPopup)) {
-                User()->SetOnceFlag(kUnselectFlag, true);
-                User()->Save();
+                Player()->SetOnceFlag(kUnselectFlag, true);
+                Player()->Save();
             }
             ClosePopupHandle(&m_unselectConfirmPopup);
             m_uploadKind = kUploadItems;
@@ -245,7 +241,7 @@ void SceneResult::UpdateSlotBuyPopup()
     if (const auto* slotBuy = popups->FindPopupAs<PopupSlotBuy>(m_slotBuyPopup, kPopupSlotBuy))
         slotBuy->GetPrice(&currency, &price);
     ClosePopupHandle(&m_slotBuyPopup);
-    const PlayerValues* values = User()->GetPlayerValues();
+    const PlayerValues* values = Player()->GetPlayerValues();
     if (currency != kBlueCurrency) {
         CurrencyShop::SetTab(kLeafTab);
         if (values->leaf < price) {
@@ -289,7 +285,7 @@ void SceneResult::RecvItemResult(RXHttpRequest* reply)
 
 void SceneResult::ApplyItemReply(const TiXmlElement* server)
 {
-    User()->SetBlue(XmlGetChildInt(server, "nTotalBlue"));
+    Player()->SetBlue(XmlGetChildInt(server, "nTotalBlue"));
     const int count = XmlGetChildInt(server, "byItemCount");
     const char* successes = XmlGetChildText(server, "byItemSuccess");
     const char* seqs = XmlGetChildText(server, "nItemDBSeq");
@@ -310,13 +306,13 @@ void SceneResult::ApplyItemReply(const TiXmlElement* server)
         ItemData* item = sent[static_cast<size_t>(i)].item;
         if (sent[static_cast<size_t>(i)].choice != 0 && seq != -1) {
             KeepSettledItem(item, seq);
-            User()->SetLastItemDbSeq(seq);
+            Player()->SetLastItemDbSeq(seq);
         } else {
             ++m_soldCount;
         }
         DropSettledEntries(item);
         if (seq != -1)
-            User()->RemoveIncomingItem(seq);
+            Player()->RemoveIncomingItem(seq);
     }
     if (failed || count < static_cast<int>(sent.size())) {
         VtDebug_Log("SceneResult : %d of %d item choices not applied", static_cast<int>(m_rewardEntries.size()),
@@ -330,7 +326,7 @@ void SceneResult::ApplyItemReply(const TiXmlElement* server)
 void SceneResult::KeepSettledItem(ItemData* item, int seq)
 {
     item->databaseSequenceNumber = seq;
-    User()->AddItem(*item, true);
+    Player()->AddItem(*item, true);
     ++m_keptCount;
 }
 
@@ -352,7 +348,7 @@ void SceneResult::RebuildInventory(const TiXmlElement* server)
         CountFreeSlots();
         return;
     }
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     user->ClearInventories();
     user->ClearInventory();
     SetBagCapacity(capacity);
@@ -383,17 +379,17 @@ void SceneResult::SettleItemsLocally()
     for (const RewardEntry& entry : chosen) {
         ItemData* item = entry.item;
         if (entry.choice != 0) {
-            KeepSettledItem(item, User()->TakeNextItemSeq());
+            KeepSettledItem(item, Player()->TakeNextItemSeq());
         } else {
-            User()->AddBlue(item->baseValue);
+            Player()->AddBlue(item->baseValue);
             ++m_soldCount;
         }
         DropSettledEntries(item);
         if (entry.choice != 0)
-            User()->RemoveIncomingItem(item->databaseSequenceNumber);
+            Player()->RemoveIncomingItem(item->databaseSequenceNumber);
     }
     // The progress file goes up with the next upload, whichever way the screen is left.
-    User()->SaveDataFile();
+    Player()->SaveDataFile();
     LeaveAfterItems();
 }
 
@@ -408,7 +404,7 @@ void SceneResult::LeaveAfterItems()
         ChangeScene(kLobbyScene);
         return;
     }
-    const PlayerValues* values = User()->GetPlayerValues();
+    const PlayerValues* values = Player()->GetPlayerValues();
     if (values->soul + values->bonusSoul >= m_retrySoulCost) {
         m_tweens[kLeaveTween].Start(1.0f, 0.0f, -1.0f, -80.0f, 1.0f, 0);
         m_leaveStartTime = TimeManager::GetInstance()->GetTotalTime();
@@ -432,7 +428,7 @@ void SceneResult::RecvInventoryExpansion(RXHttpRequest* reply)
         ShowMessage(Text(key ? key : ""), false);
         return;
     }
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     const PlayerValues* values = user->GetPlayerValues();
     const int blue = XmlGetChildInt(server, "nBlue");
     const int leaf = XmlGetChildInt(server, "nLeaf");
@@ -450,7 +446,7 @@ void SceneResult::RecvInventoryExpansion(RXHttpRequest* reply)
 void SceneResult::ExpandInventoryLocally()
 {
     CloseIndicator();
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     const int step = std::clamp((BagCapacity() - kFirstCapacity) / kPlacesPerPurchase, 0,
                                 UserDataManager::kInventoryOpenPriceCount - 1);
     const uint32_t word = static_cast<uint32_t>(user->GetInventoryOpenPrices()[step]);

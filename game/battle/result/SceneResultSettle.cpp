@@ -6,6 +6,7 @@
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/result/SceneResult.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
@@ -74,11 +75,6 @@ constexpr int kLeaderboardReport = 2;
 constexpr int kEntryDelayBase = 5;
 constexpr int kEntryDelaySpread = 3;
 
-UserDataManager* User()
-{
-    return UserDataManager::GetInstance();
-}
-
 // A value of the item property's option range for the type (1-4).
 int RollOptionValue(const ItemProperty& property, int type)
 {
@@ -105,7 +101,7 @@ double PetLevelProgress(const PetRecord& pet)
 
 void SceneResult::ApplyStageReply(const TiXmlElement* server)
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     const int world = XmlGetChildInt(server, "byWorldIndex");
     const int stage = XmlGetChildInt(server, "byStageIndex");
     const int stars = XmlGetChildInt(server, "byScoreStar");
@@ -188,7 +184,7 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
 void SceneResult::SettleStageResultLocally()
 {
     CloseIndicator();
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     const BattleRecord* record = user->GetBattle();
     const int playTime = static_cast<int>(record->endTime);
     m_stars = LocalStars();
@@ -251,12 +247,12 @@ void SceneResult::SettleStageResultLocally()
 
 int SceneResult::LocalStars() const
 {
-    if (User()->IsDefenceBattle()) {
+    if (Player()->IsDefenceBattle()) {
         const float ratio = DefenceRatio();
         return ratio >= 0.7f && ratio <= 1.0f ? 3 : ratio >= 0.3f && ratio < 0.7f ? 2 : 1;
     }
     const double target = m_stageRecord ? m_stageRecord->threeStarTime : 0;
-    const double playTime = User()->GetBattle()->endTime;
+    const double playTime = Player()->GetBattle()->endTime;
     if (playTime < target)
         return 3;
     return playTime < target * 1.2 ? 2 : 1;
@@ -264,7 +260,7 @@ int SceneResult::LocalStars() const
 
 void SceneResult::ApplyLocalBonusLeaf()
 {
-    const StageProgress* stored = User()->FindStageInfo(m_world, m_stage);
+    const StageProgress* stored = Player()->FindStageInfo(m_world, m_stage);
     // A defeat earns no bonus, however quick it was.
     const bool firstThreeStars = m_cleared && m_stars == kThreeStars && (!stored || stored->stars < kThreeStars);
     if (firstThreeStars) {
@@ -279,7 +275,7 @@ void SceneResult::ApplyLocalBonusLeaf()
 
 void SceneResult::ApplyPetResult(int expGained, int levelAfter)
 {
-    const PetRecord* pet = User()->GetSelectedPet();
+    const PetRecord* pet = Player()->GetSelectedPet();
     m_petExpGained = expGained;
     m_petLevelAfter = levelAfter;
     m_petLevelUpRequest[0] = 0;
@@ -301,7 +297,7 @@ int SceneResult::GrantReward(int kind, int index)
 
 int SceneResult::GrantArmy(int index)
 {
-    ArmySlot* army = User()->GetArmy(index);
+    ArmySlot* army = Player()->GetArmy(index);
     if (!army)
         return kNoReward;
     army->isNew = 0;
@@ -316,7 +312,7 @@ int SceneResult::GrantArmy(int index)
 
 int SceneResult::GrantSkill(int index)
 {
-    SkillSlot* skill = User()->GetSkill(index);
+    SkillSlot* skill = Player()->GetSkill(index);
     if (!skill)
         return kNoReward;
     skill->isNew = 0;
@@ -332,7 +328,7 @@ int SceneResult::GrantSkill(int index)
 
 int SceneResult::GrantLocalPet(int index)
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     StageTable* stages = StageTable::GetInstance();
     const int waves = stages->CountStageWaves(m_world, m_stage);
     for (int n = 0; n < waves; ++n) {
@@ -378,7 +374,7 @@ bool SceneResult::BuildLocalItem(int kind, int index, ItemData* item) const
 
 void SceneResult::UnlockArmyBits(int32_t bits)
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     for (int i = 0; i < UserDataManager::kArmyCount; ++i) {
         if (!((bits >> i) & 1))
             continue;
@@ -393,7 +389,7 @@ void SceneResult::UnlockArmyBits(int32_t bits)
 
 void SceneResult::AssignDeckSlot(int kind, int index)
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     const int deckSize = user->GetPlayerValues()->deckCount;
     bool used[kDeckSlots] = {};
     auto mark = [&used](uint8_t owned, int8_t position) {
@@ -420,7 +416,7 @@ void SceneResult::AssignDeckSlot(int kind, int index)
 
 void SceneResult::ApplyClearFollowUps(int world, int stage, int clearCount)
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     StageTable* stages = StageTable::GetInstance();
     for (int s = stage + 1; s < kLastStage; ++s) {
         const StageRecord* next = stages->FindStage(world, s);
@@ -452,7 +448,7 @@ void SceneResult::ApplyClearFollowUps(int world, int stage, int clearCount)
 
 void SceneResult::BuildRewardEntries()
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     m_starUnit = std::make_unique<UnitSimpleObject>(this, m_starSprites);
     m_starUnit->SetSprite(UnitSimpleObject::kDrawAnimation, kStarAnimation);
     m_starUnit->SetBase(static_cast<float>(m_screenRect.width / 2), static_cast<float>(m_screenRect.height / 2));
@@ -470,7 +466,7 @@ void SceneResult::CreateResultButtons()
 {
     m_nextButton = std::make_unique<ButtonObject>();
     m_nextButton->Create(0, 0, 0, 0);
-    const bool defence = User()->IsDefenceBattle();
+    const bool defence = Player()->IsDefenceBattle();
     if (defence ? !m_cleared : !m_withFriends) {
         m_retryButton = std::make_unique<ButtonObject>();
         m_retryButton->Create(0, 0, 0, 0);
@@ -481,7 +477,7 @@ void SceneResult::CreateResultButtons()
 
 void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrade, const ItemData* rewardItem)
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     CreateResultButtons();
     if (m_world == kTutorialWorld && m_stage < kArrowStages && user->FindIncomingItem(0))
         m_tutorialArrowSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetTutorial);
@@ -505,7 +501,7 @@ void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrad
 
 void SceneResult::CountReviewBattle()
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     if (user->GetServiceInfo()->reviewUrl.empty())
         return;
     user->SetReviewCounter(std::max(0, user->GetReviewCounter()) + 1);
@@ -516,13 +512,13 @@ void SceneResult::ReportLeaderboard() const
     GameCenterBridge* gameCenter = GameCenterBridge::GetInstance();
     if (!gameCenter->IsLogin())
         return;
-    gameCenter->Report(kLeaderboardReport, User()->IsDefenceBattle() ? kDefenceLeaderboard : kStageLeaderboard,
+    gameCenter->Report(kLeaderboardReport, Player()->IsDefenceBattle() ? kDefenceLeaderboard : kStageLeaderboard,
                        m_stageScore);
 }
 
 void SceneResult::LogStageResult() const
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     const BattleRecord* record = user->GetBattle();
     const PetRecord* pet = user->GetSelectedPet();
     const int16_t* uses = user->GetUsageMirror();
@@ -542,7 +538,7 @@ void SceneResult::LogStageResult() const
 
 void SceneResult::QueuePendingResult(int stars)
 {
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     const BattleRecord* record = user->GetBattle();
     BattleResultRecord result;
     result.resultCode = m_cleared ? 1 : 0;

@@ -4,6 +4,7 @@
 // tween has run out the stage is loaded again and the battle starts.
 
 #include "game/battle/result/SceneResult.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -20,6 +21,7 @@
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/lobby/PetLevelup.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
 #include "game/units/UnitSimpleObject.h"
@@ -36,17 +38,11 @@ constexpr float kCount = 0.45f;
 constexpr float kStarGate = 0.65f;
 constexpr float kStarShake = 0.35f;
 constexpr int kSlideEasing = 5;
-constexpr int kLinear = 0;
 constexpr int kPopupFrame = 24;
 constexpr double kDefencePercentPerSecond = 40.0;
 constexpr double kSecondStarPercent = 30.0;
 constexpr double kThirdStarPercent = 70.0;
 constexpr int kLastFriendClears = 6;
-
-UserDataManager* User()
-{
-    return UserDataManager::GetInstance();
-}
 
 } // namespace
 
@@ -80,13 +76,13 @@ void SceneResult::UpdateTally()
     // The light fades in, then turns once; and again.
     if (!m_tweens[kLightTween].IsActive()) {
         if (m_lightTurning)
-            m_tweens[kLightTween].Start(0.0f, 1.0f, 360.0f, 1.0f, 1.0f, kLinear);
+            m_tweens[kLightTween].Start(0.0f, 1.0f, 360.0f, 1.0f, 1.0f, Tween::kLinear);
         else
-            m_tweens[kLightTween].Start(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, kLinear);
+            m_tweens[kLightTween].Start(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, Tween::kLinear);
         m_lightTurning = !m_lightTurning;
     }
     if (!m_tweens[kPulseTween].IsActive())
-        m_tweens[kPulseTween].Start(0.0f, 0.0f, 5.0f, 0.0f, 1.5f, kLinear);
+        m_tweens[kPulseTween].Start(0.0f, 0.0f, 5.0f, 0.0f, 1.5f, Tween::kLinear);
 }
 
 void SceneResult::LayOutPanel()
@@ -97,7 +93,7 @@ void SceneResult::LayOutPanel()
         m_nextButton->Create(x + 300, y - 70, 80, 90);
     if (m_retryButton)
         m_retryButton->Create(x + 300, y + 45, 80, 90);
-    const bool defence = User()->IsDefenceBattle();
+    const bool defence = Player()->IsDefenceBattle();
     const double slotX[3] = {defence         ? 33.0
                              : m_withFriends ? 72.0
                                              : 73.0,
@@ -138,14 +134,15 @@ void SceneResult::RunTallyStep()
                 m_starShown[i] = true;
             m_starsRevealed = m_stars;
         }
-        m_expToCount = User()->GetBattle()->exp;
-        m_tweens[kBlueTween].Start(0.0f, 0.0f, static_cast<float>(User()->GetBattleBlue()), 0.0f, kCount, kLinear);
+        m_expToCount = Player()->GetBattle()->exp;
+        m_tweens[kBlueTween].Start(0.0f, 0.0f, static_cast<float>(Player()->GetBattleBlue()), 0.0f, kCount,
+                                   Tween::kLinear);
         m_tallyStep = 1;
         break;
     case 1:
         if (!m_tweens[kBlueTween].IsActive()) {
-            m_tweens[kTimeTween].Start(0.0f, 0.0f, static_cast<float>(User()->GetBattle()->endTime), 0.0f, kCount,
-                                       kLinear);
+            m_tweens[kTimeTween].Start(0.0f, 0.0f, static_cast<float>(Player()->GetBattle()->endTime), 0.0f, kCount,
+                                       Tween::kLinear);
             m_tallyStep = 2;
         }
         break;
@@ -175,7 +172,7 @@ void SceneResult::TallyHeroExp()
     Tween& bar = m_tweens[kHeroExpTween];
     if (bar.IsActive())
         return;
-    UserDataManager* user = User();
+    UserDataManager* user = Player();
     if (bar.GetY() != 0.0f) {
         user->AddExp(static_cast<int32_t>(bar.GetY()));
         bar.SetCurrent(bar.GetX(), 0.0);
@@ -198,18 +195,18 @@ void SceneResult::TallyHeroExp()
     if (m_expToCount < needed) {
         bar.Start(static_cast<float>((exp - low) / range), static_cast<float>(m_expToCount),
                   static_cast<float>((exp - low + m_expToCount) / range), static_cast<float>(m_expToCount), kCount,
-                  kLinear);
+                  Tween::kLinear);
         m_expToCount = 0;
     } else {
         bar.Start(static_cast<float>((range - needed) / range), static_cast<float>(needed), 1.0f,
-                  static_cast<float>(needed), kCount, kLinear);
+                  static_cast<float>(needed), kCount, Tween::kLinear);
         m_expToCount -= needed;
     }
 }
 
 void SceneResult::TallyPetExp()
 {
-    PetRecord* pet = User()->GetSelectedPet();
+    PetRecord* pet = Player()->GetSelectedPet();
     if (!pet) {
         m_tallyStep = 5;
         CheckAchievements();
@@ -242,11 +239,11 @@ void SceneResult::TallyPetExp()
         FinishPetTally();
     } else if (m_petExpGained < toNext) {
         bar.Start(static_cast<float>((pet->totalExp - low) / range), 0.0f,
-                  static_cast<float>((pet->totalExp - low + m_petExpGained) / range), 0.0f, kCount, kLinear);
+                  static_cast<float>((pet->totalExp - low + m_petExpGained) / range), 0.0f, kCount, Tween::kLinear);
         pet->totalExp += m_petExpGained;
         m_petExpGained = 0;
     } else {
-        bar.Start(static_cast<float>((range - toNext) / range), 0.0f, 1.0f, 0.0f, kCount, kLinear);
+        bar.Start(static_cast<float>((range - toNext) / range), 0.0f, 1.0f, 0.0f, kCount, Tween::kLinear);
         pet->totalExp += toNext;
         m_petExpGained -= toNext;
     }
@@ -254,7 +251,7 @@ void SceneResult::TallyPetExp()
 
 void SceneResult::FinishPetTally()
 {
-    PetRecord* pet = User()->GetSelectedPet();
+    PetRecord* pet = Player()->GetSelectedPet();
     if (m_petLevelAfter >= 1 && m_petLevelAfter <= kMaximumPetLevel)
         pet->petLevel = static_cast<uint8_t>(m_petLevelAfter);
     if (m_petLevelUpRequest[2] < m_petLevelUpRequest[3])
@@ -266,7 +263,7 @@ void SceneResult::FinishPetTally()
 bool SceneResult::CheckAchievements()
 {
     AchievementManager::GetInstance()->CheckAllTypes();
-    User()->SaveAchievementData();
+    Player()->SaveAchievementData();
     return true;
 }
 
@@ -276,7 +273,7 @@ void SceneResult::TallyStars()
         EndStarTally();
         return;
     }
-    if (User()->IsDefenceBattle()) {
+    if (Player()->IsDefenceBattle()) {
         TallyDefenceStars();
         return;
     }
@@ -308,7 +305,7 @@ void SceneResult::TallyDefenceStars()
 void SceneResult::RevealStar()
 {
     const int i = m_starsRevealed;
-    m_tweens[kStarGateTween].Start(0.0f, 0.0f, 1.0f, 0.0f, kStarGate, kLinear);
+    m_tweens[kStarGateTween].Start(0.0f, 0.0f, 1.0f, 0.0f, kStarGate, Tween::kLinear);
     if (i < 3 && !m_starShown[i]) {
         m_starShown[i] = true;
         if (m_starUnit) {
@@ -316,7 +313,7 @@ void SceneResult::RevealStar()
             m_starUnit->ResetTime(0.0);
         }
         SoundManager::GetInstance()->PlaySound(kSoundStar + i);
-        m_tweens[kShakeTween].Start(0.0f, static_cast<float>(5 * i + 5), 2160.0f, 0.0f, kStarShake, kLinear);
+        m_tweens[kShakeTween].Start(0.0f, static_cast<float>(5 * i + 5), 2160.0f, 0.0f, kStarShake, Tween::kLinear);
         if (i == 2 && m_bonusLeaf >= 1 && !m_withFriends)
             StartLeafBonus(2);
     }
@@ -336,7 +333,7 @@ void SceneResult::StartLeafBonus(int slot)
 void SceneResult::EndStarTally()
 {
     m_tallyStep = 7;
-    if (m_supportUsed && User()->IsSupportThanksOn())
+    if (m_supportUsed && Player()->IsSupportThanksOn())
         ShowSupportThanks();
     if (m_cleared && m_stars >= 2)
         ParticleManager::GetInstance()->AddRain(1);
@@ -366,14 +363,14 @@ void SceneResult::UpdatePresentations()
         std::fill(std::begin(m_petLevelUpRequest), std::end(m_petLevelUpRequest), 0);
     }
     if (m_tutorialArrowSprites && !m_tweens[kArrowTween].IsActive())
-        m_tweens[kArrowTween].Start(0.0f, 0.0f, 179.0f, 0.0f, 1.0f, kLinear);
+        m_tweens[kArrowTween].Start(0.0f, 0.0f, 179.0f, 0.0f, 1.0f, Tween::kLinear);
     m_tweens[kArrowTween].Update();
     if (m_leafBonusEffect) {
         m_leafBonusEffect->Update();
         if (!m_leafBonusEffect->IsAlive()) {
-            User()->SetLeaf(m_leafAfterBonus);
+            Player()->SetLeaf(m_leafAfterBonus);
             if (m_localResultPending)
-                User()->SaveDataFile();
+                Player()->SaveDataFile();
             m_leafBonusEffect.reset();
         }
     }

@@ -18,6 +18,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/units/UnitKind.h"
 #include "game/units/UnitTerrainNormalObject.h"
 
@@ -68,7 +69,6 @@ constexpr float kDebrisRestitution = 0.1f;
 constexpr float kGravity = 19.6f;
 constexpr float kFlySeconds = 1.5f;
 constexpr float kFadeSeconds = 1.0f;
-constexpr int kLinear = 0;
 constexpr int kPlayerDust = 44;
 constexpr int kEnemyDust = 45;
 
@@ -85,11 +85,6 @@ constexpr int kCaptiveStageReward = 100;
 constexpr int kArmyCount = 12;
 constexpr int kCaptiveFlash = 43;
 constexpr int kTallArmyFrom = 8;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 bool EffectsShown()
 {
@@ -347,8 +342,8 @@ void Terrain::SpawnDebris(bool fromPlayerBase, const VtSpriteNLayer& layer)
     const float pushX = mass * ((VtRand_Next() % 20) / 10.0f + 0.2f) * side;
     const float pushY = -kGravity * mass * ((VtRand_Next() % 15) / 100.0f + 0.4f);
     body->ApplyLinearImpulse(b2Vec2(pushX, pushY), body->GetWorldCenter(), true);
-    unit->GetHitTween().Start(1.0f, 0.0f, 1.0f, 1.0f, kFlySeconds, kLinear);
-    m_debris.push_back(TerrainDebris{fromPlayerBase, std::move(unit), VtPoint{x, y}, Now()});
+    unit->GetHitTween().Start(1.0f, 0.0f, 1.0f, 1.0f, kFlySeconds, Tween::kLinear);
+    m_debris.push_back(TerrainDebris{fromPlayerBase, std::move(unit), VtPoint{x, y}, TimeManager::Now()});
 }
 
 // Each piece flies (hit tween y 0 to 1), fades (x 1 to 0, y 1 to 2), then goes.
@@ -362,7 +357,7 @@ void Terrain::UpdateDebris()
             continue;
         }
         if (!tween.IsActive() && tween.GetY() >= 1.0f)
-            tween.Start(1.0f, 1.0f, 0.0f, 2.0f, kFadeSeconds, kLinear);
+            tween.Start(1.0f, 1.0f, 0.0f, 2.0f, kFadeSeconds, Tween::kLinear);
         piece->unit->Update();
         ++piece;
     }
@@ -373,7 +368,8 @@ void Terrain::DrawBase(UnitBox2dObject* base, int animation, double x, double y,
     const b2Body* body = base->GetPhysicsBody();
     if (!m_commonSheet || !body)
         return;
-    m_commonSheet->DrawAnimation(animation, Now(), 0.0, x, y, 0.0, 0.0, body->GetAngle() * kDegreesPerRadian, 1.0, 1.0,
+    m_commonSheet->DrawAnimation(animation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0,
+                                 body->GetAngle() * kDegreesPerRadian, 1.0, 1.0,
                                  base->GetHitTween().GetY() * seeThrough, base->GetDirection());
 }
 
@@ -397,7 +393,7 @@ void Terrain::DrawBasesBack()
 // The captive sinks as the base fades; a flash plays at it every 1.5-2.5 s.
 void Terrain::DrawCaptive(double baseX, double baseY, float alpha)
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     double y = baseY - 40 + (1.0 - alpha) * 50;
     if (m_captiveArmy >= kTallArmyFrom)
         y -= 30;
@@ -442,7 +438,7 @@ void Terrain::DrawFires(double x, double y, double angle, float alpha) const
 {
     if (!m_commonSheet)
         return;
-    const double now = Now();
+    const double now = TimeManager::Now();
     const int count = FireCount((m_enemyBaseFrame - kEnemyBaseFrames) / 2);
     for (int i = 0; i < count; ++i)
         m_commonSheet->DrawAnimation(i % 2 == 0 ? kFireEven : kFireOdd, now + kFires[i].delay, 0.0, x + kFires[i].dx,
@@ -451,7 +447,7 @@ void Terrain::DrawFires(double x, double y, double angle, float alpha) const
 
 void Terrain::DrawDebris()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     for (const TerrainDebris& piece : m_debris) {
         Vtgraphic_State_Push();
         Vtgraphic_Alpha_Set(piece.unit->GetHitTween().GetX());

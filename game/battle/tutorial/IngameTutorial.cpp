@@ -29,7 +29,6 @@ constexpr double kWarningGap = 80.0;
 constexpr double kPanelTop = 70.0;
 constexpr double kPanelBob = 15.0;
 constexpr double kDimAlpha = 0.4;
-constexpr int kLinear = 0;
 
 const UnitBox2dObject* PlayerBase(const SceneGame* scene)
 {
@@ -169,12 +168,12 @@ void IngameTutorial::KeepBobbing(Tween* bob)
 {
     bob->Update();
     if (!bob->IsActive())
-        bob->Start(0.0f, 0.0f, 359.0f, 0.0f, 2.0f, kLinear);
+        bob->Start(0.0f, 0.0f, 359.0f, 0.0f, 2.0f, Tween::kLinear);
 }
 
 void IngameTutorial::StartWobble(Tween* wobble)
 {
-    wobble->Start(0.0f, 0.35f, 1080.0f, 0.0f, 0.75f, kLinear);
+    wobble->Start(0.0f, 0.35f, 1080.0f, 0.0f, 0.75f, Tween::kLinear);
 }
 
 double IngameTutorial::WobbleScale(const Tween& wobble)

@@ -5,6 +5,7 @@
 #include "game/battle/SceneGame.h"
 #include "game/battle/terrain/Terrain.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/units/UnitBox2dObject.h"
 #include "game/units/UnitCharacter.h"
 
@@ -21,7 +22,6 @@ constexpr int kArrow = 6;
 constexpr int kMarker = 7;
 constexpr double kArrowShownFromOffset = -280.0;
 constexpr int kMirrored = 1;
-constexpr int kLinear = 0;
 
 VtPoint CentreOf(const VtRect& rect)
 {
@@ -101,7 +101,7 @@ void IngameTutorial_Stage1::SetStep(int step)
 {
     m_step = step;
     PlayHintSound();
-    m_popTween.Start(0.0f, 0.5f, 179.0f, 1.0f, 0.12f, kLinear);
+    m_popTween.Start(0.0f, 0.5f, 179.0f, 1.0f, 0.12f, Tween::kLinear);
 }
 
 bool IngameTutorial_Stage1::EnemiesCleared() const

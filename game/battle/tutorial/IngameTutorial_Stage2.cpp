@@ -2,6 +2,7 @@
 
 #include "game/battle/hud/BattleDeckBar.h"
 #include "game/battle/hud/InterfaceGame.h"
+#include "game/foundation/ui/Tween.h"
 
 namespace {
 
@@ -10,7 +11,6 @@ constexpr double kRingX = 122.0;
 constexpr double kRingY = 62.0;
 constexpr int kSlotHand = 16;
 constexpr int kSlotText = 12;
-constexpr int kLinear = 0;
 
 } // namespace
 
@@ -18,7 +18,7 @@ void IngameTutorial_Stage2::Step()
 {
     m_ringTween.Update();
     if (!m_ringTween.IsActive())
-        m_ringTween.Start(1.0f, 1.0f, 1.35f, 0.0f, 1.5f, kLinear);
+        m_ringTween.Start(1.0f, 1.0f, 1.35f, 0.0f, 1.5f, Tween::kLinear);
     m_wobbleTween.Update();
     UpdateWarnings();
     if (m_step == -1) {

@@ -51,11 +51,6 @@ template <size_t Size> void CopyText(char (&target)[Size], const char* source)
     target[Size - 1] = '\0';
 }
 
-double GameTime()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 SpriteDataManager* BannerSet()
 {
     SpriteDataManager* set = SpriteDataManagerAtlas::GetInstance()->Get(kSheetAchievement);
@@ -225,8 +220,8 @@ void AchievementManager::Update()
         }
     } else if (m_holdSeconds != -1) {
         if (m_holdStart == 0.0)
-            m_holdStart = GameTime();
-        if (GameTime() - m_holdStart > m_holdSeconds) {
+            m_holdStart = TimeManager::Now();
+        if (TimeManager::Now() - m_holdStart > m_holdSeconds) {
             StartSlide(&m_slideOut, 0.0, -BannerBottom(banner));
             m_holdSeconds = -1;
             m_holdStart = 0.0;
@@ -255,7 +250,7 @@ void AchievementManager::DrawToast(SpriteDataManager* banner, const AchievementT
     const Tween* running = m_slideIn ? m_slideIn.get() : m_slideOut.get();
     const double x = running ? running->current.x : m_bannerX;
     const double y = running ? running->current.y : m_bannerY;
-    const double now = GameTime();
+    const double now = TimeManager::Now();
     banner->DrawAnimation(kBanner, now, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
     banner->DrawAnimation(kIcon, now, 0.0, x - kIconLeft, y + kIconDown, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
 

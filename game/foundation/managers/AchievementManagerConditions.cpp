@@ -30,7 +30,6 @@ enum ConditionType {
 
 constexpr int kHeroId = 30;
 constexpr int kHeroSlots = 5;
-constexpr int kStagesPerWorld = 20;
 constexpr int kManaSpeedUpgrade = 2;
 
 // Mode 1: at least the target; mode 0: exactly the target; other modes never hold.

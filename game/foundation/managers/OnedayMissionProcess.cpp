@@ -17,7 +17,6 @@ constexpr int kCoopKind = 8;
 constexpr int kUnitIdBase = 12;
 // Kinds reported by the battle many times a second: the battle scene saves them at its end.
 constexpr int kBattleKinds[] = {0, 1, 5};
-constexpr int kBannerParam = 20;
 constexpr int kAnySubKind = -1;
 
 bool IsBattleKind(int kind)

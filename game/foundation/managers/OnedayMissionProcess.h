@@ -24,6 +24,7 @@ typedef int PopupHandle;
 class OnedayMissionProcess {
   public:
     static constexpr int kSlotCount = 9;
+    static constexpr int kBannerParam = 20;
     static constexpr int kLineCount = 4;
     static constexpr int kBingoLineCount = 8;
     static constexpr const char* kProgressFile = "rx_private_odmf.dat";

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kFinished = 2;
 constexpr int kIndicatorParam = 24;
-constexpr int kBannerParam = 20;
 constexpr const char* kTransferFailed = "serv_msg_101";
 
 bool IsOwnRequest(int id)

@@ -3,13 +3,13 @@
 #include "engine/platform/files/VtFile.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/tables/StageTable.h"
 #include "game/startup/StoryManager.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kStagesPerWorld = 20;
 constexpr int kBitsPerWord = 32;
 constexpr int kBitsPerMask = 64;
 // Guides outside the all-complete test.

@@ -25,11 +25,6 @@ constexpr double kTextInsetLeft = 50.0;
 constexpr double kTextInset = 20.0;
 constexpr int kFlip = SpriteDataManager::kFlipNone;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 int BubbleTextSize(size_t length)
 {
     if (length > 100)
@@ -42,7 +37,7 @@ int BubbleTextSize(size_t length)
 void DrawAt(SpriteDataManager* sprites, int animation, double x, double y, double angle, double scaleX = 1.0,
             double scaleY = 1.0)
 {
-    sprites->DrawAnimation(animation, Now(), 0.0, x, y, 0.0, 0.0, angle, scaleX, scaleY, 1.0, kFlip);
+    sprites->DrawAnimation(animation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, angle, scaleX, scaleY, 1.0, kFlip);
 }
 
 bool HasOrigin(VtPoint origin)

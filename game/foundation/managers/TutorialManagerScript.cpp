@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/ScriptFile.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kStagesPerWorld = 20;
 constexpr double kScriptScreenHeight = 480.0;
 constexpr double kDefaultSize = 80.0;
 // The one step of the progress guide placed around the screen centre with a scaled y.

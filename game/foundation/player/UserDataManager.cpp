@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kHeroCharacterId = 30;
 constexpr const char* kKeyChainService = "Glimmerfolk";
 constexpr const char* kKeyChainAccount = "UUID";
 constexpr unsigned kCachesFolder = 5;

@@ -43,7 +43,6 @@ class UserDataManager {
     static constexpr int kServerSkillValueCount = 11;
     static constexpr int kDeckOpenPriceCount = 4;
     static constexpr int kInventoryOpenPriceCount = 9;
-    static constexpr int kFormatWord = 103;
     static constexpr int kItemKinds = 7;
     static constexpr int kMaximumBattleBlue = 99999;
     static constexpr int kLotteryCounter = 13;
@@ -501,7 +500,6 @@ class UserDataManager {
     bool WriteSaveFile(const char* name, const void* bytes, size_t length) const;
     void ApplyDeckEquipment(int characterId, int32_t databaseSequenceNumber, bool setOwner);
 
-    int32_t m_formatWord = kFormatWord;
     ProfileBlock m_profile;
     PlayerValues m_values;
     ArmySlot m_army[kArmyCount];
@@ -549,10 +547,8 @@ class UserDataManager {
     uint8_t m_battleRunning = 0;
     uint8_t m_inBattle = 0;
     int32_t m_droppedItemCount = 0;
-    int32_t m_socialPopupWord = 0;
     int32_t m_unitStateWord = 0;
     int32_t m_inviteCount = 0;
-    int32_t m_unitStateReadWord = 0;
     int32_t m_itemDropMaxCount = 7;
     int32_t m_restCount = 0;
     AttendanceRecord m_attendance;
@@ -560,11 +556,8 @@ class UserDataManager {
     int16_t m_usageMirror[kUsageCounterCount] = {};
     std::string m_saveFolderPath;
     uint64_t m_featureBits = 0;
-    int32_t m_wordAfterFeatures = 0;
-    uint8_t m_flagByte = 0;
     uint8_t m_popupInviteReward = 0;
     int32_t m_lastItemDbSeq = -1;
-    int32_t m_pairedWords[2] = {0, -1};
     int32_t m_serverSkillValues[kServerSkillValueCount] = {};
     int32_t m_blueSpentInBattle = 0;
     int32_t m_killCounts[kKillCounterCount] = {};

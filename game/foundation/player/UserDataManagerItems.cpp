@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kHeroCharacterId = 30;
-
 bool IsItemKind(int kind)
 {
     return kind >= 0 && kind < UserDataManager::kItemKinds;

@@ -28,7 +28,6 @@ constexpr const char* kDeckInfoFile = "rx_private_deckinfo.dat";
 constexpr const char* kAchievementFile = "rx_achievement.dat";
 constexpr const char* kPushIdFile = "rx_cvnGCM.dat";
 
-constexpr int kHeroCharacterId = 30;
 constexpr int kArmyKinds[] = {5, 6};
 constexpr int kEntryCheck = 4;
 constexpr size_t kSupportEntryBytes = 16;

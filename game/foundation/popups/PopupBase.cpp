@@ -25,8 +25,6 @@ constexpr float kOpeningSeconds = 0.2f;
 constexpr int kOpeningEasing = 7;
 constexpr double kOpeningAmplitude = 0.08;
 // Text box inside the frame: inset left and right, from the top, and off the height.
-constexpr double kTextInsetX = 20.0;
-constexpr double kTextInsetTop = 65.0;
 constexpr double kTextHeightCut = 70.0;
 constexpr int kLastSheetEntry = 255;
 

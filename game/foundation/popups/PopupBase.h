@@ -67,6 +67,10 @@ class PopupBase {
     void SetFinished(bool finished) { m_finished = finished; }
 
   protected:
+    // Where the laid-out text starts inside the frame.
+    static constexpr double kTextInsetX = 20.0;
+    static constexpr double kTextInsetTop = 65.0;
+
     // The bounds of a sheet animation relative to its hot spot; empty without a sheet.
     VtRect AnimationBounds(int animation) const;
     VtRect FrameBounds(int frame) const;

@@ -30,6 +30,8 @@ class PopupManager {
   public:
     static constexpr int kLastType = kPopupBuyEventWebView;
     static constexpr int kAutoEquipSeqCount = 10;
+    // The usual font size of a popup's text (the param of OpenPopup).
+    static constexpr int kTextSize = 24;
 
     static PopupManager* GetInstance();
     PopupManager(const PopupManager&) = delete;

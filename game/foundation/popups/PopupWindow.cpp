@@ -36,8 +36,6 @@ constexpr double kTextButtonHeight = 50.0;
 constexpr double kCheckBoxMargin = 15.0;
 constexpr double kTallMessageButtonMargin = 20.0;
 constexpr double kTallTextHeightCut = 150.0;
-constexpr double kTextInsetX = 20.0;
-constexpr double kTextInsetTop = 65.0;
 // Neighbouring animated buttons run this far apart so they move out of step.
 constexpr double kStaggerSeconds = 0.5;
 

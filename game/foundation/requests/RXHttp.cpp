@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kDefaultHeaderTimeout = 15;
-constexpr int kPopupTextSize = 24;
 constexpr const char* kFailureTextKey = "serv_msg_101";
 
 enum Status { kResponse = 0, kData = 1, kFinished = 2, kTimedOut = 5 };
@@ -205,7 +204,7 @@ void RXHttp::ShowFailureBanner()
 {
     PopupManager* popups = PopupManager::GetInstance();
     popups->CloseAll();
-    popups->OpenPopup(kPopupAutoText, kPopupTextSize, TextScript::GetInstance()->GetText(kFailureTextKey));
+    popups->OpenPopup(kPopupAutoText, PopupManager::kTextSize, TextScript::GetInstance()->GetText(kFailureTextKey));
     m_bannerCount = m_repeatCount;
 }
 
@@ -214,8 +213,8 @@ void RXHttp::GoOffline()
     PopupManager* popups = PopupManager::GetInstance();
     if (m_offlineMessage >= 0)
         popups->ClosePopup(m_offlineMessage);
-    m_offlineMessage =
-        popups->OpenPopup(kPopupMessageBox, kPopupTextSize, TextScript::GetInstance()->GetText(kFailureTextKey));
+    m_offlineMessage = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
+                                         TextScript::GetInstance()->GetText(kFailureTextKey));
     popups->AddButton(m_offlineMessage, kOfflineButton);
     m_offline = true;
     m_bannerCount = 0;

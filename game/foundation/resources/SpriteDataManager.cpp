@@ -11,8 +11,6 @@
 
 namespace {
 
-// The hero and pet group: animations 0-7, and 8-15 while a pet or the tutorial shows them.
-constexpr int kHeroGroup = 30;
 constexpr int kGroupAnimations = 6;
 
 } // namespace

@@ -15,6 +15,9 @@ struct VtSpriteNSymbol;
 
 class SpriteDataManager : public VtSpriteN {
   public:
+    // The hero and pet group: animations 0-7, and 8-15 while a pet or the tutorial shows them.
+    static constexpr int kHeroGroup = 30;
+
     // Flip values of the draw calls.
     enum Flip { kFlipNone = 0, kFlipLeftRight = 1, kFlipTopBottom = 2, kFlipBoth = 3 };
 

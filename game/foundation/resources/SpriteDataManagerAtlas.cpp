@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kHeroCharacterId = 30;
-constexpr int kHeroGroup = 30;
 constexpr int kCostumeType = 2;
 constexpr int kArmySlots = 12;
 constexpr int kArmyCostumes[kArmySlots] = {0, 1, 3, 2, 4, 7, 6, 5, 8, 9, 11, 10};
@@ -246,7 +244,7 @@ void SpriteDataManagerAtlas::PutHeroItems(SpriteDataManager* pet, SpriteDataMana
         if (!owned)
             continue;
         if (VtSpriteNSymbol* symbol = items->GetSymbol(owned->costumeSymbol))
-            pet->ReplaceLayerSymbol(kHeroGroup, kCostumeType, slot, symbol);
+            pet->ReplaceLayerSymbol(SpriteDataManager::kHeroGroup, kCostumeType, slot, symbol);
     }
 }
 
@@ -260,9 +258,9 @@ int SpriteDataManagerAtlas::SetupPetSprite(int petType, int petLevel)
     pet->SetCostume(0, kCostumeType);
     if (tutorial) {
         if (VtSpriteNSymbol* top = items->GetSymbol(kTutorialPetTopSymbol))
-            pet->ReplaceLayerSymbol(kHeroGroup, kCostumeType, 1, top);
+            pet->ReplaceLayerSymbol(SpriteDataManager::kHeroGroup, kCostumeType, 1, top);
         if (VtSpriteNSymbol* bottom = items->GetSymbol(kTutorialPetBottomSymbol))
-            pet->ReplaceLayerSymbol(kHeroGroup, kCostumeType, 0, bottom);
+            pet->ReplaceLayerSymbol(SpriteDataManager::kHeroGroup, kCostumeType, 0, bottom);
         pet->SetCostume(1, kTutorialPetCostumeType);
     } else {
         PutHeroItems(pet, items);

@@ -7,6 +7,9 @@
 class ItemData;
 class TableFieldSource;
 
+// The hero's character id.
+inline constexpr int kHeroCharacterId = 30;
+
 class CharacterProperty {
   public:
     static constexpr int kItemKinds = 7;

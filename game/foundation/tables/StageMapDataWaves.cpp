@@ -22,7 +22,6 @@ namespace {
 enum TriggerKind { kTimed = 0, kWarning = 1, kBaseHealth = 2 };
 
 constexpr int32_t kBattleEventWarning = 2; // the battle shows its warning
-constexpr int kHeroCharacterId = 30;
 constexpr int kLuckUpgrade = 4;
 constexpr int kItemBonusSlot = 14;
 constexpr int kBlueBonusSlot = 15;

@@ -9,6 +9,8 @@
 class StageRecord;
 class StageWaveRecord;
 
+inline constexpr int kStagesPerWorld = 20;
+
 class StageTable {
   public:
     static StageTable* GetInstance();

@@ -2,6 +2,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/widgets/VtActivityIndicator.h"
+#include "game/foundation/ui/Tween.h"
 
 namespace {
 
@@ -9,7 +10,6 @@ constexpr int kCustomIndicator = 1;
 constexpr double kSide = 135;
 constexpr float kShowSeconds = 0.1f;
 constexpr float kHideSeconds = 0.12f;
-constexpr int kLinear = 0;
 
 } // namespace
 
@@ -29,13 +29,13 @@ ActivityIndicator::ActivityIndicator()
 void ActivityIndicator::Show()
 {
     VtActivityIndicator::GetInstance()->Active_Set(1, kCustomIndicator);
-    m_fade.Start(0, 0, 1, 0, kShowSeconds, kLinear);
+    m_fade.Start(0, 0, 1, 0, kShowSeconds, Tween::kLinear);
     m_shown = true;
 }
 
 void ActivityIndicator::Hide()
 {
-    m_fade.Start(1, 0, 0, 0, kHideSeconds, kLinear);
+    m_fade.Start(1, 0, 0, 0, kHideSeconds, Tween::kLinear);
 }
 
 void ActivityIndicator::SwitchOff()

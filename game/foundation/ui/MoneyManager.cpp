@@ -31,7 +31,6 @@ constexpr double kSmallerScale = 0.8;
 constexpr int kAmountFont = 10;
 constexpr int kOverfullFont = 13;
 constexpr int kAlignRight = 1;
-constexpr int kMiddle = 0x200;
 constexpr int kCountdownFlags = 0x221;
 constexpr double kAmountSeconds = 7;
 constexpr double kCountdownSeconds = 2;
@@ -55,11 +54,6 @@ const CounterArt kCounterArt[] = {
     {2, 6, 1, 10000},
     {4, 5, 0, 100000000},
 };
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 PlayerValues& Values()
 {
@@ -138,7 +132,7 @@ void MoneyManager::Update()
     m_pSprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     if (m_pShop)
         m_pShop->Update();
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (m_blinkPhaseStart == 0)
         m_blinkPhaseStart = now;
     if (now - m_blinkPhaseStart > (m_blinkPhase ? kAmountSeconds : kCountdownSeconds)) {
@@ -171,7 +165,7 @@ void MoneyManager::Draw()
         m_pShop->Draw();
     if (!m_pSprite)
         return;
-    const double now = Now();
+    const double now = TimeManager::Now();
     for (int c = 0; c < kCounters; ++c)
         if ((m_displayMask & kCounterArt[c].maskBit) && m_buttons[c])
             DrawCounter(c, now);
@@ -205,7 +199,7 @@ void MoneyManager::DrawAmount(int counter, double right, double y, double now)
         return;
     }
     const int amount = counter == kLeaf ? Values().leaf : Values().blue;
-    DrawNumberScaled(kAmountFont, right, y, amount, kMiddle, amount >= kCounterArt[counter].smallerFrom);
+    DrawNumberScaled(kAmountFont, right, y, amount, NumberFont::kMiddle, amount >= kCounterArt[counter].smallerFrom);
 }
 
 void MoneyManager::DrawSoulAmount(double right, double y, double now)
@@ -221,9 +215,10 @@ void MoneyManager::DrawSoulAmount(double right, double y, double now)
     char maximum[24];
     std::snprintf(maximum, sizeof maximum, "/%d", values.maxSoul);
     NumberFont* font = NumberFont::GetInstance();
-    font->DrawString(kAmountFont, kAlignRight, static_cast<float>(right), static_cast<float>(y), maximum, kMiddle);
+    font->DrawString(kAmountFont, kAlignRight, static_cast<float>(right), static_cast<float>(y), maximum,
+                     NumberFont::kMiddle);
     const double left = right - font->MeasureString(kAmountFont, maximum).width;
-    DrawNumberScaled(soul > values.maxSoul ? kOverfullFont : kAmountFont, left, y, soul, kMiddle,
+    DrawNumberScaled(soul > values.maxSoul ? kOverfullFont : kAmountFont, left, y, soul, NumberFont::kMiddle,
                      soul >= kCounterArt[kSoul].smallerFrom);
 }
 
@@ -337,15 +332,15 @@ bool MoneyManager::IsShopClosed() const
 
 void MoneyManager::FlashLeaf()
 {
-    m_flashStart[kLeaf] = Now();
+    m_flashStart[kLeaf] = TimeManager::Now();
 }
 
 void MoneyManager::FlashBlue()
 {
-    m_flashStart[kBlue] = Now();
+    m_flashStart[kBlue] = TimeManager::Now();
 }
 
 void MoneyManager::FlashSoul()
 {
-    m_flashStart[kSoul] = Now();
+    m_flashStart[kSoul] = TimeManager::Now();
 }

@@ -16,6 +16,9 @@ class NumberFont {
         float height = 0;
     };
 
+    // The vertical align of the flags.
+    static constexpr int kMiddle = 0x200;
+
     // Created on first use, never destroyed.
     static NumberFont* GetInstance();
 

@@ -7,12 +7,12 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/RainDrop.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kLinear = 0;
 constexpr int kSymbolCount = 2;
 
 // The spin of a drop: about the x axis, the y axis or both.
@@ -67,10 +67,10 @@ void ParticleRain::Spawn()
 
     std::unique_ptr<RainDrop> drop(new RainDrop());
     drop->position.Start(x0, 0.0f, x0 + length * static_cast<float>(math->Cos(angle)),
-                         length * static_cast<float>(math->Sin(angle)), static_cast<float>(seconds), kLinear);
+                         length * static_cast<float>(math->Sin(angle)), static_cast<float>(seconds), Tween::kLinear);
     const VtPoint spinEnd = SpinEnd(spin);
     drop->spin.Start(0.0f, 0.0f, static_cast<float>(spinEnd.x), static_cast<float>(spinEnd.y),
-                     static_cast<float>(seconds), kLinear);
+                     static_cast<float>(seconds), Tween::kLinear);
     drop->symbolIndex = VtRandom::Range(0, kSymbolCount);
     m_elements.push_back(std::move(drop));
 }

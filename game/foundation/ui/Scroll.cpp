@@ -31,11 +31,6 @@ int HalfSquare(double distance)
     return d * d / 2;
 }
 
-double GameNow()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 } // namespace
 
 bool Scroll::Init(double x, double y, double width, double height, double contentWidth, double contentHeight,
@@ -139,7 +134,7 @@ bool Scroll::HandleRelease(Axis axis, const VtTouchInfo& touch)
 
 void Scroll::StartFlickMeasure(const VtPoint& at)
 {
-    m_flickStartTime = GameNow();
+    m_flickStartTime = TimeManager::Now();
     m_flickStart = at;
 }
 
@@ -182,7 +177,7 @@ double Scroll::Glide(double offset, double speed, bool timeLimited) const
 
 int Scroll::FlickFree(double distance, double offset) const
 {
-    const double elapsed = GameNow() - m_flickStartTime;
+    const double elapsed = TimeManager::Now() - m_flickStartTime;
     const double speed = distance / elapsed;
     if (elapsed == 0.0 || !std::isfinite(speed))
         return -1;
@@ -199,7 +194,7 @@ int Scroll::FlickBounded(double distance, double offset, int content, int view) 
     const int end = view < content ? range : 0;
     if (offset > range)
         return end;
-    const double elapsed = GameNow() - m_flickStartTime;
+    const double elapsed = TimeManager::Now() - m_flickStartTime;
     if (elapsed == 0.0)
         return 0;
     const double speed = Limit(distance / elapsed, kBoundedSpeedLimit);

@@ -6,6 +6,8 @@
 class TimeManager {
   public:
     static TimeManager* GetInstance();
+    // The game clock's total time.
+    static double Now() { return GetInstance()->GetTotalTime(); }
 
     // Per-frame update: adds the scaled engine step while running, else counts pause time.
     void Tick();

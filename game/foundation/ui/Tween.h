@@ -10,6 +10,10 @@
 
 class Tween {
   public:
+    // Easing kinds for Start.
+    static constexpr int32_t kLinear = 0;
+    static constexpr int32_t kEaseInOut = 1;
+
     Tween() = default;
 
     // Kinds: 1 cosine ease in-out, 2..4 powers of p, 7 quarter sine, 9 follow; others linear.

@@ -42,7 +42,6 @@ constexpr int kNeutralFont = 1;
 constexpr int kBetterFont = 4;
 constexpr int kWorseFont = 5;
 constexpr int kLeft = 0;
-constexpr int kMiddle = 0x200;
 
 int8_t Compare(int before, int after)
 {
@@ -209,13 +208,13 @@ void PopupAutoEquipResult::DrawStatColumn(double x, double y, const int (&stats)
         const float rowX = static_cast<float>(x - 25);
         const float rowY = static_cast<float>(y - 60 + 30 * row);
         if (row != kAttackInterval) {
-            numbers->DrawNumber(font, kLeft, rowX, rowY, stats[row], kMiddle);
+            numbers->DrawNumber(font, kLeft, rowX, rowY, stats[row], NumberFont::kMiddle);
             continue;
         }
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%f", stats[row] / 1000.0);
         const std::string shown = std::string(seconds).substr(0, 3) + "S";
-        numbers->DrawString(font, kLeft, rowX, rowY, shown.c_str(), kMiddle);
+        numbers->DrawString(font, kLeft, rowX, rowY, shown.c_str(), NumberFont::kMiddle);
     }
     const double cell = CardFrameBox(kEmptyCell).width - 4;
     for (int i = 0; i < kGaugeCells; ++i)

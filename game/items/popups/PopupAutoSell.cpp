@@ -35,7 +35,6 @@ constexpr int kLevelFont = 10;
 constexpr int kTotalFont = 0;
 constexpr int kLeft = 0;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 
 void DrawAt(SpriteDataManager* sheet, int frame, double x, double y)
 {
@@ -167,7 +166,7 @@ void PopupAutoSell::DrawRow(PopupItemEntry& entry, double x, double y, bool tick
         const int shown = heroItem ? entry.level : static_cast<int>(std::ceil(entry.level / 6.0));
         DrawAt(m_sheet, heroItem ? kLevelLabel : kTierLabel, x - (heroItem ? 102 : 107), y);
         NumberFont::GetInstance()->DrawNumber(kLevelFont, kLeft, static_cast<float>(x - 80), static_cast<float>(y),
-                                              shown, kMiddle);
+                                              shown, NumberFont::kMiddle);
     }
     const double tickX = x + row.x - CardFrameBox(kTickBox).x + 60;
     DrawAt(m_sheet, kTickBox, tickX, y);
@@ -181,7 +180,8 @@ void PopupAutoSell::DrawTotal(double titleY)
     const double y = titleY + m_panel.GetWindow().height + CardFrameBox(kTotalLabel).height + 10;
     DrawAt(m_sheet, kTotalLabel, screen.width / 2, y);
     NumberFont::GetInstance()->DrawString(kTotalFont, kCentred, static_cast<float>(screen.width / 2 + 85),
-                                          static_cast<float>(y), NumberFont::FormatWithCommas(m_total), kMiddle);
+                                          static_cast<float>(y), NumberFont::FormatWithCommas(m_total),
+                                          NumberFont::kMiddle);
 }
 
 void PopupAutoSell::DrawButton(int id, int face, int pressedFace)

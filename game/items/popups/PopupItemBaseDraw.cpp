@@ -44,7 +44,6 @@ constexpr int kMarkBits = 14;
 constexpr int kLeft = 0;
 constexpr int kRight = 1;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kBottom = 0x300;
 constexpr int kPercent = 2;
 constexpr int kPlus = 8;
@@ -193,7 +192,7 @@ void PopupItemBase::DrawCardText(PopupItemEntry& entry, VtPoint point)
         m_sheet->DrawFrame(heroItem ? kLevelLabel : kTierLabel, 0.0, point.x - (heroItem ? 120 : 125), point.y, 0.0,
                            0.0, 0.0, SpriteDataManager::kFlipNone);
         NumberFont::GetInstance()->DrawNumber(kValueFont, kLeft, static_cast<float>(point.x - 100),
-                                              static_cast<float>(point.y), shown, kMiddle);
+                                              static_cast<float>(point.y), shown, NumberFont::kMiddle);
     }
     DrawName(entry, point);
 }
@@ -266,7 +265,7 @@ void PopupItemBase::DrawStatLine(const StatLine& line, VtPoint at)
     const VtRect box = CardFrameBox(kStatBox);
     m_sheet->DrawFrame(kStatBox, 0.0, at.x, at.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     m_sheet->DrawFrame(line.iconFrame, 0.0, at.x, at.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-    const int flags = line.perMille ? kMiddle | kPercent : kMiddle;
+    const int flags = line.perMille ? NumberFont::kMiddle | kPercent : NumberFont::kMiddle;
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(kValueFont, kCentred, static_cast<float>(at.x + box.width / 2 - kNumbersLeftOfRightEdge),
                         static_cast<float>(at.y), Shown(line.value, line.perMille), flags);

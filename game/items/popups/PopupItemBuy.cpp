@@ -18,7 +18,6 @@ constexpr int kBlueIcon = 0;
 constexpr int kLeafIcon = 1;
 constexpr int kStrikeThroughFrame = 246;
 constexpr int kLeft = 0;
-constexpr int kMiddle = 0x200;
 constexpr double kIconGap = 5;
 constexpr double kAnchorAboveBottom = 15;
 constexpr double kPlainRise = 20;
@@ -50,7 +49,7 @@ void DrawScaledNumber(const PriceFont& font, double x, double y, int value)
     Vtgraphic_ScaleCenter_Set(x, y);
     Vtgraphic_Scale_Set(font.scale, font.scale);
     NumberFont::GetInstance()->DrawNumber(font.font, kLeft, static_cast<float>(x), static_cast<float>(y), value,
-                                          kMiddle);
+                                          NumberFont::kMiddle);
     Vtgraphic_State_Pop();
 }
 
@@ -111,7 +110,8 @@ void PopupItemBuy::DrawPrice(const PriceSlot& slot, const ButtonObject& button)
     const PriceFont font = PriceFontFor(icon, slot.price);
     SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     const VtRect iconBox = currency ? currency->GetAnimationFrameRect(icon, 0, 0) : VtRect();
-    const NumberFont::Size number = NumberFont::GetInstance()->MeasureNumber(font.font, slot.price, kMiddle);
+    const NumberFont::Size number =
+        NumberFont::GetInstance()->MeasureNumber(font.font, slot.price, NumberFont::kMiddle);
     const double width = number.width + iconBox.width * font.scale + kIconGap;
     const VtRect rect = button.GetRect();
     const VtPoint anchor = VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height - kAnchorAboveBottom);

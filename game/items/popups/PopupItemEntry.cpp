@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "game/foundation/ui/Tween.h"
 
 namespace {
 
@@ -9,7 +10,6 @@ constexpr int kFontSize = 24;
 constexpr double kRenderWidth = 512.0;
 constexpr double kRenderHeight = 256.0;
 constexpr float kScrollSeconds = 10.0f;
-constexpr int kLinear = 0;
 constexpr int kLeftAligned = 0;
 
 } // namespace
@@ -49,7 +49,7 @@ double PopupItemEntry::NameWidth() const
 void PopupItemEntry::StartScroll()
 {
     scroll->Start(static_cast<float>(kNameBoxWidth), 0.0f, static_cast<float>(-NameWidth()), 0.0f, kScrollSeconds,
-                  kLinear);
+                  Tween::kLinear);
 }
 
 void PopupItemEntry::ReleaseName()

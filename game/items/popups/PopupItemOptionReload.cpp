@@ -28,7 +28,6 @@ constexpr int kLeafIcon = 1;
 constexpr int kValueFont = 0;
 constexpr int kLeft = 0;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kBottom = 0x300;
 constexpr int kPercent = 2;
 constexpr double kNumbersLeftOfRightEdge = 58.0;
@@ -119,9 +118,10 @@ void PopupItemOptionReload::DrawOptionLine(int iconFrame, int value, bool perMil
 {
     const VtRect box = CardFrameBox(kStatBox);
     m_sheet->DrawFrame(iconFrame, 0.0, at.x, at.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-    NumberFont::GetInstance()->DrawNumber(
-        kValueFont, kCentred, static_cast<float>(at.x + box.width / 2 - kNumbersLeftOfRightEdge),
-        static_cast<float>(at.y), perMille ? std::max(1, value) : value, perMille ? kMiddle | kPercent : kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kValueFont, kCentred,
+                                          static_cast<float>(at.x + box.width / 2 - kNumbersLeftOfRightEdge),
+                                          static_cast<float>(at.y), perMille ? std::max(1, value) : value,
+                                          perMille ? NumberFont::kMiddle | kPercent : NumberFont::kMiddle);
 }
 
 void PopupItemOptionReload::DrawRerollPrice()

@@ -21,7 +21,6 @@ constexpr int kVisibleRows = 3;
 constexpr double kRowOverlap = 10.0;
 constexpr int kValueFont = 0;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 
 VtGraphicFrameBuffer2D& FrameBuffer()
 {
@@ -136,7 +135,7 @@ void PopupItemSellResult::OnDraw()
         value = VtPoint::Make(s.x + label->layers[kTotalValueLayer].position.x,
                               s.y + label->layers[kTotalValueLayer].position.y);
     NumberFont::GetInstance()->DrawNumber(kValueFont, kCentred, static_cast<float>(value.x),
-                                          static_cast<float>(value.y), m_total, kMiddle);
+                                          static_cast<float>(value.y), m_total, NumberFont::kMiddle);
     m_panel.DrawScrollBar(m_sheet);
     DrawButtons();
 }

@@ -28,11 +28,9 @@ constexpr int kValueFont = 0;
 constexpr int kBonusFont = 4;
 constexpr int kCentred = 2;
 constexpr int kRight = 1;
-constexpr int kMiddle = 0x200;
 constexpr int kPercent = 2;
 constexpr int kPlus = 8;
 constexpr float kFlashSeconds = 1.0f;
-constexpr int kLinear = 0;
 constexpr int kTutorialCategory = 2;
 
 TutorialManager* Tutorial()
@@ -54,7 +52,7 @@ PopupItemUpgradeResult::~PopupItemUpgradeResult() = default;
 bool PopupItemUpgradeResult::Init(int param, const char* text)
 {
     m_flash = std::make_unique<Tween>();
-    m_flash->Start(1.0f, 0.0f, 0.0f, 0.0f, kFlashSeconds, kLinear);
+    m_flash->Start(1.0f, 0.0f, 0.0f, 0.0f, kFlashSeconds, Tween::kLinear);
     PopupItemBase::Init(param, text);
     CentreFrameOnScreen();
     return true;
@@ -135,7 +133,7 @@ void PopupItemUpgradeResult::DrawResultLine(int line, VtPoint point)
     const VtRect box = CardFrameBox(kStatBox);
     m_sheet->DrawFrame(kStatBox + line, 0.0, point.x, point.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     m_sheet->DrawFrame(stat.iconFrame, 0.0, point.x, point.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-    const int flags = stat.perMille ? kMiddle | kPercent : kMiddle;
+    const int flags = stat.perMille ? NumberFont::kMiddle | kPercent : NumberFont::kMiddle;
     const int value = stat.perMille ? std::max(1, stat.value / 10) : stat.value;
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(kValueFont, kCentred, static_cast<float>(point.x + box.width / 2 - 58),

@@ -65,11 +65,6 @@ Landing LandingFor(int code, int mode)
     }
 }
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 } // namespace
 
 PopupItemUpgradeRoulette::~PopupItemUpgradeRoulette()
@@ -107,10 +102,10 @@ void PopupItemUpgradeRoulette::Update()
         if (m_speed > kTopSpeed) {
             m_speed = kTopSpeed;
             m_accelerating = false;
-            m_topSpeedTime = Now();
+            m_topSpeedTime = TimeManager::Now();
         }
     } else if (m_slowDownTime == 0.0) {
-        if (m_topSpeedTime != 0.0 && Now() - m_topSpeedTime > kTopSpeedSeconds)
+        if (m_topSpeedTime != 0.0 && TimeManager::Now() - m_topSpeedTime > kTopSpeedSeconds)
             ChooseLanding();
     } else {
         SlowDown();
@@ -143,7 +138,7 @@ void PopupItemUpgradeRoulette::ChooseLanding()
     m_remaining = (360.0f - m_angle) + target + kExtraTurns;
     m_deceleration = m_speed * m_speed / (2.0f * m_remaining);
     m_stopSound = m_resultCode == kFailure ? kSoundFailure : kSoundChime;
-    m_slowDownTime = Now();
+    m_slowDownTime = TimeManager::Now();
     VtDebug_Log("%f, %f, %f", m_angle, m_remaining, m_angle + m_remaining);
 }
 
@@ -182,7 +177,7 @@ void PopupItemUpgradeRoulette::Draw()
     if (!m_sprite)
         return;
     const VtRect screen = VtDevice_GetScreenRect();
-    const double now = Now();
+    const double now = TimeManager::Now();
     const double centreX = screen.width / 2;
     const double titleHeight = m_sprite->GetFrameRect(static_cast<uint8_t>(TitleFrame())).height;
     m_sprite->DrawFrame(kBackgroundFrame, 0.0, centreX, screen.height / 2, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
@@ -213,7 +208,7 @@ void PopupItemUpgradeRoulette::Draw()
 // The end animation, then the screen whitening over one second.
 void PopupItemUpgradeRoulette::DrawEnd(double pivotX, double pivotY)
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (m_stopTime == 0.0)
         m_stopTime = now;
     const double elapsed = now - m_stopTime;

@@ -2,13 +2,13 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/items/EquimentInterface.h"
 #include "game/items/shop/EquipmentShop.h"
 
 namespace {
 
 constexpr float kFadeSeconds = 0.35f;
-constexpr int kLinear = 0;
 constexpr int kHomeLayer = 19;
 constexpr int kClosed = -1;
 
@@ -28,7 +28,7 @@ bool SceneLobbyEquipmentShop::Init()
     m_backButton->Create(0.0, 0.0, kBackButtonSize, kBackButtonSize, true);
     m_page = std::make_unique<EquipmentShop>();
     m_page->Init(EquimentInterface::kHeroTab, false);
-    m_fade.Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, kLinear);
+    m_fade.Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, Tween::kLinear);
     return true;
 }
 
@@ -72,7 +72,7 @@ void SceneLobbyEquipmentShop::ButtonActions()
     if (!m_backButton || !m_backButton->IsClicked())
         return;
     SetNextLayer(kHomeLayer);
-    m_fade.Start(1.0f, 1.0f, 0.0f, static_cast<float>(kClosed), kFadeSeconds, kLinear);
+    m_fade.Start(1.0f, 1.0f, 0.0f, static_cast<float>(kClosed), kFadeSeconds, Tween::kLinear);
 }
 
 void SceneLobbyEquipmentShop::Release()

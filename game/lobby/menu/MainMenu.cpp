@@ -26,7 +26,6 @@ constexpr int kBadgeFont = 1;
 constexpr int kCostFont = 1;
 constexpr int kFloatingCostFont = 4;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr double kScale = 0.9;
 constexpr double kHeldScale = 1.0;
 constexpr uint8_t kNewItemBit = 1;
@@ -189,7 +188,7 @@ void MainMenu::DrawBadge(int id, int count) const
     const double y = rect.y + rect.height * (1.0 - scale);
     m_sheet->DrawAnimation(kBadgeAnimation, 0.0, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
     NumberFont::GetInstance()->DrawNumber(kBadgeFont, kCentred, static_cast<float>(x), static_cast<float>(y), count,
-                                          kMiddle);
+                                          NumberFont::kMiddle);
 }
 
 void MainMenu::DrawCost()
@@ -203,7 +202,7 @@ void MainMenu::DrawCost()
     const VtRect rect = button->GetRect();
     const float x = static_cast<float>(rect.x + rect.width / 2 + 15);
     const float y = static_cast<float>(rect.y + rect.height / 2 + 22);
-    NumberFont::GetInstance()->DrawNumber(kCostFont, kCentred, x, y, stage->soulCost, kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kCostFont, kCentred, x, y, stage->soulCost, NumberFont::kMiddle);
     if (!m_costTween)
         return;
     m_costTween->Update();
@@ -212,7 +211,7 @@ void MainMenu::DrawCost()
     Vtgraphic_State_Push();
     Vtgraphic_Alpha_Set(1.0 - m_costTween->GetY() / m_costTween->GetEnd().y);
     NumberFont::GetInstance()->DrawString(kFloatingCostFont, kCentred, x + m_costTween->GetX(), y - m_costTween->GetY(),
-                                          text, kMiddle);
+                                          text, NumberFont::kMiddle);
     Vtgraphic_State_Pop();
 }
 

@@ -38,11 +38,6 @@ constexpr double kDescriptionHeight = 180;
 constexpr double kScrollSpeed = 30.0;
 constexpr int kLeftAligned = 0;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 } // namespace
 
 PetShopPopupBuy::PetShopPopupBuy()
@@ -146,7 +141,7 @@ void PetShopPopupBuy::MakeDescription()
 void PetShopPopupBuy::OnUpdate()
 {
     UpdateMessageBox();
-    if (IsPending() && Now() >= m_pendingTime) {
+    if (IsPending() && TimeManager::Now() >= m_pendingTime) {
         m_pendingTime = 0.0;
         RunPendingAction();
         return;
@@ -160,7 +155,7 @@ void PetShopPopupBuy::OnUpdate()
         return;
     }
     if (IsButtonClicked(kBuyButton) || IsButtonClicked(kSelectButton))
-        m_pendingTime = Now() + kActionDelay;
+        m_pendingTime = TimeManager::Now() + kActionDelay;
 }
 
 void PetShopPopupBuy::UpdateMessageBox()

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/managers/TutorialManager.h"
@@ -40,17 +41,11 @@ constexpr int kGuideStep = 4;
 constexpr int kGuidePetType = 3;
 
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
-
-double GameTime()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 void DrawAnimation(SpriteDataManager* set, int animation, double x, double y, int flip = SpriteDataManager::kFlipNone)
 {
     if (set)
-        set->DrawAnimation(animation, GameTime(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, flip);
+        set->DrawAnimation(animation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, flip);
 }
 
 void DrawSymbol(SpriteDataManager* set, int symbol, double x, double y)

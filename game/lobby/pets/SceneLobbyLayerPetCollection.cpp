@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr int kPetCostumeLayer = 1;
-constexpr int kPopupParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseBoxButton = 104;
 constexpr double kScrollSpeed = 30.0;
@@ -139,7 +139,7 @@ void SceneLobbyLayerPetCollection::SendRequest(int id, const char* script, const
 void SceneLobbyLayerPetCollection::OpenWaitIndicator()
 {
     if (m_waitIndicator == -1)
-        m_waitIndicator = Popups()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
+        m_waitIndicator = Popups()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize, "");
 }
 
 void SceneLobbyLayerPetCollection::CloseWaitIndicator()

@@ -7,6 +7,7 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kCurrencyParam = 20;
-constexpr int kPopupParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseBoxButton = 104;
 constexpr size_t kMaxToastLength = 127;
@@ -167,7 +167,7 @@ bool SceneLobbyLayerPetCollection::MaterialsReachLimit()
         std::string text = TextFormat::Fill(Text("petmix_lv_fail"), {m_limitLevel});
         if (text.size() > kMaxToastLength)
             text.resize(kMaxToastLength);
-        ShowToast(text.c_str(), kPopupParam);
+        ShowToast(text.c_str(), PopupManager::kTextSize);
         return false;
     }
     return true;
@@ -198,7 +198,7 @@ void SceneLobbyLayerPetCollection::OpenClickedMaterial()
         if (!m_materialButtons[i] || !m_materialButtons[i]->IsClicked() || !m_materials[i])
             continue;
         const PetCollectionEntry& material = *m_materials[i];
-        m_purchasePopup = Popups()->OpenPopup(kPopupPetShopBuy, kPopupParam, "");
+        m_purchasePopup = Popups()->OpenPopup(kPopupPetShopBuy, PopupManager::kTextSize, "");
         auto* popup = Popups()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy);
         if (!popup)
             return;

@@ -2,6 +2,7 @@
 // the combine view (pet, stats, description, materials, cost, status line, wheel).
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/input/VtTimer.h"
 #include "game/foundation/GameAccessors.h"
@@ -36,8 +37,6 @@ constexpr int kNameFontSize = 20;
 constexpr int kCentredText = 1;
 constexpr double kDimmed = 0.5;
 constexpr int kPreviewAnimation = 16;
-
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 enum Clock { kGameClock, kWallClock };
 

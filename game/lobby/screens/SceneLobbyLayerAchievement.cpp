@@ -10,6 +10,7 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -48,7 +49,6 @@ constexpr double kKnobLift = 16.0;
 constexpr double kClaimX = 213.0, kShareX = 105.0, kButtonY = -39.5, kButtonWidth = 108.0, kButtonHeight = 79.0;
 constexpr int kClaimableFlag = 2;
 constexpr int kTutorialCategory = 3;
-constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
 constexpr int kFinished = 2;
@@ -230,7 +230,7 @@ void SceneLobbyLayerAchievement::Claim(int id)
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "achievement_reward.php";
     RXHttp::GetInstance()->RequestAfterSave(HP_ACHIEVEMENT_REWARD, url.c_str(), params);
-    m_popup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
+    m_popup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize, "");
 }
 
 void SceneLobbyLayerAchievement::PollReplies()
@@ -253,7 +253,7 @@ void SceneLobbyLayerAchievement::ReadClaimReply(const RXHttpRequest& reply)
         ApplyClaim(*server);
         return;
     }
-    m_popup = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, kPopupParam,
+    m_popup = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
                                                      TextScript::GetInstance()->GetText("serv_msg_101"));
     PopupManager::GetInstance()->AddButton(m_popup, kOk);
     PopupManager::GetInstance()->AddButton(m_popup, kNo);

@@ -39,7 +39,6 @@ constexpr int kNameSize = 21;
 constexpr int kDescriptionSize = 19;
 constexpr int kAmountFont = 0;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 
 // Draws the frame with its bounding box centred on (x, y).
 void DrawFrameCentred(SpriteDataManager* sheet, int frame, double x, double y)
@@ -128,7 +127,7 @@ void SceneLobbyLayerAchievement::DrawReward(const AchievementRow& row) const
         return;
     DrawFrameCentred(m_sheet, (row.completed ? kBlinkBlue : kBlue) + currency, kRewardX, 0.0);
     NumberFont::GetInstance()->DrawNumber(kAmountFont, kCentred, static_cast<float>(kRewardX), -3.0f, row.rewardAmount,
-                                          kMiddle);
+                                          NumberFont::kMiddle);
 }
 
 void SceneLobbyLayerAchievement::DrawTutorial(bool listHint) const

@@ -9,6 +9,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
@@ -25,6 +26,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <tinyxml.h>
 
@@ -46,10 +48,7 @@ constexpr float kFlySeconds = 1.5f;
 constexpr float kHoldSeconds = 4.0f;
 constexpr float kFlyOutWait = 2.0f;
 constexpr int kSpinRange = 1199;
-constexpr int kEaseInOut = 1;
-constexpr int kLinear = 0;
 constexpr int kMissSounds[] = {kSoundFirstShot, kSoundFirstShot + 1};
-constexpr int kPopupParam = 24;
 constexpr int kAllCurrencies = 15;
 constexpr int kLocalMaxPlays = 3;
 constexpr double kPi = 3.14159265358979323846;
@@ -64,11 +63,6 @@ double Radians(double degrees)
     return degrees * kPi / 180.0;
 }
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 // A point of the circle around the centre at a random whole angle.
 VtPoint OnCircle(const VtPoint& centre, double radius)
 {
@@ -78,7 +72,7 @@ VtPoint OnCircle(const VtPoint& centre, double radius)
 
 void StartSpin(Tween* spin, float seconds)
 {
-    spin->Start(static_cast<float>(RandomIn(-kSpinRange, kSpinRange)), 0.0f, 0.0f, 0.0f, seconds, kEaseInOut);
+    spin->Start(static_cast<float>(RandomIn(-kSpinRange, kSpinRange)), 0.0f, 0.0f, 0.0f, seconds, Tween::kEaseInOut);
 }
 
 // Where the segment crosses the screen's edges, in the order top, right, bottom, left.
@@ -140,7 +134,7 @@ bool SceneLobbyLayerCredit::Init()
     m_waitPopup = -1;
     m_ending = m_finished = false;
     m_resultStep = 0;
-    m_timer.Start(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, kLinear);
+    m_timer.Start(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, Tween::kLinear);
     MoneyManager::GetInstance()->SetDisplayMask(0);
     MoneyManager::GetInstance()->SetPaused(true);
     return true;
@@ -205,14 +199,14 @@ void SceneLobbyLayerCredit::RunSequence()
             return;
         }
         BuildBlock();
-        m_timer.Start(0.0f, 0.0f, 1.0f, 1.0f, kHoldSeconds, kLinear);
+        m_timer.Start(0.0f, 0.0f, 1.0f, 1.0f, kHoldSeconds, Tween::kLinear);
         m_state = kHold;
         return;
     case kHold:
         if (m_timer.IsActive())
             return;
         FlyLettersOut();
-        m_timer.Start(0.0f, 0.0f, 1.0f, 1.0f, kFlyOutWait, kLinear);
+        m_timer.Start(0.0f, 0.0f, 1.0f, 1.0f, kFlyOutWait, Tween::kLinear);
         m_state = kFlyOut;
         return;
     case kFlyOut:
@@ -267,7 +261,7 @@ void SceneLobbyLayerCredit::BuildBlock()
                 letter.start = OnCircle(centre, kCircleRadius);
                 letter.textPoint = VtPoint::Make(x, y);
                 letter.position.Start(static_cast<float>(letter.start.x), static_cast<float>(letter.start.y),
-                                      static_cast<float>(x), static_cast<float>(y), kFlySeconds, kEaseInOut);
+                                      static_cast<float>(x), static_cast<float>(y), kFlySeconds, Tween::kEaseInOut);
                 StartSpin(&letter.spin, kFlySeconds);
                 m_letters.push_back(letter);
             }
@@ -283,7 +277,7 @@ void SceneLobbyLayerCredit::FlyLettersOut()
     for (CreditLetter& letter : m_letters) {
         const VtPoint away = OnCircle(centre, kCircleRadius);
         letter.position.Start(static_cast<float>(letter.textPoint.x), static_cast<float>(letter.textPoint.y),
-                              static_cast<float>(away.x), static_cast<float>(away.y), kFlySeconds, kEaseInOut);
+                              static_cast<float>(away.x), static_cast<float>(away.y), kFlySeconds, Tween::kEaseInOut);
         StartSpin(&letter.spin, kFlySeconds);
     }
 }
@@ -318,7 +312,7 @@ bool SceneLobbyLayerCredit::LaunchTarget()
         return false;
     const float seconds = static_cast<float>(1.5 * m_screen.width / d);
     m_targetPath.Start(static_cast<float>(start.x), static_cast<float>(start.y), static_cast<float>(end.x),
-                       static_cast<float>(end.y), seconds, kLinear);
+                       static_cast<float>(end.y), seconds, Tween::kLinear);
     StartSpin(&m_targetSpin, seconds);
     return true;
 }
@@ -333,7 +327,7 @@ void SceneLobbyLayerCredit::Touch()
         const int slot = VtTouch_GetIndex();
         if (slot != 0)
             continue;
-        const double now = Now();
+        const double now = TimeManager::Now();
         if (m_tapTaken && now - m_tapTime <= kTapInterval)
             continue;
         m_tapPending = m_tapTaken = true;
@@ -364,7 +358,7 @@ void SceneLobbyLayerCredit::HandleTap()
     m_shownCombo = m_combo;
     m_hitPoint = m_tap;
     const float rise = m_tap.y >= m_screen.height / 2 ? -60.0f : 60.0f;
-    m_hitTween.Start(1.0f, 0.0f, 0.0f, rise, 2.0f, kLinear);
+    m_hitTween.Start(1.0f, 0.0f, 0.0f, rise, 2.0f, Tween::kLinear);
 }
 
 void SceneLobbyLayerCredit::ButtonActions()
@@ -399,7 +393,7 @@ void SceneLobbyLayerCredit::SendReward()
     const std::string url = std::string(base ? base : "") + "credit_mini_game.php";
     RXHttp::GetInstance()->RequestAfterSave(HP_CREDIT_MINIGAME, url.c_str(), params);
     CloseWaitPopup();
-    m_waitPopup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
+    m_waitPopup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize, "");
 }
 
 void SceneLobbyLayerCredit::PollReplies()
@@ -456,13 +450,13 @@ void SceneLobbyLayerCredit::StepResultPanel()
     const VtPoint at = m_resultTween.current;
     switch (m_resultStep) {
     case 0:
-        m_resultTween.Start(0.0f, 0.0f, 100.0f, 1.0f, 0.5f, kLinear);
+        m_resultTween.Start(0.0f, 0.0f, 100.0f, 1.0f, 0.5f, Tween::kLinear);
         break;
     case 1:
-        m_resultTween.Start(static_cast<float>(at.x), 1.0f, static_cast<float>(at.x), 1.1f, 1.5f, kLinear);
+        m_resultTween.Start(static_cast<float>(at.x), 1.0f, static_cast<float>(at.x), 1.1f, 1.5f, Tween::kLinear);
         break;
     case 2:
-        m_resultTween.Start(static_cast<float>(at.x), static_cast<float>(at.y), 0.0f, 0.0f, 0.5f, kLinear);
+        m_resultTween.Start(static_cast<float>(at.x), static_cast<float>(at.y), 0.0f, 0.0f, 0.5f, Tween::kLinear);
         SetNextLayer(kOptionsLayer);
         break;
     default:
@@ -481,12 +475,12 @@ void SceneLobbyLayerCredit::StepPhase()
         return;
     const int phase = static_cast<int>(m_phase.current.y);
     if (phase == 0) {
-        m_phase.Start(0.0f, 1.0f, 0.5f, 1.0f, 0.65f, kLinear);
-        m_fade.Start(0.0f, 0.0f, 1.0f, 0.0f, 0.65f, kLinear);
+        m_phase.Start(0.0f, 1.0f, 0.5f, 1.0f, 0.65f, Tween::kLinear);
+        m_fade.Start(0.0f, 0.0f, 1.0f, 0.0f, 0.65f, Tween::kLinear);
     } else if (phase == 1 && GetNextLayer() == kOptionsLayer) {
         m_phase.Start(static_cast<float>(m_phase.current.x), 1.0f, static_cast<float>(m_phase.current.x), 2.0f, 0.65f,
-                      kLinear);
-        m_fade.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.65f, kLinear);
+                      Tween::kLinear);
+        m_fade.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.65f, Tween::kLinear);
     } else if (phase == 2) {
         m_phase.SetCurrent(m_phase.current.x, 3.0);
         SetAlive(false);

@@ -22,7 +22,6 @@ constexpr double kHeadingSquare = 40.0;
 constexpr int kPointsFont = 2;
 constexpr int kComboFont = 4;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 
 int PunctuationIndex(int character)
 {
@@ -98,9 +97,9 @@ void SceneLobbyLayerCredit::DrawHitPopup() const
     Vtgraphic_Alpha_Set(m_hitTween.current.x);
     const float x = static_cast<float>(m_hitPoint.x);
     const float y = static_cast<float>(m_hitPoint.y + m_hitTween.current.y);
-    NumberFont::GetInstance()->DrawNumber(kPointsFont, kCentred, x, y, kBasePoints, kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kPointsFont, kCentred, x, y, kBasePoints, NumberFont::kMiddle);
     if (m_shownCombo > 0)
-        NumberFont::GetInstance()->DrawNumber(kComboFont, kCentred, x + 10, y, m_shownCombo, kMiddle);
+        NumberFont::GetInstance()->DrawNumber(kComboFont, kCentred, x + 10, y, m_shownCombo, NumberFont::kMiddle);
     Vtgraphic_State_Pop();
 }
 
@@ -116,7 +115,7 @@ void SceneLobbyLayerCredit::DrawResultPanel() const
     if (m_resultSheet)
         m_resultSheet->DrawFrame(kResultFrame, 0.0, cx, cy, 0.0, 0.0, 0.0, 0);
     NumberFont::GetInstance()->DrawNumber(kPointsFont, kCentred, static_cast<float>(cx + 80), static_cast<float>(cy),
-                                          m_score, kMiddle);
+                                          m_score, NumberFont::kMiddle);
     if (m_currencySheet)
         m_currencySheet->DrawAnimation(kCurrencyAnimation, 0.0, 0.0, cx + 120, cy, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
     Vtgraphic_State_Pop();

@@ -6,6 +6,7 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
 constexpr int kReviewCounterDue = 5;
@@ -46,7 +46,7 @@ bool SceneLobbyLayerMain::Init()
     m_message = m_review = m_updatePrompt = -1;
     m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLobbyButton);
     PopupManager* popups = PopupManager::GetInstance();
-    m_message = popups->OpenPopup(kPopupMessageBox, kPopupParam, "");
+    m_message = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, "");
     popups->AddButton(m_message, kNo);
     popups->AddCheckBox(m_message);
     return true;
@@ -102,8 +102,8 @@ bool SceneLobbyLayerMain::CheckUpdatePrompt()
         return true;
     if (UserDataManager::GetInstance()->GetServiceInfo()->updateUrl.empty())
         return false;
-    m_updatePrompt =
-        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("app_update_msg"));
+    m_updatePrompt = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
+                                       TextScript::GetInstance()->GetText("app_update_msg"));
     popups->AddButton(m_updatePrompt, kOk);
     popups->AddButton(m_updatePrompt, kNo);
     return false;
@@ -116,7 +116,7 @@ bool SceneLobbyLayerMain::CheckReviewPrompt()
         return false;
     if (player->GetWorldClearBits(0) < kFirstTenStages)
         return false;
-    m_review = PopupManager::GetInstance()->OpenPopup(kPopupAppReview, kPopupParam, nullptr);
+    m_review = PopupManager::GetInstance()->OpenPopup(kPopupAppReview, PopupManager::kTextSize, nullptr);
     player->SetReviewCounter(0);
     player->Save();
     return true;

@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundId.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kHeaderAnimation = 7;
 constexpr double kBackSize = 70.0;
-constexpr int kPopupParam = 24;
 constexpr int kOk = 11;
 constexpr int kNo = 104;
 constexpr int kGuestAccount = 1;
@@ -312,13 +312,13 @@ void SceneLobbyLayerOption::UpdateColumn()
     if (IsClicked(m_credits.get()))
         SetNextLayer(kCreditsLayer);
     if (IsClicked(m_login.get())) {
-        m_loginPopup = popups->OpenPopup(kPopupMessageBox, kPopupParam,
+        m_loginPopup = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
                                          TextScript::GetInstance()->GetText(m_guest ? "login" : "logout"));
         popups->AddButton(m_loginPopup, kOk);
         popups->AddButton(m_loginPopup, kNo);
     }
     if (IsClicked(m_language.get()))
-        m_languagePopup = popups->OpenPopup(kPopupLanguage, kPopupParam, "");
+        m_languagePopup = popups->OpenPopup(kPopupLanguage, PopupManager::kTextSize, "");
     if (IsClicked(m_help.get()))
         m_helpOpen = true;
 }

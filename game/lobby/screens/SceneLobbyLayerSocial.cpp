@@ -1,12 +1,12 @@
 #include "game/lobby/screens/SceneLobbyLayerSocial.h"
 
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/social/hub/PopupSocial.h"
 
 namespace {
 
-constexpr int kPopupParam = 24;
 constexpr int kFriendsTab = 2;
 constexpr int kPostsTab = 3;
 constexpr int kRequestClose = 1;
@@ -25,7 +25,7 @@ SceneLobbyLayerSocial::~SceneLobbyLayerSocial()
 bool SceneLobbyLayerSocial::Init()
 {
     m_popup = std::make_unique<PopupSocial>();
-    m_popup->Create(kPopupSocial, kPopupParam, "");
+    m_popup->Create(kPopupSocial, PopupManager::kTextSize, "");
     m_popup->AddTab(kFriendsTab);
     m_popup->AddTab(kPostsTab);
     return true;

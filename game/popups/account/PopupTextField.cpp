@@ -14,8 +14,8 @@ constexpr int kFieldBackdropAnimation = 6;
 constexpr double kFieldBackdropAlpha = 0.5;
 constexpr int kBannerParam = 24;
 // The text box inside the frame, below the fields.
-constexpr double kTextInsetX = 20.0;
-constexpr double kTextInsetTop = 100.0;
+constexpr double kFieldTextInsetX = 20.0;
+constexpr double kFieldTextInsetTop = 100.0;
 constexpr double kTextHeightCut = 70.0;
 
 } // namespace
@@ -33,7 +33,8 @@ bool PopupTextField::Init(int param, const char* text)
     const double left = screen.width / 2 + box.x;
     const double top = screen.height / 2 + box.y;
     ReleaseText();
-    LayoutText(left + kTextInsetX, top + kTextInsetTop, box.width - 2 * kTextInsetX, box.height - kTextHeightCut);
+    LayoutText(left + kFieldTextInsetX, top + kFieldTextInsetTop, box.width - 2 * kFieldTextInsetX,
+               box.height - kTextHeightCut);
     return ready;
 }
 

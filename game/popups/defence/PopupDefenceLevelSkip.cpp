@@ -1,6 +1,7 @@
 #include "game/popups/defence/PopupDefenceLevelSkip.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -20,10 +21,8 @@ namespace {
 constexpr int kBackground = 30, kBuyButton = 31, kRow = 32, kCloseMark = 2;
 constexpr int kStepFont = 4, kPriceFont = 1;
 constexpr int kCentred = 2, kLeft = 0;
-constexpr int kMiddle = 0x200;
 constexpr int kWarningSize = 25;
 constexpr double kButtonWidth = 125, kButtonHeight = 46;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 
@@ -154,7 +153,7 @@ void PopupDefenceLevelSkip::DrawList()
         const double y = rect.y + rect.height / 2;
         DrawSheet(kRow, m_centre.x - 60, y);
         numbers->DrawNumber(kStepFont, kCentred, static_cast<float>(m_centre.x - 120), static_cast<float>(y),
-                            m_options[i].step + 1, kMiddle);
+                            m_options[i].step + 1, NumberFont::kMiddle);
         DrawSheet(kBuyButton, rect.x + rect.width / 2, y);
         DrawPrice(m_options[i], rect.x + rect.width / 2, y);
         button->Draw();
@@ -181,7 +180,7 @@ void PopupDefenceLevelSkip::DrawPrice(const DefenceSkipOption& option, double x,
 {
     const Price price = PriceOf(option);
     NumberFont::GetInstance()->DrawNumber(kPriceFont, kCentred, static_cast<float>(x - 10), static_cast<float>(y),
-                                          price.amount, kMiddle);
+                                          price.amount, NumberFont::kMiddle);
     DrawSheet(price.icon, x + 40, y);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -14,6 +15,7 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/popups/PopupTouchArea.h"
 #include "game/startup/SceneUpdate.h"
 
@@ -24,15 +26,12 @@ constexpr int kNoticeSize = 20;
 constexpr double kNoticeBoxWidth = 2048, kNoticeBoxHeight = 22;
 constexpr float kNoticeStartX = 455.0f;
 constexpr float kNoticeSeconds = 20.0f;
-constexpr int kLinear = 0;
 constexpr int kLastWeekBoard = 28, kThisWeekBoard = 27, kEventBanner = 29, kCloseMark = 2, kLeafIcon = 9, kBlueIcon = 3,
               kPetAnimation = 16;
 constexpr int kTopRows = 3;
 constexpr int kBracketFont = 11, kAmountFont = 1;
 constexpr int kCentred = 2, kLeft = 0;
-constexpr int kMiddle = 0x200;
 constexpr int kLineSize = 18;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 
@@ -79,7 +78,7 @@ void PopupDefenceModeInfo::SetInfo(DefenceRankInfo info)
 void PopupDefenceModeInfo::StartNoticeScroll()
 {
     const float width = m_notice ? static_cast<float>(m_notice->GetSize().x) : 0.0f;
-    m_noticeTween.Start(kNoticeStartX, 0.0f, -width, 0.0f, kNoticeSeconds, kLinear);
+    m_noticeTween.Start(kNoticeStartX, 0.0f, -width, 0.0f, kNoticeSeconds, Tween::kLinear);
 }
 
 void PopupDefenceModeInfo::OnUpdate()
@@ -160,16 +159,16 @@ void PopupDefenceModeInfo::DrawRewardTable()
         const DefenceRankInfo::Row& row = m_info.rows[i];
         const double y = m_centre.y - 90 + 26 * i;
         const auto leafX = static_cast<float>(m_centre.x + 150);
-        numbers->DrawNumber(kAmountFont, kCentred, leafX, static_cast<float>(y), row.leaf, kMiddle);
+        numbers->DrawNumber(kAmountFont, kCentred, leafX, static_cast<float>(y), row.leaf, NumberFont::kMiddle);
         DrawSheet(kLeafIcon, leafX + 45, y);
         if (i < kTopRows)
             continue;
         const int from = i == kTopRows ? 1 : m_info.rows[i - 1].grade + 1;
         const std::string bracket = std::to_string(from) + "-" + std::to_string(row.grade);
         numbers->DrawString(kBracketFont, kCentred, static_cast<float>(m_centre.x + 40), static_cast<float>(y),
-                            bracket.c_str(), kMiddle);
+                            bracket.c_str(), NumberFont::kMiddle);
         const auto blueX = static_cast<float>(m_centre.x + 260);
-        numbers->DrawNumber(kAmountFont, kCentred, blueX, static_cast<float>(y), row.blue, kMiddle);
+        numbers->DrawNumber(kAmountFont, kCentred, blueX, static_cast<float>(y), row.blue, NumberFont::kMiddle);
         DrawSheet(kBlueIcon, blueX + 45, y);
     }
 }

@@ -1,6 +1,7 @@
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/SocialUser.h"
@@ -24,11 +25,9 @@ constexpr int kCrowns = 4;
 constexpr int kMostStars = 3;
 constexpr int kLevelFont = 7, kBonusFont = 3, kScoreFont = 2;
 constexpr int kCentred = 2, kLeft = 0;
-constexpr int kMiddle = 0x200;
 constexpr int kNameSize = 17;
 constexpr double kPictureSize = 53.0;
 constexpr double kBadgeScale = 0.75;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 
@@ -124,17 +123,17 @@ void PopupDefenceRankUserDetail::DrawRow(double now)
                                                row.user->m_szNickname, kLeft, kWhite, kNameSize, 0.0f, false);
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(kLevelFont, kCentred, static_cast<float>(pictureX), static_cast<float>(pictureY + 45),
-                        row.defenceLevel + (row.defenceScore > 0 ? 1 : 0), kMiddle);
+                        row.defenceLevel + (row.defenceScore > 0 ? 1 : 0), NumberFont::kMiddle);
     numbers->DrawString(kBonusFont, kCentred, static_cast<float>(m_centre.x + 60), static_cast<float>(m_centre.y - 20),
-                        FormatNumber(row.attackBonus).c_str(), kMiddle);
+                        FormatNumber(row.attackBonus).c_str(), NumberFont::kMiddle);
     numbers->DrawString(kBonusFont, kCentred, static_cast<float>(m_centre.x + 60), static_cast<float>(m_centre.y + 15),
-                        FormatNumber(row.magicBonus).c_str(), kMiddle);
+                        FormatNumber(row.magicBonus).c_str(), NumberFont::kMiddle);
     if (row.clearCount <= kMostStars) {
         for (int star = 0; star < row.clearCount; ++star)
             DrawSheet(kStar, m_centre.x - 40 + 30 * star, m_centre.y + 55);
     }
     numbers->DrawString(kScoreFont, kCentred, static_cast<float>(m_centre.x + 60), static_cast<float>(m_centre.y + 90),
-                        FormatNumber(row.defenceScore).c_str(), kMiddle);
+                        FormatNumber(row.defenceScore).c_str(), NumberFont::kMiddle);
 }
 
 void PopupDefenceRankUserDetail::DrawSheet(int animation, double x, double y)

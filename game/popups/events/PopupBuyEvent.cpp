@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kPopupParam = 24;
 constexpr int kCross = 2;
 constexpr int kLeafIcon = 9;
 constexpr int kBlueIcon = 3;
@@ -26,7 +25,6 @@ constexpr int kMoneyIcon = 22;
 constexpr int kWholeMoneyIcon = 23;
 constexpr int kWholePriceLanguage = 3;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 
 // The goods kind's icon: 0 leaf, 1 blue, 2 soul; -1 for others.
 int IconOfKind(int kind)
@@ -192,8 +190,8 @@ void PopupBuyEvent::PollButtons()
 void PopupBuyEvent::OnCloseClicked()
 {
     PopupManager* popups = PopupManager::GetInstance();
-    m_confirm =
-        popups->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText("lure_window_close"));
+    m_confirm = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
+                                  TextScript::GetInstance()->GetText("lure_window_close"));
     popups->AddButton(m_confirm, kMessageButton);
     popups->AddButton(m_confirm, kConfirmCancelButton);
 }
@@ -293,11 +291,13 @@ void PopupBuyEvent::DrawOffers()
         DrawSheetAnimation(PanelAnimation(), x, y);
         DrawSheetAnimation(kLeafIcon, x - 60, y - 40);
         numbers->DrawNumber(2, kCentred, static_cast<float>(x + 10), static_cast<float>(y - 40),
-                            port::CheckedSum::Int32(slot.firstAmount, slot.bonus, "amount + bonus"), kMiddle);
+                            port::CheckedSum::Int32(slot.firstAmount, slot.bonus, "amount + bonus"),
+                            NumberFont::kMiddle);
         const int secondIcon = IconOfKind(slot.secondKind);
         if (secondIcon >= 0)
             DrawSheetAnimation(secondIcon, x - 60, y);
-        numbers->DrawNumber(0, kCentred, static_cast<float>(x + 10), static_cast<float>(y), slot.secondAmount, kMiddle);
+        numbers->DrawNumber(0, kCentred, static_cast<float>(x + 10), static_cast<float>(y), slot.secondAmount,
+                            NumberFont::kMiddle);
         DrawPrice(x, y + 40, slot.price);
     }
 }
@@ -315,7 +315,7 @@ void PopupBuyEvent::DrawPrice(double x, double y, int price)
     else
         std::snprintf(text, sizeof text, "%d.%02d", price / 100, price % 100);
     DrawSheetAnimation(whole ? kWholeMoneyIcon : kMoneyIcon, x - 50, y);
-    numbers->DrawString(0, kCentred, static_cast<float>(x + 10), static_cast<float>(y), text, kMiddle);
+    numbers->DrawString(0, kCentred, static_cast<float>(x + 10), static_cast<float>(y), text, NumberFont::kMiddle);
 }
 
 void PopupBuyEvent::DrawCloseButton()

@@ -15,7 +15,6 @@ constexpr int kFirstCharacter = 120;
 constexpr int kSecondCharacter = 145;
 constexpr int kStatFont = 1;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 
 } // namespace
 
@@ -74,9 +73,9 @@ void PopupBuyEvent2::DrawOffers()
     const double bonusX[2] = {centre.x - 303, centre.x + 26};
     for (int i = 0; i < 2; ++i) {
         numbers->DrawNumber(0, kCentred, static_cast<float>(amountX[i]), static_cast<float>(centre.y + 32),
-                            m_slots[i].firstAmount, kMiddle);
+                            m_slots[i].firstAmount, NumberFont::kMiddle);
         numbers->DrawNumber(0, kCentred, static_cast<float>(bonusX[i]), static_cast<float>(centre.y - 110),
-                            m_slots[i].bonus, kMiddle);
+                            m_slots[i].bonus, NumberFont::kMiddle);
     }
     DrawCharacterRow(kFirstCharacter, centre.y + 159);
     DrawCharacterRow(kSecondCharacter, centre.y + 181);
@@ -91,7 +90,7 @@ void PopupBuyEvent2::DrawCharacterRow(int characterId, double y)
     NumberFont* numbers = NumberFont::GetInstance();
     const VtPoint centre = Centre();
     numbers->DrawNumber(kStatFont, kCentred, static_cast<float>(centre.x - 52), static_cast<float>(y),
-                        character->hp / 10, kMiddle);
+                        character->hp / 10, NumberFont::kMiddle);
     numbers->DrawNumber(kStatFont, kCentred, static_cast<float>(centre.x + 70), static_cast<float>(y),
-                        (character->longAttackMin + character->longAttackMax) / 2 / 10, kMiddle);
+                        (character->longAttackMin + character->longAttackMax) / 2 / 10, NumberFont::kMiddle);
 }

@@ -32,7 +32,6 @@ constexpr int kShopTab = 1;
 constexpr int kEventLure = 4;
 constexpr int kCarrier = 30;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 
 bool IsWholePriceBuild()
 {
@@ -329,7 +328,7 @@ void PopupBuyEventWebView::DrawButton(int id)
     else
         std::snprintf(text, sizeof text, "%d.%02d", slot.price / 100, slot.price % 100);
     NumberFont::GetInstance()->DrawString(0, kCentred, static_cast<float>(x - 21), static_cast<float>(y + 30), text,
-                                          kMiddle);
+                                          NumberFont::kMiddle);
     DrawSheetAnimation(leafPrice ? kLeafIcon : kMoneyIcon, x - 39, y + 18);
 }
 

@@ -40,7 +40,6 @@ constexpr int kBlueIcon = 3;
 constexpr int kSoulIcon = 21;
 constexpr int kCross = 2;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 
 struct WonPrice {
     int won;
@@ -58,11 +57,6 @@ uint16_t* ShowCounter(int kind)
     if (kind == PopupRecommendGoods::kSoulKind)
         return &g_soulShows;
     return nullptr;
-}
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
 }
 
 } // namespace
@@ -207,7 +201,7 @@ void PopupRecommendGoods::PollButtons()
         clicked = true;
         m_state = i;
         if (i != kCloseIndex)
-            m_pressUntil[i] = Now() + kPressSeconds;
+            m_pressUntil[i] = TimeManager::Now() + kPressSeconds;
     }
     if (!clicked)
         return;
@@ -351,27 +345,30 @@ void PopupRecommendGoods::DrawOffer(int index, double x)
     const bool blue = m_kind == kBlueKind;
     const int priceIcon = blue ? (VtDevice_GetBuildVariant() != 0 ? kWholeMoneyIcon : kMoneyIcon) : kLeafIcon;
     const int goodsIcon = blue ? kBlueIcon : kSoulIcon;
-    numbers->DrawNumber(0, kCentred, static_cast<float>(x), static_cast<float>(centre.y - 69), offer->price, kMiddle);
+    numbers->DrawNumber(0, kCentred, static_cast<float>(x), static_cast<float>(centre.y - 69), offer->price,
+                        NumberFont::kMiddle);
     DrawSheetAnimation(priceIcon, x + 77, centre.y - 69);
-    numbers->DrawNumber(0, kCentred, static_cast<float>(x), static_cast<float>(centre.y - 16), offer->count, kMiddle);
+    numbers->DrawNumber(0, kCentred, static_cast<float>(x), static_cast<float>(centre.y - 16), offer->count,
+                        NumberFont::kMiddle);
     DrawSheetAnimation(goodsIcon, x + 77, centre.y - 16);
     numbers->DrawNumber(0, kCentred, static_cast<float>(x), static_cast<float>(centre.y + 53), offer->bonusCount,
-                        kMiddle);
+                        NumberFont::kMiddle);
     DrawSheetAnimation(goodsIcon, x + 77, centre.y + 53);
     char percent[16];
     std::snprintf(percent, sizeof percent, "%d%%", offer->percent);
     numbers->DrawString(2, kCentred, static_cast<float>(index == 0 ? centre.x - 267 : centre.x + 64),
-                        static_cast<float>(centre.y - 2), percent, kMiddle);
+                        static_cast<float>(centre.y - 2), percent, NumberFont::kMiddle);
     ButtonObject* button = m_buttons[index].get();
     button->Draw();
     const VtRect rect = button->GetRect();
-    DrawSheetAnimation(Now() < m_pressUntil[index] ? kPressedButtonImage : kButtonImage, rect.x + rect.width / 2,
-                       rect.y + rect.height / 2);
+    DrawSheetAnimation(TimeManager::Now() < m_pressUntil[index] ? kPressedButtonImage : kButtonImage,
+                       rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
 void PopupRecommendGoods::DrawSheetAnimation(int animation, double x, double y)
 {
-    m_sheet->DrawAnimation(animation, Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+    m_sheet->DrawAnimation(animation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                           SpriteDataManager::kFlipNone);
 }
 
 bool PopupRecommendGoods::OnTouch()

@@ -24,17 +24,11 @@
 namespace {
 
 constexpr int kMessageButton = 11;
-constexpr int kPopupParam = 24;
 constexpr int kFinished = 2;
 constexpr int kCurrencyAchievement = 3;
 constexpr int kSecondCurrencyAchievement = 4;
 constexpr int kUnreportedSalesType = 2;
 constexpr double kYearSeconds = 31536000.0;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 } // namespace
 
@@ -57,7 +51,7 @@ SalesPurchaseReport::Poll SalesPurchaseReport::Receive(Answer* answer)
 {
     if (!m_waiting)
         return Poll::Idle;
-    if (*m_retryTime != 0.0 && Now() > *m_retryTime) {
+    if (*m_retryTime != 0.0 && TimeManager::Now() > *m_retryTime) {
         *m_retryTime = 0.0;
         Send(m_params);
         return Poll::Waiting;
@@ -82,7 +76,7 @@ SalesPurchaseReport::Poll SalesPurchaseReport::Receive(Answer* answer)
 
 void SalesPurchaseReport::ScheduleRetry()
 {
-    *m_retryTime = Now() + kRetrySeconds;
+    *m_retryTime = TimeManager::Now() + kRetrySeconds;
 }
 
 bool SalesPurchaseReport::Read(const RXHttpRequest& reply, Answer* answer)
@@ -184,7 +178,7 @@ void SalesPurchaseReport::SettleOther(Answer* answer, const Bought& bought)
 void SalesPurchaseReport::OpenIndicator(int* handle)
 {
     ClosePopup(handle);
-    *handle = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
+    *handle = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize, "");
 }
 
 void SalesPurchaseReport::ClosePopup(int* handle)
@@ -197,13 +191,14 @@ void SalesPurchaseReport::ClosePopup(int* handle)
 
 void SalesPurchaseReport::ShowBanner(const char* key)
 {
-    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupParam, TextScript::GetInstance()->GetText(key));
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, PopupManager::kTextSize,
+                                           TextScript::GetInstance()->GetText(key));
 }
 
 void SalesPurchaseReport::ShowMessage(int* handle, const char* text)
 {
     ClosePopup(handle);
     PopupManager* popups = PopupManager::GetInstance();
-    *handle = popups->OpenPopup(kPopupMessageBox, kPopupParam, text);
+    *handle = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, text);
     popups->AddButton(*handle, kMessageButton);
 }

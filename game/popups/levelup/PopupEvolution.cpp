@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -41,7 +42,6 @@ constexpr double kEffectWidth = 350.0, kEffectHeight = 90.0;
 constexpr int kLeftAligned = 0;
 constexpr int kConfirmButton = 11;
 constexpr int kCancelButton = 104;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/NumberFont.h"
@@ -19,7 +20,6 @@ constexpr int kFullPip = 61;
 constexpr int kLevelFont = 1;
 constexpr int kPriceFont = 10;
 constexpr int kAlignLeft = 0, kAlignRight = 1;
-constexpr int kMiddle = 0x200;
 constexpr int kPipCount = 10;
 constexpr int kAnimationsPerArmy = 6;
 constexpr int kFirstRaisedArmy = 8;
@@ -28,7 +28,6 @@ constexpr double kUnitScale = 1.3;
 constexpr double kHeldCloseScale = 1.15;
 constexpr int kEffectFontSize = 20;
 constexpr int kFullTextLines = 3;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 struct ButtonLook {
     int frame;
@@ -89,9 +88,10 @@ void PopupEvolution::DrawStats(double cx, double cy)
     NumberFont* numbers = NumberFont::GetInstance();
     const float x = static_cast<float>(cx + 102);
     for (int i = 0; i < ArmyStatPreview::kAttackInterval; ++i)
-        numbers->DrawNumber(kLevelFont, kAlignLeft, x, static_cast<float>(cy - 33 + 30 * i), m_stats[i], kMiddle);
+        numbers->DrawNumber(kLevelFont, kAlignLeft, x, static_cast<float>(cy - 33 + 30 * i), m_stats[i],
+                            NumberFont::kMiddle);
     const std::string interval = ArmyStatPreview::IntervalText(m_stats[ArmyStatPreview::kAttackInterval]);
-    numbers->DrawString(kLevelFont, kAlignLeft, x, static_cast<float>(cy + 57), interval.c_str(), kMiddle);
+    numbers->DrawString(kLevelFont, kAlignLeft, x, static_cast<float>(cy + 57), interval.c_str(), NumberFont::kMiddle);
     const double pipStep = m_itemSheet->GetFrameRect(kEmptyPip).width - 4;
     for (int i = 0; i < kPipCount; ++i) {
         const int frame = i < m_stats[ArmyStatPreview::kSpeedPips] ? kFullPip : kEmptyPip;
@@ -128,7 +128,7 @@ void PopupEvolution::DrawButtons()
         for (const VtRect* rect : {&m_leftRect, &m_rightRect}) {
             const int price = rect == &m_leftRect ? GetLeafPrice() : GetBluePrice();
             numbers->DrawNumber(kPriceFont, kAlignRight, static_cast<float>(rect->x + rect->width - 56),
-                                static_cast<float>(rect->y + rect->height - 17), price, kMiddle);
+                                static_cast<float>(rect->y + rect->height - 17), price, NumberFont::kMiddle);
         }
     }
     PopupButtonPress::DrawFrame(m_itemSheet, kCloseFrame, m_closeRect, held == kCloseButton ? kHeldCloseScale : 1.0);

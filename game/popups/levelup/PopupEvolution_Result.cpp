@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -36,10 +37,8 @@ constexpr double kUnitScale = 1.5;
 constexpr double kHeldCloseScale = 1.15;
 constexpr int kPriceFont = 10;
 constexpr int kAlignRight = 1;
-constexpr int kMiddle = 0x200;
 constexpr int kAwakeningAchievement = 8;
 constexpr int kAchievementsAfterAttempt[] = {3, 4};
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 
@@ -192,7 +191,7 @@ void PopupEvolution_Result::OnDraw()
         PopupButtonPress::DrawFrame(m_itemSheet, held == kMainButton ? kRetryPressedFrame : kRetryFrame, m_retryRect);
         NumberFont::GetInstance()->DrawNumber(
             kPriceFont, kAlignRight, static_cast<float>(m_retryRect.x + m_retryRect.width - 56),
-            static_cast<float>(m_retryRect.y + m_retryRect.height - 17), GetRetryPrice(), kMiddle);
+            static_cast<float>(m_retryRect.y + m_retryRect.height - 17), GetRetryPrice(), NumberFont::kMiddle);
     }
     PopupButtonPress::DrawFrame(m_itemSheet, kCloseFrame, m_closeRect, held == kCloseButton ? kHeldCloseScale : 1.0);
 }

@@ -25,15 +25,9 @@ constexpr int kOkClosingAnimation = 12;
 constexpr int kBadgeAnimation = 5;
 constexpr int kLevelFont = 2;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kPetCostume = 1;
 constexpr double kOkWidth = 160.0, kOkHeight = 40.0;
 const VtPoint kSoulCounter = VtPoint::Make(780, 20);
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 void DrawStill(SpriteDataManager* sheet, int animation, double x, double y)
 {
@@ -91,7 +85,7 @@ void PopupHeroLevelup::OnUpdate()
         m_step = 0;
     } else if (m_step == 0) {
         StartBadge();
-    } else if (m_closing && Now() > m_closeTime) {
+    } else if (m_closing && TimeManager::Now() > m_closeTime) {
         // Nothing more is drawn, the dimming included.
         m_showing = false;
         m_background = false;
@@ -110,7 +104,7 @@ void PopupHeroLevelup::StartBadge()
             nullptr, SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf), m_badgePoint, kSoulCounter, 2);
         m_soulEffect->SetMode(UnitSoulEffect::kStamina);
     }
-    m_badgeStart = Now();
+    m_badgeStart = TimeManager::Now();
     m_badgeStarted = true;
     m_step = 1;
 }
@@ -123,15 +117,15 @@ void PopupHeroLevelup::OnDraw()
     DrawStill(m_popupSheet, kPanelAnimation, cx, cy);
     DrawStill(m_popupSheet, GetPanelAnimation(), cx, cy + 25);
     if (m_companion)
-        m_companion->DrawAnimation(0, Now(), 0.0, cx - 120, cy + 80, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+        m_companion->DrawAnimation(0, TimeManager::Now(), 0.0, cx - 120, cy + 80, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
                                    SpriteDataManager::kFlipLeftRight);
     DrawStill(m_popupSheet, m_closing ? kOkClosingAnimation : kOkAnimation, m_okRect.x + m_okRect.width / 2,
               m_okRect.y + m_okRect.height / 2);
     if (m_badgeStarted) {
         NumberFont::GetInstance()->DrawNumber(kLevelFont, kCentred, static_cast<float>(cx - 20),
-                                              static_cast<float>(cy - 58), m_heroLevel, kMiddle);
-        m_popupSheet->DrawAnimation(kBadgeAnimation, Now() - m_badgeStart, 0.0, m_badgePoint.x, m_badgePoint.y, 0.0,
-                                    0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+                                              static_cast<float>(cy - 58), m_heroLevel, NumberFont::kMiddle);
+        m_popupSheet->DrawAnimation(kBadgeAnimation, TimeManager::Now() - m_badgeStart, 0.0, m_badgePoint.x,
+                                    m_badgePoint.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
     }
     if (m_soulEffect)
         m_soulEffect->Draw();
@@ -143,7 +137,7 @@ bool PopupHeroLevelup::OnTouch()
         return false;
     if (PopupTouchArea::FirstFingerBeganIn(m_okRect)) {
         m_closing = true;
-        m_closeTime = Now() + kCloseDelay;
+        m_closeTime = TimeManager::Now() + kCloseDelay;
         SoundManager::GetInstance()->PlaySound(kSoundClick);
     }
     return PopupWindow::OnTouch();

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/TutorialManager.h"
@@ -29,7 +30,6 @@ constexpr int kBuyButtonFace = 78;
 constexpr int kNameFontSize = 24;
 constexpr int kCentred = 1;
 constexpr double kCardSide = 80.0;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 // Icon frames of sheet 174 by skill type 1-7.
 constexpr int kSkillIcons[] = {68, 69, 70, 71, 17, 181, 68};

@@ -3,6 +3,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -40,11 +41,9 @@ constexpr int kSkillWithCentredIcon = 8;
 constexpr int kSkillWithoutValue = 9;
 constexpr int kPlainFont = 1, kBetterFont = 4, kWorseFont = 5, kPriceFont = 0;
 constexpr int kLeft = 0, kCentre = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kPercent = 0x202;
 constexpr double kPressedScale = 1.1;
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 float F(double value)
 {
@@ -135,9 +134,10 @@ void PopupLevelUp::DrawStatColumn(const VtPoint& centre, const int (&stats)[Army
         const int font = mark == 1 ? kBetterFont : (mark == -1 ? kWorseFont : kPlainFont);
         const float y = F(centre.y - 60 + 30 * row);
         if (row == ArmyStatPreview::kAttackInterval)
-            numbers->DrawString(font, kLeft, x, y, ArmyStatPreview::IntervalText(stats[row]).c_str(), kMiddle);
+            numbers->DrawString(font, kLeft, x, y, ArmyStatPreview::IntervalText(stats[row]).c_str(),
+                                NumberFont::kMiddle);
         else
-            numbers->DrawNumber(font, kLeft, x, y, stats[row], kMiddle);
+            numbers->DrawNumber(font, kLeft, x, y, stats[row], NumberFont::kMiddle);
     }
     const double step = CardFrameBox(kEmptyPip).width - 4;
     for (int i = 0; i < kPipCount; ++i)
@@ -158,7 +158,7 @@ void PopupLevelUp::DrawLevelLabel(const VtPoint& column, double y, int level)
         page->DrawSymbol(kLevelLabelSymbol, column.x - label.width, y - label.height / 2, 0.0, 0.0, 0.0, 1.0,
                          SpriteDataManager::kFlipNone);
     }
-    NumberFont::GetInstance()->DrawNumber(kPlainFont, kLeft, F(column.x), F(y), level, kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kPlainFont, kLeft, F(column.x), F(y), level, NumberFont::kMiddle);
 }
 
 void PopupLevelUp::DrawArmyButtons()
@@ -196,7 +196,7 @@ void PopupLevelUp::DrawArmyButtons()
         Vtgraphic_ScaleCenter_Set(rect.x + rect.width / 2, rect.y + rect.height / 2);
         Vtgraphic_Scale_Set(kPressedScale, kPressedScale);
     }
-    numbers->DrawNumber(kPriceFont, kCentre, F(x - currencyWidth / 2), F(y), m_armyCost, kMiddle);
+    numbers->DrawNumber(kPriceFont, kCentre, F(x - currencyWidth / 2), F(y), m_armyCost, NumberFont::kMiddle);
     m_sheet->DrawSymbol(kCurrencySymbol, x + costWidth / 2, y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
     Vtgraphic_State_Pop();
     confirm->Draw();
@@ -216,7 +216,8 @@ void PopupLevelUp::DrawSkill(const VtPoint& title, const VtPoint& plate)
         if (m_skillIndex == kSkillWithoutValue)
             numbers->DrawString(kPriceFont, kCentre, valueX, F(y - 8), "-", 0);
         else
-            numbers->DrawNumber(kPriceFont, kCentre, valueX, F(y), m_skillValue, m_skillPerMille ? kPercent : kMiddle);
+            numbers->DrawNumber(kPriceFont, kCentre, valueX, F(y), m_skillValue,
+                                m_skillPerMille ? kPercent : NumberFont::kMiddle);
     }
     DrawButtons();
     DrawSkillPrices();
@@ -235,7 +236,7 @@ void PopupLevelUp::DrawSkillPrices()
         const float width = numbers->MeasureNumber(kPriceFont, price, 0).width;
         const double x = rect.x + (rect.width - (width + currencyWidth + 5)) / 2;
         const double y = rect.y + rect.height / 2 + rect.height / 4 - 5;
-        numbers->DrawNumber(kPriceFont, kLeft, F(x), F(y), price, kMiddle);
+        numbers->DrawNumber(kPriceFont, kLeft, F(x), F(y), price, NumberFont::kMiddle);
         m_sheet->DrawSymbol(kCurrencySymbol, x + width + 5 + currencyWidth / 2, y, 0.0, 0.0, 0.0, 1.0,
                             SpriteDataManager::kFlipNone);
         if (id != kBuyTen)

@@ -19,6 +19,7 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
 
 namespace {
@@ -29,22 +30,14 @@ constexpr uint32_t kLotteryShownFlag = 16;
 constexpr int kLotteryCategory = 10;
 constexpr int kTutorialSteps = 7;
 constexpr int kFinished = 2;
-constexpr int kEaseInOut = 1;
-constexpr int kLinear = 0;
 constexpr float kFadeSeconds = 0.35f;
 constexpr float kSlowingSeconds = 3.5f;
 constexpr float kSlowSpeed = -10.0f;
 constexpr double kDelaySeconds = 15.0;
-constexpr int kPopupParam = 24;
 constexpr int kShopButton = PopupWindow::kMessageButton;
 constexpr int kCancelButton = PopupWindow::kCloseButton;
 constexpr int kCurrencyShopTab = 1;
 constexpr int kShopLayer = 22;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 } // namespace
 
@@ -164,10 +157,10 @@ void Lottery::UpdateBanner()
         return;
     const float angle = m_bannerTween.GetX();
     if (m_bannerStep == 0) {
-        m_bannerTween.Start(angle, 1.0f, angle, 1.1f, 2.0f, kLinear);
+        m_bannerTween.Start(angle, 1.0f, angle, 1.1f, 2.0f, Tween::kLinear);
         m_bannerStep = 1;
     } else if (m_bannerStep == 1) {
-        m_bannerTween.Start(angle, 1.0f, 179.0f, 0.0f, 0.5f, kLinear);
+        m_bannerTween.Start(angle, 1.0f, 179.0f, 0.0f, 0.5f, Tween::kLinear);
         m_bannerStep = 2;
     } else {
         m_bannerStep = -1;
@@ -203,7 +196,7 @@ void Lottery::UpdateFlow()
 {
     switch (m_flow) {
     case kLoad:
-        m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
+        m_indicator = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, PopupManager::kTextSize, "");
         RequestList();
         m_flow = kWaitList;
         break;
@@ -267,7 +260,7 @@ void Lottery::WaitForList()
         return;
     }
     Layout();
-    m_fadeTween.Start(0.0f, 0.0f, 1.0f, 1.0f, kFadeSeconds, kEaseInOut);
+    m_fadeTween.Start(0.0f, 0.0f, 1.0f, 1.0f, kFadeSeconds, Tween::kEaseInOut);
     RecvGoodsData(reply);
     popups->ClosePopup(m_indicator);
     m_indicator = -1;
@@ -278,7 +271,7 @@ void Lottery::WaitForSpin()
 {
     if (m_speedTween.IsActive())
         return;
-    if (m_delayDeadline > 0.0 && Now() >= m_delayDeadline) {
+    if (m_delayDeadline > 0.0 && TimeManager::Now() >= m_delayDeadline) {
         m_delayDeadline = 0.0;
         StopWithMessage(TextScript::GetInstance()->GetText("network_delay"), false);
         return;
@@ -295,14 +288,14 @@ void Lottery::WaitForSpin()
         return;
     }
     if (reply->status != kFinished) {
-        m_delayDeadline = Now() + kDelaySeconds;
+        m_delayDeadline = TimeManager::Now() + kDelaySeconds;
         return;
     }
     m_delayDeadline = 0.0;
     if (!RecvSpinResult(reply))
         return;
     m_flow = kSlowing;
-    m_speedTween.Start(m_speedTween.GetX(), 0.0f, kSlowSpeed, 0.0f, kSlowingSeconds, kLinear);
+    m_speedTween.Start(m_speedTween.GetX(), 0.0f, kSlowSpeed, 0.0f, kSlowingSeconds, Tween::kLinear);
 }
 
 // The strip stops where it is and the prize list is recentred when it comes next.
@@ -326,7 +319,7 @@ void Lottery::ShowMessage(const char* text, bool withCancel)
     PopupManager* popups = PopupManager::GetInstance();
     if (popups->FindPopup(m_message))
         return;
-    m_message = popups->OpenPopup(kPopupMessageBox, kPopupParam, text);
+    m_message = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, text);
     popups->AddButton(m_message, kShopButton);
     if (withCancel)
         popups->AddButton(m_message, kCancelButton);
@@ -361,6 +354,6 @@ void Lottery::Close()
 {
     if (m_closing)
         return;
-    m_fadeTween.Start(1.0f, 1.0f, 0.0f, 0.0f, kFadeSeconds, kEaseInOut);
+    m_fadeTween.Start(1.0f, 1.0f, 0.0f, 0.0f, kFadeSeconds, Tween::kEaseInOut);
     m_closing = true;
 }

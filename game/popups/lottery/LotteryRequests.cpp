@@ -24,6 +24,7 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/popups/lottery/Lottery.h"
 
 #include <tinyxml.h>
@@ -38,7 +39,6 @@ constexpr int kLotteryMission = 7;
 constexpr int kLotteryCategory = 10;
 constexpr int kSpinTutorialStep = 3;
 constexpr int kTutorialStepIndexes = 100;
-constexpr int kEaseInOut = 1;
 constexpr float kSpinUpSeconds = 1.5f;
 constexpr float kSpinSpeed = -35.0f;
 constexpr const char* kNotEnough = "ls_lottery_spin_error1";
@@ -107,7 +107,7 @@ void Lottery::RequestSpin()
     const std::string url = Url("gochaspin.php");
     RXHttp::GetInstance()->RequestAfterSave(HP_LOTTERY_SPIN, url.c_str(), params);
     m_spinStart = TimeManager::GetInstance()->GetTotalTime();
-    m_speedTween.Start(0.0f, 0.0f, kSpinSpeed, 0.0f, kSpinUpSeconds, kEaseInOut);
+    m_speedTween.Start(0.0f, 0.0f, kSpinSpeed, 0.0f, kSpinUpSeconds, Tween::kEaseInOut);
     m_flow = kSpinSent;
     for (std::unique_ptr<ParticleEmitter>& burst : m_bursts)
         burst.reset();

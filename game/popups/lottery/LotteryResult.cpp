@@ -15,6 +15,7 @@
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/ParticleEmitterDesc.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/popups/lottery/Lottery.h"
 
 #include <algorithm>
@@ -24,8 +25,6 @@ namespace {
 constexpr int kArmyCount = 12;
 constexpr int kSkillCount = 11;
 constexpr int kItemCardButton = 35;
-constexpr int kPopupParam = 24;
-constexpr int kLinear = 0;
 constexpr int kPetTableBase = 44;
 
 // The burst symbols of set 166 by the won kind.
@@ -74,7 +73,7 @@ void Lottery::StartWinEffect()
     }
     SoundManager::GetInstance()->PlaySound(kSoundLotteryWin);
     m_bannerStep = 0;
-    m_bannerTween.Start(0.0f, 0.0f, 108.0f, 1.0f, 0.5f, kLinear);
+    m_bannerTween.Start(0.0f, 0.0f, 108.0f, 1.0f, 0.5f, Tween::kLinear);
 }
 
 bool Lottery::ApplyResult()
@@ -163,7 +162,7 @@ void Lottery::ApplyItem(const LotteryGoods& card)
     UserDataManager::GetInstance()->AddItem(*m_wonItem, true);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_message);
-    m_message = popups->OpenPopup(kPopupItemCard, kPopupParam, "");
+    m_message = popups->OpenPopup(kPopupItemCard, PopupManager::kTextSize, "");
     popups->SetPopupItem(m_message, *m_wonItem, 1);
     popups->AddButton(m_message, kItemCardButton);
 }

@@ -22,6 +22,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/popups/lottery/Lottery.h"
 
@@ -34,8 +35,6 @@ namespace {
 
 constexpr int kFlip = SpriteDataManager::kFlipNone;
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kEaseInOut = 1;
-constexpr int kLinear = 0;
 constexpr float kSpringSeconds = 0.25f;
 constexpr float kSnapSeconds = 0.25f;
 constexpr double kGrabBand = 110.0;
@@ -60,7 +59,6 @@ constexpr int kBackAnimation = 7;
 constexpr int kCardFont = 11;
 constexpr int kPriceFont = 10;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 const VtGraphic_Color kTextColour = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 // A rod frame stretched vertically from the lever's pivot.
@@ -71,11 +69,6 @@ void DrawStretched(SpriteDataManager* sprite, int frame, VtPoint pivot, double s
     Vtgraphic_Scale_Set(1.0, stretch);
     sprite->DrawFrame(frame, 0.0, pivot.x, pivot.y, 0.0, 0.0, 0.0, kFlip);
     Vtgraphic_State_Pop();
-}
-
-double Time()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
 }
 
 } // namespace
@@ -209,7 +202,8 @@ void Lottery::TouchEnded(VtPoint at)
 
 void Lottery::SpringLever()
 {
-    m_leverTween.Start(0.0f, m_leverTween.GetY(), 0.0f, static_cast<float>(kLeverRest), kSpringSeconds, kEaseInOut);
+    m_leverTween.Start(0.0f, m_leverTween.GetY(), 0.0f, static_cast<float>(kLeverRest), kSpringSeconds,
+                       Tween::kEaseInOut);
     m_lever = kLeverSpringing;
 }
 
@@ -227,7 +221,7 @@ void Lottery::ReleaseStrip(double x)
             offset = m_pitch - rest;
         }
     }
-    m_stripTween.Start(static_cast<float>(offset), 0.0f, 0.0f, 0.0f, kSnapSeconds, kLinear);
+    m_stripTween.Start(static_cast<float>(offset), 0.0f, 0.0f, 0.0f, kSnapSeconds, Tween::kLinear);
     m_lever = kLeverIdle;
 }
 
@@ -274,7 +268,7 @@ void Lottery::Draw()
     Vtgraphic_Alpha_Set(std::fmax(0.0, std::fmin(1.0, m_fadeTween.current.x)));
     DrawMachine();
     if (m_common)
-        m_common->DrawAnimation(kBackAnimation, Time(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+        m_common->DrawAnimation(kBackAnimation, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
     DrawStrip();
     DrawLever();
     DrawBanner();
@@ -289,9 +283,9 @@ void Lottery::Draw()
 void Lottery::DrawMachine()
 {
     const VtPoint centre = m_panelTween.current;
-    m_machine->DrawAnimation(0, Time(), 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+    m_machine->DrawAnimation(0, TimeManager::Now(), 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
     NumberFont::GetInstance()->DrawNumber(kPriceFont, kCentred, static_cast<float>(centre.x),
-                                          static_cast<float>(centre.y + 140), m_leafPrice, kMiddle);
+                                          static_cast<float>(centre.y + 140), m_leafPrice, NumberFont::kMiddle);
 }
 
 void Lottery::DrawStrip()
@@ -315,16 +309,16 @@ void Lottery::DrawStrip()
     Vtgraphic_ClipRect_Set(oldClip.x, oldClip.y, oldClip.width, oldClip.height);
     const int overlay = m_spinning ? (m_bursts[0] || m_bursts[1] ? 2 : 1) : -1;
     if (overlay > 0)
-        m_machine->DrawAnimation(overlay, Time() - m_spinStart, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
-                                 kFlip);
+        m_machine->DrawAnimation(overlay, TimeManager::Now() - m_spinStart, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0,
+                                 1.0, 1.0, kFlip);
     else
         m_machine->DrawFrame(kOverlayFrame, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, kFlip);
     const int pointPrice = UserDataManager::GetInstance()->GetPlayerValues()->lotterySpinPrice;
     if (m_pointsSuffice && pointPrice > 0) {
-        m_machine->DrawAnimation(3, Time(), 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+        m_machine->DrawAnimation(3, TimeManager::Now(), 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
         NumberFont::GetInstance()->DrawNumber(
             kCardFont, kCentred, static_cast<float>(centre.x + 200), static_cast<float>(centre.y - 120),
-            UserDataManager::GetInstance()->GetPlayerValues()->socialPoints / pointPrice, kMiddle);
+            UserDataManager::GetInstance()->GetPlayerValues()->socialPoints / pointPrice, NumberFont::kMiddle);
     }
 }
 
@@ -339,7 +333,7 @@ bool Lottery::DrawCard(double x, double y, const LotteryGoods& card)
     if (card.remaingoods <= 0 && m_shopIcons)
         m_shopIcons->DrawFrame(kSoldOutFrame, 0.0, x, y, 0.0, 0.0, 0.0, kFlip);
     NumberFont::GetInstance()->DrawNumber(kCardFont, kCentred, static_cast<float>(x), static_cast<float>(y + 80),
-                                          card.remaingoods, kMiddle);
+                                          card.remaingoods, NumberFont::kMiddle);
     return true;
 }
 
@@ -354,7 +348,7 @@ void Lottery::DrawCardContents(double x, double y, const LotteryGoods& card)
             m_shopIcons->DrawFrame(card.data2 + (card.goodstype == kLotteryBlue ? 4 : 10), 0.0, x, y - 10, 0.0, 0.0,
                                    0.0, kFlip);
         NumberFont::GetInstance()->DrawNumber(kCardFont, kCentred, static_cast<float>(x), static_cast<float>(y + 40),
-                                              card.data1, kMiddle);
+                                              card.data1, NumberFont::kMiddle);
         break;
     case kLotteryArmyLevelUp:
     case kLotterySkillLevelUp:
@@ -365,11 +359,11 @@ void Lottery::DrawCardContents(double x, double y, const LotteryGoods& card)
                                 0.0, kFlip);
         }
         NumberFont::GetInstance()->DrawNumber(kCardFont, kCentred, static_cast<float>(x), static_cast<float>(y + 40),
-                                              card.data1, kMiddle | 8);
+                                              card.data1, NumberFont::kMiddle | 8);
         break;
     case kLotteryPet:
         if (m_pets)
-            m_pets->DrawAnimation(card.data1 - 1, Time(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+            m_pets->DrawAnimation(card.data1 - 1, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
         strings->DrawText(textBox, card.text, 1, kTextColour, 14, 0.0f, false);
         break;
     case kLotteryItem: {
@@ -406,7 +400,7 @@ void Lottery::DrawLever()
     if (!atRest)
         return;
     if (!m_hintTween.IsActive())
-        m_hintTween.Start(0.0f, -25.0f, 0.0f, 25.0f, 1.5f, kEaseInOut);
+        m_hintTween.Start(0.0f, -25.0f, 0.0f, 25.0f, 1.5f, Tween::kEaseInOut);
     m_machine->DrawFrame(kHintFrame, 0.0, pivot.x, pivot.y + value + m_hintTween.current.y, 0.0, 0.0, 0.0, kFlip);
 }
 

@@ -58,7 +58,6 @@ constexpr int kCellFont = 11;
 constexpr int kNeededFont = 0;
 constexpr int kValueFont = 10;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr double kRewardIconScale = 0.7;
 
 bool HasSubKindIcon(int kind)
@@ -207,12 +206,12 @@ void PopupDailyMission::DrawCellContents(int index, bool completed, double x, do
         const int divisor = mission->kind == kMinutesKind ? 60 : 1;
         char text[32];
         std::snprintf(text, sizeof text, "%d/%d", slot->progress / divisor, mission->goal / divisor);
-        numbers->DrawString(kCellFont, kCentred, static_cast<float>(x), textY, text, kMiddle);
+        numbers->DrawString(kCellFont, kCentred, static_cast<float>(x), textY, text, NumberFont::kMiddle);
         return;
     }
-    const float start =
-        numbers->DrawNumber(kCellFont, kCentred, static_cast<float>(x), textY, mission->rewardValue, kMiddle);
-    const float width = numbers->MeasureNumber(kCellFont, mission->rewardValue, kMiddle).width;
+    const float start = numbers->DrawNumber(kCellFont, kCentred, static_cast<float>(x), textY, mission->rewardValue,
+                                            NumberFont::kMiddle);
+    const float width = numbers->MeasureNumber(kCellFont, mission->rewardValue, NumberFont::kMiddle).width;
     const int rewardIcon = RewardIcon(mission->rewardType);
     if (rewardIcon >= 0)
         DrawBoardFrame(rewardIcon, start + width + 10, textY, kRewardIconScale, kRewardIconScale);
@@ -264,10 +263,10 @@ void PopupDailyMission::DrawLineContents(const OnedayLineRewardDef& reward, doub
 {
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(kNeededFont, kCentred, static_cast<float>(x - 100), static_cast<float>(y - 15),
-                        reward.linesNeeded, kMiddle);
+                        reward.linesNeeded, NumberFont::kMiddle);
     const double valueX = reward.rewardType == kOwnIconReward ? 40 : 84;
     numbers->DrawNumber(kValueFont, kCentred, static_cast<float>(x + valueX), static_cast<float>(y - 11),
-                        reward.rewardValue, kMiddle);
+                        reward.rewardValue, NumberFont::kMiddle);
     const double iconX = x + 112;
     if (reward.rewardType == kSkillReward) {
         if (m_skillIcons && reward.rewardSubType < 11)

@@ -21,7 +21,6 @@ constexpr int kInventoryLabel = 107, kDeckLabel = 106;
 constexpr int kPriceBox = 109, kBlueIcon = 110, kLeafIcon = 105;
 constexpr int kNumberFont = 1;
 constexpr int kCentred = 2, kLeft = 0;
-constexpr int kMiddle = 0x200;
 constexpr int kPlusSign = 8;
 
 } // namespace
@@ -75,11 +74,11 @@ void PopupSlotBuy::OnDraw()
     DrawAnimationAt(m_inventory ? kInventoryIcon : kDeckIcon, centreX - 60, iconY, GameTime());
     DrawFrameAt(m_inventory ? kInventoryLabel : kDeckLabel, centreX + 10, iconY - 15);
     NumberFont::GetInstance()->DrawNumber(kNumberFont, kLeft, static_cast<float>(centreX + 70),
-                                          static_cast<float>(iconY), GetSlotsAdded(), kMiddle | kPlusSign);
+                                          static_cast<float>(iconY), GetSlotsAdded(), NumberFont::kMiddle | kPlusSign);
     const double priceY = frame.y + frame.height * 0.6;
     DrawFrameAt(kPriceBox, centreX - 60, priceY - 15);
     NumberFont::GetInstance()->DrawNumber(kNumberFont, kCentred, static_cast<float>(centreX),
-                                          static_cast<float>(priceY), m_price, kMiddle);
+                                          static_cast<float>(priceY), m_price, NumberFont::kMiddle);
     DrawFrameAt(m_currency == 0 ? kBlueIcon : kLeafIcon, centreX + 50, priceY - 12);
     PopupWindow::OnDraw();
 }

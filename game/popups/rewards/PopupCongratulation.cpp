@@ -1,6 +1,7 @@
 #include "game/popups/rewards/PopupCongratulation.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -16,7 +17,6 @@ constexpr int kSecondNotice = 2, kFirstNotice = 3;
 constexpr int kTextSize = 24;
 constexpr int kCentredText = 1;
 constexpr double kButtonAboveBottom = 18.0;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 

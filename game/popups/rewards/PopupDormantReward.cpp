@@ -16,7 +16,6 @@ constexpr int kSmallBlueIcon = 3, kSmallLeafIcon = 9;
 constexpr int kLeafReward = 1;
 constexpr int kNeededFont = 0, kAmountFont = 1, kCountFont = 6;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 
 } // namespace
 
@@ -55,7 +54,7 @@ void PopupDormantReward::OnDraw()
     }
     const VtPoint& centre = m_card.Centre();
     NumberFont::GetInstance()->DrawNumber(kCountFont, kCentred, static_cast<float>(centre.x + 101),
-                                          static_cast<float>(centre.y + 157), returned, kMiddle);
+                                          static_cast<float>(centre.y + 157), returned, NumberFont::kMiddle);
 }
 
 void PopupDormantReward::DrawStep(const RestEventRecord& step, int index, int32_t returned)
@@ -66,12 +65,12 @@ void PopupDormantReward::DrawStep(const RestEventRecord& step, int index, int32_
     const bool reached = returned >= step.restInviteCount;
     const bool last = index == StepRewardCard::kSteps - 1;
     numbers->DrawNumber(kNeededFont, kCentred, static_cast<float>(x - 19), static_cast<float>(y - 85),
-                        step.restInviteCount, kMiddle);
+                        step.restInviteCount, NumberFont::kMiddle);
     m_card.DrawSheet(reached ? kReachedFace : (last ? kLastStepFace : kStepFace), x, y + 8);
     const bool leaf = step.restType == kLeafReward;
     m_card.DrawSheet((leaf ? kFirstLeafIcon : kFirstBlueIcon) + index, x, y + 6);
     numbers->DrawNumber(kAmountFont, kCentred, static_cast<float>(x + (leaf ? 18 : 15)), static_cast<float>(y + 103),
-                        step.restCount, kMiddle);
+                        step.restCount, NumberFont::kMiddle);
     m_card.DrawSheet(leaf ? kSmallLeafIcon : kSmallBlueIcon, x + 45, y + 103);
     if (reached)
         m_card.DrawSheet(kReachedStamp, x, y - 42);

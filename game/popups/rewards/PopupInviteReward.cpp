@@ -1,6 +1,7 @@
 #include "game/popups/rewards/PopupInviteReward.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -20,11 +21,9 @@ constexpr int kSmallBlueIcon = 3, kSmallLeafIcon = 9;
 constexpr int kPetReward = 2, kBlueReward = 1;
 constexpr int kNeededFont = 0, kAmountFont = 1, kCountFont = 6;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kNameSize = 24;
 constexpr int kCentredText = 1;
 constexpr double kPetScale = 1.2;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 
@@ -61,7 +60,7 @@ void PopupInviteReward::OnDraw()
     const VtPoint& centre = m_card.Centre();
     NumberFont::GetInstance()->DrawNumber(kCountFont, kCentred, static_cast<float>(centre.x + 20),
                                           static_cast<float>(centre.y + 157),
-                                          UserDataManager::GetInstance()->GetInviteCount(), kMiddle);
+                                          UserDataManager::GetInstance()->GetInviteCount(), NumberFont::kMiddle);
 }
 
 // Blue and leaf rows take the next large icon of their kind, up to the kind's last one.
@@ -70,7 +69,7 @@ void PopupInviteReward::DrawRow(const InviteRewardRow& row, double left, int* bl
     NumberFont* numbers = NumberFont::GetInstance();
     const double top = m_card.Centre().y;
     numbers->DrawNumber(kNeededFont, kCentred, static_cast<float>(left - 19), static_cast<float>(top - 85),
-                        row.invitesNeeded, kMiddle);
+                        row.invitesNeeded, NumberFont::kMiddle);
     if (row.rewardKind == kPetReward) {
         SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
         atlas->SetupPetSprite(row.rewardValue, 0);
@@ -87,6 +86,6 @@ void PopupInviteReward::DrawRow(const InviteRewardRow& row, double left, int* bl
     m_card.DrawSheet(*icon, left, top);
     *icon = std::min(*icon + 1, blue ? kLastBlueIcon : kLastLeafIcon);
     numbers->DrawNumber(kAmountFont, kCentred, static_cast<float>(left + (blue ? 18 : 15)),
-                        static_cast<float>(top + 103), row.rewardValue, kMiddle);
+                        static_cast<float>(top + 103), row.rewardValue, NumberFont::kMiddle);
     m_card.DrawSheet(blue ? kSmallBlueIcon : kSmallLeafIcon, left + 45, top + 103);
 }

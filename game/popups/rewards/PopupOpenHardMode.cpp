@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -12,7 +13,6 @@ constexpr int kBannerAnimation = 114;
 constexpr double kTextWidth = 278.0, kTextHeight = 122.0;
 constexpr double kTextBelowCentre = 54.0;
 constexpr int kCentredText = 1;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/popups/rewards/PopupSceneResultReward.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/ItemData.h"
@@ -11,6 +12,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <cstring>
 #include <string>
@@ -22,12 +24,10 @@ constexpr int kGlowSymbol = 8, kSettledAnimation = 5, kSkillFrameSymbol = 45;
 constexpr int kPetCharacterBase = 45, kPetCharacterStride = 5;
 constexpr int kLevelledKinds = 5;
 constexpr int kLevelsPerGrade = 6;
-constexpr int kLinear = 0;
 constexpr int kTextSize = 16;
 constexpr int kLeftAligned = 0;
 constexpr int kLowArmyIds = 7;
 constexpr double kPictureAbove = 40.0;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 std::string Text(const std::string& key)
 {
@@ -140,7 +140,7 @@ void PopupSceneResultReward::OnUpdate()
     m_glow.Update();
     m_pop.Update();
     if (!m_glow.IsActive())
-        m_glow.Start(0.0f, 0.0f, 359.0f, 0.0f, 8.0f, kLinear);
+        m_glow.Start(0.0f, 0.0f, 359.0f, 0.0f, 8.0f, Tween::kLinear);
     AdvancePop();
     PopupWindow::OnUpdate();
 }
@@ -154,12 +154,12 @@ void PopupSceneResultReward::AdvancePop()
         break;
     case 0:
         m_shown = true;
-        m_pop.Start(0.0f, 0.0f, 1.2f, 0.0f, 0.2f, kLinear);
+        m_pop.Start(0.0f, 0.0f, 1.2f, 0.0f, 0.2f, Tween::kLinear);
         m_popStep = 1;
         break;
     case 1:
         if (!m_pop.IsActive()) {
-            m_pop.Start(1.2f, 0.0f, 1.0f, 0.0f, 0.08f, kLinear);
+            m_pop.Start(1.2f, 0.0f, 1.0f, 0.0f, 0.08f, Tween::kLinear);
             m_openTime = GameTime();
             m_popStep = 2;
         }

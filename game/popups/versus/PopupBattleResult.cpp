@@ -45,7 +45,6 @@ constexpr int kLostTemplate = 3, kDrawTemplate = 4, kWonTemplate = 5;
 constexpr int kPanel = 0, kWonMark = 7, kLostMark = 8, kUndecidedMark = 13, kOk = 11, kOkPressed = 12;
 constexpr int kCountFont = 1;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr double kSideOffset = 170.0;
 constexpr const char* kFailedMessage = "serv_msg_101";
 
@@ -323,7 +322,7 @@ void PopupBattleResult::DrawResult(double centreX, double centreY)
     DrawCounts(myX, centreY + 50, m_wins, m_losses, m_myScore);
     NumberFont::GetInstance()->DrawNumber(kCountFont, kCentred, static_cast<float>(centreX),
                                           static_cast<float>(centreY + 100),
-                                          UserDataManager::GetInstance()->GetBattleBlue(), kMiddle);
+                                          UserDataManager::GetInstance()->GetBattleBlue(), NumberFont::kMiddle);
     if (!m_friend)
         return;
     const double friendX = centreX + kSideOffset;
@@ -336,9 +335,12 @@ void PopupBattleResult::DrawResult(double centreX, double centreY)
 void PopupBattleResult::DrawCounts(double x, double y, int wins, int losses, int score)
 {
     NumberFont* numbers = NumberFont::GetInstance();
-    numbers->DrawNumber(kCountFont, kCentred, static_cast<float>(x - 40), static_cast<float>(y), wins, kMiddle);
-    numbers->DrawNumber(kCountFont, kCentred, static_cast<float>(x + 40), static_cast<float>(y), losses, kMiddle);
+    numbers->DrawNumber(kCountFont, kCentred, static_cast<float>(x - 40), static_cast<float>(y), wins,
+                        NumberFont::kMiddle);
+    numbers->DrawNumber(kCountFont, kCentred, static_cast<float>(x + 40), static_cast<float>(y), losses,
+                        NumberFont::kMiddle);
     numbers->DrawNumber(kCountFont, kCentred, static_cast<float>(x), static_cast<float>(y + 25), wins + losses,
-                        kMiddle);
-    numbers->DrawNumber(kCountFont, kCentred, static_cast<float>(x), static_cast<float>(y + 50), score, kMiddle);
+                        NumberFont::kMiddle);
+    numbers->DrawNumber(kCountFont, kCentred, static_cast<float>(x), static_cast<float>(y + 50), score,
+                        NumberFont::kMiddle);
 }

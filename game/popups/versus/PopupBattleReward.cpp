@@ -1,6 +1,7 @@
 #include "game/popups/versus/PopupBattleReward.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -17,12 +18,10 @@ namespace {
 constexpr int kBackground = 1, kOk = 11, kOkPressed = 12;
 constexpr int kNumberFont = 1;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kRowTextSize = 16;
 constexpr int kMessageSize = 14;
 constexpr int kLeftAligned = 0;
 constexpr double kRowSpacing = 30.0;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 // The currency's text key; null for an unknown kind.
 const char* CurrencyKey(int type)
@@ -131,9 +130,9 @@ void PopupBattleReward::OnDraw()
         VersusPlayerSide::Draw(m_panel, m_badges, *me, centreX - 170, centreY - 40);
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(kNumberFont, kCentred, static_cast<float>(centreX - 210), static_cast<float>(centreY + 60),
-                        m_reward.lastWins, kMiddle);
+                        m_reward.lastWins, NumberFont::kMiddle);
     numbers->DrawNumber(kNumberFont, kCentred, static_cast<float>(centreX - 130), static_cast<float>(centreY + 60),
-                        m_reward.lastLosses, kMiddle);
+                        m_reward.lastLosses, NumberFont::kMiddle);
     if (m_reward.set)
         DrawTiers(centreX, centreY);
 }
@@ -145,7 +144,7 @@ void PopupBattleReward::DrawTiers(double centreX, double centreY)
     for (int tier = 0; tier < BattleRewardRecord::kTiers; ++tier) {
         const double rowY = centreY - 70 + kRowSpacing * tier;
         numbers->DrawNumber(kNumberFont, kCentred, static_cast<float>(centreX - 10), static_cast<float>(rowY),
-                            m_reward.play[tier], kMiddle);
+                            m_reward.play[tier], NumberFont::kMiddle);
         const std::string text = TierText(tier);
         if (!text.empty())
             strings->DrawText(VtRect::Make(centreX + 20, rowY - 10, 220, 22), text.c_str(), kLeftAligned, kWhite,

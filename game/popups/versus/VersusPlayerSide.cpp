@@ -1,6 +1,7 @@
 #include "game/popups/versus/VersusPlayerSide.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/player/SocialUser.h"
@@ -26,7 +27,6 @@ constexpr double kBadgeLeft = 42.0;
 constexpr double kLevelRight = 30.0;
 constexpr double kNameBelow = 12.0;
 constexpr double kNameWidth = 160.0;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 void DrawAt(SpriteDataManager* set, int animation, double x, double y, double scale = 1.0)
 {

@@ -64,11 +64,6 @@ uint64_t FirstWorldClearMask()
     return Player()->GetWorldClearBits(0);
 }
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 template <class T> void DeleteAll(std::vector<T*>* items)
 {
     for (T* item : *items)
@@ -421,7 +416,7 @@ void PopupSocial::UpdateScrollBar()
     const double thumbY = std::clamp(-half + m_scrollTrackLength * ratio, -half, half);
     const double drop = m_pageKind == kSupportPage || m_pageKind == kDefencePage ? 35.0 : 0.0;
     m_scrollThumbRect = VtRect::Make(m_centre.x + kThumbX, m_centre.y + thumbY - 15 + drop, kThumbWidth, kThumbHeight);
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (now > m_scrollBarUntil) {
         if (static_cast<int>(ratio * 1000) != static_cast<int>(m_lastScrollRatio * 1000))
             m_scrollBarUntil = now + kScrollBarPause;

@@ -60,13 +60,7 @@ constexpr int kSecondSlotGuide = 8;
 constexpr int kListGuide = 9;
 constexpr int kBackGuide = 10;
 constexpr int kCentred = 2;
-constexpr int kMiddle = 0x200;
 constexpr int kFlip = SpriteDataManager::kFlipNone;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 uint64_t FirstWorldClearMask()
 {
@@ -153,10 +147,11 @@ void PopupSocial::DrawTab(const SocialTab& tab, bool activePass)
     const int posts = SocialManager::GetInstance()->GetPostCount();
     if (!activePass && tab.kind == kPostPage && posts > 0 && m_panelSprite) {
         m_panelSprite->DrawSymbol(kPostBadgeSymbol, tx + 65, ty - 10, 0.0, 0.0, 0.0, 1.0, kFlip);
-        Digits()->DrawNumber(11, kCentred, static_cast<float>(tx + 65), static_cast<float>(ty - 10), posts, kMiddle);
+        Digits()->DrawNumber(11, kCentred, static_cast<float>(tx + 65), static_cast<float>(ty - 10), posts,
+                             NumberFont::kMiddle);
     }
     if (tab.kind == kVersusPage && m_vsNewMark)
-        DrawPanel(kVsNewMark, tx - 30, ty - 20, Now());
+        DrawPanel(kVsNewMark, tx - 30, ty - 20, TimeManager::Now());
 }
 
 // A hand swinging between -30 and -15 degrees over the invitation tab.
@@ -277,7 +272,7 @@ void PopupSocial::DrawSupportGuide()
 // The highlight of a freshly filled slot runs backwards to its start, then ends.
 void PopupSocial::DrawSupportSlotFlash()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     for (int slot = 0; slot < 2; ++slot) {
         if (m_supportPickTime[slot] <= 0)
             continue;
@@ -325,7 +320,7 @@ void PopupSocial::DrawDefencePage()
 {
     const double cx = m_centre.x;
     const double cy = m_centre.y;
-    const double now = Now();
+    const double now = TimeManager::Now();
     const bool locked = FirstWorldClearMask() < kDefenceOpenMask;
     const VtRect reward = m_defenceRects[0];
     const VtRect enter = m_defenceRects[1];
@@ -340,7 +335,7 @@ void PopupSocial::DrawDefencePage()
             DrawPanel(kDefenceLevelLock, cx, cy);
     }
     Digits()->DrawNumber(0, kCentred, static_cast<float>(cx + 160), static_cast<float>(cy - 138),
-                         UserDataManager::GetInstance()->GetDefenceModeState()->soulCost, kMiddle);
+                         UserDataManager::GetInstance()->GetDefenceModeState()->soulCost, NumberFont::kMiddle);
     PushListClip();
     DrawList(true, false);
     Vtgraphic_State_Pop();
@@ -355,7 +350,7 @@ void PopupSocial::DrawDefenceLevel()
     const VtRect plate = m_panelSprite ? m_panelSprite->GetAnimationFrameRect(kDefenceLevelPlate, 0, 0) : VtRect();
     const int level = selectedRankRow->defenceLevel + (selectedRankRow->defenceScore > 0 ? 1 : 0);
     Digits()->DrawNumber(6, kCentred, static_cast<float>(cx + plate.x + 40),
-                         static_cast<float>(cy + plate.y + plate.height / 2 + 1), level, kMiddle);
+                         static_cast<float>(cy + plate.y + plate.height / 2 + 1), level, NumberFont::kMiddle);
     DrawPanel(kDefenceStepBuy, cx, cy);
 }
 
@@ -395,7 +390,7 @@ void PopupSocial::DrawSoulCost()
 {
     if (m_battleStartTime != 0.0) {
         const double x = VtDevice_GetScreenRect().width + 5;
-        const double elapsed = Now() - m_battleStartTime;
+        const double elapsed = TimeManager::Now() - m_battleStartTime;
         if (elapsed < kSoulCostSeconds) {
             if (m_dockSpriteB)
                 m_dockSpriteB->DrawAnimation(kSoulCostAnimation, elapsed, 0.0, x, 25, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
@@ -406,7 +401,7 @@ void PopupSocial::DrawSoulCost()
             Vtgraphic_State_Push();
             Vtgraphic_Alpha_Set(m_effectTween.GetX());
             Digits()->DrawString(6, kCentred, static_cast<float>(x), static_cast<float>(25 + m_effectTween.GetY()),
-                                 cost, kMiddle);
+                                 cost, NumberFont::kMiddle);
             Vtgraphic_State_Pop();
         }
     }

@@ -13,6 +13,7 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialRow.h"
@@ -36,7 +37,6 @@ constexpr float kSpinDegrees = 359.0f;
 constexpr float kSpinSeconds = 2.0f;
 constexpr float kCostRise = -80.0f;
 constexpr float kCostSeconds = 1.0f;
-constexpr int kLinear = 0;
 constexpr int kBoxParam = 24;
 constexpr int kCloseBoxButton = 104;
 
@@ -110,7 +110,7 @@ void PopupSocial::UpdateEffects()
         ApplyPendingCurrency();
     }
     if (!m_spinTween.IsActive())
-        m_spinTween.Start(0.0f, 0.0f, kSpinDegrees, 0.0f, kSpinSeconds, kLinear);
+        m_spinTween.Start(0.0f, 0.0f, kSpinDegrees, 0.0f, kSpinSeconds, Tween::kLinear);
     if (m_battleStartTime != 0.0 && m_requestCode == kRequestNone && !m_effectTween.IsActive())
         m_requestCode = kRequestVersusBattle;
     if (m_battleEntryPending) {
@@ -144,7 +144,7 @@ void PopupSocial::PayBattleEntry()
     values->soul = std::max(soul, 0);
     values->bonusSoul = std::max(bonus, 0);
     m_battleStartTime = TimeManager::GetInstance()->GetTotalTime();
-    m_effectTween.Start(1.0f, 0.0f, 0.0f, kCostRise, kCostSeconds, kLinear);
+    m_effectTween.Start(1.0f, 0.0f, 0.0f, kCostRise, kCostSeconds, Tween::kLinear);
     SoundManager::GetInstance()->PlaySound(kSoundBattleStart);
 }
 

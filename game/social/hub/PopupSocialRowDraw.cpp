@@ -23,7 +23,6 @@ namespace {
 constexpr int kCentred = 2;
 constexpr int kRight = 1;
 constexpr int kLeft = 0;
-constexpr int kMiddle = 0x200;
 // A time of day with the hours always shown, vertically centred.
 constexpr int kClockFlags = 0x211;
 constexpr int kFlip = SpriteDataManager::kFlipNone;
@@ -45,11 +44,6 @@ const char* const kCrowns[4] = {"TOP 1", "TOP 2", "TOP 3", "TOP 10%"};
 double WallClock()
 {
     return TimeManager::GetInstance()->GetWallClock();
-}
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
 }
 
 NumberFont* Digits()
@@ -137,7 +131,7 @@ void PopupSocial::DrawCountdown(double x, double y, double deadline)
     const int days = seconds > 0 ? seconds / 86400 : 0;
     const int rest = seconds > 0 ? seconds % 86400 : 0;
     DrawPanel(80, x, y);
-    Digits()->DrawNumber(11, kCentred, static_cast<float>(x + 25), static_cast<float>(y), days, kMiddle);
+    Digits()->DrawNumber(11, kCentred, static_cast<float>(x + 25), static_cast<float>(y), days, NumberFont::kMiddle);
     Digits()->DrawNumber(11, kCentred, static_cast<float>(x + 120), static_cast<float>(y), rest, kClockFlags);
 }
 
@@ -206,7 +200,7 @@ bool PopupSocial::DrawPlaceholder(SocialUser* user, double x, double y)
 // A real user's picture is asked for only once the list has rested.
 void PopupSocial::RequestPictureAtRest(SocialUser* user)
 {
-    if (user->m_byPlaceholder == 0 && Now() > m_scrollBarUntil)
+    if (user->m_byPlaceholder == 0 && TimeManager::Now() > m_scrollBarUntil)
         SocialLayer()->RequestProfileImage(user);
 }
 
@@ -244,10 +238,11 @@ void PopupSocial::DrawRankingLeft(const VtRect& rowRect, float y, SocialRow* row
     double rx = rowRect.x + 28;
     if (row->rank >= 1 && row->rank <= 3) {
         DrawPanel(28 + row->rank, rx + 3, y);
-        Digits()->DrawNumber(0, kCentred, static_cast<float>(rx), y, row->rank, kMiddle);
+        Digits()->DrawNumber(0, kCentred, static_cast<float>(rx), y, row->rank, NumberFont::kMiddle);
     } else {
         DrawPanel(32, rx, y);
-        Digits()->DrawNumber(row->rank >= 100 ? 1 : 0, kCentred, static_cast<float>(rx), y, row->rank, kMiddle);
+        Digits()->DrawNumber(row->rank >= 100 ? 1 : 0, kCentred, static_cast<float>(rx), y, row->rank,
+                             NumberFont::kMiddle);
     }
     rx += 120;
     DrawPetPortrait(row->user, rx, y);
@@ -255,7 +250,7 @@ void PopupSocial::DrawRankingLeft(const VtRect& rowRect, float y, SocialRow* row
     rx += 55;
     if (row->user->m_byRestUser == 0)
         Digits()->DrawString(14, kLeft, static_cast<float>(rx - 15), y + 11, FormatScore(row->user->m_nInfinityScore),
-                             kMiddle);
+                             NumberFont::kMiddle);
     else
         DrawPanel(kRestingMark, rowRect.x + 288 + 12, y + 12);
 }
@@ -267,7 +262,7 @@ void PopupSocial::DrawDefenceLeft(const VtRect& rowRect, float x, float y, Socia
         DrawPanel(105, rx + 5, y);
     } else {
         DrawPanel(100, rx + 3, y - 10);
-        Digits()->DrawNumber(1, kCentred, static_cast<float>(rx + 5), y + 13, row->defenceGrade, kMiddle);
+        Digits()->DrawNumber(1, kCentred, static_cast<float>(rx + 5), y + 13, row->defenceGrade, NumberFont::kMiddle);
     }
     rx += 120;
     DrawPetPortrait(row->user, rx, y);
@@ -280,7 +275,7 @@ void PopupSocial::DrawDefenceLeft(const VtRect& rowRect, float x, float y, Socia
         DrawPanel(117 + crown, rx, y - 30 + badge.height / 2);
         nameBox.x = rx + badge.width / 2 + 3;
     }
-    if (crowned && static_cast<int>(Now()) % 3 == 0) {
+    if (crowned && static_cast<int>(TimeManager::Now()) % 3 == 0) {
         const bool korean = UserDataManager::GetInstance()->GetOptions()->languageIndex == kKoreanLanguage;
         DrawPlainText(nameBox, (korean ? kKoreanCrowns : kCrowns)[crown - 1], kNameSize,
                       VtGraphic_Color::Make(1.0, 1.0, 0.0));
@@ -289,7 +284,7 @@ void PopupSocial::DrawDefenceLeft(const VtRect& rowRect, float x, float y, Socia
     }
     if (row->user->m_byRestUser == 0)
         Digits()->DrawString(14, kLeft, static_cast<float>(rx - 13 + (crowned ? 0 : 1)), y + 11,
-                             FormatScore(row->defenceScore), kMiddle);
+                             FormatScore(row->defenceScore), NumberFont::kMiddle);
     else
         DrawPanel(kRestingMark, x + 12.0, y + 12.0);
 }
@@ -326,7 +321,7 @@ void PopupSocial::DrawMessageRest(const SocialUser* user, double x, double y)
     const int minutes = static_cast<int>(rest / 60);
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-    Digits()->DrawString(11, kCentred, static_cast<float>(x), static_cast<float>(y), text, kMiddle);
+    Digits()->DrawString(11, kCentred, static_cast<float>(x), static_cast<float>(y), text, NumberFont::kMiddle);
 }
 
 void PopupSocial::DrawPostRow(const VtRect& rowRect, float y, SocialRow* row)
@@ -361,9 +356,9 @@ void PopupSocial::DrawVsRow(const VtRect& rowRect, float x, float y, SocialRow* 
     DrawPetPortrait(row->user, rowRect.x + 100, y);
     DrawName(VtRect::Make(rowRect.x + 145, y - 27, 220, 25), *row->user);
     DrawPanel(60, rowRect.x + 215, y + 15);
-    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 185), y + 15, row->vsWin, kMiddle);
+    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 185), y + 15, row->vsWin, NumberFont::kMiddle);
     DrawPanel(70, rowRect.x + 305, y + 15);
-    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 275), y + 15, row->vsLose, kMiddle);
+    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 275), y + 15, row->vsLose, NumberFont::kMiddle);
     const double ax = x + 225.0;
     const double bx = x + 160.0;
     if (row->vsState < 0 || row->vsState > 3)

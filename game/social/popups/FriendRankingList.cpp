@@ -31,11 +31,6 @@ constexpr double kScrollSpeed = 30.0;
 constexpr double kSettleSeconds = 0.25;
 constexpr int kRatioSteps = 1000;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 // The element's integer child; false when it is missing.
 bool ReadInt(const TiXmlElement& element, const char* name, int32_t* value)
 {
@@ -156,7 +151,7 @@ void FriendRankingList::FollowThumb(double ratio)
 // The timer restarts whenever the ratio, in thousandths, changed since the last look.
 void FriendRankingList::RestartSettleTimer(double ratio)
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (now <= m_settleTime)
         return;
     if (static_cast<int>(ratio * kRatioSteps) != static_cast<int>(m_lastRatio * kRatioSteps))
@@ -166,7 +161,7 @@ void FriendRankingList::RestartSettleTimer(double ratio)
 
 bool FriendRankingList::IsSettled() const
 {
-    return Now() > m_settleTime;
+    return TimeManager::Now() > m_settleTime;
 }
 
 void FriendRankingList::LoadReadyPictures()

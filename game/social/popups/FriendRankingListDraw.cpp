@@ -28,23 +28,17 @@ constexpr int kMedalRanks = 3;
 constexpr int kScoreFont = 14;
 constexpr int kCentred = 2;
 constexpr int kLeft = 0;
-constexpr int kMiddle = 0x200;
 constexpr int kNameSize = 20;
 constexpr double kPictureSide = 53.0;
 constexpr double kPetScale = 0.75;
 constexpr double kRowSpacing = 5.0;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 } // namespace
 
 void FriendRankingList::DrawAnimation(int animation, double x, double y)
 {
     if (m_rankingSprite)
-        m_rankingSprite->DrawAnimation(animation, Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+        m_rankingSprite->DrawAnimation(animation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
                                        SpriteDataManager::kFlipNone);
 }
 
@@ -117,7 +111,8 @@ void FriendRankingList::DrawRankBadge(int32_t rank, double x, double y)
         if (rank >= kLongRank)
             font = kLongRankFont;
     }
-    NumberFont::GetInstance()->DrawNumber(font, kCentred, static_cast<float>(x), static_cast<float>(y), rank, kMiddle);
+    NumberFont::GetInstance()->DrawNumber(font, kCentred, static_cast<float>(x), static_cast<float>(y), rank,
+                                          NumberFont::kMiddle);
 }
 
 void FriendRankingList::DrawPet(const SocialUser& user, double x, double y)
@@ -127,7 +122,7 @@ void FriendRankingList::DrawPet(const SocialUser& user, double x, double y)
         return;
     }
     if (m_petSprite)
-        m_petSprite->DrawAnimation(user.m_shPetType - 1, Now(), 0.0, x, y, 0.0, 0.0, 0.0, kPetScale, kPetScale, 1.0,
-                                   SpriteDataManager::kFlipNone);
+        m_petSprite->DrawAnimation(user.m_shPetType - 1, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, kPetScale,
+                                   kPetScale, 1.0, SpriteDataManager::kFlipNone);
     DrawAnimation(kPetFrame, x, y);
 }

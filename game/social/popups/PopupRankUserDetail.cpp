@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
@@ -35,7 +36,6 @@ constexpr double kCloseSeconds = 0.25;
 constexpr int kPanel = 84, kNoPicture = 38, kNoPet = 50, kPictureFrame = 87, kClose = 85, kClosePressed = 86;
 constexpr int kStageFont = 7, kPartFont = 3, kTotalFont = 2;
 constexpr int kRight = 1;
-constexpr int kMiddle = 0x200;
 constexpr int kNameSize = 17;
 constexpr double kPetScale = 0.75;
 constexpr int kStagesPerDifficulty = 20;
@@ -44,7 +44,6 @@ constexpr int kMostStars = 3;
 // Per difficulty 0, 1, 2: the medal (none for 0) and the star.
 constexpr int kMedals[kDifficulties] = {-1, 124, 126};
 constexpr int kStars[kDifficulties] = {88, 123, 125};
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 void ShowBanner(int param, const char* text)
 {
@@ -223,16 +222,16 @@ void PopupRankUserDetail::DrawDetails()
         DrawAnimation(kMedals[difficulty], cx + 157, cy - 147);
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(kStageFont, kRight, static_cast<float>(cx - 81), static_cast<float>(cy - 68),
-                        user.detailWorld + 1, kMiddle);
+                        user.detailWorld + 1, NumberFont::kMiddle);
     numbers->DrawNumber(kStageFont, kRight, static_cast<float>(cx + 39), static_cast<float>(cy - 68),
-                        user.detailStage % kStagesPerDifficulty + 1, kMiddle);
+                        user.detailStage % kStagesPerDifficulty + 1, NumberFont::kMiddle);
     const int32_t parts[] = {user.m_nScoreAttack, user.m_nScoreSkill, user.m_nScoreTime};
     for (int i = 0; i < 3; ++i)
         numbers->DrawString(kPartFont, kRight, static_cast<float>(cx + 123), static_cast<float>(cy - 30 + 29 * i),
-                            FormatNumber(parts[i]), kMiddle);
+                            FormatNumber(parts[i]), NumberFont::kMiddle);
     DrawStars(difficulty);
     numbers->DrawString(kTotalFont, kRight, static_cast<float>(cx + 123), static_cast<float>(cy + 107),
-                        FormatNumber(user.m_nInfinityScore), kMiddle);
+                        FormatNumber(user.m_nInfinityScore), NumberFont::kMiddle);
 }
 
 // Out-of-range star counts are stored back as 1.

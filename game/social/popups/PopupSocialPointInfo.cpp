@@ -22,14 +22,14 @@ constexpr int kCloseAnimation = 2;
 constexpr double kCloseSide = 60.0;
 constexpr int kAlignRight = 1;
 constexpr int kAlignCentre = 2;
-constexpr int kMiddle = 512;
 constexpr int kDailyFont = 1;
 constexpr int kTableFont = 5;
 constexpr int kPlayerFont = 4;
 
 void DrawNumber(int font, int align, double x, double y, int value)
 {
-    NumberFont::GetInstance()->DrawNumber(font, align, static_cast<float>(x), static_cast<float>(y), value, kMiddle);
+    NumberFont::GetInstance()->DrawNumber(font, align, static_cast<float>(x), static_cast<float>(y), value,
+                                          NumberFont::kMiddle);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/NumberFont.h"
 
 #include <tinyxml.h>
@@ -17,10 +18,8 @@ namespace {
 
 constexpr int kPanel = 90;
 constexpr double kListTopAboveCentre = 103.0;
-constexpr int kStagesPerWorld = 20;
 constexpr int kHeaderFont = 9;
 constexpr int kLeft = 0;
-constexpr int kMiddle = 0x200;
 
 } // namespace
 
@@ -103,9 +102,9 @@ void PopupStageRanking::DrawHeader()
     const VtPoint centre = m_list.GetCentre();
     const float h = static_cast<float>(centre.y - m_list.GetPanelHeight() / 2 + 53);
     NumberFont* numbers = NumberFont::GetInstance();
-    numbers->DrawNumber(kHeaderFont, kLeft, static_cast<float>(centre.x - 165), h, m_world + 1, kMiddle);
+    numbers->DrawNumber(kHeaderFont, kLeft, static_cast<float>(centre.x - 165), h, m_world + 1, NumberFont::kMiddle);
     numbers->DrawNumber(kHeaderFont, kLeft, static_cast<float>(centre.x - 25), h, m_stage % kStagesPerWorld + 1,
-                        kMiddle);
+                        NumberFont::kMiddle);
 }
 
 bool PopupStageRanking::OnTouch()

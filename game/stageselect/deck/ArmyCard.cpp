@@ -13,6 +13,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/popups/levelup/PopupEvolution.h"
 
 namespace {
@@ -34,12 +35,6 @@ constexpr int kLeftAligned = 0;
 constexpr int kRightAligned = 1;
 constexpr int kBottomAligned = 0x300;
 constexpr float kPulseSeconds = 0.5f;
-constexpr int kLinear = 0;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 VtPoint CentreOf(const VtRect& rect)
 {
@@ -95,7 +90,7 @@ bool ArmyCard::IsEmpty() const
 
 void ArmyCard::StartPulse()
 {
-    m_pulse.Start(m_pulseFrom, 0.0f, m_pulseTo, 0.0f, kPulseSeconds, kLinear);
+    m_pulse.Start(m_pulseFrom, 0.0f, m_pulseTo, 0.0f, kPulseSeconds, Tween::kLinear);
 }
 
 void ArmyCard::SetSelected(bool selected)
@@ -177,7 +172,7 @@ void ArmyCard::Draw()
         if (m_rewardMark) {
             const VtPoint at =
                 AnimationPointFor(m_pageSprites, kRewardAnimation, VtPoint::Make(centre.x, centre.y + kRewardDrop));
-            m_pageSprites->DrawAnimation(kRewardAnimation, Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
+            m_pageSprites->DrawAnimation(kRewardAnimation, TimeManager::Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
         }
         m_pageSprites->DrawSymbol(kFrameSymbol, m_rect.x, m_rect.y, 0, 0, 0, 1.0, 0);
         DrawFigures();
@@ -217,7 +212,7 @@ void ArmyCard::DrawFigures() const
     } else if (m_army->owned && m_army->isNew) {
         const double badgeHeight =
             m_pageSprites->GetAnimationFrameRect(static_cast<uint8_t>(kNewBadgeAnimation), 0, 0).height;
-        m_pageSprites->DrawAnimation(kNewBadgeAnimation, Now(), 0, m_rect.x + m_rect.width - kCornerInset,
+        m_pageSprites->DrawAnimation(kNewBadgeAnimation, TimeManager::Now(), 0, m_rect.x + m_rect.width - kCornerInset,
                                      m_rect.y + badgeHeight, 0, 0, 0, 1, 1, 1, 0);
     }
 }

@@ -5,6 +5,7 @@
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -33,16 +34,10 @@ constexpr int kStripAnimation = 6;
 constexpr int kLevelUpLookAnimation = 56;
 constexpr int kAwakeningLookAnimation = 57;
 constexpr int kColumns = 4;
-constexpr int kPopupParam = 24;
 constexpr int kDeckTutorial = 4;
 constexpr int kLevelUpTutorialStep = 6;
 constexpr double kBlinkSeconds = 1.5;
 constexpr uint32_t kArmyRewardBits = 0xFFFF;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 std::unique_ptr<ButtonObject> MakeButton(double x, double y, const VtRect& size)
 {
@@ -271,14 +266,14 @@ void ArmyDeckPanel::UpdateButtons()
     PopupManager* popups = PopupManager::GetInstance();
     if (m_levelUpButton->IsClicked()) {
         SoundManager::GetInstance()->PlaySound(kSoundSelect);
-        m_currentPopup = popups->OpenPopup(kPopupLevelUp, kPopupParam, "");
+        m_currentPopup = popups->OpenPopup(kPopupLevelUp, PopupManager::kTextSize, "");
         popups->SetLevelUpTarget(m_currentPopup, true, m_selected);
         TutorialManager* tutorial = TutorialManager::GetInstance();
         if (tutorial->GetCategory() == kDeckTutorial && tutorial->IsStepActive(kLevelUpTutorialStep))
             tutorial->CompleteStep();
     } else if (m_awakeningButton->IsClicked()) {
         SoundManager::GetInstance()->PlaySound(kSoundSelect);
-        const PopupHandle handle = popups->OpenPopup(kPopupEvolution, kPopupParam, "");
+        const PopupHandle handle = popups->OpenPopup(kPopupEvolution, PopupManager::kTextSize, "");
         if (auto* awakening = popups->FindPopupAs<PopupEvolution>(handle, kPopupEvolution))
             awakening->SetArmy(0, m_selected);
     }
@@ -294,7 +289,7 @@ int ArmyDeckPanel::LevelUpPrice(const CharacterProperty& record, int level)
 
 void ArmyDeckPanel::UpdateLevelUpButton()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (m_blinkStart == 0.0)
         m_blinkStart = now;
     const ArmySlot* army = SelectedArmy();

@@ -38,11 +38,6 @@ constexpr int kCentred = 2;
 constexpr int kDeckTutorial = 4;
 constexpr int kLevelUpTutorialStep = 6;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 // Armies 0-7 stand lower in their sets than 8-11; 9 and 11 also stand further right.
 VtPoint PreviewShift(int army)
 {
@@ -87,8 +82,8 @@ void ArmyDeckPanel::Draw()
     DrawTutorial();
     if (m_levelUpTime != 0.0) {
         const VtRect screen = VtDevice_GetScreenRect();
-        DrawAnimationAt(m_pageSprites, kLevelUpEffectAnimation, Now() - m_levelUpTime, screen.x + screen.width / 2,
-                        screen.y + screen.height / 2);
+        DrawAnimationAt(m_pageSprites, kLevelUpEffectAnimation, TimeManager::Now() - m_levelUpTime,
+                        screen.x + screen.width / 2, screen.y + screen.height / 2);
     }
 }
 
@@ -108,8 +103,8 @@ void ArmyDeckPanel::DrawPreview(const ArmySlot& army) const
     const VtPoint shift = PreviewShift(army.unitIndex);
     Vtgraphic_State_Push();
     Vtgraphic_Translate_Set(shift.x, shift.y);
-    sprites->DrawAnimation(army.unitIndex * kAnimationsPerArmy, Now(), 0, 120, m_pageOrigin.y + 220, 0, 0, 0, 1, 1, 1,
-                           SpriteDataManager::kFlipLeftRight);
+    sprites->DrawAnimation(army.unitIndex * kAnimationsPerArmy, TimeManager::Now(), 0, 120, m_pageOrigin.y + 220, 0, 0,
+                           0, 1, 1, 1, SpriteDataManager::kFlipLeftRight);
     Vtgraphic_State_Pop();
 }
 
@@ -121,7 +116,7 @@ void ArmyDeckPanel::DrawControls(const ArmySlot& army) const
     const PopupEvolution* running = ArmyCard::FindRunningAwakening();
     const int shownLevel = running ? running->GetShownLevel() : army.level;
     const VtRect button = m_levelUpButton->GetRect();
-    DrawAnimationAt(m_pageSprites, m_buttonLook, Now(), button.x, button.y);
+    DrawAnimationAt(m_pageSprites, m_buttonLook, TimeManager::Now(), button.x, button.y);
     if (m_blink && m_buttonLook != kLookMaximum)
         numbers->DrawNumber(kNumberFont, kCentred, static_cast<float>(button.x + 45), static_cast<float>(button.y + 40),
                             m_levelUpPrice, 0);
@@ -136,7 +131,7 @@ void ArmyDeckPanel::DrawControls(const ArmySlot& army) const
     const CharacterProperty* record = GameDataTable::GetInstance()->FindCharacter(m_selected);
     const bool more = record && army.awakeLevel < record->maximumEvolutions;
     const VtRect awakening = m_awakeningButton->GetRect();
-    DrawAnimationAt(m_pageSprites, more ? kAwakeningLook : kAwakenedLook, Now(), awakening.x, awakening.y);
+    DrawAnimationAt(m_pageSprites, more ? kAwakeningLook : kAwakenedLook, TimeManager::Now(), awakening.x, awakening.y);
     m_awakeningButton->Draw();
 }
 

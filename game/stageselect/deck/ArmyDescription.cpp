@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/text/TextScript.h"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr int kLeftAligned = 0;
 constexpr int kNameFontSize = 22;
 const VtRect kTextBox = VtRect::Make(0, 0, 210, 90);
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
 
 } // namespace

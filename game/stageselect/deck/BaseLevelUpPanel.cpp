@@ -19,6 +19,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/stageselect/deck/DeckPageRequests.h"
 
 #include <tinyxml.h>
@@ -29,7 +30,6 @@ constexpr int kLeafCurrency = 1;
 constexpr int kMessageParam = 24;
 constexpr double kBlinkSeconds = 1.5;
 constexpr float kHighlightSeconds = 0.5f;
-constexpr int kLinear = 0;
 constexpr int kBaseTutorial = 11;
 constexpr int kManaSpeedType = 2;
 constexpr int kManaMaximumType = 1;
@@ -37,11 +37,6 @@ constexpr int kBlueAchievement = 3;
 constexpr int kLeafAchievement = 4;
 constexpr int kManaSpeedAchievement = 13;
 constexpr const char* kLevelUpScript = "level_up_base.php";
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 bool IsLeaf(const LevelUpRow& row)
 {
@@ -161,7 +156,7 @@ void BaseLevelUpPanel::CompleteTutorialStep(std::initializer_list<int> steps) co
 // Affordable, unaffordable or at the maximum; every 1.5 s the button blinks to its price.
 void BaseLevelUpPanel::UpdateLook()
 {
-    const double now = Now();
+    const double now = TimeManager::Now();
     if (m_blinkStart == 0.0)
         m_blinkStart = now;
     if (m_selectedType == kManaSpeedType)
@@ -191,7 +186,7 @@ void BaseLevelUpPanel::UpdateHighlight()
     m_highlight.Update();
     if (m_highlight.IsActive())
         return;
-    m_highlight.Start(m_highlightFrom, 0.0f, m_highlightTo, 0.0f, kHighlightSeconds, kLinear);
+    m_highlight.Start(m_highlightFrom, 0.0f, m_highlightTo, 0.0f, kHighlightSeconds, Tween::kLinear);
     std::swap(m_highlightFrom, m_highlightTo);
 }
 
@@ -309,7 +304,7 @@ void BaseLevelUpPanel::FinishLevelUp(int type)
     DeckPageRequests::CheckAchievements({kBlueAchievement, kLeafAchievement});
     if (type == kManaSpeedType)
         DeckPageRequests::CheckAchievements({kManaSpeedAchievement});
-    m_levelUpTime = Now();
+    m_levelUpTime = TimeManager::Now();
     m_pendingType = -1;
 }
 

@@ -3,6 +3,7 @@
 // level-up button with its price, the level-up effect and the description in the strip.
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -33,12 +34,6 @@ constexpr int kDescriptionFontSize = 20;
 // Right edges of the current and the next effect value in the info box.
 constexpr double kCurrentEffectRight = 140;
 constexpr double kNextEffectRight = 270;
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 void DrawAnimationAt(SpriteDataManager* sprites, int animation, double elapsed, double x, double y)
 {
@@ -70,8 +65,8 @@ void BaseLevelUpPanel::Draw()
     DrawLevelUpButton();
     if (m_levelUpTime != 0.0) {
         const VtRect screen = VtDevice_GetScreenRect();
-        DrawAnimationAt(m_sprites, kLevelUpEffectAnimation, Now() - m_levelUpTime, screen.x + screen.width / 2,
-                        screen.y + screen.height / 2);
+        DrawAnimationAt(m_sprites, kLevelUpEffectAnimation, TimeManager::Now() - m_levelUpTime,
+                        screen.x + screen.width / 2, screen.y + screen.height / 2);
     }
 }
 
@@ -99,14 +94,14 @@ void BaseLevelUpPanel::DrawInfo() const
     const double ay = m_pageOrigin.y + 86;
     const int level = SelectedLevel();
     NumberFont* numbers = NumberFont::GetInstance();
-    DrawAnimationAt(m_sprites, kFirstPictureAnimation + m_selectedType, Now(), ax, ay);
+    DrawAnimationAt(m_sprites, kFirstPictureAnimation + m_selectedType, TimeManager::Now(), ax, ay);
     const double labelWidth = m_sprites->GetSymbolRect(kLevelLabelSymbol).width;
     m_sprites->DrawSymbol(kLevelLabelSymbol, ax + 50, ay + 170, 0, 0, 0, 1.0, 0);
     numbers->DrawNumber(kCurrentFont, kLeftAligned, static_cast<float>(ax + 50 + labelWidth),
                         static_cast<float>(ay + 170), level, 0);
     DrawEffect(kCurrentFont, ax + kCurrentEffectRight, ay + 200, *row, m_selectedType, level);
     if (level >= row->maximumLevel) {
-        DrawAnimationAt(m_sprites, kMaximumAnimation, Now(), ax + 180, ay + 180);
+        DrawAnimationAt(m_sprites, kMaximumAnimation, TimeManager::Now(), ax + 180, ay + 180);
         numbers->DrawString(kNextFont, kRightAligned, static_cast<float>(ax + kNextEffectRight),
                             static_cast<float>(ay + 200), "---", 0);
         return;
@@ -121,7 +116,7 @@ void BaseLevelUpPanel::DrawLevelUpButton()
 {
     const VtRect button = m_levelUpButton->GetRect();
     if (m_look >= 0)
-        DrawAnimationAt(m_sprites, m_look, Now(), button.x + 10, button.y);
+        DrawAnimationAt(m_sprites, m_look, TimeManager::Now(), button.x + 10, button.y);
     if (m_look == kLookBluePrice || m_look == kLookLeafPrice)
         NumberFont::GetInstance()->DrawNumber(kCurrentFont, kCentred, static_cast<float>(button.x + 55),
                                               static_cast<float>(button.y + 70), m_price, 0);

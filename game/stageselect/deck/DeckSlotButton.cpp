@@ -9,6 +9,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 
 #include <cmath>
 
@@ -25,12 +26,6 @@ constexpr int kCountFont = 1;
 constexpr int kEmptyCountFont = 4;
 constexpr int kLeftAligned = 0;
 constexpr float kBlinkSeconds = 0.5f;
-constexpr int kLinear = 0;
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 double Whole(double value)
 {
@@ -66,7 +61,7 @@ void DeckSlotButton::MakeButton()
 
 void DeckSlotButton::StartBlink()
 {
-    m_blinkTween.Start(m_blinkFrom, 0.0f, m_blinkTo, 0.0f, kBlinkSeconds, kLinear);
+    m_blinkTween.Start(m_blinkFrom, 0.0f, m_blinkTo, 0.0f, kBlinkSeconds, Tween::kLinear);
 }
 
 void DeckSlotButton::Bind(SkillSlot* record)
@@ -167,7 +162,7 @@ void DeckSlotButton::DrawCount() const
     SpriteDataManager* page = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     if (!page)
         return;
-    const double now = Now();
+    const double now = TimeManager::Now();
     page->DrawAnimation(kUsesAnimation, now, 0, m_rect.x + width + 5, m_rect.y, 0, 0, 0, 1, 1, 1, 0);
     if (m_record->isNew)
         page->DrawAnimation(kNewBadgeAnimation, now, 0, m_rect.x + m_rect.width - 10, m_rect.y, 0, 0, 0, 1, 1, 1, 0);

@@ -1,6 +1,7 @@
 #include "game/stageselect/deck/PetObject.h"
 
 #include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -27,13 +28,7 @@ constexpr int kDescriptionFontSize = 18;
 constexpr int kLeftAligned = 0;
 constexpr const char* kNoName = "No Name";
 constexpr const char* kNoDescription = "Empty Description...";
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
-
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
 
 VtRect FirstFrame(const SpriteDataManager* sprites, int animation)
 {
@@ -112,8 +107,8 @@ void PetObject::Draw()
     if (!m_pageSprites || !m_pet)
         return;
     const VtRect frame = FirstFrame(m_pageSprites, kFrameAnimation);
-    m_pageSprites->DrawAnimation(kFrameAnimation, Now(), 0, m_rect.x - frame.x, m_rect.y - frame.y, 0, 0, 0, 1, 1, 1,
-                                 SpriteDataManager::kFlipNone);
+    m_pageSprites->DrawAnimation(kFrameAnimation, TimeManager::Now(), 0, m_rect.x - frame.x, m_rect.y - frame.y, 0, 0,
+                                 0, 1, 1, 1, SpriteDataManager::kFlipNone);
     DrawPortrait();
     if (m_name) {
         StringManager* strings = StringManager::GetInstance();
@@ -122,7 +117,8 @@ void PetObject::Draw()
     }
     const VtRect button = m_button->GetRect();
     const int look = (m_pet->selected ? kChosenButtonAnimation : kButtonAnimation) + (m_button->IsDown() ? 1 : 0);
-    m_pageSprites->DrawAnimation(look, Now(), 0, button.x, button.y, 0, 0, 0, 1, 1, 1, SpriteDataManager::kFlipNone);
+    m_pageSprites->DrawAnimation(look, TimeManager::Now(), 0, button.x, button.y, 0, 0, 0, 1, 1, 1,
+                                 SpriteDataManager::kFlipNone);
     m_button->Draw();
     DrawLevel();
 }
@@ -137,8 +133,8 @@ void PetObject::DrawPortrait() const
     if (box.width > 0 && box.height > 0)
         scale = std::min({150.0 / box.width, 100.0 / box.height, 1.0});
     const int animation = m_pet->petType - 1;
-    m_portraitSprites->DrawAnimation(animation, Now(), 0, m_rect.x, m_rect.y + 10, 0, 0, 0, scale, scale, 1,
-                                     SpriteDataManager::kFlipLeftRight);
+    m_portraitSprites->DrawAnimation(animation, TimeManager::Now(), 0, m_rect.x, m_rect.y + 10, 0, 0, 0, scale, scale,
+                                     1, SpriteDataManager::kFlipLeftRight);
 }
 
 // The level symbol and the level, the pair centred in the card, 50 below its top.

@@ -6,6 +6,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -28,7 +29,6 @@ constexpr double kCardWidth = 83.0;
 constexpr double kCardHeight = 85.0;
 constexpr double kSlotTopInStrip = 84.0;
 constexpr int kColumns = 4;
-constexpr int kPopupParam = 24;
 constexpr int kSkillTutorial = 9;
 constexpr int kLevelUpTutorialStep = 5;
 constexpr uint8_t kNotInDeck = 255;
@@ -236,7 +236,7 @@ void SkillDeckPanel::UpdateLevelUpButton()
         return;
     SoundManager::GetInstance()->PlaySound(kSoundSelect);
     PopupManager* popups = PopupManager::GetInstance();
-    m_currentPopup = popups->OpenPopup(kPopupLevelUp, kPopupParam, "");
+    m_currentPopup = popups->OpenPopup(kPopupLevelUp, PopupManager::kTextSize, "");
     popups->SetLevelUpTarget(m_currentPopup, false, m_selected);
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetCategory() == kSkillTutorial && tutorial->IsStepActive(kLevelUpTutorialStep))

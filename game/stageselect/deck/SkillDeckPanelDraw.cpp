@@ -28,11 +28,6 @@ constexpr int kPurchaseEffectAnimation = 50;
 constexpr int kNumberFont = 1;
 constexpr int kLeftAligned = 0;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 void DrawAnimationAt(SpriteDataManager* sprites, int animation, double elapsed, double x, double y)
 {
     sprites->DrawAnimation(animation, elapsed, 0, x, y, 0, 0, 0, 1, 1, 1, SpriteDataManager::kFlipNone);
@@ -59,8 +54,8 @@ void SkillDeckPanel::Draw()
         m_pageSprites->DrawSymbol(kNoSelectionSymbol, button.x - 48, button.y + 35, 0, 0, 0, 1.0, 0);
     if (m_purchaseTime != 0.0) {
         const VtRect screen = VtDevice_GetScreenRect();
-        DrawAnimationAt(m_pageSprites, kPurchaseEffectAnimation, Now() - m_purchaseTime, screen.x + screen.width / 2,
-                        screen.y + screen.height / 2);
+        DrawAnimationAt(m_pageSprites, kPurchaseEffectAnimation, TimeManager::Now() - m_purchaseTime,
+                        screen.x + screen.width / 2, screen.y + screen.height / 2);
     }
 }
 
@@ -77,7 +72,7 @@ void SkillDeckPanel::DrawPortrait() const
     Vtgraphic_ClipRect_Set(54 + dx, m_listY + 85 + dy, frame.width - 1, frame.height - 1);
     m_pageSprites->DrawSymbol(kPortraitBackSymbol, 60, m_listY + 100, 0, 0, 0, 1.0, 0);
     if (m_selected >= 0 && m_portraitSprites)
-        DrawAnimationAt(m_portraitSprites, m_selected, Now(), 125, m_listY + 160);
+        DrawAnimationAt(m_portraitSprites, m_selected, TimeManager::Now(), 125, m_listY + 160);
     m_pageSprites->DrawSymbol(kPortraitFrameSymbol, 53, m_listY + 85, 0, 0, 0, 1.0, 0);
     Vtgraphic_State_Pop();
 }
@@ -88,13 +83,13 @@ void SkillDeckPanel::DrawSelectedSkill() const
     if (!skill || !m_levelUpButton || !m_pageSprites)
         return;
     const VtRect button = m_levelUpButton->GetRect();
-    DrawAnimationAt(m_pageSprites, m_levelUpLook, Now(), button.x, button.y);
+    DrawAnimationAt(m_pageSprites, m_levelUpLook, TimeManager::Now(), button.x, button.y);
     m_levelUpButton->Draw();
     NumberFont* numbers = NumberFont::GetInstance();
     numbers->DrawNumber(kNumberFont, kLeftAligned, static_cast<float>(button.x - 100), static_cast<float>(button.y),
                         skill->count, 0);
     const float width = numbers->MeasureNumber(kNumberFont, skill->count, 0).width;
-    DrawAnimationAt(m_pageSprites, kUsesAnimation, Now(), button.x - 100 + width + 5, button.y);
+    DrawAnimationAt(m_pageSprites, kUsesAnimation, TimeManager::Now(), button.x - 100 + width + 5, button.y);
 }
 
 void SkillDeckPanel::DrawDeck()

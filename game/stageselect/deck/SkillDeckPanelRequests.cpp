@@ -47,11 +47,6 @@ constexpr int kByteMask = 0xFF;
 constexpr const char* kUsesScript = "skillcount_buy.php";
 constexpr const char* kLevelUpScript = "level_up_skill.php";
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 int Blue()
 {
     return Player()->GetPlayerValues()->blue;
@@ -238,7 +233,7 @@ void SkillDeckPanel::PollSkillCountBuy()
     if (!m_purchaseTransfer)
         return;
     if (m_closeTime != 0.0) {
-        if (Now() > m_closeTime) {
+        if (TimeManager::Now() > m_closeTime) {
             m_closeTime = 0.0;
             m_purchaseTransfer.reset();
         }
@@ -247,7 +242,7 @@ void SkillDeckPanel::PollSkillCountBuy()
     if (m_purchaseStatus == 0)
         return;
     OnSkillCountBuyReply(m_purchaseTransfer.get(), m_purchaseStatus);
-    m_closeTime = Now() + kCloseDelay;
+    m_closeTime = TimeManager::Now() + kCloseDelay;
 }
 
 // Statuses 3 (failed), 4 (cancelled) and 5 (timed out) and a reply without "server" leave
@@ -273,7 +268,7 @@ void SkillDeckPanel::OnSkillCountBuyReply(const VtHttpDownload* download, int st
             DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(server, "retmsg"), {kShopButton});
     m_pendingSkill = -1;
     m_pendingCount = 0;
-    m_closeTime = Now() + kCloseDelay;
+    m_closeTime = TimeManager::Now() + kCloseDelay;
 }
 
 void SkillDeckPanel::ApplySkillCountBuy(const TiXmlElement& server)
@@ -297,7 +292,7 @@ void SkillDeckPanel::ApplySkillCountBuy(const TiXmlElement& server)
     }
     Player()->SetBlue(blue);
     Player()->SetLeaf(leaf);
-    m_purchaseTime = Now();
+    m_purchaseTime = TimeManager::Now();
 }
 
 void SkillDeckPanel::OnOpenDeckReply(RXHttpRequest& reply)
@@ -376,9 +371,9 @@ void SkillDeckPanel::ApplySkillCountBuyLocally()
         skill->count += m_pendingCount;
         SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
         Player()->SetBlue(Blue() - total);
-        m_purchaseTime = Now();
+        m_purchaseTime = TimeManager::Now();
     }
-    m_closeTime = Now() + kCloseDelay;
+    m_closeTime = TimeManager::Now() + kCloseDelay;
     Player()->SaveDataFile();
     m_pendingSkill = -1;
     m_pendingCount = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtGraphic_Color.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -17,7 +18,6 @@ constexpr int kLeftAligned = 0;
 constexpr int kNameFontSize = 22;
 constexpr int kDescriptionFontSize = 15;
 const VtGraphic_Color kShadow = VtGraphic_Color::Make(0.2, 0.2, 0.2);
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
 
 // Where layer 23 of the plate animation's first frame sits; the origin when it is missing.

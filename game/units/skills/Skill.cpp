@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kUnitLayer = 0;
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 } // namespace
 
 Skill::Skill(Scene* scene, const VtPoint& origin, int skillIndex, int sound, int tickSpread)
@@ -34,7 +29,7 @@ Skill::~Skill()
 
 void Skill::ResetTick()
 {
-    m_nextTick = Now() + static_cast<double>(VtRand_Next() % static_cast<unsigned>(m_tickSpread)) / 100.0;
+    m_nextTick = TimeManager::Now() + static_cast<double>(VtRand_Next() % static_cast<unsigned>(m_tickSpread)) / 100.0;
     m_batch = 1;
 }
 
@@ -46,7 +41,7 @@ void Skill::Update()
         SoundManager::GetInstance()->PlaySound(m_sound);
         m_soundStarted = true;
     }
-    if (Now() < m_nextTick)
+    if (TimeManager::Now() < m_nextTick)
         return;
     if (m_remaining < 1) {
         m_active = false;

@@ -25,11 +25,6 @@ constexpr float kDownwardPush = 3.0f;
 
 } // namespace
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 UnitBox2dObject* EnemyBaseUnit()
 {
     const MapObject* base = StageMapData::GetInstance()->GetEnemyBase();

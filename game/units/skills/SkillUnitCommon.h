@@ -17,7 +17,6 @@ constexpr double kPixelsPerMetre = 32.0;
 constexpr double kDegreesPerRadian = 57.295779578;
 constexpr int kEnemyLayer = 1;
 
-double Now();
 // The enemy base's unit, or null.
 UnitBox2dObject* EnemyBaseUnit();
 // Strictly inside the square of half side `half` (metres) round `centre` (metres).

@@ -8,6 +8,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/BodyPlace.h"
 #include "game/units/UnitKind.h"
 #include "game/units/skills/SkillUnitCommon.h"
@@ -40,7 +41,7 @@ UnitBlaze::UnitBlaze(Scene* scene, SpriteDataManager* sprite, const VtPoint& ori
         m_tickInterval = record->interval / 1000.0;
         m_width = record->range;
     }
-    m_nextTick = SkillUnitCommon::Now() + m_tickInterval;
+    m_nextTick = TimeManager::Now() + m_tickInterval;
 }
 
 bool UnitBlaze::InWater() const
@@ -64,7 +65,7 @@ void UnitBlaze::Burn()
         if (x >= left && x <= left + reach)
             SkillUnitCommon::LandHit(unit, m_damage, HitKind::kDirect);
     }
-    m_nextTick = SkillUnitCommon::Now() + m_tickInterval;
+    m_nextTick = TimeManager::Now() + m_tickInterval;
 }
 
 void UnitBlaze::Step()
@@ -85,7 +86,7 @@ void UnitBlaze::Step()
     case kBurning:
         if (!m_fadeTween.IsActive())
             m_phase = kFadeOut;
-        else if (SkillUnitCommon::Now() >= m_nextTick && m_fadeTween.GetX() > 0.0f)
+        else if (TimeManager::Now() >= m_nextTick && m_fadeTween.GetX() > 0.0f)
             Burn();
         break;
     case kFadeOut:

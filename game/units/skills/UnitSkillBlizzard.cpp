@@ -53,7 +53,7 @@ UnitSkillBlizzard::UnitSkillBlizzard(Scene* scene, SpriteDataManager* sprite, co
     }
     m_fadeTween.SetCurrent(1.0, 1.0);
     m_angle = static_cast<float>(VtRandom::Range(0, 360));
-    m_spawnTime = SkillUnitCommon::Now();
+    m_spawnTime = TimeManager::Now();
 }
 
 void UnitSkillBlizzard::OnContact(UnitBasic* other, bool /*begin*/, bool /*bySensor*/)
@@ -100,7 +100,7 @@ void UnitSkillBlizzard::Draw()
     SpriteDataManager* sprite = GetSprite();
     if (!IsAlive() || !body || !sprite)
         return;
-    sprite->DrawAnimation(m_animationIndex, SkillUnitCommon::Now() - m_spawnTime, 0.0,
+    sprite->DrawAnimation(m_animationIndex, TimeManager::Now() - m_spawnTime, 0.0,
                           body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre, 0.0, 0.0,
                           m_angle, 1.0, 1.0, m_fadeTween.GetX(), GetDirection());
 }

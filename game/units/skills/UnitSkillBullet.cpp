@@ -2,6 +2,7 @@
 
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteSheet.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitKind.h"
 #include "game/units/skills/SkillUnitCommon.h"
 
@@ -37,7 +38,7 @@ UnitSkillBullet::UnitSkillBullet(Scene* scene, SpriteDataManager* sprite, const 
         return;
     }
     m_fadeTween.SetCurrent(1.0, 1.0);
-    m_drawTime = SkillUnitCommon::Now();
+    m_drawTime = TimeManager::Now();
 }
 
 void UnitSkillBullet::OnContact(UnitBasic* other, bool begin, bool /*bySensor*/)
@@ -71,7 +72,7 @@ int UnitSkillBullet::Update()
     if (!m_landed) {
         const b2Vec2 velocity = body->GetLinearVelocity();
         m_angle = static_cast<float>(std::atan2(velocity.y, velocity.x) * SkillUnitCommon::kDegreesPerRadian);
-        m_drawTime = SkillUnitCommon::Now();
+        m_drawTime = TimeManager::Now();
         return 0;
     }
     SkillUnitCommon::FadeAfterLanding(this, m_fadeTween);

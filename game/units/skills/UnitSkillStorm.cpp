@@ -6,6 +6,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/BodyPlace.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
@@ -36,7 +37,7 @@ UnitSkillStorm::UnitSkillStorm(Scene* scene, SpriteDataManager* sprite, const Vt
         return;
     }
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(kStormSkill);
-    m_endTime = SkillUnitCommon::Now() + (record ? record->duration / 1000.0 : 0.0) + kGrowSeconds;
+    m_endTime = TimeManager::Now() + (record ? record->duration / 1000.0 : 0.0) + kGrowSeconds;
     m_growTween.Start(0.0f, 0.0f, 1.0f, 1.0f, kGrowSeconds, 0);
 }
 
@@ -80,7 +81,7 @@ int UnitSkillStorm::Update()
         body->SetLinearVelocity(m_running ? b2Vec2(0.0f, 0.0f) : drift);
     } else if (!m_running) {
         SetAlive(false);
-    } else if (SkillUnitCommon::Now() <= m_endTime) {
+    } else if (TimeManager::Now() <= m_endTime) {
         CatchNext(body->GetPosition().x);
         body->SetLinearVelocity(drift);
     } else {

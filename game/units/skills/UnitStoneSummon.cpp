@@ -41,7 +41,7 @@ UnitStoneSummon::UnitStoneSummon(Scene* scene, SpriteDataManager* sprite, const 
     const int level = owned ? owned->level : 1;
     if (record)
         m_damage = static_cast<float>(record->basePower + record->powerPerLevel * (level - 1));
-    m_endTime = SkillUnitCommon::Now() + (record ? record->duration / 1000.0 : 0.0);
+    m_endTime = TimeManager::Now() + (record ? record->duration / 1000.0 : 0.0);
     m_fadeTween.SetCurrent(1.0, 0.0);
 }
 
@@ -92,7 +92,7 @@ int UnitStoneSummon::Update()
     if (!IsAlive())
         return 0;
     m_fadeTween.Update();
-    if (SkillUnitCommon::Now() <= m_endTime)
+    if (TimeManager::Now() <= m_endTime)
         m_area.Sweep(this, m_damage, [this](UnitBasic* unit) { return Press(unit); });
     else
         FadeOut();

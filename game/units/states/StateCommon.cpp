@@ -33,11 +33,6 @@ constexpr float kArrivalFloat = 18.9f;
 
 } // namespace
 
-double Now()
-{
-    return TimeManager::GetInstance()->GetTotalTime();
-}
-
 float GameSpeed()
 {
     return UserDataManager::GetInstance()->GetGameSpeed();
@@ -120,12 +115,12 @@ double AnimationLength(const UnitCharacter* unit, int number)
 
 bool StartTimedOver(const UnitCharacter* unit, int number)
 {
-    return (Now() - unit->GetAnimationStart()) * 1000.0 * GameSpeed() >= AnimationLength(unit, number);
+    return (TimeManager::Now() - unit->GetAnimationStart()) * 1000.0 * GameSpeed() >= AnimationLength(unit, number);
 }
 
 bool MayAttackAgain(const UnitCharacter* unit)
 {
-    return unit->GetLastAttackTime() + unit->GetStats()->attackInterval / GameSpeed() <= Now();
+    return unit->GetLastAttackTime() + unit->GetStats()->attackInterval / GameSpeed() <= TimeManager::Now();
 }
 
 void BeginAttack(UnitCharacter* unit, int animation)

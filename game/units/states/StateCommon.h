@@ -17,7 +17,6 @@ constexpr double kDegreesPerRadian = 57.295779578;
 // 10 degrees in radians: the slope that makes walkers roll and sets the walking terrain.
 constexpr float kSteepSlope = 0.174532925f;
 
-double Now();
 // The player's game speed (1, 1.5 or 2).
 float GameSpeed();
 // Ids 8-11 (allied) and 20-23 (enemy) fly.

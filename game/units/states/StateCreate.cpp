@@ -1,5 +1,6 @@
 #include "game/units/states/StateCreate.h"
 
+#include "game/foundation/ui/Tween.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 #include "game/units/states/StateMoveFly.h"
@@ -13,7 +14,6 @@ constexpr int kFirstBossId = 1000;
 constexpr float kSlide = 1.5f;
 constexpr float kBossSlide = 3.5f;
 constexpr float kBossSlideSeconds = 2.5f;
-constexpr int kLinear = 0;
 
 } // namespace
 
@@ -33,10 +33,10 @@ void StateCreate::Enter(UnitCharacter* unit)
     Tween& slide = unit->GetMoveTween();
     if (id < kFirstBossId) {
         const float distance = unit->IsEnemy() ? -kSlide : kSlide;
-        slide.Start(place.x, place.y, place.x + distance, place.y, slideSeconds, kLinear);
+        slide.Start(place.x, place.y, place.x + distance, place.y, slideSeconds, Tween::kLinear);
     } else {
         unit->SetAnimation(1);
-        slide.Start(place.x, place.y, place.x - kBossSlide, place.y, kBossSlideSeconds, kLinear);
+        slide.Start(place.x, place.y, place.x - kBossSlide, place.y, kBossSlideSeconds, Tween::kLinear);
     }
     unit->SetCreateSlideTime(0.0);
 }

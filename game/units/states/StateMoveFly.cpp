@@ -5,6 +5,8 @@
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 #include "game/units/states/attacks/StateAttackDive.h"
@@ -21,7 +23,6 @@ namespace {
 using StateCommon::kPixelsPerMetre;
 
 constexpr float kClimbSeconds = 0.2f;
-constexpr int kLinear = 0;
 constexpr int kDefenceBattle = 1;
 constexpr float kDefenceRightEdge = 29.0f;
 // Flyers wrapped around come in this far above their base's unit.
@@ -55,13 +56,13 @@ void Attack(UnitCharacter* unit)
 void Cruise(UnitCharacter* unit, b2Body* body, const b2Vec2& place, float y, float height)
 {
     float speed = unit->GetStats()->moveSpeed * (1.0f + unit->GetSpeedBoost());
-    if (unit->GetSlowUntil() > StateCommon::Now())
+    if (unit->GetSlowUntil() > TimeManager::Now())
         speed -= speed * unit->GetSlowFactor();
     if (unit->GetDirection() == 0 || unit->GetDirection() == 2)
         speed = -speed;
     body->SetLinearVelocity(b2Vec2(speed, 0.0f));
     if (y != height)
-        unit->GetMoveTween().Start(place.x, y, place.x, height, kClimbSeconds, kLinear);
+        unit->GetMoveTween().Start(place.x, y, place.x, height, kClimbSeconds, Tween::kLinear);
 }
 
 // Past the far edge the flyer comes back in at the other one; true when it did.

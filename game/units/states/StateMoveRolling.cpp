@@ -8,6 +8,8 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/TimeManager.h"
+#include "game/foundation/ui/Tween.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 #include "game/units/states/StateMoveWalk.h"
@@ -20,14 +22,13 @@ using StateCommon::kSteepSlope;
 
 constexpr int kRollingPose = 4;
 constexpr float kSpinSeconds = 0.8f;
-constexpr int kLinear = 0;
 constexpr int kLongAttack = 1;
 constexpr float kBounce = 19.6f * 0.6f;
 constexpr double kRollCooldown = 1.0;
 
 void StartSpin(UnitCharacter* unit)
 {
-    unit->GetRotationTween().Start(0.0f, 0.0f, unit->IsEnemy() ? -360.0f : 360.0f, 0.0f, kSpinSeconds, kLinear);
+    unit->GetRotationTween().Start(0.0f, 0.0f, unit->IsEnemy() ? -360.0f : 360.0f, 0.0f, kSpinSeconds, Tween::kLinear);
 }
 
 bool SlopeFlattened(const UnitCharacter* unit, float angle)
@@ -38,7 +39,7 @@ bool SlopeFlattened(const UnitCharacter* unit, float angle)
 void Ram(UnitCharacter* unit, b2Body* body, UnitBox2dObject* hit)
 {
     const float push = body->GetMass() * kBounce;
-    unit->SetRollCooldown(StateCommon::Now() + kRollCooldown);
+    unit->SetRollCooldown(TimeManager::Now() + kRollCooldown);
     body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     body->ApplyLinearImpulse(b2Vec2(unit->IsEnemy() ? push : -push, 0.0f), body->GetPosition(), true);
     SoundManager::GetInstance()->PlaySound(kSoundHit);
@@ -55,7 +56,7 @@ StateMoveRolling* StateMoveRolling::Instance()
 
 void StateMoveRolling::Enter(UnitCharacter* unit)
 {
-    unit->SetRollCooldown(StateCommon::Now());
+    unit->SetRollCooldown(TimeManager::Now());
     unit->SetAnimation(kRollingPose);
     StartSpin(unit);
     unit->SetRolling(true);
@@ -76,7 +77,7 @@ void StateMoveRolling::Execute(UnitCharacter* unit)
         StartSpin(unit);
     if (Terrain* terrain = StateCommon::TerrainOf(unit))
         terrain->CheckUnitInWater(unit);
-    if (StateCommon::Now() < unit->GetRollCooldown())
+    if (TimeManager::Now() < unit->GetRollCooldown())
         return;
     if (UnitBox2dObject* hit = unit->GetParentsScene()->RollingHit(unit, kLongAttack)) {
         Ram(unit, body, hit);

@@ -232,7 +232,7 @@ void StateMoveWalk::Walk(UnitCharacter* unit, float multiplier)
     b2Body* body = unit->GetPhysicsBody();
     if (!body)
         return;
-    if (unit->GetSlowUntil() > StateCommon::Now())
+    if (unit->GetSlowUntil() > TimeManager::Now())
         multiplier -= multiplier * unit->GetSlowFactor();
     float speed = static_cast<float>(unit->GetMoveSpeed().x) * multiplier;
     const float angle = body->GetAngle();

@@ -1,6 +1,7 @@
 #include "game/units/states/StateStageClear.h"
 
 #include "engine/platform/system/VtRand.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCommon.h"
@@ -70,7 +71,7 @@ void StateStageClear::Execute(UnitCharacter* unit)
     if (!body)
         return;
     body->SetTransform(body->GetPosition(), 0.0f);
-    if (StateCommon::Now() - unit->GetAnimationStart() < kHopInterval || !IsGrounded(body))
+    if (TimeManager::Now() - unit->GetAnimationStart() < kHopInterval || !IsGrounded(body))
         return;
     body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     body->ApplyLinearImpulse(b2Vec2(0.0f, -kHopImpulse * body->GetMass()), body->GetPosition(), true);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Box2dBodyData.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 #include "game/units/states/StateReady.h"
@@ -40,7 +41,7 @@ void StateWait::Enter(UnitCharacter* unit)
 
 void StateWait::Execute(UnitCharacter* unit)
 {
-    if (unit->IsAlive() && StateCommon::Now() > unit->GetAnimationStart())
+    if (unit->IsAlive() && TimeManager::Now() > unit->GetAnimationStart())
         unit->GetFSM()->ChangeState(StateReady::Instance());
 }
 

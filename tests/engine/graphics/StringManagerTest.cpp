@@ -17,8 +17,6 @@
 
 namespace {
 
-const VtGraphic_Color kWhite = VtGraphic_Color::Make(1, 1, 1);
-
 class StringManagerTest : public ::testing::Test {
   protected:
     StringManager* Manager() { return StringManager::GetInstance(); }

@@ -1,5 +1,6 @@
 #include "game/battle/Scene.h"
 #include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCommon.h"
@@ -118,7 +119,7 @@ TEST_F(CombatOpsTest, RollersOneAndThirteenRampTheirDamageUpOverTheSecondsAfterT
         // Within one whole metre vertically: the coarse overlap holds.
         Place(roller, 30.0f, 5.5f);
         Place(target, 30.0f, 5.5f);
-        roller->SetRollCooldown(StateCommon::Now() - c.sinceCooldown);
+        roller->SetRollCooldown(TimeManager::Now() - c.sinceCooldown);
         EXPECT_EQ(target, World().RollingHit(roller, 1)) << c.id;
         EXPECT_EQ(c.damage, Lost(target)) << c.id << " after " << c.sinceCooldown << " s";
         Place(roller, 0.0f, -50.0f);

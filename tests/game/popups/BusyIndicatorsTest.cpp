@@ -38,9 +38,9 @@ Colour Mix(Colour over, double alpha, Colour under)
             over.b * alpha + under.b * (1 - alpha)};
 }
 
-const Colour kWhite{255, 255, 255};
+const Colour kWhitePixel{255, 255, 255};
 // White under the 0.3 black dimming layer.
-const Colour kDimmedWhite = Mix({0, 0, 0}, 0.3, kWhite);
+const Colour kDimmedWhite = Mix({0, 0, 0}, 0.3, kWhitePixel);
 
 ::testing::AssertionResult Near(Rgba actual, Colour expected)
 {
@@ -147,9 +147,9 @@ const DrawCase kDrawCases[] = {
      "",
      true,
      {{VtPoint::Make(kCentreX, kCentreY), kSpinner},
-      {VtPoint::Make(kCentreX + 60, kCentreY), kWhite},
-      {VtPoint::Make(kCentreX, kCentreY + 40), kWhite},
-      {VtPoint::Make(5, 5), kWhite}}},
+      {VtPoint::Make(kCentreX + 60, kCentreY), kWhitePixel},
+      {VtPoint::Make(kCentreX, kCentreY + 40), kWhitePixel},
+      {VtPoint::Make(5, 5), kWhitePixel}}},
     {"NetworkIndicator",
      kPopupNetworkIndicator,
      "",
@@ -157,7 +157,7 @@ const DrawCase kDrawCases[] = {
      {{VtPoint::Make(kCentreX + 60, kCentreY), Of(PopupSheet::kNetworkPanelColour)},
       {VtPoint::Make(kCentreX, kCentreY - 30), Of(PopupSheet::kNetworkCaptionColour)},
       {VtPoint::Make(kCentreX, kCentreY + 40), kSpinner},
-      {VtPoint::Make(5, 5), kWhite}}},
+      {VtPoint::Make(5, 5), kWhitePixel}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BusyIndicatorDrawing, ::testing::ValuesIn(kDrawCases),

@@ -3,6 +3,8 @@
 // minimum game tables, and
 // markers that show whether the tutorial and daily-mission progress were reset.
 
+#include "game/foundation/tables/CharacterProperty.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,8 +13,6 @@
 struct SocialUser;
 
 namespace testsupport {
-
-constexpr int kHeroCharacterId = 30;
 
 // Signs in a social user with this id text and selected pet type.
 void SetOwnSocialUser(const char* idText, int16_t petType);

@@ -3,6 +3,7 @@
 #include "game/battle/Scene.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 #include "game/units/states/StateMoveFly.h"
@@ -48,7 +49,7 @@ void Dive(UnitCharacter* unit, b2Body* body, const UnitBasic* target)
     unit->SetSavedAngle(angle);
     MoveAlongTween(unit, body);
     unit->ClearDiveHits();
-    unit->SetLastAttackTime(StateCommon::Now());
+    unit->SetLastAttackTime(TimeManager::Now());
 }
 
 void Aim(UnitCharacter* unit, b2Body* body)
@@ -125,7 +126,7 @@ void StateAttackDive::Execute(UnitCharacter* unit)
             unit->SetSavedAngle(0.0f);
             move.Start(static_cast<float>(hover.x), static_cast<float>(hover.y), static_cast<float>(hover.x),
                        static_cast<float>(hover.y), kDiveSeconds, kEaseOut);
-            unit->SetLastAttackTime(StateCommon::Now());
+            unit->SetLastAttackTime(TimeManager::Now());
         }
         break;
     default:

@@ -5,6 +5,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/BodyPlace.h"
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitBullet.h"
@@ -78,7 +79,7 @@ void StateAttackLong::Execute(UnitCharacter* unit)
         } else if (AnimationOver(unit, kWindUp)) {
             StateCommon::NextAnimation(unit, kRelease);
             Fire(unit, target);
-            unit->SetLastAttackTime(StateCommon::Now());
+            unit->SetLastAttackTime(TimeManager::Now());
         }
         break;
     case kRelease:
@@ -112,7 +113,7 @@ void StateAttackLong::StrikeFlyer(UnitCharacter* unit)
     if (target && (target->GetKind() & UNIT_KIND_FLYERS)) {
         unit->SetAnimation(kFlyerStrike);
         HitAtOnce(unit, target, kLongAttack);
-        unit->SetLastAttackTime(StateCommon::Now());
+        unit->SetLastAttackTime(TimeManager::Now());
         return;
     }
     unit->SetAnimation(kCooling);

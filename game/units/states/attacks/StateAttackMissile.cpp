@@ -1,6 +1,7 @@
 #include "game/units/states/attacks/StateAttackMissile.h"
 
 #include "game/foundation/resources/SpriteSheet.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
@@ -18,7 +19,7 @@ constexpr int kVolley = 5;
 
 double Elapsed(const UnitCharacter* unit)
 {
-    return (StateCommon::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed();
+    return (TimeManager::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed();
 }
 
 // At rest at the saved position, keeping the current angle.
@@ -62,7 +63,7 @@ void StateAttackMissile::Execute(UnitCharacter* unit)
     case kRelease:
         if (Elapsed(unit) >= StateCommon::AnimationLength(unit, kRelease)) {
             StateCommon::NextAnimation(unit, kCooling);
-            unit->SetLastAttackTime(StateCommon::Now());
+            unit->SetLastAttackTime(TimeManager::Now());
         }
         break;
     default:

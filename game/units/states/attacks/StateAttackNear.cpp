@@ -6,6 +6,7 @@
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 #include "game/units/states/StateMoveWalk.h"
@@ -106,7 +107,7 @@ void StateAttackNear::WindUp(UnitCharacter* unit, const UnitBasic* target)
         unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
         return;
     }
-    const double elapsed = (StateCommon::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed();
+    const double elapsed = (TimeManager::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed();
     if (elapsed <= StateCommon::AnimationLength(unit, kWindUp))
         return;
     StateCommon::NextAnimation(unit, StrikesWithSecondPose(unit) ? kSecondStrike : kStrike);
@@ -123,7 +124,7 @@ void StateAttackNear::Strike(UnitCharacter* unit, UnitBasic* target)
     }
     unit->SetStrikeDone(true);
     Hit(unit, target);
-    unit->SetLastAttackTime(StateCommon::Now());
+    unit->SetLastAttackTime(TimeManager::Now());
 }
 
 void StateAttackNear::Hit(UnitCharacter* unit, UnitBasic* target)

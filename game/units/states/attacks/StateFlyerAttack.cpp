@@ -1,5 +1,6 @@
 #include "game/units/states/attacks/StateFlyerAttack.h"
 
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 #include "game/units/states/StateMoveFly.h"
@@ -23,7 +24,7 @@ void StateFlyerAttack::Execute(UnitCharacter* unit)
         } else if (StateCommon::StartTimedOver(unit, kWindUp)) {
             StateCommon::NextAnimation(unit, kStrike);
             Strike(unit, target);
-            unit->SetLastAttackTime(StateCommon::Now());
+            unit->SetLastAttackTime(TimeManager::Now());
         }
         break;
     default:

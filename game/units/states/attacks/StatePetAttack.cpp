@@ -10,6 +10,7 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
@@ -64,7 +65,7 @@ VtPoint BodyPlace(const UnitBasic* unit)
 
 double Elapsed(const UnitCharacter* unit)
 {
-    return (StateCommon::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed();
+    return (TimeManager::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed();
 }
 
 } // namespace
@@ -96,7 +97,7 @@ void StatePetAttack::Execute(UnitCharacter* unit)
     case kCooling:
         if (!target) {
             unit->GetFSM()->ChangeState(StateReady::Instance());
-        } else if (unit->GetLastAttackTime() + pet->attackInterval / StateCommon::GameSpeed() <= StateCommon::Now()) {
+        } else if (unit->GetLastAttackTime() + pet->attackInterval / StateCommon::GameSpeed() <= TimeManager::Now()) {
             StateCommon::NextAnimation(unit, kPetWindUp);
         }
         break;
@@ -133,10 +134,10 @@ void StatePetAttack::WindUp(UnitCharacter* unit, UnitBasic* target, const Charac
     if (pet.attackType == kClose)
         CloseHit(unit, target, pet, knock);
     else if (pet.attackType == kBreath)
-        unit->SetBreathTime(StateCommon::Now());
+        unit->SetBreathTime(TimeManager::Now());
     SoundManager::GetInstance()->PlaySound(pet.attackSound == -1 ? kSoundHit : pet.attackSound);
     StateCommon::NextAnimation(unit, kPetStrike);
-    unit->SetLastAttackTime(StateCommon::Now() + StateCommon::AnimationLength(unit, kPetStrike) / 1000.0);
+    unit->SetLastAttackTime(TimeManager::Now() + StateCommon::AnimationLength(unit, kPetStrike) / 1000.0);
 }
 
 void StatePetAttack::CloseHit(UnitCharacter* unit, UnitBasic* target, const CharacterProperty& pet, bool knock)
@@ -167,7 +168,7 @@ void StatePetAttack::CloseHit(UnitCharacter* unit, UnitBasic* target, const Char
 
 void StatePetAttack::Breathe(UnitCharacter* unit, UnitBasic* target, const CharacterProperty& pet, bool knock)
 {
-    const double now = StateCommon::Now();
+    const double now = TimeManager::Now();
     const double t = now - unit->GetAnimationStart();
     if (pet.attackType == kBreath && now >= unit->GetBreathTime() && t <= kBreathSeconds) {
         bool critical = false;

@@ -6,6 +6,7 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCommon.h"
@@ -31,7 +32,7 @@ double PoseLength(const UnitCharacter* unit, int pose)
 
 bool PoseEnded(const UnitCharacter* unit, int pose)
 {
-    return (StateCommon::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed() >=
+    return (TimeManager::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed() >=
            PoseLength(unit, pose);
 }
 
@@ -46,7 +47,7 @@ void Recover(UnitCharacter* unit)
     StateCommon::Pin(unit);
     const CharacterProperty* record = GameDataTable::GetInstance()->FindCharacter(unit->GetId());
     const double interval = record ? record->attackInterval : 0.0;
-    if (StateCommon::Now() - unit->GetAnimationStart() >= interval / StateCommon::GameSpeed())
+    if (TimeManager::Now() - unit->GetAnimationStart() >= interval / StateCommon::GameSpeed())
         NextPose(unit, kClimbing);
 }
 

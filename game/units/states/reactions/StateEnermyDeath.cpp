@@ -1,5 +1,6 @@
 #include "game/units/states/reactions/StateEnermyDeath.h"
 
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCommon.h"
@@ -87,7 +88,7 @@ void StateEnermyDeath::Execute(UnitCharacter* unit)
         StartFalling(unit, body);
         break;
     case kFalling:
-        if (StateCommon::IsTouchingGround(unit) || StateCommon::Now() >= unit->GetAnimationStart())
+        if (StateCommon::IsTouchingGround(unit) || TimeManager::Now() >= unit->GetAnimationStart())
             Land(unit);
         break;
     case kFlyerHold:

@@ -1,5 +1,6 @@
 #include "game/units/states/reactions/StateFreeze.h"
 
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 #include "game/units/states/StateCreate.h"
@@ -29,7 +30,7 @@ void StateFreeze::Execute(UnitCharacter* unit)
         body->SetAwake(false);
     // Holds the current animation frame.
     unit->ResetTime(0.0);
-    if (StateCommon::Now() > unit->GetSlowUntil())
+    if (TimeManager::Now() > unit->GetSlowUntil())
         unit->GetFSM()->ChangeState(StateCreate::Instance());
 }
 

@@ -1,5 +1,6 @@
 #include "game/units/states/reactions/StateNuckDown.h"
 
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 
@@ -27,7 +28,7 @@ void StateNuckDown::Execute(UnitCharacter* unit)
     if (!unit->IsAlive())
         return;
     StateCommon::KeepUpright(unit);
-    if (StateCommon::Now() - unit->GetAnimationStart() <= m_leastDown || !StateCommon::IsTouchingGround(unit))
+    if (TimeManager::Now() - unit->GetAnimationStart() <= m_leastDown || !StateCommon::IsTouchingGround(unit))
         return;
     StateCommon::RecoverOnLanding(unit);
 }

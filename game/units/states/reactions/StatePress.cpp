@@ -1,6 +1,7 @@
 #include "game/units/states/reactions/StatePress.h"
 
 #include "engine/platform/system/VtMath.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 #include "game/units/states/StateMoveFly.h"
@@ -30,7 +31,7 @@ void StatePress::Enter(UnitCharacter* unit)
     if (unit->GetAnimation() != 0)
         unit->SetAnimation(0);
     unit->SaveBodyPlace();
-    unit->SetPressUntil(StateCommon::Now() + kPressSeconds);
+    unit->SetPressUntil(TimeManager::Now() + kPressSeconds);
     StartRocking(unit);
 }
 
@@ -47,7 +48,7 @@ void StatePress::Execute(UnitCharacter* unit)
         StartRocking(unit);
     const double s = VtMath::GetInstance()->Sin(rotation.GetY());
     unit->GetScaleTween().SetCurrent(1.0, 0.2 + 0.4 * s);
-    if (StateCommon::Now() > unit->GetPressUntil()) {
+    if (TimeManager::Now() > unit->GetPressUntil()) {
         if (StateCommon::IsFlyer(unit))
             unit->GetFSM()->ChangeState(StateMoveFly::Instance());
         else

@@ -4,6 +4,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 
@@ -63,7 +64,7 @@ void StateStormApply::Execute(UnitCharacter* unit)
     rotation.Update();
     if (!rotation.IsActive())
         StartSpin(unit);
-    const double sinceThrow = StateCommon::Now() - unit->GetAnimationStart();
+    const double sinceThrow = TimeManager::Now() - unit->GetAnimationStart();
     switch (unit->GetAnimation()) {
     case kInTheAir:
         if (sinceThrow >= kAirborneSeconds && StateCommon::IsTouchingGround(unit)) {
