@@ -27,7 +27,7 @@ target_precompile_headers(glimmerfolk_product_pch PRIVATE
 set(GLIMMERFOLK_UNITY_MODULES
   app
   engine_graphics engine_ios engine_platform engine_scene engine_sound engine_sprite
-  game_coop game_foundation game_startup game_store
+  game_battle game_coop game_foundation game_popups game_startup game_store
   port_app port_audio port_core port_crypto port_fs port_gl port_graphics port_keychain port_net port_plist
   sdk_account sdk_community sdk_core sdk_push sdk_session sdk_support)
 

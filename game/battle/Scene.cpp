@@ -4,6 +4,7 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/scene/Box2dWorld.h"
 #include "game/foundation/ui/ParticleEmitter.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitBasic.h"
 #include "game/units/UnitBox2dObject.h"
 #include "game/units/UnitCharacter.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-constexpr double kPixelsPerMetre = 32.0;
 constexpr int kHeroId = 30;
-constexpr int kEnemyLayer = 1;
-constexpr int kPlayerLayer = 2;
 // Layers reached by GetObject and GetObjectCount, and layers whose characters are drawn
 // through the draw lists.
 constexpr int kLastQueriedLayer = 3;

@@ -19,6 +19,10 @@ class UnitCharacter;
 
 class Scene {
   public:
+    // The layers of the two sides' units.
+    static constexpr int kEnemyLayer = 1;
+    static constexpr int kPlayerLayer = 2;
+
     // Called with the index of the game scene to show next.
     using ChangeSceneCallback = void (*)(int index, Scene* scene);
 

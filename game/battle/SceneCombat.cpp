@@ -12,6 +12,7 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/BodyPlace.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr float kPixelsPerMetre = 32.0f;
-constexpr int kEnemyLayer = 1;
-constexpr int kPlayerLayer = 2;
 constexpr int kSmasherId = 3;
 constexpr int kRightSmasherId = 15;
 constexpr float kSmashOffset = 2.0f;
@@ -49,7 +47,7 @@ bool Alive(const UnitBasic* unit)
 
 int OpposingLayer(const UnitBasic* unit)
 {
-    return unit->IsEnemy() ? kPlayerLayer : kEnemyLayer;
+    return unit->IsEnemy() ? Scene::kPlayerLayer : Scene::kEnemyLayer;
 }
 
 // The opposing base's unit, or null.

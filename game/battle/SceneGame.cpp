@@ -24,6 +24,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/store/CurrencyShop.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/UnitWaveEffect.h"
@@ -37,12 +38,9 @@
 
 namespace {
 
-constexpr int kPlayerLayer = 2;
-constexpr int kEnemyLayer = 1;
 constexpr int kVelocityIterations = 6;
 constexpr int kPositionIterations = 3;
 constexpr float kTutorialTimeFactor = 0.7f;
-constexpr float kPixelsPerMetre = 32.0f;
 constexpr float kAuraReach = 2.5f;
 constexpr int kAuraSlots = 4;
 constexpr int kAttackAura = 0;
@@ -51,15 +49,14 @@ constexpr int kHealAura = 2;
 constexpr int kHasteAura = 3;
 constexpr double kHealOffInterval = 5.0;
 constexpr int kTutorialCategory = 0;
-constexpr float kIntroZoom = 1.2f;
 constexpr float kIntroZoomSeconds = 1.2f;
 
 // The player's side without the hero, as characters.
 std::vector<UnitCharacter*> PlayerCharacters(const Scene& scene, const UnitCharacter* hero)
 {
     std::vector<UnitCharacter*> units;
-    for (int i = 0; i < scene.GetObjectCount(kPlayerLayer); ++i) {
-        auto* unit = dynamic_cast<UnitCharacter*>(scene.GetObject(kPlayerLayer, i));
+    for (int i = 0; i < scene.GetObjectCount(Scene::kPlayerLayer); ++i) {
+        auto* unit = dynamic_cast<UnitCharacter*>(scene.GetObject(Scene::kPlayerLayer, i));
         if (unit && unit != hero && unit->IsAlive())
             units.push_back(unit);
     }

@@ -181,6 +181,9 @@ class SceneGame : public Scene {
     void SummonWaveFriend(int id);
 
   private:
+    static constexpr float kIntroZoom = 1.2f;
+    static constexpr int kCancelFrame = 104;
+    static constexpr int kPopupFrame = 24;
     using Handler = void (SceneGame::*)();
 
     // Loading.

@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr int kEnemyLayer = 1;
 constexpr int kNoFollow = 2;
-constexpr float kIntroZoom = 1.0f;
 // Asked for every frame; the camera keeps the view at its smallest zoom, 1.
 constexpr float kViewZoom = 0.8f;
 

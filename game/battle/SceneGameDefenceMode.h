@@ -28,6 +28,8 @@ class SceneGameDefenceMode : public SceneGame {
     static int DropX(int mapWidth);
 
   private:
+    static constexpr float kIntroZoom = 1.0f;
+    static constexpr int kEnemyLayer = 1;
     void FixView();
     void SpawnWave();
     void DropEnemy(const StageWaveRecord& wave);

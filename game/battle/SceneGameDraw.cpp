@@ -25,6 +25,7 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/store/CurrencyShop.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitWaveEffect.h"
 #include "game/units/skills/Skill.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.295779578;
 constexpr double kRadiansPerDegree = 3.14159265358979 / 180.0;
-constexpr double kPixelsPerMetre = 32.0;
 constexpr int kHealAreaAnimation = 7;
 constexpr int kArmyRowsPerUnit = 6;
 constexpr int kHighArmyIndex = 7;
@@ -57,7 +57,6 @@ constexpr int kNoticeFont = 1;
 constexpr int kRevivalFrameAnimation = 1;
 constexpr int kAcceptAnimation = 11;
 constexpr int kAcceptPressedAnimation = 12;
-constexpr int kCancelFrame = 104;
 constexpr int kLeafFrame = 105;
 constexpr int kCountdownFont = 8;
 constexpr int kPriceFont = 6;

@@ -45,10 +45,8 @@
 
 namespace {
 
-constexpr int kPlayerLayer = 2;
 // The awakened skins, loaded with the army by step 3.
 constexpr int kAwakenedSprites[] = {kSheetArmySecond, kSheetArmyThird};
-constexpr int kPopupFrame = 24;
 constexpr int kOkButton = 11;
 constexpr int kCancelButton = 104;
 constexpr int kTutorialPet = 140;

@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kPopupFrame = 24;
 constexpr int kFaceRight = 1;
 constexpr double kRevivalWaitDelay = 1.5;
 constexpr int kLeafTab = 1;

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kFrameAnimation = 1;
-constexpr int kCancelFrame = 104;
 constexpr int kBannerFrame = 20;
 constexpr float kBannerSeconds = 4.0f;
 constexpr double kPressSeconds = 0.25;

@@ -29,6 +29,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupAutoText.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/skills/SkillBlizzard.h"
 #include "game/units/skills/SkillMultiArow.h"
@@ -44,10 +45,7 @@
 
 namespace {
 
-constexpr double kPixelsPerMetre = 32.0;
 constexpr int kEffectLayer = 0;
-constexpr int kEnemyLayer = 1;
-constexpr int kPlayerLayer = 2;
 constexpr int kFireLayer = 3;
 constexpr int kFirstBossId = 1000;
 constexpr int kFriendNoticeFrame = 20;
@@ -76,7 +74,7 @@ constexpr int kStonePull = 100;
 constexpr int kCostumeLayers[24] = {0,  1,  3,  2,  4,  7,  6,  5,  8,  9,  11, 10,
                                     12, 13, 15, 14, 16, 19, 18, 17, 20, 21, 23, 22};
 
-SpriteDataManager* SpriteSet(int id)
+SpriteDataManager* SpawnedUnitSprites(int id)
 {
     SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(id);
     if (!sprite)
@@ -141,7 +139,7 @@ void SceneGame::SummonWaveFriend(int id)
 void SceneGame::SpawnEnemy(const StageWaveRecord& entry, double x, double y)
 {
     const int id = entry.enemyCharacter;
-    SpriteDataManager* sprite = SpriteSet(id >= kFirstBossId ? kSheetAnimal2 : kSheetArmy);
+    SpriteDataManager* sprite = SpawnedUnitSprites(id >= kFirstBossId ? kSheetAnimal2 : kSheetArmy);
     auto* unit = new UnitCharacter(this, sprite, id, static_cast<float>(x + SpawnOffset(id)), static_cast<float>(y), 1,
                                    entry.costume, 0);
     unit->ApplyStatScale(entry);
@@ -202,7 +200,7 @@ void SceneGame::StartNextWave()
         entry.costume = row.a;
         entry.strengthCode = kEvenScale;
         for (int n = 0; n < row.values[i]; ++n) {
-            auto* unit = new UnitCharacter(this, SpriteSet(kSheetArmy), entry.enemyCharacter,
+            auto* unit = new UnitCharacter(this, SpawnedUnitSprites(kSheetArmy), entry.enemyCharacter,
                                            static_cast<float>(x + (i >= 4 && i <= 7 ? 30.0 : 50.0)),
                                            static_cast<float>(y), 1, row.a, 0);
             unit->ApplyStatScale(entry);
@@ -250,7 +248,7 @@ UnitCharacter* SceneGame::SummonArmyUnit(int code, int manaCost, bool free, bool
     const ArmySlot* army = UserDataManager::GetInstance()->GetArmy(id);
     const int level = army ? army->level : 1;
     const int skin = army ? army->awakeLevel : 0;
-    auto* unit = new UnitCharacter(this, SpriteSet(kSheetArmy), id, static_cast<float>(place.x),
+    auto* unit = new UnitCharacter(this, SpawnedUnitSprites(kSheetArmy), id, static_cast<float>(place.x),
                                    static_cast<float>(place.y), 0, level, skin);
     AddObject(kPlayerLayer, unit);
     ++m_summonCount;
@@ -315,7 +313,7 @@ void SceneGame::FireHeroSkill()
         return;
     const VtPoint hero = m_hero->GetPosition();
     if (!m_skillSprite)
-        m_skillSprite = SpriteSet(kSheetEffect);
+        m_skillSprite = SpawnedUnitSprites(kSheetEffect);
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(m_cast.skill);
     switch (m_cast.skill) {
     case 0:
@@ -435,7 +433,7 @@ void SceneGame::LayFireTrail()
         return;
     m_fireMarks.push_back(x);
     if (!m_skillSprite)
-        m_skillSprite = SpriteSet(kSheetEffect);
+        m_skillSprite = SpawnedUnitSprites(kSheetEffect);
     AddObject(kFireLayer, new UnitBlaze(this, m_skillSprite, hero));
     SoundManager::GetInstance()->PlaySound(kSoundFire);
 }

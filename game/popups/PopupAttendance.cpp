@@ -20,8 +20,6 @@ constexpr int kOkFrame = 16;
 constexpr int kOkPressedFrame = 17;
 constexpr int kDayFont = 1;
 constexpr int kTodayFont = 2;
-constexpr int kCentred = 2;
-constexpr int kFlip = SpriteDataManager::kFlipNone;
 
 constexpr double kOkWidth = 137.0;
 constexpr double kOkHeight = 30.0;
@@ -136,7 +134,7 @@ void PopupAttendance::OnDraw()
 void PopupAttendance::DrawCard(double centreX, double centreY)
 {
     m_card->DrawAnimation(kBackground, TimeManager::GetInstance()->GetTotalTime(), 0.0, centreX, centreY, 0.0, 0.0, 0.0,
-                          1.0, 1.0, 1.0, kFlip);
+                          1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
     for (int i = 0; i < kDays; ++i)
         DrawDay(i, centreX + kDayX[i], centreY + kDayY[i]);
     DrawToday(centreX, centreY);
@@ -178,6 +176,6 @@ void PopupAttendance::DrawCardFrame(int frame, double x, double y, double scale)
     Vtgraphic_State_Push();
     Vtgraphic_ScaleCenter_Set(x, y);
     Vtgraphic_Scale_Set(scale, scale);
-    m_card->DrawFrame(frame, 0.0, x, y, 0.0, 0.0, 0.0, kFlip);
+    m_card->DrawFrame(frame, 0.0, x, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     Vtgraphic_State_Pop();
 }

@@ -37,6 +37,7 @@ class PopupAttendance : public PopupWindow {
     bool IsActive() const { return m_active; }
 
   private:
+    static constexpr int kCentred = 2;
     struct Day {
         double amount = 0.0;
         int icon = kGoldIcon;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kLeftAligned = 0;
-
 } // namespace
 
 PopupAutoText::~PopupAutoText()

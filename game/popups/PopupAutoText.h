@@ -31,6 +31,7 @@ class PopupAutoText : public PopupBase {
     void SetShowTime(float seconds) { m_showTime = seconds; }
 
   private:
+    static constexpr int kLeftAligned = 0;
     void ReleaseTextUnit();
 
     double m_openTime = 0.0;

@@ -12,8 +12,6 @@ constexpr int kButtonOrder[] = {PopupLanguage::kEnglishButton, PopupLanguage::kI
                                 PopupLanguage::kFrenchButton, PopupLanguage::kGermanButton};
 constexpr double kButtonStep = 1.2;
 constexpr double kCaptionLift = 0.8 * 4.0 / 3.0;
-constexpr double kCloseRight = 10.0;
-constexpr double kCloseUp = 15.0;
 
 } // namespace
 

@@ -23,6 +23,8 @@ class PopupLanguage : public PopupWindow {
     VtPoint GetCaptionPosition() const { return m_captionPosition; }
 
   private:
+    static constexpr double kCloseUp = 15.0;
+    static constexpr double kCloseRight = 10.0;
     void AddCloseButton(const VtRect& frame);
 
     VtPoint m_captionPosition;

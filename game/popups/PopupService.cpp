@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr double kCloseRight = 5.0;
-constexpr double kCloseUp = 25.0;
-
 } // namespace
 
 bool PopupService::Init(int param, const char* text)

@@ -18,6 +18,8 @@ class PopupService : public PopupWindow {
     void OnDraw() override;
 
   private:
+    static constexpr double kCloseUp = 25.0;
+    static constexpr double kCloseRight = 5.0;
     void AddPageButtons();
     void AddServiceCloseButton();
 };

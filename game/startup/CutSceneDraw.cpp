@@ -32,7 +32,6 @@ constexpr int kLastLowArmy = 7;
 constexpr int kArmyAnimationsPerUnit = 6;
 constexpr double kDescriptionHeight = 72.0;
 constexpr int kDescriptionSize = 24;
-constexpr int kFlip = SpriteDataManager::kFlipNone;
 
 SpriteDataManager* Sprites(int spriteId)
 {
@@ -90,7 +89,8 @@ void CutScene::Draw(int /*flag*/)
     if (!m_skipButton)
         return;
     if (SpriteDataManager* interface = Sprites(kSheetUi1))
-        interface->DrawAnimation(kSkipPicture, now, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+        interface->DrawAnimation(kSkipPicture, now, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                 SpriteDataManager::kFlipNone);
     m_skipButton->Draw();
 }
 
@@ -106,7 +106,7 @@ void CutScene::DrawSlots(double now) const
         } else if (movie) {
             const double elapsed = std::max(0.0, now - slot.startTime);
             movie->DrawAnimation(slot.animation, elapsed, 0.0, slot.move.current.x, slot.move.current.y, 0.0, 0.0, 0.0,
-                                 1.0, 1.0, opacity, kFlip);
+                                 1.0, 1.0, opacity, SpriteDataManager::kFlipNone);
         }
     }
 }
@@ -176,11 +176,11 @@ void CutScene::DrawCredit(const CreditEntry& entry, double y) const
     case CreditEntry::kArmy: {
         const double now = TimeManager::Now();
         if (SpriteDataManager* frames = Sprites(kSheetPhoto))
-            frames->DrawFrame(entry.army, 0.0, kArmyFrameX, y, 0.0, 0.0, 0.0, kFlip);
+            frames->DrawFrame(entry.army, 0.0, kArmyFrameX, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
         if (SpriteDataManager* army = Sprites(kSheetArmy)) {
             const double lift = entry.army > kLastLowArmy ? kArmyLift : 0.0;
             army->DrawAnimation(entry.army * kArmyAnimationsPerUnit, now, 0.0, kArmyFrameX, y - lift, 0.0, 0.0, 0.0,
-                                1.0, 1.0, 1.0, kFlip);
+                                1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
         }
         const double small = GlyphWidth(kSmallGlyph);
         DrawLetters(entry.text, entry.rect.x + small / 2, y - entry.rect.height / 4, kSmallGlyph);
@@ -203,7 +203,7 @@ void CutScene::DrawLetters(const std::string& text, double x, double y, int firs
     for (char c : text) {
         const int glyph = GlyphOf(c);
         if (glyph >= 0) {
-            letters->DrawSymbol(firstSymbol + glyph, x, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+            letters->DrawSymbol(firstSymbol + glyph, x, y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
         } else if (c != ' ') {
             Vtgraphic_Rect_Draw(x - advance / 2, y - advance / 2, advance, advance, 1.0);
         }

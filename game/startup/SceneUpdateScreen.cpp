@@ -41,7 +41,6 @@ enum UiSymbol {
     kNotTodayMark = 124,
 };
 
-constexpr int kFlip = SpriteDataManager::kFlipNone;
 constexpr float kPanelAwaySeconds = 0.25f;
 constexpr int kPercentFont = 0;
 constexpr int kCentred = 2;
@@ -117,13 +116,13 @@ void SceneUpdate::DrawBackground()
     const double width = m_screenRect.width;
     const double height = m_screenRect.height;
     m_startSheet->DrawAnimation(kBackground, TimeManager::Now(), 0.0, width / 2, height, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
-                                kFlip);
-    m_startSheet->DrawSymbol(kLeftCorner, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, kFlip);
-    m_startSheet->DrawSymbol(kRightCorner, width - 215.0, 8.0, 0.0, 0.0, 0.0, 1.0, kFlip);
+                                SpriteDataManager::kFlipNone);
+    m_startSheet->DrawSymbol(kLeftCorner, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
+    m_startSheet->DrawSymbol(kRightCorner, width - 215.0, 8.0, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
     if (m_tweenLogo.current.x > 0.0) {
         const double logoHeight = SymbolSize(m_startSheet, kTitleLogo).height;
         m_startSheet->DrawSymbolScaled(kTitleLogo, width / 2, logoHeight / 2 - kLogoLift, 0.0, 0.0, 0.0, kLogoScale,
-                                       kLogoScale, m_tweenLogo.current.x, kFlip);
+                                       kLogoScale, m_tweenLogo.current.x, SpriteDataManager::kFlipNone);
     }
     // The footer was laid out in a box across the bottom edge.
     if (m_footerText)
@@ -143,8 +142,8 @@ void SceneUpdate::DrawLoginButtons()
         return;
     const VtPoint platform = Centre(m_loginButtons[0]);
     const VtPoint guest = Centre(m_loginButtons[1]);
-    m_startSheet->DrawSymbol(kPlatformButton, platform.x, platform.y, 0.0, 0.0, 0.0, 1.0, kFlip);
-    m_startSheet->DrawSymbol(kGuestButton, guest.x, guest.y, 0.0, 0.0, 0.0, 1.0, kFlip);
+    m_startSheet->DrawSymbol(kPlatformButton, platform.x, platform.y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
+    m_startSheet->DrawSymbol(kGuestButton, guest.x, guest.y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
 }
 
 void SceneUpdate::DrawEmblemAndProgress()
@@ -153,9 +152,11 @@ void SceneUpdate::DrawEmblemAndProgress()
         const double x = m_screenRect.width / 2;
         const double y = m_screenRect.height / 2 - kEmblemLift;
         const double scale = m_tweenPanel.current.x;
-        m_startSheet->DrawAnimation(kEmblem, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, scale, scale, 1.0, kFlip);
+        m_startSheet->DrawAnimation(kEmblem, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, scale, scale, 1.0,
+                                    SpriteDataManager::kFlipNone);
         if (!m_tweenPanel.IsActive() && scale == 1.0 && m_uiSheet)
-            m_uiSheet->DrawSymbol(kSpinner, x + kSpinnerRight, y - kSpinnerUp, 0.0, 0.0, 0.0, 1.0, kFlip);
+            m_uiSheet->DrawSymbol(kSpinner, x + kSpinnerRight, y - kSpinnerUp, 0.0, 0.0, 0.0, 1.0,
+                                  SpriteDataManager::kFlipNone);
     }
     if (!m_archiveDownload)
         return;
@@ -186,10 +187,11 @@ void SceneUpdate::DrawProgressBar()
     const double fillWidth = fill.width * m_downloadProgress;
     const double fillX = x + (frame.width - fill.width) / 2;
     const double fillY = y + (frame.height - fill.height) / 2;
-    m_uiSheet->DrawSymbol(kBarFrame, x, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+    m_uiSheet->DrawSymbol(kBarFrame, x, y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
     if (fillWidth > 0.0) {
-        m_uiSheet->DrawSymbolScaled(kBarFill, fillX, fillY, 0.0, 0.0, 0.0, m_downloadProgress, 1.0, 1.0, kFlip);
-        m_uiSheet->DrawSymbol(kBarEnd, fillX + fillWidth, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+        m_uiSheet->DrawSymbolScaled(kBarFill, fillX, fillY, 0.0, 0.0, 0.0, m_downloadProgress, 1.0, 1.0,
+                                    SpriteDataManager::kFlipNone);
+        m_uiSheet->DrawSymbol(kBarEnd, fillX + fillWidth, y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
     }
     if (m_tweenBar.current.x < fillWidth) {
         Vtgraphic_State_Push();
@@ -210,12 +212,12 @@ void SceneUpdate::DrawNoticePanel()
     const double centreX = m_screenRect.width / 2;
     const double centreY = m_screenRect.height / 2;
     const double rowY = centreY + kPanelRowBelowCentre;
-    m_uiSheet->DrawSymbol(kPanel, centreX, centreY, 0.0, 0.0, 0.0, 1.0, kFlip);
+    m_uiSheet->DrawSymbol(kPanel, centreX, centreY, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
     m_uiSheet->DrawSymbol(kPanelClose, centreX + kCloseAreaRight + kCloseAreaWidth / 2, rowY + kPanelAreaHeight / 2,
-                          0.0, 0.0, 0.0, 1.0, kFlip);
+                          0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
     if (m_notTodayChecked)
         m_uiSheet->DrawSymbol(kNotTodayMark, kNotTodayX + kNotTodayMarkX, rowY + kNotTodayMarkY, 0.0, 0.0, 0.0, 1.0,
-                              kFlip);
+                              SpriteDataManager::kFlipNone);
 }
 
 void SceneUpdate::Touch(int /*flag*/)

@@ -1,13 +1,12 @@
 #include "game/units/BodyPlace.h"
 
 #include "engine/scene/Box2dBodyData.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitBasic.h"
 
 #include <box2d/box2d.h>
 
 namespace {
-
-constexpr double kPixelsPerMetre = 32.0;
 
 } // namespace
 

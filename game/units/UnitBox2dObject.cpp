@@ -21,6 +21,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitItem.h"
 #include "game/units/UnitKind.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr double kPixelsPerMetre = 32.0;
 constexpr double kDegreesPerRadian = 57.295779578;
 // Flyers start this many pixels higher on maps with bases.
 constexpr float kFlyerLift = 135.0f;

@@ -15,6 +15,7 @@
 #include "game/foundation/tables/EnemyCostume.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCommon.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr double kPixelsPerMetre = 32.0;
 constexpr float kGravity = 19.6f;
 constexpr int kHeroId = 30;
 constexpr float kBoxWidth = 10.0f;

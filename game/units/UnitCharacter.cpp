@@ -16,6 +16,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr double kPixelsPerMetre = 32.0;
 constexpr double kDegreesPerRadian = 57.295779578;
 constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 constexpr int kRowsPerCharacter = 6;

@@ -12,6 +12,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateDrop.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kPixelsPerMetre = 32.0;
 constexpr double kDegreesPerRadian = 57.295779578;
 constexpr double kRadiansPerDegree = 3.14159265358979 / 180.0;
 constexpr double kAfterimageSeconds = 0.8;

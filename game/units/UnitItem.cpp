@@ -15,6 +15,7 @@
 #include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr double kPixelsPerMetre = 32.0;
 constexpr double kDegreesPerRadian = 57.295779578;
 constexpr float kGravity = 19.6f;
 constexpr float kSize = 15.0f;

@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int kArmyFrame = 46;
-constexpr int kSkillFrame = 60;
 constexpr int kLockSymbol = 19;
 constexpr int kArmyShade = 47;
 constexpr int kSkillShade = 61;

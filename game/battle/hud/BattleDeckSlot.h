@@ -42,6 +42,8 @@ class BattleDeckSlot {
     bool IsSkillCooling() const { return m_skillCooldown.IsActive(); }
 
   private:
+    static constexpr int kArmyFrame = 46;
+    static constexpr int kSkillFrame = 60;
     void FindContents();
     int ArmyCost() const;
     void WatchArmyReady();

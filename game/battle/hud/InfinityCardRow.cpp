@@ -18,7 +18,6 @@ namespace {
 constexpr int kFirstWeightValue = 13;
 constexpr float kDropTurn = 90.0f;
 constexpr int kRowAnimation = 9;
-constexpr int kSkillFrame = 60;
 constexpr int kSkillWaiting = 61;
 constexpr int kFirstSkillSymbol = 62;
 constexpr int kFirstLateSkillSymbol = 156;

@@ -45,6 +45,7 @@ class InfinityCardRow {
     double GetSkillTapReadyTime() const { return m_skillTapReadyTime; }
 
   private:
+    static constexpr int kSkillFrame = 60;
     void ReadWeights();
     double CardInterval(int waveNumber) const;
     void AddCard();

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kHeroId = 30;
 constexpr int kSpeedFrame = 14;
 constexpr double kSpeedButtonY = 108.0;
 // Where the pause menu's buttons wait until it lays them out.

@@ -14,6 +14,7 @@
 #include "game/battle/hud/HudTouchZone.h"
 #include "game/battle/hud/PauseTween.h"
 #include "game/foundation/ui/Tween.h"
+#include "game/units/PhysicsScale.h"
 
 #include <deque>
 #include <memory>
@@ -129,6 +130,8 @@ class InterfaceGame {
     int GetShownInfinityScore() const { return static_cast<int>(m_scoreTween.GetX()); }
 
   protected:
+    // The number font's centred align.
+    static constexpr int kCentred = 2;
     SceneGame* GetScene() const { return m_scene; }
     const VtRect& GetScreen() const { return m_screen; }
 
@@ -149,6 +152,8 @@ class InterfaceGame {
     void ChooseRival(int liveScore);
 
   private:
+    static constexpr int kRightAligned = 1;
+    static constexpr int kHeroId = 30;
     // The pause menu's buttons: quit, retry, music, effects, then the close button.
     static constexpr int kPauseButtons = 5;
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kWarningTrigger = 1;
 constexpr int kBarBack = 7;
 constexpr int kHealthFill = 21;
 constexpr int kHealthFrame = 20;
@@ -27,7 +26,6 @@ constexpr int kWaveMarkAnimation = 28;
 constexpr int kNowMark = 29;
 constexpr int kIntroAnimation = 19;
 constexpr int kIntroFont = 2;
-constexpr int kCentred = 2;
 constexpr double kHealthHalfWidth = 139.0;
 constexpr double kTimeHalfWidth = 109.0;
 constexpr double kTimeWidth = 219.0;

@@ -33,6 +33,7 @@ class InterfaceGameDefenceMode : public InterfaceGame {
     std::vector<double> GetWaveMarksAhead() const;
 
   private:
+    static constexpr int kWarningTrigger = 1;
     void ReadWaves();
     void RefreshBaseHp();
     double BaseShare() const;

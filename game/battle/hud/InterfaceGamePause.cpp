@@ -65,7 +65,6 @@ constexpr double kCloseTouchDrop = 40.0;
 constexpr int kCantPauseParam = 24;
 constexpr int kCostFont = 1;
 constexpr int kFloatingCostFont = 6;
-constexpr int kCentred = 2;
 constexpr int kNoFlip = 0;
 
 VtRect CentredRect(const VtPoint& centre, const VtRect& size)

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kRightAligned = 1;
 constexpr int kScoreFont = 5;
 
 int ScoreOf(const SocialUser* user)

@@ -37,7 +37,6 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 // NumberFont flags: minutes and seconds, vertically middle; hours too.
 constexpr int kMinutesSeconds = 0x261;
 constexpr int kHoursMinutesSeconds = 0x211;
-constexpr int kCentred = 2;
 constexpr int kTimeLimitFont = 6;
 constexpr int kInfinityFont = 5;
 constexpr int kLabelFont = 9;

@@ -48,7 +48,6 @@ constexpr float kBannerAngle = 120.0f;
 constexpr double kDefaultSpawnX = 5.0;
 constexpr double kBehindBaseSpawnX = 10.0;
 constexpr float kSpawnHeight = 1.0f;
-constexpr double kPixelsPerMetre = 32.0;
 constexpr int kSupportMission = 4;
 // The tutorial stages whose stand-by friends support without a cooldown.
 constexpr int kTutorialWorld = 0;
@@ -64,7 +63,6 @@ constexpr int kEmptySlotMark = 136;
 constexpr int kBannerFaceOffset = -270;
 constexpr int kRevivalAnimation = 17;
 constexpr int kRevivalPriceFont = 1;
-constexpr int kRightAligned = 1;
 constexpr int kBannerTextSize = 18;
 
 constexpr int kNoticeParam = 20;

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kBannerAnimation = 8;
 constexpr int kWaveFont = 8;
-constexpr int kCentred = 2;
 constexpr double kBannerHeightShare = 0.35;
 
 } // namespace

@@ -35,15 +35,11 @@
 namespace {
 
 constexpr int kAllCounters = 15;
-constexpr int kVersusWorld = 100;
 constexpr int kResultScene = 6;
 constexpr int kEndingWorld = 3;
 constexpr int kEndingStage = 19;
 
-constexpr int kPopupFrame = 24;
 constexpr int kVersusPopupParam = 10;
-constexpr int kOkButton = 11;
-constexpr int kCloseButton = 104;
 
 constexpr float kTakeAllPress = 0.15f;
 constexpr double kOffScreen = -10000.0;

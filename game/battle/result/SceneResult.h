@@ -134,6 +134,13 @@ class SceneResult : public Scene {
     const char* FormatNumber(int value);
 
   private:
+    static constexpr int kCloseButton = 104;
+    static constexpr int kOkButton = 11;
+    static constexpr int kSucceeded = 1;
+    static constexpr int kSlotFrame = 28;
+    static constexpr int kRowFrame = 4;
+    static constexpr int kVersusWorld = 100;
+    static constexpr int kPopupFrame = 24;
     using Operation = void (SceneResult::*)();
 
     // Creation.

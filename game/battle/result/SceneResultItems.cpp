@@ -30,10 +30,6 @@
 
 namespace {
 
-constexpr int kSucceeded = 1;
-constexpr int kPopupFrame = 24;
-constexpr int kOkButton = 11;
-constexpr int kCloseButton = 104;
 constexpr int kFirstCapacity = 10;
 constexpr int kPlacesPerPurchase = 5;
 constexpr uint32_t kAmountMask = 0xFFFFFF;

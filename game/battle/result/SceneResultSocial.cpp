@@ -28,10 +28,6 @@
 
 namespace {
 
-constexpr int kPopupFrame = 24;
-constexpr int kOkButton = 11;
-constexpr int kCloseButton = 104;
-
 constexpr int kThanksMessage = 2;
 constexpr int kRankUpMessage = 3;
 constexpr int kOvertakeMessage = 9;

@@ -32,13 +32,11 @@
 namespace {
 
 constexpr int kPanelFrame = 0;
-constexpr int kRowFrame = 4;
 constexpr float kSlide = 0.5f;
 constexpr float kCount = 0.45f;
 constexpr float kStarGate = 0.65f;
 constexpr float kStarShake = 0.35f;
 constexpr int kSlideEasing = 5;
-constexpr int kPopupFrame = 24;
 constexpr double kDefencePercentPerSecond = 40.0;
 constexpr double kSecondStarPercent = 30.0;
 constexpr double kThirdStarPercent = 70.0;

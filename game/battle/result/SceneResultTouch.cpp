@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kFirstSlot = 0;
 constexpr int kVersusStep = 9;
-constexpr int kSlotFrame = 28;
 constexpr double kSlotGap = 10.0;
 constexpr double kDragDistance = 10.0;
 

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kSucceeded = 1;
 constexpr int kNoPlayTime = 9999;
 constexpr int kSupportSlots = 2;
 constexpr int kFirstDroppedId = HP_PETSHOP_BUY;

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr double kPixelsPerMetre = 32.0;
 // The chain's sides rise to this height (metres; 512 pixels above the map's top).
 constexpr float kChainTop = -16.0f;
 constexpr float kChainDensity = 1.0f;

@@ -10,6 +10,7 @@
 #include "game/battle/terrain/TerrainDebris.h"
 #include "game/battle/terrain/TerrainMesh.h"
 #include "game/battle/terrain/WaterArea.h"
+#include "game/units/PhysicsScale.h"
 
 #include <list>
 #include <memory>

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kRowsPerCharacter = 6;
 constexpr int kSortedLayer = 3;
-constexpr double kPixelsPerMetre = 32.0;
 constexpr double kDegreesPerRadian = 57.295779578;
 
 // Subtypes of game objects.

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kPixelsPerMetre = 32.0;
 // The water reaches this far below the ground line; a walker is in it once its body centre
 // is less than this far above an area's top.
 constexpr double kDepth = 30.0;

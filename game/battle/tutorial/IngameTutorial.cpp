@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kEnemyLayer = 1;
-constexpr double kPixelsPerMetre = 32.0;
 constexpr double kBehindMetres = 2.0;
 constexpr int kEnemyBehindWarning = 9;
 constexpr int kBaseHitWarning = 10;

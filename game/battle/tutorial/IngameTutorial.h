@@ -9,6 +9,7 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
+#include "game/units/PhysicsScale.h"
 
 class InterfaceGame;
 class SceneGame;
@@ -68,6 +69,7 @@ class IngameTutorial {
     static double WobbleScale(const Tween& wobble);
 
   private:
+    static constexpr int kEnemyLayer = 1;
     void CheckBaseHit(double now);
     void CheckEnemyBehind(double now);
 

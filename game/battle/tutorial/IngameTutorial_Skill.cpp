@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double kIntroSeconds = 2.5;
 constexpr int kIntroPanel = 13;
 constexpr int kSkillHand = 15;
 // The skill hand is a still frame of its animation.

@@ -19,6 +19,7 @@ class IngameTutorial_Skill : public IngameTutorial {
     void Paint() override;
 
   private:
+    static constexpr double kIntroSeconds = 2.5;
     void FollowDeckBar();
 
     int m_step = -1;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kEnemyLayer = 1;
 constexpr double kIntroSeconds = 2.5;
 constexpr double kGoalRightX = 630.0;
 constexpr double kGoalLeftX = 430.0;

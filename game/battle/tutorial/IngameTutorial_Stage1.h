@@ -32,6 +32,7 @@ class IngameTutorial_Stage1 : public IngameTutorial {
     void Paint() override;
 
   private:
+    static constexpr int kEnemyLayer = 1;
     void RunStep(double heroX);
     void SetStep(int step);
     bool EnemiesCleared() const;

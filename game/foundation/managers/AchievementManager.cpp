@@ -29,7 +29,6 @@ constexpr float kSlideSeconds = 1.0f;
 constexpr int kCosineEasing = 1;
 constexpr int kHoldSeconds = 2;
 constexpr int kMostCompletionsPerType = 64;
-constexpr int kFlip = SpriteDataManager::kFlipNone;
 
 // The banner's parts around its drawing point (the middle of its top edge).
 constexpr double kIconLeft = 300.0;
@@ -251,8 +250,9 @@ void AchievementManager::DrawToast(SpriteDataManager* banner, const AchievementT
     const double x = running ? running->current.x : m_bannerX;
     const double y = running ? running->current.y : m_bannerY;
     const double now = TimeManager::Now();
-    banner->DrawAnimation(kBanner, now, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
-    banner->DrawAnimation(kIcon, now, 0.0, x - kIconLeft, y + kIconDown, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+    banner->DrawAnimation(kBanner, now, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+    banner->DrawAnimation(kIcon, now, 0.0, x - kIconLeft, y + kIconDown, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                          SpriteDataManager::kFlipNone);
 
     StringManager* strings = StringManager::GetInstance();
     const double textX = x - kTextLeft;
@@ -266,9 +266,10 @@ void AchievementManager::DrawToast(SpriteDataManager* banner, const AchievementT
     if (rewardIcon != -1) {
         const double rewardX = x + kRewardRight;
         const double rewardY = y + kRewardDown;
-        banner->DrawAnimation(rewardIcon, now, 0.0, rewardX, rewardY, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+        banner->DrawAnimation(rewardIcon, now, 0.0, rewardX, rewardY, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                              SpriteDataManager::kFlipNone);
         NumberFont::GetInstance()->DrawNumber(kRewardFont, kCentred, static_cast<float>(rewardX),
                                               static_cast<float>(rewardY), toast.rewardAmount, 0);
     }
-    banner->DrawAnimation(kShine, now, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+    banner->DrawAnimation(kShine, now, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
 }

@@ -23,7 +23,6 @@ constexpr float kBubbleSeconds = 0.5f;
 constexpr int kLinear = 5;
 constexpr double kTextInsetLeft = 50.0;
 constexpr double kTextInset = 20.0;
-constexpr int kFlip = SpriteDataManager::kFlipNone;
 
 int BubbleTextSize(size_t length)
 {
@@ -37,7 +36,8 @@ int BubbleTextSize(size_t length)
 void DrawAt(SpriteDataManager* sprites, int animation, double x, double y, double angle, double scaleX = 1.0,
             double scaleY = 1.0)
 {
-    sprites->DrawAnimation(animation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, angle, scaleX, scaleY, 1.0, kFlip);
+    sprites->DrawAnimation(animation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, angle, scaleX, scaleY, 1.0,
+                           SpriteDataManager::kFlipNone);
 }
 
 bool HasOrigin(VtPoint origin)

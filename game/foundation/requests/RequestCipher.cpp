@@ -238,6 +238,12 @@ bool XmlReadChildInt(const TiXmlElement* element, const char* name, int32_t* val
     return true;
 }
 
+int XmlGetChildIntOr(const TiXmlElement* element, const char* name, int fallback)
+{
+    const char* text = XmlFindChildText(element, name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
 bool XmlReadChildInt64(const TiXmlElement* element, const char* name, int64_t* value)
 {
     const char* text = XmlFindChildText(element, name);

@@ -67,6 +67,8 @@ const char* XmlFindChildText(const TiXmlElement* element, const char* name);
 // The named child's number (the decimal integer its text starts with, 0 when it starts with
 // no digit); false, leaving `value` alone, when the child or its text is missing.
 bool XmlReadChildInt(const TiXmlElement* element, const char* name, int32_t* value);
+// The named child's number when the child and its text exist and the text is not empty; otherwise `fallback`.
+int XmlGetChildIntOr(const TiXmlElement* element, const char* name, int fallback);
 bool XmlReadChildInt64(const TiXmlElement* element, const char* name, int64_t* value);
 // Appends "%d" of the value.
 void StringAppendInt(std::string& text, int value);

@@ -18,9 +18,7 @@
 
 namespace {
 
-constexpr int kBackground = 30, kBuyButton = 31, kRow = 32, kCloseMark = 2;
 constexpr int kStepFont = 4, kPriceFont = 1;
-constexpr int kCentred = 2, kLeft = 0;
 constexpr int kWarningSize = 25;
 constexpr double kButtonWidth = 125, kButtonHeight = 46;
 

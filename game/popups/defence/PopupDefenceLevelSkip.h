@@ -49,6 +49,8 @@ class PopupDefenceLevelSkip : public PopupWindow {
     static Price PriceOf(const DefenceSkipOption& option);
 
   private:
+    static constexpr int kCentred = 2, kLeft = 0;
+    static constexpr int kBackground = 30, kBuyButton = 31, kRow = 32, kCloseMark = 2;
     void DrawList();
     void DrawConfirmation();
     void DrawPrice(const DefenceSkipOption& option, double x, double y);

@@ -30,7 +30,6 @@ constexpr int kLastWeekBoard = 28, kThisWeekBoard = 27, kEventBanner = 29, kClos
               kPetAnimation = 16;
 constexpr int kTopRows = 3;
 constexpr int kBracketFont = 11, kAmountFont = 1;
-constexpr int kCentred = 2, kLeft = 0;
 constexpr int kLineSize = 18;
 
 } // namespace

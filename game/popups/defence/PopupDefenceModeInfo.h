@@ -38,6 +38,7 @@ class PopupDefenceModeInfo : public PopupWindow {
     static std::string RankingLine(int rank, int grade);
 
   private:
+    static constexpr int kCentred = 2, kLeft = 0;
     void StartNoticeScroll();
     void CloseBoard();
     void DrawRewardTable();

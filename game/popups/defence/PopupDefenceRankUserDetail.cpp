@@ -23,11 +23,6 @@ constexpr int kBackground = 104, kNoPicture = 38, kPictureFrame = 87, kFirstCrow
               kOkPressed = 86;
 constexpr int kCrowns = 4;
 constexpr int kMostStars = 3;
-constexpr int kLevelFont = 7, kBonusFont = 3, kScoreFont = 2;
-constexpr int kCentred = 2, kLeft = 0;
-constexpr int kNameSize = 17;
-constexpr double kPictureSize = 53.0;
-constexpr double kBadgeScale = 0.75;
 
 } // namespace
 

@@ -29,6 +29,11 @@ class PopupDefenceRankUserDetail : public PopupWindow {
     static std::string FormatNumber(int value);
 
   private:
+    static constexpr double kBadgeScale = 0.75;
+    static constexpr double kPictureSize = 53.0;
+    static constexpr int kNameSize = 17;
+    static constexpr int kCentred = 2, kLeft = 0;
+    static constexpr int kLevelFont = 7, kBonusFont = 3, kScoreFont = 2;
     void DrawRow(double now);
     void DrawSheet(int animation, double x, double y);
 

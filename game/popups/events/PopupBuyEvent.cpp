@@ -17,21 +17,17 @@
 
 namespace {
 
-constexpr int kCross = 2;
-constexpr int kLeafIcon = 9;
 constexpr int kBlueIcon = 3;
 constexpr int kSoulIcon = 21;
-constexpr int kMoneyIcon = 22;
 constexpr int kWholeMoneyIcon = 23;
 constexpr int kWholePriceLanguage = 3;
-constexpr int kCentred = 2;
 
 // The goods kind's icon: 0 leaf, 1 blue, 2 soul; -1 for others.
 int IconOfKind(int kind)
 {
     switch (kind) {
     case 0:
-        return kLeafIcon;
+        return PopupBuyEvent::kLeafIcon;
     case 1:
         return kBlueIcon;
     case 2:
@@ -39,11 +35,6 @@ int IconOfKind(int kind)
     default:
         return -1;
     }
-}
-
-bool IsWholePriceBuild()
-{
-    return VtDevice_GetBuildVariant() != 0;
 }
 
 } // namespace
@@ -77,6 +68,11 @@ VtPoint PopupBuyEvent::Centre() const
 {
     const VtRect screen = VtDevice_GetScreenRect();
     return VtPoint::Make(screen.width / 2, screen.height / 2);
+}
+
+bool PopupBuyEvent::IsWholePriceBuild()
+{
+    return VtDevice_GetBuildVariant() != 0;
 }
 
 void PopupBuyEvent::CreateButtons()

@@ -13,6 +13,12 @@
 
 class PopupBuyEvent : public PopupBase {
   public:
+    // The leaf icon of the event sheet.
+    static constexpr int kLeafIcon = 9;
+
+    // Prices in whole units on this build, in cents otherwise.
+    static bool IsWholePriceBuild();
+
     static constexpr int kRequestId = 34;
     static constexpr int kCloseButton = 3;
     static constexpr int kMessageButton = 11;
@@ -85,6 +91,9 @@ class PopupBuyEvent : public PopupBase {
     int m_confirm = -1;
 
   private:
+    static constexpr int kMoneyIcon = 22;
+    static constexpr int kCross = 2;
+    static constexpr int kCentred = 2;
     void CreateButtons();
     void StartStorePurchase();
     void TakeStoreResult(int result);

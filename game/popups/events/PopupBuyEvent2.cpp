@@ -10,11 +10,9 @@
 namespace {
 
 constexpr int kPressedPanel = 40;
-constexpr int kLeafIcon = 9;
 constexpr int kFirstCharacter = 120;
 constexpr int kSecondCharacter = 145;
 constexpr int kStatFont = 1;
-constexpr int kCentred = 2;
 
 } // namespace
 

@@ -25,6 +25,7 @@ class PopupBuyEvent2 : public PopupBuyEvent {
     void DrawOffers() override;
 
   private:
+    static constexpr int kCentred = 2;
     void DrawCharacterRow(int characterId, double y);
 
     int m_pressed = -1;

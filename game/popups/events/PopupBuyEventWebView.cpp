@@ -12,6 +12,7 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/events/PopupBuyEvent.h"
 #include "game/store/PurchaseResultReporter.h"
 
 #include <cstdio>
@@ -24,19 +25,10 @@ constexpr int kTick = 107;
 constexpr int kShopPicture = 108;
 constexpr int kPanel = 110;
 constexpr int kButtonSize = 112;
-constexpr int kCross = 2;
-constexpr int kLeafIcon = 9;
-constexpr int kMoneyIcon = 103;
 constexpr int kReceiptSalesType = 0;
 constexpr int kShopTab = 1;
 constexpr int kEventLure = 4;
 constexpr int kCarrier = 30;
-constexpr int kCentred = 2;
-
-bool IsWholePriceBuild()
-{
-    return VtDevice_GetBuildVariant() != 0;
-}
 
 } // namespace
 
@@ -95,7 +87,7 @@ void PopupBuyEventWebView::FillSlots(const EventGoods& goods)
         OfferSlot& slot = m_slots[i];
         slot.salesType = offer.type;
         slot.firstAmount = offer.leafCount;
-        slot.price = IsWholePriceBuild() ? offer.goodsPrice : offer.goodsPriceCents;
+        slot.price = PopupBuyEvent::IsWholePriceBuild() ? offer.goodsPrice : offer.goodsPriceCents;
         slot.salesIndex = offer.idx;
         slot.bonus = offer.bonusLeaf;
     }
@@ -329,7 +321,7 @@ void PopupBuyEventWebView::DrawButton(int id)
         std::snprintf(text, sizeof text, "%d.%02d", slot.price / 100, slot.price % 100);
     NumberFont::GetInstance()->DrawString(0, kCentred, static_cast<float>(x - 21), static_cast<float>(y + 30), text,
                                           NumberFont::kMiddle);
-    DrawSheetAnimation(leafPrice ? kLeafIcon : kMoneyIcon, x - 39, y + 18);
+    DrawSheetAnimation(leafPrice ? PopupBuyEvent::kLeafIcon : kMoneyIcon, x - 39, y + 18);
 }
 
 void PopupBuyEventWebView::DrawSheetAnimation(int animation, double x, double y)

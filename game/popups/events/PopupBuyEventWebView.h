@@ -58,6 +58,9 @@ class PopupBuyEventWebView : public PopupBase, public VtClassCallback<VtWebViewE
     static double s_retryTime;
 
   private:
+    static constexpr int kCentred = 2;
+    static constexpr int kMoneyIcon = 103;
+    static constexpr int kCross = 2;
     void CreateButtons(int mode);
     void FillSlots(const EventGoods& goods);
     void ShowWebView(bool shown);

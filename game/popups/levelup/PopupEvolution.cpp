@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kCloseFrame = 1;
-constexpr int kPanelFrame = 195;
 constexpr int kBlueFrame = 196;
 constexpr int kLeafFrame = 198;
 constexpr int kCompleteFrame = 96;
@@ -36,10 +34,7 @@ constexpr double kCompleteBelowCentre = 145.0;
 constexpr double kButtonSpread = 90.0;
 constexpr double kBeforeLeft = 155.0;
 constexpr double kAnchorsBelowCentre = 80.0;
-constexpr double kCloseInset = 10.0;
-constexpr int kEffectFontSize = 20;
 constexpr double kEffectWidth = 350.0, kEffectHeight = 90.0;
-constexpr int kLeftAligned = 0;
 constexpr int kConfirmButton = 11;
 constexpr int kCancelButton = 104;
 

@@ -79,6 +79,14 @@ class PopupEvolution : public PopupBase {
     static int LevelCap(const CharacterProperty& record, int awakening);
 
   private:
+    static constexpr double kHeldCloseScale = 1.15;
+    static constexpr int kLeftAligned = 0;
+    static constexpr int kPriceFont = 10;
+    static constexpr double kUnitScale = 1.3;
+    static constexpr double kCloseInset = 10.0;
+    static constexpr int kEffectFontSize = 20;
+    static constexpr int kCloseFrame = 1;
+    static constexpr int kPanelFrame = 195;
     const CharacterProperty* Record() const;
     ArmySlot* Army() const;
     void BuildArmyInfo();

@@ -12,21 +12,15 @@
 
 namespace {
 
-constexpr int kPanelFrame = 195;
-constexpr int kCloseFrame = 1;
 constexpr int kPortraitSymbol = 28;
 constexpr int kEmptyPip = 60;
 constexpr int kFullPip = 61;
 constexpr int kLevelFont = 1;
-constexpr int kPriceFont = 10;
 constexpr int kAlignLeft = 0, kAlignRight = 1;
 constexpr int kPipCount = 10;
 constexpr int kAnimationsPerArmy = 6;
 constexpr int kFirstRaisedArmy = 8;
 constexpr double kRaise = 40.0;
-constexpr double kUnitScale = 1.3;
-constexpr double kHeldCloseScale = 1.15;
-constexpr int kEffectFontSize = 20;
 constexpr int kFullTextLines = 3;
 
 struct ButtonLook {

@@ -22,21 +22,17 @@
 
 namespace {
 
-constexpr int kAnimationsPerArmy = 6;
 constexpr int kPanelFrame = 189;
 constexpr int kCloseFrame = 1;
 constexpr int kOkFrame = 96, kOkPressedFrame = 97;
 constexpr int kRetryFrame = 196, kRetryPressedFrame = 197;
 constexpr int kSuccessBanner = 190, kFailureBanner = 191;
 constexpr int kFailureMark = 192;
-constexpr double kCloseInset = 10.0;
 constexpr double kTextWidth = 300.0, kTextHeight = 90.0;
 constexpr int kNameFontSize = 22, kBonusFontSize = 16, kRetryFontSize = 20;
-constexpr int kLeftAligned = 0;
 constexpr double kUnitScale = 1.5;
 constexpr double kHeldCloseScale = 1.15;
 constexpr int kPriceFont = 10;
-constexpr int kAlignRight = 1;
 constexpr int kAwakeningAchievement = 8;
 constexpr int kAchievementsAfterAttempt[] = {3, 4};
 

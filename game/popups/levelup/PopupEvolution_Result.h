@@ -44,6 +44,10 @@ class PopupEvolution_Result : public PopupBase {
     VtRect GetCloseRect() const { return m_closeRect; }
 
   private:
+    static constexpr int kAlignRight = 1;
+    static constexpr int kLeftAligned = 0;
+    static constexpr double kCloseInset = 10.0;
+    static constexpr int kAnimationsPerArmy = 6;
     int Awakening() const;
     void BuildTexts();
     void ReleaseTexts();

@@ -24,7 +24,6 @@ constexpr int kOkAnimation = 11;
 constexpr int kOkClosingAnimation = 12;
 constexpr int kBadgeAnimation = 5;
 constexpr int kLevelFont = 2;
-constexpr int kCentred = 2;
 constexpr int kPetCostume = 1;
 constexpr double kOkWidth = 160.0, kOkHeight = 40.0;
 const VtPoint kSoulCounter = VtPoint::Make(780, 20);

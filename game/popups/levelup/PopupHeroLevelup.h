@@ -46,6 +46,7 @@ class PopupHeroLevelup : public PopupWindow {
     VtPoint GetBadgePoint() const { return m_badgePoint; }
 
   private:
+    static constexpr int kCentred = 2;
     void LoadCompanion();
     void StartBadge();
 

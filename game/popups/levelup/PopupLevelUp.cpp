@@ -23,12 +23,8 @@
 
 namespace {
 
-constexpr int kStatPanel = 55;
-constexpr int kArmyTitle = 62;
-constexpr int kNamePlate = 64;
 constexpr int kBuyButtonFace = 78;
 constexpr int kNameFontSize = 24;
-constexpr int kCentred = 1;
 constexpr double kCardSide = 80.0;
 
 // Icon frames of sheet 174 by skill type 1-7.

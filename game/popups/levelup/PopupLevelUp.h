@@ -62,6 +62,10 @@ class PopupLevelUp : public PopupItemBase {
     const DeckSlotButton* GetSkillSlot() const { return m_skillSlot.get(); }
 
   private:
+    static constexpr int kNamePlate = 64;
+    static constexpr int kArmyTitle = 62;
+    static constexpr int kStatPanel = 55;
+    static constexpr int kCentred = 1;
     void CreateNameText(const char* name, const std::string& secondLine);
     VtPoint CardPoint() const;
     VtPoint DrawTitle();

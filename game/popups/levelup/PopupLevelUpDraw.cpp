@@ -18,13 +18,10 @@
 
 namespace {
 
-constexpr int kStatPanel = 55;
 constexpr int kStatColumn = 56;
 constexpr int kColumnMark = 59;
 constexpr int kEmptyPip = 60;
 constexpr int kFullPip = 61;
-constexpr int kArmyTitle = 62;
-constexpr int kNamePlate = 64;
 constexpr int kCapMark = 166;
 constexpr int kSkillTitle = 171;
 constexpr int kSecondBadge = 179;

@@ -27,7 +27,6 @@ namespace {
 constexpr int kCardFrame = 46;
 
 constexpr uint32_t kLotteryShownFlag = 16;
-constexpr int kLotteryCategory = 10;
 constexpr int kTutorialSteps = 7;
 constexpr int kFinished = 2;
 constexpr float kFadeSeconds = 0.35f;

@@ -64,6 +64,8 @@ class Lottery {
     bool IsFading() const { return m_fadeTween.IsActive(); }
 
   private:
+    static constexpr int kLotteryCategory = 10;
+    static constexpr int kCentred = 2;
     // Lottery.cpp: the frame and the flow.
     void UpdateStrip();
     void UpdateBanner();

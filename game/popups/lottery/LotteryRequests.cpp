@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int kLotteryMission = 7;
-constexpr int kLotteryCategory = 10;
 constexpr int kSpinTutorialStep = 3;
 constexpr int kTutorialStepIndexes = 100;
 constexpr float kSpinUpSeconds = 1.5f;

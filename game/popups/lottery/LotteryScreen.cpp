@@ -33,13 +33,11 @@
 
 namespace {
 
-constexpr int kFlip = SpriteDataManager::kFlipNone;
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kSpringSeconds = 0.25f;
 constexpr float kSnapSeconds = 0.25f;
 constexpr double kGrabBand = 110.0;
 constexpr double kBackButtonSize = 60.0;
-constexpr int kLotteryCategory = 10;
 constexpr int kPetPreviewParam = 24;
 constexpr int kPetTablePreviewBase = 45;
 
@@ -58,7 +56,6 @@ constexpr int kSkillMark = 131;
 constexpr int kBackAnimation = 7;
 constexpr int kCardFont = 11;
 constexpr int kPriceFont = 10;
-constexpr int kCentred = 2;
 const VtGraphic_Color kTextColour = VtGraphic_Color::Make(1.0, 1.0, 1.0);
 
 // A rod frame stretched vertically from the lever's pivot.
@@ -67,7 +64,7 @@ void DrawStretched(SpriteDataManager* sprite, int frame, VtPoint pivot, double s
     Vtgraphic_State_Push();
     Vtgraphic_ScaleCenter_Set(pivot.x, pivot.y);
     Vtgraphic_Scale_Set(1.0, stretch);
-    sprite->DrawFrame(frame, 0.0, pivot.x, pivot.y, 0.0, 0.0, 0.0, kFlip);
+    sprite->DrawFrame(frame, 0.0, pivot.x, pivot.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     Vtgraphic_State_Pop();
 }
 
@@ -268,7 +265,8 @@ void Lottery::Draw()
     Vtgraphic_Alpha_Set(std::fmax(0.0, std::fmin(1.0, m_fadeTween.current.x)));
     DrawMachine();
     if (m_common)
-        m_common->DrawAnimation(kBackAnimation, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+        m_common->DrawAnimation(kBackAnimation, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                SpriteDataManager::kFlipNone);
     DrawStrip();
     DrawLever();
     DrawBanner();
@@ -283,7 +281,8 @@ void Lottery::Draw()
 void Lottery::DrawMachine()
 {
     const VtPoint centre = m_panelTween.current;
-    m_machine->DrawAnimation(0, TimeManager::Now(), 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+    m_machine->DrawAnimation(0, TimeManager::Now(), 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                             SpriteDataManager::kFlipNone);
     NumberFont::GetInstance()->DrawNumber(kPriceFont, kCentred, static_cast<float>(centre.x),
                                           static_cast<float>(centre.y + 140), m_leafPrice, NumberFont::kMiddle);
 }
@@ -310,12 +309,13 @@ void Lottery::DrawStrip()
     const int overlay = m_spinning ? (m_bursts[0] || m_bursts[1] ? 2 : 1) : -1;
     if (overlay > 0)
         m_machine->DrawAnimation(overlay, TimeManager::Now() - m_spinStart, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0,
-                                 1.0, 1.0, kFlip);
+                                 1.0, 1.0, SpriteDataManager::kFlipNone);
     else
-        m_machine->DrawFrame(kOverlayFrame, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, kFlip);
+        m_machine->DrawFrame(kOverlayFrame, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     const int pointPrice = UserDataManager::GetInstance()->GetPlayerValues()->lotterySpinPrice;
     if (m_pointsSuffice && pointPrice > 0) {
-        m_machine->DrawAnimation(3, TimeManager::Now(), 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+        m_machine->DrawAnimation(3, TimeManager::Now(), 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                 SpriteDataManager::kFlipNone);
         NumberFont::GetInstance()->DrawNumber(
             kCardFont, kCentred, static_cast<float>(centre.x + 200), static_cast<float>(centre.y - 120),
             UserDataManager::GetInstance()->GetPlayerValues()->socialPoints / pointPrice, NumberFont::kMiddle);
@@ -328,10 +328,10 @@ bool Lottery::DrawCard(double x, double y, const LotteryGoods& card)
     if (x + half < m_stripWindow.x || x - half > m_stripWindow.x + m_stripWindow.width)
         return false;
     m_machine->DrawFrame(card.rank >= 1 && card.rank <= 3 ? kTopCardFrame : kCardFrame, 0.0, x, y, 0.0, 0.0, 0.0,
-                         kFlip);
+                         SpriteDataManager::kFlipNone);
     DrawCardContents(x, y, card);
     if (card.remaingoods <= 0 && m_shopIcons)
-        m_shopIcons->DrawFrame(kSoldOutFrame, 0.0, x, y, 0.0, 0.0, 0.0, kFlip);
+        m_shopIcons->DrawFrame(kSoldOutFrame, 0.0, x, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     NumberFont::GetInstance()->DrawNumber(kCardFont, kCentred, static_cast<float>(x), static_cast<float>(y + 80),
                                           card.remaingoods, NumberFont::kMiddle);
     return true;
@@ -346,7 +346,7 @@ void Lottery::DrawCardContents(double x, double y, const LotteryGoods& card)
     case kLotteryLeaf:
         if (m_shopIcons)
             m_shopIcons->DrawFrame(card.data2 + (card.goodstype == kLotteryBlue ? 4 : 10), 0.0, x, y - 10, 0.0, 0.0,
-                                   0.0, kFlip);
+                                   0.0, SpriteDataManager::kFlipNone);
         NumberFont::GetInstance()->DrawNumber(kCardFont, kCentred, static_cast<float>(x), static_cast<float>(y + 40),
                                               card.data1, NumberFont::kMiddle);
         break;
@@ -354,21 +354,22 @@ void Lottery::DrawCardContents(double x, double y, const LotteryGoods& card)
     case kLotterySkillLevelUp:
         strings->DrawText(textBox, card.text, 1, kTextColour, 14, 0.0f, false);
         if (m_common) {
-            m_common->DrawFrame(kLevelUpFrame, 0.0, x, y, 0.0, 0.0, 0.0, kFlip);
+            m_common->DrawFrame(kLevelUpFrame, 0.0, x, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
             m_common->DrawFrame(card.goodstype == kLotteryArmyLevelUp ? kArmyMark : kSkillMark, 0.0, x, y, 0.0, 0.0,
-                                0.0, kFlip);
+                                0.0, SpriteDataManager::kFlipNone);
         }
         NumberFont::GetInstance()->DrawNumber(kCardFont, kCentred, static_cast<float>(x), static_cast<float>(y + 40),
                                               card.data1, NumberFont::kMiddle | 8);
         break;
     case kLotteryPet:
         if (m_pets)
-            m_pets->DrawAnimation(card.data1 - 1, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+            m_pets->DrawAnimation(card.data1 - 1, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                  SpriteDataManager::kFlipNone);
         strings->DrawText(textBox, card.text, 1, kTextColour, 14, 0.0f, false);
         break;
     case kLotteryItem: {
         if (m_itemIcons)
-            m_itemIcons->DrawFrame(card.data2, 0.0, x, y, 0.0, 0.0, 0.0, kFlip);
+            m_itemIcons->DrawFrame(card.data2, 0.0, x, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
         const ItemProperty* property = ItemPropertyManager::GetInstance()->FindItemProperty(card.data1, card.data2);
         if (property)
             strings->DrawText(textBox, property->name, 1, kTextColour, 14, 0.0f, false);
@@ -395,13 +396,14 @@ void Lottery::DrawLever()
         DrawStretched(m_machine, kUpperRodFrame, pivot, std::fabs(value + 45) / 75);
     if (value > 40)
         DrawStretched(m_machine, kLowerRodFrame, pivot, (value - 40) / 80);
-    m_machine->DrawFrame(kKnobFrame, 0.0, pivot.x, pivot.y + value, 0.0, 0.0, 0.0, kFlip);
+    m_machine->DrawFrame(kKnobFrame, 0.0, pivot.x, pivot.y + value, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     const bool atRest = value <= kLeverRest && !m_spinning && !m_fadeTween.IsActive();
     if (!atRest)
         return;
     if (!m_hintTween.IsActive())
         m_hintTween.Start(0.0f, -25.0f, 0.0f, 25.0f, 1.5f, Tween::kEaseInOut);
-    m_machine->DrawFrame(kHintFrame, 0.0, pivot.x, pivot.y + value + m_hintTween.current.y, 0.0, 0.0, 0.0, kFlip);
+    m_machine->DrawFrame(kHintFrame, 0.0, pivot.x, pivot.y + value + m_hintTween.current.y, 0.0, 0.0, 0.0,
+                         SpriteDataManager::kFlipNone);
 }
 
 void Lottery::DrawBanner()
@@ -422,7 +424,8 @@ void Lottery::DrawBanner()
     const int rank = won ? won->rank : m_result.rank;
     const int frame = rank >= 1 && rank <= 3 ? 51 : (rank >= 4 && rank <= 7 ? 50 : 49);
     if (m_banner)
-        m_banner->DrawAnimation(frame, 0.0, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, scale, scale, alpha, kFlip);
+        m_banner->DrawAnimation(frame, 0.0, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, scale, scale, alpha,
+                                SpriteDataManager::kFlipNone);
     if (!won)
         return;
     const char* text = won->text;

@@ -41,6 +41,8 @@ class PopupDailyMission : public PopupWindow {
     Step GetStep() const { return m_step; }
 
   private:
+    static constexpr int kCentred = 2;
+    static constexpr double kPi = 3.14159265358979323846;
     struct Record {
         int index = 0;
         int display = kBlank;

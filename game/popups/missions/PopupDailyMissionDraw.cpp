@@ -20,8 +20,6 @@ namespace {
 
 constexpr double kCentreX = 400.0;
 constexpr double kCentreY = 240.0;
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kFlip = SpriteDataManager::kFlipNone;
 
 constexpr int kCloseImage = 2;
 constexpr int kInProgressFace = 42;
@@ -57,7 +55,6 @@ constexpr float kLineFlipGap = 60.0f;
 constexpr int kCellFont = 11;
 constexpr int kNeededFont = 0;
 constexpr int kValueFont = 10;
-constexpr int kCentred = 2;
 constexpr double kRewardIconScale = 0.7;
 
 bool HasSubKindIcon(int kind)
@@ -91,7 +88,7 @@ void PopupDailyMission::OnDraw()
     if (!m_board)
         return;
     m_board->DrawAnimation(kBackground, TimeManager::GetInstance()->GetTotalTime(), 0.0, kCentreX, kCentreY, 0.0, 0.0,
-                           0.0, 1.0, 1.0, 1.0, kFlip);
+                           0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
     if (m_closeButton) {
         const VtRect rect = m_closeButton->GetRect();
         DrawBoardFrame(kCloseImage, rect.x + rect.width / 2, rect.y + rect.height / 2);
@@ -270,7 +267,8 @@ void PopupDailyMission::DrawLineContents(const OnedayLineRewardDef& reward, doub
     const double iconX = x + 112;
     if (reward.rewardType == kSkillReward) {
         if (m_skillIcons && reward.rewardSubType < 11)
-            m_skillIcons->DrawFrame(kSkillIcons[reward.rewardSubType], 0.0, iconX, y, 0.0, 0.0, 0.0, kFlip);
+            m_skillIcons->DrawFrame(kSkillIcons[reward.rewardSubType], 0.0, iconX, y, 0.0, 0.0, 0.0,
+                                    SpriteDataManager::kFlipNone);
         return;
     }
     const int icon = reward.rewardType == kOwnIconReward ? kOwnRewardIcon : RewardIcon(reward.rewardType);
@@ -304,6 +302,6 @@ void PopupDailyMission::DrawBoardFrame(int frame, double x, double y, double sca
     Vtgraphic_ScaleCenter_Set(x, y);
     Vtgraphic_Scale_Set(scaleX, scaleY);
     Vtgraphic_Alpha_Set(alpha);
-    m_board->DrawFrame(frame, 0.0, x, y, 0.0, 0.0, 0.0, kFlip);
+    m_board->DrawFrame(frame, 0.0, x, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     Vtgraphic_State_Pop();
 }

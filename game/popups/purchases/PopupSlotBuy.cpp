@@ -20,7 +20,6 @@ constexpr int kInventoryIcon = 54, kDeckIcon = 108;
 constexpr int kInventoryLabel = 107, kDeckLabel = 106;
 constexpr int kPriceBox = 109, kBlueIcon = 110, kLeafIcon = 105;
 constexpr int kNumberFont = 1;
-constexpr int kCentred = 2, kLeft = 0;
 constexpr int kPlusSign = 8;
 
 } // namespace

@@ -27,6 +27,7 @@ class PopupSlotBuy : public PopupWindow {
     int GetSlotsAdded() const { return m_inventory ? 5 : 1; }
 
   private:
+    static constexpr int kCentred = 2, kLeft = 0;
     int m_currency = 0;
     int m_price = 0;
     bool m_inventory = false;

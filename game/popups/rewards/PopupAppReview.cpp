@@ -32,9 +32,7 @@ namespace {
 
 constexpr int kReviewFace = 71, kLaterFace = 73;
 constexpr int kPopupParam = 24, kToastParam = 20;
-constexpr int kTransferFinished = 2;
 constexpr int kTextSize = 24;
-constexpr int kCentredText = 1;
 constexpr int kAfterReviewTutorial = 15;
 constexpr const char* kRewardKey = "serv_msg_009";
 constexpr const char* kFailedKey = "serv_msg_101";
@@ -42,12 +40,6 @@ const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
 
 // The state the activation handler moves on: page open, back in the game, reward asked.
 enum ReviewState { kIdle = 0, kInBrowser = 1, kBack = 2, kRewardAsked = 3 };
-
-int ReadPresent(const TiXmlElement& element, const char* name, int fallback)
-{
-    const char* text = XmlFindChildText(&element, name);
-    return text && *text ? std::atoi(text) : fallback;
-}
 
 } // namespace
 
@@ -174,12 +166,12 @@ void PopupAppReview::RecvReward(RXHttpRequest* reply)
         VtDebug_Log("PopupAppReview : appreview.php reply without an answer");
         return;
     }
-    if (ReadPresent(*server, "ret", 0) == 0)
+    if (XmlGetChildIntOr(server, "ret", 0) == 0)
         return;
     UserDataManager* user = UserDataManager::GetInstance();
     const PlayerValues* values = user->GetPlayerValues();
-    const int leaf = ReadPresent(*server, "leaf", values->leaf);
-    const int blue = ReadPresent(*server, "blue", values->blue);
+    const int leaf = XmlGetChildIntOr(server, "leaf", values->leaf);
+    const int blue = XmlGetChildIntOr(server, "blue", values->blue);
     const char* given = XmlFindChildText(server, "retmsg");
     std::string message = given ? given : "";
     if (message.find(kRewardKey) != std::string::npos && leaf - values->leaf > 0)

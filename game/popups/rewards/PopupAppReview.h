@@ -34,6 +34,8 @@ class PopupAppReview : public PopupWindow {
     int GetMessageHandle() const { return m_messageBox; }
 
   private:
+    static constexpr int kCentredText = 1;
+    static constexpr int kTransferFinished = 2;
     void FollowChoice();
     void AnswerFailureMessage();
     void RequestReward();

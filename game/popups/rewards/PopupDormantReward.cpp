@@ -15,7 +15,6 @@ constexpr int kFirstBlueIcon = 4, kFirstLeafIcon = 10;
 constexpr int kSmallBlueIcon = 3, kSmallLeafIcon = 9;
 constexpr int kLeafReward = 1;
 constexpr int kNeededFont = 0, kAmountFont = 1, kCountFont = 6;
-constexpr int kCentred = 2;
 
 } // namespace
 

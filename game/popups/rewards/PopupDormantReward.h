@@ -24,6 +24,7 @@ class PopupDormantReward : public PopupWindow {
     VtRect GetCloseRect() const { return m_card.CloseRect(); }
 
   private:
+    static constexpr int kCentred = 2;
     void DrawStep(const RestEventRecord& step, int index, int32_t returned);
 
     StepRewardCard m_card;

@@ -20,9 +20,7 @@ constexpr int kFirstBlueIcon = 5, kLastBlueIcon = 8, kFirstLeafIcon = 11, kLastL
 constexpr int kSmallBlueIcon = 3, kSmallLeafIcon = 9;
 constexpr int kPetReward = 2, kBlueReward = 1;
 constexpr int kNeededFont = 0, kAmountFont = 1, kCountFont = 6;
-constexpr int kCentred = 2;
 constexpr int kNameSize = 24;
-constexpr int kCentredText = 1;
 constexpr double kPetScale = 1.2;
 
 } // namespace

@@ -24,6 +24,8 @@ class PopupInviteReward : public PopupWindow {
     VtRect GetCloseRect() const { return m_card.CloseRect(); }
 
   private:
+    static constexpr int kCentredText = 1;
+    static constexpr int kCentred = 2;
     void DrawRow(const InviteRewardRow& row, double left, int* blueIcon, int* leafIcon);
 
     StepRewardCard m_card;

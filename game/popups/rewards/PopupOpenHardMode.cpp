@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kBannerAnimation = 114;
-constexpr double kTextWidth = 278.0, kTextHeight = 122.0;
 constexpr double kTextBelowCentre = 54.0;
 constexpr int kCentredText = 1;
 

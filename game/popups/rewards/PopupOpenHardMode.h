@@ -22,5 +22,6 @@ class PopupOpenHardMode : public PopupWindow {
     StringUnit* GetTextUnit() const { return m_textUnit; }
 
   private:
+    static constexpr double kTextWidth = 278.0, kTextHeight = 122.0;
     StringUnit* m_textUnit = nullptr;
 };

@@ -25,7 +25,6 @@ constexpr int kPetCharacterBase = 45, kPetCharacterStride = 5;
 constexpr int kLevelledKinds = 5;
 constexpr int kLevelsPerGrade = 6;
 constexpr int kTextSize = 16;
-constexpr int kLeftAligned = 0;
 constexpr int kLowArmyIds = 7;
 constexpr double kPictureAbove = 40.0;
 

@@ -36,6 +36,7 @@ class PopupSceneResultReward : public PopupWindow {
     bool IsReady() const { return m_ready; }
 
   private:
+    static constexpr int kLeftAligned = 0;
     void SetArmy(int id);
     void SetSkill(int id);
     void SetPet(int type);

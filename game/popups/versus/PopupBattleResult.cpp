@@ -36,24 +36,15 @@ namespace {
 
 constexpr int kIndicatorParam = 24;
 constexpr int kMessageTextSize = 20;
-constexpr int kTransferFinished = 2;
 constexpr int kFriendBattleMessage = 7;
 constexpr int kWinMission = 9;
 constexpr int kWinsLeaderboardKind = 2;
 constexpr int kWinsLeaderboard = 2;
 constexpr int kLostTemplate = 3, kDrawTemplate = 4, kWonTemplate = 5;
 constexpr int kPanel = 0, kWonMark = 7, kLostMark = 8, kUndecidedMark = 13, kOk = 11, kOkPressed = 12;
-constexpr int kCountFont = 1;
 constexpr int kCentred = 2;
 constexpr double kSideOffset = 170.0;
 constexpr const char* kFailedMessage = "serv_msg_101";
-
-// The child's number when the child and its text exist; otherwise `fallback`.
-int ReadPresent(const TiXmlElement& element, const char* name, int fallback)
-{
-    const char* text = XmlFindChildText(&element, name);
-    return text && *text ? std::atoi(text) : fallback;
-}
 
 int MarkOf(int result)
 {
@@ -218,12 +209,12 @@ void PopupBattleResult::ShowMessage(const char* text)
 
 void PopupBattleResult::ApplyAnswer(const TiXmlElement& server, int requestId)
 {
-    m_result = ReadPresent(server, "result", m_result);
-    m_myScore = ReadPresent(server, "myscore", m_myScore);
-    m_friendScore = std::max(0, ReadPresent(server, "frndscore", m_friendScore));
-    m_wins = std::max(0, ReadPresent(server, "win", m_wins));
-    m_losses = std::max(0, ReadPresent(server, "lose", m_losses));
-    const int blue = ReadPresent(server, "blue", -1);
+    m_result = XmlGetChildIntOr(&server, "result", m_result);
+    m_myScore = XmlGetChildIntOr(&server, "myscore", m_myScore);
+    m_friendScore = std::max(0, XmlGetChildIntOr(&server, "frndscore", m_friendScore));
+    m_wins = std::max(0, XmlGetChildIntOr(&server, "win", m_wins));
+    m_losses = std::max(0, XmlGetChildIntOr(&server, "lose", m_losses));
+    const int blue = XmlGetChildIntOr(&server, "blue", -1);
     GameCenterBridge* gameCenter = GameCenterBridge::GetInstance();
     if (gameCenter->IsLogin())
         gameCenter->Report(kWinsLeaderboardKind, kWinsLeaderboard, m_wins);
@@ -234,10 +225,10 @@ void PopupBattleResult::ApplyAnswer(const TiXmlElement& server, int requestId)
     const int blueGained = blue == -1 ? 0 : blue - values->blue;
     int pointsGained = 0;
     if (const TiXmlElement* points = server.FirstChildElement("socialpoint")) {
-        const int mine = ReadPresent(*points, "mypoint", 0);
+        const int mine = XmlGetChildIntOr(points, "mypoint", 0);
         pointsGained = mine - values->socialPoints;
-        user->SetSocialPoints(mine, ReadPresent(*points, "maxpoint", 0), ReadPresent(*points, "todaypoint", 0),
-                              ReadPresent(*points, "maxtodaypoint", 0));
+        user->SetSocialPoints(mine, XmlGetChildIntOr(points, "maxpoint", 0), XmlGetChildIntOr(points, "todaypoint", 0),
+                              XmlGetChildIntOr(points, "maxtodaypoint", 0));
     }
     if (blue != -1)
         user->SetBlue(blue);

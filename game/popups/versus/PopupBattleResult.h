@@ -46,6 +46,8 @@ class PopupBattleResult : public PopupWindow {
     int GetMessageHandle() const { return m_messageBox; }
 
   private:
+    static constexpr int kCountFont = 1;
+    static constexpr int kTransferFinished = 2;
     enum Step { kWaitFrame = 0, kSend = 1, kPoll = 2, kShown = 3, kMessage = 4, kRetryWait = 100 };
 
     int OwnRequestId() const;

@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr int kBackground = 1, kOk = 11, kOkPressed = 12;
 constexpr int kNumberFont = 1;
-constexpr int kCentred = 2;
 constexpr int kRowTextSize = 16;
 constexpr int kMessageSize = 14;
 constexpr int kLeftAligned = 0;

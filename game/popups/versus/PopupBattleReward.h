@@ -33,6 +33,8 @@ class PopupBattleReward : public PopupWindow {
     std::string RewardMessage() const;
 
   private:
+    static constexpr int kBackground = 1, kOk = 11, kOkPressed = 12;
+    static constexpr int kCentred = 2;
     void DrawTiers(double centreX, double centreY);
 
     BattleRewardRecord m_reward;

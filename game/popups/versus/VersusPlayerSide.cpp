@@ -11,16 +11,11 @@
 
 namespace {
 
-constexpr int kNoPicture = 4;
-constexpr int kPictureFrame = 2;
 constexpr int kNoGradeBadge = 5;
 constexpr int kBadgeBack = 3;
 constexpr int kLevelPlate = 6;
 constexpr int kLevelFont = 4;
-constexpr int kCentred = 2;
-constexpr int kNameSize = 20;
 constexpr int kNameAlignment = 1;
-constexpr double kPictureSize = 53.0;
 constexpr double kBadgeScale = 0.75;
 constexpr double kPictureAbove = 40.0;
 constexpr double kBadgeLeft = 42.0;

@@ -10,4 +10,11 @@ class VersusPlayerSide {
     // Nothing without the panel set; the badge set may be missing.
     static void Draw(SpriteDataManager* panel, SpriteDataManager* badges, const SocialUser& user, double centreX,
                      double centreY);
+
+  private:
+    static constexpr double kPictureSize = 53.0;
+    static constexpr int kNameSize = 20;
+    static constexpr int kPictureFrame = 2;
+    static constexpr int kNoPicture = 4;
+    static constexpr int kCentred = 2;
 };

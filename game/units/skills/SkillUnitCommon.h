@@ -4,6 +4,7 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "game/units/Hit.h"
+#include "game/units/PhysicsScale.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ class UnitBox2dObject;
 
 namespace SkillUnitCommon {
 
-constexpr double kPixelsPerMetre = 32.0;
+using ::kPixelsPerMetre;
 constexpr double kDegreesPerRadian = 57.295779578;
 constexpr int kEnemyLayer = 1;
 

@@ -3,6 +3,7 @@
 // ground test, pinning, and the home and death states a character goes back to.
 
 #include "engine/platform/system/VtPoint.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/State.h"
 
 class Terrain;
@@ -12,7 +13,7 @@ class UnitCharacter;
 
 namespace StateCommon {
 
-constexpr double kPixelsPerMetre = 32.0;
+using ::kPixelsPerMetre;
 constexpr double kDegreesPerRadian = 57.295779578;
 // 10 degrees in radians: the slope that makes walkers roll and sets the walking terrain.
 constexpr float kSteepSlope = 0.174532925f;

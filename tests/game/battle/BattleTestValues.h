@@ -3,9 +3,10 @@
 // the frame rate, the touch phases and the walk commands they start, the mana orb event, the
 // sound of a refused button, the frames a battle takes to leave and the price of a revival.
 
+#include "game/units/PhysicsScale.h"
+
 constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
-constexpr double kPixelsPerMetre = 32.0;
 constexpr int kFirstEnemy = 12;
 constexpr int kFramesPerSecond = 60;
 constexpr int kBegan = 0;

@@ -23,7 +23,8 @@ constexpr int kSwimmerId = 2;
 constexpr float kSmashSlopeDegrees = -12.0f;
 constexpr int kShakeUpDown = 6;
 constexpr double kShakeSeconds = 1.5;
-constexpr float kPixelsPerMetre = 32.0f;
+// The scale in float, as this state computes.
+constexpr float kPixelsPerMetreF = static_cast<float>(kPixelsPerMetre);
 
 bool StrikesWithSecondPose(const UnitCharacter* unit)
 {
@@ -134,7 +135,7 @@ void StateAttackNear::Hit(UnitCharacter* unit, UnitBasic* target)
     Scene* scene = unit->GetParentsScene();
     const bool secondPose = unit->GetAnimation() == kSecondStrike;
     if (id == kSmasherId || id == kRightSmasherId) {
-        scene->MeleeAttack(unit, secondPose ? 1 : 0, stats->attackReach / kPixelsPerMetre);
+        scene->MeleeAttack(unit, secondPose ? 1 : 0, stats->attackReach / kPixelsPerMetreF);
         GameCamera::GetInstance()->Shake(0, kShakeUpDown, kShakeSeconds, true);
         SoundManager::GetInstance()->PlaySound(kSoundSmash);
     } else if (stats->singleTarget != 0) {
@@ -143,6 +144,6 @@ void StateAttackNear::Hit(UnitCharacter* unit, UnitBasic* target)
         if (sound >= 0)
             SoundManager::GetInstance()->PlaySound(sound);
     } else {
-        scene->MeleeAttack(unit, 0, static_cast<float>(stats->attackRange + stats->attackReach) / kPixelsPerMetre);
+        scene->MeleeAttack(unit, 0, static_cast<float>(stats->attackRange + stats->attackReach) / kPixelsPerMetreF);
     }
 }

@@ -32,7 +32,8 @@ constexpr double kBreathTick = 0.4;
 constexpr double kBreathSeconds = 1.2;
 constexpr int kShakeUpDown = 6;
 constexpr double kShakeSeconds = 1.5;
-constexpr float kPixelsPerMetre = 32.0f;
+// The scale in float, as this state computes.
+constexpr float kPixelsPerMetreF = static_cast<float>(kPixelsPerMetre);
 
 const CharacterProperty* PetRecordFor()
 {
@@ -125,7 +126,7 @@ void StatePetAttack::WindUp(UnitCharacter* unit, UnitBasic* target, const Charac
         return;
     }
     const float distance = StateCommon::GetDistance(BodyPlace(target), BodyPlace(unit));
-    if (distance * kPixelsPerMetre - unit->GetSize() > pet.attackRange) {
+    if (distance * kPixelsPerMetreF - unit->GetSize() > pet.attackRange) {
         unit->GetFSM()->ChangeState(StateReady::Instance());
         return;
     }
@@ -147,7 +148,7 @@ void StatePetAttack::CloseHit(UnitCharacter* unit, UnitBasic* target, const Char
         static_cast<int>(static_cast<float>(unit->CalculateDamage(target, 0, &critical)) * PetFactor(pet));
     const int reach = pet.attackReach / 32;
     if (reach > 0) {
-        const float size = static_cast<float>(pet.bodySize) * 0.75f / kPixelsPerMetre + static_cast<float>(reach);
+        const float size = static_cast<float>(pet.bodySize) * 0.75f / kPixelsPerMetreF + static_cast<float>(reach);
         unit->GetParentsScene()->PetAttack(unit, damage, size, KillHeal(unit, pet), pet.hitsFlying > 0, knock);
         GameCamera::GetInstance()->Shake(0, kShakeUpDown, kShakeSeconds, true);
         return;
@@ -174,7 +175,7 @@ void StatePetAttack::Breathe(UnitCharacter* unit, UnitBasic* target, const Chara
         bool critical = false;
         const float damage =
             static_cast<float>(unit->CalculateDamage(target, 0, &critical)) * PetFactor(pet) * PetFactor(pet);
-        unit->GetParentsScene()->PetAttack(unit, static_cast<int>(damage), pet.attackReach / kPixelsPerMetre,
+        unit->GetParentsScene()->PetAttack(unit, static_cast<int>(damage), pet.attackReach / kPixelsPerMetreF,
                                            KillHeal(unit, pet), pet.hitsFlying > 0, knock);
         unit->SetBreathTime(now + kBreathTick);
     }
