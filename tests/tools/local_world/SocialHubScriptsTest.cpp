@@ -15,6 +15,7 @@
 namespace {
 
 using localworld::SampleAccounts;
+using localworldtest::LocalWorld;
 using localworldtest::QueryInt;
 using localworldtest::RunSql;
 using localworldtest::ScriptReply;
@@ -84,6 +85,19 @@ TEST_F(SocialHubScripts, TheFirstAccountHasTheSampleFriend)
     EXPECT_EQ(1, QueryInt(Database(), std::string("SELECT COUNT(*) FROM accounts WHERE email = '") +
                                           SampleAccounts::kFriendEmail + "'"));
     EXPECT_EQ(2, QueryInt(Database(), "SELECT COUNT(*) FROM friends"));
+}
+
+// The sample friend's e-mail logging in first gets the sample friend itself, with no
+// friend of its own.
+TEST_F(LocalWorld, TheSampleFriendsEmailLoggingInFirstMakesItAlone)
+{
+    const ScriptReply login = Login(SampleAccounts::kFriendEmail);
+    ASSERT_EQ(1, login.Int("bySuccess")) << login.status;
+    EXPECT_EQ(SampleFriendSeq(), login.Int("nSeq"));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM accounts"));
+    EXPECT_EQ(static_cast<int64_t>(testsupport::MinimumGameData::StageRows().size()),
+              QueryInt(Database(), "SELECT COUNT(*) FROM stages"));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM friends"));
 }
 
 // Last week's ranking: the player's currencies and soul, this week's number as the log-in

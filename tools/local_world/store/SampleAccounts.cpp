@@ -10,6 +10,8 @@ namespace localworld {
 
 AccountRecord SampleAccounts::CreatePlayer(const std::string& email, const std::string& nickname)
 {
+    if (email == kFriendEmail)
+        return CreateFriend();
     const std::optional<AccountRecord> sampleFriend =
         m_store.HasAccounts() ? std::nullopt : std::optional<AccountRecord>(CreateFriend());
     const AccountRecord player = Create(email, nickname, {{0, 0, 1, 60, 1}});

@@ -5,7 +5,8 @@
 // start-up hands over to the lobby. With the world's first account comes the sample
 // friend, made just before it, so that the hub's friends, presents, VS and rankings have
 // someone: the two are on each other's friend list, and the friend starts the same but
-// has cleared every stage of the sample tables in three-star time.
+// has cleared every stage of the sample tables in three-star time. Logging in with the
+// sample friend's e-mail before it exists makes it, alone.
 
 #include "tools/local_world/store/WorldRecords.h"
 
