@@ -424,7 +424,9 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
 {
     const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
     ASSERT_TRUE(WaitForLogLines(1)) << "the log-in is the first line";
-    const std::string other = std::to_string(seq + 1);
+    // Past the player and the sample friend made with it.
+    const int unknown = seq + 2;
+    const std::string other = std::to_string(unknown);
     const struct {
         const char* what;
         std::string path;
@@ -457,7 +459,7 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
         {"player_data_req.php", "?seq=" + other, "bySuccess"},
         {"save_data.php", SaveQuery(seq, "someone-else", {}), "bySuccessUser"},
         {"use_soul_for_game.php", "?seq=" + other + "&email=x&world=0&stage=1", "ret"},
-        {"game_result_info.php", ResultQuery(seq + 1, 1, 1, 30), "bySuccess"},
+        {"game_result_info.php", ResultQuery(unknown, 1, 1, 30), "bySuccess"},
         {"worldstagerank.php", "?seq=" + other + "&email=x&world=0", "ret"},
         {"login_kakao.php", "?szEmail=&szNickname=x", "bySuccess"},
     };
@@ -466,7 +468,7 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
         ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
         EXPECT_EQ("0", std::string(XmlGetChildText(reply.Server(), call.result))) << call.script;
     }
-    EXPECT_EQ("serv_msg_000", PlayerData(seq + 1).Text("szMessage"));
+    EXPECT_EQ("serv_msg_000", PlayerData(unknown).Text("szMessage"));
 
     EXPECT_EQ(1, PlayerData(seq).Int("bySuccess")) << "still serving";
     for (const std::string& line : LogLines()) {

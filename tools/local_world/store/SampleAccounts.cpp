@@ -4,20 +4,18 @@
 #include "tests/support/tables/StageFileRow.h"
 #include "tools/local_world/store/WorldStore.h"
 
-#include <optional>
-
 namespace localworld {
 
 AccountRecord SampleAccounts::CreatePlayer(const std::string& email, const std::string& nickname)
 {
     if (email == kFriendEmail)
         return CreateFriend();
-    const std::optional<AccountRecord> sampleFriend =
-        m_store.HasAccounts() ? std::nullopt : std::optional<AccountRecord>(CreateFriend());
+    const bool first = !m_store.HasAccounts();
     const AccountRecord player = Create(email, nickname, {{0, 0, 1, 60, 1}});
-    if (sampleFriend) {
-        m_store.AddFriend(player.seq, sampleFriend->seq);
-        m_store.AddFriend(sampleFriend->seq, player.seq);
+    if (first) {
+        const AccountRecord sampleFriend = CreateFriend();
+        m_store.AddFriend(player.seq, sampleFriend.seq);
+        m_store.AddFriend(sampleFriend.seq, player.seq);
     }
     return player;
 }

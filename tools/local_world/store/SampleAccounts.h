@@ -3,7 +3,7 @@
 // first log-in, starts with the hero chosen, army units 0 and 1 and skill 0 at level 1,
 // 1,000 blue, 100 leaf, a full soul of 10 and the first stage cleared with one star, so
 // start-up hands over to the lobby. With the world's first account comes the sample
-// friend, made just before it, so that the hub's friends, presents, VS and rankings have
+// friend, made just after it, so that the hub's friends, presents, VS and rankings have
 // someone: the two are on each other's friend list, and the friend starts the same but
 // has cleared every stage of the sample tables in three-star time. Logging in with the
 // sample friend's e-mail before it exists makes it, alone.
