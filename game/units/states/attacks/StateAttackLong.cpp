@@ -123,9 +123,7 @@ void StateAttackLong::HitAtOnce(UnitCharacter* unit, UnitBasic* target, int atta
     auto* hit = dynamic_cast<UnitBox2dObject*>(target);
     if (!hit)
         return;
-    bool critical = false;
-    const int damage = unit->CalculateDamage(target, attackKind, &critical);
-    hit->TakeDamage(damage, critical, unit, true);
+    hit->TakeHit(unit->RollHit(target, attackKind), true);
     hit->AddEffect(kSheetAttackEffect, VtRand_Next() % 2 != 0 ? 2 : 3, target->GetDirection());
     SoundManager::GetInstance()->PlaySound(unit->GetId() == 7 ? kSoundUnit7Shot : kSoundUnit19Shot);
 }
