@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 VtGraphicTexture2D::VtGraphicTexture2D()
 {
@@ -41,7 +42,7 @@ void VtGraphicTexture2D::CreateFromData(const void* bytes, size_t length)
         m_platform = nullptr;
         return;
     }
-    NewPlatformTexture()->initWithImage(image);
+    NewPlatformTexture()->initWithImage(std::move(image));
 }
 
 void VtGraphicTexture2D::CreateFromString(const char* text, const char* fontName, double width, double height,

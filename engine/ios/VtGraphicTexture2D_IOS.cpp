@@ -71,6 +71,19 @@ double SignedArea(double ax, double ay, double bx, double by, double mx, double 
     return ((ax - mx) * (by - my) - (ay - my) * (bx - mx)) / 2;
 }
 
+// The picture's top-left `width` x `height` pixels in a zeroed buffer of the texture's size:
+// linear filtering at the picture's edges reads the zeros next to them.
+std::vector<uint8_t> PaddedPicture(const uint8_t* picture, int pictureWidth, int width, int height, int bytesPerPixel,
+                                   int textureWidth, int textureHeight)
+{
+    std::vector<uint8_t> padded(static_cast<size_t>(textureWidth) * textureHeight * bytesPerPixel, 0);
+    const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(padded.data() + static_cast<size_t>(y) * textureWidth * bytesPerPixel,
+                    picture + static_cast<size_t>(y) * pictureWidth * bytesPerPixel, rowBytes);
+    return padded;
+}
+
 } // namespace
 
 VtGraphicTexture2D_IOS::VtGraphicTexture2D_IOS()
@@ -120,39 +133,24 @@ bool VtGraphicTexture2D_IOS::initWithData(const void* data, int pixelFormat, uns
 bool VtGraphicTexture2D_IOS::UploadPicture(const uint8_t* picture, int pictureWidth, int pictureHeight, int pixelFormat,
                                            int textureWidth, int textureHeight, VtPoint contentSize)
 {
-    if (!initWithData(nullptr, pixelFormat, static_cast<unsigned>(textureWidth), static_cast<unsigned>(textureHeight),
-                      contentSize))
-        return false;
-    GlPixelFormat gl{};
-    GlFormatOf(pixelFormat, &gl);
-    const int bytesPerPixel = BytesPerPixel(pixelFormat);
     const int width = std::min(pictureWidth, textureWidth);
     const int height = std::min(pictureHeight, textureHeight);
-    GLint boundBefore = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
-    glBindTexture(GL_TEXTURE_2D, _name);
+    const bool fillsTexture = pictureWidth == textureWidth && height == textureHeight;
+    // One upload with the pixels: the software rasteriser takes a whole-texture update of an
+    // allocated texture through a much slower path.
+    const std::vector<uint8_t> padded = fillsTexture
+                                            ? std::vector<uint8_t>()
+                                            : PaddedPicture(picture, pictureWidth, width, height,
+                                                            BytesPerPixel(pixelFormat), textureWidth, textureHeight);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (width == pictureWidth) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.format, gl.type, picture);
-    } else {
-        const size_t stride = static_cast<size_t>(pictureWidth) * bytesPerPixel;
-        for (int y = 0; y < height; ++y)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, 1, gl.format, gl.type, picture + stride * y);
-    }
-    // Linear filtering at the picture's edges reads one texel past them; the rest of the padding is never sampled.
-    const std::vector<uint8_t> clear(static_cast<size_t>(std::max(textureWidth, textureHeight)) * bytesPerPixel, 0);
-    if (width < textureWidth)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, width, 0, 1, std::min(height + 1, textureHeight), gl.format, gl.type,
-                        clear.data());
-    if (height < textureHeight)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height, std::min(width + 1, textureWidth), 1, gl.format, gl.type,
-                        clear.data());
+    const bool uploaded =
+        initWithData(fillsTexture ? picture : padded.data(), pixelFormat, static_cast<unsigned>(textureWidth),
+                     static_cast<unsigned>(textureHeight), contentSize);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundBefore));
-    return true;
+    return uploaded;
 }
 
-bool VtGraphicTexture2D_IOS::initWithImage(const port::DecodedImage& image)
+bool VtGraphicTexture2D_IOS::initWithImage(port::DecodedImage image)
 {
     if (image.width <= 0 || image.height <= 0 || image.rgba.empty())
         return false;
@@ -160,15 +158,11 @@ bool VtGraphicTexture2D_IOS::initWithImage(const port::DecodedImage& image)
     VtTexturePixels::FitSize(image.width, image.height, &textureWidth, &textureHeight, &halvings);
     int width = image.width;
     int height = image.height;
-    std::vector<uint8_t> changed;
-    if (image.hasAlpha || halvings > 0) {
-        changed = image.rgba;
-        if (image.hasAlpha)
-            VtTexturePixels::Premultiply(&changed);
-        for (int i = 0; i < halvings; ++i)
-            VtTexturePixels::Halve(&changed, &width, &height);
-    }
-    const std::vector<uint8_t>& rgba = changed.empty() ? image.rgba : changed;
+    std::vector<uint8_t>& rgba = image.rgba;
+    if (image.hasAlpha)
+        VtTexturePixels::Premultiply(&rgba);
+    for (int i = 0; i < halvings; ++i)
+        VtTexturePixels::Halve(&rgba, &width, &height);
     const double shrink = std::ldexp(1.0, -halvings);
     m_nImageWidth = image.width;
     m_nImageHeight = image.height;

@@ -38,8 +38,9 @@ class VtGraphicTexture2D_IOS {
 
     // Uploads pixels of the given format and texture size; the common end of every constructor.
     bool initWithData(const void* data, int pixelFormat, unsigned pixelsWide, unsigned pixelsHigh, VtPoint contentSize);
-    // Straight-alpha RGBA: with alpha becomes premultiplied 8888, without 565.
-    bool initWithImage(const port::DecodedImage& image);
+    // Straight-alpha RGBA: with alpha becomes premultiplied 8888, without 565. The pixels are
+    // changed in place, so a caller that is done with the image moves it in.
+    bool initWithImage(port::DecodedImage image);
     // Zero-filled 8888 for off-screen drawing.
     bool initWithSize(int width, int height);
     // 32-bit RGBA rows; flag 0 keeps 8888, flag 1 packs 4444.

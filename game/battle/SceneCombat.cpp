@@ -64,6 +64,12 @@ UnitBox2dObject* EnemyBase()
     return base ? dynamic_cast<UnitBox2dObject*>(base->unit) : nullptr;
 }
 
+// The damage's whole part, as an int damage keeps it.
+float Truncated(float damage)
+{
+    return static_cast<float>(static_cast<int>(damage));
+}
+
 int RandomParity()
 {
     return VtRand_Next() % 2;
@@ -161,9 +167,7 @@ void Scene::DiveAttack(UnitCharacter* attacker, int attackKind)
         const int slot = attacker->FindDiveHitSlot(unit);
         if (slot < 0 || (needAlive && !Alive(unit)) || !Overlap(BoxOf(unit), reach))
             return;
-        bool critical = false;
-        const int damage = attacker->CalculateDamage(unit, attackKind, &critical);
-        unit->TakeDamage(damage, critical, attacker, true);
+        unit->TakeHit(attacker->RollHit(unit, attackKind), true);
         attacker->SetDiveHit(unit, slot);
         const bool even = RandomParity() == 0;
         if (attacker->IsEnemy()) {
@@ -191,16 +195,15 @@ UnitBox2dObject* Scene::RollingHit(UnitCharacter* roller, int attackKind)
         auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(layer, i));
         if (!unit || !Alive(unit) || !Overlap(CentredBox(BodyPlace(unit), kRollTargetBox, kRollTargetBox), reach))
             continue;
-        bool critical = false;
-        int damage = roller->CalculateDamage(unit, attackKind, &critical);
+        Hit hit = roller->RollHit(unit, attackKind);
         if (roller->GetId() == 1 || roller->GetId() == 13) {
             const auto ramp = static_cast<float>((TimeManager::Now() - roller->GetRollCooldown()) / kRollerRamp);
             if (ramp < kRollerLeast)
-                damage = static_cast<int>(static_cast<float>(damage) * kRollerLeast);
+                hit.damage = Truncated(hit.damage * kRollerLeast);
             else if (ramp < 1.0f)
-                damage = static_cast<int>(static_cast<float>(damage) * ramp);
+                hit.damage = Truncated(hit.damage * ramp);
         }
-        unit->TakeDamage(damage, critical, roller, true);
+        unit->TakeHit(hit, true);
         return unit;
     }
     return nullptr;
@@ -224,19 +227,15 @@ void Scene::MeleeAttack(UnitCharacter* attacker, int attackKind, float range)
         const bool inFront = attacker->IsEnemy() ? place.x <= from.x : from.x <= place.x;
         if (!inFront || Distance(from, place) > range)
             continue;
-        bool critical = false;
-        const int damage = attacker->CalculateDamage(unit, attackKind, &critical);
+        const Hit hit = attacker->RollHit(unit, attackKind);
         unit->AddEffect(kSheetAttackEffect, RandomParity() == 0 ? 1 : 0, attacker->GetDirection());
-        unit->TakeDamage(damage, critical, attacker, !knockDown);
+        unit->TakeHit(hit, !knockDown);
         if (knockDown)
             ChangeState(unit, StateNuckDown::Instance());
     }
     UnitBox2dObject* base = OpposingBase(attacker);
-    if (base && Distance(from, BodyPlace(base)) <= range) {
-        bool critical = false;
-        const int damage = attacker->CalculateDamage(base, attackKind, &critical);
-        base->TakeDamage(damage, critical, attacker, true);
-    }
+    if (base && Distance(from, BodyPlace(base)) <= range)
+        base->TakeHit(attacker->RollHit(base, attackKind), true);
 }
 
 void Scene::PetAttack(UnitCharacter* pet, int damage, float range, int heal, bool hitAir, bool knockDown)

@@ -80,6 +80,8 @@ class UnitCharacter : public UnitBox2dObject {
     // Damage dealt. Kind 0 near, 1 long (any other rolls 0); guard and defence apply against
     // the player's side.
     int CalculateDamage(UnitBasic* target, int attackKind, bool* critical);
+    // CalculateDamage as this character's hit, landed as it is.
+    Hit RollHit(UnitBasic* target, int attackKind);
     // A close-combat hit on `target` with its hit effect; nothing for null.
     void StrikeTarget(UnitBox2dObject* target, int attackKind);
 

@@ -68,14 +68,21 @@ int UnitCharacter::CalculateDamage(UnitBasic* target, int attackKind, bool* crit
     return static_cast<int>(unit ? unit->ShieldedDamage(damage, true) : damage);
 }
 
+Hit UnitCharacter::RollHit(UnitBasic* target, int attackKind)
+{
+    Hit hit;
+    hit.damage = static_cast<float>(CalculateDamage(target, attackKind, &hit.critical));
+    hit.attacker = this;
+    return hit;
+}
+
 void UnitCharacter::StrikeTarget(UnitBox2dObject* target, int attackKind)
 {
     if (!target)
         return;
-    Hit hit;
-    hit.damage = static_cast<float>(CalculateDamage(target, attackKind, &hit.critical));
-    hit.attacker = this;
-    hit.kind = GetId() == kHeroId ? HitKind::kHeroBlow : HitKind::kDirect;
+    Hit hit = RollHit(target, attackKind);
+    if (GetId() == kHeroId)
+        hit.kind = HitKind::kHeroBlow;
     target->TakeHit(hit, true);
     const int effect = HitEffectOf(GetId());
     if (effect >= 0)

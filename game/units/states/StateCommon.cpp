@@ -9,6 +9,7 @@
 #include "game/foundation/tables/GroundPoint.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/units/BodyPlace.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
@@ -323,6 +324,19 @@ void EndArrival(UnitCharacter* unit)
     if (b2Body* body = unit->GetPhysicsBody())
         body->SetEnabled(true);
     unit->SetUpright(false);
+}
+
+Aim AimAt(const UnitBasic* unit, const UnitBasic* target)
+{
+    const VtPoint from = BodyPlace(unit);
+    const VtPoint to = BodyPlace(target);
+    return Aim{static_cast<float>(std::fabs(to.x - from.x)), static_cast<float>(to.y - from.y)};
+}
+
+void FireVolley(UnitCharacter* unit, int spriteId, const Aim& aim, UnitBasic* target, int first, int last, float power)
+{
+    for (int variant = first; variant <= last; ++variant)
+        FireBullet(unit, spriteId, aim.dx, aim.dy, target, variant, power);
 }
 
 void FireBullet(UnitCharacter* unit, int spriteId, float dx, float dy, UnitBasic* target, int variant, float power)

@@ -48,9 +48,18 @@ void NextAnimation(UnitCharacter* unit, int animation);
 // Animation 0 of an attack: after the cool-down, aim (animation 2) at a target or go `home`.
 void CoolThenAim(UnitCharacter* unit, const UnitBasic* target, State<UnitCharacter>* home);
 
+// Where a target is from a shooter, in metres: how far across, and how far down.
+struct Aim {
+    float dx = 0.0f;
+    float dy = 0.0f;
+};
+Aim AimAt(const UnitBasic* unit, const UnitBasic* target);
+
 // A projectile of the sprite set from the unit at `target`, (dx, dy) metres away, into the
 // scene's shot layer (see UnitBullet for the variants and the power).
 void FireBullet(UnitCharacter* unit, int spriteId, float dx, float dy, UnitBasic* target, int variant, float power);
+// One projectile of each variant from `first` to `last`, all with the same aim.
+void FireVolley(UnitCharacter* unit, int spriteId, const Aim& aim, UnitBasic* target, int first, int last, float power);
 
 // A non-sensor fixture of the body is in contact with a body that has a ground fixture.
 bool IsTouchingGround(const UnitBox2dObject* unit);

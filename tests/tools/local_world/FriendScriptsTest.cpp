@@ -4,6 +4,7 @@
 
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/store/SampleAccounts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+using localworld::SampleAccounts;
 using localworldtest::LocalWorld;
 using localworldtest::QueryInt;
 using localworldtest::ScriptReply;
@@ -65,19 +67,22 @@ TEST_F(FriendScripts, SyncAddsAndDropsFriendsThePagesList)
 
     const ScriptReply first = Page(0);
     EXPECT_EQ(20, first.Int("limitcnt"));
-    EXPECT_EQ((std::vector<std::string>{"guest-bob", "guest-cid", "guest-dan"}), PageNames(0));
+    EXPECT_EQ((std::vector<std::string>{SampleAccounts::kFriendEmail, "guest-bob", "guest-cid", "guest-dan"}),
+              PageNames(0))
+        << "the first account has the sample friend";
     EXPECT_EQ((std::vector<std::string>{"guest-dan"}), PageNames(m_others[1])) << "the page after cid's number";
     EXPECT_TRUE(PageNames(m_others[2]).empty()) << "the last page is empty";
 
     const ScriptReply synced =
         Call("friends_sync.php", Credentials() + "&delfriendlist=guest-bob.guest-dan&addfriendlist=");
     EXPECT_TRUE(synced.Rows(nullptr).empty());
-    EXPECT_EQ((std::vector<std::string>{"guest-cid"}), PageNames(0));
-    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM friends"));
+    EXPECT_EQ((std::vector<std::string>{SampleAccounts::kFriendEmail, "guest-cid"}), PageNames(0));
+    EXPECT_EQ(2, QueryInt(Database(), "SELECT COUNT(*) FROM friends WHERE seq = " + std::to_string(m_seq)));
 }
 
 // The defence ranking names the sample tables' defence stage and ranks the player and every
-// friend at the grade of no result, with the week's remaining seconds.
+// friend (the first account's sample friend among them) at the grade of no result, with the
+// week's remaining seconds.
 TEST_F(FriendScripts, TheDefenceRankingListsThePlayerAndEveryFriend)
 {
     ASSERT_EQ(2u, Call("friends_sync.php", Credentials() + "&addfriendlist=guest-bob.guest-dan").Rows(nullptr).size());
@@ -99,7 +104,9 @@ TEST_F(FriendScripts, TheDefenceRankingListsThePlayerAndEveryFriend)
         EXPECT_EQ("1", row.at("gamelv"));
         EXPECT_EQ("0", row.at("score"));
     }
-    EXPECT_EQ((std::vector<std::string>{std::to_string(m_others[0]), std::to_string(m_others[2])}), ranked);
+    const std::string sampleFriend = std::to_string(SampleFriendSeq());
+    EXPECT_EQ((std::vector<std::string>{sampleFriend, std::to_string(m_others[0]), std::to_string(m_others[2])}),
+              ranked);
 }
 
 // Another player's number, alone or with the caller's e-mail, neither reads nor changes
@@ -125,8 +132,9 @@ TEST_F(FriendScripts, AnotherAccountsFriendsAreOutOfReach)
             EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("blue")) << call.script << " " << credentials;
         }
     }
-    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM friends"));
-    EXPECT_EQ(m_others[1], QueryInt(Database(), "SELECT friend FROM friends"));
+    const std::string bobRows = " FROM friends WHERE seq = " + std::to_string(m_others[0]);
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*)" + bobRows));
+    EXPECT_EQ(m_others[1], QueryInt(Database(), "SELECT friend" + bobRows));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/WaitLimit.h"
+#include "tools/local_world/store/SampleAccounts.h"
 
 #include <algorithm>
 #include <json/json.h>
@@ -190,6 +191,12 @@ ScriptReply LocalWorld::Login(const std::string& email, const std::string& nickn
 ScriptReply LocalWorld::PlayerData(int seq) const
 {
     return Call("player_data_req.php", "?seq=" + std::to_string(seq) + "&language=0");
+}
+
+int LocalWorld::SampleFriendSeq() const
+{
+    return static_cast<int>(QueryInt(Database(), std::string("SELECT seq FROM accounts WHERE email = '") +
+                                                     localworld::SampleAccounts::kFriendEmail + "'"));
 }
 
 std::vector<std::string> LocalWorld::LogLines() const

@@ -88,6 +88,8 @@ class LocalWorld : public testsupport::TempHomeTest {
     ScriptReply Call(const std::string& script, const std::string& query) const;
     ScriptReply Login(const std::string& email, const std::string& nickname = "Guest") const;
     ScriptReply PlayerData(int seq) const;
+    // The number of the sample friend the world made with its first account; -1 before.
+    int SampleFriendSeq() const;
 
     std::vector<std::string> LogLines() const;
     // The world logs a request after answering it: waits until `count` lines are in.

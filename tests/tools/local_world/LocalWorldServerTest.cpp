@@ -7,6 +7,7 @@
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/publisher/BillingService.h"
+#include "tools/local_world/store/SampleAccounts.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ namespace {
 
 using localworld::LocalWorldDef;
 using localworld::LocalWorldServer;
+using localworld::SampleAccounts;
 using localworldtest::Envelope;
 using localworldtest::kKey;
 using localworldtest::LocalWorld;
@@ -240,7 +242,7 @@ TEST_F(LocalWorld, NicknameIsStoredAndReturnedVerbatim)
     EXPECT_EQ(nickname, first.Text("szNickname"));
     EXPECT_EQ(nickname, Login(SignedInWorld::kEmail, "Other").Text("szNickname"));
     EXPECT_EQ(1, PlayerData(first.Int("nSeq")).Int("bySuccess"));
-    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM players"));
+    EXPECT_EQ(2, QueryInt(Database(), "SELECT COUNT(*) FROM players")) << "the player and its sample friend";
 }
 
 TEST_F(LocalWorld, SignInFriendsRankingAndSkillCountsGetTheirFixedReplies)
@@ -422,7 +424,9 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
 {
     const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
     ASSERT_TRUE(WaitForLogLines(1)) << "the log-in is the first line";
-    const std::string other = std::to_string(seq + 1);
+    // Past the player and the sample friend made with it.
+    const int unknown = seq + 2;
+    const std::string other = std::to_string(unknown);
     const struct {
         const char* what;
         std::string path;
@@ -455,7 +459,7 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
         {"player_data_req.php", "?seq=" + other, "bySuccess"},
         {"save_data.php", SaveQuery(seq, "someone-else", {}), "bySuccessUser"},
         {"use_soul_for_game.php", "?seq=" + other + "&email=x&world=0&stage=1", "ret"},
-        {"game_result_info.php", ResultQuery(seq + 1, 1, 1, 30), "bySuccess"},
+        {"game_result_info.php", ResultQuery(unknown, 1, 1, 30), "bySuccess"},
         {"worldstagerank.php", "?seq=" + other + "&email=x&world=0", "ret"},
         {"login_kakao.php", "?szEmail=&szNickname=x", "bySuccess"},
     };
@@ -464,7 +468,7 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
         ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
         EXPECT_EQ("0", std::string(XmlGetChildText(reply.Server(), call.result))) << call.script;
     }
-    EXPECT_EQ("serv_msg_000", PlayerData(seq + 1).Text("szMessage"));
+    EXPECT_EQ("serv_msg_000", PlayerData(unknown).Text("szMessage"));
 
     EXPECT_EQ(1, PlayerData(seq).Int("bySuccess")) << "still serving";
     for (const std::string& line : LogLines()) {
@@ -492,11 +496,19 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     m_world = Start(Folder());
     ASSERT_NE(nullptr, m_world) << m_error;
     const std::string caller = std::to_string(Login(SignedInWorld::kEmail).Int("nSeq"));
+    const std::string sampleFriend = std::to_string(SampleFriendSeq());
+    ASSERT_EQ(1u, Call("friends_sync.php", "?seq=" + caller + "&email=" + SignedInWorld::kEmail +
+                                               "&addfriendlist=" + SampleAccounts::kFriendEmail)
+                      .Rows(nullptr)
+                      .size());
+    // `result` reads `refused` for a refusal and `accepted` for the caller's own account.
     const struct {
         const char* script;
         std::string values;
         const char* result;
         bool seqAlone;
+        const char* refused = "0";
+        const char* accepted = "1";
     } scripts[] = {
         {"player_data_req.php", "&language=0", "bySuccess", true},
         {"save_data.php", SaveFields({{"nBlue", "100000"}}), "bySuccessUser", false},
@@ -516,6 +528,14 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
          "&salestype=1&salesidx=200&requestidx=0&result=0&presenttype=0&presentemail=&presentseq=-1&carrierid=30"
          "&buypayment=0",
          "ret", false},
+        {"lastweekrank.php", "", "retmsg", false, "serv_msg_000", ""},
+        {"defense_reward.php", "&type=0", "ret", false},
+        {"defense_rewardlastweek.php", "&type=0", "ret", false},
+        {"vs_list.php", "&weeknum=0", "ret", false},
+        {"vs_giveup.php", "&frndseq=" + sampleFriend, "ret", false},
+        {"rank_userdetail.php", "&frndseq=" + sampleFriend, "ret", false},
+        {"social_friends_invite.php", "&friendsemail=someone&count=1", "ret", false, "1", "0"},
+        {"social_soul_present_usable.php", "&type=0", "ret", false},
     };
     const std::string victimSeq = "?seq=" + std::to_string(victim);
     const std::string withCallerEmail = victimSeq + "&email=" + SignedInWorld::kEmail;
@@ -530,7 +550,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
             for (const std::string& credentials : refused) {
                 const ScriptReply reply = Call(script.script, credentials + script.values);
                 ASSERT_NE(nullptr, reply.Server()) << script.script << " " << reply.status;
-                EXPECT_EQ("0", std::string(XmlGetChildText(reply.Server(), script.result)))
+                EXPECT_EQ(script.refused, std::string(XmlGetChildText(reply.Server(), script.result)))
                     << script.script << " " << credentials << (victimLoggedIn ? " (logged in)" : "");
             }
         }
@@ -538,13 +558,16 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     for (const auto& script : scripts) {
         const std::string own =
             "?seq=" + caller + (script.seqAlone ? "" : std::string("&email=") + SignedInWorld::kEmail);
-        EXPECT_EQ(1, Call(script.script, own + script.values).Int(script.result)) << script.script << ": own account";
+        EXPECT_EQ(script.accepted,
+                  std::string(XmlGetChildText(Call(script.script, own + script.values).Server(), script.result)))
+            << script.script << ": own account";
     }
     const std::string victimRows = " WHERE seq = " + std::to_string(victim);
     EXPECT_EQ(1000, QueryInt(Database(), "SELECT blue FROM players" + victimRows));
     EXPECT_EQ(10, QueryInt(Database(), "SELECT soul FROM players" + victimRows));
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM stages" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM items" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM social" + victimRows));
 }
 
 TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)

@@ -1,7 +1,9 @@
-// The social hub's post box against the world: a present lands in the friend's post box,
-// receiving it brings the soul, and no request reaches another account's posts.
+// The social hub's post box against the world: a present lands in the friend's post box (the
+// sample friend of the world's first account), receiving it brings the soul, and no request
+// reaches another account's posts.
 
 #include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/store/SampleAccounts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ using localworldtest::RunSql;
 using localworldtest::ScriptReply;
 
 constexpr const char* kSender = "guest-ann";
-constexpr const char* kFriend = "guest-bob";
+constexpr const char* kFriend = localworld::SampleAccounts::kFriendEmail;
 constexpr int kSoulPresent = 10;
 
 class PostBoxScripts : public LocalWorld {
@@ -25,7 +27,7 @@ class PostBoxScripts : public LocalWorld {
         LocalWorld::SetUp();
         ASSERT_NE(nullptr, m_world) << m_error;
         m_sender = Login(kSender, "Ann").Int("nSeq");
-        m_friend = Login(kFriend, "Bob").Int("nSeq");
+        m_friend = SampleFriendSeq();
         ASSERT_GT(m_sender, 0);
         ASSERT_GT(m_friend, 0);
     }

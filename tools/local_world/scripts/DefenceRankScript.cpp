@@ -2,6 +2,7 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tools/local_world/scripts/RankingWeek.h"
 #include "tools/local_world/scripts/StageRules.h"
 #include "tools/local_world/store/WorldStore.h"
 
@@ -10,12 +11,6 @@
 
 namespace localworld {
 
-namespace {
-
-constexpr int kNoResultGrade = 100;
-
-} // namespace
-
 void DefenceRankScript::Answer(const AccountRecord& account, const ScriptParams&, testsupport::XmlReply* reply)
 {
     using testsupport::MinimumGameData;
@@ -23,7 +18,7 @@ void DefenceRankScript::Answer(const AccountRecord& account, const ScriptParams&
     reply->Int("leaf", player.leaf).Int("blue", player.blue).Int("soul", player.soul);
     reply->Int("needsoul", m_rules.SoulPrice(MinimumGameData::kDefenceWorld, MinimumGameData::kDefenceStage));
     reply->Int("mapworld", MinimumGameData::kDefenceWorld).Int("mapstage", MinimumGameData::kDefenceStage);
-    reply->Int("time", kSecondsPerWeek - std::time(nullptr) % kSecondsPerWeek);
+    reply->Int("time", RankingWeek::SecondsLeft());
     reply->Int("mygrade", kNoResultGrade).Int("mygamelv", 1).Int("myscore", 0);
     for (const AccountRecord& friendAccount : m_store.Friends(account.seq, 0, std::numeric_limits<int>::max())) {
         reply->Row("data", {{"seq", std::to_string(friendAccount.seq)},

@@ -4,8 +4,6 @@
 // week, and a row for the player and for every friend. The world keeps no defence results,
 // so everyone stands at grade 100, level 1, score 0.
 
-#include <ctime>
-
 namespace testsupport {
 class XmlReply;
 }
@@ -19,8 +17,8 @@ class WorldStore;
 
 class DefenceRankScript {
   public:
-    // The weekly rankings' week, counted from the epoch.
-    static constexpr std::time_t kSecondsPerWeek = 7 * 24 * 3600;
+    // The grade of a player without a defence result.
+    static constexpr int kNoResultGrade = 100;
 
     DefenceRankScript(WorldStore& store, const StageRules& rules) : m_store(store), m_rules(rules) {}
 

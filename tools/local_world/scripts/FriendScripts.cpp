@@ -44,13 +44,14 @@ void FriendScripts::Sync(const AccountRecord& account, const ScriptParams& param
 void FriendScripts::AddRecord(const AccountRecord& friendAccount, testsupport::XmlReply* reply)
 {
     const PlayerRecord player = m_store.LoadPlayer(friendAccount.seq);
-    testsupport::XmlReply::Fields fields = {{"szemail", friendAccount.email},
-                                            {"nseqfriends", std::to_string(friendAccount.seq)},
-                                            {"nexp", std::to_string(player.exp)},
-                                            {"ninfinityscore", "0"},
-                                            {"recvsoulusable", "1"},
-                                            {"byrestuser", "0"},
-                                            {"shpettype", std::to_string(player.petType)}};
+    testsupport::XmlReply::Fields fields = {
+        {"szemail", friendAccount.email},
+        {"nseqfriends", std::to_string(friendAccount.seq)},
+        {"nexp", std::to_string(player.exp)},
+        {"ninfinityscore", "0"},
+        {"recvsoulusable", m_store.Social(friendAccount.seq).soulReceivable ? "1" : "0"},
+        {"byrestuser", "0"},
+        {"shpettype", std::to_string(player.petType)}};
     for (const ArmyRecord& army : m_store.Armies(friendAccount.seq)) {
         if (army.index >= 0 && army.index < kArmyKinds)
             fields.emplace_back("byarmy_" + std::to_string(army.index) + "_level", std::to_string(army.level));

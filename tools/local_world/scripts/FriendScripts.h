@@ -4,7 +4,7 @@
 // drops the friends whose e-mails "delfriendlist" joins with "." and adds the accounts
 // that "addfriendlist" names (unknown names and the account itself are passed over),
 // answering with the friends it added. Every friend comes with its game record:
-// experience, pet and army levels.
+// experience, pet and army levels, and whether it takes soul presents.
 
 #include <string>
 #include <vector>

@@ -2,13 +2,13 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/scripts/PlayerDataReply.h"
+#include "tools/local_world/scripts/RankingWeek.h"
 #include "tools/local_world/scripts/SaveDataUpload.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
+#include "tools/local_world/store/SampleAccounts.h"
 #include "tools/local_world/store/WorldContent.h"
 #include "tools/local_world/store/WorldStore.h"
-
-#include <ctime>
 
 namespace localworld {
 
@@ -19,31 +19,14 @@ using testsupport::XmlReply;
 constexpr const char* kRefusalMessage = "serv_msg_000";
 constexpr int kRankRefreshSeconds = 3600;
 
-// A new player starts with the hero chosen, army units 0 and 1 and skill 0 at level 1,
-// 1,000 blue, 100 leaf, a full soul of 10 and the first stage cleared with one star, so
-// start-up hands over to the lobby.
-AccountRecord CreateAccount(WorldStore& store, const std::string& email, const std::string& nickname)
-{
-    PlayerRecord player;
-    player.blue = 1000;
-    player.leaf = 100;
-    player.soul = 10;
-    player.soulMax = 10;
-    player.deckCount = 3;
-    player.slotCount = 20;
-    player.heroSex = 0;
-    const std::vector<ArmyRecord> armies = {{0, 1, 0}, {1, 1, 0}};
-    const std::vector<SkillRecord> skills = {{0, 1, 5}};
-    const std::vector<StageRecord> stages = {{0, 0, 1, 60, 1}};
-    return store.CreateAccount(email, nickname, player, armies, skills, stages);
-}
-
 } // namespace
 
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl)
     : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
       m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
-      m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_accounts(store, m_sessions)
+      m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store),
+      m_defenceReward(store), m_versus(store), m_rankDetail(store), m_invite(store), m_soulReceive(store),
+      m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -94,6 +77,18 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
          {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::Receive), Failure::RetWithMsg}},
         {"social_soul_present.php",
          {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::SendPresent), Failure::RetNotZero}},
+        {"social_soul_present_usable.php",
+         {WithAccount(Proof::Email, &m_soulReceive, &SoulReceiveScript::Answer), Failure::Ret}},
+        {"social_friends_invite.php",
+         {WithAccount(Proof::Email, &m_invite, &InviteScript::Answer), Failure::RetNotZero}},
+        {"lastweekrank.php", {WithAccount(Proof::Email, &m_lastWeekRank, &LastWeekRankScript::Answer), Failure::Ret}},
+        {"defense_reward.php",
+         {WithAccount(Proof::Email, &m_defenceReward, &DefenceRewardScript::Answer), Failure::Ret}},
+        {"defense_rewardlastweek.php",
+         {WithAccount(Proof::Email, &m_defenceReward, &DefenceRewardScript::Answer), Failure::Ret}},
+        {"vs_list.php", {WithAccount(Proof::Email, &m_versus, &VersusScripts::List), Failure::Ret}},
+        {"vs_giveup.php", {WithAccount(Proof::Email, &m_versus, &VersusScripts::GiveUp), Failure::Ret}},
+        {"rank_userdetail.php", {WithAccount(Proof::Email, &m_rankDetail, &RankDetailScript::Answer), Failure::Ret}},
     };
 }
 
@@ -155,13 +150,12 @@ void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
         throw ScriptRefusal("no account id");
     std::optional<AccountRecord> account = m_store.FindAccount(email);
     if (!account)
-        account = CreateAccount(m_store, email, params.Text("szNickname"));
+        account = SampleAccounts(m_store).CreatePlayer(email, params.Text("szNickname"));
     m_sessions.Open(*account);
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account->seq);
     reply->Text("szEmail", account->email).Text("szNickname", account->nickname);
     reply->Int("bGuest", params.Text("byGuest") == "1" ? 1 : 0);
-    reply->Int("nWeekNum", std::time(nullptr) / DefenceRankScript::kSecondsPerWeek)
-        .Int("nRankRefreshSec", kRankRefreshSeconds);
+    reply->Int("nWeekNum", RankingWeek::Current()).Int("nRankRefreshSec", kRankRefreshSeconds);
 }
 
 void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)

@@ -9,13 +9,19 @@
 #include "tools/local_world/scripts/CurrencyShopScripts.h"
 #include "tools/local_world/scripts/DailyMissionScripts.h"
 #include "tools/local_world/scripts/DefenceRankScript.h"
+#include "tools/local_world/scripts/DefenceRewardScript.h"
 #include "tools/local_world/scripts/FriendScripts.h"
+#include "tools/local_world/scripts/InviteScript.h"
 #include "tools/local_world/scripts/ItemScripts.h"
 #include "tools/local_world/scripts/ItemShopScripts.h"
+#include "tools/local_world/scripts/LastWeekRankScript.h"
 #include "tools/local_world/scripts/LotteryScripts.h"
 #include "tools/local_world/scripts/PetScripts.h"
 #include "tools/local_world/scripts/PostBoxScripts.h"
+#include "tools/local_world/scripts/RankDetailScript.h"
+#include "tools/local_world/scripts/SoulReceiveScript.h"
 #include "tools/local_world/scripts/StageRules.h"
+#include "tools/local_world/scripts/VersusScripts.h"
 #include "tools/local_world/store/NamedAccount.h"
 
 #include <functional>
@@ -82,6 +88,12 @@ class GameScripts {
     DefenceRankScript m_defenceRank;
     DailyMissionScripts m_dailyMissions;
     LotteryScripts m_lottery;
+    LastWeekRankScript m_lastWeekRank;
+    DefenceRewardScript m_defenceReward;
+    VersusScripts m_versus;
+    RankDetailScript m_rankDetail;
+    InviteScript m_invite;
+    SoulReceiveScript m_soulReceive;
     LoginSessions m_sessions;
     NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;

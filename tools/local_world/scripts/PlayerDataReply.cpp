@@ -29,6 +29,7 @@ std::string Number(int64_t value)
 void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlReply* reply)
 {
     const PlayerRecord player = store.LoadPlayer(account.seq);
+    const SocialRecord social = store.Social(account.seq);
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account.seq);
     reply->Int("shSlotCount", player.slotCount).Int("nBlue", player.blue).Int("nLeaf", player.leaf);
     reply->Int("nExp", player.exp).Int("byDeckCount", player.deckCount);
@@ -36,9 +37,11 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlRe
     reply->Int("byLvManaSpeed", player.lvManaSpeed).Int("byLvCooltimeUnit", player.lvCooltime);
     reply->Int("byLvLucky", player.lvLucky).Int("byLvExp", player.lvExp);
     reply->Int("cPetCharacterIndex", 0).Int("byMaxMiniGamePlay", kMiniGamePlaysPerDay);
-    reply->Int("byUserMiniGamePlay", player.miniGamePlays).Int("nInfinityScore", 0).Int("byEnableRecvSoul", 1);
+    reply->Int("byUserMiniGamePlay", player.miniGamePlays)
+        .Int("nInfinityScore", 0)
+        .Int("byEnableRecvSoul", social.soulReceivable);
     reply->Text("szReviewURL", "").Text("szUpdateURL", "").Int("wSoulPost", 0);
-    reply->Int("shHeroSex", player.heroSex).Int("nInviteCount", 0);
+    reply->Int("shHeroSex", player.heroSex).Int("nInviteCount", social.invites);
     reply->Int("i64AchievementFinished", 0).Int("i64AchievementReward", 0);
     reply->Int("wMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("wMySoulMax", player.soulMax);
     reply->Int("wMySoulReaminSec", 0).Int("wSoulChargeSec", kSoulChargeSeconds);

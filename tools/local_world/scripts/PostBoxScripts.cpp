@@ -49,6 +49,8 @@ void PostBoxScripts::SendPresent(const AccountRecord& account, const ScriptParam
     if (friendSeq == account.seq || friendSeq <= 0 || friendSeq > std::numeric_limits<int>::max() ||
         !m_store.FindAccount(static_cast<int>(friendSeq)))
         throw ScriptRefusal("no such friend");
+    if (!m_store.Social(static_cast<int>(friendSeq)).soulReceivable)
+        throw ScriptRefusal("the friend takes no presents");
     m_store.AddPost(static_cast<int>(friendSeq), {0, account.seq, kSoulPresent, account.nickname});
     reply->Int("ret", 0);
 }

@@ -3,7 +3,8 @@
 // "social_soul_post_recv.php" receives one post by its index, or every post for an index
 // below 0, and answers with the player's new values, and "social_soul_present.php" puts a
 // soul present (post type 10) from the account into another account's post box. A soul
-// present brings one soul; past the maximum it becomes bonus soul.
+// present brings one soul; past the maximum it becomes bonus soul. A player who switched
+// soul presents off gets none.
 
 namespace testsupport {
 class XmlReply;

@@ -1,7 +1,7 @@
 #pragma once
 // What the local world keeps of a player: the account, its player values and the rows of
-// its army units, skills, pets, stage records, items, daily mission rewards and the posts
-// in its post box.
+// its army units, skills, pets, stage records, items, daily mission rewards, the posts
+// in its post box and its social values.
 
 #include <cstdint>
 #include <string>
@@ -91,6 +91,13 @@ struct PostRecord {
     int64_t sender = 0;
     int64_t type = 0;
     std::string message;
+};
+
+// The social hub's own values of a player: the invitations sent so far and whether
+// friends may send soul presents.
+struct SocialRecord {
+    int64_t invites = 0;
+    bool soulReceivable = true;
 };
 
 } // namespace localworld

@@ -99,7 +99,9 @@ constexpr const char* kAddedTables =
     " exp INTEGER NOT NULL, PRIMARY KEY (seq, pet_type));"
     "CREATE TABLE IF NOT EXISTS daily (seq INTEGER PRIMARY KEY, day INTEGER NOT NULL, slot_bits INTEGER NOT NULL,"
     " line_bits INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS lottery (rank INTEGER PRIMARY KEY, drawn INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS lottery (rank INTEGER PRIMARY KEY, drawn INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS social (seq INTEGER PRIMARY KEY, invites INTEGER NOT NULL,"
+    " soul_receivable INTEGER NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -226,6 +228,12 @@ std::optional<AccountRecord> WorldStore::FindAccount(const std::string& email)
     if (!statement.Step())
         return std::nullopt;
     return AccountRecord{static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)};
+}
+
+bool WorldStore::HasAccounts()
+{
+    SqliteStatement statement(m_database, "SELECT 1 FROM accounts LIMIT 1");
+    return statement.Step();
 }
 
 std::optional<AccountRecord> WorldStore::FindAccount(int seq)
@@ -447,6 +455,13 @@ std::vector<AccountRecord> WorldStore::Friends(int seq, int afterSeq, int limit)
     return friends;
 }
 
+bool WorldStore::IsFriend(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "SELECT 1 FROM friends WHERE seq = ? AND friend = ?");
+    statement.Bind(1, seq).Bind(2, friendSeq);
+    return statement.Step();
+}
+
 void WorldStore::AddFriend(int seq, int friendSeq)
 {
     SqliteStatement statement(m_database, "INSERT OR IGNORE INTO friends (seq, friend) VALUES (?, ?)");
@@ -495,6 +510,22 @@ void WorldStore::RemovePost(int seq, int64_t idx)
 {
     SqliteStatement statement(m_database, "DELETE FROM posts WHERE seq = ? AND idx = ?");
     statement.Bind(1, seq).Bind(2, idx).Run();
+}
+
+SocialRecord WorldStore::Social(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT invites, soul_receivable FROM social WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        return SocialRecord();
+    return {statement.Int(0), statement.Int(1) != 0};
+}
+
+void WorldStore::PutSocial(int seq, const SocialRecord& social)
+{
+    SqliteStatement statement(m_database,
+                              "INSERT OR REPLACE INTO social (seq, invites, soul_receivable) VALUES (?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, social.invites).Bind(3, social.soulReceivable ? 1 : 0).Run();
 }
 
 std::map<int64_t, int64_t> WorldStore::LotteryDraws()

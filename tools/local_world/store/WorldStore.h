@@ -1,6 +1,7 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
-// players, armies, skills, pets, stages, items, friends, daily missions, posts and the lottery's draws. The schema
+// players, armies, skills, pets, stages, items, friends, daily missions, posts, the
+// invitations and soul-present switches and the lottery's draws. The schema
 // carries its version in PRAGMA user_version; a file of a newer version is refused and left untouched. Tables added
 // since a version are made when a file lacks them. One connection serves every request thread: transactions run one at
 // a time, and work that throws StorageError is rolled back.
@@ -40,6 +41,7 @@ class WorldStore {
     // The calls below run inside InTransaction.
     std::optional<AccountRecord> FindAccount(const std::string& email);
     std::optional<AccountRecord> FindAccount(int seq);
+    bool HasAccounts();
     // A new account with its player, owned units and records as given.
     AccountRecord CreateAccount(const std::string& email, const std::string& nickname, const PlayerRecord& player,
                                 const std::vector<ArmyRecord>& armies, const std::vector<SkillRecord>& skills,
@@ -75,6 +77,7 @@ class WorldStore {
     // The account's friends with an account number above `afterSeq`, by number, at most
     // `limit`.
     std::vector<AccountRecord> Friends(int seq, int afterSeq, int limit);
+    bool IsFriend(int seq, int friendSeq);
     void AddFriend(int seq, int friendSeq);
     void RemoveFriend(int seq, int friendSeq);
 
@@ -87,6 +90,10 @@ class WorldStore {
     // Puts the post, under a new index, into the account's post box.
     void AddPost(int seq, const PostRecord& post);
     void RemovePost(int seq, int64_t idx);
+
+    // The account's invitations and soul-present switch; the defaults while none was kept.
+    SocialRecord Social(int seq);
+    void PutSocial(int seq, const SocialRecord& social);
 
     // How many prizes of each lottery card were drawn, by the card's rank.
     std::map<int64_t, int64_t> LotteryDraws();

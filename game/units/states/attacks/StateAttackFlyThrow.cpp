@@ -5,8 +5,6 @@
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 
-#include <cmath>
-
 StateAttackFlyThrow* StateAttackFlyThrow::Instance()
 {
     static StateAttackFlyThrow instance;
@@ -15,11 +13,7 @@ StateAttackFlyThrow* StateAttackFlyThrow::Instance()
 
 void StateAttackFlyThrow::Strike(UnitCharacter* unit, UnitBasic* target)
 {
-    const VtPoint from = unit->GetPosition();
-    const VtPoint to = target->GetPosition();
-    const auto dx = static_cast<float>(std::fabs(to.x - from.x) / StateCommon::kPixelsPerMetre);
-    const auto dy = static_cast<float>((to.y - from.y) / StateCommon::kPixelsPerMetre);
-    StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, 0, 1.0f);
+    StateCommon::FireVolley(unit, kSheetArmy, StateCommon::AimAt(unit, target), target, 0, 0, 1.0f);
 }
 
 void StateAttackFlyThrow::Recover(UnitCharacter* unit)

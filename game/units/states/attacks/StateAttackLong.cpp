@@ -6,7 +6,6 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/units/BodyPlace.h"
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitBullet.h"
 #include "game/units/UnitCharacter.h"
@@ -16,8 +15,6 @@
 #include "game/units/states/StateReady.h"
 
 #include <box2d/box2d.h>
-
-#include <cmath>
 
 namespace {
 
@@ -124,21 +121,16 @@ void StateAttackLong::HitAtOnce(UnitCharacter* unit, UnitBasic* target, int atta
     auto* hit = dynamic_cast<UnitBox2dObject*>(target);
     if (!hit)
         return;
-    bool critical = false;
-    const int damage = unit->CalculateDamage(target, attackKind, &critical);
-    hit->TakeDamage(damage, critical, unit, true);
+    hit->TakeHit(unit->RollHit(target, attackKind), true);
     hit->AddEffect(kSheetAttackEffect, VtRand_Next() % 2 != 0 ? 2 : 3, target->GetDirection());
     SoundManager::GetInstance()->PlaySound(unit->GetId() == 7 ? kSoundUnit7Shot : kSoundUnit19Shot);
 }
 
 void StateAttackLong::Fire(UnitCharacter* unit, UnitBasic* target)
 {
-    const VtPoint from = BodyPlace(unit);
-    const VtPoint to = BodyPlace(target);
-    const auto dx = static_cast<float>(std::fabs(to.x - from.x));
-    auto dy = static_cast<float>(to.y - from.y);
+    StateCommon::Aim aim = StateCommon::AimAt(unit, target);
     if (target->GetKind() & kObjects)
-        dy *= kObjectAimLift;
+        aim.dy *= kObjectAimLift;
     const int id = unit->GetId();
     if (StrikesAtOnce(id)) {
         const bool flyer = (target->GetKind() & UNIT_KIND_FLYERS) != 0;
@@ -148,20 +140,16 @@ void StateAttackLong::Fire(UnitCharacter* unit, UnitBasic* target)
         return;
     }
     if (id == UnitCharacter::kHeroId) {
-        if (unit->HasPetAbility(kTripleShot)) {
-            const float power = PetPower();
-            for (int variant = 1; variant <= 3; ++variant)
-                StateCommon::FireBullet(unit, kSheetCostume, dx, dy, target, variant, power);
-        } else {
-            StateCommon::FireBullet(unit, kSheetCostume, dx, dy, target, 0, 1.0f);
-        }
+        if (unit->HasPetAbility(kTripleShot))
+            StateCommon::FireVolley(unit, kSheetCostume, aim, target, 1, 3, PetPower());
+        else
+            StateCommon::FireVolley(unit, kSheetCostume, aim, target, 0, 0, 1.0f);
         return;
     }
     const b2Body* body = unit->GetPhysicsBody();
     if (id == 4 && body && body->GetAngle() >= StateCommon::kSteepSlope) {
-        StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, 1, 1.0f);
-        StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, 2, 1.0f);
+        StateCommon::FireVolley(unit, kSheetArmy, aim, target, 1, 2, 1.0f);
         return;
     }
-    StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, 0, 1.0f);
+    StateCommon::FireVolley(unit, kSheetArmy, aim, target, 0, 0, 1.0f);
 }

@@ -9,8 +9,6 @@
 
 #include <box2d/box2d.h>
 
-#include <cmath>
-
 namespace {
 
 enum Pose { kCooling = 0, kWindUp = 2, kRelease = 3 };
@@ -79,13 +77,8 @@ void StateAttackMissile::Launch(UnitCharacter* unit, UnitBasic* target)
     const b2Body* body = unit->GetPhysicsBody();
     const float angle = body ? body->GetAngle() : 0.0f;
     if (angle <= -StateCommon::kSteepSlope || angle >= StateCommon::kSteepSlope) {
-        StateCommon::FireBullet(unit, kSheetArmy, 0.0f, 0.0f, target, 0, 1.0f);
+        StateCommon::FireVolley(unit, kSheetArmy, StateCommon::Aim{}, target, 0, 0, 1.0f);
         return;
     }
-    const VtPoint from = unit->GetPosition();
-    const VtPoint to = target->GetPosition();
-    const auto dx = static_cast<float>(std::fabs(to.x - from.x) / StateCommon::kPixelsPerMetre);
-    const auto dy = static_cast<float>((to.y - from.y) / StateCommon::kPixelsPerMetre);
-    for (int variant = 1; variant <= kVolley; ++variant)
-        StateCommon::FireBullet(unit, kSheetArmy, dx, dy, target, variant, 1.0f);
+    StateCommon::FireVolley(unit, kSheetArmy, StateCommon::AimAt(unit, target), target, 1, kVolley, 1.0f);
 }

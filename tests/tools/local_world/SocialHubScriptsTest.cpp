@@ -1,0 +1,313 @@
+// The social hub's rankings, VS battles, rank details, invitations and soul-present switch
+// against the world, with the sample friend the world gives its first account.
+
+#include "game/foundation/requests/RequestCipher.h"
+#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/StageFileRow.h"
+#include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/store/SampleAccounts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using localworld::SampleAccounts;
+using localworldtest::LocalWorld;
+using localworldtest::QueryInt;
+using localworldtest::RunSql;
+using localworldtest::ScriptReply;
+using localworldtest::SignedInWorld;
+
+constexpr const char* kHubStranger = "guest-0002";
+
+// The signed-in guest is the world's first account, so the sample friend comes with it; a
+// second guest, the stranger, has no friend.
+class SocialHubScripts : public SignedInWorld {
+  protected:
+    void SetUp() override
+    {
+        SignedInWorld::SetUp();
+        m_friend = SampleFriendSeq();
+        ASSERT_GT(m_friend, 0);
+        m_stranger = Login(kHubStranger).Int("nSeq");
+        ASSERT_GT(m_stranger, 0);
+    }
+
+    static std::string Credentials(int seq, const std::string& email)
+    {
+        return "?seq=" + std::to_string(seq) + "&email=" + email;
+    }
+    std::string Own() const { return Credentials(m_seq, kEmail); }
+    std::string Stranger() const { return Credentials(m_stranger, kHubStranger); }
+    std::string SampleFriend() const { return Credentials(m_friend, SampleAccounts::kFriendEmail); }
+
+    int m_friend = 0;
+    int m_stranger = 0;
+};
+
+// A refused reply carries the failure element and nothing else of the script.
+void ExpectRefused(const ScriptReply& reply, const char* result, const char* refused, const std::string& what)
+{
+    ASSERT_NE(nullptr, reply.Server()) << what << " " << reply.status;
+    EXPECT_EQ(refused, std::string(XmlGetChildText(reply.Server(), result))) << what;
+    EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("type")) << what;
+    EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("world")) << what;
+}
+
+// The friend has cleared every sample stage in three-star time and lists the player back;
+// only the first account gets it, also after a restart on the same folder.
+TEST_F(SocialHubScripts, TheFirstAccountHasTheSampleFriend)
+{
+    const auto page = Call("friends_request.php", Own() + "&frndseqstart=0").Rows(nullptr);
+    ASSERT_EQ(1u, page.size());
+    EXPECT_EQ(SampleAccounts::kFriendEmail, page[0].at("szemail"));
+    EXPECT_EQ(std::to_string(m_friend), page[0].at("nseqfriends"));
+    const auto back = Call("friends_request.php", SampleFriend() + "&frndseqstart=0").Rows(nullptr);
+    ASSERT_EQ(1u, back.size());
+    EXPECT_EQ(kEmail, back[0].at("szemail"));
+    EXPECT_TRUE(Call("friends_request.php", Stranger() + "&frndseqstart=0").Rows(nullptr).empty());
+
+    const std::string friendRows = " WHERE seq = " + std::to_string(m_friend);
+    const auto sampleStages = testsupport::MinimumGameData::StageRows();
+    EXPECT_EQ(static_cast<int64_t>(sampleStages.size()),
+              QueryInt(Database(), "SELECT COUNT(*) FROM stages" + friendRows));
+    EXPECT_EQ(3, QueryInt(Database(), "SELECT MIN(stars) FROM stages" + friendRows));
+    EXPECT_EQ(sampleStages.front().threeStarTime - 1,
+              QueryInt(Database(), "SELECT MAX(play_time) FROM stages" + friendRows));
+
+    m_world.reset();
+    m_world = Start(Folder());
+    ASSERT_NE(nullptr, m_world) << m_error;
+    Login("guest-0003");
+    EXPECT_EQ(1, QueryInt(Database(), std::string("SELECT COUNT(*) FROM accounts WHERE email = '") +
+                                          SampleAccounts::kFriendEmail + "'"));
+    EXPECT_EQ(2, QueryInt(Database(), "SELECT COUNT(*) FROM friends"));
+}
+
+// The sample friend's e-mail logging in first gets the sample friend itself, with no
+// friend of its own.
+TEST_F(LocalWorld, TheSampleFriendsEmailLoggingInFirstMakesItAlone)
+{
+    const ScriptReply login = Login(SampleAccounts::kFriendEmail);
+    ASSERT_EQ(1, login.Int("bySuccess")) << login.status;
+    EXPECT_EQ(SampleFriendSeq(), login.Int("nSeq"));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM accounts"));
+    EXPECT_EQ(static_cast<int64_t>(testsupport::MinimumGameData::StageRows().size()),
+              QueryInt(Database(), "SELECT COUNT(*) FROM stages"));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM friends"));
+}
+
+// Last week's ranking: the player's currencies and soul, this week's number as the log-in
+// gives it, no reward, and every friend at score 0.
+TEST_F(SocialHubScripts, LastWeeksRankingListsEveryFriendAtScoreZero)
+{
+    RunSql(Database(),
+           "UPDATE players SET blue = 321, leaf = 12, soul = 4, soul_bonus = 2 WHERE seq = " + std::to_string(m_seq));
+    const int week = Login(kEmail).Int("nWeekNum");
+    const struct {
+        std::string credentials;
+        int blue;
+        std::vector<std::string> ranked;
+    } cases[] = {
+        {Own(), 321, {std::to_string(m_friend)}},
+        {Stranger(), 1000, {}},
+    };
+    for (const auto& ranking : cases) {
+        const ScriptReply reply = Call("lastweekrank.php", ranking.credentials);
+        ASSERT_NE(nullptr, reply.Server()) << ranking.credentials << " " << reply.status;
+        EXPECT_EQ(0, reply.Int("ret")) << "no reward";
+        EXPECT_EQ("", reply.Text("retmsg"));
+        EXPECT_EQ(0, reply.Int("myscore"));
+        EXPECT_EQ(week, reply.Int("weeknum"));
+        EXPECT_EQ(ranking.blue, reply.Int("blue")) << ranking.credentials;
+        std::vector<std::string> ranked;
+        for (const TiXmlElement* row = reply.Server()->FirstChildElement("lastrank"); row;
+             row = row->NextSiblingElement("lastrank")) {
+            ranked.push_back(XmlGetChildText(row, "seq"));
+            EXPECT_EQ("0", std::string(XmlGetChildText(row, "score")));
+        }
+        EXPECT_EQ(ranking.ranked, ranked) << ranking.credentials;
+    }
+    const ScriptReply own = Call("lastweekrank.php", Own());
+    EXPECT_EQ(12, own.Int("leaf"));
+    EXPECT_EQ(4, own.Int("soul"));
+    EXPECT_EQ(2, own.Int("soulbonus"));
+}
+
+// Both weeks' boards count the player and the friends at rank 1 and the grade of no result,
+// with the player's post count.
+TEST_F(SocialHubScripts, TheDefenceRewardBoardsCountThePlayerAndFriends)
+{
+    ASSERT_EQ(0, Call("social_soul_present.php", SampleFriend() + "&friendsseq=" + std::to_string(m_seq) + "&type=0")
+                     .Int("ret"));
+    const struct {
+        const char* script;
+        std::string credentials;
+        int participants;
+        int posts;
+    } cases[] = {
+        {"defense_reward.php", Own(), 2, 1},
+        {"defense_rewardlastweek.php", Own(), 2, 1},
+        {"defense_reward.php", Stranger(), 1, 0},
+        {"defense_rewardlastweek.php", Stranger(), 1, 0},
+    };
+    for (const auto& board : cases) {
+        const ScriptReply reply = Call(board.script, board.credentials + "&type=0");
+        ASSERT_NE(nullptr, reply.Server()) << board.script << " " << reply.status;
+        const std::string what = std::string(board.script) + " " + board.credentials;
+        EXPECT_EQ(1, reply.Int("ret")) << what;
+        EXPECT_EQ("", reply.Text("msg")) << what;
+        EXPECT_EQ(board.participants, reply.Int("isplayer")) << what;
+        EXPECT_EQ(1, reply.Int("myrank")) << what;
+        EXPECT_EQ(100, reply.Int("mygrade")) << what;
+        EXPECT_EQ(board.posts, reply.Int("mypostcount")) << what;
+        EXPECT_TRUE(reply.Rows(nullptr).empty()) << what << ": the sample tables hold no reward brackets";
+    }
+}
+
+// The world keeps no VS battles: the list is empty with this week's number, and a give-up
+// is taken only for one of the player's friends.
+TEST_F(SocialHubScripts, VsListsNoBattleAndGivesUpOnlyWithAFriend)
+{
+    const ScriptReply list = Call("vs_list.php", Own() + "&weeknum=0");
+    ASSERT_NE(nullptr, list.Server()) << list.status;
+    EXPECT_EQ(1, list.Int("ret"));
+    EXPECT_EQ(Login(kEmail).Int("nWeekNum"), list.Int("weeknum"));
+    EXPECT_EQ(0, list.Int("mywin"));
+    EXPECT_EQ(0, list.Int("mylose"));
+    for (const char* battles : {"rewarddata", "enddata", "data"})
+        EXPECT_EQ(nullptr, list.Server()->FirstChildElement(battles)) << battles;
+
+    const struct {
+        const char* what;
+        std::string query;
+        int ret;
+    } giveUps[] = {
+        {"the sample friend", Own() + "&frndseq=" + std::to_string(m_friend), 1},
+        {"the player", Own() + "&frndseq=" + std::to_string(m_seq), 0},
+        {"no friend", Own() + "&frndseq=" + std::to_string(m_stranger), 0},
+        {"no account", Own() + "&frndseq=" + std::to_string(m_stranger + 9), 0},
+        {"a negative number", Own() + "&frndseq=-1", 0},
+        {"no number", Own(), 0},
+        {"the stranger's own call", Stranger() + "&frndseq=" + std::to_string(m_friend), 0},
+    };
+    for (const auto& giveUp : giveUps) {
+        const ScriptReply reply = Call("vs_giveup.php", giveUp.query);
+        ASSERT_NE(nullptr, reply.Server()) << giveUp.what << " " << reply.status;
+        EXPECT_EQ(giveUp.ret, reply.Int("ret")) << giveUp.what;
+    }
+}
+
+// The details name the furthest stage reached, with its stars, for the player or a friend;
+// the scores are 0; anyone else is refused.
+TEST_F(SocialHubScripts, RankDetailsNameTheFurthestStageOfThePlayerOrAFriend)
+{
+    RunSql(Database(), "INSERT INTO stages VALUES (" + std::to_string(m_seq) + ", 0, 1, 2, 70, 1)");
+    const testsupport::StageFileRow furthest = testsupport::MinimumGameData::StageRows().back();
+    const struct {
+        const char* what;
+        int named;
+        int world;
+        int stage;
+        int stars;
+    } details[] = {
+        {"the sample friend", m_friend, furthest.world, furthest.stage, 3},
+        {"the player", m_seq, 0, 1, 2},
+    };
+    for (const auto& detail : details) {
+        const ScriptReply reply = Call("rank_userdetail.php", Own() + "&frndseq=" + std::to_string(detail.named));
+        ASSERT_NE(nullptr, reply.Server()) << detail.what << " " << reply.status;
+        EXPECT_EQ(1, reply.Int("ret")) << detail.what;
+        EXPECT_EQ(detail.world, reply.Int("world")) << detail.what;
+        EXPECT_EQ(detail.stage, reply.Int("stage")) << detail.what;
+        EXPECT_EQ(detail.stars, reply.Int("star")) << detail.what;
+        for (const char* score : {"infinityscore", "scoreattack", "scoreskill", "scoretime"})
+            EXPECT_EQ("0", reply.Text(score)) << detail.what << " " << score;
+    }
+    const struct {
+        const char* what;
+        std::string query;
+    } refused[] = {
+        {"no friend", Own() + "&frndseq=" + std::to_string(m_stranger)},
+        {"no account", Own() + "&frndseq=" + std::to_string(m_stranger + 9)},
+        {"no number", Own()},
+        {"the stranger's own call", Stranger() + "&frndseq=" + std::to_string(m_friend)},
+    };
+    for (const auto& call : refused)
+        ExpectRefused(Call("rank_userdetail.php", call.query), "ret", "0", call.what);
+}
+
+// Each invitation adds its count to the player's invitations, which the player data also
+// gives; no reward is earned. An invitation to nobody or of no count changes nothing.
+TEST_F(SocialHubScripts, InvitationsAddUpAndComeWithThePlayersSoul)
+{
+    RunSql(Database(), "UPDATE players SET soul = 7, soul_bonus = 1 WHERE seq = " + std::to_string(m_seq));
+    const struct {
+        const char* what;
+        std::string values;
+        int ret;
+        int invites;
+    } invitations[] = {
+        {"one friend", "&friendsemail=kakao-1&count=1", 0, 1},
+        {"three friends", "&friendsemail=kakao-2&count=3", 0, 4},
+        {"no friend named", "&friendsemail=&count=1", 1, 4},
+        {"no count", "&friendsemail=kakao-3&count=0", 1, 4},
+        {"a negative count", "&friendsemail=kakao-3&count=-2", 1, 4},
+        {"a count past 32 bits", "&friendsemail=kakao-3&count=2147483647", 1, 4},
+    };
+    for (const auto& invitation : invitations) {
+        const ScriptReply reply = Call("social_friends_invite.php", Own() + invitation.values);
+        ASSERT_NE(nullptr, reply.Server()) << invitation.what << " " << reply.status;
+        EXPECT_EQ(invitation.ret, reply.Int("ret")) << invitation.what;
+        if (invitation.ret == 0) {
+            EXPECT_EQ(invitation.invites, reply.Int("invitecount")) << invitation.what;
+            EXPECT_EQ(-1, reply.Int("invitereward")) << invitation.what;
+            EXPECT_EQ(7, reply.Int("soul")) << invitation.what;
+            EXPECT_EQ(1, reply.Int("soulbonus")) << invitation.what;
+            EXPECT_EQ(10, reply.Int("soulmax")) << invitation.what;
+        } else {
+            EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("invitecount")) << invitation.what;
+        }
+        EXPECT_EQ(invitation.invites, PlayerData(m_seq).Int("nInviteCount")) << invitation.what;
+    }
+    EXPECT_EQ(0, PlayerData(m_stranger).Int("nInviteCount"));
+}
+
+// The switch is the player's own: the friend list and the player data show it, and while
+// it is off a friend's soul present is refused.
+TEST_F(SocialHubScripts, TheSoulPresentSwitchStopsAndLetsPresentsCome)
+{
+    const std::string present = SampleFriend() + "&friendsseq=" + std::to_string(m_seq) + "&type=0";
+    const struct {
+        const char* type;
+        int ret;
+        const char* shown;
+        int presentRet;
+    } switches[] = {
+        {"0", 1, "0", 1},
+        {"2", 0, "0", 1},
+        {"1", 1, "1", 0},
+        {"-1", 0, "1", 0},
+    };
+    for (const auto& change : switches) {
+        const ScriptReply reply = Call("social_soul_present_usable.php", Own() + "&type=" + change.type);
+        ASSERT_NE(nullptr, reply.Server()) << change.type << " " << reply.status;
+        EXPECT_EQ(change.ret, reply.Int("ret")) << change.type;
+        if (change.ret == 1)
+            EXPECT_EQ(change.type, reply.Text("type"));
+        else
+            ExpectRefused(reply, "ret", "0", change.type);
+        const auto listed = Call("friends_request.php", SampleFriend() + "&frndseqstart=0").Rows(nullptr);
+        ASSERT_EQ(1u, listed.size());
+        EXPECT_EQ(change.shown, listed[0].at("recvsoulusable")) << change.type;
+        EXPECT_EQ(change.shown, PlayerData(m_seq).Text("byEnableRecvSoul")) << change.type;
+        EXPECT_EQ(change.presentRet, Call("social_soul_present.php", present).Int("ret")) << change.type;
+    }
+    EXPECT_EQ(2, QueryInt(Database(), "SELECT COUNT(*) FROM posts WHERE seq = " + std::to_string(m_seq)));
+    EXPECT_EQ("1", PlayerData(m_stranger).Text("byEnableRecvSoul")) << "the stranger's switch stays on";
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "tools/local_world/store/SampleAccounts.h"
+
+#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/StageFileRow.h"
+#include "tools/local_world/store/WorldStore.h"
+
+namespace localworld {
+
+AccountRecord SampleAccounts::CreatePlayer(const std::string& email, const std::string& nickname)
+{
+    if (email == kFriendEmail)
+        return CreateFriend();
+    const bool first = !m_store.HasAccounts();
+    const AccountRecord player = Create(email, nickname, {{0, 0, 1, 60, 1}});
+    if (first) {
+        const AccountRecord sampleFriend = CreateFriend();
+        m_store.AddFriend(player.seq, sampleFriend.seq);
+        m_store.AddFriend(sampleFriend.seq, player.seq);
+    }
+    return player;
+}
+
+// Every sample stage cleared once, one second under its three-star time.
+AccountRecord SampleAccounts::CreateFriend()
+{
+    std::vector<StageRecord> stages;
+    for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows())
+        stages.push_back({row.world, row.stage, 3, row.threeStarTime - 1, 1});
+    return Create(kFriendEmail, kFriendNickname, stages);
+}
+
+AccountRecord SampleAccounts::Create(const std::string& email, const std::string& nickname,
+                                     const std::vector<StageRecord>& stages)
+{
+    PlayerRecord player;
+    player.blue = 1000;
+    player.leaf = 100;
+    player.soul = 10;
+    player.soulMax = 10;
+    player.deckCount = 3;
+    player.slotCount = 20;
+    player.heroSex = 0;
+    const std::vector<ArmyRecord> armies = {{0, 1, 0}, {1, 1, 0}};
+    const std::vector<SkillRecord> skills = {{0, 1, 5}};
+    return m_store.CreateAccount(email, nickname, player, armies, skills, stages);
+}
+
+} // namespace localworld

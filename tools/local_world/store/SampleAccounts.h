@@ -1,0 +1,37 @@
+#pragma once
+// The accounts the world makes from its sample content. A player's account, made at its
+// first log-in, starts with the hero chosen, army units 0 and 1 and skill 0 at level 1,
+// 1,000 blue, 100 leaf, a full soul of 10 and the first stage cleared with one star, so
+// start-up hands over to the lobby. With the world's first account comes the sample
+// friend, made just after it, so that the hub's friends, presents, VS and rankings have
+// someone: the two are on each other's friend list, and the friend starts the same but
+// has cleared every stage of the sample tables in three-star time. Logging in with the
+// sample friend's e-mail before it exists makes it, alone.
+
+#include "tools/local_world/store/WorldRecords.h"
+
+#include <string>
+#include <vector>
+
+namespace localworld {
+
+class WorldStore;
+
+class SampleAccounts {
+  public:
+    static constexpr const char* kFriendEmail = "sample-friend";
+    static constexpr const char* kFriendNickname = "Pip";
+
+    explicit SampleAccounts(WorldStore& store) : m_store(store) {}
+
+    // Runs inside the store's transaction.
+    AccountRecord CreatePlayer(const std::string& email, const std::string& nickname);
+
+  private:
+    AccountRecord CreateFriend();
+    AccountRecord Create(const std::string& email, const std::string& nickname, const std::vector<StageRecord>& stages);
+
+    WorldStore& m_store;
+};
+
+} // namespace localworld
