@@ -268,11 +268,7 @@ bool SceneLobbyLayerInfiniteMode::Init()
     TutorialManager* tutorial = TutorialManager::GetInstance();
     tutorial->SyncAllWithProgress();
     CheckSaleOffer();
-    static bool noticeViewRequested = false;
-    if (!noticeViewRequested) {
-        noticeViewRequested = true;
-        VtCorvaPop::GetInstance()->PopupView_Create(1, UserDataManager::GetInstance()->GetEmail(), true, nullptr);
-    }
+    RequestNoticeView();
     if (tutorial->GetCategory() != -1)
         tutorial->SetCategory(-1);
     CheckInviteReward();

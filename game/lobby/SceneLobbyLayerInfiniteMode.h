@@ -63,8 +63,8 @@ class SceneLobbyLayerInfiniteMode : public SceneLayer {
     void GoToStageSelect();
     // Gives the empty deck slots to owned army units and skills without one, then saves.
     static void FillEmptyDeckSlots();
-    // Forgets what the lobby offers once per run (invite reward, event page, update prompt)
-    // and waits for the notice view again, as at a new start of the program.
+    // Forgets what the lobby offers once per run (notice view, invite reward, event page,
+    // update prompt) and waits for the notice view again, as at a new start of the program.
     static void StartNewRun();
     // Serves a request of the social panel: 3 the special-world battle, 4 the defence deck
     // screen; other codes do nothing.
@@ -103,6 +103,7 @@ class SceneLobbyLayerInfiniteMode : public SceneLayer {
     bool CheckReviewPrompt();
     void AnswerUpdatePrompt();
     void CheckEventPage();
+    void RequestNoticeView();
     static void OnNoticeView(int code, int a, int b);
 
     // Per-frame popup handling.

@@ -13,6 +13,7 @@
 #include "game/popups/account/PopupAccountNew.h"
 #include "game/popups/rewards/PopupAppReview.h"
 #include "game/popups/rewards/PopupInviteReward.h"
+#include "game/social/bridges/VtCorvaPop.h"
 #include "game/social/hub/PopupSocial.h"
 
 #include <atomic>
@@ -36,6 +37,8 @@ constexpr int kThirdTutorial = 17;
 // Set while the publisher's notice view shows; the event page waits for it. Written by
 // the view's callback on the main thread, read by the frame.
 std::atomic<bool> g_noticeViewShowing{true};
+// The publisher's notice view is asked for once per run, at the first home screen.
+bool g_noticeViewRequested = false;
 bool g_inviteRewardChecked = false;
 bool g_eventPageChecked = false;
 bool g_updatePromptShown = false;
@@ -193,9 +196,18 @@ void SceneLobbyLayerInfiniteMode::StartTutorial()
 void SceneLobbyLayerInfiniteMode::StartNewRun()
 {
     g_noticeViewShowing.store(true);
+    g_noticeViewRequested = false;
     g_inviteRewardChecked = false;
     g_eventPageChecked = false;
     g_updatePromptShown = false;
+}
+
+void SceneLobbyLayerInfiniteMode::RequestNoticeView()
+{
+    if (g_noticeViewRequested)
+        return;
+    g_noticeViewRequested = true;
+    VtCorvaPop::GetInstance()->PopupView_Create(1, UserDataManager::GetInstance()->GetEmail(), true, nullptr);
 }
 
 void SceneLobbyLayerInfiniteMode::CheckEventPage()

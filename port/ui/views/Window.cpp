@@ -281,6 +281,15 @@ DrawList Window::PublishedDrawList()
 void Window::Reset()
 {
     WindowState& state = State();
+    // A view over a screen may keep that screen's controller (a notice keeps its parent):
+    // taken down, it no longer keeps the dropped tree alive.
+    for (ViewController* screen = state.root.get(); screen; screen = screen->PresentedViewController().get()) {
+        if (!screen->IsViewLoaded())
+            continue;
+        const std::vector<std::shared_ptr<View>> over = screen->RootView()->Subviews();
+        for (const std::shared_ptr<View>& view : over)
+            view->RemoveFromSuperview();
+    }
     state.root.reset();
     state.alerts.clear();
     state.touched.reset();

@@ -62,7 +62,8 @@ class Window {
     static void EndTurn();
     static DrawList PublishedDrawList();
 
-    // Drops the root, the alerts and the published list (tests).
+    // Takes down the views over the root and its presented screens, then drops the root,
+    // the alerts and the published list (tests).
     static void Reset();
 };
 

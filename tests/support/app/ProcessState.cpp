@@ -49,6 +49,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
+#include "game/popups/events/Event_LeadSecondWorld.h"
 #include "game/social/bridges/GameCenterBridge.h"
 #include "game/social/bridges/VtCorvaPop.h"
 #include "game/social/bridges/VtCorvaneS.h"
@@ -259,6 +260,9 @@ void ProcessState::ResetGameUnitsAndBattle()
 void ProcessState::ResetGameScreens()
 {
     SceneLobbyLayerInfiniteMode::StartNewRun();
+    // The second world's invitation and map jump wait for the world's settings again.
+    Event_LeadSecondWorld::SetEnabled(false);
+    Event_LeadSecondWorld::SetWorldMapJumpDone(false);
     AchievementManager::GetInstance()->Clear();
     OnedayMissionProcess::GetInstance()->Clear();
     StageMapPanel::ReleaseWorldModeTable();

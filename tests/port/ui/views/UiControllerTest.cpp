@@ -152,6 +152,36 @@ TEST_F(UiController, DismissingAPresenterTakesItsChainAndCompletesLaterSoItMayPr
     EXPECT_TRUE(lone);
 }
 
+// A view over a screen that keeps that screen's controller, as a notice keeps its parent.
+class ViewKeepingItsController : public View {
+  public:
+    explicit ViewKeepingItsController(std::shared_ptr<ViewController> controller) : m_controller(std::move(controller))
+    {
+    }
+
+  private:
+    std::shared_ptr<ViewController> m_controller;
+};
+
+TEST_F(UiController, AResetFreesScreensWhoseViewsKeepTheirControllers)
+{
+    std::weak_ptr<ViewController> rootGone;
+    std::weak_ptr<ViewController> presentedGone;
+    {
+        auto root = InstallRoot();
+        auto presented = Make("presented");
+        root->Present(presented, false, nullptr);
+        m_screen.RunTurn();
+        root->RootView()->AddSubview(std::make_shared<ViewKeepingItsController>(root));
+        presented->RootView()->AddSubview(std::make_shared<ViewKeepingItsController>(presented));
+        rootGone = root;
+        presentedGone = presented;
+    }
+    Window::Reset();
+    EXPECT_TRUE(rootGone.expired());
+    EXPECT_TRUE(presentedGone.expired());
+}
+
 TEST_F(UiController, AScreenOfAPresentedNavigationControllerDismissesItsController)
 {
     auto root = InstallRoot();
