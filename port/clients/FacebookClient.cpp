@@ -214,6 +214,9 @@ void FacebookClient::OpenActiveSession(const std::vector<std::string>& readPermi
     for (const Json::Value& name : names)
         if (std::optional<FacebookSessionState> state = StateNamed(name))
             states.push_back(*state);
+    // No account on this machine: the login ends as a cancelled one.
+    if (states.empty())
+        states.push_back(FacebookSessionState::ClosedLoginFailed);
     PlayLogin(states, 0, std::move(handler));
 }
 

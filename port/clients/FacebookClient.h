@@ -4,6 +4,7 @@
 // use in the state Created, unless the script starts one) with a state and an access
 // token. Opening it with read permissions plays the script's login states, one per later
 // main-loop turn, telling the handler each; "open" gives the session the script's token.
+// Without login states the login fails ("closedLoginFailed"), as a cancelled one.
 // A Graph request answers on a later turn with the script's result or error for its path
 // (a path without one answers error 1); a path's "queries" answer by the exact text of the
 // request's "q" parameter instead (an unlisted text answers error 1). The handler an open

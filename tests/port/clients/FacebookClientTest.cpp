@@ -81,6 +81,16 @@ TEST_F(FacebookStandIn, AFailedLoginClosesTheSessionWithoutAToken)
     EXPECT_EQ("", FacebookClient::ActiveSessionAccessToken());
 }
 
+TEST_F(FacebookStandIn, WithoutLoginStatesALoginFailsAsACancelledOne)
+{
+    for (const char* script : {"{}", R"({"login": {"states": []}})", R"({"login": {"states": ["unknown"]}})"}) {
+        FacebookClient::SetScript(Parsed(script));
+        FacebookClient::ClearActiveSession();
+        EXPECT_EQ(std::vector<FacebookSessionState>{FacebookSessionState::ClosedLoginFailed}, OpenSession()) << script;
+        EXPECT_FALSE(FacebookClient::IsActiveSessionOpen()) << script;
+    }
+}
+
 TEST_F(FacebookStandIn, GraphRequestsAnswerFromTheScriptOnALaterTurn)
 {
     FacebookClient::SetScript(Parsed(R"({"graph": {"me": {"result": {"id": "100042"}},
@@ -153,7 +163,8 @@ TEST_F(FacebookStandIn, AScriptFileThatIsNotJsonScriptsNothing)
     testsupport::LogCapture log;
     EXPECT_EQ(FacebookSessionState::Created, FacebookClient::ActiveSessionState());
     EXPECT_EQ(1u, log.Count());
-    EXPECT_TRUE(OpenSession().empty());
+    // As without a script: the login fails.
+    EXPECT_EQ(std::vector<FacebookSessionState>{FacebookSessionState::ClosedLoginFailed}, OpenSession());
 }
 
 } // namespace
