@@ -54,13 +54,15 @@ void PopupSocialLastWeekRank::ParseReply(const VtHttpDownload* download)
     m_list.SortAndLayOut();
 }
 
+// A figure the reply leaves out stays as the player has it.
 void PopupSocialLastWeekRank::TakeCurrencies(const TiXmlElement& server)
 {
     UserDataManager* player = UserDataManager::GetInstance();
-    player->SetLeaf(XmlGetChildInt(&server, "leaf"));
-    player->SetBlue(XmlGetChildInt(&server, "blue"));
-    player->SetSoul(XmlGetChildInt(&server, "soul"), XmlGetChildInt(&server, "soulbonus"),
-                    player->GetPlayerValues()->maxSoul, -1);
+    const PlayerValues* values = player->GetPlayerValues();
+    player->SetLeaf(XmlGetChildIntOr(&server, "leaf", values->leaf));
+    player->SetBlue(XmlGetChildIntOr(&server, "blue", values->blue));
+    player->SetSoul(XmlGetChildIntOr(&server, "soul", values->soul),
+                    XmlGetChildIntOr(&server, "soulbonus", values->bonusSoul), values->maxSoul, -1);
 }
 
 // The hub compares the two weeks to decide whether the ranking must be fetched again.

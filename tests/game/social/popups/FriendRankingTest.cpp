@@ -256,6 +256,8 @@ TEST_F(FriendRanking, LastWeekTakesCurrenciesAndWeekAndShowsTheRewardOnlyWhenThe
 
 TEST_F(FriendRanking, LastWeekWithoutMyScoreKeepsTheWeeks)
 {
+    Player()->SetBlue(80);
+    Player()->SetSoul(4, 2, 9, -1);
     RankingReplies::LastWeek week;
     week.weeknum = 13;
     week.leaf = 5;
@@ -264,6 +266,9 @@ TEST_F(FriendRanking, LastWeekWithoutMyScoreKeepsTheWeeks)
     EXPECT_EQ(12, rankWeekNumber);
     EXPECT_EQ(11, Player()->GetLastWeekRankWeek());
     EXPECT_EQ(5, Player()->GetPlayerValues()->leaf);
+    EXPECT_EQ(80, Player()->GetPlayerValues()->blue) << "a figure the reply leaves out stays";
+    EXPECT_EQ(4, Player()->GetPlayerValues()->soul);
+    EXPECT_EQ(2, Player()->GetPlayerValues()->bonusSoul);
     ASSERT_EQ(1u, ranking->GetList().GetEntries().size());
     EXPECT_EQ(0, ranking->GetList().GetEntries().front()->score);
 }
