@@ -3,7 +3,6 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
-#include "game/units/states/StateCommon.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 #include "tests/support/tables/MinimumGameData.h"
 

@@ -23,8 +23,6 @@ constexpr int kSwimmerId = 2;
 constexpr float kSmashSlopeDegrees = -12.0f;
 constexpr int kShakeUpDown = 6;
 constexpr double kShakeSeconds = 1.5;
-// The scale in float, as this state computes.
-constexpr float kPixelsPerMetreF = static_cast<float>(kPixelsPerMetre);
 
 bool StrikesWithSecondPose(const UnitCharacter* unit)
 {

@@ -32,8 +32,6 @@ constexpr double kBreathTick = 0.4;
 constexpr double kBreathSeconds = 1.2;
 constexpr int kShakeUpDown = 6;
 constexpr double kShakeSeconds = 1.5;
-// The scale in float, as this state computes.
-constexpr float kPixelsPerMetreF = static_cast<float>(kPixelsPerMetre);
 
 const CharacterProperty* PetRecordFor()
 {
