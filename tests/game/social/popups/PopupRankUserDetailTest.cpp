@@ -8,6 +8,7 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/resources/SoundId.h"
 #include "tests/game/social/SocialHubFixture.h"
+#include "tests/support/app/recorders/AudioHold.h"
 #include "tests/support/net/XmlReply.h"
 
 namespace {
@@ -154,8 +155,11 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
     env.Touch(LobbyTestEnvironment::kEnded, outside);
     Frame();
     EXPECT_TRUE(detail->IsActive());
-    // The earlier actions' sounds end first: only playing sounds can be counted.
+    // The earlier actions' sounds end first: only playing sounds can be counted. Then the
+    // device holds, so the click stays playing however slow the frames are.
     ASSERT_TRUE(FramesUntil([] { return testsupport::CharacterTestBed::Heard(kSoundClick) == 0; }));
+    const testsupport::AudioHold hold;
+    ASSERT_TRUE(hold.IsHeld());
     const VtPoint inside = VtPoint::Make(400, 240 + 130 + 35);
     env.Touch(LobbyTestEnvironment::kBegan, inside);
     env.Touch(LobbyTestEnvironment::kEnded, inside);
