@@ -146,7 +146,7 @@ void ProcessState::ResetPort()
     // No reply to an earlier test's request may reach this one.
     port::HttpClient::Restart();
     port::MainThreadQueue::Clear();
-    port::RemoteNotifications::ResetForTesting();
+    port::RemoteNotifications::Unregister();
     port::LocalNotificationCenter::CancelAll();
     port::LocalNotificationCenter::SetApplicationBadgeNumber(0);
 
