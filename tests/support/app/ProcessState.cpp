@@ -68,7 +68,6 @@
 #include "port/app/LocalNotificationCenter.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/RemoteNotifications.h"
-#include "port/audio/AudioDevice.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/AddressBook.h"
 #include "port/clients/CallRecorder.h"
@@ -137,8 +136,6 @@ void ProcessState::ResetPort()
     port::RandomNumber::SetSource({});
     port::PlatformLog::SetSink({});
     port::UserDefaults::Reload();
-
-    port::AudioDevice::ForceLoopbackForTests(false);
 
     port::Application::sharedApplication().setDelegate(nullptr);
     port::Application::sharedApplication().setLaunchOptions(Json::Value(Json::objectValue));
