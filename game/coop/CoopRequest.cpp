@@ -1,7 +1,6 @@
 #include "game/coop/CoopRequest.h"
 
 #include "engine/platform/net/VtHttpDownload.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -47,6 +46,15 @@ int PlainTimeoutSeconds()
     return static_cast<int>(port::Settings::GetInt("coop_request_timeout_seconds", kDefaultPlainTimeoutSeconds));
 }
 
+// "name=value&name=value" as the pairs read, nothing escaped.
+std::string UnencodedText(const RequestParams& params)
+{
+    std::string text;
+    for (const RequestParams::Pair& pair : params.Pairs())
+        text += (text.empty() ? "" : "&") + pair.first + "=" + pair.second;
+    return text;
+}
+
 bool IsDecimalNumber(const char* text, long* value)
 {
     char* end = nullptr;
@@ -69,15 +77,10 @@ void CoopRequest::Clear()
 
 void CoopRequest::Begin(const char* baseAddress, const char* script, bool enciphered)
 {
-    UserDataManager* player = UserDataManager::GetInstance();
-    const std::string seq = std::to_string(player->GetUserSeq());
-    const char* email = player->GetEmail() ? player->GetEmail() : "";
     m_url = std::string(baseAddress ? baseAddress : "") + (script ? script : "");
-    m_params = RequestParams();
-    m_params.Set("seq", seq.c_str());
-    m_params.Set("email", email);
+    m_params = RequestParams::ForPlayer();
     if (enciphered)
-        m_paramText = "seq=" + seq + "&email=" + email;
+        m_paramText = UnencodedText(m_params);
     m_enciphered = enciphered;
 }
 

@@ -134,10 +134,7 @@ void SceneChrarterSelect::Send(int index)
 {
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_waitPopup);
-    UserDataManager* player = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", player->GetUserSeq());
-    params.Set("email", player->GetEmail());
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("sextype", index);
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "herosex_select.php";

@@ -98,10 +98,7 @@ void WorldMapView::ApplyOwnScores(const std::vector<StageRankEntry>& own, Social
 
 void WorldMapView::RequestRanks()
 {
-    UserDataManager* data = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", data->GetUserSeq());
-    params.Set("email", data->GetEmail());
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("world", m_world);
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + kRankScript;

@@ -3,7 +3,6 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -216,11 +215,8 @@ const char* PurchaseResultReporter::GetFailMessage() const
 RequestParams PurchaseResultReporter::BuildResultQuery(int salesType, int salesIndex, bool presentType,
                                                        const char* presentEmail, int presentSeq, int eventLure) const
 {
-    UserDataManager* player = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", player->GetUserSeq())
-        .Set("email", player->GetEmail())
-        .SetInt("salestype", salesType)
+    RequestParams params = RequestParams::ForPlayer();
+    params.SetInt("salestype", salesType)
         .SetInt("salesidx", salesIndex)
         .SetInt("requestidx", 0)
         .SetInt("result", 0)

@@ -69,7 +69,7 @@ int RemoteNotifications::RequestedTypes()
     return g_requestedTypes;
 }
 
-void RemoteNotifications::ResetForTesting()
+void RemoteNotifications::Unregister()
 {
     g_registered = false;
     g_requestedTypes = 0;

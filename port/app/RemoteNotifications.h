@@ -29,8 +29,9 @@ class RemoteNotifications {
     static int RequestedTypes();
     // "<0123abcd 4567ef89>" for "0123abcd4567ef89"; empty for a text that is not hex.
     static std::string Describe(const std::string& hexToken);
-    // Lets a run register again (tests).
-    static void ResetForTesting();
+    // Drops the registration and the requested types: the next Register delivers the token again.
+    // Nothing in the game unregisters; the test host does, so that each test starts as a new run.
+    static void Unregister();
 };
 
 } // namespace port

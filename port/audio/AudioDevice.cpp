@@ -9,8 +9,6 @@
 namespace port {
 namespace {
 
-bool g_forceLoopback = false;
-
 template <typename Function> Function Extension(ALCdevice* device, const char* extension, const char* name)
 {
     if (!alcIsExtensionPresent(device, extension))
@@ -60,8 +58,6 @@ bool AudioDevice::Open()
 
 bool AudioDevice::OpenDefault()
 {
-    if (g_forceLoopback)
-        return false;
     m_device = alcOpenDevice(nullptr);
     return m_device && MakeCurrentContext(nullptr);
 }
@@ -127,11 +123,6 @@ void AudioDevice::Resume()
 double AudioDevice::CurrentTime()
 {
     return Clock::Monotonic();
-}
-
-void AudioDevice::ForceLoopbackForTests(bool on)
-{
-    g_forceLoopback = on;
 }
 
 } // namespace port

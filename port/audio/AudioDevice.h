@@ -38,9 +38,6 @@ class AudioDevice {
     // Seconds on the device clock, used for delayed starts.
     static double CurrentTime();
 
-    // Test option: behave as if the default output did not open.
-    static void ForceLoopbackForTests(bool on);
-
   private:
     AudioDevice() = default;
     // At exit, after the audio threads have stopped.

@@ -4,8 +4,6 @@
 
 namespace {
 
-CThread::StartFunction g_startFunction = nullptr;
-
 void* ThreadEntry(void* object)
 {
     static_cast<CThread*>(object)->Run();
@@ -14,26 +12,13 @@ void* ThreadEntry(void* object)
 
 } // namespace
 
-int CThread::StartDetached(CThread* thread)
-{
-    pthread_t handle;
-    const int result = pthread_create(&handle, nullptr, ThreadEntry, thread);
-    if (result == 0)
-        pthread_detach(handle);
-    return result;
-}
-
 bool CThread::Start(void* /*argument*/)
 {
-    const StartFunction start = g_startFunction ? g_startFunction : StartDetached;
-    if (start(this) != 0) {
+    pthread_t handle;
+    if (pthread_create(&handle, nullptr, ThreadEntry, this) != 0) {
         m_running = false;
         return false;
     }
+    pthread_detach(handle);
     return true;
-}
-
-void CThread::SetStartFunctionForTesting(StartFunction start)
-{
-    g_startFunction = start;
 }

@@ -7,9 +7,6 @@
 
 class CThread {
   public:
-    // Creates the thread; `attempt` lets tests replace pthread_create's result.
-    using StartFunction = int (*)(CThread* thread);
-
     CThread() = default;
     virtual ~CThread() = default;
     CThread(const CThread&) = delete;
@@ -24,11 +21,6 @@ class CThread {
     void Stop() { m_running = false; }
     bool IsRunning() const { return m_running; }
 
-    // Replaces thread creation (null restores the real one).
-    static void SetStartFunctionForTesting(StartFunction start);
-
   private:
-    static int StartDetached(CThread* thread);
-
     std::atomic<bool> m_running{true};
 };

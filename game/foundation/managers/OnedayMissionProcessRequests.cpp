@@ -56,9 +56,7 @@ int CountSlotBits(int mask)
 RequestParams OnedayMissionProcess::BaseParams() const
 {
     UserDataManager* user = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", user->GetUserSeq());
-    params.Set("email", user->GetEmail());
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("lv", user->GetLevel());
     params.SetInt("times", m_dayNumber);
     params.SetInt("completebit", m_completedMask);

@@ -2,6 +2,7 @@
 
 #include "engine/platform/net/VtJSONWriter.h"
 #include "engine/platform/system/VtString.h"
+#include "game/foundation/player/UserDataManager.h"
 
 #include <cstdlib>
 
@@ -44,6 +45,14 @@ std::string Decoded(const std::string& text)
 }
 
 } // namespace
+
+RequestParams RequestParams::ForPlayer()
+{
+    const UserDataManager* player = UserDataManager::GetInstance();
+    RequestParams params;
+    params.SetInt("seq", player->GetUserSeq()).Set("email", player->GetEmail());
+    return params;
+}
 
 RequestParams& RequestParams::Set(const char* name, const char* value)
 {

@@ -12,6 +12,9 @@ class RequestParams {
   public:
     using Pair = std::pair<std::string, std::string>;
 
+    // The head of the player's requests: "seq" (the player's number), then "email".
+    static RequestParams ForPlayer();
+
     RequestParams& Set(const char* name, const char* value);
     RequestParams& SetInt(const char* name, int value);
     // The values joined by "." ("" for none).

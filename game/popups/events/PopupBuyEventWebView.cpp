@@ -235,13 +235,10 @@ void PopupBuyEventWebView::PollMessage()
 
 void PopupBuyEventWebView::SendPurchaseResult()
 {
-    UserDataManager* player = UserDataManager::GetInstance();
     const char* receipt =
         m_bought.salesType == kReceiptSalesType ? PurchaseResultReporter::GetInstance()->GetReceipt().c_str() : "";
-    RequestParams params;
-    params.SetInt("seq", player->GetUserSeq())
-        .Set("email", player->GetEmail())
-        .SetInt("salestype", m_bought.salesType)
+    RequestParams params = RequestParams::ForPlayer();
+    params.SetInt("salestype", m_bought.salesType)
         .SetInt("salesidx", m_bought.salesIndex)
         .SetInt("requestidx", 0)
         .SetInt("result", 0)

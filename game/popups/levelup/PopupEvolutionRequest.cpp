@@ -83,9 +83,7 @@ void PopupEvolution::TryAwaken(int kind)
 void PopupEvolution::SendAwakeRequest()
 {
     UserDataManager* player = Player();
-    RequestParams params;
-    params.SetInt("seq", player->GetUserSeq());
-    params.Set("email", player->GetEmail());
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("armyindex", m_armyIndex);
     params.SetInt("flag", m_state);
     player->SetAwakeningRetryCount(m_state == kBlueRetry ? player->GetAwakeningRetryCount() + 1 : 0);

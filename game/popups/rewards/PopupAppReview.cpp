@@ -146,10 +146,7 @@ void PopupAppReview::AnswerFailureMessage()
 
 void PopupAppReview::RequestReward()
 {
-    UserDataManager* user = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", user->GetUserSeq());
-    params.Set("email", user->GetEmail());
+    const RequestParams params = RequestParams::ForPlayer();
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "appreview.php";
     RXHttp::GetInstance()->Request(HP_APP_REVIEW, url.c_str(), params);

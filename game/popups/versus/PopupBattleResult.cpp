@@ -126,9 +126,7 @@ void PopupBattleResult::OnUpdate()
 void PopupBattleResult::SendRequest()
 {
     UserDataManager* user = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", user->GetUserSeq());
-    params.Set("email", user->GetEmail());
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("frndseq", user->GetVsFriendSeq());
     if (!m_endCheck) {
         params.SetInt("score", user->GetBattleDamage());

@@ -211,8 +211,6 @@ class PopupSocial : public PopupWindow {
     // Requests.
     // Sends by the script rules of the id; `target` names the friend the request concerns.
     void SendRequest(int id, const RequestParams& params, const SocialUser* target = nullptr);
-    // Seq and email, the members every request starts with.
-    static RequestParams OwnParams();
     static std::string ScriptUrl(const char* script);
     void CancelPendingRequests();
     void RequestSoulPresent(const SocialUser& user);

@@ -194,7 +194,7 @@ void PopupSocial::RequestDefenceRank()
     if (SocialLayer()->GetRecordCount() > 0)
         RestoreDefenceRows();
     else
-        SendRequest(HP_DM_RANKLIST, OwnParams());
+        SendRequest(HP_DM_RANKLIST, RequestParams::ForPlayer());
 }
 
 // The rows go to the page only while it shows the defence ranking; the manager's cache
@@ -356,7 +356,7 @@ void PopupSocial::RequestDefenceReward(bool finishedWeek)
             weeks->GetDefenceWeekAcknowledged() == weeks->GetDefenceWeekNumber())
             return;
     }
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("type", 0);
     SendRequest(finishedWeek ? HP_DM_LASTWEEK_REWARD : HP_DM_REWARD, params);
 }
@@ -401,7 +401,7 @@ void PopupSocial::BuyDefenceStep(int32_t step)
         ShowShopPrompt(Text("cant_defence_skip"));
         return;
     }
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("step", step);
     SendRequest(HP_DM_SKIP, params);
 }

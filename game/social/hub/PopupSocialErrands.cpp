@@ -58,7 +58,7 @@ void PopupSocial::RequestLastWeekRank()
         return;
     const bool newWeek = Player()->GetLastWeekRankWeek() != rankWeekNumber;
     if (newWeek || rankRefreshTime < TimeManager::GetInstance()->GetWallClock())
-        SendRequest(HP_RANK_REFRESH, OwnParams());
+        SendRequest(HP_RANK_REFRESH, RequestParams::ForPlayer());
 }
 
 void PopupSocial::OnLastWeekRank(SocialPendingRequest& pending)
@@ -75,7 +75,7 @@ bool PopupSocial::RequestCrossPromotion()
 {
     if (Player()->GetCrossPromotionState() >= kCrossPromotionShown || FirstWorldClearMask() <= kCrossPromotionMask)
         return false;
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("type", 1);
     SendRequest(HP_PROMOTION_DOROVAN, params);
     return true;

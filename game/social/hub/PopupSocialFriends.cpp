@@ -67,7 +67,7 @@ void PopupSocial::LoadFriendData()
 void PopupSocial::RequestFriendPage(int32_t start)
 {
     m_friendPageStart = start;
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("frndseqstart", start);
     RXHttp::GetInstance()->Request(HP_FRIENDS_REQUEST, ScriptUrl("friends_request.php").c_str(), params);
 }
@@ -143,7 +143,7 @@ void PopupSocial::SendFriendSync()
         RequestRandomFriends();
         return;
     }
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     if (!m_deleteList.empty())
         params.Set("delfriendlist", TakeJoined(&m_deleteList, m_deleteList.size()).c_str());
     if (!m_addList.empty())

@@ -97,7 +97,7 @@ void PopupSocial::ReceivePost()
 
 void PopupSocial::ReceivePost(int64_t idx)
 {
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.Set("idx", std::to_string(idx).c_str());
     SendRequest(HP_POST_RECV, params);
 }

@@ -224,7 +224,7 @@ void PopupSocial::ToggleSoulReceive()
 {
     if (!selectedRankRow)
         return;
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("type", selectedRankRow->buttonA ? 0 : 1);
     SendRequest(HP_RECV_SOUL_USABLE, params, SocialManager::GetInstance()->GetMyUser());
 }

@@ -75,14 +75,6 @@ void PopupSocial::CloseWaiting()
     m_waitingHandle = -1;
 }
 
-RequestParams PopupSocial::OwnParams()
-{
-    const UserDataManager* player = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", player->GetUserSeq()).Set("email", player->GetEmail());
-    return params;
-}
-
 std::string PopupSocial::ScriptUrl(const char* script)
 {
     const char* base = ServerList::GetInstance()->GetRandomServer();
@@ -121,14 +113,14 @@ void PopupSocial::SendSoulPresent()
 
 void PopupSocial::RequestSoulPresent(const SocialUser& user)
 {
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("friendsseq", user.m_nSeq).SetInt("type", 0);
     SendRequest(HP_SEND_SOUL, params, &user);
 }
 
 void PopupSocial::SendInvite(const SocialUser& user)
 {
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.Set("friendsemail", user.m_szId).SetInt("count", 1);
     SendRequest(HP_INVITE, params, &user);
 }
@@ -140,7 +132,7 @@ void PopupSocial::LoadPostPage()
         return;
     }
     m_postListLoaded = true;
-    SendRequest(HP_POST_LIST, OwnParams());
+    SendRequest(HP_POST_LIST, RequestParams::ForPlayer());
 }
 
 // The transfers stay RXHttp's and are only asked to stop; a request sent offline has none.

@@ -91,7 +91,7 @@ void PopupSocial::LoadVsPage()
         return;
     }
     m_vsListLoaded = true;
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("weeknum", Player()->GetVsWeekNumber());
     SendRequest(HP_BATTLE_INFORMATION, params);
 }
@@ -273,7 +273,7 @@ void PopupSocial::VsGiveUp()
     const SocialUser* user = m_vsRow ? m_vsRow->user : nullptr;
     if (!user)
         return;
-    RequestParams params = OwnParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("frndseq", user->m_nSeq);
     SendRequest(HP_BATTLE_GIVEUP, params, user);
 }

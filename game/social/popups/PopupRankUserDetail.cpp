@@ -6,7 +6,6 @@
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/SocialUser.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
@@ -91,9 +90,8 @@ void PopupRankUserDetail::SetUser(SocialUser* user)
 
 void PopupRankUserDetail::SendRequest()
 {
-    const UserDataManager* player = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", player->GetUserSeq()).Set("email", player->GetEmail()).SetInt("frndseq", m_user->m_nSeq);
+    RequestParams params = RequestParams::ForPlayer();
+    params.SetInt("frndseq", m_user->m_nSeq);
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "rank_userdetail.php";
     RXHttp::GetInstance()->RequestAfterSave(HP_RANK_USER_DETAIL, url.c_str(), params);

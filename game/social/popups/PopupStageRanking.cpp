@@ -41,12 +41,8 @@ void PopupStageRanking::SetWorldStage(int world, int stage)
 
 void PopupStageRanking::RequestStageRank(int world, int stage)
 {
-    const UserDataManager* player = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", player->GetUserSeq())
-        .Set("email", player->GetEmail())
-        .SetInt("world", world)
-        .SetInt("stage", stage);
+    RequestParams params = RequestParams::ForPlayer();
+    params.SetInt("world", world).SetInt("stage", stage);
     const char* base = ServerList::GetInstance()->GetRandomServer();
     const std::string url = std::string(base ? base : "") + "stagerank.php";
     RXHttp::GetInstance()->RequestAfterSave(HP_STAGERANK_REFRESH, url.c_str(), params);

@@ -134,11 +134,8 @@ void SkillDeckPanel::RequestSkillCountBuy(int skill, int count)
         m_purchasePopup = DeckPageRequests::OpenMessage(kMessageParam, "serv_msg_104", {kShopButton});
         return;
     }
-    RequestParams params;
-    params.SetInt("seq", Player()->GetUserSeq())
-        .Set("email", Player()->GetEmail())
-        .SetInt("skillindex", skill)
-        .SetInt("count", count);
+    RequestParams params = RequestParams::ForPlayer();
+    params.SetInt("skillindex", skill).SetInt("count", count);
     m_pendingSkill = skill;
     m_pendingCount = count;
     const std::string url = DeckPageRequests::ScriptUrl(kUsesScript);

@@ -48,7 +48,7 @@ TEST_F(RemoteNotificationsTest, SettingTokenIsDeliveredOnceThroughTheMainThreadQ
 TEST_F(RemoteNotificationsTest, MissingOrMalformedTokenTakesTheFailurePath)
 {
     for (const char* setting : {"", "not-hex"}) {
-        RemoteNotifications::ResetForTesting();
+        RemoteNotifications::Unregister();
         port::Settings::Set("push_token", setting);
         Register();
         port::MainThreadQueue::RunPending();
@@ -59,7 +59,7 @@ TEST_F(RemoteNotificationsTest, MissingOrMalformedTokenTakesTheFailurePath)
 
 TEST_F(RemoteNotificationsTest, RequestedTypesAreRecordedAndLeaveTheTokenToTheCallbacks)
 {
-    RemoteNotifications::ResetForTesting();
+    RemoteNotifications::Unregister();
     EXPECT_EQ(0, RemoteNotifications::RequestedTypes());
     port::Settings::Set("push_token", "0123abcd");
     RemoteNotifications::RegisterForRemoteNotificationTypes(RemoteNotifications::kBadge | RemoteNotifications::kSound |

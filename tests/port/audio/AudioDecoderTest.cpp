@@ -2,6 +2,7 @@
 
 #include "port/audio/AudioDevice.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/ChildTestRun.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/WaitLimit.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -294,21 +296,35 @@ TEST(AudioDecoder, TruncatedOggStopsEarlyWithoutReadingPastTheEnd)
     }
 }
 
+// A driver name no OpenAL backend has: with it no default output opens. OpenAL reads its
+// drivers once per process, so the fallback runs in a child process started with it.
+constexpr const char* kNoOutputDriver = "none";
+constexpr const char* kFallbackChildTest = "AudioDeviceWithoutOutputDriver.LoopbackFallbackPlaysASoundToTheEnd";
+
 TEST(AudioDecoder, ForcedLoopbackFallbackPlaysASoundToTheEnd)
 {
     TestRoots roots;
+    const std::string output = roots.Base() + "/child.txt";
+    testsupport::ChildTestRun child(kFallbackChildTest, {{"ALSOFT_DRIVERS", kNoOutputDriver}}, output);
+    const testsupport::ChildTestRun::End end = child.Wait();
+    std::string text;
+    TestRoots::ReadFile(output, &text);
+    EXPECT_EQ(testsupport::ChildTestRun::End::Passed, end) << text;
+    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test")) << text;
+}
+
+TEST(AudioDeviceWithoutOutputDriver, LoopbackFallbackPlaysASoundToTheEnd)
+{
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (!drivers || std::string(drivers) != kNoOutputDriver)
+        GTEST_SKIP() << "runs only as the child of ForcedLoopbackFallbackPlaysASoundToTheEnd";
+    TestRoots roots;
     LogCapture log;
     port::AudioDevice& device = port::AudioDevice::Instance();
-    // The process's device opened as tests before this one left it; it ends closed again, so
-    // the next user opens the default output.
+    // The process's device opened as tests before this one left it; it ends closed again.
     device.Close();
-    port::AudioDevice::ForceLoopbackForTests(true);
     struct CloseAtEnd {
-        ~CloseAtEnd()
-        {
-            port::AudioDevice::ForceLoopbackForTests(false);
-            port::AudioDevice::Instance().Close();
-        }
+        ~CloseAtEnd() { port::AudioDevice::Instance().Close(); }
     } closeAtEnd;
     ASSERT_TRUE(device.Open());
     EXPECT_TRUE(device.IsMuted());

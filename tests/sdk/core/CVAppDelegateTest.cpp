@@ -40,7 +40,7 @@ class CVAppDelegateTest : public testsupport::TempHomeTest {
                                                       "UIInterfaceOrientationLandscapeRight");
         // The proxy reads the orientations when it is made: the SDK starts over with them.
         CVManager::sharedInstance().shutDown();
-        port::RemoteNotifications::ResetForTesting();
+        port::RemoteNotifications::Unregister();
     }
 
     static CVAppDelegate& Proxy() { return *CVManager::sharedInstance().cvAppDelegate(); }

@@ -68,7 +68,6 @@
 #include "port/app/LocalNotificationCenter.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/RemoteNotifications.h"
-#include "port/audio/AudioDevice.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/AddressBook.h"
 #include "port/clients/CallRecorder.h"
@@ -138,15 +137,13 @@ void ProcessState::ResetPort()
     port::PlatformLog::SetSink({});
     port::UserDefaults::Reload();
 
-    port::AudioDevice::ForceLoopbackForTests(false);
-
     port::Application::sharedApplication().setDelegate(nullptr);
     port::Application::sharedApplication().setLaunchOptions(Json::Value(Json::objectValue));
     port::AppDriver::CancelQuitRequest();
     // No reply to an earlier test's request may reach this one.
     port::HttpClient::Restart();
     port::MainThreadQueue::Clear();
-    port::RemoteNotifications::ResetForTesting();
+    port::RemoteNotifications::Unregister();
     port::LocalNotificationCenter::CancelAll();
     port::LocalNotificationCenter::SetApplicationBadgeNumber(0);
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <pthread.h>
 #include <thread>
 
 namespace {
@@ -48,13 +50,45 @@ TEST(CThread, StopBeforeStartEndsTheBodyAtItsFirstTest)
     EXPECT_EQ(0, worker.passes);
 }
 
+// While it lives, a thread made with the default attributes asks for a stack larger than
+// the address space, so creating one fails as it does when the system has no room left.
+class OversizedDefaultThreadStack {
+  public:
+    OversizedDefaultThreadStack()
+    {
+        pthread_getattr_default_np(&m_saved);
+        pthread_attr_t oversized;
+        pthread_attr_init(&oversized);
+        pthread_attr_setstacksize(&oversized, size_t{1} << 47);
+        pthread_setattr_default_np(&oversized);
+        pthread_attr_destroy(&oversized);
+    }
+    ~OversizedDefaultThreadStack()
+    {
+        pthread_setattr_default_np(&m_saved);
+        pthread_attr_destroy(&m_saved);
+    }
+    OversizedDefaultThreadStack(const OversizedDefaultThreadStack&) = delete;
+    OversizedDefaultThreadStack& operator=(const OversizedDefaultThreadStack&) = delete;
+
+  private:
+    pthread_attr_t m_saved;
+};
+
 TEST(CThread, FailedStartReportsFalseAndIsNotRunning)
 {
-    CThread::SetStartFunctionForTesting([](CThread*) { return 11; });
     CountingWorker worker;
-    EXPECT_FALSE(worker.Start());
+    bool started = false;
+    {
+        OversizedDefaultThreadStack oversized;
+        started = worker.Start();
+    }
+    EXPECT_FALSE(started);
     EXPECT_FALSE(worker.IsRunning());
-    CThread::SetStartFunctionForTesting(nullptr);
+    // A body that did start must end before the worker goes.
+    worker.Stop();
+    if (started)
+        EXPECT_TRUE(WaitFor(worker.finished));
 }
 
 } // namespace
