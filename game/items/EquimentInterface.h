@@ -107,6 +107,8 @@ class EquimentInterface {
     int32_t GetComparisonBonus(int bonus) const { return m_bonuses[bonus]; }
     // Where the slot's card sits in the panel's frame.
     static VtPoint SlotPosition(int slot);
+    // Inventory record 0's capacity; 10 without the record.
+    static int BagCapacity();
 
   protected:
     // A sub-tab with a button of `animation` at (x, y) in the list's frame (-1: no button).
@@ -114,8 +116,6 @@ class EquimentInterface {
     // Where the sub-tab's next card goes: five per row from `left`, each row the card height
     // plus the name plate and 5 below the last, the first 10 below the first sub-tab's button.
     VtPoint NextCardPosition(const EquipmentTabButton* subTab, double cardWidth, double cardHeight, double left) const;
-    // Inventory record 0's capacity; 10 without the record.
-    static int BagCapacity();
     // The next card of the sub-tab's grid, five per row below the first sub-tab's button.
     void AddItemCard(EquipmentTabButton* subTab, const ItemData* item, bool expansion, double cardWidth,
                      double cardHeight, SpriteDataManager* iconSheet);

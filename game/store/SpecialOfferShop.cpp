@@ -6,8 +6,6 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/popups/PopupManager.h"
-#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -15,10 +13,8 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTextRecord.h"
 #include "game/foundation/tables/TableFields.h"
-#include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/Tween.h"
-#include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/store/SpecialOfferFile.h"
 
 #include <cstring>
@@ -32,11 +28,6 @@ constexpr float kFadeSeconds = 0.3f;
 constexpr double kListInset = 20.0;
 constexpr double kContentHeight = 10.0;
 constexpr double kScrollSpeed = 30.0;
-constexpr int kMessageParam = 24;
-constexpr int kMessageButton = 11;
-constexpr int kBlueShop = 2;
-constexpr int kLeafShop = 1;
-constexpr int kShopLayer = 22;
 constexpr const char* kOfferFile = "/bin/spcl.bin";
 
 // At most `width` - 1 characters of a fixed text field.
@@ -62,8 +53,8 @@ SpecialOfferShop::~SpecialOfferShop()
     m_scroll.reset();
     ServerList::GetInstance()->Disconnect(true);
     m_offers.clear();
-    CloseMessagePopup();
-    ClosePurchasePopup();
+    m_purchase.CloseMessagePopup();
+    m_purchase.Close();
 }
 
 void SpecialOfferShop::StartTutorialOnce()
@@ -86,7 +77,7 @@ const SpecialOffer* SpecialOfferShop::GetPickedOffer() const
 
 void SpecialOfferShop::Update()
 {
-    PollPurchaseReply();
+    m_purchase.PollReply(m_tutorialStep);
     m_fade.Update();
     m_tutorialStep = CurrentTutorialStep();
     if (m_scroll) {
@@ -97,13 +88,13 @@ void SpecialOfferShop::Update()
         LoadOffers();
     else if (m_state == kLayout)
         Layout();
-    UpdateMessagePopup();
-    if (m_purchasePopup == -1) {
+    m_purchase.UpdateMessagePopup();
+    if (!m_purchase.IsOpen()) {
         RefreshPetSprites();
         if (m_closing && m_fade.current.x <= 0.0)
             m_open = false;
     } else {
-        UpdatePurchasePopup();
+        m_purchase.Update();
     }
 }
 
@@ -134,7 +125,7 @@ void SpecialOfferShop::LoadOffers()
             }
         }
     }
-    CloseMessagePopup();
+    m_purchase.CloseMessagePopup();
     m_state = kLayout;
 }
 
@@ -187,12 +178,6 @@ int SpecialOfferShop::CurrentTutorialStep() const
     return -1;
 }
 
-void SpecialOfferShop::UpdateMessagePopup()
-{
-    if (m_messagePopup != -1 && Popups()->IsButtonClicked(m_messagePopup, kMessageButton))
-        CloseMessagePopup();
-}
-
 // The equipped pet's offer holds its dressed sprite set; every other offer gives its set back.
 void SpecialOfferShop::RefreshPetSprites()
 {
@@ -211,44 +196,4 @@ void SpecialOfferShop::RefreshPetSprites()
             offer.petSprite = nullptr;
         }
     }
-}
-
-void SpecialOfferShop::UpdatePurchasePopup()
-{
-    const auto* popup = Popups()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy);
-    if (!popup) {
-        m_purchasePopup = -1;
-        return;
-    }
-    if (!popup->IsDone())
-        return;
-    MoneyManager* money = MoneyManager::GetInstance();
-    if (popup->GetResult() == PetShopPopupBuy::kBlueShort)
-        money->OpenShopTab(kBlueShop);
-    else if (popup->GetResult() == PetShopPopupBuy::kLeafShort)
-        money->OpenShopTab(kLeafShop);
-    money->SetLobbyStartLayer(kShopLayer);
-    ClosePurchasePopup();
-}
-
-void SpecialOfferShop::ShowMessage(const char* text)
-{
-    if (m_messagePopup != -1)
-        return;
-    m_messagePopup = Popups()->OpenPopup(kPopupMessageBox, kMessageParam, text);
-    Popups()->AddButton(m_messagePopup, kMessageButton);
-}
-
-void SpecialOfferShop::CloseMessagePopup()
-{
-    if (m_messagePopup != -1)
-        Popups()->ClosePopup(m_messagePopup);
-    m_messagePopup = -1;
-}
-
-void SpecialOfferShop::ClosePurchasePopup()
-{
-    if (m_purchasePopup != -1)
-        Popups()->ClosePopup(m_purchasePopup);
-    m_purchasePopup = -1;
 }

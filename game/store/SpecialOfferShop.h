@@ -12,20 +12,20 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/store/SpecialOffer.h"
+#include "game/store/SpecialOfferPurchase.h"
 
 #include <memory>
 #include <vector>
 
 class Scroll;
 class SpriteDataManager;
-struct RXHttpRequest;
-
-typedef int PopupHandle;
 
 class SpecialOfferShop {
   public:
     enum State { kLoad = -1, kLayout = 1, kShown = 2 };
     static constexpr int kTutorialCategory = 7;
+    // The pet the guide's pick and purchase steps are about.
+    static constexpr int kTutorialPetType = 3;
 
     SpecialOfferShop();
     ~SpecialOfferShop();
@@ -57,15 +57,13 @@ class SpecialOfferShop {
     double GetFade() const { return m_fade.current.x; }
     bool IsDragging() const { return m_dragging; }
     int GetTutorialStep() const { return m_tutorialStep; }
-    PopupHandle GetPurchasePopup() const { return m_purchasePopup; }
-    PopupHandle GetMessagePopup() const { return m_messagePopup; }
+    PopupHandle GetPurchasePopup() const { return m_purchase.GetPurchasePopup(); }
+    PopupHandle GetMessagePopup() const { return m_purchase.GetMessagePopup(); }
 
   private:
-    // The guide's steps that the shop completes, and the pet they are about.
+    // The guide's steps that the shop completes.
     static constexpr int kPickStep = 3;
-    static constexpr int kPurchaseStep = 4;
     static constexpr int kLastStep = 6;
-    static constexpr int kTutorialPetType = 3;
     // The shop sheet's panel and row frames.
     static constexpr int kPanelFrame = 0;
     static constexpr int kRowFrame = 32;
@@ -76,19 +74,8 @@ class SpecialOfferShop {
     void AppendOffer(const SpecialOffer& offer);
     void Layout();
     int CurrentTutorialStep() const;
-    void UpdateMessagePopup();
     void RefreshPetSprites();
-    void UpdatePurchasePopup();
-    void ShowMessage(const char* text);
-    void CloseMessagePopup();
-    void ClosePurchasePopup();
     VtRect RowSize() const;
-    // SpecialOfferShopPurchase.cpp: the purchase and its reply.
-    void PollPurchaseReply();
-    void OnPurchaseReply(RXHttpRequest* reply);
-    void ApplyPurchaseLocally();
-    // Stores and equips the bought pet: the popup closes, achievements and the tutorial follow.
-    void TakeBoughtPet(int characterIndex, int petType, int petLevel);
     // SpecialOfferShopTouch.cpp: touches and picking.
     // Steps 0, 1, 2 and 5 hold touches back until a lift and draw their guide over the screen.
     bool IsTutorialGated() const;
@@ -97,7 +84,6 @@ class SpecialOfferShop {
     void TouchEnded(VtPoint at);
     bool HasTouchDown() const { return m_touchDown.x > 0 && m_touchDown.y > 0; }
     int PickOffer(VtPoint at);
-    void OpenPurchasePopup(const SpecialOffer& offer);
     // SpecialOfferShopDraw.cpp: drawing.
     void DrawOffers();
     void DrawOffer(const SpecialOffer& offer, double x, double y);
@@ -114,8 +100,7 @@ class SpecialOfferShop {
     bool m_open = true;
     bool m_closing = false;
     State m_state = kLoad;
-    PopupHandle m_messagePopup = -1;
-    PopupHandle m_purchasePopup = -1;
+    SpecialOfferPurchase m_purchase;
     std::vector<SpecialOffer> m_offers;
     int m_picked = -1;
     VtRect m_listRect;

@@ -6,12 +6,10 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/lobby/pets/PetShopPopupBuy.h"
 #include "game/store/SpecialOfferShop.h"
 
 #include <cmath>
@@ -103,33 +101,8 @@ int SpecialOfferShop::PickOffer(VtPoint at)
             return -1;
         if (m_tutorialStep == kPickStep && offer.petType == kTutorialPetType)
             TutorialManager::GetInstance()->CompleteStep();
-        OpenPurchasePopup(offer);
+        m_purchase.Open(offer);
         return static_cast<int>(i);
     }
     return -1;
-}
-
-// An owned pet is offered for equipping at no price; any other at its discounted prices.
-void SpecialOfferShop::OpenPurchasePopup(const SpecialOffer& offer)
-{
-    PetShopItem item;
-    item.description = offer.description;
-    const PetRecord* owned = UserDataManager::GetInstance()->FindPet(offer.petType);
-    if (owned) {
-        item.characterId = owned->dataTableId;
-        item.petType = owned->petType;
-        item.level = owned->petLevel;
-    } else {
-        item.characterId = offer.characterIndex;
-        item.petType = offer.petType;
-        item.level = offer.petLevel;
-        item.contentsIndex = offer.contentsId;
-        item.bluePrice = offer.ChargedPrice(offer.bluePrice);
-        item.leafPrice = offer.ChargedPrice(offer.leafPrice);
-    }
-    PopupManager* popups = PopupManager::GetInstance();
-    m_purchasePopup = popups->OpenPopup(kPopupPetShopBuy, PopupManager::kTextSize, "");
-    if (auto* popup = popups->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy))
-        popup->SetupBuy(owned != nullptr, item);
-    SoundManager::GetInstance()->PlaySound(kSoundSelect);
 }

@@ -259,9 +259,7 @@ void EquipmentShop::ReadItemShopContentsList()
             VtDebug_Log("EquipmentShop::ReadItemShopContentsList() Checksum error!!!!!");
         g_contentsLoaded = true;
     }
-    if (m_networkIndicator != -1)
-        Popups()->ClosePopup(m_networkIndicator);
-    m_networkIndicator = -1;
+    m_purchase.CloseNetworkIndicator();
     ReleaseSubTabs();
     RebuildTabs();
     m_ready = true;
@@ -311,8 +309,8 @@ void EquipmentShop::Update()
         Popups()->ClosePopup(m_itemPopup);
         m_itemPopup = -1;
     }
-    if (m_optionPopup != -1 && MoneyManager::GetInstance()->IsShopClosed())
-        Popups()->ShowPopup(m_optionPopup);
+    if (m_purchase.GetOptionPopup() != -1 && MoneyManager::GetInstance()->IsShopClosed())
+        Popups()->ShowPopup(m_purchase.GetOptionPopup());
     UpdateScrollBar();
     const int selected = m_selectedSubTab;
     EquimentInterface::Update();
@@ -334,7 +332,7 @@ bool EquipmentShop::UpdateRoulette()
         return false;
     m_roulette->Release();
     m_roulette.reset();
-    Popups()->ShowPopup(m_optionPopup);
+    Popups()->ShowPopup(m_purchase.GetOptionPopup());
     return true;
 }
 
@@ -374,11 +372,15 @@ void EquipmentShop::OpenClickedEntry()
         if (Tutorial()->IsStepActive(kGuideEntryStep) && m_selectedSubTab == kGuideKindTab &&
             entry.itemIndex == kGuideEntryIndex)
             Tutorial()->CompleteStep();
-        m_purchasePopup = Popups()->OpenPopup(kPopupItemBuy, kPopupParam, "");
-        Popups()->SetShopContents(m_purchasePopup, entry);
+        m_purchase.OpenPurchasePopup(entry);
     }
     m_selectedItemSeq = seq;
     UpdateComparison();
+}
+
+void EquipmentShop::HandlePopups()
+{
+    m_purchase.HandlePopups();
 }
 
 bool EquipmentShop::IsGuideArmed() const
@@ -427,7 +429,7 @@ void EquipmentShop::Release()
 {
     EquimentInterface::Release();
     // Closed here, so the shop can go without a scene switch and leave no orphan box.
-    CloseMessagePopup();
+    m_purchase.CloseMessagePopup();
     if (ServerList::GetInstance()->IsBusy())
         ServerList::GetInstance()->Disconnect(false);
     m_scroll.reset();

@@ -18,15 +18,13 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/ui/KnobGrip.h"
 #include "game/items/EquimentInterface.h"
+#include "game/items/shop/EquipmentShopPurchase.h"
 #include "game/items/shop/ItemShopContents.h"
 
-#include <initializer_list>
 #include <memory>
 
 class PopupItemUpgradeRoulette;
 class Scroll;
-class TiXmlDocument;
-class TiXmlElement;
 class Tween;
 struct RXHttpRequest;
 
@@ -72,35 +70,35 @@ class EquipmentShop : public EquimentInterface {
     static void ClearShopContents();
 
     // Purchase of the entry the purchase popup shows at grade 1 (blue) or 2 (leaf).
-    void Buy(int purchaseGrade);
-    void OfferBagExpansion();
-    void ConfirmBagExpansion();
-    void RequestBagExpansion();
+    void Buy(int purchaseGrade) { m_purchase.Buy(purchaseGrade); }
+    void OfferBagExpansion() { m_purchase.OfferBagExpansion(); }
+    void ConfirmBagExpansion() { m_purchase.ConfirmBagExpansion(); }
+    void RequestBagExpansion() { m_purchase.RequestBagExpansion(); }
     // Re-rolls the options of the item the re-roll popup shows; the item stays in the bag
     // until its replacement is made.
-    void RequestOptionChange();
+    void RequestOptionChange() { m_purchase.RequestOptionChange(); }
     // Takes at most one finished reply of the page's requests and handles it.
-    void DispatchResponses();
-    void OnBuyReply(const RXHttpRequest& reply);
-    void OnOptionChangeReply(const RXHttpRequest& reply);
-    void OnOpenInventoryReply(const RXHttpRequest& reply);
+    void DispatchResponses() { m_purchase.DispatchResponses(); }
+    void OnBuyReply(const RXHttpRequest& reply) { m_purchase.OnBuyReply(reply); }
+    void OnOptionChangeReply(const RXHttpRequest& reply) { m_purchase.OnOptionChangeReply(reply); }
+    void OnOpenInventoryReply(const RXHttpRequest& reply) { m_purchase.OnOpenInventoryReply(reply); }
     // Completions on the device, written to the local save.
-    void BuyLocally();
-    void ChangeOptionLocally();
-    void OpenInventoryLocally();
-    static int GetBagExpansionCount();
+    void BuyLocally() { m_purchase.BuyLocally(); }
+    void ChangeOptionLocally() { m_purchase.ChangeOptionLocally(); }
+    void OpenInventoryLocally() { m_purchase.OpenInventoryLocally(); }
+    static int GetBagExpansionCount() { return EquipmentShopPurchase::GetBagExpansionCount(); }
     // The price of the next expansion, in blue or in leaf, from the player's price words.
-    static int GetBagExpansionPrice(bool* blue);
+    static int GetBagExpansionPrice(bool* blue) { return EquipmentShopPurchase::GetBagExpansionPrice(blue); }
 
-    int GetPurchaseGrade() const { return m_purchaseGrade; }
-    int GetChargedPrice() const { return m_chargedPrice; }
-    int GetLastNewItemSeq() const { return m_lastNewItemSeq; }
-    const ItemData& GetNewItem() const { return m_newItem; }
+    int GetPurchaseGrade() const { return m_purchase.GetPurchaseGrade(); }
+    int GetChargedPrice() const { return m_purchase.GetChargedPrice(); }
+    int GetLastNewItemSeq() const { return m_purchase.GetLastNewItemSeq(); }
+    const ItemData& GetNewItem() const { return m_purchase.GetNewItem(); }
     PopupItemUpgradeRoulette* GetRoulette() const { return m_roulette.get(); }
-    PopupHandle GetMessagePopup() const { return m_messagePopup; }
-    PopupHandle GetShortBox() const { return m_shortBox; }
-    PopupHandle GetBagExpansionPopup() const { return m_bagExpansionPopup; }
-    PopupHandle GetNetworkIndicator() const { return m_networkIndicator; }
+    PopupHandle GetMessagePopup() const { return m_purchase.GetMessagePopup(); }
+    PopupHandle GetShortBox() const { return m_purchase.GetShortBox(); }
+    PopupHandle GetBagExpansionPopup() const { return m_purchase.GetBagExpansionPopup(); }
+    PopupHandle GetNetworkIndicator() const { return m_purchase.GetNetworkIndicator(); }
 
     VtRect GetGridView() const { return m_gridView; }
     int GetGridMargin() const { return m_gridMargin; }
@@ -109,8 +107,8 @@ class EquipmentShop : public EquimentInterface {
     VtPoint GetScrollPosition() const { return m_scrollPosition; }
     Scroll* GetScroll() const { return m_scroll.get(); }
     PopupHandle GetItemPopup() const { return m_itemPopup; }
-    PopupHandle GetPurchasePopup() const { return m_purchasePopup; }
-    PopupHandle GetOptionPopup() const { return m_optionPopup; }
+    PopupHandle GetPurchasePopup() const { return m_purchase.GetPurchasePopup(); }
+    PopupHandle GetOptionPopup() const { return m_purchase.GetOptionPopup(); }
 
   private:
     void LayOutPage();
@@ -137,46 +135,8 @@ class EquipmentShop : public EquimentInterface {
     void DrawGrid();
     void DrawGridGuide();
 
-    // EquipmentShopPurchase.cpp
-    void HandlePurchasePopup();
-    void HandleBagExpansionPopup();
-    void HandleOptionPopup();
-    void HandleMessagePopup();
-    void HandleShortBox();
-    // False (and the bag full handled) when the bag has no free place.
-    bool PreCheckBag();
-    void ClosePurchasePopup();
-    void CloseMessagePopup();
-    void ShowMessage(const char* textKey, int param);
-    // The not-enough box: the currency shop opens on the tab of the missing currency.
-    void ShowShortBox(const char* textKey, bool blue, bool withCancel);
-    void ShowNetworkIndicator();
-    void CloseNetworkIndicator();
-    // The owned or incoming item with that number.
-    static ItemData* FindBagItem(int seq);
-
-    // EquipmentShopReplies.cpp
-    // The entry of the selected shop number; zeroed when there is none.
-    ItemShopContents SelectedEntry() const;
-    // Builds the new item, hands it to a fresh re-roll popup and keeps it among the incoming
-    // items; false when the item table has no such item.
-    bool MakeNewItem(int seq, int kind, int index, int grade, const int (&optionTypes)[2],
-                     const int (&optionValues)[2]);
-    // The wheel of a hero item, with the re-roll popup hidden until it stops.
-    void SpinForNewItem(int roulette, int stopCode);
-    static void RollOptions(int kind, int index, int grade, int (&optionTypes)[2], int (&optionValues)[2]);
-    // Takes the re-rolled item out of the bag before its replacement goes in.
-    void RemoveRerolledItem();
-    // Balances of a success reply; a missing element leaves its balance with a log line.
-    void ApplyBalances(const TiXmlElement& server, const char* blueName, const char* leafName);
-    static void RecheckAchievements(const std::initializer_list<int>& types);
-
     bool m_ready = false;
-    PopupHandle m_messagePopup = -1;
     PopupHandle m_itemPopup = -1;
-    PopupHandle m_purchasePopup = -1;
-    PopupHandle m_optionPopup = -1;
-    PopupHandle m_networkIndicator = -1;
     VtPoint m_scrollPosition;
     std::unique_ptr<Tween> m_slideIn;
     VtRect m_track;
@@ -186,17 +146,5 @@ class EquipmentShop : public EquimentInterface {
     int m_gridMargin = 0;
     std::unique_ptr<Scroll> m_scroll;
     std::unique_ptr<PopupItemUpgradeRoulette> m_roulette;
-
-    PopupHandle m_bagExpansionPopup = -1;
-    PopupHandle m_shortBox = -1;
-    int m_selectedShopSeq = -1;
-    int m_purchaseGrade = 1;
-    int m_chargedPrice = 0;
-    bool m_chargedInBlue = true;
-    int m_lastNewItemSeq = -1;
-    ItemShopContents m_boughtEntry;
-    ItemData m_newItem;
-    // The item whose options are being re-rolled; -1 for none.
-    int m_rerolledItemSeq = -1;
-    int m_rerolledItemGrade = 0;
+    EquipmentShopPurchase m_purchase{*this};
 };

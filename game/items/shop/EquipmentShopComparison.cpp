@@ -53,7 +53,7 @@ int32_t Rating(const CharacterProperty& record, bool army, float speedOption)
 
 void EquipmentShop::UpdateComparison()
 {
-    const ItemShopContents* found = FindShopContents(PopupManager::GetInstance()->GetItemSeq(m_purchasePopup));
+    const ItemShopContents* found = FindShopContents(PopupManager::GetInstance()->GetItemSeq(GetPurchasePopup()));
     const CharacterProperty* record = GameDataTable::GetInstance()->FindCharacter(m_tab);
     if (!found || !record)
         return;

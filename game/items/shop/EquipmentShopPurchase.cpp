@@ -1,6 +1,8 @@
 // The item shop's purchase steps on the device: the popups the page reacts to, the bag and
 // currency checks, and the requests for a purchase, a bag expansion and an option re-roll.
 
+#include "game/items/shop/EquipmentShopPurchase.h"
+
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/InventoryRecord.h"
@@ -51,23 +53,31 @@ int Balance(bool blue)
 
 } // namespace
 
-int EquipmentShop::GetBagExpansionCount()
+EquipmentShopPurchase::EquipmentShopPurchase(EquipmentShop& shop) : m_shop(shop) {}
+
+void EquipmentShopPurchase::OpenPurchasePopup(const ItemShopContents& entry)
+{
+    m_purchasePopup = Popups()->OpenPopup(kPopupItemBuy, EquipmentShop::kPopupParam, "");
+    Popups()->SetShopContents(m_purchasePopup, entry);
+}
+
+int EquipmentShopPurchase::GetBagExpansionCount()
 {
     const InventoryRecord* bag = Player()->GetInventory(0);
     const int capacity = bag ? bag->capacity : kFirstCapacity;
-    return std::clamp((capacity - kFirstCapacity) / kCapacityStep, 0, kMaxBagExpansions);
+    return std::clamp((capacity - kFirstCapacity) / kCapacityStep, 0, EquipmentShop::kMaxBagExpansions);
 }
 
 // The low 24 bits of the word are the price; a top byte other than 0 means leaf.
-int EquipmentShop::GetBagExpansionPrice(bool* blue)
+int EquipmentShopPurchase::GetBagExpansionPrice(bool* blue)
 {
-    const int n = std::clamp(GetBagExpansionCount(), 0, kMaxBagExpansions - 1);
+    const int n = std::clamp(GetBagExpansionCount(), 0, EquipmentShop::kMaxBagExpansions - 1);
     const uint32_t word = static_cast<uint32_t>(Player()->GetInventoryOpenPrices()[n]);
     *blue = (word >> kCurrencyShift) == 0;
     return static_cast<int>(word & kPriceMask);
 }
 
-void EquipmentShop::HandlePopups()
+void EquipmentShopPurchase::HandlePopups()
 {
     HandlePurchasePopup();
     HandleBagExpansionPopup();
@@ -76,26 +86,26 @@ void EquipmentShop::HandlePopups()
     HandleShortBox();
 }
 
-void EquipmentShop::HandlePurchasePopup()
+void EquipmentShopPurchase::HandlePurchasePopup()
 {
     if (m_purchasePopup == -1)
         return;
     if (Popups()->IsButtonClicked(m_purchasePopup, kBuyWithBlue)) {
-        ResetComparisonBonus();
+        m_shop.ResetComparisonBonus();
         Buy(kBlueGrade);
     } else if (Popups()->IsButtonClicked(m_purchasePopup, kBuyWithLeaf)) {
-        ResetComparisonBonus();
+        m_shop.ResetComparisonBonus();
         Buy(kLeafGrade);
     } else if (Popups()->IsButtonClicked(m_purchasePopup, kBuyArmyItem)) {
         if (PreCheckBag())
             Buy(kBlueGrade);
     } else if (Popups()->IsButtonClicked(m_purchasePopup, kCloseButton)) {
         ClosePurchasePopup();
-        ResetComparisonBonus();
+        m_shop.ResetComparisonBonus();
     }
 }
 
-void EquipmentShop::HandleBagExpansionPopup()
+void EquipmentShopPurchase::HandleBagExpansionPopup()
 {
     if (m_bagExpansionPopup == -1)
         return;
@@ -107,7 +117,7 @@ void EquipmentShop::HandleBagExpansionPopup()
     }
 }
 
-void EquipmentShop::HandleOptionPopup()
+void EquipmentShopPurchase::HandleOptionPopup()
 {
     if (m_optionPopup == -1)
         return;
@@ -115,13 +125,13 @@ void EquipmentShop::HandleOptionPopup()
         RequestOptionChange();
     } else if (Popups()->IsButtonClicked(m_optionPopup, kOkButton)) {
         TutorialManager* tutorial = TutorialManager::GetInstance();
-        if (tutorial->GetCategory() == kGuideCategory && tutorial->IsStepActive(kGuideRerollStep))
+        if (tutorial->GetCategory() == EquipmentShop::kGuideCategory && tutorial->IsStepActive(kGuideRerollStep))
             tutorial->CompleteStep();
         PopupHandles::CloseAndForget(&m_optionPopup);
     }
 }
 
-void EquipmentShop::HandleMessagePopup()
+void EquipmentShopPurchase::HandleMessagePopup()
 {
     if (m_messagePopup == -1)
         return;
@@ -133,7 +143,7 @@ void EquipmentShop::HandleMessagePopup()
     }
 }
 
-void EquipmentShop::HandleShortBox()
+void EquipmentShopPurchase::HandleShortBox()
 {
     if (m_shortBox == -1)
         return;
@@ -148,32 +158,32 @@ void EquipmentShop::HandleShortBox()
     }
 }
 
-bool EquipmentShop::PreCheckBag()
+bool EquipmentShopPurchase::PreCheckBag()
 {
-    if (Player()->GetItemCount() < BagCapacity())
+    if (Player()->GetItemCount() < EquimentInterface::BagCapacity())
         return true;
     ClosePurchasePopup();
-    if (GetBagExpansionCount() < kMaxBagExpansions)
+    if (GetBagExpansionCount() < EquipmentShop::kMaxBagExpansions)
         OfferBagExpansion();
     else
-        ShowMessage(kBagFull, kMessageBoxParam);
+        ShowMessage(kBagFull, EquipmentShop::kMessageBoxParam);
     return false;
 }
 
-void EquipmentShop::Buy(int purchaseGrade)
+void EquipmentShopPurchase::Buy(int purchaseGrade)
 {
     m_selectedShopSeq = Popups()->GetItemSeq(m_purchasePopup);
-    const ItemShopContents* entry = FindShopContents(m_selectedShopSeq);
+    const ItemShopContents* entry = EquipmentShop::FindShopContents(m_selectedShopSeq);
     if (!entry)
         return;
     bool blue = true;
     const int charged = entry->GetChargedPrice(purchaseGrade, &blue);
-    if (Player()->GetItemCount() >= BagCapacity()) {
-        if (GetBagExpansionCount() < kMaxBagExpansions) {
+    if (Player()->GetItemCount() >= EquimentInterface::BagCapacity()) {
+        if (GetBagExpansionCount() < EquipmentShop::kMaxBagExpansions) {
             OfferBagExpansion();
         } else {
             ClosePurchasePopup();
-            ShowMessage(kBagFull, kPopupParam);
+            ShowMessage(kBagFull, EquipmentShop::kPopupParam);
         }
         return;
     }
@@ -193,15 +203,15 @@ void EquipmentShop::Buy(int purchaseGrade)
     EquipmentItemPage::SendGameRequest(HP_ITEMSHOP_BUY, "item_shop_contents_buy.php", params);
 }
 
-void EquipmentShop::OfferBagExpansion()
+void EquipmentShopPurchase::OfferBagExpansion()
 {
     PopupHandles::CloseAndForget(&m_bagExpansionPopup);
-    m_bagExpansionPopup = Popups()->OpenPopup(kPopupSlotBuy, kMessageBoxParam, "");
+    m_bagExpansionPopup = Popups()->OpenPopup(kPopupSlotBuy, EquipmentShop::kMessageBoxParam, "");
     // The slot card makes its buy and cancel buttons from the tag.
     Popups()->SetPopupTag(m_bagExpansionPopup, GetBagExpansionCount() + PopupSlotBuy::kFirstInventoryTag);
 }
 
-void EquipmentShop::ConfirmBagExpansion()
+void EquipmentShopPurchase::ConfirmBagExpansion()
 {
     bool blue = true;
     const int price = GetBagExpansionPrice(&blue);
@@ -214,19 +224,19 @@ void EquipmentShop::ConfirmBagExpansion()
     RequestBagExpansion();
 }
 
-void EquipmentShop::RequestBagExpansion()
+void EquipmentShopPurchase::RequestBagExpansion()
 {
     RequestParams params = EquipmentItemPage::BeginRequest();
-    params.SetInt("nIsInventoryOpen", BagCapacity());
+    params.SetInt("nIsInventoryOpen", EquimentInterface::BagCapacity());
     EquipmentItemPage::SendGameRequest(HP_OPEN_INVENTORY, "open_inventory.php", params);
 }
 
-void EquipmentShop::RequestOptionChange()
+void EquipmentShopPurchase::RequestOptionChange()
 {
     const int seq = Popups()->GetItemSeq(m_optionPopup);
     const ItemData* item = FindBagItem(seq);
     if (!item) {
-        ShowMessage(kItemMissing, kPopupParam);
+        ShowMessage(kItemMissing, EquipmentShop::kPopupParam);
         return;
     }
     const ItemShopContents entry = SelectedEntry();
@@ -249,46 +259,47 @@ void EquipmentShop::RequestOptionChange()
     PopupHandles::CloseAndForget(&m_optionPopup);
 }
 
-ItemData* EquipmentShop::FindBagItem(int seq)
+ItemData* EquipmentShopPurchase::FindBagItem(int seq)
 {
     ItemData* item = Player()->FindItemBySeq(seq);
     return item ? item : Player()->FindIncomingItemBySeq(seq);
 }
 
-void EquipmentShop::ClosePurchasePopup()
+void EquipmentShopPurchase::ClosePurchasePopup()
 {
     PopupHandles::CloseAndForget(&m_purchasePopup);
 }
 
-void EquipmentShop::CloseMessagePopup()
+void EquipmentShopPurchase::CloseMessagePopup()
 {
     PopupHandles::CloseAndForget(&m_messagePopup);
 }
 
-void EquipmentShop::ShowMessage(const char* textKey, int param)
+void EquipmentShopPurchase::ShowMessage(const char* textKey, int param)
 {
     CloseMessagePopup();
     m_messagePopup = Popups()->OpenPopup(kPopupMessageBox, param, TextScript::GetInstance()->GetText(textKey));
     Popups()->AddButton(m_messagePopup, kOkButton);
 }
 
-void EquipmentShop::ShowShortBox(const char* textKey, bool blue, bool withCancel)
+void EquipmentShopPurchase::ShowShortBox(const char* textKey, bool blue, bool withCancel)
 {
     PopupHandles::CloseAndForget(&m_shortBox);
     CurrencyShop::SetTab(blue ? kBlueTab : kLeafTab);
-    m_shortBox = Popups()->OpenPopup(kPopupMessageBox, kPopupParam, TextScript::GetInstance()->GetText(textKey));
+    m_shortBox =
+        Popups()->OpenPopup(kPopupMessageBox, EquipmentShop::kPopupParam, TextScript::GetInstance()->GetText(textKey));
     Popups()->AddButton(m_shortBox, kOkButton);
     if (withCancel)
         Popups()->AddButton(m_shortBox, kCloseButton);
 }
 
-void EquipmentShop::ShowNetworkIndicator()
+void EquipmentShopPurchase::ShowNetworkIndicator()
 {
     CloseNetworkIndicator();
-    m_networkIndicator = Popups()->OpenPopup(kPopupNetworkIndicator, kPopupParam, "");
+    m_networkIndicator = Popups()->OpenPopup(kPopupNetworkIndicator, EquipmentShop::kPopupParam, "");
 }
 
-void EquipmentShop::CloseNetworkIndicator()
+void EquipmentShopPurchase::CloseNetworkIndicator()
 {
     PopupHandles::CloseAndForget(&m_networkIndicator);
 }

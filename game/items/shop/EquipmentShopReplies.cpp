@@ -22,6 +22,7 @@
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
 #include "game/items/shop/EquipmentShop.h"
+#include "game/items/shop/EquipmentShopPurchase.h"
 #include "port/core/CheckedSum.h"
 
 #include <algorithm>
@@ -114,7 +115,7 @@ void PlayPurchaseSound()
 
 } // namespace
 
-void EquipmentShop::DispatchResponses()
+void EquipmentShopPurchase::DispatchResponses()
 {
     RXHttpRequest* reply = TakeOwnReply();
     if (!reply)
@@ -152,13 +153,13 @@ void EquipmentShop::DispatchResponses()
     }
 }
 
-ItemShopContents EquipmentShop::SelectedEntry() const
+ItemShopContents EquipmentShopPurchase::SelectedEntry() const
 {
-    const ItemShopContents* entry = FindShopContents(m_selectedShopSeq);
+    const ItemShopContents* entry = EquipmentShop::FindShopContents(m_selectedShopSeq);
     return entry ? *entry : ItemShopContents();
 }
 
-void EquipmentShop::OnBuyReply(const RXHttpRequest& reply)
+void EquipmentShopPurchase::OnBuyReply(const RXHttpRequest& reply)
 {
     CloseNetworkIndicator();
     TiXmlDocument document;
@@ -168,7 +169,7 @@ void EquipmentShop::OnBuyReply(const RXHttpRequest& reply)
         return;
     }
     if (XmlGetChildInt(server, "bySuccess") != 1) {
-        ShowMessage(XmlGetChildText(server, "szMessage"), kPopupParam);
+        ShowMessage(XmlGetChildText(server, "szMessage"), EquipmentShop::kPopupParam);
         return;
     }
     const ReplyItem item = ReadReplyItem(*server);
@@ -187,15 +188,15 @@ void EquipmentShop::OnBuyReply(const RXHttpRequest& reply)
     ApplyBalances(*server, "nMyBlue", "nMyLeaf");
     RecheckAchievements({3, 4});
     PlayPurchaseSound();
-    ResetComparisonBonus();
+    m_shop.ResetComparisonBonus();
     m_lastNewItemSeq = item.seq;
     m_purchaseGrade = grade;
 }
 
-void EquipmentShop::BuyLocally()
+void EquipmentShopPurchase::BuyLocally()
 {
     CloseNetworkIndicator();
-    const ItemShopContents* entry = FindShopContents(m_selectedShopSeq);
+    const ItemShopContents* entry = EquipmentShop::FindShopContents(m_selectedShopSeq);
     if (!entry)
         return;
     m_boughtEntry = *entry;
@@ -220,14 +221,14 @@ void EquipmentShop::BuyLocally()
         Player()->AddLeaf(-m_chargedPrice);
     RecheckAchievements({3, 4});
     PlayPurchaseSound();
-    ResetComparisonBonus();
+    m_shop.ResetComparisonBonus();
     m_lastNewItemSeq = seq;
     m_purchaseGrade = grade;
     Player()->SaveDataFile();
 }
 
 // Kinds 0 to 4: grade 2 and 3 get a first option, grade 3 also a second of type 3 or 4.
-void EquipmentShop::RollOptions(int kind, int index, int grade, int (&optionTypes)[2], int (&optionValues)[2])
+void EquipmentShopPurchase::RollOptions(int kind, int index, int grade, int (&optionTypes)[2], int (&optionValues)[2])
 {
     const ItemProperty* property = ItemPropertyManager::GetInstance()->FindItemProperty(kind, index);
     if (!property || kind >= kFirstArmyKind || grade < 2)
@@ -243,8 +244,8 @@ void EquipmentShop::RollOptions(int kind, int index, int grade, int (&optionType
     optionValues[0] = properties->RandomRange(property->optionRange1Minimum, property->optionRange1Maximum);
 }
 
-bool EquipmentShop::MakeNewItem(int seq, int kind, int index, int grade, const int (&optionTypes)[2],
-                                const int (&optionValues)[2])
+bool EquipmentShopPurchase::MakeNewItem(int seq, int kind, int index, int grade, const int (&optionTypes)[2],
+                                        const int (&optionValues)[2])
 {
     ItemData item;
     if (!ItemPropertyManager::GetInstance()->GetIemProperty(&item, seq, kind, index, grade, optionTypes[0],
@@ -257,7 +258,7 @@ bool EquipmentShop::MakeNewItem(int seq, int kind, int index, int grade, const i
     Player()->AddIncomingItem(item);
     if (m_optionPopup != -1)
         Popups()->ClosePopup(m_optionPopup);
-    m_optionPopup = Popups()->OpenPopup(kPopupItemOptionReload, kPopupParam, "");
+    m_optionPopup = Popups()->OpenPopup(kPopupItemOptionReload, EquipmentShop::kPopupParam, "");
     Popups()->SetShopContents(m_optionPopup, m_boughtEntry);
     Popups()->SetPopupItem(m_optionPopup, item, -1);
     if (TutorialManager::GetInstance()->IsStepActive(kGuidePurchaseStep))
@@ -265,17 +266,17 @@ bool EquipmentShop::MakeNewItem(int seq, int kind, int index, int grade, const i
     return true;
 }
 
-void EquipmentShop::SpinForNewItem(int roulette, int stopCode)
+void EquipmentShopPurchase::SpinForNewItem(int roulette, int stopCode)
 {
-    if (m_roulette)
+    if (m_shop.IsRouletteShowing())
         return;
-    PopupItemUpgradeRoulette* wheel = StartRoulette();
+    PopupItemUpgradeRoulette* wheel = m_shop.StartRoulette();
     wheel->SetMode(roulette);
     wheel->SetResult(stopCode);
     Popups()->HidePopup(m_optionPopup);
 }
 
-void EquipmentShop::ApplyBalances(const TiXmlElement& server, const char* blueName, const char* leafName)
+void EquipmentShopPurchase::ApplyBalances(const TiXmlElement& server, const char* blueName, const char* leafName)
 {
     if (server.FirstChildElement(blueName))
         Player()->SetBlue(XmlGetChildInt(&server, blueName));
@@ -287,13 +288,13 @@ void EquipmentShop::ApplyBalances(const TiXmlElement& server, const char* blueNa
         VtDebug_Log("EquipmentShop: reply without \"%s\"; leaf kept", leafName);
 }
 
-void EquipmentShop::RecheckAchievements(const std::initializer_list<int>& types)
+void EquipmentShopPurchase::RecheckAchievements(const std::initializer_list<int>& types)
 {
     for (int type : types)
         AchievementManager::GetInstance()->FindNewlyCompleted(type);
 }
 
-void EquipmentShop::RemoveRerolledItem()
+void EquipmentShopPurchase::RemoveRerolledItem()
 {
     if (m_rerolledItemSeq == -1)
         return;
@@ -302,7 +303,7 @@ void EquipmentShop::RemoveRerolledItem()
     m_rerolledItemSeq = -1;
 }
 
-void EquipmentShop::OnOptionChangeReply(const RXHttpRequest& reply)
+void EquipmentShopPurchase::OnOptionChangeReply(const RXHttpRequest& reply)
 {
     CloseNetworkIndicator();
     TiXmlDocument document;
@@ -313,7 +314,7 @@ void EquipmentShop::OnOptionChangeReply(const RXHttpRequest& reply)
     }
     if (XmlGetChildInt(server, "bySuccess") != 1) {
         m_rerolledItemSeq = -1;
-        ShowMessage(XmlGetChildText(server, "szMessage"), kPopupParam);
+        ShowMessage(XmlGetChildText(server, "szMessage"), EquipmentShop::kPopupParam);
         return;
     }
     const ReplyItem item = ReadReplyItem(*server);
@@ -330,10 +331,10 @@ void EquipmentShop::OnOptionChangeReply(const RXHttpRequest& reply)
     PlayPurchaseSound();
 }
 
-void EquipmentShop::ChangeOptionLocally()
+void EquipmentShopPurchase::ChangeOptionLocally()
 {
     CloseNetworkIndicator();
-    const ItemShopContents* entry = FindShopContents(m_selectedShopSeq);
+    const ItemShopContents* entry = EquipmentShop::FindShopContents(m_selectedShopSeq);
     if (!entry || m_rerolledItemSeq == -1)
         return;
     m_boughtEntry = *entry;
@@ -356,7 +357,7 @@ void EquipmentShop::ChangeOptionLocally()
     Player()->SaveDataFile();
 }
 
-void EquipmentShop::OnOpenInventoryReply(const RXHttpRequest& reply)
+void EquipmentShopPurchase::OnOpenInventoryReply(const RXHttpRequest& reply)
 {
     CloseNetworkIndicator();
     TiXmlDocument document;
@@ -366,7 +367,7 @@ void EquipmentShop::OnOpenInventoryReply(const RXHttpRequest& reply)
         return;
     }
     if (XmlGetChildInt(server, "bySuccess") != 1) {
-        ShowMessage(XmlGetChildText(server, "szMessage"), kPopupParam);
+        ShowMessage(XmlGetChildText(server, "szMessage"), EquipmentShop::kPopupParam);
         return;
     }
     const PlayerValues* values = Player()->GetPlayerValues();
@@ -380,12 +381,12 @@ void EquipmentShop::OnOpenInventoryReply(const RXHttpRequest& reply)
         VtDebug_Log("EquipmentShop: bag capacity %d refused; %d kept", count, bag->capacity);
     ApplyBalances(*server, "nBlue", "nLeaf");
     GameLogManager::GetInstance()->LogSlotBuy(kSlotBuyType, blueSpent, leafSpent, count);
-    SetTab(m_tab);
+    m_shop.SetTab(m_shop.GetTab());
     RecheckAchievements({6, 3, 4});
     PlayPurchaseSound();
 }
 
-void EquipmentShop::OpenInventoryLocally()
+void EquipmentShopPurchase::OpenInventoryLocally()
 {
     CloseNetworkIndicator();
     bool blue = true;
@@ -395,7 +396,7 @@ void EquipmentShop::OpenInventoryLocally()
         Player()->AddBlue(-price);
     else
         Player()->AddLeaf(-price);
-    SetTab(m_tab);
+    m_shop.SetTab(m_shop.GetTab());
     RecheckAchievements({6, 3, 4});
     PlayPurchaseSound();
     Player()->SaveDataFile();

@@ -1,7 +1,6 @@
 #include "game/popups/lottery/Lottery.h"
 
 #include "game/foundation/managers/TutorialManager.h"
-#include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -17,7 +16,6 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
-#include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
@@ -47,7 +45,6 @@ Lottery::Lottery()
     m_shopIcons = atlas->Get(kSheetLeafShop);
     m_itemIcons = atlas->Get(kSheetCostume);
     m_common = atlas->Get(kSheetUi1);
-    m_banner = atlas->Get(kSheetInGameUi);
     m_pets = atlas->Get(kSheetCharacterShop);
     const double cardWidth = m_machine ? m_machine->GetFrameRect(kCardFrame).width : 0.0;
     // A set without the card frame keeps the tap pitch, so the strip never divides by zero.
@@ -93,8 +90,8 @@ void Lottery::StepCentre(int direction)
 
 void Lottery::Update()
 {
-    for (Tween* tween : {&m_panelTween, &m_fadeTween, &m_leverTween, &m_leverBaseTween, &m_stripTween, &m_speedTween,
-                         &m_hintTween, &m_bannerTween})
+    for (Tween* tween :
+         {&m_panelTween, &m_fadeTween, &m_leverTween, &m_leverBaseTween, &m_stripTween, &m_speedTween, &m_hintTween})
         tween->Update();
     if (m_closing && m_fadeTween.current.x <= 0.0)
         m_alive = false;
@@ -105,16 +102,14 @@ void Lottery::Update()
         RequestSpin();
         SpringLever();
     }
-    UpdateBanner();
+    if (m_winEffect.UpdateBanner() && m_reload)
+        Reload();
     RefreshStripWindow();
     UpdateFlow();
     UpdateMessage();
     if (m_lever == kLeverSpringing && !m_leverTween.IsActive())
         m_lever = kLeverIdle;
-    for (std::unique_ptr<ParticleEmitter>& burst : m_bursts) {
-        if (burst)
-            burst->Update();
-    }
+    m_winEffect.UpdateBursts();
     UpdateTutorialStep();
 }
 
@@ -150,31 +145,13 @@ void Lottery::UpdateStrip()
     m_stripTween.SetCurrent(offset, 0.0);
 }
 
-void Lottery::UpdateBanner()
-{
-    if (m_bannerStep == -1 || m_bannerTween.IsActive())
-        return;
-    const float angle = m_bannerTween.GetX();
-    if (m_bannerStep == 0) {
-        m_bannerTween.Start(angle, 1.0f, angle, 1.1f, 2.0f, Tween::kLinear);
-        m_bannerStep = 1;
-    } else if (m_bannerStep == 1) {
-        m_bannerTween.Start(angle, 1.0f, 179.0f, 0.0f, 0.5f, Tween::kLinear);
-        m_bannerStep = 2;
-    } else {
-        m_bannerStep = -1;
-        if (m_reload)
-            Reload();
-    }
-}
-
 void Lottery::Reload()
 {
     m_reload = false;
     m_flow = kLoad;
     m_goods.clear();
     m_centre = 0;
-    m_wonItem.reset();
+    m_prize.Forget();
 }
 
 void Lottery::UpdateTutorialStep()
@@ -225,15 +202,14 @@ void Lottery::UpdateFlow()
             m_speedTween.Stop();
             m_speedTween.SetCurrent(0.0, 0.0);
             m_flow = kWinEffects;
-            StartWinEffect();
+            const LotteryGoods* won = FindRank(m_result.rank);
+            m_winEffect.Start(won ? won->goodstype : -1, m_panelTween.current, m_shopIcons);
         }
         break;
     }
     case kWinEffects:
-        for (const std::unique_ptr<ParticleEmitter>& burst : m_bursts) {
-            if (burst && !burst->IsFinished())
-                return;
-        }
+        if (!m_winEffect.AreBurstsFinished())
+            return;
         m_resultShown = true;
         m_spinning = false;
         m_flow = kIdle;
@@ -307,7 +283,7 @@ void Lottery::StopWithMessage(const char* text, bool reload)
     m_stripTween.SetCurrent(0.0, 0.0);
     m_speedTween.SetCurrent(0.0, 0.0);
     m_flow = kIdle;
-    m_bannerStep = 2;
+    m_winEffect.FinishBanner();
     m_reload = reload;
     MoneyManager::GetInstance()->SetPaused(false);
     ShowMessage(text, false);

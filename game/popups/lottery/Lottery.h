@@ -10,13 +10,13 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/popups/lottery/LotteryGoods.h"
+#include "game/popups/lottery/LotteryPrize.h"
 #include "game/popups/lottery/LotterySpinResult.h"
+#include "game/popups/lottery/LotteryWinEffect.h"
 
 #include <memory>
 #include <vector>
 
-class ItemData;
-class ParticleEmitter;
 class SpriteDataManager;
 class TiXmlElement;
 struct RXHttpRequest;
@@ -60,7 +60,7 @@ class Lottery {
     VtPoint GetPanelCentre() const { return m_panelTween.current; }
     VtRect GetLeverArea() const { return m_leverArea; }
     VtRect GetStripWindow() const { return m_stripWindow; }
-    bool IsBannerShown() const { return m_bannerStep != -1; }
+    bool IsBannerShown() const { return m_winEffect.IsBannerShown(); }
     bool IsFading() const { return m_fadeTween.IsActive(); }
 
   private:
@@ -68,7 +68,6 @@ class Lottery {
     static constexpr int kCentred = 2;
     // Lottery.cpp: the frame and the flow.
     void UpdateStrip();
-    void UpdateBanner();
     void UpdateFlow();
     void UpdateMessage();
     void UpdateTutorialStep();
@@ -89,14 +88,9 @@ class Lottery {
     // False when the reply had no "server" element.
     bool RecvSpinResult(RXHttpRequest* record);
     void CountPaidSpin(const TiXmlElement& server);
-    // LotteryResult.cpp: the stop and the prize.
-    void StartWinEffect();
+    // The prize and the tickets of an applied spin result.
     bool ApplyResult();
-    void ApplyPrize(const LotteryGoods& card);
-    void ApplyArmyLevels(int levels);
-    void ApplySkillLevels(int levels);
-    void ApplyPet(const LotteryGoods& card);
-    void ApplyItem(const LotteryGoods& card);
+    void ShowWonItem();
     void RefreshTickets();
     const LotteryGoods* FindRank(int rank) const;
     LotteryGoods* FindRank(int rank);
@@ -119,7 +113,7 @@ class Lottery {
     void DrawStrip();
     void DrawMachine();
     void DrawLever();
-    void DrawBanner();
+    void DrawWinEffect();
     void DrawTutorial();
 
     bool m_alive = true;
@@ -136,11 +130,9 @@ class Lottery {
     SpriteDataManager* m_shopIcons = nullptr;
     SpriteDataManager* m_itemIcons = nullptr;
     SpriteDataManager* m_common = nullptr;
-    SpriteDataManager* m_banner = nullptr;
     SpriteDataManager* m_pets = nullptr;
     double m_pitch = kTapPitch;
 
-    std::unique_ptr<ParticleEmitter> m_bursts[2];
     PopupHandle m_message = -1;
     PopupHandle m_indicator = -1;
     PopupHandle m_petPreview = -1;
@@ -158,8 +150,7 @@ class Lottery {
     Tween m_stripTween;
     Tween m_speedTween;
     Tween m_hintTween;
-    Tween m_bannerTween;
-    int m_bannerStep = -1;
+    LotteryWinEffect m_winEffect;
 
     std::vector<LotteryGoods> m_goods;
     int m_centre = 0;
@@ -170,7 +161,7 @@ class Lottery {
     int m_spinCount = 0;
     int m_leafPrice = 0;
     LotterySpinResult m_result;
-    std::unique_ptr<ItemData> m_wonItem;
+    LotteryPrize m_prize;
 
     bool m_tapCandidate = false;
     bool m_leverPulled = false;

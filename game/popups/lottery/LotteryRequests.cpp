@@ -1,5 +1,5 @@
-// The lottery's exchanges with the game server: the prize list and the spin, and the
-// replies it takes (its own ids only).
+// The lottery's exchanges with the game server: the prize list and the spin, the replies it
+// takes (its own ids only), and the spin result applied once the strip has stopped.
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
@@ -9,6 +9,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -22,7 +23,6 @@
 #include "game/foundation/text/LanguageManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
-#include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/popups/lottery/Lottery.h"
@@ -36,6 +36,7 @@
 namespace {
 
 constexpr int kLotteryMission = 7;
+constexpr int kItemCardButton = 35;
 constexpr int kSpinTutorialStep = 3;
 constexpr int kTutorialStepIndexes = 100;
 constexpr float kSpinUpSeconds = 1.5f;
@@ -95,7 +96,7 @@ void Lottery::RequestSpin()
         return;
     }
     sound->PlaySound(kSoundCoins);
-    m_wonItem.reset();
+    m_prize.Forget();
     m_result = LotterySpinResult();
     m_spinning = true;
     UserDataManager* user = UserDataManager::GetInstance();
@@ -108,8 +109,7 @@ void Lottery::RequestSpin()
     m_spinStart = TimeManager::GetInstance()->GetTotalTime();
     m_speedTween.Start(0.0f, 0.0f, kSpinSpeed, 0.0f, kSpinUpSeconds, Tween::kEaseInOut);
     m_flow = kSpinSent;
-    for (std::unique_ptr<ParticleEmitter>& burst : m_bursts)
-        burst.reset();
+    m_winEffect.ClearBursts();
     MoneyManager::GetInstance()->SetPaused(true);
 }
 
@@ -231,4 +231,59 @@ void Lottery::CountPaidSpin(const TiXmlElement& server)
         GameLogManager::GetInstance()->LogLotterySpin(paidWithPoints, amount, m_timeIndex, m_result.rank,
                                                       m_result.goodstype, m_result.data1, m_result.data2);
     OnedayMissionProcess::GetInstance()->AddProgress(kLotteryMission, -1, 1);
+}
+
+const LotteryGoods* Lottery::FindRank(int rank) const
+{
+    for (const LotteryGoods& card : m_goods) {
+        if (card.rank == rank)
+            return &card;
+    }
+    return nullptr;
+}
+
+LotteryGoods* Lottery::FindRank(int rank)
+{
+    return const_cast<LotteryGoods*>(static_cast<const Lottery*>(this)->FindRank(rank));
+}
+
+bool Lottery::ApplyResult()
+{
+    if (m_result.ret != 0) {
+        ShowMessage(m_result.message.c_str(), false);
+        return false;
+    }
+    UserDataManager* user = UserDataManager::GetInstance();
+    user->SetBlue(m_result.blue);
+    user->SetLeaf(m_result.leaf);
+    if (const LotteryGoods* won = FindRank(m_result.rank)) {
+        const LotteryPrize::Outcome outcome = m_prize.Apply(*won, m_result);
+        if (outcome == LotteryPrize::kPetAlreadyOwned)
+            ShowMessage(m_result.message.c_str(), false);
+        else if (outcome == LotteryPrize::kItemWon)
+            ShowWonItem();
+    }
+    if (m_result.ticketTotal <= 0)
+        m_reload = true;
+    RefreshTickets();
+    return true;
+}
+
+void Lottery::ShowWonItem()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    popups->ClosePopup(m_message);
+    m_message = popups->OpenPopup(kPopupItemCard, PopupManager::kTextSize, "");
+    popups->SetPopupItem(m_message, *m_prize.GetWonItem(), 1);
+    popups->AddButton(m_message, kItemCardButton);
+}
+
+void Lottery::RefreshTickets()
+{
+    m_totalTickets = m_result.ticketTotal;
+    m_remainTickets = m_result.ticketTotal - m_result.ticketOut;
+    for (int i = 0; i < LotterySpinResult::kTicketRemainCount; ++i) {
+        if (LotteryGoods* card = FindRank(i + 1))
+            card->remaingoods = m_result.ticketRemain[i];
+    }
 }

@@ -20,7 +20,6 @@
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/foundation/ui/ParticleEmitter.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
@@ -33,7 +32,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kSpringSeconds = 0.25f;
 constexpr float kSnapSeconds = 0.25f;
 constexpr double kGrabBand = 110.0;
@@ -93,7 +91,8 @@ void Lottery::RefreshStripWindow()
 
 bool Lottery::IsTouchable() const
 {
-    return m_alive && !m_closing && !m_spinning && !m_fadeTween.IsActive() && m_bannerStep == -1 && m_flow == kIdle;
+    return m_alive && !m_closing && !m_spinning && !m_fadeTween.IsActive() && !m_winEffect.IsBannerShown() &&
+           m_flow == kIdle;
 }
 
 bool Lottery::IsTutorialGated() const
@@ -269,11 +268,7 @@ void Lottery::Draw()
                                 SpriteDataManager::kFlipNone);
     DrawStrip();
     DrawLever();
-    DrawBanner();
-    for (const std::unique_ptr<ParticleEmitter>& burst : m_bursts) {
-        if (burst)
-            burst->Draw();
-    }
+    DrawWinEffect();
     DrawTutorial();
     Vtgraphic_State_Pop();
 }
@@ -306,7 +301,7 @@ void Lottery::DrawStrip()
             break;
     }
     Vtgraphic_ClipRect_Set(oldClip.x, oldClip.y, oldClip.width, oldClip.height);
-    const int overlay = m_spinning ? (m_bursts[0] || m_bursts[1] ? 2 : 1) : -1;
+    const int overlay = m_spinning ? (m_winEffect.HasBursts() ? 2 : 1) : -1;
     if (overlay > 0)
         m_machine->DrawAnimation(overlay, TimeManager::Now() - m_spinStart, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, 1.0,
                                  1.0, 1.0, SpriteDataManager::kFlipNone);
@@ -406,33 +401,14 @@ void Lottery::DrawLever()
                          SpriteDataManager::kFlipNone);
 }
 
-void Lottery::DrawBanner()
+// The banner names the won card; an item card names the won item.
+void Lottery::DrawWinEffect()
 {
-    if (m_bannerStep == -1)
-        return;
-    const VtPoint centre = m_panelTween.current;
-    const double scale = (m_bannerStep == 0 ? 1.3 : 1.2) * std::sin(m_bannerTween.current.x * kPi / 180.0);
-    const double alpha = m_bannerTween.current.y;
-    Vtgraphic_State_Push();
-    Vtgraphic_ScaleCenter_Set(centre.x, centre.y);
-    Vtgraphic_Scale_Set(scale, scale);
-    Vtgraphic_Color_Set(0.0, 0.0, 0.0);
-    Vtgraphic_Alpha_Set(0.5 * alpha);
-    Vtgraphic_Rect_Fill(centre.x - 210, centre.y - 20, 420, 40);
-    Vtgraphic_State_Pop();
     const LotteryGoods* won = FindRank(m_result.rank);
-    const int rank = won ? won->rank : m_result.rank;
-    const int frame = rank >= 1 && rank <= 3 ? 51 : (rank >= 4 && rank <= 7 ? 50 : 49);
-    if (m_banner)
-        m_banner->DrawAnimation(frame, 0.0, 0.0, centre.x, centre.y, 0.0, 0.0, 0.0, scale, scale, alpha,
-                                SpriteDataManager::kFlipNone);
-    if (!won)
-        return;
-    const char* text = won->text;
-    if (won->goodstype == kLotteryItem && m_wonItem)
-        text = m_wonItem->name;
-    StringManager::GetInstance()->DrawText(VtRect::Make(centre.x - 200, centre.y - 12, 400, 24), text, 1, kTextColour,
-                                           16, 0.0f, false);
+    const char* text = won ? won->text : nullptr;
+    if (won && won->goodstype == kLotteryItem && m_prize.GetWonItem())
+        text = m_prize.GetWonItem()->name;
+    m_winEffect.Draw(m_panelTween.current, won ? won->rank : m_result.rank, text);
 }
 
 void Lottery::DrawTutorial()
