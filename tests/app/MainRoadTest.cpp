@@ -9,7 +9,7 @@
 // battle must still reach its result. And once in a real window on a private X display,
 // played with the mouse and read back from the display. A quit from the battle's pause menu
 // leaves a lobby that answers, and a restart from a paused battle keeps the first launch's
-// language choice.
+// language choice. An army unit levelled up on the deck screen rises in the world's database.
 
 #include "engine/graphics/StringUnit.h"
 #include "engine/scene/RXProjectSceneMain.h"
@@ -37,6 +37,7 @@
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
+#include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/store/CurrencyProduct.h"
 #include "game/store/CurrencyShop.h"
@@ -252,7 +253,8 @@ void OpenTheStageSelection(MainRoadApp& road)
     road.Refreshes(kSettleRefreshes);
 }
 
-void StartTheStage(MainRoadApp& road)
+// From the stage selection, the stage's marker and its information's button: the deck.
+void OpenTheDeck(MainRoadApp& road)
 {
     const VtPoint marker = testsupport::StageMapTestBed::GridPoint(kStage);
     road.Tap(marker.x + 50, marker.y + 40);
@@ -264,6 +266,11 @@ void StartTheStage(MainRoadApp& road)
     ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::Deck; }, kSceneFrames))
         << "the deck";
     road.Refreshes(kSettleRefreshes);
+}
+
+void StartTheStage(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheDeck(road));
     road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
     ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
         << "the battle";
@@ -711,6 +718,65 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     ExpectLogged(log, "POST /gs/salesbuyresult.php 200", 2);
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
+}
+
+// The army page's level-up button, from the page's top left corner.
+constexpr double kLevelUpButtonX = 165;
+constexpr double kLevelUpButtonY = 95;
+constexpr int kLevelUpConfirmButton = 37;
+
+// The only account's army units as the world stores them.
+std::vector<localworld::ArmyRecord> StoredArmies(const MainRoadApp& road)
+{
+    std::vector<localworld::ArmyRecord> armies;
+    InTheWorld(road, [&](localworld::WorldStore& store) { armies = store.Armies(kOnlyAccount); });
+    return armies;
+}
+
+// On the deck screen's army page, the selected unit's level-up button and the level-up
+// popup's confirmation: the world raises the unit's level and takes its price, and the game
+// shows both.
+TEST(MainRoadDeck, AnArmyLevelUpIsStoredInTheWorld)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheDeck(road));
+    DeckPanel* deck = StageSelection()->GetDeckPanel();
+    road.TapCentre(deck->GetTab(DeckPanel::kArmyPage)->GetRect());
+    road.Refreshes(kSettleRefreshes);
+    const int army = deck->GetArmyPage()->GetSelected();
+    ASSERT_GE(army, 0) << "an owned unit selected";
+    const std::vector<localworld::ArmyRecord> armiesBefore = StoredArmies(road);
+    const auto stored = [army](const std::vector<localworld::ArmyRecord>& armies) {
+        const auto found = std::find_if(armies.begin(), armies.end(),
+                                        [army](const localworld::ArmyRecord& record) { return record.index == army; });
+        return found == armies.end() ? localworld::ArmyRecord{army, -1, -1} : *found;
+    };
+    const localworld::PlayerRecord before = StoredPlayer(road);
+
+    road.Tap(kLevelUpButtonX + 20, deck->GetPanelRect().y + kLevelUpButtonY + 20);
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLevelUp, kLevelUpConfirmButton));
+    const std::string reply = "POST /gs/level_up_army.php 200";
+    ASSERT_TRUE(road.RunUntil(
+        [&] {
+            const std::vector<std::string> log = road.WorldLog();
+            return std::count(log.begin(), log.end(), reply) > 0;
+        },
+        kStartupFrames))
+        << "the level-up request";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "18-army-level-up.png"));
+
+    const localworld::ArmyRecord after = stored(StoredArmies(road));
+    EXPECT_EQ(stored(armiesBefore).level + 1, after.level);
+    const localworld::PlayerRecord player = StoredPlayer(road);
+    EXPECT_LT(player.blue, before.blue);
+    EXPECT_EQ(player.blue, UserDataManager::GetInstance()->GetPlayerValues()->blue);
+    EXPECT_EQ(after.level, UserDataManager::GetInstance()->GetArmy(army)->level);
 }
 
 // The battle's pause button, and the pause menu's quit button once the menu has slid in.

@@ -95,8 +95,8 @@ CharacterFileRow Pet(int id, const std::string& name, int level)
 } // namespace
 
 MinimumGameData::MinimumGameData()
-    : m_files{Characters(), Items(),     Skills(),   LevelUpRows(), Stages(),    Waves(),      Achievements(),
-              Costumes(),   ItemDrops(), Infinity(), HeroLevels(),  WorldBuys(), SkillFloors()}
+    : m_files{Characters(), Items(),     Skills(),   LevelUps(),   Stages(),    Waves(),      Achievements(),
+              Costumes(),   ItemDrops(), Infinity(), HeroLevels(), WorldBuys(), SkillFloors()}
 {
 }
 
@@ -136,11 +136,22 @@ bool MinimumGameData::WriteInto(const std::string& saveFolder, std::string* erro
 TableFixtureFile MinimumGameData::Characters()
 {
     TableFixtureFile file = TableFixtureFile::Of<CharacterFileRow>();
+    for (const CharacterFileRow& row : CharacterRows())
+        file.Add(row);
+    return file;
+}
+
+std::vector<CharacterFileRow> MinimumGameData::CharacterRows()
+{
     std::vector<CharacterFileRow> rows;
     for (int id = 0; id < kFirstEnemy; ++id) {
         CharacterFileRow army = Character(id, "army_" + std::to_string(id));
         army.awakenHpBonus = 100;
         army.awakenAttackBonus = 100;
+        army.maximumEvolutions = kArmyAwakenings;
+        army.levelsPerEvolution = kLevelsPerAwakening;
+        army.evolutionPrice = kAwakeningBluePrice;
+        army.jewelEvolutionPrice = kAwakeningLeafPrice;
         rows.push_back(army);
     }
     for (int id = kFirstEnemy; id <= kLastEnemy; ++id) {
@@ -168,9 +179,7 @@ TableFixtureFile MinimumGameData::Characters()
         rows.push_back(Pet(kFirstPet + level - 1, "pet_1_" + std::to_string(level), level));
     rows.push_back(Pet(kTutorialPet, "pet_tutorial", 1));
     rows.push_back(Character(kBossId, "boss"));
-    for (const CharacterFileRow& row : rows)
-        file.Add(row);
-    return file;
+    return rows;
 }
 
 TableFixtureFile MinimumGameData::Items()
@@ -209,6 +218,14 @@ std::vector<ItemFileRow> MinimumGameData::ItemRows()
 TableFixtureFile MinimumGameData::Skills()
 {
     TableFixtureFile file = TableFixtureFile::Of<SkillFileRow>();
+    for (const SkillFileRow& skill : SkillRows())
+        file.Add(skill);
+    return file;
+}
+
+std::vector<SkillFileRow> MinimumGameData::SkillRows()
+{
+    std::vector<SkillFileRow> rows;
     for (int id = 0; id < kSkillCount; ++id) {
         SkillFileRow skill;
         skill.id = id;
@@ -220,14 +237,22 @@ TableFixtureFile MinimumGameData::Skills()
         skill.interval = kSkillInterval;
         skill.duration = kSkillDuration;
         skill.name = "skill_" + std::to_string(id);
-        file.Add(skill);
+        rows.push_back(skill);
     }
+    return rows;
+}
+
+TableFixtureFile MinimumGameData::LevelUps()
+{
+    TableFixtureFile file = TableFixtureFile::Of<LevelUpFileRow>();
+    for (const LevelUpFileRow& row : LevelUpRows())
+        file.Add(row);
     return file;
 }
 
-TableFixtureFile MinimumGameData::LevelUpRows()
+std::vector<LevelUpFileRow> MinimumGameData::LevelUpRows()
 {
-    TableFixtureFile file = TableFixtureFile::Of<LevelUpFileRow>();
+    std::vector<LevelUpFileRow> rows;
     for (int key = 0; key < kLevelUpRows; ++key) {
         LevelUpFileRow row;
         row.key = key;
@@ -239,9 +264,9 @@ TableFixtureFile MinimumGameData::LevelUpRows()
         row.value7 = key == kBaseRow ? MinimumGameData::kPlayerBaseHp : 0;
         row.name = "upgrade_" + std::to_string(key);
         row.text = "upgrade text " + std::to_string(key);
-        file.Add(row);
+        rows.push_back(row);
     }
-    return file;
+    return rows;
 }
 
 std::vector<StageFileRow> MinimumGameData::StageRows()
@@ -332,6 +357,14 @@ TableFixtureFile MinimumGameData::Waves()
 TableFixtureFile MinimumGameData::Achievements()
 {
     TableFixtureFile file = TableFixtureFile::Of<AchievementFileRow>();
+    for (const AchievementFileRow& achievement : AchievementRows())
+        file.Add(achievement);
+    return file;
+}
+
+std::vector<AchievementFileRow> MinimumGameData::AchievementRows()
+{
+    std::vector<AchievementFileRow> rows;
     for (int id = 0; id < 3; ++id) {
         AchievementFileRow achievement;
         achievement.id = id;
@@ -340,9 +373,9 @@ TableFixtureFile MinimumGameData::Achievements()
         achievement.rewardAmount = 100;
         achievement.name = "achievement_" + std::to_string(id);
         achievement.description = "achievement description " + std::to_string(id);
-        file.Add(achievement);
+        rows.push_back(achievement);
     }
-    return file;
+    return rows;
 }
 
 TableFixtureFile MinimumGameData::Costumes()

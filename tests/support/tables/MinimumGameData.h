@@ -1,9 +1,9 @@
 #pragma once
 // A consistent minimum set of the thirteen game table files in which every cross-reference
-// resolves: army 0-11 (awakening bonuses 100 / 100), enemies 12-24, the hero 30, pets 50-54
-// (regeneration and abilities), the tutorial pet 140 and a boss 1000, every character with a
-// 32-pixel body and a 64-pixel attack range, blockers 2, 5 and 17 cutting hits by half; one
-// item per kind; skills 0-10;
+// resolves: army 0-11 (awakening bonuses 100 / 100, prices and caps below), enemies 12-24,
+// the hero 30, pets 50-54 (regeneration and abilities), the tutorial pet 140 and a boss
+// 1000, every character with a 32-pixel body and a 64-pixel attack range, blockers 2, 5 and
+// 17 cutting hits by half; one item per kind; skills 0-10;
 // upgrade rows 0-5 (row 0 gives the player base kPlayerBaseHp); stages (0, 0), (0, 1), (1, 0),
 // (1, 1) with waves and drops on (0, 0), soul price 1, target time 60 s and an enemy base of
 // kEnemyBaseValue, except (1, 0), a walkover (enemy base value 0), and (1, 1), which allows
@@ -22,8 +22,12 @@
 
 namespace testsupport {
 
+struct AchievementFileRow;
+struct CharacterFileRow;
 struct InfinityFileRow;
 struct ItemFileRow;
+struct LevelUpFileRow;
+struct SkillFileRow;
 struct StageFileRow;
 
 class MinimumGameData {
@@ -68,6 +72,12 @@ class MinimumGameData {
     // Friend support: a friend brings this many units plus its level over the divisor.
     static constexpr int kSupportBaseCount = 2;
     static constexpr int kSupportDivisor = 5;
+    // Army units awaken twice, each awakening adding ten levels to the cap, for 200 blue per
+    // awakening level or 20 leaf.
+    static constexpr int kArmyAwakenings = 2;
+    static constexpr int kLevelsPerAwakening = 10;
+    static constexpr int kAwakeningBluePrice = 200;
+    static constexpr int kAwakeningLeafPrice = 20;
 
     MinimumGameData();
 
@@ -84,6 +94,14 @@ class MinimumGameData {
     static std::vector<StageFileRow> StageRows();
     // The item property records, one per item kind, in record order.
     static std::vector<ItemFileRow> ItemRows();
+    // The character records (army units, enemies, the hero, pets, the boss), in record order.
+    static std::vector<CharacterFileRow> CharacterRows();
+    // The skill records, in record order.
+    static std::vector<SkillFileRow> SkillRows();
+    // The hero upgrade rows, by key.
+    static std::vector<LevelUpFileRow> LevelUpRows();
+    // The achievement records, by id.
+    static std::vector<AchievementFileRow> AchievementRows();
     // Writes every file below the save folder; stops at the first failure.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 
@@ -91,7 +109,7 @@ class MinimumGameData {
     static TableFixtureFile Characters();
     static TableFixtureFile Items();
     static TableFixtureFile Skills();
-    static TableFixtureFile LevelUpRows();
+    static TableFixtureFile LevelUps();
     static TableFixtureFile Stages();
     static TableFixtureFile Waves();
     static TableFixtureFile Achievements();

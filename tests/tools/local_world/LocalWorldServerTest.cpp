@@ -44,6 +44,7 @@ using localworldtest::ReadAll;
 using localworldtest::RequestBody;
 using localworldtest::RunSql;
 using localworldtest::ScriptReply;
+using localworldtest::SignedInWorld;
 using testsupport::TestRoots;
 
 // The values of a save-data upload ("&name=value..."), after the account's, of a player
@@ -536,6 +537,13 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
         {"rank_userdetail.php", "&frndseq=" + sampleFriend, "ret", false},
         {"social_friends_invite.php", "&friendsemail=someone&count=1", "ret", false, "1", "0"},
         {"social_soul_present_usable.php", "&type=0", "ret", false},
+        {"level_up_army.php", "&byArmyIndex=0", "bySuccess", true},
+        {"level_up_base.php", "&byTypeIDX=0", "bySuccess", true},
+        {"level_up_skill.php", "&bySkillIndex=0", "bySuccess", true},
+        {"open_deck.php", "&nIsDeckOpen=3", "bySuccess", true},
+        {"skillcount_buy.php", "&skillindex=0&count=10", "ret", false},
+        {"army_awake.php", "&armyindex=0&flag=0", "ret", false, "1", "0"},
+        {"herosex_select.php", "&sextype=1", "ret", false},
     };
     const std::string victimSeq = "?seq=" + std::to_string(victim);
     const std::string withCallerEmail = victimSeq + "&email=" + SignedInWorld::kEmail;
@@ -568,6 +576,13 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM stages" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM items" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM social" + victimRows));
+    EXPECT_EQ(2, QueryInt(Database(), "SELECT SUM(level) FROM armies" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT SUM(awake_level) FROM armies" + victimRows));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT SUM(level) FROM skills" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT lv_base FROM players" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT hero_sex FROM players" + victimRows));
+    EXPECT_EQ(3, QueryInt(Database(), "SELECT deck_count FROM players" + victimRows));
+    EXPECT_EQ(5, QueryInt(Database(), "SELECT use_count FROM skills" + victimRows));
 }
 
 TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)

@@ -89,6 +89,18 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"vs_list.php", {WithAccount(Proof::Email, &m_versus, &VersusScripts::List), Failure::Ret}},
         {"vs_giveup.php", {WithAccount(Proof::Email, &m_versus, &VersusScripts::GiveUp), Failure::Ret}},
         {"rank_userdetail.php", {WithAccount(Proof::Email, &m_rankDetail, &RankDetailScript::Answer), Failure::Ret}},
+        {"level_up_army.php", {WithAccount(Proof::LogIn, &m_levelUps, &LevelUpScripts::Army), Failure::Success}},
+        {"level_up_base.php", {WithAccount(Proof::LogIn, &m_levelUps, &LevelUpScripts::Base), Failure::Success}},
+        {"level_up_skill.php", {WithAccount(Proof::LogIn, &m_levelUps, &LevelUpScripts::Skill), Failure::Success}},
+        {"open_deck.php",
+         {WithAccount(Proof::LogIn, &m_deckPurchases, &DeckPurchaseScripts::OpenSlot), Failure::Success}},
+        {"skillcount_buy.php",
+         {WithAccount(Proof::Email, &m_deckPurchases, &DeckPurchaseScripts::BuySkillUses), Failure::Ret}},
+        {"army_awake.php",
+         {WithAccount(Proof::Email, &m_armyAwake, &ArmyAwakeScript::Answer), Failure::RetNotZeroWithMsg}},
+        {"herosex_select.php", {WithAccount(Proof::Email, &m_heroSex, &HeroSexScript::Answer), Failure::Ret}},
+        {"achievement_reward.php",
+         {std::bind(&AchievementRewardScript::Answer, &m_achievementReward, _1, _2), Failure::Ret}},
     };
 }
 
@@ -124,6 +136,9 @@ void GameScripts::AddFailure(Failure failure, XmlReply* reply)
         break;
     case Failure::RetNotZero:
         reply->Int("ret", 1).Text("retmsg", kRefusalMessage);
+        break;
+    case Failure::RetNotZeroWithMsg:
+        reply->Int("ret", 1).Text("msg", kRefusalMessage);
         break;
     }
 }

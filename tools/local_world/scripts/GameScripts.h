@@ -5,16 +5,21 @@
 // script reads, gets the script's own failure element, whose message key is "serv_msg_000".
 
 #include "tools/local_world/publisher/LoginSessions.h"
+#include "tools/local_world/scripts/AchievementRewardScript.h"
+#include "tools/local_world/scripts/ArmyAwakeScript.h"
 #include "tools/local_world/scripts/BattleScripts.h"
 #include "tools/local_world/scripts/CurrencyShopScripts.h"
 #include "tools/local_world/scripts/DailyMissionScripts.h"
+#include "tools/local_world/scripts/DeckPurchaseScripts.h"
 #include "tools/local_world/scripts/DefenceRankScript.h"
 #include "tools/local_world/scripts/DefenceRewardScript.h"
 #include "tools/local_world/scripts/FriendScripts.h"
+#include "tools/local_world/scripts/HeroSexScript.h"
 #include "tools/local_world/scripts/InviteScript.h"
 #include "tools/local_world/scripts/ItemScripts.h"
 #include "tools/local_world/scripts/ItemShopScripts.h"
 #include "tools/local_world/scripts/LastWeekRankScript.h"
+#include "tools/local_world/scripts/LevelUpScripts.h"
 #include "tools/local_world/scripts/LotteryScripts.h"
 #include "tools/local_world/scripts/PetScripts.h"
 #include "tools/local_world/scripts/PostBoxScripts.h"
@@ -53,9 +58,9 @@ class GameScripts {
 
   private:
     // The failure element a script answers a refusal with: "bySuccess" 0, "bySuccessUser" 0,
-    // "ret" 0 with "retmsg", "ret" 0 with "msg", or "ret" 1 with "retmsg" for a script whose
-    // "ret" 0 means success.
-    enum class Failure { Success, SaveSuccess, Ret, RetWithMsg, RetNotZero };
+    // "ret" 0 with "retmsg", "ret" 0 with "msg", or, for a script whose "ret" 0 means
+    // success, "ret" 1 with "retmsg" or with "msg".
+    enum class Failure { Success, SaveSuccess, Ret, RetWithMsg, RetNotZero, RetNotZeroWithMsg };
     using Handler = std::function<void(const ScriptParams&, testsupport::XmlReply*)>;
     struct Script {
         Handler handler;
@@ -94,6 +99,11 @@ class GameScripts {
     RankDetailScript m_rankDetail;
     InviteScript m_invite;
     SoulReceiveScript m_soulReceive;
+    LevelUpScripts m_levelUps{m_store};
+    DeckPurchaseScripts m_deckPurchases{m_store};
+    ArmyAwakeScript m_armyAwake{m_store};
+    HeroSexScript m_heroSex{m_store};
+    AchievementRewardScript m_achievementReward{m_store};
     LoginSessions m_sessions;
     NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;

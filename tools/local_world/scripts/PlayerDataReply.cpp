@@ -3,6 +3,7 @@
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/scripts/BagExpansionPrices.h"
 #include "tools/local_world/scripts/CurrencyProducts.h"
+#include "tools/local_world/scripts/DeckOpenPrices.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
@@ -42,10 +43,13 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlRe
         .Int("byEnableRecvSoul", social.soulReceivable);
     reply->Text("szReviewURL", "").Text("szUpdateURL", "").Int("wSoulPost", 0);
     reply->Int("shHeroSex", player.heroSex).Int("nInviteCount", social.invites);
-    reply->Int("i64AchievementFinished", 0).Int("i64AchievementReward", 0);
+    const AchievementRecord achievements = store.Achievements(account.seq);
+    reply->Int("i64AchievementFinished", achievements.completedBits);
+    reply->Int("i64AchievementReward", achievements.rewardedBits);
     reply->Int("wMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("wMySoulMax", player.soulMax);
     reply->Int("wMySoulReaminSec", 0).Int("wSoulChargeSec", kSoulChargeSeconds);
     BagExpansionPrices::AddTo(reply);
+    DeckOpenPrices::AddTo(reply);
     CurrencyProducts::AddStoreCatalogue(reply);
     AddArmies(account.seq, store, reply);
     AddSkills(account.seq, store, reply);

@@ -1,7 +1,7 @@
 #pragma once
 // What the local world keeps of a player: the account, its player values and the rows of
 // its army units, skills, pets, stage records, items, daily mission rewards, the posts
-// in its post box and its social values.
+// in its post box, its social values and its achievement rewards.
 
 #include <cstdint>
 #include <string>
@@ -98,6 +98,13 @@ struct PostRecord {
 struct SocialRecord {
     int64_t invites = 0;
     bool soulReceivable = true;
+};
+
+// The achievements a player's game reported completed with its reward claims, and those
+// whose reward it took: bit n for achievement n (0 to 63).
+struct AchievementRecord {
+    int64_t completedBits = 0;
+    int64_t rewardedBits = 0;
 };
 
 } // namespace localworld

@@ -101,7 +101,9 @@ constexpr const char* kAddedTables =
     " line_bits INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS lottery (rank INTEGER PRIMARY KEY, drawn INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS social (seq INTEGER PRIMARY KEY, invites INTEGER NOT NULL,"
-    " soul_receivable INTEGER NOT NULL);";
+    " soul_receivable INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS achievements (seq INTEGER PRIMARY KEY, completed_bits INTEGER NOT NULL,"
+    " rewarded_bits INTEGER NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -526,6 +528,22 @@ void WorldStore::PutSocial(int seq, const SocialRecord& social)
     SqliteStatement statement(m_database,
                               "INSERT OR REPLACE INTO social (seq, invites, soul_receivable) VALUES (?, ?, ?)");
     statement.Bind(1, seq).Bind(2, social.invites).Bind(3, social.soulReceivable ? 1 : 0).Run();
+}
+
+AchievementRecord WorldStore::Achievements(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT completed_bits, rewarded_bits FROM achievements WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        return AchievementRecord();
+    return {statement.Int(0), statement.Int(1)};
+}
+
+void WorldStore::PutAchievements(int seq, const AchievementRecord& achievements)
+{
+    SqliteStatement statement(m_database, "INSERT OR REPLACE INTO achievements (seq, completed_bits, rewarded_bits)"
+                                          " VALUES (?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, achievements.completedBits).Bind(3, achievements.rewardedBits).Run();
 }
 
 std::map<int64_t, int64_t> WorldStore::LotteryDraws()

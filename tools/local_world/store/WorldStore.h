@@ -1,7 +1,7 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
 // players, armies, skills, pets, stages, items, friends, daily missions, posts, the
-// invitations and soul-present switches and the lottery's draws. The schema
+// invitations and soul-present switches, the lottery's draws and the achievement rewards. The schema
 // carries its version in PRAGMA user_version; a file of a newer version is refused and left untouched. Tables added
 // since a version are made when a file lacks them. One connection serves every request thread: transactions run one at
 // a time, and work that throws StorageError is rolled back.
@@ -94,6 +94,10 @@ class WorldStore {
     // The account's invitations and soul-present switch; the defaults while none was kept.
     SocialRecord Social(int seq);
     void PutSocial(int seq, const SocialRecord& social);
+
+    // The account's achievement rewards; none while none was kept.
+    AchievementRecord Achievements(int seq);
+    void PutAchievements(int seq, const AchievementRecord& achievements);
 
     // How many prizes of each lottery card were drawn, by the card's rank.
     std::map<int64_t, int64_t> LotteryDraws();
