@@ -342,12 +342,12 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     const ScriptReply saved =
         Call("save_data.php",
              SaveQuery(seq, SignedInWorld::kEmail,
-                       {{"nBlue", "555"},        {"nExp", "321"},      {"ArmyCount", "3"},    {"ArmyIndex", "0.1.4"},
-                        {"Lv", "2.1.3"},         {"AwakeLv", "0.0.1"}, {"skillcount", "2"},   {"SkillIndex", "0.3"},
-                        {"IsSkillCount", "4.2"}, {"ResultCount", "1"}, {"byClear", "1"},      {"byWorldIndex", "1"},
-                        {"byStageIndex", "0"},   {"byScoreStar", "3"}, {"nGetExp", "5"},      {"nGetBlue", "5"},
-                        {"nPlayTime", "44"},     {"nStageScore", "0"}, {"nScoreAttack", "0"}, {"nScoreSkill", "0"},
-                        {"nScoreTime", "0"},     {"PetCount", "1"},    {"PetType", "1"},      {"PetLevel", "3"},
+                       {{"nBlue", "555"},        {"nExp", "321"},        {"ArmyCount", "3"},    {"ArmyIndex", "0.1.4"},
+                        {"Lv", "2.1.3"},         {"AwakeLv", "0.0.1"},   {"skillcount", "2"},   {"SkillIndex", "0.3"},
+                        {"IsSkillCount", "4.2"}, {"ResultCount", "1"},   {"byClear", "1"},      {"byWorldIndex", "1"},
+                        {"byStageIndex", "0"},   {"byScoreStar", "3"},   {"nGetExp", "5"},      {"nGetBlue", "5"},
+                        {"nPlayTime", "44"},     {"nStageScore", "250"}, {"nScoreAttack", "0"}, {"nScoreSkill", "0"},
+                        {"nScoreTime", "0"},     {"PetCount", "1"},      {"PetType", "1"},      {"PetLevel", "3"},
                         {"PetExp", "120"}}));
     ASSERT_EQ(1, saved.Int("bySuccessUser"));
     const ScriptReply data = PlayerData(seq);
@@ -363,6 +363,9 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     EXPECT_EQ("3", skills[1].at("bySkillIndex"));
     EXPECT_EQ("2", skills[1].at("nSkillCount"));
     EXPECT_EQ(2u, data.Rows("stageinfo").size());
+    EXPECT_EQ(250, Call("stagerank.php",
+                        "?seq=" + std::to_string(seq) + "&email=" + SignedInWorld::kEmail + "&world=1&stage=0")
+                       .Int("myscore"));
     const auto pets = data.Rows("PetData");
     ASSERT_EQ(1u, pets.size());
     EXPECT_EQ("1", pets[0].at("byPetType"));
@@ -533,6 +536,9 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
         {"defense_rewardlastweek.php", "&type=0", "ret", false},
         {"vs_list.php", "&weeknum=0", "ret", false},
         {"vs_giveup.php", "&frndseq=" + sampleFriend, "ret", false},
+        {"vs_play.php", "&frndseq=" + sampleFriend + "&score=10&blue=100000", "ret", false},
+        {"vs_endcheck.php", "&frndseq=" + sampleFriend, "ret", false},
+        {"stagerank.php", "&world=0&stage=1", "ret", false},
         {"rank_userdetail.php", "&frndseq=" + sampleFriend, "ret", false},
         {"social_friends_invite.php", "&friendsemail=someone&count=1", "ret", false, "1", "0"},
         {"social_soul_present_usable.php", "&type=0", "ret", false},
@@ -568,6 +574,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM stages" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM items" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM social" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM versus" + victimRows));
 }
 
 TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)

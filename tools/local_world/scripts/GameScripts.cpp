@@ -25,8 +25,8 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
     : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
       m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
       m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store),
-      m_defenceReward(store), m_versus(store), m_rankDetail(store), m_invite(store), m_soulReceive(store),
-      m_accounts(store, m_sessions)
+      m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules), m_rankDetail(store),
+      m_invite(store), m_soulReceive(store), m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -88,6 +88,9 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
          {WithAccount(Proof::Email, &m_defenceReward, &DefenceRewardScript::Answer), Failure::Ret}},
         {"vs_list.php", {WithAccount(Proof::Email, &m_versus, &VersusScripts::List), Failure::Ret}},
         {"vs_giveup.php", {WithAccount(Proof::Email, &m_versus, &VersusScripts::GiveUp), Failure::Ret}},
+        {"vs_play.php", {WithAccount(Proof::Email, &m_versusPlay, &VersusPlayScripts::Play), Failure::Ret}},
+        {"vs_endcheck.php", {WithAccount(Proof::Email, &m_versusPlay, &VersusPlayScripts::EndCheck), Failure::Ret}},
+        {"stagerank.php", {WithAccount(Proof::Email, &m_stageRank, &StageRankScript::Answer), Failure::Ret}},
         {"rank_userdetail.php", {WithAccount(Proof::Email, &m_rankDetail, &RankDetailScript::Answer), Failure::Ret}},
     };
 }

@@ -20,7 +20,9 @@
 #include "tools/local_world/scripts/PostBoxScripts.h"
 #include "tools/local_world/scripts/RankDetailScript.h"
 #include "tools/local_world/scripts/SoulReceiveScript.h"
+#include "tools/local_world/scripts/StageRankScript.h"
 #include "tools/local_world/scripts/StageRules.h"
+#include "tools/local_world/scripts/VersusPlayScripts.h"
 #include "tools/local_world/scripts/VersusScripts.h"
 #include "tools/local_world/store/NamedAccount.h"
 
@@ -91,6 +93,8 @@ class GameScripts {
     LastWeekRankScript m_lastWeekRank;
     DefenceRewardScript m_defenceReward;
     VersusScripts m_versus;
+    VersusPlayScripts m_versusPlay;
+    StageRankScript m_stageRank;
     RankDetailScript m_rankDetail;
     InviteScript m_invite;
     SoulReceiveScript m_soulReceive;

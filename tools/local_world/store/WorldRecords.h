@@ -100,4 +100,27 @@ struct SocialRecord {
     bool soulReceivable = true;
 };
 
+// A VS battle as one of its two players sees it: the player waits for the friend (state
+// 2), the friend waits for the player (state 3), or the battle has ended and waits for the
+// player's end check (state 1). `result` is the player's: 1 won, 0 lost, -1 undecided.
+struct VersusRecord {
+    int friendSeq = 0;
+    int64_t state = 0;
+    int64_t myScore = 0;
+    int64_t friendScore = 0;
+    int64_t result = -1;
+};
+
+// A player's VS wins and losses, against one friend or in one week.
+struct VersusTally {
+    int64_t wins = 0;
+    int64_t losses = 0;
+};
+
+// A player's best score on one stage.
+struct StageScoreRecord {
+    int seq = 0;
+    int64_t score = 0;
+};
+
 } // namespace localworld
