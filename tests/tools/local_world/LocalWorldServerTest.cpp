@@ -539,6 +539,11 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
         {"vs_play.php", "&frndseq=" + sampleFriend + "&score=10&blue=100000", "ret", false},
         {"vs_endcheck.php", "&frndseq=" + sampleFriend, "ret", false},
         {"stagerank.php", "&world=0&stage=1", "ret", false},
+        {"heroalivepacket.php", "&world=0&stage=1&alivetype=0", "ret", false},
+        {"crosspromotion_exp.php", "&type=1", "ret", false},
+        {"appreview.php", "", "ret", false},
+        {"event_info.php", "&type=0", "bySuccess", true},
+        {"credit_mini_game.php", "&nBonusBlue=100000", "bySuccess", true},
         {"rank_userdetail.php", "&frndseq=" + sampleFriend, "ret", false},
         {"social_friends_invite.php", "&friendsemail=someone&count=1", "ret", false, "1", "0"},
         {"social_soul_present_usable.php", "&type=0", "ret", false},
@@ -571,6 +576,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     const std::string victimRows = " WHERE seq = " + std::to_string(victim);
     EXPECT_EQ(1000, QueryInt(Database(), "SELECT blue FROM players" + victimRows));
     EXPECT_EQ(10, QueryInt(Database(), "SELECT soul FROM players" + victimRows));
+    EXPECT_EQ(100, QueryInt(Database(), "SELECT leaf FROM players" + victimRows));
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM stages" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM items" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM social" + victimRows));

@@ -25,8 +25,9 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
     : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
       m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
       m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store),
-      m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules), m_rankDetail(store),
-      m_invite(store), m_soulReceive(store), m_accounts(store, m_sessions)
+      m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules),
+      m_revival(store, m_rules), m_appReview(store), m_creditMiniGame(store), m_withdrawCancel(store),
+      m_rankDetail(store), m_invite(store), m_soulReceive(store), m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -91,6 +92,13 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"vs_play.php", {WithAccount(Proof::Email, &m_versusPlay, &VersusPlayScripts::Play), Failure::Ret}},
         {"vs_endcheck.php", {WithAccount(Proof::Email, &m_versusPlay, &VersusPlayScripts::EndCheck), Failure::Ret}},
         {"stagerank.php", {WithAccount(Proof::Email, &m_stageRank, &StageRankScript::Answer), Failure::Ret}},
+        {"heroalivepacket.php", {WithAccount(Proof::Email, &m_revival, &RevivalScript::Answer), Failure::Ret}},
+        {"crosspromotion_exp.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
+        {"appreview.php", {WithAccount(Proof::Email, &m_appReview, &AppReviewScript::Answer), Failure::Ret}},
+        {"event_info.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
+        {"withdrawcancel.php", {std::bind(&WithdrawCancelScript::Answer, &m_withdrawCancel, _1, _2), Failure::Ret}},
+        {"credit_mini_game.php",
+         {WithAccount(Proof::LogIn, &m_creditMiniGame, &CreditMiniGameScript::Answer), Failure::Success}},
         {"rank_userdetail.php", {WithAccount(Proof::Email, &m_rankDetail, &RankDetailScript::Answer), Failure::Ret}},
     };
 }

@@ -5,7 +5,9 @@
 // script reads, gets the script's own failure element, whose message key is "serv_msg_000".
 
 #include "tools/local_world/publisher/LoginSessions.h"
+#include "tools/local_world/scripts/AppReviewScript.h"
 #include "tools/local_world/scripts/BattleScripts.h"
+#include "tools/local_world/scripts/CreditMiniGameScript.h"
 #include "tools/local_world/scripts/CurrencyShopScripts.h"
 #include "tools/local_world/scripts/DailyMissionScripts.h"
 #include "tools/local_world/scripts/DefenceRankScript.h"
@@ -19,11 +21,13 @@
 #include "tools/local_world/scripts/PetScripts.h"
 #include "tools/local_world/scripts/PostBoxScripts.h"
 #include "tools/local_world/scripts/RankDetailScript.h"
+#include "tools/local_world/scripts/RevivalScript.h"
 #include "tools/local_world/scripts/SoulReceiveScript.h"
 #include "tools/local_world/scripts/StageRankScript.h"
 #include "tools/local_world/scripts/StageRules.h"
 #include "tools/local_world/scripts/VersusPlayScripts.h"
 #include "tools/local_world/scripts/VersusScripts.h"
+#include "tools/local_world/scripts/WithdrawCancelScript.h"
 #include "tools/local_world/store/NamedAccount.h"
 
 #include <functional>
@@ -95,6 +99,10 @@ class GameScripts {
     VersusScripts m_versus;
     VersusPlayScripts m_versusPlay;
     StageRankScript m_stageRank;
+    RevivalScript m_revival;
+    AppReviewScript m_appReview;
+    CreditMiniGameScript m_creditMiniGame;
+    WithdrawCancelScript m_withdrawCancel;
     RankDetailScript m_rankDetail;
     InviteScript m_invite;
     SoulReceiveScript m_soulReceive;

@@ -107,7 +107,8 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS versus_outcomes (seq INTEGER NOT NULL, friend INTEGER NOT NULL,"
     " week INTEGER NOT NULL, wins INTEGER NOT NULL, losses INTEGER NOT NULL, PRIMARY KEY (seq, friend, week));"
     "CREATE TABLE IF NOT EXISTS stage_scores (seq INTEGER NOT NULL, world INTEGER NOT NULL, stage INTEGER NOT NULL,"
-    " score INTEGER NOT NULL, PRIMARY KEY (seq, world, stage));";
+    " score INTEGER NOT NULL, PRIMARY KEY (seq, world, stage));"
+    "CREATE TABLE IF NOT EXISTS app_reviews (seq INTEGER PRIMARY KEY);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -637,6 +638,19 @@ std::vector<StageScoreRecord> WorldStore::FriendStageScores(int seq, int64_t wor
     while (statement.Step())
         scores.push_back({static_cast<int>(statement.Int(0)), statement.Int(1)});
     return scores;
+}
+
+bool WorldStore::HasAppReview(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT 1 FROM app_reviews WHERE seq = ?");
+    statement.Bind(1, seq);
+    return statement.Step();
+}
+
+void WorldStore::AddAppReview(int seq)
+{
+    SqliteStatement statement(m_database, "INSERT INTO app_reviews (seq) VALUES (?)");
+    statement.Bind(1, seq).Run();
 }
 
 VersusRecord WorldStore::ReadVersus(const SqliteStatement& statement)

@@ -1,7 +1,8 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
 // players, armies, skills, pets, stages, items, friends, daily missions, posts, the
-// invitations and soul-present switches, the lottery's draws, the VS battles and the best stage scores. The schema
+// invitations and soul-present switches, the lottery's draws, the VS battles, the best stage scores and the
+// review rewards. The schema
 // carries its version in PRAGMA user_version; a file of a newer version is refused and left untouched. Tables added
 // since a version are made when a file lacks them. One connection serves every request thread: transactions run one at
 // a time, and work that throws StorageError is rolled back.
@@ -115,6 +116,10 @@ class WorldStore {
     std::optional<int64_t> StageScore(int seq, int64_t world, int64_t stage);
     // The best scores the account's friends have on the stage, highest first.
     std::vector<StageScoreRecord> FriendStageScores(int seq, int64_t world, int64_t stage);
+
+    // Whether the account was rewarded for reviewing the game.
+    bool HasAppReview(int seq);
+    void AddAppReview(int seq);
 
   private:
     // Runs `sql` in one transaction; false, with `what` named in `error`, when it fails.
