@@ -1,20 +1,24 @@
-// The smaller scripts of a battle and the lobby against the world: revivals, the review
-// reward, the credits' mini game, the event information, the withdrawal cancel and the
-// cross-promotion report.
+// The smaller scripts of a battle and the lobby against the world: revivals, the defence
+// step purchases, the review reward, the credits' mini game, the event information, the
+// withdrawal cancel and the cross-promotion report.
 
 #include "game/foundation/requests/RequestCipher.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/scripts/AppReviewScript.h"
 #include "tools/local_world/scripts/CreditMiniGameScript.h"
+#include "tools/local_world/store/SampleAccounts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using localworld::AppReviewScript;
 using localworld::CreditMiniGameScript;
+using localworld::SampleAccounts;
+using localworldtest::RunSql;
 using localworldtest::ScriptReply;
 using localworldtest::SignedInWorld;
 
@@ -51,6 +55,70 @@ TEST_F(LobbyScripts, RevivalsAnswerWithThePlayersCurrencies)
         }
     }
     EXPECT_EQ(100, PlayerData(m_seq).Int("nLeaf"));
+}
+
+// A step above the player's level is bought at its price, in leaf when it has one, and
+// becomes the level the ranking shows to the player and to friends; a step at or below the
+// level, or one the player cannot pay, is not bought, and one not on offer is refused.
+TEST_F(LobbyScripts, DefenceStepsAboveTheLevelAreBoughtAtTheirPrice)
+{
+    const std::string sampleFriend =
+        "?seq=" + std::to_string(SampleFriendSeq()) + "&email=" + SampleAccounts::kFriendEmail;
+    const struct {
+        const char* what;
+        const char* step;
+        int ret;
+        const char* message;
+        int blue;
+        int leaf;
+        int level;
+        int leafBefore = -1;
+    } purchases[] = {
+        {"a step not on offer", "7", 1, "serv_msg_000", 1000, 100, 1},
+        {"a step for blue", "10", 0, "", 0, 100, 10},
+        {"a step below the level", "5", 1, "cant_defence_skip", 0, 100, 10},
+        {"the level's own step", "10", 1, "cant_defence_skip", 0, 100, 10},
+        {"a step for leaf", "15", 0, "", 0, 90, 15},
+        {"a step past the leaf held", "30", 1, "serv_msg_008", 0, 20, 15, 20},
+    };
+    for (const auto& purchase : purchases) {
+        if (purchase.leafBefore >= 0)
+            RunSql(Database(), "UPDATE players SET leaf = " + std::to_string(purchase.leafBefore) +
+                                   " WHERE seq = " + std::to_string(m_seq));
+        const ScriptReply reply = Call("defense_buy.php", Own() + "&step=" + purchase.step);
+        ASSERT_NE(nullptr, reply.Server()) << purchase.what << " " << reply.status;
+        EXPECT_EQ(purchase.ret, reply.Int("ret")) << purchase.what;
+        EXPECT_EQ(purchase.message, reply.Text("retmsg")) << purchase.what;
+        if (purchase.ret == 0) {
+            EXPECT_EQ(purchase.blue, reply.Int("blue")) << purchase.what;
+            EXPECT_EQ(purchase.leaf, reply.Int("leaf")) << purchase.what;
+            EXPECT_EQ(purchase.level, reply.Int("mygamelv")) << purchase.what;
+            EXPECT_EQ(100, reply.Int("mygrade")) << purchase.what;
+        }
+        const ScriptReply rank = Call("defense_rank.php", Own());
+        EXPECT_EQ(purchase.level, rank.Int("mygamelv")) << purchase.what;
+        EXPECT_EQ(purchase.blue, rank.Int("blue")) << purchase.what;
+        EXPECT_EQ(purchase.leaf, rank.Int("leaf")) << purchase.what;
+        const auto seenByFriend = Call("defense_rank.php", sampleFriend).Rows(nullptr);
+        ASSERT_EQ(1u, seenByFriend.size()) << purchase.what;
+        EXPECT_EQ(std::to_string(purchase.level), seenByFriend[0].at("gamelv")) << purchase.what;
+    }
+}
+
+// The ranking offers the five steps, each with one price.
+TEST_F(LobbyScripts, TheDefenceRankingOffersFiveStepsWithOnePriceEach)
+{
+    const ScriptReply rank = Call("defense_rank.php", Own());
+    ASSERT_NE(nullptr, rank.Server()) << rank.status;
+    std::vector<std::string> steps;
+    for (const TiXmlElement* step = rank.Server()->FirstChildElement("stepbuydata"); step;
+         step = step->NextSiblingElement("stepbuydata")) {
+        steps.push_back(XmlGetChildText(step, "step"));
+        const bool leaf = XmlGetChildInt(step, "priceleaf") > 0;
+        const bool blue = XmlGetChildInt(step, "priceblue") > 0;
+        EXPECT_NE(leaf, blue) << steps.back();
+    }
+    EXPECT_EQ((std::vector<std::string>{"5", "10", "15", "20", "30"}), steps);
 }
 
 // The review is rewarded once with the review message, its leaf kept with the player.

@@ -544,6 +544,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
         {"appreview.php", "", "ret", false},
         {"event_info.php", "&type=0", "bySuccess", true},
         {"credit_mini_game.php", "&nBonusBlue=100000", "bySuccess", true},
+        {"defense_buy.php", "&step=5", "ret", false, "1", "0"},
         {"rank_userdetail.php", "&frndseq=" + sampleFriend, "ret", false},
         {"social_friends_invite.php", "&friendsemail=someone&count=1", "ret", false, "1", "0"},
         {"social_soul_present_usable.php", "&type=0", "ret", false},

@@ -27,7 +27,8 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
       m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store),
       m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules),
       m_revival(store, m_rules), m_appReview(store), m_creditMiniGame(store), m_withdrawCancel(store),
-      m_rankDetail(store), m_invite(store), m_soulReceive(store), m_accounts(store, m_sessions)
+      m_defenceStep(store, m_rules), m_rankDetail(store), m_invite(store), m_soulReceive(store),
+      m_accounts(store, m_sessions)
 {
     using namespace std::placeholders;
     using Proof = NamedAccount::Proof;
@@ -97,6 +98,8 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"appreview.php", {WithAccount(Proof::Email, &m_appReview, &AppReviewScript::Answer), Failure::Ret}},
         {"event_info.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
         {"withdrawcancel.php", {std::bind(&WithdrawCancelScript::Answer, &m_withdrawCancel, _1, _2), Failure::Ret}},
+        {"defense_buy.php",
+         {WithAccount(Proof::Email, &m_defenceStep, &DefenceStepScript::Answer), Failure::RetNotZero}},
         {"credit_mini_game.php",
          {WithAccount(Proof::LogIn, &m_creditMiniGame, &CreditMiniGameScript::Answer), Failure::Success}},
         {"rank_userdetail.php", {WithAccount(Proof::Email, &m_rankDetail, &RankDetailScript::Answer), Failure::Ret}},

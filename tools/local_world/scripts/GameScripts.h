@@ -12,6 +12,7 @@
 #include "tools/local_world/scripts/DailyMissionScripts.h"
 #include "tools/local_world/scripts/DefenceRankScript.h"
 #include "tools/local_world/scripts/DefenceRewardScript.h"
+#include "tools/local_world/scripts/DefenceStepScript.h"
 #include "tools/local_world/scripts/FriendScripts.h"
 #include "tools/local_world/scripts/InviteScript.h"
 #include "tools/local_world/scripts/ItemScripts.h"
@@ -103,6 +104,7 @@ class GameScripts {
     AppReviewScript m_appReview;
     CreditMiniGameScript m_creditMiniGame;
     WithdrawCancelScript m_withdrawCancel;
+    DefenceStepScript m_defenceStep;
     RankDetailScript m_rankDetail;
     InviteScript m_invite;
     SoulReceiveScript m_soulReceive;

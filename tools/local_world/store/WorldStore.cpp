@@ -108,7 +108,8 @@ constexpr const char* kAddedTables =
     " week INTEGER NOT NULL, wins INTEGER NOT NULL, losses INTEGER NOT NULL, PRIMARY KEY (seq, friend, week));"
     "CREATE TABLE IF NOT EXISTS stage_scores (seq INTEGER NOT NULL, world INTEGER NOT NULL, stage INTEGER NOT NULL,"
     " score INTEGER NOT NULL, PRIMARY KEY (seq, world, stage));"
-    "CREATE TABLE IF NOT EXISTS app_reviews (seq INTEGER PRIMARY KEY);";
+    "CREATE TABLE IF NOT EXISTS app_reviews (seq INTEGER PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS defence_levels (seq INTEGER PRIMARY KEY, level INTEGER NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -651,6 +652,19 @@ void WorldStore::AddAppReview(int seq)
 {
     SqliteStatement statement(m_database, "INSERT INTO app_reviews (seq) VALUES (?)");
     statement.Bind(1, seq).Run();
+}
+
+int64_t WorldStore::DefenceLevel(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT level FROM defence_levels WHERE seq = ?");
+    statement.Bind(1, seq);
+    return statement.Step() ? statement.Int(0) : 1;
+}
+
+void WorldStore::PutDefenceLevel(int seq, int64_t level)
+{
+    SqliteStatement statement(m_database, "INSERT OR REPLACE INTO defence_levels (seq, level) VALUES (?, ?)");
+    statement.Bind(1, seq).Bind(2, level).Run();
 }
 
 VersusRecord WorldStore::ReadVersus(const SqliteStatement& statement)

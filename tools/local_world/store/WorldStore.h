@@ -1,8 +1,8 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
 // players, armies, skills, pets, stages, items, friends, daily missions, posts, the
-// invitations and soul-present switches, the lottery's draws, the VS battles, the best stage scores and the
-// review rewards. The schema
+// invitations and soul-present switches, the lottery's draws, the VS battles, the best stage scores, the
+// review rewards and the defence levels bought. The schema
 // carries its version in PRAGMA user_version; a file of a newer version is refused and left untouched. Tables added
 // since a version are made when a file lacks them. One connection serves every request thread: transactions run one at
 // a time, and work that throws StorageError is rolled back.
@@ -120,6 +120,10 @@ class WorldStore {
     // Whether the account was rewarded for reviewing the game.
     bool HasAppReview(int seq);
     void AddAppReview(int seq);
+
+    // The account's defence-mode level: the last step it bought, 1 before any.
+    int64_t DefenceLevel(int seq);
+    void PutDefenceLevel(int seq, int64_t level);
 
   private:
     // Runs `sql` in one transaction; false, with `what` named in `error`, when it fails.
