@@ -1,7 +1,7 @@
 #pragma once
 // What the local world keeps of a player: the account, its player values and the rows of
 // its army units, skills, pets, stage records, items, daily mission rewards, the posts
-// in its post box and its social values.
+// in its post box, its social values, its VS battles and tallies and its best stage scores.
 
 #include <cstdint>
 #include <string>

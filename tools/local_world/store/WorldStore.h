@@ -1,11 +1,11 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
 // players, armies, skills, pets, stages, items, friends, daily missions, posts, the
-// invitations and soul-present switches, the lottery's draws, the VS battles, the best stage scores, the
-// review rewards and the defence levels bought. The schema
-// carries its version in PRAGMA user_version; a file of a newer version is refused and left untouched. Tables added
-// since a version are made when a file lacks them. One connection serves every request thread: transactions run one at
-// a time, and work that throws StorageError is rolled back.
+// invitations and soul-present switches, the lottery's draws, the VS battles, the best
+// stage scores, the review rewards and the defence levels bought. The schema carries its version in PRAGMA
+// user_version; a file of a newer version is refused and left untouched. Tables added since a version are made when a
+// file lacks them. One connection serves every request thread: transactions run one at a time, and work that throws
+// StorageError is rolled back.
 
 #include "tools/local_world/store/WorldRecords.h"
 
