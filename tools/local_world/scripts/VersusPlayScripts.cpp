@@ -15,13 +15,6 @@ namespace localworld {
 
 namespace {
 
-constexpr int64_t kWaitsForFriend = 2;
-constexpr int64_t kWaitsForPlayer = 3;
-constexpr int64_t kEnded = 1;
-constexpr int64_t kWon = 1;
-constexpr int64_t kLost = 0;
-constexpr int64_t kUndecided = -1;
-
 // A value the game sends as a 32-bit number, at least `lowest`.
 int64_t Int32At(const ScriptParams& params, const char* name, int64_t lowest)
 {
@@ -33,7 +26,7 @@ int64_t Int32At(const ScriptParams& params, const char* name, int64_t lowest)
 
 int64_t FriendsResult(int64_t result)
 {
-    return result == kUndecided ? kUndecided : kWon - result;
+    return result == VersusRecord::kUndecided ? VersusRecord::kUndecided : VersusRecord::kWon - result;
 }
 
 } // namespace
@@ -44,7 +37,7 @@ void VersusPlayScripts::Play(const AccountRecord& account, const ScriptParams& p
     const int64_t score = Int32At(params, "score", std::numeric_limits<int32_t>::min());
     const int64_t blue = Int32At(params, "blue", 0);
     const std::optional<VersusRecord> running = m_store.FindVersus(account.seq, friendSeq);
-    if (running && running->state != kWaitsForPlayer)
+    if (running && running->state != VersusRecord::kWaitsForPlayer)
         throw ScriptRefusal("the battle is not the player's to play");
     const VersusRecord battle =
         running ? Answer(account.seq, *running, score) : Challenge(account.seq, friendSeq, score);
@@ -57,7 +50,7 @@ void VersusPlayScripts::EndCheck(const AccountRecord& account, const ScriptParam
     VersusRecord battle;
     battle.friendSeq = friendSeq;
     const std::optional<VersusRecord> ended = m_store.FindVersus(account.seq, friendSeq);
-    if (ended && ended->state == kEnded) {
+    if (ended && ended->state == VersusRecord::kEnded) {
         battle = *ended;
         m_store.RemoveVersus(account.seq, friendSeq);
     }
@@ -66,22 +59,25 @@ void VersusPlayScripts::EndCheck(const AccountRecord& account, const ScriptParam
 
 VersusRecord VersusPlayScripts::Challenge(int seq, int friendSeq, int64_t score)
 {
-    const VersusRecord challenge{friendSeq, kWaitsForFriend, score, 0, kUndecided};
+    const VersusRecord challenge{friendSeq, VersusRecord::kWaitsForFriend, score, 0, VersusRecord::kUndecided};
     m_store.PutVersus(seq, challenge);
-    m_store.PutVersus(friendSeq, {seq, kWaitsForPlayer, 0, score, kUndecided});
+    m_store.PutVersus(friendSeq, {seq, VersusRecord::kWaitsForPlayer, 0, score, VersusRecord::kUndecided});
     return challenge;
 }
 
 VersusRecord VersusPlayScripts::Answer(int seq, const VersusRecord& challenge, int64_t score)
 {
-    const int64_t result = score > challenge.friendScore ? kWon : score < challenge.friendScore ? kLost : kUndecided;
-    const VersusRecord answered{challenge.friendSeq, kEnded, score, challenge.friendScore, result};
+    const int64_t result = score > challenge.friendScore   ? VersusRecord::kWon
+                           : score < challenge.friendScore ? VersusRecord::kLost
+                                                           : VersusRecord::kUndecided;
+    const VersusRecord answered{challenge.friendSeq, VersusRecord::kEnded, score, challenge.friendScore, result};
     m_store.RemoveVersus(seq, challenge.friendSeq);
-    m_store.PutVersus(challenge.friendSeq, {seq, kEnded, challenge.friendScore, score, FriendsResult(result)});
-    if (result != kUndecided) {
+    m_store.PutVersus(challenge.friendSeq,
+                      {seq, VersusRecord::kEnded, challenge.friendScore, score, FriendsResult(result)});
+    if (result != VersusRecord::kUndecided) {
         const int64_t week = RankingWeek::Current();
-        m_store.AddVersusOutcome(seq, challenge.friendSeq, week, result == kWon);
-        m_store.AddVersusOutcome(challenge.friendSeq, seq, week, result != kWon);
+        m_store.AddVersusOutcome(seq, challenge.friendSeq, week, result == VersusRecord::kWon);
+        m_store.AddVersusOutcome(challenge.friendSeq, seq, week, result != VersusRecord::kWon);
     }
     return answered;
 }

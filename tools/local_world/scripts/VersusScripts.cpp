@@ -9,13 +9,6 @@
 
 namespace localworld {
 
-namespace {
-
-constexpr int64_t kEnded = 1;
-constexpr int64_t kWon = 1;
-
-} // namespace
-
 void VersusScripts::List(const AccountRecord& account, const ScriptParams&, testsupport::XmlReply* reply)
 {
     const int64_t week = RankingWeek::Current();
@@ -30,7 +23,7 @@ void VersusScripts::GiveUp(const AccountRecord& account, const ScriptParams& par
 {
     const int friendSeq = FriendSeq::Require(m_store, account, params, FriendSeq::Self::Refused);
     const std::optional<VersusRecord> running = m_store.FindVersus(account.seq, friendSeq);
-    if (running && running->state != kEnded) {
+    if (running && running->state != VersusRecord::kEnded) {
         m_store.RemoveVersus(account.seq, friendSeq);
         m_store.RemoveVersus(friendSeq, account.seq);
     }
@@ -48,13 +41,13 @@ void VersusScripts::AddBattle(int seq, const VersusRecord& battle, testsupport::
         {"nickname", opponent->nickname},
         {"herolv", std::to_string(m_store.LoadPlayer(battle.friendSeq).heroLevel)},
     };
-    if (battle.state == kEnded)
-        fields.emplace_back("result", battle.result == kWon ? "1" : "0");
+    if (battle.state == VersusRecord::kEnded)
+        fields.emplace_back("result", battle.result == VersusRecord::kWon ? "1" : "0");
     else
         fields.emplace_back("turn", std::to_string(battle.state));
     fields.emplace_back("win", std::to_string(tally.wins));
     fields.emplace_back("lose", std::to_string(tally.losses));
-    reply->Row(battle.state == kEnded ? "enddata" : "data", fields);
+    reply->Row(battle.state == VersusRecord::kEnded ? "enddata" : "data", fields);
 }
 
 } // namespace localworld

@@ -104,11 +104,18 @@ struct SocialRecord {
 // 2), the friend waits for the player (state 3), or the battle has ended and waits for the
 // player's end check (state 1). `result` is the player's: 1 won, 0 lost, -1 undecided.
 struct VersusRecord {
+    static constexpr int64_t kEnded = 1;
+    static constexpr int64_t kWaitsForFriend = 2;
+    static constexpr int64_t kWaitsForPlayer = 3;
+    static constexpr int64_t kWon = 1;
+    static constexpr int64_t kLost = 0;
+    static constexpr int64_t kUndecided = -1;
+
     int friendSeq = 0;
     int64_t state = 0;
     int64_t myScore = 0;
     int64_t friendScore = 0;
-    int64_t result = -1;
+    int64_t result = kUndecided;
 };
 
 // A player's VS wins and losses, against one friend or in one week.
