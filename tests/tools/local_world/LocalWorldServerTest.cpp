@@ -343,12 +343,12 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     const ScriptReply saved =
         Call("save_data.php",
              SaveQuery(seq, SignedInWorld::kEmail,
-                       {{"nBlue", "555"},        {"nExp", "321"},      {"ArmyCount", "3"},    {"ArmyIndex", "0.1.4"},
-                        {"Lv", "2.1.3"},         {"AwakeLv", "0.0.1"}, {"skillcount", "2"},   {"SkillIndex", "0.3"},
-                        {"IsSkillCount", "4.2"}, {"ResultCount", "1"}, {"byClear", "1"},      {"byWorldIndex", "1"},
-                        {"byStageIndex", "0"},   {"byScoreStar", "3"}, {"nGetExp", "5"},      {"nGetBlue", "5"},
-                        {"nPlayTime", "44"},     {"nStageScore", "0"}, {"nScoreAttack", "0"}, {"nScoreSkill", "0"},
-                        {"nScoreTime", "0"},     {"PetCount", "1"},    {"PetType", "1"},      {"PetLevel", "3"},
+                       {{"nBlue", "555"},        {"nExp", "321"},        {"ArmyCount", "3"},    {"ArmyIndex", "0.1.4"},
+                        {"Lv", "2.1.3"},         {"AwakeLv", "0.0.1"},   {"skillcount", "2"},   {"SkillIndex", "0.3"},
+                        {"IsSkillCount", "4.2"}, {"ResultCount", "1"},   {"byClear", "1"},      {"byWorldIndex", "1"},
+                        {"byStageIndex", "0"},   {"byScoreStar", "3"},   {"nGetExp", "5"},      {"nGetBlue", "5"},
+                        {"nPlayTime", "44"},     {"nStageScore", "250"}, {"nScoreAttack", "0"}, {"nScoreSkill", "0"},
+                        {"nScoreTime", "0"},     {"PetCount", "1"},      {"PetType", "1"},      {"PetLevel", "3"},
                         {"PetExp", "120"}}));
     ASSERT_EQ(1, saved.Int("bySuccessUser"));
     const ScriptReply data = PlayerData(seq);
@@ -364,6 +364,9 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     EXPECT_EQ("3", skills[1].at("bySkillIndex"));
     EXPECT_EQ("2", skills[1].at("nSkillCount"));
     EXPECT_EQ(2u, data.Rows("stageinfo").size());
+    EXPECT_EQ(250, Call("stagerank.php",
+                        "?seq=" + std::to_string(seq) + "&email=" + SignedInWorld::kEmail + "&world=1&stage=0")
+                       .Int("myscore"));
     const auto pets = data.Rows("PetData");
     ASSERT_EQ(1u, pets.size());
     EXPECT_EQ("1", pets[0].at("byPetType"));
@@ -534,6 +537,15 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
         {"defense_rewardlastweek.php", "&type=0", "ret", false},
         {"vs_list.php", "&weeknum=0", "ret", false},
         {"vs_giveup.php", "&frndseq=" + sampleFriend, "ret", false},
+        {"vs_play.php", "&frndseq=" + sampleFriend + "&score=10&blue=100000", "ret", false},
+        {"vs_endcheck.php", "&frndseq=" + sampleFriend, "ret", false},
+        {"stagerank.php", "&world=0&stage=1", "ret", false},
+        {"heroalivepacket.php", "&world=0&stage=1&alivetype=0", "ret", false},
+        {"crosspromotion_exp.php", "&type=1", "ret", false},
+        {"appreview.php", "", "ret", false},
+        {"event_info.php", "&type=0", "bySuccess", true},
+        {"credit_mini_game.php", "&nBonusBlue=100000", "bySuccess", true},
+        {"defense_buy.php", "&step=5", "ret", false, "1", "0"},
         {"rank_userdetail.php", "&frndseq=" + sampleFriend, "ret", false},
         {"social_friends_invite.php", "&friendsemail=someone&count=1", "ret", false, "1", "0"},
         {"social_soul_present_usable.php", "&type=0", "ret", false},
@@ -573,6 +585,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     const std::string victimRows = " WHERE seq = " + std::to_string(victim);
     EXPECT_EQ(1000, QueryInt(Database(), "SELECT blue FROM players" + victimRows));
     EXPECT_EQ(10, QueryInt(Database(), "SELECT soul FROM players" + victimRows));
+    EXPECT_EQ(100, QueryInt(Database(), "SELECT leaf FROM players" + victimRows));
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM stages" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM items" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM social" + victimRows));
@@ -583,6 +596,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     EXPECT_EQ(0, QueryInt(Database(), "SELECT hero_sex FROM players" + victimRows));
     EXPECT_EQ(3, QueryInt(Database(), "SELECT deck_count FROM players" + victimRows));
     EXPECT_EQ(5, QueryInt(Database(), "SELECT use_count FROM skills" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM versus" + victimRows));
 }
 
 TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)

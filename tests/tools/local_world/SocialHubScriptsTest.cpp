@@ -57,6 +57,23 @@ void ExpectRefused(const ScriptReply& reply, const char* result, const char* ref
     EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("world")) << what;
 }
 
+// The VS row of the list that names `seq`: "data turn N", "enddata result N" or "" when none.
+std::string VsRowOf(const ScriptReply& list, int seq)
+{
+    const struct {
+        const char* kind;
+        const char* shown;
+    } kinds[] = {{"enddata", "result"}, {"data", "turn"}};
+    for (const auto& kind : kinds) {
+        for (const TiXmlElement* row = list.Server()->FirstChildElement(kind.kind); row;
+             row = row->NextSiblingElement(kind.kind)) {
+            if (XmlGetChildText(row, "seq") == std::to_string(seq))
+                return std::string(kind.kind) + " " + kind.shown + " " + XmlGetChildText(row, kind.shown);
+        }
+    }
+    return "";
+}
+
 // The friend has cleared every sample stage in three-star time and lists the player back;
 // only the first account gets it, also after a restart on the same folder.
 TEST_F(SocialHubScripts, TheFirstAccountHasTheSampleFriend)
@@ -168,8 +185,8 @@ TEST_F(SocialHubScripts, TheDefenceRewardBoardsCountThePlayerAndFriends)
     }
 }
 
-// The world keeps no VS battles: the list is empty with this week's number, and a give-up
-// is taken only for one of the player's friends.
+// With no battle played the list is empty with this week's number, and a give-up is taken
+// only for one of the player's friends.
 TEST_F(SocialHubScripts, VsListsNoBattleAndGivesUpOnlyWithAFriend)
 {
     const ScriptReply list = Call("vs_list.php", Own() + "&weeknum=0");
@@ -199,6 +216,171 @@ TEST_F(SocialHubScripts, VsListsNoBattleAndGivesUpOnlyWithAFriend)
         ASSERT_NE(nullptr, reply.Server()) << giveUp.what << " " << reply.status;
         EXPECT_EQ(giveUp.ret, reply.Int("ret")) << giveUp.what;
     }
+}
+
+// A challenge waits for the friend's answer, which decides it for both: the answer's reply
+// shows the result at once, the challenger's end check shows it once. Each play adds the
+// blue it gained; a play while the player waits, or has an ended battle to see, is refused.
+TEST_F(SocialHubScripts, AnsweredChallengesAreDecidedAndSeenOnce)
+{
+    const std::string friendOfOwn = "&frndseq=" + std::to_string(m_friend);
+    const std::string ownOfFriend = "&frndseq=" + std::to_string(m_seq);
+    const struct {
+        const char* what;
+        const char* script;
+        std::string query;
+        int ret;
+        int result = 0;
+        int myScore = 0;
+        int friendScore = 0;
+        int wins = 0;
+        int losses = 0;
+        int blue = 0;
+    } steps[] = {
+        {"challenge", "vs_play.php", Own() + friendOfOwn + "&score=500&blue=30", 1, -1, 500, 0, 0, 0, 1030},
+        {"play again while waiting", "vs_play.php", Own() + friendOfOwn + "&score=900&blue=30", 0},
+        {"end check while waiting", "vs_endcheck.php", Own() + friendOfOwn, 1, -1, 0, 0, 0, 0, 1030},
+        {"lower answer", "vs_play.php", SampleFriend() + ownOfFriend + "&score=400&blue=5", 1, 0, 400, 500, 0, 1, 1005},
+        {"play before seeing the end", "vs_play.php", Own() + friendOfOwn + "&score=900&blue=30", 0},
+        {"end check", "vs_endcheck.php", Own() + friendOfOwn, 1, 1, 500, 400, 1, 0, 1030},
+        {"end check again", "vs_endcheck.php", Own() + friendOfOwn, 1, -1, 0, 0, 1, 0, 1030},
+        {"friend's challenge", "vs_play.php", SampleFriend() + ownOfFriend + "&score=70&blue=0", 1, -1, 70, 0, 0, 1,
+         1005},
+        {"tied answer", "vs_play.php", Own() + friendOfOwn + "&score=70&blue=0", 1, -1, 70, 70, 1, 0, 1030},
+        {"friend's end check of the tie", "vs_endcheck.php", SampleFriend() + ownOfFriend, 1, -1, 70, 70, 0, 1, 1005},
+        {"challenge after the tie", "vs_play.php", Own() + friendOfOwn + "&score=10&blue=1", 1, -1, 10, 0, 1, 0, 1031},
+        {"higher answer", "vs_play.php", SampleFriend() + ownOfFriend + "&score=11&blue=2", 1, 1, 11, 10, 1, 1, 1007},
+        {"end check of the loss", "vs_endcheck.php", Own() + friendOfOwn, 1, 0, 10, 11, 1, 1, 1031},
+    };
+    for (const auto& step : steps) {
+        const ScriptReply reply = Call(step.script, step.query);
+        ASSERT_NE(nullptr, reply.Server()) << step.what << " " << reply.status;
+        EXPECT_EQ(step.ret, reply.Int("ret")) << step.what;
+        if (step.ret == 0) {
+            ExpectRefused(reply, "ret", "0", step.what);
+            continue;
+        }
+        EXPECT_EQ(step.result, reply.Int("result")) << step.what;
+        EXPECT_EQ(step.myScore, reply.Int("myscore")) << step.what;
+        EXPECT_EQ(step.friendScore, reply.Int("frndscore")) << step.what;
+        EXPECT_EQ(step.wins, reply.Int("win")) << step.what;
+        EXPECT_EQ(step.losses, reply.Int("lose")) << step.what;
+        EXPECT_EQ(step.blue, reply.Int("blue")) << step.what;
+    }
+    EXPECT_EQ(1031, PlayerData(m_seq).Int("nBlue"));
+}
+
+// The list shows whose turn each challenge is, the ended battles still to be seen with
+// their result, and this week's wins and losses; a give-up drops the challenge for both.
+TEST_F(SocialHubScripts, VsListsRunningAndEndedBattlesUntilGivenUpOrSeen)
+{
+    const std::string friendOfOwn = "&frndseq=" + std::to_string(m_friend);
+    const std::string ownOfFriend = "&frndseq=" + std::to_string(m_seq);
+    ASSERT_EQ(1, Call("vs_play.php", Own() + friendOfOwn + "&score=500&blue=0").Int("ret"));
+    const struct {
+        const char* what;
+        const char* script;
+        std::string query;
+        std::string ownRow;
+        std::string friendRow;
+        int ownWins;
+        int friendLosses;
+    } steps[] = {
+        {"challenged", nullptr, "", "data turn 2", "data turn 3", 0, 0},
+        {"given up by the friend", "vs_giveup.php", SampleFriend() + ownOfFriend, "", "", 0, 0},
+        {"challenged again", "vs_play.php", Own() + friendOfOwn + "&score=500&blue=0", "data turn 2", "data turn 3", 0,
+         0},
+        {"answered", "vs_play.php", SampleFriend() + ownOfFriend + "&score=1&blue=0", "enddata result 1", "", 1, 1},
+        {"give-up of an ended battle", "vs_giveup.php", Own() + friendOfOwn, "enddata result 1", "", 1, 1},
+        {"seen", "vs_endcheck.php", Own() + friendOfOwn, "", "", 1, 1},
+    };
+    for (const auto& step : steps) {
+        if (step.script)
+            ASSERT_EQ(1, Call(step.script, step.query).Int("ret")) << step.what;
+        const ScriptReply own = Call("vs_list.php", Own() + "&weeknum=0");
+        const ScriptReply other = Call("vs_list.php", SampleFriend() + "&weeknum=0");
+        EXPECT_EQ(step.ownRow, VsRowOf(own, m_friend)) << step.what;
+        EXPECT_EQ(step.friendRow, VsRowOf(other, m_seq)) << step.what;
+        EXPECT_EQ(step.ownWins, own.Int("mywin")) << step.what;
+        EXPECT_EQ(0, own.Int("mylose")) << step.what;
+        EXPECT_EQ(0, other.Int("mywin")) << step.what;
+        EXPECT_EQ(step.friendLosses, other.Int("mylose")) << step.what;
+    }
+}
+
+// Only a friend is played, with a score and a gain of blue that fit the game's 32-bit
+// numbers; a refused play leaves no battle and no blue behind.
+TEST_F(SocialHubScripts, VsPlaysAreRefusedForStrangersAndUnsoundValues)
+{
+    const std::string friendOfOwn = "&frndseq=" + std::to_string(m_friend);
+    const struct {
+        const char* what;
+        const char* script;
+        std::string query;
+    } refused[] = {
+        {"a negative gain", "vs_play.php", Own() + friendOfOwn + "&score=5&blue=-100"},
+        {"a gain past 32 bits", "vs_play.php", Own() + friendOfOwn + "&score=5&blue=2147483648"},
+        {"a score past 32 bits", "vs_play.php", Own() + friendOfOwn + "&score=2147483648&blue=0"},
+        {"no score", "vs_play.php", Own() + friendOfOwn + "&blue=0"},
+        {"the player", "vs_play.php", Own() + "&frndseq=" + std::to_string(m_seq) + "&score=5&blue=0"},
+        {"no friend", "vs_play.php", Own() + "&frndseq=" + std::to_string(m_stranger) + "&score=5&blue=0"},
+        {"the stranger's play", "vs_play.php", Stranger() + friendOfOwn + "&score=5&blue=0"},
+        {"the stranger's end check", "vs_endcheck.php", Stranger() + friendOfOwn},
+        {"an end check with no friend", "vs_endcheck.php", Own()},
+    };
+    for (const auto& call : refused)
+        ExpectRefused(Call(call.script, call.query), "ret", "0", call.what);
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM versus"));
+    EXPECT_EQ(1000, PlayerData(m_seq).Int("nBlue"));
+    EXPECT_EQ(1000, PlayerData(m_stranger).Int("nBlue"));
+}
+
+// A stage's ranking holds the player's best score of a clear and each friend's, highest
+// first; a lost battle, a stranger's score and another stage do not count.
+TEST_F(SocialHubScripts, StageRankingsHoldTheBestScoresOfClears)
+{
+    const struct {
+        std::string credentials;
+        int clear;
+        int stage;
+        int score;
+    } results[] = {
+        {Own(), 1, 1, 300}, {Own(), 1, 1, 200},      {Own(), 0, 1, 900},          {SampleFriend(), 1, 1, 500},
+        {Own(), 1, 0, 800}, {Stranger(), 1, 1, 999}, {SampleFriend(), 0, 0, 900},
+    };
+    for (const auto& result : results) {
+        const std::string query = result.credentials + "&byClear=" + std::to_string(result.clear) +
+                                  "&byWorldIndex=0&byStageIndex=" + std::to_string(result.stage) +
+                                  "&nGetExp=0&nGetBlue=0&nPlayTime=30&byPetType=0&nPetGetExp=0&nInfinityScore=0"
+                                  "&nStageScore=" +
+                                  std::to_string(result.score);
+        ASSERT_EQ(1, Call("game_result_info.php", query).Int("bySuccess")) << query;
+    }
+    const struct {
+        const char* what;
+        std::string query;
+        int myScore;
+        std::vector<std::string> ranked;
+    } rankings[] = {
+        {"the player's first stage", Own() + "&world=0&stage=1", 300, {std::to_string(m_friend) + ":500"}},
+        {"the friend's first stage", SampleFriend() + "&world=0&stage=1", 500, {std::to_string(m_seq) + ":300"}},
+        {"the player's second stage", Own() + "&world=0&stage=0", 800, {}},
+        {"the friend's second stage", SampleFriend() + "&world=0&stage=0", 0, {std::to_string(m_seq) + ":800"}},
+        {"the stranger's", Stranger() + "&world=0&stage=1", 999, {}},
+    };
+    for (const auto& ranking : rankings) {
+        const ScriptReply reply = Call("stagerank.php", ranking.query);
+        ASSERT_NE(nullptr, reply.Server()) << ranking.what << " " << reply.status;
+        EXPECT_EQ(1, reply.Int("ret")) << ranking.what;
+        EXPECT_EQ(ranking.myScore, reply.Int("myscore")) << ranking.what;
+        std::vector<std::string> ranked;
+        for (const TiXmlElement* row = reply.Server()->FirstChildElement("rank"); row;
+             row = row->NextSiblingElement("rank"))
+            ranked.push_back(std::string(XmlGetChildText(row, "seq")) + ":" + XmlGetChildText(row, "score"));
+        EXPECT_EQ(ranking.ranked, ranked) << ranking.what;
+    }
+    for (const char* stage : {"&world=0&stage=999", "&world=-1&stage=1", "&world=0"})
+        ExpectRefused(Call("stagerank.php", Own() + stage), "ret", "0", stage);
 }
 
 // The details name the furthest stage reached, with its stars, for the player or a friend;

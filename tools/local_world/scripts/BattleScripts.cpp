@@ -84,6 +84,8 @@ void BattleScripts::StageResult(const AccountRecord& account, const ScriptParams
         record = m_store.RecordClear(account.seq, world, stage, stars, playTime);
     else if (std::optional<StageRecord> earlier = m_store.FindStage(account.seq, world, stage))
         record = *earlier;
+    if (cleared && params.Has("nStageScore"))
+        m_store.RecordStageScore(account.seq, world, stage, params.Int("nStageScore"));
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("byClear", cleared ? 1 : 0);
     reply->Int("byWorldIndex", world).Int("byStageIndex", stage).Int("nGetExp", exp).Int("nGetBlue", blue);
     reply->Int("nPlayTime", record.playTime).Int("byScoreStar", stars).Int("nClearCount", record.clearCount);

@@ -1,9 +1,9 @@
 #pragma once
 // The scripts around a battle: "use_soul_for_game.php" pays the stage's soul price
 // (bonus soul first; "ret" 0 when the soul does not suffice), "game_result_info.php"
-// stores the stage record (best stars, best time, clear count + 1) with the experience and
-// blue the battle reports, and "game_result_item.php" keeps the chosen items under new
-// database numbers.
+// stores the stage record (best stars, best time, clear count + 1) and, for a clear, the
+// best stage score, with the experience and blue the battle reports, and
+// "game_result_item.php" keeps the chosen items under new database numbers.
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
-// "defense_rank.php", the social hub's defence ranking: the player's currencies and soul,
-// the defence stage of the sample tables with its soul price, the seconds left in the
-// week, and a row for the player and for every friend. The world keeps no defence results,
-// so everyone stands at grade 100, level 1, score 0.
+// "defense_rank.php", the social hub's defence ranking: the player's defence-mode values
+// (DefenceModeValues), the steps on offer (DefenceStepPrices), and a row for every friend.
+// The world keeps no defence results, so everyone stands at grade 100 and score 0, on the
+// level of the last step bought (1 before any).
 
 namespace testsupport {
 class XmlReply;

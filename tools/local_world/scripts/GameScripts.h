@@ -7,12 +7,15 @@
 #include "tools/local_world/publisher/LoginSessions.h"
 #include "tools/local_world/scripts/AchievementRewardScript.h"
 #include "tools/local_world/scripts/ArmyAwakeScript.h"
+#include "tools/local_world/scripts/AppReviewScript.h"
 #include "tools/local_world/scripts/BattleScripts.h"
+#include "tools/local_world/scripts/CreditMiniGameScript.h"
 #include "tools/local_world/scripts/CurrencyShopScripts.h"
 #include "tools/local_world/scripts/DailyMissionScripts.h"
 #include "tools/local_world/scripts/DeckPurchaseScripts.h"
 #include "tools/local_world/scripts/DefenceRankScript.h"
 #include "tools/local_world/scripts/DefenceRewardScript.h"
+#include "tools/local_world/scripts/DefenceStepScript.h"
 #include "tools/local_world/scripts/FriendScripts.h"
 #include "tools/local_world/scripts/HeroSexScript.h"
 #include "tools/local_world/scripts/InviteScript.h"
@@ -24,9 +27,13 @@
 #include "tools/local_world/scripts/PetScripts.h"
 #include "tools/local_world/scripts/PostBoxScripts.h"
 #include "tools/local_world/scripts/RankDetailScript.h"
+#include "tools/local_world/scripts/RevivalScript.h"
 #include "tools/local_world/scripts/SoulReceiveScript.h"
+#include "tools/local_world/scripts/StageRankScript.h"
 #include "tools/local_world/scripts/StageRules.h"
+#include "tools/local_world/scripts/VersusPlayScripts.h"
 #include "tools/local_world/scripts/VersusScripts.h"
+#include "tools/local_world/scripts/WithdrawCancelScript.h"
 #include "tools/local_world/store/NamedAccount.h"
 
 #include <functional>
@@ -96,6 +103,13 @@ class GameScripts {
     LastWeekRankScript m_lastWeekRank;
     DefenceRewardScript m_defenceReward;
     VersusScripts m_versus;
+    VersusPlayScripts m_versusPlay;
+    StageRankScript m_stageRank;
+    RevivalScript m_revival;
+    AppReviewScript m_appReview;
+    CreditMiniGameScript m_creditMiniGame;
+    WithdrawCancelScript m_withdrawCancel;
+    DefenceStepScript m_defenceStep;
     RankDetailScript m_rankDetail;
     InviteScript m_invite;
     SoulReceiveScript m_soulReceive;

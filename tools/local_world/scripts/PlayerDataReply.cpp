@@ -2,6 +2,7 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/scripts/BagExpansionPrices.h"
+#include "tools/local_world/scripts/CreditMiniGameScript.h"
 #include "tools/local_world/scripts/CurrencyProducts.h"
 #include "tools/local_world/scripts/DeckOpenPrices.h"
 #include "tools/local_world/store/WorldStore.h"
@@ -17,7 +18,6 @@ namespace {
 
 using testsupport::XmlReply;
 
-constexpr int kMiniGamePlaysPerDay = 3;
 constexpr int kSoulChargeSeconds = 600;
 
 std::string Number(int64_t value)
@@ -37,7 +37,7 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlRe
     reply->Int("byLvBase", player.lvBase).Int("byLvManaMax", player.lvManaMax);
     reply->Int("byLvManaSpeed", player.lvManaSpeed).Int("byLvCooltimeUnit", player.lvCooltime);
     reply->Int("byLvLucky", player.lvLucky).Int("byLvExp", player.lvExp);
-    reply->Int("cPetCharacterIndex", 0).Int("byMaxMiniGamePlay", kMiniGamePlaysPerDay);
+    reply->Int("cPetCharacterIndex", 0).Int("byMaxMiniGamePlay", CreditMiniGameScript::kMaxPlays);
     reply->Int("byUserMiniGamePlay", player.miniGamePlays)
         .Int("nInfinityScore", 0)
         .Int("byEnableRecvSoul", social.soulReceivable);

@@ -141,9 +141,13 @@ void SaveDataUpload::ApplyResults(int seq, const ScriptParams& params, WorldStor
     const std::vector<int64_t> stages = params.IntList("byStageIndex", count);
     const std::vector<int64_t> stars = params.IntList("byScoreStar", count);
     const std::vector<int64_t> playTimes = params.IntList("nPlayTime", count);
+    const std::vector<int64_t> scores =
+        params.Has("nStageScore") ? params.IntList("nStageScore", count) : std::vector<int64_t>();
     for (size_t i = 0; i < count; ++i) {
         if (clears[i] == 1)
             store.RecordClear(seq, worlds[i], stages[i], stars[i], playTimes[i]);
+        if (clears[i] == 1 && !scores.empty())
+            store.RecordStageScore(seq, worlds[i], stages[i], scores[i]);
     }
 }
 

@@ -2,7 +2,7 @@
 // "save_data.php": the client's local progress replaces what the world stored: the
 // player values, the owned army units and skills (a skill keeps its stored level), the
 // pets (a type once, at a level of 1 to 5), the items it kept while offline (under new database numbers) and the clears
-// among its waiting stage results.
+// among its waiting stage results, with their stage scores.
 
 namespace localworld {
 

@@ -5,10 +5,20 @@
 
 namespace localworld {
 
+namespace {
+
+// The game reads the price as one byte.
+int64_t RevivalPriceOf(const testsupport::StageFileRow& row)
+{
+    return row.petRevivalPrice & 0xFF;
+}
+
+} // namespace
+
 StageRules::StageRules()
 {
     for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows())
-        m_stages[{row.world, row.stage}] = Stage{row.soulCost, row.threeStarTime};
+        m_stages[{row.world, row.stage}] = Stage{row.soulCost, row.threeStarTime, RevivalPriceOf(row)};
 }
 
 bool StageRules::Knows(int64_t world, int64_t stage) const
@@ -20,6 +30,12 @@ int64_t StageRules::SoulPrice(int64_t world, int64_t stage) const
 {
     const Stage* found = Find(world, stage);
     return found ? found->soulPrice : 0;
+}
+
+int64_t StageRules::RevivalPrice(int64_t world, int64_t stage) const
+{
+    const Stage* found = Find(world, stage);
+    return found ? found->revivalPrice : 0;
 }
 
 int64_t StageRules::Stars(int64_t world, int64_t stage, int64_t playTime) const

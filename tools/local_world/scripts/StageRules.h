@@ -1,7 +1,8 @@
 #pragma once
-// The stages the world's game tables define, with the two values the world needs from
-// them: the soul price of starting one and the play time under which a clear earns
-// three stars (under 1.2 times that time, two; otherwise one).
+// The stages the world's game tables define, with the values the world needs from
+// them: the soul price of starting one, the leaf price of a revival in its battle and the
+// play time under which a clear earns three stars (under 1.2 times that time, two;
+// otherwise one).
 
 #include <cstdint>
 #include <map>
@@ -17,12 +18,16 @@ class StageRules {
     bool Knows(int64_t world, int64_t stage) const;
     // 0 for a stage it does not know.
     int64_t SoulPrice(int64_t world, int64_t stage) const;
+    // The leaf price of a revival or of the pet form in a battle of the stage; 0 for a
+    // stage it does not know.
+    int64_t RevivalPrice(int64_t world, int64_t stage) const;
     int64_t Stars(int64_t world, int64_t stage, int64_t playTime) const;
 
   private:
     struct Stage {
         int64_t soulPrice = 0;
         int64_t threeStarTime = 0;
+        int64_t revivalPrice = 0;
     };
 
     const Stage* Find(int64_t world, int64_t stage) const;

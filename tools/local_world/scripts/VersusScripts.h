@@ -1,9 +1,10 @@
 #pragma once
 // The social hub's VS battles: "vs_list.php" answers with the player's wins and losses this
-// week and the current week, and "vs_giveup.php" gives up the battle with the friend that
-// "frndseq" names. The world keeps no VS battles, so the list names none and every friend
-// is one to challenge; a give-up leaves the friend in that state and is refused for an
-// account that is not the player's friend.
+// week, the current week, the ended battles the player has yet to see ("enddata") and the
+// running challenges ("data", with whose turn it is); no weekly VS reward is won.
+// "vs_giveup.php" drops the running challenge with the friend that "frndseq" names, for
+// both players and uncounted, and is refused for an account that is not the player's
+// friend.
 
 namespace testsupport {
 class XmlReply;
@@ -12,6 +13,7 @@ class XmlReply;
 namespace localworld {
 
 struct AccountRecord;
+struct VersusRecord;
 class ScriptParams;
 class WorldStore;
 
@@ -23,6 +25,8 @@ class VersusScripts {
     void GiveUp(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
 
   private:
+    void AddBattle(int seq, const VersusRecord& battle, testsupport::XmlReply* reply);
+
     WorldStore& m_store;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the local world keeps of a player: the account, its player values and the rows of
 // its army units, skills, pets, stage records, items, daily mission rewards, the posts
-// in its post box, its social values and its achievement rewards.
+// in its post box, its social values, its achievement rewards, its VS battles and tallies and
+// its best stage scores.
 
 #include <cstdint>
 #include <string>
@@ -105,6 +106,36 @@ struct SocialRecord {
 struct AchievementRecord {
     int64_t completedBits = 0;
     int64_t rewardedBits = 0;
+};
+
+// A VS battle as one of its two players sees it: the player waits for the friend (state
+// 2), the friend waits for the player (state 3), or the battle has ended and waits for the
+// player's end check (state 1). `result` is the player's: 1 won, 0 lost, -1 undecided.
+struct VersusRecord {
+    static constexpr int64_t kEnded = 1;
+    static constexpr int64_t kWaitsForFriend = 2;
+    static constexpr int64_t kWaitsForPlayer = 3;
+    static constexpr int64_t kWon = 1;
+    static constexpr int64_t kLost = 0;
+    static constexpr int64_t kUndecided = -1;
+
+    int friendSeq = 0;
+    int64_t state = 0;
+    int64_t myScore = 0;
+    int64_t friendScore = 0;
+    int64_t result = kUndecided;
+};
+
+// A player's VS wins and losses, against one friend or in one week.
+struct VersusTally {
+    int64_t wins = 0;
+    int64_t losses = 0;
+};
+
+// A player's best score on one stage.
+struct StageScoreRecord {
+    int seq = 0;
+    int64_t score = 0;
 };
 
 } // namespace localworld

@@ -103,7 +103,15 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS social (seq INTEGER PRIMARY KEY, invites INTEGER NOT NULL,"
     " soul_receivable INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS achievements (seq INTEGER PRIMARY KEY, completed_bits INTEGER NOT NULL,"
-    " rewarded_bits INTEGER NOT NULL);";
+    " rewarded_bits INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS versus (seq INTEGER NOT NULL, friend INTEGER NOT NULL, state INTEGER NOT NULL,"
+    " my_score INTEGER NOT NULL, friend_score INTEGER NOT NULL, result INTEGER NOT NULL, PRIMARY KEY (seq, friend));"
+    "CREATE TABLE IF NOT EXISTS versus_outcomes (seq INTEGER NOT NULL, friend INTEGER NOT NULL,"
+    " week INTEGER NOT NULL, wins INTEGER NOT NULL, losses INTEGER NOT NULL, PRIMARY KEY (seq, friend, week));"
+    "CREATE TABLE IF NOT EXISTS stage_scores (seq INTEGER NOT NULL, world INTEGER NOT NULL, stage INTEGER NOT NULL,"
+    " score INTEGER NOT NULL, PRIMARY KEY (seq, world, stage));"
+    "CREATE TABLE IF NOT EXISTS app_reviews (seq INTEGER PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS defence_levels (seq INTEGER PRIMARY KEY, level INTEGER NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -560,6 +568,126 @@ void WorldStore::AddLotteryDraw(int64_t rank)
     SqliteStatement statement(m_database, "INSERT INTO lottery (rank, drawn) VALUES (?, 1)"
                                           " ON CONFLICT (rank) DO UPDATE SET drawn = drawn + 1");
     statement.Bind(1, rank).Run();
+}
+
+std::vector<VersusRecord> WorldStore::VersusBattles(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT friend, state, my_score, friend_score, result FROM versus"
+                                          " WHERE seq = ? ORDER BY friend");
+    statement.Bind(1, seq);
+    std::vector<VersusRecord> battles;
+    while (statement.Step())
+        battles.push_back(ReadVersus(statement));
+    return battles;
+}
+
+std::optional<VersusRecord> WorldStore::FindVersus(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "SELECT friend, state, my_score, friend_score, result FROM versus"
+                                          " WHERE seq = ? AND friend = ?");
+    statement.Bind(1, seq).Bind(2, friendSeq);
+    if (!statement.Step())
+        return std::nullopt;
+    return ReadVersus(statement);
+}
+
+void WorldStore::PutVersus(int seq, const VersusRecord& battle)
+{
+    SqliteStatement statement(m_database, "INSERT OR REPLACE INTO versus (seq, friend, state, my_score, friend_score,"
+                                          " result) VALUES (?, ?, ?, ?, ?, ?)");
+    statement.Bind(1, seq).Bind(2, battle.friendSeq).Bind(3, battle.state).Bind(4, battle.myScore);
+    statement.Bind(5, battle.friendScore).Bind(6, battle.result).Run();
+}
+
+void WorldStore::RemoveVersus(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "DELETE FROM versus WHERE seq = ? AND friend = ?");
+    statement.Bind(1, seq).Bind(2, friendSeq).Run();
+}
+
+void WorldStore::AddVersusOutcome(int seq, int friendSeq, int64_t week, bool won)
+{
+    SqliteStatement statement(m_database,
+                              "INSERT INTO versus_outcomes (seq, friend, week, wins, losses)"
+                              " VALUES (?, ?, ?, ?, ?) ON CONFLICT (seq, friend, week)"
+                              " DO UPDATE SET wins = wins + excluded.wins, losses = losses + excluded.losses");
+    statement.Bind(1, seq).Bind(2, friendSeq).Bind(3, week).Bind(4, won ? 1 : 0).Bind(5, won ? 0 : 1).Run();
+}
+
+VersusTally WorldStore::VersusAgainst(int seq, int friendSeq)
+{
+    SqliteStatement statement(m_database, "SELECT COALESCE(SUM(wins), 0), COALESCE(SUM(losses), 0) FROM versus_outcomes"
+                                          " WHERE seq = ? AND friend = ?");
+    statement.Bind(1, seq).Bind(2, friendSeq).Step();
+    return {statement.Int(0), statement.Int(1)};
+}
+
+VersusTally WorldStore::VersusInWeek(int seq, int64_t week)
+{
+    SqliteStatement statement(m_database, "SELECT COALESCE(SUM(wins), 0), COALESCE(SUM(losses), 0) FROM versus_outcomes"
+                                          " WHERE seq = ? AND week = ?");
+    statement.Bind(1, seq).Bind(2, week).Step();
+    return {statement.Int(0), statement.Int(1)};
+}
+
+void WorldStore::RecordStageScore(int seq, int64_t world, int64_t stage, int64_t score)
+{
+    SqliteStatement statement(m_database,
+                              "INSERT INTO stage_scores (seq, world, stage, score) VALUES (?, ?, ?, ?)"
+                              " ON CONFLICT (seq, world, stage) DO UPDATE SET score = MAX(score, excluded.score)");
+    statement.Bind(1, seq).Bind(2, world).Bind(3, stage).Bind(4, score).Run();
+}
+
+std::optional<int64_t> WorldStore::StageScore(int seq, int64_t world, int64_t stage)
+{
+    SqliteStatement statement(m_database, "SELECT score FROM stage_scores WHERE seq = ? AND world = ? AND stage = ?");
+    statement.Bind(1, seq).Bind(2, world).Bind(3, stage);
+    if (!statement.Step())
+        return std::nullopt;
+    return statement.Int(0);
+}
+
+std::vector<StageScoreRecord> WorldStore::FriendStageScores(int seq, int64_t world, int64_t stage)
+{
+    SqliteStatement statement(m_database, "SELECT stage_scores.seq, score FROM friends JOIN stage_scores"
+                                          " ON stage_scores.seq = friends.friend WHERE friends.seq = ?"
+                                          " AND world = ? AND stage = ? ORDER BY score DESC, stage_scores.seq");
+    statement.Bind(1, seq).Bind(2, world).Bind(3, stage);
+    std::vector<StageScoreRecord> scores;
+    while (statement.Step())
+        scores.push_back({static_cast<int>(statement.Int(0)), statement.Int(1)});
+    return scores;
+}
+
+bool WorldStore::HasAppReview(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT 1 FROM app_reviews WHERE seq = ?");
+    statement.Bind(1, seq);
+    return statement.Step();
+}
+
+void WorldStore::AddAppReview(int seq)
+{
+    SqliteStatement statement(m_database, "INSERT INTO app_reviews (seq) VALUES (?)");
+    statement.Bind(1, seq).Run();
+}
+
+int64_t WorldStore::DefenceLevel(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT level FROM defence_levels WHERE seq = ?");
+    statement.Bind(1, seq);
+    return statement.Step() ? statement.Int(0) : 1;
+}
+
+void WorldStore::PutDefenceLevel(int seq, int64_t level)
+{
+    SqliteStatement statement(m_database, "INSERT OR REPLACE INTO defence_levels (seq, level) VALUES (?, ?)");
+    statement.Bind(1, seq).Bind(2, level).Run();
+}
+
+VersusRecord WorldStore::ReadVersus(const SqliteStatement& statement)
+{
+    return {static_cast<int>(statement.Int(0)), statement.Int(1), statement.Int(2), statement.Int(3), statement.Int(4)};
 }
 
 } // namespace localworld

@@ -1,10 +1,12 @@
 #pragma once
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
 // players, armies, skills, pets, stages, items, friends, daily missions, posts, the
-// invitations and soul-present switches, the lottery's draws and the achievement rewards. The schema
-// carries its version in PRAGMA user_version; a file of a newer version is refused and left untouched. Tables added
-// since a version are made when a file lacks them. One connection serves every request thread: transactions run one at
-// a time, and work that throws StorageError is rolled back.
+// invitations and soul-present switches, the lottery's draws, the achievement rewards, the VS
+// battles, the best stage scores, the review rewards and the defence levels bought. The schema
+// carries its version in PRAGMA user_version; a file of a newer version is refused and left
+// untouched. Tables added since a version are made when a file lacks them. One connection serves
+// every request thread: transactions run one at a time, and work that throws StorageError is
+// rolled back.
 
 #include "tools/local_world/store/WorldRecords.h"
 
@@ -103,12 +105,38 @@ class WorldStore {
     std::map<int64_t, int64_t> LotteryDraws();
     void AddLotteryDraw(int64_t rank);
 
+    // The account's VS battles, by friend.
+    std::vector<VersusRecord> VersusBattles(int seq);
+    std::optional<VersusRecord> FindVersus(int seq, int friendSeq);
+    void PutVersus(int seq, const VersusRecord& battle);
+    void RemoveVersus(int seq, int friendSeq);
+    // Counts a decided battle in the account's wins or losses against the friend in `week`.
+    void AddVersusOutcome(int seq, int friendSeq, int64_t week, bool won);
+    // The account's wins and losses against the friend, over every week.
+    VersusTally VersusAgainst(int seq, int friendSeq);
+    VersusTally VersusInWeek(int seq, int64_t week);
+
+    // Keeps the better of the account's best score on the stage and `score`.
+    void RecordStageScore(int seq, int64_t world, int64_t stage, int64_t score);
+    std::optional<int64_t> StageScore(int seq, int64_t world, int64_t stage);
+    // The best scores the account's friends have on the stage, highest first.
+    std::vector<StageScoreRecord> FriendStageScores(int seq, int64_t world, int64_t stage);
+
+    // Whether the account was rewarded for reviewing the game.
+    bool HasAppReview(int seq);
+    void AddAppReview(int seq);
+
+    // The account's defence-mode level: the last step it bought, 1 before any.
+    int64_t DefenceLevel(int seq);
+    void PutDefenceLevel(int seq, int64_t level);
+
   private:
     // Runs `sql` in one transaction; false, with `what` named in `error`, when it fails.
     bool ExecuteAtOpen(const std::string& sql, const std::string& what, std::string* error);
     void Execute(const char* sql);
     int SchemaVersion();
     static ItemRecord ReadItem(const SqliteStatement& statement);
+    static VersusRecord ReadVersus(const SqliteStatement& statement);
 
     sqlite3* m_database = nullptr;
     std::mutex m_mutex;

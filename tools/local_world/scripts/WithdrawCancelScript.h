@@ -1,0 +1,25 @@
+#pragma once
+// "withdrawcancel.php", sent from the start-up scene with "seq" -1 and the account's
+// e-mail: the world withdraws no account, so an account it has is active and the cancel
+// succeeds ("ret" 1); an e-mail it does not have is refused.
+
+namespace testsupport {
+class XmlReply;
+}
+
+namespace localworld {
+
+class ScriptParams;
+class WorldStore;
+
+class WithdrawCancelScript {
+  public:
+    explicit WithdrawCancelScript(WorldStore& store) : m_store(store) {}
+
+    void Answer(const ScriptParams& params, testsupport::XmlReply* reply);
+
+  private:
+    WorldStore& m_store;
+};
+
+} // namespace localworld
