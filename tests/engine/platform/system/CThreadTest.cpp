@@ -1,5 +1,7 @@
 #include "engine/platform/system/CThread.h"
 
+#include "tests/support/app/WaitLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,7 +28,8 @@ class CountingWorker : public CThread {
 
 bool WaitFor(const std::atomic<bool>& flag)
 {
-    for (int i = 0; i < 500 && !flag; ++i)
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+    while (!flag && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return flag;
 }
