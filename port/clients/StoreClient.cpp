@@ -29,10 +29,11 @@ struct StoreState {
     int generation = 0;
 };
 
+// Never destroyed: game singletons torn down at exit still remove their observers.
 StoreState& State()
 {
-    static StoreState state;
-    return state;
+    static StoreState* state = new StoreState();
+    return *state;
 }
 
 bool IsSandbox()
