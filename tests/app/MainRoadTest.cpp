@@ -7,9 +7,11 @@
 // depend on the scale. It also runs at a window's pace on a busy machine (frames of one to
 // several refreshes, dropped refreshes, stalls, the real clock moving with them): the
 // battle must still reach its result. And once in a real window on a private X display,
-// played with the mouse and read back from the display. A quit from the battle's pause menu
-// leaves a lobby that answers, and a restart from a paused battle keeps the first launch's
-// language choice. An army unit levelled up on the deck screen rises in the world's database.
+// played with the mouse and read back from the display. A new player's taps on the hand the
+// tutorial draws over the first army slot fight the stage, with its enemies, to its result at
+// a window's pace. A quit from the battle's pause menu leaves a lobby that answers, and a
+// restart from a battle, paused or running, keeps the first launch's language choice. An army
+// unit levelled up on the deck screen rises in the world's database.
 
 #include "engine/graphics/StringUnit.h"
 #include "engine/scene/RXProjectSceneMain.h"
@@ -844,9 +846,10 @@ bool LanguagePopupShown()
 
 // The first launch's language choice is stored when it is made, so a restart in the middle
 // of a battle comes back to the start screen's log-in buttons, not to the first-run language
-// popup. The restart is the network-failure alert's OK, the alert opening while the pause
-// menu holds the game clock.
-TEST(MainRoadRestart, ARestartFromAPausedBattleComesBackWithoutTheLanguagePopup)
+// popup. The restart is the network-failure alert's OK, the one way back to the first scene
+// a battle has; `holdTheBattle` opens the pause menu, which holds the game clock, before the
+// alert opens.
+void RestartFromABattle(bool holdTheBattle)
 {
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
     std::string error;
@@ -857,7 +860,8 @@ TEST(MainRoadRestart, ARestartFromAPausedBattleComesBackWithoutTheLanguagePopup)
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
-    ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
+    if (holdTheBattle)
+        ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
 
     VtCorvaneS::GetInstance()->SystemCallback(VtCorvaneSEvent_Initialize_Fail, 0, nullptr);
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupMessageBox, SocialCorvaneS::kFailAlertOkButton));
@@ -866,6 +870,72 @@ TEST(MainRoadRestart, ARestartFromAPausedBattleComesBackWithoutTheLanguagePopup)
     EXPECT_FALSE(LanguagePopupShown());
     EXPECT_TRUE(LogInButtonsShown());
     EXPECT_EQ(1, StoredLanguageChoice());
+}
+
+TEST(MainRoadRestart, ARestartFromAPausedBattleComesBackWithoutTheLanguagePopup)
+{
+    RestartFromABattle(true);
+}
+
+TEST(MainRoadRestart, ARestartFromARunningBattleComesBackWithoutTheLanguagePopup)
+{
+    RestartFromABattle(false);
+}
+
+// The first army slot's hint: the tutorial of the first world's second stage draws its hand
+// this far over the slot's centre, where a person taps.
+constexpr double kHandLift = 12;
+constexpr int kTapEveryRefreshes = 45;
+
+// What a battle showed before it handed over: its summons and the enemy waves that came.
+struct BattleSeen {
+    int summons = 0;
+    int waves = 0;
+};
+
+// Taps the tutorial's hand whenever the first army slot is ready, until the battle hands
+// over to its result; false when it did not within kBattleRefreshes.
+bool TapTheHandUntilTheResult(MainRoadApp& road, BattleSeen* seen)
+{
+    for (int refreshes = 0; refreshes < kBattleRefreshes; refreshes += kTapEveryRefreshes) {
+        if (!Battle())
+            return true;
+        seen->summons = Battle()->GetSummonCount();
+        seen->waves = Battle()->GetWavesFired();
+        VtPoint slot;
+        if (Battle()->GetState() == SceneGame::kPlaying && Battle()->GetHud()->GetFirstArmySlot(&slot))
+            road.Tap(slot.x, slot.y - kHandLift);
+        road.Refreshes(kTapEveryRefreshes);
+    }
+    return Battle() == nullptr;
+}
+
+// A new player at a window's pace (frames of one to several refreshes, dropped refreshes,
+// stalls) taps the hand the tutorial shows over the first army slot: the taps summon, the
+// stage's enemies come, and the battle ends in its result, reported to the world, without
+// the start screen coming back.
+TEST(MainRoadBattle, TapsOnTheTutorialsHandAtAWindowsPaceFightTheStageToItsResult)
+{
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale, testsupport::LaunchedApp::Pace::Window);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+    BattleSeen seen;
+    ASSERT_TRUE(TapTheHandUntilTheResult(road, &seen))
+        << "the battle did not end: " << seen.summons << " summons, " << seen.waves << " waves";
+    EXPECT_GT(seen.summons, 0);
+    EXPECT_GT(seen.waves, 0) << "the stage's enemies";
+    ASSERT_TRUE(road.RunUntil([] { return Result() && Result()->GetPresentState() == SceneResult::kInteractive; },
+                              kSceneFrames))
+        << "the result screen";
+    EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kResultScene}),
+              road.ShownScenes());
+    ExpectLogged(road.WorldLog(), "POST /gs/game_result_info.php 200", 1);
+    EXPECT_FALSE(LanguagePopupShown());
 }
 
 using Banner = localworld::PublisherPages::Colour;

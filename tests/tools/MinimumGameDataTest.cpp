@@ -16,11 +16,14 @@
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/tables/BufferFieldSource.h"
+#include "tests/support/tables/SampleGameData.h"
+#include "tests/support/tables/StageFileRow.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace testsupport;
@@ -138,4 +141,27 @@ TEST_F(MinimumGameDataTest, RemainingTablesHoldTheirMinimumRows)
     EXPECT_EQ(MinimumGameData::kArmyZeroWeight, table.values[13]);
     EXPECT_EQ(0, table.values[14]);
     EXPECT_EQ(MinimumGameData::kSkillThreeWeight, table.values[13 + 12 + 3]);
+}
+
+// The sample data the local world serves: a stage of the first world without enemies has no
+// end a new player can reach, so each of them brings enemies (characters past the army's).
+TEST(SampleGameData, EveryStageOfTheFirstWorldBringsEnemies)
+{
+    constexpr int kLastArmyId = 11;
+    std::set<std::pair<int, int>> stagesWithEnemies;
+    for (const SampleDataFile& file : SampleGameData::Files()) {
+        if (file.relativePath != "bin/mapenemy.bin")
+            continue;
+        BufferFieldSource source(file.bytes);
+        for (int count = source.ReadInt32(); count > 0; --count) {
+            StageWaveRecord wave;
+            wave.Read(source);
+            if (wave.enemyCharacter > kLastArmyId)
+                stagesWithEnemies.insert({wave.world, wave.stage});
+        }
+    }
+    for (const StageFileRow& stage : MinimumGameData::StageRows()) {
+        if (stage.world == 0)
+            EXPECT_EQ(1u, stagesWithEnemies.count({0, stage.stage})) << "stage " << stage.stage;
+    }
 }

@@ -90,6 +90,11 @@ const ExtraSymbol kExtraSymbols[] = {
     {BattleSprites::kCharacterSet, 411, 40, 4},
     {BattleSprites::kCharacterSet, 412, 44, 8},
     {BattleSprites::kCharacterSet, 413, 16, 16},
+    // The deck slots' army and skill frames and cooldown shades.
+    {BattleSprites::kUnitSet, 46, BattleSprites::kDeckSlotSide, BattleSprites::kDeckSlotSide},
+    {BattleSprites::kUnitSet, 47, BattleSprites::kDeckSlotSide, BattleSprites::kDeckSlotSide},
+    {BattleSprites::kUnitSet, 60, BattleSprites::kDeckSlotSide, BattleSprites::kDeckSlotSide},
+    {BattleSprites::kUnitSet, 61, BattleSprites::kDeckSlotSide, BattleSprites::kDeckSlotSide},
     // The status icons.
     {BattleSprites::kEffectSet, 22, 10, 10},
     {BattleSprites::kEffectSet, 23, 10, 10},

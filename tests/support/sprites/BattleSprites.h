@@ -18,7 +18,9 @@
 //   showing box r mod 8, looping, cut into steps of 100 ms (a 1000 ms row has frames 0-9).
 // - 152 "ingameui.vt": a small unit set of boxes of 20 pixels, animations 0-19 (4-7 the
 //   dropped items), looping; symbols up to 169 (75 and 76 the wave banner's halves; the deck
-//   bar's switch 15, slot frames 46 and 60, digits 34-43, skill icons).
+//   bar's switch 15, digits 34-43, skill icons), but the deck slots' frames 46 and 60 and
+//   their cooldown shades 47 and 61 are kDeckSlotSide wide and high: a slot takes touches on
+//   its frame, which covers the slot's icon lifted over its badge and the tutorial's hand.
 // - 177 "costume_enemy.vt": the enemy costumes' projectile symbols 0-23 of 8 pixels.
 // - 202 "evolution_cha.vt": the deck's army icons 0-59 of 20 pixels (army id + 12 x level).
 // - 208 "animal2.vt": the special enemies from id 1000, rows as set 121's.
@@ -68,6 +70,7 @@ class BattleSprites {
     static constexpr int kCostumeShotSet = 177;
     static constexpr int kArmyIconSet = 202;
     static constexpr int kSpecialEnemySet = 208;
+    static constexpr int kDeckSlotSide = 56;
     static constexpr int kItemEffectSet = 153;
     static constexpr int kCastSet = 175;
     static constexpr int kLoadingSet = 178;

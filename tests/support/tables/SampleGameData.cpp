@@ -6,6 +6,9 @@
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleTexts.h"
+#include "tests/support/tables/WaveFileRow.h"
+
+#include <iterator>
 
 namespace testsupport {
 
@@ -14,10 +17,36 @@ namespace {
 constexpr int kSkills = 11;
 constexpr int kItemKinds = 7;
 constexpr int kUpgradeLevels = 5;
+// The first world's second stage: enemies 12, 13 and 12 come once each, 3, 8 and 13 seconds in.
+constexpr int kWavedWorld = 0;
+constexpr int kWavedStage = 1;
+constexpr int kStageEnemies[] = {12, 13, 12};
+constexpr int32_t kFirstEnemyMilliseconds = 3000;
+constexpr int32_t kEnemyGapMilliseconds = 5000;
+constexpr int32_t kFullStrength = 101010;
 
 SampleDataFile TableFile(const TableFixtureFile& table)
 {
     return {table.RelativePath(), table.Bytes()};
+}
+
+// The minimum tables, with waves on the first world's stage that has none there.
+MinimumGameData Tables()
+{
+    MinimumGameData tables;
+    TableFixtureFile* waves = tables.Find(WaveFileRow::kName);
+    for (size_t i = 0; waves && i < std::size(kStageEnemies); ++i) {
+        WaveFileRow wave;
+        wave.world = kWavedWorld;
+        wave.stage = kWavedStage;
+        wave.enemyCharacter = kStageEnemies[i];
+        wave.strengthCode = kFullStrength;
+        wave.repeatLimit = 1;
+        wave.startTime = kFirstEnemyMilliseconds + kEnemyGapMilliseconds * static_cast<int32_t>(i);
+        wave.interval = kEnemyGapMilliseconds;
+        waves->Add(wave);
+    }
+    return tables;
 }
 
 } // namespace
@@ -74,7 +103,7 @@ std::vector<ItemUpgradeFileRow> SampleGameData::ItemUpgradeRows()
 std::vector<SampleDataFile> SampleGameData::Files()
 {
     std::vector<SampleDataFile> files;
-    const MinimumGameData tables;
+    const MinimumGameData tables = Tables();
     for (const TableFixtureFile& table : tables.Files())
         files.push_back(TableFile(table));
     const DailyMissionFiles board = DailyMissionFiles::StandardBoard();

@@ -1,8 +1,8 @@
 #pragma once
 // Every file the sample game data holds, as paths below a save folder and their bytes: the
-// minimum table set, the daily missions' tables, the item shop's contents, the item upgrade
-// table, a battle map per stage record and the English text table with the texts of every screen. gen_game_data writes
-// them; the local world packs them into its patch archives. No GoogleTest here.
+// minimum table set (with timed waves of enemies 12, 13 and 12 on stage (0, 1)), the daily missions' tables, the item
+// shop's contents, the item upgrade table, a battle map per stage record and the English text table with the texts of
+// every screen. gen_game_data writes them; the local world packs them into its patch archives. No GoogleTest here.
 
 #include "tests/support/tables/ItemShopFileRow.h"
 #include "tests/support/tables/ItemUpgradeFileRow.h"
