@@ -65,7 +65,7 @@ constexpr double kCloseTouchDrop = 40.0;
 constexpr int kCantPauseParam = 24;
 constexpr int kCostFont = 1;
 constexpr int kFloatingCostFont = 6;
-constexpr int kNoFlip = 0;
+constexpr int kPauseSheetNoFlip = 0;
 
 VtRect CentredRect(const VtPoint& centre, const VtRect& size)
 {
@@ -329,7 +329,7 @@ void InterfaceGame::DrawPausePanel()
     const int pressed = PressedPauseButton();
     const UserOptions* options = UserDataManager::GetInstance()->GetOptions();
     auto drawAt = [this](int frame, const VtPoint& point) {
-        m_pauseSheet->DrawFrame(frame, 0, point.x, point.y, 0, 0, 0, kNoFlip);
+        m_pauseSheet->DrawFrame(frame, 0, point.x, point.y, 0, 0, 0, kPauseSheetNoFlip);
     };
     drawAt(kPanel, panel);
     DrawStageLabel();
@@ -338,7 +338,7 @@ void InterfaceGame::DrawPausePanel()
     drawAt(pressed == kPressRetry ? kRetryPressed : kRetryButton, retry);
     if (SpriteDataManager* soul = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf))
         soul->DrawAnimation(kSoulAnimation, TimeManager::GetInstance()->GetWallClock(), 0, retry.x + 15, retry.y - 5, 0,
-                            0, 0, 1, 1, 1, kNoFlip);
+                            0, 0, 1, 1, 1, kPauseSheetNoFlip);
     NumberFont::GetInstance()->DrawNumber(kCostFont, kCentred, static_cast<float>(retry.x - 15),
                                           static_cast<float>(retry.y - 5), RetryCost(), 0);
     drawAt(options->musicOn == 1 ? kMusicOn : kMusicOff, m_buttonCentre[kMusic]);
@@ -353,11 +353,13 @@ void InterfaceGame::DrawPauseCloseButton()
     const double now = PausedNow();
     auto drawGlow = [&] {
         if (glow)
-            glow->DrawAnimation(kCloseGlowAnimation, now, 0, close.x + 10, close.y, 0, 0, 0, 1, 1, 1, kNoFlip);
+            glow->DrawAnimation(kCloseGlowAnimation, now, 0, close.x + 10, close.y, 0, 0, 0, 1, 1, 1,
+                                kPauseSheetNoFlip);
     };
     drawGlow();
     const int frame = PressedPauseButton() == kPressClose ? kClosePressed : kCloseButton;
-    m_pauseSheet->DrawFrame(frame, 0, close.x, close.y + StepLift(glow, kCloseGlowAnimation, now), 0, 0, 0, kNoFlip);
+    m_pauseSheet->DrawFrame(frame, 0, close.x, close.y + StepLift(glow, kCloseGlowAnimation, now), 0, 0, 0,
+                            kPauseSheetNoFlip);
     drawGlow();
 }
 
@@ -367,7 +369,7 @@ void InterfaceGame::DrawRetryCostDrop()
     const VtPoint retry = VtPoint::Make(m_buttonCentre[kRetry].x, m_panelTween.current.y);
     if (SpriteDataManager* flash = SpriteDataManagerAtlas::GetInstance()->Get(kSheetStageSelect))
         flash->DrawAnimation(kRetryFlashAnimation, PausedNow() - m_retryPressTime, 0, retry.x, retry.y, 0, 0, 0, 1, 1,
-                             1, kNoFlip);
+                             1, kPauseSheetNoFlip);
     char text[16];
     std::snprintf(text, sizeof text, "%d", -RetryCost());
     Vtgraphic_State_Push();
@@ -399,5 +401,5 @@ void InterfaceGame::DrawSpeedIcon()
         VtPoint::Make(m_speedButton.x + m_speedButton.width / 2, m_speedButton.y + m_speedButton.height / 2);
     m_pauseSheet->DrawAnimation(SpeedAnimation(UserDataManager::GetInstance()->GetGameSpeed()),
                                 TimeManager::GetInstance()->GetTotalTime() / 2, 0, centre.x, centre.y, 0, 0, 0, 1, 1, 1,
-                                kNoFlip);
+                                kPauseSheetNoFlip);
 }
