@@ -34,7 +34,6 @@ namespace {
 constexpr int kSpeedFrame = 14;
 constexpr double kSpeedButtonY = 108.0;
 // Where the pause menu's buttons wait until it lays them out.
-constexpr double kOffScreen = -2048.0;
 constexpr int kManaMaximumRow = 1;
 constexpr int kManaSpeedRow = 2;
 constexpr int kCardStageKind = 1;
@@ -51,7 +50,8 @@ constexpr int kBannerDone = 5;
 } // namespace
 
 InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
-    : m_scene(scene), m_screen(VtDevice_GetScreenRect()), m_commandPool(new HudCommand[kCommandRecords]())
+    : m_scene(scene), m_screen(VtDevice_GetScreenRect()), m_commandPool(new HudCommand[kCommandRecords]()),
+      m_waveBanner(scene, m_screen)
 {
     ReadStage();
     SetUpMana();
@@ -60,6 +60,7 @@ InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
     m_blueTween.SetCurrent(0.0, 0.0);
     m_hudSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameUi);
     m_pauseSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetPause);
+    m_pauseMenu = std::make_unique<HudPauseMenu>(m_screen, m_pauseSheet);
     BuildTouchZones();
     PlaceSpeedButton();
     m_deckBar = std::make_unique<BattleDeckBar>();
@@ -152,8 +153,6 @@ void InterfaceGame::PlaceSpeedButton()
     const VtRect frame = m_pauseSheet ? m_pauseSheet->GetFrameRect(kSpeedFrame) : VtRect();
     const VtPoint centre = VtPoint::Make(frame.width / 2 + 50, kSpeedButtonY);
     m_speedButton = VtRect::Make(centre.x - frame.width / 2, centre.y - frame.height / 2, frame.width, frame.height);
-    for (VtPoint& point : m_buttonCentre)
-        point.Set(kOffScreen, kOffScreen);
 }
 
 void InterfaceGame::BuildMarkers()
@@ -171,7 +170,7 @@ void InterfaceGame::SetupMode(bool infinityFlag)
     m_infinityMode = infinityFlag;
     if (infinityFlag)
         SetupCardRow();
-    BuildRivals();
+    m_rivalBox.Build();
 }
 
 void InterfaceGame::Update()
@@ -220,7 +219,7 @@ void InterfaceGame::RegenerateMana()
 
 void InterfaceGame::ServeBackgroundReturn()
 {
-    if (BattleBackgroundFlag.load() && !m_paused)
+    if (BattleBackgroundFlag.load() && !m_pauseMenu->IsPaused())
         Pause();
     BattleBackgroundFlag.store(0);
 }
@@ -364,4 +363,37 @@ void InterfaceGame::StepStageBanner()
     default:
         break;
     }
+}
+
+void InterfaceGame::UpdateRival()
+{
+    if (!m_stageRecord)
+        return;
+    UserDataManager* user = UserDataManager::GetInstance();
+    const double damage = user->GetBattleDamage();
+    const double halfBonus = std::floor(user->GetSkillDamage() * 0.5);
+    const double t = StageMapData::GetInstance()->GetPlayTime();
+    const double target = m_targetTime;
+    double bonus = 0.0;
+    int factor = 1;
+    // Without a target time the estimate is the plain score.
+    if (target > 0 && t < target) {
+        bonus = std::floor(damage * (1.0 - t / target));
+        factor = 3;
+    } else if (target > 0 && t < 1.2 * target) {
+        factor = 2;
+    }
+    ChooseRival(static_cast<int>(factor * (damage + halfBonus + bonus)));
+}
+
+void InterfaceGame::DrawRivalBox()
+{
+    if (m_timeLimit == -1)
+        m_rivalBox.Draw(m_hudSheet, m_screen.width);
+}
+
+void InterfaceGame::ShowWaveBanner(int number)
+{
+    m_waveBanner.Start(number);
+    SoundManager::GetInstance()->PlaySound(kSoundWave);
 }

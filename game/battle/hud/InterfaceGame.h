@@ -11,8 +11,10 @@
 
 #include "engine/platform/system/VtRect.h"
 #include "game/battle/hud/HudCommand.h"
+#include "game/battle/hud/HudPauseMenu.h"
+#include "game/battle/hud/HudRivalBox.h"
 #include "game/battle/hud/HudTouchZone.h"
-#include "game/battle/hud/PauseTween.h"
+#include "game/battle/hud/HudWaveBanner.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/units/PhysicsScale.h"
 
@@ -66,13 +68,13 @@ class InterfaceGame {
     void DrawPauseMenu();
     void Pause();
     void Resume();
-    bool IsPaused() const { return m_paused; }
+    bool IsPaused() const { return m_pauseMenu->IsPaused(); }
     // Set while the pause menu shows.
     bool IsPauseMarkerSet() const { return m_pauseZone && m_pauseZone->param != 0; }
     // The menu's buttons take touches.
-    bool IsPauseMenuOpen() const { return m_menuOpen; }
+    bool IsPauseMenuOpen() const { return m_pauseMenu->IsOpen(); }
     // Screen darkness of the pause menu, 0..1.
-    float GetPauseDarkness() const { return m_dimTween.GetX(); }
+    float GetPauseDarkness() const { return m_pauseMenu->GetDarkness(); }
 
     // Mana: added up to the maximum, spent down to 0; both return the new mana.
     int AddMana(int amount);
@@ -91,7 +93,7 @@ class InterfaceGame {
     void SetSlotsBlocked(bool blocked);
     // The infinity battle's wave banner; when it has slid in, the scene starts the wave.
     void ShowWaveBanner(int number);
-    bool IsWaveBannerRunning() const { return m_bannerState != kWaveIdle; }
+    bool IsWaveBannerRunning() const { return m_waveBanner.IsRunning(); }
     void AdvanceStageBanner();
     // The step of the stage banner (0 hidden).
     int GetStageBannerStep() const { return static_cast<int>(m_stageBanner.GetY()); }
@@ -115,8 +117,8 @@ class InterfaceGame {
     bool IsFriendSlotFree(int index) const;
 
     // The rival box: the next better friend (or the player's own record) and the live score.
-    SocialUser* GetRival() const { return m_rival; }
-    int GetLiveScore() const { return m_liveScore; }
+    SocialUser* GetRival() const { return m_rivalBox.GetRival(); }
+    int GetLiveScore() const { return m_rivalBox.GetLiveScore(); }
     // Wave markers still shown on the enemy gauge, as fractions of its width.
     const std::vector<float>& GetMarkers() const { return m_markers; }
     // "clear_time_over" notices shown (at most one).
@@ -138,27 +140,22 @@ class InterfaceGame {
     // For the defence-mode interface: the wave banner without its sound, stepped with or without
     // waiting for the darkening at its end, and its two bands; the stage, the HUD sheet and the
     // top bar's height; the blue counter and the hero panel; the rival above a live score.
-    void StartWaveBanner(int number);
-    void StepWaveBanner(bool endWithoutDarkening);
-    void DrawBannerBands(double y0);
-    const Tween& GetBannerA() const { return m_bannerA; }
-    int GetWaveNumber() const { return m_waveNumber; }
+    void StartWaveBanner(int number) { m_waveBanner.Start(number); }
+    void StepWaveBanner(bool endWithoutDarkening) { m_waveBanner.Step(endWithoutDarkening); }
+    void DrawBannerBands(double y0) const { m_waveBanner.DrawBands(y0); }
+    const Tween& GetBannerA() const { return m_waveBanner.GetSlide(); }
+    int GetWaveNumber() const { return m_waveBanner.GetWaveNumber(); }
     const StageRecord* GetStageRecord() const { return m_stageRecord; }
     int GetStage() const { return m_stage; }
     SpriteDataManager* GetHudSheet() const { return m_hudSheet; }
     double GetBarY() const { return m_barY; }
     void DrawBlueCounter();
     void DrawHeroPanel();
-    void ChooseRival(int liveScore);
+    void ChooseRival(int liveScore) { m_rivalBox.Choose(liveScore); }
 
   private:
     static constexpr int kRightAligned = 1;
     static constexpr int kHeroId = 30;
-    // The pause menu's buttons: quit, retry, music, effects, then the close button.
-    static constexpr int kPauseButtons = 5;
-
-    // Wave banner steps: sliding in, opening, holding, closing, sliding out; idle when not shown.
-    enum WaveBannerState { kWaveIdle = -1, kWaveEntering, kWaveOpening, kWaveHolding, kWaveClosing, kWaveLeaving };
 
     struct TouchSlot {
         bool held = false;
@@ -175,7 +172,6 @@ class InterfaceGame {
     void PlaceSpeedButton();
     void BuildMarkers();
     void SetupMode(bool infinityFlag);
-    void BuildRivals();
     // Update steps.
     void AdvanceTweens();
     void RegenerateMana();
@@ -206,26 +202,11 @@ class InterfaceGame {
     void DrawManaBar();
     void DrawRivalBox();
     void DrawStageBanner();
-    void DrawWaveBanner();
-    // A black band across the screen.
-    static void FillBand(double y, double width, double height, double alpha);
     // Pause menu and speed button.
     void RefusePause();
-    void SlidePauseMenuOut();
     void StepPauseMenu();
-    void LayOutPauseButtons();
-    void ServeFinishedPress();
     void LeavePauseMenu(int exitState);
-    void TouchPauseMenu(const VtPoint& point);
-    void PressPauseButton(int button);
-    void StartPausePress(int pressed);
-    void ToggleOption(int32_t* option);
-    void DrawPausePanel();
-    void DrawPauseCloseButton();
-    void DrawRetryCostDrop();
-    int PressedPauseButton() const;
     int RetryCost() const;
-    VtRect PauseFrameRect(int frame) const;
     bool TouchSpeedButton(const VtPoint& point);
     void DrawSpeedIcon();
     // "%d" (or "%02d") of the value with digit symbols 24-33 (style 0) or 34-43 (style 1).
@@ -269,19 +250,8 @@ class InterfaceGame {
     TouchSlot m_touchSlots[kTouchSlots];
     int32_t m_heldMoveParam = -1;
     bool m_pauseRequested = false;
-    bool m_paused = false;
-    // The pause menu: the panel's and the close button's points; the darkness (x) with the
-    // exit state (y); the pressed button (x) with its press (y); the retry cost's opacity (x)
-    // and rise (y).
     SpriteDataManager* m_pauseSheet = nullptr;
-    PauseTween m_panelTween;
-    PauseTween m_closeTween;
-    PauseTween m_dimTween;
-    PauseTween m_buttonTween;
-    PauseTween m_costTween;
-    double m_retryPressTime = 0.0;
-    VtPoint m_buttonCentre[kPauseButtons];
-    bool m_menuOpen = false;
+    std::unique_ptr<HudPauseMenu> m_pauseMenu;
     // The speed button, in screen pixels.
     VtRect m_speedButton;
     bool m_revivalOffered = false;
@@ -289,12 +259,7 @@ class InterfaceGame {
     std::unique_ptr<BattleDeckBar> m_deckBar;
     SpriteDataManager* m_hudSheet = nullptr;
     Tween m_stageBanner;
-    // The wave banner: A its position (x) and band height (y), B the bands' alphas, C the darkening.
-    Tween m_bannerA;
-    Tween m_bannerB;
-    Tween m_bannerC;
-    int m_bannerState = kWaveIdle;
-    int m_waveNumber = 0;
+    HudWaveBanner m_waveBanner;
     Tween m_warningPulse;
     Tween m_damageFlash;
     Tween m_lowHpPulse;
@@ -307,10 +272,7 @@ class InterfaceGame {
     std::unique_ptr<InfinityCardRow> m_cardRow;
     Tween m_scoreTween;
 
-    std::vector<SocialUser*> m_rivals;
-    SocialUser* m_rival = nullptr;
-    char m_rivalScoreText[32] = {};
-    int m_liveScore = 0;
+    HudRivalBox m_rivalBox;
 
     // Friend support and pet revival.
     static constexpr int kFriendSlots = 2;

@@ -23,7 +23,7 @@ void InterfaceGame::SetupCardRow()
 void InterfaceGame::UpdateInfinity()
 {
     StepWaveBanner(false);
-    m_cardRow->Step(TimeManager::Now(), m_waveNumber, m_scene);
+    m_cardRow->Step(TimeManager::Now(), m_waveBanner.GetWaveNumber(), m_scene);
     RollInfinityScore();
     if (m_cardStage) {
         UpdateRival();
@@ -43,7 +43,7 @@ void InterfaceGame::DrawInfinity()
 {
     m_cardRow->Draw(m_hudSheet, SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvolutionCharacter),
                     TimeManager::Now());
-    DrawWaveBanner();
+    m_waveBanner.Draw(m_hudSheet);
     if (m_cardStage)
         DrawRivalBox();
 }

@@ -327,8 +327,9 @@ void InterfaceGame::DrawStageLabel()
     SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetPause);
     if (!sheet)
         return;
-    const double a = m_panelTween.current.x;
-    const double b = m_panelTween.current.y;
+    const VtPoint panel = m_pauseMenu->GetPanelPoint();
+    const double a = panel.x;
+    const double b = panel.y;
     NumberFont* font = NumberFont::GetInstance();
     sheet->DrawSymbol(17, a - 120, b - 105, 0, 0, 0, 1.0, kNoFlip);
     font->DrawNumber(kLabelFont, kCentred, static_cast<float>(a - 120 + 78), static_cast<float>(b - 105), m_world + 1,

@@ -34,7 +34,7 @@ bool InterfaceGame::HasLivingHero() const
 void InterfaceGame::Touch()
 {
     // The screen darkens for a later wave's banner and takes no touch meanwhile.
-    if (IsWaveBannerRunning() && m_waveNumber > 1 && !m_paused)
+    if (IsWaveBannerRunning() && m_waveBanner.GetWaveNumber() > 1 && !m_pauseMenu->IsPaused())
         return;
     if (!HasLivingHero())
         return;
@@ -72,7 +72,7 @@ void InterfaceGame::TouchBegan()
         const VtPoint position = VtTouch_GetPosition(slot);
         // While the clock stands the touches belong to the pause menu.
         if (!clockRunning) {
-            TouchPauseMenu(position);
+            m_pauseMenu->Touch(position);
             continue;
         }
         if (slot < kTouchSlots && (TouchSpeedButton(position) || TouchRevivalButton(position)))

@@ -1,10 +1,13 @@
-// The result scene's creation, loading, per-frame flow, popups and ways out.
+// The result scene's creation, loading, per-frame flow, touches, popups and ways out. Its pages
+// hold the rank-up layer, the social follow-ups, the item rewards and their row.
 
 #include "game/battle/result/SceneResult.h"
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
+#include "engine/platform/input/VtTouch.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/battle/result/ResultPopups.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -18,11 +21,11 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
+#include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
-#include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/PetLevelup.h"
 #include "game/popups/events/PopupRecommendGoods.h"
@@ -35,6 +38,8 @@
 namespace {
 
 constexpr int kAllCounters = 15;
+constexpr int kFirstSlot = 0;
+constexpr int kVersusStep = 9;
 constexpr int kResultScene = 6;
 constexpr int kEndingWorld = 3;
 constexpr int kEndingStage = 19;
@@ -55,14 +60,15 @@ constexpr int kFirstTutorialStep = 0;
 
 } // namespace
 
-SceneResult::SceneResult(int layerCount) : Scene(layerCount)
+SceneResult::SceneResult(int layerCount)
+    : Scene(layerCount), m_screenRect(VtDevice_GetScreenRect()), m_rankUp(m_outcome, m_flow, m_screenRect),
+      m_social(m_outcome), m_rewardRow(m_items)
 {
     UserDataManager* user = UserDataManager::GetInstance();
     MoneyManager::GetInstance()->SetDisplayMask(kAllCounters);
-    m_screenRect = VtDevice_GetScreenRect();
     ReadOutcome();
     ComputeScores();
-    m_versusMode = m_world >= kVersusWorld && !user->IsDefenceBattle() ? 1 : 0;
+    m_versusMode = m_outcome.world >= kVersusWorld && !user->IsDefenceBattle() ? 1 : 0;
     if (m_versusMode) {
         m_update = &SceneResult::UpdateVersus;
         m_draw = &SceneResult::DrawVersus;
@@ -74,32 +80,30 @@ SceneResult::SceneResult(int layerCount) : Scene(layerCount)
     }
     m_tweens[kHeroExpTween].SetCurrent(user->GetLevelProgress(), 0.0);
     m_tweens[kPanelTween].SetCurrent(kOffScreen, kOffScreen);
-    CountFreeSlots();
+    m_items.CountFreeSlots();
     TimeManager::GetInstance()->StartTimeScale(1.0f, 1.0f, 0.0, 1);
     SoundManager* sound = SoundManager::GetInstance();
     sound->ReleaseStreams();
     sound->StopBGM();
     const BattleRecord* record = user->GetBattle();
     // Outside defence battles the record holds 0 of 0 hit points.
-    m_defenceHpPercent =
+    m_outcome.defenceHpPercent =
         record->defenceMaxHp > 0 ? static_cast<double>(record->defenceHp) / record->defenceMaxHp * 100.0 : 0.0;
     ++user->GetSaleOfferSchedule()->playsCounter;
     if (!m_versusMode)
-        StoryManager::GetInstance()->Start(m_world, m_stage, m_cleared);
+        StoryManager::GetInstance()->Start(m_outcome.world, m_outcome.stage, m_outcome.cleared);
 }
 
 SceneResult::~SceneResult()
 {
     CloseErrorPopup();
     CloseIndicator();
-    ClosePopupHandle(&m_shopOfferPopup);
+    m_items.CloseShopOffer();
     m_starUnit.reset();
     m_nextButton.reset();
     m_retryButton.reset();
-    m_rewardScroll.reset();
     m_petLevelUp.reset();
     m_leafBonusEffect.reset();
-    m_rewardEntries.clear();
     ParticleManager::GetInstance()->Clear();
     m_takeAllButton.reset();
     ServerList::GetInstance()->Disconnect(true);
@@ -114,12 +118,12 @@ SceneResult::~SceneResult()
 void SceneResult::ReadOutcome()
 {
     const BattleRecord* record = UserDataManager::GetInstance()->GetBattle();
-    m_world = record->world;
-    m_stage = record->stage;
-    m_stageRecord = StageTable::GetInstance()->FindStage(m_world, m_stage);
-    m_withFriends = m_stageRecord && m_stageRecord->flag19;
-    m_retrySoulCost = m_stageRecord ? m_stageRecord->soulCost : 0;
-    m_cleared = record->resultCode != 0;
+    m_outcome.world = record->world;
+    m_outcome.stage = record->stage;
+    m_outcome.stageRecord = StageTable::GetInstance()->FindStage(m_outcome.world, m_outcome.stage);
+    m_outcome.withFriends = m_outcome.stageRecord && m_outcome.stageRecord->flag19;
+    m_outcome.retrySoulCost = m_outcome.stageRecord ? m_outcome.stageRecord->soulCost : 0;
+    m_outcome.cleared = record->resultCode != 0;
 }
 
 void SceneResult::ComputeScores()
@@ -127,37 +131,24 @@ void SceneResult::ComputeScores()
     UserDataManager* user = UserDataManager::GetInstance();
     const int damage = user->GetBattleDamage();
     const int skillDamage = user->GetSkillDamage();
-    if (!m_cleared && !m_withFriends) {
+    if (!m_outcome.cleared && !m_outcome.withFriends) {
         user->AddBattleDamage(-damage);
         m_defeated = true;
     } else if (user->IsDefenceBattle()) {
         const int mapStage = StageMapData::GetInstance()->GetStage();
-        m_scoreAttack = static_cast<int>(static_cast<float>(damage) / 1000.0f * static_cast<float>((mapStage + 1) * 5));
-        m_scoreSkill = static_cast<int>(skillDamage * 0.5);
+        m_outcome.scoreAttack =
+            static_cast<int>(static_cast<float>(damage) / 1000.0f * static_cast<float>((mapStage + 1) * 5));
+        m_outcome.scoreSkill = static_cast<int>(skillDamage * 0.5);
     } else {
-        m_scoreAttack = damage;
-        m_scoreSkill = static_cast<int>(skillDamage * 0.5);
-        const float limit = m_stageRecord ? static_cast<float>(m_stageRecord->threeStarTime) : 0.0f;
+        m_outcome.scoreAttack = damage;
+        m_outcome.scoreSkill = static_cast<int>(skillDamage * 0.5);
+        const float limit = m_outcome.stageRecord ? static_cast<float>(m_outcome.stageRecord->threeStarTime) : 0.0f;
         const float playTime = static_cast<float>(user->GetBattle()->endTime);
         if (limit > playTime)
-            m_scoreTime = static_cast<int>((1.0f - playTime / limit) * static_cast<float>(m_scoreAttack));
+            m_outcome.scoreTime =
+                static_cast<int>((1.0f - playTime / limit) * static_cast<float>(m_outcome.scoreAttack));
     }
-    m_scoreBase = m_scoreAttack + m_scoreSkill + m_scoreTime;
-}
-
-void SceneResult::CountFreeSlots()
-{
-    UserDataManager* user = UserDataManager::GetInstance();
-    const InventoryRecord* bag = user->GetInventory(0);
-    m_inventoryCapacity = bag ? bag->capacity : 0;
-    int held = 0;
-    for (int kind = 0; kind < UserDataManager::kItemKinds; ++kind)
-        held += user->GetItemCountOfKind(kind);
-    m_freeSlots = m_inventoryCapacity - held;
-    if (m_freeSlots < 0) {
-        VtDebug_Log("ERROR!!!!!! Slot count check!!!");
-        m_freeSlots = 0;
-    }
+    m_outcome.scoreBase = m_outcome.scoreAttack + m_outcome.scoreSkill + m_outcome.scoreTime;
 }
 
 bool SceneResult::LoadStep()
@@ -199,17 +190,14 @@ bool SceneResult::LoadStep()
 
 void SceneResult::Update()
 {
-    PollSocialEvents();
+    m_social.PollEvents();
     ProcessReplies();
     if (LoadStep())
         return;
     (this->*m_update)();
     ParticleManager::GetInstance()->UpdateAll();
-    if (m_messagePending) {
-        m_messagePending = false;
-        SendRankUpMessage();
-    }
-    if (m_presentState == kInteractive && PopupManager::GetInstance()->GetCount() <= 0 && m_defeated)
+    m_rankUp.SendPendingMessage();
+    if (m_flow.presentState == kInteractive && PopupManager::GetInstance()->GetCount() <= 0 && m_defeated)
         OfferRecommendedGoods(kBlueKind);
 }
 
@@ -223,43 +211,42 @@ void SceneResult::Draw(int /*flag*/)
 
 void SceneResult::Touch(int /*flag*/)
 {
-    if (!m_awaitingSocialEvent)
+    if (!m_social.IsAwaitingEvent())
         (this->*m_touch)();
 }
 
 void SceneResult::UpdateNormal()
 {
-    m_tweens[kRankUpTween].Update();
+    m_rankUp.UpdateSwap();
     UpdatePopups();
     if (m_starUnit)
         m_starUnit->Update();
-    if (m_rewardScroll)
-        m_rewardScroll->Update();
-    switch (m_flowStep) {
+    m_rewardRow.UpdateScroll();
+    switch (m_flow.step) {
     case 0:
-        m_flowStep = 1;
+        m_flow.step = 1;
         m_uploadKind = kUploadStageResult;
         SendUpload();
         break;
     case 1:
-        m_flowStep = 4;
+        m_flow.step = 4;
         break;
     case 4:
-        m_flowStep = 5;
+        m_flow.step = 5;
         break;
     case 5:
-        m_flowStep = 6;
+        m_flow.step = 6;
         break;
     case kRankUpStep:
-        UpdateRankUp();
+        m_rankUp.Update();
         return;
     default:
         break;
     }
-    if (m_presentState == kToStart) {
-        m_presentState = kInteractive;
-        SoundManager::GetInstance()->PlaySound(m_cleared ? kSoundClearJingle : kSoundDefeatJingle);
-    } else if (m_presentState == kInteractive) {
+    if (m_flow.presentState == kToStart) {
+        m_flow.presentState = kInteractive;
+        SoundManager::GetInstance()->PlaySound(m_outcome.cleared ? kSoundClearJingle : kSoundDefeatJingle);
+    } else if (m_flow.presentState == kInteractive) {
         UpdateInteractive();
     }
 }
@@ -274,7 +261,7 @@ void SceneResult::UpdateInteractive()
     if (m_nextButton && m_nextButton->IsClicked()) {
         if (buttonsReady) {
             m_leaveByRetry = false;
-            if (!ConfirmUnselectedItems()) {
+            if (!m_items.ConfirmUnselected()) {
                 m_uploadKind = kUploadItems;
                 SendUpload();
             }
@@ -287,22 +274,23 @@ void SceneResult::UpdateInteractive()
         return;
     if (m_retryButton && m_retryButton->IsClicked() && buttonsReady && !OfferRecommendedGoods(kSoulKind)) {
         m_leaveByRetry = true;
-        if (!ConfirmUnselectedItems()) {
+        if (!m_items.ConfirmUnselected()) {
             m_uploadKind = kUploadItems;
             SendUpload();
         }
     }
     if (m_leftTo == -1 && m_takeAllButton && m_takeAllButton->IsPressed()) {
-        TakeAllRewards();
+        if (m_items.TakeAll())
+            m_tutorialArrowSprites = nullptr;
         m_tweens[kTakeAllTween].Start(0.0f, 0.0f, 180.0f, 0.0f, kTakeAllPress, 0);
     }
 }
 
 void SceneResult::DrawNormal()
 {
-    if (m_flowStep == kRankUpStep) {
-        DrawRankUpLayer();
-    } else if (m_flowStep > 2 && (m_presentState == kToStart || m_presentState == kInteractive)) {
+    if (m_flow.step == kRankUpStep) {
+        m_rankUp.Draw(m_uiSprites);
+    } else if (m_flow.step > 2 && (m_flow.presentState == kToStart || m_flow.presentState == kInteractive)) {
         DrawResultPanel();
         DrawTutorialHint();
         DrawParticles();
@@ -319,15 +307,14 @@ void SceneResult::TouchNormal()
         m_petLevelUp->Touch();
         return;
     }
-    if (m_rewardScroll)
-        m_rewardScroll->Touch();
+    m_rewardRow.TouchScroll();
     TouchButtons();
     TouchRewardRow();
 }
 
 void SceneResult::TouchButtons()
 {
-    if (m_presentState != kInteractive)
+    if (m_flow.presentState != kInteractive)
         return;
     for (ButtonObject* button : {m_nextButton.get(), m_retryButton.get(), m_takeAllButton.get()}) {
         if (button)
@@ -338,27 +325,27 @@ void SceneResult::TouchButtons()
 void SceneResult::UpdateVersus()
 {
     PopupManager* popups = PopupManager::GetInstance();
-    if (m_flowStep == 0) {
+    if (m_flow.step == 0) {
         m_versusPopup = popups->OpenPopup(kPopupBattleResult, kVersusPopupParam, "");
-        m_flowStep = 9;
+        m_flow.step = 9;
         CheckAchievements();
         return;
     }
-    if (m_flowStep != 9)
+    if (m_flow.step != 9)
         return;
     auto* popup = popups->FindPopupAs<PopupBattleResult>(m_versusPopup, kPopupBattleResult);
     if (popup && popup->IsRunning())
         return;
     popups->ClosePopup(m_versusPopup);
     m_versusPopup = -1;
-    m_flowStep = 8;
+    m_flow.step = 8;
     StageMapData::GetInstance()->Clear();
     ChangeScene(kLobbyScene);
 }
 
 void SceneResult::DrawVersus()
 {
-    if (m_flowStep != 9)
+    if (m_flow.step != 9)
         return;
     DrawVersusPanel();
     DrawTutorialHint();
@@ -368,7 +355,7 @@ bool SceneResult::OfferRecommendedGoods(int kind)
 {
     if (kind == kSoulKind) {
         const PlayerValues* values = UserDataManager::GetInstance()->GetPlayerValues();
-        if (values->soul + values->bonusSoul >= m_retrySoulCost)
+        if (values->soul + values->bonusSoul >= m_outcome.retrySoulCost)
             return false;
     }
     m_defeated = false;
@@ -381,8 +368,8 @@ bool SceneResult::OfferRecommendedGoods(int kind)
 void SceneResult::ChangeScene(int index)
 {
     CloseIndicator();
-    if (index != kResultScene && m_world == kEndingWorld && m_stage == kEndingStage && m_cleared &&
-        UserDataManager::GetInstance()->FindStageInfo(kEndingWorld, kEndingStage)) {
+    if (index != kResultScene && m_outcome.world == kEndingWorld && m_outcome.stage == kEndingStage &&
+        m_outcome.cleared && UserDataManager::GetInstance()->FindStageInfo(kEndingWorld, kEndingStage)) {
         CutScene::RequestedScene = CutScene::kEnding;
         index = kCutScene;
     }
@@ -400,13 +387,13 @@ bool SceneResult::IsIndicatorOpen() const
 
 const SceneResult::RewardEntry* SceneResult::GetRewardEntry(int index) const
 {
-    return index >= 0 && index < GetRewardEntryCount() ? m_rewardEntries[index].get() : nullptr;
+    return index >= 0 && index < GetRewardEntryCount() ? m_items.GetEntries()[index].get() : nullptr;
 }
 
 void SceneResult::ShowIndicator()
 {
     CloseIndicator();
-    m_indicatorPopup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, kPopupFrame, "");
+    m_indicatorPopup = PopupManager::GetInstance()->OpenPopup(kPopupNetworkIndicator, ResultPopups::kFrame, "");
 }
 
 void SceneResult::CloseIndicator()
@@ -421,8 +408,8 @@ void SceneResult::ShowErrorBox(const char* text)
 {
     CloseErrorPopup();
     PopupManager* popups = PopupManager::GetInstance();
-    m_errorPopup = popups->OpenPopup(kPopupMessageBox, kPopupFrame, text);
-    popups->AddButton(m_errorPopup, kOkButton);
+    m_errorPopup = popups->OpenPopup(kPopupMessageBox, ResultPopups::kFrame, text);
+    popups->AddButton(m_errorPopup, ResultPopups::kOkButton);
 }
 
 void SceneResult::CloseErrorPopup()
@@ -438,17 +425,98 @@ void SceneResult::UpdatePopups()
     UpdateItemPopups();
     UpdatePresentations();
     PopupManager* popups = PopupManager::GetInstance();
-    if (m_errorPopup != -1 && popups->IsButtonClicked(m_errorPopup, kOkButton)) {
+    if (m_errorPopup != -1 && popups->IsButtonClicked(m_errorPopup, ResultPopups::kOkButton)) {
         CloseErrorPopup();
         StageMapData::GetInstance()->Clear();
         ChangeScene(kLobbyScene);
         return;
     }
-    if (m_rewardPopup != -1 && popups->IsButtonClicked(m_rewardPopup, kCloseButton)) {
+    if (m_rewardPopup != -1 && popups->IsButtonClicked(m_rewardPopup, ResultPopups::kCloseButton)) {
         popups->ClosePopup(m_rewardPopup);
         m_rewardPopup = -1;
-        m_presentState = kToStart;
-        RecordRankUp();
+        m_flow.presentState = kToStart;
+        m_rankUp.Record();
     }
-    UpdateSocialPopups();
+    if (m_social.UpdatePopups()) {
+        StageMapData::GetInstance()->Clear();
+        ChangeScene(kLobbyScene);
+    }
+}
+
+void SceneResult::UpdateItemPopups()
+{
+    if (m_items.UpdateMessagePopups()) {
+        m_uploadKind = kUploadItems;
+        SendUpload();
+    }
+    if (m_items.UpdateSlotBuyPopup()) {
+        // Shown first: without a server the bag grows on the device at once and closes it.
+        ShowIndicator();
+        m_uploadKind = kUploadInventory;
+        SendUpload();
+    }
+}
+
+void SceneResult::LeaveAfterItems()
+{
+    if (!m_leaveByRetry) {
+        if (m_social.OfferTopRank())
+            return;
+        StageMapData::GetInstance()->Clear();
+        ChangeScene(kLobbyScene);
+        return;
+    }
+    const PlayerValues* values = UserDataManager::GetInstance()->GetPlayerValues();
+    if (values->soul + values->bonusSoul >= m_outcome.retrySoulCost) {
+        m_tweens[kLeaveTween].Start(1.0f, 0.0f, -1.0f, -80.0f, 1.0f, 0);
+        m_leaveStartTime = TimeManager::GetInstance()->GetTotalTime();
+    } else {
+        ShowErrorBox(TextScript::GetInstance()->GetText("use_soul_error"));
+    }
+}
+
+void SceneResult::TouchRewardRow()
+{
+    const VtTouchInfo* touch = VtTouch_GetInfo(kFirstSlot);
+    if (!touch)
+        return;
+    const bool ready = m_flow.presentState == kInteractive && AreButtonsReady();
+    switch (VtTouch_GetLastState()) {
+    case VtTouchState_Began:
+        if (m_flow.step == kRankUpStep) {
+            m_rankUp.Touch();
+            return;
+        }
+        if (ready)
+            m_rewardRow.Press(touch->current);
+        return;
+    case VtTouchState_Moved:
+        if (m_flow.presentState == kInteractive)
+            m_rewardRow.Drag(touch->current);
+        return;
+    case VtTouchState_Ended:
+    case VtTouchState_Cancelled:
+        if (ready)
+            m_rewardRow.Release(touch->current, m_uiSprites);
+        return;
+    default:
+        return;
+    }
+}
+
+void SceneResult::TouchVersus()
+{
+    if (m_flow.touchConsumed)
+        return;
+    if (m_flow.step == kRankUpStep) {
+        m_rankUp.Touch();
+        return;
+    }
+    const VtTouchInfo* touch = VtTouch_GetInfo(kFirstSlot);
+    if (m_flow.step != kVersusStep || !touch || VtTouch_GetLastState() != VtTouchState_Began)
+        return;
+    for (int button = 0; button < 2; ++button) {
+        if (VtRect::IsPointOnOrInside(m_rankUp.GetButtonRect(button), touch->current))
+            m_flow.touchConsumed = true;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/system/VtRand.h"
+#include "game/battle/result/ResultPopups.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
@@ -62,15 +63,12 @@ constexpr int kTutorialWorld = 0;
 constexpr int kTutorialStage = 4;
 constexpr int kArrowStages = 20;
 constexpr int kRewardFrame = 28;
-constexpr int kRewardGap = 10;
 constexpr int kFriendMission = 8;
 constexpr int kStarAnimation = 5;
 constexpr int kBossPetFirstUnit = 1000;
 constexpr int kDefenceLeaderboard = 0;
 constexpr int kStageLeaderboard = 1;
 constexpr int kLeaderboardReport = 2;
-constexpr int kEntryDelayBase = 5;
-constexpr int kEntryDelaySpread = 3;
 
 // A value of the item property's option range for the type (1-4).
 int RollOptionValue(const ItemProperty& property, int type)
@@ -104,22 +102,22 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
     const int stars = XmlGetChildInt(server, "byScoreStar");
     const int clearCount = XmlGetChildInt(server, "nClearCount");
     user->SetBossPetBits(XmlGetChildInt(server, "nBossPetBit"));
-    m_stageScore = m_scoreBase * stars;
-    UpdateStageRankCache(world, stage, m_stageScore);
+    m_outcome.stageScore = m_outcome.scoreBase * stars;
+    m_social.UpdateStageRankCache(world, stage, m_outcome.stageScore);
     user->SetSoul(XmlGetChildInt(server, "byMySoul"), XmlGetChildInt(server, "wMySoulBonus"),
                   XmlGetChildInt(server, "byMySoulMax"), XmlGetChildInt(server, "nMySoulTime"));
     m_leafAfterBonus = XmlGetChildInt(server, "nTotalLeaf");
     m_bonusLeaf = XmlGetChildInt(server, "byBonusLeaf");
     if (stars >= kThreeStars && m_bonusLeaf < 1)
         m_bonusLeafPending = true;
-    m_clearCount = clearCount;
+    m_outcome.clearCount = clearCount;
     const PetRecord* pet = user->GetSelectedPet();
     if (pet && pet->petType == XmlGetChildInt(server, "byPetType"))
         ApplyPetResult(port::CheckedSum::Int32(XmlGetChildInt(server, "nPetTotalExp"), -int64_t{pet->totalExp},
                                                "pet experience gained"),
                        XmlGetChildInt(server, "byPetLevel"));
-    m_stars = stars;
-    m_presentState = kToStart;
+    m_outcome.stars = stars;
+    m_flow.presentState = kToStart;
 
     const int rewardKind = XmlGetChildInt(server, "cR_Type");
     const int rewardIndex = XmlGetChildInt(server, "shR_Index");
@@ -173,7 +171,7 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
     CountReviewBattle();
     const int defenceProgress = XmlGetChildInt(server, "nDefenseStage");
     if (defenceProgress >= 0)
-        ApplyDefenceProgress(defenceProgress, stars);
+        m_social.ApplyDefenceProgress(defenceProgress, stars);
     user->Save();
     LogStageResult();
 }
@@ -184,19 +182,19 @@ void SceneResult::SettleStageResultLocally()
     UserDataManager* user = Player();
     const BattleRecord* record = user->GetBattle();
     const int playTime = static_cast<int>(record->endTime);
-    m_stars = LocalStars();
-    m_stageScore = m_scoreBase * m_stars;
-    UpdateStageRankCache(m_world, m_stage, m_stageScore);
-    if (m_world < kVersusWorld)
+    m_outcome.stars = LocalStars();
+    m_outcome.stageScore = m_outcome.scoreBase * m_outcome.stars;
+    m_social.UpdateStageRankCache(m_outcome.world, m_outcome.stage, m_outcome.stageScore);
+    if (m_outcome.world < kVersusWorld)
         ApplyLocalBonusLeaf();
     m_localResultPending = true;
     m_leafAfterBonus = user->GetPlayerValues()->leaf + m_bonusLeaf;
     if (const PetRecord* pet = user->GetSelectedPet())
         ApplyPetResult(record->secondGain, pet->petLevel);
-    m_presentState = kToStart;
+    m_flow.presentState = kToStart;
 
-    const int rewardKind = m_stageRecord ? m_stageRecord->stageRewardKind : kNoReward;
-    const int rewardIndex = m_stageRecord ? m_stageRecord->stageRewardId : 0;
+    const int rewardKind = m_outcome.stageRecord ? m_outcome.stageRecord->stageRewardKind : kNoReward;
+    const int rewardIndex = m_outcome.stageRecord ? m_outcome.stageRecord->stageRewardId : 0;
     ItemData rewardItem;
     int rewardId = kNoReward;
     if (rewardKind == kPetReward) {
@@ -214,15 +212,15 @@ void SceneResult::SettleStageResultLocally()
     user->SetBlue(std::max(0, blue));
 
     BuildRewardEntries();
-    const StageProgress* stored = user->FindStageInfo(m_world, m_stage);
-    int pendingStars = m_stars;
-    if (m_cleared) {
+    const StageProgress* stored = user->FindStageInfo(m_outcome.world, m_outcome.stage);
+    int pendingStars = m_outcome.stars;
+    if (m_outcome.cleared) {
         StageProgress progress;
-        progress.world = static_cast<uint8_t>(m_world);
-        progress.stage = static_cast<uint8_t>(m_stage);
+        progress.world = static_cast<uint8_t>(m_outcome.world);
+        progress.stage = static_cast<uint8_t>(m_outcome.stage);
         progress.playTime = playTime;
         progress.clearCount = 1;
-        progress.stars = static_cast<uint8_t>(m_stars);
+        progress.stars = static_cast<uint8_t>(m_outcome.stars);
         if (stored) {
             progress.playTime = std::min(stored->playTime, playTime);
             progress.clearCount = stored->clearCount + 1;
@@ -230,13 +228,13 @@ void SceneResult::SettleStageResultLocally()
         }
         pendingStars = progress.stars;
         user->SetStageInfo(progress);
-        ApplyClearFollowUps(m_world, m_stage, progress.clearCount);
+        ApplyClearFollowUps(m_outcome.world, m_outcome.stage, progress.clearCount);
     }
     FinishSettlement(rewardId, rewardIndex, rewardItem.grade,
                      rewardId >= 0 && rewardId <= kLastItemKind ? &rewardItem : nullptr);
     QueuePendingResult(pendingStars);
-    if (m_world == kDefenceWorld && m_cleared)
-        ApplyDefenceProgress(user->GetDefenceProgress() + 1, m_stars);
+    if (m_outcome.world == kDefenceWorld && m_outcome.cleared)
+        m_social.ApplyDefenceProgress(user->GetDefenceProgress() + 1, m_outcome.stars);
     CountReviewBattle();
     user->Save();
     user->SaveDataFile();
@@ -248,7 +246,7 @@ int SceneResult::LocalStars() const
         const float ratio = DefenceRatio();
         return ratio >= 0.7f && ratio <= 1.0f ? 3 : ratio >= 0.3f && ratio < 0.7f ? 2 : 1;
     }
-    const double target = m_stageRecord ? m_stageRecord->threeStarTime : 0;
+    const double target = m_outcome.stageRecord ? m_outcome.stageRecord->threeStarTime : 0;
     const double playTime = Player()->GetBattle()->endTime;
     if (playTime < target)
         return 3;
@@ -257,16 +255,17 @@ int SceneResult::LocalStars() const
 
 void SceneResult::ApplyLocalBonusLeaf()
 {
-    const StageProgress* stored = Player()->FindStageInfo(m_world, m_stage);
+    const StageProgress* stored = Player()->FindStageInfo(m_outcome.world, m_outcome.stage);
     // A defeat earns no bonus, however quick it was.
-    const bool firstThreeStars = m_cleared && m_stars == kThreeStars && (!stored || stored->stars < kThreeStars);
+    const bool firstThreeStars =
+        m_outcome.cleared && m_outcome.stars == kThreeStars && (!stored || stored->stars < kThreeStars);
     if (firstThreeStars) {
         m_bonusLeafPending = true;
         m_bonusLeaf = 1;
-        if (m_withFriends)
-            m_clearCount = stored ? stored->clearCount + 1 : 1;
-    } else if (m_withFriends) {
-        m_clearCount = stored ? stored->clearCount + 1 : m_clearCount + 1;
+        if (m_outcome.withFriends)
+            m_outcome.clearCount = stored ? stored->clearCount + 1 : 1;
+    } else if (m_outcome.withFriends) {
+        m_outcome.clearCount = stored ? stored->clearCount + 1 : m_outcome.clearCount + 1;
     }
 }
 
@@ -327,9 +326,9 @@ int SceneResult::GrantLocalPet(int index)
 {
     UserDataManager* user = Player();
     StageTable* stages = StageTable::GetInstance();
-    const int waves = stages->CountStageWaves(m_world, m_stage);
+    const int waves = stages->CountStageWaves(m_outcome.world, m_outcome.stage);
     for (int n = 0; n < waves; ++n) {
-        const StageWaveRecord* wave = stages->GetStageWave(m_world, m_stage, n);
+        const StageWaveRecord* wave = stages->GetStageWave(m_outcome.world, m_outcome.stage, n);
         if (!wave || wave->enemyCharacter < kBossPetFirstUnit)
             continue;
         const int bit = wave->enemyCharacter - kBossPetFirstUnit;
@@ -352,7 +351,7 @@ bool SceneResult::BuildLocalItem(int kind, int index, ItemData* item) const
     const ItemProperty* property = items->FindItemProperty(kind, index);
     if (!property)
         return false;
-    const int grade = items->RollStageDropGrade(m_world, m_stage);
+    const int grade = items->RollStageDropGrade(m_outcome.world, m_outcome.stage);
     int option1Type = 0;
     int option1Value = 0;
     int option2Type = 0;
@@ -439,24 +438,16 @@ void SceneResult::ApplyClearFollowUps(int world, int stage, int clearCount)
     if (world == kTutorialWorld && stage == kTutorialStage && clearCount <= 1)
         VtAdtrace::GetInstance()->ReportAction("tutorial_finish", "true");
     GameDataTable::GetInstance()->LoadSlotTable(true);
-    if (m_withFriends)
+    if (m_outcome.withFriends)
         OnedayMissionProcess::GetInstance()->AddProgress(kFriendMission, -1, 1);
 }
 
 void SceneResult::BuildRewardEntries()
 {
-    UserDataManager* user = Player();
     m_starUnit = std::make_unique<UnitSimpleObject>(this, m_starSprites);
     m_starUnit->SetSprite(UnitSimpleObject::kDrawAnimation, kStarAnimation);
     m_starUnit->SetBase(static_cast<float>(m_screenRect.width / 2), static_cast<float>(m_screenRect.height / 2));
-    const double frameWidth = m_uiSprites ? m_uiSprites->GetFrameRect(kRewardFrame).width : 0.0;
-    for (int slot = 0; ItemData* item = user->FindIncomingItem(slot); ++slot) {
-        auto entry = std::make_unique<RewardEntry>();
-        entry->item = item;
-        entry->delay = VtRand_Next() % kEntryDelaySpread + kEntryDelayBase;
-        m_rewardEntries.push_back(std::move(entry));
-        m_rewardRowWidth += static_cast<float>(frameWidth + kRewardGap);
-    }
+    m_items.BuildEntries(m_uiSprites ? m_uiSprites->GetFrameRect(kRewardFrame).width : 0.0);
 }
 
 void SceneResult::CreateResultButtons()
@@ -464,7 +455,7 @@ void SceneResult::CreateResultButtons()
     m_nextButton = std::make_unique<ButtonObject>();
     m_nextButton->Create(0, 0, 0, 0);
     const bool defence = Player()->IsDefenceBattle();
-    if (defence ? !m_cleared : !m_withFriends) {
+    if (defence ? !m_outcome.cleared : !m_outcome.withFriends) {
         m_retryButton = std::make_unique<ButtonObject>();
         m_retryButton->Create(0, 0, 0, 0);
     }
@@ -476,22 +467,22 @@ void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrad
 {
     UserDataManager* user = Player();
     CreateResultButtons();
-    if (m_world == kTutorialWorld && m_stage < kArrowStages && user->FindIncomingItem(0))
+    if (m_outcome.world == kTutorialWorld && m_outcome.stage < kArrowStages && user->FindIncomingItem(0))
         m_tutorialArrowSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetTutorial);
-    if (!m_cleared)
+    if (!m_outcome.cleared)
         user->IncreaseDefeatCount();
-    m_flowStep = 6;
+    m_flow.step = 6;
     if (rewardId == kNoReward) {
         if (!user->IsDefenceBattle())
-            RecordRankUp();
+            m_rankUp.Record();
         return;
     }
-    m_presentState = kRewardShown;
+    m_flow.presentState = kRewardShown;
     SoundManager::GetInstance()->PlaySound(kSoundReward);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_rewardPopup);
-    m_rewardPopup = popups->OpenPopup(kPopupSceneResultReward, kPopupFrame, "");
-    popups->AddButton(m_rewardPopup, kCloseButton);
+    m_rewardPopup = popups->OpenPopup(kPopupSceneResultReward, ResultPopups::kFrame, "");
+    popups->AddButton(m_rewardPopup, ResultPopups::kCloseButton);
     if (auto* reward = popups->FindPopupAs<PopupSceneResultReward>(m_rewardPopup, kPopupSceneResultReward))
         reward->SetReward(rewardId, rewardIndex, rewardGrade, rewardItem);
 }
@@ -510,7 +501,7 @@ void SceneResult::ReportLeaderboard() const
     if (!gameCenter->IsLogin())
         return;
     gameCenter->Report(kLeaderboardReport, Player()->IsDefenceBattle() ? kDefenceLeaderboard : kStageLeaderboard,
-                       m_stageScore);
+                       m_outcome.stageScore);
 }
 
 void SceneResult::LogStageResult() const
@@ -528,9 +519,10 @@ void SceneResult::LogStageResult() const
         support[slot] = chosen && chosen->m_byPlaceholder == 0 ? 1 : 0;
     }
     GameLogManager::GetInstance()->LogStageResult(
-        m_world, m_stage, m_cleared ? 1 : 0, user->GetBattleBlue(), record->exp, static_cast<int>(record->endTime),
-        pet ? pet->petType : -1, m_scoreAttack, m_scoreSkill, m_scoreTime, m_stars, m_stars * m_scoreBase, counts,
-        support[0], support[1], m_bonusLeaf);
+        m_outcome.world, m_outcome.stage, m_outcome.cleared ? 1 : 0, user->GetBattleBlue(), record->exp,
+        static_cast<int>(record->endTime), pet ? pet->petType : -1, m_outcome.scoreAttack, m_outcome.scoreSkill,
+        m_outcome.scoreTime, m_outcome.stars, m_outcome.stars * m_outcome.scoreBase, counts, support[0], support[1],
+        m_bonusLeaf);
 }
 
 void SceneResult::QueuePendingResult(int stars)
@@ -538,16 +530,16 @@ void SceneResult::QueuePendingResult(int stars)
     UserDataManager* user = Player();
     const BattleRecord* record = user->GetBattle();
     BattleResultRecord result;
-    result.resultCode = m_cleared ? 1 : 0;
-    result.world = static_cast<uint8_t>(m_world);
-    result.stage = static_cast<uint8_t>(m_stage);
+    result.resultCode = m_outcome.cleared ? 1 : 0;
+    result.world = static_cast<uint8_t>(m_outcome.world);
+    result.stage = static_cast<uint8_t>(m_outcome.stage);
     result.stars = static_cast<uint8_t>(stars);
     result.expGained = record->exp;
     result.blueGained = user->GetBattleBlue();
     result.playTime = static_cast<int32_t>(record->endTime);
-    result.stageScore = m_stageScore;
-    result.attackScore = m_scoreAttack;
-    result.skillScore = m_scoreSkill;
-    result.timeScore = m_scoreTime;
+    result.stageScore = m_outcome.stageScore;
+    result.attackScore = m_outcome.scoreAttack;
+    result.skillScore = m_outcome.scoreSkill;
+    result.timeScore = m_outcome.scoreTime;
     user->AddPendingBattleResult(result);
 }

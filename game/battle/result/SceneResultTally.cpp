@@ -3,6 +3,7 @@
 // and the reward row and buttons take their places. It also ends a retry: once the leave
 // tween has run out the stage is loaded again and the battle starts.
 
+#include "game/battle/result/ResultPopups.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/AchievementManager.h"
@@ -19,7 +20,6 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/ParticleManager.h"
-#include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/lobby/PetLevelup.h"
@@ -50,7 +50,7 @@ void SceneResult::UpdateTally()
                       kLeaveTween, kBlueTween, kTimeTween, kHeroExpTween, kPetExpTween})
         m_tweens[tween].Update();
     if (m_tweens[kLeaveTween].GetX() == -1.0f) {
-        StageMapData::GetInstance()->LoadMap(m_world, m_stage);
+        StageMapData::GetInstance()->LoadMap(m_outcome.world, m_outcome.stage);
         m_tweens[kLeaveTween].SetCurrent(0.0, 0.0);
         ChangeScene(kBattleScene);
         return;
@@ -92,9 +92,9 @@ void SceneResult::LayOutPanel()
     if (m_retryButton)
         m_retryButton->Create(x + 300, y + 45, 80, 90);
     const bool defence = Player()->IsDefenceBattle();
-    const double slotX[3] = {defence         ? 33.0
-                             : m_withFriends ? 72.0
-                                             : 73.0,
+    const double slotX[3] = {defence                 ? 33.0
+                             : m_outcome.withFriends ? 72.0
+                                                     : 73.0,
                              defence ? 109.0 : 149.0, defence ? 185.0 : 225.0};
     for (int i = 0; i < 3; ++i)
         m_starSlots[i].Set(x + slotX[i], defence ? y + 6 : y - 16);
@@ -111,26 +111,20 @@ void SceneResult::StartRewardRow()
         const double gap = (h - panelHeight - row.height) / 3.0;
         tween.Start(static_cast<float>(w / 2), static_cast<float>(h + row.height / 2), static_cast<float>(w / 2),
                     static_cast<float>(h - row.height / 2 - gap), kSlide, kSlideEasing);
-        m_rewardRowRect.Set(w / 2 - row.width / 2 + 185, 0, row.width - 210, row.height);
-        m_rewardScroll = std::make_unique<Scroll>();
-        m_rewardScroll->SetPosition(static_cast<float>(m_rewardRowRect.x), 0.0f);
-        m_rewardScroll->SetViewSize(m_rewardRowRect.width, m_rewardRowRect.height);
-        m_rewardScroll->SetContentSize(m_rewardRowWidth, 10);
+        m_rewardRow.Open(VtRect::Make(w / 2 - row.width / 2 + 185, 0, row.width - 210, row.height));
     }
-    if (m_rewardScroll) {
-        m_rewardRowRect.y = tween.GetY() - row.height / 2;
-        m_rewardScroll->SetPosition(static_cast<float>(m_rewardRowRect.x), static_cast<float>(m_rewardRowRect.y));
-    }
+    if (m_rewardRow.IsOpen())
+        m_rewardRow.MoveTo(tween.GetY() - row.height / 2);
 }
 
 void SceneResult::RunTallyStep()
 {
     switch (m_tallyStep) {
     case 0:
-        if (!m_cleared) {
-            for (int i = 0; i < m_stars && i < 3; ++i)
+        if (!m_outcome.cleared) {
+            for (int i = 0; i < m_outcome.stars && i < 3; ++i)
                 m_starShown[i] = true;
-            m_starsRevealed = m_stars;
+            m_starsRevealed = m_outcome.stars;
         }
         m_expToCount = Player()->GetBattle()->exp;
         m_tweens[kBlueTween].Start(0.0f, 0.0f, static_cast<float>(Player()->GetBattleBlue()), 0.0f, kCount,
@@ -176,7 +170,7 @@ void SceneResult::TallyHeroExp()
         bar.SetCurrent(bar.GetX(), 0.0);
     }
     if (bar.GetX() >= 1.0f) {
-        m_heroLevelUpPopup = PopupManager::GetInstance()->OpenPopup(kPopupHeroLevelup, kPopupFrame, "");
+        m_heroLevelUpPopup = PopupManager::GetInstance()->OpenPopup(kPopupHeroLevelup, ResultPopups::kFrame, "");
         m_tallyStep = 6;
         bar.SetCurrent(0.0, 0.0);
         return;
@@ -267,7 +261,7 @@ bool SceneResult::CheckAchievements()
 
 void SceneResult::TallyStars()
 {
-    if (!m_cleared) {
+    if (!m_outcome.cleared) {
         EndStarTally();
         return;
     }
@@ -275,7 +269,7 @@ void SceneResult::TallyStars()
         TallyDefenceStars();
         return;
     }
-    if (m_starsRevealed < m_stars && m_starUnit) {
+    if (m_starsRevealed < m_outcome.stars && m_starUnit) {
         if (!m_tweens[kStarGateTween].IsActive())
             RevealStar();
         return;
@@ -285,12 +279,12 @@ void SceneResult::TallyStars()
 
 void SceneResult::TallyDefenceStars()
 {
-    if (m_shownDefenceHpPercent >= m_defenceHpPercent && m_starsRevealed >= m_stars) {
+    if (m_shownDefenceHpPercent >= m_outcome.defenceHpPercent && m_starsRevealed >= m_outcome.stars) {
         EndStarTally();
         return;
     }
     m_shownDefenceHpPercent =
-        std::min(m_defenceHpPercent,
+        std::min(m_outcome.defenceHpPercent,
                  m_shownDefenceHpPercent + TimeManager::GetInstance()->GetDeltaTime() * kDefencePercentPerSecond);
     if (m_tweens[kStarGateTween].IsActive() || m_starsRevealed >= 3)
         return;
@@ -312,7 +306,7 @@ void SceneResult::RevealStar()
         }
         SoundManager::GetInstance()->PlaySound(kSoundStar + i);
         m_tweens[kShakeTween].Start(0.0f, static_cast<float>(5 * i + 5), 2160.0f, 0.0f, kStarShake, Tween::kLinear);
-        if (i == 2 && m_bonusLeaf >= 1 && !m_withFriends)
+        if (i == 2 && m_bonusLeaf >= 1 && !m_outcome.withFriends)
             StartLeafBonus(2);
     }
     ++m_starsRevealed;
@@ -332,11 +326,12 @@ void SceneResult::EndStarTally()
 {
     m_tallyStep = 7;
     if (m_supportUsed && Player()->IsSupportThanksOn())
-        ShowSupportThanks();
-    if (m_cleared && m_stars >= 2)
+        m_social.ShowSupportThanks();
+    if (m_outcome.cleared && m_outcome.stars >= 2)
         ParticleManager::GetInstance()->AddRain(1);
-    if (m_cleared && m_withFriends && m_clearCount >= 1 && m_clearCount <= kLastFriendClears && m_clearCount % 2 == 0)
-        StartLeafBonus(m_clearCount / 2 - 1);
+    if (m_outcome.cleared && m_outcome.withFriends && m_outcome.clearCount >= 1 &&
+        m_outcome.clearCount <= kLastFriendClears && m_outcome.clearCount % 2 == 0)
+        StartLeafBonus(m_outcome.clearCount / 2 - 1);
 }
 
 void SceneResult::UpdatePresentations()

@@ -68,7 +68,7 @@ RequestParams SceneResult::StageResultParams()
     const BattleRecord* record = user->GetBattle();
     int playTime = record->endTime > 0.0 ? static_cast<int>(record->endTime) : kNoPlayTime;
     if (user->IsDefenceBattle())
-        playTime = static_cast<int>(m_defenceHpPercent);
+        playTime = static_cast<int>(m_outcome.defenceHpPercent);
     const PetRecord* pet = user->GetSelectedPet();
     const AttackGameRecord& withFriends = user->GetAttackGame();
 
@@ -84,20 +84,20 @@ RequestParams SceneResult::StageResultParams()
         .SetInt("byPetType", pet ? pet->petType : 0)
         .SetInt("nPetGetExp", record->secondGain)
         .SetInt("nInfinityScore", user->GetInfinityScore())
-        .SetInt("byWithFriendsStage", m_withFriends ? 1 : 0)
+        .SetInt("byWithFriendsStage", m_outcome.withFriends ? 1 : 0)
         .SetInt("nWithFriendsGameIDX", withFriends.gameIdx)
         .SetInt("nWithFriendsDamage", std::min(withFriends.hpIs, withFriends.timeCounter));
     for (int slot = 0; slot < kSupportSlots; ++slot)
         params.SetInt(("nSupportSoul_" + std::to_string(slot + 1)).c_str(), SupportValue(slot));
     const float ratio = DefenceRatio();
     const int estimate = ratio >= 0.7f && ratio <= 1.0f ? 3 : ratio >= 0.3f && ratio < 0.7f ? 2 : 1;
-    params.SetInt("nStageScore", m_scoreBase * estimate);
+    params.SetInt("nStageScore", m_outcome.scoreBase * estimate);
     const int16_t* uses = user->GetUsageMirror();
     for (int i = 0; i < UserDataManager::kUsageCounterCount; ++i)
         params.SetInt(("bySkillUsed" + std::to_string(i)).c_str(), uses[i]);
-    params.SetInt("nScoreAttack", m_scoreAttack)
-        .SetInt("nScoreSkill", m_scoreSkill)
-        .SetInt("nScoreTime", m_scoreTime)
+    params.SetInt("nScoreAttack", m_outcome.scoreAttack)
+        .SetInt("nScoreSkill", m_outcome.scoreSkill)
+        .SetInt("nScoreTime", m_outcome.scoreTime)
         .SetInt("nTutorialBit", static_cast<int>(TutorialManager::GetInstance()->GetTutorialBits()))
         .SetInt("nBossPetBit", user->GetBossPetBits());
     return params;
@@ -108,9 +108,9 @@ RequestParams SceneResult::ItemChoiceParams() const
     UserDataManager* user = UserDataManager::GetInstance();
     RequestParams params;
     params.SetInt("seq", user->GetUserSeq()).SetInt("byItemCount", GetRewardEntryCount());
-    if (!m_rewardEntries.empty()) {
+    if (!m_items.GetEntries().empty()) {
         std::vector<int> lists[8];
-        for (const std::unique_ptr<RewardEntry>& entry : m_rewardEntries) {
+        for (const std::unique_ptr<RewardEntry>& entry : m_items.GetEntries()) {
             const ItemData& item = *entry->item;
             const int values[8] = {entry->choice,    item.kind,        item.itemIndex,    item.grade,
                                    item.option1Type, item.option2Type, item.option1Value, item.option2Value};
@@ -233,4 +233,51 @@ void SceneResult::RecvStageResult(RXHttpRequest* reply)
     VtDebug_Log("SceneResult : stage result refused (bySuccess %d)", success);
     const char* key = XmlGetChildText(server, "szMessage");
     ShowErrorBox(TextScript::GetInstance()->GetText(key && *key ? key : kConnectionErrorText));
+}
+
+void SceneResult::RecvItemResult(RXHttpRequest* reply)
+{
+    TiXmlDocument document;
+    const TiXmlElement* server = reply->ServerElement(&document);
+    if (!server) {
+        VtDebug_Log("SceneResult : item reply missing (status %d), settling on the device", reply->status);
+        SettleItemsLocally();
+        return;
+    }
+    const int success = XmlGetChildInt(server, "bySuccess");
+    if (success == kSucceeded) {
+        if (m_items.ApplyChoices(server))
+            LeaveAfterItems();
+        return;
+    }
+    VtDebug_Log("SceneResult : item choices refused (bySuccess %d)", success);
+    m_items.RefuseChoices(server);
+}
+
+void SceneResult::SettleItemsLocally()
+{
+    CloseIndicator();
+    m_items.SettleLocally();
+    LeaveAfterItems();
+}
+
+void SceneResult::RecvInventoryExpansion(RXHttpRequest* reply)
+{
+    TiXmlDocument document;
+    const TiXmlElement* server = reply->ServerElement(&document);
+    if (!server) {
+        VtDebug_Log("SceneResult : bag reply missing (status %d), expanding on the device", reply->status);
+        ExpandInventoryLocally();
+        return;
+    }
+    CloseIndicator();
+    if (m_items.ApplyPlacesReply(server))
+        m_rewardRow.Rewind();
+}
+
+void SceneResult::ExpandInventoryLocally()
+{
+    CloseIndicator();
+    m_items.BuyPlacesLocally();
+    m_rewardRow.Rewind();
 }

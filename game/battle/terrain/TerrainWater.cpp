@@ -22,8 +22,8 @@ namespace {
 // The water reaches this far below the ground line; a walker is in it once its body centre
 // is less than this far above an area's top.
 constexpr double kDepth = 30.0;
-constexpr int kColumnWidth = 32;
-constexpr int kDrawTriangles = 2;
+constexpr int kWaterColumnWidth = 32;
+constexpr int kWaterDrawTriangles = 2;
 constexpr double kFrameSeconds = 0.075;
 
 // Frame k of 1-10: the downloaded copy in the save folder's language folder, else in its
@@ -79,7 +79,7 @@ void Terrain::CreateWater(const MapObject& record)
         return;
     LoadWaterTextures();
     const int columnWidth = m_waterTextures[0] ? static_cast<int>(m_waterTextures[0]->GetWidth()) : 0;
-    const int columns = std::max(1, columnWidth / kColumnWidth);
+    const int columns = std::max(1, columnWidth / kWaterColumnWidth);
     const double surface = points[static_cast<size_t>(start)].y;
     WaterArea area{record.x, record.y, record.w, record.h, TerrainMesh{}};
     TerrainMesh& mesh = area.mesh;
@@ -87,8 +87,8 @@ void Terrain::CreateWater(const MapObject& record)
     for (int i = start; i <= end; ++i) {
         const GroundPoint& a = points[static_cast<size_t>(i)];
         const GroundPoint& b = points[static_cast<size_t>(i) + 1];
-        const double u0 = column * kColumnWidth;
-        const double u1 = u0 + kColumnWidth;
+        const double u0 = column * kWaterColumnWidth;
+        const double u1 = u0 + kWaterColumnWidth;
         const double depthA = a.y + kDepth;
         const double depthB = b.y + kDepth;
         if (i == start) {
@@ -147,5 +147,5 @@ void Terrain::DrawWater()
     for (const WaterArea& area : m_waterAreas)
         VtGraphic2D::GetInstance()->Drawer().Image_DrawVertices(texture, area.mesh.GetVertexCount(),
                                                                 area.mesh.positions.data(), area.mesh.texCoords.data(),
-                                                                kDrawTriangles);
+                                                                kWaterDrawTriangles);
 }

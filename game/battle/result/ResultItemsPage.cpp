@@ -1,9 +1,8 @@
-// The result screen's item rewards: keeping entries against the free bag places, the
-// space messages, buying more places (on the server or on the device) and settling the
-// keep-or-sell choices with the game server or, when it cannot be reached, on the device.
+#include "game/battle/result/ResultItemsPage.h"
 
 #include "engine/platform/system/VtDebug.h"
-#include "game/battle/result/SceneResult.h"
+#include "engine/platform/system/VtRand.h"
+#include "game/battle/result/ResultPopups.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/AchievementManager.h"
@@ -11,17 +10,13 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
-#include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/text/ParseDottedInt.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
-#include "game/foundation/ui/Scroll.h"
-#include "game/foundation/ui/TimeManager.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
 #include "game/store/CurrencyShop.h"
 
@@ -30,8 +25,12 @@
 
 namespace {
 
+constexpr int kSucceeded = 1;
 constexpr int kFirstCapacity = 10;
 constexpr int kPlacesPerPurchase = 5;
+constexpr int kRowGap = 10;
+constexpr int kEntryDelayBase = 5;
+constexpr int kEntryDelaySpread = 3;
 constexpr uint32_t kAmountMask = 0xFFFFFF;
 constexpr int kLeafTab = 1;
 constexpr int kBlueTab = 2;
@@ -43,6 +42,11 @@ constexpr int kGrownBagAchievements[] = {6, 3, 4};
 void Play(int sound)
 {
     SoundManager::GetInstance()->PlaySound(sound);
+}
+
+void ShowBanner(const char* key)
+{
+    Popups()->OpenPopup(kPopupAutoText, ResultPopups::kFrame, Text(key));
 }
 
 int BagCapacity()
@@ -57,27 +61,57 @@ void SetBagCapacity(int capacity)
         bag->capacity = capacity;
 }
 
-} // namespace
-
-bool SceneResult::HasUnkeptRewards() const
+bool IsUnkept(const std::unique_ptr<ResultRewardEntry>& entry)
 {
-    return std::any_of(m_rewardEntries.begin(), m_rewardEntries.end(),
-                       [](const std::unique_ptr<RewardEntry>& entry) { return entry->choice == 0; });
+    return entry->choice == 0;
 }
 
-int SceneResult::OfferedSlotPurchases() const
+} // namespace
+
+void ResultItemsPage::CountFreeSlots()
+{
+    UserDataManager* user = Player();
+    m_inventoryCapacity = BagCapacity();
+    int held = 0;
+    for (int kind = 0; kind < UserDataManager::kItemKinds; ++kind)
+        held += user->GetItemCountOfKind(kind);
+    m_freeSlots = m_inventoryCapacity - held;
+    if (m_freeSlots < 0) {
+        VtDebug_Log("ERROR!!!!!! Slot count check!!!");
+        m_freeSlots = 0;
+    }
+}
+
+void ResultItemsPage::BuildEntries(double slotWidth)
+{
+    UserDataManager* user = Player();
+    for (int slot = 0; ItemData* item = user->FindIncomingItem(slot); ++slot) {
+        auto entry = std::make_unique<ResultRewardEntry>();
+        entry->item = item;
+        entry->delay = VtRand_Next() % kEntryDelaySpread + kEntryDelayBase;
+        m_entries.push_back(std::move(entry));
+        m_rowWidth += static_cast<float>(slotWidth + kRowGap);
+    }
+}
+
+bool ResultItemsPage::HasUnkept() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), IsUnkept);
+}
+
+int ResultItemsPage::OfferedSlotPurchases() const
 {
     const int32_t* prices = Player()->GetInventoryOpenPrices();
     return static_cast<int>(std::count_if(prices, prices + UserDataManager::kInventoryOpenPriceCount,
                                           [](int32_t price) { return price != 0; }));
 }
 
-bool SceneResult::KeepReward(RewardEntry* entry)
+bool ResultItemsPage::Keep(ResultRewardEntry* entry)
 {
-    return entry ? KeepOneReward(entry) : KeepAllRewards();
+    return entry ? KeepOne(entry) : KeepAll();
 }
 
-bool SceneResult::KeepOneReward(RewardEntry* entry)
+bool ResultItemsPage::KeepOne(ResultRewardEntry* entry)
 {
     if (m_freeSlots > 0) {
         entry->choice = 1;
@@ -94,11 +128,9 @@ bool SceneResult::KeepOneReward(RewardEntry* entry)
     return false;
 }
 
-bool SceneResult::KeepAllRewards()
+bool ResultItemsPage::KeepAll()
 {
-    const int unkept =
-        static_cast<int>(std::count_if(m_rewardEntries.begin(), m_rewardEntries.end(),
-                                       [](const std::unique_ptr<RewardEntry>& entry) { return entry->choice == 0; }));
+    const int unkept = static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), IsUnkept));
     if (m_freeSlots < unkept) {
         if (m_inventoryCapacity < kPlacesPerPurchase * OfferedSlotPurchases() + kFirstCapacity)
             ShowMessage(Text("gameresult_not_enough_itemdeck"), true);
@@ -108,7 +140,7 @@ bool SceneResult::KeepAllRewards()
         return false;
     }
     bool kept = false;
-    for (const std::unique_ptr<RewardEntry>& entry : m_rewardEntries) {
+    for (const std::unique_ptr<ResultRewardEntry>& entry : m_entries) {
         if (m_freeSlots <= 0) {
             // The places ran out before the end of the row.
             Play(kSoundSelect);
@@ -120,174 +152,146 @@ bool SceneResult::KeepAllRewards()
             kept = true;
         }
     }
-    if (!m_rewardEntries.empty())
+    if (!m_entries.empty())
         ShowBanner("push_item_all");
     Play(kSoundKept);
     return kept;
 }
 
-void SceneResult::TakeAllRewards()
+bool ResultItemsPage::TakeAll()
 {
-    if (!HasUnkeptRewards()) {
+    if (!HasUnkept()) {
         Play(kSoundSelect);
-        return;
+        return false;
     }
-    KeepReward(nullptr);
-    m_tutorialArrowSprites = nullptr;
+    Keep(nullptr);
+    return true;
 }
 
-bool SceneResult::ConfirmUnselectedItems()
+bool ResultItemsPage::ConfirmUnselected()
 {
-    ClosePopupHandle(&m_unselectConfirmPopup);
-    if (Player()->GetOnceFlag(kUnselectFlag) || !HasUnkeptRewards())
+    ResultPopups::Close(&m_unselectConfirmPopup);
+    if (Player()->GetOnceFlag(kUnselectFlag) || !HasUnkept())
         return false;
-    m_unselectConfirmPopup = Popups()->OpenPopup(kPopupMessageBox, kPopupFrame, Text("itemunselect"));
-    Popups()->AddButton(m_unselectConfirmPopup, kOkButton);
-    Popups()->AddButton(m_unselectConfirmPopup, kCloseButton);
+    m_unselectConfirmPopup = Popups()->OpenPopup(kPopupMessageBox, ResultPopups::kFrame, Text("itemunselect"));
+    Popups()->AddButton(m_unselectConfirmPopup, ResultPopups::kOkButton);
+    Popups()->AddButton(m_unselectConfirmPopup, ResultPopups::kCloseButton);
     Popups()->AddCheckBox(m_unselectConfirmPopup);
     return true;
 }
 
-void SceneResult::ShowMessage(const char* text, bool offerSlotPurchase)
+void ResultItemsPage::ShowMessage(const char* text, bool offerSlotPurchase)
 {
-    ClosePopupHandle(&m_messagePopup);
+    ResultPopups::Close(&m_messagePopup);
     m_offerSlotPurchase = offerSlotPurchase;
-    m_messagePopup = Popups()->OpenPopup(kPopupMessageBox, kPopupFrame, text);
-    Popups()->AddButton(m_messagePopup, kOkButton);
+    m_messagePopup = Popups()->OpenPopup(kPopupMessageBox, ResultPopups::kFrame, text);
+    Popups()->AddButton(m_messagePopup, ResultPopups::kOkButton);
     if (offerSlotPurchase)
-        Popups()->AddButton(m_messagePopup, kCloseButton);
+        Popups()->AddButton(m_messagePopup, ResultPopups::kCloseButton);
 }
 
-void SceneResult::ShowShopOffer(const char* text)
+void ResultItemsPage::ShowShopOffer(const char* text)
 {
-    ClosePopupHandle(&m_shopOfferPopup);
-    m_shopOfferPopup = Popups()->OpenPopup(kPopupMessageBox, kPopupFrame, text);
-    Popups()->AddButton(m_shopOfferPopup, kOkButton);
-    Popups()->AddButton(m_shopOfferPopup, kCloseButton);
+    ResultPopups::Close(&m_shopOfferPopup);
+    m_shopOfferPopup = Popups()->OpenPopup(kPopupMessageBox, ResultPopups::kFrame, text);
+    Popups()->AddButton(m_shopOfferPopup, ResultPopups::kOkButton);
+    Popups()->AddButton(m_shopOfferPopup, ResultPopups::kCloseButton);
 }
 
-void SceneResult::ShowBanner(const char* key)
+void ResultItemsPage::CloseShopOffer()
 {
-    Popups()->OpenPopup(kPopupAutoText, kPopupFrame, Text(key));
+    ResultPopups::Close(&m_shopOfferPopup);
 }
 
-void SceneResult::ClosePopupHandle(int* handle)
-{
-    if (*handle == -1)
-        return;
-    Popups()->ClosePopup(*handle);
-    *handle = -1;
-}
-
-void SceneResult::UpdateItemPopups()
+bool ResultItemsPage::UpdateMessagePopups()
 {
     PopupManager* popups = Popups();
     if (m_messagePopup != -1) {
-        if (popups->IsButtonClicked(m_messagePopup, kOkButton)) {
-            ClosePopupHandle(&m_messagePopup);
+        if (popups->IsButtonClicked(m_messagePopup, ResultPopups::kOkButton)) {
+            ResultPopups::Close(&m_messagePopup);
             if (m_offerSlotPurchase) {
-                ClosePopupHandle(&m_slotBuyPopup);
-                m_slotBuyPopup = popups->OpenPopup(kPopupSlotBuy, kPopupFrame, "");
+                ResultPopups::Close(&m_slotBuyPopup);
+                m_slotBuyPopup = popups->OpenPopup(kPopupSlotBuy, ResultPopups::kFrame, "");
                 popups->SetPopupTag(m_slotBuyPopup, std::max(0, (BagCapacity() - kFirstCapacity) / kPlacesPerPurchase) +
                                                         PopupSlotBuy::kFirstInventoryTag);
             }
             m_offerSlotPurchase = false;
-        } else if (popups->IsButtonClicked(m_messagePopup, kCloseButton)) {
-            ClosePopupHandle(&m_messagePopup);
+        } else if (popups->IsButtonClicked(m_messagePopup, ResultPopups::kCloseButton)) {
+            ResultPopups::Close(&m_messagePopup);
             m_offerSlotPurchase = false;
         }
     }
     if (m_shopOfferPopup != -1) {
-        if (popups->IsButtonClicked(m_shopOfferPopup, kOkButton)) {
-            ClosePopupHandle(&m_shopOfferPopup);
+        if (popups->IsButtonClicked(m_shopOfferPopup, ResultPopups::kOkButton)) {
+            ResultPopups::Close(&m_shopOfferPopup);
             MoneyManager::GetInstance()->OpenShop();
-        } else if (popups->IsButtonClicked(m_shopOfferPopup, kCloseButton)) {
-            ClosePopupHandle(&m_shopOfferPopup);
+        } else if (popups->IsButtonClicked(m_shopOfferPopup, ResultPopups::kCloseButton)) {
+            ResultPopups::Close(&m_shopOfferPopup);
         }
     }
-    if (m_unselectConfirmPopup != -1) {
-        if (popups->IsButtonClicked(m_unselectConfirmPopup, kOkButton)) {
-            if (popups->IsChecked(m_unselectConfirmPopup)) {
-                Player()->SetOnceFlag(kUnselectFlag, true);
-                Player()->Save();
-            }
-            ClosePopupHandle(&m_unselectConfirmPopup);
-            m_uploadKind = kUploadItems;
-            SendUpload();
-        } else if (popups->IsButtonClicked(m_unselectConfirmPopup, kCloseButton)) {
-            ClosePopupHandle(&m_unselectConfirmPopup);
-        }
-    }
-    UpdateSlotBuyPopup();
+    return UpdateUnselectConfirm();
 }
 
-void SceneResult::UpdateSlotBuyPopup()
+bool ResultItemsPage::UpdateUnselectConfirm()
+{
+    if (m_unselectConfirmPopup == -1)
+        return false;
+    PopupManager* popups = Popups();
+    if (popups->IsButtonClicked(m_unselectConfirmPopup, ResultPopups::kOkButton)) {
+        if (popups->IsChecked(m_unselectConfirmPopup)) {
+            Player()->SetOnceFlag(kUnselectFlag, true);
+            Player()->Save();
+        }
+        ResultPopups::Close(&m_unselectConfirmPopup);
+        return true;
+    }
+    if (popups->IsButtonClicked(m_unselectConfirmPopup, ResultPopups::kCloseButton))
+        ResultPopups::Close(&m_unselectConfirmPopup);
+    return false;
+}
+
+bool ResultItemsPage::UpdateSlotBuyPopup()
 {
     if (m_slotBuyPopup == -1)
-        return;
+        return false;
     PopupManager* popups = Popups();
-    if (popups->IsButtonClicked(m_slotBuyPopup, kCloseButton)) {
-        ClosePopupHandle(&m_slotBuyPopup);
-        return;
+    if (popups->IsButtonClicked(m_slotBuyPopup, ResultPopups::kCloseButton)) {
+        ResultPopups::Close(&m_slotBuyPopup);
+        return false;
     }
     if (!popups->IsButtonClicked(m_slotBuyPopup, PopupSlotBuy::kBuyButton))
-        return;
+        return false;
     int currency = kBlueCurrency;
     int price = 0;
     if (const auto* slotBuy = popups->FindPopupAs<PopupSlotBuy>(m_slotBuyPopup, kPopupSlotBuy))
         slotBuy->GetPrice(&currency, &price);
-    ClosePopupHandle(&m_slotBuyPopup);
+    ResultPopups::Close(&m_slotBuyPopup);
     const PlayerValues* values = Player()->GetPlayerValues();
     if (currency != kBlueCurrency) {
         CurrencyShop::SetTab(kLeafTab);
         if (values->leaf < price) {
             ShowShopOffer(Text("slot_buy_not_leaf"));
-            return;
+            return false;
         }
     } else {
         CurrencyShop::SetTab(kBlueTab);
         if (values->blue < price) {
             ShowShopOffer(Text("slot_buy_not_blue"));
-            return;
+            return false;
         }
     }
-    // Shown first: without a server the bag grows on the device at once and closes it.
-    ShowIndicator();
-    m_uploadKind = kUploadInventory;
-    SendUpload();
+    return true;
 }
 
-void SceneResult::RecvItemResult(RXHttpRequest* reply)
-{
-    TiXmlDocument document;
-    const TiXmlElement* server = reply->ServerElement(&document);
-    if (!server) {
-        VtDebug_Log("SceneResult : item reply missing (status %d), settling on the device", reply->status);
-        SettleItemsLocally();
-        return;
-    }
-    const int success = XmlGetChildInt(server, "bySuccess");
-    if (success == kSucceeded) {
-        ApplyItemReply(server);
-        return;
-    }
-    VtDebug_Log("SceneResult : item choices refused (bySuccess %d)", success);
-    const char* key = XmlGetChildText(server, "szMessage");
-    ShowMessage(Text(key ? key : ""), false);
-    RebuildInventory(server);
-    for (const std::unique_ptr<RewardEntry>& entry : m_rewardEntries)
-        entry->choice = 0;
-}
-
-void SceneResult::ApplyItemReply(const TiXmlElement* server)
+bool ResultItemsPage::ApplyChoices(const TiXmlElement* server)
 {
     Player()->SetBlue(XmlGetChildInt(server, "nTotalBlue"));
     const int count = XmlGetChildInt(server, "byItemCount");
     const char* successes = XmlGetChildText(server, "byItemSuccess");
     const char* seqs = XmlGetChildText(server, "nItemDBSeq");
     // Reply entry i answers the i-th entry sent, in the row's order.
-    std::vector<RewardEntry> sent;
-    for (const std::unique_ptr<RewardEntry>& entry : m_rewardEntries)
+    std::vector<ResultRewardEntry> sent;
+    for (const std::unique_ptr<ResultRewardEntry>& entry : m_entries)
         sent.push_back(*entry);
     int success = 0;
     int seq = -1;
@@ -311,31 +315,40 @@ void SceneResult::ApplyItemReply(const TiXmlElement* server)
             Player()->RemoveIncomingItem(seq);
     }
     if (failed || count < static_cast<int>(sent.size())) {
-        VtDebug_Log("SceneResult : %d of %d item choices not applied", static_cast<int>(m_rewardEntries.size()),
+        VtDebug_Log("SceneResult : %d of %d item choices not applied", static_cast<int>(m_entries.size()),
                     static_cast<int>(sent.size()));
         ShowMessage(Text("serv_msg_070"), false);
-        return;
+        return false;
     }
-    LeaveAfterItems();
+    return true;
 }
 
-void SceneResult::KeepSettledItem(ItemData* item, int seq)
+void ResultItemsPage::RefuseChoices(const TiXmlElement* server)
+{
+    const char* key = XmlGetChildText(server, "szMessage");
+    ShowMessage(Text(key ? key : ""), false);
+    RebuildInventory(server);
+    for (const std::unique_ptr<ResultRewardEntry>& entry : m_entries)
+        entry->choice = 0;
+}
+
+void ResultItemsPage::KeepSettledItem(ItemData* item, int seq)
 {
     item->databaseSequenceNumber = seq;
     Player()->AddItem(*item, true);
     ++m_keptCount;
 }
 
-void SceneResult::DropSettledEntries(const ItemData* item)
+void ResultItemsPage::DropSettledEntries(const ItemData* item)
 {
-    m_rewardEntries.erase(
-        std::remove_if(m_rewardEntries.begin(), m_rewardEntries.end(),
-                       [item](const std::unique_ptr<RewardEntry>& entry) { return entry->item == item; }),
-        m_rewardEntries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(),
+                       [item](const std::unique_ptr<ResultRewardEntry>& entry) { return entry->item == item; }),
+        m_entries.end());
 }
 
 // A refusal carries the bag as the server holds it; without a usable one the bag stays.
-void SceneResult::RebuildInventory(const TiXmlElement* server)
+void ResultItemsPage::RebuildInventory(const TiXmlElement* server)
 {
     const int capacity = XmlGetChildInt(server, "shSlotCount");
     const TiXmlElement* list = server->FirstChildElement("ItemData");
@@ -366,13 +379,12 @@ void SceneResult::RebuildInventory(const TiXmlElement* server)
     user->LoadDeckInfo();
 }
 
-void SceneResult::SettleItemsLocally()
+void ResultItemsPage::SettleLocally()
 {
-    CloseIndicator();
-    std::vector<RewardEntry> chosen;
-    for (const std::unique_ptr<RewardEntry>& entry : m_rewardEntries)
+    std::vector<ResultRewardEntry> chosen;
+    for (const std::unique_ptr<ResultRewardEntry>& entry : m_entries)
         chosen.push_back(*entry);
-    for (const RewardEntry& entry : chosen) {
+    for (const ResultRewardEntry& entry : chosen) {
         ItemData* item = entry.item;
         if (entry.choice != 0) {
             KeepSettledItem(item, Player()->TakeNextItemSeq());
@@ -386,43 +398,14 @@ void SceneResult::SettleItemsLocally()
     }
     // The progress file goes up with the next upload, whichever way the screen is left.
     Player()->SaveDataFile();
-    LeaveAfterItems();
 }
 
-void SceneResult::LeaveAfterItems()
+bool ResultItemsPage::ApplyPlacesReply(const TiXmlElement* server)
 {
-    if (!m_leaveByRetry) {
-        if (m_overtakenFriend) {
-            ShowTopRankPopup(m_overtakenFriend);
-            return;
-        }
-        StageMapData::GetInstance()->Clear();
-        ChangeScene(kLobbyScene);
-        return;
-    }
-    const PlayerValues* values = Player()->GetPlayerValues();
-    if (values->soul + values->bonusSoul >= m_retrySoulCost) {
-        m_tweens[kLeaveTween].Start(1.0f, 0.0f, -1.0f, -80.0f, 1.0f, 0);
-        m_leaveStartTime = TimeManager::GetInstance()->GetTotalTime();
-    } else {
-        ShowErrorBox(Text("use_soul_error"));
-    }
-}
-
-void SceneResult::RecvInventoryExpansion(RXHttpRequest* reply)
-{
-    TiXmlDocument document;
-    const TiXmlElement* server = reply->ServerElement(&document);
-    if (!server) {
-        VtDebug_Log("SceneResult : bag reply missing (status %d), expanding on the device", reply->status);
-        ExpandInventoryLocally();
-        return;
-    }
-    CloseIndicator();
     if (XmlGetChildInt(server, "bySuccess") != kSucceeded) {
         const char* key = XmlGetChildText(server, "szMessage");
         ShowMessage(Text(key ? key : ""), false);
-        return;
+        return false;
     }
     UserDataManager* user = Player();
     const PlayerValues* values = user->GetPlayerValues();
@@ -437,11 +420,11 @@ void SceneResult::RecvInventoryExpansion(RXHttpRequest* reply)
     user->SetLeaf(leaf);
     GameLogManager::GetInstance()->LogSlotBuy(kSlotBuyLog, blueSpent, leafSpent, capacity);
     ShowGrownBag();
+    return true;
 }
 
-void SceneResult::ExpandInventoryLocally()
+void ResultItemsPage::BuyPlacesLocally()
 {
-    CloseIndicator();
     UserDataManager* user = Player();
     const int step = std::clamp((BagCapacity() - kFirstCapacity) / kPlacesPerPurchase, 0,
                                 UserDataManager::kInventoryOpenPriceCount - 1);
@@ -460,10 +443,8 @@ void SceneResult::ExpandInventoryLocally()
     user->SaveDataFile();
 }
 
-void SceneResult::ShowGrownBag()
+void ResultItemsPage::ShowGrownBag()
 {
-    if (m_rewardScroll)
-        m_rewardScroll->SetOffset(0.0, m_rewardScroll->GetOffset().y);
     for (int kind : kGrownBagAchievements)
         AchievementManager::GetInstance()->FindNewlyCompleted(kind);
     Play(kSoundCoins);

@@ -1,0 +1,23 @@
+#pragma once
+// What the battle produced and what the settlement made of it: read by the result scene
+// and its pages. The scene owns it; the pages read it through a reference.
+
+class StageRecord;
+
+struct ResultOutcome {
+    const StageRecord* stageRecord = nullptr;
+    int world = 0;
+    int stage = 0;
+    bool cleared = false;
+    bool withFriends = false;
+    int retrySoulCost = 0;
+    int scoreAttack = 0;
+    int scoreSkill = 0;
+    int scoreTime = 0;
+    int scoreBase = 0;
+    double defenceHpPercent = 0.0;
+    // Set by the settlement.
+    int stars = 0;
+    int stageScore = 0;
+    int clearCount = 0;
+};
