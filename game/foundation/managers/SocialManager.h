@@ -6,9 +6,9 @@
 // game (log-out, account reset) and the login-ready flag that lets the start-up scene ask
 // the game server for the player's data.
 
-#include "game/popups/defence/DefenceSkipOption.h"
-#include "game/social/networks/OwnRankingEntry.h"
-#include "game/social/networks/ProfileImageTarget.h"
+#include "game/foundation/records/DefenceSkipOption.h"
+#include "game/foundation/records/OwnRankingEntry.h"
+#include "game/foundation/records/ProfileImageTarget.h"
 
 #include <array>
 #include <atomic>
