@@ -1,7 +1,7 @@
 // The stage map's enemy waves, play-time stamps and enemy drops.
 #include "engine/platform/system/VtRand.h"
 #include "engine/sound/VtAudioPlayerManager.h"
-#include "game/battle/EventQueue.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
