@@ -38,7 +38,7 @@
 #include "game/foundation/ui/Tween.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/AppReviewState.h"
-#include "game/popups/PopupTable.h"
+#include "game/startup/GameBuilders.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "port/core/PlatformLog.h"
@@ -66,7 +66,7 @@ RXProjectSceneMain* RXProjectSceneMain::GetInstance()
 
 RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build)
 {
-    PopupTable::Register();
+    GameBuilders::Register();
 }
 
 RXProjectSceneMain::~RXProjectSceneMain()

@@ -1,0 +1,10 @@
+#include "game/startup/GameBuilders.h"
+
+#include "game/battle/StageMapUnits.h"
+#include "game/popups/PopupTable.h"
+
+void GameBuilders::Register()
+{
+    PopupTable::Register();
+    StageMapUnits::Register();
+}
