@@ -1,10 +1,12 @@
 #include "game/startup/GameBuilders.h"
 
 #include "game/battle/StageMapUnits.h"
+#include "game/lobby/CurrencyShopScenes.h"
 #include "game/popups/PopupTable.h"
 
 void GameBuilders::Register()
 {
     PopupTable::Register();
     StageMapUnits::Register();
+    CurrencyShopScenes::Register();
 }
