@@ -1,6 +1,6 @@
 #pragma once
 // Hands the foundation the game classes it builds or reads but cannot see: the popup table,
-// the battle map's units and the currency shop. Once at start-up.
+// the battle map's units, the currency shop and the social networks. Once at start-up.
 
 class GameBuilders {
   public:

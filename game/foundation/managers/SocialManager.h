@@ -25,6 +25,10 @@ struct ProfileImageJob;
 class ProfileImageTransfer;
 struct SocialUser;
 
+// Builds the network of a social type, null for none; the game hands it over at start-up
+// (`SocialNetworks::Register`).
+typedef std::unique_ptr<Social> (*SocialNetworkBuilder)(int type);
+
 class SocialManager {
   public:
     static constexpr int kKakao = 1;
@@ -161,6 +165,8 @@ class SocialManager {
     bool IsLoginReady() const { return m_loginReady.load(); }
     void SetLoginReady(bool ready) { m_loginReady.store(ready); }
 
+    static void SetNetworkBuilder(SocialNetworkBuilder builder) { s_networkBuilder = builder; }
+
   private:
     SocialManager();
     ~SocialManager();
@@ -175,6 +181,7 @@ class SocialManager {
 
     std::atomic<bool> m_loginReady{false};
     std::unique_ptr<Social> m_network;
+    static SocialNetworkBuilder s_networkBuilder;
     int m_postCount = 0;
     int m_socialType = 0;
     SocialUser* m_selectedFriends[2] = {};
