@@ -2,9 +2,9 @@
 
 #include "engine/platform/net/VtJSONWriter.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/gamelog/VtCorvaneSLog.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/bridges/VtCorvaneSLog.h"
 
 #include <cstdlib>
 
