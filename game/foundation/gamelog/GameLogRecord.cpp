@@ -1,8 +1,8 @@
 #include "game/foundation/gamelog/GameLogRecord.h"
 
 #include "engine/platform/net/VtJSONWriter.h"
+#include "game/foundation/bridges/VtCorvaneSLog.h"
 #include "game/foundation/gamelog/GameLogManager.h"
-#include "game/foundation/gamelog/VtCorvaneSLog.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 

@@ -5,7 +5,7 @@
 #include "app/VantrelViewController.h"
 #include "engine/ios/VtCorvaPopiOS.h"
 #include "engine/ios/VtQSP2HttpConnector.h"
-#include "game/foundation/gamelog/VtCorvaneSLog.h"
+#include "game/foundation/bridges/VtCorvaneSLog.h"
 #include "game/social/bridges/VtCorvaPop.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/TestRoots.h"

@@ -4,6 +4,7 @@
 
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/bridges/GameCenterBridge.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -20,7 +21,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/versus/PopupBattleReward.h"
-#include "game/social/bridges/GameCenterBridge.h"
 #include "port/app/TouchPoint.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"
