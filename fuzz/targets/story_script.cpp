@@ -3,8 +3,8 @@
 #include "fuzz/FuzzEnvironment.h"
 #include "game/foundation/managers/Social.h"
 #include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/player/SocialUser.h"
-#include "game/startup/StoryManager.h"
 
 #include <cstdio>
 #include <memory>
