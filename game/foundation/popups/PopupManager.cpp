@@ -3,9 +3,9 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupBase.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
-#include "game/items/popups/PopupItemBase.h"
 
 #include <cstdint>
 #include <cstring>
