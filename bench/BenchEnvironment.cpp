@@ -2,7 +2,7 @@
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/platform/device/VtDevice.h"
-#include "game/popups/PopupTable.h"
+#include "game/startup/GameBuilders.h"
 #include "port/core/Paths.h"
 #include "port/core/Screen.h"
 #include "port/gl/EglPbufferContext.h"
@@ -36,7 +36,7 @@ BenchEnvironment::BenchEnvironment()
     port::Paths::SetBundle(m_bundle);
     port::Paths::SetHome(m_base + "/home");
     // As the game-scene host does when the game starts.
-    PopupTable::Register();
+    GameBuilders::Register();
 }
 
 BenchEnvironment::~BenchEnvironment()

@@ -10,9 +10,9 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialRow.h"
 #include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestCipher.h"
-#include "game/popups/PopupTable.h"
+#include "game/startup/GameBuilders.h"
 #include "port/core/Paths.h"
 #include "port/core/PlatformLog.h"
 #include "tests/support/render/GlTestContext.h"
@@ -34,7 +34,7 @@ FuzzEnvironment::FuzzEnvironment()
     port::Paths::SetBundle(m_bundle);
     port::Paths::SetHome(m_base + "/home");
     // As the game-scene host does when the game starts.
-    PopupTable::Register();
+    GameBuilders::Register();
     SilenceLog();
     UserDataManager::Initialize();
 }

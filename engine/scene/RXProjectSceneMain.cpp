@@ -11,10 +11,10 @@
 #include "engine/sprite/VtSpriteNManager.h"
 #include "game/battle/BattleBackgroundFlag.h"
 #include "game/battle/BattlePauseFlag.h"
-#include "game/battle/EventQueue.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/Scene.h"
 #include "game/coop/CoopRequest.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/managers/SocialManager.h"
@@ -38,7 +38,7 @@
 #include "game/foundation/ui/Tween.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/popups/AppReviewState.h"
-#include "game/popups/PopupTable.h"
+#include "game/startup/GameBuilders.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "port/core/PlatformLog.h"
@@ -66,7 +66,7 @@ RXProjectSceneMain* RXProjectSceneMain::GetInstance()
 
 RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build)
 {
-    PopupTable::Register();
+    GameBuilders::Register();
 }
 
 RXProjectSceneMain::~RXProjectSceneMain()

@@ -1,10 +1,10 @@
 // The downloaded story script ("bin/story_en.xml" in the save folder): the story of world 1,
 // stage 2 started for a player without a seen file, then its pages turned.
 #include "fuzz/FuzzEnvironment.h"
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/player/SocialUser.h"
-#include "game/social/networks/Social.h"
-#include "game/startup/StoryManager.h"
 
 #include <cstdio>
 #include <memory>

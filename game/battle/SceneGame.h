@@ -9,8 +9,8 @@
 // neither updates nor draws. Frame thread; touches arrive between frames.
 
 #include "engine/platform/system/VtRect.h"
-#include "game/battle/EventQueue.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/ui/Tween.h"
 

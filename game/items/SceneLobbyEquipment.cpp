@@ -1,6 +1,7 @@
 #include "game/items/SceneLobbyEquipment.h"
 
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/managers/EquipmentTutorial.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundId.h"
@@ -11,7 +12,6 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/EquimentInterface.h"
 #include "game/items/EquipmentItemPage.h"
-#include "game/items/EquipmentTutorial.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/bridges/GameCenterBridge.h"
 #include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
@@ -23,7 +24,6 @@
 #include "game/lobby/menu/MainMenu.h"
 #include "game/popups/account/PopupAccountNew.h"
 #include "game/popups/web/PopupWebView.h"
-#include "game/social/bridges/GameCenterBridge.h"
 #include "game/social/bridges/VtCorvaPop.h"
 #include "game/social/hub/PopupSocial.h"
 

@@ -2,11 +2,23 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 
 namespace {
+
+struct LanguageButton {
+    int button;
+    int language;
+};
+constexpr LanguageButton kLanguageButtons[] = {
+    {PopupLanguage::kEnglishButton, 0},
+    {PopupLanguage::kFrenchButton, 5},
+    {PopupLanguage::kItalianButton, 7},
+    {PopupLanguage::kGermanButton, 6},
+};
 
 constexpr int kButtonOrder[] = {PopupLanguage::kEnglishButton, PopupLanguage::kItalianButton,
                                 PopupLanguage::kFrenchButton, PopupLanguage::kGermanButton};
@@ -61,4 +73,13 @@ void PopupLanguage::OnDraw()
     if (m_sheet)
         m_sheet->DrawAnimation(kCaptionAnimation, time, 0.0, m_captionPosition.x, m_captionPosition.y, 0.0, 0.0, 0.0,
                                1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+}
+
+int PopupLanguage::TakeChoice(PopupHandle popup)
+{
+    for (const LanguageButton& choice : kLanguageButtons) {
+        if (PopupManager::GetInstance()->IsButtonClicked(popup, choice.button))
+            return choice.language;
+    }
+    return -1;
 }

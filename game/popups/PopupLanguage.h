@@ -4,6 +4,7 @@
 // buttons and reports their clicks; the start-up scene acts on them.
 
 #include "engine/platform/system/VtPoint.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupWindow.h"
 
 class PopupLanguage : public PopupWindow {
@@ -16,6 +17,9 @@ class PopupLanguage : public PopupWindow {
     static constexpr int kFrameAnimation = 139;
     static constexpr int kCaptionAnimation = 140;
     static constexpr int kButtonBoxAnimation = 50;
+
+    // The language index of the language button clicked in the popup (consumed), else -1.
+    static int TakeChoice(PopupHandle popup);
 
     bool Init(int param, const char* text) override;
     void OnDraw() override;

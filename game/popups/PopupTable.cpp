@@ -1,11 +1,11 @@
 #include "game/popups/PopupTable.h"
 
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/items/popups/PopupAutoEquipResult.h"
 #include "game/items/popups/PopupAutoSell.h"
-#include "game/items/popups/PopupItemBase.h"
 #include "game/items/popups/PopupItemBuy.h"
 #include "game/items/popups/PopupItemOptionReload.h"
 #include "game/items/popups/PopupItemSellResult.h"

@@ -2,6 +2,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/ui/Tween.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
 #include "game/stageselect/WorldMapView.h"
-#include "game/startup/StoryManager.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 // over-drag hint at either end, the mode tab and the back button.
 #include "engine/platform/system/VtMath.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapView.h"
-#include "game/startup/StoryManager.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/input/VtTouchInfo.h"
 #include "game/battle/Scene.h"
+#include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -13,7 +14,6 @@
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapView.h"
-#include "game/startup/StoryManager.h"
 
 #include <cmath>
 

@@ -6,6 +6,7 @@
 #include "engine/platform/net/VtHttpDownload.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNData.h"
+#include "game/foundation/bridges/GameCenterBridge.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -25,7 +26,6 @@
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/popups/PopupNetworkIndicator.h"
-#include "game/social/bridges/GameCenterBridge.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/startup/CutScene.h"
 

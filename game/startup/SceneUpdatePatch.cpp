@@ -199,7 +199,7 @@ void SceneUpdate::PollLanguagePopup()
         OpenLanguagePopup();
         return;
     }
-    const int language = LanguageChange::TakeChoice(m_languagePopup);
+    const int language = PopupLanguage::TakeChoice(m_languagePopup);
     if (language < 0)
         return;
     UserDataManager* data = UserDataManager::GetInstance();

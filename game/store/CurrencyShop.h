@@ -4,6 +4,7 @@
 // horizontal list, asks for confirmation and has the product paid through the store or with
 // leaf. It takes only the replies of its own list request.
 
+#include "game/foundation/ui/ShopOverlay.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/popups/events/SalesPurchaseReport.h"
 #include "game/store/CurrencyProduct.h"
@@ -17,12 +18,12 @@ class SpriteDataManager;
 class TiXmlElement;
 struct SocialUser;
 
-class CurrencyShop {
+class CurrencyShop : public ShopOverlay {
   public:
     enum State { kRequest = -1, kWaitList = 0, kPickPayment = 1, kWaitBilling = 2, kLayout = 3, kShown = 4 };
 
     explicit CurrencyShop(bool specialProducts);
-    ~CurrencyShop();
+    ~CurrencyShop() override;
     CurrencyShop(const CurrencyShop&) = delete;
     CurrencyShop& operator=(const CurrencyShop&) = delete;
 
@@ -42,12 +43,12 @@ class CurrencyShop {
     // Fade in and out with the open flag; keep the spare tween running.
     void SetDisplayFlags(bool fade, bool spare);
     // Rebuilds the shown rows from the product list for the current tab and payment method.
-    void RefreshList();
-    void Update();
-    void Draw();
-    void Touch();
-    bool IsClosed() const { return m_closed; }
-    bool IsShown() const { return m_open; }
+    void RefreshList() override;
+    void Update() override;
+    void Draw() override;
+    void Touch() override;
+    bool IsClosed() const override { return m_closed; }
+    bool IsShown() const override { return m_open; }
     int GetState() const { return m_state; }
     const std::vector<CurrencyProduct*>& GetVisibleList() const { return m_visible; }
     bool GetGoldPayment() const { return m_goldPayment; }

@@ -3,7 +3,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/system/VtRand.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
-#include "game/battle/EventQueue.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/ItemData.h"

@@ -9,6 +9,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/battle/result/ResultPopups.h"
 #include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -31,7 +32,6 @@
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/startup/CutScene.h"
-#include "game/startup/StoryManager.h"
 #include "game/units/UnitSimpleObject.h"
 #include "game/units/UnitSoulEffect.h"
 

@@ -8,6 +8,7 @@
 #include "game/battle/result/ResultPopups.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/bridges/GameCenterBridge.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
@@ -32,7 +33,6 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/LobbyAccountNoticeFlag.h"
 #include "game/popups/rewards/PopupSceneResultReward.h"
-#include "game/social/bridges/GameCenterBridge.h"
 #include "game/units/UnitSimpleObject.h"
 #include "port/core/CheckedSum.h"
 

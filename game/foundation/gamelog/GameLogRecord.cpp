@@ -1,10 +1,10 @@
 #include "game/foundation/gamelog/GameLogRecord.h"
 
 #include "engine/platform/net/VtJSONWriter.h"
+#include "game/foundation/bridges/VtCorvaneSLog.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/bridges/VtCorvaneSLog.h"
 
 #include <cstdlib>
 

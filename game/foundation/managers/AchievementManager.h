@@ -5,8 +5,8 @@
 // game service. The marks live in the player's achievement block; the definitions mirror
 // them. Frame thread only, no locks.
 
+#include "game/foundation/records/AchievementToast.h"
 #include "game/foundation/tables/AchievementDefinition.h"
-#include "game/popups/achievements/AchievementToast.h"
 
 #include <cstddef>
 #include <cstdint>

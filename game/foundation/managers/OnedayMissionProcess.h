@@ -5,10 +5,10 @@
 // board sends the three requests; the screen that polls the replies offers them to
 // HandleResponse. Frame thread only.
 
-#include "game/popups/missions/OnedayLineRewardDef.h"
-#include "game/popups/missions/OnedayMissionDef.h"
-#include "game/popups/missions/OnedayMissionLine.h"
-#include "game/popups/missions/OnedayMissionSlot.h"
+#include "game/foundation/records/OnedayLineRewardDef.h"
+#include "game/foundation/records/OnedayMissionDef.h"
+#include "game/foundation/records/OnedayMissionLine.h"
+#include "game/foundation/records/OnedayMissionSlot.h"
 
 #include <cstdint>
 #include <map>

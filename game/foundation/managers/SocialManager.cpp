@@ -4,18 +4,15 @@
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
+#include "game/foundation/requests/ProfileImageJob.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/social/hub/SocialRow.h"
-#include "game/social/networks/ProfileImageJob.h"
-#include "game/social/networks/SocialCorvaneS.h"
-#include "game/social/networks/SocialFacebook.h"
-#include "game/social/networks/SocialGree.h"
-#include "game/social/networks/SocialKakao.h"
 
 namespace {
 
@@ -75,20 +72,11 @@ void SocialManager::Forget()
 
 SocialManager::~SocialManager() = default;
 
+SocialNetworkBuilder SocialManager::s_networkBuilder = nullptr;
+
 std::unique_ptr<Social> SocialManager::CreateNetwork(int type)
 {
-    switch (type) {
-    case kFacebook:
-        return std::make_unique<SocialFacebook>();
-    case kKakao:
-        return std::make_unique<SocialKakao>();
-    case kGree:
-        return std::make_unique<SocialGree>();
-    case kPublisherPlatform:
-        return std::make_unique<SocialCorvaneS>();
-    default:
-        return nullptr;
-    }
+    return s_networkBuilder ? s_networkBuilder(type) : nullptr;
 }
 
 bool SocialManager::SetSocialType(int type)
@@ -150,8 +138,7 @@ void SocialManager::ResetAccount()
 
 bool SocialManager::UpdateNetworkFailAlert()
 {
-    auto* platform = dynamic_cast<SocialCorvaneS*>(m_network.get());
-    return platform && platform->UpdateNetworkFailAlert();
+    return m_network && m_network->UpdateNetworkFailAlert();
 }
 
 bool SocialManager::LogIn()

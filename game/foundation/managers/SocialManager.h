@@ -6,9 +6,9 @@
 // game (log-out, account reset) and the login-ready flag that lets the start-up scene ask
 // the game server for the player's data.
 
-#include "game/popups/defence/DefenceSkipOption.h"
-#include "game/social/networks/OwnRankingEntry.h"
-#include "game/social/networks/ProfileImageTarget.h"
+#include "game/foundation/records/DefenceSkipOption.h"
+#include "game/foundation/records/OwnRankingEntry.h"
+#include "game/foundation/records/ProfileImageTarget.h"
 
 #include <array>
 #include <atomic>
@@ -24,6 +24,10 @@ class VtGraphicTexture2D;
 struct ProfileImageJob;
 class ProfileImageTransfer;
 struct SocialUser;
+
+// Builds the network of a social type, null for none; the game hands it over at start-up
+// (`SocialNetworks::Register`).
+typedef std::unique_ptr<Social> (*SocialNetworkBuilder)(int type);
 
 class SocialManager {
   public:
@@ -161,6 +165,8 @@ class SocialManager {
     bool IsLoginReady() const { return m_loginReady.load(); }
     void SetLoginReady(bool ready) { m_loginReady.store(ready); }
 
+    static void SetNetworkBuilder(SocialNetworkBuilder builder) { s_networkBuilder = builder; }
+
   private:
     SocialManager();
     ~SocialManager();
@@ -175,6 +181,7 @@ class SocialManager {
 
     std::atomic<bool> m_loginReady{false};
     std::unique_ptr<Social> m_network;
+    static SocialNetworkBuilder s_networkBuilder;
     int m_postCount = 0;
     int m_socialType = 0;
     SocialUser* m_selectedFriends[2] = {};

@@ -8,13 +8,13 @@
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/ProfileImageJob.h"
+#include "game/foundation/requests/ProfileImageTransfer.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/social/networks/ProfileImageJob.h"
-#include "game/social/networks/ProfileImageTransfer.h"
-#include "game/social/networks/Social.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "game/foundation/managers/TutorialManager.h"
 
 #include "engine/platform/files/VtFile.h"
+#include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/startup/StoryManager.h"
 
 #include <algorithm>
 

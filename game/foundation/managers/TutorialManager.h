@@ -7,7 +7,7 @@
 // cut-in is on screen. Frame thread only.
 
 #include "engine/platform/system/VtPoint.h"
-#include "game/startup/TutorialStep.h"
+#include "game/foundation/records/TutorialStep.h"
 
 #include <cstdint>
 #include <map>

@@ -25,6 +25,9 @@ class PopupBase {
     PopupBase(const PopupBase&) = delete;
     PopupBase& operator=(const PopupBase&) = delete;
 
+    // Told the handle the manager lists the popup under (a PopupHandle); only popups that
+    // need their own handle keep it.
+    virtual void SetHandle(int /*handle*/) {}
     virtual void SetTag(int tag) { m_tag = tag; }
     virtual int GetTag() const { return m_tag; }
     // Creates the text block once and puts the text box (the frame button) at the rectangle.

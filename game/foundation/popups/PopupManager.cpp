@@ -3,10 +3,9 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupBase.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
-#include "game/items/popups/PopupItemBase.h"
-#include "game/popups/missions/PopupDailyMission.h"
 
 #include <cstdint>
 #include <cstring>
@@ -109,9 +108,8 @@ PopupHandle PopupManager::OpenPopup(int type, int param, const char* text)
         return -1;
     }
     const PopupHandle handle = AdoptPopup(popup, type, param, text);
-    auto* board = handle != -1 ? dynamic_cast<PopupDailyMission*>(popup) : nullptr;
-    if (board)
-        board->SetHandle(handle);
+    if (handle != -1)
+        popup->SetHandle(handle);
     return handle;
 }
 

@@ -13,7 +13,6 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
-#include "game/units/UnitBasic.h"
 
 #include <cstdlib>
 
@@ -223,9 +222,9 @@ void StageMapData::SortLayerByUnitY(int layer)
             withoutUnit.push_back(object);
             continue;
         }
-        const double y = object->unit->GetPosition().y;
+        const double y = ReadUnit(*object->unit).position.y;
         auto place = sorted.begin();
-        while (place != sorted.end() && (*place)->unit->GetPosition().y <= y)
+        while (place != sorted.end() && ReadUnit(*(*place)->unit).position.y <= y)
             ++place;
         sorted.insert(place, object);
     }

@@ -3,6 +3,7 @@
 // layers, the ground line, the two bases, the stage's enemy waves and when they fire, the
 // play-time stamps and the enemy drop roll. Process-wide, frame thread only.
 
+#include "game/foundation/records/MapUnitState.h"
 #include "game/foundation/tables/GroundPoint.h"
 #include "game/foundation/tables/GroundSample.h"
 #include "game/foundation/tables/GroundSpan.h"
@@ -16,6 +17,10 @@
 
 class StageRecord;
 class StageWaveRecord;
+class UnitBasic;
+
+// Reads the unit the battle attached to a map object.
+typedef MapUnitState (*MapUnitReader)(const UnitBasic& unit);
 
 class StageMapData {
   public:
@@ -33,6 +38,8 @@ class StageMapData {
     };
 
     static StageMapData* GetInstance();
+    // The battle hands over its unit reader at start-up (`StageMapUnits::Register`).
+    static void SetUnitReader(MapUnitReader reader) { s_unitReader = reader; }
 
     void Clear();
     void Reset();
@@ -122,6 +129,7 @@ class StageMapData {
     void BuildGroundSamples();
     // Hit points of the enemy base's unit in percent, or -1 without a usable unit.
     int EnemyBaseHealthPercent() const;
+    static MapUnitState ReadUnit(const UnitBasic& unit);
     bool FireWarning(const StageWaveRecord& wave, double playTime) const;
     void SetSpawnPoint(double* spawnX, double* spawnY) const;
 
@@ -148,6 +156,8 @@ class StageMapData {
     std::vector<GroundPoint> m_groundPoints;
     MapObject* m_enemyBase = nullptr;
     MapObject* m_playerBase = nullptr;
+
+    static MapUnitReader s_unitReader;
     int32_t m_groundSampleStep = 0;
     std::vector<GroundSpan> m_groundSpans;
     std::vector<GroundSample> m_groundSamples;

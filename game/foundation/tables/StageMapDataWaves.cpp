@@ -1,7 +1,7 @@
 // The stage map's enemy waves, play-time stamps and enemy drops.
 #include "engine/platform/system/VtRand.h"
 #include "engine/sound/VtAudioPlayerManager.h"
-#include "game/battle/EventQueue.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
@@ -10,7 +10,6 @@
 #include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/units/UnitBasic.h"
 
 #include <algorithm>
 
@@ -51,12 +50,21 @@ int RandomBelow(int limit)
 
 } // namespace
 
+MapUnitReader StageMapData::s_unitReader = nullptr;
+
+MapUnitState StageMapData::ReadUnit(const UnitBasic& unit)
+{
+    return s_unitReader ? s_unitReader(unit) : MapUnitState();
+}
+
 int StageMapData::EnemyBaseHealthPercent() const
 {
-    const UnitBasic* unit = m_enemyBase ? m_enemyBase->unit : nullptr;
-    if (!unit || unit->GetMaxHp() <= 0)
+    if (!m_enemyBase || !m_enemyBase->unit)
         return -1;
-    return static_cast<int>(static_cast<int64_t>(unit->GetHp()) * 100 / unit->GetMaxHp());
+    const MapUnitState unit = ReadUnit(*m_enemyBase->unit);
+    if (unit.maxHp <= 0)
+        return -1;
+    return static_cast<int>(static_cast<int64_t>(unit.hp) * 100 / unit.maxHp);
 }
 
 void StageMapData::SetSpawnPoint(double* spawnX, double* spawnY) const
@@ -64,9 +72,9 @@ void StageMapData::SetSpawnPoint(double* spawnX, double* spawnY) const
     if (!m_enemyBase)
         return;
     if (const UnitBasic* unit = m_enemyBase->unit) {
-        const VtPoint position = unit->GetPosition();
-        *spawnX = position.x;
-        *spawnY = position.y + unit->GetHeight() / 2;
+        const MapUnitState state = ReadUnit(*unit);
+        *spawnX = state.position.x;
+        *spawnY = state.position.y + state.height / 2;
         return;
     }
     *spawnX = m_enemyBase->x + m_enemyBase->w / 2.0;

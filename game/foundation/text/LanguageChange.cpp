@@ -6,31 +6,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
-#include "game/popups/PopupLanguage.h"
-
-namespace {
-
-struct LanguageButton {
-    int button;
-    int language;
-};
-constexpr LanguageButton kLanguageButtons[] = {
-    {PopupLanguage::kEnglishButton, 0},
-    {PopupLanguage::kFrenchButton, 5},
-    {PopupLanguage::kItalianButton, 7},
-    {PopupLanguage::kGermanButton, 6},
-};
-
-} // namespace
-
-int LanguageChange::TakeChoice(PopupHandle popup)
-{
-    for (const LanguageButton& choice : kLanguageButtons) {
-        if (PopupManager::GetInstance()->IsButtonClicked(popup, choice.button))
-            return choice.language;
-    }
-    return -1;
-}
 
 bool LanguageChange::Apply(int language)
 {

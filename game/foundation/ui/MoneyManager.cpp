@@ -2,7 +2,6 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
-#include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -10,9 +9,8 @@
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
+#include "game/foundation/ui/ShopOverlay.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/lobby/SceneLeafBlueShop.h"
-#include "game/store/CurrencyShop.h"
 
 #include <algorithm>
 
@@ -34,11 +32,6 @@ constexpr int kAlignRight = 1;
 constexpr int kCountdownFlags = 0x221;
 constexpr double kAmountSeconds = 7;
 constexpr double kCountdownSeconds = 2;
-
-constexpr int kBattleScene = 3;
-constexpr int kLobbyScene = 4;
-constexpr int kResultScene = 6;
-constexpr int kShopScene = 8;
 
 enum Counter { kSoul = 0, kLeaf = 1, kBlue = 2 };
 
@@ -63,6 +56,9 @@ PlayerValues& Values()
 MoneyManager* g_instance = nullptr;
 
 } // namespace
+
+ShopSceneSwitch MoneyManager::s_shopSceneSwitch = nullptr;
+ShopOverlayBuilder MoneyManager::s_shopOverlayBuilder = nullptr;
 
 MoneyManager* MoneyManager::GetInstance()
 {
@@ -280,33 +276,28 @@ bool MoneyManager::Touch()
 
 bool MoneyManager::OpenShopTab(int tab)
 {
-    CurrencyShop::SetTab(tab);
-    return Open(true);
+    return Open(tab, true);
 }
 
 bool MoneyManager::OpenShop()
 {
-    return Open(false);
+    return Open(kKeepTab, false);
 }
 
-bool MoneyManager::Open(bool battleReturnsToLobby)
+void MoneyManager::SetShop(ShopSceneSwitch sceneSwitch, ShopOverlayBuilder overlayBuilder)
 {
-    const int scene = RXProjectSceneMain::GetInstance()->GetSceneIndex();
-    if (scene == kResultScene) {
+    s_shopSceneSwitch = sceneSwitch;
+    s_shopOverlayBuilder = overlayBuilder;
+}
+
+bool MoneyManager::Open(int tab, bool battleReturnsToLobby)
+{
+    if (s_shopSceneSwitch && s_shopSceneSwitch(tab, battleReturnsToLobby)) {
         const bool created = m_pShop == nullptr;
-        if (created) {
-            m_pShop = new CurrencyShop(false);
-            m_pShop->SetDisplayFlags(true, false);
-        }
+        if (created)
+            m_pShop = s_shopOverlayBuilder();
         m_pShop->RefreshList();
         return created;
-    }
-    if (scene == kBattleScene && battleReturnsToLobby) {
-        SceneLeafBlueShop::SetReturnScene(kLobbyScene);
-        RXProjectSceneMain::ChangeScene(kShopScene);
-    } else if (scene != kShopScene) {
-        SceneLeafBlueShop::SetReturnScene(scene);
-        RXProjectSceneMain::ChangeScene(kShopScene);
     }
     m_openShopRequest = true;
     ActivityIndicator::GetInstance()->Show();

@@ -9,8 +9,14 @@
 #include "engine/platform/system/VtRect.h"
 
 class ButtonObject;
-class CurrencyShop;
+class ShopOverlay;
 class SpriteDataManager;
+
+// The game's currency shop, handed to the bar at start-up (`CurrencyShopScenes::Register`):
+// the switch sets the tab and changes to the shop scene, or answers true where the scene shows
+// the shop over itself, built by the builder.
+typedef bool (*ShopSceneSwitch)(int tab, bool battleReturnsToLobby);
+typedef ShopOverlay* (*ShopOverlayBuilder)();
 
 class MoneyManager {
   public:
@@ -18,6 +24,9 @@ class MoneyManager {
     static MoneyManager* GetInstance();
     // Frees the bar with its buttons and shop; the next GetInstance builds a new one.
     static void DeleteInstance();
+    static void SetShop(ShopSceneSwitch sceneSwitch, ShopOverlayBuilder overlayBuilder);
+    // The tab OpenShop passes: the shop keeps the tab it has.
+    static constexpr int kKeepTab = -1;
     virtual ~MoneyManager();
     MoneyManager(const MoneyManager&) = delete;
     MoneyManager& operator=(const MoneyManager&) = delete;
@@ -59,7 +68,7 @@ class MoneyManager {
     static constexpr int kCounters = 3;
 
     MoneyManager();
-    bool Open(bool battleReturnsToLobby);
+    bool Open(int tab, bool battleReturnsToLobby);
     double FrameWidth(int animation) const;
     void DrawCounter(int counter, double now);
     void DrawAmount(int counter, double right, double y, double now);
@@ -75,9 +84,12 @@ class MoneyManager {
     bool m_blinkPhase = false;
     bool m_paused = false;
     double m_blinkPhaseStart = 0;
-    CurrencyShop* m_pShop = nullptr;
+    ShopOverlay* m_pShop = nullptr;
     bool m_openShopRequest = false;
     int m_lobbyStartLayer = 0;
     double m_flashStart[kCounters] = {}; // soul, leaf, blue
     VtRect m_layout[kCounters];
+
+    static ShopSceneSwitch s_shopSceneSwitch;
+    static ShopOverlayBuilder s_shopOverlayBuilder;
 };

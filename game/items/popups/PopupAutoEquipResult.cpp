@@ -5,6 +5,7 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/Scene.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/EquipmentTutorial.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -14,7 +15,6 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/items/EquimentInterface.h"
-#include "game/items/EquipmentTutorial.h"
 #include "game/units/UnitCharacter.h"
 
 #include <box2d/box2d.h>

@@ -5,7 +5,7 @@
 // set back, measures a hero built for the purpose, applies the after set (the hero ends
 // wearing it) and measures again. One button, OK (11).
 
-#include "game/items/popups/PopupItemBase.h"
+#include "game/foundation/popups/PopupItemBase.h"
 
 #include <cstdint>
 #include <set>

@@ -4,9 +4,9 @@
 // (11) and a close button (104). The player only narrows the proposal; the page takes the
 // ticked items with GetSelection.
 
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/items/ItemSellList.h"
 #include "game/items/popups/ItemListPanel.h"
-#include "game/items/popups/PopupItemBase.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // sells and, on each buy button, its price in one currency with that currency's icon; a
 // discounted hero price is shown below its struck-through list price.
 
-#include "game/items/popups/PopupItemBase.h"
+#include "game/foundation/popups/PopupItemBase.h"
 
 class ButtonObject;
 

@@ -5,7 +5,7 @@
 // 2, leaf for grade 3); every item gets the confirm button. Per-mille values are shown in
 // whole percent, at least 1.
 
-#include "game/items/popups/PopupItemBase.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/items/shop/ItemShopContents.h"
 
 class PopupItemOptionReload : public PopupItemBase {

@@ -5,8 +5,8 @@
 // made). The rows are copies, so removing the items while it is open changes nothing shown.
 // Its one button is OK (11); the page then removes the listed items and closes it.
 
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/items/popups/ItemListPanel.h"
-#include "game/items/popups/PopupItemBase.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/sprite/VtSpriteNFrame.h"
+#include "game/foundation/managers/EquipmentTutorial.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/ItemStatLayout.h"
@@ -17,7 +18,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/items/EquipmentTutorial.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,8 +4,8 @@
 // upgrade, and the cost of the attempt on the upgrade button. An offer for an item the
 // player no longer owns shows the card frame and its buttons only and changes nothing.
 
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/items/ItemUpgradeInfo.h"
-#include "game/items/popups/PopupItemBase.h"
 
 class ItemData;
 class StringUnit;

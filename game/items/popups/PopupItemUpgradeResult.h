@@ -4,8 +4,8 @@
 // white flash that fades over the first second. A result for an item the player no longer
 // owns writes nothing and shows the card frame and the OK button only.
 
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/items/ItemUpgradeResult.h"
-#include "game/items/popups/PopupItemBase.h"
 
 #include <memory>
 

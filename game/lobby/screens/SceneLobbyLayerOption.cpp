@@ -19,6 +19,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobby.h"
+#include "game/popups/PopupLanguage.h"
 #include "game/popups/web/PopupWebView.h"
 #include "port/core/Settings.h"
 
@@ -260,7 +261,7 @@ void SceneLobbyLayerOption::AnswerLanguagePopup()
     PopupManager* popups = PopupManager::GetInstance();
     if (m_languagePopup < 0)
         return;
-    const int language = LanguageChange::TakeChoice(m_languagePopup);
+    const int language = PopupLanguage::TakeChoice(m_languagePopup);
     if (language < 0 && !popups->IsButtonClicked(m_languagePopup, kNo))
         return;
     popups->ClosePopup(m_languagePopup);

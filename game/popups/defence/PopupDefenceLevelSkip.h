@@ -4,7 +4,7 @@
 // area leaves the confirmation for the list, or closes the list (result 100).
 
 #include "game/foundation/popups/PopupWindow.h"
-#include "game/popups/defence/DefenceSkipOption.h"
+#include "game/foundation/records/DefenceSkipOption.h"
 
 #include <memory>
 

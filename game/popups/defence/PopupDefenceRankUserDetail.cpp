@@ -5,6 +5,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
-#include "game/social/hub/SocialRow.h"
 
 #include <cstdlib>
 

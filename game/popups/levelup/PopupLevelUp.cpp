@@ -5,6 +5,7 @@
 #include "engine/graphics/VtGraphic_Color.h"
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/EquipmentTutorial.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -14,7 +15,6 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/items/EquipmentTutorial.h"
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/DeckSlotButton.h"
 

@@ -7,7 +7,7 @@
 // without a player or table record shows the title and buttons only. The deck panel fills it
 // through PopupManager::SetLevelUpTarget and polls its buttons.
 
-#include "game/items/popups/PopupItemBase.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/popups/levelup/ArmyStatPreview.h"
 
 #include <cstdint>

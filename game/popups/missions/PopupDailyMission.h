@@ -28,7 +28,7 @@ class PopupDailyMission : public PopupWindow {
     ~PopupDailyMission() override;
 
     // The handle the manager lists it under.
-    void SetHandle(PopupHandle handle) { m_handle = handle; }
+    void SetHandle(PopupHandle handle) override { m_handle = handle; }
     PopupHandle GetHandle() const { return m_handle; }
 
     void LayoutText(double x, double y, double width, double height) override;

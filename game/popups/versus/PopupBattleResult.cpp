@@ -2,6 +2,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/bridges/GameCenterBridge.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
@@ -24,7 +25,6 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/popups/PopupTouchArea.h"
 #include "game/popups/versus/VersusPlayerSide.h"
-#include "game/social/bridges/GameCenterBridge.h"
 
 #include <algorithm>
 #include <tinyxml.h>

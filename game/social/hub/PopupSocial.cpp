@@ -10,6 +10,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -22,7 +23,6 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/defence/PopupDefenceLevelSkip.h"
 #include "game/social/hub/SocialPendingRequest.h"
-#include "game/social/hub/SocialRow.h"
 #include "game/social/hub/SocialTab.h"
 #include "game/units/UnitSoulEffect.h"
 

@@ -9,6 +9,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/GameTextLoader.h"
@@ -18,7 +19,6 @@
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialRow.h"
 #include "game/social/popups/PopupPresentToUser.h"
 #include "game/social/popups/PopupRankUserDetail.h"
 

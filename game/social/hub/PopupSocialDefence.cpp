@@ -8,6 +8,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -19,7 +20,6 @@
 #include "game/popups/defence/PopupDefenceModeInfo.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialPendingRequest.h"
-#include "game/social/hub/SocialRow.h"
 
 #include <algorithm>
 #include <tinyxml.h>

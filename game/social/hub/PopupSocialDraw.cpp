@@ -10,6 +10,7 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -19,7 +20,6 @@
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialRow.h"
 #include "game/social/hub/SocialTab.h"
 #include "game/units/UnitSoulEffect.h"
 

@@ -7,6 +7,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/ui/Tween.h"
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialRow.h"
 #include "game/units/UnitSoulEffect.h"
 #include "port/core/CheckedSum.h"
 

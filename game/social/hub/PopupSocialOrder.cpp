@@ -7,10 +7,10 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupAttendance.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialRow.h"
 
 #include <algorithm>
 

@@ -6,12 +6,12 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialRow.h"
 #include "game/social/popups/PopupRankUserDetail.h"
 
 #include <algorithm>

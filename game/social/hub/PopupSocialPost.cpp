@@ -6,13 +6,13 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialPendingRequest.h"
-#include "game/social/hub/SocialRow.h"
 #include "game/units/UnitSoulEffect.h"
 
 #include <algorithm>

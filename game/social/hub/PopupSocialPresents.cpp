@@ -13,6 +13,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -23,7 +24,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialPendingRequest.h"
-#include "game/social/hub/SocialRow.h"
 #include "game/units/UnitSoulEffect.h"
 
 #include <tinyxml.h>

@@ -5,6 +5,7 @@
 
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialPendingRequest.h"
-#include "game/social/hub/SocialRow.h"
 
 #include <algorithm>
 #include <tinyxml.h>

@@ -8,12 +8,12 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/UserOptions.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialRow.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,12 +6,12 @@
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialRow.h"
 #include "game/social/hub/SocialTab.h"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 // keeps the sent-message history, shows the platform-failure alert that restarts the game
 // and starts store purchases. Bridge events arrive on the main thread, between frames.
 
+#include "game/foundation/managers/Social.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/bridges/VtFacebook.h"
-#include "game/social/networks/Social.h"
 
 #include <atomic>
 #include <memory>
@@ -65,7 +65,7 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener, public VtFace
     void AddFacebookUser(const VtFacebookFriend& user, int kind);
 
     // True while the platform-failure alert is open, or when its OK just restarted the game.
-    bool UpdateNetworkFailAlert();
+    bool UpdateNetworkFailAlert() override;
     void CloseNetworkFailAlert();
 
     // Hands the store the billing addresses of one game server; the payment method is

@@ -6,8 +6,8 @@
 // current event code and is queued as well. Bridge events arrive on the main thread,
 // between frames.
 
+#include "game/foundation/managers/Social.h"
 #include "game/social/bridges/VtFacebook.h"
-#include "game/social/networks/Social.h"
 
 #include <atomic>
 #include <memory>

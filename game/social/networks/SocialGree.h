@@ -5,7 +5,7 @@
 // view it holds hides the view.
 
 #include "engine/platform/widgets/VtWebView.h"
-#include "game/social/networks/Social.h"
+#include "game/foundation/managers/Social.h"
 
 #include <memory>
 #include <string>

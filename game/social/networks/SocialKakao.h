@@ -5,8 +5,8 @@
 // sends link messages under the bridge's per-type resend limits. Bridge events arrive on
 // the main thread between frames; each failure sets its fixed result message.
 
+#include "game/foundation/managers/Social.h"
 #include "game/social/bridges/VtKakao.h"
-#include "game/social/networks/Social.h"
 
 #include <atomic>
 #include <memory>

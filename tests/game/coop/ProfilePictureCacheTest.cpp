@@ -1,5 +1,5 @@
 #include "game/foundation/managers/SocialManager.h"
-#include "game/social/networks/ProfileImageJob.h"
+#include "game/foundation/requests/ProfileImageJob.h"
 #include "tests/game/coop/CoopTestBed.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/standins/FacebookScript.h"

@@ -4,12 +4,12 @@
 
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/popups/defence/PopupDefenceLevelSkip.h"
 #include "game/popups/defence/PopupDefenceModeInfo.h"
 #include "game/popups/defence/PopupDefenceRankUserDetail.h"
-#include "game/social/hub/SocialRow.h"
 #include "tests/game/popups/PopupTestValues.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"

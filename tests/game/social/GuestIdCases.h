@@ -3,9 +3,9 @@
 // run: an id from the local clock (year to minute, then the seconds times 100000 without
 // padding) unless the account is a guest account with its id in the e-mail text.
 
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/social/networks/Social.h"
 #include "port/core/Clock.h"
 #include "tests/support/app/recorders/LogCapture.h"
 

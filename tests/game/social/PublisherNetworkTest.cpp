@@ -3,13 +3,13 @@
 // alert and its restart, and messages with their history.
 
 #include "engine/platform/device/VtAdtrace.h"
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/bridges/VtFacebook.h"
-#include "game/social/networks/Social.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialMessageHistory.h"
 #include "port/app/MainThreadQueue.h"

@@ -1,9 +1,9 @@
 // The hub's friend chain on the loopback game server (friend pages, the sync of the
 // difference, random players, then the defence ranking) and the order of its lists.
 
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/player/AttendanceRecord.h"
 #include "game/popups/PopupAttendance.h"
-#include "game/social/networks/Social.h"
 #include "tests/game/social/SocialHubFixture.h"
 #include "tests/support/net/GameLogRecords.h"
 #include "tests/support/net/XmlReply.h"

@@ -1,9 +1,9 @@
 // Inviting a friend from the hub: the network's answer gates the game-server request, and
 // the reply's reward reaches the player only when its fly-in effect lands.
 
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/social/networks/Social.h"
 #include "game/units/UnitSoulEffect.h"
 #include "tests/game/social/SocialHubFixture.h"
 #include "tests/support/net/GameLogRecords.h"

@@ -1,9 +1,9 @@
 // The social layer's records and message limits: merging a known user, the lists by kind,
 // the selected-friend refresh and the per-kind intervals of the platform network's history.
 
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
-#include "game/social/networks/Social.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialMessageHistory.h"
 #include "port/core/Clock.h"

@@ -1,7 +1,7 @@
 // Units that never fight: terrain objects on the ground line, the wave banner and the soul
 // icon that flies to the currency bar.
 #include "engine/graphics/Vtgraphic.h"
-#include "game/battle/EventQueue.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/MoneyManager.h"

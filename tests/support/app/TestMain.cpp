@@ -6,7 +6,7 @@
 // a test that hangs past GLIMMERFOLK_TEST_HANG_SECONDS (default 60) ends the program,
 // naming the test.
 
-#include "game/popups/PopupTable.h"
+#include "game/startup/GameBuilders.h"
 #include "tests/support/app/HangGuard.h"
 #include "tests/support/app/ProcessState.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     SetDefault("GLIMMERFOLK_TEST_OUTPUT", GLIMMERFOLK_TEST_OUTPUT_DIR);
     ::tzset();
     // As the game-scene host does when the game starts.
-    PopupTable::Register();
+    GameBuilders::Register();
     testing::InitGoogleTest(&argc, argv);
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new FreshProcessState);

@@ -1,12 +1,12 @@
 #include "tests/support/player/PlayerFixtures.h"
 
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTableLoader.h"
-#include "game/social/networks/Social.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/tables/MinimumGameData.h"
 

@@ -1,9 +1,9 @@
 #include "tests/support/player/SocialNetworkFixture.h"
 
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/social/bridges/VtFacebookFriend.h"
-#include "game/social/networks/Social.h"
 
 #include <deque>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/platform/input/VtTouch.h"
-#include "game/battle/EventQueue.h"
 #include "game/battle/hud/BattleDeckBar.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"

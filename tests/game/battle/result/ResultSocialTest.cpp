@@ -3,13 +3,13 @@
 // the support friends, the top-rank card, and the defence progress.
 
 #include "engine/platform/system/VtRect.h"
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/social/networks/Social.h"
 #include "game/social/popups/PopupStageTopRank.h"
 #include "game/stageselect/StageRankCache.h"
 #include "port/clients/CallRecorder.h"

@@ -3,6 +3,7 @@
 // device's own settlement when the server cannot be reached.
 
 #include "engine/scene/VantrelSceneManager.h"
+#include "game/foundation/bridges/GameCenterBridge.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
@@ -11,7 +12,6 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/social/bridges/GameCenterBridge.h"
 #include "port/clients/AdAttributionClient.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/GameCenterClient.h"

@@ -3,10 +3,10 @@
 // the quit holding the battle, the phases the infinity world and the time limit decide, and
 // a terrain object opening before the walking hero and releasing mana orbs.
 
-#include "game/battle/EventQueue.h"
 #include "game/battle/hud/HudCommand.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"

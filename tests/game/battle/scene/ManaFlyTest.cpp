@@ -1,9 +1,9 @@
 // The mana orb a terrain object releases: it homes in on the hero while the hero moves, gives
 // the stage's mana on arrival, and gives nothing when the hero dies in flight.
 
-#include "game/battle/EventQueue.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitManaFly.h"

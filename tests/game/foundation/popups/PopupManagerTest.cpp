@@ -2,10 +2,10 @@
 
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupBase.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
-#include "game/items/popups/PopupItemBase.h"
 #include "game/items/shop/ItemShopContents.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/RecordingPopup.h"

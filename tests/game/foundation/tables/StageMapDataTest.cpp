@@ -2,7 +2,7 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
-#include "game/battle/EventQueue.h"
+#include "game/foundation/events/EventQueue.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameTableLoader.h"
 #include "game/foundation/tables/StageRecord.h"

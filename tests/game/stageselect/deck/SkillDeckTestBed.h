@@ -4,9 +4,9 @@
 // with its deck bar at (0, 380).
 
 #include "game/foundation/player/SkillSlot.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
-#include "game/items/popups/PopupItemBase.h"
 #include "game/stageselect/deck/DeckSlotButton.h"
 #include "game/stageselect/deck/SkillDeckPanel.h"
 #include "tests/game/stageselect/deck/DeckPageTestBed.h"

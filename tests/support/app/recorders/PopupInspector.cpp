@@ -1,10 +1,10 @@
 #include "tests/support/app/recorders/PopupInspector.h"
 
 #include "game/foundation/popups/PopupBase.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/items/popups/PopupItemBase.h"
 
 namespace testsupport {
 

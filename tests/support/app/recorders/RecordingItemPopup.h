@@ -5,9 +5,9 @@
 // manager with Open under the popup type under test.
 
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/items/ItemUpgradeInfo.h"
 #include "game/items/ItemUpgradeResult.h"
-#include "game/items/popups/PopupItemBase.h"
 #include "game/items/shop/ItemShopContents.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #include "tests/support/app/standins/PublisherScript.h"
 
 #include "engine/scene/VantrelSceneManager.h"
+#include "game/foundation/managers/Social.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/bridges/VtCorvaneSUser.h"
-#include "game/social/networks/Social.h"
 
 #include <cstdlib>
 #include <memory>

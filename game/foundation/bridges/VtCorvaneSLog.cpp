@@ -1,4 +1,4 @@
-#include "game/social/bridges/VtCorvaneSLog.h"
+#include "game/foundation/bridges/VtCorvaneSLog.h"
 
 #include "engine/ios/VtCorvaneSLogiOS.h"
 

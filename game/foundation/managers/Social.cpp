@@ -1,4 +1,4 @@
-#include "game/social/networks/Social.h"
+#include "game/foundation/managers/Social.h"
 
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/VtGraphicResourceManager2D.h"

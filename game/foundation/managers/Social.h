@@ -56,6 +56,9 @@ class Social {
     virtual double GetMessageInterval() { return kMessageInterval; }
     // The network's lobby menu action.
     virtual void OnMenuButton() {}
+    // True while the network's failure alert is open, or when its OK just restarted the game;
+    // only the publisher platform has one.
+    virtual bool UpdateNetworkFailAlert() { return false; }
     // Loads a ready, not yet loaded picture of the user from the folder (the picture cache)
     // onto the listed record with the user's id: the own record, else the first friend,
     // else the first friend who does not play; with no such record it is kept nowhere.

@@ -1,4 +1,4 @@
-#include "game/social/networks/ProfileImageTransfer.h"
+#include "game/foundation/requests/ProfileImageTransfer.h"
 
 #include "engine/platform/net/VtHttpDownload.h"
 #include "port/app/MainThreadQueue.h"

@@ -1,4 +1,4 @@
-#include "game/items/EquipmentTutorial.h"
+#include "game/foundation/managers/EquipmentTutorial.h"
 
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"

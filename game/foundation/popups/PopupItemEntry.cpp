@@ -1,4 +1,4 @@
-#include "game/items/popups/PopupItemEntry.h"
+#include "game/foundation/popups/PopupItemEntry.h"
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"

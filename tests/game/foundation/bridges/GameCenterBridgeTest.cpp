@@ -2,7 +2,7 @@
 // counts as signed in, which reports go out, which views show over the root view
 // controller and how they go, and the lists its controller keeps.
 
-#include "game/social/bridges/GameCenterBridge.h"
+#include "game/foundation/bridges/GameCenterBridge.h"
 
 #include "app/VantrelViewController.h"
 #include "engine/ios/GameCenterController.h"

@@ -8,16 +8,16 @@
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNImage.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/EquipmentTutorial.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
-#include "game/items/EquipmentTutorial.h"
-#include "game/items/popups/PopupItemBase.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/social/bridges/GameCenterBridge.h"
+#include "game/foundation/bridges/GameCenterBridge.h"
 
 #include "engine/ios/GameCenterController.h"
 

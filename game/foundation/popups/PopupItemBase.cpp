@@ -1,4 +1,4 @@
-#include "game/items/popups/PopupItemBase.h"
+#include "game/foundation/popups/PopupItemBase.h"
 
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/player/ItemData.h"

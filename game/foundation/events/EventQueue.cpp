@@ -1,4 +1,4 @@
-#include "game/battle/EventQueue.h"
+#include "game/foundation/events/EventQueue.h"
 
 EventQueue* EventQueue::GetInstance()
 {

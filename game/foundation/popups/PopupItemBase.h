@@ -9,7 +9,7 @@
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/popups/PopupBase.h"
-#include "game/items/popups/PopupItemEntry.h"
+#include "game/foundation/popups/PopupItemEntry.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "game/startup/StoryManager.h"
+#include "game/foundation/managers/StoryManager.h"
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
