@@ -3,7 +3,7 @@
 // the frames take on a busy machine, so a test can count what played without racing the
 // one-second test tones.
 
-struct ALCdevice;
+#include <AL/alc.h>
 
 namespace testsupport {
 
