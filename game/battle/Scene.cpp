@@ -50,6 +50,13 @@ Scene::~Scene()
     m_particles.clear();
 }
 
+bool Scene::TakeLongKnockbackTurn()
+{
+    const bool longPush = m_nextKnockbackLong;
+    m_nextKnockbackLong = !m_nextKnockbackLong;
+    return longPush;
+}
+
 void Scene::CreateWorld(float gravityX, float gravityY, const VtRect& worldRect)
 {
     if (m_world)

@@ -98,6 +98,10 @@ class Scene {
     void DrawParticles() const;
     int GetParticleCount() const { return static_cast<int>(m_particles.size()); }
 
+    // The battle's knock-backs alternate between a short and a long push, the first one short:
+    // true when this one is long.
+    bool TakeLongKnockbackTurn();
+
   private:
     using UnitList = std::vector<UnitBasic*>;
 
@@ -113,4 +117,5 @@ class Scene {
     std::vector<std::unique_ptr<ParticleEmitter>> m_particles;
     int m_layerCount;
     ChangeSceneCallback m_changeScene = nullptr;
+    bool m_nextKnockbackLong = false;
 };

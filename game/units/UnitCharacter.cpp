@@ -5,6 +5,7 @@
 #include "engine/scene/Box2dBodyData.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
+#include "game/battle/Scene.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/PetRecord.h"
@@ -435,10 +436,7 @@ void UnitCharacter::SetLastAttackTime(double time)
 
 void UnitCharacter::StartKnockback(float strength)
 {
-    // Alternates for the whole battle between a long and a short push.
-    static bool s_longPush = false;
-    const bool longPush = s_longPush;
-    s_longPush = !s_longPush;
+    const bool longPush = GetParentsScene()->TakeLongKnockbackTurn();
     const b2Body* body = GetPhysicsBody();
     if (!body)
         return;

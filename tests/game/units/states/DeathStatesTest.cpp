@@ -1,4 +1,5 @@
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/StageMapData.h"
@@ -14,7 +15,9 @@
 #include "game/units/states/reactions/StatePress.h"
 #include "game/units/states/reactions/StateStormApply.h"
 #include "tests/game/units/UnitTestValues.h"
+#include "tests/support/app/testbeds/BattleTestScene.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/sprites/BattleSprites.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -189,6 +192,28 @@ TEST_F(ReactionsTest, ASecondPushDuringAKnockBackEndsInWalkingAndANormalDeath)
     enemy->TakeDamage(enemy->GetHp() + 1, false, nullptr, true);
     EXPECT_EQ(StateEnermyDeath::Instance(), enemy->GetFSM()->GetCurrentState());
     EXPECT_GE(SecondsUntil([this, enemy] { return Gone(enemy); }), 0.0);
+}
+
+TEST_F(ReactionsTest, EveryBattleStartsItsKnockBacksWithAShortPushThenAlternates)
+{
+    struct Push {
+        float distance;
+        double seconds;
+    };
+    const Push pushes[] = {{0.1f, 0.1}, {1.0f, 0.25}, {0.1f, 0.1}};
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(BattleSprites::kCharacterSet);
+    for (int battle = 0; battle < 2; ++battle) {
+        testsupport::BattleTestScene scene;
+        auto* enemy = new UnitCharacter(&scene, sprite, 12, 600, kGroundY, 1, 1, 0);
+        scene.AddObject(Scene::kEnemyLayer, enemy);
+        const float x = enemy->GetPhysicsBody()->GetPosition().x;
+        for (const Push& push : pushes) {
+            enemy->StartKnockback(1.0f);
+            const Tween& tween = enemy->GetKnockbackTween();
+            EXPECT_NEAR(x + push.distance, tween.GetEnd().x, 1e-4) << "battle " << battle;
+            EXPECT_NEAR(push.seconds, tween.duration, 1e-6) << "battle " << battle;
+        }
+    }
 }
 
 TEST_F(ReactionsTest, APressedUnitReturnsAfterFourSecondsOrDiesUnderTheStone)
