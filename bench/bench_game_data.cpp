@@ -3,9 +3,9 @@
 // and LoadMap plus BuildMap of a large stage map.
 
 #include "bench/BenchEnvironment.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameTableLoader.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "tests/support/tables/CharacterFileRow.h"
 #include "tests/support/tables/ItemFileRow.h"
 #include "tests/support/tables/MapFileWriter.h"

@@ -1,7 +1,7 @@
 // The binary player save of a user, read back the way the player record reads it.
 #include "fuzz/FuzzEnvironment.h"
-#include "game/foundation/player/PlayerDataFile.h"
-#include "game/foundation/player/PlayerSaveRecord.h"
+#include "game/foundation/saves/PlayerDataFile.h"
+#include "game/foundation/saves/PlayerSaveRecord.h"
 #include "tests/support/player/PlayerSaveWriter.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // A stage map file built into objects, ground and bases.
 #include "fuzz/FuzzEnvironment.h"
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/StageMapData.h"
 
 #include <climits>
 

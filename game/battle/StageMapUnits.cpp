@@ -1,6 +1,6 @@
 #include "game/battle/StageMapUnits.h"
 
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/units/UnitBasic.h"
 
 void StageMapUnits::Register()

@@ -6,7 +6,7 @@
 // panel collects. The view also keeps the world's stage-rank cache fresh from the server.
 
 #include "engine/platform/system/VtRect.h"
-#include "game/foundation/tables/StageMapFile.h"
+#include "game/foundation/maps/StageMapFile.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/stageselect/WorldMapMarker.h"
 

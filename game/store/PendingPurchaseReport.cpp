@@ -2,9 +2,9 @@
 
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/system/VtDebug.h"
-#include "game/foundation/player/ByteRecordBuffer.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/saves/ByteRecordBuffer.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,7 +5,7 @@
 // event 5) per loop; one of a single step rises and tilts back instead; any other plays
 // forward and back once per approach. Takes no part in combat and has no body.
 
-#include "game/foundation/tables/GroundPoint.h"
+#include "game/foundation/maps/GroundPoint.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/units/UnitSimpleObject.h"
 

@@ -3,9 +3,9 @@
 
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/SceneGame.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/SceneLobby.h"

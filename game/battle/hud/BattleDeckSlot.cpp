@@ -5,6 +5,7 @@
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/events/EventQueue.h"
 #include "game/foundation/managers/TutorialManager.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -19,7 +20,6 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/LevelUpRow.h"
 #include "game/foundation/tables/SkillProperty.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 

@@ -1,10 +1,10 @@
 #include "game/battle/hud/InterfaceGameDefenceMode.h"
 
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/maps/MapObject.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
-#include "game/foundation/tables/MapObject.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"

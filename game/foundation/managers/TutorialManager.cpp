@@ -2,8 +2,8 @@
 
 #include "engine/platform/files/VtFile.h"
 #include "game/foundation/managers/StoryManager.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageTable.h"
 
 #include <algorithm>

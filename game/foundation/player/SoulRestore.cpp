@@ -1,8 +1,8 @@
 #include "game/foundation/player/SoulRestore.h"
 
 #include "game/foundation/player/CurrentDate.h"
-#include "game/foundation/player/PlayerSaveRecord.h"
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/saves/PlayerSaveRecord.h"
 
 #include <algorithm>
 

@@ -15,7 +15,6 @@
 #include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/PlayerValues.h"
-#include "game/foundation/player/ProfileBlock.h"
 #include "game/foundation/player/RecommendOffer.h"
 #include "game/foundation/player/RestEventRecord.h"
 #include "game/foundation/player/SaleOffer.h"
@@ -23,6 +22,7 @@
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/StageProgress.h"
 #include "game/foundation/player/WorldClearMask.h"
+#include "game/foundation/saves/ProfileBlock.h"
 
 #include <array>
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ItemData.h"
-#include "game/foundation/player/PlayerDataFile.h"
-#include "game/foundation/player/PlayerSaveRecord.h"
-#include "game/foundation/player/PlayerSaveSnapshot.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/saves/PlayerDataFile.h"
+#include "game/foundation/saves/PlayerSaveRecord.h"
+#include "game/foundation/saves/PlayerSaveSnapshot.h"
 
 namespace {
 

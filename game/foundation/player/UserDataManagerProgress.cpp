@@ -1,10 +1,10 @@
 // The player record's stage progress, world flags, battle record, offers and achievement counters.
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/managers/AchievementManager.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/SkillProperty.h"
-#include "game/foundation/tables/StageMapData.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/scene/Box2dBodyData.h"
-#include "game/foundation/tables/MapObject.h"
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/MapObject.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateMoveWalk.h"

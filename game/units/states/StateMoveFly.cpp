@@ -2,9 +2,9 @@
 
 #include "engine/scene/Box2dBodyData.h"
 #include "game/battle/SceneGame.h"
+#include "game/foundation/maps/MapObject.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/tables/CharacterProperty.h"
-#include "game/foundation/tables/MapObject.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/units/UnitCharacter.h"

@@ -2,8 +2,8 @@
 
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/maps/MapObject.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/tables/MapObject.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"

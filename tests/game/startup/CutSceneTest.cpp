@@ -1,8 +1,8 @@
 #include "game/startup/CutScene.h"
 
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ActivityIndicator.h"

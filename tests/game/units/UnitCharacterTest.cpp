@@ -1,12 +1,12 @@
 #include "game/units/UnitCharacter.h"
 
 #include "engine/scene/Box2dBodyData.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitKind.h"
 #include "game/units/states/StateCreate.h"
 #include "game/units/states/StateGlobal.h"

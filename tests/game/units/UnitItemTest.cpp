@@ -1,8 +1,8 @@
 #include "game/units/UnitItem.h"
 
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/StageProgress.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/game/units/UnitTestValues.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"

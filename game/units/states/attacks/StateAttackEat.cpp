@@ -2,8 +2,8 @@
 
 #include "game/battle/Scene.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitItem.h"
 #include "game/units/states/StateCommon.h"

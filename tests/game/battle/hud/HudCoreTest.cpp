@@ -4,9 +4,9 @@
 
 #include "game/battle/hud/HudCommand.h"
 #include "game/battle/hud/InterfaceGame.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"

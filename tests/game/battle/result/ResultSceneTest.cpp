@@ -3,11 +3,11 @@
 // scene, the retry's soul check and the bag count.
 
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/RecommendOffer.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/ButtonObject.h"

@@ -3,9 +3,9 @@
 // the game clock stands, the offer's two buttons, and where the offer is drawn.
 
 #include "game/battle/RevivalOverlay.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/game/battle/BattleTestValues.h"

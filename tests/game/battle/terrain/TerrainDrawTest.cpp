@@ -2,7 +2,7 @@
 // ground strip, bases, the walkers, then the water over them.
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/terrain/Terrain.h"
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/support/app/testbeds/TerrainTestBed.h"
 #include "tests/support/render/InkRow.h"

@@ -2,7 +2,7 @@
 // and layers of records, and damaged files from outside.
 #include "engine/scene/Box2dBodyData.h"
 #include "game/battle/terrain/Terrain.h"
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/app/testbeds/TerrainTestBed.h"

@@ -2,11 +2,11 @@
 // debris and fires, the captive army unit, terrain objects, props and decorations.
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/ArmySlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/LevelUpRow.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/units/UnitSimpleObject.h"
 #include "game/units/UnitTerrainNormalObject.h"

@@ -2,7 +2,7 @@
 // and where its pictures come from.
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "game/battle/terrain/Terrain.h"
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/support/app/testbeds/TerrainTestBed.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"

@@ -1,11 +1,11 @@
 #include "tests/support/app/testbeds/CharacterTestBed.h"
 
 #include "engine/scene/Box2dWorld.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTableLoader.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/units/UnitCharacter.h"
 #include "tests/support/app/recorders/SoundStateReader.h"
 #include "tests/support/sounds/SoundListWriter.h"

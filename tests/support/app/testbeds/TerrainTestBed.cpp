@@ -1,7 +1,7 @@
 #include "tests/support/app/testbeds/TerrainTestBed.h"
 
 #include "game/battle/terrain/Terrain.h"
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"

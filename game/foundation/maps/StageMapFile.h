@@ -2,8 +2,8 @@
 // What one map file holds, as the map reader hands it over: the header, the records in
 // file order and the thinned ground line. Reading one touches no stage being played.
 
-#include "game/foundation/tables/GroundPoint.h"
-#include "game/foundation/tables/MapObject.h"
+#include "game/foundation/maps/GroundPoint.h"
+#include "game/foundation/maps/MapObject.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
-#include "game/foundation/player/PlayerDataFile.h"
+#include "game/foundation/saves/PlayerDataFile.h"
 
 #include "engine/platform/files/VtDirectoryManager.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/files/VtSafePath.h"
 #include "engine/platform/system/VtDebug.h"
-#include "game/foundation/player/ByteRecordBuffer.h"
-#include "game/foundation/player/PlayerSaveCodec.h"
-#include "game/foundation/player/PlayerSaveRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/saves/ByteRecordBuffer.h"
+#include "game/foundation/saves/PlayerSaveCodec.h"
+#include "game/foundation/saves/PlayerSaveRecord.h"
 
 #include <cstdlib>
 

@@ -2,12 +2,12 @@
 #include "engine/platform/system/VtRand.h"
 #include "engine/sound/VtAudioPlayerManager.h"
 #include "game/foundation/events/EventQueue.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/LevelUpRow.h"
-#include "game/foundation/tables/StageMapData.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
 

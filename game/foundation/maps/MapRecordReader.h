@@ -4,7 +4,7 @@
 // every count bounded by them; a damaged file yields a short reason and no records, and
 // the caller logs it under its own name.
 
-#include "game/foundation/tables/StageMapFile.h"
+#include "game/foundation/maps/StageMapFile.h"
 
 #include <string>
 

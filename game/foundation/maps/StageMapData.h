@@ -3,12 +3,12 @@
 // layers, the ground line, the two bases, the stage's enemy waves and when they fire, the
 // play-time stamps and the enemy drop roll. Process-wide, frame thread only.
 
+#include "game/foundation/maps/GroundPoint.h"
+#include "game/foundation/maps/GroundSample.h"
+#include "game/foundation/maps/GroundSpan.h"
+#include "game/foundation/maps/MapObject.h"
+#include "game/foundation/maps/StageMapFile.h"
 #include "game/foundation/records/MapUnitState.h"
-#include "game/foundation/tables/GroundPoint.h"
-#include "game/foundation/tables/GroundSample.h"
-#include "game/foundation/tables/GroundSpan.h"
-#include "game/foundation/tables/MapObject.h"
-#include "game/foundation/tables/StageMapFile.h"
 
 #include <cstdint>
 #include <memory>

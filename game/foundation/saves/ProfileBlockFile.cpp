@@ -1,6 +1,6 @@
-#include "game/foundation/player/ProfileBlockFile.h"
+#include "game/foundation/saves/ProfileBlockFile.h"
 
-#include "game/foundation/player/ProfileBlock.h"
+#include "game/foundation/saves/ProfileBlock.h"
 
 #include <cstring>
 

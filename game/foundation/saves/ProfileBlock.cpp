@@ -1,4 +1,4 @@
-#include "game/foundation/player/ProfileBlock.h"
+#include "game/foundation/saves/ProfileBlock.h"
 
 #include <cstring>
 

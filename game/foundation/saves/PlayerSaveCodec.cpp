@@ -1,7 +1,7 @@
-#include "game/foundation/player/PlayerSaveCodec.h"
+#include "game/foundation/saves/PlayerSaveCodec.h"
 
-#include "game/foundation/player/ByteRecordBuffer.h"
-#include "game/foundation/player/PlayerSaveRecord.h"
+#include "game/foundation/saves/ByteRecordBuffer.h"
+#include "game/foundation/saves/PlayerSaveRecord.h"
 
 #include <cstdint>
 #include <cstring>

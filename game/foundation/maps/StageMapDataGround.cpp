@@ -1,5 +1,5 @@
 // The stage map's ground line: spans and samples over the points the map reader extracted.
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/StageMapData.h"
 
 void StageMapData::BuildGround()
 {

@@ -1,9 +1,9 @@
-#include "game/foundation/player/PlayerSaveSnapshot.h"
+#include "game/foundation/saves/PlayerSaveSnapshot.h"
 
 #include "game/foundation/player/ItemData.h"
-#include "game/foundation/player/PlayerSaveRecord.h"
 #include "game/foundation/player/SoulRestore.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/saves/PlayerSaveRecord.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/StageMapData.h"
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"

@@ -1,4 +1,4 @@
-#include "game/foundation/player/ByteRecordBuffer.h"
+#include "game/foundation/saves/ByteRecordBuffer.h"
 
 #include "engine/platform/files/VtFile.h"
 #include "game/foundation/player/CurrentDate.h"

@@ -2,8 +2,8 @@
 // stage being built and for the terrain's reloads alike. A damaged file fails with one log
 // line and reads nothing past its end.
 #include "engine/platform/system/VtDebug.h"
-#include "game/foundation/tables/MapRecordReader.h"
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/MapRecordReader.h"
+#include "game/foundation/maps/StageMapData.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "game/foundation/tables/MapRecordReader.h"
+#include "game/foundation/maps/MapRecordReader.h"
 
 #include "engine/platform/files/DataStream.h"
-#include "game/foundation/tables/StageMapData.h"
+#include "game/foundation/maps/StageMapData.h"
 
 #include <cstdarg>
 #include <cstdio>
