@@ -6,8 +6,8 @@
 
 #include "tools/local_world/publisher/LoginSessions.h"
 #include "tools/local_world/scripts/AchievementRewardScript.h"
-#include "tools/local_world/scripts/ArmyAwakeScript.h"
 #include "tools/local_world/scripts/AppReviewScript.h"
+#include "tools/local_world/scripts/ArmyAwakeScript.h"
 #include "tools/local_world/scripts/BattleScripts.h"
 #include "tools/local_world/scripts/CreditMiniGameScript.h"
 #include "tools/local_world/scripts/CurrencyShopScripts.h"
