@@ -59,7 +59,7 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tools/local_world/publisher/PublisherPages.h"
-#include "tools/local_world/scripts/PostBoxScripts.h"
+#include "tools/local_world/scripts/social/PostBoxScripts.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>

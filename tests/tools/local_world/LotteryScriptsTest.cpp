@@ -1,7 +1,7 @@
 // The lottery against the world: the cards with the prizes they have left, spins that pay
 // the leaf price and draw the first card with a prize left, and the spins it refuses.
 
-#include "tools/local_world/scripts/LotteryScripts.h"
+#include "tools/local_world/scripts/shops/LotteryScripts.h"
 
 #include "tests/tools/local_world/LocalWorld.h"
 

@@ -1,9 +1,9 @@
 #include "tools/local_world/scripts/AchievementRewardScript.h"
 
 #include "tests/support/net/XmlReply.h"
-#include "tools/local_world/scripts/ProgressionTable.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
+#include "tools/local_world/scripts/progression/ProgressionTable.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <charconv>

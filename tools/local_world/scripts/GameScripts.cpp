@@ -2,10 +2,10 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/scripts/PlayerDataReply.h"
-#include "tools/local_world/scripts/RankingWeek.h"
 #include "tools/local_world/scripts/SaveDataUpload.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
+#include "tools/local_world/scripts/social/RankingWeek.h"
 #include "tools/local_world/store/SampleAccounts.h"
 #include "tools/local_world/store/WorldContent.h"
 #include "tools/local_world/store/WorldStore.h"

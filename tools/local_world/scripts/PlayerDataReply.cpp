@@ -1,10 +1,10 @@
 #include "tools/local_world/scripts/PlayerDataReply.h"
 
 #include "tests/support/net/XmlReply.h"
-#include "tools/local_world/scripts/BagExpansionPrices.h"
 #include "tools/local_world/scripts/CreditMiniGameScript.h"
-#include "tools/local_world/scripts/CurrencyProducts.h"
-#include "tools/local_world/scripts/DeckOpenPrices.h"
+#include "tools/local_world/scripts/progression/DeckOpenPrices.h"
+#include "tools/local_world/scripts/shops/BagExpansionPrices.h"
+#include "tools/local_world/scripts/shops/CurrencyProducts.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
