@@ -5,6 +5,7 @@
 #include "game/battle/SceneGameDefenceMode.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/lobby/SceneChrarterSelect.h"
@@ -23,8 +24,6 @@ constexpr float kGravityY = 19.6f;
 constexpr int kLobbyLayers = 10;
 constexpr int kResultLayers = 1;
 constexpr int kDefaultLobbyLayer = 19;
-constexpr int kLobbyMusic = 75;
-constexpr int kStageSelectMusic = 137;
 
 } // namespace
 
@@ -39,7 +38,7 @@ void GameSceneFactory::PlayMusic(int id)
 
 Scene* GameSceneFactory::BuildLobby()
 {
-    PlayMusic(kLobbyMusic);
+    PlayMusic(kSoundLobbyMusic);
     MoneyManager* money = MoneyManager::GetInstance();
     const int stored = money->GetLobbyStartLayer();
     if (stored != 0)
@@ -84,7 +83,7 @@ Scene* GameSceneFactory::Build(int index)
     case 4:
         return BuildLobby();
     case 5:
-        PlayMusic(kStageSelectMusic);
+        PlayMusic(kSoundStageSelectMusic);
         money->SetLobbyStartLayer(0);
         return new SceneStageSelect(1, &RXProjectSceneMain::ChangeScene, 0);
     case 6:

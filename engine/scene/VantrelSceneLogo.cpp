@@ -6,9 +6,11 @@
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sound/VtOpenAL.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -16,11 +18,8 @@
 namespace {
 
 constexpr int kStartDelayFrames = 60;
-constexpr int kLogoSpriteId = 184;
 constexpr int kHostSceneId = 1;
 constexpr float kHoldSeconds = 2.0f;
-constexpr int kClickSound = 87;
-constexpr int kLogoSound = 1;
 constexpr double kLogoScale = 0.8;
 constexpr double kAnimationSpeed = 1.03;
 
@@ -56,7 +55,7 @@ void VantrelSceneLogo::Event_Initialize()
     m_animationTime = 0.05;
     m_cycleCount = 1;
     GameDataTable::GetInstance()->Initialize();
-    m_logo = SpriteDataManagerAtlas::GetInstance()->Get(kLogoSpriteId);
+    m_logo = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLogo);
     m_fade = Tween();
     m_fade.current = VtPoint::Make(1, 0);
     m_startDelay = kStartDelayFrames;
@@ -82,7 +81,7 @@ void VantrelSceneLogo::AdvanceSequence()
         break;
     case 1:
         SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
-        SoundManager::GetInstance()->LoadSound(kClickSound);
+        SoundManager::GetInstance()->LoadSound(kSoundClick);
         m_fade.Start(1, 0, 0, 0, kSceneFadeSeconds, kSceneFadeLinear);
         m_step = 2;
         break;
@@ -149,13 +148,13 @@ void VantrelSceneLogo::DrawLogo()
     m_animationTime += kAnimationSpeed * TimeManager::GetInstance()->GetDeltaTime();
     if (!m_soundPlayed) {
         m_soundPlayed = 1;
-        SoundManager::GetInstance()->PlaySound(kLogoSound);
+        SoundManager::GetInstance()->PlaySound(kSoundLogo);
     }
 }
 
 void VantrelSceneLogo::Event_Draw()
 {
-    m_logo = SpriteDataManagerAtlas::GetInstance()->Get(kLogoSpriteId);
+    m_logo = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLogo);
     Vtgraphic_State_Push();
     if (m_cycleCount == 1)
         DrawLogo();
