@@ -115,6 +115,7 @@ bool MainRoadApp::RunSecondLaunch(double timeoutSeconds)
     const bool released = ::write(m_releaseFd, &release, 1) == 1;
     ::close(m_releaseFd);
     m_releaseFd = -1;
+    timeoutSeconds *= GLIMMERFOLK_HANG_FACTOR;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
     pid_t ended = 0;

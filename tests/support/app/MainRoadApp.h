@@ -54,8 +54,8 @@ class MainRoadApp {
     // Starts the world, writes the bundle and the settings, launches the program. False
     // with the reason in `error`.
     bool Launch(std::string* error);
-    // Runs the second launch's road in its process and waits for it (at most
-    // `timeoutSeconds`); true when it ended without a failure.
+    // Runs the second launch's road in its process and waits for it (at most `timeoutSeconds`,
+    // times the hang factor of a sanitizer build); true when it ended without a failure.
     bool RunSecondLaunch(double timeoutSeconds);
 
     // One frame; the host's scene index is recorded whenever it changes.
