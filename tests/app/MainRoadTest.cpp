@@ -19,6 +19,7 @@
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -30,6 +31,7 @@
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
 #include "game/lobby/SceneLeafBlueShop.h"
 #include "game/lobby/SceneLobby.h"
+#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
@@ -247,11 +249,31 @@ void EnterTheLobby(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
 }
 
+// What may have taken a tap meant for the lobby's home screen, for a failure message.
+std::string LobbyHomeState()
+{
+    SceneLobby* lobby = Lobby();
+    if (!lobby)
+        return "no lobby (scene " + std::to_string(MainRoadApp::SceneIndex()) + ")";
+    std::string state = "fade " + std::to_string(lobby->GetFadeAmount()) + ", popups " +
+                        std::to_string(PopupManager::GetInstance()->GetCount()) + ", tutorial category " +
+                        std::to_string(TutorialManager::GetInstance()->GetCategory()) + ", notice " +
+                        (LobbyNotice() ? "shown" : "none");
+    if (auto* home = dynamic_cast<SceneLobbyLayerInfiniteMode*>(lobby->GetLayer()))
+        state += ", social mode " + std::to_string(home->GetSocialPanel()->GetMode()) +
+                 (home->IsLeaving() ? ", leaving" : "");
+    else
+        state += ", another layer";
+    return state;
+}
+
 void OpenTheStageSelection(MainRoadApp& road)
 {
+    const std::string before = LobbyHomeState();
     road.Tap(kAdventureX + testsupport::LobbySpriteFixtures::SymbolWidth(0) / 2.0,
              kAdventureY + testsupport::LobbySpriteFixtures::SymbolHeight(0) / 2.0);
-    ASSERT_TRUE(road.RunUntil([] { return StageSelection() != nullptr; }, kSceneFrames)) << "the stage selection";
+    ASSERT_TRUE(road.RunUntil([] { return StageSelection() != nullptr; }, kSceneFrames))
+        << "the stage selection; the lobby before the tap: " << before << "; after: " << LobbyHomeState();
     road.Refreshes(kSettleRefreshes);
 }
 
