@@ -20,7 +20,6 @@ constexpr int kBubblePop = 11;
 constexpr float kFlySeconds = 2.0f;
 constexpr int kQuarterSine = 7;
 constexpr float kBubbleSeconds = 0.5f;
-constexpr int kLinear = 5;
 constexpr double kTextInsetLeft = 50.0;
 constexpr double kTextInset = 20.0;
 
@@ -177,7 +176,8 @@ bool TutorialManager::DrawTextBox(TutorialStep* step, SpriteDataManager* sprites
             const double width = sprites->GetAnimationFrameRect(kBubbleBody, 0, 0).width;
             step->tween = std::make_unique<Tween>();
             step->tween->Start(static_cast<float>(step->x - width), static_cast<float>(step->y),
-                               static_cast<float>(step->x), static_cast<float>(step->y), kBubbleSeconds, kLinear);
+                               static_cast<float>(step->x), static_cast<float>(step->y), kBubbleSeconds,
+                               Tween::kLinear);
         }
         step->tween->Update();
         DrawAt(sprites, kBubbleBody, step->tween->current.x, step->tween->current.y, step->angle);
@@ -187,7 +187,7 @@ bool TutorialManager::DrawTextBox(TutorialStep* step, SpriteDataManager* sprites
         DrawAt(sprites, kBubbleBody, step->x, step->y, step->angle);
         if (!step->tween) {
             step->tween = std::make_unique<Tween>();
-            step->tween->Start(0.0f, 0.0f, 1.0f, 1.0f, kBubbleSeconds, kLinear);
+            step->tween->Start(0.0f, 0.0f, 1.0f, 1.0f, kBubbleSeconds, Tween::kLinear);
         }
         step->tween->Update();
         const double offset = FirstStepOffset(sprites, kBubblePop).x;
